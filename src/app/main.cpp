@@ -1,0 +1,33 @@
+#include "core/databasesetup.h"
+#include "core/modzevororoz.h"
+#include "core/procedures.h"
+#include "mainwindow/registration.h"
+#include "platform/forms/messageservice.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Zevororoz"));
+    QApplication::setApplicationName(QStringLiteral("Zevororoz"));
+    QApplication::setApplicationVersion(QStringLiteral(ZEV_VERSION));
+
+    registerCoreProcedures();
+    registerMainWindows();
+    LoginSetup = [](clsCurrentUser &user) {
+        user.onConnect = [](Connection &conn) { prepareDatabase(conn, true); };
+    };
+
+    try {
+        Main();
+    } catch (const AppError &e) {
+        Msg::critical(QStringLiteral("Error %1\r\n%2").arg(e.number()).arg(e.text()));
+        return 1;
+    }
+    if (!CurrentUser || !CurrentUser->Connected)
+        return 0;
+    const int rc = app.exec();
+    resetProgramState();
+    return rc;
+}

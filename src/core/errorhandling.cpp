@@ -1,0 +1,87 @@
+#include "core/errorhandling.h"
+
+#include "core/modzevororoz.h"
+#include "platform/forms/messageservice.h"
+
+void ShowMessage(const QString &text)
+{
+    Msg::information(text, QStringLiteral("Zevororoz"));
+}
+
+void ShowErrorMessage(const QString &text)
+{
+    Msg::critical(
+        QStringLiteral("An error has occured. Please contact IT Personnel for assistance.\r\n") +
+            text,
+        QStringLiteral("Zevororoz"));
+}
+
+void ApplicationErrorBox(const Proc &proc)
+{
+    const QString text = proc.chainedText(currentErrorText());
+    if (CurrentUser && CurrentUser->SQLConnection())
+        CurrentUser->SQLConnection()->rollbackAll();
+    Msg::exclamation(text, QStringLiteral("Application Error"));
+}
+
+bool runEvent(const QString &source, const std::function<void(Proc &)> &body)
+{
+    Proc proc(source);
+    try {
+        body(proc);
+        return true;
+    } catch (...) {
+        ApplicationErrorBox(proc);
+        return false;
+    }
+}
+
+void reraiseOnError(const QString &source, const std::function<void(Proc &)> &body)
+{
+    Proc proc(source);
+    try {
+        body(proc);
+    } catch (...) {
+        proc.reraise();
+    }
+}
+
+void ignoreErrors(const std::function<void()> &statement)
+{
+    try {
+        statement();
+    } catch (...) {
+    }
+}
+
+bool showErrorAndCarryOn(const std::function<void()> &body)
+{
+    try {
+        body();
+        return true;
+    } catch (...) {
+        ShowErrorMessage(currentErrorText());
+        return false;
+    }
+}
+
+bool plainBoxAndCarryOn(const std::function<void()> &body)
+{
+    try {
+        body();
+        return true;
+    } catch (...) {
+        Msg::plain(currentErrorText());
+        return false;
+    }
+}
+
+bool cancelOnError(const std::function<void()> &body)
+{
+    try {
+        body();
+        return false;
+    } catch (...) {
+        return true;
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// An error as the program reports it: a number, the procedure it came from and a text.
+// Numbers of the program's own errors are offsets from ErrorBase.
+class AppError : public std::exception
+{
+public:
+    static constexpr qint32 ErrorBase = qint32(0x80040000);
+    static constexpr qint32 ReraiseNumber = ErrorBase + 100;
+    static constexpr qint32 ClassErrorNumber = ErrorBase + 9999;
+
+    AppError(qint32 number, QString source, QString text);
+
+    qint32 number() const { return m_number; }
+    const QString &source() const { return m_source; }
+    const QString &text() const { return m_text; }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    qint32 m_number;
+    QString m_source;
+    QString m_text;
+    QByteArray m_what;
+};
+
+// The text of whatever exception is being handled; call only inside a catch block.
+QString currentErrorText();
+// The number of the exception being handled: an AppError's own, else ErrorBase.
+qint32 currentErrorNumber();
+
+// The error text for a number from the program's string table. The program ships none, so
+// this is always the fallback "An unknown error has occurred!".
+QString GetErrorText(qint32 number);
+
+// Raises ErrorBase + number with the given source and GetErrorText's text (the older record
+// classes' pattern). A number that would overflow raises an overflow error instead.
+[[noreturn]] void RaiseError(qint32 number, const QString &source);
+
+// Tracks the step a procedure has reached so an error report can name it.
+// Usage:  Proc p("prjStockroom.modX.Name");  p.at(100); ... catch (...) { p.reraise(); }
+class Proc
+{
+public:
+    explicit Proc(QString source) : m_source(std::move(source)) {}
+
+    void at(int step) { m_step = step; }
+    int step() const { return m_step; }
+    const QString &source() const { return m_source; }
+
+    // The error's text with this procedure's line: "\r\nin <source> at line <step>".
+    QString chainedText(const QString &errorText) const;
+
+    // Re-raise: a new error numbered ReraiseNumber, this source, the text extended by our line.
+    // Call only inside a catch block.
+    [[noreturn]] void reraise() const;
+
+private:
+    QString m_source;
+    int m_step = 0;
+};

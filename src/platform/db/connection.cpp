@@ -1,0 +1,311 @@
+#include "platform/db/connection.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+const QString kPostgresPrefix = QStringLiteral("postgresql:");
+const QString kSqlitePrefix = QStringLiteral("sqlite:");
+
+// GETDATE() exists on both engines so SQL can ask the server for its local date and time.
+void sqliteGetDate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const QByteArray now =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+    sqlite3_result_text(ctx, now.constData(), int(now.size()), SQLITE_TRANSIENT);
+}
+
+sqlite3 *sqliteHandle(QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.constData());
+    return nullptr;
+}
+
+// Splits libpq "key=value key='quoted value'" text.
+QList<QPair<QString, QString>> parseKeywords(const QString &text)
+{
+    QList<QPair<QString, QString>> out;
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n) {
+        while (i < n && text[i].isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        const int eq = int(text.indexOf(QLatin1Char('='), i));
+        if (eq < 0)
+            throw DbError(QStringLiteral("Invalid connection setting near \"%1\".")
+                              .arg(text.mid(i, 20)));
+        const QString key = text.mid(i, eq - i).trimmed().toLower();
+        i = eq + 1;
+        while (i < n && text[i].isSpace())
+            ++i;
+        QString value;
+        if (i < n && text[i] == QLatin1Char('\'')) {
+            ++i;
+            while (i < n && text[i] != QLatin1Char('\'')) {
+                if (text[i] == QLatin1Char('\\') && i + 1 < n)
+                    ++i;
+                value += text[i++];
+            }
+            ++i;
+        } else {
+            while (i < n && !text[i].isSpace())
+                value += text[i++];
+        }
+        out.append({key, value});
+    }
+    return out;
+}
+
+QVariant bindable(const QVariant &v)
+{
+    if (v.isNull() && v.typeId() != QMetaType::QString)
+        return v;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.toString(dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                            : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QString:
+        // A null QString would bind as NULL; callers that mean NULL pass an empty QVariant.
+        return v.toString().isNull() ? QVariant(QString(QLatin1String(""))) : v;
+    default:
+        return v;
+    }
+}
+
+} // namespace
+
+const QStringList &siblingDatabases()
+{
+    static const QStringList names{QStringLiteral("PASSWORD"), QStringLiteral("PATIENT_DATA"),
+                                   QStringLiteral("BUILD_FILE"), QStringLiteral("FixedAsset")};
+    return names;
+}
+
+std::unique_ptr<Connection> Connection::open(const QString &setting)
+{
+    std::unique_ptr<Connection> c(new Connection);
+    c->m_name = QStringLiteral("zev_%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    const QString trimmed = setting.trimmed();
+    if (trimmed.startsWith(kPostgresPrefix, Qt::CaseInsensitive)) {
+        c->m_engine = Engine::PostgreSQL;
+        c->m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), c->m_name);
+        QStringList options;
+        for (const auto &[key, value] : parseKeywords(trimmed.mid(kPostgresPrefix.size()))) {
+            if (key == QLatin1String("host") || key == QLatin1String("hostaddr"))
+                c->m_db.setHostName(value);
+            else if (key == QLatin1String("port"))
+                c->m_db.setPort(value.toInt());
+            else if (key == QLatin1String("dbname"))
+                c->m_db.setDatabaseName(value);
+            else if (key == QLatin1String("user"))
+                c->m_db.setUserName(value);
+            else if (key == QLatin1String("password"))
+                c->m_db.setPassword(value);
+            else
+                options << key + QLatin1Char('=') + value;
+        }
+        c->m_host = c->m_db.hostName();
+        c->m_db.setConnectOptions(options.join(QLatin1Char(';')));
+    } else {
+        QString path = trimmed;
+        if (path.startsWith(kSqlitePrefix, Qt::CaseInsensitive))
+            path = path.mid(kSqlitePrefix.size());
+        if (path.isEmpty())
+            throw DbError(QStringLiteral("No database file is set."));
+        const QFileInfo fi(path);
+        if (!QDir().mkpath(fi.absolutePath()))
+            throw DbError(QStringLiteral("Cannot create the folder %1.").arg(fi.absolutePath()));
+        c->m_folder = fi.absolutePath();
+        c->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->m_name);
+        c->m_db.setDatabaseName(fi.absoluteFilePath());
+    }
+    c->m_db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!c->m_db.open()) {
+        QString text = c->m_db.lastError().text();
+        if (!c->m_db.password().isEmpty())
+            text.replace(c->m_db.password(), QStringLiteral("***"));
+        throw DbError(QStringLiteral("Cannot open the database: %1").arg(text));
+    }
+    c->prepareSession();
+    return c;
+}
+
+Connection::~Connection()
+{
+    if (m_db.isOpen()) {
+        if (m_depth > 0)
+            m_db.exec(QStringLiteral("ROLLBACK"));
+        m_db.close();
+    }
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void Connection::prepareSession()
+{
+    if (m_engine == Engine::SQLite) {
+        sqlite3 *h = sqliteHandle(m_db);
+        if (!h)
+            throw DbError(QStringLiteral("The SQLite driver gives no handle."));
+        sqlite3_create_function_v2(h, "GETDATE", 0, SQLITE_UTF8, nullptr, sqliteGetDate, nullptr,
+                                   nullptr, nullptr);
+        execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+        for (const QString &sib : siblingDatabases()) {
+            execute(QStringLiteral("ATTACH DATABASE :file AS ") + sib,
+                    {{QStringLiteral("file"), QDir(m_folder).filePath(sib + QStringLiteral(".db"))}});
+        }
+    }
+    setCommandTimeout(120);
+}
+
+QString Connection::serverName() const
+{
+    return m_engine == Engine::PostgreSQL
+               ? (m_host.isEmpty() ? QStringLiteral("localhost") : m_host)
+               : QStringLiteral("(local)");
+}
+
+void Connection::setCommandTimeout(int seconds)
+{
+    m_timeoutSeconds = seconds;
+    const int ms = qMax(0, seconds) * 1000;
+    if (m_engine == Engine::SQLite)
+        sqlite3_busy_timeout(sqliteHandle(m_db), ms);
+    else
+        execute(QStringLiteral("SET statement_timeout = %1").arg(ms));
+}
+
+void Connection::BeginTrans()
+{
+    if (m_depth == 0)
+        execute(m_engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                           : QStringLiteral("BEGIN"));
+    else
+        execute(QStringLiteral("SAVEPOINT zev_sp%1").arg(m_depth));
+    ++m_depth;
+}
+
+void Connection::CommitTrans()
+{
+    if (m_depth <= 0)
+        throw DbError(QStringLiteral("No transaction is active."));
+    if (m_depth == 1)
+        execute(QStringLiteral("COMMIT"));
+    else
+        execute(QStringLiteral("RELEASE SAVEPOINT zev_sp%1").arg(m_depth - 1));
+    --m_depth;
+}
+
+void Connection::RollbackTrans()
+{
+    if (m_depth <= 0)
+        throw DbError(QStringLiteral("No transaction is active."));
+    --m_depth;
+    if (m_depth == 0) {
+        execute(QStringLiteral("ROLLBACK"));
+    } else {
+        execute(QStringLiteral("ROLLBACK TO SAVEPOINT zev_sp%1").arg(m_depth));
+        execute(QStringLiteral("RELEASE SAVEPOINT zev_sp%1").arg(m_depth));
+    }
+}
+
+void Connection::rollbackAll()
+{
+    if (m_depth > 0) {
+        m_depth = 0;
+        m_db.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+QSqlQuery Connection::run(const QString &sql, const Params &params)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (params.isEmpty()) {
+        if (!q.exec(sql))
+            throw DbError(q.lastError().text());
+        return q;
+    }
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text());
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+    return q;
+}
+
+Recordset Connection::query(const QString &sql, const Params &params)
+{
+    QSqlQuery q = run(sql, params);
+    return Recordset::fromQuery(q);
+}
+
+qint64 Connection::execute(const QString &sql, const Params &params)
+{
+    return run(sql, params).numRowsAffected();
+}
+
+QVariant Connection::scalar(const QString &sql, const Params &params, const QVariant &def)
+{
+    QSqlQuery q = run(sql, params);
+    if (!q.next())
+        return def;
+    const QVariant v = q.value(0);
+    return v.isNull() ? def : v;
+}
+
+qint64 Connection::insertReturningKey(const QString &insertSql, const Params &params,
+                                      const QString &keyColumn)
+{
+    QSqlQuery q = run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
+    if (!q.next())
+        throw DbError(QStringLiteral("The new row's key was not returned."));
+    return q.value(0).toLongLong();
+}
+
+bool Connection::tableExists(const QString &table)
+{
+    QString schema;
+    QString name = table;
+    const int dot = int(table.indexOf(QLatin1Char('.')));
+    if (dot > 0) {
+        schema = table.left(dot);
+        name = table.mid(dot + 1);
+    }
+    if (m_engine == Engine::SQLite) {
+        const QString master = schema.isEmpty() ? QStringLiteral("sqlite_master")
+                                                : schema + QStringLiteral(".sqlite_master");
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + master +
+                          QStringLiteral(" WHERE type IN ('table','view') AND name = :n COLLATE NOCASE"),
+                      {{QStringLiteral("n"), name}}, 0)
+                   .toInt() > 0;
+    }
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
+                                 "lower(table_schema) = lower(:s) AND lower(table_name) = lower(:n)"),
+                  {{QStringLiteral("s"), schema.isEmpty() ? QStringLiteral("public") : schema},
+                   {QStringLiteral("n"), name}},
+                  0)
+               .toInt() > 0;
+}

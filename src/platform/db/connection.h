@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/base/apperror.h"
+#include "platform/db/recordset.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+// A database failure: the driver's text, numbered as the program's own errors.
+class DbError : public AppError
+{
+public:
+    explicit DbError(const QString &text) : AppError(ErrorBase, QStringLiteral("Database"), text) {}
+};
+
+// Named parameters of a statement, keyed without the leading colon.
+using Params = QVariantMap;
+
+// The one connection of a run (the ADO connection's stand-in). Opened by a connection setting:
+//   a SQLite file path (optionally "sqlite:" first): the sibling databases are files beside it;
+//   "postgresql:" followed by libpq keywords (host=... port=... dbname=... user=... password=...):
+//   the sibling databases are schemas of the same database.
+// Either way SQL names sibling tables as PASSWORD.tbPasswordMain. Every value is bound.
+class Connection
+{
+public:
+    enum class Engine { SQLite, PostgreSQL };
+
+    // Opens the database (creating a SQLite file when missing). Throws DbError on failure;
+    // the error text never contains the password.
+    static std::unique_ptr<Connection> open(const QString &setting);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    Engine engine() const { return m_engine; }
+    bool isPostgres() const { return m_engine == Engine::PostgreSQL; }
+    QSqlDatabase &database() { return m_db; }
+    // SQLite: the folder of the main file. Empty on PostgreSQL.
+    QString folder() const { return m_folder; }
+    // The server's name for display (the host, or "(local)" for the embedded database).
+    QString serverName() const;
+    QString userName() const { return m_db.userName(); }
+
+    QString DefaultDatabase = QStringLiteral("ZEVOROROZ");
+    int commandTimeout() const { return m_timeoutSeconds; }
+    // Seconds a statement may wait or run: a busy timeout on SQLite, a statement timeout on
+    // PostgreSQL.
+    void setCommandTimeout(int seconds);
+
+    // Transactions nest: an inner BeginTrans is a savepoint, so a helper can open its own
+    // transaction inside its caller's and the outer one still decides.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    // Rolls every open level back; used when an event procedure is abandoned after an error.
+    void rollbackAll();
+    int transactionDepth() const { return m_depth; }
+
+    // Runs a query and takes a static snapshot of its rows. Throws DbError.
+    Recordset query(const QString &sql, const Params &params = {});
+    // Runs a statement; returns the number of rows it changed. Throws DbError.
+    qint64 execute(const QString &sql, const Params &params = {});
+    // The first column of the first row, or `def` when there is no row or it is NULL.
+    QVariant scalar(const QString &sql, const Params &params = {}, const QVariant &def = {});
+    // Runs an INSERT and returns the identity key it gave the new row.
+    qint64 insertReturningKey(const QString &insertSql, const Params &params,
+                              const QString &keyColumn);
+
+    bool tableExists(const QString &table);
+
+private:
+    Connection() = default;
+    void prepareSession();
+    QSqlQuery run(const QString &sql, const Params &params);
+
+    QSqlDatabase m_db;
+    QString m_name;
+    QString m_folder;
+    QString m_host;
+    Engine m_engine = Engine::SQLite;
+    int m_depth = 0;
+    int m_timeoutSeconds = 30;
+};
+
+// Rolls back unless committed: the guard for writes that belong together.
+class Transaction
+{
+public:
+    explicit Transaction(Connection &c) : m_c(c) { m_c.BeginTrans(); }
+    ~Transaction()
+    {
+        if (!m_done) {
+            try {
+                m_c.RollbackTrans();
+            } catch (...) {
+            }
+        }
+    }
+    void commit()
+    {
+        m_c.CommitTrans();
+        m_done = true;
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Connection &m_c;
+    bool m_done = false;
+};
+
+// The sibling databases every installation has, by the names SQL uses for them.
+const QStringList &siblingDatabases();

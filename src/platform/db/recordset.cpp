@@ -1,0 +1,171 @@
+#include "platform/db/recordset.h"
+
+#include "platform/db/connection.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+Recordset Recordset::fromQuery(QSqlQuery &query)
+{
+    Recordset rs;
+    const QSqlRecord rec = query.record();
+    for (int i = 0; i < rec.count(); ++i)
+        rs.m_fields << rec.fieldName(i);
+    for (int i = 0; i < rs.m_fields.size(); ++i)
+        rs.m_index.insert(rs.m_fields[i].toLower(), i);
+    const int n = rec.count();
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.append(query.value(i));
+        rs.m_rows.append(std::move(row));
+    }
+    return rs;
+}
+
+Recordset::Recordset(QStringList fields, QList<QVariantList> rows)
+    : m_fields(std::move(fields)), m_rows(std::move(rows))
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        m_index.insert(m_fields[i].toLower(), i);
+}
+
+int Recordset::indexOf(const QString &name) const
+{
+    return m_index.value(name.toLower(), -1);
+}
+
+const QVariantList &Recordset::current() const
+{
+    if (isEOF() || m_pos < 0)
+        throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                                     "deleted. Requested operation requires a current record."));
+    return m_rows[m_pos];
+}
+
+QVariant Recordset::value(int column, const QVariant &def) const
+{
+    const QVariantList &row = current();
+    if (column < 0 || column >= row.size())
+        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                     "requested name or ordinal."));
+    const QVariant &v = row[column];
+    return v.isNull() ? def : v;
+}
+
+QVariant Recordset::value(const QString &name, const QVariant &def) const
+{
+    const int i = indexOf(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                     "requested name or ordinal. (%1)")
+                          .arg(name));
+    return value(i, def);
+}
+
+bool Recordset::isNull(const QString &name) const
+{
+    return value(name).isNull();
+}
+
+QString Recordset::text(const QString &name, const QString &def) const
+{
+    const QVariant v = value(name);
+    if (v.isNull())
+        return def;
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return v.toString();
+}
+
+double Recordset::number(const QString &name, double def) const
+{
+    const QVariant v = value(name);
+    if (v.isNull())
+        return def;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : def;
+}
+
+qint64 Recordset::integer(const QString &name, qint64 def) const
+{
+    const QVariant v = value(name);
+    if (v.isNull())
+        return def;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (ok)
+        return n;
+    const double d = v.toDouble(&ok);
+    return ok ? qint64(d) : def;
+}
+
+bool Recordset::flag(const QString &name, bool def) const
+{
+    const QVariant v = value(name);
+    return v.isNull() ? def : dbvalue::toFlag(v);
+}
+
+QDate Recordset::date(const QString &name, const QDate &def) const
+{
+    const QVariant v = value(name);
+    if (v.isNull())
+        return def;
+    const QDateTime dt = dbvalue::toDateTime(v);
+    return dt.isValid() ? dt.date() : def;
+}
+
+QDateTime Recordset::dateTime(const QString &name, const QDateTime &def) const
+{
+    const QVariant v = value(name);
+    if (v.isNull())
+        return def;
+    const QDateTime dt = dbvalue::toDateTime(v);
+    return dt.isValid() ? dt : def;
+}
+
+namespace dbvalue {
+
+QDateTime toDateTime(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    default:
+        break;
+    }
+    QString s = v.toString().trimmed();
+    if (s.isEmpty())
+        return {};
+    s.replace(QLatin1Char('T'), QLatin1Char(' '));
+    for (const char *fmt : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm",
+                            "yyyy-MM-dd"}) {
+        const QDateTime dt = QDateTime::fromString(s.left(QString::fromLatin1(fmt).size()),
+                                                   QString::fromLatin1(fmt));
+        if (dt.isValid())
+            return dt;
+    }
+    return {};
+}
+
+bool toFlag(const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok)
+        return d != 0;
+    const QString s = v.toString().trimmed().toLower();
+    return s == QLatin1String("true") || s == QLatin1String("yes");
+}
+
+} // namespace dbvalue

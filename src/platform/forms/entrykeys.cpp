@@ -1,0 +1,204 @@
+#include "platform/forms/entrykeys.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+
+// Flags live in dynamic properties so they vanish with their widget and need no bookkeeping.
+namespace
+{
+
+const char *const kInstalled = "zevEntryKeys";
+const char *const kPassThrough = "zevEnterPassThrough";
+const char *const kNumeric = "zevNumeric"; // 1: decimal, 2: whole numbers
+
+struct Scope {
+    bool active = false;
+    bool enterPassThrough = false;
+};
+
+// The window's conventions reach down through child widgets and MDI sub-windows, but stop at
+// other top-level windows (dialogs) so those keep their own keyboard. A popup (a combo box's
+// list, a completer's list) belongs to the field that opened it; it keeps its own Enter.
+Scope scopeOf(const QWidget *widget)
+{
+    Scope s;
+    const QWidget *p = widget;
+    while (p) {
+        if (p->property(kPassThrough).toBool() || qobject_cast<const QAbstractItemView *>(p))
+            s.enterPassThrough = true;
+        if (p->property(kInstalled).toBool()) {
+            s.active = true;
+            break;
+        }
+        if (!p->isWindow()) {
+            p = p->parentWidget();
+        } else if (p->windowType() == Qt::Popup) {
+            // A completer's popup has no parent; its focus proxy is the field it completes.
+            p = p->parentWidget() ? p->parentWidget() : p->focusProxy();
+        } else {
+            break;
+        }
+    }
+    return s;
+}
+
+bool isEntryField(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QCheckBox *>(w) ||
+           qobject_cast<const QRadioButton *>(w);
+}
+
+bool isButton(const QWidget *w)
+{
+    return qobject_cast<const QAbstractButton *>(w) != nullptr;
+}
+
+bool isEnter(const QKeyEvent *ke)
+{
+    return (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
+           !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// What the widget should receive in place of the typed text.
+QString filteredText(QWidget *w, const QString &typed)
+{
+    QString text = typed;
+    text.remove(QLatin1Char('\''));
+    if (!isButton(w))
+        text = text.toUpper();
+
+    auto *edit = qobject_cast<QLineEdit *>(w);
+    const int numeric = edit ? edit->property(kNumeric).toInt() : 0;
+    if (numeric == 0)
+        return text;
+
+    // The decimal point already present counts unless the typing replaces it.
+    QString remaining = edit->text();
+    if (edit->hasSelectedText())
+        remaining.remove(edit->selectionStart(), edit->selectedText().size());
+    bool havePoint = numeric == 2 || remaining.contains(QLatin1Char('.'));
+    QString kept;
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            kept.append(c);
+        } else if (c == QLatin1Char('.') && !havePoint) {
+            kept.append(c);
+            havePoint = true;
+        }
+    }
+    return kept;
+}
+
+bool handleKeyPress(QWidget *w, QKeyEvent *ke, const Scope &scope)
+{
+    if (isEnter(ke)) {
+        if (scope.enterPassThrough)
+            return false;
+        if (isEntryField(w)) {
+            // Tab goes to the parent: a date box would take it for a move to its next section,
+            // while the parent moves on from the focus widget like Tab in a plain field.
+            QWidget *mover = w->isWindow() ? w : w->parentWidget();
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+            QCoreApplication::sendEvent(mover, &tab);
+            return true;
+        }
+        // Qt clicks a focused push button on Enter only inside dialogs; entry windows always do.
+        // A held-down Enter must not save twice.
+        if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            if (!ke->isAutoRepeat() && button->isEnabled())
+                button->click();
+            return true;
+        }
+        return false;
+    }
+
+    const QString typed = ke->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint())
+        return false;
+    // Shortcuts such as Ctrl+C must reach a numeric box; Ctrl+Alt stays text (AltGr on Windows).
+    const Qt::KeyboardModifiers mods = ke->modifiers();
+    const bool shortcut =
+        (mods & Qt::MetaModifier) || ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier));
+    if (shortcut)
+        return false;
+
+    const QString text = filteredText(w, typed);
+    if (text == typed)
+        return false;
+    if (text.isEmpty())
+        return true;
+    // Re-sent through notify so that an unused key still travels up to the parents; the new
+    // text is a fixed point of filteredText, so the filter lets it through.
+    QKeyEvent replaced(ke->type(), ke->key(), mods, ke->nativeScanCode(), ke->nativeVirtualKey(),
+                       ke->nativeModifiers(), text, ke->isAutoRepeat(), ke->count(), ke->device());
+    QCoreApplication::sendEvent(w, &replaced);
+    ke->setAccepted(replaced.isAccepted());
+    return true;
+}
+
+} // namespace
+
+EntryKeys::EntryKeys(QObject *parent) : QObject(parent) {}
+
+void EntryKeys::install(QWidget *window)
+{
+    Q_ASSERT(qApp);
+    // One application-wide filter sees widgets created after install, which per-widget filters
+    // would miss.
+    static QPointer<EntryKeys> filter;
+    if (!filter) {
+        filter = new EntryKeys(qApp);
+        qApp->installEventFilter(filter);
+    }
+    window->setProperty(kInstalled, true);
+}
+
+bool EntryKeys::isActive(const QWidget *widget)
+{
+    return widget && scopeOf(widget).active;
+}
+
+void EntryKeys::setEnterPassThrough(QWidget *widget, bool passThrough)
+{
+    widget->setProperty(kPassThrough, passThrough);
+}
+
+void EntryKeys::setNumeric(QLineEdit *edit, bool wholeNumbers)
+{
+    edit->setProperty(kNumeric, wholeNumbers ? 2 : 1);
+}
+
+bool EntryKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::InputMethod)
+        return false;
+    if (!watched->isWidgetType())
+        return false;
+    auto *w = static_cast<QWidget *>(watched);
+    const Scope scope = scopeOf(w);
+    if (!scope.active)
+        return false;
+
+    if (type == QEvent::KeyPress)
+        return handleKeyPress(w, static_cast<QKeyEvent *>(event), scope);
+
+    // Text composed through an input method (dead keys, compose) arrives here, not as a key.
+    auto *im = static_cast<QInputMethodEvent *>(event);
+    const QString commit = im->commitString();
+    if (!commit.isEmpty()) {
+        const QString text = filteredText(w, commit);
+        if (text != commit)
+            im->setCommitString(text, im->replacementStart(), im->replacementLength());
+    }
+    return false;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+class QLineEdit;
+class QWidget;
+
+// The keyboard conventions of entry windows, switched on per window:
+// - Enter in an entry field (line edit, combo box, spin or date box, check box, radio button)
+//   moves the focus to the next field, as Tab does; Enter on a push button clicks it.
+//   Widgets inside item views (grid editors) and pass-through widgets keep their own Enter.
+// - The apostrophe key is ignored.
+// - Typed letters become upper case, except while a button has the focus.
+// - Numeric boxes take only digits and one decimal point.
+// The conventions cover every widget below the window, including those created later, and the
+// popups of its fields (completer and combo lists), but not dialogs opened from it.
+class EntryKeys : public QObject
+{
+    Q_OBJECT
+public:
+    // Switches the conventions on for the window and everything in it. Needs a QApplication.
+    static void install(QWidget *window);
+    // True when the conventions apply to the widget (it or an ancestor has them installed).
+    static bool isActive(const QWidget *widget);
+    // Enter reaches the widget (and its children) unchanged: search boxes, multi-line editors.
+    static void setEnterPassThrough(QWidget *widget, bool passThrough = true);
+    // Marks a numeric box: digits and one decimal point, or digits only for whole numbers.
+    static void setNumeric(QLineEdit *edit, bool wholeNumbers = false);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit EntryKeys(QObject *parent);
+};

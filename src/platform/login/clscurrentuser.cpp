@@ -1,0 +1,104 @@
+#include "platform/login/clscurrentuser.h"
+
+#include "platform/forms/messageservice.h"
+#include "platform/forms/modalrunner.h"
+#include "platform/login/crypttext.h"
+#include "platform/login/frmlogin.h"
+#include "platform/settings/settingsstore.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+QString maskPassword(const QString &setting)
+{
+    QString s = setting;
+    static const QRegularExpression re(QStringLiteral("(password\\s*=\\s*)('[^']*'|\\S+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    s.replace(re, QStringLiteral("\\1***"));
+    return s;
+}
+
+} // namespace
+
+clsCurrentUser::clsCurrentUser() = default;
+clsCurrentUser::~clsCurrentUser() = default;
+
+QString clsCurrentUser::defaultDatabaseFile()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("zevororoz.db"));
+}
+
+QString clsCurrentUser::connectionSetting() const
+{
+    if (!m_setting.isEmpty())
+        return m_setting;
+    const QString configured = SettingsStore::sectionValue(QStringLiteral("Connection"),
+                                                    QStringLiteral("Database"), QString())
+                                   .trimmed();
+    return configured.isEmpty() ? defaultDatabaseFile() : configured;
+}
+
+void clsCurrentUser::connect()
+{
+    if (m_conn)
+        return;
+    const QString setting = connectionSetting();
+    auto conn = Connection::open(setting);
+    if (onConnect)
+        onConnect(*conn);
+    m_conn = std::move(conn);
+    connectionstr = maskPassword(setting);
+    ServerName = m_conn->serverName();
+    UserID = m_conn->userName();
+    ServerPassword.clear();
+    Database = m_conn->DefaultDatabase;
+}
+
+void clsCurrentUser::disconnect()
+{
+    m_conn.reset();
+    Connected = false;
+}
+
+bool clsCurrentUser::Login(const QString &userId, const QString &password)
+{
+    connect();
+    const Recordset rs = m_conn->query(
+        QStringLiteral("SELECT EmployeeId, EmployeeName, IsUserAdmin FROM PASSWORD.tbPasswordMain "
+                       "WHERE EmployeeId = :id AND Password = :pwd"),
+        {{QStringLiteral("id"), userId.trimmed()},
+         {QStringLiteral("pwd"), CryptText(QStringLiteral("E"), kCipherKey, password)}});
+    if (rs.isEOF())
+        return false;
+    EmployeeCode = rs.text(QStringLiteral("EmployeeId"));
+    Employeename = rs.text(QStringLiteral("EmployeeName"));
+    checkusersettings = rs.flag(QStringLiteral("IsUserAdmin"));
+    Connected = true;
+    return true;
+}
+
+void clsCurrentUser::ShowMain()
+{
+    Connected = false;
+    try {
+        connect();
+    } catch (const AppError &e) {
+        Msg::critical(e.text(), QStringLiteral("Login"));
+        disconnect();
+        return;
+    }
+    frmLogin dlg([this](const QString &id, const QString &pwd) {
+        try {
+            return Login(id, pwd);
+        } catch (const AppError &e) {
+            Msg::critical(e.text(), QStringLiteral("Login"));
+            return false;
+        }
+    });
+    if (ModalRunner::exec(dlg) != QDialog::Accepted || !Connected)
+        disconnect();
+}

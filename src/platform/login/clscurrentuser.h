@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+// The login component: shows its own login dialog, opens the database connection the whole
+// program works on, and tells who logged in. Users are checked against the login system's
+// table PASSWORD.tbPasswordMain, with the password compared in its enciphered form.
+class clsCurrentUser
+{
+public:
+    clsCurrentUser();
+    ~clsCurrentUser();
+
+    // The module's department code in the login system.
+    QString PasswordDeptCode;
+
+    // Opens the connection and shows the login dialog until a user is accepted or the dialog
+    // is cancelled; Connected tells the outcome. A connection failure is shown and leaves
+    // Connected false.
+    void ShowMain();
+    // The same check without a dialog, for tests and scripts. Opens the connection first when
+    // needed (throws DbError when it cannot). Returns whether the user was accepted.
+    bool Login(const QString &userId, const QString &password);
+
+    bool Connected = false;
+    // The open connection of the whole run; null before a successful login.
+    Connection *SQLConnection() const { return m_conn.get(); }
+
+    // The connection setting with any password masked.
+    QString connectionstr;
+    QString EmployeeCode;
+    QString Employeename;
+    // The database user, server and database name (report logon).
+    QString UserID;
+    QString ServerName;
+    QString ServerPassword;
+    QString Database;
+    // True when the user may administer users.
+    bool checkusersettings = false;
+
+    // Where to connect; by default the workstation's setting (section "Connection", key
+    // "Database"), else the embedded database in the user's data folder.
+    void setConnectionSetting(const QString &setting) { m_setting = setting; }
+    QString connectionSetting() const;
+    static QString defaultDatabaseFile();
+
+    // Runs once on a newly opened connection, before any user is checked (the program uses it
+    // to create or upgrade its tables).
+    std::function<void(Connection &)> onConnect;
+
+private:
+    void connect();
+    void disconnect();
+
+    QString m_setting;
+    std::unique_ptr<Connection> m_conn;
+};

@@ -1,0 +1,129 @@
+#include "core/errorhandling.h"
+#include "platform/db/connection.h"
+#include "support/scriptedmessages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A shared procedure, a window procedure that reports to its caller, and an event handler:
+// the chain an error travels in the program.
+void sharedProcedure()
+{
+    reraiseOnError(QStringLiteral("prjStockroom.modFunctions.SharedThing"), [](Proc &p) {
+        p.at(100);
+        p.at(104);
+        throw DbError(QStringLiteral("Timeout expired"));
+    });
+}
+
+void windowProcedure(const std::function<void()> &inner)
+{
+    reraiseOnError(QStringLiteral("prjStockroom.frmTest.LoadList"), [&](Proc &p) {
+        p.at(100);
+        p.at(102);
+        inner();
+    });
+}
+
+} // namespace
+
+TEST(ErrorPatternsTest, EventBoxNamesEveryProcedureInnermostFirst)
+{
+    ScriptedMessages msgs;
+    msgs.expect(MsgIcon::Exclamation,
+                QStringLiteral("Timeout expired\r\n"
+                               "in prjStockroom.modFunctions.SharedThing at line 104\r\n"
+                               "in prjStockroom.frmTest.LoadList at line 102\r\n"
+                               "in prjStockroom.frmTest.cmdSave_Click at line 106"),
+                QStringLiteral("Application Error"));
+    bool after = false;
+    const bool ok = runEvent(QStringLiteral("prjStockroom.frmTest.cmdSave_Click"), [&](Proc &p) {
+        p.at(100);
+        p.at(106);
+        windowProcedure(sharedProcedure);
+        after = true;
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(after);
+}
+
+TEST(ErrorPatternsTest, ReraisedErrorCarriesTheProgramsNumberAndSource)
+{
+    try {
+        windowProcedure(sharedProcedure);
+        FAIL();
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.number(), qint32(0x80040064));
+        EXPECT_EQ(e.source(), QStringLiteral("prjStockroom.frmTest.LoadList"));
+    }
+}
+
+TEST(ErrorPatternsTest, OlderClassErrorHidesTheIncomingText)
+{
+    ScriptedMessages msgs;
+    msgs.expect(MsgIcon::Exclamation,
+                QStringLiteral("An unknown error has occurred!\r\n"
+                               "in prjStockroom.frmTest.LoadList at line 102\r\n"
+                               "in prjStockroom.frmTest.cmdPost_Click at line 100"),
+                QStringLiteral("Application Error"));
+    runEvent(QStringLiteral("prjStockroom.frmTest.cmdPost_Click"), [](Proc &p) {
+        p.at(100);
+        windowProcedure([] {
+            try {
+                throw DbError(QStringLiteral("Invalid column name"));
+            } catch (...) {
+                RaiseError(9999, QStringLiteral("clsKit:Update Method"));
+            }
+        });
+    });
+    try {
+        RaiseError(9999, QStringLiteral("clsPurchaseOrder:Supplier Property Get"));
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.number(), qint32(0x80040000) + 9999);
+        EXPECT_EQ(e.source(), QStringLiteral("clsPurchaseOrder:Supplier Property Get"));
+    }
+    EXPECT_EQ(GetErrorText(9999), QStringLiteral("An unknown error has occurred!"));
+}
+
+TEST(ErrorPatternsTest, RaiseErrorBelowTheRangeOverflows)
+{
+    try {
+        RaiseError(-262145, QStringLiteral("clsX:Y Method"));
+        FAIL();
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.number(), 6);
+        EXPECT_EQ(e.text(), QStringLiteral("Overflow"));
+    }
+    try {
+        RaiseError(-262144, QStringLiteral("clsX:Y Method"));
+        FAIL();
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.number(), std::numeric_limits<qint32>::min());
+    }
+}
+
+TEST(ErrorPatternsTest, SharedBoxesAndCarryOnPatterns)
+{
+    ScriptedMessages msgs;
+    msgs.expect(MsgIcon::Critical,
+                QStringLiteral("An error has occured. Please contact IT Personnel for "
+                               "assistance.\r\nTimeout expired"),
+                QStringLiteral("Zevororoz"))
+        .expect(MsgIcon::Information, QStringLiteral("Saved."), QStringLiteral("Zevororoz"))
+        .expect(MsgIcon::Critical,
+                QStringLiteral("An error has occured. Please contact IT Personnel for "
+                               "assistance.\r\nDisk full"),
+                QStringLiteral("Zevororoz"))
+        .expect(MsgIcon::None, QStringLiteral("Duplicate code"), QStringLiteral("Zevororoz"));
+    ShowErrorMessage(QStringLiteral("Timeout expired"));
+    ShowMessage(QStringLiteral("Saved."));
+    EXPECT_FALSE(showErrorAndCarryOn([] { throw DbError(QStringLiteral("Disk full")); }));
+    EXPECT_FALSE(plainBoxAndCarryOn([] { throw DbError(QStringLiteral("Duplicate code")); }));
+    EXPECT_TRUE(cancelOnError([] { throw DbError(QStringLiteral("bad code")); }));
+    EXPECT_FALSE(cancelOnError([] {}));
+    int reached = 0;
+    ignoreErrors([] { throw DbError(QStringLiteral("ignored")); });
+    ignoreErrors([&] { ++reached; });
+    EXPECT_EQ(reached, 1);
+}

@@ -1,0 +1,233 @@
+#include "platform/db/procedures.h"
+#include "platform/db/schemarunner.h"
+#include "support/testdatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kScratch = QStringLiteral(
+    "CREATE TABLE tbScratch (Name TEXT_CI, Qty INTEGER, Amount NUMERIC(19,4), "
+    "Day DATE, Stamp DATETIME)");
+
+Params row(const QVariant &name, const QVariant &qty = 1, const QVariant &amount = 0,
+           const QVariant &day = QDate(2026, 3, 1), const QVariant &stamp = QVariant())
+{
+    return {{QStringLiteral("n"), name},
+            {QStringLiteral("q"), qty},
+            {QStringLiteral("a"), amount},
+            {QStringLiteral("d"), day},
+            {QStringLiteral("s"), stamp}};
+}
+
+const QString kInsert = QStringLiteral(
+    "INSERT INTO tbScratch (Name, Qty, Amount, Day, Stamp) VALUES (:n, :q, :a, :d, :s)");
+
+class DbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SchemaRunner(c()).runScript(kScratch); }
+    Connection &c() { return db.conn(); }
+    int count(const QString &where = QStringLiteral("1 = 1"), const Params &p = {})
+    {
+        return c().scalar(QStringLiteral("SELECT COUNT(*) FROM tbScratch WHERE ") + where, p)
+            .toInt();
+    }
+    TestDatabase db{TestDatabase::SchemaOnly};
+};
+
+} // namespace
+
+TEST_F(DbTest, TextRoundTripsThroughParameters)
+{
+    const QStringList names{QStringLiteral("O'BRIEN"), QStringLiteral("Ñiño 東京 – ü"),
+                            QStringLiteral("a;b -- c"), QStringLiteral("'); DROP TABLE tbScratch;--"),
+                            QString(QLatin1String(""))};
+    for (const QString &n : names)
+        c().execute(kInsert, row(n));
+    for (const QString &n : names) {
+        const Recordset rs = c().query(
+            QStringLiteral("SELECT Name FROM tbScratch WHERE Name = :n"), {{QStringLiteral("n"), n}});
+        ASSERT_EQ(rs.RecordCount(), 1) << n.toStdString();
+        EXPECT_EQ(rs.text(QStringLiteral("name")), n);
+    }
+}
+
+TEST_F(DbTest, NullsReadAsTheCallersDefault)
+{
+    c().execute(kInsert, row(QVariant(), QVariant(), QVariant(), QVariant()));
+    const Recordset rs = c().query(QStringLiteral("SELECT * FROM tbScratch"));
+    ASSERT_FALSE(rs.isEOF());
+    EXPECT_EQ(rs.text(QStringLiteral("NAME"), QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(rs.number(QStringLiteral("Qty"), -1), -1);
+    EXPECT_EQ(rs.integer(QStringLiteral("Amount"), 7), 7);
+    EXPECT_EQ(rs.date(QStringLiteral("Day"), QDate(1900, 1, 1)), QDate(1900, 1, 1));
+    EXPECT_TRUE(rs.flag(QStringLiteral("Stamp"), true));
+    EXPECT_THROW(rs.value(QStringLiteral("NoSuchColumn")), DbError);
+}
+
+TEST_F(DbTest, TextComparesAndMatchesWithoutRegardToCase)
+{
+    c().execute(kInsert, row(QStringLiteral("Paracetamol 500mg")));
+    c().execute(kInsert, row(QStringLiteral("PARACETAMOL SYRUP")));
+    c().execute(kInsert, row(QStringLiteral("Amoxicillin")));
+    EXPECT_EQ(count(QStringLiteral("Name = :n"), {{QStringLiteral("n"), QStringLiteral("amoxicillin")}}), 1);
+    EXPECT_EQ(count(QStringLiteral("Name LIKE :n"), {{QStringLiteral("n"), QStringLiteral("paracet%")}}), 2);
+    const Recordset rs = c().query(QStringLiteral("SELECT Name FROM tbScratch ORDER BY Name"));
+    EXPECT_EQ(rs.text(QStringLiteral("Name")), QStringLiteral("Amoxicillin"));
+}
+
+TEST_F(DbTest, NumbersAndDatesKeepTheirValuesAndOrder)
+{
+    c().execute(kInsert, row(QStringLiteral("A"), 40000, 1234.5678, QDate(2026, 1, 31),
+                             QDateTime(QDate(2026, 1, 31), QTime(23, 59, 30))));
+    c().execute(kInsert, row(QStringLiteral("B"), 2, 0.1, QDate(2026, 2, 1),
+                             QDateTime(QDate(2026, 2, 1), QTime(0, 0, 5))));
+    const Recordset rs = c().query(QStringLiteral("SELECT * FROM tbScratch WHERE Name = 'A'"));
+    EXPECT_EQ(rs.integer(QStringLiteral("Qty")), 40000);
+    EXPECT_DOUBLE_EQ(rs.number(QStringLiteral("Amount")), 1234.5678);
+    EXPECT_EQ(rs.date(QStringLiteral("Day")), QDate(2026, 1, 31));
+    EXPECT_EQ(rs.dateTime(QStringLiteral("Stamp")), QDateTime(QDate(2026, 1, 31), QTime(23, 59, 30)));
+    // Dates compare as dates, not as text.
+    EXPECT_EQ(count(QStringLiteral("Day >= :d"), {{QStringLiteral("d"), QDate(2026, 2, 1)}}), 1);
+    EXPECT_EQ(count(QStringLiteral("Stamp < :d"), {{QStringLiteral("d"), QDate(2026, 2, 1)}}), 1);
+    EXPECT_EQ(count(QStringLiteral("Day <= GETDATE()")), 2);
+}
+
+TEST_F(DbTest, RollbackLeavesNothingAndNestedLevelsAreSavepoints)
+{
+    c().BeginTrans();
+    c().execute(kInsert, row(QStringLiteral("outer")));
+    c().BeginTrans();
+    c().execute(kInsert, row(QStringLiteral("inner")));
+    c().RollbackTrans();
+    EXPECT_EQ(count(), 1);
+    c().CommitTrans();
+    EXPECT_EQ(count(), 1);
+
+    try {
+        Transaction tx(c());
+        c().execute(kInsert, row(QStringLiteral("lost")));
+        c().execute(QStringLiteral("INSERT INTO tbNoSuchTable VALUES (1)"));
+        tx.commit();
+    } catch (const DbError &) {
+    }
+    EXPECT_EQ(c().transactionDepth(), 0);
+    EXPECT_EQ(count(), 1);
+
+    c().BeginTrans();
+    c().BeginTrans();
+    c().execute(kInsert, row(QStringLiteral("abandoned")));
+    c().rollbackAll();
+    EXPECT_EQ(c().transactionDepth(), 0);
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(DbTest, SiblingDatabasesAreNamedTheSameOnBothEngines)
+{
+    c().execute(QStringLiteral("INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, Password) "
+                               "VALUES (:id, 'X')"),
+                {{QStringLiteral("id"), QStringLiteral("E1")}});
+    c().execute(kInsert, row(QStringLiteral("e1")));
+    const Recordset rs = c().query(
+        QStringLiteral("SELECT p.EmployeeId, s.Name FROM PASSWORD.tbPasswordMain p "
+                       "JOIN tbScratch s ON s.Name = p.EmployeeId"));
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.text(QStringLiteral("employeeid")), QStringLiteral("E1"));
+    EXPECT_TRUE(c().tableExists(QStringLiteral("PASSWORD.tbPasswordMain")));
+    EXPECT_FALSE(c().tableExists(QStringLiteral("PASSWORD.tbNothing")));
+}
+
+TEST_F(DbTest, ProcedureTakesNamedOrPositionalInputsAndSetsOutputs)
+{
+    ProcedureRegistry::add(QStringLiteral("sp_Test_AddScratch"),
+                           {QStringLiteral("@Name"), QStringLiteral("@Qty")},
+                           [](ProcedureCall &call) {
+                               call.conn.execute(kInsert, row(call.text(QStringLiteral("@Name")),
+                                                              call.input(QStringLiteral("@qty"), 1)));
+                               call.setOutput(QStringLiteral("@Total"),
+                                              call.conn.scalar(QStringLiteral("SELECT SUM(Qty) FROM tbScratch")));
+                               return call.conn.query(QStringLiteral("SELECT Name FROM tbScratch ORDER BY Qty"));
+                           });
+    // The procedure runs inside the caller's transaction.
+    c().BeginTrans();
+    Command cmd(c(), QStringLiteral("SP_TEST_ADDSCRATCH"));
+    cmd.set(QStringLiteral("Name"), QStringLiteral("O'HARA")).set(QStringLiteral("@QTY"), 5);
+    Recordset rs = cmd.Execute();
+    EXPECT_EQ(cmd.output(QStringLiteral("total")).toInt(), 5);
+    EXPECT_EQ(rs.RecordCount(), 1);
+
+    Command second(c(), QStringLiteral("sp_Test_AddScratch"));
+    second.setPositional({QStringLiteral("B"), 2});
+    second.Execute();
+    EXPECT_EQ(second.output(QStringLiteral("@Total")).toInt(), 7);
+    EXPECT_EQ(second.output(QStringLiteral("@Missing"), -1).toInt(), -1);
+    c().RollbackTrans();
+    EXPECT_EQ(count(), 0);
+
+    Command unknown(c(), QStringLiteral("sp_Test_Nothing"));
+    try {
+        unknown.Execute();
+        FAIL() << "an unknown procedure ran";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Could not find stored procedure 'sp_Test_Nothing'."));
+    }
+}
+
+TEST(SchemaRunnerTest, UpgradeKeepsRowsAndAppliesEachFileOnce)
+{
+    TestDatabase db(TestDatabase::Empty);
+    QTemporaryDir dir;
+    const auto write = [&](const QString &name, const QString &text) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    };
+    write(QStringLiteral("001_first.sql"),
+          QStringLiteral("CREATE TABLE tbA (ID SERIAL_PK, Name TEXT_CI NOT NULL);\n"
+                         "-- a comment; with a semicolon\n"
+                         "INSERT INTO tbA (Name) VALUES ('it''s; fine');"));
+    SchemaRunner runner(db.conn());
+    EXPECT_EQ(runner.upgrade(dir.path()), 1);
+    EXPECT_EQ(runner.currentVersion(), 1);
+    db.conn().execute(QStringLiteral("INSERT INTO tbA (Name) VALUES (:n)"),
+                      {{QStringLiteral("n"), QStringLiteral("kept")}});
+
+    write(QStringLiteral("002_second.sql"), QStringLiteral("ALTER TABLE tbA ADD COLUMN Qty INTEGER DEFAULT 0;"));
+    // A failing file is rolled back whole and not recorded.
+    write(QStringLiteral("010_broken.sql"),
+          QStringLiteral("CREATE TABLE tbB (X INTEGER); INSERT INTO tbNothing VALUES (1);"));
+    EXPECT_THROW(runner.upgrade(dir.path()), DbError);
+    EXPECT_EQ(runner.currentVersion(), 2);
+    EXPECT_FALSE(db.conn().tableExists(QStringLiteral("tbB")));
+
+    QFile::remove(dir.filePath(QStringLiteral("010_broken.sql")));
+    EXPECT_EQ(runner.upgrade(dir.path()), 0);
+    const Recordset rs =
+        db.conn().query(QStringLiteral("SELECT Name, Qty FROM tbA ORDER BY ID"));
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.text(QStringLiteral("Name")), QStringLiteral("it's; fine"));
+    EXPECT_EQ(rs.integer(QStringLiteral("Qty"), -1), 0);
+}
+
+TEST(SchemaRunnerTest, SplitsStatementsOutsideQuotesAndComments)
+{
+    const QStringList parts = SchemaRunner::splitStatements(
+        QStringLiteral("A 'x;y';\n-- c; d\nB;;  \n C 'it''s'"));
+    EXPECT_EQ(parts, (QStringList{QStringLiteral("A 'x;y'"), QStringLiteral("B"),
+                                  QStringLiteral("C 'it''s'")}));
+}
+
+TEST(ConnectionTest, ABadSettingFailsWithoutShowingThePassword)
+{
+    try {
+        Connection::open(QStringLiteral(
+            "postgresql:host=127.0.0.1 port=1 dbname=x user=u password=S3cret! connect_timeout=2"));
+        FAIL() << "connected to nothing";
+    } catch (const DbError &e) {
+        EXPECT_FALSE(e.text().contains(QStringLiteral("S3cret!")));
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/db/connection.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// A fresh database for one test, on the engine the environment names:
+//   ZEV_TEST_ENGINE=postgres with ZEV_TEST_PG="host=... port=... user=..." uses a new
+//   PostgreSQL database (dropped afterwards); anything else a SQLite file in a temporary folder.
+class TestDatabase
+{
+public:
+    // Empty: no tables at all; SchemaOnly: the program's tables; Demo: with the demo data.
+    enum Content { Empty, SchemaOnly, Demo };
+
+    explicit TestDatabase(Content content = Demo);
+    ~TestDatabase();
+
+    Connection &conn() { return *m_conn; }
+    // The connection setting, for opening a second connection to the same database.
+    const QString &setting() const { return m_setting; }
+    static bool onPostgres();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_setting;
+    QString m_pgName;
+    std::unique_ptr<Connection> m_conn;
+};

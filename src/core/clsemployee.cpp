@@ -2,7 +2,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 std::unique_ptr<clsEmployee> g_default;
 }
 

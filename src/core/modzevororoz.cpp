@@ -10,7 +10,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
-namespace {
+namespace
+{
 
 Connection &conn()
 {
@@ -54,9 +55,9 @@ void Main()
         p.at(120);
         const QString dept = rs.isEOF() ? QString() : rs.text(QStringLiteral("DepartmentID"));
         p.at(122);
-        ZevororozTypeRights =
-            (dept == QLatin1String("4") || dept == QLatin1String("00")) ? QStringLiteral("A")
-                                                                        : QString();
+        ZevororozTypeRights = (dept == QLatin1String("4") || dept == QLatin1String("00"))
+                                  ? QStringLiteral("A")
+                                  : QString();
         p.at(124);
         loadHospitalInfo();
         p.at(126);
@@ -131,7 +132,8 @@ void loadHospitalInfo()
 bool IsSwitchOn(const QString &key)
 {
     const QVariant v = conn().scalar(
-        QStringLiteral("SELECT COALESCE(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE IDKey = :k"),
+        QStringLiteral(
+            "SELECT COALESCE(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE IDKey = :k"),
         {{QStringLiteral("k"), key}}, 0);
     return dbvalue::toFlag(v);
 }
@@ -140,9 +142,8 @@ void registerPDFCreator()
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.registerPDFCreator"), [](Proc &p) {
         p.at(100);
-        const int usePdf = SettingsStore::value(QStringLiteral("UsePDF"), QStringLiteral("0"))
-                               .trimmed()
-                               .toInt();
+        const int usePdf =
+            SettingsStore::value(QStringLiteral("UsePDF"), QStringLiteral("0")).trimmed().toInt();
         p.at(102);
         if (usePdf != 1) {
             PDFCreator = std::make_unique<PdfPrinterSetup>();

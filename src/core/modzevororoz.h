@@ -62,9 +62,8 @@ inline bool ExportReport = false;
 inline QString ReportFileName;
 inline qint16 MasterInvListMode = 0;
 // The PDF printer of print-to-PDF, made at start when switch 62 asks for it.
-struct PdfPrinterSetup
-{
-    QString folder;   // where PDF files are written
+struct PdfPrinterSetup {
+    QString folder; // where PDF files are written
     bool autoSave = true;
 };
 inline std::unique_ptr<PdfPrinterSetup> PDFCreator;

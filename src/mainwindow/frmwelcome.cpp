@@ -16,9 +16,8 @@ frmWelcome::frmWelcome(QWidget *parent)
     f.setBold(true);
     title->setFont(f);
     auto *hospital = new QLabel(HospitalName, this);
-    auto *who = new QLabel(CurrentUser ? QStringLiteral("Welcome, ") + CurrentUser->Employeename
-                                       : QString(),
-                           this);
+    auto *who = new QLabel(
+        CurrentUser ? QStringLiteral("Welcome, ") + CurrentUser->Employeename : QString(), this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(40, 30, 40, 30);
     for (QLabel *l : {title, hospital, who}) {

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // A shared procedure, a window procedure that reports to its caller, and an event handler:
 // the chain an error travels in the program.

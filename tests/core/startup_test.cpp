@@ -14,7 +14,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using Try = QPair<QString, QString>;
 
@@ -62,10 +63,12 @@ protected:
     void addUser(const QString &id, const QVariant &dept)
     {
         db.conn().execute(
-            QStringLiteral("INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, EmployeeName, Password, "
-                           "DepartmentID) VALUES (:id, :id, :pwd, :dept)"),
+            QStringLiteral(
+                "INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, EmployeeName, Password, "
+                "DepartmentID) VALUES (:id, :id, :pwd, :dept)"),
             {{QStringLiteral("id"), id},
-             {QStringLiteral("pwd"), CryptText(QStringLiteral("E"), kCipherKey, QStringLiteral("pw"))},
+             {QStringLiteral("pwd"),
+              CryptText(QStringLiteral("E"), kCipherKey, QStringLiteral("pw"))},
              {QStringLiteral("dept"), dept}});
     }
 
@@ -146,8 +149,7 @@ TEST_F(StartupTest, MissingHospitalRowIsReportedAndTheStartGoesOn)
 
 TEST_F(StartupTest, InventoryTypeRightFollowsTheLoggedInUsersDepartment)
 {
-    struct Case
-    {
+    struct Case {
         QString id;
         QString right;
     };

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 QString E(const QString &key, const QString &text)
 {
     return CryptText(QStringLiteral("E"), key, text);

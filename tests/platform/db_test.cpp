@@ -7,11 +7,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-const QString kScratch = QStringLiteral(
-    "CREATE TABLE tbScratch (Name TEXT_CI, Qty INTEGER, Amount NUMERIC(19,4), "
-    "Day DATE, Stamp DATETIME)");
+const QString kScratch =
+    QStringLiteral("CREATE TABLE tbScratch (Name TEXT_CI, Qty INTEGER, Amount NUMERIC(19,4), "
+                   "Day DATE, Stamp DATETIME)");
 
 Params row(const QVariant &name, const QVariant &qty = 1, const QVariant &amount = 0,
            const QVariant &day = QDate(2026, 3, 1), const QVariant &stamp = QVariant())
@@ -33,7 +34,8 @@ protected:
     Connection &c() { return db.conn(); }
     int count(const QString &where = QStringLiteral("1 = 1"), const Params &p = {})
     {
-        return c().scalar(QStringLiteral("SELECT COUNT(*) FROM tbScratch WHERE ") + where, p)
+        return c()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM tbScratch WHERE ") + where, p)
             .toInt();
     }
     TestDatabase db{TestDatabase::SchemaOnly};
@@ -43,14 +45,14 @@ protected:
 
 TEST_F(DbTest, TextRoundTripsThroughParameters)
 {
-    const QStringList names{QStringLiteral("O'BRIEN"), QStringLiteral("Ñiño 東京 – ü"),
-                            QStringLiteral("a;b -- c"), QStringLiteral("'); DROP TABLE tbScratch;--"),
-                            QString(QLatin1String(""))};
+    const QStringList names{
+        QStringLiteral("O'BRIEN"), QStringLiteral("Ñiño 東京 – ü"), QStringLiteral("a;b -- c"),
+        QStringLiteral("'); DROP TABLE tbScratch;--"), QString(QLatin1String(""))};
     for (const QString &n : names)
         c().execute(kInsert, row(n));
     for (const QString &n : names) {
-        const Recordset rs = c().query(
-            QStringLiteral("SELECT Name FROM tbScratch WHERE Name = :n"), {{QStringLiteral("n"), n}});
+        const Recordset rs = c().query(QStringLiteral("SELECT Name FROM tbScratch WHERE Name = :n"),
+                                       {{QStringLiteral("n"), n}});
         ASSERT_EQ(rs.RecordCount(), 1) << n.toStdString();
         EXPECT_EQ(rs.text(QStringLiteral("name")), n);
     }
@@ -74,8 +76,12 @@ TEST_F(DbTest, TextComparesAndMatchesWithoutRegardToCase)
     c().execute(kInsert, row(QStringLiteral("Paracetamol 500mg")));
     c().execute(kInsert, row(QStringLiteral("PARACETAMOL SYRUP")));
     c().execute(kInsert, row(QStringLiteral("Amoxicillin")));
-    EXPECT_EQ(count(QStringLiteral("Name = :n"), {{QStringLiteral("n"), QStringLiteral("amoxicillin")}}), 1);
-    EXPECT_EQ(count(QStringLiteral("Name LIKE :n"), {{QStringLiteral("n"), QStringLiteral("paracet%")}}), 2);
+    EXPECT_EQ(
+        count(QStringLiteral("Name = :n"), {{QStringLiteral("n"), QStringLiteral("amoxicillin")}}),
+        1);
+    EXPECT_EQ(
+        count(QStringLiteral("Name LIKE :n"), {{QStringLiteral("n"), QStringLiteral("paracet%")}}),
+        2);
     const Recordset rs = c().query(QStringLiteral("SELECT Name FROM tbScratch ORDER BY Name"));
     EXPECT_EQ(rs.text(QStringLiteral("Name")), QStringLiteral("Amoxicillin"));
 }
@@ -90,7 +96,8 @@ TEST_F(DbTest, NumbersAndDatesKeepTheirValuesAndOrder)
     EXPECT_EQ(rs.integer(QStringLiteral("Qty")), 40000);
     EXPECT_DOUBLE_EQ(rs.number(QStringLiteral("Amount")), 1234.5678);
     EXPECT_EQ(rs.date(QStringLiteral("Day")), QDate(2026, 1, 31));
-    EXPECT_EQ(rs.dateTime(QStringLiteral("Stamp")), QDateTime(QDate(2026, 1, 31), QTime(23, 59, 30)));
+    EXPECT_EQ(rs.dateTime(QStringLiteral("Stamp")),
+              QDateTime(QDate(2026, 1, 31), QTime(23, 59, 30)));
     // Dates compare as dates, not as text.
     EXPECT_EQ(count(QStringLiteral("Day >= :d"), {{QStringLiteral("d"), QDate(2026, 2, 1)}}), 1);
     EXPECT_EQ(count(QStringLiteral("Stamp < :d"), {{QStringLiteral("d"), QDate(2026, 2, 1)}}), 1);
@@ -132,9 +139,9 @@ TEST_F(DbTest, SiblingDatabasesAreNamedTheSameOnBothEngines)
                                "VALUES (:id, 'X')"),
                 {{QStringLiteral("id"), QStringLiteral("E1")}});
     c().execute(kInsert, row(QStringLiteral("e1")));
-    const Recordset rs = c().query(
-        QStringLiteral("SELECT p.EmployeeId, s.Name FROM PASSWORD.tbPasswordMain p "
-                       "JOIN tbScratch s ON s.Name = p.EmployeeId"));
+    const Recordset rs =
+        c().query(QStringLiteral("SELECT p.EmployeeId, s.Name FROM PASSWORD.tbPasswordMain p "
+                                 "JOIN tbScratch s ON s.Name = p.EmployeeId"));
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.text(QStringLiteral("employeeid")), QStringLiteral("E1"));
     EXPECT_TRUE(c().tableExists(QStringLiteral("PASSWORD.tbPasswordMain")));
@@ -143,15 +150,15 @@ TEST_F(DbTest, SiblingDatabasesAreNamedTheSameOnBothEngines)
 
 TEST_F(DbTest, ProcedureTakesNamedOrPositionalInputsAndSetsOutputs)
 {
-    ProcedureRegistry::add(QStringLiteral("sp_Test_AddScratch"),
-                           {QStringLiteral("@Name"), QStringLiteral("@Qty")},
-                           [](ProcedureCall &call) {
-                               call.conn.execute(kInsert, row(call.text(QStringLiteral("@Name")),
-                                                              call.input(QStringLiteral("@qty"), 1)));
-                               call.setOutput(QStringLiteral("@Total"),
-                                              call.conn.scalar(QStringLiteral("SELECT SUM(Qty) FROM tbScratch")));
-                               return call.conn.query(QStringLiteral("SELECT Name FROM tbScratch ORDER BY Qty"));
-                           });
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Test_AddScratch"), {QStringLiteral("@Name"), QStringLiteral("@Qty")},
+        [](ProcedureCall &call) {
+            call.conn.execute(kInsert, row(call.text(QStringLiteral("@Name")),
+                                           call.input(QStringLiteral("@qty"), 1)));
+            call.setOutput(QStringLiteral("@Total"),
+                           call.conn.scalar(QStringLiteral("SELECT SUM(Qty) FROM tbScratch")));
+            return call.conn.query(QStringLiteral("SELECT Name FROM tbScratch ORDER BY Qty"));
+        });
     // The procedure runs inside the caller's transaction.
     c().BeginTrans();
     Command cmd(c(), QStringLiteral("SP_TEST_ADDSCRATCH"));
@@ -196,7 +203,8 @@ TEST(SchemaRunnerTest, UpgradeKeepsRowsAndAppliesEachFileOnce)
     db.conn().execute(QStringLiteral("INSERT INTO tbA (Name) VALUES (:n)"),
                       {{QStringLiteral("n"), QStringLiteral("kept")}});
 
-    write(QStringLiteral("002_second.sql"), QStringLiteral("ALTER TABLE tbA ADD COLUMN Qty INTEGER DEFAULT 0;"));
+    write(QStringLiteral("002_second.sql"),
+          QStringLiteral("ALTER TABLE tbA ADD COLUMN Qty INTEGER DEFAULT 0;"));
     // A failing file is rolled back whole and not recorded.
     write(QStringLiteral("010_broken.sql"),
           QStringLiteral("CREATE TABLE tbB (X INTEGER); INSERT INTO tbNothing VALUES (1);"));
@@ -206,8 +214,7 @@ TEST(SchemaRunnerTest, UpgradeKeepsRowsAndAppliesEachFileOnce)
 
     QFile::remove(dir.filePath(QStringLiteral("010_broken.sql")));
     EXPECT_EQ(runner.upgrade(dir.path()), 0);
-    const Recordset rs =
-        db.conn().query(QStringLiteral("SELECT Name, Qty FROM tbA ORDER BY ID"));
+    const Recordset rs = db.conn().query(QStringLiteral("SELECT Name, Qty FROM tbA ORDER BY ID"));
     ASSERT_EQ(rs.RecordCount(), 2);
     EXPECT_EQ(rs.text(QStringLiteral("Name")), QStringLiteral("it's; fine"));
     EXPECT_EQ(rs.integer(QStringLiteral("Qty"), -1), 0);
@@ -215,8 +222,8 @@ TEST(SchemaRunnerTest, UpgradeKeepsRowsAndAppliesEachFileOnce)
 
 TEST(SchemaRunnerTest, SplitsStatementsOutsideQuotesAndComments)
 {
-    const QStringList parts = SchemaRunner::splitStatements(
-        QStringLiteral("A 'x;y';\n-- c; d\nB;;  \n C 'it''s'"));
+    const QStringList parts =
+        SchemaRunner::splitStatements(QStringLiteral("A 'x;y';\n-- c; d\nB;;  \n C 'it''s'"));
     EXPECT_EQ(parts, (QStringList{QStringLiteral("A 'x;y'"), QStringLiteral("B"),
                                   QStringLiteral("C 'it''s'")}));
 }

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 const char *iconName(MsgIcon icon)
 {
     switch (icon) {

@@ -22,8 +22,7 @@ public:
     int pending() const { return int(m_expected.size()); }
 
 private:
-    struct Expected
-    {
+    struct Expected {
         MessageRequest request;
         MsgAnswer answer;
     };

@@ -5,7 +5,8 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 
-namespace {
+namespace
+{
 QAtomicInt counter;
 
 QString pgBase()
@@ -31,7 +32,8 @@ TestDatabase::TestDatabase(Content content)
             admin->execute(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgName);
             admin->execute(QStringLiteral("CREATE DATABASE ") + m_pgName);
         }
-        m_setting = QStringLiteral("postgresql:") + pgBase() + QStringLiteral(" dbname=") + m_pgName;
+        m_setting =
+            QStringLiteral("postgresql:") + pgBase() + QStringLiteral(" dbname=") + m_pgName;
     } else {
         m_setting = m_dir.filePath(QStringLiteral("zevororoz.db"));
     }

@@ -9,7 +9,8 @@
 
 #include <sqlite3.h>
 
-namespace {
+namespace
+{
 
 QAtomicInt connectionCounter;
 
@@ -45,8 +46,8 @@ QList<QPair<QString, QString>> parseKeywords(const QString &text)
             break;
         const int eq = int(text.indexOf(QLatin1Char('='), i));
         if (eq < 0)
-            throw DbError(QStringLiteral("Invalid connection setting near \"%1\".")
-                              .arg(text.mid(i, 20)));
+            throw DbError(
+                QStringLiteral("Invalid connection setting near \"%1\".").arg(text.mid(i, 20)));
         const QString key = text.mid(i, eq - i).trimmed().toLower();
         i = eq + 1;
         while (i < n && text[i].isSpace())
@@ -172,8 +173,9 @@ void Connection::prepareSession()
                                    nullptr, nullptr);
         execute(QStringLiteral("PRAGMA foreign_keys = ON"));
         for (const QString &sib : siblingDatabases()) {
-            execute(QStringLiteral("ATTACH DATABASE :file AS ") + sib,
-                    {{QStringLiteral("file"), QDir(m_folder).filePath(sib + QStringLiteral(".db"))}});
+            execute(
+                QStringLiteral("ATTACH DATABASE :file AS ") + sib,
+                {{QStringLiteral("file"), QDir(m_folder).filePath(sib + QStringLiteral(".db"))}});
         }
     }
     setCommandTimeout(120);
@@ -298,14 +300,16 @@ bool Connection::tableExists(const QString &table)
         const QString master = schema.isEmpty() ? QStringLiteral("sqlite_master")
                                                 : schema + QStringLiteral(".sqlite_master");
         return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + master +
-                          QStringLiteral(" WHERE type IN ('table','view') AND name = :n COLLATE NOCASE"),
+                          QStringLiteral(
+                              " WHERE type IN ('table','view') AND name = :n COLLATE NOCASE"),
                       {{QStringLiteral("n"), name}}, 0)
                    .toInt() > 0;
     }
-    return scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
-                                 "lower(table_schema) = lower(:s) AND lower(table_name) = lower(:n)"),
-                  {{QStringLiteral("s"), schema.isEmpty() ? QStringLiteral("public") : schema},
-                   {QStringLiteral("n"), name}},
-                  0)
+    return scalar(
+               QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
+                              "lower(table_schema) = lower(:s) AND lower(table_name) = lower(:n)"),
+               {{QStringLiteral("s"), schema.isEmpty() ? QStringLiteral("public") : schema},
+                {QStringLiteral("n"), name}},
+               0)
                .toInt() > 0;
 }

@@ -1,9 +1,9 @@
 #include "platform/db/procedures.h"
 
-namespace {
-
-struct Entry
+namespace
 {
+
+struct Entry {
     QString name;
     QStringList parameters;
     ProcedureRegistry::Body body;

@@ -50,7 +50,9 @@ class Command
 {
 public:
     explicit Command(Connection &c, QString procedure = QString())
-        : CommandText(std::move(procedure)), m_conn(c) {}
+        : CommandText(std::move(procedure)), m_conn(c)
+    {
+    }
 
     QString CommandText;
 

@@ -128,7 +128,8 @@ QDateTime Recordset::dateTime(const QString &name, const QDateTime &def) const
     return dt.isValid() ? dt : def;
 }
 
-namespace dbvalue {
+namespace dbvalue
+{
 
 QDateTime toDateTime(const QVariant &v)
 {
@@ -144,8 +145,8 @@ QDateTime toDateTime(const QVariant &v)
     if (s.isEmpty())
         return {};
     s.replace(QLatin1Char('T'), QLatin1Char(' '));
-    for (const char *fmt : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm",
-                            "yyyy-MM-dd"}) {
+    for (const char *fmt :
+         {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
         const QDateTime dt = QDateTime::fromString(s.left(QString::fromLatin1(fmt).size()),
                                                    QString::fromLatin1(fmt));
         if (dt.isValid())

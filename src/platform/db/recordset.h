@@ -62,7 +62,8 @@ private:
 
 // Value conversions shared by the readers; texts that hold dates (SQLite keeps them as text)
 // are read in ISO form, with or without time and fraction.
-namespace dbvalue {
+namespace dbvalue
+{
 QDateTime toDateTime(const QVariant &v);
 bool toFlag(const QVariant &v);
 } // namespace dbvalue

@@ -4,7 +4,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
-namespace {
+namespace
+{
 
 int fileNumber(const QString &fileName)
 {
@@ -18,8 +19,7 @@ int fileNumber(const QString &fileName)
 
 QString SchemaRunner::translate(const QString &script) const
 {
-    struct Word
-    {
+    struct Word {
         const char *word;
         const char *sqlite;
         const char *postgres;

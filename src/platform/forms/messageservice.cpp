@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
-namespace {
+namespace
+{
 
 MessageResponder *g_responder = nullptr;
 
@@ -26,7 +27,8 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
 
 } // namespace
 
-namespace Msg {
+namespace Msg
+{
 
 QString programTitle()
 {

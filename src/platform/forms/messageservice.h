@@ -7,8 +7,7 @@ enum class MsgIcon { None, Information, Exclamation, Critical, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
-struct MessageRequest
-{
+struct MessageRequest {
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
     QString text;
@@ -23,7 +22,8 @@ public:
     virtual MsgAnswer respond(const MessageRequest &request) = 0;
 };
 
-namespace Msg {
+namespace Msg
+{
 
 // The program's title: the caption of boxes that give none.
 QString programTitle();

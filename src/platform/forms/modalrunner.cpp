@@ -1,10 +1,12 @@
 #include "platform/forms/modalrunner.h"
 
-namespace {
+namespace
+{
 ModalRunner::Handler g_handler;
 }
 
-namespace ModalRunner {
+namespace ModalRunner
+{
 
 int exec(QDialog &dialog)
 {

@@ -4,7 +4,8 @@
 #include <functional>
 
 // Every modal dialog is shown through here, so tests can drive it instead of a user.
-namespace ModalRunner {
+namespace ModalRunner
+{
 
 using Handler = std::function<int(QDialog &)>;
 

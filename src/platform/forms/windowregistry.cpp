@@ -3,10 +3,10 @@
 #include <QHash>
 #include <QPointer>
 
-namespace {
-
-struct Registry
+namespace
 {
+
+struct Registry {
     QHash<QString, WindowRegistry::Factory> factories;
     QHash<QString, QPointer<QWidget>> instances;
 };
@@ -24,7 +24,8 @@ QString key(const QString &name)
 
 } // namespace
 
-namespace WindowRegistry {
+namespace WindowRegistry
+{
 
 void add(const QString &name, Factory factory)
 {

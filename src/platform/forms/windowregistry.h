@@ -7,7 +7,8 @@
 // Windows by name: each subsystem registers the windows it builds, and others open them
 // without depending on that subsystem. Every window has one shared instance, created on first
 // use and kept for the run (deleted when the window deletes itself on close).
-namespace WindowRegistry {
+namespace WindowRegistry
+{
 
 using Factory = std::function<QWidget *()>;
 

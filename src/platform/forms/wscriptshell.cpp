@@ -4,7 +4,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-namespace {
+namespace
+{
 
 void sendKey(QWidget *target, int key, Qt::KeyboardModifiers mods, const QString &text)
 {

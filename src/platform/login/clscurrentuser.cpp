@@ -10,7 +10,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-namespace {
+namespace
+{
 
 QString maskPassword(const QString &setting)
 {
@@ -37,7 +38,7 @@ QString clsCurrentUser::connectionSetting() const
     if (!m_setting.isEmpty())
         return m_setting;
     const QString configured = SettingsStore::sectionValue(QStringLiteral("Connection"),
-                                                    QStringLiteral("Database"), QString())
+                                                           QStringLiteral("Database"), QString())
                                    .trimmed();
     return configured.isEmpty() ? defaultDatabaseFile() : configured;
 }

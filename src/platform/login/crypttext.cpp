@@ -1,6 +1,7 @@
 #include "platform/login/crypttext.h"
 
-namespace {
+namespace
+{
 
 int keyCode(const QString &key, int position)
 {

@@ -2,7 +2,9 @@
 
 #include "core/modzevororoz.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 frmWelcome::frmWelcome(QWidget *parent)
@@ -24,6 +26,9 @@ frmWelcome::frmWelcome(QWidget *parent)
         l->setAlignment(Qt::AlignCenter);
         layout->addWidget(l);
     }
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     tmrSplashScreen.setInterval(2500);
     connect(&tmrSplashScreen, &QTimer::timeout, this, &frmWelcome::tmrSplashScreen_Timer);
     tmrSplashScreen.start();

@@ -26,6 +26,13 @@ frmLogin::frmLogin(Check check, QWidget *parent) : QDialog(parent), m_check(std:
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
+    auto *heading = new QLabel(QStringLiteral("Please sign in"), this);
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSize(headingFont.pointSize() + 2);
+    heading->setFont(headingFont);
+    setMinimumWidth(320);
+
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("User ID:"), txtUserID);
     form->addRow(QStringLiteral("Password:"), txtPassword);
@@ -34,6 +41,7 @@ frmLogin::frmLogin(Check check, QWidget *parent) : QDialog(parent), m_check(std:
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
     layout->addLayout(form);
     layout->addLayout(buttons);
 

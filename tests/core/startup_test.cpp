@@ -203,3 +203,23 @@ TEST_F(StartupTest, FailedEventRollsItsTransactionBackAndTheProgramGoesOn)
     EXPECT_FALSE(IsSwitchOn(QStringLiteral("900")));
     EXPECT_TRUE(WindowRegistry::existing(QStringLiteral("frmInvMain"))->isVisible());
 }
+
+TEST_F(StartupTest, OptionalHospitalColumnIsReadOnlyWhereTheDatabaseHasIt)
+{
+    db.conn().execute(QStringLiteral("UPDATE tbHospitalInfo SET isAllowChangeSupplierPREntry = 1"));
+    answerLogin({{QStringLiteral("ADMIN"), QStringLiteral("ADMIN")}});
+    Main();
+    EXPECT_TRUE(isAllowChangeSupplierPREntry);
+
+    resetProgramState();
+    WindowRegistry::reset();
+    registerMainWindows();
+    db.conn().execute(
+        QStringLiteral("ALTER TABLE tbHospitalInfo DROP COLUMN isAllowChangeSupplierPREntry"));
+    ScriptedMessages msgs;
+    answerLogin({{QStringLiteral("ADMIN"), QStringLiteral("ADMIN")}});
+    Main();
+    EXPECT_TRUE(CurrentUser->Connected);
+    EXPECT_FALSE(isAllowChangeSupplierPREntry);
+    EXPECT_EQ(ClientName, QStringLiteral("DEMO"));
+}

@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -287,15 +288,53 @@ qint64 Connection::insertReturningKey(const QString &insertSql, const Params &pa
     return q.value(0).toLongLong();
 }
 
+namespace
+{
+
+// Splits "SCHEMA.table"; the schema must be a plain name since SQLite cannot bind it.
+QPair<QString, QString> splitTableName(const QString &table)
+{
+    const int dot = int(table.indexOf(QLatin1Char('.')));
+    if (dot <= 0)
+        return {QString(), table};
+    const QString schema = table.left(dot);
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(schema).hasMatch())
+        throw DbError(QStringLiteral("Invalid database name \"%1\".").arg(schema));
+    return {schema, table.mid(dot + 1)};
+}
+
+} // namespace
+
+QStringList Connection::columns(const QString &table)
+{
+    const auto [schema, name] = splitTableName(table);
+    Recordset rs;
+    if (m_engine == Engine::SQLite) {
+        rs = query(QStringLiteral("SELECT name FROM pragma_table_info(:t, :s) ORDER BY cid"),
+                   {{QStringLiteral("t"), name},
+                    {QStringLiteral("s"), schema.isEmpty() ? QStringLiteral("main") : schema}});
+    } else {
+        rs = query(QStringLiteral("SELECT column_name AS name FROM information_schema.columns "
+                                  "WHERE lower(table_schema) = lower(:s) "
+                                  "AND lower(table_name) = lower(:t) ORDER BY ordinal_position"),
+                   {{QStringLiteral("t"), name},
+                    {QStringLiteral("s"), schema.isEmpty() ? QStringLiteral("public") : schema}});
+    }
+    QStringList out;
+    for (; !rs.isEOF(); rs.MoveNext())
+        out << rs.text(QStringLiteral("name"));
+    return out;
+}
+
+bool Connection::columnExists(const QString &table, const QString &column)
+{
+    return columns(table).contains(column, Qt::CaseInsensitive);
+}
+
 bool Connection::tableExists(const QString &table)
 {
-    QString schema;
-    QString name = table;
-    const int dot = int(table.indexOf(QLatin1Char('.')));
-    if (dot > 0) {
-        schema = table.left(dot);
-        name = table.mid(dot + 1);
-    }
+    const auto [schema, name] = splitTableName(table);
     if (m_engine == Engine::SQLite) {
         const QString master = schema.isEmpty() ? QStringLiteral("sqlite_master")
                                                 : schema + QStringLiteral(".sqlite_master");

@@ -70,7 +70,11 @@ public:
     qint64 insertReturningKey(const QString &insertSql, const Params &params,
                               const QString &keyColumn);
 
+    // Whether a table (or view) exists; "PASSWORD.tbPasswordMain" names a sibling's table.
     bool tableExists(const QString &table);
+    // The table's column names as the database spells them; empty when there is no such table.
+    QStringList columns(const QString &table);
+    bool columnExists(const QString &table, const QString &column);
 
 private:
     Connection() = default;

@@ -95,7 +95,7 @@ int SchemaRunner::currentVersion()
     return m_c.scalar(QStringLiteral("SELECT MAX(Version) FROM tbSchemaVersion"), {}, 0).toInt();
 }
 
-int SchemaRunner::upgrade(const QString &folder)
+int SchemaRunner::upgrade(const QString &folder, int upToVersion)
 {
     prepareDatabase();
     const int have = currentVersion();
@@ -106,7 +106,7 @@ int SchemaRunner::upgrade(const QString &folder)
     int applied = 0;
     for (const QString &name : files) {
         const int number = fileNumber(name);
-        if (number <= have)
+        if (number <= have || number > upToVersion)
             continue;
         QFile f(dir.filePath(name));
         if (!f.open(QIODevice::ReadOnly))

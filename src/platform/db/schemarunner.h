@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <limits>
+
 // Applies the numbered schema files ("001_core.sql", ...) that a database has not had yet, each
 // in its own transaction, and records the highest number applied in tbSchemaVersion. An existing
 // database is upgraded in place; rows are never dropped by the runner.
@@ -21,9 +23,9 @@ public:
     // The highest schema number recorded, 0 for a new database.
     int currentVersion();
     // Applies the files in `folder` (a directory or a resource path) whose number is above the
-    // current version; returns how many were applied. Throws DbError naming the file on failure,
-    // with that file's changes rolled back.
-    int upgrade(const QString &folder);
+    // current version (and not above `upToVersion`); returns how many were applied. Throws DbError
+    // naming the file on failure, with that file's changes rolled back.
+    int upgrade(const QString &folder, int upToVersion = std::numeric_limits<int>::max());
 
     // Runs a script of statements (a fixture, a schema file) in the caller's transaction.
     void runScript(const QString &script);

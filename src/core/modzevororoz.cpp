@@ -126,16 +126,12 @@ void loadHospitalInfo()
         RRDecimalPoint = 0;
         if (IsRRDecimal)
             RRDecimalPoint = qint16(rs.integer(QStringLiteral("RRDecimalPoint")));
+        p.at(114);
+        InvSwitches().load(conn());
+        p.at(116);
+        VATSwitch119 = InvSwitches().Switch119();
+        VATSwitch120 = InvSwitches().Switch120();
     });
-}
-
-bool IsSwitchOn(const QString &key)
-{
-    const QVariant v = conn().scalar(
-        QStringLiteral(
-            "SELECT COALESCE(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE IDKey = :k"),
-        {{QStringLiteral("k"), key}}, 0);
-    return dbvalue::toFlag(v);
 }
 
 void registerPDFCreator()
@@ -160,6 +156,7 @@ void resetProgramState()
     ShellObject.reset();
     PDFCreator.reset();
     releaseDefaultEmployee();
+    releaseInvSwitches();
     EmployeeCode.clear();
     ZevororozTypeRights.clear();
     HospitalName.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/clsinvswitches.h"
 #include "platform/login/clscurrentuser.h"
 
 #include <QDateTime>
@@ -86,9 +87,6 @@ void Main();
 // Loads the one hospital row into the variables above; "No Hospital information found." when
 // the table is empty, and the start goes on.
 void loadHospitalInfo();
-
-// Reads one switch key straight from tbInvSwitch; a missing key or NULL value is off.
-bool IsSwitchOn(const QString &key);
 
 // Makes the PDF printer object unless the workstation setting "UsePDF" is 1.
 void registerPDFCreator();

@@ -1,0 +1,80 @@
+#include "platform/db/schemarunner.h"
+#include "support/testdatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct TableColumns {
+    QString file;
+    QString table;
+    QStringList columns;
+};
+
+// tables/*.txt: one line per table, "tbName: Column1, Column2"; '#' starts a comment line.
+QList<TableColumns> expectedTables()
+{
+    QList<TableColumns> out;
+    const QDir dir(QStringLiteral(ZEV_SCHEMA_TABLES_DIR));
+    for (const QString &name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        for (const QString &raw : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+            const QString line = raw.trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const int colon = int(line.indexOf(QLatin1Char(':')));
+            TableColumns t{name, line.left(colon).trimmed(), {}};
+            for (const QString &c : line.mid(colon + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                t.columns << c.trimmed().remove(QLatin1Char('"'));
+            out << t;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(SchemaTest, NewDatabaseHasEveryTableAndColumnTheProgramUses)
+{
+    const QList<TableColumns> expected = expectedTables();
+    ASSERT_FALSE(expected.isEmpty());
+    TestDatabase db(TestDatabase::SchemaOnly);
+    QStringList missing;
+    for (const TableColumns &t : expected) {
+        const QStringList have = db.conn().columns(t.table);
+        if (have.isEmpty()) {
+            missing << t.file + QStringLiteral(": table ") + t.table;
+            continue;
+        }
+        for (const QString &c : t.columns)
+            if (!have.contains(c, Qt::CaseInsensitive))
+                missing << t.file + QStringLiteral(": ") + t.table + QLatin1Char('.') + c;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(SchemaTest, UpgradeFromTheFirstVersionKeepsTheRows)
+{
+    TestDatabase db(TestDatabase::Empty);
+    SchemaRunner runner(db.conn());
+    ASSERT_EQ(runner.upgrade(QStringLiteral(":/schema"), 1), 1);
+    db.conn().execute(QStringLiteral("INSERT INTO tbHospitalInfo (Company, ClientName) "
+                                     "VALUES ('OLD HOSPITAL', 'DEMO')"));
+    db.conn().execute(QStringLiteral("INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, Password) "
+                                     "VALUES ('U1', 'A5')"));
+    const int files = int(
+        QDir(QStringLiteral(":/schema")).entryList({QStringLiteral("*.sql")}, QDir::Files).size());
+    EXPECT_EQ(runner.upgrade(QStringLiteral(":/schema")), files - 1);
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT Company FROM tbHospitalInfo")).toString(),
+              QStringLiteral("OLD HOSPITAL"));
+    EXPECT_EQ(
+        db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbPasswordMain")).toInt(),
+        1);
+    EXPECT_EQ(runner.upgrade(QStringLiteral(":/schema")), 0);
+}

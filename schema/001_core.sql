@@ -44,7 +44,10 @@ CREATE TABLE tbHospitalInfo (
     DOHUserName                  TEXT_CI,
     DOHPassword                  TEXT_CI,
     -- Kept as typed: the settings window passes it as text and shows NULL as empty.
-    PostingDateInterval          TEXT_CI
+    PostingDateInterval          TEXT_CI,
+    -- The hospital's default signatories: employee codes of the receiving and validating officers.
+    ReceivingOfficerID           TEXT_CI,
+    ValidatingOfficerID          TEXT_CI
 );
 
 -- KeyValue NULL means the switch is not set, which differs from 0 (off) for the loader.
@@ -83,3 +86,15 @@ CREATE TABLE PASSWORD.tbPasswordMain (
 CREATE TABLE PATIENT_DATA.tbHospitalInfo (
     IsGovernment TEXT_CI
 );
+
+-- The hospital's employees who sign documents (requested, approved, received, validated by).
+-- Inactive employees stay for old documents but are offered only where every employee is asked for.
+CREATE TABLE tbInvEmployee (
+    EmployeeID TEXT_CI NOT NULL PRIMARY KEY,
+    LastName   TEXT_CI NOT NULL DEFAULT '',
+    FirstName  TEXT_CI NOT NULL DEFAULT '',
+    MiddleName TEXT_CI NOT NULL DEFAULT '',
+    Position   TEXT_CI NOT NULL DEFAULT '',
+    Active     SMALLINT NOT NULL DEFAULT 1
+);
+CREATE INDEX ix_tbInvEmployee_LastName ON tbInvEmployee (LastName, FirstName);

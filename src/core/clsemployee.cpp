@@ -1,13 +1,69 @@
 #include "core/clsemployee.h"
 
+#include "core/modzevororoz.h"
+#include "platform/db/procedures.h"
+
 #include <memory>
 
 namespace
 {
+
 std::unique_ptr<clsEmployee> g_default;
+
+Recordset run(const QString &procedure, const QVariant &argument)
+{
+    Command cmd(*CurrentUser->SQLConnection(), procedure);
+    cmd.setPositional({argument});
+    return cmd.Execute();
 }
 
-void clsEmployee::GetDefaultEmployee() {}
+} // namespace
+
+bool clsEmployee::Search(const QString &code)
+{
+    const Recordset rs = run(QStringLiteral("sp_Inv_SearchEmployee"), code);
+    if (rs.isEOF()) {
+        LastName.clear();
+        FirstName.clear();
+        MiddleName.clear();
+        CompleteName.clear();
+        EmployeeID.clear();
+        return false;
+    }
+    LastName = rs.text(QStringLiteral("LastName"));
+    FirstName = rs.text(QStringLiteral("FirstName"));
+    MiddleName = rs.text(QStringLiteral("MiddleName"));
+    CompleteName = rs.text(QStringLiteral("Employee Name"));
+    EmployeeID = code;
+    return true;
+}
+
+bool clsEmployee::Search2(const QString &code)
+{
+    const Recordset rs = run(QStringLiteral("sp_Inv_SearchEmployee_All"), code);
+    if (rs.isEOF()) {
+        CompleteName.clear();
+        EmployeeID.clear();
+        return false;
+    }
+    CompleteName = rs.text(QStringLiteral("Employee Name"));
+    EmployeeID = code;
+    return true;
+}
+
+void clsEmployee::GetDefaultEmployee()
+{
+    const Recordset receiving = run(QStringLiteral("sp_Inv_GetDefaultEmployee"), 1);
+    if (!receiving.isEOF()) {
+        ReceivingOfficer = receiving.text(QStringLiteral("Employee Name"));
+        ReceivingOfficerID = receiving.text(QStringLiteral("Employee ID"));
+    }
+    const Recordset validating = run(QStringLiteral("sp_Inv_GetDefaultEmployee"), 2);
+    if (!validating.isEOF()) {
+        ValidatingOfficer = validating.text(QStringLiteral("Employee Name"));
+        ValidatingOfficerID = validating.text(QStringLiteral("Employee ID"));
+    }
+}
 
 clsEmployee &DefaultEmployee()
 {

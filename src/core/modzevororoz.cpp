@@ -157,6 +157,7 @@ void resetProgramState()
     PDFCreator.reset();
     releaseDefaultEmployee();
     releaseInvSwitches();
+    clearUserRights();
     EmployeeCode.clear();
     ZevororozTypeRights.clear();
     HospitalName.clear();

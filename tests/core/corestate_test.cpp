@@ -1,0 +1,293 @@
+#include "core/clsemployee.h"
+#include "core/localsettings.h"
+#include "core/reportfiles.h"
+#include "core/schemaprobes.h"
+#include "core/smallvalues.h"
+#include "core/userlog.h"
+#include "core/userrights.h"
+#include "platform/settings/settingsstore.h"
+#include "support/loggedin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace
+{
+
+class RightsTest : public LoggedInTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInTest::SetUp();
+        EmployeeCode = QStringLiteral("U1");
+        conn().execute(QStringLiteral(
+            "INSERT INTO tbInvUserSettings (UserID, isPOTransaction, isPODelete, isBuildMenus, "
+            "isRRAdjust, PPMPAllocation, isRO, isRIVPost, InpatientVA, isHMORates) "
+            "VALUES ('U1', 1, NULL, 1, 1, 1, 1, 1, 1, 1)"));
+        conn().execute(QStringLiteral("INSERT INTO tbInvUserSettingsReport (UserID, isStockCard, "
+                                      "isDOHRep) VALUES ('U1', 1, 0)"));
+    }
+    void setSwitch(const char *key, int value)
+    {
+        conn().execute(QStringLiteral("DELETE FROM tbInvSwitch WHERE IDKey = :k"),
+                       {{QStringLiteral("k"), QLatin1String(key)}});
+        conn().execute(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES (:k, :v)"),
+                       {{QStringLiteral("k"), QLatin1String(key)}, {QStringLiteral("v"), value}});
+    }
+};
+
+} // namespace
+
+TEST_F(RightsTest, PlainRightsLoadAndConditionalOnesNeedTheirCondition)
+{
+    ClientName = QStringLiteral("DEMO");
+    loadUserRights(conn());
+    LoadReportRights();
+    EXPECT_TRUE(isPOTransaction);
+    EXPECT_FALSE(isPODelete); // NULL
+    EXPECT_FALSE(isBuildMenus);
+    EXPECT_FALSE(isRRAdjust);
+    EXPECT_FALSE(PPMPAllocation);
+    EXPECT_FALSE(isRO);
+    EXPECT_TRUE(isRIVPost);
+    EXPECT_FALSE(InpatientVA);
+    EXPECT_FALSE(isHMORates);
+    EXPECT_TRUE(isStockCard);
+    EXPECT_FALSE(isDOHRep);
+
+    ClientName = QStringLiteral("QZKWJ");
+    conn().execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET IsGovernment = 'Y'"));
+    conn().execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA.tbHospitalInfo (IsGovernment) "
+                       "SELECT 'Y' WHERE NOT EXISTS (SELECT 1 FROM PATIENT_DATA.tbHospitalInfo)"));
+    setSwitch("103", 1);
+    setSwitch("237", 1);
+    InvSwitches().load(conn());
+    loadUserRights(conn());
+    EXPECT_TRUE(isBuildMenus);
+    EXPECT_TRUE(PPMPAllocation);
+    EXPECT_FALSE(isRO); // switch 237 keeps request orders out
+    EXPECT_TRUE(InpatientVA);
+    EXPECT_FALSE(isHMORates);
+
+    ClientName = QStringLiteral("QLTX");
+    loadUserRights(conn());
+    EXPECT_TRUE(isRRAdjust);
+}
+
+TEST_F(RightsTest, AReloadAfterTheRowWasDeletedLeavesNoRight)
+{
+    loadUserRights(conn());
+    LoadReportRights();
+    ASSERT_TRUE(isPOTransaction);
+    conn().execute(QStringLiteral("DELETE FROM tbInvUserSettings WHERE UserID = 'U1'"));
+    conn().execute(QStringLiteral("DELETE FROM tbInvUserSettingsReport WHERE UserID = 'U1'"));
+    loadUserRights(conn());
+    LoadReportRights();
+    EXPECT_FALSE(isPOTransaction);
+    EXPECT_FALSE(isStockCard);
+}
+
+TEST_F(RightsTest, OptionalColumnsMayBeMissingButPlainOnesMayNot)
+{
+    conn().execute(QStringLiteral("ALTER TABLE tbInvUserSettings DROP COLUMN isRIVPost"));
+    loadUserRights(conn());
+    EXPECT_FALSE(isRIVPost);
+    EXPECT_TRUE(isPOTransaction);
+
+    conn().execute(QStringLiteral("ALTER TABLE tbInvUserSettings DROP COLUMN isRIVDelete"));
+    try {
+        loadUserRights(conn());
+        FAIL() << "a missing plain right column must stop the load";
+    } catch (const AppError &e) {
+        EXPECT_TRUE(
+            e.text().contains(QStringLiteral("in prjStockroom.modTools.loadUserRights at line ")));
+    }
+}
+
+using EmployeeTest = LoggedInTest;
+
+TEST_F(EmployeeTest, SearchesFillAndClearTheirOwnFields)
+{
+    clsEmployee e;
+    ASSERT_TRUE(e.Search(QStringLiteral("e0004")));
+    EXPECT_EQ(e.EmployeeID, QStringLiteral("e0004")); // as typed
+    EXPECT_EQ(e.CompleteName, QStringLiteral("O'BRIEN, PATRICK"));
+    EXPECT_EQ(e.LastName, QStringLiteral("O'BRIEN"));
+
+    EXPECT_FALSE(e.Search2(QStringLiteral("NOBODY")));
+    EXPECT_TRUE(e.CompleteName.isEmpty());
+    EXPECT_TRUE(e.EmployeeID.isEmpty());
+    EXPECT_EQ(e.LastName, QStringLiteral("O'BRIEN"));
+
+    // An inactive employee is found only by the search over everyone.
+    EXPECT_FALSE(e.Search(QStringLiteral("E0005")));
+    EXPECT_TRUE(e.LastName.isEmpty());
+    EXPECT_TRUE(e.Search2(QStringLiteral("E0005")));
+    EXPECT_EQ(e.CompleteName, QStringLiteral("TORRES, RAMON DIAZ"));
+    EXPECT_TRUE(e.ReceivingOfficer.isEmpty());
+}
+
+TEST_F(EmployeeTest, DefaultOfficersComeFromTheHospitalRow)
+{
+    conn().execute(QStringLiteral("UPDATE tbHospitalInfo SET ReceivingOfficerID = NULL"));
+    clsEmployee e;
+    e.GetDefaultEmployee();
+    EXPECT_TRUE(e.ReceivingOfficer.isEmpty());
+    EXPECT_EQ(e.ValidatingOfficerID, QStringLiteral("E0001"));
+    EXPECT_EQ(e.ValidatingOfficer, QStringLiteral("REYES, ANA LIM"));
+}
+
+using UserLogTest = LoggedInTest;
+
+TEST_F(UserLogTest, EntriesKeepTheirTextAndFollowTheCallersTransaction)
+{
+    const auto entries = [this] {
+        return conn().query(QStringLiteral("SELECT EmployeeCode, Module, Remarks, TransDate "
+                                           "FROM tbInvUserLog ORDER BY LogID"));
+    };
+    SaveUserLog(QStringLiteral("Login User : ADMINISTRATOR, SYSTEM"));
+    conn().BeginTrans();
+    SaveUserLog(QStringLiteral("Deleted PO.  PO# : 123"));
+    conn().RollbackTrans();
+    SaveUserLog(QStringLiteral("Edited Supplier in Supplier Table. Supplier Name : O'HARA  "));
+
+    Recordset rs = entries();
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.text(QStringLiteral("EmployeeCode")), QStringLiteral("ADMIN"));
+    EXPECT_EQ(rs.text(QStringLiteral("Module")), QStringLiteral("Zevororoz"));
+    EXPECT_TRUE(rs.dateTime(QStringLiteral("TransDate")).isValid());
+    rs.MoveNext();
+    EXPECT_EQ(rs.text(QStringLiteral("Remarks")),
+              QStringLiteral("Edited Supplier in Supplier Table. Supplier Name : O'HARA  "));
+}
+
+TEST(LocalSettingsTest, EmptyStoreGivesDefaultsAndBadValuesFallBack)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ws.ini"));
+    const QString previous = SettingsStore::fileName();
+    SettingsStore::useFile(file);
+
+    loadLocalSettings();
+    EXPECT_EQ(DefaultLocation, QStringLiteral("19"));
+    EXPECT_DOUBLE_EQ(InPatientRounding, 0.05);
+    EXPECT_DOUBLE_EQ(DefaultMarkupIn, 60);
+    EXPECT_DOUBLE_EQ(DefaultMarkupOut, 5);
+    EXPECT_TRUE(AutoComputePriceIn);
+    EXPECT_FALSE(ScheduleMonday);
+    EXPECT_EQ(GetLocalSetting(QStringLiteral("PDFPrinter"), QStringLiteral("PDFCreator")),
+              QStringLiteral("PDFCreator"));
+    EXPECT_FALSE(QFile::exists(file)); // reading creates nothing
+
+    SaveLocalSetting(QStringLiteral("InPatientRounding"), QStringLiteral("abc"));
+    SaveLocalSetting(QStringLiteral("AutoComputePriceIn"), QStringLiteral("perhaps"));
+    SaveLocalSetting(QStringLiteral("Friday"), QStringLiteral("True"));
+    SaveLocalSetting(QStringLiteral("DefaultMarkupIn"), settingNumberText(45.5));
+    loadLocalSettings();
+    EXPECT_DOUBLE_EQ(InPatientRounding, 0.05);
+    EXPECT_TRUE(AutoComputePriceIn);
+    EXPECT_TRUE(ScheduleFriday);
+    EXPECT_DOUBLE_EQ(DefaultMarkupIn, 45.5);
+
+    saveLocalSettings(QStringLiteral("PDF Printer"), QStringLiteral("1"));
+    QSettings written(file, QSettings::IniFormat);
+    written.beginGroup(QStringLiteral("Settings"));
+    EXPECT_EQ(written.childKeys().size(), 17);
+    EXPECT_EQ(written.value(QStringLiteral("UsePDF")).toString(), QStringLiteral("1"));
+    SettingsStore::useFile(previous);
+}
+
+using SmallValuesTest = LoggedInTest;
+
+TEST_F(SmallValuesTest, ServerDateFallsBackToTodayAndSaysSo)
+{
+    EXPECT_EQ(IfNull(QVariant(), 7).toInt(), 7);
+    EXPECT_EQ(IfNull(0, 7).toInt(), 0);
+    EXPECT_EQ(IfNull(QString(QLatin1String("")), 7).toString(), QString());
+
+    EXPECT_TRUE(GetServerDate());
+    EXPECT_LE(qAbs(LoginDate.secsTo(QDateTime::currentDateTime())), 5);
+    conn().database().close();
+    EXPECT_FALSE(GetServerDate());
+    EXPECT_EQ(LoginDate, QDateTime(QDate::currentDate(), QTime(0, 0)));
+}
+
+TEST(ValidateNumericKeyTest, KeepsDigitsAndOneDecimalPoint)
+{
+    struct Case {
+        const char *text;
+        char key;
+        bool whole;
+        bool kept;
+    };
+    const QList<Case> cases{{"12", '3', false, true},  {"12", '.', false, true},
+                            {"12", '.', true, false},  {"12.5", '.', false, false},
+                            {"12", 'a', false, false}, {"12", '-', false, false},
+                            {"", '+', false, false},   {"12", ',', false, false},
+                            {"12", '\b', true, true},  {"", '7', true, true}};
+    for (const Case &c : cases) {
+        const qint16 r = ValidateNumericKey(QLatin1String(c.text), qint16(c.key), c.whole);
+        EXPECT_EQ(r, c.kept ? qint16(c.key) : qint16(0)) << c.text << " + " << c.key;
+    }
+}
+
+using ProbeTest = LoggedInTest;
+
+TEST_F(ProbeTest, ProbesAnswerFromTheDatabasesOwnCatalogue)
+{
+    conn().execute(QStringLiteral("CREATE VIEW vwProbe AS SELECT ItemID FROM tbInvMaster"));
+    EXPECT_TRUE(TableExists(conn(), QStringLiteral("vwProbe")));
+    EXPECT_TRUE(TableExists(conn(), QStringLiteral("TBINVMASTER")));
+    EXPECT_FALSE(TableExists(conn(), QStringLiteral("tbNothing")));
+    EXPECT_TRUE(ColumnExists(conn(), QStringLiteral("tbInvLocation"), QStringLiteral("location")));
+    EXPECT_FALSE(ColumnExists(conn(), QStringLiteral("tbInvSwitch"), QStringLiteral("Location")));
+
+    QHash<QString, qint16> map;
+    GetTableColumns(conn(), QStringLiteral("tbInvMaster"), map);
+    GetTableColumns(conn(), QStringLiteral("tbInvSwitch"), map);
+    EXPECT_EQ(map.size(), 2);
+    EXPECT_EQ(map.value(QStringLiteral("IDKEY")), 1);
+    EXPECT_EQ(map.value(QStringLiteral("KEYVALUE")), 2);
+
+    const Recordset rs = conn().query(QStringLiteral("SELECT 'A' AS Status"));
+    EXPECT_TRUE(FieldExists(rs, QStringLiteral("status")));
+    EXPECT_FALSE(FieldExists(rs, QStringLiteral("state")));
+}
+
+TEST(ReportFilesTest, ClientFolderFirstThenReportsThenProgramFolder)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    QDir(root).mkpath(QStringLiteral("Reports/GHWZ"));
+    const auto touch = [&](const QString &rel) {
+        QFile f(QDir(root).filePath(rel));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    touch(QStringLiteral("Reports/GHWZ/RIV.rpt"));
+    touch(QStringLiteral("Reports/RIV.rpt"));
+    touch(QStringLiteral("RIV.rpt"));
+    touch(QStringLiteral("Reports/PO_Short.rpt"));
+    touch(QStringLiteral("Only.rpt"));
+    setProgramFolder(root);
+
+    ClientName = QStringLiteral("GHWZ");
+    EXPECT_EQ(GetReportPath(QStringLiteral("RIV.rpt")),
+              root + QStringLiteral("/Reports/GHWZ/RIV.rpt"));
+    EXPECT_EQ(GetReportPath(QStringLiteral("PO_Short.rpt")),
+              root + QStringLiteral("/Reports/PO_Short.rpt"));
+    EXPECT_EQ(GetReportPath(QStringLiteral("Only.rpt")), root + QStringLiteral("/Only.rpt"));
+    EXPECT_EQ(GetReportPath(QStringLiteral("Missing.rpt")), root + QStringLiteral("/Missing.rpt"));
+    ClientName = QStringLiteral("ghwz"); // the folder name is used exactly as stored
+    EXPECT_EQ(GetReportPath(QStringLiteral("RIV.rpt")), root + QStringLiteral("/Reports/RIV.rpt"));
+    ClientName.clear();
+    setProgramFolder(QString());
+
+    EXPECT_EQ(BuildPath(QStringLiteral("/a/"), QStringLiteral("b.rpt")),
+              QStringLiteral("/a/b.rpt"));
+    EXPECT_EQ(BuildPath(QStringLiteral("/a"), QStringLiteral("b.rpt")), QStringLiteral("/a/b.rpt"));
+    EXPECT_EQ(GetBaseName(QStringLiteral("/x/y/rptStockCard.rpt")), QStringLiteral("rptStockCard"));
+}

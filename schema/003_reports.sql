@@ -20,7 +20,7 @@ CREATE TABLE tbInvRptIssuance (
     -- The receiving department.
     LocationID  TEXT_CI,
     ItemID      TEXT_CI,
-    AverageCost NUMERIC(19,4),
+    AverageCost NUMERIC(19,6),
     Quantity    NUMERIC(19,4),
     TransNum    TEXT_CI,
     TransDate   DATETIME
@@ -35,10 +35,10 @@ CREATE TABLE tbInvRptFormulary (
     ItemName           TEXT_CI,
     ItemDesc           TEXT_CI,
     OnHand             NUMERIC(19,4),
-    AverageCost        NUMERIC(19,4),
+    AverageCost        NUMERIC(19,6),
     GenericName        TEXT_CI,
     ClassificationName TEXT_CI,
-    ListCost           NUMERIC(19,4),
+    ListCost           NUMERIC(19,6),
     Packing            INTEGER
 );
 CREATE INDEX ix_tbInvRptFormulary_SessionID ON tbInvRptFormulary (SessionID);
@@ -51,7 +51,7 @@ CREATE TABLE tbInvrptMonitor (
     ItemName           TEXT_CI,
     ItemDesc           TEXT_CI,
     Packing            INTEGER,
-    ListCost           NUMERIC(19,4),
+    ListCost           NUMERIC(19,6),
     OnHand             NUMERIC(19,4),
     QuantityIn         NUMERIC(19,4),
     QuantityOut        NUMERIC(19,4),
@@ -71,7 +71,7 @@ CREATE TABLE tbInvrptMonitor (
     CC                 NUMERIC(19,4),
     WD                 NUMERIC(19,4),
     RT                 NUMERIC(19,4),
-    SellingPriceOut    NUMERIC(19,4),
+    SellingPriceOut    NUMERIC(19,6),
     SubClassID         TEXT_CI,
     SubClassDesc       TEXT_CI
 );

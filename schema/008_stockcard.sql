@@ -5,9 +5,10 @@
 -- Movement codes (SummaryCode): PU purchase, RT transfer in, PC/CC credit memo of a pharmacy or
 -- central-supply sale add; WD transfer out, RS return to supplier, PH/CS pharmacy or
 -- central-supply sale subtract; AD count, CM credit memo and WR withdrawal correction set the
--- balance. Rows are never deleted, so there is no key: a document's rows are found by RefNum
--- with SummaryCode, or by RRecordNumber.
+-- balance. A document's rows are found by RefNum with SummaryCode, or by RRecordNumber.
+-- StockCardID orders rows written at the same TransDate, so the last balance is well defined.
 CREATE TABLE tbInvStockCard (
+    StockCardID           SERIAL_PK,
     LocationID            TEXT_CI NOT NULL,
     ItemID                TEXT_CI NOT NULL,
     -- When the movement counts for the balance; the card is in TransDate order.

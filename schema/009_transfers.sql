@@ -36,14 +36,14 @@ CREATE TABLE tbInvWithdrawDetails (
     RecordNumber INTEGER NOT NULL,
     ItemID       TEXT_CI NOT NULL,
     Quantity     NUMERIC(19,4),
-    UnitCost     NUMERIC(19,4),
+    UnitCost     NUMERIC(19,6),
     -- 'Y' for retail, 'N' for consumption.
     ForRetail    TEXT_CI,
     isADS        SMALLINT DEFAULT 0,
     ExpiryDate   DATE,
     isTrans      SMALLINT DEFAULT 0,
     isTransKit   SMALLINT DEFAULT 0,
-    AverageCost  NUMERIC(19,4),
+    AverageCost  NUMERIC(19,6),
     LotNumber    TEXT_CI,
     ItemRemarks  TEXT_CI,
     -- Set once the line has been corrected after posting, so it is not corrected twice.
@@ -63,10 +63,10 @@ CREATE TABLE tbInvWDItemTransfer (
     TargetLocation TEXT_CI,
     QtyTransferred NUMERIC(19,4),
     QtyReceived    NUMERIC(19,4),
-    AveCostSource  NUMERIC(19,4),
-    ListCostSource NUMERIC(19,4),
-    AveCostRec     NUMERIC(19,4),
-    ListCostRec    NUMERIC(19,4),
+    AveCostSource  NUMERIC(19,6),
+    ListCostSource NUMERIC(19,6),
+    AveCostRec     NUMERIC(19,6),
+    ListCostRec    NUMERIC(19,6),
     UserID         TEXT_CI,
     Status         TEXT_CI
 );
@@ -81,10 +81,10 @@ CREATE TABLE tbInvWDKitItemTransfer (
     TargetLocation TEXT_CI,
     QtyTransferred NUMERIC(19,4),
     QtyReceived    NUMERIC(19,4),
-    AveCostSource  NUMERIC(19,4),
-    ListCostSource NUMERIC(19,4),
-    AveCostRec     NUMERIC(19,4),
-    ListCostRec    NUMERIC(19,4),
+    AveCostSource  NUMERIC(19,6),
+    ListCostSource NUMERIC(19,6),
+    AveCostRec     NUMERIC(19,6),
+    ListCostRec    NUMERIC(19,6),
     UserID         TEXT_CI,
     Status         TEXT_CI
 );
@@ -101,7 +101,7 @@ CREATE TABLE tbInvWithdrawRequest (
     TargetLocationID TEXT_CI,
     TransDate        DATETIME,
     Quantity         NUMERIC(19,4),
-    UnitCost         NUMERIC(19,4),
+    UnitCost         NUMERIC(19,6),
     ForRetail        TEXT_CI,
     RequestedBy      TEXT_CI,
     -- 1 for an inventory return, 0 for a request.

@@ -75,7 +75,7 @@ CREATE TABLE tbInvPODetails (
     Quantity           NUMERIC(19,4),
     Packing            INTEGER,
     UnitOfMeasureID    INTEGER,
-    UnitCost           NUMERIC(19,4),
+    UnitCost           NUMERIC(19,6),
     TotalCost          NUMERIC(19,4),
     Discount           NUMERIC(19,6),
     AddDiscount        NUMERIC(19,4),

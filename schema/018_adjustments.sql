@@ -10,7 +10,7 @@ CREATE TABLE tbInvAdjustment (
     TransDate      DATETIME,
     OldBalance     NUMERIC(19,4),
     NewBalance     NUMERIC(19,4),
-    AverageCost    NUMERIC(19,4),
+    AverageCost    NUMERIC(19,6),
     CorrectionDate DATETIME,
     UserID         TEXT_CI,
     ExpiryDate     DATE,

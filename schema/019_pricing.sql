@@ -8,12 +8,12 @@ CREATE TABLE tbInvSocialize (
     LocationID      TEXT_CI,
     ItemID          TEXT_CI,
     RoomClassID     TEXT_CI,
-    ListCost        NUMERIC(19,4),
-    AverageCost     NUMERIC(19,4),
+    ListCost        NUMERIC(19,6),
+    AverageCost     NUMERIC(19,6),
     RoomRate        NUMERIC(19,6),
     RoomRate2       NUMERIC(19,6),
-    SellingPriceIn  NUMERIC(19,4),
-    SellingPriceOut NUMERIC(19,4)
+    SellingPriceIn  NUMERIC(19,6),
+    SellingPriceOut NUMERIC(19,6)
 );
 CREATE INDEX ix_tbInvSocialize_ItemID_LocationID_RoomClassID ON tbInvSocialize (ItemID, LocationID, RoomClassID);
 CREATE INDEX ix_tbInvSocialize_LocationID ON tbInvSocialize (LocationID);
@@ -23,12 +23,12 @@ CREATE TABLE tbInvSocializePriceChangeLog (
     LocationID      TEXT_CI,
     ItemID          TEXT_CI,
     RoomClassID     TEXT_CI,
-    ListCost        NUMERIC(19,4),
-    AverageCost     NUMERIC(19,4),
+    ListCost        NUMERIC(19,6),
+    AverageCost     NUMERIC(19,6),
     RoomRate        NUMERIC(19,6),
     RoomRate2       NUMERIC(19,6),
-    SellingPriceIn  NUMERIC(19,4),
-    SellingPriceOut NUMERIC(19,4),
+    SellingPriceIn  NUMERIC(19,6),
+    SellingPriceOut NUMERIC(19,6),
     UserID          TEXT_CI,
     TransDate       DATETIME
 );
@@ -39,8 +39,8 @@ CREATE TABLE tbInvSocialize_HMO (
     LocationID      TEXT_CI,
     ItemID          TEXT_CI,
     RoomClassID     TEXT_CI,
-    ListCost        NUMERIC(19,4),
-    AverageCost     NUMERIC(19,4),
+    ListCost        NUMERIC(19,6),
+    AverageCost     NUMERIC(19,6),
     RoomRate        NUMERIC(19,6),
     SellingPriceIn  DOUBLE PRECISION,
     SellingPriceOut DOUBLE PRECISION
@@ -51,8 +51,8 @@ CREATE TABLE tbInvSocializePriceChangeLog_HMO (
     LocationID      TEXT_CI,
     ItemID          TEXT_CI,
     RoomClassID     TEXT_CI,
-    ListCost        NUMERIC(19,4),
-    AverageCost     NUMERIC(19,4),
+    ListCost        NUMERIC(19,6),
+    AverageCost     NUMERIC(19,6),
     RoomRate        NUMERIC(19,6),
     SellingPriceIn  DOUBLE PRECISION,
     SellingPriceOut DOUBLE PRECISION,
@@ -134,10 +134,10 @@ CREATE TABLE tbInvRptPriceList (
     ItemName           TEXT_CI,
     ItemDesc           TEXT_CI,
     OnHand             NUMERIC(19,4),
-    PriceOut           NUMERIC(19,4),
-    PriceIn            NUMERIC(19,4),
+    PriceOut           NUMERIC(19,6),
+    PriceIn            NUMERIC(19,6),
     ItemClassification TEXT_CI,
-    Listcost           NUMERIC(19,4),
+    Listcost           NUMERIC(19,6),
     MarkupIn           NUMERIC(19,6),
     MarkupOut          NUMERIC(19,6),
     Packing            INTEGER
@@ -153,7 +153,7 @@ CREATE TABLE tbPharmaDiscountedItems (
     SDiscount  NUMERIC(19,6),
     ItemStatus SMALLINT NOT NULL DEFAULT 0,
     Quantity   NUMERIC(19,4),
-    FixedPrice NUMERIC(19,4),
+    FixedPrice NUMERIC(19,6),
     PRIMARY KEY (CardTypeID, ItemID)
 );
 CREATE INDEX ix_tbPharmaDiscountedItems_ItemID ON tbPharmaDiscountedItems (ItemID);

@@ -16,7 +16,7 @@ CREATE TABLE tbInvKitItems (
     ItemID    TEXT_CI NOT NULL,
     Quantity  NUMERIC(19,4),
     Status    SMALLINT NOT NULL DEFAULT 0,
-    ListCost  NUMERIC(19,4),
+    ListCost  NUMERIC(19,6),
     ForRetail TEXT_CI,
     PRIMARY KEY (KitID, ItemID)
 );

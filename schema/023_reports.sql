@@ -26,7 +26,7 @@ CREATE TABLE tbinvMonthlyEnd_Consumed_New (
     ItemID         TEXT_CI,
     ItemName       TEXT_CI,
     ItemDesc       TEXT_CI,
-    AverageCost    NUMERIC(19,4),
+    AverageCost    NUMERIC(19,6),
     QtyConsumed    NUMERIC(19,4),
     AmountConsumed NUMERIC(19,4),
     QtyCharged     NUMERIC(19,4),

@@ -1,5 +1,6 @@
 #include "core/databasesetup.h"
 #include "core/modzevororoz.h"
+#include "core/corewindows.h"
 #include "core/procedures.h"
 #include "mainwindow/registration.h"
 #include "platform/forms/messageservice.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(ZEV_VERSION));
 
     registerCoreProcedures();
+    registerCoreWindows();
     registerMainWindows();
     LoginSetup = [](clsCurrentUser &user) {
         user.onConnect = [](Connection &conn) { prepareDatabase(conn, true); };

@@ -26,6 +26,9 @@ Recordset searchEmployee(ProcedureCall &call, bool all)
 
 void registerCoreProcedures()
 {
+    registerLookupProcedures();
+    registerWindowProcedures();
+
     // Writes one activity-log entry stamped with the server's date and time.
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_SaveUserLog"),

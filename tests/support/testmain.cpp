@@ -1,3 +1,4 @@
+#include "core/corewindows.h"
 #include "core/procedures.h"
 #include "platform/settings/settingsstore.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     QTemporaryDir settingsDir;
     SettingsStore::useFile(settingsDir.filePath(QStringLiteral("settings.ini")));
     registerCoreProcedures();
+    registerCoreWindows();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

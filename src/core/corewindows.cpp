@@ -1,0 +1,5 @@
+#include "core/corewindows.h"
+
+#include "platform/forms/windowregistry.h"
+
+void registerCoreWindows() {}

@@ -1,0 +1,5 @@
+#include "core/procedures.h"
+
+#include "platform/db/procedures.h"
+
+void registerLookupProcedures() {}

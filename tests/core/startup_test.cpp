@@ -1,4 +1,6 @@
+#include "core/clsemployee.h"
 #include "core/errorhandling.h"
+#include "core/userrights.h"
 #include "core/modzevororoz.h"
 #include "mainwindow/frminvmain.h"
 #include "mainwindow/registration.h"
@@ -96,6 +98,11 @@ TEST_F(StartupTest, DemoAdministratorReachesTheMainWindow)
     EXPECT_DOUBLE_EQ(VATRate, 12);
     EXPECT_TRUE(LoginDate.isValid());
     EXPECT_EQ(PDFCreator, nullptr); // switch 62 is off in the demo data
+    EXPECT_TRUE(isPOTransaction);
+    EXPECT_TRUE(isStockCard);
+    EXPECT_TRUE(InvSwitches().Switch13());
+    EXPECT_EQ(DefaultEmployee().ReceivingOfficer, QStringLiteral("GARCIA, PEDRO SANTOS"));
+    EXPECT_EQ(DefaultEmployee().ValidatingOfficerID, QStringLiteral("E0001"));
 
     auto *main = qobject_cast<frmInvMain *>(WindowRegistry::existing(QStringLiteral("frmInvMain")));
     ASSERT_NE(main, nullptr);

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+
+#include <compare>
+
+// Numeric helpers with the platform's semantics, and the small number, date and text
+// procedures the windows share. None of them touches the database.
+
+// A money amount in ten-thousandths (four decimals), as the currency type keeps it.
+class Currency
+{
+public:
+    static constexpr qint64 Scale = 10000;
+
+    constexpr Currency() = default;
+    // The amount `tenThousandths` / 10000.
+    static constexpr Currency fromRaw(qint64 tenThousandths)
+    {
+        Currency c;
+        c.m_raw = tenThousandths;
+        return c;
+    }
+    // The double rounded to four decimals, a half going to the even neighbour. A value outside
+    // the currency range (or not a number) raises the overflow error (6).
+    static Currency fromDouble(double value);
+
+    qint64 raw() const { return m_raw; }
+    double toDouble() const { return double(m_raw) / Scale; }
+
+    // Sums and differences stay exact; leaving the range raises the overflow error (6).
+    Currency operator+(Currency other) const;
+    Currency operator-(Currency other) const;
+    auto operator<=>(const Currency &) const = default;
+
+private:
+    qint64 m_raw = 0;
+};
+
+// `value` rounded to `decimals` places from its stored binary value, an exact half going to the
+// even neighbour (0.125 -> 0.12, 0.375 -> 0.38). Negative decimals raise error 5.
+double Round(double value, int decimals = 0);
+// The greatest whole number not above the value (-2.5 -> -3).
+double Int(double value);
+// The value with its fraction cut off, towards zero (-2.5 -> -2).
+double Fix(double value);
+// The number at the start of the text: blanks, tabs and line feeds anywhere are skipped, an
+// optional sign, digits, a full stop as decimal point and an exponent (E or D) are read, and
+// reading stops at the first character that cannot continue the number; no number gives 0. The
+// regional settings play no part. A number too large for a double raises the overflow error.
+double Val(const QString &text);
+
+// The number written by a numeric picture: "0" a digit always shown, "#" a digit shown only when
+// significant, "." the decimal point (always shown when the picture has one), "," between digit
+// places in the whole part groups thousands. The value is rounded to the picture's decimal
+// places, a half away from zero, from its 15 significant digits; the whole part always shows all
+// its digits, and a minus sign leads a negative value that does not round to zero. Text before
+// and after the picture is copied; other characters inside it are ignored. The decimal point and
+// the grouping mark are the locale's.
+QString Format(double value, const QString &pattern, const QLocale &locale = QLocale());
+// The date and time written by a date picture: d dd ddd dddd (day, weekday names), m mm mmm
+// mmmm (month, or minutes right after an hour or before seconds), yy yyyy, h hh, n nn, s ss, and
+// AM/PM or am/pm (which turns the hours to a 12-hour clock). Other characters, "\x" and text in
+// double quotes are copied as they stand. Names are in the locale's language.
+QString Format(const QDateTime &value, const QString &pattern, const QLocale &locale = QLocale());
+
+// Any value as a number: numbers as they are (True is -1), texts that read as a number under the
+// workstation's regional settings (sign, decimal separator, digit grouping, surrounding blanks);
+// 0 for anything else (empty text, null, letters). A number too large for a double raises the
+// overflow error.
+double NumVal(const QVariant &value);
+
+// a - b + c, or 0 when that is negative. A step that leaves the 32-bit range raises the
+// overflow error.
+qint32 NonNegativeBalance(qint32 a, qint32 b, qint32 c);
+// a - (b - c), with no lower bound; overflow as above.
+qint32 ComputeBalance(qint32 a, qint32 b, qint32 c);
+
+// True when the number at the start of the text (as Val reads it) has a fractional part.
+bool HasFraction(const QString &text);
+
+// The character code a numeric box keeps from a typed key: digits, backspace, and the full stop
+// when `text` (what the box holds apart from any selection the key replaces) has none yet;
+// 0 for anything else, which cancels the key.
+int AllowNumericKeyCode(int keyCode, const QString &text);
+
+// The date moved back by `amount` years ("Y"), months ("M") or days ("D"), the interval in any
+// case; a day beyond the end of its month runs on into the next (31 March less one month is
+// 3 March), and the time of day is dropped. Another interval raises "Invalid interval <<W>>."
+// and a result outside the years 100 to 9999 the overflow error, each raised again with this
+// procedure's line.
+QDate DateSubtract(const QString &interval, int amount, const QDate &date);
+QDateTime DateSubtract(const QString &interval, int amount, const QDateTime &date);
+
+// The number with exactly ten decimals, a leading zero, a minus sign and no grouping, in the
+// workstation's decimal separator.
+QString FormatTenDecimals(double value);
+// The number rounded to five decimals (halves to even), then written "0.00000" in the
+// workstation's decimal separator.
+QString FormatFiveDecimals(double value);
+// The amount rounded to two decimals (halves to even), then written with two decimals in the
+// workstation's number format (digit grouping included); no currency sign. Errors are raised
+// again with this procedure's line.
+QString PesoFormat(double amount);
+
+// The text with every apostrophe doubled, for a value set between apostrophes.
+QString SqlQuote(const QString &text);
+
+// Hands the keys to the program's shell object, which types them into the focused window
+// ("{Tab}" moves on). Raises error 91 when the shell object was not made.
+void ShellSendKeys(const QString &keys);
+
+// The workstation's schedule flag (ScheduleMonday to ScheduleSunday) for the weekday of
+// LoginDate; false while LoginDate is not set.
+bool IsScheduledDay();

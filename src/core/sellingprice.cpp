@@ -1,0 +1,104 @@
+#include "core/sellingprice.h"
+
+#include "core/clsinvswitches.h"
+#include "core/errorhandling.h"
+#include "core/modzevororoz.h"
+#include "platform/db/connection.h"
+
+namespace
+{
+
+Currency money(double value)
+{
+    return Currency::fromDouble(value);
+}
+
+} // namespace
+
+SellingPriceRules SellingPriceRules::current()
+{
+    return {ClientName, VATRate, InvSwitches().Switch125()};
+}
+
+double sellingPrice(const SellingPriceRules &rules, double cost, double markup, double rounding,
+                    bool addVat, const QString &classificationType)
+{
+    double price = 0;
+    if (rules.clientName == QLatin1String("XJQF") || rules.clientName == QLatin1String("ZQPWV")) {
+        price = ComputeSellingPrice_ZQPWV(money(cost), classificationType).toDouble();
+    } else if (addVat) {
+        const double base = Round(cost * markup / 100 + cost, 2);
+        price = Round(rules.vatRate / 100 * base + base, 2);
+    } else {
+        double base = cost * markup / 100 + cost;
+        price = rules.wholeUnitPrices ? RoundUpWhole(base) : Round(base, 2);
+    }
+
+    double result = 0;
+    if (rounding != 0)
+        result = Round(price, 2);
+    else
+        result = Val(Format(price, QStringLiteral("#######.0000"), QLocale::c()));
+
+    if (rules.clientName == QLatin1String("ZTQRX"))
+        RoundUpWhole(result);
+    return result;
+}
+
+double ComputeSellingPrice(double cost, int, double markup, double rounding, bool addVat,
+                           const QString &classificationType)
+{
+    return sellingPrice(SellingPriceRules::current(), cost, markup, rounding, addVat,
+                        classificationType);
+}
+
+Currency ComputeSellingPrice_ZQPWV(const Currency &cost, const QString &classificationType)
+{
+    Currency price;
+    reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.ComputeSellingPrice_ZQPWV"),
+                   [&](Proc &p) {
+                       p.at(100);
+                       // The differences are taken in currency, the products in double.
+                       double markup = 0;
+                       if (classificationType == QLatin1String("D")) {
+                           p.at(102);
+                           if (cost < money(0.01))
+                               markup = 0;
+                           else if (cost <= money(50))
+                               markup = cost.toDouble() * 0.4;
+                           else if (cost <= money(100))
+                               markup = (cost - money(50)).toDouble() * 0.3 + 20;
+                           else if (cost <= money(1000))
+                               markup = (cost - money(100)).toDouble() * 0.2 + 35;
+                           else if (cost <= money(10000))
+                               markup = (cost - money(1000)).toDouble() * 0.1 + 215;
+                           else
+                               markup = (cost - money(10000)).toDouble() * 0.05 + 1115;
+                       } else {
+                           p.at(104);
+                           markup = cost.toDouble() * 0.2;
+                       }
+                       p.at(106);
+                       price = cost + money(markup);
+                   });
+    return price;
+}
+
+QString GetItemClassificationType(const QString &itemCode, Connection &conn)
+{
+    QString type;
+    reraiseOnError(
+        QStringLiteral("prjStockroom.modZevororoz.GetItemClassificationType"), [&](Proc &p) {
+            p.at(100);
+            const Recordset rs =
+                conn.query(QStringLiteral("SELECT C.ClassificationType FROM tbInvMaster M "
+                                          "LEFT JOIN tbInvClassification C "
+                                          "ON M.ItemClassificationID = C.ItemClassificationID "
+                                          "WHERE M.ItemID = :item"),
+                           {{QStringLiteral("item"), itemCode}});
+            p.at(102);
+            if (!rs.isEOF())
+                type = rs.text(QStringLiteral("ClassificationType"));
+        });
+    return type;
+}

@@ -1,0 +1,153 @@
+#include "core/clsinvswitches.h"
+#include "core/sellingprice.h"
+#include "support/loggedin.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+SellingPriceRules rules(const char *client, double vat = 0, bool wholeUnits = false)
+{
+    return {QLatin1String(client), vat, wholeUnits};
+}
+
+} // namespace
+
+TEST(SellingPriceTest, PricesFollowTheClientVariantsVatAndRounding)
+{
+    struct Case {
+        const char *what;
+        SellingPriceRules rules;
+        double cost, markup, rounding;
+        bool vat;
+        const char *type;
+        double expected;
+    };
+    const QList<Case> cases{
+        {"mark-up only", rules(""), 100, 20, 0.05, false, "", 120},
+        {"VAT on the rounded base", rules("", 12), 100, 20, 0.05, true, "", 134.4},
+        {"switch 125 keeps a whole price", rules("", 0, true), 100, 20, 0.05, false, "", 120},
+        {"switch 125 rounds up", rules("", 0, true), 10.01, 10, 0.05, false, "", 12},
+        {"switch 125 leaves VAT prices alone", rules("", 12, true), 10.01, 10, 0.05, true, "",
+         12.33},
+        {"two decimals, setting 0.05", rules(""), 10.01, 10, 0.05, false, "", 11.01},
+        {"two decimals, setting 0", rules(""), 10.01, 10, 0, false, "", 11.01},
+        {"banded, setting 0 keeps four decimals", rules("XJQF"), 12.3456, 20, 0, false, "X",
+         14.8147},
+        {"banded, other setting cuts to two", rules("XJQF"), 12.3456, 20, 0.05, false, "X", 14.81},
+        {"banded, half goes to even", rules("ZQPWV"), 10.1042, 20, 0.05, false, "X", 12.12},
+        {"banded, half kept at setting 0", rules("ZQPWV"), 10.1042, 20, 0, false, "X", 12.125},
+        {"banded ignores mark-up and VAT", rules("ZQPWV", 12), 40, 99, 0.05, true, "D", 56},
+        {"banded, lower-case d is no drug", rules("ZQPWV"), 40, 0, 0.05, false, "d", 48},
+        {"whole units for ZTQRX", rules("ZTQRX"), 10.01, 20, 0.05, false, "", 13},
+        {"whole units for ZTQRX with VAT", rules("ZTQRX", 12), 10.01, 20, 0.05, true, "", 14},
+        {"whole units for ZTQRX at setting 0", rules("ZTQRX"), 100, 20, 0, false, "", 120},
+        {"hospital codes are exact", rules("xjqf"), 12.3456, 20, 0.05, false, "X", 14.81},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(
+            sellingPrice(c.rules, c.cost, c.markup, c.rounding, c.vat, QLatin1String(c.type)),
+            c.expected)
+            << c.what;
+}
+
+TEST(SellingPriceTest, BandedScheduleIsMarginalAndOnlyForDrugs)
+{
+    struct Case {
+        double cost;
+        const char *type;
+        double expected;
+    };
+    const QList<Case> cases{
+        {40, "D", 56},
+        {80, "D", 109},
+        {500, "D", 615},
+        {5000, "D", 5615},
+        {20000, "D", 21615},
+        {50, "D", 70},
+        {100, "D", 135},
+        {1000, "D", 1215},
+        {10000, "D", 11115},
+        {0.01, "D", 0.014},
+        {0.005, "D", 0.005},
+        {-3, "D", -3},
+        {10000.0001, "D", 11115.0001},
+        {40, "d", 48},
+        {40, "", 48},
+        {12.3456, "X", 14.8147},
+        {-10, "X", -12},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ComputeSellingPrice_ZQPWV(Currency::fromDouble(c.cost), QLatin1String(c.type)),
+                  Currency::fromDouble(c.expected))
+            << c.cost << " " << c.type;
+}
+
+TEST(SellingPriceTest, CurrencyKeepsFourDecimalsWithHalvesToEven)
+{
+    struct Case {
+        double value;
+        qint64 raw;
+    };
+    const QList<Case> cases{{2.46912, 24691},
+                            {0.03125, 312},
+                            {0.09375, 938},
+                            {-0.03125, -312},
+                            {12.3456, 123456},
+                            {-2.46916, -24692},
+                            {0, 0},
+                            {922337203685477.0, 9223372036854770000}};
+    for (const Case &c : cases)
+        EXPECT_EQ(Currency::fromDouble(c.value).raw(), c.raw) << c.value;
+
+    for (const double bad : {1e15, -1e15, std::numeric_limits<double>::quiet_NaN()}) {
+        try {
+            Currency::fromDouble(bad);
+            ADD_FAILURE() << bad;
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.number(), 6);
+        }
+    }
+    const Currency max = Currency::fromRaw(std::numeric_limits<qint64>::max());
+    EXPECT_THROW(max + Currency::fromRaw(1), AppError);
+}
+
+class SellingPriceDbTest : public LoggedInTest
+{
+};
+
+TEST_F(SellingPriceDbTest, ComputeSellingPriceUsesTheProgramsHospitalVatAndSwitch125)
+{
+    conn().execute(QStringLiteral("DELETE FROM tbInvSwitch WHERE IDKey = '125'"));
+    conn().execute(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('125', 1)"));
+    InvSwitches().load(conn());
+    ClientName.clear();
+    VATRate = 12;
+
+    EXPECT_DOUBLE_EQ(ComputeSellingPrice(10.01, 1, 10, 0.05, false, QString()), 12);
+    EXPECT_DOUBLE_EQ(ComputeSellingPrice(10.01, 1, 10, 0.05, true, QString()), 12.33);
+    ClientName = QStringLiteral("XJQF");
+    EXPECT_DOUBLE_EQ(ComputeSellingPrice(12.3456, 24, 10, 0, true, QString()), 14.8147);
+}
+
+TEST_F(SellingPriceDbTest, ClassificationTypeOfAnItem)
+{
+    conn().execute(QStringLiteral(
+        "INSERT INTO tbInvClassification (ItemClassificationID, ItemClassificationName, "
+        "ClassificationType) VALUES ('ZZD', 'TEST DRUGS', 'D'), ('ZZN', 'TEST NULL', NULL)"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO tbInvMaster (ItemID, ItemName, ItemClassificationID) VALUES "
+        "('ZZ-1', 'DRUG', 'ZZD'), ('O''ZZ', 'QUOTED', 'ZZD'), ('ZZ-2', 'NO TYPE', 'ZZN'), "
+        "('ZZ-3', 'NO CLASS', NULL), ('ZZ-4', 'UNKNOWN CLASS', 'ZZ?')"));
+    struct Case {
+        const char *item;
+        const char *expected;
+    };
+    const QList<Case> cases{{"ZZ-1", "D"}, {"O'ZZ", "D"}, {"ZZ-2", ""},
+                            {"ZZ-3", ""},  {"ZZ-4", ""},  {"NO SUCH ITEM", ""}};
+    for (const Case &c : cases)
+        EXPECT_EQ(GetItemClassificationType(QString::fromUtf8(c.item), conn()),
+                  QLatin1String(c.expected))
+            << c.item;
+}

@@ -1,0 +1,193 @@
+#include "core/listfillers.h"
+
+#include "core/errorhandling.h"
+#include "core/modzevororoz.h"
+#include "platform/controls/datacombo.h"
+#include "platform/db/procedures.h"
+#include "platform/forms/messageservice.h"
+
+#include <algorithm>
+
+namespace
+{
+
+const int kPadding = 100;
+
+Connection &conn()
+{
+    return *CurrentUser->SQLConnection();
+}
+
+// Binds the rows when there are any; true when it did.
+bool bindRows(DataCombo &combo, const Recordset &rs, const QString &listField,
+              const QString &boundField)
+{
+    if (rs.RecordCount() <= 0)
+        return false;
+    combo.setRowSource(rs, listField, boundField);
+    return true;
+}
+
+// Rows whose shown column carries the code, with the code also kept as the key, so that the
+// code never has to be cut back out of the text.
+Recordset paddedRows(const Recordset &source, const QString &nameField, const QString &codeField,
+                     const QString &shownField)
+{
+    QList<QVariantList> rows;
+    for (Recordset r = source; !r.isEOF(); r.MoveNext()) {
+        const QString code = r.text(codeField);
+        rows.append({PaddedEntry(r.text(nameField), code), code});
+    }
+    return Recordset({shownField, QStringLiteral("Code")}, rows);
+}
+
+} // namespace
+
+QString PaddedEntry(const QString &name, const QString &code)
+{
+    return name + QString(kPadding, QLatin1Char(' ')) + code;
+}
+
+QString PaddedEntryCode(const QString &entry)
+{
+    const qsizetype at = entry.indexOf(QString(kPadding, QLatin1Char(' ')));
+    return at < 0 ? QString() : entry.mid(at).trimmed();
+}
+
+void LoadPOLevels(DataCombo &combo)
+{
+    showErrorAndCarryOn([&] {
+        bindRows(combo,
+                 conn().query(QStringLiteral("SELECT POLevel, ID FROM tbInvPOLevel ORDER BY ID")),
+                 QStringLiteral("POLevel"), QStringLiteral("ID"));
+    });
+}
+
+void LoadPaymentTerms(DataCombo &combo)
+{
+    bindRows(combo,
+             conn().query(QStringLiteral("SELECT DISTINCT COALESCE(Terms, '') AS Terms, TermsID "
+                                         "FROM tbInvTerms WHERE Status = 'A' "
+                                         "ORDER BY Terms, TermsID")),
+             QStringLiteral("Terms"), QStringLiteral("TermsID"));
+}
+
+void LoadProcurementMethods(DataCombo &combo)
+{
+    bindRows(combo,
+             conn().query(QStringLiteral("SELECT DISTINCT COALESCE(Method, '') AS ProcMode, ID "
+                                         "FROM tbInvProcurementMethods WHERE isActive = 1 "
+                                         "ORDER BY ProcMode, ID")),
+             QStringLiteral("ProcMode"), QStringLiteral("ID"));
+}
+
+void LoadTransType(DataCombo &combo, bool isAuto)
+{
+    reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.LoadTransType"), [&](Proc &p) {
+        p.at(100);
+        combo.Tag.clear();
+        combo.clear();
+        p.at(102);
+        Command cmd(conn(), QStringLiteral("sp_Inv_PUTypeList_TransactionOnly"));
+        cmd.set(QStringLiteral("@ISAUTO"), isAuto);
+        const Recordset rs = cmd.Execute();
+        p.at(104);
+        if (bindRows(combo, rs, QStringLiteral("TransType"), QStringLiteral("TypeID")))
+            combo.Tag.clear();
+    });
+}
+
+void LoadCardTypes(DataCombo &combo)
+{
+    combo.Tag.clear();
+    // The procedure gives only the padded text; its code is taken back out whole and kept as
+    // the key.
+    QList<QVariantList> rows;
+    for (Recordset r = Command(conn(), QStringLiteral("sp_Inv_LoadCardType")).Execute(); !r.isEOF();
+         r.MoveNext()) {
+        const QString entry = r.text(QStringLiteral("CardType"));
+        rows.append({entry, PaddedEntryCode(entry)});
+    }
+    if (!bindRows(combo, Recordset({QStringLiteral("CardType"), QStringLiteral("Code")}, rows),
+                  QStringLiteral("CardType"), QStringLiteral("Code")))
+        return;
+    combo.setCurrentIndex(0);
+    combo.Tag = combo.BoundText();
+}
+
+void LoadItemClass(DataCombo &combo)
+{
+    try {
+        combo.Tag.clear();
+        const Recordset rs = conn().query(
+            QStringLiteral("SELECT COALESCE(ItemClassificationName, '') AS Name, "
+                           "ItemClassificationID FROM tbInvClassification WHERE Status = 'A' "
+                           "ORDER BY ItemClassificationName, ItemClassificationID"));
+        if (bindRows(combo,
+                     paddedRows(rs, QStringLiteral("Name"), QStringLiteral("ItemClassificationID"),
+                                QStringLiteral("ItemClassificationName")),
+                     QStringLiteral("ItemClassificationName"), QStringLiteral("Code")))
+            combo.Tag.clear();
+        const Recordset starter =
+            conn().query(QStringLiteral("SELECT ItemClassificationID FROM tbInvClassification "
+                                        "WHERE Starter = 1 ORDER BY ItemClassificationID LIMIT 1"));
+        if (starter.isEOF())
+            return;
+        const QString code = starter.text(QStringLiteral("ItemClassificationID"));
+        combo.setBoundText(code);
+        combo.Tag = code;
+    } catch (...) {
+        Msg::plain(QStringLiteral("Called from: Sub LoadItemClass -") + currentErrorText());
+    }
+}
+
+void LoadCurrencies(DataCombo &combo)
+{
+    try {
+        const Recordset rs = conn().query(QStringLiteral(
+            "SELECT CurrencyID, Currency, ValueInPeso FROM tbInvCurrency ORDER BY CurrencyID"));
+        QList<QVariantList> rows{{0, QStringLiteral("Philippine Peso")}};
+        for (Recordset r = rs; !r.isEOF(); r.MoveNext()) {
+            rows.append({r.integer(QStringLiteral("CurrencyID")),
+                         r.text(QStringLiteral("Currency")) + QStringLiteral(" (") +
+                             QString::number(r.number(QStringLiteral("ValueInPeso")), 'f', 2) +
+                             QLatin1Char(')')});
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const QVariantList &a, const QVariantList &b) {
+                             return a[0].toLongLong() < b[0].toLongLong();
+                         });
+        combo.setRowSource(
+            Recordset({QStringLiteral("CurrencyID"), QStringLiteral("Currency")}, rows),
+            QStringLiteral("Currency"), QStringLiteral("CurrencyID"));
+        combo.Tag = QStringLiteral("0");
+    } catch (...) {
+        Msg::critical(QStringLiteral("Error loading Currency Table..."));
+    }
+}
+
+void LoadKits(DataCombo &combo)
+{
+    if (!bindRows(combo, Command(conn(), QStringLiteral("sp_Inv_LoadKit")).Execute(),
+                  QStringLiteral("KitName"), QStringLiteral("KitID")))
+        combo.Tag.clear();
+}
+
+void LoadRounds(DataCombo &combo)
+{
+    const QString tag = combo.Tag;
+    if (bindRows(combo, Command(conn(), QStringLiteral("sp_Inv_LoadRounds")).Execute(),
+                 QStringLiteral("RoundDesc"), QStringLiteral("ID")))
+        combo.Tag = tag;
+}
+
+std::optional<Recordset> LoadUsers(const QString &searchText)
+{
+    Command cmd(conn(), QStringLiteral("sp_Inv_ListUser"));
+    cmd.set(QStringLiteral("@LastName"), searchText.trimmed());
+    Recordset rs = cmd.Execute();
+    if (rs.RecordCount() <= 0)
+        return std::nullopt;
+    rs.MoveFirst();
+    return rs;
+}

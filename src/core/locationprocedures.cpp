@@ -1,0 +1,179 @@
+#include "core/locationprocedures.h"
+
+#include "core/clsinvswitches.h"
+#include "core/errorhandling.h"
+#include "core/localsettings.h"
+#include "core/modzevororoz.h"
+#include "platform/controls/datacombo.h"
+#include "platform/db/procedures.h"
+#include "platform/forms/messageservice.h"
+
+namespace
+{
+
+Connection &conn()
+{
+    return *CurrentUser->SQLConnection();
+}
+
+const QString kActive = QStringLiteral("(Status IS NULL OR Status <> 'I')");
+
+Recordset locationRows(bool excludeDispensing, bool excludeWarehouses, bool orderingOnly,
+                       bool usersOwn, bool offerAll)
+{
+    if (usersOwn) {
+        Command cmd(conn(), QStringLiteral("sp_Inv_UserLocation"));
+        cmd.set(QStringLiteral("@EmployeeCode"), EmployeeCode);
+        return cmd.Execute();
+    }
+    if (excludeWarehouses && excludeDispensing) {
+        if (ClientName == QLatin1String("QZKWJ")) {
+            return conn().query(
+                QStringLiteral(
+                    "SELECT DISTINCT COALESCE(A.Location, '') AS Location, "
+                    "COALESCE(A.LocationID, '') AS LocationID "
+                    "FROM tbInvLocation A INNER JOIN tbInvUserLocation B "
+                    "ON A.LocationID = B.LocationID AND B.UserID = :user "
+                    "WHERE A.Status = 'A' AND (A.isWarehouse = 0 OR A.isDispensingArea = 0) "
+                    "ORDER BY 1"),
+                {{QStringLiteral("user"), EmployeeCode}});
+        }
+        Recordset rs =
+            conn().query(QStringLiteral("SELECT Location, LocationID FROM tbInvLocation "
+                                        "WHERE (isWarehouse = 0 OR isDispensingArea = 0) AND ") +
+                         kActive + QStringLiteral(" ORDER BY Location, LocationID"));
+        if (!offerAll)
+            return rs;
+        QList<QVariantList> rows{{QStringLiteral("(ALL LOCATIONS)"), QStringLiteral("*")}};
+        rows.append(rs.rows());
+        return Recordset({QStringLiteral("Location"), QStringLiteral("LocationID")}, rows);
+    }
+    QString where;
+    if (excludeWarehouses)
+        where = QStringLiteral("isWarehouse = 0 AND ");
+    else if (excludeDispensing)
+        where = QStringLiteral("isDispensingArea = 0 AND ");
+    else if (orderingOnly)
+        where = QStringLiteral("AllowOrder = 1 AND ");
+    return conn().query(QStringLiteral("SELECT Location, LocationID FROM tbInvLocation WHERE ") +
+                        where + kActive + QStringLiteral(" ORDER BY Location, LocationID"));
+}
+
+bool isZero(const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && d == 0;
+}
+
+void refuse(QString &code)
+{
+    code.clear();
+    Msg::plain(QStringLiteral("Unauthorized Access..."));
+}
+
+} // namespace
+
+void LoadUserLocations(DataCombo &combo, bool excludeDispensing, bool selectDefault,
+                       bool excludeWarehouses, bool orderingOnly, bool usersOwn,
+                       const QString &presetCode, bool offerAll)
+{
+    combo.Tag.clear();
+    const Recordset rs =
+        locationRows(excludeDispensing, excludeWarehouses, orderingOnly, usersOwn, offerAll);
+    if (rs.RecordCount() > 0)
+        combo.setRowSource(rs, QStringLiteral("Location"), QStringLiteral("LocationID"));
+    if (selectDefault)
+        combo.setBoundText(DefaultLocation);
+    if (!presetCode.isEmpty() && InvSwitches().IsGovernment() && !InvSwitches().Switch237())
+        combo.setBoundText(presetCode);
+}
+
+bool ValidateLocation(const QString &name, QString &code, bool &locationFlag, bool checkRights,
+                      bool allLocations)
+{
+    bool accepted = false;
+    reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.ValidateLocation"), [&](Proc &p) {
+        p.at(100);
+        if (allLocations) {
+            if (code == QLatin1String("*"))
+                code.clear();
+            accepted = true;
+            return;
+        }
+        p.at(102);
+        // A NULL status is active everywhere else (the lists show such a location), so the
+        // check must accept it too, or a listed location could never be chosen.
+        const Recordset rs = conn().query(
+            QStringLiteral("SELECT LocationID, inventorytype, isWarehouse, isDispensingArea "
+                           "FROM tbInvLocation WHERE ") +
+                kActive + QStringLiteral(" AND Location = :name ORDER BY LocationID LIMIT 1"),
+            {{QStringLiteral("name"), name}});
+        p.at(104);
+        if (rs.isEOF()) {
+            code.clear();
+            locationFlag = false;
+            return;
+        }
+        p.at(106);
+        code = rs.text(QStringLiteral("LocationID"));
+        const QString inventoryType = rs.text(QStringLiteral("inventorytype"));
+        locationFlag = isZero(rs.value(QStringLiteral("IsWareHouse"))) ||
+                       isZero(rs.value(QStringLiteral("IsDispensingArea")));
+        if (!checkRights) {
+            accepted = true;
+            return;
+        }
+        p.at(108);
+        if (ZevororozTypeRights.isEmpty()) {
+            refuse(code);
+            return;
+        }
+        if (ZevororozTypeRights == QLatin1String("A") || inventoryType.isEmpty() ||
+            inventoryType.contains(ZevororozTypeRights, Qt::CaseSensitive)) {
+            accepted = true;
+            return;
+        }
+        refuse(code);
+    });
+    return accepted;
+}
+
+QString GetRequestingLocation(const QString &documentNumber, QString &code, bool fromRequisition)
+{
+    QString name;
+    showErrorAndCarryOn([&] {
+        const QString sql =
+            fromRequisition
+                ? QStringLiteral("SELECT B.LocationID, B.Location AS ReqLocation "
+                                 "FROM tbInvRIVHeader A "
+                                 "LEFT JOIN tbInvLocation B ON A.ReqLocID = B.LocationID "
+                                 "WHERE A.RIVNumber = :doc LIMIT 1")
+                : QStringLiteral("SELECT B.LocationID, B.Location AS ReqLocation "
+                                 "FROM tbInvRequestOrder A "
+                                 "LEFT JOIN tbInvLocation B ON A.TargetLocationID = B.LocationID "
+                                 "WHERE A.DocumentNumber = :doc LIMIT 1");
+        const Recordset rs = conn().query(sql, {{QStringLiteral("doc"), documentNumber}});
+        if (rs.isEOF())
+            return;
+        name = rs.text(QStringLiteral("ReqLocation"));
+        code = rs.text(QStringLiteral("LocationID"));
+    });
+    return name;
+}
+
+bool IsConsolidatePPMPLocation(const QString &locationCode)
+{
+    bool consolidated = false;
+    showErrorAndCarryOn([&] {
+        consolidated = !conn()
+                            .query(QStringLiteral("SELECT LocationID FROM tbInvLocation WHERE "
+                                                  "isConsolidatePPMP = 1 AND LocationID = :code "
+                                                  "LIMIT 1"),
+                                   {{QStringLiteral("code"), locationCode}})
+                            .isEOF();
+    });
+    return consolidated;
+}

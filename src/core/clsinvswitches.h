@@ -96,54 +96,21 @@ public:
     bool EnableBackOrderFilter_RCF4054() const;
 
     // Always off.
-    bool IsPendralHospital() const
-    {
-    return false;
-    }
-    bool Enable_chkIncludePostedRR_frmRRHeader_RCF4184() const
-    {
-    return IsPendralHospital();
-    }
-    bool EnablePRReportAllLocation_RCF4133() const
-    {
-    return IsPendralHospital();
-    }
-    bool IsRRDelete() const
-    {
-    return false;
-    }
+    bool IsPendralHospital() const { return false; }
+    bool Enable_chkIncludePostedRR_frmRRHeader_RCF4184() const { return IsPendralHospital(); }
+    bool EnablePRReportAllLocation_RCF4133() const { return IsPendralHospital(); }
+    bool IsRRDelete() const { return false; }
 
     // Key 223, also writable.
-    bool PriceTablePharmacyRange() const
-    {
-    return m_keys[223];
-    }
-    void setPriceTablePharmacyRange(bool on)
-    {
-    m_keys[223] = on;
-    }
+    bool PriceTablePharmacyRange() const { return m_keys[223]; }
+    void setPriceTablePharmacyRange(bool on) { m_keys[223] = on; }
 
     // Whether the item master has the optional columns (and table) of these features.
-    bool EnableAntimicrobialClass() const
-    {
-    return m_antimicrobialClass;
-    }
-    bool EnableExcludeInAutoMarkup() const
-    {
-    return m_excludeInAutoMarkup;
-    }
-    void setEnableExcludeInAutoMarkup(bool on)
-    {
-    m_excludeInAutoMarkup = on;
-    }
-    bool EnableUnrestricted() const
-    {
-    return m_unrestricted;
-    }
-    void setEnableUnrestricted(bool on)
-    {
-    m_unrestricted = on;
-    }
+    bool EnableAntimicrobialClass() const { return m_antimicrobialClass; }
+    bool EnableExcludeInAutoMarkup() const { return m_excludeInAutoMarkup; }
+    void setEnableExcludeInAutoMarkup(bool on) { m_excludeInAutoMarkup = on; }
+    bool EnableUnrestricted() const { return m_unrestricted; }
+    void setEnableUnrestricted(bool on) { m_unrestricted = on; }
 
 private:
     std::array<bool, 239> m_keys{};

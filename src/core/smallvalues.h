@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+class FlexGrid;
+
 // The value, or `def` when it is a database NULL (0 and empty text are kept).
 QVariant IfNull(const QVariant &value, const QVariant &def);
 
@@ -14,3 +16,8 @@ bool GetServerDate();
 // passes; signs and separators never; "." only when whole numbers are not asked; anything that
 // would not leave a valid number in the box is dropped.
 qint16 ValidateNumericKey(const QString &text, qint16 keyCode, bool wholeNumbersOnly);
+
+// Takes a line out of a grid with a heading row: the only data row of a two-row grid is
+// emptied, every cell; otherwise each later row moves up one and the last row goes. A row
+// outside the data rows changes nothing. Errors on the way are skipped.
+void ClearSingleGridRow(FlexGrid &grid, int row);

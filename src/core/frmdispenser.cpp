@@ -1,0 +1,233 @@
+#include "core/frmdispenser.h"
+
+#include "core/corewindows.h"
+#include "core/errorhandling.h"
+#include "core/gridprocedures.h"
+#include "core/modzevororoz.h"
+#include "core/windowqueries.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/keycodes.h"
+#include "platform/forms/windowregistry.h"
+
+#include <QAbstractItemView>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString kSource = QStringLiteral("prjStockroom.frmDispenser.");
+}
+
+frmDispenser::frmDispenser(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDispenser"));
+    setWindowTitle(QStringLiteral("List of Users"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    fraSearch = new QGroupBox(QStringLiteral("&Search"), this);
+    txtSearch = new QLineEdit(fraSearch);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    (new QVBoxLayout(fraSearch))->addWidget(txtSearch);
+
+    fraList = new QGroupBox(QStringLiteral("&List"), this);
+    flexMSHList = new FlexGrid(fraList);
+    flexMSHList->setObjectName(QStringLiteral("flexMSHList"));
+    flexMSHList->setSelectionMode(FlexGrid::flexSelectionByRow);
+    flexMSHList->setFixedSize(480, 280);
+    (new QVBoxLayout(fraList))->addWidget(flexMSHList);
+
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel = new QPushButton(QStringLiteral("&Close"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    // Enter is routed by the list itself; a default button would pick from the search box.
+    for (QPushButton *b : {cmdOK, cmdCancel})
+        b->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(fraSearch);
+    layout->addWidget(fraList);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(txtSearch, flexMSHList);
+    setTabOrder(flexMSHList, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+
+    txtSearch->installEventFilter(this);
+    connect(txtSearch, &QLineEdit::textChanged, this, &frmDispenser::txtSearch_Change);
+    connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
+        // Typed letters are upper case; the cursor stays where the user typed.
+        if (text == text.toUpper())
+            return;
+        const int cursor = txtSearch->cursorPosition();
+        txtSearch->setText(text.toUpper());
+        txtSearch->setCursorPosition(cursor);
+    });
+    connect(flexMSHList, &FlexGrid::EnterCell, this, &frmDispenser::flexMSHList_EnterCell);
+    connect(flexMSHList, &FlexGrid::LeaveCell, this, &frmDispenser::flexMSHList_LeaveCell);
+    connect(flexMSHList, &FlexGrid::GotFocus, this, &frmDispenser::flexMSHList_GotFocus);
+    connect(flexMSHList, &FlexGrid::Click, this, &frmDispenser::flexMSHList_Click);
+    connect(flexMSHList, &FlexGrid::DblClick, this, &frmDispenser::pickIfAllowed);
+    connect(flexMSHList, &FlexGrid::KeyDown, this, &frmDispenser::flexMSHList_KeyDown);
+    connect(cmdOK, &QPushButton::clicked, this, &frmDispenser::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmDispenser::cmdCancel_Click);
+}
+
+frmDispenser &frmDispenser::instance()
+{
+    const QString name = QStringLiteral("frmDispenser");
+    if (!WindowRegistry::has(name))
+        registerCoreWindows();
+    return *qobject_cast<frmDispenser *>(WindowRegistry::instance(name));
+}
+
+void frmDispenser::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!runEvent(kSource + QStringLiteral("Form_Load"), [this](Proc &) { Form_Load(); }))
+        QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void frmDispenser::Form_Load()
+{
+    Code.clear();
+    m_firstRowCounter = 0;
+    {
+        const QSignalBlocker block(txtSearch);
+        txtSearch->setText(SearchString.toUpper());
+    }
+    LoadList();
+    txtSearch->setFocus();
+}
+
+void frmDispenser::txtSearch_Change()
+{
+    runEvent(kSource + QStringLiteral("txtSearch_Change"), [this](Proc &) { LoadList(); });
+}
+
+void frmDispenser::LoadList()
+{
+    FlexGrid &grid = *flexMSHList;
+    grid.setRedraw(false);
+    const bool everyone =
+        ReceivingChkAll && ReceivingChkAll->isChecked() && ReceivingChkAll->window()->isVisible();
+    m_rows = listEmployees(*CurrentUser->SQLConnection(), txtSearch->text(), everyone);
+
+    grid.Clear();
+    grid.setRows(2);
+    grid.setCols(2);
+    grid.setFixedRows(1);
+    grid.setFixedCols(0);
+    grid.setFormatString(QStringLiteral("<Code |<Name"));
+    // A fifth of the width inside the frame, so the two columns fill it without a scroll bar.
+    const int inner =
+        grid.view()->viewport()->width() > 0 ? grid.view()->viewport()->width() : grid.width();
+    const int first = inner * FlexGrid::TwipsPerPixel / 5;
+    grid.setColWidth(0, first);
+    grid.setColWidth(1, first * 4);
+    const bool any = !m_rows.isEOF();
+    if (any)
+        grid.setDataSource(m_rows);
+    grid.setEnabled(any);
+    cmdOK->setEnabled(any);
+    SetGridSelectionColors(grid, true);
+    grid.setRedraw(true);
+}
+
+void frmDispenser::flexMSHList_EnterCell()
+{
+    SetGridSelectionColors(*flexMSHList, true);
+    if (flexMSHList->Row() != 1)
+        m_firstRowCounter = 0;
+}
+
+void frmDispenser::flexMSHList_LeaveCell()
+{
+    SetGridSelectionColors(*flexMSHList, false);
+}
+
+void frmDispenser::flexMSHList_GotFocus()
+{
+    if (flexMSHList->Row() == 1)
+        m_firstRowCounter = 1;
+}
+
+void frmDispenser::flexMSHList_Click()
+{
+    if (flexMSHList->Row() == 1)
+        m_firstRowCounter = 1;
+}
+
+void frmDispenser::flexMSHList_KeyDown(int &KeyCode, int)
+{
+    if (KeyCode == KeyCodes::Return) {
+        KeyCode = 0;
+        pickIfAllowed();
+        return;
+    }
+    if ((KeyCode == KeyCodes::Up || KeyCode == KeyCodes::PageUp) && flexMSHList->Row() == 1) {
+        // Entered at the first row, one Up leaves the list; reached from below, the second
+        // Up does.
+        KeyCode = 0;
+        if (m_firstRowCounter == 1) {
+            m_firstRowCounter = 0;
+            txtSearch->setFocus();
+        } else {
+            m_firstRowCounter = 1;
+        }
+    }
+}
+
+void frmDispenser::cmdOK_Click()
+{
+    Code = flexMSHList->TextMatrix(flexMSHList->Row(), 0);
+    accept();
+}
+
+void frmDispenser::cmdCancel_Click()
+{
+    reject();
+}
+
+void frmDispenser::reject()
+{
+    Code.clear();
+    QDialog::reject();
+}
+
+void frmDispenser::pickIfAllowed()
+{
+    if (cmdOK->isEnabled())
+        cmdOK_Click();
+}
+
+void frmDispenser::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QDialog::mouseDoubleClickEvent(event);
+    pickIfAllowed();
+}
+
+bool frmDispenser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtSearch) {
+        if (event->type() == QEvent::FocusIn) {
+            QTimer::singleShot(0, txtSearch, &QLineEdit::selectAll);
+        } else if (event->type() == QEvent::KeyPress &&
+                   static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
+            if (flexMSHList->isEnabled())
+                flexMSHList->view()->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

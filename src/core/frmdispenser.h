@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QPointer>
+
+#include "platform/db/recordset.h"
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class FlexGrid;
+
+// The employee picker. The caller sets SearchString, shows the dialog modally and reads Code:
+// the picked employee's code, or empty text when nothing was picked.
+class frmDispenser : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString SearchString MEMBER SearchString)
+    Q_PROPERTY(QString Code MEMBER Code)
+public:
+    explicit frmDispenser(QWidget *parent = nullptr);
+    // The shared instance.
+    static frmDispenser &instance();
+
+    QGroupBox *fraSearch;
+    QLineEdit *txtSearch;
+    QGroupBox *fraList;
+    FlexGrid *flexMSHList;
+    QPushButton *cmdOK;
+    QPushButton *cmdCancel;
+
+    QString SearchString;
+    QString Code;
+
+    // The receiving entry's "All" box: while that window is open and the box is checked, every
+    // caller gets every employee, inactive ones included. Set by the receiving entry.
+    static inline QPointer<QCheckBox> ReceivingChkAll;
+
+    // Starts afresh: no code, the search box from SearchString (upper case), the list loaded.
+    // Throws DbError.
+    void Form_Load();
+    // Lists the employees for the search box's text. Throws DbError.
+    void LoadList();
+    // Picks the current row's employee and closes.
+    void cmdOK_Click();
+    // Picks nothing and closes.
+    void cmdCancel_Click();
+    void txtSearch_Change();
+    void flexMSHList_EnterCell();
+    void flexMSHList_LeaveCell();
+    void flexMSHList_GotFocus();
+    void flexMSHList_Click();
+    void flexMSHList_KeyDown(int &KeyCode, int Shift);
+
+    // Escape and the window's close box pick nothing, as Close does.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void pickIfAllowed();
+
+    Recordset m_rows;
+    int m_firstRowCounter = 0;
+};

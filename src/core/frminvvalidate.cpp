@@ -1,0 +1,140 @@
+#include "core/frminvvalidate.h"
+
+#include "core/corewindows.h"
+#include "core/errorhandling.h"
+#include "core/modzevororoz.h"
+#include "core/windowqueries.h"
+#include "platform/forms/messageservice.h"
+#include "platform/forms/windowregistry.h"
+#include "platform/login/crypttext.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString kMessageTitle = QStringLiteral("MESSAGE");
+}
+
+frmInvValidate::frmInvValidate(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmInvValidate"));
+    setWindowTitle(QStringLiteral("User Validate"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto *heading = new QLabel(QStringLiteral("User Validate"), this);
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    txtEmplNo = new QLineEdit(this);
+    txtEmplNo->setObjectName(QStringLiteral("txtEmplNo"));
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    cmdSave = new QPushButton(QStringLiteral("Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdExit = new QPushButton(QStringLiteral("Close"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    // Enter is routed by the boxes themselves; a default button would fire a second time.
+    for (QPushButton *b : {cmdSave, cmdExit})
+        b->setAutoDefault(false);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("UserID :"), txtEmplNo);
+    form->addRow(QStringLiteral("Password:"), txtPassword);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setMinimumWidth(300);
+
+    connect(txtEmplNo, &QLineEdit::returnPressed, this, &frmInvValidate::txtEmplNo_Enter);
+    connect(txtPassword, &QLineEdit::returnPressed, this, &frmInvValidate::cmdSave_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmInvValidate::cmdSave_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmInvValidate::cmdExit_Click);
+}
+
+frmInvValidate &frmInvValidate::instance()
+{
+    const QString name = QStringLiteral("frmInvValidate");
+    if (!WindowRegistry::has(name))
+        registerCoreWindows();
+    return *qobject_cast<frmInvValidate *>(WindowRegistry::instance(name));
+}
+
+void frmInvValidate::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Each showing starts empty, as a freshly loaded dialog would.
+    txtEmplNo->clear();
+    txtPassword->clear();
+    txtEmplNo->setFocus();
+}
+
+void frmInvValidate::txtEmplNo_Enter()
+{
+    runEvent(QStringLiteral("prjStockroom.frmInvValidate.txtEmplNo_KeyPress"), [this](Proc &) {
+        if (!hasZevororozLogin(*CurrentUser->SQLConnection(), txtEmplNo->text())) {
+            Msg::information(
+                QStringLiteral("Invalid UserID or UserID does not have Zevororoz Rights!"));
+            txtEmplNo->setFocus();
+            return;
+        }
+        txtPassword->setFocus();
+    });
+}
+
+void frmInvValidate::cmdSave_Click()
+{
+    runEvent(QStringLiteral("prjStockroom.frmInvValidate.cmdSave_Click"), [this](Proc &) {
+        const QString employee = txtEmplNo->text().trimmed();
+        const QString password = txtPassword->text().trimmed();
+        if (employee.isEmpty()) {
+            Msg::information(QStringLiteral("You have not entered your Employee # yet."),
+                             kMessageTitle);
+            return;
+        }
+        if (password.isEmpty()) {
+            Msg::information(QStringLiteral("You have not entered your password."), kMessageTitle);
+            return;
+        }
+        const Recordset rs = moduleLoginPassword(*CurrentUser->SQLConnection(), employee);
+        if (rs.isEOF()) {
+            Msg::exclamation(QStringLiteral("Invalid identification entry!"), kMessageTitle);
+            return;
+        }
+        const QString stored =
+            CryptText(QStringLiteral("D"), kCipherKey, rs.text(QStringLiteral("Password")));
+        if (stored.toUpper() != password.toUpper()) {
+            Msg::exclamation(QStringLiteral("Password is Incorrect!"), kMessageTitle);
+            return;
+        }
+        if (ReceivingEmploID)
+            ReceivingEmploID->setText(employee);
+        accept();
+    });
+}
+
+void frmInvValidate::cmdExit_Click()
+{
+    blnCancelled = true;
+    if (ReceivingVatInclusive)
+        ReceivingVatInclusive->setCheckState(
+            ReceivingVatInclusive->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    if (ReceivingEmploID)
+        ReceivingEmploID->clear();
+    QDialog::reject();
+}
+
+void frmInvValidate::reject()
+{
+    cmdExit_Click();
+}

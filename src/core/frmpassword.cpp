@@ -1,0 +1,79 @@
+#include "core/frmpassword.h"
+
+#include "core/corewindows.h"
+#include "platform/forms/messageservice.h"
+#include "platform/forms/windowregistry.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmPassword::frmPassword(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPassword"));
+    setWindowTitle(QStringLiteral("Password Entry"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    // Enter in the box is routed to OK by the box; a default button would fire a second time.
+    for (QPushButton *b : {cmdOK, cmdCancel})
+        b->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(txtPassword);
+    layout->addLayout(buttons);
+    setMinimumWidth(260);
+
+    connect(txtPassword, &QLineEdit::returnPressed, this, &frmPassword::cmdOK_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmPassword::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmPassword::cmdCancel_Click);
+}
+
+frmPassword &frmPassword::instance()
+{
+    const QString name = QStringLiteral("frmPassword");
+    if (!WindowRegistry::has(name))
+        registerCoreWindows();
+    return *qobject_cast<frmPassword *>(WindowRegistry::instance(name));
+}
+
+void frmPassword::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Form_Load();
+}
+
+void frmPassword::Form_Load()
+{
+    PasswordOK = false;
+    txtPassword->clear();
+    txtPassword->setFocus();
+}
+
+void frmPassword::cmdOK_Click()
+{
+    if (txtPassword->text().toUpper() == kAccessWord) {
+        PasswordOK = true;
+        accept();
+        return;
+    }
+    Msg::exclamation(QStringLiteral("Unauthorized access!"), QStringLiteral("MESSAGE"));
+    cmdCancel->setFocus();
+}
+
+void frmPassword::cmdCancel_Click()
+{
+    reject();
+}

@@ -1,0 +1,130 @@
+#include "core/gridprocedures.h"
+
+#include "core/errorhandling.h"
+#include "core/modfunctions.h"
+#include "platform/controls/colornumbers.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/regional.h"
+
+#include <functional>
+
+namespace
+{
+
+// Blanks only, as the forms' Trim takes them: tabs and line ends are part of the text.
+QString trimBlanks(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == QLatin1Char(' '))
+        ++start;
+    while (end > start && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(start, end - start);
+}
+
+void rewriteNumbers(FlexGrid &grid, Proc &p, const QString &header,
+                    const std::function<QString(const QString &)> &format)
+{
+    p.at(100);
+    const int col = GetColumn(grid, header);
+    if (col == -1)
+        return;
+    p.at(102);
+    const int rows = grid.Rows();
+    for (int r = 1; r < rows; ++r) {
+        p.at(104);
+        const QString text = grid.TextMatrix(r, col);
+        if (Regional::isNumber(text)) {
+            p.at(106);
+            grid.setTextMatrix(r, col, format(text));
+        }
+    }
+}
+
+} // namespace
+
+int GetColumn(FlexGrid &grid, const QString &header)
+{
+    int found = -1;
+    reraiseOnError(QStringLiteral("prjStockroom.modTools.GetColumn"), [&](Proc &p) {
+        p.at(100);
+        const QString wanted = header.toUpper();
+        const int cols = grid.Cols();
+        for (int c = 1; c < cols; ++c) {
+            p.at(102);
+            if (grid.TextMatrix(0, c).toUpper() == wanted) {
+                found = c;
+                return;
+            }
+        }
+    });
+    return found;
+}
+
+void SetColWidth(FlexGrid &grid, const QString &header, int width)
+{
+    reraiseOnError(QStringLiteral("prjStockroom.modTools.SetColWidth"), [&](Proc &p) {
+        p.at(100);
+        if (width < 0)
+            return;
+        p.at(102);
+        const int col = GetColumn(grid, header);
+        p.at(104);
+        if (col != -1)
+            grid.setColWidth(col, width);
+    });
+}
+
+void FormatDisplayAmount(FlexGrid &grid, const QString &header)
+{
+    reraiseOnError(QStringLiteral("prjStockroom.modTools.FormatDisplayAmount"), [&](Proc &p) {
+        rewriteNumbers(grid, p, header, [](const QString &text) {
+            double value = 0;
+            Regional::isNumber(text, &value);
+            return Regional::number(value);
+        });
+    });
+}
+
+void FormatNumbersInGrid(FlexGrid &grid, const QString &header)
+{
+    reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.FormatNumbersInGrid"), [&](Proc &p) {
+        rewriteNumbers(grid, p, header, [](const QString &text) {
+            return Format(NumVal(text), QStringLiteral("0.00"));
+        });
+    });
+}
+
+void SetGridSelectionColors(FlexGrid &grid, bool focused)
+{
+    if (grid.Rows() == 0)
+        return;
+    grid.setCellBackColor(focused ? ColorNumber::InfoBackground : ColorNumber::Window);
+    grid.setCellForeColor(ColorNumber::WindowText);
+}
+
+bool IsDuplicateInGrid(FlexGrid &grid, const QString &key, int firstRow, int keyCol,
+                       const QVariant &secondKey, int secondKeyCol, bool ignoreMark)
+{
+    const QString wanted = trimBlanks(key);
+    const QString second = secondKey.isNull() ? QString() : secondKey.toString();
+    const int last = grid.Rows() - 1;
+    for (int r = firstRow; r <= last; ++r) {
+        if (r == grid.Row())
+            continue;
+        const bool keyMatches = wanted == trimBlanks(grid.TextMatrix(r, keyCol));
+        if (!second.isEmpty()) {
+            if (trimBlanks(second) == trimBlanks(grid.TextMatrix(r, secondKeyCol)) && keyMatches)
+                return true;
+        } else if (ignoreMark) {
+            if (keyMatches)
+                return true;
+        } else {
+            const bool marked = trimBlanks(grid.TextMatrix(r, 20)) == QLatin1String("X");
+            if (keyMatches && !marked)
+                return true;
+        }
+    }
+    return false;
+}

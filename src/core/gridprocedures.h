@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class FlexGrid;
+
+// Procedures shared by the windows' grids. Row 0 holds the headings; data rows start at 1.
+
+// The first column from 1 on whose row-0 heading equals `header`, case ignored and nothing
+// trimmed; -1 when none (column 0 is never compared). Errors (a grid without rows) are raised
+// again with this procedure's line.
+int GetColumn(FlexGrid &grid, const QString &header);
+// Gives the column headed `header` the width (twips); a negative width or a missing heading
+// does nothing. Errors are raised again with this procedure's line.
+void SetColWidth(FlexGrid &grid, const QString &header, int width);
+// Rewrites every numeric cell of rows 1 on in the column headed `header` in the regional number
+// format ("1,234.50"); other cells stay. Errors are raised again with this procedure's line.
+void FormatDisplayAmount(FlexGrid &grid, const QString &header);
+// The same walk, writing each numeric cell as NumVal of its text formatted "0.00".
+void FormatNumbersInGrid(FlexGrid &grid, const QString &header);
+// Colours the current cell as the focused cell (tool-tip background) or not (window
+// background), with window text. A grid without rows is left alone; errors reach the caller.
+void SetGridSelectionColors(FlexGrid &grid, bool focused);
+// True when a row from `firstRow` on, other than the current row, holds the same key (texts
+// trimmed of blanks, case counted): with a non-empty second key both keys must match; else the
+// key alone when `ignoreMark`, or the key in a row whose column 20 is not "X" (column 20 is read
+// in every row then, so such a grid needs 21 columns). Errors reach the caller.
+bool IsDuplicateInGrid(FlexGrid &grid, const QString &key, int firstRow, int keyCol,
+                       const QVariant &secondKey, int secondKeyCol, bool ignoreMark);

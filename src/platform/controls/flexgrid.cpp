@@ -1,0 +1,1275 @@
+#include "platform/controls/flexgrid.h"
+
+#include "platform/base/apperror.h"
+#include "platform/controls/colornumbers.h"
+#include "platform/controls/keycodes.h"
+#include "platform/controls/regional.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace
+{
+
+const QString ErrorSource = QStringLiteral("FlexGrid");
+constexpr int BackNumberRole = Qt::UserRole + 1;
+constexpr int ForeNumberRole = Qt::UserRole + 2;
+constexpr int CellMarginPixels = 4;
+
+int toPixels(int twips)
+{
+    return qRound(double(twips) / FlexGrid::TwipsPerPixel);
+}
+
+[[noreturn]] void fail(qint32 number, const char *text)
+{
+    throw AppError(number, ErrorSource, QString::fromLatin1(text));
+}
+
+// Writes many cells without telling the views of each one: the views keep nothing of the cells'
+// data, so repainting them once afterwards is all they need. Never around a change of the
+// row or column count, which the views must hear of.
+class QuietModel
+{
+public:
+    QuietModel(QAbstractItemModel *model, bool quiet)
+        : m_model(model), m_wasBlocked(model->signalsBlocked())
+    {
+        if (quiet)
+            m_model->blockSignals(true);
+    }
+    ~QuietModel() { m_model->blockSignals(m_wasBlocked); }
+    QuietModel(const QuietModel &) = delete;
+    QuietModel &operator=(const QuietModel &) = delete;
+
+private:
+    QAbstractItemModel *m_model;
+    bool m_wasBlocked;
+};
+
+Qt::Alignment toQtAlignment(int alignment)
+{
+    Qt::Alignment a;
+    switch (alignment / 3) {
+    case 0:
+        a = Qt::AlignLeft;
+        break;
+    case 1:
+        a = Qt::AlignHCenter;
+        break;
+    default:
+        a = Qt::AlignRight;
+        break;
+    }
+    switch (alignment % 3) {
+    case 0:
+        return a | Qt::AlignTop;
+    case 1:
+        return a | Qt::AlignVCenter;
+    default:
+        return a | Qt::AlignBottom;
+    }
+}
+
+int mouseButton(Qt::MouseButtons buttons)
+{
+    int b = 0;
+    if (buttons & Qt::LeftButton)
+        b |= 1;
+    if (buttons & Qt::RightButton)
+        b |= 2;
+    if (buttons & Qt::MiddleButton)
+        b |= 4;
+    return b;
+}
+
+// Shared set-up of the view that scrolls and of the panes that hold the fixed cells.
+void setUpView(QTableView *view, int rowPixels, int colPixels)
+{
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setMinimumSectionSize(1);
+    view->verticalHeader()->setMinimumSectionSize(1);
+    view->horizontalHeader()->setDefaultSectionSize(colPixels);
+    view->verticalHeader()->setDefaultSectionSize(rowPixels);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideNone);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setCornerButtonEnabled(false);
+}
+
+} // namespace
+
+namespace flexgrid_detail
+{
+
+class Delegate : public QStyledItemDelegate
+{
+public:
+    explicit Delegate(FlexGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+
+private:
+    bool framed(const QModelIndex &index) const;
+    FlexGrid *m_grid;
+};
+
+// The view of the scrolling cells. Its viewport lies under the panes, which show the fixed
+// cells where the viewport's own top rows and left columns would be.
+class Table : public QTableWidget
+{
+public:
+    explicit Table(FlexGrid *grid) : QTableWidget(grid), m_grid(grid) {}
+
+    void ensureLayout()
+    {
+        executeDelayedItemsLayout();
+        updateGeometries();
+    }
+
+    // Keeps the cell clear of the fixed bands, which cover the viewport's edges.
+    void scrollTo(const QModelIndex &index, ScrollHint hint) override
+    {
+        if (!index.isValid())
+            return;
+        const int row = index.row();
+        const int col = index.column();
+        const QSize vp = viewport()->size();
+        if (row >= m_grid->m_fixedRows && !isRowHidden(row))
+            scrollAxis(verticalScrollBar(), rowViewportPosition(row), rowHeight(row),
+                       m_grid->bandHeight(), vp.height(), hint);
+        if (col >= m_grid->m_fixedCols && !isColumnHidden(col))
+            scrollAxis(horizontalScrollBar(), columnViewportPosition(col), columnWidth(col),
+                       m_grid->bandWidth(), vp.width(),
+                       hint == PositionAtTop || hint == PositionAtBottom ? EnsureVisible : hint);
+    }
+
+protected:
+    void updateGeometries() override
+    {
+        QTableWidget::updateGeometries();
+        m_grid->layoutPanes();
+    }
+
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QTableWidget::scrollContentsBy(dx, dy);
+        m_grid->syncPaneScroll();
+        Q_EMIT m_grid->Scroll();
+    }
+
+    // The keyboard never lands on a fixed cell.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        const QModelIndex next = QTableWidget::moveCursor(action, modifiers);
+        if (!next.isValid())
+            return next;
+        int row = next.row();
+        int col = next.column();
+        if (row < m_grid->m_fixedRows)
+            row = firstShown(m_grid->m_fixedRows, rowCount(), true);
+        if (col < m_grid->m_fixedCols)
+            col = firstShown(m_grid->m_fixedCols, columnCount(), false);
+        if (row < 0 || col < 0)
+            return currentIndex();
+        return model()->index(row, col);
+    }
+
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
+    {
+        QTableWidget::currentChanged(current, previous);
+        if (!m_grid->m_syncing && current.isValid())
+            m_grid->moveCurrent(current.row(), current.column());
+    }
+
+    // Typing does not search the cells as Qt's views do.
+    void keyboardSearch(const QString &) override {}
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        int code = KeyCodes::keyCode(event);
+        if (code != 0) {
+            Q_EMIT m_grid->KeyDown(code, KeyCodes::shiftState(event->modifiers()));
+            if (code == 0) {
+                event->accept();
+                return;
+            }
+        }
+        int ascii = KeyCodes::keyAscii(event);
+        if (ascii != 0) {
+            Q_EMIT m_grid->KeyPress(ascii);
+            if (ascii == 0) {
+                event->accept();
+                return;
+            }
+        }
+        // A handler that took the focus elsewhere has used the key up.
+        if (!hasFocus()) {
+            event->accept();
+            return;
+        }
+        CursorAction action;
+        switch (event->key()) {
+        case Qt::Key_Up:
+            action = MoveUp;
+            break;
+        case Qt::Key_Down:
+            action = MoveDown;
+            break;
+        case Qt::Key_Left:
+            action = MoveLeft;
+            break;
+        case Qt::Key_Right:
+            action = MoveRight;
+            break;
+        case Qt::Key_Home:
+            action = MoveHome;
+            break;
+        case Qt::Key_End:
+            action = MoveEnd;
+            break;
+        case Qt::Key_PageUp:
+            action = MovePageUp;
+            break;
+        case Qt::Key_PageDown:
+            action = MovePageDown;
+            break;
+        default:
+            QTableWidget::keyPressEvent(event);
+            return;
+        }
+        const QModelIndex next = moveCursor(action, event->modifiers());
+        if (next.isValid())
+            m_grid->moveCurrent(next.row(), next.column());
+        if (m_grid->m_row < rowCount() && m_grid->m_col < columnCount())
+            scrollTo(model()->index(m_grid->m_row, m_grid->m_col), EnsureVisible);
+        event->accept();
+    }
+
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        int code = KeyCodes::keyCode(event);
+        if (code != 0)
+            Q_EMIT m_grid->KeyUp(code, KeyCodes::shiftState(event->modifiers()));
+        QTableWidget::keyReleaseEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        // Qt's views make their first cell current on focus; the grid keeps its own.
+        ++m_grid->m_syncing;
+        QTableWidget::focusInEvent(event);
+        --m_grid->m_syncing;
+        m_grid->syncView();
+        Q_EMIT m_grid->GotFocus();
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QTableWidget::focusOutEvent(event);
+        m_grid->repaintCells();
+        Q_EMIT m_grid->LostFocus();
+    }
+
+    // The grid keeps the current cell and the selection itself: Qt's views would select (and
+    // paint) cells of their own.
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const QPoint pos = event->position().toPoint();
+        m_grid->setMouseCell(pos);
+        m_grid->emitMouse(0, pos, event->buttons(), event->modifiers());
+        m_pressed = true;
+        event->accept();
+        // A fixed cell is shown, never made current by the mouse.
+        if (event->button() != Qt::LeftButton || m_grid->inBand(pos))
+            return;
+        const QModelIndex index = indexAt(pos);
+        if (index.isValid())
+            m_grid->moveCurrent(index.row(), index.column());
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        m_grid->emitMouse(1, event->position().toPoint(), event->button(), event->modifiers());
+        event->accept();
+        if (m_pressed) {
+            m_pressed = false;
+            Q_EMIT m_grid->Click();
+        }
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        m_pressed = false;
+        Q_EMIT m_grid->DblClick();
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        m_grid->setMouseCell(event->position().toPoint());
+        m_grid->emitMouse(2, event->position().toPoint(), event->buttons(), event->modifiers());
+        event->accept();
+    }
+
+private:
+    int firstShown(int from, int count, bool rows) const
+    {
+        for (int i = from; i < count; ++i)
+            if (rows ? !isRowHidden(i) : !isColumnHidden(i))
+                return i;
+        return -1;
+    }
+
+    void scrollAxis(QScrollBar *bar, int pos, int size, int band, int extent, ScrollHint hint)
+    {
+        const int room = extent - band;
+        int delta = 0;
+        switch (hint) {
+        case PositionAtTop:
+            delta = pos - band;
+            break;
+        case PositionAtBottom:
+            delta = pos + size - extent;
+            break;
+        case PositionAtCenter:
+            delta = pos - band - (room - size) / 2;
+            break;
+        default:
+            if (pos < band || size > room)
+                delta = pos - band;
+            else if (pos + size > extent)
+                delta = pos + size - extent;
+            break;
+        }
+        if (delta != 0)
+            bar->setValue(bar->value() + delta);
+    }
+
+    FlexGrid *m_grid;
+    bool m_pressed = false;
+};
+
+// A band of fixed cells over the edge of the scrolling view: it shows the same cells, follows
+// the view's scrolling along the band and lets the mouse through to the view.
+class Pane : public QTableView
+{
+public:
+    Pane(Table *table, Delegate *delegate) : QTableView(table)
+    {
+        setModel(table->model());
+        setItemDelegate(delegate);
+        setUpView(this, table->verticalHeader()->defaultSectionSize(),
+                  table->horizontalHeader()->defaultSectionSize());
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFocusPolicy(Qt::NoFocus);
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setFrameShape(QFrame::NoFrame);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+};
+
+bool Delegate::framed(const QModelIndex &index) const
+{
+    return index.row() == m_grid->m_row && index.column() == m_grid->m_col &&
+           m_grid->m_focusRect != FlexGrid::flexFocusNone;
+}
+
+void Delegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const int row = index.row();
+    const int col = index.column();
+    const bool fixed = m_grid->isFixed(row, col);
+    option->displayAlignment = toQtAlignment(m_grid->cellAlignment(row, col, option->text));
+    option->features &= ~QStyleOptionViewItem::WrapText;
+    option->textElideMode = Qt::ElideNone;
+    option->state.setFlag(QStyle::State_HasFocus, false);
+    option->state.setFlag(QStyle::State_Selected,
+                          !fixed && !framed(index) && m_grid->isSelected(row, col));
+    if (fixed) {
+        if (!index.data(Qt::BackgroundRole).isValid())
+            option->backgroundBrush = option->palette.brush(QPalette::Button);
+        if (!index.data(Qt::ForegroundRole).isValid())
+            option->palette.setColor(QPalette::Text, option->palette.color(QPalette::ButtonText));
+    }
+}
+
+void Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    if (!framed(index) || m_grid->isFixed(index.row(), index.column()) ||
+        !m_grid->m_table->hasFocus())
+        return;
+    painter->save();
+    const bool heavy = m_grid->m_focusRect == FlexGrid::flexFocusHeavy;
+    QPen pen(option.palette.color(QPalette::Text), heavy ? 2 : 1,
+             heavy ? Qt::SolidLine : Qt::DotLine);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(heavy ? QRectF(option.rect).adjusted(1, 1, -1, -1)
+                            : QRectF(option.rect).adjusted(0.5, 0.5, -1.5, -1.5));
+    painter->restore();
+}
+
+} // namespace flexgrid_detail
+
+using flexgrid_detail::Delegate;
+using flexgrid_detail::Pane;
+using flexgrid_detail::Table;
+
+FlexGrid::FlexGrid(QWidget *parent) : QWidget(parent)
+{
+    m_table = new Table(this);
+    m_delegate = new Delegate(this);
+    const int rowPixels = m_table->fontMetrics().height() + 4;
+    setUpView(m_table, rowPixels, 64);
+    m_table->setItemDelegate(m_delegate);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setTabKeyNavigation(false);
+    m_table->setMouseTracking(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_table);
+    setFocusProxy(m_table);
+
+    for (int i = 0; i < 3; ++i) {
+        auto *pane = new Pane(m_table, m_delegate);
+        m_panes.append(pane);
+        connect(pane->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+                [this] { syncPaneScroll(); });
+        connect(pane->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                [this] { syncPaneScroll(); });
+    }
+
+    ++m_syncing;
+    m_table->setRowCount(2);
+    m_table->setColumnCount(2);
+    --m_syncing;
+    m_colWidth = {-1, -1};
+    m_colAlignment = {flexAlignGeneral, flexAlignGeneral};
+    m_fixedAlignment = {flexAlignLeftCenter, flexAlignLeftCenter};
+    syncView();
+}
+
+FlexGrid::~FlexGrid()
+{
+    // The views go first, while the grid they call back into is still whole.
+    m_panes.clear();
+    delete m_table;
+    m_table = nullptr;
+}
+
+QAbstractItemView *FlexGrid::view() const
+{
+    return m_table;
+}
+
+// ---- checks and cells ----
+
+void FlexGrid::checkRow(int row) const
+{
+    if (row < 0 || row >= Rows())
+        fail(InvalidRowValue, "Invalid Row value");
+}
+
+void FlexGrid::checkCol(int col) const
+{
+    if (col < 0 || col >= Cols())
+        fail(InvalidColValue, "Invalid Column value");
+}
+
+void FlexGrid::checkAlignment(int alignment)
+{
+    if (alignment < flexAlignLeftTop || alignment > flexAlignGeneral)
+        fail(InvalidPropertyValue, "Invalid property value");
+}
+
+QTableWidgetItem *FlexGrid::cell(int row, int col, bool create) const
+{
+    QTableWidgetItem *item = m_table->item(row, col);
+    if (!item && create) {
+        item = new QTableWidgetItem;
+        const QuietModel quiet(m_table->model(), !m_redraw);
+        m_table->setItem(row, col, item);
+    }
+    return item;
+}
+
+// ---- counts ----
+
+int FlexGrid::Rows() const
+{
+    return m_table->rowCount();
+}
+
+void FlexGrid::setRows(int rows)
+{
+    if (rows < 0)
+        fail(InvalidRowValue, "Invalid Row value");
+    ++m_syncing;
+    m_table->setRowCount(rows);
+    --m_syncing;
+    m_fixedRows = std::min(m_fixedRows, rows);
+    clampCurrent();
+    syncView();
+    layoutPanes();
+}
+
+int FlexGrid::Cols() const
+{
+    return m_table->columnCount();
+}
+
+void FlexGrid::setCols(int cols)
+{
+    if (cols < 0)
+        fail(InvalidColValue, "Invalid Column value");
+    ++m_syncing;
+    m_table->setColumnCount(cols);
+    --m_syncing;
+    const int old = int(m_colWidth.size());
+    m_colWidth.resize(cols);
+    m_colAlignment.resize(cols);
+    m_fixedAlignment.resize(cols);
+    for (int c = old; c < cols; ++c) {
+        m_colWidth[c] = -1;
+        m_colAlignment[c] = flexAlignGeneral;
+        m_fixedAlignment[c] = flexAlignLeftCenter;
+    }
+    m_fixedCols = std::min(m_fixedCols, cols);
+    clampCurrent();
+    syncView();
+    layoutPanes();
+}
+
+void FlexGrid::setFixedRows(int rows)
+{
+    if (rows < 0 || rows > Rows())
+        fail(InvalidPropertyValue, "Invalid property value");
+    m_fixedRows = rows;
+    if (m_row < rows && rows < Rows())
+        m_row = m_rowSel = rows;
+    syncView();
+    layoutPanes();
+}
+
+void FlexGrid::setFixedCols(int cols)
+{
+    if (cols < 0 || cols > Cols())
+        fail(InvalidPropertyValue, "Invalid property value");
+    m_fixedCols = cols;
+    if (m_col < cols && cols < Cols())
+        m_col = m_colSel = cols;
+    syncView();
+    layoutPanes();
+}
+
+// ---- texts ----
+
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    checkRow(row);
+    checkCol(col);
+    const QTableWidgetItem *item = m_table->item(row, col);
+    return item ? item->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString &text)
+{
+    checkRow(row);
+    checkCol(col);
+    QTableWidgetItem *item = cell(row, col, !text.isEmpty());
+    if (!item)
+        return;
+    const QuietModel quiet(m_table->model(), !m_redraw);
+    item->setText(text);
+}
+
+QString FlexGrid::Text() const
+{
+    return TextMatrix(m_row, m_col);
+}
+
+void FlexGrid::setText(const QString &text)
+{
+    setTextMatrix(m_row, m_col, text);
+}
+
+// ---- current cell and selection ----
+
+void FlexGrid::setRow(int row)
+{
+    checkRow(row);
+    moveCurrent(row, m_col);
+}
+
+void FlexGrid::setCol(int col)
+{
+    checkCol(col);
+    moveCurrent(m_row, col);
+}
+
+void FlexGrid::moveCurrent(int row, int col)
+{
+    if (row == m_row && col == m_col) {
+        collapseSelection();
+        syncView();
+        return;
+    }
+    Q_EMIT LeaveCell();
+    m_row = row;
+    m_col = col;
+    collapseSelection();
+    syncView();
+    Q_EMIT EnterCell();
+    Q_EMIT RowColChange();
+    Q_EMIT SelChange();
+}
+
+void FlexGrid::collapseSelection()
+{
+    m_rowSel = m_row;
+    m_colSel = m_col;
+}
+
+void FlexGrid::setRowSel(int row)
+{
+    checkRow(row);
+    m_rowSel = row;
+    repaintCells();
+    Q_EMIT SelChange();
+}
+
+void FlexGrid::setColSel(int col)
+{
+    checkCol(col);
+    m_colSel = col;
+    repaintCells();
+    Q_EMIT SelChange();
+}
+
+void FlexGrid::setSelectionMode(int mode)
+{
+    if (mode < flexSelectionFree || mode > flexSelectionByColumn)
+        fail(InvalidPropertyValue, "Invalid property value");
+    m_selectionMode = mode;
+    repaintCells();
+}
+
+void FlexGrid::setFocusRect(int focusRect)
+{
+    if (focusRect < flexFocusNone || focusRect > flexFocusHeavy)
+        fail(InvalidPropertyValue, "Invalid property value");
+    m_focusRect = focusRect;
+    repaintCells();
+}
+
+bool FlexGrid::isSelected(int row, int col) const
+{
+    int r1 = std::min(m_row, m_rowSel);
+    int r2 = std::max(m_row, m_rowSel);
+    int c1 = std::min(m_col, m_colSel);
+    int c2 = std::max(m_col, m_colSel);
+    if (m_selectionMode == flexSelectionByRow) {
+        c1 = m_fixedCols;
+        c2 = Cols() - 1;
+    } else if (m_selectionMode == flexSelectionByColumn) {
+        r1 = m_fixedRows;
+        r2 = Rows() - 1;
+    }
+    return row >= r1 && row <= r2 && col >= c1 && col <= c2;
+}
+
+void FlexGrid::clampCurrent()
+{
+    const int lastRow = std::max(0, Rows() - 1);
+    const int lastCol = std::max(0, Cols() - 1);
+    m_row = std::clamp(m_row, 0, lastRow);
+    m_rowSel = std::clamp(m_rowSel, 0, lastRow);
+    m_col = std::clamp(m_col, 0, lastCol);
+    m_colSel = std::clamp(m_colSel, 0, lastCol);
+}
+
+// Mirrors the current cell into the view (the start of its keyboard moves), without scrolling
+// and without selecting: the delegate paints the grid's own selection.
+void FlexGrid::syncView()
+{
+    ++m_syncing;
+    QItemSelectionModel *selection = m_table->selectionModel();
+    const bool autoScroll = m_table->hasAutoScroll();
+    m_table->setAutoScroll(false);
+    selection->clearSelection();
+    selection->setCurrentIndex(
+        m_row < Rows() && m_col < Cols() ? m_table->model()->index(m_row, m_col) : QModelIndex(),
+        QItemSelectionModel::NoUpdate);
+    m_table->setAutoScroll(autoScroll);
+    --m_syncing;
+    repaintCells();
+}
+
+// ---- cell formatting ----
+
+qint64 FlexGrid::CellBackColor() const
+{
+    checkRow(m_row);
+    checkCol(m_col);
+    const QTableWidgetItem *item = m_table->item(m_row, m_col);
+    return item ? item->data(BackNumberRole).toLongLong() : 0;
+}
+
+void FlexGrid::setCellBackColor(qint64 color)
+{
+    checkRow(m_row);
+    checkCol(m_col);
+    QTableWidgetItem *item = cell(m_row, m_col, color != 0);
+    if (!item)
+        return;
+    const QuietModel quiet(m_table->model(), !m_redraw);
+    if (color == 0) {
+        item->setData(BackNumberRole, QVariant());
+        item->setData(Qt::BackgroundRole, QVariant());
+    } else {
+        item->setData(BackNumberRole, ColorNumber::normalized(color));
+        item->setData(Qt::BackgroundRole, QBrush(ColorNumber::toColor(color, palette())));
+    }
+}
+
+qint64 FlexGrid::CellForeColor() const
+{
+    checkRow(m_row);
+    checkCol(m_col);
+    const QTableWidgetItem *item = m_table->item(m_row, m_col);
+    return item ? item->data(ForeNumberRole).toLongLong() : 0;
+}
+
+void FlexGrid::setCellForeColor(qint64 color)
+{
+    checkRow(m_row);
+    checkCol(m_col);
+    QTableWidgetItem *item = cell(m_row, m_col, color != 0);
+    if (!item)
+        return;
+    const QuietModel quiet(m_table->model(), !m_redraw);
+    if (color == 0) {
+        item->setData(ForeNumberRole, QVariant());
+        item->setData(Qt::ForegroundRole, QVariant());
+    } else {
+        item->setData(ForeNumberRole, ColorNumber::normalized(color));
+        item->setData(Qt::ForegroundRole, QBrush(ColorNumber::toColor(color, palette())));
+    }
+}
+
+QPixmap FlexGrid::CellPicture() const
+{
+    checkRow(m_row);
+    checkCol(m_col);
+    const QTableWidgetItem *item = m_table->item(m_row, m_col);
+    return item ? item->data(Qt::DecorationRole).value<QPixmap>() : QPixmap();
+}
+
+void FlexGrid::setCellPicture(const QPixmap &picture)
+{
+    checkRow(m_row);
+    checkCol(m_col);
+    QTableWidgetItem *item = cell(m_row, m_col, !picture.isNull());
+    if (!item)
+        return;
+    const QuietModel quiet(m_table->model(), !m_redraw);
+    item->setData(Qt::DecorationRole, picture.isNull() ? QVariant() : QVariant(picture));
+}
+
+// ---- widths, heights, alignment ----
+
+int FlexGrid::defaultColWidthPixels() const
+{
+    return m_table->horizontalHeader()->defaultSectionSize();
+}
+
+int FlexGrid::ColWidth(int col) const
+{
+    checkCol(col);
+    const int twips = m_colWidth[col];
+    return twips < 0 ? defaultColWidthPixels() * TwipsPerPixel : twips;
+}
+
+void FlexGrid::setColWidth(int col, int twips)
+{
+    checkCol(col);
+    if (twips < -1)
+        fail(InvalidPropertyValue, "Invalid property value");
+    m_colWidth[col] = twips;
+    applyColumnWidth(col);
+    layoutPanes();
+}
+
+void FlexGrid::applyColumnWidth(int col)
+{
+    const int twips = m_colWidth[col];
+    const bool hidden = twips == 0;
+    const int pixels = twips < 0 ? defaultColWidthPixels() : std::max(1, toPixels(twips));
+    QList<QTableView *> views{m_table};
+    for (Pane *p : m_panes)
+        views.append(p);
+    for (QTableView *v : views) {
+        v->setColumnHidden(col, hidden);
+        if (!hidden)
+            v->setColumnWidth(col, pixels);
+    }
+}
+
+int FlexGrid::RowHeight(int row) const
+{
+    checkRow(row);
+    return m_table->isRowHidden(row) ? 0 : m_table->rowHeight(row) * TwipsPerPixel;
+}
+
+void FlexGrid::setRowHeight(int row, int twips)
+{
+    checkRow(row);
+    if (twips < -1)
+        fail(InvalidPropertyValue, "Invalid property value");
+    const int pixels =
+        twips < 0 ? m_table->verticalHeader()->defaultSectionSize() : std::max(1, toPixels(twips));
+    applyRowHeight(row, pixels, twips == 0);
+    if (row < m_fixedRows)
+        layoutPanes();
+}
+
+void FlexGrid::applyRowHeight(int row, int pixels, bool hidden)
+{
+    QList<QTableView *> views{m_table};
+    for (Pane *p : m_panes)
+        views.append(p);
+    for (QTableView *v : views) {
+        v->setRowHidden(row, hidden);
+        if (!hidden)
+            v->setRowHeight(row, pixels);
+    }
+}
+
+int FlexGrid::ColAlignment(int col) const
+{
+    checkCol(col);
+    return m_colAlignment[col];
+}
+
+void FlexGrid::setColAlignment(int col, int alignment)
+{
+    checkCol(col);
+    checkAlignment(alignment);
+    m_colAlignment[col] = alignment;
+    repaintCells();
+}
+
+int FlexGrid::FixedAlignment(int col) const
+{
+    checkCol(col);
+    return m_fixedAlignment[col];
+}
+
+void FlexGrid::setFixedAlignment(int col, int alignment)
+{
+    checkCol(col);
+    checkAlignment(alignment);
+    m_fixedAlignment[col] = alignment;
+    repaintCells();
+}
+
+int FlexGrid::cellAlignment(int row, int col, const QString &text) const
+{
+    if (col < 0 || col >= int(m_colAlignment.size()))
+        return flexAlignLeftCenter;
+    int alignment = isFixed(row, col) ? m_fixedAlignment[col] : m_colAlignment[col];
+    if (alignment == flexAlignGeneral)
+        alignment = Regional::isNumber(text) ? flexAlignRightCenter : flexAlignLeftCenter;
+    return alignment;
+}
+
+void FlexGrid::setFormatString(const QString &format)
+{
+    m_formatString = format;
+    const qsizetype semicolon = format.indexOf(QLatin1Char(';'));
+    const QString columnPart = semicolon < 0 ? format : format.left(semicolon);
+    const QString rowPart = semicolon < 0 ? QString() : format.mid(semicolon + 1);
+
+    if (!columnPart.isEmpty()) {
+        const QStringList sections = columnPart.split(QLatin1Char('|'));
+        if (sections.size() > Cols())
+            setCols(int(sections.size()));
+        const QFontMetrics metrics(m_table->font());
+        for (int c = 0; c < sections.size(); ++c) {
+            QString heading = sections[c];
+            int alignment = -1;
+            if (heading.startsWith(QLatin1Char('<')))
+                alignment = flexAlignLeftCenter;
+            else if (heading.startsWith(QLatin1Char('^')))
+                alignment = flexAlignCenterCenter;
+            else if (heading.startsWith(QLatin1Char('>')))
+                alignment = flexAlignRightCenter;
+            if (alignment >= 0) {
+                heading.remove(0, 1);
+                m_colAlignment[c] = alignment;
+                m_fixedAlignment[c] = alignment;
+            }
+            if (m_fixedRows > 0)
+                setTextMatrix(0, c, heading);
+            m_colWidth[c] =
+                (metrics.horizontalAdvance(heading) + 2 * CellMarginPixels) * TwipsPerPixel;
+            applyColumnWidth(c);
+        }
+    }
+    if (!rowPart.isEmpty() && Cols() > 0) {
+        // The first section stands over column 0 (the corner); the others head rows 1 on.
+        const QStringList sections = rowPart.split(QLatin1Char('|'));
+        if (sections.size() > Rows())
+            setRows(int(sections.size()));
+        for (int r = 1; r < sections.size(); ++r)
+            setTextMatrix(r, 0, sections[r]);
+    }
+    layoutPanes();
+    repaintCells();
+}
+
+// ---- scrolling and geometry ----
+
+int FlexGrid::bandHeight() const
+{
+    int height = 0;
+    for (int r = 0; r < m_fixedRows && r < Rows(); ++r)
+        height += m_table->isRowHidden(r) ? 0 : m_table->rowHeight(r);
+    return height;
+}
+
+int FlexGrid::bandWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < m_fixedCols && c < Cols(); ++c)
+        width += m_table->isColumnHidden(c) ? 0 : m_table->columnWidth(c);
+    return width;
+}
+
+int FlexGrid::TopRow() const
+{
+    m_table->ensureLayout();
+    const int row = m_table->rowAt(bandHeight());
+    if (row >= m_fixedRows)
+        return row;
+    return Rows() > m_fixedRows ? m_fixedRows : 0;
+}
+
+void FlexGrid::setTopRow(int row)
+{
+    checkRow(row);
+    row = std::max(row, m_fixedRows);
+    if (row >= Rows())
+        return;
+    m_table->ensureLayout();
+    const QHeaderView *header = m_table->verticalHeader();
+    m_table->verticalScrollBar()->setValue(header->sectionPosition(row) - bandHeight());
+}
+
+QRect FlexGrid::cellRect(int row, int col) const
+{
+    if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
+        return {};
+    m_table->ensureLayout();
+    if (m_table->isRowHidden(row) || m_table->isColumnHidden(col))
+        return {};
+    const int x = col < m_fixedCols ? m_table->horizontalHeader()->sectionPosition(col)
+                                    : m_table->columnViewportPosition(col);
+    const int y = row < m_fixedRows ? m_table->verticalHeader()->sectionPosition(row)
+                                    : m_table->rowViewportPosition(row);
+    const QPoint origin = m_table->viewport()->mapTo(this, QPoint(0, 0));
+    return QRect(origin + QPoint(x, y), QSize(m_table->columnWidth(col), m_table->rowHeight(row)));
+}
+
+bool FlexGrid::RowIsVisible(int row) const
+{
+    checkRow(row);
+    m_table->ensureLayout();
+    if (m_table->isRowHidden(row))
+        return false;
+    const int extent = m_table->viewport()->height();
+    if (row < m_fixedRows)
+        return m_table->verticalHeader()->sectionPosition(row) < extent;
+    const int y = m_table->rowViewportPosition(row);
+    return y + m_table->rowHeight(row) > bandHeight() && y < extent;
+}
+
+bool FlexGrid::ColIsVisible(int col) const
+{
+    checkCol(col);
+    m_table->ensureLayout();
+    if (m_table->isColumnHidden(col))
+        return false;
+    const int extent = m_table->viewport()->width();
+    if (col < m_fixedCols)
+        return m_table->horizontalHeader()->sectionPosition(col) < extent;
+    const int x = m_table->columnViewportPosition(col);
+    return x + m_table->columnWidth(col) > bandWidth() && x < extent;
+}
+
+int FlexGrid::ColPos(int col) const
+{
+    checkCol(col);
+    m_table->ensureLayout();
+    const int x = col < m_fixedCols ? m_table->horizontalHeader()->sectionPosition(col)
+                                    : m_table->columnViewportPosition(col);
+    return (m_table->viewport()->mapTo(this, QPoint(0, 0)).x() + x) * TwipsPerPixel;
+}
+
+int FlexGrid::RowPos(int row) const
+{
+    checkRow(row);
+    m_table->ensureLayout();
+    const int y = row < m_fixedRows ? m_table->verticalHeader()->sectionPosition(row)
+                                    : m_table->rowViewportPosition(row);
+    return (m_table->viewport()->mapTo(this, QPoint(0, 0)).y() + y) * TwipsPerPixel;
+}
+
+int FlexGrid::CellLeft() const
+{
+    return ColPos(m_col);
+}
+
+int FlexGrid::CellTop() const
+{
+    return RowPos(m_row);
+}
+
+int FlexGrid::CellWidth() const
+{
+    checkCol(m_col);
+    return m_table->isColumnHidden(m_col) ? 0 : m_table->columnWidth(m_col) * TwipsPerPixel;
+}
+
+int FlexGrid::CellHeight() const
+{
+    return RowHeight(m_row);
+}
+
+bool FlexGrid::inBand(const QPoint &pos) const
+{
+    return (m_fixedRows > 0 && pos.y() < bandHeight()) ||
+           (m_fixedCols > 0 && pos.x() < bandWidth());
+}
+
+void FlexGrid::setMouseCell(const QPoint &pos)
+{
+    const QHeaderView *rows = m_table->verticalHeader();
+    const QHeaderView *cols = m_table->horizontalHeader();
+    // Inside a band the cells stand still: look them up without the scroll offset.
+    m_mouseRow = pos.y() < bandHeight() ? rows->logicalIndexAt(pos.y() - rows->offset())
+                                        : rows->logicalIndexAt(pos.y());
+    m_mouseCol = pos.x() < bandWidth() ? cols->logicalIndexAt(pos.x() - cols->offset())
+                                       : cols->logicalIndexAt(pos.x());
+}
+
+void FlexGrid::emitMouse(int kind, const QPoint &viewportPos, Qt::MouseButtons buttons,
+                         Qt::KeyboardModifiers modifiers)
+{
+    const QPoint p = m_table->viewport()->mapTo(this, viewportPos);
+    const int button = mouseButton(buttons);
+    const int shift = KeyCodes::shiftState(modifiers);
+    const double x = p.x() * TwipsPerPixel;
+    const double y = p.y() * TwipsPerPixel;
+    switch (kind) {
+    case 0:
+        Q_EMIT MouseDown(button, shift, x, y);
+        break;
+    case 1:
+        Q_EMIT MouseUp(button, shift, x, y);
+        break;
+    default:
+        Q_EMIT MouseMove(button, shift, x, y);
+        break;
+    }
+}
+
+void FlexGrid::layoutPanes()
+{
+    if (!m_table || m_panes.size() != 3)
+        return;
+    const QRect vp = m_table->viewport()->geometry();
+    const int height = std::min(bandHeight(), vp.height());
+    const int width = std::min(bandWidth(), vp.width());
+    Pane *top = m_panes[0];
+    Pane *left = m_panes[1];
+    Pane *corner = m_panes[2];
+    top->setVisible(height > 0);
+    top->setGeometry(vp.x(), vp.y(), vp.width(), height);
+    left->setVisible(width > 0);
+    left->setGeometry(vp.x(), vp.y(), width, vp.height());
+    corner->setVisible(height > 0 && width > 0);
+    corner->setGeometry(vp.x(), vp.y(), width, height);
+    top->raise();
+    left->raise();
+    corner->raise();
+    syncPaneScroll();
+}
+
+void FlexGrid::syncPaneScroll()
+{
+    if (!m_table || m_panes.size() != 3)
+        return;
+    m_panes[0]->horizontalScrollBar()->setValue(m_table->horizontalScrollBar()->value());
+    m_panes[0]->verticalScrollBar()->setValue(0);
+    m_panes[1]->verticalScrollBar()->setValue(m_table->verticalScrollBar()->value());
+    m_panes[1]->horizontalScrollBar()->setValue(0);
+    m_panes[2]->horizontalScrollBar()->setValue(0);
+    m_panes[2]->verticalScrollBar()->setValue(0);
+}
+
+// ---- drawing ----
+
+void FlexGrid::setRedraw(bool redraw)
+{
+    if (redraw == m_redraw)
+        return;
+    m_redraw = redraw;
+    setUpdatesEnabled(redraw);
+    if (redraw)
+        repaintCells();
+}
+
+void FlexGrid::Refresh()
+{
+    repaintCells();
+}
+
+void FlexGrid::repaintCells()
+{
+    if (!m_redraw)
+        return;
+    m_table->viewport()->update();
+    for (Pane *p : m_panes)
+        p->viewport()->update();
+}
+
+// ---- rows in bulk ----
+
+void FlexGrid::Clear()
+{
+    {
+        const QuietModel quiet(m_table->model(), true);
+        const int rows = Rows();
+        const int cols = Cols();
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                if (m_table->item(r, c))
+                    delete m_table->takeItem(r, c);
+    }
+    repaintCells();
+}
+
+void FlexGrid::AddItem(const QString &item, int index)
+{
+    const int row = index < 0 ? Rows() : index;
+    if (row > Rows())
+        fail(InvalidRowValue, "Invalid Row value");
+    ++m_syncing;
+    m_table->insertRow(row);
+    --m_syncing;
+    const QStringList texts = item.split(QLatin1Char('\t'));
+    for (int c = 0; c < texts.size() && c < Cols(); ++c)
+        setTextMatrix(row, c, texts[c]);
+    syncView();
+    layoutPanes();
+}
+
+void FlexGrid::RemoveItem(int index)
+{
+    checkRow(index);
+    ++m_syncing;
+    m_table->removeRow(index);
+    --m_syncing;
+    m_fixedRows = std::min(m_fixedRows, Rows());
+    clampCurrent();
+    syncView();
+    layoutPanes();
+}
+
+QString FlexGrid::valueText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+        return Regional::shortDate(value.toDate());
+    case QMetaType::QDateTime:
+        return Regional::dateTimeText(value.toDateTime());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QString s = QString::number(value.toDouble(), 'g', 15);
+        return s.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    }
+    default:
+        break;
+    }
+    const QString text = value.toString();
+    // SQLite hands dates over as ISO text; they show as the same dates do on PostgreSQL.
+    static const QRegularExpression isoDate(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d{1,6})?)?)?$"));
+    if (text.size() >= 10 && text.size() <= 26 && text.at(4) == QLatin1Char('-') &&
+        isoDate.match(text).hasMatch()) {
+        const QDateTime dt = dbvalue::toDateTime(text);
+        if (dt.isValid())
+            return Regional::dateTimeText(dt);
+    }
+    return text;
+}
+
+void FlexGrid::setDataSource(const Recordset &rows)
+{
+    const int records = rows.RecordCount();
+    const QStringList &fields = rows.fields();
+    setCols(m_fixedCols + int(fields.size()));
+    setRows(m_fixedRows + records);
+    Clear();
+    {
+        const QuietModel quiet(m_table->model(), true);
+        if (m_fixedRows > 0)
+            for (int f = 0; f < fields.size(); ++f)
+                m_table->setItem(0, m_fixedCols + f, new QTableWidgetItem(fields[f]));
+        const QList<QVariantList> &data = rows.rows();
+        for (int r = 0; r < records; ++r) {
+            const QVariantList &record = data[r];
+            for (int f = 0; f < record.size() && f < fields.size(); ++f) {
+                const QString text = valueText(record[f]);
+                if (!text.isEmpty())
+                    m_table->setItem(m_fixedRows + r, m_fixedCols + f, new QTableWidgetItem(text));
+            }
+        }
+    }
+    if (Rows() > m_fixedRows && Cols() > m_fixedCols) {
+        m_row = m_rowSel = m_fixedRows;
+        m_col = m_colSel = m_fixedCols;
+    }
+    syncView();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// The workstation's regional formats, as controls show numbers and dates (QLocale's default).
+namespace Regional
+{
+
+// The short date pattern, with the year always in four digits ("M/d/yyyy" in English (United
+// States)).
+QString shortDateFormat();
+// The date in the short date pattern.
+QString shortDate(const QDate &date);
+// A date and time as the forms write one as text: the short date, and the time with seconds
+// when it is not midnight ("2/3/2010 1:05:00 PM").
+QString dateTimeText(const QDateTime &value);
+// The date read in the short date pattern (a one- or two-digit day or month and a two- or
+// four-digit year pass too); invalid when the text is no such date.
+QDate parseShortDate(const QString &text);
+// The platform's numeric test: the text, blanks around it ignored, is a number in the regional
+// form (sign, decimal point, digit grouping, exponent) or in the C form. Gives its value.
+bool isNumber(const QString &text, double *value = nullptr);
+// The number with `decimals` places (the regional default is 2), regional decimal point, digit
+// grouping, leading zero and minus sign ("1,234.50").
+QString number(double value, int decimals = 2);
+
+} // namespace Regional

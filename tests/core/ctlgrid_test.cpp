@@ -1,0 +1,665 @@
+#include "core/ctlgrid.h"
+#include "core/gridprocedures.h"
+#include "core/modzevororoz.h"
+#include "core/smallvalues.h"
+#include "platform/base/apperror.h"
+#include "platform/controls/colornumbers.h"
+#include "platform/controls/flexgrid.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+enum Column { Number, Code, Description, Quantity, UnitCost, TotalCost };
+
+// The free-goods grid of the order entry window, in a window with one more field after it.
+class CtlGridTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        ShellObject = std::make_unique<WScriptShell>();
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        grid = new ctlGrid;
+        grid->setMinimumSize(600, 160);
+        after = new QLineEdit;
+        layout->addWidget(grid);
+        layout->addWidget(after);
+
+        grid->setCols(6);
+        const QStringList headings{QStringLiteral("#"),           QStringLiteral("Code"),
+                                   QStringLiteral("Description"), QStringLiteral("Quantity"),
+                                   QStringLiteral("Unit Cost"),   QStringLiteral("Total Cost")};
+        for (int c = 0; c < headings.size(); ++c)
+            grid->SetText(0, c, headings[c]);
+        grid->SetColumnFilter(Code, 1);
+        grid->SetColumnFilter(UnitCost, 2);
+        grid->SetColumnFilter(TotalCost, 2);
+        grid->SetColumnLock(Description, true);
+        grid->SetColumnLock(TotalCost, true);
+        grid->SetColWidth(Number, 300);
+        grid->SetColWidth(Description, 2500);
+
+        QObject::connect(grid, &ctlGrid::ValidateEntry, [this](bool &cancel) {
+            ++validations;
+            if (onValidate)
+                onValidate(cancel);
+        });
+        QObject::connect(grid, &ctlGrid::AfterValidate, [this] {
+            ++afterValidates;
+            if (onAfterValidate)
+                onAfterValidate();
+        });
+        QObject::connect(grid, &ctlGrid::EnterCell, [this](bool &cancel) {
+            if (onEnterCell)
+                onEnterCell(cancel);
+        });
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        ShellObject.reset();
+        QLocale::setDefault(QLocale::system());
+    }
+
+    void showWindow()
+    {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // Shows the window, whose first field is the grid: its first focus opens the editor on
+    // the current cell.
+    void startEditing()
+    {
+        showWindow();
+        ASSERT_TRUE(editorIsOpen());
+    }
+
+    bool editorIsOpen() const { return grid->txtEntry->isVisible() && grid->txtEntry->hasFocus(); }
+
+    // Keys go to whatever has the focus at the time, as a user's do.
+    static void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(),
+                                Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+    static void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+    }
+
+    void clickCell(int row, int col)
+    {
+        QWidget *vp = grid->grdGrid->view()->viewport();
+        const QPoint at = vp->mapFrom(grid->grdGrid, grid->grdGrid->cellRect(row, col).center());
+        QTest::mouseClick(vp, Qt::LeftButton, {}, at);
+    }
+
+    // The editor's place in the grid's coordinates.
+    QRect editorRect() const
+    {
+        return grid->txtEntry->geometry().translated(-grid->grdGrid->pos());
+    }
+
+    std::unique_ptr<QWidget> window;
+    ctlGrid *grid = nullptr;
+    QLineEdit *after = nullptr;
+    int validations = 0;
+    int afterValidates = 0;
+    std::function<void(bool &)> onValidate;
+    std::function<void()> onAfterValidate;
+    std::function<void(bool &)> onEnterCell;
+};
+
+} // namespace
+
+TEST_F(CtlGridTest, EnterWalksTheUnlockedCellsAndOpensANewRowAfterTheLast)
+{
+    startEditing();
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), 1);
+
+    type(QStringLiteral("amx1"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->Col(), Quantity); // the description is locked
+    type(QStringLiteral("12"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->Col(), UnitCost);
+    type(QStringLiteral("1234.5"));
+    press(Qt::Key_Return);
+
+    EXPECT_EQ(grid->GetText(1, Code), QStringLiteral("AMX1"));
+    EXPECT_EQ(grid->GetText(1, Quantity), QStringLiteral("12"));
+    EXPECT_EQ(grid->GetText(1, UnitCost), QStringLiteral("1,234.50"));
+    EXPECT_EQ(validations, 3);
+    EXPECT_EQ(afterValidates, 3);
+
+    // The total cost is locked and the row was the last: a new row, at its first open cell.
+    EXPECT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), Code);
+    ASSERT_TRUE(editorIsOpen());
+    EXPECT_EQ(editorRect(), grid->grdGrid->cellRect(2, Code));
+    EXPECT_EQ(grid->TextEntry(), QString());
+}
+
+TEST_F(CtlGridTest, FiltersRefuseCharactersAndStoreTheEntryInItsColumnsForm)
+{
+    struct Case {
+        qint32 filter;
+        const char *typed;
+        const char *shown;
+        const char *stored;
+    };
+    const QList<Case> cases{
+        {0, "ab c", "ab c", "ab c"},
+        {1, "ab c", "AB C", "AB C"},
+        {2, "12.3.4", "12.34", "12.34"},
+        {2, "1234.5", "1234.5", "1,234.50"},
+        {2, "0.125", "0.125", "0.12"}, // a half goes to the even neighbour
+        {2, "0.375", "0.375", "0.38"},
+        {2, "-", "-", "-"},
+        {2, "1a+2", "1+2", "1+2"},
+        {2, "1 2", "1 2", "1 2"}, // the space passes every filter
+        {3, "-5.5", "5.5", "5.50"},
+        {4, "02/03/2010", "02/03/2010", "2/3/2010"},
+        {4, "2-3.2010", "232010", "232010"},
+    };
+    startEditing();
+    for (const Case &c : cases) {
+        grid->SetColumnFilter(Code, c.filter);
+        clickCell(1, Code);
+        ASSERT_TRUE(editorIsOpen()) << c.typed;
+        press(Qt::Key_Backspace); // the cell's old text is selected
+        type(QLatin1String(c.typed));
+        EXPECT_EQ(grid->TextEntry(), QLatin1String(c.shown)) << c.filter << " " << c.typed;
+        press(Qt::Key_Return);
+        EXPECT_EQ(grid->GetText(1, Code), QLatin1String(c.stored)) << c.filter << " " << c.typed;
+    }
+}
+
+TEST_F(CtlGridTest, APointReplacingTheSelectedEntryIsAccepted)
+{
+    startEditing();
+    grid->SetText(1, UnitCost, QStringLiteral("1.50"));
+    clickCell(1, UnitCost);
+    type(QStringLiteral(".5"));
+    EXPECT_EQ(grid->TextEntry(), QStringLiteral(".5"));
+}
+
+TEST_F(CtlGridTest, EmptyEntriesValidateOnlyInValidateBlankColumnsButAreAlwaysStored)
+{
+    startEditing();
+    grid->SetText(1, Quantity, QStringLiteral("7"));
+    clickCell(1, Quantity); // leaves the empty first cell: stored, not validated
+    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(afterValidates, 1);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Return);
+    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(afterValidates, 2);
+    EXPECT_EQ(grid->GetText(1, Quantity), QString());
+
+    grid->ValidateBlank(Quantity, true);
+    clickCell(1, Quantity);
+    press(Qt::Key_Return);
+    EXPECT_EQ(validations, 1);
+}
+
+TEST_F(CtlGridTest, ACancelledValidationKeepsTheEditorAndARewriteIsStored)
+{
+    onValidate = [this](bool &cancel) {
+        if (grid->TextEntry() == QLatin1String("BAD"))
+            cancel = true;
+        else
+            grid->setTextEntry(grid->TextEntry() + QStringLiteral("-OK"));
+    };
+    startEditing();
+    type(QStringLiteral("bad"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(editorIsOpen());
+    EXPECT_EQ(grid->Col(), Code);
+    EXPECT_EQ(grid->GetText(1, Code), QString());
+    EXPECT_EQ(afterValidates, 0);
+
+    press(Qt::Key_Tab); // no way out while the entry is refused
+    EXPECT_TRUE(editorIsOpen());
+
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("a1"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->GetText(1, Code), QStringLiteral("A1-OK"));
+    EXPECT_EQ(grid->Col(), Quantity);
+}
+
+TEST_F(CtlGridTest, TheMoveSkipsCellsTheHostRefusesAndHonoursTheNextColumn)
+{
+    onEnterCell = [this](bool &cancel) { cancel = grid->Col() == Quantity; };
+    startEditing();
+    type(QStringLiteral("x"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->Col(), UnitCost);
+
+    onEnterCell = nullptr;
+    onAfterValidate = [this] {
+        grid->SetNextColumn(Quantity);
+        onAfterValidate = nullptr;
+    };
+    type(QStringLiteral("5"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), Quantity);
+
+    // The override is forgotten once the editor takes the focus again.
+    grid->SetNextColumn(Code);
+    clickCell(1, Code);
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->Col(), Quantity);
+
+    grid->SetPrevColumn(UnitCost); // lands on the column before
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->Col(), Quantity);
+}
+
+TEST_F(CtlGridTest, TheFirstValidationBeforeTheGridHadTheFocusIsRefusedOnce)
+{
+    // The other field comes first, so the grid has not had the focus when the host opens
+    // the editor.
+    QWidget::setTabOrder(after, grid);
+    after->setFocus();
+    showWindow();
+    ASSERT_TRUE(after->hasFocus());
+    grid->ShowEntry();
+    ASSERT_TRUE(editorIsOpen());
+    type(QStringLiteral("a"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(editorIsOpen());
+    EXPECT_EQ(grid->GetText(1, Code), QString());
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->GetText(1, Code), QStringLiteral("A"));
+    EXPECT_EQ(grid->Col(), Quantity);
+}
+
+TEST_F(CtlGridTest, LettersBAndCRaiseTheirEventsAndStillType)
+{
+    int f1 = 0;
+    int ctrl1 = 0;
+    int ctrl2 = 0;
+    QObject::connect(grid, &ctlGrid::KeyDownF1, [&] { ++f1; });
+    QObject::connect(grid, &ctlGrid::KeyDownCtrl1, [&] { ++ctrl1; });
+    QObject::connect(grid, &ctlGrid::KeyDownCtrl2, [&] { ++ctrl2; });
+    grid->SetColumnFilter(Code, 0);
+    startEditing();
+    type(QStringLiteral("bc"));
+    press(Qt::Key_F1);
+    EXPECT_EQ(grid->TextEntry(), QStringLiteral("bc"));
+    EXPECT_EQ(f1, 1);
+    EXPECT_EQ(ctrl1, 1);
+    EXPECT_EQ(ctrl2, 1);
+
+    // On the grid itself, the typed capital raises its event (the key also opens the editor).
+    grid->grdGrid->setFocus();
+    QTest::sendKeyEvent(QTest::Click, grid->grdGrid->view(), Qt::Key_B, QStringLiteral("B"),
+                        Qt::ShiftModifier);
+    EXPECT_EQ(ctrl1, 2);
+    EXPECT_TRUE(editorIsOpen());
+    EXPECT_EQ(grid->TextEntry(), QStringLiteral("bc")); // the key opened it; it typed nothing
+}
+
+TEST_F(CtlGridTest, TabLeavesWithTheEntryStoredAndTheEditorHidden)
+{
+    startEditing();
+    type(QStringLiteral("z9"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(grid->GetText(1, Code), QStringLiteral("Z9"));
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_FALSE(grid->txtEntry->isVisible());
+    EXPECT_FALSE(grid->cmdEntry->isVisible());
+}
+
+TEST_F(CtlGridTest, TheBrowseButtonSitsBesideTheEditorAndReopensItWithTheHostsText)
+{
+    grid->SetColumnBrowse(Code, true);
+    QObject::connect(grid, &ctlGrid::Browse,
+                     [this] { grid->SetText(grid->Row(), grid->Col(), QStringLiteral("PICKED")); });
+    startEditing();
+    const QRect cell = grid->grdGrid->cellRect(1, Code);
+    ASSERT_TRUE(grid->cmdEntry->isVisible());
+    EXPECT_EQ(grid->cmdEntry->text(), QStringLiteral("..."));
+    EXPECT_EQ(editorRect().left(), cell.left());
+    EXPECT_EQ(editorRect().width() + grid->cmdEntry->width(), cell.width());
+    EXPECT_EQ(grid->cmdEntry->geometry().left(), grid->txtEntry->geometry().right() + 1);
+
+    QTest::mouseClick(grid->cmdEntry, Qt::LeftButton);
+    EXPECT_TRUE(editorIsOpen());
+    EXPECT_EQ(grid->TextEntry(), QStringLiteral("PICKED"));
+}
+
+TEST_F(CtlGridTest, ClickingAnotherCellStoresTheEntryFirstOrStaysWhenItIsRefused)
+{
+    onValidate = [this](bool &cancel) { cancel = grid->TextEntry() == QLatin1String("NO"); };
+    startEditing();
+    type(QStringLiteral("ok"));
+    clickCell(1, Quantity);
+    EXPECT_EQ(grid->GetText(1, Code), QStringLiteral("OK"));
+    EXPECT_EQ(grid->Col(), Quantity);
+    EXPECT_TRUE(editorIsOpen());
+
+    grid->SetColumnFilter(Quantity, 1);
+    type(QStringLiteral("no"));
+    clickCell(1, Code);
+    EXPECT_EQ(grid->Col(), Quantity);
+    EXPECT_TRUE(editorIsOpen());
+    EXPECT_EQ(grid->GetText(1, Quantity), QString());
+}
+
+TEST_F(CtlGridTest, RemoveRowRenumbersAndNeverRemovesTheLastRow)
+{
+    grid->setRows(4);
+    for (int r = 1; r <= 3; ++r)
+        grid->SetText(r, Code, QStringLiteral("C%1").arg(r));
+    EXPECT_EQ(grid->GetText(3, Number), QStringLiteral("3"));
+
+    grid->RemoveRow(1);
+    ASSERT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(grid->GetText(1, Code), QStringLiteral("C2"));
+    EXPECT_EQ(grid->GetText(1, Number), QStringLiteral("1"));
+    EXPECT_EQ(grid->GetText(2, Number), QStringLiteral("2"));
+
+    grid->RemoveRow(2);
+    EXPECT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(grid->GetText(2, Code), QString());
+    EXPECT_EQ(grid->GetText(2, Number), QStringLiteral("2"));
+
+    grid->SetText(0, Number, QStringLiteral("No."));
+    grid->SetText(2, Code, QStringLiteral("X"));
+    grid->RemoveRow(1);
+    EXPECT_EQ(grid->GetText(1, Code), QStringLiteral("X"));
+    EXPECT_EQ(grid->GetText(1, Number), QStringLiteral("2")); // without "#" column 0 is the host's
+}
+
+TEST_F(CtlGridTest, InsertRowMovesTheTextsDownAndLeavesColumnZero)
+{
+    grid->setRows(4);
+    for (int r = 1; r <= 3; ++r)
+        grid->SetText(r, Code, QStringLiteral("C%1").arg(r));
+    grid->InsertRow(1);
+    ASSERT_EQ(grid->Rows(), 5);
+    EXPECT_EQ(grid->GetText(1, Code), QString());
+    EXPECT_EQ(grid->GetText(2, Code), QStringLiteral("C1"));
+    EXPECT_EQ(grid->GetText(4, Code), QStringLiteral("C3"));
+    EXPECT_EQ(grid->GetText(1, Number), QStringLiteral("1"));
+    EXPECT_EQ(grid->GetText(4, Number), QString());
+}
+
+TEST_F(CtlGridTest, ColouringACellLeavesTheGridDrawing)
+{
+    grid->setRow(1);
+    grid->setCol(Code);
+    grid->SetCellBackColor(0xC0C0FF);
+    EXPECT_EQ(grid->grdGrid->CellBackColor(), 0xC0C0FF);
+    EXPECT_TRUE(grid->grdGrid->Redraw());
+    grid->grdGrid->setRedraw(false);
+    grid->SetCellBackColor(0xFF);
+    EXPECT_FALSE(grid->grdGrid->Redraw()); // a host's own hold stays its own
+
+    grid->grdGrid->setRedraw(true);
+    grid->setRows(3);
+    grid->SetRowBackColor(2, 0xC0FFFF);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), TotalCost);
+    for (int c = 1; c < grid->Cols(); ++c) {
+        grid->setCol(c);
+        EXPECT_EQ(grid->grdGrid->CellBackColor(), 0xC0FFFF) << c;
+    }
+    grid->setCol(Number);
+    EXPECT_EQ(grid->grdGrid->CellBackColor(), 0);
+    grid->SetRowBackColor(0, 0xFF); // the heading row is never coloured
+    grid->SetRowBackColor(3, 0xFF); // nor a row beyond the grid
+    EXPECT_EQ(grid->Row(), 2);
+}
+
+TEST(CtlGridTables, PerColumnTablesCoverTheDesignColumnsUntilColsIsSet)
+{
+    ctlGrid grid;
+    const auto error = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const AppError &e) {
+            return e.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(error([&] { grid.SetColumnLock(2, true); }), 0);
+    EXPECT_EQ(error([&] { grid.SetColumnLock(3, true); }), 9);
+    EXPECT_EQ(error([&] { grid.SetColumnFilter(0, 1); }), 9);
+    grid.setCols(6);
+    EXPECT_EQ(error([&] { grid.SetColumnFilter(5, 1); }), 0);
+    EXPECT_EQ(error([&] { grid.ValidateBlank(6, true); }), 9);
+    EXPECT_EQ(error([&] { grid.GetText(2, 0); }), FlexGrid::InvalidRowValue);
+}
+
+// ---- ClearSingleGridRow ----
+
+namespace
+{
+
+std::unique_ptr<FlexGrid> gridOfRows(int rows, int cols = 3)
+{
+    auto g = std::make_unique<FlexGrid>();
+    g->setRows(rows);
+    g->setCols(cols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            g->setTextMatrix(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
+    return g;
+}
+
+QStringList columnOne(const FlexGrid &g)
+{
+    QStringList texts;
+    for (int r = 0; r < g.Rows(); ++r)
+        texts << g.TextMatrix(r, 1);
+    return texts;
+}
+
+} // namespace
+
+TEST(ClearSingleGridRowTest, TakesTheLineOutOrEmptiesTheOnlyOne)
+{
+    struct Case {
+        const char *what;
+        int rows;
+        int row;
+        QStringList expected; // column 1 afterwards
+    };
+    const QList<Case> cases{
+        {"middle of five", 5, 2, {"0.1", "1.1", "3.1", "4.1"}},
+        {"last of five", 5, 4, {"0.1", "1.1", "2.1", "3.1"}},
+        {"only line", 2, 1, {"0.1", ""}},
+        {"heading row", 5, 0, {"0.1", "1.1", "2.1", "3.1", "4.1"}},
+        {"beyond the grid", 5, 5, {"0.1", "1.1", "2.1", "3.1", "4.1"}},
+        {"negative", 5, -1, {"0.1", "1.1", "2.1", "3.1", "4.1"}},
+    };
+    for (const Case &c : cases) {
+        auto g = gridOfRows(c.rows);
+        ClearSingleGridRow(*g, c.row);
+        EXPECT_EQ(columnOne(*g), c.expected) << c.what;
+    }
+
+    auto g = gridOfRows(2);
+    ClearSingleGridRow(*g, 1);
+    EXPECT_EQ(g->TextMatrix(1, 0), QString()); // every cell, column 0 included
+}
+
+// ---- grid procedures ----
+
+namespace
+{
+
+class GridProceduresTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        grid.setCols(5);
+        grid.setRows(5);
+        const QStringList headings{QStringLiteral("Code"), QStringLiteral("Description"),
+                                   QStringLiteral("Quantity"), QStringLiteral("Unit Cost"),
+                                   QStringLiteral("Amount")};
+        for (int c = 0; c < headings.size(); ++c)
+            grid.setTextMatrix(0, c, headings[c]);
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    void setColumn(int col, const QStringList &texts)
+    {
+        for (int r = 0; r < texts.size(); ++r)
+            grid.setTextMatrix(r + 1, col, texts[r]);
+    }
+    QStringList column(int col) const
+    {
+        QStringList texts;
+        for (int r = 1; r < grid.Rows(); ++r)
+            texts << grid.TextMatrix(r, col);
+        return texts;
+    }
+
+    FlexGrid grid;
+};
+
+} // namespace
+
+TEST_F(GridProceduresTest, GetColumnComparesHeadingsWithoutCaseFromColumnOne)
+{
+    struct Case {
+        const char *header;
+        int expected;
+    };
+    const QList<Case> cases{{"UNIT COST", 3}, {"unit cost", 3}, {"UNIT COST ", -1},
+                            {"Code", -1},     {"Amount", 4},    {"", -1}};
+    for (const Case &c : cases)
+        EXPECT_EQ(GetColumn(grid, QLatin1String(c.header)), c.expected) << c.header;
+
+    FlexGrid empty;
+    empty.setRows(0);
+    try {
+        GetColumn(empty, QStringLiteral("Code"));
+        ADD_FAILURE() << "a grid without rows has no headings to read";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.number(), AppError::ReraiseNumber);
+        EXPECT_TRUE(e.text().contains(QStringLiteral("in prjStockroom.modTools.GetColumn ")));
+    }
+}
+
+TEST_F(GridProceduresTest, SetColWidthChangesOnlyAFoundColumnWithAWidth)
+{
+    const int before = grid.ColWidth(3);
+    SetColWidth(grid, QStringLiteral("unit cost"), -1);
+    SetColWidth(grid, QStringLiteral("Missing"), 2000);
+    EXPECT_EQ(grid.ColWidth(3), before);
+    SetColWidth(grid, QStringLiteral("unit cost"), 2000);
+    EXPECT_EQ(grid.ColWidth(3), 2000);
+    SetColWidth(grid, QStringLiteral("Unit Cost"), 0);
+    EXPECT_EQ(grid.ColWidth(3), 0);
+}
+
+TEST_F(GridProceduresTest, NumbersOfAColumnAreRewrittenAndOtherTextsKept)
+{
+    setColumn(3, {QStringLiteral("5"), QStringLiteral("2.344"), QStringLiteral("7.006"),
+                  QStringLiteral("n/a")});
+    FormatNumbersInGrid(grid, QStringLiteral("UNIT COST"));
+    EXPECT_EQ(column(3), QStringList({QStringLiteral("5.00"), QStringLiteral("2.34"),
+                                      QStringLiteral("7.01"), QStringLiteral("n/a")}));
+    EXPECT_EQ(grid.TextMatrix(0, 3), QStringLiteral("Unit Cost"));
+
+    setColumn(4,
+              {QStringLiteral("1234.5"), QStringLiteral("-3"), QString(), QStringLiteral("abc")});
+    FormatDisplayAmount(grid, QStringLiteral("amount"));
+    EXPECT_EQ(column(4), QStringList({QStringLiteral("1,234.50"), QStringLiteral("-3.00"),
+                                      QString(), QStringLiteral("abc")}));
+
+    FormatNumbersInGrid(grid, QStringLiteral("Missing")); // nothing to do, nothing raised
+}
+
+TEST_F(GridProceduresTest, SelectionColoursMarkTheCurrentCellByFocus)
+{
+    grid.setRow(2);
+    grid.setCol(1);
+    SetGridSelectionColors(grid, true);
+    EXPECT_EQ(grid.CellBackColor(), ColorNumber::InfoBackground);
+    EXPECT_EQ(grid.CellForeColor(), ColorNumber::WindowText);
+    SetGridSelectionColors(grid, false);
+    EXPECT_EQ(grid.CellBackColor(), ColorNumber::Window);
+
+    FlexGrid empty;
+    empty.setRows(0);
+    EXPECT_NO_THROW(SetGridSelectionColors(empty, true));
+}
+
+TEST(IsDuplicateInGridTest, MatchesTrimmedKeysOutsideTheCurrentRow)
+{
+    FlexGrid grid;
+    grid.setCols(21);
+    grid.setRows(5);
+    // Key in column 0, lot in column 10, the deleted mark in column 20.
+    const QList<QStringList> rows{
+        {"AMX", "L1", ""}, {" AMX ", "L2", "X"}, {"PCM", "L1", ""}, {"amx", "L3", ""}};
+    for (int r = 0; r < rows.size(); ++r) {
+        grid.setTextMatrix(r + 1, 0, rows[r][0]);
+        grid.setTextMatrix(r + 1, 10, rows[r][1]);
+        grid.setTextMatrix(r + 1, 20, rows[r][2]);
+    }
+    struct Case {
+        const char *what;
+        int current;
+        const char *key;
+        int firstRow;
+        QVariant second;
+        bool ignoreMark;
+        bool expected;
+    };
+    const QList<Case> cases{
+        {"another line holds the key", 4, "AMX", 1, QVariant(), false, true},
+        {"the current line does not count", 1, "AMX", 1, QVariant(), false, false},
+        {"a line marked X does not count", 1, "AMX", 2, QVariant(), false, false},
+        {"unless the mark is ignored", 1, "AMX", 2, QVariant(), true, true},
+        {"case counts", 3, "Amx", 1, QVariant(), true, false},
+        {"blanks around the key do not", 3, " PCM  ", 1, QVariant(), false, false},
+        {"blanks around the key do not (other row)", 1, " PCM  ", 1, QVariant(), false, true},
+        {"both keys", 4, "AMX", 1, QStringLiteral(" L2"), false, true},
+        {"both keys, second differs", 4, "AMX", 1, QStringLiteral("L9"), false, false},
+        {"both keys ignore the mark", 4, "PCM", 1, QStringLiteral("L1"), false, true},
+        {"a null second key is none", 4, "AMX", 1, QVariant(QMetaType(QMetaType::QString)), false,
+         true},
+    };
+    for (const Case &c : cases) {
+        grid.setRow(c.current);
+        EXPECT_EQ(IsDuplicateInGrid(grid, QLatin1String(c.key), c.firstRow, 0, c.second, 10,
+                                    c.ignoreMark),
+                  c.expected)
+            << c.what;
+    }
+
+    grid.setCols(5); // column 20 is read: the grid must have it
+    EXPECT_THROW(IsDuplicateInGrid(grid, QStringLiteral("AMX"), 1, 0, QVariant(), 0, false),
+                 AppError);
+}

@@ -1,0 +1,467 @@
+#include "core/frmdispenser.h"
+#include "core/frmoptions.h"
+#include "core/localsettings.h"
+#include "core/procedures.h"
+#include "platform/controls/datacombo.h"
+#include "platform/db/procedures.h"
+#include "platform/forms/modalrunner.h"
+#include "platform/settings/settingsstore.h"
+#include "support/loggedin.h"
+#include "support/scriptedmessages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace
+{
+
+const QString kTitle = QStringLiteral("Zevororoz");
+
+// The settings window open as the menu opens it, on a workstation with its own settings file
+// and three locations of its own: a ward, a warehouse (never listed) and an inactive ward.
+class SettingsWindowTest : public LoggedInTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInTest::SetUp();
+        m_previousStore = SettingsStore::fileName();
+        SettingsStore::useFile(m_dir.filePath(QStringLiteral("workstation.ini")));
+        ZevororozTypeRights = QStringLiteral("A");
+        ClientName = QStringLiteral("DEMO");
+        addLocation("W1", "ALPHA WARD", "A", 0);
+        addLocation("W2", "BETA STORE", "A", 1);
+        addLocation("W3", "GAMMA WARD", "I", 0);
+        loadLocalSettings();
+        DefaultLocation = QStringLiteral("W1");
+    }
+    void TearDown() override
+    {
+        ModalRunner::setHandler({});
+        w.reject();
+        SettingsStore::useFile(m_previousStore);
+        LoggedInTest::TearDown();
+    }
+
+    void addLocation(const char *code, const char *name, const char *status, int warehouse)
+    {
+        conn().execute(QStringLiteral("INSERT INTO tbInvLocation (LocationID, Location, Status, "
+                                      "isWarehouse, isDispensingArea) VALUES (:c, :n, :s, :w, 1)"),
+                       {{QStringLiteral("c"), QLatin1String(code)},
+                        {QStringLiteral("n"), QLatin1String(name)},
+                        {QStringLiteral("s"), QLatin1String(status)},
+                        {QStringLiteral("w"), warehouse}});
+    }
+
+    void open()
+    {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    QStringList listedCodes() const
+    {
+        QStringList codes;
+        for (int i = 0; i < w.cboLocation->count(); ++i)
+            codes << w.cboLocation->itemData(i).toString();
+        return codes;
+    }
+
+    Recordset hospital() { return conn().query(QStringLiteral("SELECT * FROM tbHospitalInfo")); }
+    QVariant switchValue(const char *key)
+    {
+        return conn().scalar(QStringLiteral("SELECT KeyValue FROM tbInvSwitch WHERE IDKey = :k"),
+                             {{QStringLiteral("k"), QLatin1String(key)}});
+    }
+    QString storedSetting(const QString &key)
+    {
+        return SettingsStore::value(key, QStringLiteral("<absent>"));
+    }
+
+    frmOptions &w = frmOptions::instance();
+    QTemporaryDir m_dir;
+    QString m_previousStore;
+};
+
+} // namespace
+
+TEST_F(SettingsWindowTest, OpeningShowsEverySettingFromItsOwnPlace)
+{
+    conn().execute(QStringLiteral(
+        "UPDATE tbHospitalInfo SET POMonthsToDeliver = 2.5, SSL = 1.5, NumOfMonths = 6, "
+        "ForOrderRounding = NULL, isListCost = 1, MinimumOrAverage = 1, IsCanConvert = 1, "
+        "DOHUserName = 'DOHUSER', DOHPassword = 'DOHPASS', PostingDateInterval = NULL"));
+    conn().execute(QStringLiteral("DELETE FROM tbInvSwitch WHERE IDKey IN ('119', '120')"));
+    conn().execute(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('119', 1)"));
+    conn().execute(
+        QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('120', NULL)"));
+    LocalServer = QStringLiteral("PHARMA-PC");
+    InPatientRounding = 0.25;
+    DefaultMarkupOut = 7;
+    AutoComputePriceIn = false;
+    ScheduleWednesday = true;
+    SaveLocalSetting(QStringLiteral("PDFPrinter"), QStringLiteral("Office PDF"));
+    SaveLocalSetting(QStringLiteral("UsePDF"), QStringLiteral("1"));
+
+    open();
+    EXPECT_EQ(w.txtLocalServer->text(), QStringLiteral("PHARMA-PC"));
+    EXPECT_TRUE(listedCodes().contains(QStringLiteral("W1")));
+    EXPECT_FALSE(listedCodes().contains(QStringLiteral("W2"))); // a warehouse
+    EXPECT_FALSE(listedCodes().contains(QStringLiteral("W3"))); // inactive
+    EXPECT_EQ(w.cboLocation->currentText(), QStringLiteral("ALPHA WARD"));
+    EXPECT_EQ(w.cboLocation->Tag, QStringLiteral("W1"));
+    EXPECT_EQ(w.txtRoundInPatient->text(), QStringLiteral("0.25"));
+    EXPECT_EQ(w.txtMarkupOut->text(), QStringLiteral("7"));
+    EXPECT_FALSE(w.chkInPatient->isChecked());
+    EXPECT_TRUE(w.chkOutPatient->isChecked());
+    EXPECT_TRUE(w.chkSched[2]->isChecked());
+    EXPECT_FALSE(w.chkSched[0]->isChecked());
+    // The demo's default officers.
+    EXPECT_EQ(w.txtRO->text(), QStringLiteral("E0002"));
+    EXPECT_EQ(w.lblRO->text(), QStringLiteral("GARCIA, PEDRO SANTOS"));
+    EXPECT_EQ(w.txtVO->text(), QStringLiteral("E0001"));
+    EXPECT_EQ(w.lblVO->text(), QStringLiteral("REYES, ANA LIM"));
+    EXPECT_EQ(w.txtDelivery->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(w.txtSSL->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(w.txtNumofMonth->text(), QStringLiteral("6"));
+    EXPECT_EQ(w.txtForOrderRounding->text(), QStringLiteral("0"));
+    EXPECT_TRUE(w.optListCost->isChecked());
+    EXPECT_TRUE(w.optMSL->isChecked());
+    EXPECT_TRUE(w.chkCanConvert->isChecked());
+    EXPECT_EQ(w.txtDOHUserName->text(), QStringLiteral("DOHUSER"));
+    EXPECT_EQ(w.txtDOHPassword->text(), QStringLiteral("DOHPASS"));
+    EXPECT_TRUE(w.txtPostingDateInterval->text().isEmpty());
+    EXPECT_TRUE(w.chkVatINOUT[0]->isChecked());
+    EXPECT_FALSE(w.chkVatINOUT[1]->isChecked()); // NULL reads off
+    EXPECT_EQ(w.lblServer->text(), CurrentUser->ServerName);
+    EXPECT_EQ(w.txtPDF->text(), QStringLiteral("Office PDF"));
+    EXPECT_TRUE(w.chkPDF->isChecked());
+    EXPECT_FALSE(w.frmOthers->isVisibleTo(&w));
+    EXPECT_FALSE(w.fraForOrder->isVisibleTo(&w));
+    EXPECT_FALSE(w.fraPostingDate->isVisibleTo(&w));
+    EXPECT_TRUE(w.txtDelivery->hasFocus());
+}
+
+TEST_F(SettingsWindowTest, ClientGroupsShowOnlyForTheirClient)
+{
+    const struct {
+        const char *client;
+        bool merovanFlag;
+        bool others, forOrder, postingDate;
+    } cases[] = {{"NBCQTRVL", true, true, false, false},
+                 {"NBCQTRVL", false, false, false, false},
+                 {"RZD", true, false, true, false},
+                 {"KJWZQ", false, false, false, true}};
+    for (const auto &c : cases) {
+        ClientName = QLatin1String(c.client);
+        isMerovanMarkUp = c.merovanFlag;
+        open();
+        EXPECT_EQ(w.frmOthers->isVisibleTo(&w), c.others) << c.client;
+        EXPECT_EQ(w.fraForOrder->isVisibleTo(&w), c.forOrder) << c.client;
+        EXPECT_EQ(w.fraPostingDate->isVisibleTo(&w), c.postingDate) << c.client;
+        w.cmdCancel->click();
+    }
+}
+
+TEST_F(SettingsWindowTest, SaveWritesEverythingAndTheVariablesCountAtOnce)
+{
+    // A switch row that was never made still takes the user's choice.
+    conn().execute(QStringLiteral("DELETE FROM tbInvSwitch WHERE IDKey IN ('119', '120')"));
+    conn().execute(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('119', 1)"));
+    open();
+    w.txtLocalServer->setText(QStringLiteral("STORE-PC"));
+    w.txtDelivery->setText(QStringLiteral("3.456"));
+    w.txtSSL->setText(QStringLiteral("2"));
+    w.optMSL->setChecked(true);
+    w.txtRO->setText(QStringLiteral("E0003"));
+    w.txtVO->setText(QStringLiteral("E0004"));
+    w.chkSched[4]->setChecked(true);
+    w.txtMarkupIn->setText(QStringLiteral("45"));
+    w.txtRoundOutPatient->setText(QStringLiteral("0.1000"));
+    w.chkOutPatient->setChecked(false);
+    w.optAverage->setChecked(true);
+    w.chkCanConvert->setChecked(false);
+    w.txtDOHUserName->setText(QStringLiteral("O'HARA"));
+    w.txtDOHPassword->setText(QStringLiteral("P'W"));
+    w.txtNumofMonth->setText(QStringLiteral("4"));
+    w.txtForOrderRounding->clear();
+    w.chkVatINOUT[0]->setChecked(false);
+    w.chkVatINOUT[1]->setChecked(true);
+    w.txtPDF->setText(QStringLiteral("PDF Writer"));
+    w.chkPDF->setChecked(true);
+    w.cmdSave->click();
+
+    EXPECT_FALSE(w.isVisible());
+    Recordset h = hospital();
+    ASSERT_EQ(h.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(h.number(QStringLiteral("POMonthsToDeliver")), 3.46);
+    EXPECT_EQ(h.integer(QStringLiteral("MinimumOrAverage")), 1);
+    EXPECT_DOUBLE_EQ(h.number(QStringLiteral("SSL")), 2);
+    EXPECT_EQ(h.integer(QStringLiteral("isListCost")), 0);
+    EXPECT_EQ(h.integer(QStringLiteral("IsCanConvert")), 0);
+    EXPECT_EQ(h.text(QStringLiteral("DOHUserName")), QStringLiteral("O'HARA"));
+    EXPECT_EQ(h.text(QStringLiteral("DOHPassword")), QStringLiteral("P'W"));
+    EXPECT_EQ(h.integer(QStringLiteral("NumOfMonths")), 4);
+    EXPECT_TRUE(h.isNull(QStringLiteral("ForOrderRounding")));
+    EXPECT_EQ(h.text(QStringLiteral("ReceivingOfficerID")), QStringLiteral("E0003"));
+    EXPECT_EQ(h.text(QStringLiteral("ValidatingOfficerID")), QStringLiteral("E0004"));
+    EXPECT_EQ(switchValue("119").toInt(), 0);
+    EXPECT_EQ(switchValue("120").toInt(), 1);
+
+    EXPECT_TRUE(MinimumOrAverage);
+    EXPECT_EQ(MinimumOrAverageMode, 2);
+    EXPECT_EQ(LocalServer, QStringLiteral("STORE-PC"));
+    EXPECT_DOUBLE_EQ(DefaultMarkupIn, 45);
+    EXPECT_DOUBLE_EQ(OutPatientRounding, 0.1);
+    EXPECT_FALSE(AutoComputePriceOut);
+    EXPECT_TRUE(ScheduleFriday);
+
+    QSettings written(SettingsStore::fileName(), QSettings::IniFormat);
+    written.beginGroup(QStringLiteral("Settings"));
+    EXPECT_EQ(written.childKeys().size(), 17);
+    EXPECT_EQ(storedSetting(QStringLiteral("DefaultLocation")), QStringLiteral("W1"));
+    EXPECT_EQ(storedSetting(QStringLiteral("Friday")), QStringLiteral("True"));
+    EXPECT_EQ(storedSetting(QStringLiteral("AutoComputePriceOut")), QStringLiteral("False"));
+    EXPECT_EQ(storedSetting(QStringLiteral("PDFPrinter")), QStringLiteral("PDF Writer"));
+    EXPECT_EQ(storedSetting(QStringLiteral("UsePDF")), QStringLiteral("1"));
+
+    // Saving again unchanged writes the same values; nothing accumulates.
+    open();
+    EXPECT_TRUE(w.optMSL->isChecked());
+    EXPECT_EQ(w.txtRO->text(), QStringLiteral("E0003"));
+    w.cmdSave->click();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tbHospitalInfo")).toInt(), 1);
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvSwitch WHERE IDKey = '120'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(switchValue("120").toInt(), 1);
+    EXPECT_EQ(hospital().text(QStringLiteral("ReceivingOfficerID")), QStringLiteral("E0003"));
+}
+
+TEST_F(SettingsWindowTest, AFailedSaveLeavesDatabaseSettingsAndWindowAsTheyWere)
+{
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_TagSignatories"),
+        {QStringLiteral("@ReceivingOfficerID"), QStringLiteral("@ValidatingOfficerID")},
+        [](ProcedureCall &) -> Recordset {
+            throw DbError(QStringLiteral("Signatories are locked."));
+        });
+    open();
+    w.txtDelivery->setText(QStringLiteral("9"));
+    w.txtLocalServer->setText(QStringLiteral("CHANGED"));
+    w.chkVatINOUT[1]->setChecked(true);
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Exclamation,
+                        QStringLiteral("Signatories are locked.\r\nin "
+                                       "prjStockroom.frmOptions.cmdSave_Click at line 0"),
+                        QStringLiteral("Application Error"));
+        w.cmdSave->click();
+    }
+    registerWindowProcedures();
+
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_DOUBLE_EQ(hospital().number(QStringLiteral("POMonthsToDeliver")), 2);
+    EXPECT_TRUE(switchValue("120").isNull());
+    EXPECT_EQ(conn().transactionDepth(), 0);
+    EXPECT_TRUE(LocalServer.isEmpty());
+    EXPECT_EQ(storedSetting(QStringLiteral("LocalServer")), QStringLiteral("<absent>"));
+}
+
+TEST_F(SettingsWindowTest, WithNoLocationChosenTheDefaultLocationStays)
+{
+    // Location 99 is not in the list: nothing is chosen when the window opens.
+    DefaultLocation = QStringLiteral("99");
+    open();
+    EXPECT_EQ(w.cboLocation->currentIndex(), -1);
+    w.cmdSave->click();
+    EXPECT_EQ(DefaultLocation, QStringLiteral("99"));
+    EXPECT_EQ(storedSetting(QStringLiteral("DefaultLocation")), QStringLiteral("99"));
+
+    open();
+    w.cboLocation->setCurrentIndex(w.cboLocation->findText(QStringLiteral("ALPHA WARD")));
+    EXPECT_EQ(w.cboLocation->Tag, QStringLiteral("W1"));
+    w.cmdSave->click();
+    EXPECT_EQ(DefaultLocation, QStringLiteral("W1"));
+    EXPECT_EQ(storedSetting(QStringLiteral("DefaultLocation")), QStringLiteral("W1"));
+}
+
+TEST_F(SettingsWindowTest, FieldChecksRewriteOrRefuseTheirOwnFieldOnly)
+{
+    using Check = void (frmOptions::*)(bool &);
+    const struct {
+        QLineEdit *frmOptions::*field;
+        Check check;
+        const char *typed;
+        const char *shown; // nullptr: refused
+        MsgIcon icon;
+        const char *message;
+    } cases[] = {
+        {&frmOptions::txtMarkupIn, &frmOptions::txtMarkupIn_Validate, "-5", "0"},
+        {&frmOptions::txtMarkupOut, &frmOptions::txtMarkupOut_Validate, "12.6", "13"},
+        {&frmOptions::txtMarkupIn, &frmOptions::txtMarkupIn_Validate, "12X", nullptr,
+         MsgIcon::Critical, "Invalid entry..."},
+        {&frmOptions::txtRoundInPatient, &frmOptions::txtRoundInPatient_Validate, "0.05", "0.0500"},
+        {&frmOptions::txtRoundOutPatient, &frmOptions::txtRoundOutPatient_Validate, "-1", "0.0000"},
+        {&frmOptions::txtRoundOutPatient, &frmOptions::txtRoundOutPatient_Validate, "", nullptr,
+         MsgIcon::Critical, "Invalid entry..."},
+        {&frmOptions::txtDelivery, &frmOptions::txtDelivery_Validate, "1.5", "1.5"},
+        {&frmOptions::txtDelivery, &frmOptions::txtDelivery_Validate, "TWO", nullptr, MsgIcon::None,
+         "Invalid Down Time value"},
+        {&frmOptions::txtSSL, &frmOptions::txtSSL_Validate, "", nullptr, MsgIcon::None,
+         "Invalid Down Time value"},
+        {&frmOptions::txtMEROVAN, &frmOptions::txtMEROVAN_Validate, "5%", nullptr, MsgIcon::None,
+         "Invalid number"},
+    };
+    open();
+    for (const auto &c : cases) {
+        QLineEdit *field = w.*c.field;
+        ScriptedMessages messages;
+        if (!c.shown)
+            messages.expect(c.icon, QLatin1String(c.message), kTitle);
+        field->setText(QLatin1String(c.typed));
+        bool cancel = false;
+        (w.*c.check)(cancel);
+        EXPECT_EQ(cancel, c.shown == nullptr) << c.typed;
+        EXPECT_EQ(field->text(), QLatin1String(c.shown ? c.shown : c.typed)) << c.typed;
+    }
+}
+
+TEST_F(SettingsWindowTest, ARefusedFieldKeepsTheFocusAndBlocksSaveButNotCancel)
+{
+    open();
+    const QString markupOut = w.txtMarkupOut->text();
+    w.txtMarkupIn->setFocus();
+    QTest::keyClicks(w.txtMarkupIn, QStringLiteral("abc"));
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Critical, QStringLiteral("Invalid entry..."), kTitle);
+        QTest::keyClick(w.txtMarkupIn, Qt::Key_Tab);
+        EXPECT_TRUE(w.txtMarkupIn->hasFocus());
+        EXPECT_EQ(w.txtMarkupOut->text(), markupOut);
+        // Save is refused while the field is wrong: the field checks itself again as the
+        // focus leaves it for the button, and nothing is saved.
+        messages.expect(MsgIcon::Critical, QStringLiteral("Invalid entry..."), kTitle);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        EXPECT_TRUE(w.txtMarkupIn->hasFocus());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(storedSetting(QStringLiteral("DefaultMarkupIn")), QStringLiteral("<absent>"));
+    }
+    // Cancel closes without the field checking itself.
+    QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(SettingsWindowTest, EnterMovesOnAndTypingIsUpperCaseWithoutApostrophes)
+{
+    open();
+    w.txtDOHPassword->clear();
+    w.txtDOHPassword->setFocus();
+    QTest::keyClicks(w.txtDOHPassword, QStringLiteral("o'pen"));
+    EXPECT_EQ(w.txtDOHPassword->text(), QStringLiteral("OPEN"));
+    // The hidden rounding box of another client is passed over.
+    QTest::keyClick(w.txtDOHPassword, Qt::Key_Return);
+    EXPECT_TRUE(w.txtNumofMonth->hasFocus());
+}
+
+// --- Officer look-up -----------------------------------------------------------------------------
+
+namespace
+{
+
+// Answers the employee picker: checks what it was opened with, then picks the first listed
+// employee or closes.
+class PickerScript
+{
+public:
+    PickerScript(QString expectedSearch, bool pick) : m_expectedSearch(std::move(expectedSearch))
+    {
+        ModalRunner::setHandler([this, pick](QDialog &dlg) {
+            ++opened;
+            auto *picker = qobject_cast<frmDispenser *>(&dlg);
+            EXPECT_NE(picker, nullptr);
+            if (!picker)
+                return int(QDialog::Rejected);
+            picker->show();
+            EXPECT_EQ(picker->txtSearch->text(), m_expectedSearch);
+            (pick ? picker->cmdOK : picker->cmdCancel)->click();
+            return picker->result();
+        });
+    }
+    ~PickerScript() { ModalRunner::setHandler({}); }
+    int opened = 0;
+
+private:
+    QString m_expectedSearch;
+};
+
+} // namespace
+
+TEST_F(SettingsWindowTest, AKnownCodeFillsTheOfficerWithoutThePicker)
+{
+    open();
+    PickerScript picker(QString(), false);
+    w.txtRO->setFocus();
+    w.txtRO->setText(QStringLiteral("E0003"));
+    QTest::keyClick(w.txtRO, Qt::Key_Return);
+    EXPECT_EQ(picker.opened, 0);
+    EXPECT_EQ(w.lblRO->text(), QStringLiteral("MENDOZA, LUZ CRUZ"));
+    EXPECT_TRUE(w.txtVO->hasFocus());
+}
+
+TEST_F(SettingsWindowTest, AnUnknownCodeOpensThePickerWithIt)
+{
+    open();
+    {
+        PickerScript picker(QStringLiteral("MEND"), true);
+        w.txtRO->setText(QStringLiteral("mend"));
+        w.cmdRO->click();
+        EXPECT_EQ(picker.opened, 1);
+        EXPECT_EQ(w.txtRO->text(), QStringLiteral("E0003"));
+        EXPECT_EQ(w.lblRO->text(), QStringLiteral("MENDOZA, LUZ CRUZ"));
+        EXPECT_TRUE(w.txtVO->hasFocus());
+    }
+    {
+        // Closing the picker empties the officer.
+        PickerScript picker(QStringLiteral("NOBODY"), false);
+        w.txtVO->setText(QStringLiteral("NOBODY"));
+        w.cmdVO->click();
+        EXPECT_EQ(picker.opened, 1);
+        EXPECT_TRUE(w.txtVO->text().isEmpty());
+        EXPECT_TRUE(w.lblVO->text().isEmpty());
+    }
+}
+
+TEST_F(SettingsWindowTest, TheFoundationMarkupIsWrittenOnlyForItsClient)
+{
+    conn().execute(QStringLiteral("INSERT INTO tbPharmaMerovanMarkup (Markup) VALUES (12.5)"));
+    const struct {
+        bool flag;
+        double stored;
+    } cases[] = {{false, 12.5}, {true, 33.46}};
+    ClientName = QStringLiteral("NBCQTRVL");
+    for (const auto &c : cases) {
+        isMerovanMarkUp = c.flag;
+        open();
+        if (c.flag) {
+            EXPECT_EQ(w.txtMEROVAN->text(), QStringLiteral("12.5"));
+        }
+        w.txtMEROVAN->setText(QStringLiteral("33.456"));
+        w.cmdSave->click();
+        EXPECT_DOUBLE_EQ(
+            conn().scalar(QStringLiteral("SELECT Markup FROM tbPharmaMerovanMarkup")).toDouble(),
+            c.stored);
+    }
+}

@@ -1,0 +1,537 @@
+#include "platform/base/apperror.h"
+#include "platform/controls/colornumbers.h"
+#include "platform/controls/datebox.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/keycodes.h"
+#include "platform/controls/maskedbox.h"
+#include "platform/controls/regional.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+// Regional formats as on an English (United States) workstation.
+class UsLocale : public ::testing::Test
+{
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+};
+
+// A shown grid in an active window, so that keys and clicks reach it as a user's would.
+class GridTest : public UsLocale
+{
+protected:
+    void SetUp() override
+    {
+        UsLocale::SetUp();
+        grid = std::make_unique<FlexGrid>();
+        grid->resize(400, 200);
+    }
+
+    void showGrid()
+    {
+        grid->show();
+        grid->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+        grid->setFocus();
+    }
+
+    // A grid of `rows` rows and `cols` columns, cell (r, c) holding "r.c".
+    void fill(int rows, int cols)
+    {
+        grid->setRows(rows);
+        grid->setCols(cols);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                grid->setTextMatrix(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
+    }
+
+    void click(int row, int col)
+    {
+        QWidget *vp = grid->view()->viewport();
+        QTest::mouseClick(vp, Qt::LeftButton, {},
+                          vp->mapFrom(grid.get(), grid->cellRect(row, col).center()));
+    }
+
+    static qint32 errorOf(const std::function<void()> &f)
+    {
+        try {
+            f();
+        } catch (const AppError &e) {
+            return e.number();
+        }
+        return 0;
+    }
+
+    std::unique_ptr<FlexGrid> grid;
+};
+
+} // namespace
+
+TEST(ColorNumberTest, ReadsBlueGreenRedAndSystemColours)
+{
+    QPalette palette;
+    palette.setColor(QPalette::ToolTipBase, QColor(1, 2, 3));
+    palette.setColor(QPalette::Base, QColor(4, 5, 6));
+    palette.setColor(QPalette::Text, QColor(7, 8, 9));
+    struct Case {
+        qint64 number;
+        QColor expected;
+    };
+    const QList<Case> cases{
+        {0x0000FF, QColor(255, 0, 0)},
+        {0xFF0000, QColor(0, 0, 255)},
+        {0xC0C0FF, QColor(255, 192, 192)}, // the light red of marked rows
+        {0x80000018, QColor(1, 2, 3)},
+        {-2147483624, QColor(1, 2, 3)}, // the same, as a 32-bit long
+        {0x80000005, QColor(4, 5, 6)},
+        {0x80000008, QColor(7, 8, 9)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ColorNumber::toColor(c.number, palette), c.expected) << c.number;
+    EXPECT_EQ(ColorNumber::fromColor(QColor(255, 255, 192)), ColorNumber::rgb(255, 255, 192));
+    EXPECT_EQ(ColorNumber::rgb(255, 255, 192), 0xC0FFFF);
+}
+
+TEST(KeyCodesTest, LettersGiveTheUpperCaseCodeWhateverIsTyped)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QString text;
+        int code;
+        int ascii;
+    };
+    const QList<Case> cases{
+        {Qt::Key_B, Qt::NoModifier, QStringLiteral("b"), 66, 'b'},
+        {Qt::Key_B, Qt::ShiftModifier, QStringLiteral("B"), 66, 'B'},
+        {Qt::Key_C, Qt::ControlModifier, QString(QChar(3)), 67, 0},
+        {Qt::Key_F1, Qt::NoModifier, QString(), 112, 0},
+        {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), 13, 13},
+        {Qt::Key_Enter, Qt::NoModifier, QStringLiteral("\r"), 13, 13},
+        {Qt::Key_Down, Qt::NoModifier, QString(), 40, 0},
+        {Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"), 8, 8},
+    };
+    for (const Case &c : cases) {
+        const QKeyEvent e(QEvent::KeyPress, c.key, c.mods, c.text);
+        EXPECT_EQ(KeyCodes::keyCode(&e), c.code) << c.key;
+        EXPECT_EQ(KeyCodes::keyAscii(&e), c.ascii) << c.key;
+    }
+    EXPECT_EQ(KeyCodes::shiftState(Qt::ShiftModifier | Qt::AltModifier), 5);
+}
+
+TEST_F(UsLocale, RegionalFormatsKeepTheCenturyAndGroupDigits)
+{
+    EXPECT_EQ(Regional::shortDateFormat(), QStringLiteral("M/d/yyyy"));
+    EXPECT_EQ(Regional::shortDate(QDate(2010, 2, 3)), QStringLiteral("2/3/2010"));
+    EXPECT_EQ(Regional::dateTimeText(QDateTime(QDate(2010, 2, 3), QTime(13, 5))),
+              QStringLiteral("2/3/2010 1:05:00 PM"));
+    EXPECT_EQ(Regional::dateTimeText(QDateTime(QDate(2010, 2, 3), QTime(0, 0))),
+              QStringLiteral("2/3/2010"));
+    EXPECT_EQ(Regional::number(1234.5), QStringLiteral("1,234.50"));
+    EXPECT_EQ(Regional::number(-1234.5), QStringLiteral("-1,234.50"));
+    EXPECT_EQ(Regional::number(0.5), QStringLiteral("0.50"));
+    EXPECT_EQ(Regional::number(-0.001), QStringLiteral("0.00"));
+
+    struct DateCase {
+        const char *text;
+        QDate expected;
+    };
+    const QList<DateCase> dates{
+        {"2/3/2010", QDate(2010, 2, 3)},
+        {"02/03/2010", QDate(2010, 2, 3)},
+        {"2/3/10", QDate(2010, 2, 3)},
+        {"2/3/45", QDate(1945, 2, 3)},
+        {"13/1/2010", QDate()},
+        {"2/30/2010", QDate()},
+        {"abc", QDate()},
+        {"", QDate()},
+    };
+    for (const DateCase &c : dates)
+        EXPECT_EQ(Regional::parseShortDate(QLatin1String(c.text)), c.expected) << c.text;
+
+    struct NumberCase {
+        const char *text;
+        bool numeric;
+        double value;
+    };
+    const QList<NumberCase> numbers{
+        {"1,234.5", true, 1234.5}, {" 12 ", true, 12}, {"-3.25", true, -3.25},
+        {"1e3", true, 1000},       {"-", false, 0},    {"12.3.4", false, 0},
+        {"n/a", false, 0},         {"", false, 0},
+    };
+    for (const NumberCase &c : numbers) {
+        double value = 0;
+        EXPECT_EQ(Regional::isNumber(QLatin1String(c.text), &value), c.numeric) << c.text;
+        if (c.numeric) {
+            EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+TEST_F(GridTest, StartsAsTwoByTwoWithOneFixedRowAndColumn)
+{
+    EXPECT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(grid->Cols(), 2);
+    EXPECT_EQ(grid->FixedRows(), 1);
+    EXPECT_EQ(grid->FixedCols(), 1);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->TextMatrix(1, 1), QString());
+}
+
+TEST_F(GridTest, OutOfRangeAccessRaisesTheGridErrors)
+{
+    fill(3, 3);
+    struct Case {
+        const char *what;
+        std::function<void()> call;
+        qint32 number;
+    };
+    const QList<Case> cases{
+        {"row below 0", [&] { grid->TextMatrix(-1, 0); }, FlexGrid::InvalidRowValue},
+        {"row past the end", [&] { grid->setTextMatrix(3, 0, QStringLiteral("x")); },
+         FlexGrid::InvalidRowValue},
+        {"column past the end", [&] { grid->TextMatrix(0, 3); }, FlexGrid::InvalidColValue},
+        {"current row", [&] { grid->setRow(3); }, FlexGrid::InvalidRowValue},
+        {"fixed rows beyond the rows", [&] { grid->setFixedRows(4); },
+         FlexGrid::InvalidPropertyValue},
+        {"width below -1", [&] { grid->setColWidth(0, -2); }, FlexGrid::InvalidPropertyValue},
+        {"alignment 10", [&] { grid->setColAlignment(0, 10); }, FlexGrid::InvalidPropertyValue},
+        {"remove past the end", [&] { grid->RemoveItem(3); }, FlexGrid::InvalidRowValue},
+        {"colour of a cell outside",
+         [&] {
+             grid->setRows(0);
+             grid->setCellBackColor(0xFF);
+         },
+         FlexGrid::InvalidRowValue},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(errorOf(c.call), c.number) << c.what;
+}
+
+TEST_F(GridTest, CountsShrinkFixedPartsAndTheCurrentCellWithThem)
+{
+    fill(5, 4);
+    grid->setRow(4);
+    grid->setCol(3);
+    grid->setRows(3);
+    grid->setCols(2);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("2.1"));
+    grid->setRows(0);
+    EXPECT_EQ(grid->FixedRows(), 0);
+    grid->setRows(2);
+    EXPECT_EQ(grid->TextMatrix(1, 1), QString()); // rows that come back are empty
+}
+
+TEST_F(GridTest, FormatStringSetsHeadingsAlignmentsAndWidthsAndOnlyAddsColumns)
+{
+    grid->setFormatString(QStringLiteral("<Code |^Mid|>Amount Paid |No mark"));
+    ASSERT_EQ(grid->Cols(), 4);
+    EXPECT_EQ(grid->TextMatrix(0, 0), QStringLiteral("Code "));
+    EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("Mid"));
+    EXPECT_EQ(grid->TextMatrix(0, 2), QStringLiteral("Amount Paid "));
+    EXPECT_EQ(grid->TextMatrix(0, 3), QStringLiteral("No mark"));
+    EXPECT_EQ(grid->ColAlignment(0), FlexGrid::flexAlignLeftCenter);
+    EXPECT_EQ(grid->ColAlignment(1), FlexGrid::flexAlignCenterCenter);
+    EXPECT_EQ(grid->ColAlignment(2), FlexGrid::flexAlignRightCenter);
+    EXPECT_EQ(grid->ColAlignment(3), FlexGrid::flexAlignGeneral);
+    EXPECT_GT(grid->ColWidth(2), grid->ColWidth(1)); // as wide as the heading's text
+    EXPECT_EQ(grid->FormatString(), QStringLiteral("<Code |^Mid|>Amount Paid |No mark"));
+
+    grid->setCols(6);
+    grid->setFormatString(QStringLiteral("<A|<B;|First|Second|Third"));
+    EXPECT_EQ(grid->Cols(), 6);
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("B"));
+    EXPECT_EQ(grid->TextMatrix(3, 0), QStringLiteral("Third"));
+}
+
+TEST_F(GridTest, CodeMovingTheCurrentCellRaisesTheCellEventsInOrder)
+{
+    fill(4, 3);
+    QStringList events;
+    const auto record = [&](const char *name) {
+        return [&, name] {
+            events << QStringLiteral("%1 %2,%3")
+                          .arg(QLatin1String(name))
+                          .arg(grid->Row())
+                          .arg(grid->Col());
+        };
+    };
+    QObject::connect(grid.get(), &FlexGrid::LeaveCell, record("Leave"));
+    QObject::connect(grid.get(), &FlexGrid::EnterCell, record("Enter"));
+    QObject::connect(grid.get(), &FlexGrid::RowColChange, record("RowCol"));
+
+    grid->setRow(3);
+    grid->setRow(3);
+    grid->setCol(2);
+    EXPECT_EQ(events, QStringList({QStringLiteral("Leave 1,1"), QStringLiteral("Enter 3,1"),
+                                   QStringLiteral("RowCol 3,1"), QStringLiteral("Leave 3,1"),
+                                   QStringLiteral("Enter 3,2"), QStringLiteral("RowCol 3,2")}));
+}
+
+TEST_F(GridTest, SelectionSpansFromTheCurrentCellAndCollapsesWhenItMoves)
+{
+    fill(5, 4);
+    grid->setRow(1);
+    grid->setCol(1);
+    grid->setRowSel(3);
+    grid->setColSel(2);
+    EXPECT_EQ(grid->RowSel(), 3);
+    EXPECT_EQ(grid->ColSel(), 2);
+    grid->setRow(2);
+    EXPECT_EQ(grid->RowSel(), 2);
+    EXPECT_EQ(grid->ColSel(), 1);
+}
+
+TEST_F(GridTest, KeysAndClicksMoveOnlyAmongTheScrollingCells)
+{
+    fill(4, 3);
+    showGrid();
+    int clicks = 0;
+    QObject::connect(grid.get(), &FlexGrid::Click, [&] { ++clicks; });
+
+    QTest::keyClick(grid->view(), Qt::Key_Up); // from row 1: the heading row is not entered
+    EXPECT_EQ(grid->Row(), 1);
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 2);
+    QTest::keyClick(grid->view(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), 1);
+
+    click(3, 2);
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->Col(), 2);
+    click(0, 1); // a heading: clicked, never current
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(grid->MouseRow(), 0);
+    EXPECT_EQ(grid->MouseCol(), 1);
+}
+
+TEST_F(GridTest, AKeyDownHandlerThatClearsTheCodeSwallowsTheKey)
+{
+    fill(4, 3);
+    showGrid();
+    QList<int> typed;
+    QObject::connect(grid.get(), &FlexGrid::KeyDown, [](int &code, int) {
+        if (code == KeyCodes::Down)
+            code = 0;
+    });
+    QObject::connect(grid.get(), &FlexGrid::KeyPress, [&](int &ascii) { typed << ascii; });
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 1);
+    QTest::keyClick(grid->view(), Qt::Key_A);
+    QTest::keyClick(grid->view(), Qt::Key_Return);
+    EXPECT_EQ(typed, QList<int>({'a', 13}));
+}
+
+TEST_F(GridTest, CellColoursReadBackAsSetAndZeroMeansTheGridsOwn)
+{
+    fill(3, 3);
+    EXPECT_EQ(grid->CellBackColor(), 0);
+    grid->setCellBackColor(0xC0C0FF);
+    grid->setCellForeColor(-2147483640); // window text, as a 32-bit long
+    EXPECT_EQ(grid->CellBackColor(), 0xC0C0FF);
+    EXPECT_EQ(grid->CellForeColor(), 0x80000008);
+    const QModelIndex cell = grid->view()->model()->index(1, 1);
+    EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 192, 192));
+
+    grid->setRow(2); // colours belong to their cell
+    EXPECT_EQ(grid->CellBackColor(), 0);
+    grid->setRow(1);
+    grid->setCellBackColor(0);
+    EXPECT_EQ(grid->CellBackColor(), 0);
+    EXPECT_FALSE(cell.data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("1.1"));
+}
+
+TEST_F(GridTest, WidthsAndHeightsAreTwipsAndZeroHides)
+{
+    fill(3, 3);
+    grid->setColWidth(1, 1500);
+    EXPECT_EQ(grid->ColWidth(1), 1500);
+    EXPECT_EQ(grid->cellRect(1, 1).width(), 100);
+    grid->setColWidth(2, 0);
+    EXPECT_EQ(grid->ColWidth(2), 0);
+    EXPECT_TRUE(qobject_cast<QTableView *>(grid->view())->isColumnHidden(2));
+    EXPECT_FALSE(grid->ColIsVisible(2));
+    grid->setColWidth(2, -1);
+    EXPECT_FALSE(qobject_cast<QTableView *>(grid->view())->isColumnHidden(2));
+    EXPECT_EQ(grid->ColWidth(2), grid->ColWidth(0)); // the default width again
+
+    grid->setRowHeight(2, 0);
+    EXPECT_EQ(grid->RowHeight(2), 0);
+    EXPECT_FALSE(grid->RowIsVisible(2));
+    grid->setRowHeight(2, 450);
+    EXPECT_EQ(grid->RowHeight(2), 450);
+}
+
+TEST_F(GridTest, HeadingsStayInPlaceWhileTheRowsScroll)
+{
+    grid->setCols(3);
+    grid->setRows(1001);
+    for (int r = 1; r <= 1000; ++r)
+        grid->setTextMatrix(r, 1, QString::number(r));
+    showGrid();
+    const QRect heading = grid->cellRect(0, 1);
+    EXPECT_EQ(grid->TopRow(), 1);
+
+    grid->setTopRow(500);
+    EXPECT_EQ(grid->TopRow(), 500);
+    EXPECT_EQ(grid->cellRect(0, 1), heading);
+    EXPECT_EQ(grid->cellRect(500, 1).top(), heading.bottom() + 1);
+    EXPECT_TRUE(grid->RowIsVisible(0));
+    EXPECT_TRUE(grid->RowIsVisible(500));
+    EXPECT_FALSE(grid->RowIsVisible(499)); // scrolled under the headings
+    EXPECT_FALSE(grid->RowIsVisible(1));
+
+    grid->setRow(700); // code does not scroll
+    EXPECT_EQ(grid->TopRow(), 500);
+    QTest::keyClick(grid->view(), Qt::Key_Down); // the keyboard brings the cell into view
+    EXPECT_EQ(grid->Row(), 701);
+    EXPECT_TRUE(grid->RowIsVisible(701));
+}
+
+TEST_F(GridTest, CellsWrittenWithDrawingOffReadBackAndShowOnceItIsOn)
+{
+    fill(3, 3);
+    grid->setRedraw(false);
+    grid->setTextMatrix(2, 2, QStringLiteral("new"));
+    grid->setCellBackColor(0xFF);
+    EXPECT_FALSE(grid->Redraw());
+    EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("new"));
+    EXPECT_EQ(grid->view()->model()->index(2, 2).data().toString(), QStringLiteral("new"));
+    grid->setRedraw(true);
+    EXPECT_TRUE(grid->Redraw());
+    EXPECT_TRUE(grid->updatesEnabled());
+}
+
+TEST_F(GridTest, ClearEmptiesEveryCellButKeepsTheCounts)
+{
+    fill(3, 3);
+    grid->setCellBackColor(0xFF);
+    grid->Clear();
+    EXPECT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(grid->Cols(), 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(grid->TextMatrix(r, c), QString()) << r << "," << c;
+    EXPECT_EQ(grid->CellBackColor(), 0);
+}
+
+TEST_F(GridTest, AddItemSplitsAtTabsAndRemoveItemTakesTheRowOut)
+{
+    fill(3, 3);
+    grid->AddItem(QStringLiteral("a\tb\tc\textra"));
+    grid->AddItem(QStringLiteral("x\ty"), 1);
+    ASSERT_EQ(grid->Rows(), 5);
+    EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("x"));
+    EXPECT_EQ(grid->TextMatrix(1, 2), QString());
+    EXPECT_EQ(grid->TextMatrix(2, 0), QStringLiteral("1.0"));
+    EXPECT_EQ(grid->TextMatrix(4, 2), QStringLiteral("c"));
+
+    grid->setRow(4);
+    grid->RemoveItem(1);
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("1.0"));
+    EXPECT_EQ(grid->Row(), 3);
+}
+
+TEST_F(GridTest, BindingShowsFieldsAfterTheFixedColumnAndKeepsWidths)
+{
+    grid->setCols(10);
+    grid->setColWidth(1, 3000);
+    Recordset rows({QStringLiteral("Code"), QStringLiteral("Amount"), QStringLiteral("Due"),
+                    QStringLiteral("Note"), QStringLiteral("Done")},
+                   {{QStringLiteral("A1"), 1234.5, QDate(2010, 2, 3), QVariant(), true},
+                    {QStringLiteral("B'2"), 10.0, QStringLiteral("2010-02-03 13:05:00"),
+                     QStringLiteral("x"), false}});
+    grid->setDataSource(rows);
+
+    EXPECT_EQ(grid->Cols(), 6);
+    EXPECT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(grid->ColWidth(1), 3000);
+    EXPECT_EQ(grid->TextMatrix(0, 0), QString());
+    EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("Code"));
+    EXPECT_EQ(grid->TextMatrix(0, 5), QStringLiteral("Done"));
+    EXPECT_EQ(grid->TextMatrix(1, 0), QString());
+    const QStringList first{QStringLiteral("A1"), QStringLiteral("1234.5"),
+                            QStringLiteral("2/3/2010"), QString(), QStringLiteral("True")};
+    const QStringList second{QStringLiteral("B'2"), QStringLiteral("10"),
+                             QStringLiteral("2/3/2010 1:05:00 PM"), QStringLiteral("x"),
+                             QStringLiteral("False")};
+    for (int f = 0; f < 5; ++f) {
+        EXPECT_EQ(grid->TextMatrix(1, f + 1), first[f]) << f;
+        EXPECT_EQ(grid->TextMatrix(2, f + 1), second[f]) << f;
+    }
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), 1);
+
+    grid->setDataSource(Recordset({QStringLiteral("Code")}));
+    EXPECT_EQ(grid->Rows(), 1); // the heading row alone
+    EXPECT_EQ(grid->Cols(), 2);
+}
+
+TEST_F(GridTest, BindsTenThousandRowsAndReachesTheLast)
+{
+    QList<QVariantList> data;
+    for (int r = 0; r < 10000; ++r)
+        data.append({QStringLiteral("ITEM%1").arg(r), r * 1.5, QStringLiteral("n")});
+    grid->setFixedCols(0);
+    showGrid();
+    grid->setDataSource(
+        Recordset({QStringLiteral("Code"), QStringLiteral("Cost"), QStringLiteral("Note")}, data));
+    ASSERT_EQ(grid->Rows(), 10001);
+    grid->setTopRow(10000);
+    EXPECT_TRUE(grid->RowIsVisible(10000));
+    EXPECT_EQ(grid->TextMatrix(10000, 0), QStringLiteral("ITEM9999"));
+    EXPECT_EQ(grid->TextMatrix(10000, 1), QStringLiteral("14998.5"));
+}
+
+TEST_F(UsLocale, DateBoxShowsTheShortDateOrItsOwnPatternAndKeepsItsRange)
+{
+    DateBox box;
+    EXPECT_EQ(box.Value(), QDate::currentDate());
+    int changes = 0;
+    QObject::connect(&box, &DateBox::Change, [&] { ++changes; });
+    box.setValue(QDate(2010, 2, 3));
+    EXPECT_EQ(box.text(), QStringLiteral("2/3/2010"));
+    box.setCustomFormat(QStringLiteral("MM/yyyy"));
+    EXPECT_EQ(box.text(), QStringLiteral("02/2010"));
+    box.setMinDate(QDate(2011, 1, 1));
+    EXPECT_EQ(box.Value(), QDate(2011, 1, 1));
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(MaskedBoxTest, PlacesTakeTheirCharactersAndLiteralsAreSkipped)
+{
+    MaskedBox box;
+    box.setMask(QStringLiteral("##/##/####"));
+    EXPECT_EQ(box.Text(), QStringLiteral("__/__/____"));
+    QTest::keyClicks(&box, QStringLiteral("1a2031"));
+    EXPECT_EQ(box.Text(), QStringLiteral("12/03/1___"));
+    EXPECT_EQ(box.ClipText(), QStringLiteral("12031"));
+
+    box.setMask(QStringLiteral(">?"
+                               "?-#"));
+    box.clear();
+    QTest::keyClicks(&box, QStringLiteral("ab7"));
+    EXPECT_EQ(box.Text(), QStringLiteral("AB-7"));
+    EXPECT_EQ(box.ClipText(), QStringLiteral("AB7"));
+}

@@ -1,0 +1,457 @@
+#include "platform/reports/reportformat.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace
+{
+
+// Splits a pattern at ";" outside quotes.
+QStringList sections(const QString &format)
+{
+    QStringList out;
+    QString cur;
+    bool quoted = false;
+    for (int i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        if (c == QLatin1Char('\\') && i + 1 < format.size()) {
+            cur += c;
+            cur += format.at(++i);
+            continue;
+        }
+        if (c == QLatin1Char(';') && !quoted) {
+            out << cur;
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    out << cur;
+    return out;
+}
+
+// Calls f(char, literal) for each character of a pattern, with quotes and "\" resolved.
+template <typename F> void walkPattern(const QString &format, F f)
+{
+    for (int i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('"')) {
+            const int end = int(format.indexOf(QLatin1Char('"'), i + 1));
+            const QString lit = format.mid(i + 1, end < 0 ? -1 : end - i - 1);
+            for (const QChar l : lit)
+                f(l, true);
+            i = end < 0 ? int(format.size()) : end;
+        } else if (c == QLatin1Char('\\') && i + 1 < format.size()) {
+            f(format.at(++i), true);
+        } else {
+            f(c, false);
+        }
+    }
+}
+
+struct NumberPattern {
+    QString prefix;
+    QString suffix;
+    int intZeros = 0;
+    int decimalsMin = 0;
+    int decimalsMax = 0;
+    bool point = false;
+    bool grouping = false;
+    bool percent = false;
+};
+
+NumberPattern readNumberPattern(const QString &section)
+{
+    NumberPattern p;
+    bool seenDigit = false;
+    bool afterPoint = false;
+    QString pendingLiteral;
+    walkPattern(section, [&](QChar c, bool literal) {
+        const bool digit = !literal && (c == QLatin1Char('0') || c == QLatin1Char('#'));
+        if (digit) {
+            if (!seenDigit)
+                p.prefix = pendingLiteral;
+            pendingLiteral.clear();
+            seenDigit = true;
+            if (afterPoint) {
+                ++p.decimalsMax;
+                if (c == QLatin1Char('0'))
+                    p.decimalsMin = p.decimalsMax;
+            } else if (c == QLatin1Char('0')) {
+                ++p.intZeros;
+            }
+            return;
+        }
+        if (!literal && c == QLatin1Char('.') && !afterPoint) {
+            if (!seenDigit) {
+                p.prefix = pendingLiteral;
+                pendingLiteral.clear();
+                seenDigit = true;
+            }
+            afterPoint = true;
+            p.point = true;
+            return;
+        }
+        if (!literal && c == QLatin1Char(',') && seenDigit && !afterPoint) {
+            p.grouping = true;
+            return;
+        }
+        if (!literal && c == QLatin1Char('%'))
+            p.percent = true;
+        pendingLiteral += c;
+    });
+    if (seenDigit)
+        p.suffix = pendingLiteral;
+    else
+        p.prefix = pendingLiteral;
+    return p;
+}
+
+QString applyNumberPattern(double value, const NumberPattern &p)
+{
+    double v = std::abs(value);
+    if (p.percent)
+        v *= 100;
+    double scaled = v * std::pow(10.0, p.decimalsMax);
+    // Strip binary noise (1.005 * 100 = 100.49999...) before rounding, as decimal figures expect.
+    scaled = QString::number(scaled, 'g', 15).toDouble();
+    const double rounded = std::floor(scaled + 0.5);
+    QString digits = QString::number(rounded, 'f', 0);
+    if (digits.size() <= p.decimalsMax)
+        digits = QString(p.decimalsMax - digits.size() + 1, QLatin1Char('0')) + digits;
+    QString intPart = digits.left(digits.size() - p.decimalsMax);
+    QString decPart = digits.right(p.decimalsMax);
+    while (decPart.size() > p.decimalsMin && decPart.endsWith(QLatin1Char('0')))
+        decPart.chop(1);
+    while (intPart.startsWith(QLatin1Char('0')))
+        intPart.remove(0, 1);
+    if (intPart.size() < p.intZeros)
+        intPart = QString(p.intZeros - intPart.size(), QLatin1Char('0')) + intPart;
+    if (p.grouping) {
+        for (int i = int(intPart.size()) - 3; i > 0; i -= 3)
+            intPart.insert(i, QLatin1Char(','));
+    }
+    QString out = p.prefix + intPart;
+    if (p.point)
+        out += QLatin1Char('.') + decPart;
+    return out + p.suffix;
+}
+
+bool isIsoDateText(const QString &s)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
+    return re.match(s).hasMatch();
+}
+
+bool containsOutsideQuotes(const QString &format, const QString &chars)
+{
+    bool found = false;
+    walkPattern(format, [&](QChar c, bool literal) {
+        if (!literal && chars.contains(c, Qt::CaseInsensitive))
+            found = true;
+    });
+    return found;
+}
+
+} // namespace
+
+bool isNumberFormat(const QString &format)
+{
+    return containsOutsideQuotes(format, QStringLiteral("0#"));
+}
+
+bool isDateFormat(const QString &format)
+{
+    return !isNumberFormat(format) && containsOutsideQuotes(format, QStringLiteral("dmyhns"));
+}
+
+QString formatNumber(double value, const QString &format)
+{
+    if (format.isEmpty())
+        return QString::number(value, 'g', 15);
+    const QStringList parts = sections(format);
+    if (value < 0 && parts.size() > 1 && !parts.at(1).isEmpty())
+        return applyNumberPattern(value, readNumberPattern(parts.at(1)));
+    if (value == 0 && parts.size() > 2 && !parts.at(2).isEmpty())
+        return applyNumberPattern(value, readNumberPattern(parts.at(2)));
+    const NumberPattern p = readNumberPattern(parts.at(0));
+    QString out = applyNumberPattern(value, p);
+    // A figure that rounds to zero carries no sign.
+    const bool allZero = !out.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (value < 0 && !allZero)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+QString formatDateTime(const QDateTime &value, const QString &format)
+{
+    // Tokens first, so that "m" can be told apart: minutes right after an hour, else month.
+    struct Token {
+        QString code; // lower-case token, or empty for a literal
+        QString literal;
+    };
+    QList<Token> tokens;
+    bool twelveHour = false;
+    QString pattern = format;
+    for (int i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('"')) {
+            const int end = int(pattern.indexOf(QLatin1Char('"'), i + 1));
+            tokens.append({QString(), pattern.mid(i + 1, end < 0 ? -1 : end - i - 1)});
+            i = end < 0 ? int(pattern.size()) : end + 1;
+            continue;
+        }
+        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
+            tokens.append({QString(), pattern.mid(i + 1, 1)});
+            i += 2;
+            continue;
+        }
+        const QString rest = pattern.mid(i);
+        if (rest.startsWith(QLatin1String("AM/PM"), Qt::CaseInsensitive) ||
+            rest.startsWith(QLatin1String("A/P"), Qt::CaseInsensitive)) {
+            const int len = rest.startsWith(QLatin1String("AM/PM"), Qt::CaseInsensitive) ? 5 : 3;
+            tokens.append({QStringLiteral("ampm"), rest.left(len)});
+            twelveHour = true;
+            i += len;
+            continue;
+        }
+        const QChar lc = c.toLower();
+        if (QStringLiteral("dmyhns").contains(lc)) {
+            int len = 1;
+            while (i + len < pattern.size() && pattern.at(i + len).toLower() == lc)
+                ++len;
+            tokens.append({QString(len, lc), QString()});
+            i += len;
+            continue;
+        }
+        tokens.append({QString(), QString(c)});
+        ++i;
+    }
+    const QLocale c = QLocale::c();
+    const QDate d = value.date();
+    const QTime t = value.time();
+    QString out;
+    QString lastCode;
+    for (const Token &tok : tokens) {
+        if (tok.code.isEmpty()) {
+            out += tok.literal;
+            continue;
+        }
+        const QString &code = tok.code;
+        const QChar k = code.at(0);
+        const qsizetype n = code.size();
+        if (k == QLatin1Char('d')) {
+            if (n == 1)
+                out += QString::number(d.day());
+            else if (n == 2)
+                out += QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
+            else if (n == 3)
+                out += c.dayName(d.dayOfWeek(), QLocale::ShortFormat);
+            else
+                out += c.dayName(d.dayOfWeek(), QLocale::LongFormat);
+        } else if (k == QLatin1Char('m') && !(lastCode.startsWith(QLatin1Char('h')) && n <= 2)) {
+            if (n == 1)
+                out += QString::number(d.month());
+            else if (n == 2)
+                out += QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0'));
+            else if (n == 3)
+                out += c.monthName(d.month(), QLocale::ShortFormat);
+            else
+                out += c.monthName(d.month(), QLocale::LongFormat);
+        } else if (k == QLatin1Char('m') || k == QLatin1Char('n')) {
+            out += n == 1 ? QString::number(t.minute())
+                          : QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0'));
+        } else if (k == QLatin1Char('y')) {
+            out += n <= 2 ? QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0'))
+                          : QString::number(d.year());
+        } else if (k == QLatin1Char('h')) {
+            int h = t.hour();
+            if (twelveHour) {
+                h %= 12;
+                if (h == 0)
+                    h = 12;
+            }
+            out +=
+                n == 1 ? QString::number(h) : QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
+        } else if (k == QLatin1Char('s')) {
+            out += n == 1 ? QString::number(t.second())
+                          : QStringLiteral("%1").arg(t.second(), 2, 10, QLatin1Char('0'));
+        } else if (code == QLatin1String("ampm")) {
+            const bool pm = t.hour() >= 12;
+            const QString &lit = tok.literal;
+            if (lit.size() == 3) {
+                const QChar ch = pm ? lit.at(2) : lit.at(0);
+                out += ch;
+            } else {
+                const QString s = pm ? QStringLiteral("PM") : QStringLiteral("AM");
+                out += lit.at(0).isLower() ? s.toLower() : s;
+            }
+        }
+        lastCode = code;
+    }
+    return out;
+}
+
+QVariant normalizeValue(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QString s = value.toString();
+        if (isIsoDateText(s)) {
+            if (s.size() == 10)
+                return QDate::fromString(s, Qt::ISODate);
+            QString iso = s;
+            iso[10] = QLatin1Char('T');
+            const QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
+            if (dt.isValid())
+                return dt;
+        }
+    }
+    return value;
+}
+
+double toNumber(const QVariant &value, bool *ok)
+{
+    *ok = false;
+    if (value.isNull() || !value.isValid())
+        return 0;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        *ok = true;
+        return value.toDouble();
+    case QMetaType::Bool:
+        *ok = true;
+        return value.toBool() ? -1 : 0;
+    case QMetaType::QString: {
+        QString s = value.toString().trimmed();
+        s.remove(QLatin1Char(','));
+        return s.isEmpty() ? 0 : QLocale::c().toDouble(s, ok);
+    }
+    default:
+        return 0;
+    }
+}
+
+QDateTime toDateTimeValue(const QVariant &value)
+{
+    const QVariant v = normalizeValue(value);
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    return QDateTime();
+}
+
+QString formatValue(const QVariant &raw, const QString &format)
+{
+    if (!raw.isValid() || raw.isNull())
+        return QString();
+    const QVariant value = normalizeValue(raw);
+    if (isNumberFormat(format)) {
+        bool ok = false;
+        const double n = toNumber(value, &ok);
+        if (ok && value.typeId() != QMetaType::Bool)
+            return formatNumber(n, format);
+    } else if (isDateFormat(format)) {
+        const QDateTime dt = toDateTimeValue(value);
+        if (dt.isValid())
+            return formatDateTime(dt, format);
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+        return formatDateTime(QDateTime(value.toDate(), QTime(0, 0)), QStringLiteral("mm/dd/yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return formatDateTime(dt, dt.time() == QTime(0, 0)
+                                      ? QStringLiteral("mm/dd/yyyy")
+                                      : QStringLiteral("mm/dd/yyyy h:nn:ss AM/PM"));
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 15);
+    default:
+        return value.toString();
+    }
+}
+
+QString toSpreadsheetFormat(const QString &format)
+{
+    if (!isDateFormat(format))
+        return format;
+    QString out;
+    walkPattern(format, [&](QChar c, bool literal) {
+        if (literal) {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (c == QLatin1Char('n') || c == QLatin1Char('N')) {
+            out += QLatin1Char('m');
+        } else {
+            out += c;
+        }
+    });
+    return out;
+}
+
+QVariant parameterDefault(const ParameterDef &parameter)
+{
+    const QString text = parameter.defaultText.trimmed();
+    switch (parameter.type) {
+    case ValueType::Text:
+        return parameter.defaultText;
+    case ValueType::Number:
+    case ValueType::Currency: {
+        bool ok = false;
+        const double v = QLocale::c().toDouble(text, &ok);
+        return ok ? QVariant(v) : QVariant();
+    }
+    case ValueType::Boolean: {
+        const QString t = text.toLower();
+        if (t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("-1"))
+            return true;
+        if (t == QLatin1String("false") || t == QLatin1String("0"))
+            return false;
+        return QVariant();
+    }
+    case ValueType::Date:
+    case ValueType::DateTime: {
+        static const QRegularExpression rel(QStringLiteral("^today\\s*(?:([+-])\\s*(\\d+))?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        const auto m = rel.match(text);
+        QDate d;
+        if (m.hasMatch()) {
+            const int days = m.captured(2).toInt();
+            d = QDate::currentDate().addDays(m.captured(1) == QLatin1String("-") ? -days : days);
+        } else {
+            const QVariant v = normalizeValue(text);
+            if (v.typeId() == QMetaType::QDate)
+                d = v.toDate();
+            else if (v.typeId() == QMetaType::QDateTime && parameter.type == ValueType::DateTime)
+                return v;
+        }
+        if (!d.isValid())
+            return QVariant();
+        return parameter.type == ValueType::Date ? QVariant(d)
+                                                 : QVariant(QDateTime(d, QTime(0, 0)));
+    }
+    case ValueType::Time: {
+        QTime t = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+        if (!t.isValid())
+            t = QTime::fromString(text, QStringLiteral("HH:mm"));
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    }
+    return QVariant();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/reports/reportdefinition.h"
+
+#include <QString>
+#include <QVariant>
+
+// Format patterns of report columns and placeholders, written as the program's Format writes
+// them: numbers "#,##0.00", "0", "######.00", "0.0%", with an optional ";" section for negative
+// numbers; dates "mm/dd/yyyy", "dd-mmm-yyyy", "mm/dd/yyyy hh:nn AM/PM" ("m" after "h" is minutes).
+
+bool isNumberFormat(const QString &format);
+bool isDateFormat(const QString &format);
+
+// The number in the pattern; halves round away from zero, as printed figures always did.
+QString formatNumber(double value, const QString &format);
+// The date or date and time in the pattern.
+QString formatDateTime(const QDateTime &value, const QString &format);
+
+// A database value as the report shows it: by the pattern when one is given and the value
+// suits it; otherwise numbers plainly, dates as mm/dd/yyyy (with the time when it is not
+// midnight), texts as they are, NULL as nothing.
+QString formatValue(const QVariant &value, const QString &format = {});
+
+// The value as a report uses it: texts in ISO date form (how SQLite returns dates) become dates.
+QVariant normalizeValue(const QVariant &value);
+// The value read as a number, or false in *ok.
+double toNumber(const QVariant &value, bool *ok);
+// The value read as a date and time (QDate, QDateTime or ISO text), or an invalid one.
+QDateTime toDateTimeValue(const QVariant &value);
+
+// The pattern in the spreadsheet's own notation (minutes are "mm" there, "nn" here).
+QString toSpreadsheetFormat(const QString &format);
+
+// A parameter's declared default as a value of its type: "today", "today+30" and "today-7" for
+// dates; an invalid QVariant when the default does not suit the type.
+QVariant parameterDefault(const ParameterDef &parameter);

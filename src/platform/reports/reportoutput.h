@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/reports/reportdefinition.h"
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+// A filled report before it is cut into pages: the rows in reading order, each either a line of
+// text pieces or a row of cells under a column set. Exports read this; pages are cut from it.
+
+struct OutputCell {
+    QString text;                       // as shown
+    QVariant value;                     // the figure or date behind it
+    ColumnKind kind = ColumnKind::Text; // Number and Date cells export as such
+    QString format;
+    Qt::Alignment align = Qt::AlignLeft;
+    int span = 1; // columns covered
+};
+
+struct OutputColumn {
+    QString heading;
+    double width = 1; // share of the line
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
+struct OutputColumnSet {
+    QList<OutputColumn> columns;
+    bool hasHeadings = false;
+};
+
+struct OutputRow {
+    enum Kind { Text, Gap, Headings, Detail, GroupHeader, GroupFooter, Totals };
+    Kind kind = Text;
+    TextStyle style = TextStyle::Normal;
+    QList<OutputCell> pieces; // Text and GroupHeader: pieces spanning the line, by alignment
+    QList<OutputCell> cells;  // Headings, Detail, GroupFooter, Totals
+    int columnSet = -1;
+    // The column set whose headings head a page this row starts; -1 for none.
+    int repeatHeadings = -1;
+    bool keepWithNext = false;
+    double gap = 0;
+    int groupLevel = -1; // GroupHeader: 0 for the outermost group
+};
+
+struct ReportOutput {
+    QList<OutputColumnSet> columnSets; // 0 is the main report's, then one per subreport shown
+    QList<OutputRow> reportHeader;     // first page only, above the page header
+    QList<OutputRow> body;
+    // Page bands keep their templates: page numbers are known only once the pages are cut.
+    QList<BandItem> pageHeader;
+    QList<BandItem> pageFooter;
+    // Values the page bands may show besides page numbers (texts, parameters, first row).
+    QVariantMap pageValues;
+    double fontSize = 9;
+    QPageSize::PageSizeId pageSize = QPageSize::A4;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins;
+    QString title; // the report's name, for sheet and document titles
+};
+
+// One thing drawn on a page, in points from the page's top left corner.
+struct PageItem {
+    enum Kind { Text, Rule };
+    Kind kind = Text;
+    QRectF rect;
+    QString text;
+    Qt::Alignment align = Qt::AlignLeft;
+    TextStyle style = TextStyle::Normal;
+    OutputRow::Kind rowKind = OutputRow::Text;
+};
+
+struct ReportPage {
+    QList<PageItem> items;
+};
+
+// An entry of the group tree: a group's heading and the page (from 1) where it starts.
+struct GroupTreeEntry {
+    int level = 0;
+    QString label;
+    int page = 1;
+};
+
+struct PaginatedReport {
+    QSizeF pageSize; // points, oriented
+    double fontSize = 9;
+    QList<ReportPage> pages;
+    QList<GroupTreeEntry> groupTree;
+};
+
+// Cuts the output into pages: the report header on the first page, then on every page the
+// page header, the column headings of the rows that follow, the rows, and the page footer.
+PaginatedReport paginate(const ReportOutput &output);
+
+// The template's text; `lookup` gives the value of a placeholder by its lower-case name
+// ("printdate", "@locationid", "itemname"). Print dates show as mm/dd/yyyy and print times as
+// h:nn AM/PM unless the placeholder gives a pattern.
+QString resolveTemplate(const TextTemplate &text,
+                        const std::function<QVariant(const QString &name)> &lookup);
+
+// The height of a line in the style, in points, at the report's font size.
+double lineHeight(TextStyle style, double fontSize);
+double fontPointSize(TextStyle style, double fontSize);

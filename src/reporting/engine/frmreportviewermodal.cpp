@@ -1,0 +1,123 @@
+#include "reporting/engine/frmreportviewermodal.h"
+
+#include "core/errorhandling.h"
+#include "core/modzevororoz.h"
+#include "platform/reports/report.h"
+#include "platform/reports/reportview.h"
+#include "reporting/engine/reportengine.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QPushButton>
+#include <QToolButton>
+
+frmReportViewerModal::frmReportViewerModal(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmReportViewerModal"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    resize(1000, 760);
+    const ViewerControls c(this);
+    CRViewer1 = c.CRViewer1;
+    cmdPrint = c.cmdPrint;
+    cmdMore = c.cmdMore;
+    pctMore = c.pctMore;
+    imgPrint = c.imgPrint;
+    imgExcel = c.imgExcel;
+    imgRTF = c.imgRTF;
+    dlgOpen = c.dlgOpen;
+    cmdPrint->setAutoDefault(false);
+    cmdMore->setAutoDefault(false);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmReportViewerModal::cmdPrint_Click);
+    connect(cmdMore, &QPushButton::clicked, this, &frmReportViewerModal::cmdMore_Click);
+    connect(imgPrint, &QToolButton::clicked, this, &frmReportViewerModal::imgPrint_Click);
+    connect(imgExcel, &QToolButton::clicked, this, &frmReportViewerModal::imgExcel_Click);
+    connect(imgRTF, &QToolButton::clicked, this, &frmReportViewerModal::imgRTF_Click);
+}
+
+frmReportViewerModal::~frmReportViewerModal()
+{
+    if (m_arrow)
+        QApplication::restoreOverrideCursor();
+}
+
+void frmReportViewerModal::Form_Load()
+{
+    plainBoxAndCarryOn([this] {
+        CRViewer1->setReportSource(CurrentReport);
+        CRViewer1->setZoom(1);
+        CRViewer1->setEnableGroupTree(ShowGroupTree);
+        CRViewer1->setDisplayGroupTree(ShowGroupTree);
+        CRViewer1->viewReport();
+    });
+    // The caller's hourglass stays on its stack; the arrow covers it while the report shows.
+    if (!m_arrow) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        m_arrow = true;
+    }
+}
+
+void frmReportViewerModal::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    runEvent(QStringLiteral("prjStockroom.frmReportViewerModal.Form_Unload"), [this](Proc &p) {
+        p.at(100);
+        CurrentReport.reset();
+        if (m_arrow) {
+            QApplication::restoreOverrideCursor();
+            m_arrow = false;
+        }
+    });
+}
+
+void frmReportViewerModal::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    QDialog::closeEvent(event);
+}
+
+void frmReportViewerModal::cmdPrint_Click()
+{
+    runEvent(QStringLiteral("prjStockroom.frmReportViewerModal.cmdPrint_Click"), [this](Proc &p) {
+        p.at(100);
+        CRViewer1->printReport();
+        p.at(102);
+        close();
+    });
+}
+
+void frmReportViewerModal::cmdMore_Click()
+{
+    runEvent(QStringLiteral("prjStockroom.frmReportViewerModal.cmdMore_Click"), [this](Proc &p) {
+        p.at(100);
+        pctMore->setVisible(pctMore->isHidden());
+    });
+}
+
+void frmReportViewerModal::imgPrint_Click()
+{
+    runEvent(QStringLiteral("prjStockroom.frmReportViewerModal.imgPrint_Click"), [this](Proc &p) {
+        p.at(100);
+        CRViewer1->printReport();
+    });
+}
+
+void frmReportViewerModal::imgExcel_Click()
+{
+    if (ClientName == QLatin1String("VZJQ")) {
+        try {
+            const auto shown = CRViewer1->reportSource();
+            ExportReportToExcel(shown ? shown->filePath() : QString());
+        } catch (...) {
+        }
+        return;
+    }
+    exportCurrentReportToExcel(dlgOpen);
+}
+
+void frmReportViewerModal::imgRTF_Click()
+{
+    exportCurrentReportToRtf(dlgOpen);
+}

@@ -1,0 +1,453 @@
+#include "reporting/engine/reportengine.h"
+
+#include "core/errorhandling.h"
+#include "core/localsettings.h"
+#include "core/modfunctions.h"
+#include "core/modzevororoz.h"
+#include "core/reportfiles.h"
+#include "platform/forms/hourglass.h"
+#include "platform/forms/messageservice.h"
+#include "platform/forms/modalrunner.h"
+#include "platform/forms/windowregistry.h"
+#include "platform/reports/reportexport.h"
+#include "platform/reports/reportprinting.h"
+#include "reporting/engine/frmreportviewer.h"
+#include "reporting/engine/frmreportviewermodal.h"
+#include "reporting/engine/reportvalues.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStandardPaths>
+
+namespace
+{
+
+std::function<QMdiArea *()> g_host;
+
+// The report runs on the program's one connection: report files carry no credentials.
+Connection *programConnection()
+{
+    if (!CurrentUser || !CurrentUser->SQLConnection())
+        throw AppError(AppError::ErrorBase, QStringLiteral("prjStockroom"),
+                       QStringLiteral("There is no database connection."));
+    return CurrentUser->SQLConnection();
+}
+
+Report &current()
+{
+    if (!CurrentReport)
+        throw AppError(91, QStringLiteral("prjStockroom"),
+                       QStringLiteral("Object variable or With block variable not set"));
+    return *CurrentReport;
+}
+
+QString userHome()
+{
+    return qEnvironmentVariable("HOME");
+}
+
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// The program's own folders ("Exported Documents", "PDF") live in the user's data folder.
+QString dataFolder(const QString &name)
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(name);
+}
+
+QString madeFolder(const QString &folder)
+{
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The export offer of the openers: the question, the workbook, the confirmation.
+void offerExport(Proc &p, const QString &file)
+{
+    p.at(164);
+    if (!Msg::yesNo(QStringLiteral("Do you wish to export the report?"),
+                    QStringLiteral("Export Report to Disk"), MsgIcon::None))
+        return;
+    p.at(176);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    exportXlsx(current(), file);
+    p.at(178);
+    Msg::information(QStringLiteral("Report was successfully exported to ") + file,
+                     QStringLiteral("Information"));
+}
+
+QString stampedName(const QString &path)
+{
+    return GetBaseName(path) + QLatin1Char('.') +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) +
+           QStringLiteral(".xlsx");
+}
+
+ParameterField *subreportField(Report *sub, int k)
+{
+    return k < sub->parameterFieldCount() ? &sub->parameterField(k) : nullptr;
+}
+
+} // namespace
+
+QString pdfFolder()
+{
+    return madeFolder(dataFolder(QStringLiteral("PDF")));
+}
+
+void OpenMainReport(const QString &path, const QVariantList &values)
+{
+    reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.OpenMainReport"), [&](Proc &p) {
+        p.at(100);
+        if (!FileExists(path)) {
+            p.at(102);
+            throw AppError(AppError::ErrorBase, QStringLiteral("prjStockroom"),
+                           QStringLiteral("File not found: ") + path);
+        }
+        p.at(104);
+        const qsizetype n = values.size() - 1;
+        p.at(114);
+        CurrentReport = Report::open(path);
+        Report &report = *CurrentReport;
+        p.at(116);
+        report.setReportText(1, HospitalName);
+        p.at(118);
+        report.setReportText(2, HospitalAddress);
+        p.at(120);
+        report.setConnection(programConnection());
+        p.at(126);
+        if (n >= 0) {
+            for (int k = 0; k < report.parameterFieldCount(); ++k) {
+                p.at(128);
+                if (k > n)
+                    break;
+                ParameterField &field = report.parameterField(k);
+                const QVariant &v = values.at(k);
+                p.at(132);
+                if (field.fullName() == QLatin1String("{?@SupplierCode}") ||
+                    field.fullName() == QLatin1String("{?SupplierID}")) {
+                    p.at(134);
+                    field.addCurrentValue(reportvalue::toText(v) + QLatin1Char(' '));
+                } else {
+                    p.at(136);
+                    switch (field.valueType()) {
+                    case ValueType::Number:
+                    case ValueType::Currency:
+                        p.at(138);
+                        field.addCurrentValue(reportvalue::toDouble(v));
+                        break;
+                    case ValueType::Boolean:
+                        p.at(142);
+                        field.addCurrentValue(reportvalue::toBoolean(v));
+                        break;
+                    case ValueType::Date:
+                        p.at(146);
+                        field.addCurrentValue(reportvalue::toDate(v).date());
+                        break;
+                    default:
+                        p.at(148);
+                        field.addCurrentValue(reportvalue::toText(v));
+                        break;
+                    }
+                }
+                p.at(150);
+            }
+        }
+        p.at(152);
+        if (ExportReport) {
+            p.at(154);
+            // Without a home folder the workbook goes to the documents folder instead.
+            const QString folder = userHome().isEmpty()
+                                       ? documentsFolder()
+                                       : dataFolder(QStringLiteral("Exported Documents"));
+            p.at(160);
+            offerExport(p, BuildPath(folder, stampedName(path)));
+        }
+        p.at(180);
+        MasterInvListMode = 0;
+    });
+}
+
+void OpenMainReport2(const QString &path, const QVariantMap &values, const QString &text1,
+                     const QString &text2)
+{
+    reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.OpenMainReport2"), [&](Proc &p) {
+        p.at(100);
+        if (!FileExists(path)) {
+            p.at(102);
+            throw AppError(AppError::ErrorBase + 1, Msg::programTitle(),
+                           QStringLiteral("File not found: ") + path +
+                               QStringLiteral(". Contact EDP/IT/Helpdesk to install this file."));
+        }
+        p.at(104);
+        const qsizetype c = values.size();
+        p.at(106);
+        CurrentReport = Report::open(path);
+        Report &report = *CurrentReport;
+        p.at(108);
+        report.setConnection(programConnection());
+        p.at(114);
+        for (int k = 0; c >= 1 && k < report.parameterFieldCount() && k < c; ++k) {
+            ParameterField &field = report.parameterField(k);
+            p.at(118);
+            const QVariant v = values.value(field.name().toUpper());
+            p.at(120);
+            switch (field.valueType()) {
+            case ValueType::Number:
+            case ValueType::Currency:
+                p.at(124);
+                field.addCurrentValue(Val(reportvalue::toText(v)));
+                break;
+            case ValueType::Text:
+                p.at(128);
+                field.addCurrentValue(reportvalue::toText(v));
+                break;
+            case ValueType::Date:
+                p.at(132);
+                if (reportvalue::readsAsDate(v))
+                    field.addCurrentValue(reportvalue::toDate(v).date());
+                break;
+            default:
+                p.at(136);
+                field.addCurrentValue(v);
+                break;
+            }
+        }
+        p.at(140);
+        report.setReportText(1, text1.isEmpty() ? HospitalName : text1);
+        p.at(142);
+        report.setReportText(2, text2.isEmpty() ? HospitalAddress : text2);
+        p.at(144);
+        if (ExportReport) {
+            p.at(146);
+            const QString folder = documentsFolder();
+            p.at(150);
+            const QString file = BuildPath(folder, stampedName(path));
+            p.at(164);
+            if (Msg::yesNo(QStringLiteral("Do you wish to export the report?"),
+                           QStringLiteral("Export Report to Disk"), MsgIcon::None)) {
+                p.at(166);
+                ReportFileName = path.left(path.size() - 4) +
+                                 QDate::currentDate().toString(QStringLiteral("MMddyyyy")) +
+                                 QStringLiteral(".xls");
+                p.at(168);
+                QDir().mkpath(folder);
+                exportXlsx(report, file);
+                p.at(170);
+                Msg::information(QStringLiteral("Report was successfully exported to ") + file,
+                                 QStringLiteral("Information"));
+            }
+        }
+        p.at(172);
+    });
+}
+
+void OpenSubReport(const QString &name, const QVariantList &values)
+{
+    runEvent(QStringLiteral("prjStockroom.modZevororoz.OpenSubReport"), [&](Proc &p) {
+        p.at(100);
+        const qsizetype n = values.size() - 1;
+        p.at(104);
+        Report *sub = current().openSubreport(name);
+        if (!sub)
+            return;
+        p.at(116);
+        sub->setConnection(programConnection());
+        p.at(122);
+        for (int k = 0; n >= 0 && k <= n; ++k) {
+            ParameterField *field = subreportField(sub, k);
+            if (!field)
+                break;
+            const QVariant &v = values.at(k);
+            p.at(126);
+            if (field->valueType() == ValueType::Number) {
+                p.at(128);
+                field->addCurrentValue(reportvalue::toDouble(v));
+            } else if (field->valueType() == ValueType::Text) {
+                p.at(132);
+                field->addCurrentValue(reportvalue::toText(v));
+            } else {
+                p.at(136);
+                field->addCurrentValue(v);
+            }
+        }
+        p.at(140);
+    });
+}
+
+void OpenSubReport2(const QString &name, const QVariantMap &values)
+{
+    reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.OpenSubReport2"), [&](Proc &p) {
+        p.at(100);
+        const qsizetype c = values.size();
+        p.at(104);
+        Report *sub = current().openSubreport(name);
+        if (!sub)
+            return;
+        p.at(116);
+        sub->setConnection(programConnection());
+        p.at(122);
+        for (int k = 0; c >= 1 && k < c; ++k) {
+            ParameterField *field = subreportField(sub, k);
+            if (!field)
+                break;
+            const QVariant v = values.value(field->name().toUpper());
+            p.at(126);
+            if (field->valueType() == ValueType::Number ||
+                field->valueType() == ValueType::Currency) {
+                p.at(128);
+                field->addCurrentValue(Val(reportvalue::toText(v)));
+            } else {
+                p.at(132);
+                field->addCurrentValue(v);
+            }
+        }
+        p.at(138);
+    });
+}
+
+void OpenMainReport_Two(const QString &path, bool askPrinter, const QVariantList &values)
+{
+    reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.OpenMainReport_Two"), [&](Proc &) {
+        CurrentReport = Report::open(path);
+        Report &report = *CurrentReport;
+        report.setReportText(1, HospitalName);
+        report.setReportText(2, HospitalAddress);
+        report.setConnection(programConnection());
+        if (!values.isEmpty()) {
+            for (int k = 0; k < report.parameterFieldCount(); ++k) {
+                if (k >= values.size())
+                    throw AppError(9, QStringLiteral("prjStockroom"),
+                                   QStringLiteral("Subscript out of range"));
+                const QVariant &v = values.at(k);
+                QString text = reportvalue::toText(v);
+                if (!text.isEmpty() && reportvalue::readsAsNumber(text)) {
+                    text.remove(QLatin1Char(','));
+                    report.parameterField(k).addCurrentValue(
+                        Format(Val(text), QStringLiteral("######.00")));
+                } else {
+                    report.parameterField(k).addCurrentValue(v);
+                }
+            }
+        }
+        ReportPrinting::print(report, askPrinter);
+    });
+}
+
+void ShowReportViewer(bool showGroupTree, const QString &caption, bool modal)
+{
+    reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.ShowReportViewer"), [&](Proc &p) {
+        p.at(100);
+        if (modal) {
+            p.at(102);
+            std::unique_ptr<frmReportViewerModal> viewer(
+                new frmReportViewerModal(QApplication::activeWindow()));
+            p.at(104);
+            viewer->ShowGroupTree = showGroupTree;
+            p.at(106);
+            viewer->setWindowTitle(caption);
+            viewer->Form_Load();
+            p.at(108);
+            ModalRunner::exec(*viewer);
+            viewer->Form_Unload();
+        } else {
+            p.at(110);
+            auto *viewer = new frmReportViewer;
+            p.at(112);
+            viewer->ShowGroupTree = showGroupTree;
+            p.at(114);
+            viewer->setWindowTitle(caption);
+            viewer->Form_Load();
+            p.at(116);
+            if (QMdiArea *area = reportViewerHost()) {
+                QMdiSubWindow *sub = area->addSubWindow(viewer);
+                sub->setAttribute(Qt::WA_DeleteOnClose);
+                sub->resize(area->size() * 0.9);
+                sub->show();
+                area->setActiveSubWindow(sub);
+            } else {
+                viewer->resize(1000, 760);
+                viewer->show();
+            }
+        }
+    });
+}
+
+void ExportReportToExcel(const QString &reportPath)
+{
+    const QString folder = documentsFolder();
+    const QString file =
+        BuildPath(folder, GetBaseName(reportPath) + QLatin1Char('_') +
+                              QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd")) +
+                              QStringLiteral(".xlsx"));
+    if (!Msg::yesNo(QStringLiteral("Do you wish to export the report?"),
+                    QStringLiteral("Export Report to Disk"), MsgIcon::None))
+        return;
+    QDir().mkpath(folder);
+    exportXlsx(current(), file);
+    Msg::information(QStringLiteral("Report was successfully exported to ") + file,
+                     QStringLiteral("Information"));
+}
+
+void PrintToPDF(const QString &fileName)
+{
+    Report &report = current();
+    const QString name = fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
+                             ? fileName
+                             : fileName + QStringLiteral(".pdf");
+    const QString folder =
+        PDFCreator && !PDFCreator->folder.isEmpty() ? madeFolder(PDFCreator->folder) : pdfFolder();
+    if (Val(GetLocalSetting(QStringLiteral("UsePDF"), QStringLiteral("0"))) == 0) {
+        const QString path = BuildPath(folder, name);
+        exportPdf(report, path);
+        Msg::plain(QStringLiteral("PDF has been successfully saved in ") + path);
+        return;
+    }
+    // Saving without questions is switched off: the user names the file.
+    QFileDialog dialog(nullptr, QString(), BuildPath(folder, name), QStringLiteral("PDF (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (ModalRunner::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    exportPdf(report, dialog.selectedFiles().first());
+}
+
+void PrintPriceIncreaseProofList(const QString &locationId, const QString &patientType,
+                                 const QDate &startDate, const QDate &endDate)
+{
+    QVariantMap values;
+    values.insert(QStringLiteral("LOCATIONID"), locationId);
+    values.insert(QStringLiteral("INOUTPATIENT"), patientType);
+    values.insert(QStringLiteral("STARTDATE"), startDate.toString(QStringLiteral("yyyy-MM-dd")));
+    values.insert(QStringLiteral("ENDDATE"), endDate.toString(QStringLiteral("yyyy-MM-dd")));
+    Hourglass busy;
+    OpenMainReport2(GetReportPath(QStringLiteral("rptPriceIncreaseProofList.rpt")), values,
+                    QString(), QString());
+    ShowReportViewer(false, QStringLiteral("Price Increase Prooflist"), false);
+}
+
+void setReportViewerHost(std::function<QMdiArea *()> host)
+{
+    g_host = std::move(host);
+}
+
+QMdiArea *reportViewerHost()
+{
+    if (g_host)
+        return g_host();
+    QWidget *main = WindowRegistry::existing(QStringLiteral("frmInvMain"));
+    if (!main || !main->inherits("frmInvMain"))
+        return nullptr;
+    if (auto *window = qobject_cast<QMainWindow *>(main)) {
+        if (auto *area = qobject_cast<QMdiArea *>(window->centralWidget()))
+            return area;
+    }
+    return main->findChild<QMdiArea *>();
+}

@@ -1,0 +1,184 @@
+#include "reporting/engine/reportvalues.h"
+
+#include "platform/base/apperror.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace
+{
+
+const QDate kDayZero(1899, 12, 30);
+
+[[noreturn]] void typeMismatch()
+{
+    throw AppError(13, QStringLiteral("prjStockroom"), QStringLiteral("Type mismatch"));
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool parseNumber(const QString &raw, double *out)
+{
+    const QString s = raw.trimmed();
+    if (s.isEmpty())
+        return false;
+    bool ok = false;
+    double v = QLocale().toDouble(s, &ok);
+    if (!ok) {
+        QString plain = s;
+        plain.remove(QLatin1Char(','));
+        v = QLocale::c().toDouble(plain, &ok);
+    }
+    if (ok)
+        *out = v;
+    return ok;
+}
+
+QDateTime parseDate(const QString &raw)
+{
+    const QString s = raw.trimmed().simplified();
+    if (s.isEmpty())
+        return QDateTime();
+    static const QStringList dates{QStringLiteral("M/d/yyyy"),    QStringLiteral("M/d/yy"),
+                                   QStringLiteral("yyyy-M-d"),    QStringLiteral("d-MMM-yyyy"),
+                                   QStringLiteral("d-MMM-yy"),    QStringLiteral("MMMM d, yyyy"),
+                                   QStringLiteral("MMM d, yyyy"), QStringLiteral("d MMMM yyyy"),
+                                   QStringLiteral("d MMM yyyy")};
+    static const QStringList times{QString(),
+                                   QStringLiteral(" H:mm"),
+                                   QStringLiteral(" H:mm:ss"),
+                                   QStringLiteral(" h:mm AP"),
+                                   QStringLiteral(" h:mm:ss AP"),
+                                   QStringLiteral(" h:mm ap"),
+                                   QStringLiteral(" h:mm:ss ap")};
+    const QLocale c = QLocale::c();
+    QString iso = s;
+    if (iso.size() > 10 && iso.at(10) == QLatin1Char('T'))
+        iso[10] = QLatin1Char(' ');
+    for (const QString &d : dates) {
+        for (const QString &t : times) {
+            QDateTime dt = c.toDateTime(iso, d + t);
+            if (dt.isValid()) {
+                // Two-digit years mean this century and the last, as typed dates always did.
+                if (d.endsWith(QLatin1String("yy")) && !d.endsWith(QLatin1String("yyyy")) &&
+                    dt.date().year() < 1930)
+                    dt = dt.addYears(100);
+                return dt;
+            }
+        }
+    }
+    return QDateTime();
+}
+
+} // namespace
+
+namespace reportvalue
+{
+
+double toDouble(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return 0;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? -1 : 0;
+    if (isNumber(value))
+        return value.toDouble();
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = value.toDateTime();
+        return kDayZero.daysTo(dt.date()) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+    }
+    double v = 0;
+    if (!parseNumber(value.toString(), &v))
+        typeMismatch();
+    return v;
+}
+
+bool toBoolean(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (isNumber(value))
+        return value.toDouble() != 0;
+    const QString s = value.toString().trimmed();
+    if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    double v = 0;
+    if (!parseNumber(s, &v))
+        typeMismatch();
+    return v != 0;
+}
+
+QDateTime toDate(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (isNumber(value)) {
+        const double serial = value.toDouble();
+        const qint64 days = qint64(std::floor(serial));
+        return QDateTime(kDayZero.addDays(days), QTime(0, 0))
+            .addMSecs(qint64((serial - double(days)) * 86400000.0 + 0.5));
+    }
+    const QDateTime dt = parseDate(value.toString());
+    if (!dt.isValid())
+        typeMismatch();
+    return dt;
+}
+
+bool readsAsDate(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        return true;
+    return value.typeId() == QMetaType::QString && parseDate(value.toString()).isValid();
+}
+
+bool readsAsNumber(const QString &text)
+{
+    double v = 0;
+    return parseNumber(text, &v);
+}
+
+QString toText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("M/d/yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return dt.time() == QTime(0, 0)
+                   ? dt.toString(QStringLiteral("M/d/yyyy"))
+                   : QLocale::c().toString(dt, QStringLiteral("M/d/yyyy h:mm:ss AP"));
+    }
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace reportvalue

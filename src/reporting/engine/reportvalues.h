@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+// The conversions the report openers apply to a caller's values before a parameter field
+// takes them, with the platform's rules. A value that cannot be converted raises "Type
+// mismatch" (error 13).
+namespace reportvalue
+{
+
+// Numbers as they are (True is -1), texts that read as a number in the workstation's format or
+// with "," grouping and "." decimals, dates as their day number; empty gives 0.
+double toDouble(const QVariant &value);
+// Booleans as they are, numbers other than 0 true, the texts True and False (any case) and
+// texts that read as numbers.
+bool toBoolean(const QVariant &value);
+// Dates and date-times; texts in the forms 12/10/2026, 2026-12-10, 10-Dec-2026 or
+// December 10, 2026, each with an optional time; numbers as day numbers.
+QDateTime toDate(const QVariant &value);
+// Whether toDate would succeed.
+bool readsAsDate(const QVariant &value);
+// Whether the text reads as a number (grouping commas allowed).
+bool readsAsNumber(const QString &text);
+// The value as text: numbers in their shortest form, True/False, dates as 12/10/2026 (with the
+// time when it is not midnight), empty for a missing value.
+QString toText(const QVariant &value);
+
+} // namespace reportvalue

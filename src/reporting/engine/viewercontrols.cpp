@@ -1,0 +1,113 @@
+#include "reporting/engine/viewercontrols.h"
+
+#include "platform/forms/modalrunner.h"
+#include "platform/reports/reportexport.h"
+#include "platform/reports/reportview.h"
+#include "reporting/engine/reportengine.h"
+
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QToolButton *pictureButton(QWidget *parent, const char *name, const QString &label,
+                           const QIcon &icon)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(label);
+    b->setIcon(icon);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    return b;
+}
+
+void exportWith(QFileDialog *dialog, const QString &filter, const QString &suffix,
+                void (*write)(Report &, const QString &))
+{
+    try {
+        dialog->setNameFilter(filter);
+        dialog->setDefaultSuffix(suffix);
+        if (ModalRunner::exec(*dialog) != QDialog::Accepted)
+            return;
+        const QStringList files = dialog->selectedFiles();
+        if (files.isEmpty() || !CurrentReport)
+            return;
+        write(*CurrentReport, files.first());
+    } catch (...) {
+        // The original command left no trace of a failed export either.
+    }
+}
+
+} // namespace
+
+ViewerControls::ViewerControls(QWidget *window)
+{
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+
+    auto *buttons = new QHBoxLayout;
+    cmdPrint = new QPushButton(QStringLiteral("&Print"), window);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdMore = new QPushButton(QStringLiteral("&More"), window);
+    cmdMore->setObjectName(QStringLiteral("cmdMore"));
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdMore);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    pctMore = new QFrame(window);
+    pctMore->setObjectName(QStringLiteral("pctMore"));
+    pctMore->setFrameShape(QFrame::StyledPanel);
+    auto *more = new QVBoxLayout(pctMore);
+    more->setContentsMargins(4, 4, 4, 4);
+    QStyle *style = window->style();
+    imgPrint = pictureButton(pctMore, "imgPrint",
+                             QStringLiteral("Print report without closing the report window"),
+                             QIcon::fromTheme(QStringLiteral("document-print"),
+                                              style->standardIcon(QStyle::SP_FileIcon)));
+    imgExcel = pictureButton(
+        pctMore, "imgExcel", QStringLiteral("Export Report to Microsoft Excel Document"),
+        QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"),
+                         style->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    imgRTF =
+        pictureButton(pctMore, "imgRTF", QStringLiteral("Export Report to Rich Text Format"),
+                      QIcon::fromTheme(QStringLiteral("x-office-document"),
+                                       style->standardIcon(QStyle::SP_FileDialogContentsView)));
+    more->addWidget(imgPrint);
+    more->addWidget(imgExcel);
+    more->addWidget(imgRTF);
+    pctMore->hide();
+    auto *panelRow = new QHBoxLayout;
+    panelRow->addWidget(pctMore);
+    panelRow->addStretch(1);
+    layout->addLayout(panelRow);
+
+    CRViewer1 = new ReportView(window);
+    CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
+    layout->addWidget(CRViewer1, 1);
+
+    dlgOpen = new QFileDialog(window);
+    dlgOpen->setObjectName(QStringLiteral("dlgOpen"));
+    dlgOpen->setAcceptMode(QFileDialog::AcceptSave);
+    dlgOpen->setOption(QFileDialog::DontUseNativeDialog);
+}
+
+void exportCurrentReportToExcel(QFileDialog *dialog)
+{
+    exportWith(dialog, QStringLiteral("Microsoft Excel (*.xlsx)"), QStringLiteral("xlsx"),
+               &exportXlsx);
+}
+
+void exportCurrentReportToRtf(QFileDialog *dialog)
+{
+    exportWith(dialog, QStringLiteral("Rich Text Format (*.rtf)"), QStringLiteral("rtf"),
+               &exportRtf);
+}

@@ -1,0 +1,627 @@
+#include "core/modzevororoz.h"
+#include "core/reportfiles.h"
+#include "platform/db/procedures.h"
+#include "platform/forms/hourglass.h"
+#include "platform/forms/modalrunner.h"
+#include "platform/reports/reportprinting.h"
+#include "platform/reports/reportview.h"
+#include "platform/settings/settingsstore.h"
+#include "reporting/engine/frmreportviewer.h"
+#include "reporting/engine/frmreportviewermodal.h"
+#include "reporting/engine/reportengine.h"
+#include "support/loggedin.h"
+#include "support/scriptedmessages.h"
+#include "zipentries.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace
+{
+
+// A report with one parameter field of each kind the openers convert for, and two subreports
+// of the same name.
+const char *kParamsReport = R"(<report>
+  <parameter name="@Num" type="number"/>
+  <parameter name="@Cur" type="currency"/>
+  <parameter name="@Flag" type="boolean"/>
+  <parameter name="@When" type="date"/>
+  <parameter name="@Name" type="text"/>
+  <parameter name="@SupplierCode" type="text"/>
+  <parameter name="SupplierID" type="text"/>
+  <parameter name="@Stamp" type="datetime"/>
+  <reportHeader><text>{ReportText1}|{ReportText2}</text></reportHeader>
+  <reportFooter>
+    <subreport name="Free">
+      <parameter name="@Qty" type="number"/>
+      <parameter name="@Note" type="text"/>
+      <parameter name="@On" type="date"/>
+      <parameter name="@Price" type="currency"/>
+    </subreport>
+    <subreport name="Free">
+      <parameter name="@Qty" type="number"/>
+    </subreport>
+  </reportFooter>
+</report>)";
+
+// Answers every question Yes (or No) and keeps what was asked and said.
+class Recorder : public MessageResponder
+{
+public:
+    explicit Recorder(MsgAnswer answer) : m_answer(answer), m_previous(Msg::responder())
+    {
+        Msg::setResponder(this);
+    }
+    ~Recorder() override { Msg::setResponder(m_previous); }
+    MsgAnswer respond(const MessageRequest &request) override
+    {
+        shown.append(request);
+        return request.buttons == MsgButtons::YesNo ? m_answer : MsgAnswer::Ok;
+    }
+    QList<MessageRequest> shown;
+
+private:
+    MsgAnswer m_answer;
+    MessageResponder *m_previous;
+};
+
+class ReportEngineTest : public LoggedInTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInTest::SetUp();
+        // Exported files and PDFs go to this run's own folders.
+        m_oldHome = qgetenv("HOME");
+        m_oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
+        HospitalName = QStringLiteral("ST. AGATHA GENERAL HOSPITAL");
+        HospitalAddress = QStringLiteral("1200 RIVERSIDE AVENUE");
+        ReportPrinting::setHandler([this](Report &report, bool ask) {
+            printed.append({report.name(), ask});
+            return true;
+        });
+        paramsPath = write(QStringLiteral("rptParams.rpt"), QLatin1String(kParamsReport));
+    }
+
+    void TearDown() override
+    {
+        CurrentReport.reset();
+        ReportPrinting::setHandler({});
+        ModalRunner::setHandler({});
+        setReportViewerHost({});
+        SettingsStore::setValue(QStringLiteral("UsePDF"), QStringLiteral("0"));
+        setProgramFolder(QString());
+        qputenv("HOME", m_oldHome);
+        qputenv("XDG_DATA_HOME", m_oldData);
+        LoggedInTest::TearDown();
+    }
+
+    QString write(const QString &name, const QString &text)
+    {
+        const QString path = files.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.toUtf8());
+        return path;
+    }
+
+    QString dataFolder(const QString &sub) const
+    {
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+            .filePath(sub);
+    }
+
+    static QStringList fileNames(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::Files);
+    }
+
+    static QStringList values(Report &r)
+    {
+        QStringList out;
+        for (int k = 0; k < r.parameterFieldCount(); ++k) {
+            const ParameterField &f = r.parameterField(k);
+            const QVariant v = f.currentValue();
+            out << (!f.hasCurrentValue()
+                        ? QStringLiteral("-")
+                        : QStringLiteral("%1:%2").arg(QLatin1String(v.typeName()), v.toString()));
+        }
+        return out;
+    }
+
+    static QStringList detailTexts(Report &r)
+    {
+        QStringList rows;
+        for (const OutputRow &row : r.output().body) {
+            if (row.kind != OutputRow::Detail)
+                continue;
+            QStringList cells;
+            for (const OutputCell &c : row.cells)
+                cells << c.text;
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir files;
+    QString paramsPath;
+    QList<QPair<QString, bool>> printed;
+
+private:
+    QByteArray m_oldHome;
+    QByteArray m_oldData;
+};
+
+// The viewer windows that a host area holds, in the order they were shown.
+QList<frmReportViewer *> viewers(QMdiArea &area)
+{
+    QList<frmReportViewer *> out;
+    for (QMdiSubWindow *sub : area.subWindowList(QMdiArea::CreationOrder))
+        out << qobject_cast<frmReportViewer *>(sub->widget());
+    return out;
+}
+
+} // namespace
+
+TEST_F(ReportEngineTest, OpenMainReportConvertsValuesByPositionAndFieldType)
+{
+    const struct {
+        const char *name;
+        QVariantList given;
+        QStringList expected;
+    } cases[] = {
+        {"none", {}, {"-", "-", "-", "-", "-", "-", "-", "-"}},
+        {"each kind",
+         {QStringLiteral("12.5"), 7, -1, QStringLiteral("12/10/2026"), 42, QStringLiteral("S001"),
+          QStringLiteral("S002"), QStringLiteral("2026-12-10 08:00")},
+         {"double:12.5", "double:7", "bool:true", "QDate:2026-12-10", "QString:42", "QString:S001 ",
+          "QString:S002 ", "QDateTime:2026-12-10T08:00:00.000"}},
+        {"grouped number and false",
+         {QStringLiteral("1,250.75"), 0, QStringLiteral("0"), QDate(2027, 1, 31)},
+         {"double:1250.75", "double:0", "bool:false", "QDate:2027-01-31", "-", "-", "-", "-"}},
+        {"one value", {5}, {"double:5", "-", "-", "-", "-", "-", "-", "-"}},
+        {"extra values ignored",
+         {1, 2, true, QDate(2026, 1, 1), QStringLiteral("a"), QStringLiteral("b"),
+          QStringLiteral("c"), QDateTime(QDate(2026, 1, 1), QTime(9, 0)), 9, 10},
+         {"double:1", "double:2", "bool:true", "QDate:2026-01-01", "QString:a", "QString:b ",
+          "QString:c ", "QDateTime:2026-01-01T09:00:00.000"}},
+    };
+    for (const auto &c : cases) {
+        MasterInvListMode = 2;
+        OpenMainReport(paramsPath, c.given);
+        ASSERT_TRUE(CurrentReport) << c.name;
+        EXPECT_EQ(values(*CurrentReport), c.expected) << c.name;
+        EXPECT_EQ(MasterInvListMode, 0);
+    }
+    EXPECT_EQ(CurrentReport->reportText(1), HospitalName);
+    EXPECT_EQ(CurrentReport->reportText(2), HospitalAddress);
+    EXPECT_EQ(CurrentReport->output().reportHeader.first().pieces.first().text,
+              QStringLiteral("ST. AGATHA GENERAL HOSPITAL|1200 RIVERSIDE AVENUE"));
+}
+
+TEST_F(ReportEngineTest, OpenMainReportErrorsNameTheirLine)
+{
+    OpenMainReport(paramsPath);
+    const QString missing = files.filePath(QStringLiteral("rptNowhere.rpt"));
+    const struct {
+        QString path;
+        QVariantList given;
+        QString text;
+        bool replaced;
+    } cases[] = {
+        {missing,
+         {},
+         QStringLiteral("File not found: ") + missing +
+             QStringLiteral("\r\nin prjStockroom.modZevororoz.OpenMainReport at line 102"),
+         false},
+        {paramsPath,
+         {QStringLiteral("abc")},
+         QStringLiteral("Type mismatch\r\nin prjStockroom.modZevororoz.OpenMainReport at line 138"),
+         true},
+        {write(QStringLiteral("bad.rpt"), QStringLiteral("<report><oops/></report>")),
+         {},
+         QStringLiteral("line 1: <oops> is not allowed in <report>.\r\n"
+                        "in prjStockroom.modZevororoz.OpenMainReport at line 114"),
+         false},
+    };
+    for (const auto &c : cases) {
+        const Report *before = CurrentReport.get();
+        try {
+            OpenMainReport(c.path, c.given);
+            ADD_FAILURE() << c.path.toStdString();
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.number(), qint32(0x80040064));
+            EXPECT_EQ(e.source(), QStringLiteral("prjStockroom.modZevororoz.OpenMainReport"));
+            EXPECT_TRUE(e.text().endsWith(c.text)) << e.text().toStdString();
+        }
+        EXPECT_EQ(CurrentReport.get() != before, c.replaced);
+    }
+}
+
+TEST_F(ReportEngineTest, OpenMainReport2TakesValuesByUpperCaseName)
+{
+    const struct {
+        const char *name;
+        QVariantMap given;
+        QStringList expected;
+    } cases[] = {
+        {"empty dictionary", {}, {"-", "-", "-", "-", "-", "-", "-", "-"}},
+        // Only as many fields as there are entries are visited, each by its own name.
+        {"two entries",
+         {{QStringLiteral("@NAME"), QStringLiteral("X")},
+          {QStringLiteral("@NUM"), QStringLiteral("5")}},
+         {"double:5", "double:0", "-", "-", "-", "-", "-", "-"}},
+        {"conversions",
+         {{QStringLiteral("@NUM"), QStringLiteral("1,250.75")},
+          {QStringLiteral("@CUR"), QStringLiteral(" 12.5kg")},
+          {QStringLiteral("@FLAG"), true},
+          {QStringLiteral("@WHEN"), QStringLiteral("not a date")},
+          {QStringLiteral("@NAME"), 42},
+          {QStringLiteral("@SUPPLIERCODE"), QStringLiteral("S001")},
+          {QStringLiteral("SUPPLIERID"), QStringLiteral("S002")},
+          {QStringLiteral("@STAMP"), QStringLiteral("2026-12-10")}},
+         {"double:1", "double:12.5", "bool:true", "-", "QString:42", "QString:S001", "QString:S002",
+          "QDateTime:2026-12-10T00:00:00.000"}},
+        {"lower-case keys are not found",
+         {{QStringLiteral("@num"), 3}, {QStringLiteral("@WHEN"), QStringLiteral("12/31/2026")}},
+         {"double:0", "double:0", "-", "-", "-", "-", "-", "-"}},
+        {"a date",
+         {{QStringLiteral("@NUM"), 1},
+          {QStringLiteral("@CUR"), 2},
+          {QStringLiteral("@FLAG"), false},
+          {QStringLiteral("@WHEN"), QStringLiteral("2026-12-31")}},
+         {"double:1", "double:2", "bool:false", "QDate:2026-12-31", "-", "-", "-", "-"}},
+    };
+    for (const auto &c : cases) {
+        OpenMainReport2(paramsPath, c.given, QString(), QString());
+        EXPECT_EQ(values(*CurrentReport), c.expected) << c.name;
+    }
+    OpenMainReport2(paramsPath, {}, QStringLiteral("PURCHASING DEPARTMENT"), QString());
+    EXPECT_EQ(CurrentReport->output().reportHeader.first().pieces.first().text,
+              QStringLiteral("PURCHASING DEPARTMENT|1200 RIVERSIDE AVENUE"));
+
+    const QString missing = files.filePath(QStringLiteral("RIV.rpt"));
+    try {
+        OpenMainReport2(missing, {});
+        ADD_FAILURE();
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.number(), qint32(0x80040064));
+        EXPECT_EQ(e.text(),
+                  QStringLiteral("File not found: ") + missing +
+                      QStringLiteral(". Contact EDP/IT/Helpdesk to install this file.\r\n"
+                                     "in prjStockroom.modZevororoz.OpenMainReport2 at line "
+                                     "102"));
+    }
+}
+
+TEST_F(ReportEngineTest, ExportOfferWritesAWorkbookOnlyWhenAccepted)
+{
+    const QRegularExpression stamped(
+        QStringLiteral("^rptParams\\.\\d{4}\\.\\d{2}\\.\\d{2}\\.\\d{2}\\.\\d{2}\\.\\d{2}\\.xlsx$"));
+    const QString exported = dataFolder(QStringLiteral("Exported Documents"));
+    {
+        ScriptedMessages none;
+        OpenMainReport(paramsPath); // ExportReport is off
+    }
+    ExportReport = true;
+    {
+        Recorder no(MsgAnswer::No);
+        OpenMainReport(paramsPath);
+        ASSERT_EQ(no.shown.size(), 1);
+        EXPECT_EQ(no.shown.first().text, QStringLiteral("Do you wish to export the report?"));
+        EXPECT_EQ(no.shown.first().title, QStringLiteral("Export Report to Disk"));
+        EXPECT_TRUE(fileNames(exported).isEmpty());
+    }
+    {
+        Recorder yes(MsgAnswer::Yes);
+        OpenMainReport(paramsPath, {1});
+        const QStringList names = fileNames(exported);
+        ASSERT_EQ(names.size(), 1);
+        EXPECT_TRUE(stamped.match(names.first()).hasMatch()) << names.first().toStdString();
+        const QString file = QDir(exported).filePath(names.first());
+        ASSERT_EQ(yes.shown.size(), 2);
+        EXPECT_EQ(yes.shown.at(1).icon, MsgIcon::Information);
+        EXPECT_EQ(yes.shown.at(1).text,
+                  QStringLiteral("Report was successfully exported to ") + file);
+        EXPECT_EQ(yes.shown.at(1).title, QStringLiteral("Information"));
+        EXPECT_TRUE(readZipEntries(file).contains(QStringLiteral("xl/worksheets/sheet1.xml")));
+    }
+    {
+        // The by-name opener keeps the file in the documents folder and notes the report's
+        // own name for it.
+        Recorder yes(MsgAnswer::Yes);
+        ReportFileName.clear();
+        OpenMainReport2(paramsPath, {});
+        const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        EXPECT_TRUE(docs.startsWith(home.path()));
+        ASSERT_EQ(fileNames(docs).size(), 1);
+        EXPECT_TRUE(stamped.match(fileNames(docs).first()).hasMatch());
+        EXPECT_EQ(ReportFileName, paramsPath.left(paramsPath.size() - 4) +
+                                      QDate::currentDate().toString(QStringLiteral("MMddyyyy")) +
+                                      QStringLiteral(".xls"));
+    }
+    ExportReport = false;
+}
+
+TEST_F(ReportEngineTest, SubreportsAreFilledByExactNameOnly)
+{
+    OpenMainReport(paramsPath);
+    Report *first = CurrentReport->openSubreport(QStringLiteral("Free"));
+    ASSERT_TRUE(first);
+    {
+        // Only the first subreport of the name is touched; another letter case finds none.
+        ScriptedMessages none;
+        OpenSubReport(QStringLiteral("free"), {1});
+        OpenSubReport(QStringLiteral("Free"), {QStringLiteral("3"), 7, QDate(2026, 12, 10), 12.5});
+    }
+    EXPECT_EQ(values(*first),
+              QStringList({"double:3", "QString:7", "QDate:2026-12-10", "double:12.5"}));
+    {
+        ScriptedMessages box;
+        box.expect(MsgIcon::Exclamation,
+                   QStringLiteral("Type mismatch\r\nin prjStockroom.modZevororoz.OpenSubReport at "
+                                  "line 128"),
+                   QStringLiteral("Application Error"));
+        OpenSubReport(QStringLiteral("Free"), {QStringLiteral("abc")});
+    }
+    OpenMainReport(paramsPath);
+    first = CurrentReport->openSubreport(QStringLiteral("Free"));
+    OpenSubReport2(QStringLiteral("Free"), {});
+    EXPECT_EQ(values(*first), QStringList({"-", "-", "-", "-"}));
+    OpenSubReport2(QStringLiteral("Free"), {{QStringLiteral("@QTY"), QStringLiteral("1,5")},
+                                            {QStringLiteral("@NOTE"), QStringLiteral("x")}});
+    EXPECT_EQ(values(*first), QStringList({"double:1", "QString:x", "-", "-"}));
+}
+
+TEST_F(ReportEngineTest, PrintAtOnceHandsFiguresOverAsFormattedText)
+{
+    const QString path = write(QStringLiteral("rptCard.rpt"),
+                               QStringLiteral("<report><parameter name=\"@A\"/>"
+                                              "<parameter name=\"@B\"/><parameter name=\"@C\"/>"
+                                              "</report>"));
+    OpenMainReport_Two(path, false, {QStringLiteral("1,234.5"), QString(), QStringLiteral("ABC")});
+    EXPECT_EQ(values(*CurrentReport), QStringList({"QString:1234.50", "QString:", "QString:ABC"}));
+    OpenMainReport_Two(path, true, {0.5, -3, QStringLiteral("x")});
+    EXPECT_EQ(values(*CurrentReport), QStringList({"QString:.50", "QString:-3.00", "QString:x"}));
+    OpenMainReport_Two(path, false);
+    EXPECT_EQ(values(*CurrentReport), QStringList({"-", "-", "-"}));
+    EXPECT_EQ(printed, (QList<QPair<QString, bool>>{{QStringLiteral("rptCard"), false},
+                                                    {QStringLiteral("rptCard"), true},
+                                                    {QStringLiteral("rptCard"), false}}));
+    try {
+        OpenMainReport_Two(path, false, {1});
+        ADD_FAILURE();
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.text(),
+                  QStringLiteral("Subscript out of range\r\nin "
+                                 "prjStockroom.modZevororoz.OpenMainReport_Two at line 0"));
+    }
+    EXPECT_EQ(printed.size(), 3);
+}
+
+TEST_F(ReportEngineTest, ChildViewersKeepTheirReportsButExportTheCurrentOne)
+{
+    QMdiArea area;
+    setReportViewerHost([&area] { return &area; });
+    OpenMainReport(GetReportPath(QStringLiteral("rptStockValueByClass.rpt")));
+    const int stockPages = CurrentReport->pageCount();
+    ShowReportViewer(true, QStringLiteral("Stock Value"), false);
+    OpenMainReport(paramsPath);
+    ShowReportViewer(false, QStringLiteral("Parameters"), false);
+
+    const QList<frmReportViewer *> shown = viewers(area);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.at(0)->windowTitle(), QStringLiteral("Stock Value"));
+    EXPECT_GE(stockPages, 2);
+    EXPECT_EQ(shown.at(0)->CRViewer1->pageCount(), stockPages);
+    EXPECT_EQ(shown.at(1)->CRViewer1->pageCount(), 1);
+    EXPECT_TRUE(shown.at(0)->CRViewer1->isGroupTreeShown());
+    EXPECT_FALSE(shown.at(1)->CRViewer1->groupTreeAction()->isVisible());
+    int groups = 0;
+    for (const OutputRow &r : shown.at(0)->CRViewer1->reportSource()->output().body)
+        groups += r.kind == OutputRow::GroupHeader ? 1 : 0;
+    EXPECT_GE(groups, 2);
+    EXPECT_EQ(shown.at(0)->CRViewer1->groupTree()->topLevelItemCount(), groups);
+
+    // The first window exports the report opened last.
+    const QString target = files.filePath(QStringLiteral("export.xlsx"));
+    ModalRunner::setHandler([&target](QDialog &d) {
+        static_cast<QFileDialog &>(d).selectFile(target);
+        return int(QDialog::Accepted);
+    });
+    shown.at(0)->imgExcel_Click();
+    const QMap<QString, QByteArray> book = readZipEntries(target);
+    EXPECT_TRUE(book.value(QStringLiteral("xl/workbook.xml")).contains("name=\"rptParams\""));
+
+    // Print closes its window, which drops the current report; the other window then exports
+    // nothing, silently.
+    shown.at(1)->cmdPrint_Click();
+    EXPECT_EQ(printed, (QList<QPair<QString, bool>>{{QStringLiteral("rptParams"), true}}));
+    EXPECT_FALSE(CurrentReport);
+    QApplication::processEvents();
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    QFile::remove(target);
+    ScriptedMessages none;
+    shown.at(0)->imgExcel_Click();
+    shown.at(0)->imgRTF_Click();
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(shown.at(0)->CRViewer1->pageCount(), stockPages);
+}
+
+TEST_F(ReportEngineTest, ModalViewerReturnsWhenClosedAndPrintsFromBothCommands)
+{
+    OpenMainReport(GetReportPath(QStringLiteral("rptStockValueByClass.rpt")));
+    bool seen = false;
+    ModalRunner::setHandler([&](QDialog &d) {
+        auto &viewer = static_cast<frmReportViewerModal &>(d);
+        seen = true;
+        EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Stock"));
+        EXPECT_GE(viewer.CRViewer1->pageCount(), 2);
+        // The caller's hourglass gives way to the normal pointer once the report shows.
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        EXPECT_FALSE(viewer.CRViewer1->isGroupTreeShown());
+        EXPECT_FALSE(viewer.CRViewer1->groupTreeAction()->isVisible());
+        EXPECT_TRUE(viewer.pctMore->isHidden());
+        viewer.cmdMore_Click();
+        EXPECT_FALSE(viewer.pctMore->isHidden());
+        viewer.cmdMore_Click();
+        EXPECT_TRUE(viewer.pctMore->isHidden());
+        viewer.imgPrint_Click();
+        EXPECT_TRUE(CurrentReport); // printing from the panel keeps the window
+        viewer.cmdPrint_Click();
+        EXPECT_FALSE(CurrentReport); // the Print button closes it
+        return int(QDialog::Rejected);
+    });
+    {
+        Hourglass busy;
+        ShowReportViewer(false, QStringLiteral("Stock"), true);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(printed.size(), 2);
+    EXPECT_EQ(printed.first().first, QStringLiteral("rptStockValueByClass"));
+    EXPECT_TRUE(printed.first().second); // through the print dialog
+}
+
+TEST_F(ReportEngineTest, ModalViewerShowsALoadErrorInAPlainBoxAndStays)
+{
+    const QString path = write(QStringLiteral("rptBroken.rpt"),
+                               QStringLiteral("<report><query>SELECT Missing FROM tbInvMaster"
+                                              "</query></report>"));
+    OpenMainReport(path);
+    bool stayed = false;
+    ModalRunner::setHandler([&](QDialog &) {
+        stayed = true;
+        return int(QDialog::Rejected);
+    });
+    Recorder box(MsgAnswer::Ok);
+    ShowReportViewer(false, QStringLiteral("Broken"), true);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(box.shown.size(), 1);
+    EXPECT_EQ(box.shown.first().icon, MsgIcon::None);
+    EXPECT_TRUE(box.shown.first().text.startsWith(QStringLiteral("Report file \"%1\": its query "
+                                                                 "failed: ")
+                                                      .arg(path)));
+}
+
+TEST_F(ReportEngineTest, PrintToPdfSavesIntoThePdfFolderOrWhereTheUserSays)
+{
+    OpenMainReport(GetReportPath(QStringLiteral("rptStockValueByClass.rpt")));
+    const int pages = CurrentReport->pageCount();
+    const QString saved =
+        QDir(dataFolder(QStringLiteral("PDF"))).filePath(QStringLiteral("PO 1234.pdf"));
+    {
+        ScriptedMessages box;
+        box.expect(MsgIcon::None, QStringLiteral("PDF has been successfully saved in ") + saved,
+                   Msg::programTitle());
+        PrintToPDF(QStringLiteral("PO 1234"));
+    }
+    QFile pdf(saved);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QString content = QString::fromLatin1(pdf.readAll());
+    EXPECT_TRUE(content.startsWith(QStringLiteral("%PDF-")));
+    EXPECT_EQ(content.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))), pages);
+    EXPECT_TRUE(CurrentReport); // still there to be shown
+
+    SettingsStore::setValue(QStringLiteral("UsePDF"), QStringLiteral("1"));
+    const QString chosen = files.filePath(QStringLiteral("chosen.pdf"));
+    ModalRunner::setHandler([&chosen](QDialog &d) {
+        static_cast<QFileDialog &>(d).selectFile(chosen);
+        return int(QDialog::Accepted);
+    });
+    ScriptedMessages none;
+    PrintToPDF(QStringLiteral("PO 1235"));
+    EXPECT_TRUE(QFile::exists(chosen));
+    EXPECT_FALSE(QFile::exists(
+        QDir(dataFolder(QStringLiteral("PDF"))).filePath(QStringLiteral("PO 1235.pdf"))));
+}
+
+TEST_F(ReportEngineTest, AlertReportsShowWhatTheAlertProceduresAnswer)
+{
+    QString askedFor;
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_checkForOrder"), {QStringLiteral("@UserID")},
+        [&askedFor](ProcedureCall &call) {
+            askedFor = call.text(QStringLiteral("@UserID"));
+            return Recordset(
+                {QStringLiteral("LocationID"), QStringLiteral("Location"), QStringLiteral("ItemID"),
+                 QStringLiteral("ItemName"), QStringLiteral("OnHand"),
+                 QStringLiteral("MinStockLevel"), QStringLiteral("MaxStockLevel")},
+                {{QStringLiteral("1"), QStringLiteral("CENTRAL SUPPLY WAREHOUSE"),
+                  QStringLiteral("6"), QStringLiteral("METFORMIN 500MG TAB"), 400.0, 800.0, 2400.0},
+                 {QStringLiteral("2"), QStringLiteral("MAIN PHARMACY"), QStringLiteral("2"),
+                  QStringLiteral("AMOXICILLIN 500MG CAP"), 1250.5, 1500.0, 4500.0}});
+        });
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_ExpiryAlert"), {QStringLiteral("@UserID")}, [](ProcedureCall &) {
+            return Recordset(
+                {QStringLiteral("LocationID"), QStringLiteral("Location"), QStringLiteral("ItemID"),
+                 QStringLiteral("ItemName"), QStringLiteral("OnHand"),
+                 QStringLiteral("ExpiryDate")},
+                {{QStringLiteral("2"), QStringLiteral("MAIN PHARMACY"), QStringLiteral("9"),
+                  QStringLiteral("SALBUTAMOL NEBULE"), 40.0, QDate(2027, 2, 28)}});
+        });
+    QMdiArea area;
+    setReportViewerHost([&area] { return &area; });
+
+    OpenMainReport(GetReportPath(QStringLiteral("ForOrderAlert.rpt")), {EmployeeCode});
+    EXPECT_EQ(detailTexts(*CurrentReport),
+              QStringList({QStringLiteral("6|METFORMIN 500MG TAB|400.00|800.00|2,400.00"),
+                           QStringLiteral("2|AMOXICILLIN 500MG CAP|1,250.50|1,500.00|4,500.00")}));
+    EXPECT_EQ(askedFor, QStringLiteral("ADMIN"));
+    ShowReportViewer(false, QStringLiteral("Minimum Stock Level Report"), false);
+
+    OpenMainReport(GetReportPath(QStringLiteral("ExpiringDrugsAlert.rpt")), {EmployeeCode});
+    EXPECT_EQ(detailTexts(*CurrentReport),
+              QStringList({QStringLiteral("02/28/2027|MAIN PHARMACY|9|SALBUTAMOL NEBULE|40.00")}));
+    ShowReportViewer(false, QStringLiteral("Expiring Drugs Report"), false);
+
+    ASSERT_EQ(viewers(area).size(), 2);
+    for (frmReportViewer *v : viewers(area))
+        EXPECT_EQ(v->CRViewer1->pageCount(), 1);
+}
+
+TEST_F(ReportEngineTest, DemoListReportAndPriceProofListRunOnTheDemoData)
+{
+    OpenMainReport(GetReportPath(QStringLiteral("rptStockValueByClass.rpt")));
+    EXPECT_GE(CurrentReport->pageCount(), 2);
+    int totals = 0;
+    for (const OutputRow &r : CurrentReport->output().body)
+        totals += r.kind == OutputRow::Totals ? 1 : 0;
+    EXPECT_EQ(totals, 2); // the report's and its subreport's
+
+    conn().execute(QStringLiteral(
+        "INSERT INTO tbInvChangePrice (ItemID, LocationID, AverageCost, Markup_In, Markup_Out, "
+        "NewPriceIn, NewPriceOut, UserID, TransDate) VALUES "
+        "('1', '2', 1.15, 30, 20, 1.50, 1.38, 'ADMIN', '2026-12-01 08:15:00'), "
+        "('2', '2', 3.42, 30, 20, 4.45, 4.10, 'ADMIN', '2026-12-31 17:45:00'), "
+        "('3', '2', 92.5, 30, 20, 120.25, 111.00, 'ADMIN', '2027-01-01 00:00:00')"));
+    QMdiArea area;
+    setReportViewerHost([&area] { return &area; });
+    PrintPriceIncreaseProofList(QStringLiteral("2"), QStringLiteral("O"), QDate(2026, 12, 1),
+                                QDate(2026, 12, 31));
+    ASSERT_EQ(viewers(area).size(), 1);
+    EXPECT_EQ(viewers(area).first()->windowTitle(), QStringLiteral("Price Increase Prooflist"));
+    const auto shownReport = viewers(area).first()->CRViewer1->reportSource();
+    const QStringList rows = detailTexts(*shownReport);
+    // The period's two saves, by item name; the out-patient price and mark-up are shown.
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows.at(0).startsWith(QStringLiteral("2|AMOXICILLIN")));
+    EXPECT_TRUE(rows.at(0).endsWith(QStringLiteral("|12/31/2026 05:45 PM|3.42|20.00|4.10|ADMIN")));
+    EXPECT_TRUE(rows.at(1).startsWith(QStringLiteral("1|")));
+    EXPECT_TRUE(rows.at(1).endsWith(QStringLiteral("|12/01/2026 08:15 AM|1.15|20.00|1.38|ADMIN")));
+}

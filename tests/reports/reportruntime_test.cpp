@@ -1,0 +1,419 @@
+#include "platform/reports/report.h"
+#include "platform/reports/reportexport.h"
+#include "platform/reports/reportformat.h"
+#include "support/testdatabase.h"
+#include "zipentries.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString programReport(const QString &name)
+{
+    return QStringLiteral(ZEV_PROGRAM_FOLDER "/Reports/") + name;
+}
+
+// Every text on a page, in drawing order.
+QStringList pageTexts(const ReportPage &page)
+{
+    QStringList out;
+    for (const PageItem &item : page.items) {
+        if (item.kind == PageItem::Text && !item.text.isEmpty())
+            out << item.text;
+    }
+    return out;
+}
+
+// The texts of one row kind across the whole output, cells joined by "|".
+QStringList rowTexts(const ReportOutput &out, OutputRow::Kind kind)
+{
+    QStringList rows;
+    for (const OutputRow &r : out.body) {
+        if (r.kind != kind)
+            continue;
+        QStringList cells;
+        for (const OutputCell &c : r.kind == OutputRow::GroupHeader ? r.pieces : r.cells)
+            cells << c.text;
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+class ReportRuntimeTest : public ::testing::Test
+{
+protected:
+    ReportRuntimeTest() : db(TestDatabase::SchemaOnly) {}
+
+    std::shared_ptr<Report> open(const QString &path)
+    {
+        auto r = Report::open(path);
+        r->setConnection(&db.conn());
+        return r;
+    }
+
+    QString writeReport(const QString &name, const QString &text)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.toUtf8());
+        return path;
+    }
+
+    // Three classifications of 40, 35 and 45 items at one ward; item k of a class has k pieces
+    // on hand at 2.50 each, and the first of each class expires on 2027-03-15.
+    void addStock()
+    {
+        Connection &c = db.conn();
+        Transaction t(c);
+        c.execute(QStringLiteral("INSERT INTO tbInvLocation (LocationID, Location, Status) "
+                                 "VALUES ('L1', 'WARD ONE', 'A')"));
+        const struct {
+            const char *id;
+            const char *name;
+            int count;
+        } classes[] = {{"A", "ANTIBIOTICS", 40}, {"B", "BANDAGES", 35}, {"C", "CATHETERS", 45}};
+        for (const auto &cls : classes) {
+            c.execute(QStringLiteral("INSERT INTO tbInvClassification (ItemClassificationID, "
+                                     "ItemClassificationName) VALUES (:id, :name)"),
+                      {{QStringLiteral("id"), QLatin1String(cls.id)},
+                       {QStringLiteral("name"), QLatin1String(cls.name)}});
+            for (int k = 1; k <= cls.count; ++k) {
+                const QString item = QStringLiteral("%1%2")
+                                         .arg(QLatin1String(cls.id))
+                                         .arg(k, 3, 10, QLatin1Char('0'));
+                c.execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, "
+                                         "ItemClassificationID) VALUES (:id, :name, :cls)"),
+                          {{QStringLiteral("id"), item},
+                           {QStringLiteral("name"), QStringLiteral("%1 ITEM %2")
+                                                        .arg(QLatin1String(cls.name))
+                                                        .arg(k, 3, 10, QLatin1Char('0'))},
+                           {QStringLiteral("cls"), QLatin1String(cls.id)}});
+                c.execute(
+                    QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, "
+                                   "OnHand, AverageCost, ExpiryDate) "
+                                   "VALUES ('L1', :id, 0, :qty, 2.5, :exp)"),
+                    {{QStringLiteral("id"), item},
+                     {QStringLiteral("qty"), k},
+                     {QStringLiteral("exp"), k == 1 ? QVariant(QDate(2027, 3, 15)) : QVariant()}});
+            }
+        }
+        t.commit();
+    }
+
+    TestDatabase db;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST(ReportFormatTest, PatternsWriteFiguresAndDatesAsPrinted)
+{
+    const QDateTime when(QDate(2026, 12, 10), QTime(17, 5, 9));
+    const struct {
+        QVariant value;
+        const char *format;
+        const char *shown;
+    } cases[] = {
+        {1234567.891, "#,##0.00", "1,234,567.89"},
+        {-1234.5, "#,##0.00", "-1,234.50"},
+        {0.125, "#,##0.00", "0.13"}, // a half goes away from zero
+        {1.005, "0.00", "1.01"},     // from the decimal figure, not its binary neighbour
+        {-0.001, "0.00", "0.00"},    // no sign on a figure that shows as zero
+        {1234.5, "######.00", "1234.50"},
+        {0.5, "######.00", ".50"},
+        {-3, "######.00", "-3.00"},
+        {-42, "#,##0.00;(#,##0.00)", "(42.00)"},
+        {0.256, "0.0%", "25.6%"},
+        {7, "\"PHP \"#,##0", "PHP 7"},
+        {QStringLiteral("12.5"), "#,##0.00", "12.50"}, // figures SQLite hands back as text
+        {QStringLiteral("N/A"), "#,##0.00", "N/A"},    // text that is no figure stays text
+        {when, "mm/dd/yyyy", "12/10/2026"},
+        {when, "mm/dd/yyyy hh:nn AM/PM", "12/10/2026 05:05 PM"},
+        {when, "dd-mmm-yyyy", "10-Dec-2026"},
+        {when, "hh:mm:ss", "17:05:09"}, // minutes after an hour
+        {QStringLiteral("2026-12-10"), "mm/dd/yyyy", "12/10/2026"},
+        {QStringLiteral("2026-12-10 08:30:00"), "m/d/yy h:nn", "12/10/26 8:30"},
+        {QVariant(), "#,##0.00", ""},
+        {QDate(2026, 1, 2), "", "01/02/2026"},
+        {2.5, "", "2.5"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(formatValue(c.value, QLatin1String(c.format)).toStdString(), c.shown)
+            << c.format << " of " << c.value.toString().toStdString();
+    }
+}
+
+TEST_F(ReportRuntimeTest, BadReportFilesAreRefusedWithTheFileAndLineNamed)
+{
+    const struct {
+        const char *name;
+        const char *text;
+        const char *problem;
+    } cases[] = {
+        {"broken.rpt", "<report><columns></report>", "is not valid XML"},
+        {"empty.rpt", "", "is not valid XML"},
+        {"root.rpt", "<document/>", "line 1: the outermost element must be <report>"},
+        {"element.rpt", "<report>\n  <detail/>\n</report>", "line 2: <detail> is not allowed"},
+        {"attribute.rpt",
+         "<report>\n<columns><column field=\"A\" colour=\"red\"/></columns>"
+         "<query>SELECT 1 AS A</query></report>",
+         "line 2: <column> has no attribute \"colour\""},
+        {"sqlparam.rpt",
+         "<report>\n<parameter name=\"@From\" type=\"date\"/>\n"
+         "<query>SELECT * FROM tbInvMaster WHERE ItemID = :ItemID</query></report>",
+         "the query's :ItemID names no declared parameter"},
+        {"textparam.rpt",
+         "<report><reportHeader>\n<text>{@Location}</text></reportHeader></report>",
+         "line 2: {@Location} names no declared parameter"},
+        {"pagenumber.rpt",
+         "<report><reportHeader><text>Page {PageNumber}</text></reportHeader>"
+         "</report>",
+         "{PageNumber} belongs in the page header or page footer"},
+        {"type.rpt", "<report><parameter name=\"@X\" type=\"money\"/></report>",
+         "unknown parameter type \"money\""},
+        {"twice.rpt", "<report><parameter name=\"@X\"/><parameter name=\"@x\"/></report>",
+         "the parameter \"@x\" is declared twice"},
+        {"default.rpt", "<report><parameter name=\"@X\" type=\"date\" default=\"soon\"/></report>",
+         "the default \"soon\" does not suit a date parameter"},
+        {"brace.rpt", "<report><reportHeader><text>{Name</text></reportHeader></report>",
+         "a \"{\" without its \"}\""},
+    };
+    for (const auto &c : cases) {
+        const QString path = writeReport(QLatin1String(c.name), QLatin1String(c.text));
+        try {
+            Report::open(path);
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const ReportError &e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Report file \"%1\"").arg(path)))
+                << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QLatin1String(c.problem))) << e.text().toStdString();
+        }
+    }
+    try {
+        Report::open(dir.filePath(QStringLiteral("missing.rpt")));
+        ADD_FAILURE() << "a missing file was opened";
+    } catch (const ReportError &e) {
+        EXPECT_TRUE(e.text().contains(dir.filePath(QStringLiteral("missing.rpt"))));
+    }
+}
+
+TEST_F(ReportRuntimeTest, DataFaultsAreNamedWhenTheReportFills)
+{
+    addStock();
+    // A field the query does not give, in a column and in a text.
+    const QString column = writeReport(
+        QStringLiteral("column.rpt"),
+        QStringLiteral("<report><query>SELECT ItemID, ItemName FROM tbInvMaster</query>"
+                       "<columns><column field=\"ItemID\"/><column field=\"Price\"/></columns>"
+                       "</report>"));
+    const QString text = writeReport(
+        QStringLiteral("text.rpt"),
+        QStringLiteral("<report><query>SELECT ItemID FROM tbInvMaster</query>"
+                       "<reportFooter><text>{Total:#,##0}</text></reportFooter></report>"));
+    const QString sql = writeReport(
+        QStringLiteral("sql.rpt"),
+        QStringLiteral("<report><query>SELECT Nothing FROM tbNoSuchTable</query></report>"));
+    const QString sub = writeReport(
+        QStringLiteral("sub.rpt"), QStringLiteral("<report><reportFooter><subreport name=\"Lines\">"
+                                                  "<query>SELECT ItemID FROM tbInvMaster</query>"
+                                                  "<columns><column field=\"Qty\"/></columns>"
+                                                  "</subreport></reportFooter></report>"));
+    const struct {
+        QString path;
+        QString problem;
+    } cases[] = {
+        {column, QStringLiteral(": the field \"Price\" is not in its data (its query gives "
+                                "ItemID, ItemName)")},
+        {text, QStringLiteral(": the field \"Total\" is not in its data")},
+        {sql, QStringLiteral(": its query failed: ")},
+        {sub, QStringLiteral(", subreport \"Lines\": the field \"Qty\" is not in its data")},
+    };
+    for (const auto &c : cases) {
+        auto report = open(c.path);
+        try {
+            report->pages();
+            ADD_FAILURE() << c.path.toStdString() << " filled";
+        } catch (const ReportError &e) {
+            // PostgreSQL gives unquoted column names in lower case.
+            EXPECT_TRUE(e.text().startsWith(
+                QStringLiteral("Report file \"%1\"").arg(c.path) + c.problem, Qt::CaseInsensitive))
+                << e.text().toStdString();
+        }
+    }
+}
+
+TEST_F(ReportRuntimeTest, ParametersReachTheQueryByName)
+{
+    addStock();
+    const QString path = writeReport(
+        QStringLiteral("params.rpt"),
+        QStringLiteral("<report>\n"
+                       "<parameter name=\"@Location\" type=\"text\"/>\n"
+                       "<parameter name=\"@MinQty\" type=\"number\" default=\"30\"/>\n"
+                       "<query>SELECT ItemID FROM tbInvent WHERE LocationID = :Location "
+                       "AND OnHand >= :MinQty AND OnHand >= :minqty ORDER BY ItemID</query>\n"
+                       "<columns><column field=\"ItemID\"/></columns></report>"));
+    auto report = open(path);
+    ASSERT_EQ(report->parameterFieldCount(), 2);
+    EXPECT_EQ(report->parameterField(0).fullName(), QStringLiteral("{?@Location}"));
+    // A code passed with a trailing blank still finds its rows; the default fills the other.
+    report->parameterField(0).addCurrentValue(QStringLiteral("L1 "));
+    EXPECT_EQ(report->output().body.size(), 11 + 6 + 16);
+    report->parameterField(1).addCurrentValue(44.0);
+    EXPECT_EQ(rowTexts(report->output(), OutputRow::Detail),
+              QStringList({QStringLiteral("C044"), QStringLiteral("C045")}));
+    // Values of the wrong kind are refused.
+    EXPECT_THROW(report->parameterField(1).addCurrentValue(QStringLiteral("abc")), ReportError);
+    EXPECT_THROW(report->parameterField(0).addCurrentValue(12), ReportError);
+}
+
+TEST_F(ReportRuntimeTest, ListReportCutsIntoPagesWithHeadingsSubtotalsAndTotals)
+{
+    addStock();
+    auto report = open(programReport(QStringLiteral("rptStockValueByClass.rpt")));
+    report->setReportText(1, QStringLiteral("ST. AGATHA GENERAL HOSPITAL"));
+    report->setReportText(2, QStringLiteral("1200 RIVERSIDE AVENUE"));
+    report->parameterField(0).addCurrentValue(QStringLiteral("L1"));
+
+    const ReportOutput &out = report->output();
+    EXPECT_EQ(rowTexts(out, OutputRow::GroupHeader),
+              QStringList({QStringLiteral("ANTIBIOTICS"), QStringLiteral("BANDAGES"),
+                           QStringLiteral("CATHETERS")}));
+    // Value is 2.50 a piece: 2.5 x (1 + ... + n) per class.
+    EXPECT_EQ(rowTexts(out, OutputRow::GroupFooter),
+              QStringList({QStringLiteral("Total ANTIBIOTICS|2,050.00"),
+                           QStringLiteral("Total BANDAGES|1,575.00"),
+                           QStringLiteral("Total CATHETERS|2,587.50")}));
+    const QStringList totals = rowTexts(out, OutputRow::Totals);
+    ASSERT_EQ(totals.size(), 2);
+    EXPECT_EQ(totals.at(0), QStringLiteral("GRAND TOTAL|6,212.50"));
+    // The subreport shows every location by its own default.
+    EXPECT_EQ(totals.at(1), QStringLiteral("ALL LOCATIONS|120|6,212.50"));
+    EXPECT_TRUE(
+        rowTexts(out, OutputRow::Detail)
+            .contains(QStringLiteral("A001|ANTIBIOTICS ITEM 001|WARD ONE|03/15/2027|1|2.50|2.50")));
+
+    const PaginatedReport &pages = report->pages();
+    ASSERT_EQ(pages.pages.size(), 3);
+    for (int p = 0; p < pages.pages.size(); ++p) {
+        const QStringList texts = pageTexts(pages.pages.at(p));
+        EXPECT_EQ(texts.count(QStringLiteral("Item Name")), 1) << "page " << p + 1;
+        EXPECT_TRUE(texts.contains(QStringLiteral("Page %1 of 3").arg(p + 1)));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Stock on hand and value by classification")));
+    }
+    EXPECT_EQ(pageTexts(pages.pages.first()).first(),
+              QStringLiteral("ST. AGATHA GENERAL HOSPITAL"));
+    EXPECT_EQ(pageTexts(pages.pages.last()).last(), QStringLiteral("Page 3 of 3"));
+    ASSERT_EQ(pages.groupTree.size(), 3);
+    EXPECT_EQ(pages.groupTree.at(0).page, 1);
+    EXPECT_EQ(pages.groupTree.at(2).label, QStringLiteral("CATHETERS"));
+    EXPECT_EQ(pages.groupTree.at(2).page, 2);
+}
+
+TEST_F(ReportRuntimeTest, ExportsCarryThePagesFiguresAndDates)
+{
+    addStock();
+    auto report = open(programReport(QStringLiteral("rptStockValueByClass.rpt")));
+    report->parameterField(0).addCurrentValue(QStringLiteral("L1"));
+
+    const QString pdf = dir.filePath(QStringLiteral("stock.pdf"));
+    exportPdf(*report, pdf);
+    QFile pf(pdf);
+    ASSERT_TRUE(pf.open(QIODevice::ReadOnly));
+    const QByteArray pdfBytes = pf.readAll();
+    EXPECT_TRUE(pdfBytes.startsWith("%PDF-"));
+    EXPECT_TRUE(pdfBytes.trimmed().endsWith("%%EOF"));
+    EXPECT_EQ(QString::fromLatin1(pdfBytes).count(
+                  QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))),
+              report->pageCount());
+
+    const QString xlsx = dir.filePath(QStringLiteral("stock.xlsx"));
+    exportXlsx(*report, xlsx);
+    const QMap<QString, QByteArray> zip = readZipEntries(xlsx);
+    ASSERT_TRUE(zip.contains(QStringLiteral("xl/worksheets/sheet1.xml")));
+    // Shared strings by index, then each cell by its reference.
+    QStringList strings;
+    QXmlStreamReader ss(zip.value(QStringLiteral("xl/sharedStrings.xml")));
+    while (!ss.atEnd()) {
+        if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == QLatin1String("t"))
+            strings << ss.readElementText();
+    }
+    struct Cell {
+        QString type;
+        QString value;
+        int style = 0;
+    };
+    QMap<QString, Cell> cells;
+    QXmlStreamReader sheet(zip.value(QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString ref;
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (sheet.isStartElement() && sheet.name() == QLatin1String("c")) {
+            ref = sheet.attributes().value(QLatin1String("r")).toString();
+            cells[ref].type = sheet.attributes().value(QLatin1String("t")).toString();
+            cells[ref].style = sheet.attributes().value(QLatin1String("s")).toInt();
+        } else if (sheet.isStartElement() && sheet.name() == QLatin1String("v")) {
+            const QString v = sheet.readElementText();
+            cells[ref].value = cells[ref].type == QLatin1String("s") ? strings.value(v.toInt()) : v;
+        }
+    }
+    // Find the row of item A001 and the grand total row by their texts.
+    QString itemRow, totalRow;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        const QString row = it.key().mid(1);
+        if (it.value().value == QLatin1String("A001"))
+            itemRow = row;
+        if (it.value().value == QLatin1String("GRAND TOTAL"))
+            totalRow = row;
+    }
+    ASSERT_FALSE(itemRow.isEmpty());
+    ASSERT_FALSE(totalRow.isEmpty());
+    const Cell onHand = cells.value(QStringLiteral("E") + itemRow);
+    const Cell value = cells.value(QStringLiteral("G") + itemRow);
+    const Cell expiry = cells.value(QStringLiteral("D") + itemRow);
+    const Cell total = cells.value(QStringLiteral("G") + totalRow);
+    EXPECT_TRUE(onHand.type.isEmpty()); // a number, not a text
+    EXPECT_EQ(onHand.value.toDouble(), 1.0);
+    EXPECT_EQ(value.value.toDouble(), 2.5);
+    EXPECT_TRUE(total.type.isEmpty());
+    EXPECT_EQ(total.value.toDouble(), 6212.5);
+    // Dates are day numbers with a date format.
+    EXPECT_TRUE(expiry.type.isEmpty());
+    EXPECT_EQ(expiry.value.toLongLong(), QDate(1899, 12, 30).daysTo(QDate(2027, 3, 15)));
+    const QByteArray styles = zip.value(QStringLiteral("xl/styles.xml"));
+    EXPECT_TRUE(styles.contains("formatCode=\"mm/dd/yyyy\""));
+    EXPECT_TRUE(styles.contains("formatCode=\"#,##0.00\""));
+
+    const QString rtf = dir.filePath(QStringLiteral("stock.rtf"));
+    exportRtf(*report, rtf);
+    QFile rf(rtf);
+    ASSERT_TRUE(rf.open(QIODevice::ReadOnly));
+    const QByteArray rtfBytes = rf.readAll();
+    EXPECT_TRUE(rtfBytes.startsWith("{\\rtf1"));
+    int depth = 0;
+    bool closedEarly = false;
+    for (qsizetype i = 0; i < rtfBytes.size(); ++i) {
+        const char ch = rtfBytes.at(i);
+        if (ch == '\\') {
+            ++i; // an escaped brace or backslash
+            continue;
+        }
+        if (ch == '{')
+            ++depth;
+        if (ch == '}' && --depth == 0 && rtfBytes.mid(i + 1).trimmed().size() > 0)
+            closedEarly = true;
+    }
+    EXPECT_EQ(depth, 0);
+    EXPECT_FALSE(closedEarly);
+    EXPECT_TRUE(rtfBytes.contains("Total CATHETERS"));
+    EXPECT_TRUE(rtfBytes.contains("6,212.50"));
+    EXPECT_TRUE(rtfBytes.contains("\\trhdr"));
+    EXPECT_TRUE(rtfBytes.contains("{\\field{\\*\\fldinst PAGE}"));
+}

@@ -2,6 +2,7 @@
 #include "core/modzevororoz.h"
 #include "core/corewindows.h"
 #include "core/procedures.h"
+#include "mainwindow/procedures.h"
 #include "mainwindow/registration.h"
 #include "platform/forms/messageservice.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(ZEV_VERSION));
 
     registerCoreProcedures();
+    registerMainWindowProcedures();
     registerCoreWindows();
     registerMainWindows();
     LoginSetup = [](clsCurrentUser &user) {

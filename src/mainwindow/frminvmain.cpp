@@ -1,40 +1,453 @@
 #include "mainwindow/frminvmain.h"
 
+#include "core/clsemployee.h"
+#include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
+#include "core/localsettings.h"
 #include "core/modzevororoz.h"
+#include "core/reportfiles.h"
+#include "core/userlog.h"
+#include "core/userrights.h"
+#include "mainwindow/agentcontrol.h"
+#include "mainwindow/alertbutton.h"
+#include "mainwindow/pictures.h"
+#include "platform/forms/messageservice.h"
+#include "platform/forms/windowregistry.h"
+#include "reporting/engine/reportengine.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
+#include <QLocale>
+#include <QLockFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVersionNumber>
+
+namespace
+{
+
+// Twips are 1/1440 inch; windows are laid out at 15 twips to the pixel.
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
+
+QString &copyLockPath()
+{
+    static QString path;
+    return path;
+}
+
+} // namespace
 
 frmInvMain::frmInvMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmInvMain"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Zevororoz"));
-    resize(1024, 700);
+    // The design caption is a single blank; the load appends the version.
+    setWindowTitle(QStringLiteral(" "));
+    setWindowIcon(programIcon());
 
     mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setBackground(Qt::white);
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setCentralWidget(mdiArea);
+    WindowRegistry::setMdiArea(mdiArea);
 
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuExit = file->addAction(QStringLiteral("E&xit"));
-    mnuExit->setObjectName(QStringLiteral("mnuExit"));
-    connect(mnuExit, &QAction::triggered, this, &frmInvMain::mnuExit_Click);
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+    connectCommands();
 
-    sbEmployee = new QLabel(CurrentUser ? CurrentUser->Employeename : QString(), this);
-    sbServer = new QLabel(CurrentUser ? CurrentUser->ServerName : QString(), this);
-    sbClient = new QLabel(ClientName, this);
-    statusBar()->addWidget(sbEmployee, 1);
-    statusBar()->addPermanentWidget(sbServer);
-    statusBar()->addPermanentWidget(sbClient);
+    agtPeedy = new AgentControl(this);
+    connect(agtPeedy, &AgentControl::DblClick, this, &frmInvMain::agtPeedy_DblClick);
+
+    const std::pair<FormTimer *, void (frmInvMain::*)()> timers[] = {
+        {&tmrPeedyNotice, &frmInvMain::tmrPeedyNotice_Timer},
+        {&tmrPeedy, &frmInvMain::tmrPeedy_Timer},
+        {&tmrPurchaseRequest, &frmInvMain::tmrPurchaseRequest_Timer},
+        {&tmrPurchaseRequestCheck, &frmInvMain::tmrPurchaseRequestCheck_Timer},
+        {&tmrZevororozRequestCheck, &frmInvMain::tmrZevororozRequestCheck_Timer},
+        {&tmrZevororozRequest, &frmInvMain::tmrZevororozRequest_Timer},
+        {&tmrZevororozReturnCheck, &frmInvMain::tmrZevororozReturnCheck_Timer},
+        {&tmrZevororozReturn, &frmInvMain::tmrZevororozReturn_Timer},
+        {&tmrChkForOrder, &frmInvMain::tmrChkForOrder_Timer},
+        {&tmrPromptForOrder, &frmInvMain::tmrPromptForOrder_Timer},
+        {&tmrExpire, &frmInvMain::tmrExpire_Timer},
+        {&tmrExpireBlink, &frmInvMain::tmrExpireBlink_Timer},
+    };
+    for (const auto &[timer, handler] : timers)
+        connect(timer, &FormTimer::Timer, this, handler);
+
+    // Client area of 16,395 by 9,615 twips below the menu bar.
+    resize(px(16395), px(9615) + menuBar()->sizeHint().height());
 }
 
-void frmInvMain::mnuExit_Click()
+frmInvMain::~frmInvMain() = default;
+
+void frmInvMain::buildToolbar()
 {
-    runEvent(QStringLiteral("prjStockroom.frmInvMain.mnuExit_Click"), [this](Proc &p) {
+    Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setIconSize(QSize(32, 32));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    Toolbar1->setFixedHeight(px(600));
+
+    struct ButtonRow {
+        const char *key;
+        int image;
+        const char *tooltip;
+    };
+    const ButtonRow rows[] = {
+        {"RIV", 7, "Purchase Requisition"},    {"PurchaseOrder", 6, "Purchase Ordering"},
+        {"Purchase", 1, "Purchase Recording"}, {"Withdraw", 2, "Withdrawal Posting"},
+        {"Return", 3, "Return to Supplier"},   {nullptr, 0, nullptr},
+        {"StockCard", 4, "Stock Card"},        {"Count", 5, "Adjust Physical Count"},
+    };
+    for (const ButtonRow &row : rows) {
+        QAction *button = nullptr;
+        if (!row.key) {
+            button = Toolbar1->addSeparator();
+        } else {
+            button =
+                Toolbar1->addAction(QIcon(ImageList2(row.image)), QString::fromLatin1(row.tooltip));
+            button->setData(QString::fromLatin1(row.key));
+            button->setObjectName(QStringLiteral("Toolbar1_") + QString::fromLatin1(row.key));
+            button->setToolTip(QString::fromLatin1(row.tooltip));
+            connect(button, &QAction::triggered, this,
+                    [this, button] { Toolbar1_ButtonClick(button); });
+        }
+        m_buttons.append(button);
+    }
+
+    // The alert and tool buttons sit to the right of the buttons, at their places in twips
+    // counted from the rounds button's left edge.
+    auto *strip = new QWidget(Toolbar1);
+    strip->setObjectName(QStringLiteral("alertStrip"));
+    strip->setFixedSize(px(12205 - 4200 + 60), px(600));
+    const auto place = [strip](AlertButton *b, const char *name, int left, int top, int width,
+                               int height) {
+        b->setParent(strip);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(px(left - 4200), px(top), px(width), px(height));
+    };
+    cmdRounds = new AlertButton;
+    place(cmdRounds, "cmdRounds", 4200, 0, 540, 540);
+    cmdRounds->setIcon(QIcon(roundsPicture()));
+    cmdRounds->setIconSize(QSize(32, 32));
+    cmdRounds->setToolTip(QStringLiteral("Rounds Setup"));
+    cmdRounds->setVisible(false);
+
+    cmdForOrder = new AlertButton;
+    place(cmdForOrder, "cmdForOrder", 4935, 120, 2160, 315);
+    cmdForOrder->setText(QStringLiteral("For Order"));
+    cmdForOrder->setBackColor(0xC0C0FF);
+    cmdForOrder->setVisible(false);
+
+    cmdExpiring = new AlertButton;
+    place(cmdExpiring, "cmdExpiring", 7245, 120, 2160, 315);
+    cmdExpiring->setText(QStringLiteral("Expiring Drugs"));
+    cmdExpiring->setBackColor(0xC0E0FF);
+
+    cmdPurchaseRequest = new AlertButton;
+    place(cmdPurchaseRequest, "cmdPurchaseRequest", 9555, 135, 2160, 315);
+    cmdPurchaseRequest->setText(QStringLiteral("Purchase Request"));
+    cmdPurchaseRequest->setBackColor(0xFFFF00);
+    cmdPurchaseRequest->setVisible(false);
+
+    cmdZevororozRequest = new AlertButton;
+    place(cmdZevororozRequest, "cmdZevororozRequest", 11880, 120, 2325, 315);
+    cmdZevororozRequest->setText(QStringLiteral("Special Area Request"));
+    cmdZevororozRequest->setBackColor(0xFFC0C0);
+    cmdZevororozRequest->setVisible(false);
+    strip->setFixedWidth(px(11880 + 2325 - 4200));
+    Toolbar1->addWidget(strip);
+
+    connect(cmdRounds, &QPushButton::clicked, this, &frmInvMain::cmdRounds_Click);
+    connect(cmdForOrder, &QPushButton::clicked, this, &frmInvMain::cmdForOrder_Click);
+    connect(cmdExpiring, &QPushButton::clicked, this, &frmInvMain::cmdExpiring_Click);
+    connect(cmdPurchaseRequest, &QPushButton::clicked, this, &frmInvMain::cmdPurchaseRequest_Click);
+    connect(cmdZevororozRequest, &QPushButton::clicked, this,
+            &frmInvMain::cmdZevororozRequest_Click);
+}
+
+void frmInvMain::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFixedHeight(px(375));
+    bar->setSizeGripEnabled(false);
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setPointSize(9);
+    bar->setFont(font);
+    // The employee's panel takes what the others leave; they keep their widths unless their
+    // text needs more.
+    const auto panel = [this, bar](const char *name, int widthTwips, bool stretch = false) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setMinimumWidth(px(widthTwips));
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(label, stretch ? 1 : 0);
+        return label;
+    };
+    sbEmployee = panel("sbEmployee", 3000, true);
+    sbServer = panel("sbServer", 1440);
+    sbClient = panel("sbClient", 1440);
+    sbDate = panel("sbDate", 960);
+    sbTime = panel("sbTime", 720);
+    sbCaps = panel("sbCaps", 510);
+    sbNum = panel("sbNum", 510);
+    sbIns = panel("sbIns", 405);
+    for (QLabel *l : {sbDate, sbTime, sbCaps, sbNum, sbIns})
+        l->setAlignment(Qt::AlignCenter);
+    sbCaps->setText(QStringLiteral("CAPS"));
+    sbNum->setText(QStringLiteral("NUM"));
+    sbIns->setText(QStringLiteral("INS"));
+    m_clock = new QTimer(this);
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &frmInvMain::updateClock);
+    m_clock->start();
+    updateClock();
+}
+
+void frmInvMain::updateClock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    sbDate->setText(QLocale().toString(now.date(), QLocale::ShortFormat));
+    sbTime->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
+}
+
+QAction *frmInvMain::Button(int position) const
+{
+    return position >= 1 && position <= m_buttons.size() ? m_buttons[position - 1] : nullptr;
+}
+
+QPixmap frmInvMain::ImageList2(int index) const
+{
+    return toolbarImage(index);
+}
+
+void frmInvMain::setCopyLockFile(const QString &path)
+{
+    copyLockPath() = path;
+}
+
+bool frmInvMain::anotherCopyRunning()
+{
+    QString path = copyLockPath();
+    if (path.isEmpty()) {
+        const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+        path = QDir::temp().filePath(QStringLiteral("zevororoz-%1.lock").arg(user));
+    }
+    // Every copy holds the lock while it runs, so a later copy can see it; a copy that ended
+    // without releasing it leaves a stale lock, which the next one takes over.
+    m_copyLock = std::make_unique<QLockFile>(path);
+    m_copyLock->setStaleLockTime(0);
+    if (m_copyLock->tryLock(0))
+        return false;
+    m_copyLock.reset();
+    return true;
+}
+
+void frmInvMain::setVisible(bool visible)
+{
+    if (visible && !m_loaded)
+        MDIForm_Load();
+    // A refused second copy never appears.
+    if (visible && m_refused)
+        return;
+    QMainWindow::setVisible(visible);
+}
+
+void frmInvMain::MDIForm_Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    runEvent(QStringLiteral("prjStockroom.frmInvMain.MDIForm_Load"), [this](Proc &p) {
+        Connection &conn = *CurrentUser->SQLConnection();
+        const clsInvSwitches &sw = InvSwitches();
+
         p.at(100);
-        close();
+        const bool otherCopy = anotherCopyRunning();
+        if (IsLoadProgram && otherCopy) {
+            m_refused = true;
+            Msg::information(QStringLiteral("Zevororoz program is Already Loaded"),
+                             QStringLiteral("MESSAGE"));
+            if (EndProgram)
+                EndProgram();
+            else
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            return;
+        }
+        p.at(102);
+        SaveUserLog(QStringLiteral("Login User : ") + CurrentUser->Employeename);
+        p.at(104);
+        loadLocalSettings();
+        p.at(106);
+        const QString picture = BuildPath(programFolder(), QStringLiteral("Zevororoz.jpg"));
+        if (FileExists(picture)) {
+            const QPixmap background(picture);
+            if (!background.isNull())
+                mdiArea->setBackground(background);
+        }
+        p.at(108);
+        InvSwitches().load(conn);
+        p.at(110);
+        GetMenuRights();
+        p.at(112);
+        GetReportRights();
+        p.at(114);
+        if (sw.Switch117())
+            mnuAuditTrail->setVisible(true);
+        mnuRoute->setVisible(sw.Switch109());
+        p.at(116);
+        if (ClientName == QLatin1String("KPE") || sw.Switch90()) {
+            if (ClientName != QLatin1String("KPE"))
+                cmdZevororozRequest->setText(QStringLiteral("Zevororoz Request"));
+            tmrZevororozRequestCheck.setEnabled(true);
+            tmrZevororozRequestCheck_Timer();
+        }
+        p.at(118);
+        if (sw.Switch91()) {
+            tmrZevororozReturnCheck.setEnabled(true);
+            tmrZevororozReturnCheck_Timer();
+        }
+        p.at(120);
+        if (isPOTransaction) {
+            tmrPurchaseRequestCheck.setEnabled(true);
+            tmrPurchaseRequestCheck_Timer();
+        }
+        p.at(122);
+        mnuWithdrawCorrection->setVisible(sw.Switch78());
+        p.at(124);
+        tmrChkForOrder.setEnabled(sw.Switch55());
+        if (sw.Switch55())
+            tmrChkForOrder_Timer();
+        p.at(126);
+        tmrExpire.setEnabled(sw.Switch13());
+        if (sw.Switch13())
+            tmrExpire_Timer();
+        p.at(128);
+        mnuLeadTime->setVisible(ClientName == QLatin1String("KPE"));
+        mnuInvListPerItem->setVisible(ClientName == QLatin1String("KPE"));
+        p.at(130);
+        const QString dept = CurrentUser->PasswordDeptCode;
+        const bool administers = dept == QLatin1String("00") || dept == QLatin1String("4");
+        mnuSep1001->setVisible(administers);
+        mnuUserSettings->setVisible(administers);
+        p.at(132);
+        if (sw.Switch60())
+            mnuReversedTransaction->setVisible(true);
+        p.at(134);
+        sbEmployee->setText(QStringLiteral("     ") + CurrentUser->Employeename);
+        sbServer->setText(CurrentUser->ServerName);
+        sbClient->setText(ClientName);
+        p.at(136);
+        const QVersionNumber version =
+            QVersionNumber::fromString(QCoreApplication::applicationVersion());
+        setWindowTitle(windowTitle() + QStringLiteral(" v%1.%2.%3")
+                                           .arg(version.majorVersion())
+                                           .arg(version.minorVersion())
+                                           .arg(version.microVersion()));
+        p.at(138);
+        if (QWidget *saying = WindowRegistry::instance(QStringLiteral("frmTemp")))
+            WindowRegistry::showChild(saying);
+        p.at(140);
+        applyMenuRules();
+        p.at(142);
+        if (IsSwitchOn(QStringLiteral("243")))
+            agtPeedy->Load(QStringLiteral("peedy"),
+                           BuildPath(programFolder(), QStringLiteral("peedy.acs")));
+        p.at(144);
+        if (IsSwitchOn(QStringLiteral("241")))
+            cmdRounds->setVisible(true);
     });
+}
+
+void frmInvMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loaded && !m_refused &&
+        !m_unloaded)
+        MDIForm_Activate();
+}
+
+void frmInvMain::MDIForm_Activate()
+{
+    // A switch that cannot be read leaves the assistant as it is.
+    ignoreErrors([this] {
+        if (IsSwitchOn(QStringLiteral("243")))
+            tmrPeedyNotice_Timer();
+    });
+}
+
+void frmInvMain::closeEvent(QCloseEvent *event)
+{
+    if (!m_loaded || m_refused || m_unloaded) {
+        event->accept();
+        return;
+    }
+    // The child windows close first; one that refuses keeps the program open.
+    mdiArea->closeAllSubWindows();
+    const QList<QMdiSubWindow *> children = mdiArea->subWindowList();
+    for (QMdiSubWindow *child : children) {
+        if (child->isVisible()) {
+            event->ignore();
+            return;
+        }
+    }
+    MDIForm_Unload();
+    // Windows opened beside the main window end with it.
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (w != this && w->isVisible() && !qobject_cast<QMenu *>(w))
+            w->close();
+    }
+    event->accept();
+}
+
+void frmInvMain::MDIForm_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    for (FormTimer *t :
+         {&tmrPeedyNotice, &tmrPeedy, &tmrPurchaseRequest, &tmrPurchaseRequestCheck,
+          &tmrZevororozRequestCheck, &tmrZevororozRequest, &tmrZevororozReturnCheck,
+          &tmrZevororozReturn, &tmrChkForOrder, &tmrPromptForOrder, &tmrExpire, &tmrExpireBlink})
+        t->setEnabled(false);
+    runEvent(QStringLiteral("prjStockroom.frmInvMain.MDIForm_Unload"), [](Proc &p) {
+        p.at(100);
+        SaveUserLog(QStringLiteral("Logout User : ") + CurrentUser->Employeename);
+        p.at(102);
+        CurrentReport.reset();
+        releaseDefaultEmployee();
+    });
+}
+
+QString frmInvMain::elapsedText(const QDateTime &start, const QDateTime &end)
+{
+    qint64 seconds = (start.isValid() && end.isValid()) ? start.secsTo(end) : 0;
+    if (seconds < 0)
+        seconds = 0;
+    // Only the hours beyond whole days show, as a time of day would.
+    const qint64 hours = (seconds / 3600) % 24;
+    return QStringLiteral("%1:%2:%3")
+        .arg(hours, 2, 10, QLatin1Char('0'))
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }

@@ -1,37 +1,37 @@
 #include "mainwindow/frmwelcome.h"
 
-#include "core/modzevororoz.h"
+#include "mainwindow/pictures.h"
 
 #include <QGuiApplication>
-#include <QLabel>
+#include <QPainter>
 #include <QScreen>
-#include <QVBoxLayout>
 
 frmWelcome::frmWelcome(QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmWelcome"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto *title = new QLabel(QStringLiteral("Zevororoz"), this);
-    QFont f = title->font();
-    f.setPointSize(f.pointSize() * 2);
-    f.setBold(true);
-    title->setFont(f);
-    auto *hospital = new QLabel(HospitalName, this);
-    auto *who = new QLabel(
-        CurrentUser ? QStringLiteral("Welcome, ") + CurrentUser->Employeename : QString(), this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(40, 30, 40, 30);
-    for (QLabel *l : {title, hospital, who}) {
-        l->setAlignment(Qt::AlignCenter);
-        layout->addWidget(l);
-    }
-    adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    tmrSplashScreen.setInterval(2500);
+    // 6705 by 3195 twips.
+    setFixedSize(447, 213);
+    tmrSplashScreen.setInterval(500);
     connect(&tmrSplashScreen, &QTimer::timeout, this, &frmWelcome::tmrSplashScreen_Timer);
     tmrSplashScreen.start();
+}
+
+void frmWelcome::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+void frmWelcome::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setPen(QColor(0x11, 0x4B, 0x5F));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.drawPixmap(0, 0, emblemPicture(size(), true));
 }
 
 void frmWelcome::tmrSplashScreen_Timer()

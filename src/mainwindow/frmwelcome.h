@@ -3,8 +3,8 @@
 #include <QTimer>
 #include <QWidget>
 
-// The welcome splash shown above the main window at start; it closes itself on its timer's
-// first tick.
+// The welcome splash shown above the main window at start: a borderless picture in the middle
+// of the screen that closes itself on its timer's first tick, half a second after it is shown.
 class frmWelcome : public QWidget
 {
     Q_OBJECT
@@ -13,4 +13,8 @@ public:
 
     QTimer tmrSplashScreen;
     void tmrSplashScreen_Timer();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 };

@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the main window and its start-up windows with the window registry.
+// Registers the main window and the small windows of the main window's menus and start with
+// the window registry.
 void registerMainWindows();

@@ -107,7 +107,7 @@ TEST_F(StartupTest, DemoAdministratorReachesTheMainWindow)
     auto *main = qobject_cast<frmInvMain *>(WindowRegistry::existing(QStringLiteral("frmInvMain")));
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(main->sbEmployee->text(), QStringLiteral("ADMINISTRATOR, SYSTEM"));
+    EXPECT_EQ(main->sbEmployee->text(), QStringLiteral("     ADMINISTRATOR, SYSTEM"));
     EXPECT_NE(WindowRegistry::existing(QStringLiteral("frmWelcome")), nullptr);
 }
 

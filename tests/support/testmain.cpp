@@ -1,5 +1,6 @@
 #include "core/corewindows.h"
 #include "core/procedures.h"
+#include "mainwindow/procedures.h"
 #include "platform/settings/settingsstore.h"
 
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     QTemporaryDir settingsDir;
     SettingsStore::useFile(settingsDir.filePath(QStringLiteral("settings.ini")));
     registerCoreProcedures();
+    registerMainWindowProcedures();
     registerCoreWindows();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

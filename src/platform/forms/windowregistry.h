@@ -1,12 +1,28 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
+
+class QDialog;
+class QMdiArea;
+class QMdiSubWindow;
 
 // Windows by name: each subsystem registers the windows it builds, and others open them
 // without depending on that subsystem. Every window has one shared instance, created on first
 // use and kept for the run (deleted when the window deletes itself on close).
+//
+// What an opener hands a window it does not know by class:
+// - selector values are Qt properties of the window class (Q_PROPERTY), set before the window
+//   is shown; a window reads them when it is shown, so values set before the show are the ones
+//   its opening sees;
+// - controls are found by object name; element n of a control array is named "<array>_<n>"
+//   (element 3 of Label1 is "Label1_3");
+// - operations such as ShowForm or ShowDialog are Q_INVOKABLE methods taking values.
+// A window that closes without deleting itself keeps its instance and its properties; the next
+// show opens it again.
 namespace WindowRegistry
 {
 
@@ -15,12 +31,48 @@ using Factory = std::function<QWidget *()>;
 void add(const QString &name, Factory factory);
 bool has(const QString &name);
 // The shared instance, created on first use; null when no window of that name is registered.
-QWidget *instance(const QString &name);
+// `copy` 1, 2, ... names further shared instances of the same window class (two lists of one
+// kind side by side), each created on its first use.
+QWidget *instance(const QString &name, int copy = 0);
 // The shared instance if it exists, without creating it.
-QWidget *existing(const QString &name);
-// Shows the shared instance modeless and brings it to the front; null when not registered.
+QWidget *existing(const QString &name, int copy = 0);
+// Shows the shared instance modeless as a top-level window and brings it to the front; null
+// when not registered.
 QWidget *show(const QString &name);
 // Forgets every instance (deleting them) and every factory; for tests.
 void reset();
+
+// The multiple-document area child windows open in; the main window sets it, and it is
+// forgotten when the area goes.
+void setMdiArea(QMdiArea *area);
+QMdiArea *mdiArea();
+
+// Shows a window modeless inside the multiple-document area (its frame is made on the first
+// show and kept; a borderless window gets a borderless frame), brings it to the front and
+// activates it. Without an area it opens as a top-level window. Returns the frame, or null.
+QMdiSubWindow *showChild(QWidget *window);
+// The frame of a child window; null when it has none.
+QMdiSubWindow *childFrame(QWidget *window);
+// Shows a window modeless as a top-level window and brings it to the front.
+void showModeless(QWidget *window);
+// Moves a window (its frame when it is a child window) to a position in pixels.
+void moveWindow(QWidget *window, const QPoint &pos);
+// Shows a dialog modally through the modal runner and returns its result. Throws AppError when
+// the window is not a dialog, since only dialogs can be modal.
+int execModal(QWidget *window);
+
+// Sets a Qt property the window class declares. Throws AppError naming the window and the
+// property when the class has no such property or refuses the value.
+void setProperty(QWidget *window, const char *property, const QVariant &value);
+// Sets the property only when the class declares it; false when it does not.
+bool setPropertyIfDeclared(QWidget *window, const char *property, const QVariant &value);
+// Reads a declared property; throws AppError when the class has none of that name.
+QVariant property(QWidget *window, const char *property);
+// The child widget of that object name. Throws AppError when the window has none.
+QWidget *control(QWidget *window, const QString &objectName);
+// Calls a Q_INVOKABLE method (or slot) by name with values converted to its parameter types,
+// and returns its result (invalid for void). Throws AppError when the window has no method of
+// that name taking that many arguments, or a value does not convert.
+QVariant invoke(QWidget *window, const char *method, const QVariantList &args = {});
 
 } // namespace WindowRegistry

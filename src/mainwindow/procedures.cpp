@@ -1,0 +1,296 @@
+#include "mainwindow/procedures.h"
+
+#include "platform/db/procedures.h"
+
+#include <QDate>
+
+namespace
+{
+
+// The server's date: alerts count days as the database does, not as the workstation's clock.
+QDate serverDate(Connection &conn)
+{
+    return dbvalue::toDateTime(conn.scalar(QStringLiteral("SELECT GETDATE()"))).date();
+}
+
+// Inventory requests (isReturn 0) or returns (1) that a department has verified and this
+// program has not yet taken into a transfer, one row per document, for the locations the
+// employee may work in. An empty status asks for the pending ones (no status yet, or 'C': the
+// transfer made from it was deleted); any other status for the documents in that status.
+Recordset listWithdrawalDocuments(ProcedureCall &call, bool returns)
+{
+    const QString status = call.text(QStringLiteral("@Status")).trimmed();
+    QString document = call.text(QStringLiteral("@DocumentNumber")).trimmed();
+    if (document.isEmpty())
+        document = QStringLiteral("%");
+    QString location = call.text(QStringLiteral("@LocationID")).trimmed();
+    if (location.isEmpty())
+        location = QStringLiteral("%");
+
+    Params params{{QStringLiteral("isReturn"), returns ? 1 : 0},
+                  {QStringLiteral("employee"), call.text(QStringLiteral("@EmployeeID")).trimmed()},
+                  {QStringLiteral("document"), document},
+                  {QStringLiteral("location"), location}};
+    QString statusFilter =
+        QStringLiteral(" AND (r.Status IS NULL OR r.Status = '' OR r.Status = 'C')");
+    if (!status.isEmpty()) {
+        statusFilter = QStringLiteral(" AND r.Status = :status");
+        params.insert(QStringLiteral("status"), status);
+    }
+    return call.conn.query(
+        QStringLiteral("SELECT r.DocumentNumber AS \"Document Number\", "
+                       "MAX(t.Location) AS \"Target Location\", "
+                       "MAX(s.Location) AS \"Source Location\", "
+                       "MIN(r.TransDate) AS \"Transaction Date\", "
+                       "MAX(r.RequestedBy) AS \"Request By\" "
+                       "FROM tbInvWithdrawRequest r "
+                       "LEFT JOIN tbInvLocation s ON s.LocationID = r.LocationID "
+                       "LEFT JOIN tbInvLocation t ON t.LocationID = r.TargetLocationID "
+                       "WHERE COALESCE(r.isReturn, 0) = :isReturn "
+                       "AND COALESCE(r.Verifiedby, '') <> ''") +
+            statusFilter +
+            QStringLiteral(" AND r.DocumentNumber LIKE :document "
+                           "AND COALESCE(r.LocationID, '') LIKE :location "
+                           "AND EXISTS (SELECT 1 FROM tbInvUserLocation u "
+                           "WHERE u.UserID = :employee "
+                           "AND u.LocationID IN (r.LocationID, r.TargetLocationID)) "
+                           "GROUP BY r.DocumentNumber ORDER BY r.DocumentNumber"),
+        params);
+}
+
+// The first day after the period: stock-card rows are dated with their time of day, so the
+// last day of a period counts up to midnight.
+QDate dayAfter(const QVariant &end)
+{
+    return end.toDate().addDays(1);
+}
+
+// Each active item of a location with its movement over a period: the balance before it, what
+// came in (receipts, transfers in, credit memos of sales), what went out (transfers out,
+// returns to suppliers, sales), what counts and corrections changed, and the balance after it.
+Recordset listByLocation(ProcedureCall &call)
+{
+    const Params period{
+        {QStringLiteral("location"), call.text(QStringLiteral("@LocationID")).trimmed()},
+        {QStringLiteral("start"), call.input(QStringLiteral("@StartDate")).toDate()},
+        {QStringLiteral("next"), dayAfter(call.input(QStringLiteral("@EndDate")))}};
+    const QString card = QStringLiteral("FROM tbInvStockCard s WHERE s.LocationID = i.LocationID "
+                                        "AND s.ItemID = i.ItemID ");
+    const QString inPeriod = QStringLiteral("AND s.TransDate >= :start AND s.TransDate < :next");
+    Recordset rs = call.conn.query(
+        QStringLiteral("SELECT l.Location, i.ItemID, m.ItemName, u.UnitOfMeasure AS Unit, "
+                       "COALESCE((SELECT s.Balance ") +
+            card +
+            QStringLiteral("AND s.TransDate < :start ORDER BY s.TransDate DESC, s.StockCardID "
+                           "DESC LIMIT 1), 0) AS Beginning, "
+                           "COALESCE((SELECT SUM(s.Quantity) ") +
+            card + QStringLiteral("AND s.SummaryCode IN ('PU', 'RT', 'PC', 'CC') ") + inPeriod +
+            QStringLiteral("), 0) AS Received, COALESCE((SELECT SUM(s.Quantity) ") + card +
+            QStringLiteral("AND s.SummaryCode IN ('WD', 'RS', 'PH', 'CS') ") + inPeriod +
+            QStringLiteral("), 0) AS Issued, COALESCE((SELECT s.Balance ") + card +
+            QStringLiteral("AND s.TransDate < :next ORDER BY s.TransDate DESC, s.StockCardID "
+                           "DESC LIMIT 1), 0) AS Ending "
+                           "FROM tbInvent i "
+                           "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
+                           "JOIN tbInvLocation l ON l.LocationID = i.LocationID "
+                           "LEFT JOIN tbInvUnitOfMeasure u ON u.UnitOfMeasureID = "
+                           "m.UnitOfMeasureID "
+                           "WHERE i.LocationID = :location AND COALESCE(i.ItemStatus, 0) = 0 "
+                           "ORDER BY m.ItemName, i.ItemID"),
+        period);
+    // What the counts and corrections changed is what the other movements do not explain.
+    QStringList fields = rs.fields();
+    fields.insert(fields.size() - 1, QStringLiteral("Adjusted"));
+    QList<QVariantList> rows;
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
+        const double beginning = rs.number(QStringLiteral("Beginning"));
+        const double received = rs.number(QStringLiteral("Received"));
+        const double issued = rs.number(QStringLiteral("Issued"));
+        const double ending = rs.number(QStringLiteral("Ending"));
+        QVariantList row = rs.rows().at(rs.AbsolutePosition());
+        for (const char *number : {"Beginning", "Received", "Issued", "Ending"})
+            row[rs.indexOf(QLatin1String(number))] = rs.number(QLatin1String(number));
+        row.insert(row.size() - 1, ending - beginning - received + issued);
+        rows.append(row);
+    }
+    return Recordset(fields, rows);
+}
+
+// Sales to patients over a period of items received on consignment (purchase type 5), from one
+// supplier or from all when none is given: date, charge reference, location, item, quantity
+// and amount.
+Recordset consignmentByPatient(ProcedureCall &call)
+{
+    const QString supplier = call.text(QStringLiteral("@SupplierID")).trimmed();
+    Params params{{QStringLiteral("start"), call.input(QStringLiteral("@StartDate")).toDate()},
+                  {QStringLiteral("next"), dayAfter(call.input(QStringLiteral("@EndDate")))}};
+    QString supplierFilter;
+    QString supplierName = QStringLiteral("ALL SUPPLIERS");
+    if (!supplier.isEmpty()) {
+        supplierFilter = QStringLiteral(" AND h.SupplierID = :supplier");
+        params.insert(QStringLiteral("supplier"), supplier);
+        supplierName = call.conn
+                           .scalar(QStringLiteral("SELECT SupplierName FROM tbInvSupplier "
+                                                  "WHERE SupplierID = :supplier"),
+                                   {{QStringLiteral("supplier"), supplier}}, supplier)
+                           .toString();
+    }
+    Recordset rs = call.conn.query(
+        QStringLiteral("SELECT s.TransDate, s.RefNum AS Reference, l.Location, s.ItemID, "
+                       "m.ItemName, s.Quantity, "
+                       "COALESCE(s.Amount, s.Quantity * s.AverageCost, 0) AS Amount "
+                       "FROM tbInvStockCard s "
+                       "JOIN tbInvMaster m ON m.ItemID = s.ItemID "
+                       "JOIN tbInvLocation l ON l.LocationID = s.LocationID "
+                       "WHERE s.SummaryCode IN ('PH', 'CS') "
+                       "AND s.TransDate >= :start AND s.TransDate < :next "
+                       "AND EXISTS (SELECT 1 FROM tbInvRRDetails d "
+                       "JOIN tbInvRRHeader h ON h.RecordNumber = d.RecordNumber "
+                       "WHERE d.ItemID = s.ItemID AND h.SummaryCode = 'PU' AND h.PU_ID = 5") +
+            supplierFilter + QStringLiteral(") ORDER BY s.TransDate, s.StockCardID"),
+        params);
+    QStringList fields = rs.fields();
+    fields.append(QStringLiteral("Supplier"));
+    QList<QVariantList> rows;
+    for (QVariantList row : rs.rows()) {
+        row.append(supplierName);
+        rows.append(row);
+    }
+    return Recordset(fields, rows);
+}
+
+struct Saying {
+    const char *saying;
+    const char *saying2;
+    const char *verse;
+};
+
+// Sayings and verses of the backdrop, one set a day in turn.
+const Saying kSayings[] = {
+    {"An ounce of prevention is worth a pound of cure.", "Well begun is half done.",
+     "A merry heart doeth good like a medicine. (Proverbs 17:22)"},
+    {"Count what you keep, and keep what you count.", "Many hands make light work.",
+     "Be not weary in well doing. (2 Thessalonians 3:13)"},
+    {"Order today what the ward will need tomorrow.", "Haste makes waste.",
+     "Let all things be done decently and in order. (1 Corinthians 14:40)"},
+    {"A place for everything, and everything in its place.", "Measure twice, cut once.",
+     "He that is faithful in that which is least is faithful also in much. (Luke 16:10)"},
+    {"First expiring, first out.", "Little strokes fell great oaks.",
+     "Bear ye one another's burdens. (Galatians 6:2)"},
+    {"Good records make good care.", "Slow and steady wins the race.",
+     "Whatsoever thy hand findeth to do, do it with thy might. (Ecclesiastes 9:10)"},
+    {"A stock-out is a patient waiting.", "Where there is a will, there is a way.",
+     "Iron sharpeneth iron. (Proverbs 27:17)"},
+    {"Check the label, then check it again.", "Two heads are better than one.",
+     "To every thing there is a season. (Ecclesiastes 3:1)"},
+    {"Every item has a story on its stock card.", "Practice makes perfect.",
+     "In all labour there is profit. (Proverbs 14:23)"},
+    {"Small savings make a strong hospital.", "A stitch in time saves nine.",
+     "Let us not love in word, but in deed and in truth. (1 John 3:18)"},
+};
+
+} // namespace
+
+void registerMainWindowProcedures()
+{
+    // Purchase requisitions saved but not yet posted (status U), oldest first; the main window
+    // only asks whether there is any.
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_CheckRIVRequests"), {}, [](ProcedureCall &call) {
+        return call.conn.query(
+            QStringLiteral("SELECT h.RecordNumber, h.RIVNumber, h.RIVDate, h.LocationID, "
+                           "l.Location FROM tbInvRIVHeader h "
+                           "LEFT JOIN tbInvLocation l ON l.LocationID = h.LocationID "
+                           "WHERE COALESCE(h.OrderStatus, 'U') = 'U' "
+                           "ORDER BY h.RIVDate, h.RecordNumber"));
+    });
+
+    // Pending inventory requests by document: number, target and source location names, date
+    // and requester. The document and location arguments are LIKE patterns ("%" for any); a
+    // location narrows the list to requests asking that location for stock. Special areas are
+    // not told apart by the data, so that argument does not narrow the list.
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_ListofWithdrawalRequest"),
+        {QStringLiteral("@Status"), QStringLiteral("@EmployeeID"),
+         QStringLiteral("@DocumentNumber"), QStringLiteral("@SpecialAreas"),
+         QStringLiteral("@LocationID")},
+        [](ProcedureCall &call) { return listWithdrawalDocuments(call, false); });
+
+    // Pending inventory returns by document, with the same columns and arguments as the
+    // request list but no location.
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_ListofWithdrawalReturn"),
+                           {QStringLiteral("@Status"), QStringLiteral("@EmployeeID"),
+                            QStringLiteral("@DocumentNumber")},
+                           [](ProcedureCall &call) { return listWithdrawalDocuments(call, true); });
+
+    // Items at or below their minimum stock level (the reorder level) at the active locations
+    // the user may work in; active items only, and only where a level is set.
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_checkForOrder"), {QStringLiteral("@UserID")},
+        [](ProcedureCall &call) {
+            return call.conn.query(
+                QStringLiteral(
+                    "SELECT i.LocationID, l.Location, i.ItemID, m.ItemName, "
+                    "COALESCE(i.OnHand, 0) AS OnHand, i.MinStockLevel, i.MaxStockLevel "
+                    "FROM tbInvent i "
+                    "JOIN tbInvUserLocation u ON u.LocationID = i.LocationID AND u.UserID = :user "
+                    "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
+                    "JOIN tbInvLocation l ON l.LocationID = i.LocationID "
+                    "WHERE COALESCE(i.ItemStatus, 0) = 0 AND COALESCE(m.ItemStatus, 0) = 0 "
+                    "AND COALESCE(l.Status, 'A') <> 'I' "
+                    "AND COALESCE(i.MinStockLevel, 0) > 0 "
+                    "AND COALESCE(i.OnHand, 0) <= i.MinStockLevel "
+                    "ORDER BY l.Location, m.ItemName, i.ItemID"),
+                {{QStringLiteral("user"), call.text(QStringLiteral("@UserID")).trimmed()}});
+        });
+
+    // Stock on hand at the user's active locations that has expired or expires within the
+    // hospital's warning horizon (NumOfMonths months from the server's date, three when unset),
+    // soonest first.
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_ExpiryAlert"), {QStringLiteral("@UserID")}, [](ProcedureCall &call) {
+            qint64 months =
+                call.conn.scalar(QStringLiteral("SELECT NumOfMonths FROM tbHospitalInfo LIMIT 1"))
+                    .toLongLong();
+            if (months <= 0)
+                months = kDefaultExpiryAlertMonths;
+            const QDate until = serverDate(call.conn).addMonths(int(months));
+            return call.conn.query(
+                QStringLiteral(
+                    "SELECT i.LocationID, l.Location, i.ItemID, m.ItemName, i.OnHand, "
+                    "i.ExpiryDate FROM tbInvent i "
+                    "JOIN tbInvUserLocation u ON u.LocationID = i.LocationID AND u.UserID = :user "
+                    "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
+                    "JOIN tbInvLocation l ON l.LocationID = i.LocationID "
+                    "WHERE COALESCE(i.ItemStatus, 0) = 0 AND COALESCE(m.ItemStatus, 0) = 0 "
+                    "AND COALESCE(l.Status, 'A') <> 'I' AND COALESCE(i.OnHand, 0) > 0 "
+                    "AND i.ExpiryDate > :none AND i.ExpiryDate <= :until "
+                    "ORDER BY i.ExpiryDate, l.Location, m.ItemName, i.ItemID"),
+                {{QStringLiteral("user"), call.text(QStringLiteral("@UserID")).trimmed()},
+                 {QStringLiteral("none"), QDate(1900, 1, 1)},
+                 {QStringLiteral("until"), until}});
+        });
+
+    // An inventory list of one location over a period: per active item the balance before
+    // the period, receipts, issues, count and correction changes and the balance after it.
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_ZevororozListByLocation"),
+        {QStringLiteral("@StartDate"), QStringLiteral("@EndDate"), QStringLiteral("@LocationID")},
+        listByLocation);
+
+    // Patient sales over a period of items a supplier (or any) delivers on consignment.
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_ConsignmentByPatient"),
+        {QStringLiteral("@StartDate"), QStringLiteral("@EndDate"), QStringLiteral("@SupplierID")},
+        consignmentByPatient);
+
+    // The saying, second saying and verse of the day, taken in turn by the server's day of
+    // the year.
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_GetSayingOfTheDay"), {}, [](ProcedureCall &call) {
+        const int count = int(std::size(kSayings));
+        const Saying &s = kSayings[serverDate(call.conn).dayOfYear() % count];
+        return Recordset(
+            {QStringLiteral("Saying"), QStringLiteral("Saying2"), QStringLiteral("verse")},
+            {{QString::fromUtf8(s.saying), QString::fromUtf8(s.saying2),
+              QString::fromUtf8(s.verse)}});
+    });
+}

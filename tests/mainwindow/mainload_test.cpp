@@ -1,0 +1,133 @@
+#include "core/localsettings.h"
+#include "mainwindow/alertbutton.h"
+#include "mainwindow/frmtemp.h"
+#include "mainwindow/mainwindowtest.h"
+#include "support/scriptedmessages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+
+namespace
+{
+
+class LoadTest : public MainWindowTest
+{
+};
+
+QWidget *childWindow(const QString &name)
+{
+    auto *w = new QWidget;
+    w->setObjectName(name);
+    w->setWindowTitle(name);
+    return w;
+}
+
+} // namespace
+
+TEST_F(LoadTest, SecondCopyIsRefusedWhenTheHospitalAsksForOne)
+{
+    setHospital(QStringLiteral("IsLoadProgram"), 1);
+    ScriptedMessages msgs;
+    loadMain();
+    EXPECT_EQ(programEnded, 0);
+    EXPECT_EQ(logLines(QStringLiteral("Login User : ADMINISTRATOR, SYSTEM")), 1);
+
+    msgs.expect(MsgIcon::Information, QStringLiteral("Zevororoz program is Already Loaded"),
+                QStringLiteral("MESSAGE"));
+    auto *second = new frmInvMain;
+    windows.append(second);
+    second->show();
+    EXPECT_EQ(programEnded, 1);
+    EXPECT_FALSE(second->isVisible());
+    // Refused before the login line, and it leaves without a logout line.
+    EXPECT_EQ(logLines(QStringLiteral("Login User : ADMINISTRATOR, SYSTEM")), 1);
+    second->close();
+    EXPECT_EQ(logLines(QStringLiteral("Logout User : ADMINISTRATOR, SYSTEM")), 0);
+}
+
+TEST_F(LoadTest, SecondCopyRunsWhenTheHospitalAllowsIt)
+{
+    ScriptedMessages msgs;
+    loadMain();
+    loadMain();
+    EXPECT_EQ(programEnded, 0);
+    EXPECT_EQ(logLines(QStringLiteral("Login User : ADMINISTRATOR, SYSTEM")), 2);
+}
+
+TEST_F(LoadTest, LoginAndLogoutLinesAreWrittenOnceEach)
+{
+    ScriptedMessages msgs;
+    frmInvMain *w = loadMain();
+    w->show();
+    EXPECT_EQ(logLines(QStringLiteral("Login User : ADMINISTRATOR, SYSTEM")), 1);
+    EXPECT_EQ(logLines(QStringLiteral("Logout User : ADMINISTRATOR, SYSTEM")), 0);
+
+    // An open child window closes with the main window.
+    WindowRegistry::add(QStringLiteral("frmPOHeader"),
+                        [] { return childWindow(QStringLiteral("frmPOHeader")); });
+    w->mnuPO_Click();
+    QWidget *list = WindowRegistry::existing(QStringLiteral("frmPOHeader"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+
+    w->mnuExit_Click();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(logLines(QStringLiteral("Logout User : ADMINISTRATOR, SYSTEM")), 1);
+}
+
+TEST_F(LoadTest, StatusBarCaptionAndSettingsAfterLoad)
+{
+    const QString version = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral("8.20.240"));
+    SettingsStore::setValue(QStringLiteral("DefaultLocation"), QStringLiteral("2"));
+    SettingsStore::setValue(QStringLiteral("InPatientRounding"), QStringLiteral("0.25"));
+    ScriptedMessages msgs;
+    frmInvMain *w = loadMain();
+    QCoreApplication::setApplicationVersion(version);
+
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("  v8.20.240"));
+    EXPECT_EQ(w->sbEmployee->text(), QStringLiteral("     ADMINISTRATOR, SYSTEM"));
+    EXPECT_EQ(w->sbClient->text(), QStringLiteral("DEMO"));
+    EXPECT_EQ(DefaultLocation, QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(InPatientRounding, 0.25);
+    EXPECT_DOUBLE_EQ(OutPatientRounding, 0.05);
+
+    // The saying of the day opens as the first child window.
+    auto *saying = qobject_cast<frmTemp *>(WindowRegistry::existing(QStringLiteral("frmTemp")));
+    ASSERT_NE(saying, nullptr);
+    EXPECT_EQ(WindowRegistry::childFrame(saying)->mdiArea(), w->mdiArea);
+    EXPECT_FALSE(saying->lblSaying->text().isEmpty());
+}
+
+// The demo data has items at their reorder level at the administrator's locations: the
+// for-order alert blinks from the load on.
+TEST_F(LoadTest, DemoDataRaisesTheForOrderAlert)
+{
+    ScriptedMessages msgs;
+    frmInvMain *w = loadMain();
+    EXPECT_FALSE(w->cmdForOrder->isHidden());
+    EXPECT_TRUE(w->tmrPromptForOrder.Enabled());
+    EXPECT_TRUE(w->tmrExpire.Enabled());
+    EXPECT_FALSE(w->tmrChkForOrder.Enabled() && w->tmrChkForOrder.Interval() != 0);
+}
+
+// A picture of the loaded window for a person to look at, kept beside the test binary.
+TEST_F(LoadTest, ScreenshotOfTheLoadedWindow)
+{
+    ScriptedMessages msgs;
+    frmInvMain *w = loadMain();
+    w->show();
+    w->tmrPromptForOrder_Timer();
+    QCoreApplication::processEvents();
+    const QPixmap shot = w->grab();
+    ASSERT_FALSE(shot.isNull());
+    const QDir dir(QCoreApplication::applicationDirPath());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("screenshots")));
+    const QString file = dir.filePath(QStringLiteral("screenshots/frmInvMain.png"));
+    ASSERT_TRUE(shot.save(file, "PNG"));
+    EXPECT_GT(QFileInfo(file).size(), 0);
+}

@@ -10,6 +10,7 @@
 #include "core/modzevororoz.h"
 #include "core/windowqueries.h"
 #include "platform/controls/datacombo.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
@@ -33,24 +34,11 @@ namespace
 
 const QString kSource = QStringLiteral("prjStockroom.frmOptions.");
 
-// A text that reads as a number, in the workstation's format or the plain one.
-bool isNumber(const QString &text, double *value = nullptr)
-{
-    const QString t = text.trimmed();
-    bool ok = false;
-    double v = QLocale().toDouble(t, &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(t, &ok);
-    if (ok && value)
-        *value = v;
-    return ok;
-}
-
 // The number a box holds: the whole text when it is one, else its leading number (0 for none).
 double numberOf(const QString &text)
 {
     double v = 0;
-    return isNumber(text, &v) ? v : Val(text);
+    return Regional::isNumber(text, &v) ? v : Val(text);
 }
 
 // A numeric setting that may be left empty: NULL then, else the box's number.
@@ -474,7 +462,7 @@ void frmOptions::Form_Load()
 
 void frmOptions::txtDelivery_Validate(bool &Cancel)
 {
-    if (!isNumber(txtDelivery->text())) {
+    if (!Regional::isNumber(txtDelivery->text())) {
         Msg::plain(QStringLiteral("Invalid Down Time value"));
         Cancel = true;
     }
@@ -482,7 +470,7 @@ void frmOptions::txtDelivery_Validate(bool &Cancel)
 
 void frmOptions::txtSSL_Validate(bool &Cancel)
 {
-    if (!isNumber(txtSSL->text())) {
+    if (!Regional::isNumber(txtSSL->text())) {
         Msg::plain(QStringLiteral("Invalid Down Time value"));
         Cancel = true;
     }
@@ -490,7 +478,7 @@ void frmOptions::txtSSL_Validate(bool &Cancel)
 
 void frmOptions::txtMEROVAN_Validate(bool &Cancel)
 {
-    if (!isNumber(txtMEROVAN->text())) {
+    if (!Regional::isNumber(txtMEROVAN->text())) {
         Msg::plain(QStringLiteral("Invalid number"));
         Cancel = true;
     }
@@ -503,7 +491,7 @@ namespace
 void validatePositive(QLineEdit *box, const QString &picture, bool &Cancel)
 {
     double v = 0;
-    if (!isNumber(box->text(), &v)) {
+    if (!Regional::isNumber(box->text(), &v)) {
         Msg::critical(QStringLiteral("Invalid entry..."));
         Cancel = true;
         return;

@@ -58,6 +58,26 @@ Recordset quantityRow(const QVariant &quantity)
     return Recordset({QStringLiteral("Quantity")}, {{numberOrNull(quantity)}});
 }
 
+// The received-quantity procedures differ only in what they add up (`amount`, over header h
+// and detail d) and in how they tie the lines to the caller's document (`condition`, with the
+// values it names in `extra`); which lines count as received is the same for all of them.
+Recordset receivedQuantity(const ProcedureCall &call, const QString &amount,
+                           const QString &condition, const Params &extra)
+{
+    Params p = params({{"item", call.text(QStringLiteral("@ItemID"))},
+                       {"loc", call.text(QStringLiteral("@LocationID"))},
+                       {"kind", call.text(QStringLiteral("@SummaryCode"))}});
+    p.insert(extra);
+    return quantityRow(call.conn.scalar(
+        QStringLiteral("SELECT SUM(") + amount +
+            QStringLiteral(") FROM tbInvRRHeader h "
+                           "JOIN tbInvRRDetails d ON d.RecordNumber = h.RecordNumber "
+                           "WHERE h.SummaryCode = :kind AND h.Status = 'P' "
+                           "AND h.LocationID = :loc AND d.ItemID = :item AND ") +
+            condition,
+        p));
+}
+
 // Net consumption per item at a location in [start, end]: transfers out and sales, less the
 // credit memos of sales.
 QHash<QString, double> consumptionByItem(Connection &c, const QString &location,
@@ -377,21 +397,16 @@ void registerLookupProcedures()
          QStringLiteral("@SummaryCode"), QStringLiteral("@RRNumber")},
         [](ProcedureCall &call) {
             const QString rr = call.text(QStringLiteral("@RRNumber")).trimmed();
-            Params p = params({{"item", call.text(QStringLiteral("@ItemID"))},
-                               {"doc", call.text(QStringLiteral("@DocNum"))},
-                               {"loc", call.text(QStringLiteral("@LocationID"))},
-                               {"kind", call.text(QStringLiteral("@SummaryCode"))}});
+            Params p = params({{"doc", call.text(QStringLiteral("@DocNum"))}});
             if (!rr.isEmpty())
                 p.insert(QStringLiteral("rr"), rr);
-            return quantityRow(call.conn.scalar(
+            return receivedQuantity(
+                call,
                 QStringLiteral(
-                    "SELECT SUM(d.Quantity * CASE WHEN COALESCE(d.Packing, 0) > 0 THEN d.Packing "
-                    "ELSE 1 END) FROM tbInvRRHeader h "
-                    "JOIN tbInvRRDetails d ON d.RecordNumber = h.RecordNumber "
-                    "WHERE h.SummaryCode = :kind AND h.Status = 'P' AND h.TransNum = :doc "
-                    "AND h.LocationID = :loc AND d.ItemID = :item") +
+                    "d.Quantity * CASE WHEN COALESCE(d.Packing, 0) > 0 THEN d.Packing ELSE 1 END"),
+                QStringLiteral("h.TransNum = :doc") +
                     (rr.isEmpty() ? QString() : QStringLiteral(" AND h.RRNumber = :rr")),
-                p));
+                p);
         });
 
     // Quantity (in order units) of the item received at the location against a purchase
@@ -402,16 +417,10 @@ void registerLookupProcedures()
         {QStringLiteral("@ItemID"), QStringLiteral("@DocNum"), QStringLiteral("@LocationID"),
          QStringLiteral("@SummaryCode")},
         [](ProcedureCall &call) {
-            return quantityRow(call.conn.scalar(
-                QStringLiteral("SELECT SUM(d.Quantity) FROM tbInvRRHeader h "
-                               "JOIN tbInvRRDetails d ON d.RecordNumber = h.RecordNumber "
-                               "WHERE h.SummaryCode = :kind AND h.Status = 'P' "
-                               "AND h.LocationID = :loc AND d.ItemID = :item "
-                               "AND COALESCE(NULLIF(d.PONumber, ''), h.PONumber) = :doc"),
-                params({{"item", call.text(QStringLiteral("@ItemID"))},
-                        {"doc", call.text(QStringLiteral("@DocNum"))},
-                        {"loc", call.text(QStringLiteral("@LocationID"))},
-                        {"kind", call.text(QStringLiteral("@SummaryCode"))}})));
+            return receivedQuantity(
+                call, QStringLiteral("d.Quantity"),
+                QStringLiteral("COALESCE(NULLIF(d.PONumber, ''), h.PONumber) = :doc"),
+                params({{"doc", call.text(QStringLiteral("@DocNum"))}}));
         });
 
     // The same for one order line, found by its sequence number (receipts that take several
@@ -421,16 +430,9 @@ void registerLookupProcedures()
         {QStringLiteral("@ItemID"), QStringLiteral("@DocNum"), QStringLiteral("@LocationID"),
          QStringLiteral("@SummaryCode"), QStringLiteral("@SequenceNumber")},
         [](ProcedureCall &call) {
-            return quantityRow(call.conn.scalar(
-                QStringLiteral("SELECT SUM(d.Quantity) FROM tbInvRRHeader h "
-                               "JOIN tbInvRRDetails d ON d.RecordNumber = h.RecordNumber "
-                               "WHERE h.SummaryCode = :kind AND h.Status = 'P' "
-                               "AND h.LocationID = :loc AND d.ItemID = :item "
-                               "AND d.POSequenceNumber = :seq"),
-                params({{"item", call.text(QStringLiteral("@ItemID"))},
-                        {"loc", call.text(QStringLiteral("@LocationID"))},
-                        {"kind", call.text(QStringLiteral("@SummaryCode"))},
-                        {"seq", call.input(QStringLiteral("@SequenceNumber"), 0).toLongLong()}})));
+            return receivedQuantity(
+                call, QStringLiteral("d.Quantity"), QStringLiteral("d.POSequenceNumber = :seq"),
+                params({{"seq", call.input(QStringLiteral("@SequenceNumber"), 0).toLongLong()}}));
         });
 
     // Quantity of the item on the scratch lines of an order being received (@PONumber) at the

@@ -1,19 +1,11 @@
 #include "core/localsettings.h"
 #include "core/locationprocedures.h"
 #include "platform/controls/datacombo.h"
-#include "support/loggedin.h"
+#include "support/corefixtures.h"
 #include "support/scriptedmessages.h"
 
 namespace
 {
-
-QStringList shown(const DataCombo &combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo.count(); ++i)
-        out << combo.itemText(i);
-    return out;
-}
 
 // Eight locations covering the flag combinations. isWarehouse and isDispensingArea are the raw
 // column values; the lists filter on them being 0.

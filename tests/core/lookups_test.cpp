@@ -2,19 +2,11 @@
 #include "core/lookups.h"
 #include "platform/controls/datacombo.h"
 #include "platform/db/procedures.h"
-#include "support/loggedin.h"
+#include "support/corefixtures.h"
 #include "support/scriptedmessages.h"
 
 namespace
 {
-
-QStringList shown(const DataCombo &combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo.count(); ++i)
-        out << combo.itemText(i);
-    return out;
-}
 
 QStringList keys(const DataCombo &combo)
 {
@@ -29,24 +21,7 @@ QString padded(const char *name, const QString &code)
     return QLatin1String(name) + QString(100, QLatin1Char(' ')) + code;
 }
 
-class LookupsTest : public LoggedInTest
-{
-protected:
-    void clear(std::initializer_list<const char *> tables)
-    {
-        for (const char *table : tables)
-            conn().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-    }
-    void setSwitch(const char *key, bool on)
-    {
-        conn().execute(QStringLiteral("DELETE FROM tbInvSwitch WHERE IDKey = :k"),
-                       {{QStringLiteral("k"), QLatin1String(key)}});
-        conn().execute(
-            QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES (:k, :v)"),
-            {{QStringLiteral("k"), QLatin1String(key)}, {QStringLiteral("v"), on ? 1 : 0}});
-        InvSwitches().load(conn());
-    }
-};
+using LookupsTest = CoreDataTest;
 
 // Collects boxes whose text depends on the engine's own error wording.
 class CollectedMessages : public MessageResponder

@@ -5,7 +5,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/modalrunner.h"
-#include "support/loggedin.h"
+#include "support/corefixtures.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -19,24 +19,6 @@
 
 namespace
 {
-
-// Shows each dialog the code under test opens as the modal runner would, and lets the script
-// act as the user while it is open.
-class ModalScript
-{
-public:
-    explicit ModalScript(std::function<void(QDialog &)> script)
-    {
-        ModalRunner::setHandler([script](QDialog &dlg) {
-            dlg.show();
-            dlg.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
-            script(dlg);
-            return dlg.result();
-        });
-    }
-    ~ModalScript() { ModalRunner::setHandler({}); }
-};
 
 QStringList codes(Recordset rs)
 {

@@ -1,27 +1,17 @@
 #include "core/statuschecks.h"
-#include "support/loggedin.h"
+#include "support/corefixtures.h"
 
 namespace
 {
 
-class StatusChecksTest : public LoggedInTest
+class StatusChecksTest : public CoreDataTest
 {
 protected:
     void SetUp() override
     {
-        LoggedInTest::SetUp();
-        for (const char *table : {"tbInvRRHeader", "tbInvRRDetails", "tbInvRRDumpDetails",
-                                  "tbInvWithdrawHeader", "tbInvAPPHeader", "tbInvPOHeader"})
-            conn().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-    }
-    void setSwitch(const char *key, bool on)
-    {
-        conn().execute(QStringLiteral("DELETE FROM tbInvSwitch WHERE IDKey = :k"),
-                       {{QStringLiteral("k"), QLatin1String(key)}});
-        conn().execute(
-            QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES (:k, :v)"),
-            {{QStringLiteral("k"), QLatin1String(key)}, {QStringLiteral("v"), on ? 1 : 0}});
-        InvSwitches().load(conn());
+        CoreDataTest::SetUp();
+        clear({"tbInvRRHeader", "tbInvRRDetails", "tbInvRRDumpDetails", "tbInvWithdrawHeader",
+               "tbInvAPPHeader", "tbInvPOHeader"});
     }
 };
 

@@ -3,7 +3,7 @@
 #include "core/frmpassword.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/login/crypttext.h"
-#include "support/loggedin.h"
+#include "support/corefixtures.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
@@ -16,24 +16,6 @@
 
 namespace
 {
-
-// Shows each dialog the code under test opens as the modal runner would, and lets the script
-// act as the user while it is open.
-class ModalScript
-{
-public:
-    explicit ModalScript(std::function<void(QDialog &)> script)
-    {
-        ModalRunner::setHandler([script](QDialog &dlg) {
-            dlg.show();
-            dlg.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
-            script(dlg);
-            return dlg.result();
-        });
-    }
-    ~ModalScript() { ModalRunner::setHandler({}); }
-};
 
 class SupervisorTest : public LoggedInTest
 {

@@ -510,6 +510,8 @@ void FlexGrid::checkAlignment(int alignment)
 
 QTableWidgetItem *FlexGrid::cell(int row, int col, bool create) const
 {
+    checkRow(row);
+    checkCol(col);
     QTableWidgetItem *item = m_table->item(row, col);
     if (!item && create) {
         item = new QTableWidgetItem;
@@ -592,16 +594,12 @@ void FlexGrid::setFixedCols(int cols)
 
 QString FlexGrid::TextMatrix(int row, int col) const
 {
-    checkRow(row);
-    checkCol(col);
-    const QTableWidgetItem *item = m_table->item(row, col);
+    const QTableWidgetItem *item = cell(row, col, false);
     return item ? item->text() : QString();
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString &text)
 {
-    checkRow(row);
-    checkCol(col);
     QTableWidgetItem *item = cell(row, col, !text.isEmpty());
     if (!item)
         return;
@@ -735,66 +733,55 @@ void FlexGrid::syncView()
 
 qint64 FlexGrid::CellBackColor() const
 {
-    checkRow(m_row);
-    checkCol(m_col);
-    const QTableWidgetItem *item = m_table->item(m_row, m_col);
-    return item ? item->data(BackNumberRole).toLongLong() : 0;
+    return cellColor(BackNumberRole);
 }
 
 void FlexGrid::setCellBackColor(qint64 color)
 {
-    checkRow(m_row);
-    checkCol(m_col);
-    QTableWidgetItem *item = cell(m_row, m_col, color != 0);
-    if (!item)
-        return;
-    const QuietModel quiet(m_table->model(), !m_redraw);
-    if (color == 0) {
-        item->setData(BackNumberRole, QVariant());
-        item->setData(Qt::BackgroundRole, QVariant());
-    } else {
-        item->setData(BackNumberRole, ColorNumber::normalized(color));
-        item->setData(Qt::BackgroundRole, QBrush(ColorNumber::toColor(color, palette())));
-    }
+    setCellColor(color, BackNumberRole, Qt::BackgroundRole);
 }
 
 qint64 FlexGrid::CellForeColor() const
 {
-    checkRow(m_row);
-    checkCol(m_col);
-    const QTableWidgetItem *item = m_table->item(m_row, m_col);
-    return item ? item->data(ForeNumberRole).toLongLong() : 0;
+    return cellColor(ForeNumberRole);
 }
 
 void FlexGrid::setCellForeColor(qint64 color)
 {
-    checkRow(m_row);
-    checkCol(m_col);
+    setCellColor(color, ForeNumberRole, Qt::ForegroundRole);
+}
+
+// The colour number is kept beside the brush: the brush alone cannot give back a system colour
+// number, and 0 (no colour of its own) must read back as 0.
+qint64 FlexGrid::cellColor(int numberRole) const
+{
+    const QTableWidgetItem *item = cell(m_row, m_col, false);
+    return item ? item->data(numberRole).toLongLong() : 0;
+}
+
+void FlexGrid::setCellColor(qint64 color, int numberRole, int brushRole)
+{
     QTableWidgetItem *item = cell(m_row, m_col, color != 0);
     if (!item)
         return;
     const QuietModel quiet(m_table->model(), !m_redraw);
     if (color == 0) {
-        item->setData(ForeNumberRole, QVariant());
-        item->setData(Qt::ForegroundRole, QVariant());
+        item->setData(numberRole, QVariant());
+        item->setData(brushRole, QVariant());
     } else {
-        item->setData(ForeNumberRole, ColorNumber::normalized(color));
-        item->setData(Qt::ForegroundRole, QBrush(ColorNumber::toColor(color, palette())));
+        item->setData(numberRole, ColorNumber::normalized(color));
+        item->setData(brushRole, QBrush(ColorNumber::toColor(color, palette())));
     }
 }
 
 QPixmap FlexGrid::CellPicture() const
 {
-    checkRow(m_row);
-    checkCol(m_col);
-    const QTableWidgetItem *item = m_table->item(m_row, m_col);
+    const QTableWidgetItem *item = cell(m_row, m_col, false);
     return item ? item->data(Qt::DecorationRole).value<QPixmap>() : QPixmap();
 }
 
 void FlexGrid::setCellPicture(const QPixmap &picture)
 {
-    checkRow(m_row);
-    checkCol(m_col);
     QTableWidgetItem *item = cell(m_row, m_col, !picture.isNull());
     if (!item)
         return;
@@ -826,15 +813,20 @@ void FlexGrid::setColWidth(int col, int twips)
     layoutPanes();
 }
 
+QList<QTableView *> FlexGrid::views() const
+{
+    QList<QTableView *> all{m_table};
+    for (Pane *p : m_panes)
+        all.append(p);
+    return all;
+}
+
 void FlexGrid::applyColumnWidth(int col)
 {
     const int twips = m_colWidth[col];
     const bool hidden = twips == 0;
     const int pixels = twips < 0 ? defaultColWidthPixels() : std::max(1, toPixels(twips));
-    QList<QTableView *> views{m_table};
-    for (Pane *p : m_panes)
-        views.append(p);
-    for (QTableView *v : views) {
+    for (QTableView *v : views()) {
         v->setColumnHidden(col, hidden);
         if (!hidden)
             v->setColumnWidth(col, pixels);
@@ -861,10 +853,7 @@ void FlexGrid::setRowHeight(int row, int twips)
 
 void FlexGrid::applyRowHeight(int row, int pixels, bool hidden)
 {
-    QList<QTableView *> views{m_table};
-    for (Pane *p : m_panes)
-        views.append(p);
-    for (QTableView *v : views) {
+    for (QTableView *v : views()) {
         v->setRowHidden(row, hidden);
         if (!hidden)
             v->setRowHeight(row, pixels);
@@ -879,10 +868,7 @@ int FlexGrid::ColAlignment(int col) const
 
 void FlexGrid::setColAlignment(int col, int alignment)
 {
-    checkCol(col);
-    checkAlignment(alignment);
-    m_colAlignment[col] = alignment;
-    repaintCells();
+    storeAlignment(m_colAlignment, col, alignment);
 }
 
 int FlexGrid::FixedAlignment(int col) const
@@ -893,9 +879,14 @@ int FlexGrid::FixedAlignment(int col) const
 
 void FlexGrid::setFixedAlignment(int col, int alignment)
 {
+    storeAlignment(m_fixedAlignment, col, alignment);
+}
+
+void FlexGrid::storeAlignment(QList<int> &alignments, int col, int alignment)
+{
     checkCol(col);
     checkAlignment(alignment);
-    m_fixedAlignment[col] = alignment;
+    alignments[col] = alignment;
     repaintCells();
 }
 

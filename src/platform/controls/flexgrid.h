@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QAbstractItemView;
+class QTableView;
 class QTableWidgetItem;
 
 namespace flexgrid_detail
@@ -196,7 +197,14 @@ private:
     void checkRow(int row) const;
     void checkCol(int col) const;
     static void checkAlignment(int alignment);
+    // Raises the grid's error for a cell outside it. An empty cell has no item until a write
+    // that stores something creates one.
     QTableWidgetItem *cell(int row, int col, bool create) const;
+    qint64 cellColor(int numberRole) const;
+    void setCellColor(qint64 color, int numberRole, int brushRole);
+    void storeAlignment(QList<int> &alignments, int col, int alignment);
+    // The scrolling view and the panes, which all take the same sizes.
+    QList<QTableView *> views() const;
     void moveCurrent(int row, int col);
     void collapseSelection();
     void syncView();

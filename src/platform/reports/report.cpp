@@ -12,23 +12,6 @@
 namespace
 {
 
-bool isNumeric(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString kindName(ValueType t)
 {
     switch (t) {
@@ -104,7 +87,7 @@ ColumnKind cellKind(const ColumnDef &col, const QVariant &value)
     }
     if (toDateTimeValue(value).isValid())
         return ColumnKind::Date;
-    if (isNumeric(value))
+    if (isNumericValue(value))
         return ColumnKind::Number;
     return ColumnKind::Text;
 }
@@ -120,11 +103,11 @@ void ParameterField::addCurrentValue(const QVariant &value)
     switch (m_def.type) {
     case ValueType::Number:
     case ValueType::Currency:
-        fits = isNumeric(value);
+        fits = isNumericValue(value);
         v = value.toDouble();
         break;
     case ValueType::Boolean:
-        fits = value.typeId() == QMetaType::Bool || isNumeric(value);
+        fits = value.typeId() == QMetaType::Bool || isNumericValue(value);
         v = value.toBool();
         break;
     case ValueType::Date:

@@ -314,11 +314,8 @@ QVariant normalizeValue(const QVariant &value)
     return value;
 }
 
-double toNumber(const QVariant &value, bool *ok)
+bool isNumericValue(const QVariant &value)
 {
-    *ok = false;
-    if (value.isNull() || !value.isValid())
-        return 0;
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -328,8 +325,22 @@ double toNumber(const QVariant &value, bool *ok)
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double toNumber(const QVariant &value, bool *ok)
+{
+    *ok = false;
+    if (value.isNull() || !value.isValid())
+        return 0;
+    if (isNumericValue(value)) {
         *ok = true;
         return value.toDouble();
+    }
+    switch (value.typeId()) {
     case QMetaType::Bool:
         *ok = true;
         return value.toBool() ? -1 : 0;

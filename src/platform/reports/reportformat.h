@@ -24,6 +24,8 @@ QString formatValue(const QVariant &value, const QString &format = {});
 
 // The value as a report uses it: texts in ISO date form (how SQLite returns dates) become dates.
 QVariant normalizeValue(const QVariant &value);
+// Whether the value holds a number of any width (Booleans and numeric texts do not count).
+bool isNumericValue(const QVariant &value);
 // The value read as a number, or false in *ok.
 double toNumber(const QVariant &value, bool *ok);
 // The value read as a date and time (QDate, QDateTime or ISO text), or an invalid one.

@@ -5,29 +5,15 @@
 #include "reporting/engine/reportengine.h"
 
 #include <QCloseEvent>
-#include <QFrame>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QToolButton>
 
-frmReportViewer::frmReportViewer(QWidget *parent) : QWidget(parent)
+frmReportViewer::frmReportViewer(QWidget *parent)
+    : QWidget(parent), ViewerControls(this, QStringLiteral("frmReportViewer"))
 {
     setObjectName(QStringLiteral("frmReportViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const ViewerControls c(this);
-    CRViewer1 = c.CRViewer1;
-    cmdPrint = c.cmdPrint;
-    cmdMore = c.cmdMore;
-    pctMore = c.pctMore;
-    imgPrint = c.imgPrint;
-    imgExcel = c.imgExcel;
-    imgRTF = c.imgRTF;
-    dlgOpen = c.dlgOpen;
-    connect(cmdPrint, &QPushButton::clicked, this, &frmReportViewer::cmdPrint_Click);
-    connect(cmdMore, &QPushButton::clicked, this, &frmReportViewer::cmdMore_Click);
-    connect(imgPrint, &QToolButton::clicked, this, &frmReportViewer::imgPrint_Click);
     connect(imgExcel, &QToolButton::clicked, this, &frmReportViewer::imgExcel_Click);
-    connect(imgRTF, &QToolButton::clicked, this, &frmReportViewer::imgRTF_Click);
 }
 
 void frmReportViewer::Form_Load()
@@ -72,38 +58,7 @@ void frmReportViewer::closeViewer()
         close();
 }
 
-void frmReportViewer::cmdPrint_Click()
-{
-    runEvent(QStringLiteral("prjStockroom.frmReportViewer.cmdPrint_Click"), [this](Proc &p) {
-        p.at(100);
-        CRViewer1->printReport();
-        p.at(102);
-        closeViewer();
-    });
-}
-
-void frmReportViewer::cmdMore_Click()
-{
-    runEvent(QStringLiteral("prjStockroom.frmReportViewer.cmdMore_Click"), [this](Proc &p) {
-        p.at(100);
-        pctMore->setVisible(pctMore->isHidden());
-    });
-}
-
-void frmReportViewer::imgPrint_Click()
-{
-    runEvent(QStringLiteral("prjStockroom.frmReportViewer.imgPrint_Click"), [this](Proc &p) {
-        p.at(100);
-        CRViewer1->printReport();
-    });
-}
-
 void frmReportViewer::imgExcel_Click()
 {
     exportCurrentReportToExcel(dlgOpen);
-}
-
-void frmReportViewer::imgRTF_Click()
-{
-    exportCurrentReportToRtf(dlgOpen);
 }

@@ -8,31 +8,18 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QPushButton>
 #include <QToolButton>
 
-frmReportViewerModal::frmReportViewerModal(QWidget *parent) : QDialog(parent)
+frmReportViewerModal::frmReportViewerModal(QWidget *parent)
+    : QDialog(parent), ViewerControls(this, QStringLiteral("frmReportViewerModal"))
 {
     setObjectName(QStringLiteral("frmReportViewerModal"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     resize(1000, 760);
-    const ViewerControls c(this);
-    CRViewer1 = c.CRViewer1;
-    cmdPrint = c.cmdPrint;
-    cmdMore = c.cmdMore;
-    pctMore = c.pctMore;
-    imgPrint = c.imgPrint;
-    imgExcel = c.imgExcel;
-    imgRTF = c.imgRTF;
-    dlgOpen = c.dlgOpen;
     cmdPrint->setAutoDefault(false);
     cmdMore->setAutoDefault(false);
-    connect(cmdPrint, &QPushButton::clicked, this, &frmReportViewerModal::cmdPrint_Click);
-    connect(cmdMore, &QPushButton::clicked, this, &frmReportViewerModal::cmdMore_Click);
-    connect(imgPrint, &QToolButton::clicked, this, &frmReportViewerModal::imgPrint_Click);
     connect(imgExcel, &QToolButton::clicked, this, &frmReportViewerModal::imgExcel_Click);
-    connect(imgRTF, &QToolButton::clicked, this, &frmReportViewerModal::imgRTF_Click);
 }
 
 frmReportViewerModal::~frmReportViewerModal()
@@ -78,32 +65,6 @@ void frmReportViewerModal::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-void frmReportViewerModal::cmdPrint_Click()
-{
-    runEvent(QStringLiteral("prjStockroom.frmReportViewerModal.cmdPrint_Click"), [this](Proc &p) {
-        p.at(100);
-        CRViewer1->printReport();
-        p.at(102);
-        close();
-    });
-}
-
-void frmReportViewerModal::cmdMore_Click()
-{
-    runEvent(QStringLiteral("prjStockroom.frmReportViewerModal.cmdMore_Click"), [this](Proc &p) {
-        p.at(100);
-        pctMore->setVisible(pctMore->isHidden());
-    });
-}
-
-void frmReportViewerModal::imgPrint_Click()
-{
-    runEvent(QStringLiteral("prjStockroom.frmReportViewerModal.imgPrint_Click"), [this](Proc &p) {
-        p.at(100);
-        CRViewer1->printReport();
-    });
-}
-
 void frmReportViewerModal::imgExcel_Click()
 {
     if (ClientName == QLatin1String("VZJQ")) {
@@ -115,9 +76,4 @@ void frmReportViewerModal::imgExcel_Click()
         return;
     }
     exportCurrentReportToExcel(dlgOpen);
-}
-
-void frmReportViewerModal::imgRTF_Click()
-{
-    exportCurrentReportToRtf(dlgOpen);
 }

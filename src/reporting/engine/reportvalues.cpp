@@ -1,6 +1,7 @@
 #include "reporting/engine/reportvalues.h"
 
 #include "platform/base/apperror.h"
+#include "platform/reports/reportformat.h"
 
 #include <QLocale>
 #include <cmath>
@@ -13,23 +14,6 @@ const QDate kDayZero(1899, 12, 30);
 [[noreturn]] void typeMismatch()
 {
     throw AppError(13, QStringLiteral("prjStockroom"), QStringLiteral("Type mismatch"));
-}
-
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool parseNumber(const QString &raw, double *out)
@@ -96,7 +80,7 @@ double toDouble(const QVariant &value)
         return 0;
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? -1 : 0;
-    if (isNumber(value))
+    if (isNumericValue(value))
         return value.toDouble();
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = value.toDateTime();
@@ -114,7 +98,7 @@ bool toBoolean(const QVariant &value)
         return false;
     if (value.typeId() == QMetaType::Bool)
         return value.toBool();
-    if (isNumber(value))
+    if (isNumericValue(value))
         return value.toDouble() != 0;
     const QString s = value.toString().trimmed();
     if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
@@ -133,7 +117,7 @@ QDateTime toDate(const QVariant &value)
         return QDateTime(value.toDate(), QTime(0, 0));
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime();
-    if (isNumber(value)) {
+    if (isNumericValue(value)) {
         const double serial = value.toDouble();
         const qint64 days = qint64(std::floor(serial));
         return QDateTime(kDayZero.addDays(days), QTime(0, 0))

@@ -1,5 +1,6 @@
 #include "reporting/engine/viewercontrols.h"
 
+#include "core/errorhandling.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/reports/reportexport.h"
 #include "platform/reports/reportview.h"
@@ -47,7 +48,8 @@ void exportWith(QFileDialog *dialog, const QString &filter, const QString &suffi
 
 } // namespace
 
-ViewerControls::ViewerControls(QWidget *window)
+ViewerControls::ViewerControls(QWidget *window, const QString &form)
+    : m_window(window), m_form(form)
 {
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -98,16 +100,58 @@ ViewerControls::ViewerControls(QWidget *window)
     dlgOpen->setObjectName(QStringLiteral("dlgOpen"));
     dlgOpen->setAcceptMode(QFileDialog::AcceptSave);
     dlgOpen->setOption(QFileDialog::DontUseNativeDialog);
+
+    // The window is the context: no click reaches these controls once it is gone.
+    QObject::connect(cmdPrint, &QPushButton::clicked, window, [this] { cmdPrint_Click(); });
+    QObject::connect(cmdMore, &QPushButton::clicked, window, [this] { cmdMore_Click(); });
+    QObject::connect(imgPrint, &QToolButton::clicked, window, [this] { imgPrint_Click(); });
+    QObject::connect(imgRTF, &QToolButton::clicked, window, [this] { imgRTF_Click(); });
+}
+
+QString ViewerControls::procedure(const char *name) const
+{
+    return QStringLiteral("prjStockroom.%1.%2").arg(m_form, QLatin1String(name));
+}
+
+void ViewerControls::closeViewer()
+{
+    m_window->close();
+}
+
+void ViewerControls::cmdPrint_Click()
+{
+    runEvent(procedure("cmdPrint_Click"), [this](Proc &p) {
+        p.at(100);
+        CRViewer1->printReport();
+        p.at(102);
+        closeViewer();
+    });
+}
+
+void ViewerControls::cmdMore_Click()
+{
+    runEvent(procedure("cmdMore_Click"), [this](Proc &p) {
+        p.at(100);
+        pctMore->setVisible(pctMore->isHidden());
+    });
+}
+
+void ViewerControls::imgPrint_Click()
+{
+    runEvent(procedure("imgPrint_Click"), [this](Proc &p) {
+        p.at(100);
+        CRViewer1->printReport();
+    });
+}
+
+void ViewerControls::imgRTF_Click()
+{
+    exportWith(dlgOpen, QStringLiteral("Rich Text Format (*.rtf)"), QStringLiteral("rtf"),
+               &exportRtf);
 }
 
 void exportCurrentReportToExcel(QFileDialog *dialog)
 {
     exportWith(dialog, QStringLiteral("Microsoft Excel (*.xlsx)"), QStringLiteral("xlsx"),
                &exportXlsx);
-}
-
-void exportCurrentReportToRtf(QFileDialog *dialog)
-{
-    exportWith(dialog, QStringLiteral("Rich Text Format (*.rtf)"), QStringLiteral("rtf"),
-               &exportRtf);
 }

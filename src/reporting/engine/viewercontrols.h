@@ -9,11 +9,15 @@ class QToolButton;
 class QWidget;
 class ReportView;
 
-// The controls both report viewer windows carry, laid out in the window given: the Print and
-// More buttons side by side at the top left, the More panel below them (hidden at first) and
-// the viewer filling the rest.
-struct ViewerControls {
-    explicit ViewerControls(QWidget *window);
+// The controls and event procedures both report viewer windows share, laid out in the window
+// given: the Print and More buttons side by side at the top left, the More panel below them
+// (hidden at first) and the viewer filling the rest. The windows differ in how they load,
+// unload and export to Excel, so those buttons call the window's own procedures.
+class ViewerControls
+{
+public:
+    // Set before the window loads: whether the group tree may be used and is shown.
+    bool ShowGroupTree = false;
 
     ReportView *CRViewer1;
     QPushButton *cmdPrint;
@@ -23,10 +27,29 @@ struct ViewerControls {
     QToolButton *imgExcel;
     QToolButton *imgRTF;
     QFileDialog *dlgOpen;
+
+    void cmdPrint_Click();
+    void cmdMore_Click();
+    void imgPrint_Click();
+    void imgRTF_Click();
+
+protected:
+    // form is the window's name as the error box of a failing event procedure gives it.
+    ViewerControls(QWidget *window, const QString &form);
+    virtual ~ViewerControls() = default;
+
+    // After printing, a window placed in another (such as the main window's frame) may need
+    // more than itself closed.
+    virtual void closeViewer();
+
+private:
+    QString procedure(const char *name) const;
+
+    QWidget *m_window;
+    QString m_form;
 };
 
-// The viewers' export commands: asks for the file in the save dialog, then writes the report
-// that is current at the time of the click. Any failure, a cancelled dialog or no current
-// report ends the command without a message.
+// The viewers' Excel export: asks for the file in the save dialog, then writes the report that
+// is current at the time of the click. Any failure, a cancelled dialog or no current report
+// ends the command without a message.
 void exportCurrentReportToExcel(QFileDialog *dialog);
-void exportCurrentReportToRtf(QFileDialog *dialog);

@@ -57,10 +57,7 @@ frmDeletePassword::frmDeletePassword(QWidget *parent) : QDialog(parent)
 
 frmDeletePassword &frmDeletePassword::instance()
 {
-    const QString name = QStringLiteral("frmDeletePassword");
-    if (!WindowRegistry::has(name))
-        registerCoreWindows();
-    return *qobject_cast<frmDeletePassword *>(WindowRegistry::instance(name));
+    return sharedCoreWindow<frmDeletePassword>(QStringLiteral("frmDeletePassword"));
 }
 
 void frmDeletePassword::showEvent(QShowEvent *event)

@@ -85,10 +85,7 @@ frmDispenser::frmDispenser(QWidget *parent) : QDialog(parent)
 
 frmDispenser &frmDispenser::instance()
 {
-    const QString name = QStringLiteral("frmDispenser");
-    if (!WindowRegistry::has(name))
-        registerCoreWindows();
-    return *qobject_cast<frmDispenser *>(WindowRegistry::instance(name));
+    return sharedCoreWindow<frmDispenser>(QStringLiteral("frmDispenser"));
 }
 
 void frmDispenser::showEvent(QShowEvent *event)

@@ -64,10 +64,7 @@ frmInvValidate::frmInvValidate(QWidget *parent) : QDialog(parent)
 
 frmInvValidate &frmInvValidate::instance()
 {
-    const QString name = QStringLiteral("frmInvValidate");
-    if (!WindowRegistry::has(name))
-        registerCoreWindows();
-    return *qobject_cast<frmInvValidate *>(WindowRegistry::instance(name));
+    return sharedCoreWindow<frmInvValidate>(QStringLiteral("frmInvValidate"));
 }
 
 void frmInvValidate::showEvent(QShowEvent *event)

@@ -42,10 +42,7 @@ frmLocationSelector::frmLocationSelector(QWidget *parent) : QDialog(parent)
 
 frmLocationSelector &frmLocationSelector::instance()
 {
-    const QString name = QStringLiteral("frmLocationSelector");
-    if (!WindowRegistry::has(name))
-        registerCoreWindows();
-    return *qobject_cast<frmLocationSelector *>(WindowRegistry::instance(name));
+    return sharedCoreWindow<frmLocationSelector>(QStringLiteral("frmLocationSelector"));
 }
 
 void frmLocationSelector::showEvent(QShowEvent *event)

@@ -371,10 +371,7 @@ frmOptions::frmOptions(QWidget *parent)
 
 frmOptions &frmOptions::instance()
 {
-    const QString name = QStringLiteral("frmOptions");
-    if (!WindowRegistry::has(name))
-        registerCoreWindows();
-    return *qobject_cast<frmOptions *>(WindowRegistry::instance(name));
+    return sharedCoreWindow<frmOptions>(QStringLiteral("frmOptions"));
 }
 
 bool frmOptions::eventFilter(QObject *watched, QEvent *event)

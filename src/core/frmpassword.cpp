@@ -43,10 +43,7 @@ frmPassword::frmPassword(QWidget *parent) : QDialog(parent)
 
 frmPassword &frmPassword::instance()
 {
-    const QString name = QStringLiteral("frmPassword");
-    if (!WindowRegistry::has(name))
-        registerCoreWindows();
-    return *qobject_cast<frmPassword *>(WindowRegistry::instance(name));
+    return sharedCoreWindow<frmPassword>(QStringLiteral("frmPassword"));
 }
 
 void frmPassword::showEvent(QShowEvent *event)

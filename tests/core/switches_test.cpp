@@ -87,8 +87,11 @@ TEST_F(SwitchesTest, LoadNeverResetsAndTheHospitalLoadCopiesTheVatSwitches)
 
 TEST_F(SwitchesTest, AValueThatIsNotANumberStopsTheLoad)
 {
-    if (TestDatabase::onPostgres())
-        GTEST_SKIP() << "the switch value column holds numbers only on this engine";
+    if (TestDatabase::onPostgres()) {
+        // Here the column itself refuses a value that is not a number.
+        EXPECT_THROW(setSwitch(QStringLiteral("4"), QStringLiteral("maybe")), DbError);
+        return;
+    }
     setSwitch(QStringLiteral("3"), 1);
     setSwitch(QStringLiteral("4"), QStringLiteral("maybe"));
     setSwitch(QStringLiteral("11"), QStringLiteral("True"));

@@ -66,6 +66,7 @@ frmInvMain::frmInvMain(QWidget *parent) : QMainWindow(parent)
 
     buildMenus();
     buildToolbar();
+    closeRights();
     buildStatusBar();
     connectCommands();
 
@@ -310,6 +311,7 @@ void frmInvMain::MDIForm_Load()
         GetMenuRights();
         p.at(112);
         GetReportRights();
+        m_rightsApplied = true;
         p.at(114);
         if (sw.Switch117())
             mnuAuditTrail->setVisible(true);
@@ -376,6 +378,12 @@ void frmInvMain::MDIForm_Load()
         if (IsSwitchOn(QStringLiteral("241")))
             cmdRounds->setVisible(true);
     });
+    // The program carries on after the error box, so say why nothing can be chosen.
+    if (!m_rightsApplied && !m_refused)
+        ShowMessage(QStringLiteral("Zevororoz could not finish opening, so its menu commands and "
+                                   "toolbar buttons stay unavailable.\r\nPlease close Zevororoz "
+                                   "and start it again. If this message comes back, contact IT "
+                                   "Personnel."));
 }
 
 void frmInvMain::changeEvent(QEvent *event)

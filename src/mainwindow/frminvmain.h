@@ -193,7 +193,8 @@ public:
     // Runs the load once (the first show runs it too): refuses a second copy, logs the login,
     // reads the workstation settings, applies rights and rules, starts the alerts, fills the
     // status bar and caption and opens the saying of the day. An error shows the "Application
-    // Error" box and abandons the rest of the load.
+    // Error" box and abandons the rest of the load; when it came before the rights were
+    // applied, the menus and toolbar stay closed and the user is told to restart.
     void MDIForm_Load();
     // The window became the active one again: the assistant looks for pending requests.
     void MDIForm_Activate();
@@ -265,6 +266,12 @@ private:
     void buildStatusBar();
     void connectCommands();
     void applyMenuRules();
+    // Sets what the rights govern: with `granted` false, as for a user without any right. The
+    // window starts that way, so only a load that applies the user's rights opens the menus
+    // and toolbar.
+    void applyMenuRights(Proc &p, bool granted);
+    void applyReportRights(Proc &p, bool granted);
+    void closeRights();
     void AnnouncePendingRequests();
     void updateClock();
     bool anotherCopyRunning();
@@ -286,6 +293,7 @@ private:
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_refused = false;
+    bool m_rightsApplied = false;
     QList<QAction *> m_buttons;
     std::unique_ptr<QLockFile> m_copyLock;
     QTimer *m_clock = nullptr;

@@ -10,104 +10,122 @@
 
 void frmInvMain::GetMenuRights()
 {
-    reraiseOnError(QStringLiteral("prjStockroom.frmInvMain.GetMenuRights"), [this](Proc &p) {
-        const std::pair<QAction *, bool> items[] = {
-            {mnuPO, isPOTransaction},
-            {mnuPurchase, isPU},
-            {mnuWithdraw, isWD},
-            {mnuReturn, isRT},
-            {mnuCount, isAD},
-            {mnuProduct, isMaster},
-            {mnuDeptProductTable, IsLocation},
-            {mnuLocation, isLocationTable},
-            {mnuSupplier, isSupplierTable},
-            {mnuProductClass, isProdClassTable},
-            {mnuTerms, isTermsTable},
-            {mnuUOM, isUOMTable},
-            {mnuUpdateSellingPriceIn, isUpdateIPP},
-            {mnuUpdateSellingPriceOut, isUpdateOPP},
-            {mnuRecompute, isRecomputeInvBalance},
-            {mnuUSCB, isUpdateStockCardBalance},
-            {mnuSetting, isSystemSettings},
-            {mnuPr, isRIV},
-            {mnuUpdateStockLocation, isUpdateStockCardBalance},
-        };
-        int line = 100;
-        for (const auto &[item, right] : items) {
-            p.at(line);
-            item->setEnabled(right);
-            line += 2;
-        }
-        p.at(138);
-        if (ClientName == QLatin1String("QLTX")) {
-            p.at(140);
-            mnuRRCorrection->setEnabled(isRRAdjust);
-        }
-        p.at(142);
-        mnuRequestOrders->setEnabled(isRO);
-        p.at(144);
-        if (ClientName == QLatin1String("QZKWJ")) {
-            line = 146;
-            for (QAction *item :
-                 {mnuCategory, mnuSubClass, mnuGrpType, mnuAntibioticClass, mnuPrescription,
-                  mnuCardType, mnuDiscountedItems, mnuKit, mnuKitItems}) {
-                p.at(line);
-                item->setEnabled(isBuildMenus);
-                line += 2;
-            }
-        }
-        p.at(164);
-        mnuPPMPAllocation->setEnabled(PPMPAllocation);
-        const std::pair<int, bool> buttons[] = {
-            {1, isRIV}, {2, isPOTransaction}, {3, isPU}, {4, isWD}, {5, isRT}, {8, isAD}};
-        line = 166;
-        for (const auto &[position, right] : buttons) {
-            p.at(line);
-            Button(position)->setEnabled(right);
-            line += 2;
-        }
-    });
+    reraiseOnError(QStringLiteral("prjStockroom.frmInvMain.GetMenuRights"),
+                   [this](Proc &p) { applyMenuRights(p, true); });
 }
 
 void frmInvMain::GetReportRights()
 {
-    reraiseOnError(QStringLiteral("prjStockroom.frmInvMain.GetReportRights"), [this](Proc &p) {
-        const std::pair<QAction *, bool> items[] = {
-            {mnuStockCard, isStockCard},
-            {mnuMasterInv, isMILByLoc},
-            {mnuReportMasterListConsolidated, isMILCon},
-            {mnuMasterBir, isMILBir},
-            {mnuPurchaseLedger, isPSL},
-            {mnuForOrder, isForOrder},
-            {mnuPurchaseOrder, isSumOfIssuance},
-            {mnuPriceList, isPriceList},
-            {mnuReportFormulary, isFormRep},
-            {mnuReportExpiringDrugs, isExpiringDrugs},
-            {mnuReportUnderStock, isInvMon},
-            {mnuSummaryOfSales, isSumOfSales},
-            {mnuPrintInvoice, isPrintInv},
-            {mnuPRR, isPrintRR},
-            {mnuPrintMRIS, isPrintMRIS},
-            {mnuPrintReturnsByDoc, isPrintReturn},
-            {mnuReportOnCorrections, isRepOnCor},
-            {mnuProofListPriceIncrease, isPrintPIP},
-            {mnuPhysicalOption, isPrintPC},
-            {mnuUPR, isPrintPRRep},
-            {mnuUndPR, isUnPORep},
-            {mnuPRQuery, isPRQuery},
-            {mnuDiscountReport, isRepDiscSup},
-            {mnuRR, isRepListRR},
-            {mnuDOHReport, isDOHRep},
-        };
-        int line = 100;
-        for (const auto &[item, right] : items) {
+    reraiseOnError(QStringLiteral("prjStockroom.frmInvMain.GetReportRights"),
+                   [this](Proc &p) { applyReportRights(p, true); });
+}
+
+void frmInvMain::closeRights()
+{
+    Proc p(QStringLiteral("prjStockroom.frmInvMain.closeRights"));
+    applyMenuRights(p, false);
+    applyReportRights(p, false);
+}
+
+void frmInvMain::applyMenuRights(Proc &p, bool granted)
+{
+    const auto has = [granted](bool right) { return granted && right; };
+    const std::pair<QAction *, bool> items[] = {
+        {mnuPO, has(isPOTransaction)},
+        {mnuPurchase, has(isPU)},
+        {mnuWithdraw, has(isWD)},
+        {mnuReturn, has(isRT)},
+        {mnuCount, has(isAD)},
+        {mnuProduct, has(isMaster)},
+        {mnuDeptProductTable, has(IsLocation)},
+        {mnuLocation, has(isLocationTable)},
+        {mnuSupplier, has(isSupplierTable)},
+        {mnuProductClass, has(isProdClassTable)},
+        {mnuTerms, has(isTermsTable)},
+        {mnuUOM, has(isUOMTable)},
+        {mnuUpdateSellingPriceIn, has(isUpdateIPP)},
+        {mnuUpdateSellingPriceOut, has(isUpdateOPP)},
+        {mnuRecompute, has(isRecomputeInvBalance)},
+        {mnuUSCB, has(isUpdateStockCardBalance)},
+        {mnuSetting, has(isSystemSettings)},
+        {mnuPr, has(isRIV)},
+        {mnuUpdateStockLocation, has(isUpdateStockCardBalance)},
+    };
+    int line = 100;
+    for (const auto &[item, right] : items) {
+        p.at(line);
+        item->setEnabled(right);
+        line += 2;
+    }
+    p.at(138);
+    if (ClientName == QLatin1String("QLTX")) {
+        p.at(140);
+        mnuRRCorrection->setEnabled(has(isRRAdjust));
+    }
+    p.at(142);
+    mnuRequestOrders->setEnabled(has(isRO));
+    p.at(144);
+    if (ClientName == QLatin1String("QZKWJ")) {
+        line = 146;
+        for (QAction *item :
+             {mnuCategory, mnuSubClass, mnuGrpType, mnuAntibioticClass, mnuPrescription,
+              mnuCardType, mnuDiscountedItems, mnuKit, mnuKitItems}) {
             p.at(line);
-            item->setVisible(right);
+            item->setEnabled(has(isBuildMenus));
             line += 2;
         }
-        p.at(150);
-        Button(7)->setVisible(isStockCard);
-    });
+    }
+    p.at(164);
+    mnuPPMPAllocation->setEnabled(has(PPMPAllocation));
+    const std::pair<int, bool> buttons[] = {{1, has(isRIV)}, {2, has(isPOTransaction)},
+                                            {3, has(isPU)},  {4, has(isWD)},
+                                            {5, has(isRT)},  {8, has(isAD)}};
+    line = 166;
+    for (const auto &[position, right] : buttons) {
+        p.at(line);
+        Button(position)->setEnabled(right);
+        line += 2;
+    }
+}
+
+void frmInvMain::applyReportRights(Proc &p, bool granted)
+{
+    const auto has = [granted](bool right) { return granted && right; };
+    const std::pair<QAction *, bool> items[] = {
+        {mnuStockCard, has(isStockCard)},
+        {mnuMasterInv, has(isMILByLoc)},
+        {mnuReportMasterListConsolidated, has(isMILCon)},
+        {mnuMasterBir, has(isMILBir)},
+        {mnuPurchaseLedger, has(isPSL)},
+        {mnuForOrder, has(isForOrder)},
+        {mnuPurchaseOrder, has(isSumOfIssuance)},
+        {mnuPriceList, has(isPriceList)},
+        {mnuReportFormulary, has(isFormRep)},
+        {mnuReportExpiringDrugs, has(isExpiringDrugs)},
+        {mnuReportUnderStock, has(isInvMon)},
+        {mnuSummaryOfSales, has(isSumOfSales)},
+        {mnuPrintInvoice, has(isPrintInv)},
+        {mnuPRR, has(isPrintRR)},
+        {mnuPrintMRIS, has(isPrintMRIS)},
+        {mnuPrintReturnsByDoc, has(isPrintReturn)},
+        {mnuReportOnCorrections, has(isRepOnCor)},
+        {mnuProofListPriceIncrease, has(isPrintPIP)},
+        {mnuPhysicalOption, has(isPrintPC)},
+        {mnuUPR, has(isPrintPRRep)},
+        {mnuUndPR, has(isUnPORep)},
+        {mnuPRQuery, has(isPRQuery)},
+        {mnuDiscountReport, has(isRepDiscSup)},
+        {mnuRR, has(isRepListRR)},
+        {mnuDOHReport, has(isDOHRep)},
+    };
+    int line = 100;
+    for (const auto &[item, right] : items) {
+        p.at(line);
+        item->setVisible(right);
+        line += 2;
+    }
+    p.at(150);
+    Button(7)->setVisible(has(isStockCard));
 }
 
 void frmInvMain::applyMenuRules()

@@ -18,6 +18,23 @@ class LoadTest : public MainWindowTest
 {
 };
 
+// Answers every box with OK and keeps it, for boxes whose text the database engine words.
+class RecordedMessages : public MessageResponder
+{
+public:
+    RecordedMessages() : m_previous(Msg::responder()) { Msg::setResponder(this); }
+    ~RecordedMessages() override { Msg::setResponder(m_previous); }
+    MsgAnswer respond(const MessageRequest &request) override
+    {
+        shown.append(request);
+        return MsgAnswer::Ok;
+    }
+    QList<MessageRequest> shown;
+
+private:
+    MessageResponder *m_previous;
+};
+
 QWidget *childWindow(const QString &name)
 {
     auto *w = new QWidget;
@@ -130,4 +147,71 @@ TEST_F(LoadTest, ScreenshotOfTheLoadedWindow)
     const QString file = dir.filePath(QStringLiteral("screenshots/frmInvMain.png"));
     ASSERT_TRUE(shot.save(file, "PNG"));
     EXPECT_GT(QFileInfo(file).size(), 0);
+}
+
+// A load that fails before the rights are applied leaves every menu item and toolbar button as
+// a user without rights has them, whatever the user's own rights, and says to restart.
+TEST_F(LoadTest, FailedLoadKeepsTheMenusClosed)
+{
+    struct Case {
+        const char *name;
+        int rights;
+        const char *lostTable;
+    };
+    const QList<Case> cases{{"no rights, activity log lost", 0, "tbInvUserLog"},
+                            {"every right, switches lost", 1, "tbInvSwitch"}};
+
+    // What a user without rights gets from a load that works.
+    baseline();
+    setRights(0);
+    // Enabled states of the shown items (a hidden action also reads as disabled, and the
+    // switch rules, which the failed load never reaches, decide what is shown).
+    QHash<QString, bool> closed;
+    {
+        ScriptedMessages msgs;
+        frmInvMain *w = loadMain();
+        for (const QAction *a : w->findChildren<QAction *>())
+            if (!a->objectName().isEmpty() && a->isVisible())
+                closed.insert(a->objectName(), a->isEnabled());
+        delete w;
+    }
+    ASSERT_FALSE(closed.value(QStringLiteral("mnuSetting"), true));
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        baseline();
+        setRights(c.rights);
+        startProgram();
+        const QString table = QLatin1String(c.lostTable);
+        conn().execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1Gone").arg(table));
+        RecordedMessages boxes;
+        auto *w = new frmInvMain;
+        windows.append(w);
+        w->MDIForm_Load();
+
+        for (const QAction *a : w->findChildren<QAction *>()) {
+            if (a->isVisible() && closed.contains(a->objectName())) {
+                EXPECT_EQ(a->isEnabled(), closed.value(a->objectName()))
+                    << a->objectName().toStdString();
+            }
+        }
+        EXPECT_FALSE(w->mnuSetting->isEnabled());
+        for (int b : {1, 2, 3, 4, 5, 8})
+            EXPECT_FALSE(w->Button(b)->isEnabled()) << b;
+        EXPECT_FALSE(w->Button(7)->isVisible());
+        EXPECT_FALSE(w->mnuStockCard->isVisible());
+        EXPECT_FALSE(w->mnuPrintInvoice->isVisible());
+
+        ASSERT_EQ(boxes.shown.size(), 2);
+        EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Application Error"));
+        EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Information);
+        EXPECT_EQ(boxes.shown[1].title, QStringLiteral("Zevororoz"));
+        EXPECT_EQ(boxes.shown[1].text,
+                  QStringLiteral("Zevororoz could not finish opening, so its menu commands and "
+                                 "toolbar buttons stay unavailable.\r\nPlease close Zevororoz "
+                                 "and start it again. If this message comes back, contact IT "
+                                 "Personnel."));
+        delete w;
+        conn().execute(QStringLiteral("ALTER TABLE %1Gone RENAME TO %1").arg(table));
+    }
 }

@@ -22,10 +22,35 @@ QString maskPassword(const QString &setting)
     return s;
 }
 
+// The instance whose login the program runs on.
+clsCurrentUser *g_program = nullptr;
+
 } // namespace
 
-clsCurrentUser::clsCurrentUser() = default;
-clsCurrentUser::~clsCurrentUser() = default;
+clsCurrentUser::clsCurrentUser()
+{
+    if (!g_program || !g_program->Connected || !g_program->m_conn)
+        return;
+    const clsCurrentUser &p = *g_program;
+    m_shared = p.m_conn;
+    m_setting = p.m_setting;
+    PasswordDeptCode = p.PasswordDeptCode;
+    Connected = true;
+    connectionstr = p.connectionstr;
+    EmployeeCode = p.EmployeeCode;
+    Employeename = p.Employeename;
+    UserID = p.UserID;
+    ServerName = p.ServerName;
+    ServerPassword = p.ServerPassword;
+    Database = p.Database;
+    checkusersettings = p.checkusersettings;
+}
+
+clsCurrentUser::~clsCurrentUser()
+{
+    if (g_program == this)
+        g_program = nullptr;
+}
 
 QString clsCurrentUser::defaultDatabaseFile()
 {
@@ -45,7 +70,7 @@ QString clsCurrentUser::connectionSetting() const
 
 void clsCurrentUser::connect()
 {
-    if (m_conn)
+    if (SQLConnection())
         return;
     const QString setting = connectionSetting();
     auto conn = Connection::open(setting);
@@ -61,14 +86,17 @@ void clsCurrentUser::connect()
 
 void clsCurrentUser::disconnect()
 {
+    if (g_program == this)
+        g_program = nullptr;
     m_conn.reset();
+    m_shared.reset();
     Connected = false;
 }
 
 bool clsCurrentUser::Login(const QString &userId, const QString &password)
 {
     connect();
-    const Recordset rs = m_conn->query(
+    const Recordset rs = SQLConnection()->query(
         QStringLiteral("SELECT EmployeeId, EmployeeName, IsUserAdmin FROM PASSWORD.tbPasswordMain "
                        "WHERE EmployeeId = :id AND Password = :pwd"),
         {{QStringLiteral("id"), userId.trimmed()},
@@ -79,6 +107,8 @@ bool clsCurrentUser::Login(const QString &userId, const QString &password)
     Employeename = rs.text(QStringLiteral("EmployeeName"));
     checkusersettings = rs.flag(QStringLiteral("IsUserAdmin"));
     Connected = true;
+    if (!g_program && m_conn)
+        g_program = this;
     return true;
 }
 

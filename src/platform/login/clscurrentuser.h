@@ -9,11 +9,17 @@
 // The login component: shows its own login dialog, opens the database connection the whole
 // program works on, and tells who logged in. Users are checked against the login system's
 // table PASSWORD.tbPasswordMain, with the password compared in its enciphered form.
+//
+// The first instance that logs in owns the program's connection. An instance made while it
+// is logged in starts as that login: the same open connection and the same user's members,
+// without owning the connection (destroying it closes nothing).
 class clsCurrentUser
 {
 public:
     clsCurrentUser();
     ~clsCurrentUser();
+    clsCurrentUser(const clsCurrentUser &) = delete;
+    clsCurrentUser &operator=(const clsCurrentUser &) = delete;
 
     // The module's department code in the login system.
     QString PasswordDeptCode;
@@ -27,8 +33,9 @@ public:
     bool Login(const QString &userId, const QString &password);
 
     bool Connected = false;
-    // The open connection of the whole run; null before a successful login.
-    Connection *SQLConnection() const { return m_conn.get(); }
+    // The open connection of the whole run; null before a successful login, and for a sharing
+    // instance once the owner has closed it.
+    Connection *SQLConnection() const { return m_conn ? m_conn.get() : m_shared.lock().get(); }
 
     // The connection setting with any password masked.
     QString connectionstr;
@@ -57,5 +64,7 @@ private:
     void disconnect();
 
     QString m_setting;
-    std::unique_ptr<Connection> m_conn;
+    // The connection this instance opened and owns, or the program's, which it only uses.
+    std::shared_ptr<Connection> m_conn;
+    std::weak_ptr<Connection> m_shared;
 };

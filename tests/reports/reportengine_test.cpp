@@ -99,6 +99,7 @@ protected:
     void TearDown() override
     {
         CurrentReport.reset();
+        ClientName.clear();
         ReportPrinting::setHandler({});
         ModalRunner::setHandler({});
         setReportViewerHost({});
@@ -413,7 +414,7 @@ TEST_F(ReportEngineTest, PrintAtOnceHandsFiguresOverAsFormattedText)
     EXPECT_EQ(printed.size(), 3);
 }
 
-TEST_F(ReportEngineTest, ChildViewersKeepTheirReportsButExportTheCurrentOne)
+TEST_F(ReportEngineTest, EachChildViewerShowsAndExportsItsOwnReport)
 {
     QMdiArea area;
     setReportViewerHost([&area] { return &area; });
@@ -437,29 +438,102 @@ TEST_F(ReportEngineTest, ChildViewersKeepTheirReportsButExportTheCurrentOne)
     EXPECT_GE(groups, 2);
     EXPECT_EQ(shown.at(0)->CRViewer1->groupTree()->topLevelItemCount(), groups);
 
-    // The first window exports the report opened last.
-    const QString target = files.filePath(QStringLiteral("export.xlsx"));
+    // Each window exports the report it shows, not the one opened last.
+    QString target;
     ModalRunner::setHandler([&target](QDialog &d) {
         static_cast<QFileDialog &>(d).selectFile(target);
         return int(QDialog::Accepted);
     });
+    const auto workbookOf = [](const QString &file) {
+        return readZipEntries(file).value(QStringLiteral("xl/workbook.xml"));
+    };
+    const auto rtfOf = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ScriptedMessages none;
+    target = files.filePath(QStringLiteral("first.xlsx"));
     shown.at(0)->imgExcel_Click();
-    const QMap<QString, QByteArray> book = readZipEntries(target);
-    EXPECT_TRUE(book.value(QStringLiteral("xl/workbook.xml")).contains("name=\"rptParams\""));
+    EXPECT_TRUE(workbookOf(target).contains("name=\"rptStockValueByClass\""));
+    target = files.filePath(QStringLiteral("first.rtf"));
+    shown.at(0)->imgRTF_Click();
+    EXPECT_TRUE(rtfOf(target).contains("STOCK ON HAND AND VALUE BY CLASSIFICATION"));
+    target = files.filePath(QStringLiteral("second.rtf"));
+    shown.at(1)->imgRTF_Click();
+    EXPECT_TRUE(rtfOf(target).contains("ST. AGATHA GENERAL HOSPITAL|1200 RIVERSIDE AVENUE"));
 
-    // Print closes its window, which drops the current report; the other window then exports
-    // nothing, silently.
+    // Print closes its window, which drops the current report; the other window still
+    // exports its own.
     shown.at(1)->cmdPrint_Click();
     EXPECT_EQ(printed, (QList<QPair<QString, bool>>{{QStringLiteral("rptParams"), true}}));
     EXPECT_FALSE(CurrentReport);
     QApplication::processEvents();
     EXPECT_EQ(area.subWindowList().size(), 1);
-    QFile::remove(target);
-    ScriptedMessages none;
+    target = files.filePath(QStringLiteral("after.xlsx"));
     shown.at(0)->imgExcel_Click();
+    EXPECT_TRUE(workbookOf(target).contains("name=\"rptStockValueByClass\""));
+    target = files.filePath(QStringLiteral("after.rtf"));
     shown.at(0)->imgRTF_Click();
-    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(rtfOf(target).contains("STOCK ON HAND AND VALUE BY CLASSIFICATION"));
     EXPECT_EQ(shown.at(0)->CRViewer1->pageCount(), stockPages);
+}
+
+TEST_F(ReportEngineTest, ViewerSaysWhenItsExportCannotBeWritten)
+{
+    QMdiArea area;
+    setReportViewerHost([&area] { return &area; });
+    OpenMainReport(paramsPath);
+    ShowReportViewer(false, QStringLiteral("Parameters"), false);
+    frmReportViewer *viewer = viewers(area).first();
+    QString target;
+    ModalRunner::setHandler([&target, this](QDialog &d) {
+        auto &dialog = static_cast<QFileDialog &>(d);
+        dialog.selectFile(files.filePath(QStringLiteral("no such folder/export.xlsx")));
+        target = dialog.selectedFiles().value(0);
+        return int(QDialog::Accepted);
+    });
+    Recorder box(MsgAnswer::Ok);
+    viewer->imgExcel_Click();
+    ASSERT_EQ(box.shown.size(), 1);
+    EXPECT_TRUE(target.endsWith(QStringLiteral("/no such folder/export.xlsx")));
+    EXPECT_EQ(box.shown.first().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(box.shown.first().title, QStringLiteral("Export Report to Disk"));
+    EXPECT_EQ(box.shown.first().text,
+              QStringLiteral("The file \"%1\" cannot be written: its folder does not exist.")
+                  .arg(target));
+
+    // A cancelled dialog says nothing.
+    ModalRunner::setHandler([](QDialog &) { return int(QDialog::Rejected); });
+    viewer->imgExcel_Click();
+    EXPECT_EQ(box.shown.size(), 1);
+}
+
+TEST_F(ReportEngineTest, OneClientsModalExportSaysWhenTheWorkbookCannotBeWritten)
+{
+    // A file stands where the documents folder should be, so the workbook has nowhere to go.
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QFile blocker(docs);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ClientName = QStringLiteral("VZJQ"); // the tear-down clears it
+    OpenMainReport(paramsPath);
+    ModalRunner::setHandler([](QDialog &d) {
+        static_cast<frmReportViewerModal &>(d).imgExcel_Click();
+        return int(QDialog::Rejected);
+    });
+    Recorder box(MsgAnswer::Yes);
+    ShowReportViewer(false, QStringLiteral("Parameters"), true);
+    ASSERT_EQ(box.shown.size(), 2);
+    EXPECT_EQ(box.shown.at(0).text, QStringLiteral("Do you wish to export the report?"));
+    EXPECT_EQ(box.shown.at(1).icon, MsgIcon::Exclamation);
+    EXPECT_EQ(box.shown.at(1).title, QStringLiteral("Export Report to Disk"));
+    const QString file =
+        BuildPath(docs, QStringLiteral("rptParams_") +
+                            QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd")) +
+                            QStringLiteral(".xlsx"));
+    EXPECT_EQ(
+        box.shown.at(1).text,
+        QStringLiteral("The file \"%1\" cannot be written: its folder does not exist.").arg(file));
 }
 
 TEST_F(ReportEngineTest, ModalViewerReturnsWhenClosedAndPrintsFromBothCommands)

@@ -379,7 +379,7 @@ void ShowReportViewer(bool showGroupTree, const QString &caption, bool modal)
     });
 }
 
-void ExportReportToExcel(const QString &reportPath)
+void ExportReportToExcel(const QString &reportPath, Report &report)
 {
     const QString folder = documentsFolder();
     const QString file =
@@ -390,7 +390,7 @@ void ExportReportToExcel(const QString &reportPath)
                     QStringLiteral("Export Report to Disk"), MsgIcon::None))
         return;
     QDir().mkpath(folder);
-    exportXlsx(current(), file);
+    exportXlsx(report, file);
     Msg::information(QStringLiteral("Report was successfully exported to ") + file,
                      QStringLiteral("Information"));
 }

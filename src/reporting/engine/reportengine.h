@@ -13,7 +13,8 @@ class QMdiArea;
 // their parameters, showing them in viewer windows, printing them to PDF and exporting them.
 
 // The one current report: the openers replace it, each viewer window binds it when it loads
-// and drops it (sets it to nothing) when it closes. A viewer keeps showing its own report.
+// and drops it (sets it to nothing) when it closes. A viewer keeps showing, printing and
+// exporting its own report.
 inline std::shared_ptr<Report> CurrentReport;
 
 // Opens the report file at `path` into CurrentReport on the program's connection, with the
@@ -53,13 +54,14 @@ void OpenMainReport_Two(const QString &path, bool askPrinter, const QVariantList
 // again with this procedure's line.
 void ShowReportViewer(bool showGroupTree, const QString &caption, bool modal);
 
-// Offers to export CurrentReport to an Excel workbook named after the report and today's date
-// in the user's documents folder (the modal viewer's export for one client).
-void ExportReportToExcel(const QString &reportPath);
+// Offers to export the report to an Excel workbook named after its file and today's date in
+// the user's documents folder (the modal viewer's export for one client). Errors go to the
+// caller.
+void ExportReportToExcel(const QString &reportPath, Report &report);
 
 // Writes CurrentReport as a PDF file. "UsePDF" 0: into the program's "PDF" folder under the
-// name given (".pdf" added), then says where; otherwise the user picks the file and no message
-// follows. Errors go to the caller.
+// name given (".pdf" added), then says so, naming the folder and the name as given; otherwise
+// the user picks the file and no message follows. Errors go to the caller.
 void PrintToPDF(const QString &fileName);
 
 // Prints the price-increase proof list of a location and patient type for a period.

@@ -261,11 +261,16 @@ TEST_F(ReportEngineTest, OpenMainReport2TakesValuesByUpperCaseName)
         QStringList expected;
     } cases[] = {
         {"empty dictionary", {}, {"-", "-", "-", "-", "-", "-", "-", "-"}},
-        // Only as many fields as there are entries are visited, each by its own name.
+        // Every field is visited by its own name, however few entries there are; a name the
+        // dictionary lacks gives 0, an empty text, or no value.
         {"two entries",
          {{QStringLiteral("@NAME"), QStringLiteral("X")},
           {QStringLiteral("@NUM"), QStringLiteral("5")}},
-         {"double:5", "double:0", "-", "-", "-", "-", "-", "-"}},
+         {"double:5", "double:0", "-", "-", "QString:X", "QString:", "QString:", "-"}},
+        {"last field only",
+         {{QStringLiteral("@STAMP"), QStringLiteral("12/31/2026 23:59:59.99")}},
+         {"double:0", "double:0", "-", "-",
+          "QString:", "QString:", "QString:", "QDateTime:2026-12-31T23:59:59.990"}},
         {"conversions",
          {{QStringLiteral("@NUM"), QStringLiteral("1,250.75")},
           {QStringLiteral("@CUR"), QStringLiteral(" 12.5kg")},
@@ -275,17 +280,19 @@ TEST_F(ReportEngineTest, OpenMainReport2TakesValuesByUpperCaseName)
           {QStringLiteral("@SUPPLIERCODE"), QStringLiteral("S001")},
           {QStringLiteral("SUPPLIERID"), QStringLiteral("S002")},
           {QStringLiteral("@STAMP"), QStringLiteral("2026-12-10")}},
-         {"double:1", "double:12.5", "bool:true", "-", "QString:42", "QString:S001", "QString:S002",
-          "QDateTime:2026-12-10T00:00:00.000"}},
+         {"double:1250.75", "double:12.5", "bool:true", "-", "QString:42", "QString:S001",
+          "QString:S002", "QDateTime:2026-12-10T00:00:00.000"}},
         {"lower-case keys are not found",
          {{QStringLiteral("@num"), 3}, {QStringLiteral("@WHEN"), QStringLiteral("12/31/2026")}},
-         {"double:0", "double:0", "-", "-", "-", "-", "-", "-"}},
+         {"double:0", "double:0", "-", "QDate:2026-12-31",
+          "QString:", "QString:", "QString:", "-"}},
         {"a date",
          {{QStringLiteral("@NUM"), 1},
           {QStringLiteral("@CUR"), 2},
           {QStringLiteral("@FLAG"), false},
           {QStringLiteral("@WHEN"), QStringLiteral("2026-12-31")}},
-         {"double:1", "double:2", "bool:false", "QDate:2026-12-31", "-", "-", "-", "-"}},
+         {"double:1", "double:2", "bool:false", "QDate:2026-12-31",
+          "QString:", "QString:", "QString:", "-"}},
     };
     for (const auto &c : cases) {
         OpenMainReport2(paramsPath, c.given, QString(), QString());
@@ -306,6 +313,82 @@ TEST_F(ReportEngineTest, OpenMainReport2TakesValuesByUpperCaseName)
                       QStringLiteral(". Contact EDP/IT/Helpdesk to install this file.\r\n"
                                      "in prjStockroom.modZevororoz.OpenMainReport2 at line "
                                      "102"));
+    }
+}
+
+TEST_F(ReportEngineTest, NumbersByNameReadGroupingCommasThrough)
+{
+    const struct {
+        const char *text;
+        double expected;
+    } cases[] = {
+        {"1,250.75", 1250.75},
+        {"12.5", 12.5},
+        {"1,234,567.5", 1234567.5},
+        {"-1,000", -1000},
+        {" 2,500kg", 2500},
+        {"1,5", 1},
+        {"12,34", 12},
+        {"1,2345", 1},
+        {"1.250,75", 1.25},
+        {"", 0},
+        {"abc", 0},
+    };
+    for (const auto &c : cases) {
+        const QString text = QLatin1String(c.text);
+        OpenMainReport2(paramsPath, {{QStringLiteral("@NUM"), text}});
+        EXPECT_EQ(CurrentReport->parameterField(0).currentValue().toDouble(), c.expected) << c.text;
+        OpenSubReport2(QStringLiteral("Free"), {{QStringLiteral("@PRICE"), text}});
+        // The subreport's fields are visited by name too: @Price is its fourth.
+        EXPECT_EQ(CurrentReport->openSubreport(QStringLiteral("Free"))
+                      ->parameterField(3)
+                      .currentValue()
+                      .toDouble(),
+                  c.expected)
+            << c.text;
+    }
+}
+
+TEST_F(ReportEngineTest, DateParametersReadTheFormsCallersPass)
+{
+    const QString path = write(QStringLiteral("rptDates.rpt"),
+                               QStringLiteral("<report><parameter name=\"@On\" type=\"date\"/>"
+                                              "<parameter name=\"@At\" type=\"datetime\"/>"
+                                              "</report>"));
+    const struct {
+        const char *text;
+        QDateTime expected;
+    } cases[] = {
+        {"12/31/2026 23:59:59.99", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 990))},
+        {"12/31/2026 23:59:59", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))},
+        {"31-Dec-2026", QDateTime(QDate(2026, 12, 31), QTime(0, 0))},
+        {"05-JAN-2027", QDateTime(QDate(2027, 1, 5), QTime(0, 0))},
+        {"2027-01-05", QDateTime(QDate(2027, 1, 5), QTime(0, 0))},
+        {"2026-12-31 23:59:59.99", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 990))},
+        {"01/05/2027", QDateTime(QDate(2027, 1, 5), QTime(0, 0))},
+        {"1/5/2027", QDateTime(QDate(2027, 1, 5), QTime(0, 0))},
+        {"1/5/27", QDateTime(QDate(2027, 1, 5), QTime(0, 0))},
+        {"12/10/2026 5:05:09 PM", QDateTime(QDate(2026, 12, 10), QTime(17, 5, 9))},
+        {"December 10, 2026", QDateTime(QDate(2026, 12, 10), QTime(0, 0))},
+    };
+    for (const auto &c : cases) {
+        const QString text = QLatin1String(c.text);
+        const auto check = [&](const char *opener, const std::function<void()> &open) {
+            try {
+                open();
+                EXPECT_EQ(CurrentReport->parameterField(0).currentValue(),
+                          QVariant(c.expected.date()))
+                    << opener << " " << c.text;
+                EXPECT_EQ(CurrentReport->parameterField(1).currentValue(), QVariant(c.expected))
+                    << opener << " " << c.text;
+            } catch (const AppError &e) {
+                ADD_FAILURE() << opener << " " << c.text << ": " << e.text().toStdString();
+            }
+        };
+        check("by position", [&] { OpenMainReport(path, {text, text}); });
+        check("by name", [&] {
+            OpenMainReport2(path, {{QStringLiteral("@ON"), text}, {QStringLiteral("@AT"), text}});
+        });
     }
 }
 
@@ -385,7 +468,7 @@ TEST_F(ReportEngineTest, SubreportsAreFilledByExactNameOnly)
     EXPECT_EQ(values(*first), QStringList({"-", "-", "-", "-"}));
     OpenSubReport2(QStringLiteral("Free"), {{QStringLiteral("@QTY"), QStringLiteral("1,5")},
                                             {QStringLiteral("@NOTE"), QStringLiteral("x")}});
-    EXPECT_EQ(values(*first), QStringList({"double:1", "QString:x", "-", "-"}));
+    EXPECT_EQ(values(*first), QStringList({"double:1", "QString:x", "-", "double:0"}));
 }
 
 TEST_F(ReportEngineTest, PrintAtOnceHandsFiguresOverAsFormattedText)

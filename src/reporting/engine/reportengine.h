@@ -27,9 +27,10 @@ inline std::shared_ptr<Report> CurrentReport;
 void OpenMainReport(const QString &path, const QVariantList &values = {});
 
 // As OpenMainReport, but each parameter field takes the value stored under its name in upper
-// case ("@LOCATIONID"): number and currency fields the number the text starts with, text
-// fields the text, date fields the date when the value reads as one (else nothing), other
-// fields the value as it is. Only as many fields as the dictionary has entries are visited.
+// case ("@LOCATIONID"): number and currency fields the number the text starts with (grouping
+// commas read through), text fields the text, date fields the date when the value reads as one
+// (else nothing), other fields the value as it is (nothing when the name is missing). An empty
+// dictionary touches no field.
 // Report texts 1 and 2 are `text1` and `text2`, or the hospital's name and address where empty.
 // A missing file gives "File not found: <path>. Contact EDP/IT/Helpdesk to install this file.".
 void OpenMainReport2(const QString &path, const QVariantMap &values, const QString &text1 = {},
@@ -40,7 +41,8 @@ void OpenMainReport2(const QString &path, const QVariantMap &values, const QStri
 // happens. An error shows the "Application Error" box and abandons the call.
 void OpenSubReport(const QString &name, const QVariantList &values = {});
 // The same with values by upper-case parameter name (number and currency fields take the
-// number the text starts with). Errors are raised again with this procedure's line.
+// number the text starts with, as OpenMainReport2 reads it; a missing name leaves other fields
+// without a value). Errors are raised again with this procedure's line.
 void OpenSubReport2(const QString &name, const QVariantMap &values);
 
 // Opens the report (no check that the file exists), gives its parameter fields by position

@@ -683,7 +683,10 @@ TEST_F(ReportEngineTest, PrintToPdfSavesIntoThePdfFolderOrWhereTheUserSays)
         QDir(dataFolder(QStringLiteral("PDF"))).filePath(QStringLiteral("PO 1234.pdf"));
     {
         ScriptedMessages box;
-        box.expect(MsgIcon::None, QStringLiteral("PDF has been successfully saved in ") + saved,
+        box.expect(MsgIcon::None,
+                   QStringLiteral("PDF has been successfully saved in ") +
+                       QDir::toNativeSeparators(dataFolder(QStringLiteral("PDF"))) +
+                       QDir::separator() + QStringLiteral("PO 1234"),
                    Msg::programTitle());
         PrintToPDF(QStringLiteral("PO 1234"));
     }

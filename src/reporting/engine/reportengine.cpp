@@ -408,7 +408,9 @@ void PrintToPDF(const QString &fileName)
     if (Val(GetLocalSetting(QStringLiteral("UsePDF"), QStringLiteral("0"))) == 0) {
         const QString path = BuildPath(folder, name);
         exportPdf(report, path);
-        Msg::plain(QStringLiteral("PDF has been successfully saved in ") + path);
+        // The user is told the name the document was given, as the caller wrote it.
+        Msg::plain(QStringLiteral("PDF has been successfully saved in ") +
+                   QDir::toNativeSeparators(folder) + QDir::separator() + fileName);
         return;
     }
     // Saving without questions is switched off: the user names the file.

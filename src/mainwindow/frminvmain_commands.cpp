@@ -8,12 +8,11 @@
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
+#include "platform/reports/reportprinting.h"
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include <optional>
 
@@ -111,12 +110,6 @@ namespace
 QString source(const char *handler)
 {
     return u"prjStockroom.frmInvMain."_s + QString::fromLatin1(handler);
-}
-
-QPrinter &printer()
-{
-    static QPrinter p;
-    return p;
 }
 
 } // namespace
@@ -631,12 +624,9 @@ void frmInvMain::mnuSetting_Click()
 
 void frmInvMain::mnuPageSetup_Click()
 {
-    // Cancelling the printer dialog is no error to report; nothing here is.
-    ignoreErrors([this] {
-        QPrintDialog dialog(&printer(), this);
-        dialog.setWindowTitle(u"Page Setup"_s);
-        ModalRunner::exec(dialog);
-    });
+    // Cancelling the printer dialog is no error to report; nothing here is. The printer chosen
+    // is the one every later print uses, from a viewer or at once.
+    ignoreErrors([this] { ReportPrinting::printerSetup(u"Page Setup"_s, this); });
 }
 
 void frmInvMain::mnuSQLQueryGen_Click()

@@ -99,6 +99,7 @@ protected:
     void TearDown() override
     {
         CurrentReport.reset();
+        ClientName.clear();
         ReportPrinting::setHandler({});
         ModalRunner::setHandler({});
         setReportViewerHost({});
@@ -260,11 +261,16 @@ TEST_F(ReportEngineTest, OpenMainReport2TakesValuesByUpperCaseName)
         QStringList expected;
     } cases[] = {
         {"empty dictionary", {}, {"-", "-", "-", "-", "-", "-", "-", "-"}},
-        // Only as many fields as there are entries are visited, each by its own name.
+        // Every field is visited by its own name, however few entries there are; a name the
+        // dictionary lacks gives 0, an empty text, or no value.
         {"two entries",
          {{QStringLiteral("@NAME"), QStringLiteral("X")},
           {QStringLiteral("@NUM"), QStringLiteral("5")}},
-         {"double:5", "double:0", "-", "-", "-", "-", "-", "-"}},
+         {"double:5", "double:0", "-", "-", "QString:X", "QString:", "QString:", "-"}},
+        {"last field only",
+         {{QStringLiteral("@STAMP"), QStringLiteral("12/31/2026 23:59:59.99")}},
+         {"double:0", "double:0", "-", "-",
+          "QString:", "QString:", "QString:", "QDateTime:2026-12-31T23:59:59.990"}},
         {"conversions",
          {{QStringLiteral("@NUM"), QStringLiteral("1,250.75")},
           {QStringLiteral("@CUR"), QStringLiteral(" 12.5kg")},
@@ -274,17 +280,19 @@ TEST_F(ReportEngineTest, OpenMainReport2TakesValuesByUpperCaseName)
           {QStringLiteral("@SUPPLIERCODE"), QStringLiteral("S001")},
           {QStringLiteral("SUPPLIERID"), QStringLiteral("S002")},
           {QStringLiteral("@STAMP"), QStringLiteral("2026-12-10")}},
-         {"double:1", "double:12.5", "bool:true", "-", "QString:42", "QString:S001", "QString:S002",
-          "QDateTime:2026-12-10T00:00:00.000"}},
+         {"double:1250.75", "double:12.5", "bool:true", "-", "QString:42", "QString:S001",
+          "QString:S002", "QDateTime:2026-12-10T00:00:00.000"}},
         {"lower-case keys are not found",
          {{QStringLiteral("@num"), 3}, {QStringLiteral("@WHEN"), QStringLiteral("12/31/2026")}},
-         {"double:0", "double:0", "-", "-", "-", "-", "-", "-"}},
+         {"double:0", "double:0", "-", "QDate:2026-12-31",
+          "QString:", "QString:", "QString:", "-"}},
         {"a date",
          {{QStringLiteral("@NUM"), 1},
           {QStringLiteral("@CUR"), 2},
           {QStringLiteral("@FLAG"), false},
           {QStringLiteral("@WHEN"), QStringLiteral("2026-12-31")}},
-         {"double:1", "double:2", "bool:false", "QDate:2026-12-31", "-", "-", "-", "-"}},
+         {"double:1", "double:2", "bool:false", "QDate:2026-12-31",
+          "QString:", "QString:", "QString:", "-"}},
     };
     for (const auto &c : cases) {
         OpenMainReport2(paramsPath, c.given, QString(), QString());
@@ -305,6 +313,82 @@ TEST_F(ReportEngineTest, OpenMainReport2TakesValuesByUpperCaseName)
                       QStringLiteral(". Contact EDP/IT/Helpdesk to install this file.\r\n"
                                      "in prjStockroom.modZevororoz.OpenMainReport2 at line "
                                      "102"));
+    }
+}
+
+TEST_F(ReportEngineTest, NumbersByNameReadGroupingCommasThrough)
+{
+    const struct {
+        const char *text;
+        double expected;
+    } cases[] = {
+        {"1,250.75", 1250.75},
+        {"12.5", 12.5},
+        {"1,234,567.5", 1234567.5},
+        {"-1,000", -1000},
+        {" 2,500kg", 2500},
+        {"1,5", 1},
+        {"12,34", 12},
+        {"1,2345", 1},
+        {"1.250,75", 1.25},
+        {"", 0},
+        {"abc", 0},
+    };
+    for (const auto &c : cases) {
+        const QString text = QLatin1String(c.text);
+        OpenMainReport2(paramsPath, {{QStringLiteral("@NUM"), text}});
+        EXPECT_EQ(CurrentReport->parameterField(0).currentValue().toDouble(), c.expected) << c.text;
+        OpenSubReport2(QStringLiteral("Free"), {{QStringLiteral("@PRICE"), text}});
+        // The subreport's fields are visited by name too: @Price is its fourth.
+        EXPECT_EQ(CurrentReport->openSubreport(QStringLiteral("Free"))
+                      ->parameterField(3)
+                      .currentValue()
+                      .toDouble(),
+                  c.expected)
+            << c.text;
+    }
+}
+
+TEST_F(ReportEngineTest, DateParametersReadTheFormsCallersPass)
+{
+    const QString path = write(QStringLiteral("rptDates.rpt"),
+                               QStringLiteral("<report><parameter name=\"@On\" type=\"date\"/>"
+                                              "<parameter name=\"@At\" type=\"datetime\"/>"
+                                              "</report>"));
+    const struct {
+        const char *text;
+        QDateTime expected;
+    } cases[] = {
+        {"12/31/2026 23:59:59.99", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 990))},
+        {"12/31/2026 23:59:59", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))},
+        {"31-Dec-2026", QDateTime(QDate(2026, 12, 31), QTime(0, 0))},
+        {"05-JAN-2027", QDateTime(QDate(2027, 1, 5), QTime(0, 0))},
+        {"2027-01-05", QDateTime(QDate(2027, 1, 5), QTime(0, 0))},
+        {"2026-12-31 23:59:59.99", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 990))},
+        {"01/05/2027", QDateTime(QDate(2027, 1, 5), QTime(0, 0))},
+        {"1/5/2027", QDateTime(QDate(2027, 1, 5), QTime(0, 0))},
+        {"1/5/27", QDateTime(QDate(2027, 1, 5), QTime(0, 0))},
+        {"12/10/2026 5:05:09 PM", QDateTime(QDate(2026, 12, 10), QTime(17, 5, 9))},
+        {"December 10, 2026", QDateTime(QDate(2026, 12, 10), QTime(0, 0))},
+    };
+    for (const auto &c : cases) {
+        const QString text = QLatin1String(c.text);
+        const auto check = [&](const char *opener, const std::function<void()> &open) {
+            try {
+                open();
+                EXPECT_EQ(CurrentReport->parameterField(0).currentValue(),
+                          QVariant(c.expected.date()))
+                    << opener << " " << c.text;
+                EXPECT_EQ(CurrentReport->parameterField(1).currentValue(), QVariant(c.expected))
+                    << opener << " " << c.text;
+            } catch (const AppError &e) {
+                ADD_FAILURE() << opener << " " << c.text << ": " << e.text().toStdString();
+            }
+        };
+        check("by position", [&] { OpenMainReport(path, {text, text}); });
+        check("by name", [&] {
+            OpenMainReport2(path, {{QStringLiteral("@ON"), text}, {QStringLiteral("@AT"), text}});
+        });
     }
 }
 
@@ -384,7 +468,7 @@ TEST_F(ReportEngineTest, SubreportsAreFilledByExactNameOnly)
     EXPECT_EQ(values(*first), QStringList({"-", "-", "-", "-"}));
     OpenSubReport2(QStringLiteral("Free"), {{QStringLiteral("@QTY"), QStringLiteral("1,5")},
                                             {QStringLiteral("@NOTE"), QStringLiteral("x")}});
-    EXPECT_EQ(values(*first), QStringList({"double:1", "QString:x", "-", "-"}));
+    EXPECT_EQ(values(*first), QStringList({"double:1", "QString:x", "-", "double:0"}));
 }
 
 TEST_F(ReportEngineTest, PrintAtOnceHandsFiguresOverAsFormattedText)
@@ -413,7 +497,7 @@ TEST_F(ReportEngineTest, PrintAtOnceHandsFiguresOverAsFormattedText)
     EXPECT_EQ(printed.size(), 3);
 }
 
-TEST_F(ReportEngineTest, ChildViewersKeepTheirReportsButExportTheCurrentOne)
+TEST_F(ReportEngineTest, EachChildViewerShowsAndExportsItsOwnReport)
 {
     QMdiArea area;
     setReportViewerHost([&area] { return &area; });
@@ -437,29 +521,102 @@ TEST_F(ReportEngineTest, ChildViewersKeepTheirReportsButExportTheCurrentOne)
     EXPECT_GE(groups, 2);
     EXPECT_EQ(shown.at(0)->CRViewer1->groupTree()->topLevelItemCount(), groups);
 
-    // The first window exports the report opened last.
-    const QString target = files.filePath(QStringLiteral("export.xlsx"));
+    // Each window exports the report it shows, not the one opened last.
+    QString target;
     ModalRunner::setHandler([&target](QDialog &d) {
         static_cast<QFileDialog &>(d).selectFile(target);
         return int(QDialog::Accepted);
     });
+    const auto workbookOf = [](const QString &file) {
+        return readZipEntries(file).value(QStringLiteral("xl/workbook.xml"));
+    };
+    const auto rtfOf = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ScriptedMessages none;
+    target = files.filePath(QStringLiteral("first.xlsx"));
     shown.at(0)->imgExcel_Click();
-    const QMap<QString, QByteArray> book = readZipEntries(target);
-    EXPECT_TRUE(book.value(QStringLiteral("xl/workbook.xml")).contains("name=\"rptParams\""));
+    EXPECT_TRUE(workbookOf(target).contains("name=\"rptStockValueByClass\""));
+    target = files.filePath(QStringLiteral("first.rtf"));
+    shown.at(0)->imgRTF_Click();
+    EXPECT_TRUE(rtfOf(target).contains("STOCK ON HAND AND VALUE BY CLASSIFICATION"));
+    target = files.filePath(QStringLiteral("second.rtf"));
+    shown.at(1)->imgRTF_Click();
+    EXPECT_TRUE(rtfOf(target).contains("ST. AGATHA GENERAL HOSPITAL|1200 RIVERSIDE AVENUE"));
 
-    // Print closes its window, which drops the current report; the other window then exports
-    // nothing, silently.
+    // Print closes its window, which drops the current report; the other window still
+    // exports its own.
     shown.at(1)->cmdPrint_Click();
     EXPECT_EQ(printed, (QList<QPair<QString, bool>>{{QStringLiteral("rptParams"), true}}));
     EXPECT_FALSE(CurrentReport);
     QApplication::processEvents();
     EXPECT_EQ(area.subWindowList().size(), 1);
-    QFile::remove(target);
-    ScriptedMessages none;
+    target = files.filePath(QStringLiteral("after.xlsx"));
     shown.at(0)->imgExcel_Click();
+    EXPECT_TRUE(workbookOf(target).contains("name=\"rptStockValueByClass\""));
+    target = files.filePath(QStringLiteral("after.rtf"));
     shown.at(0)->imgRTF_Click();
-    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(rtfOf(target).contains("STOCK ON HAND AND VALUE BY CLASSIFICATION"));
     EXPECT_EQ(shown.at(0)->CRViewer1->pageCount(), stockPages);
+}
+
+TEST_F(ReportEngineTest, ViewerSaysWhenItsExportCannotBeWritten)
+{
+    QMdiArea area;
+    setReportViewerHost([&area] { return &area; });
+    OpenMainReport(paramsPath);
+    ShowReportViewer(false, QStringLiteral("Parameters"), false);
+    frmReportViewer *viewer = viewers(area).first();
+    QString target;
+    ModalRunner::setHandler([&target, this](QDialog &d) {
+        auto &dialog = static_cast<QFileDialog &>(d);
+        dialog.selectFile(files.filePath(QStringLiteral("no such folder/export.xlsx")));
+        target = dialog.selectedFiles().value(0);
+        return int(QDialog::Accepted);
+    });
+    Recorder box(MsgAnswer::Ok);
+    viewer->imgExcel_Click();
+    ASSERT_EQ(box.shown.size(), 1);
+    EXPECT_TRUE(target.endsWith(QStringLiteral("/no such folder/export.xlsx")));
+    EXPECT_EQ(box.shown.first().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(box.shown.first().title, QStringLiteral("Export Report to Disk"));
+    EXPECT_EQ(box.shown.first().text,
+              QStringLiteral("The file \"%1\" cannot be written: its folder does not exist.")
+                  .arg(target));
+
+    // A cancelled dialog says nothing.
+    ModalRunner::setHandler([](QDialog &) { return int(QDialog::Rejected); });
+    viewer->imgExcel_Click();
+    EXPECT_EQ(box.shown.size(), 1);
+}
+
+TEST_F(ReportEngineTest, OneClientsModalExportSaysWhenTheWorkbookCannotBeWritten)
+{
+    // A file stands where the documents folder should be, so the workbook has nowhere to go.
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QFile blocker(docs);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ClientName = QStringLiteral("VZJQ"); // the tear-down clears it
+    OpenMainReport(paramsPath);
+    ModalRunner::setHandler([](QDialog &d) {
+        static_cast<frmReportViewerModal &>(d).imgExcel_Click();
+        return int(QDialog::Rejected);
+    });
+    Recorder box(MsgAnswer::Yes);
+    ShowReportViewer(false, QStringLiteral("Parameters"), true);
+    ASSERT_EQ(box.shown.size(), 2);
+    EXPECT_EQ(box.shown.at(0).text, QStringLiteral("Do you wish to export the report?"));
+    EXPECT_EQ(box.shown.at(1).icon, MsgIcon::Exclamation);
+    EXPECT_EQ(box.shown.at(1).title, QStringLiteral("Export Report to Disk"));
+    const QString file =
+        BuildPath(docs, QStringLiteral("rptParams_") +
+                            QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd")) +
+                            QStringLiteral(".xlsx"));
+    EXPECT_EQ(
+        box.shown.at(1).text,
+        QStringLiteral("The file \"%1\" cannot be written: its folder does not exist.").arg(file));
 }
 
 TEST_F(ReportEngineTest, ModalViewerReturnsWhenClosedAndPrintsFromBothCommands)
@@ -526,7 +683,10 @@ TEST_F(ReportEngineTest, PrintToPdfSavesIntoThePdfFolderOrWhereTheUserSays)
         QDir(dataFolder(QStringLiteral("PDF"))).filePath(QStringLiteral("PO 1234.pdf"));
     {
         ScriptedMessages box;
-        box.expect(MsgIcon::None, QStringLiteral("PDF has been successfully saved in ") + saved,
+        box.expect(MsgIcon::None,
+                   QStringLiteral("PDF has been successfully saved in ") +
+                       QDir::toNativeSeparators(dataFolder(QStringLiteral("PDF"))) +
+                       QDir::separator() + QStringLiteral("PO 1234"),
                    Msg::programTitle());
         PrintToPDF(QStringLiteral("PO 1234"));
     }

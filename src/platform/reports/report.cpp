@@ -56,21 +56,13 @@ void collectFields(const QList<BandItem> &band, QStringList &out)
     }
 }
 
-// A date-time from a date, a date-time, or a text in ISO or 12/10/2026 5:05:09 PM form.
+// A date-time from a date, a date-time, or a text in any form readDateText knows.
 QDateTime readDateTime(const QVariant &value)
 {
     const QDateTime iso = toDateTimeValue(value);
     if (iso.isValid() || value.typeId() != QMetaType::QString)
         return iso;
-    const QString text = value.toString().trimmed();
-    const QLocale c = QLocale::c();
-    for (const char *format : {"M/d/yyyy h:mm:ss AP", "M/d/yyyy h:mm AP", "M/d/yyyy H:mm:ss",
-                               "M/d/yyyy H:mm", "M/d/yyyy"}) {
-        const QDateTime dt = c.toDateTime(text, QLatin1String(format));
-        if (dt.isValid())
-            return dt;
-    }
-    return QDateTime();
+    return readDateText(value.toString());
 }
 
 ColumnKind cellKind(const ColumnDef &col, const QVariant &value)

@@ -364,6 +364,43 @@ QDateTime toDateTimeValue(const QVariant &value)
     return QDateTime();
 }
 
+QDateTime readDateText(const QString &text)
+{
+    QString s = text.simplified();
+    if (s.isEmpty())
+        return QDateTime();
+    if (s.size() > 10 && s.at(10) == QLatin1Char('T'))
+        s[10] = QLatin1Char(' ');
+    static const QStringList dates{QStringLiteral("M/d/yyyy"),    QStringLiteral("M/d/yy"),
+                                   QStringLiteral("yyyy-M-d"),    QStringLiteral("d-MMM-yyyy"),
+                                   QStringLiteral("d-MMM-yy"),    QStringLiteral("MMMM d, yyyy"),
+                                   QStringLiteral("MMM d, yyyy"), QStringLiteral("d MMMM yyyy"),
+                                   QStringLiteral("d MMM yyyy")};
+    // "z" takes one to three digits, so the hundredths of a day's last moment read too.
+    static const QStringList times{QString(),
+                                   QStringLiteral(" H:mm"),
+                                   QStringLiteral(" H:mm:ss"),
+                                   QStringLiteral(" H:mm:ss.z"),
+                                   QStringLiteral(" h:mm AP"),
+                                   QStringLiteral(" h:mm:ss AP"),
+                                   QStringLiteral(" h:mm ap"),
+                                   QStringLiteral(" h:mm:ss ap")};
+    const QLocale c = QLocale::c();
+    for (const QString &d : dates) {
+        for (const QString &t : times) {
+            QDateTime dt = c.toDateTime(s, d + t);
+            if (dt.isValid()) {
+                // Two-digit years mean this century and the last, as typed dates always did.
+                if (d.endsWith(QLatin1String("yy")) && !d.endsWith(QLatin1String("yyyy")) &&
+                    dt.date().year() < 1930)
+                    dt = dt.addYears(100);
+                return dt;
+            }
+        }
+    }
+    return QDateTime();
+}
+
 QString formatValue(const QVariant &raw, const QString &format)
 {
     if (!raw.isValid() || raw.isNull())

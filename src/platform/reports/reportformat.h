@@ -30,6 +30,10 @@ bool isNumericValue(const QVariant &value);
 double toNumber(const QVariant &value, bool *ok);
 // The value read as a date and time (QDate, QDateTime or ISO text), or an invalid one.
 QDateTime toDateTimeValue(const QVariant &value);
+// A date as callers write it: 12/31/2026 (or 12/31/26), 2026-12-31, 31-Dec-2026 or
+// December 31, 2026, each with an optional time (23:59, 23:59:59, 23:59:59.99, 11:59 PM);
+// an invalid one when the text reads as none of them.
+QDateTime readDateText(const QString &text);
 
 // The pattern in the spreadsheet's own notation (minutes are "mm" there, "nn" here).
 QString toSpreadsheetFormat(const QString &format);

@@ -60,5 +60,5 @@ void frmReportViewer::closeViewer()
 
 void frmReportViewer::imgExcel_Click()
 {
-    exportCurrentReportToExcel(dlgOpen);
+    exportToExcel();
 }

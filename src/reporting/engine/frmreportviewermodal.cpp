@@ -68,12 +68,17 @@ void frmReportViewerModal::closeEvent(QCloseEvent *event)
 void frmReportViewerModal::imgExcel_Click()
 {
     if (ClientName == QLatin1String("VZJQ")) {
+        const auto shown = CRViewer1->reportSource();
+        if (!shown)
+            return;
         try {
-            const auto shown = CRViewer1->reportSource();
-            ExportReportToExcel(shown ? shown->filePath() : QString());
-        } catch (...) {
+            ExportReportToExcel(shown->filePath(), *shown);
+        } catch (const AppError &e) {
+            tellExportFailed(e.text());
+        } catch (const std::exception &e) {
+            tellExportFailed(QString::fromLocal8Bit(e.what()));
         }
         return;
     }
-    exportCurrentReportToExcel(dlgOpen);
+    exportToExcel();
 }

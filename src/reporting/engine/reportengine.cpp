@@ -193,7 +193,9 @@ void OpenMainReport2(const QString &path, const QVariantMap &values, const QStri
         p.at(108);
         report.setConnection(programConnection());
         p.at(114);
-        for (int k = 0; c >= 1 && k < report.parameterFieldCount() && k < c; ++k) {
+        // Every field is looked up by its own name: the dictionary's size says nothing about
+        // which fields it names.
+        for (int k = 0; c >= 1 && k < report.parameterFieldCount(); ++k) {
             ParameterField &field = report.parameterField(k);
             p.at(118);
             const QVariant v = values.value(field.name().toUpper());
@@ -202,7 +204,7 @@ void OpenMainReport2(const QString &path, const QVariantMap &values, const QStri
             case ValueType::Number:
             case ValueType::Currency:
                 p.at(124);
-                field.addCurrentValue(Val(reportvalue::toText(v)));
+                field.addCurrentValue(reportvalue::leadingNumber(v));
                 break;
             case ValueType::Text:
                 p.at(128);
@@ -215,7 +217,9 @@ void OpenMainReport2(const QString &path, const QVariantMap &values, const QStri
                 break;
             default:
                 p.at(136);
-                field.addCurrentValue(v);
+                // A name the dictionary lacks leaves the field without a value.
+                if (v.isValid())
+                    field.addCurrentValue(v);
                 break;
             }
         }
@@ -293,19 +297,17 @@ void OpenSubReport2(const QString &name, const QVariantMap &values)
         p.at(116);
         sub->setConnection(programConnection());
         p.at(122);
-        for (int k = 0; c >= 1 && k < c; ++k) {
-            ParameterField *field = subreportField(sub, k);
-            if (!field)
-                break;
-            const QVariant v = values.value(field->name().toUpper());
+        for (int k = 0; c >= 1 && k < sub->parameterFieldCount(); ++k) {
+            ParameterField &field = sub->parameterField(k);
+            const QVariant v = values.value(field.name().toUpper());
             p.at(126);
-            if (field->valueType() == ValueType::Number ||
-                field->valueType() == ValueType::Currency) {
+            if (field.valueType() == ValueType::Number ||
+                field.valueType() == ValueType::Currency) {
                 p.at(128);
-                field->addCurrentValue(Val(reportvalue::toText(v)));
-            } else {
+                field.addCurrentValue(reportvalue::leadingNumber(v));
+            } else if (v.isValid()) {
                 p.at(132);
-                field->addCurrentValue(v);
+                field.addCurrentValue(v);
             }
         }
         p.at(138);
@@ -379,7 +381,7 @@ void ShowReportViewer(bool showGroupTree, const QString &caption, bool modal)
     });
 }
 
-void ExportReportToExcel(const QString &reportPath)
+void ExportReportToExcel(const QString &reportPath, Report &report)
 {
     const QString folder = documentsFolder();
     const QString file =
@@ -390,7 +392,7 @@ void ExportReportToExcel(const QString &reportPath)
                     QStringLiteral("Export Report to Disk"), MsgIcon::None))
         return;
     QDir().mkpath(folder);
-    exportXlsx(current(), file);
+    exportXlsx(report, file);
     Msg::information(QStringLiteral("Report was successfully exported to ") + file,
                      QStringLiteral("Information"));
 }
@@ -406,7 +408,9 @@ void PrintToPDF(const QString &fileName)
     if (Val(GetLocalSetting(QStringLiteral("UsePDF"), QStringLiteral("0"))) == 0) {
         const QString path = BuildPath(folder, name);
         exportPdf(report, path);
-        Msg::plain(QStringLiteral("PDF has been successfully saved in ") + path);
+        // The user is told the name the document was given, as the caller wrote it.
+        Msg::plain(QStringLiteral("PDF has been successfully saved in ") +
+                   QDir::toNativeSeparators(folder) + QDir::separator() + fileName);
         return;
     }
     // Saving without questions is switched off: the user names the file.

@@ -13,7 +13,8 @@ class QMdiArea;
 // their parameters, showing them in viewer windows, printing them to PDF and exporting them.
 
 // The one current report: the openers replace it, each viewer window binds it when it loads
-// and drops it (sets it to nothing) when it closes. A viewer keeps showing its own report.
+// and drops it (sets it to nothing) when it closes. A viewer keeps showing, printing and
+// exporting its own report.
 inline std::shared_ptr<Report> CurrentReport;
 
 // Opens the report file at `path` into CurrentReport on the program's connection, with the
@@ -26,9 +27,10 @@ inline std::shared_ptr<Report> CurrentReport;
 void OpenMainReport(const QString &path, const QVariantList &values = {});
 
 // As OpenMainReport, but each parameter field takes the value stored under its name in upper
-// case ("@LOCATIONID"): number and currency fields the number the text starts with, text
-// fields the text, date fields the date when the value reads as one (else nothing), other
-// fields the value as it is. Only as many fields as the dictionary has entries are visited.
+// case ("@LOCATIONID"): number and currency fields the number the text starts with (grouping
+// commas read through), text fields the text, date fields the date when the value reads as one
+// (else nothing), other fields the value as it is (nothing when the name is missing). An empty
+// dictionary touches no field.
 // Report texts 1 and 2 are `text1` and `text2`, or the hospital's name and address where empty.
 // A missing file gives "File not found: <path>. Contact EDP/IT/Helpdesk to install this file.".
 void OpenMainReport2(const QString &path, const QVariantMap &values, const QString &text1 = {},
@@ -39,7 +41,8 @@ void OpenMainReport2(const QString &path, const QVariantMap &values, const QStri
 // happens. An error shows the "Application Error" box and abandons the call.
 void OpenSubReport(const QString &name, const QVariantList &values = {});
 // The same with values by upper-case parameter name (number and currency fields take the
-// number the text starts with). Errors are raised again with this procedure's line.
+// number the text starts with, as OpenMainReport2 reads it; a missing name leaves other fields
+// without a value). Errors are raised again with this procedure's line.
 void OpenSubReport2(const QString &name, const QVariantMap &values);
 
 // Opens the report (no check that the file exists), gives its parameter fields by position
@@ -53,13 +56,14 @@ void OpenMainReport_Two(const QString &path, bool askPrinter, const QVariantList
 // again with this procedure's line.
 void ShowReportViewer(bool showGroupTree, const QString &caption, bool modal);
 
-// Offers to export CurrentReport to an Excel workbook named after the report and today's date
-// in the user's documents folder (the modal viewer's export for one client).
-void ExportReportToExcel(const QString &reportPath);
+// Offers to export the report to an Excel workbook named after its file and today's date in
+// the user's documents folder (the modal viewer's export for one client). Errors go to the
+// caller.
+void ExportReportToExcel(const QString &reportPath, Report &report);
 
 // Writes CurrentReport as a PDF file. "UsePDF" 0: into the program's "PDF" folder under the
-// name given (".pdf" added), then says where; otherwise the user picks the file and no message
-// follows. Errors go to the caller.
+// name given (".pdf" added), then says so, naming the folder and the name as given; otherwise
+// the user picks the file and no message follows. Errors go to the caller.
 void PrintToPDF(const QString &fileName);
 
 // Prints the price-increase proof list of a location and patient type for a period.

@@ -1,5 +1,6 @@
 #include "reporting/engine/reportvalues.h"
 
+#include "core/modfunctions.h"
 #include "platform/base/apperror.h"
 #include "platform/reports/reportformat.h"
 
@@ -33,46 +34,44 @@ bool parseNumber(const QString &raw, double *out)
     return ok;
 }
 
-QDateTime parseDate(const QString &raw)
+bool isDigit(QChar c)
 {
-    const QString s = raw.trimmed().simplified();
-    if (s.isEmpty())
-        return QDateTime();
-    static const QStringList dates{QStringLiteral("M/d/yyyy"),    QStringLiteral("M/d/yy"),
-                                   QStringLiteral("yyyy-M-d"),    QStringLiteral("d-MMM-yyyy"),
-                                   QStringLiteral("d-MMM-yy"),    QStringLiteral("MMMM d, yyyy"),
-                                   QStringLiteral("MMM d, yyyy"), QStringLiteral("d MMMM yyyy"),
-                                   QStringLiteral("d MMM yyyy")};
-    static const QStringList times{QString(),
-                                   QStringLiteral(" H:mm"),
-                                   QStringLiteral(" H:mm:ss"),
-                                   QStringLiteral(" h:mm AP"),
-                                   QStringLiteral(" h:mm:ss AP"),
-                                   QStringLiteral(" h:mm ap"),
-                                   QStringLiteral(" h:mm:ss ap")};
-    const QLocale c = QLocale::c();
-    QString iso = s;
-    if (iso.size() > 10 && iso.at(10) == QLatin1Char('T'))
-        iso[10] = QLatin1Char(' ');
-    for (const QString &d : dates) {
-        for (const QString &t : times) {
-            QDateTime dt = c.toDateTime(iso, d + t);
-            if (dt.isValid()) {
-                // Two-digit years mean this century and the last, as typed dates always did.
-                if (d.endsWith(QLatin1String("yy")) && !d.endsWith(QLatin1String("yyyy")) &&
-                    dt.date().year() < 1930)
-                    dt = dt.addYears(100);
-                return dt;
-            }
-        }
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A grouping comma has a digit before it and exactly three digits after it.
+bool groupsThousands(const QString &s, qsizetype comma)
+{
+    if (comma == 0 || comma + 3 >= s.size() || !isDigit(s.at(comma - 1)))
+        return false;
+    for (qsizetype i = comma + 1; i <= comma + 3; ++i) {
+        if (!isDigit(s.at(i)))
+            return false;
     }
-    return QDateTime();
+    return comma + 4 >= s.size() || !isDigit(s.at(comma + 4));
 }
 
 } // namespace
 
 namespace reportvalue
 {
+
+double leadingNumber(const QVariant &value)
+{
+    const QString text = toText(value);
+    QString plain;
+    plain.reserve(text.size());
+    bool whole = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char(',') && whole && groupsThousands(text, i))
+            continue;
+        if (c == QLatin1Char('.'))
+            whole = false;
+        plain += c;
+    }
+    return Val(plain);
+}
 
 double toDouble(const QVariant &value)
 {
@@ -123,7 +122,7 @@ QDateTime toDate(const QVariant &value)
         return QDateTime(kDayZero.addDays(days), QTime(0, 0))
             .addMSecs(qint64((serial - double(days)) * 86400000.0 + 0.5));
     }
-    const QDateTime dt = parseDate(value.toString());
+    const QDateTime dt = readDateText(value.toString());
     if (!dt.isValid())
         typeMismatch();
     return dt;
@@ -133,7 +132,7 @@ bool readsAsDate(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
         return true;
-    return value.typeId() == QMetaType::QString && parseDate(value.toString()).isValid();
+    return value.typeId() == QMetaType::QString && readDateText(value.toString()).isValid();
 }
 
 bool readsAsNumber(const QString &text)

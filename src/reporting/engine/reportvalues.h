@@ -16,11 +16,15 @@ double toDouble(const QVariant &value);
 // Booleans as they are, numbers other than 0 true, the texts True and False (any case) and
 // texts that read as numbers.
 bool toBoolean(const QVariant &value);
-// Dates and date-times; texts in the forms 12/10/2026, 2026-12-10, 10-Dec-2026 or
-// December 10, 2026, each with an optional time; numbers as day numbers.
+// Dates and date-times; texts in the forms readDateText knows (12/31/2026 23:59:59.99,
+// 2026-12-31, 31-Dec-2026 ...); numbers as day numbers.
 QDateTime toDate(const QVariant &value);
 // Whether toDate would succeed.
 bool readsAsDate(const QVariant &value);
+// The number a value's text starts with, as Val reads it, except that commas grouping the
+// whole part in threes are read through: "1,250.75" gives 1250.75, "1,5" gives 1. Empty or
+// non-numeric text gives 0.
+double leadingNumber(const QVariant &value);
 // Whether the text reads as a number (grouping commas allowed).
 bool readsAsNumber(const QString &text);
 // The value as text: numbers in their shortest form, True/False, dates as 12/10/2026 (with the

@@ -1,6 +1,7 @@
 #include "reporting/engine/viewercontrols.h"
 
 #include "core/errorhandling.h"
+#include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/reports/reportexport.h"
 #include "platform/reports/reportview.h"
@@ -27,23 +28,6 @@ QToolButton *pictureButton(QWidget *parent, const char *name, const QString &lab
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setAutoRaise(true);
     return b;
-}
-
-void exportWith(QFileDialog *dialog, const QString &filter, const QString &suffix,
-                void (*write)(Report &, const QString &))
-{
-    try {
-        dialog->setNameFilter(filter);
-        dialog->setDefaultSuffix(suffix);
-        if (ModalRunner::exec(*dialog) != QDialog::Accepted)
-            return;
-        const QStringList files = dialog->selectedFiles();
-        if (files.isEmpty() || !CurrentReport)
-            return;
-        write(*CurrentReport, files.first());
-    } catch (...) {
-        // The original command left no trace of a failed export either.
-    }
 }
 
 } // namespace
@@ -146,12 +130,41 @@ void ViewerControls::imgPrint_Click()
 
 void ViewerControls::imgRTF_Click()
 {
-    exportWith(dlgOpen, QStringLiteral("Rich Text Format (*.rtf)"), QStringLiteral("rtf"),
-               &exportRtf);
+    exportShownReport(QStringLiteral("Rich Text Format (*.rtf)"), QStringLiteral("rtf"),
+                      &exportRtf);
 }
 
-void exportCurrentReportToExcel(QFileDialog *dialog)
+void ViewerControls::exportToExcel()
 {
-    exportWith(dialog, QStringLiteral("Microsoft Excel (*.xlsx)"), QStringLiteral("xlsx"),
-               &exportXlsx);
+    exportShownReport(QStringLiteral("Microsoft Excel (*.xlsx)"), QStringLiteral("xlsx"),
+                      &exportXlsx);
+}
+
+void ViewerControls::exportShownReport(const QString &filter, const QString &suffix,
+                                       void (*write)(Report &, const QString &))
+{
+    // The report shown here, not the current one: another viewer may have opened or dropped
+    // that since this window loaded.
+    const std::shared_ptr<Report> report = CRViewer1->reportSource();
+    if (!report)
+        return;
+    dlgOpen->setNameFilter(filter);
+    dlgOpen->setDefaultSuffix(suffix);
+    if (ModalRunner::exec(*dlgOpen) != QDialog::Accepted)
+        return;
+    const QStringList files = dlgOpen->selectedFiles();
+    if (files.isEmpty())
+        return;
+    try {
+        write(*report, files.first());
+    } catch (const AppError &e) {
+        tellExportFailed(e.text());
+    } catch (const std::exception &e) {
+        tellExportFailed(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void tellExportFailed(const QString &text)
+{
+    Msg::exclamation(text, QStringLiteral("Export Report to Disk"));
 }

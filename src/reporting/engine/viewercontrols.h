@@ -7,6 +7,7 @@ class QFrame;
 class QPushButton;
 class QToolButton;
 class QWidget;
+class Report;
 class ReportView;
 
 // The controls and event procedures both report viewer windows share, laid out in the window
@@ -38,18 +39,22 @@ protected:
     ViewerControls(QWidget *window, const QString &form);
     virtual ~ViewerControls() = default;
 
+    // The Excel export: asks for the file in the save dialog, then writes the report this window
+    // shows, whatever report is current. A cancelled dialog does nothing; a failure is told.
+    void exportToExcel();
+
     // After printing, a window placed in another (such as the main window's frame) may need
     // more than itself closed.
     virtual void closeViewer();
 
 private:
     QString procedure(const char *name) const;
+    void exportShownReport(const QString &filter, const QString &suffix,
+                           void (*write)(Report &, const QString &));
 
     QWidget *m_window;
     QString m_form;
 };
 
-// The viewers' Excel export: asks for the file in the save dialog, then writes the report that
-// is current at the time of the click. Any failure, a cancelled dialog or no current report
-// ends the command without a message.
-void exportCurrentReportToExcel(QFileDialog *dialog);
+// Tells the user that an export failed: the error's text, which names the file and the reason.
+void tellExportFailed(const QString &text);

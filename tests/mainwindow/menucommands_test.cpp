@@ -2,11 +2,13 @@
 #include "mainwindow/mainwindowtest.h"
 #include "support/scriptedmessages.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace
 {
@@ -164,11 +166,14 @@ TEST_F(CommandsTest, ChildWindowOpensOnceInTheMainWindow)
     ASSERT_EQ(openChildren(w).size(), 1);
     EXPECT_EQ(openChildren(w).first()->widget(), list);
 
-    // Closed, it keeps its instance and opens again in the same place.
+    // Closed, it is unloaded; the next choice builds it afresh.
+    const QPointer<FakeWindow> closed = list;
     openChildren(w).first()->close();
     EXPECT_TRUE(openChildren(w).isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
     w->mnuPO->trigger();
-    EXPECT_EQ(fake(QStringLiteral("frmPOHeader")), list);
+    EXPECT_NE(fake(QStringLiteral("frmPOHeader")), nullptr);
     EXPECT_EQ(openChildren(w).size(), 1);
     EXPECT_TRUE(seen.isEmpty());
 }
@@ -322,6 +327,40 @@ TEST_F(CommandsTest, ModalWindowsSeeTheirSettingsWhenTheyShow)
               QStringLiteral("frmIssuanceTransType")})
             add(name);
     }
+}
+
+// One command hides the print window's dates; the next opening shows the window as designed.
+TEST_F(CommandsTest, PrintWindowOpensAsDesignedAfterAnotherPrintCommand)
+{
+    int built = 0;
+    const QStringList controls =
+        kControls + QStringList{QStringLiteral("dtEndDate"), QStringLiteral("dtpReportDate"),
+                                QStringLiteral("Label1_0"), QStringLiteral("Label5")};
+    WindowRegistry::add(QStringLiteral("frmPrintInvoice"), [&] {
+        ++built;
+        auto *window = new FakeWindow(QStringLiteral("frmPrintInvoice"), controls);
+        window->setWindowTitle(QStringLiteral("Print Invoice"));
+        return window;
+    });
+    ScriptedMessages msgs;
+    frmInvMain *w = loadMain();
+    w->mnuPRR_Click();
+    w->mnuPrintReturnsByDoc_Click();
+    w->mnuPrintInvoice_Click();
+
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0].title, QStringLiteral("Print Receiving Report"));
+    EXPECT_EQ(seen[1].title, QStringLiteral("Print Invoice"));
+    EXPECT_EQ(seen[1].hidden,
+              (QStringList{QStringLiteral("Label1_0"), QStringLiteral("Label5"),
+                           QStringLiteral("dtEndDate"), QStringLiteral("dtpReportDate")}));
+    EXPECT_EQ(seen[1].properties.value(QStringLiteral("SummaryCode")), QStringLiteral("RS"));
+    EXPECT_EQ(seen[2].hidden,
+              (QStringList{QStringLiteral("chkRRShort"), QStringLiteral("cmdProceed"),
+                           QStringLiteral("frmIncludes")}));
+    EXPECT_EQ(seen[2].properties.value(QStringLiteral("SummaryCode")), QStringLiteral("PU"));
+    EXPECT_EQ(built, 3);
+    EXPECT_EQ(fake(QStringLiteral("frmPrintInvoice")), nullptr);
 }
 
 TEST_F(CommandsTest, PurchaseAndReturnListsAreTwoInstances)

@@ -697,8 +697,9 @@ void frmInvMain::mnuReportMasterListConsolidated_AllClassification_Click()
 
 void frmInvMain::mnuMasterBir_Click()
 {
+    // The window prints the BIR list only without a report type; other commands leave theirs.
     openWindow("mnuMasterBir_Click", itemPath(mnuMasterBir), u"frmMasterInvListBIR"_s,
-               Show::Modeless);
+               Show::Modeless, [](CommandSteps &s) { s.prop("ReportType", QString()); });
 }
 
 void frmInvMain::mnuMasterForDateRange_Click()

@@ -363,6 +363,50 @@ TEST_F(CommandsTest, PrintWindowOpensAsDesignedAfterAnotherPrintCommand)
     EXPECT_EQ(fake(QStringLiteral("frmPrintInvoice")), nullptr);
 }
 
+// The BIR list is what the window prints while its report type is empty; the price list, the
+// below-minimum list and the consumption report leave theirs in the window.
+TEST_F(CommandsTest, BirMasterListNeverOpensInAnotherCommandsMode)
+{
+    const QString bir = QStringLiteral("frmMasterInvListBIR");
+    const QStringList controls =
+        kControls + QStringList{QStringLiteral("dtpReportDate"), QStringLiteral("Label1_0")};
+    WindowRegistry::add(bir, [bir, controls] { return new FakeWindow(bir, controls); });
+    struct Case {
+        const char *name;
+        void (frmInvMain::*command)();
+        QString reportType;
+    };
+    const Case cases[] = {
+        {"price list per location", &frmInvMain::mnuPerLocation_Click, QStringLiteral("3")},
+        {"below minimum stock", &frmInvMain::mnuBelowStock_Click, QStringLiteral("1")},
+        {"consumption report", &frmInvMain::mnuConsRep_Click, QStringLiteral("5")},
+    };
+    ScriptedMessages msgs;
+    frmInvMain *w = loadMain();
+    const auto closeList = [&] {
+        if (FakeWindow *open = fake(bir))
+            open->close();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // While the other command's window is still open, and after it has closed.
+        for (const bool closeFirst : {false, true}) {
+            (w->*c.command)();
+            if (FakeWindow *open = fake(bir)) {
+                ASSERT_EQ(open->ReportType, QVariant(c.reportType));
+            }
+            if (closeFirst)
+                closeList();
+            w->mnuMasterBir_Click();
+            FakeWindow *list = fake(bir);
+            ASSERT_NE(list, nullptr);
+            EXPECT_TRUE(list->isVisible());
+            EXPECT_EQ(list->ReportType, QVariant(QString()));
+            closeList();
+        }
+    }
+}
+
 TEST_F(CommandsTest, PurchaseAndReturnListsAreTwoInstances)
 {
     add(QStringLiteral("frmRRHeader"));

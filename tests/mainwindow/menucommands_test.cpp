@@ -10,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <optional>
+
 namespace
 {
 
@@ -481,6 +483,41 @@ TEST_F(CommandsTest, BalanceUpdateAsksFirstAndReportsTheTimeTaken)
     EXPECT_EQ(seen[0].window, QStringLiteral("frmAdjustBalance"));
 }
 
+// The per-location window runs only when the user starts it; it keeps its last run's times.
+TEST_F(CommandsTest, PerLocationBalanceReportsOnlyARunJustMade)
+{
+    add(QStringLiteral("frmAdjustBalanceLocation"));
+    const QDateTime start(QDate(2026, 12, 1), QTime(20, 0, 0));
+    std::optional<QDateTime> runUntil;
+    onModal = [&](QDialog &dlg) {
+        if (!runUntil)
+            return; // closed without pressing Proceed
+        auto &balance = static_cast<FakeWindow &>(dlg);
+        balance.StartTime = start;
+        balance.EndTime = *runUntil;
+    };
+    const QString question =
+        QStringLiteral("This procedure may take some time.  Do you still wish to continue?");
+    ScriptedMessages msgs;
+    frmInvMain *w = loadMain();
+
+    msgs.expect(MsgIcon::Question, question, QStringLiteral("Zevororoz"), MsgAnswer::Yes);
+    w->mnuUpdateStockLocation_Click();
+
+    runUntil = start.addSecs(26 * 3600 + 62);
+    msgs.expect(MsgIcon::Question, question, QStringLiteral("Zevororoz"), MsgAnswer::Yes)
+        .expect(MsgIcon::Information,
+                QStringLiteral("Stock card balance update has been completed (26:01:02)."),
+                QStringLiteral("MESSAGE"));
+    w->mnuUpdateStockLocation_Click();
+
+    runUntil.reset();
+    msgs.expect(MsgIcon::Question, question, QStringLiteral("Zevororoz"), MsgAnswer::Yes);
+    w->mnuUpdateStockLocation_Click();
+    EXPECT_EQ(seen.size(), 3);
+    EXPECT_EQ(msgs.pending(), 0);
+}
+
 TEST_F(CommandsTest, ElapsedTimeShowsTheHoursOfTheDay)
 {
     const QDateTime start(QDate(2026, 12, 1), QTime(8, 0, 0));
@@ -492,7 +529,8 @@ TEST_F(CommandsTest, ElapsedTimeShowsTheHoursOfTheDay)
     const QList<Case> cases{
         {start, start, QStringLiteral("00:00:00")},
         {start, start.addSecs(3723), QStringLiteral("01:02:03")},
-        {start, start.addSecs(25 * 3600 + 1), QStringLiteral("01:00:01")},
+        {start, start.addSecs(25 * 3600 + 1), QStringLiteral("25:00:01")},
+        {start, start.addDays(4).addSecs(59), QStringLiteral("96:00:59")},
         {QDateTime(), QDateTime(), QStringLiteral("00:00:00")},
     };
     for (const Case &c : cases)

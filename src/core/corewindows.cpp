@@ -11,12 +11,20 @@
 
 void registerCoreWindows()
 {
-    WindowRegistry::add(QStringLiteral("frmDeletePassword"), [] { return new frmDeletePassword; });
-    WindowRegistry::add(QStringLiteral("frmInvValidate"), [] { return new frmInvValidate; });
-    WindowRegistry::add(QStringLiteral("frmDispenser"), [] { return new frmDispenser; });
-    WindowRegistry::add(QStringLiteral("frmLocationSelector"),
-                        [] { return new frmLocationSelector; });
-    WindowRegistry::add(QStringLiteral("frmOptions"), [] { return new frmOptions; });
+    // The pickers, the supervisor checks and the settings are held by reference through their
+    // instance() for the run, and clear themselves at every show.
+    constexpr auto run = WindowRegistry::Lifetime::Run;
+    WindowRegistry::add(
+        QStringLiteral("frmDeletePassword"), [] { return new frmDeletePassword; }, run);
+    WindowRegistry::add(
+        QStringLiteral("frmInvValidate"), [] { return new frmInvValidate; }, run);
+    WindowRegistry::add(
+        QStringLiteral("frmDispenser"), [] { return new frmDispenser; }, run);
+    WindowRegistry::add(
+        QStringLiteral("frmLocationSelector"), [] { return new frmLocationSelector; }, run);
+    WindowRegistry::add(
+        QStringLiteral("frmOptions"), [] { return new frmOptions; }, run);
     WindowRegistry::add(QStringLiteral("frmAnimate"), [] { return new frmAnimate; });
-    WindowRegistry::add(QStringLiteral("frmPassword"), [] { return new frmPassword; });
+    WindowRegistry::add(
+        QStringLiteral("frmPassword"), [] { return new frmPassword; }, run);
 }

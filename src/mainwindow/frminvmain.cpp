@@ -452,10 +452,9 @@ QString frmInvMain::elapsedText(const QDateTime &start, const QDateTime &end)
     qint64 seconds = (start.isValid() && end.isValid()) ? start.secsTo(end) : 0;
     if (seconds < 0)
         seconds = 0;
-    // Only the hours beyond whole days show, as a time of day would.
-    const qint64 hours = (seconds / 3600) % 24;
+    // Whole days count as hours, so a run of more than a day shows its full length.
     return QStringLiteral("%1:%2:%3")
-        .arg(hours, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
         .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }

@@ -249,8 +249,8 @@ public:
     // The file whose lock marks a running copy on this workstation (tests point it elsewhere).
     static void setCopyLockFile(const QString &path);
 
-    // Elapsed time of a balance update as the completion box shows it: hours of the day,
-    // minutes and seconds ("hh:mm:ss"); "00:00:00" for no run.
+    // Elapsed time of a balance update as the completion box shows it: hours (all of them,
+    // 25 for a day and an hour), minutes and seconds ("hh:mm:ss"); "00:00:00" for no run.
     static QString elapsedText(const QDateTime &start, const QDateTime &end);
 
 protected:
@@ -285,7 +285,8 @@ private:
     void openWindow(const char *handler, const QString &what, const QString &window, Show how,
                     const std::function<void(CommandSteps &)> &settings = {}, bool focus = false,
                     int copy = 0);
-    // The two stock-card balance updates: the question, the window, the completion box.
+    // The two stock-card balance updates: the question, the window, and the completion box
+    // when the window ran.
     void balanceUpdate(const char *handler, const QString &what, const QString &window);
     // A command that opens a report file in a viewer, under the command's error handling.
     void directReport(const char *handler, const std::function<void(Proc &)> &body);

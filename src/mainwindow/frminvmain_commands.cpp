@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include <optional>
 
@@ -184,11 +185,18 @@ void frmInvMain::balanceUpdate(const char *handler, const QString &what, const Q
         if (!Msg::yesNo(u"This procedure may take some time.  Do you still wish to continue?"_s))
             return;
         p.at(102);
-        QWidget *w = WindowRegistry::instance(window);
+        const QPointer<QWidget> w = WindowRegistry::instance(window);
+        // The times of the last run stay with the window; a new end time marks a run now.
+        const QDateTime lastEnd = WindowRegistry::property(w, "EndTime").toDateTime();
         WindowRegistry::execModal(w);
         p.at(104);
+        if (!w)
+            return;
         const QDateTime start = WindowRegistry::property(w, "StartTime").toDateTime();
         const QDateTime end = WindowRegistry::property(w, "EndTime").toDateTime();
+        // Closed without running (or a run that did not finish): nothing was completed.
+        if (!end.isValid() || end == lastEnd)
+            return;
         p.at(106);
         Msg::information(u"Stock card balance update has been completed ("_s +
                              elapsedText(start, end) + u")."_s,
@@ -687,8 +695,9 @@ void frmInvMain::mnuReportMasterListConsolidated_AllClassification_Click()
 
 void frmInvMain::mnuMasterBir_Click()
 {
+    // The window prints the BIR list only without a report type; other commands leave theirs.
     openWindow("mnuMasterBir_Click", itemPath(mnuMasterBir), u"frmMasterInvListBIR"_s,
-               Show::Modeless);
+               Show::Modeless, [](CommandSteps &s) { s.prop("ReportType", QString()); });
 }
 
 void frmInvMain::mnuMasterForDateRange_Click()

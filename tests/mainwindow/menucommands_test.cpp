@@ -2,11 +2,15 @@
 #include "mainwindow/mainwindowtest.h"
 #include "support/scriptedmessages.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+
+#include <optional>
 
 namespace
 {
@@ -164,11 +168,14 @@ TEST_F(CommandsTest, ChildWindowOpensOnceInTheMainWindow)
     ASSERT_EQ(openChildren(w).size(), 1);
     EXPECT_EQ(openChildren(w).first()->widget(), list);
 
-    // Closed, it keeps its instance and opens again in the same place.
+    // Closed, it is unloaded; the next choice builds it afresh.
+    const QPointer<FakeWindow> closed = list;
     openChildren(w).first()->close();
     EXPECT_TRUE(openChildren(w).isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
     w->mnuPO->trigger();
-    EXPECT_EQ(fake(QStringLiteral("frmPOHeader")), list);
+    EXPECT_NE(fake(QStringLiteral("frmPOHeader")), nullptr);
     EXPECT_EQ(openChildren(w).size(), 1);
     EXPECT_TRUE(seen.isEmpty());
 }
@@ -324,6 +331,84 @@ TEST_F(CommandsTest, ModalWindowsSeeTheirSettingsWhenTheyShow)
     }
 }
 
+// One command hides the print window's dates; the next opening shows the window as designed.
+TEST_F(CommandsTest, PrintWindowOpensAsDesignedAfterAnotherPrintCommand)
+{
+    int built = 0;
+    const QStringList controls =
+        kControls + QStringList{QStringLiteral("dtEndDate"), QStringLiteral("dtpReportDate"),
+                                QStringLiteral("Label1_0"), QStringLiteral("Label5")};
+    WindowRegistry::add(QStringLiteral("frmPrintInvoice"), [&] {
+        ++built;
+        auto *window = new FakeWindow(QStringLiteral("frmPrintInvoice"), controls);
+        window->setWindowTitle(QStringLiteral("Print Invoice"));
+        return window;
+    });
+    ScriptedMessages msgs;
+    frmInvMain *w = loadMain();
+    w->mnuPRR_Click();
+    w->mnuPrintReturnsByDoc_Click();
+    w->mnuPrintInvoice_Click();
+
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0].title, QStringLiteral("Print Receiving Report"));
+    EXPECT_EQ(seen[1].title, QStringLiteral("Print Invoice"));
+    EXPECT_EQ(seen[1].hidden,
+              (QStringList{QStringLiteral("Label1_0"), QStringLiteral("Label5"),
+                           QStringLiteral("dtEndDate"), QStringLiteral("dtpReportDate")}));
+    EXPECT_EQ(seen[1].properties.value(QStringLiteral("SummaryCode")), QStringLiteral("RS"));
+    EXPECT_EQ(seen[2].hidden,
+              (QStringList{QStringLiteral("chkRRShort"), QStringLiteral("cmdProceed"),
+                           QStringLiteral("frmIncludes")}));
+    EXPECT_EQ(seen[2].properties.value(QStringLiteral("SummaryCode")), QStringLiteral("PU"));
+    EXPECT_EQ(built, 3);
+    EXPECT_EQ(fake(QStringLiteral("frmPrintInvoice")), nullptr);
+}
+
+// The BIR list is what the window prints while its report type is empty; the price list, the
+// below-minimum list and the consumption report leave theirs in the window.
+TEST_F(CommandsTest, BirMasterListNeverOpensInAnotherCommandsMode)
+{
+    const QString bir = QStringLiteral("frmMasterInvListBIR");
+    const QStringList controls =
+        kControls + QStringList{QStringLiteral("dtpReportDate"), QStringLiteral("Label1_0")};
+    WindowRegistry::add(bir, [bir, controls] { return new FakeWindow(bir, controls); });
+    struct Case {
+        const char *name;
+        void (frmInvMain::*command)();
+        QString reportType;
+    };
+    const Case cases[] = {
+        {"price list per location", &frmInvMain::mnuPerLocation_Click, QStringLiteral("3")},
+        {"below minimum stock", &frmInvMain::mnuBelowStock_Click, QStringLiteral("1")},
+        {"consumption report", &frmInvMain::mnuConsRep_Click, QStringLiteral("5")},
+    };
+    ScriptedMessages msgs;
+    frmInvMain *w = loadMain();
+    const auto closeList = [&] {
+        if (FakeWindow *open = fake(bir))
+            open->close();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // While the other command's window is still open, and after it has closed.
+        for (const bool closeFirst : {false, true}) {
+            (w->*c.command)();
+            if (FakeWindow *open = fake(bir)) {
+                ASSERT_EQ(open->ReportType, QVariant(c.reportType));
+            }
+            if (closeFirst)
+                closeList();
+            w->mnuMasterBir_Click();
+            FakeWindow *list = fake(bir);
+            ASSERT_NE(list, nullptr);
+            EXPECT_TRUE(list->isVisible());
+            EXPECT_EQ(list->ReportType, QVariant(QString()));
+            closeList();
+        }
+    }
+}
+
 TEST_F(CommandsTest, PurchaseAndReturnListsAreTwoInstances)
 {
     add(QStringLiteral("frmRRHeader"));
@@ -398,6 +483,41 @@ TEST_F(CommandsTest, BalanceUpdateAsksFirstAndReportsTheTimeTaken)
     EXPECT_EQ(seen[0].window, QStringLiteral("frmAdjustBalance"));
 }
 
+// The per-location window runs only when the user starts it; it keeps its last run's times.
+TEST_F(CommandsTest, PerLocationBalanceReportsOnlyARunJustMade)
+{
+    add(QStringLiteral("frmAdjustBalanceLocation"));
+    const QDateTime start(QDate(2026, 12, 1), QTime(20, 0, 0));
+    std::optional<QDateTime> runUntil;
+    onModal = [&](QDialog &dlg) {
+        if (!runUntil)
+            return; // closed without pressing Proceed
+        auto &balance = static_cast<FakeWindow &>(dlg);
+        balance.StartTime = start;
+        balance.EndTime = *runUntil;
+    };
+    const QString question =
+        QStringLiteral("This procedure may take some time.  Do you still wish to continue?");
+    ScriptedMessages msgs;
+    frmInvMain *w = loadMain();
+
+    msgs.expect(MsgIcon::Question, question, QStringLiteral("Zevororoz"), MsgAnswer::Yes);
+    w->mnuUpdateStockLocation_Click();
+
+    runUntil = start.addSecs(26 * 3600 + 62);
+    msgs.expect(MsgIcon::Question, question, QStringLiteral("Zevororoz"), MsgAnswer::Yes)
+        .expect(MsgIcon::Information,
+                QStringLiteral("Stock card balance update has been completed (26:01:02)."),
+                QStringLiteral("MESSAGE"));
+    w->mnuUpdateStockLocation_Click();
+
+    runUntil.reset();
+    msgs.expect(MsgIcon::Question, question, QStringLiteral("Zevororoz"), MsgAnswer::Yes);
+    w->mnuUpdateStockLocation_Click();
+    EXPECT_EQ(seen.size(), 3);
+    EXPECT_EQ(msgs.pending(), 0);
+}
+
 TEST_F(CommandsTest, ElapsedTimeShowsTheHoursOfTheDay)
 {
     const QDateTime start(QDate(2026, 12, 1), QTime(8, 0, 0));
@@ -409,7 +529,8 @@ TEST_F(CommandsTest, ElapsedTimeShowsTheHoursOfTheDay)
     const QList<Case> cases{
         {start, start, QStringLiteral("00:00:00")},
         {start, start.addSecs(3723), QStringLiteral("01:02:03")},
-        {start, start.addSecs(25 * 3600 + 1), QStringLiteral("01:00:01")},
+        {start, start.addSecs(25 * 3600 + 1), QStringLiteral("25:00:01")},
+        {start, start.addDays(4).addSecs(59), QStringLiteral("96:00:59")},
         {QDateTime(), QDateTime(), QStringLiteral("00:00:00")},
     };
     for (const Case &c : cases)

@@ -2,6 +2,7 @@
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
+#include "platform/forms/windowregistry.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
@@ -12,7 +13,10 @@
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -380,3 +384,218 @@ TEST(ModalRunnerTest, HandlerReplacesTheModalLoopUntilRemoved)
     QTimer::singleShot(0, &dialog, &QDialog::accept);
     EXPECT_EQ(ModalRunner::exec(dialog), QDialog::Accepted);
 }
+
+namespace
+{
+
+// A window as the subsystems build them: selector properties, a control a command may hide,
+// and its load at the first show.
+class ProbeWindow : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString ReportType MEMBER ReportType)
+    Q_PROPERTY(QString Result MEMBER Result)
+public:
+    ProbeWindow()
+    {
+        ++built;
+        setWindowTitle(QStringLiteral("Probe"));
+        dtpStart = new QDateEdit(this);
+        dtpStart->setObjectName(QStringLiteral("dtpStart"));
+    }
+
+    QString ReportType;
+    QString Result;
+    QDateEdit *dtpStart;
+    int loads = 0;
+    QString reportTypeAtLoad;
+    bool refuseClose = false;
+    static inline int built = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        if (loads++ == 0)
+            reportTypeAtLoad = ReportType;
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (refuseClose) {
+            event->ignore();
+            return;
+        }
+        // What a window resets while it unloads is what the next opening finds.
+        Result.clear();
+        QDialog::closeEvent(event);
+    }
+};
+
+class WindowRegistryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WindowRegistry::reset();
+        ProbeWindow::built = 0;
+        WindowRegistry::add(QStringLiteral("frmProbe"), [] { return new ProbeWindow; });
+    }
+    void TearDown() override
+    {
+        ModalRunner::setHandler({});
+        WindowRegistry::reset();
+        flushDeletes();
+    }
+    static ProbeWindow *probe(int copy = 0)
+    {
+        return qobject_cast<ProbeWindow *>(
+            WindowRegistry::instance(QStringLiteral("frmProbe"), copy));
+    }
+    static ProbeWindow *existingProbe(int copy = 0)
+    {
+        return qobject_cast<ProbeWindow *>(
+            WindowRegistry::existing(QStringLiteral("frmProbe"), copy));
+    }
+    static void flushDeletes()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+} // namespace
+
+TEST_F(WindowRegistryTest, ClosedWindowIsBuiltAfreshAndKeepsItsProperties)
+{
+    QPointer<ProbeWindow> first = probe();
+    WindowRegistry::setProperty(first, "ReportType", QStringLiteral("3"));
+    first->setWindowTitle(QStringLiteral("Price List"));
+    WindowRegistry::control(first, QStringLiteral("dtpStart"))->setVisible(false);
+    WindowRegistry::showModeless(first);
+    EXPECT_EQ(first->reportTypeAtLoad, QStringLiteral("3"));
+
+    // Open, it is only brought forward.
+    WindowRegistry::showModeless(probe());
+    EXPECT_EQ(probe(), first.data());
+    EXPECT_EQ(first->loads, 1);
+
+    ASSERT_TRUE(first->close());
+    EXPECT_EQ(existingProbe(), nullptr);
+    flushDeletes();
+    EXPECT_TRUE(first.isNull());
+
+    ProbeWindow *second = probe();
+    EXPECT_EQ(ProbeWindow::built, 2);
+    EXPECT_EQ(second->ReportType, QStringLiteral("3"));
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("Probe"));
+    EXPECT_FALSE(second->dtpStart->isHidden());
+    WindowRegistry::showModeless(second);
+    EXPECT_EQ(second->loads, 1);
+    EXPECT_EQ(second->reportTypeAtLoad, QStringLiteral("3"));
+}
+
+TEST_F(WindowRegistryTest, OnlyAnAcceptedCloseUnloads)
+{
+    QPointer<ProbeWindow> w = probe();
+    w->Result = QStringLiteral("R-1");
+    WindowRegistry::showModeless(w);
+
+    w->refuseClose = true;
+    EXPECT_FALSE(w->close());
+    w->hide();
+    flushDeletes();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(existingProbe(), w.data());
+    EXPECT_EQ(w->Result, QStringLiteral("R-1"));
+
+    w->refuseClose = false;
+    WindowRegistry::showModeless(w);
+    EXPECT_TRUE(w->close());
+    flushDeletes();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(probe()->Result.isEmpty());
+    EXPECT_EQ(ProbeWindow::built, 2);
+
+    // A dialog open modeless closes by its OK too.
+    w = probe();
+    WindowRegistry::showModeless(w);
+    w->accept();
+    EXPECT_EQ(existingProbe(), nullptr);
+}
+
+TEST_F(WindowRegistryTest, ModalWindowIsUnloadedWhenItsShowReturns)
+{
+    ModalRunner::setHandler([&](QDialog &dlg) {
+        static_cast<ProbeWindow &>(dlg).Result = QStringLiteral("R-2");
+        return int(QDialog::Accepted);
+    });
+    QPointer<ProbeWindow> w = probe();
+    w->dtpStart->setVisible(false);
+    EXPECT_EQ(WindowRegistry::execModal(w), int(QDialog::Accepted));
+    // The caller still reads what the window handed back.
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(WindowRegistry::property(w, "Result"), QVariant(QStringLiteral("R-2")));
+    EXPECT_EQ(existingProbe(), nullptr);
+    flushDeletes();
+    EXPECT_TRUE(w.isNull());
+
+    // The real modal loop, however the window ends it, also where the window runs its own
+    // modal show (a ShowDialog of its own).
+    ModalRunner::setHandler({});
+    const std::function<void(QDialog *)> ends[] = {
+        [](QDialog *d) { d->accept(); }, [](QDialog *d) { d->reject(); },
+        [](QDialog *d) { d->close(); }, // the close box
+    };
+    for (const auto &end : ends) {
+        w = probe();
+        EXPECT_FALSE(w->dtpStart->isHidden());
+        EXPECT_EQ(w->Result, QStringLiteral("R-2"));
+        QTimer::singleShot(0, w, [&end, d = w.data()] { end(d); });
+        ModalRunner::exec(*w);
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(existingProbe(), nullptr);
+        flushDeletes();
+        EXPECT_TRUE(w.isNull());
+    }
+    EXPECT_EQ(ProbeWindow::built, 4);
+}
+
+TEST_F(WindowRegistryTest, ChildWindowGoesWithItsFrame)
+{
+    QWidget main;
+    auto *area = new QMdiArea(&main);
+    WindowRegistry::setMdiArea(area);
+    main.show();
+
+    QPointer<ProbeWindow> w = probe();
+    QPointer<QMdiSubWindow> frame = WindowRegistry::showChild(w);
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(WindowRegistry::showChild(probe()), frame.data());
+
+    // Minimized, it is hidden but still open.
+    frame->showMinimized();
+    frame->showNormal();
+    flushDeletes();
+    EXPECT_EQ(existingProbe(), w.data());
+
+    WindowRegistry::setProperty(w, "ReportType", QStringLiteral("5"));
+    frame->close();
+    flushDeletes();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+
+    ProbeWindow *again = probe();
+    ASSERT_NE(WindowRegistry::showChild(again), nullptr);
+    EXPECT_EQ(again->ReportType, QStringLiteral("5"));
+    EXPECT_EQ(again->loads, 1);
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    // A second instance of the same window keeps its own values.
+    EXPECT_TRUE(probe(1)->ReportType.isEmpty());
+
+    // Closed by its own code, it takes its frame along too.
+    again->close();
+    flushDeletes();
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+#include "forms_test.moc"

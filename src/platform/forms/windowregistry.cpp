@@ -4,19 +4,36 @@
 #include "platform/forms/modalrunner.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaMethod>
+#include <QMetaProperty>
 #include <QPointer>
 
 namespace
 {
 
+// Watches the shared instances for their close.
+class Keeper : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+struct Entry {
+    WindowRegistry::Factory factory;
+    WindowRegistry::Lifetime lifetime;
+};
+
 struct Registry {
-    QHash<QString, WindowRegistry::Factory> factories;
+    QHash<QString, Entry> factories;
     QHash<QString, QPointer<QWidget>> instances;
+    // The own properties of unloaded instances, by instance.
+    QHash<QString, QVariantMap> kept;
     QPointer<QMdiArea> area;
+    Keeper keeper;
 };
 
 Registry &reg()
@@ -46,14 +63,123 @@ QString windowName(const QWidget *window)
     throw AppError(AppError::ErrorBase, QStringLiteral("WindowRegistry"), text);
 }
 
+// The properties the window's own classes declare: those above Qt's classes, whose names all
+// start with Q.
+QList<QMetaProperty> ownProperties(const QObject *window)
+{
+    const QMetaObject *mo = window->metaObject();
+    int first = 0;
+    for (const QMetaObject *m = mo; m; m = m->superClass()) {
+        if (m->className()[0] == 'Q') {
+            first = m->propertyCount();
+            break;
+        }
+    }
+    QList<QMetaProperty> own;
+    for (int i = first; i < mo->propertyCount(); ++i) {
+        const QMetaProperty p = mo->property(i);
+        if (p.isReadable() && p.isWritable())
+            own.append(p);
+    }
+    return own;
+}
+
+QString instanceKeyOf(const QObject *window)
+{
+    for (auto it = reg().instances.cbegin(); it != reg().instances.cend(); ++it)
+        if (it.value() == window)
+            return it.key();
+    return {};
+}
+
+void keepProperties(const QString &key, const QObject *window)
+{
+    QVariantMap values;
+    for (const QMetaProperty &p : ownProperties(window))
+        values.insert(QString::fromLatin1(p.name()), p.read(window));
+    reg().kept.insert(key, values);
+}
+
+void restoreProperties(const QString &key, QObject *window)
+{
+    const QVariantMap values = reg().kept.value(key);
+    const QMetaObject *mo = window->metaObject();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const int index = mo->indexOfProperty(it.key().toLatin1().constData());
+        if (index >= 0)
+            mo->property(index).write(window, it.value());
+    }
+}
+
+bool unloadsOnClose(const QString &instanceKey)
+{
+    const auto it = reg().factories.constFind(instanceKey.section(QLatin1Char('#'), 0, 0));
+    return it != reg().factories.cend() && it->lifetime == WindowRegistry::Lifetime::UntilClosed;
+}
+
+// Forgets the instance, keeping its properties, and deletes it once control is back in the
+// event loop, so code still running in it or reading its results finishes first.
+void unload(const QString &key)
+{
+    const QPointer<QWidget> window = reg().instances.take(key);
+    if (!window)
+        return;
+    keepProperties(key, window);
+    window->removeEventFilter(&reg().keeper);
+    // A child window goes with its frame.
+    if (QMdiSubWindow *frame = WindowRegistry::childFrame(window))
+        frame->deleteLater();
+    window->deleteLater();
+}
+
+// A window that closed is unloaded now, or, while it is shown modally, when that show returns:
+// the code after the show still reads it.
+void closed(QObject *window)
+{
+    const QString key = instanceKeyOf(window);
+    if (key.isEmpty())
+        return;
+    if (const auto *dialog = qobject_cast<const QDialog *>(window))
+        if (ModalRunner::isShowing(*dialog))
+            return;
+    unload(key);
+}
+
+bool Keeper::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Close: {
+        if (instanceKeyOf(watched).isEmpty())
+            return false;
+        // The window's own close handling runs first and may refuse; only then is it known
+        // whether the window closes.
+        watched->event(event);
+        if (event->isAccepted())
+            closed(watched);
+        return true;
+    }
+    case QEvent::DeferredDelete: {
+        // A window that deletes itself without closing still leaves its properties.
+        const QString key = instanceKeyOf(watched);
+        if (!key.isEmpty()) {
+            keepProperties(key, watched);
+            reg().instances.remove(key);
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 namespace WindowRegistry
 {
 
-void add(const QString &name, Factory factory)
+void add(const QString &name, Factory factory, Lifetime lifetime)
 {
-    reg().factories.insert(key(name), std::move(factory));
+    reg().factories.insert(key(name), Entry{std::move(factory), lifetime});
 }
 
 bool has(const QString &name)
@@ -73,8 +199,17 @@ QWidget *instance(const QString &name, int copy)
     const auto it = reg().factories.constFind(key(name));
     if (it == reg().factories.cend())
         return nullptr;
-    QWidget *w = (*it)();
-    reg().instances.insert(instanceKey(name, copy), w);
+    QWidget *w = it->factory();
+    const QString k = instanceKey(name, copy);
+    reg().instances.insert(k, w);
+    if (it->lifetime == Lifetime::UntilClosed) {
+        restoreProperties(k, w);
+        w->installEventFilter(&reg().keeper);
+        // A dialog's accept and reject hide it without a close event.
+        if (auto *dialog = qobject_cast<QDialog *>(w))
+            QObject::connect(dialog, &QDialog::finished, &reg().keeper,
+                             [dialog] { closed(dialog); });
+    }
     return w;
 }
 
@@ -96,6 +231,7 @@ void reset()
             delete w.data();
     }
     reg().instances.clear();
+    reg().kept.clear();
     reg().factories.clear();
 }
 
@@ -127,8 +263,8 @@ QMdiSubWindow *showChild(QWidget *window)
                                           ? Qt::WindowFlags(Qt::FramelessWindowHint)
                                           : Qt::WindowFlags();
         frame = area->addSubWindow(window, flags);
-        // Closing hides the frame, so the instance and its properties outlive the showing.
-        frame->setAttribute(Qt::WA_DeleteOnClose, false);
+        // The frame goes when the window closes or is deleted.
+        frame->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<QMdiSubWindow> guard(frame);
         QObject::connect(window, &QObject::destroyed, area, [guard] {
             if (guard)
@@ -169,6 +305,16 @@ int execModal(QWidget *window)
         return -1;
     }
     return ModalRunner::exec(*dialog);
+}
+
+void modalShowReturned(QDialog &dialog)
+{
+    // However it was closed, a modal window is done once its show returns.
+    if (dialog.isVisible())
+        return;
+    const QString key = instanceKeyOf(&dialog);
+    if (!key.isEmpty() && unloadsOnClose(key))
+        unload(key);
 }
 
 void setProperty(QWidget *window, const char *property, const QVariant &value)

@@ -11,8 +11,8 @@ class QMdiArea;
 class QMdiSubWindow;
 
 // Windows by name: each subsystem registers the windows it builds, and others open them
-// without depending on that subsystem. Every window has one shared instance, created on first
-// use and kept for the run (deleted when the window deletes itself on close).
+// without depending on that subsystem. Every window has one shared instance at a time, created
+// on first use.
 //
 // What an opener hands a window it does not know by class:
 // - selector values are Qt properties of the window class (Q_PROPERTY), set before the window
@@ -21,25 +21,42 @@ class QMdiSubWindow;
 // - controls are found by object name; element n of a control array is named "<array>_<n>"
 //   (element 3 of Label1 is "Label1_3");
 // - operations such as ShowForm or ShowDialog are Q_INVOKABLE methods taking values.
-// A window that closes without deleting itself keeps its instance and its properties; the next
-// show opens it again.
+//
+// Closing a window unloads it: once its close is accepted (its own close handling has run), or
+// a dialog's accept or reject has hidden it, the instance is forgotten and deleted, and the
+// next use builds a new one, with its controls and caption as designed and its load run again
+// at its first show. A dialog shown modally (through the modal runner) is unloaded when its
+// show returns, however it ended. The properties that the window's own classes declare outlive
+// the instance: the registry keeps their values when the window closes and puts them on the
+// next instance before anything else touches it. A window therefore runs its load when it is
+// first shown, not in its constructor, and resets in its close handling a property that must
+// not carry over. A window that is only hidden stays loaded.
 namespace WindowRegistry
 {
 
 using Factory = std::function<QWidget *()>;
 
-void add(const QString &name, Factory factory);
+enum class Lifetime {
+    // Unloaded when it closes, as above.
+    UntilClosed,
+    // One instance for the whole run, never unloaded: for the few windows whose callers hold
+    // them by reference and which start afresh at every show by themselves.
+    Run,
+};
+
+void add(const QString &name, Factory factory, Lifetime lifetime = Lifetime::UntilClosed);
 bool has(const QString &name);
-// The shared instance, created on first use; null when no window of that name is registered.
-// `copy` 1, 2, ... names further shared instances of the same window class (two lists of one
-// kind side by side), each created on its first use.
+// The shared instance, created on first use (with the properties kept from the last one);
+// null when no window of that name is registered. `copy` 1, 2, ... names further shared
+// instances of the same window class (two lists of one kind side by side), each created on its
+// first use and keeping its own properties.
 QWidget *instance(const QString &name, int copy = 0);
-// The shared instance if it exists, without creating it.
+// The shared instance if it exists and has not been closed, without creating it.
 QWidget *existing(const QString &name, int copy = 0);
 // Shows the shared instance modeless as a top-level window and brings it to the front; null
 // when not registered.
 QWidget *show(const QString &name);
-// Forgets every instance (deleting them) and every factory; for tests.
+// Forgets every instance (deleting them), every kept property and every factory; for tests.
 void reset();
 
 // The multiple-document area child windows open in; the main window sets it, and it is
@@ -48,8 +65,9 @@ void setMdiArea(QMdiArea *area);
 QMdiArea *mdiArea();
 
 // Shows a window modeless inside the multiple-document area (its frame is made on the first
-// show and kept; a borderless window gets a borderless frame), brings it to the front and
-// activates it. Without an area it opens as a top-level window. Returns the frame, or null.
+// show and goes with the window; a borderless window gets a borderless frame), brings it to the
+// front and activates it. Without an area it opens as a top-level window. Returns the frame, or
+// null.
 QMdiSubWindow *showChild(QWidget *window);
 // The frame of a child window; null when it has none.
 QMdiSubWindow *childFrame(QWidget *window);
@@ -57,9 +75,15 @@ QMdiSubWindow *childFrame(QWidget *window);
 void showModeless(QWidget *window);
 // Moves a window (its frame when it is a child window) to a position in pixels.
 void moveWindow(QWidget *window, const QPoint &pos);
-// Shows a dialog modally through the modal runner and returns its result. Throws AppError when
-// the window is not a dialog, since only dialogs can be modal.
+// Shows a dialog modally through the modal runner and returns its result. A shared instance is
+// unloaded when the show returns; it is deleted only once control is back in the event loop,
+// so the caller can still read its results. A dialog open modeless is brought to the front
+// instead (result -1). Throws AppError when the window is not a dialog,
+// since only dialogs can be modal.
 int execModal(QWidget *window);
+// Called by the modal runner when a modal show has returned: a shared instance that is no
+// longer visible is unloaded.
+void modalShowReturned(QDialog &dialog);
 
 // Sets a Qt property the window class declares. Throws AppError naming the window and the
 // property when the class has no such property or refuses the value.

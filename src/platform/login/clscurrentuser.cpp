@@ -87,6 +87,15 @@ void clsCurrentUser::ShowMain()
     Connected = false;
     try {
         connect();
+        if (onNoUser && m_conn->scalar(QStringLiteral("SELECT COUNT(*) FROM "
+                                                      "PASSWORD.tbPasswordMain"),
+                                       {}, 0)
+                                .toInt() == 0) {
+            const std::optional<Credentials> first = onNoUser(*m_conn);
+            if (!first || !Login(first->userId, first->password))
+                disconnect();
+            return;
+        }
     } catch (const AppError &e) {
         Msg::critical(e.text(), QStringLiteral("Login"));
         disconnect();

@@ -87,11 +87,11 @@ void clsCurrentUser::ShowMain()
     Connected = false;
     try {
         connect();
-        if (onNoUser && m_conn->scalar(QStringLiteral("SELECT COUNT(*) FROM "
-                                                      "PASSWORD.tbPasswordMain"),
-                                       {}, 0)
-                                .toInt() == 0) {
-            const std::optional<Credentials> first = onNoUser(*m_conn);
+        Connection &conn = *SQLConnection();
+        if (onNoUser &&
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbPasswordMain"), {}, 0)
+                    .toInt() == 0) {
+            const std::optional<Credentials> first = onNoUser(conn);
             if (!first || !Login(first->userId, first->password))
                 disconnect();
             return;

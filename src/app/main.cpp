@@ -1,12 +1,13 @@
+#include "core/corewindows.h"
 #include "core/databasesetup.h"
 #include "core/modzevororoz.h"
-#include "core/corewindows.h"
 #include "core/procedures.h"
 #include "mainwindow/procedures.h"
 #include "mainwindow/registration.h"
 #include "platform/forms/messageservice.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 int main(int argc, char **argv)
 {
@@ -15,13 +16,20 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Zevororoz"));
     QApplication::setApplicationVersion(QStringLiteral(ZEV_VERSION));
 
+    QCommandLineParser options;
+    const QCommandLineOption demo(
+        QStringLiteral("demo"),
+        QStringLiteral("Load the demo data into a new database (the embedded default database "
+                       "gets it without asking)."));
+    options.addOption(demo);
+    options.process(app);
+    const bool demoOption = options.isSet(demo);
+
     registerCoreProcedures();
     registerMainWindowProcedures();
     registerCoreWindows();
     registerMainWindows();
-    LoginSetup = [](clsCurrentUser &user) {
-        user.onConnect = [](Connection &conn) { prepareDatabase(conn, true); };
-    };
+    LoginSetup = [demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); };
 
     try {
         Main();

@@ -4,8 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <latch>
+#include <sqlite3.h>
+#include <thread>
 
 namespace
 {
@@ -26,6 +31,30 @@ Params row(const QVariant &name, const QVariant &qty = 1, const QVariant &amount
 
 const QString kInsert = QStringLiteral(
     "INSERT INTO tbScratch (Name, Qty, Amount, Day, Stamp) VALUES (:n, :q, :a, :d, :s)");
+
+// A folder of schema files for one test.
+class SchemaFolder
+{
+public:
+    void write(const QString &name, const QString &text)
+    {
+        QFile f(m_dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QStringList names(Connection &c, const QString &sql)
+{
+    QStringList out;
+    for (Recordset rs = c.query(sql); !rs.isEOF(); rs.MoveNext())
+        out << rs.text(QStringLiteral("Name"));
+    return out;
+}
 
 class DbTest : public ::testing::Test
 {
@@ -199,7 +228,7 @@ TEST(SchemaRunnerTest, UpgradeKeepsRowsAndAppliesEachFileOnce)
                          "INSERT INTO tbA (Name) VALUES ('it''s; fine');"));
     SchemaRunner runner(db.conn());
     EXPECT_EQ(runner.upgrade(dir.path()), 1);
-    EXPECT_EQ(runner.currentVersion(), 1);
+    EXPECT_EQ(runner.appliedFiles(), QStringList{QStringLiteral("001_first.sql")});
     db.conn().execute(QStringLiteral("INSERT INTO tbA (Name) VALUES (:n)"),
                       {{QStringLiteral("n"), QStringLiteral("kept")}});
 
@@ -209,7 +238,8 @@ TEST(SchemaRunnerTest, UpgradeKeepsRowsAndAppliesEachFileOnce)
     write(QStringLiteral("010_broken.sql"),
           QStringLiteral("CREATE TABLE tbB (X INTEGER); INSERT INTO tbNothing VALUES (1);"));
     EXPECT_THROW(runner.upgrade(dir.path()), DbError);
-    EXPECT_EQ(runner.currentVersion(), 2);
+    EXPECT_EQ(runner.appliedFiles(),
+              (QStringList{QStringLiteral("001_first.sql"), QStringLiteral("002_second.sql")}));
     EXPECT_FALSE(db.conn().tableExists(QStringLiteral("tbB")));
 
     QFile::remove(dir.filePath(QStringLiteral("010_broken.sql")));
@@ -218,6 +248,184 @@ TEST(SchemaRunnerTest, UpgradeKeepsRowsAndAppliesEachFileOnce)
     ASSERT_EQ(rs.RecordCount(), 2);
     EXPECT_EQ(rs.text(QStringLiteral("Name")), QStringLiteral("it's; fine"));
     EXPECT_EQ(rs.integer(QStringLiteral("Qty"), -1), 0);
+}
+
+TEST(SchemaRunnerTest, FileNumberedIntoAGapIsAppliedAndAnEditedOneIsNotRunAgain)
+{
+    TestDatabase db(TestDatabase::Empty);
+    SchemaFolder dir;
+    dir.write(QStringLiteral("001_first.sql"),
+              QStringLiteral("CREATE TABLE tbA (ID SERIAL_PK, Name TEXT_CI NOT NULL);"));
+    dir.write(QStringLiteral("005_fifth.sql"),
+              QStringLiteral("INSERT INTO tbA (Name) VALUES ('five');"));
+    SchemaRunner runner(db.conn());
+    ASSERT_EQ(runner.upgrade(dir.path()), 2);
+
+    dir.write(QStringLiteral("003_third.sql"),
+              QStringLiteral("INSERT INTO tbA (Name) VALUES ('three');"));
+    dir.write(QStringLiteral("005_fifth.sql"),
+              QStringLiteral("INSERT INTO tbA (Name) VALUES ('five, edited');"));
+    EXPECT_EQ(runner.upgrade(dir.path()), 1);
+    EXPECT_EQ(runner.upgrade(dir.path()), 0);
+    EXPECT_EQ(names(db.conn(), QStringLiteral("SELECT Name FROM tbA ORDER BY ID"))
+                  .join(QLatin1Char(','))
+                  .toStdString(),
+              "five,three");
+}
+
+// A workstation whose login may only read and write rows starts on an up-to-date database:
+// nothing due means no statement that changes the database.
+TEST(SchemaRunnerTest, NothingDueChangesNothing)
+{
+    TestDatabase db(TestDatabase::Empty);
+    SchemaFolder dir;
+    dir.write(QStringLiteral("001_first.sql"),
+              QStringLiteral("CREATE TABLE tbA (ID SERIAL_PK, Name TEXT_CI NOT NULL);"));
+    dir.write(QStringLiteral("002_second.sql"),
+              QStringLiteral("INSERT INTO tbA (Name) VALUES ('two');"));
+    ASSERT_EQ(SchemaRunner(db.conn()).upgrade(dir.path()), 2);
+
+    if (TestDatabase::onPostgres()) {
+        auto workstation = Connection::open(db.rowsOnlySetting());
+        EXPECT_EQ(SchemaRunner(*workstation).upgrade(dir.path()), 0);
+        return;
+    }
+    auto workstation = Connection::open(db.setting());
+    QStringList statements;
+    sqlite3_trace_v2(
+        *static_cast<sqlite3 *const *>(workstation->database().driver()->handle().constData()),
+        SQLITE_TRACE_STMT,
+        [](unsigned, void *ctx, void *stmt, void *) {
+            static_cast<QStringList *>(ctx)->append(
+                QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(stmt))));
+            return 0;
+        },
+        &statements);
+    EXPECT_EQ(SchemaRunner(*workstation).upgrade(dir.path()), 0);
+    ASSERT_FALSE(statements.isEmpty());
+    for (const QString &sql : statements)
+        EXPECT_TRUE(sql.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive))
+            << sql.toStdString();
+}
+
+TEST(SchemaRunnerTest, WithoutTheRightsToUpgradeTheDueFilesAreNamed)
+{
+    if (!TestDatabase::onPostgres())
+        GTEST_SKIP() << "a SQLite file has no database logins";
+    TestDatabase db(TestDatabase::Empty);
+    SchemaFolder dir;
+    dir.write(QStringLiteral("001_first.sql"),
+              QStringLiteral("CREATE TABLE tbA (ID SERIAL_PK, Name TEXT_CI NOT NULL);"));
+    ASSERT_EQ(SchemaRunner(db.conn()).upgrade(dir.path()), 1);
+    const QString setting = db.rowsOnlySetting();
+    dir.write(QStringLiteral("002_second.sql"),
+              QStringLiteral("ALTER TABLE tbA ADD COLUMN Qty INTEGER;"));
+    dir.write(QStringLiteral("003_third.sql"), QStringLiteral("CREATE TABLE tbB (X INTEGER);"));
+
+    auto workstation = Connection::open(setting);
+    try {
+        SchemaRunner(*workstation).upgrade(dir.path());
+        FAIL() << "a login without rights upgraded the database";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral(
+            "The database must be upgraded before this version of the program can use it. "
+            "Not applied yet: 002_second.sql, 003_third.sql.")))
+            << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral(
+            "An administrator whose database login may change the tables must start the program "
+            "once; after that this workstation starts as usual.")))
+            << e.text().toStdString();
+    }
+    EXPECT_FALSE(db.conn().columnExists(QStringLiteral("tbA"), QStringLiteral("Qty")));
+    EXPECT_FALSE(db.conn().tableExists(QStringLiteral("tbB")));
+}
+
+TEST(SchemaRunnerTest, TwoWorkstationsUpgradingAtOnceApplyEachFileOnce)
+{
+    TestDatabase db(TestDatabase::Empty);
+    SchemaFolder dir;
+    dir.write(QStringLiteral("001_first.sql"),
+              QStringLiteral("CREATE TABLE tbA (ID SERIAL_PK, Name TEXT_CI NOT NULL);"));
+    const int files = 30;
+    for (int n = 2; n <= files; ++n)
+        dir.write(QStringLiteral("%1_row.sql").arg(n, 3, 10, QLatin1Char('0')),
+                  QStringLiteral("INSERT INTO tbA (Name) VALUES ('%1');").arg(n));
+
+    struct Outcome {
+        int applied = 0;
+        QString error;
+    };
+    Outcome outcomes[2];
+    std::latch ready(2);
+    const auto workstation = [&](Outcome &out) {
+        std::unique_ptr<Connection> conn;
+        try {
+            conn = Connection::open(db.setting());
+        } catch (const AppError &e) {
+            out.error = e.text();
+        }
+        ready.arrive_and_wait();
+        try {
+            if (conn)
+                out.applied = SchemaRunner(*conn).upgrade(dir.path());
+        } catch (const AppError &e) {
+            out.error = e.text();
+        }
+    };
+    std::thread first(workstation, std::ref(outcomes[0]));
+    std::thread second(workstation, std::ref(outcomes[1]));
+    first.join();
+    second.join();
+
+    EXPECT_TRUE(outcomes[0].error.isEmpty()) << outcomes[0].error.toStdString();
+    EXPECT_TRUE(outcomes[1].error.isEmpty()) << outcomes[1].error.toStdString();
+    EXPECT_EQ(outcomes[0].applied + outcomes[1].applied, files);
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tbA")).toInt(), files - 1);
+}
+
+TEST(SchemaRunnerTest, DatabaseWithTheOldVersionTableIsTakenOver)
+{
+    TestDatabase db(TestDatabase::Empty);
+    SchemaFolder dir;
+    dir.write(QStringLiteral("001_first.sql"),
+              QStringLiteral("CREATE TABLE tbA (ID SERIAL_PK, Name TEXT_CI NOT NULL);"));
+    dir.write(QStringLiteral("005_fifth.sql"),
+              QStringLiteral("INSERT INTO tbA (Name) VALUES ('five');"));
+    SchemaRunner runner(db.conn());
+    ASSERT_EQ(runner.upgrade(dir.path()), 2);
+    // As the earlier runner left a database: one row per file number it applied.
+    db.conn().execute(QStringLiteral("DROP TABLE tbSchemaFile"));
+    runner.runScript(QStringLiteral(
+        "CREATE TABLE tbSchemaVersion (Version INTEGER NOT NULL, AppliedOn DATETIME NOT NULL)"));
+    for (const int version : {1, 5})
+        db.conn().execute(
+            QStringLiteral("INSERT INTO tbSchemaVersion (Version, AppliedOn) VALUES (:v, :on)"),
+            {{QStringLiteral("v"), version},
+             {QStringLiteral("on"), QDateTime(QDate(2025, 1, version), QTime(8, 0))}});
+    EXPECT_FALSE(runner.isNewDatabase());
+    EXPECT_EQ(runner.upgrade(dir.path()), 0);
+    EXPECT_FALSE(db.conn().tableExists(QStringLiteral("tbSchemaFile")));
+
+    dir.write(QStringLiteral("003_third.sql"),
+              QStringLiteral("INSERT INTO tbA (Name) VALUES ('three');"));
+    dir.write(QStringLiteral("007_seventh.sql"),
+              QStringLiteral("INSERT INTO tbA (Name) VALUES ('seven');"));
+    EXPECT_EQ(runner.dueFiles(dir.path()),
+              (QStringList{QStringLiteral("003_third.sql"), QStringLiteral("007_seventh.sql")}));
+    EXPECT_EQ(runner.upgrade(dir.path()), 2);
+    EXPECT_EQ(names(db.conn(), QStringLiteral("SELECT Name FROM tbA ORDER BY ID"))
+                  .join(QLatin1Char(','))
+                  .toStdString(),
+              "five,three,seven");
+    EXPECT_EQ(runner.appliedFiles(),
+              (QStringList{QStringLiteral("001_first.sql"), QStringLiteral("003_third.sql"),
+                           QStringLiteral("005_fifth.sql"), QStringLiteral("007_seventh.sql")}));
+    EXPECT_EQ(db.conn()
+                  .scalar(QStringLiteral(
+                      "SELECT AppliedOn FROM tbSchemaFile WHERE FileName = '005_fifth.sql'"))
+                  .toDateTime(),
+              QDateTime(QDate(2025, 1, 5), QTime(8, 0)));
+    EXPECT_EQ(runner.upgrade(dir.path()), 0);
 }
 
 TEST(SchemaRunnerTest, SplitsStatementsOutsideQuotesAndComments)

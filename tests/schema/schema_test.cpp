@@ -61,20 +61,35 @@ TEST(SchemaTest, NewDatabaseHasEveryTableAndColumnTheProgramUses)
 
 TEST(SchemaTest, UpgradeFromTheFirstVersionKeepsTheRows)
 {
-    TestDatabase db(TestDatabase::Empty);
-    SchemaRunner runner(db.conn());
-    ASSERT_EQ(runner.upgrade(QStringLiteral(":/schema"), 1), 1);
-    db.conn().execute(QStringLiteral("INSERT INTO tbHospitalInfo (Company, ClientName) "
-                                     "VALUES ('OLD HOSPITAL', 'DEMO')"));
-    db.conn().execute(QStringLiteral("INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, Password) "
-                                     "VALUES ('U1', 'A5')"));
     const int files = int(
         QDir(QStringLiteral(":/schema")).entryList({QStringLiteral("*.sql")}, QDir::Files).size());
-    EXPECT_EQ(runner.upgrade(QStringLiteral(":/schema")), files - 1);
-    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT Company FROM tbHospitalInfo")).toString(),
-              QStringLiteral("OLD HOSPITAL"));
-    EXPECT_EQ(
-        db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbPasswordMain")).toInt(),
-        1);
-    EXPECT_EQ(runner.upgrade(QStringLiteral(":/schema")), 0);
+    // The first version as this runner records it, and as the earlier runner left it (a row
+    // per applied file number in tbSchemaVersion).
+    for (const bool oldVersionTable : {false, true}) {
+        SCOPED_TRACE(oldVersionTable ? "tbSchemaVersion" : "tbSchemaFile");
+        TestDatabase db(TestDatabase::Empty);
+        SchemaRunner runner(db.conn());
+        ASSERT_EQ(runner.upgrade(QStringLiteral(":/schema"), 1), 1);
+        if (oldVersionTable) {
+            db.conn().execute(QStringLiteral("DROP TABLE tbSchemaFile"));
+            runner.runScript(QStringLiteral("CREATE TABLE tbSchemaVersion (Version INTEGER NOT "
+                                            "NULL, AppliedOn DATETIME NOT NULL)"));
+            db.conn().execute(QStringLiteral(
+                "INSERT INTO tbSchemaVersion (Version, AppliedOn) VALUES (1, GETDATE())"));
+        }
+        db.conn().execute(QStringLiteral("INSERT INTO tbHospitalInfo (Company, ClientName) "
+                                         "VALUES ('OLD HOSPITAL', 'DEMO')"));
+        db.conn().execute(
+            QStringLiteral("INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, Password) "
+                           "VALUES ('U1', 'A5')"));
+        EXPECT_EQ(runner.upgrade(QStringLiteral(":/schema")), files - 1);
+        EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT Company FROM tbHospitalInfo")).toString(),
+                  QStringLiteral("OLD HOSPITAL"));
+        EXPECT_EQ(db.conn()
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbPasswordMain"))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(runner.appliedFiles().size(), files);
+        EXPECT_EQ(runner.upgrade(QStringLiteral(":/schema")), 0);
+    }
 }

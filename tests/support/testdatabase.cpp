@@ -51,7 +51,37 @@ TestDatabase::~TestDatabase()
                                           QStringLiteral(" dbname=postgres"));
             admin->execute(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgName +
                            QStringLiteral(" WITH (FORCE)"));
+            if (!m_pgRole.isEmpty())
+                admin->execute(QStringLiteral("DROP ROLE IF EXISTS ") + m_pgRole);
         } catch (...) {
         }
     }
+}
+
+QString TestDatabase::rowsOnlySetting()
+{
+    if (!onPostgres())
+        return {};
+    if (m_pgRole.isEmpty()) {
+        m_pgRole = m_pgName + QStringLiteral("_rows");
+        m_conn->execute(QStringLiteral("DROP ROLE IF EXISTS ") + m_pgRole);
+        m_conn->execute(QStringLiteral("CREATE ROLE ") + m_pgRole + QStringLiteral(" LOGIN"));
+        m_conn->execute(QStringLiteral("GRANT CONNECT ON DATABASE ") + m_pgName +
+                        QStringLiteral(" TO ") + m_pgRole);
+    }
+    // Granted again on each call, so that tables made since are covered.
+    const Recordset schemas = m_conn->query(
+        QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' "
+                       "AND nspname <> 'information_schema'"));
+    for (Recordset rs = schemas; !rs.isEOF(); rs.MoveNext()) {
+        const QString schema =
+            QLatin1Char('"') + rs.text(QStringLiteral("nspname")) + QLatin1Char('"');
+        m_conn->execute(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schema, m_pgRole));
+        m_conn->execute(
+            QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2")
+                .arg(schema, m_pgRole));
+        m_conn->execute(QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA %1 TO %2")
+                            .arg(schema, m_pgRole));
+    }
+    return m_setting + QStringLiteral(" user=") + m_pgRole;
 }

@@ -22,9 +22,15 @@ public:
     const QString &setting() const { return m_setting; }
     static bool onPostgres();
 
+    // PostgreSQL only: a database login that may read and write the rows of the tables there
+    // are now, and nothing else (it may not create or change tables, schemas or functions).
+    // Returns the setting that connects as it; the login is dropped with the database.
+    QString rowsOnlySetting();
+
 private:
     QTemporaryDir m_dir;
     QString m_setting;
     QString m_pgName;
+    QString m_pgRole;
     std::unique_ptr<Connection> m_conn;
 };

@@ -241,21 +241,35 @@ void Connection::rollbackAll()
     }
 }
 
+bool DbError::isPermissionDenied() const
+{
+    // A SQLSTATE has five characters; SQLite's result codes have at most four digits.
+    if (m_code.size() == 5)
+        return m_code == QLatin1String("42501"); // insufficient_privilege
+    bool ok = false;
+    const int primary = m_code.toInt(&ok) & 0xFF;
+    return ok && (primary == SQLITE_PERM || primary == SQLITE_READONLY || primary == SQLITE_AUTH);
+}
+
 QSqlQuery Connection::run(const QString &sql, const Params &params)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
+    const auto fail = [&q]() {
+        const QSqlError e = q.lastError();
+        return DbError(e.text(), e.nativeErrorCode());
+    };
     if (params.isEmpty()) {
         if (!q.exec(sql))
-            throw DbError(q.lastError().text());
+            throw fail();
         return q;
     }
     if (!q.prepare(sql))
-        throw DbError(q.lastError().text());
+        throw fail();
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
     if (!q.exec())
-        throw DbError(q.lastError().text());
+        throw fail();
     return q;
 }
 

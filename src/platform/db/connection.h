@@ -9,11 +9,22 @@
 
 #include <memory>
 
-// A database failure: the driver's text, numbered as the program's own errors.
+// A database failure: the driver's text, numbered as the program's own errors. `code` is the
+// engine's own code when the driver gave one (SQLSTATE on PostgreSQL, the result code on SQLite).
 class DbError : public AppError
 {
 public:
-    explicit DbError(const QString &text) : AppError(ErrorBase, QStringLiteral("Database"), text) {}
+    explicit DbError(const QString &text, const QString &code = {})
+        : AppError(ErrorBase, QStringLiteral("Database"), text), m_code(code)
+    {
+    }
+    const QString &code() const { return m_code; }
+    // Whether the database refused the statement for want of a right (or, on SQLite, because
+    // the file may not be written).
+    bool isPermissionDenied() const;
+
+private:
+    QString m_code;
 };
 
 // Named parameters of a statement, keyed without the leading colon.

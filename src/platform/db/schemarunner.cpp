@@ -1,11 +1,23 @@
 #include "platform/db/schemarunner.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace
 {
+
+Q_LOGGING_CATEGORY(lcSchema, "zevororoz.schema")
+
+// The key of the PostgreSQL advisory lock that an upgrade holds ("ZEVSCHMA").
+constexpr qint64 kUpgradeLockKey = 0x5A45565343484D41;
+
+const QString kRecordTable = QStringLiteral("tbSchemaFile");
+const QString kOldVersionTable = QStringLiteral("tbSchemaVersion");
 
 int fileNumber(const QString &fileName)
 {
@@ -15,7 +27,60 @@ int fileNumber(const QString &fileName)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// The driver's first line without its "ERROR:" prefix, for a message a user reads.
+QString shortReason(const QString &driverText)
+{
+    QString reason = driverText.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (reason.startsWith(QLatin1String("ERROR:")))
+        reason = reason.mid(6).trimmed();
+    return reason;
+}
+
 } // namespace
+
+struct SchemaRunner::File {
+    int number = 0;
+    QString name;
+    QString script;
+    QString checksum;
+};
+
+// What the database says it has had. A database from before tbSchemaFile has only the numbers
+// of tbSchemaVersion, one row per file the earlier runner applied.
+struct SchemaRunner::Applied {
+    bool recorded = false;
+    bool oldVersionTable = false;
+    QHash<QString, QString> checksums;
+    QSet<int> oldNumbers;
+
+    bool isNew() const { return !recorded && !oldVersionTable; }
+    bool has(const File &f) const
+    {
+        return recorded ? checksums.contains(f.name) : oldNumbers.contains(f.number);
+    }
+};
+
+QList<SchemaRunner::File> SchemaRunner::readFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    QList<File> files;
+    for (const QString &name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+        const int number = fileNumber(name);
+        if (number < 0)
+            continue;
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            throw DbError(QStringLiteral("Cannot read the schema file %1.").arg(name));
+        const QByteArray bytes = f.readAll();
+        files.append({number, name, QString::fromUtf8(bytes),
+                      QString::fromLatin1(
+                          QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())});
+    }
+    std::sort(files.begin(), files.end(), [](const File &a, const File &b) {
+        return a.number != b.number ? a.number < b.number : a.name < b.name;
+    });
+    return files;
+}
 
 QString SchemaRunner::translate(const QString &script) const
 {
@@ -74,55 +139,178 @@ void SchemaRunner::runScript(const QString &script)
         m_c.execute(stmt);
 }
 
-void SchemaRunner::prepareDatabase()
+SchemaRunner::Applied SchemaRunner::readApplied()
+{
+    Applied a;
+    a.recorded = m_c.tableExists(kRecordTable);
+    if (a.recorded) {
+        for (Recordset rs =
+                 m_c.query(QStringLiteral("SELECT FileName, Checksum FROM ") + kRecordTable);
+             !rs.isEOF(); rs.MoveNext())
+            a.checksums.insert(rs.text(QStringLiteral("FileName")),
+                               rs.text(QStringLiteral("Checksum")));
+        return a;
+    }
+    a.oldVersionTable = m_c.tableExists(kOldVersionTable);
+    if (a.oldVersionTable) {
+        for (Recordset rs =
+                 m_c.query(QStringLiteral("SELECT DISTINCT Version FROM ") + kOldVersionTable);
+             !rs.isEOF(); rs.MoveNext())
+            a.oldNumbers.insert(rs.integer(QStringLiteral("Version")));
+    }
+    return a;
+}
+
+bool SchemaRunner::isNewDatabase()
+{
+    return readApplied().isNew();
+}
+
+QStringList SchemaRunner::dueFiles(const QString &folder, int upToNumber)
+{
+    const Applied applied = readApplied();
+    QStringList out;
+    for (const File &f : readFiles(folder))
+        if (f.number <= upToNumber && !applied.has(f))
+            out << f.name;
+    return out;
+}
+
+QStringList SchemaRunner::appliedFiles()
+{
+    if (!m_c.tableExists(kRecordTable))
+        return {};
+    QStringList out;
+    for (Recordset rs = m_c.query(QStringLiteral("SELECT FileName FROM ") + kRecordTable +
+                                  QStringLiteral(" ORDER BY Number, FileName"));
+         !rs.isEOF(); rs.MoveNext())
+        out << rs.text(QStringLiteral("FileName"));
+    return out;
+}
+
+void SchemaRunner::prepareDatabase(const Applied &applied, const QList<File> &files)
 {
     if (m_c.isPostgres()) {
         m_c.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
-        for (const QString &sib : siblingDatabases())
-            m_c.execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + sib);
+        for (const QString &sib : siblingDatabases()) {
+            const bool exists = m_c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_namespace "
+                                                          "WHERE nspname = lower(:n)"),
+                                           {{QStringLiteral("n"), sib}}, 0)
+                                    .toInt() > 0;
+            if (!exists)
+                m_c.execute(QStringLiteral("CREATE SCHEMA ") + sib);
+        }
         m_c.execute(QStringLiteral("CREATE OR REPLACE FUNCTION getdate() RETURNS timestamp "
                                    "LANGUAGE sql STABLE AS 'SELECT LOCALTIMESTAMP(0)'"));
     }
-    m_c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS tbSchemaVersion ("
-                               "Version INTEGER NOT NULL, AppliedOn ") +
-                translate(QStringLiteral("DATETIME")) + QStringLiteral(" NOT NULL)"));
-}
-
-int SchemaRunner::currentVersion()
-{
-    if (!m_c.tableExists(QStringLiteral("tbSchemaVersion")))
-        return 0;
-    return m_c.scalar(QStringLiteral("SELECT MAX(Version) FROM tbSchemaVersion"), {}, 0).toInt();
-}
-
-int SchemaRunner::upgrade(const QString &folder, int upToVersion)
-{
-    prepareDatabase();
-    const int have = currentVersion();
-    QDir dir(folder);
-    QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    std::sort(files.begin(), files.end(),
-              [](const QString &a, const QString &b) { return fileNumber(a) < fileNumber(b); });
-    int applied = 0;
-    for (const QString &name : files) {
-        const int number = fileNumber(name);
-        if (number <= have || number > upToVersion)
+    if (applied.recorded)
+        return;
+    m_c.execute(translate(QStringLiteral("CREATE TABLE ") + kRecordTable +
+                          QStringLiteral(" (FileName TEXT NOT NULL PRIMARY KEY, "
+                                         "Number INTEGER NOT NULL, Checksum TEXT NOT NULL, "
+                                         "AppliedOn DATETIME NOT NULL)")));
+    // Files the earlier runner applied are recorded as they are now, with the day they were
+    // applied, and are not run again.
+    for (const File &f : files) {
+        if (!applied.oldNumbers.contains(f.number))
             continue;
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
-            throw DbError(QStringLiteral("Cannot read the schema file %1.").arg(name));
-        const QString script = QString::fromUtf8(f.readAll());
-        Transaction tx(m_c);
-        try {
-            runScript(script);
-            m_c.execute(QStringLiteral("INSERT INTO tbSchemaVersion (Version, AppliedOn) "
-                                       "VALUES (:v, GETDATE())"),
-                        {{QStringLiteral("v"), number}});
-        } catch (const DbError &e) {
-            throw DbError(QStringLiteral("Schema file %1: %2").arg(name, e.text()));
-        }
-        tx.commit();
-        ++applied;
+        QVariant appliedOn =
+            m_c.scalar(QStringLiteral("SELECT MIN(AppliedOn) FROM ") + kOldVersionTable +
+                           QStringLiteral(" WHERE Version = :n"),
+                       {{QStringLiteral("n"), f.number}});
+        if (appliedOn.isNull())
+            appliedOn = QDateTime::currentDateTime();
+        m_c.execute(QStringLiteral("INSERT INTO ") + kRecordTable +
+                        QStringLiteral(" (FileName, Number, Checksum, AppliedOn) "
+                                       "VALUES (:name, :number, :checksum, :on)"),
+                    {{QStringLiteral("name"), f.name},
+                     {QStringLiteral("number"), f.number},
+                     {QStringLiteral("checksum"), f.checksum},
+                     {QStringLiteral("on"), appliedOn}});
     }
-    return applied;
+}
+
+int SchemaRunner::upgrade(const QString &folder, int upToNumber,
+                          const std::function<void()> &whenNew)
+{
+    const QList<File> files = readFiles(folder);
+    const auto dueOf = [&](const Applied &applied) {
+        QList<File> due;
+        for (const File &f : files)
+            if (f.number <= upToNumber && !applied.has(f))
+                due << f;
+        return due;
+    };
+
+    Applied applied = readApplied();
+    // A file is never edited once applied; if one was, it is not run again.
+    for (const File &f : files) {
+        const auto it = applied.checksums.constFind(f.name);
+        if (it != applied.checksums.cend() && *it != f.checksum)
+            qCWarning(lcSchema).noquote()
+                << QStringLiteral("Schema file %1 was changed after it was applied; "
+                                  "it is not run again.")
+                       .arg(f.name);
+    }
+    QList<File> due = dueOf(applied);
+    if (due.isEmpty())
+        return 0;
+
+    int count = 0;
+    try {
+        // BEGIN IMMEDIATE takes SQLite's write lock; PostgreSQL holds an advisory lock to the
+        // end of the transaction. Either way a second workstation waits here, then finds the
+        // files applied.
+        Transaction tx(m_c);
+        if (m_c.isPostgres())
+            m_c.execute(QStringLiteral("SELECT pg_advisory_xact_lock(:key)"),
+                        {{QStringLiteral("key"), kUpgradeLockKey}});
+        applied = readApplied();
+        due = dueOf(applied);
+        if (due.isEmpty()) {
+            tx.commit();
+            return 0;
+        }
+        prepareDatabase(applied, files);
+        for (const File &f : due) {
+            try {
+                Transaction step(m_c);
+                runScript(f.script);
+                m_c.execute(QStringLiteral("INSERT INTO ") + kRecordTable +
+                                QStringLiteral(" (FileName, Number, Checksum, AppliedOn) "
+                                               "VALUES (:name, :number, :checksum, GETDATE())"),
+                            {{QStringLiteral("name"), f.name},
+                             {QStringLiteral("number"), f.number},
+                             {QStringLiteral("checksum"), f.checksum}});
+                step.commit();
+            } catch (const DbError &e) {
+                if (e.isPermissionDenied())
+                    throw;
+                tx.commit();
+                throw DbError(QStringLiteral("Schema file %1: %2").arg(f.name, e.text()), e.code());
+            }
+            ++count;
+        }
+        if (applied.isNew() && whenNew)
+            whenNew();
+        tx.commit();
+    } catch (const DbError &e) {
+        if (!e.isPermissionDenied())
+            throw;
+        QStringList names;
+        for (const File &f : due)
+            names << f.name;
+        const QString login =
+            m_c.userName().isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(m_c.userName());
+        throw DbError(
+            QStringLiteral(
+                "The database must be upgraded before this version of the program can use it. "
+                "Not applied yet: %1.\n\nThe database login%2 of this workstation may not "
+                "change the tables (%3). An administrator whose database login may change the "
+                "tables must start the program once; after that this workstation starts as "
+                "usual.")
+                .arg(names.join(QStringLiteral(", ")), login, shortReason(e.text())),
+            e.code());
+    }
+    return count;
 }

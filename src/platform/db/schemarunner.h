@@ -4,11 +4,18 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <limits>
 
-// Applies the numbered schema files ("001_core.sql", ...) that a database has not had yet, each
-// in its own transaction, and records the highest number applied in tbSchemaVersion. An existing
-// database is upgraded in place; rows are never dropped by the runner.
+// Applies the numbered schema files ("001_core.sql", ...) that a database has not had yet, in
+// number order, and records each one applied (name and SHA-256 of its text) in tbSchemaFile.
+// An existing database is upgraded in place; rows are never dropped by the runner.
+//
+// When nothing is due the runner only reads, so a workstation whose database login may not
+// change tables starts on an up-to-date database. An upgrade holds the database's write lock
+// (SQLite) or an advisory lock (PostgreSQL) and reads the applied files again under it, so two
+// workstations starting at once apply each file once. A database made before tbSchemaFile
+// (tbSchemaVersion, one row per applied file number) is taken over at its next upgrade.
 //
 // The files are written once for both engines. A few type words are translated:
 //   TEXT_CI    case-insensitive text (SQLite TEXT COLLATE NOCASE, PostgreSQL citext)
@@ -20,12 +27,23 @@ class SchemaRunner
 public:
     explicit SchemaRunner(Connection &c) : m_c(c) {}
 
-    // The highest schema number recorded, 0 for a new database.
-    int currentVersion();
-    // Applies the files in `folder` (a directory or a resource path) whose number is above the
-    // current version (and not above `upToVersion`); returns how many were applied. Throws DbError
-    // naming the file on failure, with that file's changes rolled back.
-    int upgrade(const QString &folder, int upToVersion = std::numeric_limits<int>::max());
+    // Whether the database has no schema of the program at all. Reads only.
+    bool isNewDatabase();
+    // The files of `folder` (not numbered above `upToNumber`) that the database has not had,
+    // in the order they would be applied. Reads only.
+    QStringList dueFiles(const QString &folder, int upToNumber = std::numeric_limits<int>::max());
+    // The names of the files recorded as applied, in number order (empty for a database not
+    // yet taken over from tbSchemaVersion).
+    QStringList appliedFiles();
+
+    // Applies the due files of `folder` (a directory or a resource path), each recorded as it
+    // is applied; returns how many were applied. `whenNew` runs after them, inside the same
+    // lock, when the database had no schema before (the demo data). Throws DbError naming the
+    // file on failure, with that file's changes rolled back and the files before it kept. When
+    // the database login lacks the rights, the error says which files are due and that an
+    // administrator must start the program once.
+    int upgrade(const QString &folder, int upToNumber = std::numeric_limits<int>::max(),
+                const std::function<void()> &whenNew = {});
 
     // Runs a script of statements (a fixture, a schema file) in the caller's transaction.
     void runScript(const QString &script);
@@ -36,7 +54,11 @@ public:
     static QStringList splitStatements(const QString &script);
 
 private:
-    void prepareDatabase();
+    struct File;
+    struct Applied;
+    static QList<File> readFiles(const QString &folder);
+    Applied readApplied();
+    void prepareDatabase(const Applied &applied, const QList<File> &files);
 
     Connection &m_c;
 };

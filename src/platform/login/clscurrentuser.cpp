@@ -117,6 +117,15 @@ void clsCurrentUser::ShowMain()
     Connected = false;
     try {
         connect();
+        Connection &conn = *SQLConnection();
+        if (onNoUser &&
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbPasswordMain"), {}, 0)
+                    .toInt() == 0) {
+            const std::optional<Credentials> first = onNoUser(conn);
+            if (!first || !Login(first->userId, first->password))
+                disconnect();
+            return;
+        }
     } catch (const AppError &e) {
         Msg::critical(e.text(), QStringLiteral("Login"));
         disconnect();

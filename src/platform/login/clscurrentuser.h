@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The login component: shows its own login dialog, opens the database connection the whole
 // program works on, and tells who logged in. Users are checked against the login system's
@@ -58,6 +59,15 @@ public:
     // Runs once on a newly opened connection, before any user is checked (the program uses it
     // to create or upgrade its tables).
     std::function<void(Connection &)> onConnect;
+
+    struct Credentials {
+        QString userId;
+        QString password;
+    };
+    // Asked by ShowMain, in place of the login dialog, when the login table holds no user yet
+    // (a new database without the demo data): makes the first user and returns how to log in
+    // as them, or nothing, which ends the start quietly.
+    std::function<std::optional<Credentials>(Connection &)> onNoUser;
 
 private:
     void connect();

@@ -2,6 +2,7 @@
 
 #include "core/errorhandling.h"
 #include "core/modzevororoz.h"
+#include "platform/base/clock.h"
 #include "platform/controls/flexgrid.h"
 
 QVariant IfNull(const QVariant &value, const QVariant &def)
@@ -23,7 +24,7 @@ bool GetServerDate()
         }
     } catch (...) {
     }
-    LoginDate = QDateTime(QDate::currentDate(), QTime(0, 0));
+    LoginDate = QDateTime(Clock::today(), QTime(0, 0));
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "mainwindow/agentcontrol.h"
 #include "mainwindow/alertbutton.h"
 #include "mainwindow/pictures.h"
+#include "platform/base/clock.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
 #include "reporting/engine/reportengine.h"
@@ -226,7 +227,7 @@ void frmInvMain::buildStatusBar()
 
 void frmInvMain::updateClock()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     sbDate->setText(QLocale().toString(now.date(), QLocale::ShortFormat));
     sbTime->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
 }

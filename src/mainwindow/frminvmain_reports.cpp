@@ -5,6 +5,7 @@
 #include "core/reportfiles.h"
 #include "mainwindow/frmselectlocation.h"
 #include "mainwindow/frmselectreportrangelocation.h"
+#include "platform/base/clock.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/windowregistry.h"
 #include "reporting/engine/reportengine.h"
@@ -118,7 +119,7 @@ void frmInvMain::mnuListPerLocation_Click()
 {
     directReport("mnuListPerLocation_Click", [](Proc &p) {
         p.at(100);
-        QDate start = QDate::currentDate();
+        QDate start = Clock::today();
         QDate end = start;
         const QString title = u"Zevororoz List Per Location"_s;
         p.at(102);

@@ -6,6 +6,7 @@
 #include "core/userlog.h"
 #include "core/userrights.h"
 #include "platform/settings/settingsstore.h"
+#include "support/fixedclock.h"
 #include "support/loggedin.h"
 
 #include <QDir>
@@ -212,8 +213,9 @@ TEST_F(SmallValuesTest, ServerDateFallsBackToTodayAndSaysSo)
     EXPECT_TRUE(GetServerDate());
     EXPECT_LE(qAbs(LoginDate.secsTo(QDateTime::currentDateTime())), 5);
     conn().database().close();
+    const FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59)));
     EXPECT_FALSE(GetServerDate());
-    EXPECT_EQ(LoginDate, QDateTime(QDate::currentDate(), QTime(0, 0)));
+    EXPECT_EQ(LoginDate, QDateTime(QDate(2026, 3, 14), QTime(0, 0)));
 }
 
 TEST(ValidateNumericKeyTest, KeepsDigitsAndOneDecimalPoint)

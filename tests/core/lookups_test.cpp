@@ -3,6 +3,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/db/procedures.h"
 #include "support/corefixtures.h"
+#include "support/fixedclock.h"
 #include "support/scriptedmessages.h"
 
 namespace
@@ -145,7 +146,8 @@ TEST_F(LookupsTest, DocumentTypesAndLevels)
 TEST_F(LookupsTest, PlanQuantityCoversARequestedQuantity)
 {
     clear({"tbInvLocation", "tbInvAPPHeader", "tbInvAPPDetails"});
-    const int year = QDate::currentDate().year();
+    const FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
+    const int year = 2026;
     conn().execute(QStringLiteral("INSERT INTO tbInvLocation (LocationID, Location, "
                                   "isConsolidatePPMP) VALUES ('L1', 'ONE', 0), ('L9', 'ALL', 1)"));
     conn().execute(
@@ -437,7 +439,8 @@ TEST_F(StockFiguresTest, ForOrderRowsCarryTheReorderFigures)
         "INSERT INTO tbInvent (LocationID, ItemID, OnHand, isFloor, Floor, isCeiling, Ceiling) "
         "VALUES ('L1', 'I1', 5, 0, 0, 0, 0), ('L1', 'I2', -4, 1, 50, 0, 0), "
         "('L1', 'I3', 1, 0, 0, 0, 0)"));
-    const QDate firstOfMonth = QDate::currentDate().addDays(1 - QDate::currentDate().day());
+    const FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59)));
+    const QDate firstOfMonth(2026, 3, 1);
     const QDateTime inWindow(firstOfMonth.addMonths(-2).addDays(3), QTime(10, 0));
     card("I1", "WD", inWindow, 20);
     card("I1", "PH", inWindow, 12);

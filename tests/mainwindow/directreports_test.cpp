@@ -5,6 +5,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/db/procedures.h"
 #include "reporting/engine/reportengine.h"
+#include "support/fixedclock.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
@@ -181,6 +182,7 @@ TEST_F(DirectReportsTest, ListPerLocationSendsThePeriodChosen)
 {
     ScriptedMessages msgs;
     frmInvMain *w = loadMain();
+    const FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59)));
     QDate proposed;
     ModalRunner::setHandler([&proposed](QDialog &dlg) {
         auto &picker = static_cast<frmSelectReportRangeLocation &>(dlg);
@@ -192,7 +194,7 @@ TEST_F(DirectReportsTest, ListPerLocationSendsThePeriodChosen)
         return dlg.result();
     });
     w->mnuListPerLocation_Click();
-    EXPECT_EQ(proposed, QDate::currentDate());
+    EXPECT_EQ(proposed, QDate(2026, 3, 14));
     ASSERT_TRUE(CurrentReport);
     EXPECT_EQ(GetBaseName(CurrentReport->filePath()), QStringLiteral("ZevororozReport_ByLocation"));
     const QVariantList given = values();

@@ -9,6 +9,7 @@
 #include "reporting/engine/frmreportviewer.h"
 #include "reporting/engine/frmreportviewermodal.h"
 #include "reporting/engine/reportengine.h"
+#include "support/fixedclock.h"
 #include "support/loggedin.h"
 #include "support/scriptedmessages.h"
 #include "zipentries.h"
@@ -394,6 +395,7 @@ TEST_F(ReportEngineTest, DateParametersReadTheFormsCallersPass)
 
 TEST_F(ReportEngineTest, ExportOfferWritesAWorkbookOnlyWhenAccepted)
 {
+    const FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59)));
     const QRegularExpression stamped(
         QStringLiteral("^rptParams\\.\\d{4}\\.\\d{2}\\.\\d{2}\\.\\d{2}\\.\\d{2}\\.\\d{2}\\.xlsx$"));
     const QString exported = dataFolder(QStringLiteral("Exported Documents"));
@@ -434,9 +436,8 @@ TEST_F(ReportEngineTest, ExportOfferWritesAWorkbookOnlyWhenAccepted)
         EXPECT_TRUE(docs.startsWith(home.path()));
         ASSERT_EQ(fileNames(docs).size(), 1);
         EXPECT_TRUE(stamped.match(fileNames(docs).first()).hasMatch());
-        EXPECT_EQ(ReportFileName, paramsPath.left(paramsPath.size() - 4) +
-                                      QDate::currentDate().toString(QStringLiteral("MMddyyyy")) +
-                                      QStringLiteral(".xls"));
+        EXPECT_EQ(ReportFileName,
+                  paramsPath.left(paramsPath.size() - 4) + QStringLiteral("03142026.xls"));
     }
     ExportReport = false;
 }
@@ -593,6 +594,7 @@ TEST_F(ReportEngineTest, ViewerSaysWhenItsExportCannotBeWritten)
 
 TEST_F(ReportEngineTest, OneClientsModalExportSaysWhenTheWorkbookCannotBeWritten)
 {
+    const FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59)));
     // A file stands where the documents folder should be, so the workbook has nowhere to go.
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QFile blocker(docs);
@@ -610,10 +612,7 @@ TEST_F(ReportEngineTest, OneClientsModalExportSaysWhenTheWorkbookCannotBeWritten
     EXPECT_EQ(box.shown.at(0).text, QStringLiteral("Do you wish to export the report?"));
     EXPECT_EQ(box.shown.at(1).icon, MsgIcon::Exclamation);
     EXPECT_EQ(box.shown.at(1).title, QStringLiteral("Export Report to Disk"));
-    const QString file =
-        BuildPath(docs, QStringLiteral("rptParams_") +
-                            QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd")) +
-                            QStringLiteral(".xlsx"));
+    const QString file = BuildPath(docs, QStringLiteral("rptParams_2026_03_14.xlsx"));
     EXPECT_EQ(
         box.shown.at(1).text,
         QStringLiteral("The file \"%1\" cannot be written: its folder does not exist.").arg(file));

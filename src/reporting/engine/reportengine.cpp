@@ -5,6 +5,7 @@
 #include "core/modfunctions.h"
 #include "core/modzevororoz.h"
 #include "core/reportfiles.h"
+#include "platform/base/clock.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
@@ -85,8 +86,7 @@ void offerExport(Proc &p, const QString &file)
 QString stampedName(const QString &path)
 {
     return GetBaseName(path) + QLatin1Char('.') +
-           QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) +
-           QStringLiteral(".xlsx");
+           Clock::now().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) + QStringLiteral(".xlsx");
 }
 
 ParameterField *subreportField(Report *sub, int k)
@@ -238,7 +238,7 @@ void OpenMainReport2(const QString &path, const QVariantMap &values, const QStri
                            QStringLiteral("Export Report to Disk"), MsgIcon::None)) {
                 p.at(166);
                 ReportFileName = path.left(path.size() - 4) +
-                                 QDate::currentDate().toString(QStringLiteral("MMddyyyy")) +
+                                 Clock::today().toString(QStringLiteral("MMddyyyy")) +
                                  QStringLiteral(".xls");
                 p.at(168);
                 QDir().mkpath(folder);
@@ -386,7 +386,7 @@ void ExportReportToExcel(const QString &reportPath, Report &report)
     const QString folder = documentsFolder();
     const QString file =
         BuildPath(folder, GetBaseName(reportPath) + QLatin1Char('_') +
-                              QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd")) +
+                              Clock::today().toString(QStringLiteral("yyyy_MM_dd")) +
                               QStringLiteral(".xlsx"));
     if (!Msg::yesNo(QStringLiteral("Do you wish to export the report?"),
                     QStringLiteral("Export Report to Disk"), MsgIcon::None))

@@ -1,6 +1,6 @@
 #include "core/clsemployee.h"
 
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "platform/db/procedures.h"
 
 #include <memory>
@@ -12,7 +12,7 @@ std::unique_ptr<clsEmployee> g_default;
 
 Recordset run(const QString &procedure, const QVariant &argument)
 {
-    Command cmd(*CurrentUser->SQLConnection(), procedure);
+    Command cmd(session().connection(), procedure);
     cmd.setPositional({argument});
     return cmd.Execute();
 }

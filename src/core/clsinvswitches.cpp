@@ -1,21 +1,19 @@
 #include "core/clsinvswitches.h"
 
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/hospital.h"
+#include "core/session.h"
 #include "platform/db/connection.h"
 
 #include <cmath>
-#include <memory>
 
 namespace
 {
 
-std::unique_ptr<clsInvSwitches> g_switches;
-
 bool clientIs(std::initializer_list<const char *> codes)
 {
     for (const char *code : codes)
-        if (ClientName == QLatin1String(code))
+        if (hospital().ClientName == QLatin1String(code))
             return true;
     return false;
 }
@@ -171,28 +169,16 @@ bool clsInvSwitches::EnableBackOrderFilter_RCF4054() const
 
 bool IsSwitchOn(const QString &key)
 {
-    const Recordset rs = CurrentUser->SQLConnection()->query(
+    const Recordset rs = session().connection().query(
         QStringLiteral(
             "SELECT COALESCE(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE IDKey = :k"),
         {{QStringLiteral("k"), key}});
     return !rs.isEOF() && switchValue(rs.value(QStringLiteral("KeyValue")), key);
 }
 
-clsInvSwitches &InvSwitches()
-{
-    if (!g_switches)
-        g_switches = std::make_unique<clsInvSwitches>();
-    return *g_switches;
-}
-
-void releaseInvSwitches()
-{
-    g_switches.reset();
-}
-
 qint16 ClientDecimalPlaces()
 {
-    return ClientName == QLatin1String("QWZ") ? 0 : 2;
+    return hospital().ClientName == QLatin1String("QWZ") ? 0 : 2;
 }
 
 double RoundUpWhole(double &value)

@@ -1,7 +1,7 @@
 #include "core/ctlgrid.h"
 
 #include "core/modfunctions.h"
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "platform/base/apperror.h"
 #include "platform/controls/keycodes.h"
 #include "platform/controls/regional.h"
@@ -486,7 +486,7 @@ void ctlGrid::editorKeyPress(QKeyEvent *event)
     m_lastKey = ascii;
     if (ascii == KeyCodes::Return) {
         // Enter moves on as Tab does; the Tab runs the validation as the focus leaves.
-        if (ShellObject)
+        if (session().ShellObject)
             ShellSendKeys(QStringLiteral("{Tab}"));
         else
             WScriptShell().SendKeys(QStringLiteral("{Tab}"));

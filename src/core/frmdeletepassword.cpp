@@ -2,7 +2,7 @@
 
 #include "core/corewindows.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "core/windowqueries.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
@@ -78,7 +78,7 @@ void frmDeletePassword::Form_Activate()
 
 bool frmDeletePassword::GetPassword(const QString &strEmployeeID, const QString &strPassword)
 {
-    return isSupervisorLogin(*CurrentUser->SQLConnection(), strEmployeeID,
+    return isSupervisorLogin(session().connection(), strEmployeeID,
                              CryptText(QStringLiteral("E"), kCipherKey, strPassword));
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/corewindows.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "core/windowqueries.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
@@ -79,7 +79,7 @@ void frmInvValidate::showEvent(QShowEvent *event)
 void frmInvValidate::txtEmplNo_Enter()
 {
     runEvent(QStringLiteral("prjStockroom.frmInvValidate.txtEmplNo_KeyPress"), [this](Proc &) {
-        if (!hasZevororozLogin(*CurrentUser->SQLConnection(), txtEmplNo->text())) {
+        if (!hasZevororozLogin(session().connection(), txtEmplNo->text())) {
             Msg::information(
                 QStringLiteral("Invalid UserID or UserID does not have Zevororoz Rights!"));
             txtEmplNo->setFocus();
@@ -103,7 +103,7 @@ void frmInvValidate::cmdSave_Click()
             Msg::information(QStringLiteral("You have not entered your password."), kMessageTitle);
             return;
         }
-        const Recordset rs = moduleLoginPassword(*CurrentUser->SQLConnection(), employee);
+        const Recordset rs = moduleLoginPassword(session().connection(), employee);
         if (rs.isEOF()) {
             Msg::exclamation(QStringLiteral("Invalid identification entry!"), kMessageTitle);
             return;

@@ -1,7 +1,7 @@
 #include "core/listfillers.h"
 
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "platform/controls/datacombo.h"
 #include "platform/db/procedures.h"
 #include "platform/forms/messageservice.h"
@@ -15,7 +15,7 @@ const int kPadding = 100;
 
 Connection &conn()
 {
-    return *CurrentUser->SQLConnection();
+    return session().connection();
 }
 
 // Binds the rows when there are any; true when it did.

@@ -2,8 +2,9 @@
 
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
+#include "core/hospital.h"
 #include "core/localsettings.h"
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "platform/controls/datacombo.h"
 #include "platform/db/procedures.h"
 #include "platform/forms/messageservice.h"
@@ -13,7 +14,7 @@ namespace
 
 Connection &conn()
 {
-    return *CurrentUser->SQLConnection();
+    return session().connection();
 }
 
 const QString kActive = QStringLiteral("(Status IS NULL OR Status <> 'I')");
@@ -23,11 +24,11 @@ Recordset locationRows(bool excludeDispensing, bool excludeWarehouses, bool orde
 {
     if (usersOwn) {
         Command cmd(conn(), QStringLiteral("sp_Inv_UserLocation"));
-        cmd.set(QStringLiteral("@EmployeeCode"), EmployeeCode);
+        cmd.set(QStringLiteral("@EmployeeCode"), session().employeeCode());
         return cmd.Execute();
     }
     if (excludeWarehouses && excludeDispensing) {
-        if (ClientName == QLatin1String("QZKWJ")) {
+        if (hospital().ClientName == QLatin1String("QZKWJ")) {
             return conn().query(
                 QStringLiteral(
                     "SELECT DISTINCT COALESCE(A.Location, '') AS Location, "
@@ -36,7 +37,7 @@ Recordset locationRows(bool excludeDispensing, bool excludeWarehouses, bool orde
                     "ON A.LocationID = B.LocationID AND B.UserID = :user "
                     "WHERE A.Status = 'A' AND (A.isWarehouse = 0 OR A.isDispensingArea = 0) "
                     "ORDER BY 1"),
-                {{QStringLiteral("user"), EmployeeCode}});
+                {{QStringLiteral("user"), session().employeeCode()}});
         }
         Recordset rs =
             conn().query(QStringLiteral("SELECT Location, LocationID FROM tbInvLocation "
@@ -86,8 +87,9 @@ void LoadUserLocations(DataCombo &combo, bool excludeDispensing, bool selectDefa
     if (rs.RecordCount() > 0)
         combo.setRowSource(rs, QStringLiteral("Location"), QStringLiteral("LocationID"));
     if (selectDefault)
-        combo.setBoundText(DefaultLocation);
-    if (!presetCode.isEmpty() && InvSwitches().IsGovernment() && !InvSwitches().Switch237())
+        combo.setBoundText(workstation().DefaultLocation);
+    if (!presetCode.isEmpty() && hospital().InvSwitches.IsGovernment() &&
+        !hospital().InvSwitches.Switch237())
         combo.setBoundText(presetCode);
 }
 
@@ -127,12 +129,12 @@ bool ValidateLocation(const QString &name, QString &code, bool &locationFlag, bo
             return;
         }
         p.at(108);
-        if (ZevororozTypeRights.isEmpty()) {
+        if (session().ZevororozTypeRights.isEmpty()) {
             refuse(code);
             return;
         }
-        if (ZevororozTypeRights == QLatin1String("A") || inventoryType.isEmpty() ||
-            inventoryType.contains(ZevororozTypeRights, Qt::CaseSensitive)) {
+        if (session().ZevororozTypeRights == QLatin1String("A") || inventoryType.isEmpty() ||
+            inventoryType.contains(session().ZevororozTypeRights, Qt::CaseSensitive)) {
             accepted = true;
             return;
         }

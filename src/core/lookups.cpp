@@ -2,7 +2,7 @@
 
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "platform/db/procedures.h"
 
 #include <QRegularExpression>
@@ -12,7 +12,7 @@ namespace
 
 Connection &conn()
 {
-    return *CurrentUser->SQLConnection();
+    return session().connection();
 }
 
 bool firstFlag(Connection &c, const QString &sql, const QString &value)

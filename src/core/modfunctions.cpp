@@ -2,7 +2,7 @@
 
 #include "core/errorhandling.h"
 #include "core/localsettings.h"
-#include "core/modzevororoz.h"
+#include "core/session.h"
 
 #include <charconv>
 #include <cmath>
@@ -617,30 +617,30 @@ QString SqlQuote(const QString &text)
 
 void ShellSendKeys(const QString &keys)
 {
-    if (!ShellObject)
+    if (!session().ShellObject)
         throw AppError(91, kRunTime,
                        QStringLiteral("Object variable or With block variable not set"));
-    ShellObject->SendKeys(keys);
+    session().ShellObject->SendKeys(keys);
 }
 
 bool IsScheduledDay()
 {
-    if (!LoginDate.isValid())
+    if (!session().LoginDate.isValid())
         return false;
-    switch (LoginDate.date().dayOfWeek()) {
+    switch (session().LoginDate.date().dayOfWeek()) {
     case Qt::Monday:
-        return ScheduleMonday;
+        return workstation().ScheduleMonday;
     case Qt::Tuesday:
-        return ScheduleTuesday;
+        return workstation().ScheduleTuesday;
     case Qt::Wednesday:
-        return ScheduleWednesday;
+        return workstation().ScheduleWednesday;
     case Qt::Thursday:
-        return ScheduleThursday;
+        return workstation().ScheduleThursday;
     case Qt::Friday:
-        return ScheduleFriday;
+        return workstation().ScheduleFriday;
     case Qt::Saturday:
-        return ScheduleSaturday;
+        return workstation().ScheduleSaturday;
     default:
-        return ScheduleSunday;
+        return workstation().ScheduleSunday;
     }
 }

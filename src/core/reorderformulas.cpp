@@ -1,6 +1,6 @@
 #include "core/reorderformulas.h"
 
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "platform/db/procedures.h"
 
 #include <cmath>
@@ -47,7 +47,7 @@ double GetAverageConsumptionPerMonth(const QString &itemCode, const QString &loc
                                      const QDate &startDate, const QDate &endDate,
                                      const QString &movementKind)
 {
-    Command cmd(*CurrentUser->SQLConnection(), QStringLiteral("sp_Inv_AverageConsumptionPerMonth"));
+    Command cmd(session().connection(), QStringLiteral("sp_Inv_AverageConsumptionPerMonth"));
     cmd.setPositional({itemCode, locationCode, movementKind, startDate, endDate});
     const Recordset rs = cmd.Execute();
     if (rs.isEOF())

@@ -2,7 +2,7 @@
 
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/hospital.h"
 #include "platform/db/connection.h"
 
 namespace
@@ -17,7 +17,7 @@ Currency money(double value)
 
 SellingPriceRules SellingPriceRules::current()
 {
-    return {ClientName, VATRate, InvSwitches().Switch125()};
+    return {hospital().ClientName, hospital().VATRate, hospital().InvSwitches.Switch125()};
 }
 
 double sellingPrice(const SellingPriceRules &rules, double cost, double markup, double rounding,

@@ -1,7 +1,7 @@
 #include "core/smallvalues.h"
 
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "platform/base/clock.h"
 #include "platform/controls/flexgrid.h"
 
@@ -14,17 +14,17 @@ bool GetServerDate()
 {
     try {
         const Recordset rs =
-            CurrentUser->SQLConnection()->query(QStringLiteral("SELECT GETDATE() AS CurDate"));
+            session().connection().query(QStringLiteral("SELECT GETDATE() AS CurDate"));
         if (!rs.isEOF()) {
             const QDateTime now = rs.dateTime(QStringLiteral("CurDate"));
             if (now.isValid()) {
-                LoginDate = now;
+                session().LoginDate = now;
                 return true;
             }
         }
     } catch (...) {
     }
-    LoginDate = QDateTime(Clock::today(), QTime(0, 0));
+    session().LoginDate = QDateTime(Clock::today(), QTime(0, 0));
     return false;
 }
 

@@ -2,7 +2,8 @@
 
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/hospital.h"
+#include "core/session.h"
 #include "platform/db/procedures.h"
 
 namespace
@@ -10,7 +11,7 @@ namespace
 
 Connection &conn()
 {
-    return *CurrentUser->SQLConnection();
+    return session().connection();
 }
 
 // 1 when any row is still open, 2 when every row has a status, 0 without rows.
@@ -104,12 +105,12 @@ double GetQuantityPurchasedOrOrdered(const QString &itemCode, const QString &doc
         cmd.set(QStringLiteral("@RRNumber"), rrNumber.toString());
         return quantityOf(cmd.Execute());
     }
-    if (ClientName == QLatin1String("VOMZ")) {
+    if (hospital().ClientName == QLatin1String("VOMZ")) {
         Command cmd = run(QStringLiteral("sp_Inv_GetFromStockItemPOed_Multiple"));
         cmd.set(QStringLiteral("@SequenceNumber"), sequenceNumber);
         return quantityOf(cmd.Execute());
     }
-    if (InvSwitches().Switch238()) {
+    if (hospital().InvSwitches.Switch238()) {
         const bool beingReceived =
             !conn()
                  .query(QStringLiteral("SELECT Quantity FROM tbInvRRDumpDetails "

@@ -3,9 +3,10 @@
 #include "core/clsemployee.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
+#include "core/hospital.h"
 #include "core/localsettings.h"
-#include "core/modzevororoz.h"
 #include "core/reportfiles.h"
+#include "core/session.h"
 #include "core/userlog.h"
 #include "core/userrights.h"
 #include "mainwindow/agentcontrol.h"
@@ -280,12 +281,12 @@ void frmInvMain::MDIForm_Load()
         return;
     m_loaded = true;
     runEvent(QStringLiteral("prjStockroom.frmInvMain.MDIForm_Load"), [this](Proc &p) {
-        Connection &conn = *CurrentUser->SQLConnection();
-        const clsInvSwitches &sw = InvSwitches();
+        Connection &conn = session().connection();
+        const clsInvSwitches &sw = hospital().InvSwitches;
 
         p.at(100);
         const bool otherCopy = anotherCopyRunning();
-        if (IsLoadProgram && otherCopy) {
+        if (hospital().IsLoadProgram && otherCopy) {
             m_refused = true;
             Msg::information(QStringLiteral("Zevororoz program is Already Loaded"),
                              QStringLiteral("MESSAGE"));
@@ -296,7 +297,7 @@ void frmInvMain::MDIForm_Load()
             return;
         }
         p.at(102);
-        SaveUserLog(QStringLiteral("Login User : ") + CurrentUser->Employeename);
+        SaveUserLog(QStringLiteral("Login User : ") + session().CurrentUser->Employeename);
         p.at(104);
         loadLocalSettings();
         p.at(106);
@@ -307,7 +308,7 @@ void frmInvMain::MDIForm_Load()
                 mdiArea->setBackground(background);
         }
         p.at(108);
-        InvSwitches().load(conn);
+        hospital().InvSwitches.load(conn);
         p.at(110);
         GetMenuRights();
         p.at(112);
@@ -318,8 +319,8 @@ void frmInvMain::MDIForm_Load()
             mnuAuditTrail->setVisible(true);
         mnuRoute->setVisible(sw.Switch109());
         p.at(116);
-        if (ClientName == QLatin1String("KPE") || sw.Switch90()) {
-            if (ClientName != QLatin1String("KPE"))
+        if (hospital().ClientName == QLatin1String("KPE") || sw.Switch90()) {
+            if (hospital().ClientName != QLatin1String("KPE"))
                 cmdZevororozRequest->setText(QStringLiteral("Zevororoz Request"));
             tmrZevororozRequestCheck.setEnabled(true);
             tmrZevororozRequestCheck_Timer();
@@ -330,7 +331,7 @@ void frmInvMain::MDIForm_Load()
             tmrZevororozReturnCheck_Timer();
         }
         p.at(120);
-        if (isPOTransaction) {
+        if (rights().isPOTransaction) {
             tmrPurchaseRequestCheck.setEnabled(true);
             tmrPurchaseRequestCheck_Timer();
         }
@@ -345,10 +346,10 @@ void frmInvMain::MDIForm_Load()
         if (sw.Switch13())
             tmrExpire_Timer();
         p.at(128);
-        mnuLeadTime->setVisible(ClientName == QLatin1String("KPE"));
-        mnuInvListPerItem->setVisible(ClientName == QLatin1String("KPE"));
+        mnuLeadTime->setVisible(hospital().ClientName == QLatin1String("KPE"));
+        mnuInvListPerItem->setVisible(hospital().ClientName == QLatin1String("KPE"));
         p.at(130);
-        const QString dept = CurrentUser->PasswordDeptCode;
+        const QString dept = session().CurrentUser->PasswordDeptCode;
         const bool administers = dept == QLatin1String("00") || dept == QLatin1String("4");
         mnuSep1001->setVisible(administers);
         mnuUserSettings->setVisible(administers);
@@ -356,9 +357,9 @@ void frmInvMain::MDIForm_Load()
         if (sw.Switch60())
             mnuReversedTransaction->setVisible(true);
         p.at(134);
-        sbEmployee->setText(QStringLiteral("     ") + CurrentUser->Employeename);
-        sbServer->setText(CurrentUser->ServerName);
-        sbClient->setText(ClientName);
+        sbEmployee->setText(QStringLiteral("     ") + session().CurrentUser->Employeename);
+        sbServer->setText(session().CurrentUser->ServerName);
+        sbClient->setText(hospital().ClientName);
         p.at(136);
         const QVersionNumber version =
             QVersionNumber::fromString(QCoreApplication::applicationVersion());
@@ -441,7 +442,7 @@ void frmInvMain::MDIForm_Unload()
         t->setEnabled(false);
     runEvent(QStringLiteral("prjStockroom.frmInvMain.MDIForm_Unload"), [](Proc &p) {
         p.at(100);
-        SaveUserLog(QStringLiteral("Logout User : ") + CurrentUser->Employeename);
+        SaveUserLog(QStringLiteral("Logout User : ") + session().CurrentUser->Employeename);
         p.at(102);
         CurrentReport.reset();
         releaseDefaultEmployee();

@@ -2,8 +2,10 @@
 
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
+#include "core/hospital.h"
 #include "core/localsettings.h"
-#include "core/modzevororoz.h"
+#include "core/reportenginestate.h"
+#include "core/session.h"
 #include "core/userrights.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
@@ -68,8 +70,9 @@ public:
     CommandSteps &connection()
     {
         next();
-        WindowRegistry::setPropertyIfDeclared(m_window, "ActiveConnection",
-                                              QVariant::fromValue(CurrentUser->SQLConnection()));
+        WindowRegistry::setPropertyIfDeclared(
+            m_window, "ActiveConnection",
+            QVariant::fromValue(session().CurrentUser->SQLConnection()));
         return *this;
     }
     CommandSteps &icon(const QPixmap &picture)
@@ -417,7 +420,7 @@ void frmInvMain::mnuEditRoomRates_Click()
 
 void frmInvMain::mnuPriceTablePharmacy_Click()
 {
-    if (InvSwitches().PriceTablePharmacyRange())
+    if (hospital().InvSwitches.PriceTablePharmacyRange())
         openWindow("mnuPriceTablePharmacy_Click", itemPath(mnuPriceTablePharmacy),
                    u"frmSocializePriceRange"_s, Show::None,
                    [](CommandSteps &s) { s.invoke("ShowDialog", {1}); });
@@ -547,7 +550,9 @@ void frmInvMain::mnuUpdateSellingPriceIn_Click()
     openWindow(
         "mnuUpdateSellingPriceIn_Click", itemPath(mnuUpdateSellingPriceIn),
         u"frmUpdateSellingPrice"_s, Show::Child,
-        [](CommandSteps &s) { s.prop("UpdateInOut", u"IN"_s).prop("LocationID", DefaultLocation); },
+        [](CommandSteps &s) {
+            s.prop("UpdateInOut", u"IN"_s).prop("LocationID", workstation().DefaultLocation);
+        },
         true);
 }
 
@@ -557,7 +562,7 @@ void frmInvMain::mnuUpdateSellingPriceOut_Click()
         "mnuUpdateSellingPriceOut_Click", itemPath(mnuUpdateSellingPriceOut),
         u"frmUpdateSellingPrice"_s, Show::Child,
         [](CommandSteps &s) {
-            s.prop("UpdateInOut", u"OUT"_s).prop("LocationID", DefaultLocation);
+            s.prop("UpdateInOut", u"OUT"_s).prop("LocationID", workstation().DefaultLocation);
         },
         true);
 }
@@ -568,7 +573,9 @@ void frmInvMain::mnuUpdateHMOSellingPriceIn_Click()
         "mnuUpdateHMOSellingPriceIn_Click", itemPath(mnuUpdateHMOSellingPriceIn),
         u"frmUpdateHMOSellingPrice"_s, Show::Child,
         [](CommandSteps &s) {
-            s.prop("TransType", 2).prop("InOrOut", u"I"_s).prop("LocationID", DefaultLocation);
+            s.prop("TransType", 2)
+                .prop("InOrOut", u"I"_s)
+                .prop("LocationID", workstation().DefaultLocation);
         },
         true);
 }
@@ -579,7 +586,9 @@ void frmInvMain::mnuUpdateHMOSellingPriceOut_Click()
         "mnuUpdateHMOSellingPriceOut_Click", itemPath(mnuUpdateHMOSellingPriceOut),
         u"frmUpdateHMOSellingPrice"_s, Show::Child,
         [](CommandSteps &s) {
-            s.prop("TransType", 2).prop("InOrOut", u"O"_s).prop("LocationID", DefaultLocation);
+            s.prop("TransType", 2)
+                .prop("InOrOut", u"O"_s)
+                .prop("LocationID", workstation().DefaultLocation);
         },
         true);
 }
@@ -644,7 +653,7 @@ void frmInvMain::mnuSQLQueryGen_Click()
 
 void frmInvMain::mnuUserSettings_Click()
 {
-    if (!CurrentUser->checkusersettings) {
+    if (!session().CurrentUser->checkusersettings) {
         Msg::information(u"Access denied."_s);
         return;
     }
@@ -654,9 +663,9 @@ void frmInvMain::mnuUserSettings_Click()
         p.at(100);
         WindowRegistry::execModal(WindowRegistry::instance(u"frmUserSettings"_s));
         p.at(102);
-        loadUserRights(*CurrentUser->SQLConnection());
+        loadUserRights(session().connection());
         p.at(104);
-        LoadReportRights();
+        LoadReportRights(session().connection());
         p.at(106);
         GetMenuRights();
         p.at(108);
@@ -704,14 +713,14 @@ void frmInvMain::mnuMasterForDateRange_Click()
 {
     openWindow("mnuMasterForDateRange_Click", itemPath(mnuMasterForDateRange),
                u"frmMasterInvListForDate"_s, Show::Modal,
-               [](CommandSteps &s) { s.run([] { MasterInvListMode = 1; }); });
+               [](CommandSteps &s) { s.run([] { reportEngine().MasterInvListMode = 1; }); });
 }
 
 void frmInvMain::mnuNegativeFormulary_Click()
 {
     openWindow("mnuNegativeFormulary_Click", itemPath(mnuNegativeFormulary),
                u"frmMasterInvListForDate"_s, Show::Modal,
-               [](CommandSteps &s) { s.run([] { MasterInvListMode = 2; }); });
+               [](CommandSteps &s) { s.run([] { reportEngine().MasterInvListMode = 2; }); });
 }
 
 void frmInvMain::mnuProdClass_Click()
@@ -869,7 +878,7 @@ void frmInvMain::mnuSIRP_Click()
 
 void frmInvMain::mnuRPDetailed_Click()
 {
-    if (ClientName == u"QZKWJ"_s)
+    if (hospital().ClientName == u"QZKWJ"_s)
         openWindow("mnuRPDetailed_Click", itemPath(mnuRPDetailed), u"frmIssuanceTransType"_s,
                    Show::Modal, [](CommandSteps &s) {
                        s.prop("ReportOption", 1)
@@ -883,7 +892,7 @@ void frmInvMain::mnuRPDetailed_Click()
 
 void frmInvMain::mnuRPByItem_Click()
 {
-    if (ClientName == u"QZKWJ"_s)
+    if (hospital().ClientName == u"QZKWJ"_s)
         openWindow("mnuRPByItem_Click", itemPath(mnuRPByItem), u"frmIssuanceTransType"_s,
                    Show::Modal, [](CommandSteps &s) {
                        s.prop("ReportOption", 6)
@@ -903,7 +912,7 @@ void frmInvMain::mnuClass_Click()
 
 void frmInvMain::mnuByTargetLoc_Click()
 {
-    if (ClientName == u"QZKWJ"_s)
+    if (hospital().ClientName == u"QZKWJ"_s)
         openWindow("mnuByTargetLoc_Click", itemPath(mnuByTargetLoc), u"frmIssuanceTransType"_s,
                    Show::Modal, [](CommandSteps &s) {
                        s.prop("ReportOption", 7)
@@ -957,7 +966,7 @@ void frmInvMain::mnuReportFormulary_Click()
 
 void frmInvMain::mnuExpiredPurchase_Click()
 {
-    if (ClientName == u"KPE"_s || ClientName == u"RWJXT"_s)
+    if (hospital().ClientName == u"KPE"_s || hospital().ClientName == u"RWJXT"_s)
         openWindow("mnuExpiredPurchase_Click", itemPath(mnuExpiredPurchase),
                    u"frmReportRangeDate"_s, Show::Modal, [](CommandSteps &s) {
                        s.caption(u"Expiring Drugs"_s)
@@ -1142,7 +1151,7 @@ void frmInvMain::mnuReportOnCorrections_Click()
 
 void frmInvMain::mnuProofListPriceIncrease_Click()
 {
-    if (ClientName == u"QLTX"_s)
+    if (hospital().ClientName == u"QLTX"_s)
         openWindow("mnuProofListPriceIncrease_Click", itemPath(mnuProofListPriceIncrease),
                    u"frmPriceIncreaseProoflistFromMaster"_s, Show::Modal,
                    [](CommandSteps &s) { s.prop("ReportType", 1); });

@@ -1,8 +1,9 @@
 #include "mainwindow/frminvmain.h"
 
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/hospital.h"
 #include "core/reportfiles.h"
+#include "core/session.h"
 #include "mainwindow/frmselectlocation.h"
 #include "mainwindow/frmselectreportrangelocation.h"
 #include "platform/base/clock.h"
@@ -75,7 +76,7 @@ void frmInvMain::mnuClassReport_Click()
 {
     directReport("mnuClassReport_Click", [](Proc &p) {
         p.at(100);
-        const QVariantList values{HospitalName, HospitalAddress};
+        const QVariantList values{hospital().HospitalName, hospital().HospitalAddress};
         p.at(102);
         OpenMainReport(GetReportPath(u"rptItemClass.rpt"_s), values);
         p.at(104);
@@ -109,7 +110,8 @@ void frmInvMain::mnuItemMonitoringPerItem_Click()
         p.at(104);
         const QVariantMap values{{u"@LOCATIONID"_s, location}};
         p.at(106);
-        OpenMainReport2(GetReportPath(u"ItemMonitor_PerItem.rpt"_s), values, HospitalName, title);
+        OpenMainReport2(GetReportPath(u"ItemMonitor_PerItem.rpt"_s), values,
+                        hospital().HospitalName, title);
         p.at(108);
         ShowReportViewer(false, title, false);
     });
@@ -136,8 +138,8 @@ void frmInvMain::mnuListPerLocation_Click()
         const QString subtitle = title + u" ("_s + QLocale().toString(start, QLocale::ShortFormat) +
                                  u" to "_s + QLocale().toString(end, QLocale::ShortFormat) + u")"_s;
         p.at(108);
-        OpenMainReport2(GetReportPath(u"ZevororozReport_ByLocation.rpt"_s), values, HospitalName,
-                        subtitle);
+        OpenMainReport2(GetReportPath(u"ZevororozReport_ByLocation.rpt"_s), values,
+                        hospital().HospitalName, subtitle);
         p.at(110);
         ShowReportViewer(false, title, false);
     });
@@ -175,7 +177,7 @@ void frmInvMain::mnuPriceAll_Click()
         p.at(100);
         const QString path = GetReportPath(u"PriceListAll.rpt"_s);
         p.at(102);
-        OpenMainReport(path, {HospitalName, HospitalAddress});
+        OpenMainReport(path, {hospital().HospitalName, hospital().HospitalAddress});
         p.at(104);
         ShowReportViewer(true, u"PRICE LIST - ALL LOCATION"_s, false);
     });
@@ -187,7 +189,7 @@ void frmInvMain::cmdForOrder_Click()
         p.at(100);
         Hourglass busy;
         p.at(102);
-        OpenMainReport(GetReportPath(u"ForOrderAlert.rpt"_s), {EmployeeCode});
+        OpenMainReport(GetReportPath(u"ForOrderAlert.rpt"_s), {session().employeeCode()});
         p.at(104);
         ShowReportViewer(false, u"Minimum Stock Level Report"_s, false);
         p.at(106);
@@ -200,7 +202,7 @@ void frmInvMain::cmdExpiring_Click()
         p.at(100);
         Hourglass busy;
         p.at(102);
-        OpenMainReport(GetReportPath(u"ExpiringDrugsAlert.rpt"_s), {EmployeeCode});
+        OpenMainReport(GetReportPath(u"ExpiringDrugsAlert.rpt"_s), {session().employeeCode()});
         p.at(104);
         ShowReportViewer(false, u"Expiring Drugs Report"_s, false);
         p.at(106);

@@ -1,7 +1,8 @@
 #include "mainwindow/requestchecks.h"
 
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/hospital.h"
+#include "core/session.h"
 #include "mainwindow/procedures.h"
 #include "platform/db/procedures.h"
 #include "platform/settings/settingsstore.h"
@@ -12,7 +13,7 @@ bool checkZevororozRequest()
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.checkZevororozRequest"), [&](Proc &p) {
         p.at(100);
         const QString procedure = QStringLiteral("sp_Inv_ListofWithdrawalRequest");
-        Command cmd(*CurrentUser->SQLConnection(), procedure);
+        Command cmd(session().connection(), procedure);
         p.at(102);
         // Only the parameters the procedure declares get a value; the others keep their
         // defaults.
@@ -21,12 +22,12 @@ bool checkZevororozRequest()
             if (upper == QLatin1String("@STATUS"))
                 cmd.set(name, QString(QLatin1String("")));
             else if (upper == QLatin1String("@EMPLOYEEID"))
-                cmd.set(name, EmployeeCode.left(kWithdrawalRequestEmployeeIdSize));
+                cmd.set(name, session().employeeCode().left(kWithdrawalRequestEmployeeIdSize));
             else if (upper == QLatin1String("@DOCUMENTNUMBER"))
                 cmd.set(name, QStringLiteral("%"));
             else if (upper == QLatin1String("@SPECIALAREAS"))
-                cmd.set(name, ClientName == QLatin1String("KPE") ? QStringLiteral("1")
-                                                                 : QStringLiteral("0"));
+                cmd.set(name, hospital().ClientName == QLatin1String("KPE") ? QStringLiteral("1")
+                                                                            : QStringLiteral("0"));
             else if (upper == QLatin1String("@LOCATIONID"))
                 cmd.set(name, SettingsStore::value(QStringLiteral("DefaultLocation"),
                                                    QStringLiteral("%")));
@@ -41,8 +42,8 @@ bool checkZevororozReturn()
 {
     bool pending = false;
     showErrorAndCarryOn([&] {
-        Command cmd(*CurrentUser->SQLConnection(), QStringLiteral("sp_Inv_ListofWithdrawalReturn"));
-        cmd.setPositional({QString(QLatin1String("")), EmployeeCode});
+        Command cmd(session().connection(), QStringLiteral("sp_Inv_ListofWithdrawalReturn"));
+        cmd.setPositional({QString(QLatin1String("")), session().employeeCode()});
         pending = cmd.Execute().RecordCount() > 0;
     });
     return pending;

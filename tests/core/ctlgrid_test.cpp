@@ -1,6 +1,6 @@
 #include "core/ctlgrid.h"
 #include "core/gridprocedures.h"
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "core/smallvalues.h"
 #include "platform/base/apperror.h"
 #include "platform/controls/colornumbers.h"
@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        ShellObject = std::make_unique<WScriptShell>();
+        session().ShellObject = std::make_unique<WScriptShell>();
         window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(window.get());
         grid = new ctlGrid;
@@ -72,7 +72,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        ShellObject.reset();
+        session().ShellObject.reset();
         QLocale::setDefault(QLocale::system());
     }
 

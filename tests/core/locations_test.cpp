@@ -1,5 +1,7 @@
+#include "core/hospital.h"
 #include "core/localsettings.h"
 #include "core/locationprocedures.h"
+#include "core/session.h"
 #include "platform/controls/datacombo.h"
 #include "support/corefixtures.h"
 #include "support/scriptedmessages.h"
@@ -15,9 +17,9 @@ protected:
     void SetUp() override
     {
         LoggedInTest::SetUp();
-        EmployeeCode = QStringLiteral("ADMIN");
-        ClientName = QStringLiteral("DEMO");
-        DefaultLocation.clear();
+        session().CurrentUser->EmployeeCode = QStringLiteral("ADMIN");
+        hospital().ClientName = QStringLiteral("DEMO");
+        workstation().DefaultLocation.clear();
         conn().execute(QStringLiteral("DELETE FROM tbInvLocation"));
         conn().execute(QStringLiteral("DELETE FROM tbInvUserLocation"));
         conn().execute(
@@ -47,7 +49,7 @@ protected:
         conn().execute(
             QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('237', :v)"),
             {{QStringLiteral("v"), switch237 ? 1 : 0}});
-        InvSwitches().load(conn());
+        hospital().InvSwitches.load(conn());
     }
 };
 
@@ -116,7 +118,7 @@ TEST_F(LocationsTest, EachListShowsItsLocationsByName)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ClientName = QLatin1String(c.client);
+        hospital().ClientName = QLatin1String(c.client);
         DataCombo combo;
         LoadUserLocations(combo, c.excludeDispensing, false, c.excludeWarehouses, c.orderingOnly,
                           c.usersOwn, QString(), c.offerAll);
@@ -138,7 +140,7 @@ TEST_F(LocationsTest, AnEmptyResultKeepsThePreviousListWithAnEmptyTag)
     DataCombo combo;
     LoadUserLocations(combo, false, false, false, false, false);
     ASSERT_EQ(combo.count(), 7);
-    EmployeeCode = QStringLiteral("NOBODY");
+    session().CurrentUser->EmployeeCode = QStringLiteral("NOBODY");
     LoadUserLocations(combo, false, false, false, false, true);
     EXPECT_EQ(combo.count(), 7);
     EXPECT_EQ(combo.Tag, QString());
@@ -161,7 +163,7 @@ TEST_F(LocationsTest, TheDefaultIsChosenAndAPresetWinsOnlyForAGovernmentHospital
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         setGovernment(c.government, c.switch237);
-        DefaultLocation = QLatin1String(c.defaultLocation);
+        workstation().DefaultLocation = QLatin1String(c.defaultLocation);
         DataCombo combo;
         LoadUserLocations(combo, true, true, true, false, false, QLatin1String(c.preset), false);
         EXPECT_EQ(combo.BoundText(), QLatin1String(c.expected));
@@ -210,7 +212,7 @@ TEST_F(LocationsTest, ValidationTurnsTheNameIntoItsCodeAndChecksTheInventoryType
         if (c.refusedBox)
             boxes.expect(MsgIcon::None, QStringLiteral("Unauthorized Access..."),
                          QStringLiteral("Zevororoz"));
-        ZevororozTypeRights = QLatin1String(c.rights);
+        session().ZevororozTypeRights = QLatin1String(c.rights);
         QString code = QLatin1String(c.codeIn);
         bool flag = true;
         EXPECT_EQ(ValidateLocation(QString::fromUtf8(c.location), code, flag, c.checkRights,

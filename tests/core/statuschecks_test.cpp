@@ -1,3 +1,4 @@
+#include "core/hospital.h"
 #include "core/statuschecks.h"
 #include "support/corefixtures.h"
 
@@ -135,7 +136,7 @@ TEST_F(StatusChecksTest, QuantitiesAlreadyReceivedOrReturned)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ClientName = QLatin1String(c.client);
+        hospital().ClientName = QLatin1String(c.client);
         setSwitch("238", c.switch238);
         EXPECT_DOUBLE_EQ(GetQuantityPurchasedOrOrdered(QLatin1String(c.item), QLatin1String(c.doc),
                                                        QLatin1String(c.location),

@@ -1,3 +1,4 @@
+#include "core/hospital.h"
 #include "core/reportfiles.h"
 #include "mainwindow/frmselectlocation.h"
 #include "mainwindow/frmselectreportrangelocation.h"
@@ -92,7 +93,7 @@ TEST_F(DirectReportsTest, DirectReportsOpenTheirFilesWithTheirValues)
     };
     ScriptedMessages msgs;
     frmInvMain *w = loadMain();
-    const QString name = HospitalName, address = HospitalAddress;
+    const QString name = hospital().HospitalName, address = hospital().HospitalAddress;
     const QList<Case> cases{
         {&frmInvMain::mnuHighAlert_Click,
          QStringLiteral("rptMasterInvListTagging"),
@@ -171,7 +172,7 @@ TEST_F(DirectReportsTest, ItemMonitoringAsksForTheLocationFirst)
     ASSERT_TRUE(CurrentReport);
     EXPECT_EQ(GetBaseName(CurrentReport->filePath()), QStringLiteral("ItemMonitor_PerItem"));
     EXPECT_EQ(values(), QVariantList{QStringLiteral("2")});
-    EXPECT_EQ(CurrentReport->reportText(1), HospitalName);
+    EXPECT_EQ(CurrentReport->reportText(1), hospital().HospitalName);
     EXPECT_EQ(CurrentReport->reportText(2), QStringLiteral("Item Monitoring Per Item"));
     EXPECT_GE(CurrentReport->pageCount(), 1);
     EXPECT_EQ(viewerCaptions(), QStringList{QStringLiteral("Item Monitoring Per Item")});
@@ -282,7 +283,7 @@ TEST_F(DirectReportsTest, ConsignmentByPatientUsesThePurchaseReportPicker)
     EXPECT_EQ(modal, QStringList{QStringLiteral("Consignment Report by Patient")});
     EXPECT_EQ(file, QStringLiteral("Consign_ByPatient"));
     // The engine puts the hospital's name and address in place of the empty texts.
-    EXPECT_EQ(title, HospitalName);
+    EXPECT_EQ(title, hospital().HospitalName);
     EXPECT_GE(pages, 1);
 
     // The sale of the consigned item in October is the supplier's; another supplier has none.

@@ -1,5 +1,7 @@
-#include "core/modzevororoz.h"
+#include "core/hospital.h"
+#include "core/reportenginestate.h"
 #include "core/reportfiles.h"
+#include "core/session.h"
 #include "platform/db/procedures.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/modalrunner.h"
@@ -88,8 +90,8 @@ protected:
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
         setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
-        HospitalName = QStringLiteral("ST. AGATHA GENERAL HOSPITAL");
-        HospitalAddress = QStringLiteral("1200 RIVERSIDE AVENUE");
+        hospital().HospitalName = QStringLiteral("ST. AGATHA GENERAL HOSPITAL");
+        hospital().HospitalAddress = QStringLiteral("1200 RIVERSIDE AVENUE");
         ReportPrinting::setHandler([this](Report &report, bool ask) {
             printed.append({report.name(), ask});
             return true;
@@ -100,7 +102,7 @@ protected:
     void TearDown() override
     {
         CurrentReport.reset();
-        ClientName.clear();
+        hospital().ClientName.clear();
         ReportPrinting::setHandler({});
         ModalRunner::setHandler({});
         setReportViewerHost({});
@@ -203,14 +205,14 @@ TEST_F(ReportEngineTest, OpenMainReportConvertsValuesByPositionAndFieldType)
           "QString:c ", "QDateTime:2026-01-01T09:00:00.000"}},
     };
     for (const auto &c : cases) {
-        MasterInvListMode = 2;
+        reportEngine().MasterInvListMode = 2;
         OpenMainReport(paramsPath, c.given);
         ASSERT_TRUE(CurrentReport) << c.name;
         EXPECT_EQ(values(*CurrentReport), c.expected) << c.name;
-        EXPECT_EQ(MasterInvListMode, 0);
+        EXPECT_EQ(reportEngine().MasterInvListMode, 0);
     }
-    EXPECT_EQ(CurrentReport->reportText(1), HospitalName);
-    EXPECT_EQ(CurrentReport->reportText(2), HospitalAddress);
+    EXPECT_EQ(CurrentReport->reportText(1), hospital().HospitalName);
+    EXPECT_EQ(CurrentReport->reportText(2), hospital().HospitalAddress);
     EXPECT_EQ(CurrentReport->output().reportHeader.first().pieces.first().text,
               QStringLiteral("ST. AGATHA GENERAL HOSPITAL|1200 RIVERSIDE AVENUE"));
 }
@@ -403,7 +405,7 @@ TEST_F(ReportEngineTest, ExportOfferWritesAWorkbookOnlyWhenAccepted)
         ScriptedMessages none;
         OpenMainReport(paramsPath); // ExportReport is off
     }
-    ExportReport = true;
+    reportEngine().ExportReport = true;
     {
         Recorder no(MsgAnswer::No);
         OpenMainReport(paramsPath);
@@ -430,16 +432,16 @@ TEST_F(ReportEngineTest, ExportOfferWritesAWorkbookOnlyWhenAccepted)
         // The by-name opener keeps the file in the documents folder and notes the report's
         // own name for it.
         Recorder yes(MsgAnswer::Yes);
-        ReportFileName.clear();
+        reportEngine().ReportFileName.clear();
         OpenMainReport2(paramsPath, {});
         const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         EXPECT_TRUE(docs.startsWith(home.path()));
         ASSERT_EQ(fileNames(docs).size(), 1);
         EXPECT_TRUE(stamped.match(fileNames(docs).first()).hasMatch());
-        EXPECT_EQ(ReportFileName,
+        EXPECT_EQ(reportEngine().ReportFileName,
                   paramsPath.left(paramsPath.size() - 4) + QStringLiteral("03142026.xls"));
     }
-    ExportReport = false;
+    reportEngine().ExportReport = false;
 }
 
 TEST_F(ReportEngineTest, SubreportsAreFilledByExactNameOnly)
@@ -600,7 +602,7 @@ TEST_F(ReportEngineTest, OneClientsModalExportSaysWhenTheWorkbookCannotBeWritten
     QFile blocker(docs);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    ClientName = QStringLiteral("VZJQ"); // the tear-down clears it
+    hospital().ClientName = QStringLiteral("VZJQ"); // the tear-down clears it
     OpenMainReport(paramsPath);
     ModalRunner::setHandler([](QDialog &d) {
         static_cast<frmReportViewerModal &>(d).imgExcel_Click();
@@ -737,14 +739,15 @@ TEST_F(ReportEngineTest, AlertReportsShowWhatTheAlertProceduresAnswer)
     QMdiArea area;
     setReportViewerHost([&area] { return &area; });
 
-    OpenMainReport(GetReportPath(QStringLiteral("ForOrderAlert.rpt")), {EmployeeCode});
+    OpenMainReport(GetReportPath(QStringLiteral("ForOrderAlert.rpt")), {session().employeeCode()});
     EXPECT_EQ(detailTexts(*CurrentReport),
               QStringList({QStringLiteral("6|METFORMIN 500MG TAB|400.00|800.00|2,400.00"),
                            QStringLiteral("2|AMOXICILLIN 500MG CAP|1,250.50|1,500.00|4,500.00")}));
     EXPECT_EQ(askedFor, QStringLiteral("ADMIN"));
     ShowReportViewer(false, QStringLiteral("Minimum Stock Level Report"), false);
 
-    OpenMainReport(GetReportPath(QStringLiteral("ExpiringDrugsAlert.rpt")), {EmployeeCode});
+    OpenMainReport(GetReportPath(QStringLiteral("ExpiringDrugsAlert.rpt")),
+                   {session().employeeCode()});
     EXPECT_EQ(detailTexts(*CurrentReport),
               QStringList({QStringLiteral("02/28/2027|MAIN PHARMACY|9|SALBUTAMOL NEBULE|40.00")}));
     ShowReportViewer(false, QStringLiteral("Expiring Drugs Report"), false);

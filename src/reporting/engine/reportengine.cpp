@@ -1,10 +1,12 @@
 #include "reporting/engine/reportengine.h"
 
 #include "core/errorhandling.h"
+#include "core/hospital.h"
 #include "core/localsettings.h"
 #include "core/modfunctions.h"
-#include "core/modzevororoz.h"
+#include "core/reportenginestate.h"
 #include "core/reportfiles.h"
+#include "core/session.h"
 #include "platform/base/clock.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
@@ -32,10 +34,10 @@ std::function<QMdiArea *()> g_host;
 // The report runs on the program's one connection: report files carry no credentials.
 Connection *programConnection()
 {
-    if (!CurrentUser || !CurrentUser->SQLConnection())
+    if (!session().CurrentUser || !session().CurrentUser->SQLConnection())
         throw AppError(AppError::ErrorBase, QStringLiteral("prjStockroom"),
                        QStringLiteral("There is no database connection."));
-    return CurrentUser->SQLConnection();
+    return session().CurrentUser->SQLConnection();
 }
 
 Report &current()
@@ -116,9 +118,9 @@ void OpenMainReport(const QString &path, const QVariantList &values)
         CurrentReport = Report::open(path);
         Report &report = *CurrentReport;
         p.at(116);
-        report.setReportText(1, HospitalName);
+        report.setReportText(1, hospital().HospitalName);
         p.at(118);
-        report.setReportText(2, HospitalAddress);
+        report.setReportText(2, hospital().HospitalAddress);
         p.at(120);
         report.setConnection(programConnection());
         p.at(126);
@@ -160,7 +162,7 @@ void OpenMainReport(const QString &path, const QVariantList &values)
             }
         }
         p.at(152);
-        if (ExportReport) {
+        if (reportEngine().ExportReport) {
             p.at(154);
             // Without a home folder the workbook goes to the documents folder instead.
             const QString folder = userHome().isEmpty()
@@ -170,7 +172,7 @@ void OpenMainReport(const QString &path, const QVariantList &values)
             offerExport(p, BuildPath(folder, stampedName(path)));
         }
         p.at(180);
-        MasterInvListMode = 0;
+        reportEngine().MasterInvListMode = 0;
     });
 }
 
@@ -224,11 +226,11 @@ void OpenMainReport2(const QString &path, const QVariantMap &values, const QStri
             }
         }
         p.at(140);
-        report.setReportText(1, text1.isEmpty() ? HospitalName : text1);
+        report.setReportText(1, text1.isEmpty() ? hospital().HospitalName : text1);
         p.at(142);
-        report.setReportText(2, text2.isEmpty() ? HospitalAddress : text2);
+        report.setReportText(2, text2.isEmpty() ? hospital().HospitalAddress : text2);
         p.at(144);
-        if (ExportReport) {
+        if (reportEngine().ExportReport) {
             p.at(146);
             const QString folder = documentsFolder();
             p.at(150);
@@ -237,9 +239,9 @@ void OpenMainReport2(const QString &path, const QVariantMap &values, const QStri
             if (Msg::yesNo(QStringLiteral("Do you wish to export the report?"),
                            QStringLiteral("Export Report to Disk"), MsgIcon::None)) {
                 p.at(166);
-                ReportFileName = path.left(path.size() - 4) +
-                                 Clock::today().toString(QStringLiteral("MMddyyyy")) +
-                                 QStringLiteral(".xls");
+                reportEngine().ReportFileName =
+                    path.left(path.size() - 4) +
+                    Clock::today().toString(QStringLiteral("MMddyyyy")) + QStringLiteral(".xls");
                 p.at(168);
                 QDir().mkpath(folder);
                 exportXlsx(report, file);
@@ -319,8 +321,8 @@ void OpenMainReport_Two(const QString &path, bool askPrinter, const QVariantList
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.OpenMainReport_Two"), [&](Proc &) {
         CurrentReport = Report::open(path);
         Report &report = *CurrentReport;
-        report.setReportText(1, HospitalName);
-        report.setReportText(2, HospitalAddress);
+        report.setReportText(1, hospital().HospitalName);
+        report.setReportText(2, hospital().HospitalAddress);
         report.setConnection(programConnection());
         if (!values.isEmpty()) {
             for (int k = 0; k < report.parameterFieldCount(); ++k) {
@@ -403,8 +405,8 @@ void PrintToPDF(const QString &fileName)
     const QString name = fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
                              ? fileName
                              : fileName + QStringLiteral(".pdf");
-    const QString folder =
-        PDFCreator && !PDFCreator->folder.isEmpty() ? madeFolder(PDFCreator->folder) : pdfFolder();
+    const PdfPrinterSetup *pdf = reportEngine().PDFCreator.get();
+    const QString folder = pdf && !pdf->folder.isEmpty() ? madeFolder(pdf->folder) : pdfFolder();
     if (Val(GetLocalSetting(QStringLiteral("UsePDF"), QStringLiteral("0"))) == 0) {
         const QString path = BuildPath(folder, name);
         exportPdf(report, path);

@@ -2,7 +2,6 @@
 
 #include "core/errorhandling.h"
 #include "core/hospital.h"
-#include "core/session.h"
 #include "platform/db/connection.h"
 
 #include <cmath>
@@ -167,9 +166,9 @@ bool clsInvSwitches::EnableBackOrderFilter_RCF4054() const
     return clientIs({"ZYVRK"});
 }
 
-bool IsSwitchOn(const QString &key)
+bool IsSwitchOn(Connection &conn, const QString &key)
 {
-    const Recordset rs = session().connection().query(
+    const Recordset rs = conn.query(
         QStringLiteral(
             "SELECT COALESCE(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE IDKey = :k"),
         {{QStringLiteral("k"), key}});

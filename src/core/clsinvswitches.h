@@ -123,7 +123,7 @@ private:
 
 // Reads one switch key straight from tbInvSwitch at each call (no caching); a missing row or a
 // NULL value is off; a value that is not a number is an error.
-bool IsSwitchOn(const QString &key);
+bool IsSwitchOn(Connection &conn, const QString &key);
 
 // Decimals of socialized selling prices: 0 for hospital QWZ, else 2.
 qint16 ClientDecimalPlaces();

@@ -401,7 +401,7 @@ void frmOptions::Form_Load()
     Connection &conn = session().connection();
     const Workstation &ws = workstation();
     txtLocalServer->setText(ws.LocalServer);
-    LoadUserLocations(*cboLocation, false, true, true, false, false);
+    LoadUserLocations(conn, *cboLocation, false, true, true, false, false);
     txtRoundInPatient->setText(numberText(ws.InPatientRounding));
     txtRoundOutPatient->setText(numberText(ws.OutPatientRounding));
     txtMarkupIn->setText(numberText(ws.DefaultMarkupIn));
@@ -524,7 +524,8 @@ void frmOptions::cboLocation_Validate(bool &Cancel)
     runEvent(kSource + QStringLiteral("cboLocation_Validate"), [this, &Cancel](Proc &) {
         QString code = cboLocation->BoundText();
         bool locationFlag = false;
-        Cancel = !ValidateLocation(cboLocation->currentText(), code, locationFlag, true, false);
+        Cancel = !ValidateLocation(session().connection(), cboLocation->currentText(), code,
+                                   locationFlag, true, false);
         cboLocation->Tag = code;
     });
 }

@@ -12,24 +12,19 @@
 namespace
 {
 
-Connection &conn()
-{
-    return session().connection();
-}
-
 const QString kActive = QStringLiteral("(Status IS NULL OR Status <> 'I')");
 
-Recordset locationRows(bool excludeDispensing, bool excludeWarehouses, bool orderingOnly,
-                       bool usersOwn, bool offerAll)
+Recordset locationRows(Connection &conn, bool excludeDispensing, bool excludeWarehouses,
+                       bool orderingOnly, bool usersOwn, bool offerAll)
 {
     if (usersOwn) {
-        Command cmd(conn(), QStringLiteral("sp_Inv_UserLocation"));
+        Command cmd(conn, QStringLiteral("sp_Inv_UserLocation"));
         cmd.set(QStringLiteral("@EmployeeCode"), session().employeeCode());
         return cmd.Execute();
     }
     if (excludeWarehouses && excludeDispensing) {
         if (hospital().ClientName == QLatin1String("QZKWJ")) {
-            return conn().query(
+            return conn.query(
                 QStringLiteral(
                     "SELECT DISTINCT COALESCE(A.Location, '') AS Location, "
                     "COALESCE(A.LocationID, '') AS LocationID "
@@ -40,9 +35,9 @@ Recordset locationRows(bool excludeDispensing, bool excludeWarehouses, bool orde
                 {{QStringLiteral("user"), session().employeeCode()}});
         }
         Recordset rs =
-            conn().query(QStringLiteral("SELECT Location, LocationID FROM tbInvLocation "
-                                        "WHERE (isWarehouse = 0 OR isDispensingArea = 0) AND ") +
-                         kActive + QStringLiteral(" ORDER BY Location, LocationID"));
+            conn.query(QStringLiteral("SELECT Location, LocationID FROM tbInvLocation "
+                                      "WHERE (isWarehouse = 0 OR isDispensingArea = 0) AND ") +
+                       kActive + QStringLiteral(" ORDER BY Location, LocationID"));
         if (!offerAll)
             return rs;
         QList<QVariantList> rows{{QStringLiteral("(ALL LOCATIONS)"), QStringLiteral("*")}};
@@ -56,8 +51,8 @@ Recordset locationRows(bool excludeDispensing, bool excludeWarehouses, bool orde
         where = QStringLiteral("isDispensingArea = 0 AND ");
     else if (orderingOnly)
         where = QStringLiteral("AllowOrder = 1 AND ");
-    return conn().query(QStringLiteral("SELECT Location, LocationID FROM tbInvLocation WHERE ") +
-                        where + kActive + QStringLiteral(" ORDER BY Location, LocationID"));
+    return conn.query(QStringLiteral("SELECT Location, LocationID FROM tbInvLocation WHERE ") +
+                      where + kActive + QStringLiteral(" ORDER BY Location, LocationID"));
 }
 
 bool isZero(const QVariant &v)
@@ -77,13 +72,13 @@ void refuse(QString &code)
 
 } // namespace
 
-void LoadUserLocations(DataCombo &combo, bool excludeDispensing, bool selectDefault,
-                       bool excludeWarehouses, bool orderingOnly, bool usersOwn,
+void LoadUserLocations(Connection &conn, DataCombo &combo, bool excludeDispensing,
+                       bool selectDefault, bool excludeWarehouses, bool orderingOnly, bool usersOwn,
                        const QString &presetCode, bool offerAll)
 {
     combo.Tag.clear();
     const Recordset rs =
-        locationRows(excludeDispensing, excludeWarehouses, orderingOnly, usersOwn, offerAll);
+        locationRows(conn, excludeDispensing, excludeWarehouses, orderingOnly, usersOwn, offerAll);
     if (rs.RecordCount() > 0)
         combo.setRowSource(rs, QStringLiteral("Location"), QStringLiteral("LocationID"));
     if (selectDefault)
@@ -93,8 +88,8 @@ void LoadUserLocations(DataCombo &combo, bool excludeDispensing, bool selectDefa
         combo.setBoundText(presetCode);
 }
 
-bool ValidateLocation(const QString &name, QString &code, bool &locationFlag, bool checkRights,
-                      bool allLocations)
+bool ValidateLocation(Connection &conn, const QString &name, QString &code, bool &locationFlag,
+                      bool checkRights, bool allLocations)
 {
     bool accepted = false;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.ValidateLocation"), [&](Proc &p) {
@@ -108,7 +103,7 @@ bool ValidateLocation(const QString &name, QString &code, bool &locationFlag, bo
         p.at(102);
         // A NULL status is active everywhere else (the lists show such a location), so the
         // check must accept it too, or a listed location could never be chosen.
-        const Recordset rs = conn().query(
+        const Recordset rs = conn.query(
             QStringLiteral("SELECT LocationID, inventorytype, isWarehouse, isDispensingArea "
                            "FROM tbInvLocation WHERE ") +
                 kActive + QStringLiteral(" AND Location = :name ORDER BY LocationID LIMIT 1"),
@@ -143,7 +138,8 @@ bool ValidateLocation(const QString &name, QString &code, bool &locationFlag, bo
     return accepted;
 }
 
-QString GetRequestingLocation(const QString &documentNumber, QString &code, bool fromRequisition)
+QString GetRequestingLocation(Connection &conn, const QString &documentNumber, QString &code,
+                              bool fromRequisition)
 {
     QString name;
     showErrorAndCarryOn([&] {
@@ -157,7 +153,7 @@ QString GetRequestingLocation(const QString &documentNumber, QString &code, bool
                                  "FROM tbInvRequestOrder A "
                                  "LEFT JOIN tbInvLocation B ON A.TargetLocationID = B.LocationID "
                                  "WHERE A.DocumentNumber = :doc LIMIT 1");
-        const Recordset rs = conn().query(sql, {{QStringLiteral("doc"), documentNumber}});
+        const Recordset rs = conn.query(sql, {{QStringLiteral("doc"), documentNumber}});
         if (rs.isEOF())
             return;
         name = rs.text(QStringLiteral("ReqLocation"));
@@ -166,12 +162,11 @@ QString GetRequestingLocation(const QString &documentNumber, QString &code, bool
     return name;
 }
 
-bool IsConsolidatePPMPLocation(const QString &locationCode)
+bool IsConsolidatePPMPLocation(Connection &conn, const QString &locationCode)
 {
     bool consolidated = false;
     showErrorAndCarryOn([&] {
-        consolidated = !conn()
-                            .query(QStringLiteral("SELECT LocationID FROM tbInvLocation WHERE "
+        consolidated = !conn.query(QStringLiteral("SELECT LocationID FROM tbInvLocation WHERE "
                                                   "isConsolidatePPMP = 1 AND LocationID = :code "
                                                   "LIMIT 1"),
                                    {{QStringLiteral("code"), locationCode}})

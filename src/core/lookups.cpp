@@ -2,18 +2,12 @@
 
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
-#include "core/session.h"
 #include "platform/db/procedures.h"
 
 #include <QRegularExpression>
 
 namespace
 {
-
-Connection &conn()
-{
-    return session().connection();
-}
 
 bool firstFlag(Connection &c, const QString &sql, const QString &value)
 {
@@ -44,20 +38,20 @@ double leadingNumber(const QString &text)
 
 } // namespace
 
-QString GetItemIDByBarcode(QString &code)
+QString GetItemIDByBarcode(Connection &conn, QString &code)
 {
     code.remove(QLatin1Char('\''));
     if (code.isEmpty())
         return code;
     const Recordset rs =
-        conn().query(QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE BarCode = :code LIMIT 1"),
-                     {{QStringLiteral("code"), code}});
+        conn.query(QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE BarCode = :code LIMIT 1"),
+                   {{QStringLiteral("code"), code}});
     return rs.isEOF() ? code : rs.text(QStringLiteral("ItemID"));
 }
 
-bool IsItemWithLotNumber(const QString &itemCode)
+bool IsItemWithLotNumber(Connection &conn, const QString &itemCode)
 {
-    return firstFlag(conn(),
+    return firstFlag(conn,
                      QStringLiteral("SELECT COALESCE(WithLOTNumber, 0) FROM tbInvMaster "
                                     "WHERE ItemID = :v LIMIT 1"),
                      itemCode);
@@ -85,15 +79,15 @@ bool GetMaxFixedEmp(const QString &itemCode, Connection &c)
     return maxFixedAboveZero(c, QStringLiteral("FixedEmp"), itemCode);
 }
 
-bool LocationUsesListCost(const QString &locationCode)
+bool LocationUsesListCost(Connection &conn, const QString &locationCode)
 {
-    return firstFlag(conn(),
+    return firstFlag(conn,
                      QStringLiteral("SELECT COALESCE(UseListCost, 0) FROM tbInvLocation "
                                     "WHERE LocationID = :v LIMIT 1"),
                      locationCode);
 }
 
-bool checkVATLocation(const QString &locationCode, qint16 kind)
+bool checkVATLocation(Connection &conn, const QString &locationCode, qint16 kind)
 {
     bool flag = false;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.checkVATLocation"), [&](Proc &p) {
@@ -101,7 +95,7 @@ bool checkVATLocation(const QString &locationCode, qint16 kind)
         const QString column =
             kind == 1 ? QStringLiteral("isPharmaceutical") : QStringLiteral("isVATABLE");
         flag =
-            firstFlag(conn(),
+            firstFlag(conn,
                       QStringLiteral("SELECT COALESCE(") + column +
                           QStringLiteral(", 0) FROM tbInvLocation WHERE LocationID = :v LIMIT 1"),
                       locationCode);
@@ -109,12 +103,12 @@ bool checkVATLocation(const QString &locationCode, qint16 kind)
     return flag;
 }
 
-bool IsLocationBranch(const QString &locationCode)
+bool IsLocationBranch(Connection &conn, const QString &locationCode)
 {
     bool flag = false;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.IsLocationBranch"), [&](Proc &p) {
         p.at(100);
-        flag = firstFlag(conn(),
+        flag = firstFlag(conn,
                          QStringLiteral("SELECT COALESCE(isBranch, 0) FROM tbInvLocation "
                                         "WHERE LocationID = :v LIMIT 1"),
                          locationCode.trimmed());
@@ -122,24 +116,24 @@ bool IsLocationBranch(const QString &locationCode)
     return flag;
 }
 
-qint16 GetRequestOrderType(bool lookUp, const QString &documentNumber)
+qint16 GetRequestOrderType(Connection &conn, bool lookUp, const QString &documentNumber)
 {
     if (!lookUp)
         return 0;
     qint16 type = 0;
     showErrorAndCarryOn([&] {
         const Recordset rs =
-            conn().query(QStringLiteral("SELECT COALESCE(ReqType, 0) AS ReqType "
-                                        "FROM tbInvRequestOrder WHERE DocumentNumber = :doc "
-                                        "LIMIT 1"),
-                         {{QStringLiteral("doc"), documentNumber}});
+            conn.query(QStringLiteral("SELECT COALESCE(ReqType, 0) AS ReqType "
+                                      "FROM tbInvRequestOrder WHERE DocumentNumber = :doc "
+                                      "LIMIT 1"),
+                       {{QStringLiteral("doc"), documentNumber}});
         if (!rs.isEOF())
             type = qint16(rs.integer(QStringLiteral("ReqType")));
     });
     return type;
 }
 
-qint16 GetPOLevelID(const QString &recordNumber)
+qint16 GetPOLevelID(Connection &conn, const QString &recordNumber)
 {
     // Record numbers are whole numbers; any other text names no order, and binding it against
     // the number column would fail on PostgreSQL.
@@ -148,28 +142,28 @@ qint16 GetPOLevelID(const QString &recordNumber)
     if (!ok)
         return 0;
     const Recordset rs =
-        conn().query(QStringLiteral("SELECT COALESCE(POLevelID, 0) AS POLevelID "
-                                    "FROM tbInvPOHeader WHERE RecordNumber = :record"),
-                     {{QStringLiteral("record"), record}});
+        conn.query(QStringLiteral("SELECT COALESCE(POLevelID, 0) AS POLevelID "
+                                  "FROM tbInvPOHeader WHERE RecordNumber = :record"),
+                   {{QStringLiteral("record"), record}});
     return rs.isEOF() ? qint16(0) : qint16(rs.integer(QStringLiteral("POLevelID")));
 }
 
-bool IsMDRPItem(const QString &itemCode)
+bool IsMDRPItem(Connection &conn, const QString &itemCode)
 {
-    if (!IsSwitchOn(QStringLiteral("56")))
+    if (!IsSwitchOn(conn, QStringLiteral("56")))
         return false;
     return firstFlag(
-        conn(),
+        conn,
         QStringLiteral("SELECT COALESCE(isMDRP, 0) FROM tbInvMaster WHERE ItemID = :v LIMIT 1"),
         itemCode);
 }
 
-bool GetPPMPQuantity(double quantity, const QString &locationCode, const QString &itemCode,
-                     QString &planQuantity)
+bool GetPPMPQuantity(Connection &conn, double quantity, const QString &locationCode,
+                     const QString &itemCode, QString &planQuantity)
 {
     bool covered = false;
     showErrorAndCarryOn([&] {
-        Command cmd(conn(), QStringLiteral("fn_InvReq_GetPPMP"));
+        Command cmd(conn, QStringLiteral("fn_InvReq_GetPPMP"));
         cmd.set(QStringLiteral("@LocationID"), locationCode)
             .set(QStringLiteral("@ItemID"), itemCode);
         const Recordset rs = cmd.Execute();

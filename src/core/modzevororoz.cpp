@@ -35,7 +35,7 @@ void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
         p.at(112);
         conn.setCommandTimeout(120);
         p.at(116);
-        if (IsSwitchOn(QStringLiteral("62")))
+        if (IsSwitchOn(conn, QStringLiteral("62")))
             registerPDFCreator();
         p.at(118);
         // The logged-in user's own department decides the right, not any user's.

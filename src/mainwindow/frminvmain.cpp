@@ -373,11 +373,11 @@ void frmInvMain::MDIForm_Load()
         p.at(140);
         applyMenuRules();
         p.at(142);
-        if (IsSwitchOn(QStringLiteral("243")))
+        if (IsSwitchOn(conn, QStringLiteral("243")))
             agtPeedy->Load(QStringLiteral("peedy"),
                            BuildPath(programFolder(), QStringLiteral("peedy.acs")));
         p.at(144);
-        if (IsSwitchOn(QStringLiteral("241")))
+        if (IsSwitchOn(conn, QStringLiteral("241")))
             cmdRounds->setVisible(true);
     });
     // The program carries on after the error box, so say why nothing can be chosen.
@@ -400,7 +400,7 @@ void frmInvMain::MDIForm_Activate()
 {
     // A switch that cannot be read leaves the assistant as it is.
     ignoreErrors([this] {
-        if (IsSwitchOn(QStringLiteral("243")))
+        if (IsSwitchOn(session().connection(), QStringLiteral("243")))
             tmrPeedyNotice_Timer();
     });
 }

@@ -1189,11 +1189,11 @@ void frmInvMain::mnuCCU_Click()
 {
     openWindow("mnuCCU_Click", itemPath(mnuCCU), u"frmMonitor"_s, Show::Modal, [](CommandSteps &s) {
         s.run([&s] {
-            if (IsSwitchOn(u"241"_s))
+            if (IsSwitchOn(session().connection(), u"241"_s))
                 WindowRegistry::control(&s.window(), u"frmRounds"_s)->setVisible(true);
         });
         s.run([&s] {
-            if (IsSwitchOn(u"235"_s))
+            if (IsSwitchOn(session().connection(), u"235"_s))
                 WindowRegistry::control(&s.window(), u"frmSupplier"_s)->setVisible(true);
         });
         s.prop("WhatReport", 3).visible(u"frmRounds"_s, false);
@@ -1267,11 +1267,11 @@ void frmInvMain::mnuSumDeliveries_Click()
     openWindow("mnuSumDeliveries_Click", itemPath(mnuSumDeliveries), u"frmMonitor"_s, Show::Modal,
                [](CommandSteps &s) {
                    s.run([&s] {
-                       if (IsSwitchOn(u"241"_s))
+                       if (IsSwitchOn(session().connection(), u"241"_s))
                            WindowRegistry::control(&s.window(), u"frmRounds"_s)->setVisible(true);
                    });
                    s.run([&s] {
-                       if (IsSwitchOn(u"235"_s))
+                       if (IsSwitchOn(session().connection(), u"235"_s))
                            WindowRegistry::control(&s.window(), u"frmSupplier"_s)->setVisible(true);
                    });
                    s.visible(u"frmClassification"_s, false).prop("WhatReport", 12);

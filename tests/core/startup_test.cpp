@@ -251,7 +251,7 @@ TEST_F(StartupTest, FailedEventRollsItsTransactionBackAndTheProgramGoesOn)
         throw DbError(QStringLiteral("Disk full"));
     });
     EXPECT_EQ(conn.transactionDepth(), 0);
-    EXPECT_FALSE(IsSwitchOn(QStringLiteral("900")));
+    EXPECT_FALSE(IsSwitchOn(conn, QStringLiteral("900")));
     EXPECT_TRUE(WindowRegistry::existing(QStringLiteral("frmInvMain"))->isVisible());
 }
 

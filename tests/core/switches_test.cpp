@@ -60,10 +60,12 @@ TEST_F(SwitchesTest, LoadReadsOnlyExactKeysAndNonNullValues)
         {"96 is no member", [&] { return s.key(96); }, false},
         {"230 is no member", [&] { return s.key(230); }, false},
         {"239 is not loaded", [&] { return s.key(239); }, false},
-        {"239 is read directly", [] { return IsSwitchOn(QStringLiteral("239")); }, true},
-        {"NULL reads off directly", [] { return IsSwitchOn(QStringLiteral("5")); }, false},
-        {"a missing key reads off directly", [] { return IsSwitchOn(QStringLiteral("77")); },
+        {"239 is read directly", [this] { return IsSwitchOn(conn(), QStringLiteral("239")); },
+         true},
+        {"NULL reads off directly", [this] { return IsSwitchOn(conn(), QStringLiteral("5")); },
          false},
+        {"a missing key reads off directly",
+         [this] { return IsSwitchOn(conn(), QStringLiteral("77")); }, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.read(), c.expected) << c.what;
@@ -79,7 +81,7 @@ TEST_F(SwitchesTest, LoadNeverResetsAndTheHospitalLoadCopiesTheVatSwitches)
     hospital().InvSwitches.load(conn());
     EXPECT_TRUE(hospital().InvSwitches.Switch5());
     EXPECT_TRUE(hospital().InvSwitches.Switch12());
-    EXPECT_FALSE(IsSwitchOn(QStringLiteral("5")));
+    EXPECT_FALSE(IsSwitchOn(conn(), QStringLiteral("5")));
 
     setSwitch(QStringLiteral("120"), 1);
     loadHospitalInfo(conn());
@@ -106,8 +108,8 @@ TEST_F(SwitchesTest, AValueThatIsNotANumberStopsTheLoad)
             e.text().endsWith(QStringLiteral("in prjStockroom.clsInvSwitches.load at line 102")))
             << e.text().toStdString();
     }
-    EXPECT_THROW(IsSwitchOn(QStringLiteral("4")), AppError);
-    EXPECT_TRUE(IsSwitchOn(QStringLiteral("11")));
+    EXPECT_THROW(IsSwitchOn(conn(), QStringLiteral("4")), AppError);
+    EXPECT_TRUE(IsSwitchOn(conn(), QStringLiteral("11")));
 }
 
 TEST_F(SwitchesTest, HospitalCodesForceTheirMembersByExactCode)

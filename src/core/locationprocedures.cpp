@@ -4,8 +4,8 @@
 #include "core/errorhandling.h"
 #include "core/localsettings.h"
 #include "core/modzevororoz.h"
+#include "core/procedures.h"
 #include "platform/controls/datacombo.h"
-#include "platform/db/procedures.h"
 #include "platform/forms/messageservice.h"
 
 namespace
@@ -22,9 +22,7 @@ Recordset locationRows(bool excludeDispensing, bool excludeWarehouses, bool orde
                        bool usersOwn, bool offerAll)
 {
     if (usersOwn) {
-        Command cmd(conn(), QStringLiteral("sp_Inv_UserLocation"));
-        cmd.set(QStringLiteral("@EmployeeCode"), EmployeeCode);
-        return cmd.Execute();
+        return userLocations(conn(), EmployeeCode);
     }
     if (excludeWarehouses && excludeDispensing) {
         if (ClientName == QLatin1String("QZKWJ")) {

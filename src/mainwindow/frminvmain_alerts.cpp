@@ -5,7 +5,7 @@
 #include "core/userrights.h"
 #include "mainwindow/agentcontrol.h"
 #include "mainwindow/alertbutton.h"
-#include "mainwindow/queries.h"
+#include "mainwindow/procedures.h"
 #include "mainwindow/requestchecks.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "core/modzevororoz.h"
 #include "core/reportfiles.h"
 #include "mainwindow/pictures.h"
-#include "mainwindow/queries.h"
+#include "mainwindow/procedures.h"
 #include "platform/forms/windowregistry.h"
 
 #include <QGuiApplication>

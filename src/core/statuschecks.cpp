@@ -1,5 +1,6 @@
 #include "core/statuschecks.h"
 
+#include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
 #include "core/modzevororoz.h"
@@ -104,7 +105,7 @@ double GetQuantityPurchasedOrOrdered(const QString &itemCode, const QString &doc
         cmd.set(QStringLiteral("@RRNumber"), rrNumber.toString());
         return quantityOf(cmd.Execute());
     }
-    if (ClientName == QLatin1String("VOMZ")) {
+    if (ClientProfile::current().orderedQuantityBySequence()) {
         Command cmd = run(QStringLiteral("sp_Inv_GetFromStockItemPOed_Multiple"));
         cmd.set(QStringLiteral("@SequenceNumber"), sequenceNumber);
         return quantityOf(cmd.Execute());

@@ -1,5 +1,6 @@
 #include "mainwindow/requestchecks.h"
 
+#include "core/clientprofile.h"
 #include "core/errorhandling.h"
 #include "core/modzevororoz.h"
 #include "mainwindow/procedures.h"
@@ -25,8 +26,8 @@ bool checkZevororozRequest()
             else if (upper == QLatin1String("@DOCUMENTNUMBER"))
                 cmd.set(name, QStringLiteral("%"));
             else if (upper == QLatin1String("@SPECIALAREAS"))
-                cmd.set(name, ClientName == QLatin1String("KPE") ? QStringLiteral("1")
-                                                                 : QStringLiteral("0"));
+                cmd.set(name, ClientProfile::current().specialAreaRequests() ? QStringLiteral("1")
+                                                                             : QStringLiteral("0"));
             else if (upper == QLatin1String("@LOCATIONID"))
                 cmd.set(name, SettingsStore::value(QStringLiteral("DefaultLocation"),
                                                    QStringLiteral("%")));

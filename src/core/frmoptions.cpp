@@ -1,5 +1,6 @@
 #include "core/frmoptions.h"
 
+#include "core/clientprofile.h"
 #include "core/clsemployee.h"
 #include "core/corewindows.h"
 #include "core/errorhandling.h"
@@ -384,7 +385,7 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event)
 
 bool frmOptions::merovanShown() const
 {
-    return ClientName == QLatin1String("NBCQTRVL") && isMerovanMarkUp;
+    return ClientProfile::current().merovanMarkup() && isMerovanMarkUp;
 }
 
 void frmOptions::showEvent(QShowEvent *event)
@@ -447,8 +448,8 @@ void frmOptions::Form_Load()
         chkVatINOUT[1]->setChecked(*vatOut);
 
     lblServer->setText(CurrentUser->ServerName);
-    fraForOrder->setVisible(ClientName == QLatin1String("RZD"));
-    fraPostingDate->setVisible(ClientName == QLatin1String("KJWZQ"));
+    fraForOrder->setVisible(ClientProfile::current().forOrderRounding());
+    fraPostingDate->setVisible(ClientProfile::current().postingDateInterval());
 
     txtPDF->setText(GetLocalSetting(QStringLiteral("PDFPrinter"), QStringLiteral("PDFCreator")));
     chkPDF->setChecked(Val(GetLocalSetting(QStringLiteral("UsePDF"), QStringLiteral("0"))) != 0);

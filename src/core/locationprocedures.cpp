@@ -1,5 +1,6 @@
 #include "core/locationprocedures.h"
 
+#include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
 #include "core/localsettings.h"
@@ -25,7 +26,7 @@ Recordset locationRows(bool excludeDispensing, bool excludeWarehouses, bool orde
         return userLocations(conn(), EmployeeCode);
     }
     if (excludeWarehouses && excludeDispensing) {
-        if (ClientName == QLatin1String("QZKWJ")) {
+        if (ClientProfile::current().locationListsOfUsersOwn()) {
             return conn().query(
                 QStringLiteral(
                     "SELECT DISTINCT COALESCE(A.Location, '') AS Location, "

@@ -1,5 +1,6 @@
 #include "core/modzevororoz.h"
 
+#include "core/clientprofile.h"
 #include "core/clsemployee.h"
 #include "core/errorhandling.h"
 #include "core/userrights.h"
@@ -101,7 +102,7 @@ void loadHospitalInfo()
         isListCost = flag("isListCost");
         isZeroVoucher = flag("isZeroVoucher");
         p.at(106);
-        if (ClientName == QLatin1String("NBCQTRVL"))
+        if (ClientProfile::current().merovanMarkup())
             isMerovanMarkUp = flag("isMerovanMarkUp");
         p.at(108);
         IsCanConvert = flag("IsCanConvert");

@@ -1,5 +1,6 @@
 #include "core/statuschecks.h"
 
+#include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
 #include "core/modzevororoz.h"
@@ -92,7 +93,7 @@ double GetQuantityPurchasedOrOrdered(const QString &itemCode, const QString &doc
                                                   .RRNumber = rrNumber.toString()})
             .value_or(0);
     }
-    if (ClientName == QLatin1String("VOMZ")) {
+    if (ClientProfile::current().orderedQuantityBySequence()) {
         return getFromStockItemPOedMultiple(conn(), {.ItemID = itemCode,
                                                      .DocNum = documentNumber,
                                                      .LocationID = locationCode,

@@ -1,5 +1,6 @@
 #include "core/userrights.h"
 
+#include "core/clientprofile.h"
 #include "core/errorhandling.h"
 #include "core/modzevororoz.h"
 
@@ -83,7 +84,7 @@ void loadUserRights(Connection &conn)
                         {"isRRCreate", &isRRCreate},
                         {"isRREdit", &isRREdit}});
         p.at(106);
-        if (ClientName == QLatin1String("QZKWJ"))
+        if (ClientProfile::current().buildTablesByRight())
             isBuildMenus = rs.flag(QStringLiteral("isBuildMenus"));
         p.at(108);
         if (rs.hasField(QStringLiteral("isMinstocklevel")))
@@ -91,7 +92,8 @@ void loadUserRights(Connection &conn)
         if (rs.hasField(QStringLiteral("isMaxStockLevel")))
             isMaxStockLevel = rs.flag(QStringLiteral("isMaxStockLevel"));
         p.at(110);
-        if (ClientName == QLatin1String("QLTX") && rs.hasField(QStringLiteral("isRRAdjust")))
+        if (ClientProfile::current().purchaseRecordingCorrection() &&
+            rs.hasField(QStringLiteral("isRRAdjust")))
             isRRAdjust = rs.flag(QStringLiteral("isRRAdjust"));
         p.at(112);
         if (InvSwitches().IsGovernment()) {

@@ -1,5 +1,6 @@
 #include "mainwindow/frminvmain.h"
 
+#include "core/clientprofile.h"
 #include "core/clsemployee.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
@@ -281,6 +282,7 @@ void frmInvMain::MDIForm_Load()
     runEvent(QStringLiteral("prjStockroom.frmInvMain.MDIForm_Load"), [this](Proc &p) {
         Connection &conn = *CurrentUser->SQLConnection();
         const clsInvSwitches &sw = InvSwitches();
+        const ClientProfile client = ClientProfile::current();
 
         p.at(100);
         const bool otherCopy = anotherCopyRunning();
@@ -317,8 +319,8 @@ void frmInvMain::MDIForm_Load()
             mnuAuditTrail->setVisible(true);
         mnuRoute->setVisible(sw.Switch109());
         p.at(116);
-        if (ClientName == QLatin1String("KPE") || sw.Switch90()) {
-            if (ClientName != QLatin1String("KPE"))
+        if (client.specialAreaRequests() || sw.Switch90()) {
+            if (!client.specialAreaRequests())
                 cmdZevororozRequest->setText(QStringLiteral("Zevororoz Request"));
             tmrZevororozRequestCheck.setEnabled(true);
             tmrZevororozRequestCheck_Timer();
@@ -344,8 +346,8 @@ void frmInvMain::MDIForm_Load()
         if (sw.Switch13())
             tmrExpire_Timer();
         p.at(128);
-        mnuLeadTime->setVisible(ClientName == QLatin1String("KPE"));
-        mnuInvListPerItem->setVisible(ClientName == QLatin1String("KPE"));
+        mnuLeadTime->setVisible(client.leadTimeAnalysis());
+        mnuInvListPerItem->setVisible(client.zevororozListPerItem());
         p.at(130);
         const QString dept = CurrentUser->PasswordDeptCode;
         const bool administers = dept == QLatin1String("00") || dept == QLatin1String("4");

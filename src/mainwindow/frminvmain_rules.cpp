@@ -1,5 +1,6 @@
 #include "mainwindow/frminvmain.h"
 
+#include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
 #include "core/modzevororoz.h"
@@ -58,14 +59,14 @@ void frmInvMain::applyMenuRights(Proc &p, bool granted)
         line += 2;
     }
     p.at(138);
-    if (ClientName == QLatin1String("QLTX")) {
+    if (ClientProfile::current().purchaseRecordingCorrection()) {
         p.at(140);
         mnuRRCorrection->setEnabled(has(isRRAdjust));
     }
     p.at(142);
     mnuRequestOrders->setEnabled(has(isRO));
     p.at(144);
-    if (ClientName == QLatin1String("QZKWJ")) {
+    if (ClientProfile::current().buildTablesByRight()) {
         line = 146;
         for (QAction *item :
              {mnuCategory, mnuSubClass, mnuGrpType, mnuAntibioticClass, mnuPrescription,
@@ -131,7 +132,7 @@ void frmInvMain::applyReportRights(Proc &p, bool granted)
 void frmInvMain::applyMenuRules()
 {
     const clsInvSwitches &sw = InvSwitches();
-    const auto client = [](const char *code) { return ClientName == QLatin1String(code); };
+    const ClientProfile client = ClientProfile::current();
 
     mnuPOListreport->setVisible(sw.Switch1());
     mnuRTP->setVisible(sw.Switch2());
@@ -192,7 +193,7 @@ void frmInvMain::applyMenuRules()
     mnuStockReport->setVisible(sw.Switch70());
     mnuClass->setVisible(sw.Switch75());
     mnuUSCB->setVisible(sw.Switch76());
-    if (client("RWJXT") || client("KPE")) {
+    if (client.expiringDrugsFromPurchasesOnly()) {
         mnuExpiredTransfers->setVisible(false);
         mnuExpiredZevororoz->setVisible(false);
     }
@@ -202,7 +203,7 @@ void frmInvMain::applyMenuRules()
         mnuUpdateSellingPriceIn->setVisible(false);
         mnuUpdateSellingPriceOut->setVisible(false);
     }
-    if (client("QZKWJ")) {
+    if (client.sellingPriceUpdatesWithoutConversion()) {
         mnuUpdateSellingPriceIn->setVisible(true);
         mnuUpdateSellingPriceOut->setVisible(true);
     }
@@ -230,14 +231,14 @@ void frmInvMain::applyMenuRules()
                               mnuROCancelled, mnuSection, mnuConsignment})
             item->setVisible(sw.IsGovernment());
     }
-    mnuKitReports->setVisible(client("KPE"));
-    mnuRRCorrection->setVisible(client("QLTX"));
-    mnuPurchaseSubsidiarybyLocation->setVisible(client("QLTX"));
-    mnuMasterInvList_BySupplier->setVisible(client("QLTX"));
-    mnuZevororozMonitoringSummary->setVisible(client("ZTQRX"));
+    mnuKitReports->setVisible(client.kitReports());
+    mnuRRCorrection->setVisible(client.purchaseRecordingCorrection());
+    mnuPurchaseSubsidiarybyLocation->setVisible(client.purchaseLedgerByLocation());
+    mnuMasterInvList_BySupplier->setVisible(client.masterListBySupplier());
+    mnuZevororozMonitoringSummary->setVisible(client.zevororozMonitoringSummary());
     mnuListPerLocation->setVisible(sw.EnableReportZevororozListPerLocation());
     mnuItemMonitoringPerItem->setVisible(sw.EnableReportItemMonitoringPerItem());
-    mnuOtherReport->setVisible(client("XUBW"));
+    mnuOtherReport->setVisible(client.otherReportsMenu());
     // The statement of accountability is only ever enabled, never shown.
     mnuSOA->setEnabled(sw.Switch116());
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/frmtemp.h"
 
+#include "core/clientprofile.h"
 #include "core/modzevororoz.h"
 #include "core/reportfiles.h"
 #include "mainwindow/pictures.h"
@@ -177,7 +178,7 @@ void frmTemp::Form_Load()
         open(Animation2, clipFile("VQM.avi"));
         open(Animation3, clipFile("ZWQ.avi"));
 
-        if (ClientName == QLatin1String("KRZWTF")) {
+        if (ClientProfile::current().backdropPicture()) {
             lblSaying->hide();
             Image2->show();
             place(Image2, left, 0, width, height);

@@ -1,5 +1,6 @@
 #include "mainwindow/requestchecks.h"
 
+#include "core/clientprofile.h"
 #include "core/errorhandling.h"
 #include "core/modzevororoz.h"
 #include "mainwindow/procedures.h"
@@ -15,8 +16,8 @@ bool checkZevororozRequest()
             .Status = QString(),
             .EmployeeID = EmployeeCode.left(kWithdrawalRequestEmployeeIdSize),
             .DocumentNumber = QStringLiteral("%"),
-            .SpecialAreas =
-                ClientName == QLatin1String("KPE") ? QStringLiteral("1") : QStringLiteral("0"),
+            .SpecialAreas = ClientProfile::current().specialAreaRequests() ? QStringLiteral("1")
+                                                                           : QStringLiteral("0"),
             .LocationID =
                 SettingsStore::value(QStringLiteral("DefaultLocation"), QStringLiteral("%"))};
         p.at(104);

@@ -597,9 +597,11 @@ void Generator::writeStock(Loader &loader, const Item &item, const QList<QString
         times << m_rng.between(opened / kDay + 1, span / kDay - 1) * kDay +
                      m_rng.between(7 * 3600, 20 * 3600 - 1);
     std::sort(times.begin(), times.end());
-    int next = 0;
+    // An event takes the time of the first row it writes, so the card spans the whole history
+    // however many rows its events write.
+    const qint64 total = left;
     while (left > 0) {
-        const qint64 secs = times.at(next++);
+        const qint64 secs = times.at(total - left);
         const double r = m_rng.real();
         const int j = k == 1 || m_rng.chance(0.3) ? 0 : int(m_rng.between(1, k - 1));
         if (j == 0 && k > 1) {

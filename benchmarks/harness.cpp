@@ -12,8 +12,9 @@ QtMessageHandler previousHandler = nullptr;
 
 void dropPlatformNoise(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    // The offscreen platform says this for every window shown; it tells nothing here.
-    if (text.contains(QLatin1String("propagateSizeHints")))
+    // The offscreen platform's notes on what it cannot do for a window tell nothing here.
+    if (text.startsWith(QLatin1String("This plugin does not support")) ||
+        text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
         return;
     if (previousHandler)
         previousHandler(type, context, text);

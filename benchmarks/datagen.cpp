@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <random>
 #include <stdexcept>
+#include <tuple>
 
 namespace
 {
@@ -211,10 +213,33 @@ private:
         double listCost = 1;
     };
     struct Header {
-        qint64 record = 0;
         QString supplier;
         QString location;
         int month = 0;
+        qint64 record = 0;
+    };
+    enum Code : quint8 { AD, PU, WD, RT, PH, CS };
+    // A stock-card row kept small until all are made: they are written in time order, as the
+    // program writes them, so a month's rows lie together as in a database in use.
+    struct CardRow {
+        qint64 secs;
+        qint64 ref; // serial of the document: count, receiving report, transfer or charge
+        double qty;
+        double balance;
+        qint32 item;   // index into m_items
+        qint32 header; // receipts: index into m_headerList
+        qint32 lot;
+        qint32 expiryDay; // receipts: days from the start
+        qint16 location;
+        qint16 target; // transfers: the other location
+        Code code;
+    };
+    struct DetailRow {
+        qint32 header;
+        qint32 item;
+        qint32 lot;
+        qint32 expiryDay;
+        double packs;
     };
 
     void report(const QString &stage, qint64 done, qint64 total)
@@ -226,9 +251,9 @@ private:
     void writeReference(Loader &loader);
     void writeItems(Loader &loader);
     Item makeItem(int n, BulkWriter &master);
-    void writeStock(Loader &loader, const Item &item, const QList<QString> &locs, qint64 rows);
-    qint64 headerFor(const Item &item, const QString &location, qint64 secs);
-    void writeHeaders(Loader &loader);
+    void makeStock(Loader &loader, int itemIndex, const QList<QString> &locs, qint64 rows);
+    qint32 headerFor(const Item &item, const QString &location, qint64 secs);
+    void writeCards(Loader &loader);
 
     Connection &m_conn;
     DataSetSize m_size;
@@ -237,13 +262,14 @@ private:
     Rng m_rng;
     DataGenProgress m_progress;
 
-    BulkWriter *m_card = nullptr;
     BulkWriter *m_invent = nullptr;
-    BulkWriter *m_details = nullptr;
     QList<QString> m_suppliers;
     QSet<QString> m_consignment;
-    QHash<QString, Header> m_headers; // by month, supplier and location
-    qint64 m_nextRecord = 1;
+    QList<Item> m_items;
+    std::vector<CardRow> m_cards;
+    std::vector<DetailRow> m_details;
+    QList<Header> m_headerList;
+    QHash<QString, qint32> m_headers; // by month, supplier and location
     qint64 m_nextCharge = 1;
     qint64 m_nextTransfer = 1;
     qint64 m_nextCount = 1;
@@ -494,20 +520,22 @@ Generator::Item Generator::makeItem(int n, BulkWriter &master)
     return item;
 }
 
-qint64 Generator::headerFor(const Item &item, const QString &location, qint64 secs)
+qint32 Generator::headerFor(const Item &item, const QString &location, qint64 secs)
 {
     const QDate day = m_start.addDays(secs / kDay);
     const int month = day.year() * 12 + day.month() - 1;
     const QString key = QStringLiteral("%1|%2|%3").arg(month).arg(item.supplier, location);
     auto it = m_headers.find(key);
-    if (it == m_headers.end())
-        it = m_headers.insert(key, Header{m_nextRecord++, item.supplier, location, month});
-    return it->record;
+    if (it == m_headers.end()) {
+        it = m_headers.insert(key, qint32(m_headerList.size()));
+        m_headerList.append(Header{item.supplier, location, month});
+    }
+    return *it;
 }
 
-void Generator::writeStock(Loader &loader, const Item &item, const QList<QString> &locs,
-                           qint64 rows)
+void Generator::makeStock(Loader &loader, int itemIndex, const QList<QString> &locs, qint64 rows)
 {
+    const Item &item = m_items.at(itemIndex);
     const int k = int(locs.size());
     QList<double> balance(k, 0);
     QList<QVariant> lastCount(k);
@@ -515,74 +543,41 @@ void Generator::writeStock(Loader &loader, const Item &item, const QList<QString
     const qint64 span = m_start.daysTo(m_today) * kDay;
     const qint64 opened =
         m_rng.between(0, qMin<qint64>(365, span / kDay / 2)) * kDay + m_rng.between(7, 9) * 3600;
-    const QString saleCode = item.medicine ? QStringLiteral("PH") : QStringLiteral("CS");
-    const QString itemType = item.medicine ? QStringLiteral("P") : QStringLiteral("C");
+    const Code sale = item.medicine ? PH : CS;
 
-    const auto write = [&](int j, qint64 secs, const QString &code, const QString &ref, double qty,
-                           const QVariant &target, const QVariant &expiry, const QVariant &lot,
-                           const QVariant &record) {
-        const QString when = moment(m_start, secs);
-        m_card->add({locs.at(j),
-                     item.id,
-                     when,
-                     when,
-                     ref,
-                     code,
-                     itemType,
-                     qty,
-                     balance.at(j),
-                     QStringLiteral("CLERK"),
-                     target,
-                     code == QLatin1String("PU") ? item.cost : QVariant(),
-                     money(qty * item.cost),
-                     item.cost,
-                     item.listCost,
-                     expiry,
-                     lot,
-                     item.packing,
-                     record,
-                     item.medicine ? 1 : 0,
-                     0});
-        loader.added();
+    const auto write = [&](int j, qint64 secs, Code code, qint64 ref, double qty, int target,
+                           qint32 header = -1, qint32 lot = 0, qint32 expiryDay = 0) {
+        m_cards.push_back(CardRow{secs, ref, qty, balance.at(j), itemIndex, header, lot, expiryDay,
+                                  qint16(locs.at(j).toInt()),
+                                  qint16(target < 0 ? 0 : locs.at(target).toInt()), code});
     };
     const auto count = [&](int j, qint64 secs, double qty) {
         balance[j] = qty;
         lastCount[j] = moment(m_start, secs);
         counted[j] = qty;
-        write(j, secs, QStringLiteral("AD"),
-              QStringLiteral("PC-%1").arg(m_nextCount++, 7, 10, QLatin1Char('0')), qty, {}, {}, {},
-              {});
+        write(j, secs, AD, m_nextCount++, qty, -1);
     };
     const auto receive = [&](qint64 secs) {
         const double qty = double(m_rng.between(2, 20) * item.packing);
         balance[0] += qty;
-        const qint64 record = headerFor(item, locs.at(0), secs);
-        const QDate expiry = m_start.addDays(secs / kDay + m_rng.between(300, 1100));
-        const QString lot = QStringLiteral("LOT%1").arg(m_nextLot++);
-        write(0, secs, QStringLiteral("PU"),
-              QStringLiteral("RR-%1").arg(record, 7, 10, QLatin1Char('0')), qty, item.supplier,
-              expiry, lot, record);
-        const double packs = qty / item.packing;
-        m_details->add({record, item.id, packs, item.listCost * item.packing, item.packing, lot,
-                        expiry, item.cost * item.packing, packs, 0,
-                        money(packs * item.cost * item.packing), 0, 1, item.cost,
-                        QStringLiteral("N")});
-        loader.added();
+        const qint32 header = headerFor(item, locs.at(0), secs);
+        const qint32 expiryDay = qint32(secs / kDay + m_rng.between(300, 1100));
+        const qint32 lot = qint32(m_nextLot++);
+        write(0, secs, PU, 0, qty, -1, header, lot, expiryDay);
+        m_details.push_back(DetailRow{header, itemIndex, lot, expiryDay, qty / item.packing});
     };
     const auto transfer = [&](int to, qint64 secs) {
         const double qty = qMax(1.0, std::floor(balance.at(0) * (0.1 + m_rng.real() * 0.4)));
-        const QString ref = QStringLiteral("WD-%1").arg(m_nextTransfer++, 8, 10, QLatin1Char('0'));
+        const qint64 ref = m_nextTransfer++;
         balance[0] -= qty;
-        write(0, secs, QStringLiteral("WD"), ref, qty, locs.at(to), {}, {}, {});
+        write(0, secs, WD, ref, qty, to);
         balance[to] += qty;
-        write(to, secs, QStringLiteral("RT"), ref, qty, locs.at(0), {}, {}, {});
+        write(to, secs, RT, ref, qty, 0);
     };
     const auto sell = [&](int j, qint64 secs) {
         const double qty = double(qMin<qint64>(qint64(balance.at(j)), m_rng.between(1, 30)));
         balance[j] -= qty;
-        write(j, secs, saleCode,
-              QStringLiteral("CH-%1").arg(m_nextCharge++, 9, 10, QLatin1Char('0')), qty, {}, {}, {},
-              {});
+        write(j, secs, sale, m_nextCharge++, qty, -1);
     };
 
     // Every location starts with a count, as a new installation's beginning balances do.
@@ -720,19 +715,6 @@ void Generator::writeItems(Loader &loader)
                                                       QStringLiteral("FixedEmp"),
                                                       QStringLiteral("isSpecialPrice"),
                                                       QStringLiteral("isVATABLEItem")});
-    m_card =
-        &loader.writer(QStringLiteral("tbInvStockCard"),
-                       {QStringLiteral("LocationID"),       QStringLiteral("ItemID"),
-                        QStringLiteral("TransDate"),        QStringLiteral("PostingDate"),
-                        QStringLiteral("RefNum"),           QStringLiteral("SummaryCode"),
-                        QStringLiteral("ItemType"),         QStringLiteral("Quantity"),
-                        QStringLiteral("Balance"),          QStringLiteral("UserID"),
-                        QStringLiteral("TargetLocationID"), QStringLiteral("NetCost"),
-                        QStringLiteral("Amount"),           QStringLiteral("AverageCost"),
-                        QStringLiteral("ListCost"),         QStringLiteral("Consumption_Date"),
-                        QStringLiteral("LotNumber"),        QStringLiteral("Packing"),
-                        QStringLiteral("RRecordNumber"),    QStringLiteral("isPharmaceuticalTrans"),
-                        QStringLiteral("isVATABLETrans")});
     m_invent = &loader.writer(QStringLiteral("tbInvent"), {QStringLiteral("LocationID"),
                                                            QStringLiteral("ItemID"),
                                                            QStringLiteral("ItemStatus"),
@@ -763,15 +745,6 @@ void Generator::writeItems(Loader &loader)
                                                            QStringLiteral("isConvenience"),
                                                            QStringLiteral("CabinetID"),
                                                            QStringLiteral("CabinetLineID")});
-    m_details = &loader.writer(
-        QStringLiteral("tbInvRRDetails"),
-        {QStringLiteral("RecordNumber"), QStringLiteral("ItemID"), QStringLiteral("Quantity"),
-         QStringLiteral("ListCost"), QStringLiteral("Packing"), QStringLiteral("LotNumber"),
-         QStringLiteral("ExpirationDate"), QStringLiteral("NetCost"), QStringLiteral("QtyOrdered"),
-         QStringLiteral("BackOrder"), QStringLiteral("TotalNetCost"), QStringLiteral("VAT"),
-         QStringLiteral("Regular"), QStringLiteral("AverageCost"),
-         QStringLiteral("isUpdateAllLoc")});
-
     const int items = m_size.items;
     const int locations = m_size.locations;
     const qint64 extra = m_size.itemLocations - items; // locations beyond each item's first
@@ -781,7 +754,8 @@ void Generator::writeItems(Loader &loader)
     for (int i = 3; i <= locations; ++i)
         others << number(i);
     for (int n = 1; n <= items; ++n) {
-        const Item item = makeItem(n, master);
+        m_items.append(makeItem(n, master));
+        const Item &item = m_items.constLast();
         loader.added();
         // Medicines are stocked by the pharmacy's warehouse, everything else by central supply.
         QList<QString> locs{number(item.medicine && locations >= 2 ? 2 : 1)};
@@ -793,15 +767,27 @@ void Generator::writeItems(Loader &loader)
             locs << pool.takeAt(qsizetype(m_rng.g() % quint64(pool.size())));
         placed += locs.size();
         const qint64 cardsTarget = m_size.stockCards * placed / m_size.itemLocations;
-        writeStock(loader, item, locs, cardsTarget - cardsSoFar);
+        makeStock(loader, int(m_items.size()) - 1, locs, cardsTarget - cardsSoFar);
         cardsSoFar = cardsTarget;
         if (n % 500 == 0 || n == items)
-            report(QStringLiteral("items and stock cards"), n, items);
+            report(QStringLiteral("items"), n, items);
     }
 }
 
-void Generator::writeHeaders(Loader &loader)
+void Generator::writeCards(Loader &loader)
 {
+    // Receiving reports are numbered in the order of their dates, as posting numbers them.
+    QList<qint32> order(m_headerList.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [this](qint32 a, qint32 b) {
+        const Header &x = m_headerList.at(a);
+        const Header &y = m_headerList.at(b);
+        return std::make_tuple(x.month, x.supplier.toInt(), x.location.toInt()) <
+               std::make_tuple(y.month, y.supplier.toInt(), y.location.toInt());
+    });
+    for (qsizetype n = 0; n < order.size(); ++n)
+        m_headerList[order.at(n)].record = n + 1;
+
     BulkWriter &headers = loader.writer(
         QStringLiteral("tbInvRRHeader"),
         {QStringLiteral("RecordNumber"), QStringLiteral("RRNumber"), QStringLiteral("SummaryCode"),
@@ -809,10 +795,8 @@ void Generator::writeHeaders(Loader &loader)
          QStringLiteral("TransNum"), QStringLiteral("InvoiceDate"), QStringLiteral("PU_ID"),
          QStringLiteral("TermsID"), QStringLiteral("Purchaser"), QStringLiteral("Approvedby"),
          QStringLiteral("validateBy"), QStringLiteral("Status"), QStringLiteral("PostingDate")});
-    QList<Header> all = m_headers.values();
-    std::sort(all.begin(), all.end(),
-              [](const Header &a, const Header &b) { return a.record < b.record; });
-    for (const Header &h : std::as_const(all)) {
+    for (qint32 index : std::as_const(order)) {
+        const Header &h = m_headerList.at(index);
         const QString when =
             QDate(h.month / 12, h.month % 12 + 1, 1).toString(QStringLiteral("yyyy-MM-dd")) +
             QStringLiteral(" 09:00:00");
@@ -823,6 +807,106 @@ void Generator::writeHeaders(Loader &loader)
                      QStringLiteral("SUPER"), QStringLiteral("E0001"), QStringLiteral("P"), when});
         loader.added();
     }
+
+    BulkWriter &details = loader.writer(
+        QStringLiteral("tbInvRRDetails"),
+        {QStringLiteral("RecordNumber"), QStringLiteral("ItemID"), QStringLiteral("Quantity"),
+         QStringLiteral("ListCost"), QStringLiteral("Packing"), QStringLiteral("LotNumber"),
+         QStringLiteral("ExpirationDate"), QStringLiteral("NetCost"), QStringLiteral("QtyOrdered"),
+         QStringLiteral("BackOrder"), QStringLiteral("TotalNetCost"), QStringLiteral("VAT"),
+         QStringLiteral("Regular"), QStringLiteral("AverageCost"),
+         QStringLiteral("isUpdateAllLoc")});
+    std::stable_sort(m_details.begin(), m_details.end(),
+                     [this](const DetailRow &a, const DetailRow &b) {
+                         return m_headerList.at(a.header).record < m_headerList.at(b.header).record;
+                     });
+    for (const DetailRow &d : m_details) {
+        const Item &item = m_items.at(d.item);
+        details.add({m_headerList.at(d.header).record, item.id, d.packs,
+                     item.listCost * item.packing, item.packing, QStringLiteral("LOT%1").arg(d.lot),
+                     m_start.addDays(d.expiryDay), item.cost * item.packing, d.packs, 0,
+                     money(d.packs * item.cost * item.packing), 0, 1, item.cost,
+                     QStringLiteral("N")});
+        loader.added();
+    }
+    m_details = {};
+
+    BulkWriter &card =
+        loader.writer(QStringLiteral("tbInvStockCard"),
+                      {QStringLiteral("LocationID"),       QStringLiteral("ItemID"),
+                       QStringLiteral("TransDate"),        QStringLiteral("PostingDate"),
+                       QStringLiteral("RefNum"),           QStringLiteral("SummaryCode"),
+                       QStringLiteral("ItemType"),         QStringLiteral("Quantity"),
+                       QStringLiteral("Balance"),          QStringLiteral("UserID"),
+                       QStringLiteral("TargetLocationID"), QStringLiteral("NetCost"),
+                       QStringLiteral("Amount"),           QStringLiteral("AverageCost"),
+                       QStringLiteral("ListCost"),         QStringLiteral("Consumption_Date"),
+                       QStringLiteral("LotNumber"),        QStringLiteral("Packing"),
+                       QStringLiteral("RRecordNumber"),    QStringLiteral("isPharmaceuticalTrans"),
+                       QStringLiteral("isVATABLETrans")});
+    // Stable: rows of one moment keep the order their item's movements made them in.
+    std::stable_sort(m_cards.begin(), m_cards.end(),
+                     [](const CardRow &a, const CardRow &b) { return a.secs < b.secs; });
+    static const char *const codes[] = {"AD", "PU", "WD", "RT", "PH", "CS"};
+    const qint64 total = qint64(m_cards.size());
+    qint64 done = 0;
+    for (const CardRow &r : m_cards) {
+        const Item &item = m_items.at(r.item);
+        const QString when = moment(m_start, r.secs);
+        QVariant target;
+        QVariant record;
+        QVariant expiry;
+        QVariant lot;
+        QString ref;
+        switch (r.code) {
+        case AD:
+            ref = QStringLiteral("PC-%1").arg(r.ref, 7, 10, QLatin1Char('0'));
+            break;
+        case PU: {
+            const qint64 rr = m_headerList.at(r.header).record;
+            ref = QStringLiteral("RR-%1").arg(rr, 7, 10, QLatin1Char('0'));
+            record = rr;
+            target = item.supplier;
+            expiry = m_start.addDays(r.expiryDay);
+            lot = QStringLiteral("LOT%1").arg(r.lot);
+            break;
+        }
+        case WD:
+        case RT:
+            ref = QStringLiteral("WD-%1").arg(r.ref, 8, 10, QLatin1Char('0'));
+            target = number(r.target);
+            break;
+        case PH:
+        case CS:
+            ref = QStringLiteral("CH-%1").arg(r.ref, 9, 10, QLatin1Char('0'));
+            break;
+        }
+        card.add({number(r.location),
+                  item.id,
+                  when,
+                  when,
+                  ref,
+                  QLatin1String(codes[r.code]),
+                  item.medicine ? QStringLiteral("P") : QStringLiteral("C"),
+                  r.qty,
+                  r.balance,
+                  QStringLiteral("CLERK"),
+                  target,
+                  r.code == PU ? QVariant(item.cost) : QVariant(),
+                  money(r.qty * item.cost),
+                  item.cost,
+                  item.listCost,
+                  expiry,
+                  lot,
+                  item.packing,
+                  record,
+                  item.medicine ? 1 : 0,
+                  0});
+        loader.added();
+        if (++done % 100000 == 0 || done == total)
+            report(QStringLiteral("stock cards"), done, total);
+    }
+    m_cards = {};
 }
 
 void Generator::run()
@@ -848,7 +932,7 @@ void Generator::run()
     try {
         writeReference(loader);
         writeItems(loader);
-        writeHeaders(loader);
+        writeCards(loader);
         loader.commit(false);
     } catch (...) {
         m_conn.rollbackAll();

@@ -69,6 +69,11 @@ TEST(DataGenerator, SmallSetHasItsCountsBalancesAndLogIn)
               0);
     EXPECT_GT(count(c, QStringLiteral("tbInvRRHeader WHERE PU_ID = 5")), 0);
 
+    // Rows are numbered in time order, as the program writes them.
+    EXPECT_EQ(count(c, QStringLiteral("tbInvStockCard a JOIN tbInvStockCard b ON b.StockCardID = "
+                                      "a.StockCardID + 1 WHERE b.TransDate < a.TransDate")),
+              0);
+
     // Walking each card in its order, every balance follows from the one before by its
     // movement code, none is negative, and the last is OnHand.
     const Recordset card = c.query(QStringLiteral(

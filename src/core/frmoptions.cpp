@@ -1,5 +1,6 @@
 #include "core/frmoptions.h"
 
+#include "core/clientprofile.h"
 #include "core/clsemployee.h"
 #include "core/corewindows.h"
 #include "core/errorhandling.h"
@@ -385,7 +386,7 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event)
 
 bool frmOptions::merovanShown() const
 {
-    return hospital().ClientName == QLatin1String("NBCQTRVL") && hospital().isMerovanMarkUp;
+    return ClientProfile::current().merovanMarkup() && hospital().isMerovanMarkUp;
 }
 
 void frmOptions::showEvent(QShowEvent *event)
@@ -448,8 +449,8 @@ void frmOptions::Form_Load()
         chkVatINOUT[1]->setChecked(*vatOut);
 
     lblServer->setText(session().CurrentUser->ServerName);
-    fraForOrder->setVisible(hospital().ClientName == QLatin1String("RZD"));
-    fraPostingDate->setVisible(hospital().ClientName == QLatin1String("KJWZQ"));
+    fraForOrder->setVisible(ClientProfile::current().forOrderRounding());
+    fraPostingDate->setVisible(ClientProfile::current().postingDateInterval());
 
     txtPDF->setText(GetLocalSetting(QStringLiteral("PDFPrinter"), QStringLiteral("PDFCreator")));
     chkPDF->setChecked(Val(GetLocalSetting(QStringLiteral("UsePDF"), QStringLiteral("0"))) != 0);

@@ -1,8 +1,9 @@
 #include "core/listfillers.h"
 
 #include "core/errorhandling.h"
+#include "core/procedures.h"
 #include "platform/controls/datacombo.h"
-#include "platform/db/procedures.h"
+#include "platform/db/connection.h"
 #include "platform/forms/messageservice.h"
 
 #include <algorithm>
@@ -82,9 +83,7 @@ void LoadTransType(Connection &conn, DataCombo &combo, bool isAuto)
         combo.Tag.clear();
         combo.clear();
         p.at(102);
-        Command cmd(conn, QStringLiteral("sp_Inv_PUTypeList_TransactionOnly"));
-        cmd.set(QStringLiteral("@ISAUTO"), isAuto);
-        const Recordset rs = cmd.Execute();
+        const Recordset rs = purchaseTypeList(conn, isAuto);
         p.at(104);
         if (bindRows(combo, rs, QStringLiteral("TransType"), QStringLiteral("TypeID")))
             combo.Tag.clear();
@@ -97,8 +96,7 @@ void LoadCardTypes(Connection &conn, DataCombo &combo)
     // The procedure gives only the padded text; its code is taken back out whole and kept as
     // the key.
     QList<QVariantList> rows;
-    for (Recordset r = Command(conn, QStringLiteral("sp_Inv_LoadCardType")).Execute(); !r.isEOF();
-         r.MoveNext()) {
+    for (Recordset r = cardTypeList(conn); !r.isEOF(); r.MoveNext()) {
         const QString entry = r.text(QStringLiteral("CardType"));
         rows.append({entry, PaddedEntryCode(entry)});
     }
@@ -162,24 +160,20 @@ void LoadCurrencies(Connection &conn, DataCombo &combo)
 
 void LoadKits(Connection &conn, DataCombo &combo)
 {
-    if (!bindRows(combo, Command(conn, QStringLiteral("sp_Inv_LoadKit")).Execute(),
-                  QStringLiteral("KitName"), QStringLiteral("KitID")))
+    if (!bindRows(combo, kitList(conn), QStringLiteral("KitName"), QStringLiteral("KitID")))
         combo.Tag.clear();
 }
 
 void LoadRounds(Connection &conn, DataCombo &combo)
 {
     const QString tag = combo.Tag;
-    if (bindRows(combo, Command(conn, QStringLiteral("sp_Inv_LoadRounds")).Execute(),
-                 QStringLiteral("RoundDesc"), QStringLiteral("ID")))
+    if (bindRows(combo, roundList(conn), QStringLiteral("RoundDesc"), QStringLiteral("ID")))
         combo.Tag = tag;
 }
 
 std::optional<Recordset> LoadUsers(Connection &conn, const QString &searchText)
 {
-    Command cmd(conn, QStringLiteral("sp_Inv_ListUser"));
-    cmd.set(QStringLiteral("@LastName"), searchText.trimmed());
-    Recordset rs = cmd.Execute();
+    Recordset rs = userList(conn, searchText.trimmed());
     if (rs.RecordCount() <= 0)
         return std::nullopt;
     rs.MoveFirst();

@@ -1,12 +1,13 @@
 #include "core/locationprocedures.h"
 
+#include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/localsettings.h"
+#include "core/procedures.h"
 #include "core/session.h"
 #include "platform/controls/datacombo.h"
-#include "platform/db/procedures.h"
 #include "platform/forms/messageservice.h"
 
 namespace
@@ -18,12 +19,10 @@ Recordset locationRows(Connection &conn, bool excludeDispensing, bool excludeWar
                        bool orderingOnly, bool usersOwn, bool offerAll)
 {
     if (usersOwn) {
-        Command cmd(conn, QStringLiteral("sp_Inv_UserLocation"));
-        cmd.set(QStringLiteral("@EmployeeCode"), session().employeeCode());
-        return cmd.Execute();
+        return userLocations(conn, session().employeeCode());
     }
     if (excludeWarehouses && excludeDispensing) {
-        if (hospital().ClientName == QLatin1String("QZKWJ")) {
+        if (ClientProfile::current().locationListsOfUsersOwn()) {
             return conn.query(
                 QStringLiteral(
                     "SELECT DISTINCT COALESCE(A.Location, '') AS Location, "

@@ -10,7 +10,8 @@ class DataCombo;
 
 // Fills a location list. The query is chosen by the first flag that applies: the user's own
 // locations (sp_Inv_UserLocation); both exclusions (rows with isWarehouse = 0 or
-// isDispensingArea = 0; for hospital QZKWJ only the user's linked active locations, elsewhere
+// isDispensingArea = 0; under ClientProfile::locationListsOfUsersOwn only the user's linked
+// active locations, elsewhere
 // "(ALL LOCATIONS)" with code "*" first when offerAll); excludeWarehouses alone
 // (isWarehouse = 0); excludeDispensing alone (isDispensingArea = 0); orderingOnly
 // (AllowOrder = 1); otherwise every location. Inactive locations ("I") never appear.

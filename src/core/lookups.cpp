@@ -2,9 +2,8 @@
 
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
-#include "platform/db/procedures.h"
-
-#include <QRegularExpression>
+#include "core/procedures.h"
+#include "platform/db/connection.h"
 
 namespace
 {
@@ -25,15 +24,6 @@ bool maxFixedAboveZero(Connection &c, const QString &column, const QString &item
     if (rs.isEOF() || rs.isNull(QStringLiteral("M")))
         return true;
     return rs.number(QStringLiteral("M")) > 0;
-}
-
-// The number a text starts with (blanks skipped), 0 when it starts with none.
-double leadingNumber(const QString &text)
-{
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0;
 }
 
 } // namespace
@@ -163,15 +153,16 @@ bool GetPPMPQuantity(Connection &conn, double quantity, const QString &locationC
 {
     bool covered = false;
     showErrorAndCarryOn([&] {
-        Command cmd(conn, QStringLiteral("fn_InvReq_GetPPMP"));
-        cmd.set(QStringLiteral("@LocationID"), locationCode)
-            .set(QStringLiteral("@ItemID"), itemCode);
-        const Recordset rs = cmd.Execute();
-        if (rs.isEOF())
+        const PlanQuantity plan = getPPMP(conn, {.LocationID = locationCode, .ItemID = itemCode});
+        if (plan.consolidated) {
+            covered = true;
+            planQuantity = QStringLiteral("CONS");
             return;
-        const QString plan = rs.text(QStringLiteral("PPMP"), QStringLiteral("0"));
-        covered = plan == QLatin1String("CONS") || leadingNumber(plan) >= quantity;
-        planQuantity = plan;
+        }
+        // No plan reads as a plan of nothing.
+        const double planned = plan.quantity.value_or(0);
+        covered = planned >= quantity;
+        planQuantity = plan.quantity ? QVariant(planned).toString() : QStringLiteral("0");
     });
     return covered;
 }

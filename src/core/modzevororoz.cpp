@@ -1,5 +1,6 @@
 #include "core/modzevororoz.h"
 
+#include "core/clientprofile.h"
 #include "core/clsemployee.h"
 #include "core/errorhandling.h"
 #include "core/hospital.h"
@@ -94,7 +95,7 @@ void loadHospitalInfo(Connection &conn)
         h.isListCost = flag("isListCost");
         h.isZeroVoucher = flag("isZeroVoucher");
         p.at(106);
-        if (h.ClientName == QLatin1String("NBCQTRVL"))
+        if (ClientProfile::current().merovanMarkup())
             h.isMerovanMarkUp = flag("isMerovanMarkUp");
         p.at(108);
         h.IsCanConvert = flag("IsCanConvert");

@@ -1,5 +1,6 @@
 #include "core/sellingprice.h"
 
+#include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
 #include "core/hospital.h"
@@ -23,8 +24,9 @@ SellingPriceRules SellingPriceRules::current()
 double sellingPrice(const SellingPriceRules &rules, double cost, double markup, double rounding,
                     bool addVat, const QString &classificationType)
 {
+    const ClientProfile client(rules.clientName);
     double price = 0;
-    if (rules.clientName == QLatin1String("XJQF") || rules.clientName == QLatin1String("ZQPWV")) {
+    if (client.bandedSellingPrices()) {
         price = ComputeSellingPrice_ZQPWV(money(cost), classificationType).toDouble();
     } else if (addVat) {
         const double base = Round(cost * markup / 100 + cost, 2);
@@ -40,7 +42,7 @@ double sellingPrice(const SellingPriceRules &rules, double cost, double markup, 
     else
         result = Val(Format(price, QStringLiteral("#######.0000"), QLocale::c()));
 
-    if (rules.clientName == QLatin1String("ZTQRX"))
+    if (client.sellingPricesRoundedUpToWhole())
         RoundUpWhole(result);
     return result;
 }

@@ -1,9 +1,11 @@
 #include "core/statuschecks.h"
 
+#include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
 #include "core/hospital.h"
-#include "platform/db/procedures.h"
+#include "core/procedures.h"
+#include "platform/db/connection.h"
 
 namespace
 {
@@ -18,13 +20,6 @@ int statusOfRows(const Recordset &rs)
             return 1;
     }
     return 2;
-}
-
-double quantityOf(const Recordset &rs)
-{
-    if (rs.isEOF() || rs.isNull(QStringLiteral("Quantity")))
-        return 0;
-    return rs.number(QStringLiteral("Quantity"));
 }
 
 } // namespace
@@ -88,23 +83,21 @@ double GetQuantityPurchasedOrOrdered(Connection &conn, const QString &itemCode,
                                      const QString &summaryCode, qint16 mode, qint32 sequenceNumber,
                                      const QVariant &rrNumber, const QVariant &poNumber)
 {
-    const auto run = [&](const QString &procedure) {
-        Command cmd(conn, procedure);
-        cmd.set(QStringLiteral("@ItemID"), itemCode)
-            .set(QStringLiteral("@DocNum"), documentNumber)
-            .set(QStringLiteral("@LocationID"), locationCode)
-            .set(QStringLiteral("@SummaryCode"), summaryCode);
-        return cmd;
-    };
     if (mode == 1) {
-        Command cmd = run(QStringLiteral("sp_Inv_GetFromStockItemPurchased"));
-        cmd.set(QStringLiteral("@RRNumber"), rrNumber.toString());
-        return quantityOf(cmd.Execute());
+        return getFromStockItemPurchased(conn, {.ItemID = itemCode,
+                                                .DocNum = documentNumber,
+                                                .LocationID = locationCode,
+                                                .SummaryCode = summaryCode,
+                                                .RRNumber = rrNumber.toString()})
+            .value_or(0);
     }
-    if (hospital().ClientName == QLatin1String("VOMZ")) {
-        Command cmd = run(QStringLiteral("sp_Inv_GetFromStockItemPOed_Multiple"));
-        cmd.set(QStringLiteral("@SequenceNumber"), sequenceNumber);
-        return quantityOf(cmd.Execute());
+    if (ClientProfile::current().orderedQuantityBySequence()) {
+        return getFromStockItemPOedMultiple(conn, {.ItemID = itemCode,
+                                                   .DocNum = documentNumber,
+                                                   .LocationID = locationCode,
+                                                   .SummaryCode = summaryCode,
+                                                   .SequenceNumber = sequenceNumber})
+            .value_or(0);
     }
     if (hospital().InvSwitches.Switch238()) {
         const bool beingReceived =
@@ -114,12 +107,19 @@ double GetQuantityPurchasedOrOrdered(Connection &conn, const QString &itemCode,
                          {QStringLiteral("po"), poNumber.toString()}})
                  .isEOF();
         if (beingReceived) {
-            Command cmd = run(QStringLiteral("sp_Inv_tbInvRRDumpDetailsQTY"));
-            cmd.set(QStringLiteral("@PONumber"), poNumber.toString());
-            return quantityOf(cmd.Execute());
+            return rrDumpDetailsQuantity(conn, {.ItemID = itemCode,
+                                                .DocNum = documentNumber,
+                                                .SummaryCode = summaryCode,
+                                                .LocationID = locationCode,
+                                                .PONumber = poNumber.toString()})
+                .value_or(0);
         }
     }
-    return quantityOf(run(QStringLiteral("sp_Inv_GetFromStockItemPOed")).Execute());
+    return getFromStockItemPOed(conn, {.ItemID = itemCode,
+                                       .DocNum = documentNumber,
+                                       .LocationID = locationCode,
+                                       .SummaryCode = summaryCode})
+        .value_or(0);
 }
 
 QString POExists(Connection &conn, const QString &poNumber)

@@ -30,9 +30,10 @@ bool WithdrawalStatus(Connection &conn, const QString &documentNumber);
 bool IsAPPPosted(Connection &conn, double recordNumber);
 
 // The quantity of the item already received or returned (mode 1: by supplier document number)
-// or received against an order (other modes: hospital VOMZ by order line sequence number;
-// with switch 238 including the order's lines being received), from the quantity procedures.
-// 0 when the procedure gives no row or an empty quantity. A database error reaches the caller.
+// or received against an order (other modes: by order line sequence number under
+// ClientProfile::orderedQuantityBySequence; with switch 238 including the order's lines being
+// received), from the quantity procedures. 0 when the procedure gives no row or an empty quantity.
+// A database error reaches the caller.
 double GetQuantityPurchasedOrOrdered(Connection &conn, const QString &itemCode,
                                      const QString &documentNumber, const QString &locationCode,
                                      const QString &summaryCode, qint16 mode, qint32 sequenceNumber,

@@ -1,5 +1,6 @@
 #include "core/userrights.h"
 
+#include "core/clientprofile.h"
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/session.h"
@@ -78,7 +79,7 @@ void loadUserRights(Connection &conn)
                         {"isRRCreate", &r.isRRCreate},
                         {"isRREdit", &r.isRREdit}});
         p.at(106);
-        if (h.ClientName == QLatin1String("QZKWJ"))
+        if (ClientProfile::current().buildTablesByRight())
             r.isBuildMenus = rs.flag(QStringLiteral("isBuildMenus"));
         p.at(108);
         if (rs.hasField(QStringLiteral("isMinstocklevel")))
@@ -86,7 +87,8 @@ void loadUserRights(Connection &conn)
         if (rs.hasField(QStringLiteral("isMaxStockLevel")))
             r.isMaxStockLevel = rs.flag(QStringLiteral("isMaxStockLevel"));
         p.at(110);
-        if (h.ClientName == QLatin1String("QLTX") && rs.hasField(QStringLiteral("isRRAdjust")))
+        if (ClientProfile::current().purchaseRecordingCorrection() &&
+            rs.hasField(QStringLiteral("isRRAdjust")))
             r.isRRAdjust = rs.flag(QStringLiteral("isRRAdjust"));
         p.at(112);
         if (h.InvSwitches.IsGovernment()) {

@@ -1,7 +1,6 @@
 #include "core/windowqueries.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/procedures.h"
 
 bool isSupervisorLogin(Connection &conn, const QString &employeeId,
                        const QString &encipheredPassword)
@@ -25,17 +24,12 @@ bool hasZevororozLogin(Connection &conn, const QString &employeeId)
 
 Recordset moduleLoginPassword(Connection &conn, const QString &employeeId)
 {
-    Command cmd(conn, QStringLiteral("Pharma_GetPassword"));
-    cmd.setPositional({employeeId, QStringLiteral("4")});
-    return cmd.Execute();
+    return getPassword(conn, {.EmployeeID = employeeId, .DepartmentID = QStringLiteral("4")});
 }
 
 Recordset listEmployees(Connection &conn, const QString &searchText, bool everyone)
 {
-    Command cmd(conn, everyone ? QStringLiteral("sp_Inv_ListALLEmployees")
-                               : QStringLiteral("sp_Inv_ListEmployees"));
-    cmd.setPositional({searchText});
-    return cmd.Execute();
+    return everyone ? listAllEmployees(conn, searchText) : listActiveEmployees(conn, searchText);
 }
 
 Recordset itemTransferLocations(Connection &conn, const QString &itemId)
@@ -102,17 +96,9 @@ void writeSwitch(Connection &conn, const QString &key, bool on)
 void saveSystemSettings(Connection &conn, const SystemSettingsWrite &values)
 {
     Transaction tx(conn);
-    const HospitalSettings &h = values.hospital;
-    Command hospital(conn, QStringLiteral("sp_Inv_UpdateHospitalInfo"));
-    hospital.setPositional({h.POMonthsToDeliver, h.MinimumOrAverage ? 1 : 0, h.SSL,
-                            h.isListCost ? 1 : 0, h.IsCanConvert ? 1 : 0, h.DOHUserName,
-                            h.DOHPassword, h.ForOrderRounding, h.NumOfMonths,
-                            h.PostingDateInterval});
-    hospital.Execute();
-
-    Command signatories(conn, QStringLiteral("sp_Inv_TagSignatories"));
-    signatories.setPositional({values.receivingOfficerID, values.validatingOfficerID});
-    signatories.Execute();
+    updateHospitalInfo(conn, values.hospital);
+    tagSignatories(conn, {.ReceivingOfficerID = values.receivingOfficerID,
+                          .ValidatingOfficerID = values.validatingOfficerID});
 
     writeSwitch(conn, QStringLiteral("119"), values.vatInpatient);
     writeSwitch(conn, QStringLiteral("120"), values.vatOutpatient);

@@ -1,5 +1,6 @@
 #include "mainwindow/frminvmain.h"
 
+#include "core/clientprofile.h"
 #include "core/clsemployee.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
@@ -283,6 +284,7 @@ void frmInvMain::MDIForm_Load()
     runEvent(QStringLiteral("prjStockroom.frmInvMain.MDIForm_Load"), [this](Proc &p) {
         Connection &conn = session().connection();
         const clsInvSwitches &sw = hospital().InvSwitches;
+        const ClientProfile client = ClientProfile::current();
 
         p.at(100);
         const bool otherCopy = anotherCopyRunning();
@@ -319,8 +321,8 @@ void frmInvMain::MDIForm_Load()
             mnuAuditTrail->setVisible(true);
         mnuRoute->setVisible(sw.Switch109());
         p.at(116);
-        if (hospital().ClientName == QLatin1String("KPE") || sw.Switch90()) {
-            if (hospital().ClientName != QLatin1String("KPE"))
+        if (client.specialAreaRequests() || sw.Switch90()) {
+            if (!client.specialAreaRequests())
                 cmdZevororozRequest->setText(QStringLiteral("Zevororoz Request"));
             tmrZevororozRequestCheck.setEnabled(true);
             tmrZevororozRequestCheck_Timer();
@@ -346,8 +348,8 @@ void frmInvMain::MDIForm_Load()
         if (sw.Switch13())
             tmrExpire_Timer();
         p.at(128);
-        mnuLeadTime->setVisible(hospital().ClientName == QLatin1String("KPE"));
-        mnuInvListPerItem->setVisible(hospital().ClientName == QLatin1String("KPE"));
+        mnuLeadTime->setVisible(client.leadTimeAnalysis());
+        mnuInvListPerItem->setVisible(client.zevororozListPerItem());
         p.at(130);
         const QString dept = session().CurrentUser->PasswordDeptCode;
         const bool administers = dept == QLatin1String("00") || dept == QLatin1String("4");

@@ -5,7 +5,8 @@
 #include "core/userrights.h"
 #include "mainwindow/agentcontrol.h"
 #include "mainwindow/alertbutton.h"
-#include "mainwindow/queries.h"
+#include "mainwindow/menucommand.h"
+#include "mainwindow/procedures.h"
 #include "mainwindow/requestchecks.h"
 
 #include <QAction>
@@ -41,8 +42,8 @@ void frmInvMain::cmdPurchaseRequest_Click()
 {
     if (!rights().isRIV)
         return;
-    openWindow("cmdPurchaseRequest_Click", cmdPurchaseRequest->text(),
-               QStringLiteral("frmRIVHeader"), Show::Child);
+    runCommand({.window = QStringLiteral("frmRIVHeader"), .open = MenuCommand::Child},
+               QStringLiteral("cmdPurchaseRequest_Click"), cmdPurchaseRequest->text());
 }
 
 void frmInvMain::tmrZevororozRequestCheck_Timer()
@@ -178,5 +179,6 @@ void frmInvMain::agtPeedy_DblClick()
 
 void frmInvMain::cmdRounds_Click()
 {
-    openWindow("cmdRounds_Click", cmdRounds->toolTip(), QStringLiteral("frmRounds"), Show::Modal);
+    runCommand({.window = QStringLiteral("frmRounds"), .open = MenuCommand::Modal},
+               QStringLiteral("cmdRounds_Click"), cmdRounds->toolTip());
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/frminvmain.h"
 
+#include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
 #include "core/hospital.h"
@@ -59,14 +60,14 @@ void frmInvMain::applyMenuRights(Proc &p, bool granted)
         line += 2;
     }
     p.at(138);
-    if (hospital().ClientName == QLatin1String("QLTX")) {
+    if (ClientProfile::current().purchaseRecordingCorrection()) {
         p.at(140);
         mnuRRCorrection->setEnabled(has(r.isRRAdjust));
     }
     p.at(142);
     mnuRequestOrders->setEnabled(has(r.isRO));
     p.at(144);
-    if (hospital().ClientName == QLatin1String("QZKWJ")) {
+    if (ClientProfile::current().buildTablesByRight()) {
         line = 146;
         for (QAction *item :
              {mnuCategory, mnuSubClass, mnuGrpType, mnuAntibioticClass, mnuPrescription,
@@ -133,9 +134,7 @@ void frmInvMain::applyReportRights(Proc &p, bool granted)
 void frmInvMain::applyMenuRules()
 {
     const clsInvSwitches &sw = hospital().InvSwitches;
-    const auto client = [](const char *code) {
-        return hospital().ClientName == QLatin1String(code);
-    };
+    const ClientProfile client = ClientProfile::current();
 
     mnuPOListreport->setVisible(sw.Switch1());
     mnuRTP->setVisible(sw.Switch2());
@@ -196,7 +195,7 @@ void frmInvMain::applyMenuRules()
     mnuStockReport->setVisible(sw.Switch70());
     mnuClass->setVisible(sw.Switch75());
     mnuUSCB->setVisible(sw.Switch76());
-    if (client("RWJXT") || client("KPE")) {
+    if (client.expiringDrugsFromPurchasesOnly()) {
         mnuExpiredTransfers->setVisible(false);
         mnuExpiredZevororoz->setVisible(false);
     }
@@ -206,7 +205,7 @@ void frmInvMain::applyMenuRules()
         mnuUpdateSellingPriceIn->setVisible(false);
         mnuUpdateSellingPriceOut->setVisible(false);
     }
-    if (client("QZKWJ")) {
+    if (client.sellingPriceUpdatesWithoutConversion()) {
         mnuUpdateSellingPriceIn->setVisible(true);
         mnuUpdateSellingPriceOut->setVisible(true);
     }
@@ -234,14 +233,14 @@ void frmInvMain::applyMenuRules()
                               mnuROCancelled, mnuSection, mnuConsignment})
             item->setVisible(sw.IsGovernment());
     }
-    mnuKitReports->setVisible(client("KPE"));
-    mnuRRCorrection->setVisible(client("QLTX"));
-    mnuPurchaseSubsidiarybyLocation->setVisible(client("QLTX"));
-    mnuMasterInvList_BySupplier->setVisible(client("QLTX"));
-    mnuZevororozMonitoringSummary->setVisible(client("ZTQRX"));
+    mnuKitReports->setVisible(client.kitReports());
+    mnuRRCorrection->setVisible(client.purchaseRecordingCorrection());
+    mnuPurchaseSubsidiarybyLocation->setVisible(client.purchaseLedgerByLocation());
+    mnuMasterInvList_BySupplier->setVisible(client.masterListBySupplier());
+    mnuZevororozMonitoringSummary->setVisible(client.zevororozMonitoringSummary());
     mnuListPerLocation->setVisible(sw.EnableReportZevororozListPerLocation());
     mnuItemMonitoringPerItem->setVisible(sw.EnableReportItemMonitoringPerItem());
-    mnuOtherReport->setVisible(client("XUBW"));
+    mnuOtherReport->setVisible(client.otherReportsMenu());
     // The statement of accountability is only ever enabled, never shown.
     mnuSOA->setEnabled(sw.Switch116());
 }

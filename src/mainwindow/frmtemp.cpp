@@ -1,10 +1,10 @@
 #include "mainwindow/frmtemp.h"
 
-#include "core/hospital.h"
+#include "core/clientprofile.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
 #include "mainwindow/pictures.h"
-#include "mainwindow/queries.h"
+#include "mainwindow/procedures.h"
 #include "platform/forms/windowregistry.h"
 
 #include <QGuiApplication>
@@ -178,7 +178,7 @@ void frmTemp::Form_Load()
         open(Animation2, clipFile("VQM.avi"));
         open(Animation3, clipFile("ZWQ.avi"));
 
-        if (hospital().ClientName == QLatin1String("KRZWTF")) {
+        if (ClientProfile::current().backdropPicture()) {
             lblSaying->hide();
             Image2->show();
             place(Image2, left, 0, width, height);

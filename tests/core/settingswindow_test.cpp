@@ -5,7 +5,7 @@
 #include "core/procedures.h"
 #include "core/session.h"
 #include "platform/controls/datacombo.h"
-#include "platform/db/procedures.h"
+#include "platform/db/connection.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/settings/settingsstore.h"
 #include "support/loggedin.h"
@@ -254,25 +254,32 @@ TEST_F(SettingsWindowTest, SaveWritesEverythingAndTheVariablesCountAtOnce)
 
 TEST_F(SettingsWindowTest, AFailedSaveLeavesDatabaseSettingsAndWindowAsTheyWere)
 {
-    ProcedureRegistry::add(
-        QStringLiteral("sp_Inv_TagSignatories"),
-        {QStringLiteral("@ReceivingOfficerID"), QStringLiteral("@ValidatingOfficerID")},
-        [](ProcedureCall &) -> Recordset {
-            throw DbError(QStringLiteral("Signatories are locked."));
-        });
     open();
+    // The signatories cannot be written: the save fails after the hospital row was.
+    const auto renameOfficerColumn = [this](const char *from, const char *to) {
+        conn().execute(QStringLiteral("ALTER TABLE tbHospitalInfo RENAME COLUMN %1 TO %2")
+                           .arg(QLatin1String(from), QLatin1String(to)));
+    };
+    renameOfficerColumn("ValidatingOfficerID", "ValidatingOfficerGone");
+    QString failure;
+    try {
+        tagSignatories(conn(), {});
+    } catch (const DbError &e) {
+        failure = e.text();
+    }
+    ASSERT_FALSE(failure.isEmpty());
     w.txtDelivery->setText(QStringLiteral("9"));
     w.txtLocalServer->setText(QStringLiteral("CHANGED"));
     w.chkVatINOUT[1]->setChecked(true);
     {
         ScriptedMessages messages;
-        messages.expect(MsgIcon::Exclamation,
-                        QStringLiteral("Signatories are locked.\r\nin "
-                                       "prjStockroom.frmOptions.cmdSave_Click at line 0"),
-                        QStringLiteral("Application Error"));
+        messages.expect(
+            MsgIcon::Exclamation,
+            failure + QStringLiteral("\r\nin prjStockroom.frmOptions.cmdSave_Click at line 0"),
+            QStringLiteral("Application Error"));
         w.cmdSave->click();
     }
-    registerWindowProcedures();
+    renameOfficerColumn("ValidatingOfficerGone", "ValidatingOfficerID");
 
     EXPECT_TRUE(w.isVisible());
     EXPECT_DOUBLE_EQ(hospitalRow().number(QStringLiteral("POMonthsToDeliver")), 2);

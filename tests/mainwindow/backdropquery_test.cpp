@@ -3,7 +3,6 @@
 #include "mainwindow/frmquery.h"
 #include "mainwindow/frmtemp.h"
 #include "mainwindow/procedures.h"
-#include "platform/db/procedures.h"
 #include "support/loggedin.h"
 #include "support/scriptedmessages.h"
 
@@ -23,20 +22,12 @@ class SmallWindowsTest : public LoggedInTest
 protected:
     void TearDown() override
     {
-        registerMainWindowProcedures();
+        replaceSayings(std::nullopt);
         setProgramFolder(QString());
         LoggedInTest::TearDown();
     }
     // The saying procedure answers with these rows instead.
-    static void sayings(const QList<QVariantList> &rows)
-    {
-        ProcedureRegistry::add(
-            QStringLiteral("sp_Inv_GetSayingOfTheDay"), {}, [rows](ProcedureCall &) {
-                return Recordset(
-                    {QStringLiteral("Saying"), QStringLiteral("Saying2"), QStringLiteral("verse")},
-                    rows);
-            });
-    }
+    static void sayings(const QList<QVariantList> &rows) { replaceSayings(rows); }
 };
 
 } // namespace

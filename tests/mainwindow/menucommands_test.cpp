@@ -2,6 +2,7 @@
 #include "core/localsettings.h"
 #include "core/session.h"
 #include "mainwindow/mainwindowtest.h"
+#include "mainwindow/menucommand.h"
 #include "support/scriptedmessages.h"
 
 #include <QCoreApplication>
@@ -156,6 +157,37 @@ TEST_F(CommandsTest, UnbuiltWindowSaysSoAndNothingElse)
     }
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_TRUE(openChildren(w).isEmpty());
+}
+
+// Every command the table serves has its row: with no window built, each names its menu item.
+TEST_F(CommandsTest, EveryTableCommandHasItsRow)
+{
+    struct Command {
+        const char *name;
+        QAction *frmInvMain::*item;
+        void (frmInvMain::*click)();
+    };
+    const QList<Command> commands{
+#define ZEV_COMMAND(name) {#name, &frmInvMain::name, &frmInvMain::name##_Click},
+        ZEV_TABLE_COMMANDS(ZEV_COMMAND)
+#undef ZEV_COMMAND
+    };
+    ScriptedMessages msgs;
+    frmInvMain *w = loadMain();
+    for (const Command &c : commands) {
+        SCOPED_TRACE(c.name);
+        const MenuCommand *row = menuCommandFor(c.item);
+        ASSERT_NE(row, nullptr);
+        if (WindowRegistry::has(row->window))
+            continue;
+        msgs.expect(
+            MsgIcon::Information,
+            QStringLiteral("The window \"%1\" is not available yet.").arg(w->itemPath(w->*c.item)),
+            QStringLiteral("Zevororoz"));
+        (w->*c.click)();
+        EXPECT_EQ(msgs.pending(), 0);
+    }
+    EXPECT_TRUE(seen.isEmpty());
 }
 
 TEST_F(CommandsTest, ChildWindowOpensOnceInTheMainWindow)

@@ -1,5 +1,6 @@
 #include "core/corewindows.h"
 #include "core/databasesetup.h"
+#include "core/errorhandling.h"
 #include "core/modzevororoz.h"
 #include "core/procedures.h"
 #include "core/programstate.h"
@@ -7,6 +8,8 @@
 #include "mainwindow/procedures.h"
 #include "mainwindow/registration.h"
 #include "platform/forms/messageservice.h"
+#include "reporting/engine/procedures.h"
+#include "reporting/engine/worktables.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -29,6 +32,7 @@ int main(int argc, char **argv)
 
     registerCoreProcedures();
     registerMainWindowProcedures();
+    registerReportEngineProcedures();
     registerCoreWindows();
     registerMainWindows();
 
@@ -41,6 +45,8 @@ int main(int argc, char **argv)
     if (!session().CurrentUser || !session().CurrentUser->Connected)
         return 0;
     const int rc = app.exec();
+    // The report rows this run left in the work tables serve nobody once it ends.
+    ignoreErrors([] { clearReportWorkTables(session().connection()); });
     resetProgramState();
     return rc;
 }

@@ -167,3 +167,32 @@ bool ClientProfile::backdropPicture() const
 {
     return is({"KRZWTF"});
 }
+
+bool ClientProfile::monitoringReadsStockCard() const
+{
+    return is({"WFKX"});
+}
+bool ClientProfile::monitoringBySubClass() const
+{
+    return is({"XRTV"});
+}
+bool ClientProfile::monitoringToTheMinute() const
+{
+    return is({"QWZ"});
+}
+bool ClientProfile::monitoringExcludesIdleItems() const
+{
+    return is({"XUBW"});
+}
+bool ClientProfile::monitoringSupplierChoice() const
+{
+    return is({"PLXRZW"});
+}
+bool ClientProfile::issuancesOfUnpostedTransfers() const
+{
+    return is({"QZKWJ"});
+}
+bool ClientProfile::monthEndConsumedCharged() const
+{
+    return is({"KQZ"});
+}

@@ -83,6 +83,23 @@ public:
     // The welcome backdrop is the full-window picture.
     bool backdropPicture() const;
 
+    // The inventory monitoring report reads the stock card for its period itself instead of
+    // the monitoring work table, and is given the location and classification codes.
+    bool monitoringReadsStockCard() const;
+    // The inventory monitoring offers the sub-classes and its report groups by sub-class.
+    bool monitoringBySubClass() const;
+    // With the time switch on, the inventory monitoring period runs to the minute chosen.
+    bool monitoringToTheMinute() const;
+    // The inventory monitoring offers "Exclude items w/ no transactions", ticked.
+    bool monitoringExcludesIdleItems() const;
+    // The monitoring window offers the supplier choice.
+    bool monitoringSupplierChoice() const;
+    // The issuance work table takes the transfers out whose transfer is not yet posted, read
+    // from the stock card, instead of the database's issuance procedures.
+    bool issuancesOfUnpostedTransfers() const;
+    // The secondary report menu offers the month-end consumed and charged report.
+    bool monthEndConsumedCharged() const;
+
 private:
     bool is(std::initializer_list<const char *> codes) const;
 

@@ -2,6 +2,7 @@
 #include "core/procedures.h"
 #include "mainwindow/procedures.h"
 #include "platform/settings/settingsstore.h"
+#include "reporting/engine/procedures.h"
 
 #include <QTemporaryDir>
 
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     SettingsStore::useFile(settingsDir.filePath(QStringLiteral("settings.ini")));
     registerCoreProcedures();
     registerMainWindowProcedures();
+    registerReportEngineProcedures();
     registerCoreWindows();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

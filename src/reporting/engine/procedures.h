@@ -39,10 +39,11 @@ void insertIssuancesByTime(Connection &conn, const QString &sessionKey, const QD
 // ---- Report rows (procedures_reports.cpp)
 
 // sp_Inv_RptMonitor: the run's monitoring work table rows with the printed figures of
-// monitoringRows, by location, classification and item name; `subClass` other than "*" or
-// empty keeps that sub-class, `subClassOnly` the items that have one.
+// monitoringRows, by location, classification (or sub-class) and item name; `subClass` other
+// than "*" or empty keeps that sub-class, `subClassOnly` the items that have one.
 Recordset monitorWorkTableRows(Connection &conn, const QString &sessionKey,
-                               const QString &subClass = QString(), bool subClassOnly = false);
+                               const QString &subClass = QString(), bool subClassOnly = false,
+                               bool bySubClass = false);
 
 // sp_Inv_RptDispensedItems: the transfers out (WD) of a location ("X" or empty: every
 // location) in the days from `start` to `end`, per receiving location and item: quantity,
@@ -54,10 +55,10 @@ Recordset dispensedItems(Connection &conn, const QString &locationId, const QDat
 Recordset corrections(Connection &conn, const QString &locationId, const QDate &start,
                       const QDate &end);
 // sp_Inv_RptCountAnalysis: per item of the location counted (AD) in the days from `start` to
-// `end`, its last count there and what the card says it should have been: the balance before
-// the period plus the receipts less the issues up to the count (ForwardExpected,
-// ForwardVariance), and back from the count to the period's start (BackwardExpected,
-// BackwardVariance).
+// `end` (with the location's name), its last count there and what the card says it should have
+// been: the balance before the period plus the receipts less the issues up to the count
+// (ForwardExpected, ForwardVariance), and back from the count to the period's start
+// (BackwardExpected, BackwardVariance).
 Recordset countAnalysis(Connection &conn, const QString &locationId, const QDate &start,
                         const QDate &end);
 // sp_Inv_RptUndeliveredItems: the lines of the posted purchase orders of a location ("X":
@@ -76,7 +77,8 @@ Recordset consignmentDeliveries(Connection &conn, const QString &locationId, con
 // first), 3 not moving (items in stock that were not issued).
 enum class DrugSpeed { Slow = 0, Fast = 1, NonMoving = 3 };
 // sp_Inv_RptDrugSpeed: per active item of a location ("0" or empty: every location) what was
-// issued (WD, PH, CS less PC, CC) in the days from `start` to `end`, with on hand and cost;
+// issued (WD, PH, CS less PC, CC) in the days from `start` to `end`, with on hand, cost, rank
+// and the report's title;
 // a supplier ("0" or empty: all) keeps that supplier's items, a round ("0" or empty: all)
 // the items received in that round in the period.
 Recordset drugSpeed(Connection &conn, DrugSpeed speed, const QString &locationId,

@@ -60,15 +60,14 @@ MonitoringScope locationDays(const QString &locationId, const QDate &start, cons
 
 // The run's monitoring rows with the figures the report prints beside the stored ones.
 Recordset monitorWorkTableRows(Connection &conn, const QString &sessionKey, const QString &subClass,
-                               bool subClassOnly)
+                               bool subClassOnly, bool bySubClass)
 {
     Params p{{QStringLiteral("session"), sessionKey}};
     QString where = filter(p, QStringLiteral("W.SubClassID"), QStringLiteral("sub"), subClass);
     if (subClassOnly)
         where += QStringLiteral(" AND W.SubClassID <> ''");
-    const QString order = subClassOnly || !meansAll(subClass)
-                              ? QStringLiteral("W.Location, W.SubClassDesc")
-                              : QStringLiteral("W.Location, W.ClassificationName");
+    const QString order = bySubClass ? QStringLiteral("W.Location, W.SubClassDesc")
+                                     : QStringLiteral("W.Location, W.ClassificationName");
     return conn.query(
         QStringLiteral(
             "SELECT W.Location, W.ClassificationName, W.SubClassID, W.SubClassDesc, W.ItemID, "
@@ -82,6 +81,7 @@ Recordset monitorWorkTableRows(Connection &conn, const QString &sessionKey, cons
             "COALESCE(W.OnHand, 0) - COALESCE(W.BB, 0) - COALESCE(W.QuantityIn, 0) "
             "+ COALESCE(W.QuantityOut, 0) AS Adjustments, "
             "COALESCE(W.ListCost, 0) AS ListCost, "
+            "COALESCE(W.BB, 0) * COALESCE(W.ListCost, 0) AS BeginningValue, "
             "COALESCE(W.OnHand, 0) * COALESCE(W.ListCost, 0) AS EndingValue, "
             "COALESCE(W.SellingPriceOut, 0) AS SellingPriceOut, W.MaxCon, W.MinCon, "
             "W.consumption_date FROM tbInvrptMonitor W WHERE W.SessionID = :session") +
@@ -160,7 +160,8 @@ Recordset countAnalysis(Connection &conn, const QString &locationId, const QDate
             "Q.Counted - Q.BeginningBalance - Q.QuantityIn + Q.QuantityOut AS ForwardVariance, "
             "Q.Counted - Q.QuantityIn + Q.QuantityOut AS BackwardExpected, "
             "Q.BeginningBalance - Q.Counted + Q.QuantityIn - Q.QuantityOut AS BackwardVariance "
-            "FROM (SELECT K.ItemID, COALESCE(M.ItemName, '') AS ItemName, "
+            "FROM (SELECT COALESCE(L.Location, K.LocationID) AS Location, K.ItemID, "
+            "COALESCE(M.ItemName, '') AS ItemName, "
             "COALESCE(M.ItemDesc, '') AS ItemDesc, K.TransDate AS CountDate, "
             "COALESCE(K.RefNum, '') AS CountNumber, COALESCE(K.Quantity, 0) AS Counted, "
             "COALESCE((SELECT O.Balance FROM tbInvStockCard O WHERE O.ItemID = K.ItemID "
@@ -171,6 +172,7 @@ Recordset countAnalysis(Connection &conn, const QString &locationId, const QDate
             QStringLiteral(
                 " AS QuantityOut FROM tbInvStockCard K "
                 "LEFT JOIN tbInvMaster M ON M.ItemID = K.ItemID "
+                "LEFT JOIN tbInvLocation L ON L.LocationID = K.LocationID "
                 "WHERE K.LocationID = :location AND K.SummaryCode = 'AD' "
                 "AND K.TransDate >= :start AND K.TransDate < :until "
                 "AND NOT EXISTS (SELECT 1 FROM tbInvStockCard N WHERE N.ItemID = K.ItemID "
@@ -259,23 +261,29 @@ Recordset drugSpeed(Connection &conn, DrugSpeed speed, const QString &locationId
             "AND RH.RoundID = :round AND RH.TransDate >= :start AND RH.TransDate < :until)");
     }
     QString order;
+    QString title;
     switch (speed) {
     case DrugSpeed::Fast:
         where += QStringLiteral(" AND COALESCE(I.Issued, 0) > 0");
         order = QStringLiteral("Q.Issued DESC, Q.ItemName, Q.Location");
+        title = QStringLiteral("FAST MOVING DRUGS");
         break;
     case DrugSpeed::Slow:
         where += QStringLiteral(" AND COALESCE(I.Issued, 0) > 0");
         order = QStringLiteral("Q.Issued, Q.ItemName, Q.Location");
+        title = QStringLiteral("SLOW MOVING DRUGS");
         break;
     case DrugSpeed::NonMoving:
         where += QStringLiteral(" AND COALESCE(I.Issued, 0) = 0 AND COALESCE(A.OnHand, 0) > 0");
         order = QStringLiteral("Q.Location, Q.ItemName");
+        title = QStringLiteral("NON-MOVING ITEMS");
         break;
     }
+    p.insert(QStringLiteral("title"), title);
     return conn.query(
         QStringLiteral(
-            "SELECT ROW_NUMBER() OVER (ORDER BY %1, Q.ItemID) AS ItemRank, Q.* FROM ("
+            "SELECT ROW_NUMBER() OVER (ORDER BY %1, Q.ItemID) AS ItemRank, Q.*, "
+            "CAST(:title AS TEXT) AS Title FROM ("
             "SELECT A.ItemID, COALESCE(M.ItemName, '') AS ItemName, "
             "COALESCE(M.ItemDesc, '') AS ItemDesc, COALESCE(L.Location, '') AS Location, "
             "COALESCE(I.Issued, 0) AS Issued, COALESCE(A.OnHand, 0) AS OnHand, "
@@ -307,10 +315,11 @@ void registerReportRowProcedures()
         {QStringLiteral("@LocationName"), QStringLiteral("@Period"), QStringLiteral("@SubClass"),
          QStringLiteral("@SubClassOnly")},
         [](ProcedureCall &call) {
+            // The report that offers the sub-class choice groups by sub-class.
             return monitorWorkTableRows(
                 call.conn, reportSessionKey(), textOf(call, "@SubClass"),
-                textOf(call, "@SubClassOnly").compare(QLatin1String("Y"), Qt::CaseInsensitive) ==
-                    0);
+                textOf(call, "@SubClassOnly").compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0,
+                call.has(QStringLiteral("@SubClass")));
         });
 
     // The monitoring read from the stock card: the end handed on is the day after the period.
@@ -324,7 +333,15 @@ void registerReportRowProcedures()
             scope.allClassifications =
                 textOf(call, "@IsAllClass").compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
             scope.classificationId = textOf(call, "@ClassificationID");
-            return monitoringRows(call.conn, scope);
+            // The report prints the period's last day, which its values do not give.
+            const Recordset rows = monitoringRows(call.conn, scope);
+            Recordset out(rows.fields() + QStringList{QStringLiteral("PeriodEnd")});
+            const QDate last = dateOf(call, "@EndDate").addDays(-1);
+            for (QVariantList row : rows.rows()) {
+                row << last;
+                out.appendRow(std::move(row));
+            }
+            return out;
         });
 
     // ZevororozMonitoring: the monitoring of the days chosen, by name.

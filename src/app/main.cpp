@@ -9,6 +9,7 @@
 #include "mainwindow/registration.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/procedures.h"
+#include "reporting/engine/registration.h"
 #include "reporting/engine/worktables.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
     registerMainWindowProcedures();
     registerReportEngineProcedures();
     registerCoreWindows();
+    registerReportEngineWindows();
     registerMainWindows();
 
     try {

@@ -3,6 +3,7 @@
 #include "mainwindow/procedures.h"
 #include "platform/settings/settingsstore.h"
 #include "reporting/engine/procedures.h"
+#include "reporting/engine/registration.h"
 
 #include <QTemporaryDir>
 
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     registerMainWindowProcedures();
     registerReportEngineProcedures();
     registerCoreWindows();
+    registerReportEngineWindows();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

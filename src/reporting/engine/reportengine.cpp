@@ -399,6 +399,12 @@ void ExportReportToExcel(const QString &reportPath, Report &report)
                      QStringLiteral("Information"));
 }
 
+void OfferExcelCopy(const QString &reportPath)
+{
+    Proc p(QStringLiteral("prjStockroom.modZevororoz.OfferExcelCopy"));
+    offerExport(p, BuildPath(documentsFolder(), stampedName(reportPath)));
+}
+
 void PrintToPDF(const QString &fileName)
 {
     Report &report = current();

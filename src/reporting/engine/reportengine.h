@@ -61,6 +61,11 @@ void ShowReportViewer(bool showGroupTree, const QString &caption, bool modal);
 // caller.
 void ExportReportToExcel(const QString &reportPath, Report &report);
 
+// Asks "Do you wish to export the report?" and on Yes writes CurrentReport as an Excel workbook
+// into the user's documents folder, named after the report file's base name and the present
+// moment ("rptMonitor.2026.12.10.14.05.09.xlsx"), then says where. Errors go to the caller.
+void OfferExcelCopy(const QString &reportPath);
+
 // Writes CurrentReport as a PDF file. "UsePDF" 0: into the program's "PDF" folder under the
 // name given (".pdf" added), then says so, naming the folder and the name as given; otherwise
 // the user picks the file and no message follows. Errors go to the caller.

@@ -1,0 +1,13 @@
+#include "reporting/engine/registration.h"
+
+#include "platform/forms/windowregistry.h"
+#include "reporting/engine/frmmonitor.h"
+#include "reporting/engine/frmotherreports.h"
+#include "reporting/engine/frmreports.h"
+
+void registerReportEngineWindows()
+{
+    WindowRegistry::add(QStringLiteral("frmMonitor"), [] { return new frmMonitor; });
+    WindowRegistry::add(QStringLiteral("frmReports"), [] { return new frmReports; });
+    WindowRegistry::add(QStringLiteral("frmOtherReports"), [] { return new frmOtherReports; });
+}

@@ -5,6 +5,7 @@
 #include "reporting/engine/monitoring.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/worktables.h"
+#include "support/fixedclock.h"
 #include "support/testdatabase.h"
 
 #include <QTime>
@@ -317,6 +318,19 @@ TEST_F(WorkTablesTest, EachRunFillsAndKeepsItsOwnRows)
               (QStringList{QStringLiteral("WARD ONE|I1"), QStringLiteral("WARD ONE|I5")}));
     EXPECT_EQ(rows("tbInvrptMonitor", QStringLiteral("RUN-B"), idOnly, "ItemID"),
               (QStringList{QStringLiteral("WARD TWO|I1")}));
+
+    // Rows that runs started over a week ago left behind go with the next fill.
+    {
+        FixedClock clock(at("2026-12-12 09:00:00"));
+        MonitoringReport(db.conn(), oneDay("L1"), QStringLiteral("20261204235959-old"));
+        MonitoringReport(db.conn(), oneDay("L1"), QStringLiteral("20261205000000-recent"));
+        MonitoringReport(db.conn(), oneDay("L1"), QStringLiteral("20261212085959-now"));
+    }
+    EXPECT_TRUE(
+        rows("tbInvrptMonitor", QStringLiteral("20261204235959-old"), idOnly, "ItemID").isEmpty());
+    EXPECT_EQ(
+        rows("tbInvrptMonitor", QStringLiteral("20261205000000-recent"), idOnly, "ItemID").size(),
+        2);
 
     // The monitoring reads the sub-classes; without them the fill fails.
     run("DROP TABLE tbInvSubClass");

@@ -3,6 +3,7 @@
 #include "core/clientprofile.h"
 #include "core/errorhandling.h"
 #include "core/hospital.h"
+#include "platform/base/clock.h"
 #include "platform/db/connection.h"
 #include "reporting/engine/procedures.h"
 
@@ -19,14 +20,19 @@ const QStringList &workTables()
     return tables;
 }
 
-// Empties the run's rows of the table and refills them, all or nothing.
+// Empties the run's rows of the table and refills them, all or nothing. Rows that runs
+// started over a week ago left behind (a run that did not end normally keeps its rows) go
+// too: their reports have long been read.
 void refill(Connection &conn, const QString &table, const QString &sessionKey,
             const std::function<void()> &fill)
 {
     Transaction t(conn);
     conn.execute(QStringLiteral("DELETE FROM ") + table +
-                     QStringLiteral(" WHERE SessionID = :session"),
-                 {{QStringLiteral("session"), sessionKey}});
+                     QStringLiteral(" WHERE SessionID = :session OR (SessionID < :stale "
+                                    "AND SessionID <> :session)"),
+                 {{QStringLiteral("session"), sessionKey},
+                  {QStringLiteral("stale"),
+                   Clock::today().addDays(-7).toString(QStringLiteral("yyyyMMdd"))}});
     fill();
     t.commit();
 }
@@ -90,7 +96,9 @@ void fillConsolidated(Connection &conn, const QStringList &locationIds, const QD
 
 const QString &reportSessionKey()
 {
-    static const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // The run's start first, so that the rows of old runs are found by the key's order.
+    static const QString key = Clock::now().toString(QStringLiteral("yyyyMMddHHmmss-")) +
+                               QUuid::createUuid().toString(QUuid::WithoutBraces);
     return key;
 }
 

@@ -15,7 +15,8 @@ class Connection;
 // the reports read only the rows of their run, so two workstations running the same report at
 // once never see each other's rows.
 
-// The key this run's rows carry, made at its first use.
+// The key this run's rows carry, made at its first use: the moment ("yyyyMMddHHmmss"), a dash
+// and a random part. A fill also removes the rows of runs that started over a week before.
 const QString &reportSessionKey();
 
 // Removes one run's rows from every work table; the program does so at its end. Throws

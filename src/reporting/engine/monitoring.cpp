@@ -22,24 +22,25 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
     p.insert(QStringLiteral("mon_none"), QDate(1900, 1, 1));
 
     const bool oneLocation = !scope.locationId.isEmpty() && scope.locationId != QLatin1String("0");
-    QString where = QStringLiteral("A.ItemID <> '' AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)");
+    QString items = QStringLiteral("I.ItemID <> '' AND (I.ItemStatus = 0 OR I.ItemStatus IS NULL)");
     QString cardLocation;
     if (oneLocation) {
         p.insert(QStringLiteral("mon_location"), scope.locationId);
-        where += QStringLiteral(" AND A.LocationID = :mon_location");
+        items += QStringLiteral(" AND I.LocationID = :mon_location");
         // Lets the period's sums read the location's rows of the period through its index.
         cardLocation = QStringLiteral(" AND S.LocationID = :mon_location");
     }
+    QString master;
     if (!scope.allClassifications) {
         p.insert(QStringLiteral("mon_class"), scope.classificationId);
-        where += QStringLiteral(" AND B.ItemClassificationID = :mon_class");
+        items += QStringLiteral(" AND M.ItemClassificationID = :mon_class");
     }
     if (!scope.subClassId.isEmpty()) {
         p.insert(QStringLiteral("mon_subclass"), scope.subClassId);
-        where += QStringLiteral(" AND B.SubClass = :mon_subclass");
+        items += QStringLiteral(" AND M.SubClass = :mon_subclass");
     }
-    if (scope.excludeIdle)
-        where += QStringLiteral(" AND P.ItemID IS NOT NULL");
+    if (!scope.allClassifications || !scope.subClassId.isEmpty())
+        master = QStringLiteral(" JOIN tbInvMaster M ON M.ItemID = I.ItemID");
     QString price = QStringLiteral("A.SellingPriceOut");
     if (scope.socializedPrices) {
         p.insert(QStringLiteral("mon_room"), QStringLiteral("A"));
@@ -48,70 +49,89 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
                                "AND Z.RoomClassID = :mon_room)");
     }
 
-    // The newest stock-card row of the item at the location before a moment; StockCardID
-    // orders the rows of one moment.
-    const auto newestBefore = [](const char *bound) {
-        return QStringLiteral("(SELECT S.StockCardID FROM tbInvStockCard S "
-                              "WHERE S.ItemID = A.ItemID AND S.LocationID = A.LocationID "
-                              "AND S.TransDate < :%1 "
-                              "ORDER BY S.TransDate DESC, S.StockCardID DESC LIMIT 1)")
-            .arg(QLatin1String(bound));
-    };
     const auto sumOf = [](const char *code) {
         return QStringLiteral("SUM(CASE WHEN S.SummaryCode = '%1' THEN S.Quantity ELSE 0 END) "
                               "AS %1")
             .arg(QLatin1String(code));
     };
     const auto moved = [](const char *code) {
-        return QStringLiteral("COALESCE(P.%1, 0)").arg(QLatin1String(code));
+        return QStringLiteral("COALESCE(A.%1, 0)").arg(QLatin1String(code));
+    };
+    // The key of the item's newest stock-card row at the location before a moment, through
+    // the index on item, location and date; StockCardID orders the rows of one moment.
+    const auto newest = [](const char *bound) {
+        return QStringLiteral("(SELECT S.StockCardID FROM tbInvStockCard S "
+                              "WHERE S.ItemID = I.ItemID AND S.LocationID = I.LocationID "
+                              "AND S.TransDate < :%1 "
+                              "ORDER BY S.TransDate DESC, S.StockCardID DESC LIMIT 1)")
+            .arg(QLatin1String(bound));
+    };
+    // A value of a stock-card row found by its key.
+    const auto byKey = [](const char *column, const char *key) {
+        return QStringLiteral("(SELECT O.%1 FROM tbInvStockCard O WHERE O.StockCardID = A.%2)")
+            .arg(QLatin1String(column), QLatin1String(key));
     };
 
+    // A: the items with the period's sums by code, the key of their newest row before the
+    // period and, for the items that moved, of their newest row of the period. B: those rows'
+    // values by their keys. Items without either row are left out.
     out.sql =
         QStringLiteral(
-            "SELECT * FROM ("
-            "SELECT A.ItemID AS ItemID, COALESCE(B.ItemName, '') AS ItemName, "
-            "COALESCE(B.ItemDesc, '') AS ItemDesc, COALESCE(B.Packing, 0) AS Packing, "
-            "ROUND(COALESCE(E.AverageCost, A.AverageCost), 2) AS ListCost, "
-            "COALESCE(E.Balance, A.OnHand, 0) AS OnHand, "
+            "WITH A AS MATERIALIZED (SELECT I.ItemID, I.LocationID, I.OnHand, I.AverageCost, "
+            "I.MaxStockLevel, I.MinStockLevel, I.ExpiryDate, I.SellingPriceOut, P.PU, P.RT, "
+            "P.RS, P.WD, P.PH, P.CS, P.PC, P.CC, P.LastConsumption, P.ItemID AS MovedItemID, ") +
+        newest("mon_from") +
+        QStringLiteral(" AS OpeningID, CASE WHEN P.ItemID IS NULL THEN NULL ELSE ") +
+        newest("mon_until") + QStringLiteral(" END AS ClosingID FROM tbInvent I") + master +
+        QStringLiteral(" LEFT JOIN (SELECT S.ItemID, S.LocationID, ") + sumOf("PU") +
+        QStringLiteral(", ") + sumOf("RT") + QStringLiteral(", ") + sumOf("RS") +
+        QStringLiteral(", ") + sumOf("WD") + QStringLiteral(", ") + sumOf("PH") +
+        QStringLiteral(", ") + sumOf("CS") + QStringLiteral(", ") + sumOf("PC") +
+        QStringLiteral(", ") + sumOf("CC") +
+        QStringLiteral(", MAX(S.Consumption_Date) AS LastConsumption FROM tbInvStockCard S "
+                       "WHERE S.TransDate >= :mon_from AND S.TransDate < :mon_until") +
+        cardLocation +
+        QStringLiteral(" GROUP BY S.ItemID, S.LocationID) P "
+                       "ON P.ItemID = I.ItemID AND P.LocationID = I.LocationID WHERE ") +
+        items + QStringLiteral("), B AS MATERIALIZED (SELECT A.*, ") +
+        byKey("Balance", "OpeningID") + QStringLiteral(" AS OpeningBalance, ") +
+        byKey("Consumption_Date", "OpeningID") + QStringLiteral(" AS OpeningExpiry, ") +
+        byKey("AverageCost", "OpeningID") + QStringLiteral(" AS OpeningCost, ") +
+        byKey("Balance", "ClosingID") + QStringLiteral(" AS LastBalance, ") +
+        byKey("AverageCost", "ClosingID") +
+        QStringLiteral(
+            " AS LastCost FROM A WHERE A.OpeningID IS NOT NULL OR A.MovedItemID IS NOT NULL"
+            ") SELECT * FROM ("
+            "SELECT A.ItemID AS ItemID, COALESCE(M.ItemName, '') AS ItemName, "
+            "COALESCE(M.ItemDesc, '') AS ItemDesc, COALESCE(M.Packing, 0) AS Packing, "
+            "ROUND(COALESCE(CASE WHEN A.MovedItemID IS NULL THEN A.OpeningCost "
+            "ELSE A.LastCost END, A.AverageCost), 2) AS ListCost, "
+            "CASE WHEN A.MovedItemID IS NULL THEN COALESCE(A.OpeningBalance, A.OnHand, 0) "
+            "ELSE COALESCE(A.LastBalance, A.OnHand, 0) END AS OnHand, "
             "%1 + %2 AS QuantityIn, "
             "%3 + %4 + %5 + %6 - %7 - %8 AS QuantityOut, "
             "COALESCE(D.ItemClassificationName, '') AS ClassificationName, "
             "COALESCE(A.MaxStockLevel, 0) AS MaxCon, COALESCE(A.MinStockLevel, 0) AS MinCon, "
-            "COALESCE(NULLIF(CASE WHEN O.Consumption_Date IS NULL "
-            "OR P.LastConsumption > O.Consumption_Date "
-            "THEN COALESCE(P.LastConsumption, O.Consumption_Date) "
-            "ELSE O.Consumption_Date END, :mon_none), "
+            "COALESCE(NULLIF(CASE WHEN A.OpeningExpiry IS NULL "
+            "OR A.LastConsumption > A.OpeningExpiry "
+            "THEN COALESCE(A.LastConsumption, A.OpeningExpiry) "
+            "ELSE A.OpeningExpiry END, :mon_none), "
             "NULLIF(A.ExpiryDate, :mon_none)) AS consumption_date, "
             "COALESCE(L.Location, '') AS Location, "
-            "CASE WHEN O.StockCardID IS NULL THEN 0 ELSE COALESCE(O.Balance, A.OnHand, 0) END "
-            "AS BB, "
+            "CASE WHEN A.OpeningID IS NULL THEN 0 "
+            "ELSE COALESCE(A.OpeningBalance, A.OnHand, 0) END AS BB, "
             "%1 AS PU, %3 AS RS, %5 AS PH, %7 AS PC, %6 AS CS, %8 AS CC, %4 AS WD, %2 AS RT, "
             "ROUND(%9, 2) AS SellingPriceOut, "
             "COALESCE(SC.SubClassID, '') AS SubClassID, "
             "COALESCE(SC.SubClassDesc, '') AS SubClassDesc, A.LocationID AS LocationID "
-            "FROM tbInvent A "
-            "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
-            "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID "
+            "FROM B A "
+            "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID "
+            "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = M.ItemClassificationID "
             "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
-            "LEFT JOIN tbInvSubClass SC ON SC.SubClassID = B.SubClass ")
+            "LEFT JOIN tbInvSubClass SC ON SC.SubClassID = M.SubClass")
             .arg(moved("PU"), moved("RT"), moved("RS"), moved("WD"), moved("PH"), moved("CS"),
                  moved("PC"), moved("CC"), price) +
-        QStringLiteral("LEFT JOIN tbInvStockCard O ON O.StockCardID = ") +
-        newestBefore("mon_from") +
-        QStringLiteral(" LEFT JOIN tbInvStockCard E ON E.StockCardID = ") +
-        newestBefore("mon_until") + QStringLiteral(" LEFT JOIN (SELECT S.ItemID, S.LocationID, ") +
-        sumOf("PU") + QStringLiteral(", ") + sumOf("RT") + QStringLiteral(", ") + sumOf("RS") +
-        QStringLiteral(", ") + sumOf("WD") + QStringLiteral(", ") + sumOf("PH") +
-        QStringLiteral(", ") + sumOf("CS") + QStringLiteral(", ") + sumOf("PC") +
-        QStringLiteral(", ") + sumOf("CC") +
-        QStringLiteral(", MAX(S.Consumption_Date) AS LastConsumption "
-                       "FROM tbInvStockCard S "
-                       "WHERE S.TransDate >= :mon_from AND S.TransDate < :mon_until") +
-        cardLocation +
-        QStringLiteral(" GROUP BY S.ItemID, S.LocationID) P "
-                       "ON P.ItemID = A.ItemID AND P.LocationID = A.LocationID "
-                       "WHERE E.StockCardID IS NOT NULL AND ") +
-        where +
+        (scope.excludeIdle ? QStringLiteral(" WHERE A.MovedItemID IS NOT NULL") : QString()) +
         QStringLiteral(") X WHERE NOT (X.BB = 0 AND X.PU = 0 AND X.RS = 0 AND X.PH = 0 "
                        "AND X.PC = 0 AND X.CS = 0 AND X.CC = 0 AND X.WD = 0 AND X.RT = 0 "
                        "AND X.OnHand = 0)");

@@ -42,8 +42,9 @@ struct MonitoringSql {
     Params params;
 };
 
-// One SELECT of the monitoring rows, one per active item and location in scope that has a
-// stock-card row before the period's end and is not all zero (opening, movements, closing).
+// One query (WITH ... SELECT, usable as a subquery) of the monitoring rows, one per active
+// item and location in scope that has a stock-card row before the period's end and is not all
+// zero (opening, movements, closing).
 // Columns: ItemID, ItemName, ItemDesc, Packing, ListCost (average cost of the newest row used,
 // else the location's, to 2 decimals), OnHand (balance of that row, else the location's on
 // hand), QuantityIn (PU + RT), QuantityOut (RS + WD + PH + CS - PC - CC), ClassificationName,

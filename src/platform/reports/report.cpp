@@ -123,8 +123,10 @@ public:
         const Slot &s = m_slots.at(size_t(slot));
         if (context.rowIndex < 0 || context.rowIndex >= m_rows.size())
             return 0.0;
-        // Without a group named, a sum is over the group whose band is printed.
-        const int level = s.level >= 0 ? s.level : context.level;
+        // Without a group named, a sum or count is over the group whose band is printed; a
+        // running one runs over the report.
+        const bool running = s.kind == ExprNode::RunningSum || s.kind == ExprNode::RunningCount;
+        const int level = s.level >= 0 || running ? s.level : context.level;
         return values(slot, level).at(size_t(context.rowIndex));
     }
 

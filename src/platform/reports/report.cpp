@@ -695,12 +695,12 @@ int Report::build(Fill &fill, QList<OutputRow> &target, bool isMain,
             shape.rect = s.rect;
             shape.style = s.style;
             shape.grow = s.grow;
-            shape.cell.align = s.align;
             if (s.kind == ShapeDef::Text) {
                 shape.cell = templateCell(s.text, c);
-                shape.cell.align = s.align;
                 shape.cell.wrap = s.wrap;
-            } else if (s.kind == ShapeDef::Image) {
+            }
+            shape.cell.align = s.align;
+            if (s.kind == ShapeDef::Image) {
                 shape.file = imageFile(s.text, c);
                 if (shape.file.isEmpty())
                     continue; // no logo on this workstation

@@ -1,4 +1,5 @@
 #include "core/clientprofile.h"
+#include "core/clsemployee.h"
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/reportfiles.h"
@@ -360,4 +361,166 @@ TEST_F(PrintoutsTest, EveryOrderLayoutPrintsTheOrdersLinesAndTotal)
         EXPECT_TRUE(all.contains(QStringLiteral("4,150.00")));
         EXPECT_EQ(CurrentReport->pageCount(), 1);
     }
+}
+
+namespace
+{
+
+// Requisition 21 of the main pharmacy: three lines, one a generic name with remarks.
+void addRequisition(Connection &c)
+{
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO tbInvRIVHeader (RecordNumber, RIVNumber, RIVDate, LocationID, Purpose, "
+            "RequisitionerID, SupplierID, ReviewedBy, EP) VALUES (21, 'RIV-26-0021', :d, '2', "
+            "'Replenishment of fast-moving antibiotics for December', 'ADMIN', '1', 'ANA P. "
+            "REYES', "
+            "0)"),
+        {{QStringLiteral("d"), QDateTime(QDate(2026, 12, 3), QTime(9, 0))}});
+    c.execute(QStringLiteral(
+        "INSERT INTO tbInvRIVDetails (RecordNumber, ItemID, OnHand, Qty, UOM, AMC, UnitCost, "
+        "bitGeneric, GenericName, Remarks) VALUES "
+        "(21, '1', 120, 500, 3, 300, 1.5, 0, NULL, NULL), "
+        "(21, '2', 40, 200, 3, 150, 6.25, 0, NULL, NULL), "
+        "(21, NULL, 0, 10, 1, 4, 850, 1, 'SEVOFLURANE 250 ML', 'For the operating rooms')"));
+}
+
+} // namespace
+
+TEST_F(PrintoutsTest, RequisitionPrintsByNameOrForOneClientByPosition)
+{
+    addRequisition(conn());
+    DefaultEmployee().ValidatingOfficer = QStringLiteral("DR. JOSE R. VILLANUEVA");
+    PrintRIV(false, 21);
+    ASSERT_EQ(shown, QStringList{QStringLiteral("RIV")});
+    EXPECT_EQ(parameter(*lastReport, QStringLiteral("APPROVEDBY")),
+              QStringLiteral("DR. JOSE R. VILLANUEVA"));
+    const QString all = allTexts(*lastReport).join(QLatin1Char('\n'));
+    // 500 x 1.50 + 200 x 6.25 + 10 x 850 = 750 + 1,250 + 8,500
+    for (const char *expected :
+         {"REQUEST INVOICE VOUCHER", "RIV-26-0021", "MAIN PHARMACY", "PARACETAMOL 500MG TABLET",
+          "SEVOFLURANE 250 ML", "Remarks: For the operating rooms", "750.00", "1,250.00",
+          "8,500.00", "10,500.00", "ADMINISTRATOR, SYSTEM", "DR. JOSE R. VILLANUEVA"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected;
+    renderedPdf(QStringLiteral("RIV"));
+
+    // One hospital's forms take the record number alone, by position.
+    hospital().ClientName = QStringLiteral("RWJXT");
+    PrintRIV(true, 21);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(lastReport->name(), QStringLiteral("RIV_Short"));
+    EXPECT_EQ(parameter(*lastReport, QStringLiteral("APPROVEDBY")), QString());
+    const QString shortTexts = allTexts(*lastReport).join(QLatin1Char('\n'));
+    EXPECT_TRUE(shortTexts.contains(QStringLiteral("ST. AGATHA GENERAL HOSPITAL")));
+    EXPECT_TRUE(shortTexts.contains(QStringLiteral("10,500.00")));
+}
+
+TEST_F(PrintoutsTest, ReceivingListCountsTheWholeEndDayAndClosesItsCaller)
+{
+    Connection &c = conn();
+    c.execute(QStringLiteral("INSERT INTO tbInvRRHeader (RecordNumber, RRNumber, SummaryCode, "
+                             "LocationID, SupplierID, "
+                             "TransDate, TransNum, PONumber) VALUES "
+                             "(1, 'RR-0001', 'RR', '1', '1', :d1, 'INV-88', '000123'), "
+                             "(2, 'RR-0002', 'RR', '2', '2', :d2, 'INV-91', '000124'), "
+                             "(3, 'RR-0003', 'RR', '1', '2', :d3, 'INV-95', '000125')"),
+              {{QStringLiteral("d1"), QDateTime(QDate(2026, 12, 1), QTime(0, 0))},
+               {QStringLiteral("d2"), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))},
+               {QStringLiteral("d3"), QDateTime(QDate(2027, 1, 1), QTime(0, 0))}});
+    c.execute(QStringLiteral(
+        "INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, TotalNetCost, "
+        "FreeGoods) VALUES (1, '1', 100, 12.5, 1250, 0), (1, '2', 40, 22.5, 900, 0), "
+        "(1, '1', 10, 0, 0, 1), (2, '3', 2, 1000, 2000, 0), (3, '4', 1, 99, 99, 0)"));
+    QWidget caller;
+    caller.show();
+    RRReport(&caller, QStringLiteral("12/01/2026"), QStringLiteral("12/31/2026 23:59:59.99"),
+             QStringLiteral("%"), QStringLiteral("%"), false);
+    EXPECT_FALSE(caller.isVisible());
+    ASSERT_TRUE(CurrentReport);
+    EXPECT_EQ(CurrentReport->name(), QStringLiteral("RRReport"));
+    QString all = allTexts(*CurrentReport).join(QLatin1Char('\n'));
+    for (const char *expected :
+         {"LIST OF RECEIVING REPORTS", "RR-0001", "RR-0002", "CENTRAL SUPPLY WAREHOUSE",
+          "MAIN PHARMACY", "2,150.00", "4,150.00", "December 31, 2026"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(all.contains(QStringLiteral("RR-0003")));
+    lastReport = CurrentReport;
+    renderedPdf(QStringLiteral("RRReport"));
+
+    RRReport(nullptr, QStringLiteral("12/01/2026"), QStringLiteral("12/31/2026 23:59:59.99"),
+             QStringLiteral("1"), QStringLiteral("%"), true);
+    EXPECT_EQ(CurrentReport->name(), QStringLiteral("StockPurchaseReport"));
+    all = allTexts(*CurrentReport).join(QLatin1Char('\n'));
+    for (const char *expected : {"STOCK PURCHASE REPORT", "LUZON PHARMA DISTRIBUTORS, INC.", "FREE",
+                                 "1,250.00", "2,150.00"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(all.contains(QStringLiteral("RR-0002")));
+    lastReport = CurrentReport;
+    renderedPdf(QStringLiteral("StockPurchaseReport"));
+}
+
+TEST_F(PrintoutsTest, PlanPrintsMonthlyOrElseQuarterly)
+{
+    Connection &c = conn();
+    c.execute(QStringLiteral("INSERT INTO tbInvAPPHeader (RecordNumber, LocationID, Transdate, "
+                             "GrandTotal) VALUES (5, '2', :d, 0)"),
+              {{QStringLiteral("d"), QDateTime(QDate(2027, 1, 5), QTime(0, 0))}});
+    c.execute(QStringLiteral(
+        "INSERT INTO tbInvAPPDetails (RecordNumber, ItemID, ListCost, Quantity, TotalCost, "
+        "ProcMethod, Month1, Month2, Month3, Month4, Month5, Month6, Month7, Month8, Month9, "
+        "Month10, Month11, Month12, First_qty, Second_qty, Third_qty, Fourth_qty, First_Cost, "
+        "Second_Cost, Third_Cost, Fourth_Cost) VALUES "
+        "(5, '1', 1.5, 1200, 1800, 'PUBLIC BIDDING', 100, 100, 100, 100, 100, 100, 100, 100, "
+        "100, 100, 100, 100, 300, 300, 300, 300, 450, 450, 450, 450), "
+        "(5, '2', 6.25, 480, 3000, 'SHOPPING', 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, "
+        "120, 120, 120, 120, 750, 750, 750, 750)"));
+    PrintPPMP(5, 1);
+    PrintPPMP(5, 2);
+    PrintPPMP(5, 7);
+    EXPECT_EQ(shown, QStringList({QStringLiteral("rptAPP_report_monthly"),
+                                  QStringLiteral("rptAPP_report_quarterly"),
+                                  QStringLiteral("rptAPP_report_quarterly")}));
+    const QString all = allTexts(*lastReport).join(QLatin1Char('\n'));
+    for (const char *expected : {"ANNUAL PROCUREMENT PLAN 2027 (QUARTERLY)", "MAIN PHARMACY",
+                                 "PARACETAMOL 500MG TABLET", "1,680", "4,800.00", "1,200.00"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected;
+    renderedPdf(QStringLiteral("rptAPP_report_quarterly"));
+}
+
+TEST_F(PrintoutsTest, IssueDocumentTakesTrimmedKeysAndForOneClientNoRecordNumber)
+{
+    Connection &c = conn();
+    c.execute(QStringLiteral("INSERT INTO tbInvWithdrawHeader (RecordNumber, TransNum, LocationID, "
+                             "TargetLocationID, "
+                             "TransDate, ReleasedBy, VerifiedBy) VALUES "
+                             "(31, 'WD-0031', '1', '2', :d, 'PEDRO D. LIM', 'ANA P. REYES'), "
+                             "(32, 'WD-0031', '1', '3', :d, NULL, NULL)"),
+              {{QStringLiteral("d"), QDateTime(QDate(2026, 12, 9), QTime(10, 0))}});
+    c.execute(
+        QStringLiteral("INSERT INTO tbInvWithdrawDetails (RecordNumber, ItemID, Quantity, "
+                       "UnitCost, LotNumber, "
+                       "ExpiryDate) VALUES (31, '1', 200, 1.5, 'L2291', :e), (31, '2', 50, 6.25, "
+                       "'A77', :none), "
+                       "(32, '3', 9, 1000, NULL, NULL)"),
+        {{QStringLiteral("e"), QDate(2028, 6, 30)}, {QStringLiteral("none"), QDate(1900, 1, 1)}});
+    OpenMrisReport(31, QStringLiteral(" 2 "), QStringLiteral(" WD-0031  "));
+    ASSERT_TRUE(CurrentReport);
+    QStringList given;
+    for (int k = 0; k < CurrentReport->parameterFieldCount(); ++k)
+        given << CurrentReport->parameterField(k).currentValue().toString();
+    EXPECT_EQ(given,
+              QStringList({QStringLiteral("2"), QStringLiteral("WD-0031"), QStringLiteral("31")}));
+    const QString all = allTexts(*CurrentReport).join(QLatin1Char('\n'));
+    for (const char *expected : {"WD-0031", "CENTRAL SUPPLY WAREHOUSE", "MAIN PHARMACY", "L2291",
+                                 "06/30/2028", "300.00", "312.50", "612.50", "PEDRO D. LIM"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(all.contains(QStringLiteral("01/01/1900")));
+    lastReport = CurrentReport;
+    renderedPdf(QStringLiteral("rptMRISReport"));
+
+    hospital().ClientName = QStringLiteral("QZKWJ");
+    OpenMrisReport(32, QStringLiteral("3"), QStringLiteral("WD-0031"));
+    EXPECT_FALSE(CurrentReport->parameterField(2).hasCurrentValue());
+    EXPECT_TRUE(
+        allTexts(*CurrentReport).join(QLatin1Char('\n')).contains(QStringLiteral("9,000.00")));
 }

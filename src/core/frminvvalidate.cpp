@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -71,6 +72,7 @@ void frmInvValidate::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // Each showing starts empty, as a freshly loaded dialog would.
+    EmployeeNo.clear();
     txtEmplNo->clear();
     txtPassword->clear();
     txtEmplNo->setFocus();
@@ -114,8 +116,7 @@ void frmInvValidate::cmdSave_Click()
             Msg::exclamation(QStringLiteral("Password is Incorrect!"), kMessageTitle);
             return;
         }
-        if (ReceivingEmploID)
-            ReceivingEmploID->setText(employee);
+        EmployeeNo = employee;
         accept();
     });
 }
@@ -123,11 +124,7 @@ void frmInvValidate::cmdSave_Click()
 void frmInvValidate::cmdExit_Click()
 {
     blnCancelled = true;
-    if (ReceivingVatInclusive)
-        ReceivingVatInclusive->setCheckState(
-            ReceivingVatInclusive->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    if (ReceivingEmploID)
-        ReceivingEmploID->clear();
+    EmployeeNo.clear();
     QDialog::reject();
 }
 

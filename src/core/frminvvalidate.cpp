@@ -3,10 +3,9 @@
 #include "core/corewindows.h"
 #include "core/errorhandling.h"
 #include "core/modzevororoz.h"
-#include "core/windowqueries.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
-#include "platform/login/crypttext.h"
+#include "platform/login/passwords.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -18,7 +17,9 @@
 namespace
 {
 const QString kMessageTitle = QStringLiteral("MESSAGE");
-}
+// This module's department in the login system.
+const QString kDepartment = QStringLiteral("4");
+} // namespace
 
 frmInvValidate::frmInvValidate(QWidget *parent) : QDialog(parent)
 {
@@ -81,7 +82,7 @@ void frmInvValidate::showEvent(QShowEvent *event)
 void frmInvValidate::txtEmplNo_Enter()
 {
     runEvent(QStringLiteral("prjStockroom.frmInvValidate.txtEmplNo_KeyPress"), [this](Proc &) {
-        if (!hasZevororozLogin(*CurrentUser->SQLConnection(), txtEmplNo->text())) {
+        if (!isDepartmentUser(*CurrentUser->SQLConnection(), txtEmplNo->text(), kDepartment)) {
             Msg::information(
                 QStringLiteral("Invalid UserID or UserID does not have Zevororoz Rights!"));
             txtEmplNo->setFocus();
@@ -105,16 +106,16 @@ void frmInvValidate::cmdSave_Click()
             Msg::information(QStringLiteral("You have not entered your password."), kMessageTitle);
             return;
         }
-        const Recordset rs = moduleLoginPassword(*CurrentUser->SQLConnection(), employee);
-        if (rs.isEOF()) {
+        switch (checkDepartmentPassword(*CurrentUser->SQLConnection(), employee, password,
+                                        kDepartment)) {
+        case PasswordCheck::UnknownUser:
             Msg::exclamation(QStringLiteral("Invalid identification entry!"), kMessageTitle);
             return;
-        }
-        const QString stored =
-            CryptText(QStringLiteral("D"), kCipherKey, rs.text(QStringLiteral("Password")));
-        if (stored.toUpper() != password.toUpper()) {
+        case PasswordCheck::WrongPassword:
             Msg::exclamation(QStringLiteral("Password is Incorrect!"), kMessageTitle);
             return;
+        case PasswordCheck::Accepted:
+            break;
         }
         EmployeeNo = employee;
         accept();

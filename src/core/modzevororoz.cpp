@@ -5,6 +5,7 @@
 #include "core/userrights.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/forms/wscriptshell.h"
+#include "platform/login/passwords.h"
 #include "platform/settings/settingsstore.h"
 
 #include <QDir>
@@ -47,17 +48,10 @@ void Main()
             registerPDFCreator();
         p.at(118);
         // The logged-in user's own department decides the right, not any user's.
-        const Recordset rs = conn().query(
-            QStringLiteral("SELECT COALESCE(DepartmentID, '') AS DepartmentID "
-                           "FROM PASSWORD.tbPasswordMain "
-                           "WHERE EmployeeId = :id AND DepartmentID IN ('4', '00') LIMIT 1"),
-            {{QStringLiteral("id"), EmployeeCode}});
-        p.at(120);
-        const QString dept = rs.isEOF() ? QString() : rs.text(QStringLiteral("DepartmentID"));
+        const bool moduleUser =
+            isDepartmentUser(conn(), EmployeeCode, CurrentUser->PasswordDeptCode);
         p.at(122);
-        ZevororozTypeRights = (dept == QLatin1String("4") || dept == QLatin1String("00"))
-                                  ? QStringLiteral("A")
-                                  : QString();
+        ZevororozTypeRights = moduleUser ? QStringLiteral("A") : QString();
         p.at(124);
         loadHospitalInfo();
         p.at(126);

@@ -1,6 +1,7 @@
 #include "core/procedures.h"
 
 #include "platform/db/procedures.h"
+#include "platform/login/passwords.h"
 
 namespace
 {
@@ -55,11 +56,8 @@ void registerWindowProcedures()
     ProcedureRegistry::add(
         QStringLiteral("Pharma_GetPassword"),
         {QStringLiteral("@EmployeeID"), QStringLiteral("@DepartmentID")}, [](ProcedureCall &call) {
-            return call.conn.query(
-                QStringLiteral("SELECT EmployeeId, Password FROM PASSWORD.tbPasswordMain "
-                               "WHERE EmployeeId = :id AND DepartmentID IN (:dept, '00')"),
-                {{QStringLiteral("id"), call.text(QStringLiteral("@EmployeeID"))},
-                 {QStringLiteral("dept"), call.text(QStringLiteral("@DepartmentID"))}});
+            return departmentLogin(call.conn, call.text(QStringLiteral("@EmployeeID")),
+                                   call.text(QStringLiteral("@DepartmentID")));
         });
 
     // Stores the settings window's values in the hospital row (made when the table is empty).

@@ -1,12 +1,12 @@
 #include "core/databasesetup.h"
-#include "core/firstadministratordialog.h"
 #include "core/modzevororoz.h"
 #include "mainwindow/registration.h"
 #include "platform/db/schemarunner.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
-#include "platform/login/crypttext.h"
+#include "platform/login/firstadministratordialog.h"
 #include "platform/login/frmlogin.h"
+#include "platform/login/passwords.h"
 #include "support/scriptedmessages.h"
 #include "support/testdatabase.h"
 
@@ -117,8 +117,7 @@ TEST_F(FirstStartTest, NewDatabaseAsksForTheAdministratorOnceAndLogsInAsThem)
     const Recordset user = c.query(QStringLiteral(
         "SELECT Password, DepartmentID, Right_Code1, Right_Code2 FROM PASSWORD.tbPasswordMain"));
     ASSERT_EQ(user.RecordCount(), 1);
-    EXPECT_EQ(user.text(QStringLiteral("Password")),
-              CryptText(QStringLiteral("E"), kCipherKey, QStringLiteral("s3cret")));
+    EXPECT_EQ(user.text(QStringLiteral("Password")), encipherPassword(QStringLiteral("s3cret")));
     EXPECT_EQ(user.text(QStringLiteral("DepartmentID")), QStringLiteral("00"));
     EXPECT_EQ(user.text(QStringLiteral("Right_Code1")) + user.text(QStringLiteral("Right_Code2")),
               QStringLiteral("AS"));

@@ -1,13 +1,13 @@
 #include "core/clsemployee.h"
 #include "core/errorhandling.h"
-#include "core/userrights.h"
 #include "core/modzevororoz.h"
+#include "core/userrights.h"
 #include "mainwindow/frminvmain.h"
 #include "mainwindow/registration.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
-#include "platform/login/crypttext.h"
 #include "platform/login/frmlogin.h"
+#include "platform/login/passwords.h"
 #include "support/scriptedmessages.h"
 #include "support/testdatabase.h"
 
@@ -69,8 +69,7 @@ protected:
                 "INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, EmployeeName, Password, "
                 "DepartmentID) VALUES (:id, :id, :pwd, :dept)"),
             {{QStringLiteral("id"), id},
-             {QStringLiteral("pwd"),
-              CryptText(QStringLiteral("E"), kCipherKey, QStringLiteral("pw"))},
+             {QStringLiteral("pwd"), encipherPassword(QStringLiteral("pw"))},
              {QStringLiteral("dept"), dept}});
     }
 

@@ -2,7 +2,7 @@
 #include "core/frminvvalidate.h"
 #include "core/frmpassword.h"
 #include "platform/forms/modalrunner.h"
-#include "platform/login/crypttext.h"
+#include "platform/login/passwords.h"
 #include "support/corefixtures.h"
 #include "support/scriptedmessages.h"
 
@@ -31,15 +31,14 @@ protected:
     void addUser(const QString &id, const QString &password, const QString &dept,
                  const QString &right1, const QString &right2)
     {
-        conn().execute(
-            QStringLiteral("INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, "
-                           "Password, DepartmentID, Right_Code1, Right_Code2) "
-                           "VALUES (:id, :pwd, :dept, :r1, :r2)"),
-            {{QStringLiteral("id"), id},
-             {QStringLiteral("pwd"), CryptText(QStringLiteral("E"), kCipherKey, password)},
-             {QStringLiteral("dept"), dept},
-             {QStringLiteral("r1"), right1},
-             {QStringLiteral("r2"), right2}});
+        conn().execute(QStringLiteral("INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, "
+                                      "Password, DepartmentID, Right_Code1, Right_Code2) "
+                                      "VALUES (:id, :pwd, :dept, :r1, :r2)"),
+                       {{QStringLiteral("id"), id},
+                        {QStringLiteral("pwd"), encipherPassword(password)},
+                        {QStringLiteral("dept"), dept},
+                        {QStringLiteral("r1"), right1},
+                        {QStringLiteral("r2"), right2}});
     }
 };
 

@@ -539,15 +539,6 @@ bool HasFraction(const QString &text)
     return x - Fix(x) != 0;
 }
 
-int AllowNumericKeyCode(int keyCode, const QString &text)
-{
-    if ((keyCode >= '0' && keyCode <= '9') || keyCode == 8)
-        return keyCode;
-    if (keyCode == '.' && !text.contains(QLatin1Char('.')))
-        return keyCode;
-    return 0;
-}
-
 QDate DateSubtract(const QString &interval, int amount, const QDate &date)
 {
     QDate result;

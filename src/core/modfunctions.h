@@ -83,11 +83,6 @@ qint32 ComputeBalance(qint32 a, qint32 b, qint32 c);
 // True when the number at the start of the text (as Val reads it) has a fractional part.
 bool HasFraction(const QString &text);
 
-// The character code a numeric box keeps from a typed key: digits, backspace, and the full stop
-// when `text` (what the box holds apart from any selection the key replaces) has none yet;
-// 0 for anything else, which cancels the key.
-int AllowNumericKeyCode(int keyCode, const QString &text);
-
 // The date moved back by `amount` years ("Y"), months ("M") or days ("D"), the interval in any
 // case; a day beyond the end of its month runs on into the next (31 March less one month is
 // 3 March), and the time of day is dropped. Another interval raises "Invalid interval <<W>>."

@@ -27,23 +27,6 @@ bool GetServerDate()
     return false;
 }
 
-qint16 ValidateNumericKey(const QString &text, qint16 keyCode, bool wholeNumbersOnly)
-{
-    if (keyCode == 8)
-        return keyCode;
-    if (keyCode == 43 || keyCode == 44 || keyCode == 45)
-        return 0;
-    if (wholeNumbersOnly && keyCode == 46)
-        return 0;
-    const QString candidate = text + QChar(keyCode);
-    bool ok = false;
-    candidate.toDouble(&ok);
-    if (!ok || candidate.contains(QLatin1Char('e'), Qt::CaseInsensitive) ||
-        candidate.startsWith(QLatin1Char(' ')) || candidate.endsWith(QLatin1Char(' ')))
-        return 0;
-    return keyCode;
-}
-
 void ClearSingleGridRow(FlexGrid &grid, int row)
 {
     // Any other index would shift the heading row or drop the last line for nothing.

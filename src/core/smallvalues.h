@@ -12,11 +12,6 @@ QVariant IfNull(const QVariant &value, const QVariant &def);
 // becomes today's date at midnight and the result is false, so the caller can say so.
 bool GetServerDate();
 
-// The key code a numeric box keeps: the typed code, or 0 to drop it. Backspace (8) always
-// passes; signs and separators never; "." only when whole numbers are not asked; anything that
-// would not leave a valid number in the box is dropped.
-qint16 ValidateNumericKey(const QString &text, qint16 keyCode, bool wholeNumbersOnly);
-
 // Takes a line out of a grid with a heading row: the only data row of a two-row grid is
 // emptied, every cell; otherwise each later row moves up one and the last row goes. A row
 // outside the data rows changes nothing. Errors on the way are skipped.

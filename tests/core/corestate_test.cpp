@@ -216,25 +216,6 @@ TEST_F(SmallValuesTest, ServerDateFallsBackToTodayAndSaysSo)
     EXPECT_EQ(LoginDate, QDateTime(QDate::currentDate(), QTime(0, 0)));
 }
 
-TEST(ValidateNumericKeyTest, KeepsDigitsAndOneDecimalPoint)
-{
-    struct Case {
-        const char *text;
-        char key;
-        bool whole;
-        bool kept;
-    };
-    const QList<Case> cases{{"12", '3', false, true},  {"12", '.', false, true},
-                            {"12", '.', true, false},  {"12.5", '.', false, false},
-                            {"12", 'a', false, false}, {"12", '-', false, false},
-                            {"", '+', false, false},   {"12", ',', false, false},
-                            {"12", '\b', true, true},  {"", '7', true, true}};
-    for (const Case &c : cases) {
-        const qint16 r = ValidateNumericKey(QLatin1String(c.text), qint16(c.key), c.whole);
-        EXPECT_EQ(r, c.kept ? qint16(c.key) : qint16(0)) << c.text << " + " << c.key;
-    }
-}
-
 using ProbeTest = LoggedInTest;
 
 TEST_F(ProbeTest, ProbesAnswerFromTheDatabasesOwnCatalogue)

@@ -179,24 +179,6 @@ TEST(NumberProceduresTest, BalancesAndFractions)
         EXPECT_EQ(HasFraction(QLatin1String(c.text)), c.expected) << c.text;
 }
 
-TEST(NumberProceduresTest, NumericKeyFilterTakesDigitsAndOnePoint)
-{
-    struct Case {
-        int key;
-        const char *text;
-        int expected;
-    };
-    const QList<Case> cases{
-        {'5', "", '5'}, {'0', "12", '0'}, {'9', "1.2", '9'}, {8, "1.2", 8}, {'.', "12", '.'},
-        {'.', "", '.'}, {'.', "1.2", 0},  {'A', "", 0},      {'-', "", 0},  {'+', "", 0},
-        {',', "", 0},   {' ', "", 0},     {'!', "", 0},      {'"', "", 0},  {'%', "", 0},
-        {'&', "", 0},   {'\'', "", 0},    {'(', "", 0},      {13, "", 0},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(AllowNumericKeyCode(c.key, QLatin1String(c.text)), c.expected)
-            << "key " << c.key << " after \"" << c.text << '"';
-}
-
 TEST(DateProceduresTest, DateSubtractMovesBackWithCarryOver)
 {
     struct Case {

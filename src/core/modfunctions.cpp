@@ -592,12 +592,6 @@ QString PesoFormat(double amount)
     return text;
 }
 
-QString SqlQuote(const QString &text)
-{
-    QString quoted = text;
-    return quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-}
-
 void ShellSendKeys(const QString &keys)
 {
     if (!ShellObject)

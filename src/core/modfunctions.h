@@ -102,9 +102,6 @@ QString FormatFiveDecimals(double value);
 // again with this procedure's line.
 QString PesoFormat(double amount);
 
-// The text with every apostrophe doubled, for a value set between apostrophes.
-QString SqlQuote(const QString &text);
-
 // Hands the keys to the program's shell object, which types them into the focused window
 // ("{Tab}" moves on). Raises error 91 when the shell object was not made.
 void ShellSendKeys(const QString &keys);

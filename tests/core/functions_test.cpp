@@ -266,13 +266,6 @@ TEST(NumberProceduresTest, FixedNumberFormats)
     EXPECT_EQ(PesoFormat(1234.5), QStringLiteral("1.234,50"));
 }
 
-TEST(TextProceduresTest, SqlQuoteDoublesEveryApostrophe)
-{
-    EXPECT_EQ(SqlQuote(QStringLiteral("O'Brien's")), QStringLiteral("O''Brien''s"));
-    EXPECT_EQ(SqlQuote(QStringLiteral("''")), QStringLiteral("''''"));
-    EXPECT_EQ(SqlQuote(QStringLiteral("PLAIN")), QStringLiteral("PLAIN"));
-}
-
 TEST(TextProceduresTest, SendKeysWithoutTheShellObjectIsAnObjectError)
 {
     ShellObject.reset();

@@ -6,7 +6,7 @@
 #include "core/frmdispenser.h"
 #include "core/localsettings.h"
 #include "core/locationprocedures.h"
-#include "core/modfunctions.h"
+#include "core/numbers.h"
 #include "core/modzevororoz.h"
 #include "core/windowqueries.h"
 #include "platform/controls/datacombo.h"

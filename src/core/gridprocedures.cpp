@@ -1,7 +1,7 @@
 #include "core/gridprocedures.h"
 
 #include "core/errorhandling.h"
-#include "core/modfunctions.h"
+#include "core/numbers.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
@@ -127,4 +127,22 @@ bool IsDuplicateInGrid(FlexGrid &grid, const QString &key, int firstRow, int key
         }
     }
     return false;
+}
+
+void ClearSingleGridRow(FlexGrid &grid, int row)
+{
+    // Any other index would shift the heading row or drop the last line for nothing.
+    if (row < grid.FixedRows() || row >= grid.Rows())
+        return;
+    const int rows = grid.Rows();
+    const int cols = grid.Cols();
+    if (rows == 2) {
+        for (int c = 0; c < cols; ++c)
+            ignoreErrors([&] { grid.setTextMatrix(row, c, QString()); });
+        return;
+    }
+    for (int r = row; r <= rows - 2; ++r)
+        for (int c = 0; c < cols; ++c)
+            ignoreErrors([&] { grid.setTextMatrix(r, c, grid.TextMatrix(r + 1, c)); });
+    ignoreErrors([&] { grid.setRows(rows - 1); });
 }

@@ -1,8 +1,8 @@
 #include "core/clsemployee.h"
+#include "core/dates.h"
 #include "core/localsettings.h"
 #include "core/reportfiles.h"
 #include "core/schemaprobes.h"
-#include "core/smallvalues.h"
 #include "core/userlog.h"
 #include "core/userrights.h"
 #include "platform/settings/settingsstore.h"
@@ -201,14 +201,10 @@ TEST(LocalSettingsTest, EmptyStoreGivesDefaultsAndBadValuesFallBack)
     SettingsStore::useFile(previous);
 }
 
-using SmallValuesTest = LoggedInTest;
+using ServerDateTest = LoggedInTest;
 
-TEST_F(SmallValuesTest, ServerDateFallsBackToTodayAndSaysSo)
+TEST_F(ServerDateTest, FallsBackToTodayAndSaysSo)
 {
-    EXPECT_EQ(IfNull(QVariant(), 7).toInt(), 7);
-    EXPECT_EQ(IfNull(0, 7).toInt(), 0);
-    EXPECT_EQ(IfNull(QString(QLatin1String("")), 7).toString(), QString());
-
     EXPECT_TRUE(GetServerDate());
     EXPECT_LE(qAbs(LoginDate.secsTo(QDateTime::currentDateTime())), 5);
     conn().database().close();

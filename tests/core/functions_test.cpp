@@ -1,6 +1,8 @@
+#include "core/dates.h"
 #include "core/localsettings.h"
-#include "core/modfunctions.h"
 #include "core/modzevororoz.h"
+#include "core/numbers.h"
+#include "core/sendkeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
 #include "core/gridprocedures.h"
-#include "core/smallvalues.h"
 #include "platform/base/apperror.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/flexgrid.h"

@@ -2,7 +2,7 @@
 
 #include "core/errorhandling.h"
 #include "core/localsettings.h"
-#include "core/modfunctions.h"
+#include "core/numbers.h"
 #include "core/modzevororoz.h"
 #include "core/reportfiles.h"
 #include "platform/forms/hourglass.h"

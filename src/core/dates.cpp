@@ -231,22 +231,22 @@ QDate DateSubtract(const QString &interval, int amount, const QDate &date)
 {
     QDate result;
     reraiseOnError(QStringLiteral("prjStockroom.modTools.DateSubtract"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         const QString upper = interval.toUpper();
         const qint64 y = date.year();
         const qint64 m = date.month();
         const qint64 d = date.day();
-        p.at(102);
+        p.line(102);
         if (upper == QLatin1String("Y")) {
             result = serialDate(y - amount, m, d);
         } else if (upper == QLatin1String("M")) {
-            p.at(104);
+            p.line(104);
             result = serialDate(y, m - amount, d);
         } else if (upper == QLatin1String("D")) {
-            p.at(106);
+            p.line(106);
             result = serialDate(y, m, d - amount);
         } else {
-            p.at(108);
+            p.line(108);
             throw AppError(AppError::ErrorBase + 1, QStringLiteral("DateSubtract"),
                            QStringLiteral("Invalid interval <<") + interval +
                                QStringLiteral(">>."));

@@ -26,17 +26,17 @@ QString trimBlanks(const QString &text)
 void rewriteNumbers(FlexGrid &grid, Proc &p, const QString &header,
                     const std::function<QString(const QString &)> &format)
 {
-    p.at(100);
+    p.line(100);
     const int col = GetColumn(grid, header);
     if (col == -1)
         return;
-    p.at(102);
+    p.line(102);
     const int rows = grid.Rows();
     for (int r = 1; r < rows; ++r) {
-        p.at(104);
+        p.line(104);
         const QString text = grid.TextMatrix(r, col);
         if (Regional::isNumber(text)) {
-            p.at(106);
+            p.line(106);
             grid.setTextMatrix(r, col, format(text));
         }
     }
@@ -48,11 +48,11 @@ int GetColumn(FlexGrid &grid, const QString &header)
 {
     int found = -1;
     reraiseOnError(QStringLiteral("prjStockroom.modTools.GetColumn"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         const QString wanted = header.toUpper();
         const int cols = grid.Cols();
         for (int c = 1; c < cols; ++c) {
-            p.at(102);
+            p.line(102);
             if (grid.TextMatrix(0, c).toUpper() == wanted) {
                 found = c;
                 return;
@@ -65,12 +65,12 @@ int GetColumn(FlexGrid &grid, const QString &header)
 void SetColWidth(FlexGrid &grid, const QString &header, int width)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modTools.SetColWidth"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         if (width < 0)
             return;
-        p.at(102);
+        p.line(102);
         const int col = GetColumn(grid, header);
-        p.at(104);
+        p.line(104);
         if (col != -1)
             grid.setColWidth(col, width);
     });

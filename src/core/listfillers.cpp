@@ -84,14 +84,14 @@ void LoadProcurementMethods(DataCombo &combo)
 void LoadTransType(DataCombo &combo, bool isAuto)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.LoadTransType"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         combo.Tag.clear();
         combo.clear();
-        p.at(102);
+        p.line(102);
         Command cmd(conn(), QStringLiteral("sp_Inv_PUTypeList_TransactionOnly"));
         cmd.set(QStringLiteral("@ISAUTO"), isAuto);
         const Recordset rs = cmd.Execute();
-        p.at(104);
+        p.line(104);
         if (bindRows(combo, rs, QStringLiteral("TransType"), QStringLiteral("TypeID")))
             combo.Tag.clear();
     });

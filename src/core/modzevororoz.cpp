@@ -24,45 +24,45 @@ Connection &conn()
 void Main()
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.Main"), [](Proc &p) {
-        p.at(100);
+        p.line(100);
         CurrentUser = std::make_unique<clsCurrentUser>();
         if (LoginSetup)
             LoginSetup(*CurrentUser);
-        p.at(102);
+        p.line(102);
         ShellObject = std::make_unique<WScriptShell>();
-        p.at(104);
+        p.line(104);
         CurrentUser->PasswordDeptCode = QStringLiteral("4");
-        p.at(106);
+        p.line(106);
         CurrentUser->ShowMain();
-        p.at(108);
+        p.line(108);
         if (!CurrentUser->Connected)
             return;
-        p.at(110);
+        p.line(110);
         conn().DefaultDatabase = QStringLiteral("ZEVOROROZ");
-        p.at(112);
+        p.line(112);
         conn().setCommandTimeout(120);
-        p.at(114);
+        p.line(114);
         EmployeeCode = CurrentUser->EmployeeCode;
-        p.at(116);
+        p.line(116);
         if (IsSwitchOn(QStringLiteral("62")))
             registerPDFCreator();
-        p.at(118);
+        p.line(118);
         // The logged-in user's own department decides the right, not any user's.
         const bool moduleUser =
             isDepartmentUser(conn(), EmployeeCode, CurrentUser->PasswordDeptCode);
-        p.at(122);
+        p.line(122);
         ZevororozTypeRights = moduleUser ? QStringLiteral("A") : QString();
-        p.at(124);
+        p.line(124);
         loadHospitalInfo();
-        p.at(126);
+        p.line(126);
         loadUserRights(conn());
-        p.at(128);
+        p.line(128);
         LoadReportRights();
-        p.at(130);
+        p.line(130);
         DefaultEmployee().GetDefaultEmployee();
-        p.at(132);
+        p.line(132);
         WindowRegistry::show(QStringLiteral("frmInvMain"));
-        p.at(134);
+        p.line(134);
         WindowRegistry::show(QStringLiteral("frmWelcome"));
     });
 }
@@ -70,15 +70,15 @@ void Main()
 void loadHospitalInfo()
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.loadHospitalInfo"), [](Proc &p) {
-        p.at(100);
+        p.line(100);
         const Recordset rs = conn().query(
             QStringLiteral("SELECT *, GETDATE() AS CurDate FROM tbHospitalInfo LIMIT 1"));
-        p.at(102);
+        p.line(102);
         if (rs.isEOF()) {
             ShowMessage(QStringLiteral("No Hospital information found."));
             return;
         }
-        p.at(104);
+        p.line(104);
         const auto flag = [&rs](const char *column) { return rs.flag(QLatin1String(column)); };
         HospitalName = rs.text(QStringLiteral("Company"));
         HospitalAddress = rs.text(QStringLiteral("Address1"));
@@ -94,10 +94,10 @@ void loadHospitalInfo()
         isPORePrint = flag("isPORePrint");
         isListCost = flag("isListCost");
         isZeroVoucher = flag("isZeroVoucher");
-        p.at(106);
+        p.line(106);
         if (ClientName == QLatin1String("NBCQTRVL"))
             isMerovanMarkUp = flag("isMerovanMarkUp");
-        p.at(108);
+        p.line(108);
         IsCanConvert = flag("IsCanConvert");
         IsAllowMultiPO = flag("IsAllowMultiPO");
         IsCanCovertKit = flag("IsCanCovertKit");
@@ -111,18 +111,18 @@ void loadHospitalInfo()
         IsUpdateWDPostingDate = flag("IsUpdateWDPostingDate");
         IsPrintRRWithCorrection = flag("IsPrintRRWithCorrection");
         IsRIVSupplier = flag("IsRIVSupplier");
-        p.at(110);
+        p.line(110);
         if (rs.hasField(QStringLiteral("isAllowChangeSupplierPREntry")))
             isAllowChangeSupplierPREntry = flag("isAllowChangeSupplierPREntry");
-        p.at(112);
+        p.line(112);
         IsHasValidation = flag("IsHasValidation");
         IsRRDecimal = flag("IsRRDecimal");
         RRDecimalPoint = 0;
         if (IsRRDecimal)
             RRDecimalPoint = qint16(rs.integer(QStringLiteral("RRDecimalPoint")));
-        p.at(114);
+        p.line(114);
         InvSwitches().load(conn());
-        p.at(116);
+        p.line(116);
         VATSwitch119 = InvSwitches().Switch119();
         VATSwitch120 = InvSwitches().Switch120();
     });
@@ -131,10 +131,10 @@ void loadHospitalInfo()
 void registerPDFCreator()
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.registerPDFCreator"), [](Proc &p) {
-        p.at(100);
+        p.line(100);
         const int usePdf =
             SettingsStore::value(QStringLiteral("UsePDF"), QStringLiteral("0")).trimmed().toInt();
-        p.at(102);
+        p.line(102);
         if (usePdf != 1) {
             PDFCreator = std::make_unique<PdfPrinterSetup>();
             PDFCreator->folder =

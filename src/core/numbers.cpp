@@ -334,7 +334,7 @@ QString PesoFormat(double amount)
 {
     QString text;
     reraiseOnError(QStringLiteral("prjStockroom.modTools.PesoFormat"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         text = QLocale().toString(Round(amount, 2), 'f', 2);
     });
     return text;

@@ -37,15 +37,15 @@ void clearUserRights()
 void loadUserRights(Connection &conn)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modTools.loadUserRights"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
 #define ZEV_CLEAR_RIGHT(name) name = false;
         ZEV_OPERATION_RIGHTS(ZEV_CLEAR_RIGHT)
 #undef ZEV_CLEAR_RIGHT
-        p.at(102);
+        p.line(102);
         const Recordset rs = rightsRow(conn, "tbInvUserSettings");
         if (rs.isEOF())
             return;
-        p.at(104);
+        p.line(104);
         readRights(rs, {{"isPOTransaction", &isPOTransaction},
                         {"isPODelete", &isPODelete},
                         {"isPU", &isPU},
@@ -82,18 +82,18 @@ void loadUserRights(Connection &conn)
                         {"isRIVEdit", &isRIVEdit},
                         {"isRRCreate", &isRRCreate},
                         {"isRREdit", &isRREdit}});
-        p.at(106);
+        p.line(106);
         if (ClientName == QLatin1String("QZKWJ"))
             isBuildMenus = rs.flag(QStringLiteral("isBuildMenus"));
-        p.at(108);
+        p.line(108);
         if (rs.hasField(QStringLiteral("isMinstocklevel")))
             isMinstocklevel = rs.flag(QStringLiteral("isMinstocklevel"));
         if (rs.hasField(QStringLiteral("isMaxStockLevel")))
             isMaxStockLevel = rs.flag(QStringLiteral("isMaxStockLevel"));
-        p.at(110);
+        p.line(110);
         if (ClientName == QLatin1String("QLTX") && rs.hasField(QStringLiteral("isRRAdjust")))
             isRRAdjust = rs.flag(QStringLiteral("isRRAdjust"));
-        p.at(112);
+        p.line(112);
         if (InvSwitches().IsGovernment()) {
             readRights(rs, {{"PPMPAllocation", &PPMPAllocation},
                             {"PPMPPosting", &PPMPPosting},
@@ -102,12 +102,12 @@ void loadUserRights(Connection &conn)
                 readRights(rs,
                            {{"isRO", &isRO}, {"isROPost", &isROPost}, {"isROUnPost", &isROUnPost}});
         }
-        p.at(114);
+        p.line(114);
         if (rs.hasField(QStringLiteral("isRIVPost")))
             isRIVPost = rs.flag(QStringLiteral("isRIVPost"));
         if (rs.hasField(QStringLiteral("CanSaveEditMaster")))
             CanSaveEditMaster = rs.flag(QStringLiteral("CanSaveEditMaster"));
-        p.at(116);
+        p.line(116);
         if (InvSwitches().Switch103())
             readRights(rs, {{"InpatientVA", &InpatientVA}, {"OutpatientVA", &OutpatientVA}});
         if (InvSwitches().Switch104())
@@ -122,15 +122,15 @@ void loadUserRights(Connection &conn)
 void LoadReportRights()
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.LoadReportRights"), [](Proc &p) {
-        p.at(100);
+        p.line(100);
 #define ZEV_CLEAR_RIGHT(name) name = false;
         ZEV_REPORT_RIGHTS(ZEV_CLEAR_RIGHT)
 #undef ZEV_CLEAR_RIGHT
-        p.at(102);
+        p.line(102);
         const Recordset rs = rightsRow(*CurrentUser->SQLConnection(), "tbInvUserSettingsReport");
         if (rs.isEOF())
             return;
-        p.at(104);
+        p.line(104);
 #define ZEV_READ_RIGHT(name) name = rs.flag(QStringLiteral(#name));
         ZEV_REPORT_RIGHTS(ZEV_READ_RIGHT)
 #undef ZEV_READ_RIGHT

@@ -29,7 +29,7 @@ public:
     QWidget &window() { return *m_window; }
     void next()
     {
-        m_proc.at(m_line);
+        m_proc.line(m_line);
         m_line += 2;
     }
     // A selector property the window class declares.
@@ -143,7 +143,7 @@ void frmInvMain::openWindow(const char *handler, const QString &what, const QStr
     if (!windowAvailable(window, what))
         return;
     runEvent(source(handler), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         QWidget *w = WindowRegistry::instance(window, copy);
         CommandSteps steps(p, w);
         if (settings)
@@ -181,15 +181,15 @@ void frmInvMain::balanceUpdate(const char *handler, const QString &what, const Q
     if (!windowAvailable(window, what))
         return;
     runEvent(source(handler), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         if (!Msg::yesNo(u"This procedure may take some time.  Do you still wish to continue?"_s))
             return;
-        p.at(102);
+        p.line(102);
         const QPointer<QWidget> w = WindowRegistry::instance(window);
         // The times of the last run stay with the window; a new end time marks a run now.
         const QDateTime lastEnd = WindowRegistry::property(w, "EndTime").toDateTime();
         WindowRegistry::execModal(w);
-        p.at(104);
+        p.line(104);
         if (!w)
             return;
         const QDateTime start = WindowRegistry::property(w, "StartTime").toDateTime();
@@ -197,7 +197,7 @@ void frmInvMain::balanceUpdate(const char *handler, const QString &what, const Q
         // Closed without running (or a run that did not finish): nothing was completed.
         if (!end.isValid() || end == lastEnd)
             return;
-        p.at(106);
+        p.line(106);
         Msg::information(u"Stock card balance update has been completed ("_s +
                              elapsedText(start, end) + u")."_s,
                          u"MESSAGE"_s);
@@ -207,9 +207,9 @@ void frmInvMain::balanceUpdate(const char *handler, const QString &what, const Q
 void frmInvMain::Toolbar1_ButtonClick(QAction *button)
 {
     runEvent(source("Toolbar1_ButtonClick"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         const QString key = button ? button->data().toString() : QString();
-        p.at(102);
+        p.line(102);
         if (key == u"RIV"_s)
             mnuPr_Click();
         else if (key == u"PurchaseOrder"_s)
@@ -339,7 +339,7 @@ void frmInvMain::mnuCorrRS_Click()
 void frmInvMain::mnuExit_Click()
 {
     runEvent(source("mnuExit_Click"), [this](Proc &p) {
-        p.at(100);
+        p.line(100);
         close();
     });
 }
@@ -651,15 +651,15 @@ void frmInvMain::mnuUserSettings_Click()
     if (!windowAvailable(u"frmUserSettings"_s, itemPath(mnuUserSettings)))
         return;
     runEvent(source("mnuUserSettings_Click"), [this](Proc &p) {
-        p.at(100);
+        p.line(100);
         WindowRegistry::execModal(WindowRegistry::instance(u"frmUserSettings"_s));
-        p.at(102);
+        p.line(102);
         loadUserRights(*CurrentUser->SQLConnection());
-        p.at(104);
+        p.line(104);
         LoadReportRights();
-        p.at(106);
+        p.line(106);
         GetMenuRights();
-        p.at(108);
+        p.line(108);
         GetReportRights();
     });
 }

@@ -53,36 +53,36 @@ void frmInvMain::applyMenuRights(Proc &p, bool granted)
     };
     int line = 100;
     for (const auto &[item, right] : items) {
-        p.at(line);
+        p.line(line);
         item->setEnabled(right);
         line += 2;
     }
-    p.at(138);
+    p.line(138);
     if (ClientName == QLatin1String("QLTX")) {
-        p.at(140);
+        p.line(140);
         mnuRRCorrection->setEnabled(has(isRRAdjust));
     }
-    p.at(142);
+    p.line(142);
     mnuRequestOrders->setEnabled(has(isRO));
-    p.at(144);
+    p.line(144);
     if (ClientName == QLatin1String("QZKWJ")) {
         line = 146;
         for (QAction *item :
              {mnuCategory, mnuSubClass, mnuGrpType, mnuAntibioticClass, mnuPrescription,
               mnuCardType, mnuDiscountedItems, mnuKit, mnuKitItems}) {
-            p.at(line);
+            p.line(line);
             item->setEnabled(has(isBuildMenus));
             line += 2;
         }
     }
-    p.at(164);
+    p.line(164);
     mnuPPMPAllocation->setEnabled(has(PPMPAllocation));
     const std::pair<int, bool> buttons[] = {{1, has(isRIV)}, {2, has(isPOTransaction)},
                                             {3, has(isPU)},  {4, has(isWD)},
                                             {5, has(isRT)},  {8, has(isAD)}};
     line = 166;
     for (const auto &[position, right] : buttons) {
-        p.at(line);
+        p.line(line);
         Button(position)->setEnabled(right);
         line += 2;
     }
@@ -120,11 +120,11 @@ void frmInvMain::applyReportRights(Proc &p, bool granted)
     };
     int line = 100;
     for (const auto &[item, right] : items) {
-        p.at(line);
+        p.line(line);
         item->setVisible(right);
         line += 2;
     }
-    p.at(150);
+    p.line(150);
     Button(7)->setVisible(has(isStockCard));
 }
 

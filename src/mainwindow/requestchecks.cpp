@@ -10,10 +10,10 @@ bool checkZevororozRequest()
 {
     bool pending = false;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.checkZevororozRequest"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         const QString procedure = QStringLiteral("sp_Inv_ListofWithdrawalRequest");
         Command cmd(*CurrentUser->SQLConnection(), procedure);
-        p.at(102);
+        p.line(102);
         // Only the parameters the procedure declares get a value; the others keep their
         // defaults.
         for (const QString &name : ProcedureRegistry::parameters(procedure)) {
@@ -31,7 +31,7 @@ bool checkZevororozRequest()
                 cmd.set(name, SettingsStore::value(QStringLiteral("DefaultLocation"),
                                                    QStringLiteral("%")));
         }
-        p.at(104);
+        p.line(104);
         pending = cmd.Execute().RecordCount() > 0;
     });
     return pending;

@@ -199,10 +199,10 @@ TEST_F(StartupTest, FailedEventRollsItsTransactionBackAndTheProgramGoesOn)
                 QStringLiteral("Disk full\r\nin prjStockroom.frmTest.cmdSave_Click at line 102"),
                 QStringLiteral("Application Error"));
     runEvent(QStringLiteral("prjStockroom.frmTest.cmdSave_Click"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         conn.BeginTrans();
         conn.execute(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('900', 1)"));
-        p.at(102);
+        p.line(102);
         throw DbError(QStringLiteral("Disk full"));
     });
     EXPECT_EQ(conn.transactionDepth(), 0);

@@ -7,6 +7,7 @@
 #include "platform/login/firstadministratordialog.h"
 #include "platform/login/frmlogin.h"
 #include "platform/login/passwords.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 #include "support/testdatabase.h"
 
@@ -248,26 +249,17 @@ TEST_F(FirstStartTest, WorkstationWithoutTheRightsToUpgradeIsToldAndDoesNotStart
     const QStringList due = SchemaRunner(db.conn()).dueFiles(QStringLiteral(":/schema"));
     ASSERT_FALSE(due.isEmpty());
 
-    struct Recorder : MessageResponder {
-        QList<MessageRequest> shown;
-        MsgAnswer respond(const MessageRequest &r) override
-        {
-            shown << r;
-            return MsgAnswer::Ok;
-        }
-    } recorder;
-    Msg::setResponder(&recorder);
+    RecordedMessages recorder;
     answer({}, Entry{QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), {}});
     start(db.rowsOnlySetting());
-    Msg::setResponder(nullptr);
 
     EXPECT_TRUE(dialogs.isEmpty());
     EXPECT_FALSE(CurrentUser->Connected);
     EXPECT_EQ(WindowRegistry::existing(QStringLiteral("frmInvMain")), nullptr);
-    ASSERT_EQ(recorder.shown.size(), 1);
-    EXPECT_EQ(recorder.shown[0].icon, MsgIcon::Critical);
-    EXPECT_EQ(recorder.shown[0].title, QStringLiteral("Login"));
-    const QString text = recorder.shown[0].text;
+    ASSERT_EQ(recorder.shown().size(), 1);
+    EXPECT_EQ(recorder.shown()[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(recorder.shown()[0].title, QStringLiteral("Login"));
+    const QString text = recorder.shown()[0].text;
     EXPECT_TRUE(text.contains(QStringLiteral("Not applied yet: ") + due.join(QStringLiteral(", "))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("An administrator whose database login may change "

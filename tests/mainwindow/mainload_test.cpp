@@ -2,6 +2,7 @@
 #include "mainwindow/alertbutton.h"
 #include "mainwindow/frmtemp.h"
 #include "mainwindow/mainwindowtest.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
 #include <QCoreApplication>
@@ -16,23 +17,6 @@ namespace
 
 class LoadTest : public MainWindowTest
 {
-};
-
-// Answers every box with OK and keeps it, for boxes whose text the database engine words.
-class RecordedMessages : public MessageResponder
-{
-public:
-    RecordedMessages() : m_previous(Msg::responder()) { Msg::setResponder(this); }
-    ~RecordedMessages() override { Msg::setResponder(m_previous); }
-    MsgAnswer respond(const MessageRequest &request) override
-    {
-        shown.append(request);
-        return MsgAnswer::Ok;
-    }
-    QList<MessageRequest> shown;
-
-private:
-    MessageResponder *m_previous;
 };
 
 QWidget *childWindow(const QString &name)
@@ -202,11 +186,11 @@ TEST_F(LoadTest, FailedLoadKeepsTheMenusClosed)
         EXPECT_FALSE(w->mnuStockCard->isVisible());
         EXPECT_FALSE(w->mnuPrintInvoice->isVisible());
 
-        ASSERT_EQ(boxes.shown.size(), 2);
-        EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Application Error"));
-        EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Information);
-        EXPECT_EQ(boxes.shown[1].title, QStringLiteral("Zevororoz"));
-        EXPECT_EQ(boxes.shown[1].text,
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Application Error"));
+        EXPECT_EQ(boxes.shown()[1].icon, MsgIcon::Information);
+        EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("Zevororoz"));
+        EXPECT_EQ(boxes.shown()[1].text,
                   QStringLiteral("Zevororoz could not finish opening, so its menu commands and "
                                  "toolbar buttons stay unavailable.\r\nPlease close Zevororoz "
                                  "and start it again. If this message comes back, contact IT "

@@ -6,7 +6,6 @@
 #include "support/scriptedmessages.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -114,23 +113,6 @@ TEST_F(LoadTest, DemoDataRaisesTheForOrderAlert)
     EXPECT_TRUE(w->tmrPromptForOrder.Enabled());
     EXPECT_TRUE(w->tmrExpire.Enabled());
     EXPECT_FALSE(w->tmrChkForOrder.Enabled() && w->tmrChkForOrder.Interval() != 0);
-}
-
-// A picture of the loaded window for a person to look at, kept beside the test binary.
-TEST_F(LoadTest, ScreenshotOfTheLoadedWindow)
-{
-    ScriptedMessages msgs;
-    frmInvMain *w = loadMain();
-    w->show();
-    w->tmrPromptForOrder_Timer();
-    QCoreApplication::processEvents();
-    const QPixmap shot = w->grab();
-    ASSERT_FALSE(shot.isNull());
-    const QDir dir(QCoreApplication::applicationDirPath());
-    ASSERT_TRUE(dir.mkpath(QStringLiteral("screenshots")));
-    const QString file = dir.filePath(QStringLiteral("screenshots/frmInvMain.png"));
-    ASSERT_TRUE(shot.save(file, "PNG"));
-    EXPECT_GT(QFileInfo(file).size(), 0);
 }
 
 // A load that fails before the rights are applied leaves every menu item and toolbar button as

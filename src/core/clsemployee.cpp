@@ -1,7 +1,7 @@
 #include "core/clsemployee.h"
 
-#include "core/modzevororoz.h"
-#include "platform/db/procedures.h"
+#include "core/procedures.h"
+#include "core/session.h"
 
 #include <memory>
 
@@ -10,18 +10,16 @@ namespace
 
 std::unique_ptr<clsEmployee> g_default;
 
-Recordset run(const QString &procedure, const QVariant &argument)
+Connection &conn()
 {
-    Command cmd(*CurrentUser->SQLConnection(), procedure);
-    cmd.setPositional({argument});
-    return cmd.Execute();
+    return session().connection();
 }
 
 } // namespace
 
 bool clsEmployee::Search(const QString &code)
 {
-    const Recordset rs = run(QStringLiteral("sp_Inv_SearchEmployee"), code);
+    const Recordset rs = searchEmployee(conn(), code);
     if (rs.isEOF()) {
         LastName.clear();
         FirstName.clear();
@@ -40,7 +38,7 @@ bool clsEmployee::Search(const QString &code)
 
 bool clsEmployee::Search2(const QString &code)
 {
-    const Recordset rs = run(QStringLiteral("sp_Inv_SearchEmployee_All"), code);
+    const Recordset rs = searchEmployeeAll(conn(), code);
     if (rs.isEOF()) {
         CompleteName.clear();
         EmployeeID.clear();
@@ -53,12 +51,12 @@ bool clsEmployee::Search2(const QString &code)
 
 void clsEmployee::GetDefaultEmployee()
 {
-    const Recordset receiving = run(QStringLiteral("sp_Inv_GetDefaultEmployee"), 1);
+    const Recordset receiving = defaultEmployee(conn(), DefaultOfficer::Receiving);
     if (!receiving.isEOF()) {
         ReceivingOfficer = receiving.text(QStringLiteral("Employee Name"));
         ReceivingOfficerID = receiving.text(QStringLiteral("Employee ID"));
     }
-    const Recordset validating = run(QStringLiteral("sp_Inv_GetDefaultEmployee"), 2);
+    const Recordset validating = defaultEmployee(conn(), DefaultOfficer::Validating);
     if (!validating.isEOF()) {
         ValidatingOfficer = validating.text(QStringLiteral("Employee Name"));
         ValidatingOfficerID = validating.text(QStringLiteral("Employee ID"));

@@ -1,23 +1,18 @@
 #include "core/clsinvswitches.h"
 
+#include "core/clientprofile.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
 #include "platform/db/connection.h"
 
 #include <cmath>
-#include <memory>
 
 namespace
 {
 
-std::unique_ptr<clsInvSwitches> g_switches;
-
-bool clientIs(std::initializer_list<const char *> codes)
+// A switch some hospitals have on whatever their row says.
+bool forced(int key)
 {
-    for (const char *code : codes)
-        if (ClientName == QLatin1String(code))
-            return true;
-    return false;
+    return ClientProfile::current().forcesSwitch(key);
 }
 
 // The switch value as the original's variant-to-Boolean conversion reads it: a number is on when
@@ -94,105 +89,93 @@ bool clsInvSwitches::key(int k) const
 
 bool clsInvSwitches::Switch56() const
 {
-    return clientIs({"RZD"}) || m_keys[56];
+    return forced(56) || m_keys[56];
 }
 bool clsInvSwitches::CanCancelPO() const
 {
-    return clientIs({"GHWZ"}) || m_keys[64];
+    return forced(64) || m_keys[64];
 }
 bool clsInvSwitches::Socialize() const
 {
-    return clientIs({"XRTV"}) || m_keys[89];
+    return forced(89) || m_keys[89];
 }
 bool clsInvSwitches::Switch90() const
 {
-    return clientIs({"KPE"}) || m_keys[90];
+    return forced(90) || m_keys[90];
 }
 bool clsInvSwitches::PriceTable() const
 {
-    return clientIs({"ZJWQ", "XRTV"}) || m_keys[207];
+    return forced(207) || m_keys[207];
 }
 bool clsInvSwitches::EditRoomRates() const
 {
-    return clientIs({"ZJWQ", "XRTV"}) || m_keys[210];
+    return forced(210) || m_keys[210];
 }
 bool clsInvSwitches::enableSocializePricingHMORates() const
 {
-    return clientIs({"RWJXT", "VKQN"}) || m_keys[213];
+    return forced(213) || m_keys[213];
 }
 bool clsInvSwitches::EnableClosePO() const
 {
-    return clientIs({"QLTX", "ZTQRX"}) || m_keys[219];
+    return forced(219) || m_keys[219];
 }
 bool clsInvSwitches::EnableZevororozMonitoringAllLocations() const
 {
-    return clientIs({"ZTQRX"}) || m_keys[222];
+    return forced(222) || m_keys[222];
 }
 bool clsInvSwitches::EnableLocationInFastMovingReport() const
 {
-    return clientIs({"KPE"}) || m_keys[225];
+    return forced(225) || m_keys[225];
 }
 bool clsInvSwitches::EnableLocationInSlowMovingDrugs() const
 {
-    return clientIs({"KPE"}) || m_keys[226];
+    return forced(226) || m_keys[226];
 }
 bool clsInvSwitches::EnableTimeInSummaryOfIssuances() const
 {
-    return clientIs({"QWZ"}) || m_keys[227];
+    return forced(227) || m_keys[227];
 }
 bool clsInvSwitches::EnableTimeInSummaryOfSales() const
 {
-    return clientIs({"QWZ"}) || m_keys[228];
+    return forced(228) || m_keys[228];
 }
 bool clsInvSwitches::EnableTimeInZevororozMonitoring() const
 {
-    return clientIs({"QWZ"}) || m_keys[229];
+    return forced(229) || m_keys[229];
 }
 bool clsInvSwitches::IsGovernment() const
 {
-    return clientIs({"T7QX"}) || m_government;
+    return ClientProfile::current().government() || m_government;
 }
 bool clsInvSwitches::EnableItemRemarksInTransferEntry() const
 {
-    return clientIs({"XRTV"});
+    return ClientProfile::current().itemRemarksInTransfers();
 }
 bool clsInvSwitches::EnableReplenishmentAutoFill_RCF4035() const
 {
-    return clientIs({"QWZ"});
+    return ClientProfile::current().replenishmentAutoFill();
 }
 bool clsInvSwitches::EnableCabinetEntry() const
 {
-    return clientIs({"XUBW"});
+    return ClientProfile::current().cabinetEntry();
 }
 bool clsInvSwitches::EnableBackOrderFilter_RCF4054() const
 {
-    return clientIs({"ZYVRK"});
+    return ClientProfile::current().backOrderFilter();
 }
 
-bool IsSwitchOn(const QString &key)
+bool IsSwitchOn(Connection &conn, const QString &key)
 {
-    const Recordset rs = CurrentUser->SQLConnection()->query(
+    const Recordset rs = conn.query(
         QStringLiteral(
             "SELECT COALESCE(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE IDKey = :k"),
         {{QStringLiteral("k"), key}});
     return !rs.isEOF() && switchValue(rs.value(QStringLiteral("KeyValue")), key);
 }
 
-clsInvSwitches &InvSwitches()
-{
-    if (!g_switches)
-        g_switches = std::make_unique<clsInvSwitches>();
-    return *g_switches;
-}
-
-void releaseInvSwitches()
-{
-    g_switches.reset();
-}
-
 qint16 ClientDecimalPlaces()
 {
-    return ClientName == QLatin1String("QWZ") ? 0 : 2;
+    return ClientProfile::current().wholeSocializedPrices() ? 0 : 2;
 }
 
 double RoundUpWhole(double &value)

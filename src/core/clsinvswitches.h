@@ -73,8 +73,8 @@ public:
 #undef ZEV_SWITCH
 #undef ZEV_NAMED
 
-    // Members with a hospital rule: on for the listed hospital codes (exact, case-sensitive),
-    // otherwise the stored value.
+    // Members with a hospital rule: on for the hospitals ClientProfile names, otherwise the
+    // stored value.
     bool Switch56() const;
     bool CanCancelPO() const;
     bool Socialize() const;
@@ -121,16 +121,11 @@ private:
 };
 // clang-format on
 
-// The one program-wide instance, created on first use.
-clsInvSwitches &InvSwitches();
-// Forgets it (tests; a new run).
-void releaseInvSwitches();
-
 // Reads one switch key straight from tbInvSwitch at each call (no caching); a missing row or a
 // NULL value is off; a value that is not a number is an error.
-bool IsSwitchOn(const QString &key);
+bool IsSwitchOn(Connection &conn, const QString &key);
 
-// Decimals of socialized selling prices: 0 for hospital QWZ, else 2.
+// Decimals of socialized selling prices: 0 where the hospital rounds them to whole units, else 2.
 qint16 ClientDecimalPlaces();
 // The smallest whole number not below value; written back into value and returned.
 double RoundUpWhole(double &value);

@@ -2,8 +2,9 @@
 
 #include "core/errorhandling.h"
 #include "core/localsettings.h"
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "core/numbers.h"
+#include "platform/base/clock.h"
 
 namespace
 {
@@ -262,23 +263,23 @@ QDateTime DateSubtract(const QString &interval, int amount, const QDateTime &dat
 
 bool IsScheduledDay()
 {
-    if (!LoginDate.isValid())
+    if (!session().LoginDate.isValid())
         return false;
-    switch (LoginDate.date().dayOfWeek()) {
+    switch (session().LoginDate.date().dayOfWeek()) {
     case Qt::Monday:
-        return ScheduleMonday;
+        return workstation().ScheduleMonday;
     case Qt::Tuesday:
-        return ScheduleTuesday;
+        return workstation().ScheduleTuesday;
     case Qt::Wednesday:
-        return ScheduleWednesday;
+        return workstation().ScheduleWednesday;
     case Qt::Thursday:
-        return ScheduleThursday;
+        return workstation().ScheduleThursday;
     case Qt::Friday:
-        return ScheduleFriday;
+        return workstation().ScheduleFriday;
     case Qt::Saturday:
-        return ScheduleSaturday;
+        return workstation().ScheduleSaturday;
     default:
-        return ScheduleSunday;
+        return workstation().ScheduleSunday;
     }
 }
 
@@ -286,16 +287,16 @@ bool GetServerDate()
 {
     try {
         const Recordset rs =
-            CurrentUser->SQLConnection()->query(QStringLiteral("SELECT GETDATE() AS CurDate"));
+            session().connection().query(QStringLiteral("SELECT GETDATE() AS CurDate"));
         if (!rs.isEOF()) {
             const QDateTime now = rs.dateTime(QStringLiteral("CurDate"));
             if (now.isValid()) {
-                LoginDate = now;
+                session().LoginDate = now;
                 return true;
             }
         }
     } catch (...) {
     }
-    LoginDate = QDateTime(QDate::currentDate(), QTime(0, 0));
+    session().LoginDate = QDateTime(Clock::today(), QTime(0, 0));
     return false;
 }

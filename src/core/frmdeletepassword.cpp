@@ -2,7 +2,7 @@
 
 #include "core/corewindows.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/login/passwords.h"
@@ -77,7 +77,7 @@ void frmDeletePassword::Form_Activate()
 
 bool frmDeletePassword::GetPassword(const QString &strEmployeeID, const QString &strPassword)
 {
-    return isSupervisor(*CurrentUser->SQLConnection(), strEmployeeID, strPassword);
+    return isSupervisor(session().connection(), strEmployeeID, strPassword);
 }
 
 void frmDeletePassword::cmdEnter_Click()

@@ -2,7 +2,7 @@
 
 #include "core/corewindows.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/login/passwords.h"
@@ -82,7 +82,7 @@ void frmInvValidate::showEvent(QShowEvent *event)
 void frmInvValidate::txtEmplNo_Enter()
 {
     runEvent(QStringLiteral("prjStockroom.frmInvValidate.txtEmplNo_KeyPress"), [this](Proc &) {
-        if (!isDepartmentUser(*CurrentUser->SQLConnection(), txtEmplNo->text(), kDepartment)) {
+        if (!isDepartmentUser(session().connection(), txtEmplNo->text(), kDepartment)) {
             Msg::information(
                 QStringLiteral("Invalid UserID or UserID does not have Zevororoz Rights!"));
             txtEmplNo->setFocus();
@@ -106,7 +106,7 @@ void frmInvValidate::cmdSave_Click()
             Msg::information(QStringLiteral("You have not entered your password."), kMessageTitle);
             return;
         }
-        switch (checkDepartmentPassword(*CurrentUser->SQLConnection(), employee, password,
+        switch (checkDepartmentPassword(session().connection(), employee, password,
                                         kDepartment)) {
         case PasswordCheck::UnknownUser:
             Msg::exclamation(QStringLiteral("Invalid identification entry!"), kMessageTitle);

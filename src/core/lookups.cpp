@@ -2,18 +2,11 @@
 
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
-#include "platform/db/procedures.h"
-
-#include <QRegularExpression>
+#include "core/procedures.h"
+#include "platform/db/connection.h"
 
 namespace
 {
-
-Connection &conn()
-{
-    return *CurrentUser->SQLConnection();
-}
 
 bool firstFlag(Connection &c, const QString &sql, const QString &value)
 {
@@ -33,31 +26,22 @@ bool maxFixedAboveZero(Connection &c, const QString &column, const QString &item
     return rs.number(QStringLiteral("M")) > 0;
 }
 
-// The number a text starts with (blanks skipped), 0 when it starts with none.
-double leadingNumber(const QString &text)
-{
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0;
-}
-
 } // namespace
 
-QString GetItemIDByBarcode(QString &code)
+QString GetItemIDByBarcode(Connection &conn, QString &code)
 {
     code.remove(QLatin1Char('\''));
     if (code.isEmpty())
         return code;
     const Recordset rs =
-        conn().query(QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE BarCode = :code LIMIT 1"),
-                     {{QStringLiteral("code"), code}});
+        conn.query(QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE BarCode = :code LIMIT 1"),
+                   {{QStringLiteral("code"), code}});
     return rs.isEOF() ? code : rs.text(QStringLiteral("ItemID"));
 }
 
-bool IsItemWithLotNumber(const QString &itemCode)
+bool IsItemWithLotNumber(Connection &conn, const QString &itemCode)
 {
-    return firstFlag(conn(),
+    return firstFlag(conn,
                      QStringLiteral("SELECT COALESCE(WithLOTNumber, 0) FROM tbInvMaster "
                                     "WHERE ItemID = :v LIMIT 1"),
                      itemCode);
@@ -85,15 +69,15 @@ bool GetMaxFixedEmp(const QString &itemCode, Connection &c)
     return maxFixedAboveZero(c, QStringLiteral("FixedEmp"), itemCode);
 }
 
-bool LocationUsesListCost(const QString &locationCode)
+bool LocationUsesListCost(Connection &conn, const QString &locationCode)
 {
-    return firstFlag(conn(),
+    return firstFlag(conn,
                      QStringLiteral("SELECT COALESCE(UseListCost, 0) FROM tbInvLocation "
                                     "WHERE LocationID = :v LIMIT 1"),
                      locationCode);
 }
 
-bool checkVATLocation(const QString &locationCode, qint16 kind)
+bool checkVATLocation(Connection &conn, const QString &locationCode, qint16 kind)
 {
     bool flag = false;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.checkVATLocation"), [&](Proc &p) {
@@ -101,7 +85,7 @@ bool checkVATLocation(const QString &locationCode, qint16 kind)
         const QString column =
             kind == 1 ? QStringLiteral("isPharmaceutical") : QStringLiteral("isVATABLE");
         flag =
-            firstFlag(conn(),
+            firstFlag(conn,
                       QStringLiteral("SELECT COALESCE(") + column +
                           QStringLiteral(", 0) FROM tbInvLocation WHERE LocationID = :v LIMIT 1"),
                       locationCode);
@@ -109,12 +93,12 @@ bool checkVATLocation(const QString &locationCode, qint16 kind)
     return flag;
 }
 
-bool IsLocationBranch(const QString &locationCode)
+bool IsLocationBranch(Connection &conn, const QString &locationCode)
 {
     bool flag = false;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.IsLocationBranch"), [&](Proc &p) {
         p.line(100);
-        flag = firstFlag(conn(),
+        flag = firstFlag(conn,
                          QStringLiteral("SELECT COALESCE(isBranch, 0) FROM tbInvLocation "
                                         "WHERE LocationID = :v LIMIT 1"),
                          locationCode.trimmed());
@@ -122,24 +106,24 @@ bool IsLocationBranch(const QString &locationCode)
     return flag;
 }
 
-qint16 GetRequestOrderType(bool lookUp, const QString &documentNumber)
+qint16 GetRequestOrderType(Connection &conn, bool lookUp, const QString &documentNumber)
 {
     if (!lookUp)
         return 0;
     qint16 type = 0;
     showErrorAndCarryOn([&] {
         const Recordset rs =
-            conn().query(QStringLiteral("SELECT COALESCE(ReqType, 0) AS ReqType "
-                                        "FROM tbInvRequestOrder WHERE DocumentNumber = :doc "
-                                        "LIMIT 1"),
-                         {{QStringLiteral("doc"), documentNumber}});
+            conn.query(QStringLiteral("SELECT COALESCE(ReqType, 0) AS ReqType "
+                                      "FROM tbInvRequestOrder WHERE DocumentNumber = :doc "
+                                      "LIMIT 1"),
+                       {{QStringLiteral("doc"), documentNumber}});
         if (!rs.isEOF())
             type = qint16(rs.integer(QStringLiteral("ReqType")));
     });
     return type;
 }
 
-qint16 GetPOLevelID(const QString &recordNumber)
+qint16 GetPOLevelID(Connection &conn, const QString &recordNumber)
 {
     // Record numbers are whole numbers; any other text names no order, and binding it against
     // the number column would fail on PostgreSQL.
@@ -148,36 +132,37 @@ qint16 GetPOLevelID(const QString &recordNumber)
     if (!ok)
         return 0;
     const Recordset rs =
-        conn().query(QStringLiteral("SELECT COALESCE(POLevelID, 0) AS POLevelID "
-                                    "FROM tbInvPOHeader WHERE RecordNumber = :record"),
-                     {{QStringLiteral("record"), record}});
+        conn.query(QStringLiteral("SELECT COALESCE(POLevelID, 0) AS POLevelID "
+                                  "FROM tbInvPOHeader WHERE RecordNumber = :record"),
+                   {{QStringLiteral("record"), record}});
     return rs.isEOF() ? qint16(0) : qint16(rs.integer(QStringLiteral("POLevelID")));
 }
 
-bool IsMDRPItem(const QString &itemCode)
+bool IsMDRPItem(Connection &conn, const QString &itemCode)
 {
-    if (!IsSwitchOn(QStringLiteral("56")))
+    if (!IsSwitchOn(conn, QStringLiteral("56")))
         return false;
     return firstFlag(
-        conn(),
+        conn,
         QStringLiteral("SELECT COALESCE(isMDRP, 0) FROM tbInvMaster WHERE ItemID = :v LIMIT 1"),
         itemCode);
 }
 
-bool GetPPMPQuantity(double quantity, const QString &locationCode, const QString &itemCode,
-                     QString &planQuantity)
+bool GetPPMPQuantity(Connection &conn, double quantity, const QString &locationCode,
+                     const QString &itemCode, QString &planQuantity)
 {
     bool covered = false;
     showErrorAndCarryOn([&] {
-        Command cmd(conn(), QStringLiteral("fn_InvReq_GetPPMP"));
-        cmd.set(QStringLiteral("@LocationID"), locationCode)
-            .set(QStringLiteral("@ItemID"), itemCode);
-        const Recordset rs = cmd.Execute();
-        if (rs.isEOF())
+        const PlanQuantity plan = getPPMP(conn, {.LocationID = locationCode, .ItemID = itemCode});
+        if (plan.consolidated) {
+            covered = true;
+            planQuantity = QStringLiteral("CONS");
             return;
-        const QString plan = rs.text(QStringLiteral("PPMP"), QStringLiteral("0"));
-        covered = plan == QLatin1String("CONS") || leadingNumber(plan) >= quantity;
-        planQuantity = plan;
+        }
+        // No plan reads as a plan of nothing.
+        const double planned = plan.quantity.value_or(0);
+        covered = planned >= quantity;
+        planQuantity = plan.quantity ? QVariant(planned).toString() : QStringLiteral("0");
     });
     return covered;
 }

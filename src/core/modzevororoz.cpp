@@ -1,63 +1,56 @@
 #include "core/modzevororoz.h"
 
+#include "core/clientprofile.h"
 #include "core/clsemployee.h"
 #include "core/errorhandling.h"
+#include "core/hospital.h"
+#include "core/reportenginestate.h"
+#include "core/session.h"
 #include "core/userrights.h"
 #include "platform/forms/windowregistry.h"
-#include "platform/forms/wscriptshell.h"
 #include "platform/login/passwords.h"
 #include "platform/settings/settingsstore.h"
 
 #include <QDir>
 #include <QStandardPaths>
 
-namespace
+void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
 {
-
-Connection &conn()
-{
-    return *CurrentUser->SQLConnection();
-}
-
-} // namespace
-
-void Main()
-{
-    reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.Main"), [](Proc &p) {
+    reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.Main"), [&](Proc &p) {
+        Session &s = session();
         p.line(100);
-        CurrentUser = std::make_unique<clsCurrentUser>();
-        if (LoginSetup)
-            LoginSetup(*CurrentUser);
+        s.CurrentUser = std::make_unique<clsCurrentUser>();
+        if (loginSetup)
+            loginSetup(*s.CurrentUser);
         p.line(102);
-        ShellObject = std::make_unique<WScriptShell>();
+        s.ShellObject = std::make_unique<WScriptShell>();
         p.line(104);
-        CurrentUser->PasswordDeptCode = QStringLiteral("4");
+        s.CurrentUser->PasswordDeptCode = QStringLiteral("4");
         p.line(106);
-        CurrentUser->ShowMain();
+        s.CurrentUser->ShowMain();
         p.line(108);
-        if (!CurrentUser->Connected)
+        if (!s.CurrentUser->Connected)
             return;
+        Connection &conn = s.connection();
         p.line(110);
-        conn().DefaultDatabase = QStringLiteral("ZEVOROROZ");
+        conn.DefaultDatabase = QStringLiteral("ZEVOROROZ");
         p.line(112);
-        conn().setCommandTimeout(120);
-        p.line(114);
-        EmployeeCode = CurrentUser->EmployeeCode;
+        conn.setCommandTimeout(120);
         p.line(116);
-        if (IsSwitchOn(QStringLiteral("62")))
+        if (IsSwitchOn(conn, QStringLiteral("62")))
             registerPDFCreator();
         p.line(118);
         // The logged-in user's own department decides the right, not any user's.
         const bool moduleUser =
-            isDepartmentUser(conn(), EmployeeCode, CurrentUser->PasswordDeptCode);
+            isDepartmentUser(conn, s.employeeCode(), s.CurrentUser->PasswordDeptCode);
         p.line(122);
-        ZevororozTypeRights = moduleUser ? QStringLiteral("A") : QString();
+        s.ZevororozTypeRights = moduleUser ? QStringLiteral("A") : QString();
         p.line(124);
-        loadHospitalInfo();
+        loadHospitalInfo(conn);
         p.line(126);
-        loadUserRights(conn());
+        loadUserRights(conn);
         p.line(128);
-        LoadReportRights();
+        LoadReportRights(conn);
         p.line(130);
         DefaultEmployee().GetDefaultEmployee();
         p.line(132);
@@ -67,11 +60,11 @@ void Main()
     });
 }
 
-void loadHospitalInfo()
+void loadHospitalInfo(Connection &conn)
 {
-    reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.loadHospitalInfo"), [](Proc &p) {
+    reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.loadHospitalInfo"), [&](Proc &p) {
         p.line(100);
-        const Recordset rs = conn().query(
+        const Recordset rs = conn.query(
             QStringLiteral("SELECT *, GETDATE() AS CurDate FROM tbHospitalInfo LIMIT 1"));
         p.line(102);
         if (rs.isEOF()) {
@@ -80,51 +73,52 @@ void loadHospitalInfo()
         }
         p.line(104);
         const auto flag = [&rs](const char *column) { return rs.flag(QLatin1String(column)); };
-        HospitalName = rs.text(QStringLiteral("Company"));
-        HospitalAddress = rs.text(QStringLiteral("Address1"));
-        LoginDate = rs.dateTime(QStringLiteral("CurDate"));
-        POMonthsToDeliver = rs.number(QStringLiteral("POMonthsToDeliver"));
-        MinimumOrAverage = flag("MinimumOrAverage");
-        MinimumOrAverageMode = MinimumOrAverage ? 2 : 1;
-        isPOEntered = flag("isPOEntered");
-        isWDNumberEntered = flag("isWDNumberEntered");
-        VATRate = rs.number(QStringLiteral("VAT"));
-        ClientName = rs.text(QStringLiteral("ClientName"));
-        isWDPerLocation = flag("isWDPerLocation");
-        isPORePrint = flag("isPORePrint");
-        isListCost = flag("isListCost");
-        isZeroVoucher = flag("isZeroVoucher");
+        Hospital &h = hospital();
+        h.HospitalName = rs.text(QStringLiteral("Company"));
+        h.HospitalAddress = rs.text(QStringLiteral("Address1"));
+        session().LoginDate = rs.dateTime(QStringLiteral("CurDate"));
+        h.POMonthsToDeliver = rs.number(QStringLiteral("POMonthsToDeliver"));
+        h.MinimumOrAverage = flag("MinimumOrAverage");
+        h.MinimumOrAverageMode = h.MinimumOrAverage ? 2 : 1;
+        h.isPOEntered = flag("isPOEntered");
+        h.isWDNumberEntered = flag("isWDNumberEntered");
+        h.VATRate = rs.number(QStringLiteral("VAT"));
+        h.ClientName = rs.text(QStringLiteral("ClientName"));
+        h.isWDPerLocation = flag("isWDPerLocation");
+        h.isPORePrint = flag("isPORePrint");
+        h.isListCost = flag("isListCost");
+        h.isZeroVoucher = flag("isZeroVoucher");
         p.line(106);
-        if (ClientName == QLatin1String("NBCQTRVL"))
-            isMerovanMarkUp = flag("isMerovanMarkUp");
+        if (ClientProfile::current().merovanMarkup())
+            h.isMerovanMarkUp = flag("isMerovanMarkUp");
         p.line(108);
-        IsCanConvert = flag("IsCanConvert");
-        IsAllowMultiPO = flag("IsAllowMultiPO");
-        IsCanCovertKit = flag("IsCanCovertKit");
-        IsPOAllRights = flag("IsPOAllRights");
-        IsRIVAllRights = flag("IsRIVAllRights");
-        IsRRAllRights = flag("IsRRAllRights");
-        IsApproveCorrection = flag("IsApproveCorrection");
-        IsLoadProgram = flag("IsLoadProgram");
-        IsWDEntered = flag("IsWDEntered");
-        IsRSAutomatic = flag("IsRSAutomatic");
-        IsUpdateWDPostingDate = flag("IsUpdateWDPostingDate");
-        IsPrintRRWithCorrection = flag("IsPrintRRWithCorrection");
-        IsRIVSupplier = flag("IsRIVSupplier");
+        h.IsCanConvert = flag("IsCanConvert");
+        h.IsAllowMultiPO = flag("IsAllowMultiPO");
+        h.IsCanCovertKit = flag("IsCanCovertKit");
+        h.IsPOAllRights = flag("IsPOAllRights");
+        h.IsRIVAllRights = flag("IsRIVAllRights");
+        h.IsRRAllRights = flag("IsRRAllRights");
+        h.IsApproveCorrection = flag("IsApproveCorrection");
+        h.IsLoadProgram = flag("IsLoadProgram");
+        h.IsWDEntered = flag("IsWDEntered");
+        h.IsRSAutomatic = flag("IsRSAutomatic");
+        h.IsUpdateWDPostingDate = flag("IsUpdateWDPostingDate");
+        h.IsPrintRRWithCorrection = flag("IsPrintRRWithCorrection");
+        h.IsRIVSupplier = flag("IsRIVSupplier");
         p.line(110);
         if (rs.hasField(QStringLiteral("isAllowChangeSupplierPREntry")))
-            isAllowChangeSupplierPREntry = flag("isAllowChangeSupplierPREntry");
+            h.isAllowChangeSupplierPREntry = flag("isAllowChangeSupplierPREntry");
         p.line(112);
-        IsHasValidation = flag("IsHasValidation");
-        IsRRDecimal = flag("IsRRDecimal");
-        RRDecimalPoint = 0;
-        if (IsRRDecimal)
-            RRDecimalPoint = qint16(rs.integer(QStringLiteral("RRDecimalPoint")));
+        h.IsHasValidation = flag("IsHasValidation");
+        h.IsRRDecimal = flag("IsRRDecimal");
+        h.RRDecimalPoint = 0;
+        if (h.IsRRDecimal)
+            h.RRDecimalPoint = qint16(rs.integer(QStringLiteral("RRDecimalPoint")));
         p.line(114);
-        InvSwitches().load(conn());
+        h.InvSwitches.load(conn);
         p.line(116);
-        VATSwitch119 = InvSwitches().Switch119();
-        VATSwitch120 = InvSwitches().Switch120();
+        h.VATSwitch119 = h.InvSwitches.Switch119();
+        h.VATSwitch120 = h.InvSwitches.Switch120();
     });
 }
 
@@ -136,43 +130,10 @@ void registerPDFCreator()
             SettingsStore::value(QStringLiteral("UsePDF"), QStringLiteral("0")).trimmed().toInt();
         p.line(102);
         if (usePdf != 1) {
-            PDFCreator = std::make_unique<PdfPrinterSetup>();
-            PDFCreator->folder =
-                QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-                    .filePath(QStringLiteral("PDF"));
+            auto &pdf = reportEngine().PDFCreator;
+            pdf = std::make_unique<PdfPrinterSetup>();
+            pdf->folder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                              .filePath(QStringLiteral("PDF"));
         }
     });
-}
-
-void resetProgramState()
-{
-    CurrentUser.reset();
-    ShellObject.reset();
-    PDFCreator.reset();
-    releaseDefaultEmployee();
-    releaseInvSwitches();
-    clearUserRights();
-    EmployeeCode.clear();
-    ZevororozTypeRights.clear();
-    HospitalName.clear();
-    HospitalAddress.clear();
-    LoginDate = QDateTime();
-    POMonthsToDeliver = 0;
-    MinimumOrAverage = false;
-    MinimumOrAverageMode = 0;
-    isPOEntered = isWDNumberEntered = false;
-    VATRate = 0;
-    ClientName.clear();
-    isWDPerLocation = isPORePrint = isListCost = isZeroVoucher = isMerovanMarkUp = false;
-    IsCanConvert = IsAllowMultiPO = IsCanCovertKit = IsPOAllRights = IsRIVAllRights = false;
-    IsRRAllRights = IsApproveCorrection = IsLoadProgram = IsWDEntered = IsRSAutomatic = false;
-    IsUpdateWDPostingDate = IsPrintRRWithCorrection = IsRIVSupplier = false;
-    isAllowChangeSupplierPREntry = IsHasValidation = IsRRDecimal = false;
-    RRDecimalPoint = 0;
-    VATSwitch119 = VATSwitch120 = false;
-    ExportReport = false;
-    ReportFileName.clear();
-    MasterInvListMode = 0;
-    LookupResult = QVariant();
-    SearchClicked = NeedsRefresh = RIVChanged = false;
 }

@@ -1,6 +1,7 @@
 #include "core/listfillers.h"
 #include "core/procedures.h"
 
+#include "platform/base/clock.h"
 #include "platform/db/procedures.h"
 
 #include <QHash>
@@ -48,34 +49,35 @@ int monthsSpanned(const QDate &start, const QDate &end)
     return (end.year() - start.year()) * 12 + end.month() - start.month() + 1;
 }
 
-QVariant numberOrNull(const QVariant &v)
+std::optional<double> optionalNumber(const QVariant &v)
 {
-    return v.isNull() ? QVariant() : QVariant(v.toDouble());
+    return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
 }
 
-Recordset quantityRow(const QVariant &quantity)
+// How the quantity procedures answer callers that have only their name.
+Recordset quantityRow(const std::optional<double> &quantity)
 {
-    return Recordset({QStringLiteral("Quantity")}, {{numberOrNull(quantity)}});
+    return Recordset({QStringLiteral("Quantity")}, {{quantity ? QVariant(*quantity) : QVariant()}});
 }
 
 // The received-quantity procedures differ only in what they add up (`amount`, over header h
 // and detail d) and in how they tie the lines to the caller's document (`condition`, with the
 // values it names in `extra`); which lines count as received is the same for all of them.
-Recordset receivedQuantity(const ProcedureCall &call, const QString &amount,
-                           const QString &condition, const Params &extra)
+std::optional<double> receivedQuantity(Connection &conn, const QString &item,
+                                       const QString &location, const QString &summaryCode,
+                                       const QString &amount, const QString &condition,
+                                       const Params &extra)
 {
-    Params p = params({{"item", call.text(QStringLiteral("@ItemID"))},
-                       {"loc", call.text(QStringLiteral("@LocationID"))},
-                       {"kind", call.text(QStringLiteral("@SummaryCode"))}});
+    Params p = params({{"item", item}, {"loc", location}, {"kind", summaryCode}});
     p.insert(extra);
-    return quantityRow(call.conn.scalar(
-        QStringLiteral("SELECT SUM(") + amount +
-            QStringLiteral(") FROM tbInvRRHeader h "
-                           "JOIN tbInvRRDetails d ON d.RecordNumber = h.RecordNumber "
-                           "WHERE h.SummaryCode = :kind AND h.Status = 'P' "
-                           "AND h.LocationID = :loc AND d.ItemID = :item AND ") +
-            condition,
-        p));
+    return optionalNumber(
+        conn.scalar(QStringLiteral("SELECT SUM(") + amount +
+                        QStringLiteral(") FROM tbInvRRHeader h "
+                                       "JOIN tbInvRRDetails d ON d.RecordNumber = h.RecordNumber "
+                                       "WHERE h.SummaryCode = :kind AND h.Status = 'P' "
+                                       "AND h.LocationID = :loc AND d.ItemID = :item AND ") +
+                        condition,
+                    p));
 }
 
 // Net consumption per item at a location in [start, end]: transfers out and sales, less the
@@ -199,7 +201,7 @@ Recordset forOrderRows(Connection &c, const ForOrderQuery &q)
     const double lt = hospital.isEOF() ? 0 : hospital.number(QStringLiteral("LT"));
     const double sslMonths = hospital.isEOF() ? 0 : hospital.number(QStringLiteral("SSLMonths"));
     const int months = qMax(1, monthsSpanned(q.start, q.end));
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
 
     QList<QVariantList> rows;
     for (; !items.isEOF(); items.MoveNext()) {
@@ -275,7 +277,8 @@ ForOrderQuery listQuery(const QString &location)
 {
     ForOrderQuery q;
     q.location = location;
-    const QDate firstOfMonth = QDate::currentDate().addDays(1 - QDate::currentDate().day());
+    const QDate today = Clock::today();
+    const QDate firstOfMonth = today.addDays(1 - today.day());
     q.start = firstOfMonth.addMonths(-3);
     q.end = firstOfMonth.addDays(-1);
     return q;
@@ -283,251 +286,362 @@ ForOrderQuery listQuery(const QString &location)
 
 } // namespace
 
-void registerLookupProcedures()
+// The locations linked to a user that are not inactive: Location, LocationID by name.
+Recordset userLocations(Connection &conn, const QString &employeeCode)
 {
-    // The locations linked to a user that are not inactive: Location, LocationID by name.
-    ProcedureRegistry::add(
-        QStringLiteral("sp_Inv_UserLocation"), {QStringLiteral("@EmployeeCode")},
-        [](ProcedureCall &call) {
-            return call.conn.query(
-                QStringLiteral("SELECT l.Location, l.LocationID FROM tbInvLocation l "
-                               "JOIN tbInvUserLocation u ON u.LocationID = l.LocationID "
-                               "WHERE u.UserID = :user AND (l.Status IS NULL OR l.Status <> 'I') "
-                               "ORDER BY l.Location, l.LocationID"),
-                params({{"user", call.text(QStringLiteral("@EmployeeCode"))}}));
-        });
+    return conn.query(
+        QStringLiteral("SELECT l.Location, l.LocationID FROM tbInvLocation l "
+                       "JOIN tbInvUserLocation u ON u.LocationID = l.LocationID "
+                       "WHERE u.UserID = :user AND (l.Status IS NULL OR l.Status <> 'I') "
+                       "ORDER BY l.Location, l.LocationID"),
+        params({{"user", employeeCode}}));
+}
 
-    // The active purchase types: TransType (name, blanks, the code in the last ten
-    // characters) and TypeID. @ISAUTO is taken but does not narrow the list: a report that
-    // carries an order number may be of any type, and reopening it must find its type.
-    ProcedureRegistry::add(
-        QStringLiteral("sp_Inv_PUTypeList_TransactionOnly"), {QStringLiteral("@ISAUTO")},
-        [](ProcedureCall &call) {
-            Recordset rs = call.conn.query(QStringLiteral(
-                "SELECT PU_Id, PU_Name FROM tbInvPUType WHERE Active = 1 ORDER BY PU_Id"));
-            QList<QVariantList> rows;
-            for (; !rs.isEOF(); rs.MoveNext()) {
-                const QString code = rs.text(QStringLiteral("PU_Id"));
-                rows.append(
-                    {PaddedEntry(rs.text(QStringLiteral("PU_Name")), code.rightJustified(10)),
+// The active purchase types: TransType (name, blanks, the code in the last ten
+// characters) and TypeID. ISAUTO is taken but does not narrow the list: a report that
+// carries an order number may be of any type, and reopening it must find its type.
+Recordset purchaseTypeList(Connection &conn, bool isAuto)
+{
+    Q_UNUSED(isAuto)
+    Recordset rs = conn.query(
+        QStringLiteral("SELECT PU_Id, PU_Name FROM tbInvPUType WHERE Active = 1 ORDER BY PU_Id"));
+    QList<QVariantList> rows;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const QString code = rs.text(QStringLiteral("PU_Id"));
+        rows.append({PaddedEntry(rs.text(QStringLiteral("PU_Name")), code.rightJustified(10)),
                      rs.integer(QStringLiteral("PU_Id"))});
-            }
-            return Recordset({QStringLiteral("TransType"), QStringLiteral("TypeID")}, rows);
-        });
+    }
+    return Recordset({QStringLiteral("TransType"), QStringLiteral("TypeID")}, rows);
+}
 
-    // The discount card types that are not inactive, by name: CardType (name, blanks, the
-    // code right-aligned in the last ten characters or longer).
-    ProcedureRegistry::add(QStringLiteral("sp_Inv_LoadCardType"), {}, [](ProcedureCall &call) {
-        Recordset rs = call.conn.query(QStringLiteral(
-            "SELECT CardTypeID, CardTypeName FROM tbPharmaCardType "
-            "WHERE Status IS NULL OR Status <> 'I' ORDER BY CardTypeName, CardTypeID"));
-        QList<QVariantList> rows;
-        for (; !rs.isEOF(); rs.MoveNext()) {
-            rows.append({PaddedEntry(rs.text(QStringLiteral("CardTypeName")),
-                                     rs.text(QStringLiteral("CardTypeID")).rightJustified(10))});
-        }
-        return Recordset({QStringLiteral("CardType")}, rows);
-    });
+// The discount card types that are not inactive, by name: CardType (name, blanks, the
+// code right-aligned in the last ten characters or longer).
+Recordset cardTypeList(Connection &conn)
+{
+    Recordset rs = conn.query(
+        QStringLiteral("SELECT CardTypeID, CardTypeName FROM tbPharmaCardType "
+                       "WHERE Status IS NULL OR Status <> 'I' ORDER BY CardTypeName, CardTypeID"));
+    QList<QVariantList> rows;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        rows.append({PaddedEntry(rs.text(QStringLiteral("CardTypeName")),
+                                 rs.text(QStringLiteral("CardTypeID")).rightJustified(10))});
+    }
+    return Recordset({QStringLiteral("CardType")}, rows);
+}
 
-    // The kits that are not inactive: KitID, KitName by name.
-    ProcedureRegistry::add(QStringLiteral("sp_Inv_LoadKit"), {}, [](ProcedureCall &call) {
-        return call.conn.query(
-            QStringLiteral("SELECT KitID, Kit AS KitName FROM tbInvKit "
-                           "WHERE Active IS NULL OR Active <> 'I' ORDER BY Kit, KitID"));
-    });
+// The kits that are not inactive: KitID, KitName by name.
+Recordset kitList(Connection &conn)
+{
+    return conn.query(QStringLiteral("SELECT KitID, Kit AS KitName FROM tbInvKit "
+                                     "WHERE Active IS NULL OR Active <> 'I' ORDER BY Kit, KitID"));
+}
 
-    // The active delivery rounds: ID, RoundDesc by description.
-    ProcedureRegistry::add(QStringLiteral("sp_Inv_LoadRounds"), {}, [](ProcedureCall &call) {
-        return call.conn.query(
-            QStringLiteral("SELECT RoundID AS ID, RoundDescription AS RoundDesc FROM tbinvRounds "
-                           "WHERE Status IS NULL OR Status <> '0' "
-                           "ORDER BY RoundDescription, RoundID"));
-    });
+// The active delivery rounds: ID, RoundDesc by description.
+Recordset roundList(Connection &conn)
+{
+    return conn.query(
+        QStringLiteral("SELECT RoundID AS ID, RoundDescription AS RoundDesc FROM tbinvRounds "
+                       "WHERE Status IS NULL OR Status <> '0' "
+                       "ORDER BY RoundDescription, RoundID"));
+}
 
-    // The program's users whose name ("LAST, FIRST") starts with @LastName, every user for an
-    // empty text: "Employee #", "Name" by name.
-    ProcedureRegistry::add(
-        QStringLiteral("sp_Inv_ListUser"), {QStringLiteral("@LastName")}, [](ProcedureCall &call) {
-            QString pattern = call.text(QStringLiteral("@LastName")).trimmed();
-            pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-                .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-            const Recordset rs = call.conn.query(
-                QStringLiteral("SELECT EmployeeId, EmployeeName FROM PASSWORD.tbPasswordMain "
-                               "WHERE EmployeeName LIKE :name ESCAPE '\\' "
-                               "ORDER BY EmployeeName, EmployeeId"),
-                params({{"name", pattern + QLatin1Char('%')}}));
-            return Recordset({QStringLiteral("Employee #"), QStringLiteral("Name")}, rs.rows());
-        });
+// The program's users whose name ("LAST, FIRST") starts with LastName, every user for an
+// empty text: "Employee #", "Name" by name.
+Recordset userList(Connection &conn, const QString &lastName)
+{
+    QString pattern = lastName.trimmed();
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    const Recordset rs =
+        conn.query(QStringLiteral("SELECT EmployeeId, EmployeeName FROM PASSWORD.tbPasswordMain "
+                                  "WHERE EmployeeName LIKE :name ESCAPE '\\' "
+                                  "ORDER BY EmployeeName, EmployeeId"),
+                   params({{"name", pattern + QLatin1Char('%')}}));
+    return Recordset({QStringLiteral("Employee #"), QStringLiteral("Name")}, rs.rows());
+}
 
-    // The plan quantity (PPMP) of an item at a location: the sum over the location's posted
-    // plans of the current year, NULL when no such plan holds the item, and "CONS" for a
-    // location whose plan is the consolidated one (its requisitions are not held to a plan).
-    ProcedureRegistry::add(
-        QStringLiteral("fn_InvReq_GetPPMP"),
-        {QStringLiteral("@LocationID"), QStringLiteral("@ItemID")}, [](ProcedureCall &call) {
-            const QString location = call.text(QStringLiteral("@LocationID"));
-            const QStringList fields{QStringLiteral("PPMP")};
-            if (call.conn
-                    .scalar(QStringLiteral("SELECT isConsolidatePPMP FROM tbInvLocation "
-                                           "WHERE LocationID = :loc"),
-                            params({{"loc", location}}), 0)
-                    .toInt() == 1)
-                return Recordset(fields, {{QStringLiteral("CONS")}});
-            const int year = QDate::currentDate().year();
-            const QVariant plan = call.conn.scalar(
+// The plan quantity (PPMP) of an item at a location: the sum over the location's posted
+// plans of the current year, NULL when no such plan holds the item, and "CONS" for a
+// location whose plan is the consolidated one (its requisitions are not held to a plan).
+PlanQuantity getPPMP(Connection &conn, const PPMPQuery &query)
+{
+    if (conn.scalar(QStringLiteral("SELECT isConsolidatePPMP FROM tbInvLocation "
+                                   "WHERE LocationID = :loc"),
+                    params({{"loc", query.LocationID}}), 0)
+            .toInt() == 1)
+        return {.consolidated = true};
+    const int year = Clock::today().year();
+    return {.quantity = optionalNumber(conn.scalar(
                 QStringLiteral("SELECT SUM(d.Quantity) FROM tbInvAPPHeader h "
                                "JOIN tbInvAPPDetails d ON d.RecordNumber = h.RecordNumber "
                                "WHERE h.LocationID = :loc AND d.ItemID = :item AND h.Status = 'P' "
                                "AND h.Transdate >= :from AND h.Transdate < :to"),
-                params({{"loc", location},
-                        {"item", call.text(QStringLiteral("@ItemID"))},
+                params({{"loc", query.LocationID},
+                        {"item", query.ItemID},
                         {"from", QDate(year, 1, 1)},
-                        {"to", QDate(year + 1, 1, 1)}}));
-            return Recordset(fields, {{numberOrNull(plan)}});
+                        {"to", QDate(year + 1, 1, 1)}})))};
+}
+
+// Pieces of the item already received (SummaryCode PU) or returned (RS) at the location
+// under a supplier document number (invoice or credit memo number), counted from the lines
+// of posted documents (correction entries are negative and net out); RRNumber, when
+// given, keeps to that receiving report. Nothing when nothing was found.
+std::optional<double> getFromStockItemPurchased(Connection &conn,
+                                                const StockItemPurchasedQuery &query)
+{
+    const QString rr = query.RRNumber.trimmed();
+    Params p = params({{"doc", query.DocNum}});
+    if (!rr.isEmpty())
+        p.insert(QStringLiteral("rr"), rr);
+    return receivedQuantity(
+        conn, query.ItemID, query.LocationID, query.SummaryCode,
+        QStringLiteral(
+            "d.Quantity * CASE WHEN COALESCE(d.Packing, 0) > 0 THEN d.Packing ELSE 1 END"),
+        QStringLiteral("h.TransNum = :doc") +
+            (rr.isEmpty() ? QString() : QStringLiteral(" AND h.RRNumber = :rr")),
+        p);
+}
+
+// Quantity (in order units) of the item received at the location against a purchase
+// order (DocNum, the order number of the line or of its report) on posted reports of
+// SummaryCode. Nothing when nothing was received.
+std::optional<double> getFromStockItemPOed(Connection &conn, const StockItemPOedQuery &query)
+{
+    return receivedQuantity(conn, query.ItemID, query.LocationID, query.SummaryCode,
+                            QStringLiteral("d.Quantity"),
+                            QStringLiteral("COALESCE(NULLIF(d.PONumber, ''), h.PONumber) = :doc"),
+                            params({{"doc", query.DocNum}}));
+}
+
+// The same for one order line, found by its sequence number (receipts that take several
+// orders at once): posted reports of SummaryCode at the location.
+std::optional<double> getFromStockItemPOedMultiple(Connection &conn,
+                                                   const StockItemPOedLineQuery &query)
+{
+    return receivedQuantity(
+        conn, query.ItemID, query.LocationID, query.SummaryCode, QStringLiteral("d.Quantity"),
+        QStringLiteral("d.POSequenceNumber = :seq"), params({{"seq", query.SequenceNumber}}));
+}
+
+// Quantity of the item on the scratch lines of an order being received (PONumber) at the
+// location; lines without a location count too.
+std::optional<double> rrDumpDetailsQuantity(Connection &conn, const RRDumpQuantityQuery &query)
+{
+    return optionalNumber(conn.scalar(
+        QStringLiteral("SELECT SUM(Quantity) FROM tbInvRRDumpDetails "
+                       "WHERE ItemID = :item AND PONumber = :po "
+                       "AND (LocationID IS NULL OR LocationID = '' OR LocationID = :loc)"),
+        params({{"item", query.ItemID}, {"po", query.PONumber}, {"loc", query.LocationID}})));
+}
+
+// Average monthly quantity of one stock-card movement kind (WD: transfers out) of the item
+// at the location from StartDate to EndDate inclusive, over the calendar months the
+// period touches; 0 for a period that ends before it starts.
+double averageConsumptionPerMonth(Connection &conn, const AverageConsumptionQuery &query)
+{
+    if (query.EndDate < query.StartDate)
+        return 0;
+    const double total =
+        conn.scalar(QStringLiteral("SELECT SUM(Quantity) FROM tbInvStockCard "
+                                   "WHERE ItemID = :item AND LocationID = :loc "
+                                   "AND SummaryCode = :kind AND TransDate >= :start "
+                                   "AND TransDate < :end"),
+                    params({{"item", query.ItemID},
+                            {"loc", query.LocationID},
+                            {"kind", query.SummaryCode},
+                            {"start", query.StartDate},
+                            {"end", query.EndDate.addDays(1)}}),
+                    0)
+            .toDouble();
+    return total / monthsSpanned(query.StartDate, query.EndDate);
+}
+
+// The for-order list of a location over the last three whole months (see forOrderRows);
+// a requisition's RecordNumber leaves out the items already on it.
+Recordset listForOrderByGLCode(Connection &conn, const QString &locationId,
+                               std::optional<qint64> recordNumber)
+{
+    ForOrderQuery q = listQuery(locationId);
+    q.requisition = recordNumber;
+    return forOrderRows(conn, q);
+}
+
+// The same list for the items whose master names SupplierID (an empty code: the items
+// without a supplier).
+Recordset listForOrderByGLCodePerSupplier(Connection &conn, const ForOrderSupplierQuery &query)
+{
+    ForOrderQuery q = listQuery(query.LocationID);
+    q.supplier = query.SupplierID.trimmed();
+    return forOrderRows(conn, q);
+}
+
+// The for-order row of one item at a location, with the item code in GLCode; no row when
+// the item is not active there.
+Recordset listForOrderByGLCodeSpecific(Connection &conn, const ForOrderItemQuery &query)
+{
+    ForOrderQuery q = listQuery(query.LocationID);
+    q.item = query.ItemID.trimmed();
+    q.itemAsGLCode = true;
+    return forOrderRows(conn, q);
+}
+
+// The for-order row of one item at a location with AMC over the given period.
+Recordset itemForOrder(Connection &conn, const ItemForOrderQuery &query)
+{
+    ForOrderQuery q;
+    q.location = query.LocationID;
+    q.item = query.ItemID.trimmed();
+    q.start = query.StartDate;
+    q.end = query.EndDate < query.StartDate ? query.StartDate : query.EndDate;
+    return forOrderRows(conn, q);
+}
+
+void registerLookupProcedures()
+{
+    const auto text = [](const ProcedureCall &call, const char *name) {
+        return call.text(QLatin1String(name));
+    };
+
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_UserLocation"), {QStringLiteral("@EmployeeCode")},
+                           [text](ProcedureCall &call) {
+                               return userLocations(call.conn, text(call, "@EmployeeCode"));
+                           });
+
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_PUTypeList_TransactionOnly"),
+                           {QStringLiteral("@ISAUTO")}, [](ProcedureCall &call) {
+                               return purchaseTypeList(
+                                   call.conn,
+                                   call.input(QStringLiteral("@ISAUTO"), false).toBool());
+                           });
+
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_LoadCardType"), {},
+                           [](ProcedureCall &call) { return cardTypeList(call.conn); });
+
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_LoadKit"), {},
+                           [](ProcedureCall &call) { return kitList(call.conn); });
+
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_LoadRounds"), {},
+                           [](ProcedureCall &call) { return roundList(call.conn); });
+
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_ListUser"), {QStringLiteral("@LastName")},
+        [text](ProcedureCall &call) { return userList(call.conn, text(call, "@LastName")); });
+
+    ProcedureRegistry::add(
+        QStringLiteral("fn_InvReq_GetPPMP"),
+        {QStringLiteral("@LocationID"), QStringLiteral("@ItemID")}, [text](ProcedureCall &call) {
+            const PlanQuantity plan = getPPMP(call.conn, {.LocationID = text(call, "@LocationID"),
+                                                          .ItemID = text(call, "@ItemID")});
+            QVariant value;
+            if (plan.consolidated)
+                value = QStringLiteral("CONS");
+            else if (plan.quantity)
+                value = *plan.quantity;
+            return Recordset({QStringLiteral("PPMP")}, {{value}});
         });
 
-    // Pieces of the item already received (@SummaryCode PU) or returned (RS) at the location
-    // under a supplier document number (invoice or credit memo number), counted from the lines
-    // of posted documents (correction entries are negative and net out); @RRNumber, when
-    // given, keeps to that receiving report. Quantity is NULL when nothing was found.
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_GetFromStockItemPurchased"),
         {QStringLiteral("@ItemID"), QStringLiteral("@DocNum"), QStringLiteral("@LocationID"),
          QStringLiteral("@SummaryCode"), QStringLiteral("@RRNumber")},
-        [](ProcedureCall &call) {
-            const QString rr = call.text(QStringLiteral("@RRNumber")).trimmed();
-            Params p = params({{"doc", call.text(QStringLiteral("@DocNum"))}});
-            if (!rr.isEmpty())
-                p.insert(QStringLiteral("rr"), rr);
-            return receivedQuantity(
-                call,
-                QStringLiteral(
-                    "d.Quantity * CASE WHEN COALESCE(d.Packing, 0) > 0 THEN d.Packing ELSE 1 END"),
-                QStringLiteral("h.TransNum = :doc") +
-                    (rr.isEmpty() ? QString() : QStringLiteral(" AND h.RRNumber = :rr")),
-                p);
+        [text](ProcedureCall &call) {
+            return quantityRow(
+                getFromStockItemPurchased(call.conn, {.ItemID = text(call, "@ItemID"),
+                                                      .DocNum = text(call, "@DocNum"),
+                                                      .LocationID = text(call, "@LocationID"),
+                                                      .SummaryCode = text(call, "@SummaryCode"),
+                                                      .RRNumber = text(call, "@RRNumber")}));
         });
 
-    // Quantity (in order units) of the item received at the location against a purchase
-    // order (@DocNum, the order number of the line or of its report) on posted reports of
-    // @SummaryCode. NULL when nothing was received.
-    ProcedureRegistry::add(
-        QStringLiteral("sp_Inv_GetFromStockItemPOed"),
-        {QStringLiteral("@ItemID"), QStringLiteral("@DocNum"), QStringLiteral("@LocationID"),
-         QStringLiteral("@SummaryCode")},
-        [](ProcedureCall &call) {
-            return receivedQuantity(
-                call, QStringLiteral("d.Quantity"),
-                QStringLiteral("COALESCE(NULLIF(d.PONumber, ''), h.PONumber) = :doc"),
-                params({{"doc", call.text(QStringLiteral("@DocNum"))}}));
-        });
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_GetFromStockItemPOed"),
+                           {QStringLiteral("@ItemID"), QStringLiteral("@DocNum"),
+                            QStringLiteral("@LocationID"), QStringLiteral("@SummaryCode")},
+                           [text](ProcedureCall &call) {
+                               return quantityRow(getFromStockItemPOed(
+                                   call.conn, {.ItemID = text(call, "@ItemID"),
+                                               .DocNum = text(call, "@DocNum"),
+                                               .LocationID = text(call, "@LocationID"),
+                                               .SummaryCode = text(call, "@SummaryCode")}));
+                           });
 
-    // The same for one order line, found by its sequence number (receipts that take several
-    // orders at once): posted reports of @SummaryCode at the location.
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_GetFromStockItemPOed_Multiple"),
         {QStringLiteral("@ItemID"), QStringLiteral("@DocNum"), QStringLiteral("@LocationID"),
          QStringLiteral("@SummaryCode"), QStringLiteral("@SequenceNumber")},
-        [](ProcedureCall &call) {
-            return receivedQuantity(
-                call, QStringLiteral("d.Quantity"), QStringLiteral("d.POSequenceNumber = :seq"),
-                params({{"seq", call.input(QStringLiteral("@SequenceNumber"), 0).toLongLong()}}));
+        [text](ProcedureCall &call) {
+            return quantityRow(getFromStockItemPOedMultiple(
+                call.conn,
+                {.ItemID = text(call, "@ItemID"),
+                 .DocNum = text(call, "@DocNum"),
+                 .LocationID = text(call, "@LocationID"),
+                 .SummaryCode = text(call, "@SummaryCode"),
+                 .SequenceNumber = call.input(QStringLiteral("@SequenceNumber"), 0).toLongLong()}));
         });
 
-    // Quantity of the item on the scratch lines of an order being received (@PONumber) at the
-    // location; lines without a location count too.
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_tbInvRRDumpDetailsQTY"),
         {QStringLiteral("@ItemID"), QStringLiteral("@DocNum"), QStringLiteral("@SummaryCode"),
          QStringLiteral("@LocationID"), QStringLiteral("@PONumber")},
-        [](ProcedureCall &call) {
-            return quantityRow(call.conn.scalar(
-                QStringLiteral("SELECT SUM(Quantity) FROM tbInvRRDumpDetails "
-                               "WHERE ItemID = :item AND PONumber = :po "
-                               "AND (LocationID IS NULL OR LocationID = '' OR LocationID = :loc)"),
-                params({{"item", call.text(QStringLiteral("@ItemID"))},
-                        {"po", call.text(QStringLiteral("@PONumber"))},
-                        {"loc", call.text(QStringLiteral("@LocationID"))}})));
+        [text](ProcedureCall &call) {
+            return quantityRow(
+                rrDumpDetailsQuantity(call.conn, {.ItemID = text(call, "@ItemID"),
+                                                  .DocNum = text(call, "@DocNum"),
+                                                  .SummaryCode = text(call, "@SummaryCode"),
+                                                  .LocationID = text(call, "@LocationID"),
+                                                  .PONumber = text(call, "@PONumber")}));
         });
 
-    // Average monthly quantity of one stock-card movement kind (WD: transfers out) of the item
-    // at the location from @StartDate to @EndDate inclusive, over the calendar months the
-    // period touches. One row, AverageConsumption; 0 for a period that ends before it starts.
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_AverageConsumptionPerMonth"),
         {QStringLiteral("@ItemID"), QStringLiteral("@LocationID"), QStringLiteral("@SummaryCode"),
          QStringLiteral("@StartDate"), QStringLiteral("@EndDate")},
-        [](ProcedureCall &call) {
-            const QDate start = dateInput(call, QStringLiteral("@StartDate"));
-            const QDate end = dateInput(call, QStringLiteral("@EndDate"));
-            double average = 0;
-            if (end >= start) {
-                const double total =
-                    call.conn
-                        .scalar(QStringLiteral("SELECT SUM(Quantity) FROM tbInvStockCard "
-                                               "WHERE ItemID = :item AND LocationID = :loc "
-                                               "AND SummaryCode = :kind AND TransDate >= :start "
-                                               "AND TransDate < :end"),
-                                params({{"item", call.text(QStringLiteral("@ItemID"))},
-                                        {"loc", call.text(QStringLiteral("@LocationID"))},
-                                        {"kind", call.text(QStringLiteral("@SummaryCode"))},
-                                        {"start", start},
-                                        {"end", end.addDays(1)}}),
-                                0)
-                        .toDouble();
-                average = total / monthsSpanned(start, end);
-            }
+        [text](ProcedureCall &call) {
+            const double average = averageConsumptionPerMonth(
+                call.conn, {.ItemID = text(call, "@ItemID"),
+                            .LocationID = text(call, "@LocationID"),
+                            .SummaryCode = text(call, "@SummaryCode"),
+                            .StartDate = dateInput(call, QStringLiteral("@StartDate")),
+                            .EndDate = dateInput(call, QStringLiteral("@EndDate"))});
             return Recordset({QStringLiteral("AverageConsumption")}, {{average}});
         });
 
-    // The for-order list of a location over the last three whole months (see forOrderRows);
-    // a requisition's @RecordNumber leaves out the items already on it.
+    // A record number that is not a whole number leaves no item out.
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_ListForOrder_By_GLCode"),
-        {QStringLiteral("@LocationID"), QStringLiteral("@RecordNumber")}, [](ProcedureCall &call) {
-            ForOrderQuery q = listQuery(call.text(QStringLiteral("@LocationID")));
+        {QStringLiteral("@LocationID"), QStringLiteral("@RecordNumber")},
+        [text](ProcedureCall &call) {
             bool whole = false;
             const qint64 record =
                 call.input(QStringLiteral("@RecordNumber")).toString().trimmed().toLongLong(&whole);
-            if (whole)
-                q.requisition = record;
-            return forOrderRows(call.conn, q);
+            return listForOrderByGLCode(call.conn, text(call, "@LocationID"),
+                                        whole ? std::optional<qint64>(record) : std::nullopt);
         });
 
-    // The same list for the items whose master names @SupplierID (an empty code: the items
-    // without a supplier).
-    ProcedureRegistry::add(
-        QStringLiteral("sp_Inv_ListForOrder_By_GLCodePerSupplier"),
-        {QStringLiteral("@LocationID"), QStringLiteral("@SupplierID")}, [](ProcedureCall &call) {
-            ForOrderQuery q = listQuery(call.text(QStringLiteral("@LocationID")));
-            q.supplier = call.text(QStringLiteral("@SupplierID")).trimmed();
-            return forOrderRows(call.conn, q);
-        });
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_ListForOrder_By_GLCodePerSupplier"),
+                           {QStringLiteral("@LocationID"), QStringLiteral("@SupplierID")},
+                           [text](ProcedureCall &call) {
+                               return listForOrderByGLCodePerSupplier(
+                                   call.conn, {.LocationID = text(call, "@LocationID"),
+                                               .SupplierID = text(call, "@SupplierID")});
+                           });
 
-    // The for-order row of one item at a location, with the item code in GLCode; no row when
-    // the item is not active there.
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_ListForOrder_By_GLCode_Specific"),
-        {QStringLiteral("@LocationID"), QStringLiteral("@ItemID")}, [](ProcedureCall &call) {
-            ForOrderQuery q = listQuery(call.text(QStringLiteral("@LocationID")));
-            q.item = call.text(QStringLiteral("@ItemID")).trimmed();
-            q.itemAsGLCode = true;
-            return forOrderRows(call.conn, q);
+        {QStringLiteral("@LocationID"), QStringLiteral("@ItemID")}, [text](ProcedureCall &call) {
+            return listForOrderByGLCodeSpecific(call.conn, {.LocationID = text(call, "@LocationID"),
+                                                            .ItemID = text(call, "@ItemID")});
         });
 
-    // The for-order row of one item at a location with AMC over the given period.
     ProcedureRegistry::add(QStringLiteral("sp_Inv_Item_ForOrder"),
                            {QStringLiteral("@ItemID"), QStringLiteral("@LocationID"),
                             QStringLiteral("@StartDate"), QStringLiteral("@EndDate")},
-                           [](ProcedureCall &call) {
-                               ForOrderQuery q;
-                               q.location = call.text(QStringLiteral("@LocationID"));
-                               q.item = call.text(QStringLiteral("@ItemID")).trimmed();
-                               q.start = dateInput(call, QStringLiteral("@StartDate"));
-                               q.end = dateInput(call, QStringLiteral("@EndDate"));
-                               if (q.end < q.start)
-                                   q.end = q.start;
-                               return forOrderRows(call.conn, q);
+                           [text](ProcedureCall &call) {
+                               return itemForOrder(
+                                   call.conn,
+                                   {.ItemID = text(call, "@ItemID"),
+                                    .LocationID = text(call, "@LocationID"),
+                                    .StartDate = dateInput(call, QStringLiteral("@StartDate")),
+                                    .EndDate = dateInput(call, QStringLiteral("@EndDate"))});
                            });
 }

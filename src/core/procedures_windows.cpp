@@ -20,15 +20,15 @@ QString containsPattern(const QString &text)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-Recordset listEmployees(ProcedureCall &call, bool everyone)
+Recordset employeesContaining(Connection &conn, const QString &searchText, bool everyone)
 {
-    return call.conn.query(
+    return conn.query(
         QStringLiteral("SELECT EmployeeID AS \"Code\", ") + kFullName +
             QStringLiteral(" AS \"Name\" FROM tbInvEmployee WHERE ") +
             (everyone ? QString() : QStringLiteral("Active = 1 AND ")) +
             QStringLiteral("(UPPER(EmployeeID) LIKE :pattern ESCAPE '\\' OR UPPER(") + kFullName +
             QStringLiteral(") LIKE :pattern ESCAPE '\\') ORDER BY LastName, FirstName, EmployeeID"),
-        {{QStringLiteral("pattern"), containsPattern(call.text(QStringLiteral("@SearchText")))}});
+        {{QStringLiteral("pattern"), containsPattern(searchText)}});
 }
 
 // Text arguments that stand for "no value" when empty.
@@ -39,78 +39,121 @@ QVariant textOrNull(const QVariant &v)
 
 } // namespace
 
+// Active employees whose code or name ("LAST, FIRST MIDDLE") contains the search text,
+// by name: Code, Name. An empty text lists them all.
+Recordset listActiveEmployees(Connection &conn, const QString &searchText)
+{
+    return employeesContaining(conn, searchText, false);
+}
+
+// The same over every employee, inactive ones included.
+Recordset listAllEmployees(Connection &conn, const QString &searchText)
+{
+    return employeesContaining(conn, searchText, true);
+}
+
+// The login row of a user of a department (or of department 00, which has every
+// department's rights): EmployeeId, Password (enciphered).
+Recordset getPassword(Connection &conn, const PasswordQuery &query)
+{
+    return departmentLogin(conn, query.EmployeeID, query.DepartmentID);
+}
+
+// Stores the settings window's values in the hospital row (made when the table is empty).
+// Empty numbers and texts are kept as NULL.
+void updateHospitalInfo(Connection &conn, const HospitalSettings &values)
+{
+    const Params p{{QStringLiteral("POMonthsToDeliver"), textOrNull(values.POMonthsToDeliver)},
+                   {QStringLiteral("MinimumOrAverage"), values.MinimumOrAverage ? 1 : 0},
+                   {QStringLiteral("SSL"), textOrNull(values.SSL)},
+                   {QStringLiteral("isListCost"), values.isListCost ? 1 : 0},
+                   {QStringLiteral("IsCanConvert"), values.IsCanConvert ? 1 : 0},
+                   {QStringLiteral("DOHUserName"), textOrNull(values.DOHUserName)},
+                   {QStringLiteral("DOHPassword"), textOrNull(values.DOHPassword)},
+                   {QStringLiteral("ForOrderRounding"), textOrNull(values.ForOrderRounding)},
+                   {QStringLiteral("NumOfMonths"), textOrNull(values.NumOfMonths)},
+                   {QStringLiteral("PostingDateInterval"), textOrNull(values.PostingDateInterval)}};
+    const QStringList columns = p.keys();
+    QStringList assignments;
+    for (const QString &c : columns)
+        assignments << c + QStringLiteral(" = :") + c;
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbHospitalInfo"), {}, 0).toInt() == 0)
+        conn.execute(QStringLiteral("INSERT INTO tbHospitalInfo (") +
+                         columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (:") +
+                         columns.join(QStringLiteral(", :")) + QLatin1Char(')'),
+                     p);
+    else
+        conn.execute(QStringLiteral("UPDATE tbHospitalInfo SET ") +
+                         assignments.join(QStringLiteral(", ")),
+                     p);
+}
+
+// Sets the hospital's default receiving and validating officers (employee codes; an empty
+// code clears the officer).
+void tagSignatories(Connection &conn, const Signatories &officers)
+{
+    conn.execute(QStringLiteral("UPDATE tbHospitalInfo SET ReceivingOfficerID = :ro, "
+                                "ValidatingOfficerID = :vo"),
+                 {{QStringLiteral("ro"), textOrNull(officers.ReceivingOfficerID.trimmed())},
+                  {QStringLiteral("vo"), textOrNull(officers.ValidatingOfficerID.trimmed())}});
+}
+
 void registerWindowProcedures()
 {
-    // Active employees whose code or name ("LAST, FIRST MIDDLE") contains the search text,
-    // by name: Code, Name. An empty text lists them all.
     ProcedureRegistry::add(QStringLiteral("sp_Inv_ListEmployees"), {QStringLiteral("@SearchText")},
-                           [](ProcedureCall &call) { return listEmployees(call, false); });
+                           [](ProcedureCall &call) {
+                               return listActiveEmployees(call.conn,
+                                                          call.text(QStringLiteral("@SearchText")));
+                           });
 
-    // The same over every employee, inactive ones included.
     ProcedureRegistry::add(QStringLiteral("sp_Inv_ListALLEmployees"),
-                           {QStringLiteral("@SearchText")},
-                           [](ProcedureCall &call) { return listEmployees(call, true); });
+                           {QStringLiteral("@SearchText")}, [](ProcedureCall &call) {
+                               return listAllEmployees(call.conn,
+                                                       call.text(QStringLiteral("@SearchText")));
+                           });
 
-    // The login row of a user of a department (or of department 00, which has every
-    // department's rights): EmployeeId, Password (enciphered).
     ProcedureRegistry::add(
         QStringLiteral("Pharma_GetPassword"),
         {QStringLiteral("@EmployeeID"), QStringLiteral("@DepartmentID")}, [](ProcedureCall &call) {
-            return departmentLogin(call.conn, call.text(QStringLiteral("@EmployeeID")),
-                                   call.text(QStringLiteral("@DepartmentID")));
+            return getPassword(call.conn,
+                               {.EmployeeID = call.text(QStringLiteral("@EmployeeID")),
+                                .DepartmentID = call.text(QStringLiteral("@DepartmentID"))});
         });
 
-    // Stores the settings window's values in the hospital row (made when the table is empty).
-    // Empty numbers and texts are kept as NULL.
-    const QStringList hospitalColumns{QStringLiteral("POMonthsToDeliver"),
-                                      QStringLiteral("MinimumOrAverage"),
-                                      QStringLiteral("SSL"),
-                                      QStringLiteral("isListCost"),
-                                      QStringLiteral("IsCanConvert"),
-                                      QStringLiteral("DOHUserName"),
-                                      QStringLiteral("DOHPassword"),
-                                      QStringLiteral("ForOrderRounding"),
-                                      QStringLiteral("NumOfMonths"),
-                                      QStringLiteral("PostingDateInterval")};
-    QStringList hospitalParameters;
-    for (const QString &c : hospitalColumns)
-        hospitalParameters << QLatin1Char('@') + c;
     ProcedureRegistry::add(
-        QStringLiteral("sp_Inv_UpdateHospitalInfo"), hospitalParameters,
-        [hospitalColumns](ProcedureCall &call) {
-            Params p;
-            QStringList assignments;
-            for (const QString &c : hospitalColumns) {
-                p.insert(c, textOrNull(call.input(c)));
-                assignments << c + QStringLiteral(" = :") + c;
-            }
-            if (call.conn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbHospitalInfo"), {}, 0)
-                    .toInt() == 0)
-                call.conn.execute(
-                    QStringLiteral("INSERT INTO tbHospitalInfo (") +
-                        hospitalColumns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (:") +
-                        hospitalColumns.join(QStringLiteral(", :")) + QLatin1Char(')'),
-                    p);
-            else
-                call.conn.execute(QStringLiteral("UPDATE tbHospitalInfo SET ") +
-                                      assignments.join(QStringLiteral(", ")),
-                                  p);
+        QStringLiteral("sp_Inv_UpdateHospitalInfo"),
+        {QStringLiteral("@POMonthsToDeliver"), QStringLiteral("@MinimumOrAverage"),
+         QStringLiteral("@SSL"), QStringLiteral("@isListCost"), QStringLiteral("@IsCanConvert"),
+         QStringLiteral("@DOHUserName"), QStringLiteral("@DOHPassword"),
+         QStringLiteral("@ForOrderRounding"), QStringLiteral("@NumOfMonths"),
+         QStringLiteral("@PostingDateInterval")},
+        [](ProcedureCall &call) {
+            const auto flag = [&call](const char *name) {
+                return call.input(QLatin1String(name), 0).toBool();
+            };
+            updateHospitalInfo(
+                call.conn,
+                {.POMonthsToDeliver = call.input(QStringLiteral("@POMonthsToDeliver")),
+                 .MinimumOrAverage = flag("@MinimumOrAverage"),
+                 .SSL = call.input(QStringLiteral("@SSL")),
+                 .isListCost = flag("@isListCost"),
+                 .IsCanConvert = flag("@IsCanConvert"),
+                 .DOHUserName = call.text(QStringLiteral("@DOHUserName")),
+                 .DOHPassword = call.text(QStringLiteral("@DOHPassword")),
+                 .ForOrderRounding = call.input(QStringLiteral("@ForOrderRounding")),
+                 .NumOfMonths = call.input(QStringLiteral("@NumOfMonths")),
+                 .PostingDateInterval = call.text(QStringLiteral("@PostingDateInterval"))});
             return Recordset();
         });
 
-    // Sets the hospital's default receiving and validating officers (employee codes; an empty
-    // code clears the officer).
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_TagSignatories"),
         {QStringLiteral("@ReceivingOfficerID"), QStringLiteral("@ValidatingOfficerID")},
         [](ProcedureCall &call) {
-            call.conn.execute(
-                QStringLiteral("UPDATE tbHospitalInfo SET ReceivingOfficerID = :ro, "
-                               "ValidatingOfficerID = :vo"),
-                {{QStringLiteral("ro"),
-                  textOrNull(call.text(QStringLiteral("@ReceivingOfficerID")).trimmed())},
-                 {QStringLiteral("vo"),
-                  textOrNull(call.text(QStringLiteral("@ValidatingOfficerID")).trimmed())}});
+            tagSignatories(
+                call.conn,
+                {.ReceivingOfficerID = call.text(QStringLiteral("@ReceivingOfficerID")),
+                 .ValidatingOfficerID = call.text(QStringLiteral("@ValidatingOfficerID"))});
             return Recordset();
         });
 }

@@ -1,7 +1,7 @@
 #include "core/reorderformulas.h"
 
-#include "core/modzevororoz.h"
-#include "platform/db/procedures.h"
+#include "core/procedures.h"
+#include "core/session.h"
 
 #include <cmath>
 
@@ -47,10 +47,9 @@ double GetAverageConsumptionPerMonth(const QString &itemCode, const QString &loc
                                      const QDate &startDate, const QDate &endDate,
                                      const QString &movementKind)
 {
-    Command cmd(*CurrentUser->SQLConnection(), QStringLiteral("sp_Inv_AverageConsumptionPerMonth"));
-    cmd.setPositional({itemCode, locationCode, movementKind, startDate, endDate});
-    const Recordset rs = cmd.Execute();
-    if (rs.isEOF())
-        return 0;
-    return rs.number(QStringLiteral("AverageConsumption"), 0);
+    return averageConsumptionPerMonth(session().connection(), {.ItemID = itemCode,
+                                                               .LocationID = locationCode,
+                                                               .SummaryCode = movementKind,
+                                                               .StartDate = startDate,
+                                                               .EndDate = endDate});
 }

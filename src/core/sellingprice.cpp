@@ -1,8 +1,9 @@
 #include "core/sellingprice.h"
 
+#include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/hospital.h"
 #include "platform/db/connection.h"
 
 namespace
@@ -17,14 +18,15 @@ Currency money(double value)
 
 SellingPriceRules SellingPriceRules::current()
 {
-    return {ClientName, VATRate, InvSwitches().Switch125()};
+    return {hospital().ClientName, hospital().VATRate, hospital().InvSwitches.Switch125()};
 }
 
 double sellingPrice(const SellingPriceRules &rules, double cost, double markup, double rounding,
                     bool addVat, const QString &classificationType)
 {
+    const ClientProfile client(rules.clientName);
     double price = 0;
-    if (rules.clientName == QLatin1String("XJQF") || rules.clientName == QLatin1String("ZQPWV")) {
+    if (client.bandedSellingPrices()) {
         price = ComputeSellingPrice_ZQPWV(money(cost), classificationType).toDouble();
     } else if (addVat) {
         const double base = Round(cost * markup / 100 + cost, 2);
@@ -40,7 +42,7 @@ double sellingPrice(const SellingPriceRules &rules, double cost, double markup, 
     else
         result = Val(Format(price, QStringLiteral("#######.0000"), QLocale::c()));
 
-    if (rules.clientName == QLatin1String("ZTQRX"))
+    if (client.sellingPricesRoundedUpToWhole())
         RoundUpWhole(result);
     return result;
 }

@@ -13,15 +13,16 @@ struct SellingPriceRules {
     double vatRate = 0;
     bool wholeUnitPrices = false;
 
-    // The program's values: ClientName, VATRate and InvSwitches().Switch125().
+    // The hospital's values: ClientName, VATRate and switch 125.
     static SellingPriceRules current();
 };
 
 // The patient selling price of an item: cost plus `markup` per cent, with VAT when `addVat`,
-// rounded to two decimals (or up to a whole unit under switch 125). Hospitals "XJQF" and "ZQPWV"
-// use the banded schedule instead, ignoring mark-up and VAT; a `rounding` setting other than 0
-// cuts those to two decimals, 0 keeps four. Hospital "ZTQRX" rounds every price up to a whole
-// unit. Pure; an amount outside the currency range raises the overflow error.
+// rounded to two decimals (or up to a whole unit under switch 125). Hospitals with banded prices
+// (ClientProfile::bandedSellingPrices) use the banded schedule instead, ignoring mark-up and VAT;
+// a `rounding` setting other than 0 cuts those to two decimals, 0 keeps four. Hospitals of
+// ClientProfile::sellingPricesRoundedUpToWhole round every price up to a whole unit. Pure; an
+// amount outside the currency range raises the overflow error.
 double sellingPrice(const SellingPriceRules &rules, double cost, double markup, double rounding,
                     bool addVat, const QString &classificationType);
 

@@ -1,12 +1,12 @@
 #include "core/sendkeys.h"
 
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "platform/base/apperror.h"
 
 void ShellSendKeys(const QString &keys)
 {
-    if (!ShellObject)
+    if (!session().ShellObject)
         throw AppError(91, QStringLiteral("prjStockroom"),
                        QStringLiteral("Object variable or With block variable not set"));
-    ShellObject->SendKeys(keys);
+    session().ShellObject->SendKeys(keys);
 }

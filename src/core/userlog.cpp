@@ -1,11 +1,11 @@
 #include "core/userlog.h"
 
-#include "core/modzevororoz.h"
-#include "platform/db/procedures.h"
+#include "core/procedures.h"
+#include "core/session.h"
 
 void SaveUserLog(const QString &action)
 {
-    Command cmd(*CurrentUser->SQLConnection(), QStringLiteral("sp_Inv_SaveUserLog"));
-    cmd.setPositional({EmployeeCode, QStringLiteral("Zevororoz"), action});
-    cmd.Execute();
+    saveUserLogEntry(session().connection(), {.EmployeeCode = session().employeeCode(),
+                                              .Module = QStringLiteral("Zevororoz"),
+                                              .Remarks = action});
 }

@@ -1,14 +1,10 @@
 #include "core/windowqueries.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/procedures.h"
 
 Recordset listEmployees(Connection &conn, const QString &searchText, bool everyone)
 {
-    Command cmd(conn, everyone ? QStringLiteral("sp_Inv_ListALLEmployees")
-                               : QStringLiteral("sp_Inv_ListEmployees"));
-    cmd.setPositional({searchText});
-    return cmd.Execute();
+    return everyone ? listAllEmployees(conn, searchText) : listActiveEmployees(conn, searchText);
 }
 
 Recordset itemTransferLocations(Connection &conn, const QString &itemId)
@@ -75,17 +71,9 @@ void writeSwitch(Connection &conn, const QString &key, bool on)
 void saveSystemSettings(Connection &conn, const SystemSettingsWrite &values)
 {
     Transaction tx(conn);
-    const HospitalSettings &h = values.hospital;
-    Command hospital(conn, QStringLiteral("sp_Inv_UpdateHospitalInfo"));
-    hospital.setPositional({h.POMonthsToDeliver, h.MinimumOrAverage ? 1 : 0, h.SSL,
-                            h.isListCost ? 1 : 0, h.IsCanConvert ? 1 : 0, h.DOHUserName,
-                            h.DOHPassword, h.ForOrderRounding, h.NumOfMonths,
-                            h.PostingDateInterval});
-    hospital.Execute();
-
-    Command signatories(conn, QStringLiteral("sp_Inv_TagSignatories"));
-    signatories.setPositional({values.receivingOfficerID, values.validatingOfficerID});
-    signatories.Execute();
+    updateHospitalInfo(conn, values.hospital);
+    tagSignatories(conn, {.ReceivingOfficerID = values.receivingOfficerID,
+                          .ValidatingOfficerID = values.validatingOfficerID});
 
     writeSwitch(conn, QStringLiteral("119"), values.vatInpatient);
     writeSwitch(conn, QStringLiteral("120"), values.vatOutpatient);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/procedures.h"
 #include "platform/db/recordset.h"
 
 #include <QString>
@@ -22,20 +23,6 @@ Recordset listEmployees(Connection &conn, const QString &searchText, bool everyo
 // Locations that are inactive, both warehouse and dispensing area, or where the item is marked
 // inactive, are left out.
 Recordset itemTransferLocations(Connection &conn, const QString &itemId);
-
-// The hospital-information values the system settings window edits.
-struct HospitalSettings {
-    QVariant POMonthsToDeliver; // NULL keeps the column empty
-    bool MinimumOrAverage = false;
-    QVariant SSL;
-    bool isListCost = false;
-    bool IsCanConvert = false;
-    QString DOHUserName;
-    QString DOHPassword;
-    QVariant ForOrderRounding;
-    QVariant NumOfMonths;
-    QString PostingDateInterval;
-};
 
 // Everything the system settings window keeps in the database.
 struct SystemSettingsWrite {

@@ -1,16 +1,19 @@
 #include "mainwindow/frminvmain.h"
 
+#include "core/clientprofile.h"
 #include "core/clsemployee.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
+#include "core/hospital.h"
 #include "core/localsettings.h"
-#include "core/modzevororoz.h"
 #include "core/reportfiles.h"
+#include "core/session.h"
 #include "core/userlog.h"
 #include "core/userrights.h"
 #include "mainwindow/agentcontrol.h"
 #include "mainwindow/alertbutton.h"
 #include "mainwindow/pictures.h"
+#include "platform/base/clock.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
 #include "reporting/engine/reportengine.h"
@@ -226,7 +229,7 @@ void frmInvMain::buildStatusBar()
 
 void frmInvMain::updateClock()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     sbDate->setText(QLocale().toString(now.date(), QLocale::ShortFormat));
     sbTime->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
 }
@@ -279,12 +282,13 @@ void frmInvMain::MDIForm_Load()
         return;
     m_loaded = true;
     runEvent(QStringLiteral("prjStockroom.frmInvMain.MDIForm_Load"), [this](Proc &p) {
-        Connection &conn = *CurrentUser->SQLConnection();
-        const clsInvSwitches &sw = InvSwitches();
+        Connection &conn = session().connection();
+        const clsInvSwitches &sw = hospital().InvSwitches;
+        const ClientProfile client = ClientProfile::current();
 
         p.line(100);
         const bool otherCopy = anotherCopyRunning();
-        if (IsLoadProgram && otherCopy) {
+        if (hospital().IsLoadProgram && otherCopy) {
             m_refused = true;
             Msg::information(QStringLiteral("Zevororoz program is Already Loaded"),
                              QStringLiteral("MESSAGE"));
@@ -295,7 +299,7 @@ void frmInvMain::MDIForm_Load()
             return;
         }
         p.line(102);
-        SaveUserLog(QStringLiteral("Login User : ") + CurrentUser->Employeename);
+        SaveUserLog(QStringLiteral("Login User : ") + session().CurrentUser->Employeename);
         p.line(104);
         loadLocalSettings();
         p.line(106);
@@ -306,7 +310,7 @@ void frmInvMain::MDIForm_Load()
                 mdiArea->setBackground(background);
         }
         p.line(108);
-        InvSwitches().load(conn);
+        hospital().InvSwitches.load(conn);
         p.line(110);
         GetMenuRights();
         p.line(112);
@@ -317,8 +321,8 @@ void frmInvMain::MDIForm_Load()
             mnuAuditTrail->setVisible(true);
         mnuRoute->setVisible(sw.Switch109());
         p.line(116);
-        if (ClientName == QLatin1String("KPE") || sw.Switch90()) {
-            if (ClientName != QLatin1String("KPE"))
+        if (client.specialAreaRequests() || sw.Switch90()) {
+            if (!client.specialAreaRequests())
                 cmdZevororozRequest->setText(QStringLiteral("Zevororoz Request"));
             tmrZevororozRequestCheck.setEnabled(true);
             tmrZevororozRequestCheck_Timer();
@@ -329,7 +333,7 @@ void frmInvMain::MDIForm_Load()
             tmrZevororozReturnCheck_Timer();
         }
         p.line(120);
-        if (isPOTransaction) {
+        if (rights().isPOTransaction) {
             tmrPurchaseRequestCheck.setEnabled(true);
             tmrPurchaseRequestCheck_Timer();
         }
@@ -344,10 +348,10 @@ void frmInvMain::MDIForm_Load()
         if (sw.Switch13())
             tmrExpire_Timer();
         p.line(128);
-        mnuLeadTime->setVisible(ClientName == QLatin1String("KPE"));
-        mnuInvListPerItem->setVisible(ClientName == QLatin1String("KPE"));
+        mnuLeadTime->setVisible(client.leadTimeAnalysis());
+        mnuInvListPerItem->setVisible(client.zevororozListPerItem());
         p.line(130);
-        const QString dept = CurrentUser->PasswordDeptCode;
+        const QString dept = session().CurrentUser->PasswordDeptCode;
         const bool administers = dept == QLatin1String("00") || dept == QLatin1String("4");
         mnuSep1001->setVisible(administers);
         mnuUserSettings->setVisible(administers);
@@ -355,9 +359,9 @@ void frmInvMain::MDIForm_Load()
         if (sw.Switch60())
             mnuReversedTransaction->setVisible(true);
         p.line(134);
-        sbEmployee->setText(QStringLiteral("     ") + CurrentUser->Employeename);
-        sbServer->setText(CurrentUser->ServerName);
-        sbClient->setText(ClientName);
+        sbEmployee->setText(QStringLiteral("     ") + session().CurrentUser->Employeename);
+        sbServer->setText(session().CurrentUser->ServerName);
+        sbClient->setText(hospital().ClientName);
         p.line(136);
         const QVersionNumber version =
             QVersionNumber::fromString(QCoreApplication::applicationVersion());
@@ -371,11 +375,11 @@ void frmInvMain::MDIForm_Load()
         p.line(140);
         applyMenuRules();
         p.line(142);
-        if (IsSwitchOn(QStringLiteral("243")))
+        if (IsSwitchOn(conn, QStringLiteral("243")))
             agtPeedy->Load(QStringLiteral("peedy"),
                            BuildPath(programFolder(), QStringLiteral("peedy.acs")));
         p.line(144);
-        if (IsSwitchOn(QStringLiteral("241")))
+        if (IsSwitchOn(conn, QStringLiteral("241")))
             cmdRounds->setVisible(true);
     });
     // The program carries on after the error box, so say why nothing can be chosen.
@@ -398,7 +402,7 @@ void frmInvMain::MDIForm_Activate()
 {
     // A switch that cannot be read leaves the assistant as it is.
     ignoreErrors([this] {
-        if (IsSwitchOn(QStringLiteral("243")))
+        if (IsSwitchOn(session().connection(), QStringLiteral("243")))
             tmrPeedyNotice_Timer();
     });
 }
@@ -440,7 +444,7 @@ void frmInvMain::MDIForm_Unload()
         t->setEnabled(false);
     runEvent(QStringLiteral("prjStockroom.frmInvMain.MDIForm_Unload"), [](Proc &p) {
         p.line(100);
-        SaveUserLog(QStringLiteral("Logout User : ") + CurrentUser->Employeename);
+        SaveUserLog(QStringLiteral("Logout User : ") + session().CurrentUser->Employeename);
         p.line(102);
         CurrentReport.reset();
         releaseDefaultEmployee();

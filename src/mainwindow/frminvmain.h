@@ -17,7 +17,7 @@ class QLockFile;
 class QMdiArea;
 class QMenu;
 class QToolBar;
-class CommandSteps;
+struct MenuCommand;
 
 // Every item of the main window's menu tree: menus, submenus, separators and commands.
 // clang-format off
@@ -80,55 +80,59 @@ class CommandSteps;
     X(mnuOtherReport) \
     X(mnuWindow) X(mnuWindowCascade) X(mnuWindowTileHorizontal) X(mnuWindowTileVertical)
 
-// The menu items that are commands; each has the click handler <item>_Click.
-#define ZEV_MENU_COMMANDS(X) \
+// The menu commands that open a window as their row of the command table says
+// (menucommands.cpp); each has the click handler <item>_Click.
+#define ZEV_TABLE_COMMANDS(X) \
     X(mnuPPMPAllocation) X(mnuRequestOrders) X(mnuPr) X(mnuPO) X(mnuPOMultipleDelete) \
     X(mnuPurchase) X(mnuRRCorrection) X(mnuWithdraw) X(mnuWithdrawCorrection) \
     X(mnuItemWithdrawal) X(mnuReturn) X(mnuReqPayment) X(mnuAdvancePosting) X(mnuCorrPR) \
-    X(mnuCorrWP) X(mnuCorrRS) X(mnuExit) \
-    X(mnuInvInquiry) X(mnuCount) X(mnuAdjustCM) X(mnuItemWithdraw) X(mnuReversedTransaction) \
-    X(mnuProduct) X(mnuDeptProductTable) X(mnuLocation) X(mnuSupplier) X(mnuProductClass) \
-    X(mnuEditRoomRates) X(mnuPriceTablePharmacy) X(mnuPriceTableCSR) X(mnuTerms) X(mnuUOM) \
-    X(mnuCategory) X(mnuRoute) X(mnuSubClass) X(mnuGrpType) X(mnuLocationType) \
-    X(mnuBusinessType) X(mnuAntibioticClass) X(mnuDivision) X(mnuCabinet) X(mnuCabinetLine) \
-    X(mnuSection) X(mnuPrescription) X(mnuCardType) X(mnuDiscountedItems) X(mnuKit) \
-    X(mnuKitItems) X(mnuKitAssembly) X(mnuUpdateSellingPriceIn) X(mnuUpdateSellingPriceOut) \
-    X(mnuUpdateHMOSellingPriceIn) X(mnuUpdateHMOSellingPriceOut) X(mnuUpdateVASellingPriceIn) \
-    X(mnuUpdateVASellingPriceOut) X(mnuRecompute) X(mnuUSCB) X(mnuUpdateStockLocation) \
-    X(mnuBuildProcurementMethods) X(mnuBuildSourceOfFundings) X(mnuSetting) X(mnuPageSetup) \
-    X(mnuSQLQueryGen) X(mnuUserSettings) \
-    X(mnuStockCard) X(mnuMasterInv) X(mnuHighAlert) X(mnuRefrigerated) X(mnuVat) X(mnuPNF) \
-    X(mnuMDRP) X(mnuReportMasterListConsolidated_DrugandNonDrug) \
-    X(mnuReportMasterListConsolidated_AllClassification) X(mnuMasterBir) \
-    X(mnuMasterForDateRange) X(mnuNegativeFormulary) X(mnuProdClass) \
-    X(mnuMasterInvList_BySupplier) X(mnuItemMonitoringPerItem) X(mnuInvListPerItem) \
-    X(mnuAuditTrail) X(mnuListPerLocation) X(mnuKitItemsReport) X(mnuKitCostSummary) \
-    X(mnuPhysicalCountSupplies) X(mnuPhysicalCountDrugs) X(mnuAllItmems) X(mnuSLAS) X(mnuSLBS) \
-    X(mnuRRConsolidated) X(mnuSubsidiaryLedger) X(mnuFreeGoods) X(mnuInitialStocks) \
-    X(mnuReplacements) X(mnuEP) X(mnuByClass) X(mnuPurchaseSubsidiarybyLocation) \
-    X(mnuOverStock) X(mnuUnderStock) X(mnuBelowStock) X(mnuFOGeneric) X(mnuFOBB) X(mnuSIRP) \
-    X(mnuRPDetailed) X(mnuRPByItem) X(mnuClass) X(mnuByTargetLoc) X(mnuSIYR) X(mnuPriceAll) \
-    X(mnuPerLocation) X(mnuPriceByClassProduct) X(mnuPriceFormulary) X(mnuReportFormulary) \
-    X(mnuExpiredPurchase) X(mnuExpiredTransfers) X(mnuExpiredZevororoz) \
+    X(mnuCorrWP) X(mnuCorrRS) X(mnuInvInquiry) X(mnuCount) X(mnuAdjustCM) X(mnuItemWithdraw) \
+    X(mnuReversedTransaction) X(mnuProduct) X(mnuDeptProductTable) X(mnuLocation) X(mnuSupplier) \
+    X(mnuProductClass) X(mnuEditRoomRates) X(mnuPriceTablePharmacy) X(mnuPriceTableCSR) \
+    X(mnuTerms) X(mnuUOM) X(mnuCategory) X(mnuRoute) X(mnuSubClass) X(mnuGrpType) \
+    X(mnuLocationType) X(mnuBusinessType) X(mnuAntibioticClass) X(mnuDivision) X(mnuCabinet) \
+    X(mnuCabinetLine) X(mnuSection) X(mnuPrescription) X(mnuCardType) X(mnuDiscountedItems) \
+    X(mnuKit) X(mnuKitItems) X(mnuKitAssembly) X(mnuUpdateSellingPriceIn) \
+    X(mnuUpdateSellingPriceOut) X(mnuUpdateHMOSellingPriceIn) X(mnuUpdateHMOSellingPriceOut) \
+    X(mnuUpdateVASellingPriceIn) X(mnuUpdateVASellingPriceOut) X(mnuRecompute) \
+    X(mnuBuildProcurementMethods) X(mnuBuildSourceOfFundings) X(mnuSetting) X(mnuSQLQueryGen) \
+    X(mnuStockCard) X(mnuMasterInv) X(mnuReportMasterListConsolidated_DrugandNonDrug) \
+    X(mnuReportMasterListConsolidated_AllClassification) X(mnuMasterBir) X(mnuMasterForDateRange) \
+    X(mnuNegativeFormulary) X(mnuProdClass) X(mnuMasterInvList_BySupplier) X(mnuInvListPerItem) \
+    X(mnuAuditTrail) X(mnuKitCostSummary) X(mnuPhysicalCountSupplies) X(mnuPhysicalCountDrugs) \
+    X(mnuAllItmems) X(mnuSLAS) X(mnuSLBS) X(mnuRRConsolidated) X(mnuSubsidiaryLedger) \
+    X(mnuFreeGoods) X(mnuInitialStocks) X(mnuReplacements) X(mnuEP) X(mnuByClass) \
+    X(mnuPurchaseSubsidiarybyLocation) X(mnuOverStock) X(mnuUnderStock) X(mnuBelowStock) \
+    X(mnuFOGeneric) X(mnuFOBB) X(mnuSIRP) X(mnuRPDetailed) X(mnuRPByItem) X(mnuClass) \
+    X(mnuByTargetLoc) X(mnuSIYR) X(mnuPerLocation) X(mnuPriceByClassProduct) X(mnuPriceFormulary) \
+    X(mnuReportFormulary) X(mnuExpiredPurchase) X(mnuExpiredTransfers) X(mnuExpiredZevororoz) \
     X(mnuReportUnderStock) X(mnuZevororozMonitoringSummary) X(mnuZevororozReport) \
-    X(mnuSummaryOfSalesbyLocation) X(mnuSummaryOfSalesAllLocation) \
-    X(mnuConsignmentMasterlist) X(mnuConsignmentBySupplier) X(mnuConsignmentByPatient) \
-    X(mnuROCancelled) X(mnuPrintInvoice) X(mnuPRR) X(mnuRRDateRange) X(mnuRRRegular) \
-    X(RREmergency) X(mnuRRFree) X(mnuRRDonations) X(mnuRRConsignment) X(mnuPrintMRIS) \
-    X(mnuPrintReturnsByDoc) X(mnuReportOnCorrections) X(mnuProofListPriceIncrease) \
-    X(mnuPhysical) X(mnuPhysicalOld) X(mnuPurchaseSummary) X(mnInvSummary) X(mnuCCU) \
-    X(mnuUPR) X(mnuUndPR) X(mnuUndeliveredItems) X(mnuPRQuery) X(mnuDiscountReport) \
-    X(mnuPOandPR) X(mnuRRall) X(mnuSRR) X(mnuLRR) X(mnuSumDeliveries) X(mnuClassReport) \
-    X(mnuFastMovingByRank) X(mnuFastMovingByUnitCost) X(mnuFastMovingByTotalCost) \
-    X(mnuDOHReport) X(mnuDOHReportUpload) X(mnuDOHReportUploadXML) X(mnuMonitoringReport) \
-    X(mnuMonitoringReport2) X(mnuSummaryReportofSales) X(mnuPOReport) X(mnuReceivingReport) \
+    X(mnuSummaryOfSalesbyLocation) X(mnuSummaryOfSalesAllLocation) X(mnuConsignmentMasterlist) \
+    X(mnuConsignmentBySupplier) X(mnuROCancelled) X(mnuPrintInvoice) X(mnuPRR) X(mnuRRDateRange) \
+    X(mnuRRRegular) X(RREmergency) X(mnuRRFree) X(mnuRRDonations) X(mnuRRConsignment) \
+    X(mnuPrintMRIS) X(mnuPrintReturnsByDoc) X(mnuReportOnCorrections) \
+    X(mnuProofListPriceIncrease) X(mnuPhysical) X(mnuPhysicalOld) X(mnuPurchaseSummary) \
+    X(mnInvSummary) X(mnuCCU) X(mnuUPR) X(mnuUndPR) X(mnuUndeliveredItems) X(mnuPRQuery) \
+    X(mnuDiscountReport) X(mnuPOandPR) X(mnuRRall) X(mnuSRR) X(mnuLRR) X(mnuSumDeliveries) \
+    X(mnuFastMovingByRank) X(mnuFastMovingByUnitCost) X(mnuFastMovingByTotalCost) X(mnuDOHReport) \
+    X(mnuDOHReportUpload) X(mnuDOHReportUploadXML) X(mnuMonitoringReport) X(mnuMonitoringReport2) \
+    X(mnuSummaryReportofSales) X(mnuPOReport) X(mnuReceivingReport) \
     X(mnuForOrderDailyConsumption) X(mnuSummPerLocation) X(mnuNonMovingZevororozReport) \
     X(mnuZevororozCount) X(mnuWorkBackward) X(mnuConsRep) X(mnuConsumptionDetailed) \
     X(mnuConsumptionSummarized) X(mnuPriceAdjustment) X(mnuBOHHistory) X(mnuCriticalStock) \
     X(mnuPOAll) X(mnuPOCancelled) X(mnuPOCompleted) X(mnuPOUnprocessed) X(mnuPOwithBackOrder) \
-    X(mnuRTP) X(mnuPRPOMonitoring) X(mnuPriceTrack) X(mnuLeadTime) X(mnuSOA) \
-    X(mnuOtherReports) X(mnuOtherReport) \
-    X(mnuWindowCascade) X(mnuWindowTileHorizontal) X(mnuWindowTileVertical)
+    X(mnuRTP) X(mnuPRPOMonitoring) X(mnuPriceTrack) X(mnuLeadTime) X(mnuSOA) X(mnuOtherReports) \
+    X(mnuOtherReport)
+
+// The menu commands with logic of their own: questions, direct reports, the window menu.
+#define ZEV_OWN_COMMANDS(X) \
+    X(mnuExit) X(mnuUSCB) X(mnuUpdateStockLocation) X(mnuPageSetup) X(mnuUserSettings) \
+    X(mnuHighAlert) X(mnuRefrigerated) X(mnuVat) X(mnuPNF) X(mnuMDRP) X(mnuItemMonitoringPerItem) \
+    X(mnuListPerLocation) X(mnuKitItemsReport) X(mnuClassReport) X(mnuConsignmentByPatient) \
+    X(mnuPriceAll) X(mnuWindowCascade) X(mnuWindowTileHorizontal) X(mnuWindowTileVertical)
+
+// The menu items that are commands.
+#define ZEV_MENU_COMMANDS(X) ZEV_TABLE_COMMANDS(X) ZEV_OWN_COMMANDS(X)
 // clang-format on
 
 // The multiple-document main window in which the user works: menu tree, toolbar with its alert
@@ -216,8 +220,15 @@ public:
     // Runs the command of the button's key (compared exactly); other keys do nothing.
     void Toolbar1_ButtonClick(QAction *button);
 
+#define ZEV_DECLARE_TABLE_COMMAND(name)                                                            \
+    void name##_Click()                                                                            \
+    {                                                                                              \
+        runMenuCommand(&frmInvMain::name);                                                         \
+    }
+    ZEV_TABLE_COMMANDS(ZEV_DECLARE_TABLE_COMMAND)
+#undef ZEV_DECLARE_TABLE_COMMAND
 #define ZEV_DECLARE_COMMAND(name) void name##_Click();
-    ZEV_MENU_COMMANDS(ZEV_DECLARE_COMMAND)
+    ZEV_OWN_COMMANDS(ZEV_DECLARE_COMMAND)
 #undef ZEV_DECLARE_COMMAND
 
     // Alerts.
@@ -259,8 +270,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    enum class Show { Child, Modeless, Modal, None };
-
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();
@@ -277,14 +286,15 @@ private:
     bool anotherCopyRunning();
 
     // Shows "not available yet" naming what the user chose (`what`, in plain words) when no
-    // window of that name is registered; true when it is registered.
+    // window of that name is registered (or none is named); true when it is registered.
     bool windowAvailable(const QString &window, const QString &what);
-    void notAvailable(const QString &what);
-    // The common command: checks the window is built, then under the command's error handling
-    // takes its shared instance, applies the settings in order, shows it and gives it the focus.
-    void openWindow(const char *handler, const QString &what, const QString &window, Show how,
-                    const std::function<void(CommandSteps &)> &settings = {}, bool focus = false,
-                    int copy = 0);
+    // Runs the item's row of the command table, as the command <item>_Click. An item without
+    // a row is an application error.
+    void runMenuCommand(QAction *frmInvMain::*item);
+    // The common command: checks the window is built (or says it is not, naming `what`), then
+    // under the error handling of `handler` takes its shared instance, applies the settings in
+    // order, shows it and gives it the focus.
+    void runCommand(const MenuCommand &command, const QString &handler, const QString &what);
     // The two stock-card balance updates: the question, the window, and the completion box
     // when the window ran.
     void balanceUpdate(const char *handler, const QString &what, const QString &window);

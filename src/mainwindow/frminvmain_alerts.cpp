@@ -1,11 +1,12 @@
 #include "mainwindow/frminvmain.h"
 
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "core/userrights.h"
 #include "mainwindow/agentcontrol.h"
 #include "mainwindow/alertbutton.h"
-#include "mainwindow/queries.h"
+#include "mainwindow/menucommand.h"
+#include "mainwindow/procedures.h"
 #include "mainwindow/requestchecks.h"
 
 #include <QAction>
@@ -15,14 +16,14 @@
 
 void frmInvMain::tmrPurchaseRequestCheck_Timer()
 {
-    if (!isRIV) {
+    if (!rights().isRIV) {
         cmdPurchaseRequest->setVisible(false);
         tmrPurchaseRequestCheck.setEnabled(false);
         return;
     }
     bool pending = false;
     try {
-        pending = pendingRequisitionsExist(*CurrentUser->SQLConnection());
+        pending = pendingRequisitionsExist(session().connection());
     } catch (...) {
         return;
     }
@@ -39,10 +40,10 @@ void frmInvMain::tmrPurchaseRequest_Timer()
 
 void frmInvMain::cmdPurchaseRequest_Click()
 {
-    if (!isRIV)
+    if (!rights().isRIV)
         return;
-    openWindow("cmdPurchaseRequest_Click", cmdPurchaseRequest->text(),
-               QStringLiteral("frmRIVHeader"), Show::Child);
+    runCommand({.window = QStringLiteral("frmRIVHeader"), .open = MenuCommand::Child},
+               QStringLiteral("cmdPurchaseRequest_Click"), cmdPurchaseRequest->text());
 }
 
 void frmInvMain::tmrZevororozRequestCheck_Timer()
@@ -81,7 +82,7 @@ void frmInvMain::tmrChkForOrder_Timer()
 {
     bool found = false;
     try {
-        found = itemsForOrderExist(*CurrentUser->SQLConnection(), EmployeeCode);
+        found = itemsForOrderExist(session().connection(), session().employeeCode());
     } catch (...) {
         return;
     }
@@ -102,7 +103,7 @@ void frmInvMain::tmrExpire_Timer()
 {
     bool found = false;
     try {
-        found = expiringItemsExist(*CurrentUser->SQLConnection(), EmployeeCode);
+        found = expiringItemsExist(session().connection(), session().employeeCode());
     } catch (...) {
         return;
     }
@@ -178,5 +179,6 @@ void frmInvMain::agtPeedy_DblClick()
 
 void frmInvMain::cmdRounds_Click()
 {
-    openWindow("cmdRounds_Click", cmdRounds->toolTip(), QStringLiteral("frmRounds"), Show::Modal);
+    runCommand({.window = QStringLiteral("frmRounds"), .open = MenuCommand::Modal},
+               QStringLiteral("cmdRounds_Click"), cmdRounds->toolTip());
 }

@@ -1,10 +1,12 @@
 #include "mainwindow/frminvmain.h"
 
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/hospital.h"
 #include "core/reportfiles.h"
+#include "core/session.h"
 #include "mainwindow/frmselectlocation.h"
 #include "mainwindow/frmselectreportrangelocation.h"
+#include "platform/base/clock.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/windowregistry.h"
 #include "reporting/engine/reportengine.h"
@@ -74,7 +76,7 @@ void frmInvMain::mnuClassReport_Click()
 {
     directReport("mnuClassReport_Click", [](Proc &p) {
         p.line(100);
-        const QVariantList values{HospitalName, HospitalAddress};
+        const QVariantList values{hospital().HospitalName, hospital().HospitalAddress};
         p.line(102);
         OpenMainReport(GetReportPath(u"rptItemClass.rpt"_s), values);
         p.line(104);
@@ -108,7 +110,8 @@ void frmInvMain::mnuItemMonitoringPerItem_Click()
         p.line(104);
         const QVariantMap values{{u"@LOCATIONID"_s, location}};
         p.line(106);
-        OpenMainReport2(GetReportPath(u"ItemMonitor_PerItem.rpt"_s), values, HospitalName, title);
+        OpenMainReport2(GetReportPath(u"ItemMonitor_PerItem.rpt"_s), values,
+                        hospital().HospitalName, title);
         p.line(108);
         ShowReportViewer(false, title, false);
     });
@@ -118,7 +121,7 @@ void frmInvMain::mnuListPerLocation_Click()
 {
     directReport("mnuListPerLocation_Click", [](Proc &p) {
         p.line(100);
-        QDate start = QDate::currentDate();
+        QDate start = Clock::today();
         QDate end = start;
         const QString title = u"Zevororoz List Per Location"_s;
         p.line(102);
@@ -135,8 +138,8 @@ void frmInvMain::mnuListPerLocation_Click()
         const QString subtitle = title + u" ("_s + QLocale().toString(start, QLocale::ShortFormat) +
                                  u" to "_s + QLocale().toString(end, QLocale::ShortFormat) + u")"_s;
         p.line(108);
-        OpenMainReport2(GetReportPath(u"ZevororozReport_ByLocation.rpt"_s), values, HospitalName,
-                        subtitle);
+        OpenMainReport2(GetReportPath(u"ZevororozReport_ByLocation.rpt"_s), values,
+                        hospital().HospitalName, subtitle);
         p.line(110);
         ShowReportViewer(false, title, false);
     });
@@ -174,7 +177,7 @@ void frmInvMain::mnuPriceAll_Click()
         p.line(100);
         const QString path = GetReportPath(u"PriceListAll.rpt"_s);
         p.line(102);
-        OpenMainReport(path, {HospitalName, HospitalAddress});
+        OpenMainReport(path, {hospital().HospitalName, hospital().HospitalAddress});
         p.line(104);
         ShowReportViewer(true, u"PRICE LIST - ALL LOCATION"_s, false);
     });
@@ -186,7 +189,7 @@ void frmInvMain::cmdForOrder_Click()
         p.line(100);
         Hourglass busy;
         p.line(102);
-        OpenMainReport(GetReportPath(u"ForOrderAlert.rpt"_s), {EmployeeCode});
+        OpenMainReport(GetReportPath(u"ForOrderAlert.rpt"_s), {session().employeeCode()});
         p.line(104);
         ShowReportViewer(false, u"Minimum Stock Level Report"_s, false);
         p.line(106);
@@ -199,7 +202,7 @@ void frmInvMain::cmdExpiring_Click()
         p.line(100);
         Hourglass busy;
         p.line(102);
-        OpenMainReport(GetReportPath(u"ExpiringDrugsAlert.rpt"_s), {EmployeeCode});
+        OpenMainReport(GetReportPath(u"ExpiringDrugsAlert.rpt"_s), {session().employeeCode()});
         p.line(104);
         ShowReportViewer(false, u"Expiring Drugs Report"_s, false);
         p.line(106);

@@ -1,8 +1,9 @@
 #include "mainwindow/frminvmain.h"
 
+#include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/hospital.h"
 #include "core/userrights.h"
 #include "mainwindow/alertbutton.h"
 
@@ -29,27 +30,28 @@ void frmInvMain::closeRights()
 
 void frmInvMain::applyMenuRights(Proc &p, bool granted)
 {
+    const UserRights &r = rights();
     const auto has = [granted](bool right) { return granted && right; };
     const std::pair<QAction *, bool> items[] = {
-        {mnuPO, has(isPOTransaction)},
-        {mnuPurchase, has(isPU)},
-        {mnuWithdraw, has(isWD)},
-        {mnuReturn, has(isRT)},
-        {mnuCount, has(isAD)},
-        {mnuProduct, has(isMaster)},
-        {mnuDeptProductTable, has(IsLocation)},
-        {mnuLocation, has(isLocationTable)},
-        {mnuSupplier, has(isSupplierTable)},
-        {mnuProductClass, has(isProdClassTable)},
-        {mnuTerms, has(isTermsTable)},
-        {mnuUOM, has(isUOMTable)},
-        {mnuUpdateSellingPriceIn, has(isUpdateIPP)},
-        {mnuUpdateSellingPriceOut, has(isUpdateOPP)},
-        {mnuRecompute, has(isRecomputeInvBalance)},
-        {mnuUSCB, has(isUpdateStockCardBalance)},
-        {mnuSetting, has(isSystemSettings)},
-        {mnuPr, has(isRIV)},
-        {mnuUpdateStockLocation, has(isUpdateStockCardBalance)},
+        {mnuPO, has(r.isPOTransaction)},
+        {mnuPurchase, has(r.isPU)},
+        {mnuWithdraw, has(r.isWD)},
+        {mnuReturn, has(r.isRT)},
+        {mnuCount, has(r.isAD)},
+        {mnuProduct, has(r.isMaster)},
+        {mnuDeptProductTable, has(r.IsLocation)},
+        {mnuLocation, has(r.isLocationTable)},
+        {mnuSupplier, has(r.isSupplierTable)},
+        {mnuProductClass, has(r.isProdClassTable)},
+        {mnuTerms, has(r.isTermsTable)},
+        {mnuUOM, has(r.isUOMTable)},
+        {mnuUpdateSellingPriceIn, has(r.isUpdateIPP)},
+        {mnuUpdateSellingPriceOut, has(r.isUpdateOPP)},
+        {mnuRecompute, has(r.isRecomputeInvBalance)},
+        {mnuUSCB, has(r.isUpdateStockCardBalance)},
+        {mnuSetting, has(r.isSystemSettings)},
+        {mnuPr, has(r.isRIV)},
+        {mnuUpdateStockLocation, has(r.isUpdateStockCardBalance)},
     };
     int line = 100;
     for (const auto &[item, right] : items) {
@@ -58,28 +60,28 @@ void frmInvMain::applyMenuRights(Proc &p, bool granted)
         line += 2;
     }
     p.line(138);
-    if (ClientName == QLatin1String("QLTX")) {
+    if (ClientProfile::current().purchaseRecordingCorrection()) {
         p.line(140);
-        mnuRRCorrection->setEnabled(has(isRRAdjust));
+        mnuRRCorrection->setEnabled(has(r.isRRAdjust));
     }
     p.line(142);
-    mnuRequestOrders->setEnabled(has(isRO));
+    mnuRequestOrders->setEnabled(has(r.isRO));
     p.line(144);
-    if (ClientName == QLatin1String("QZKWJ")) {
+    if (ClientProfile::current().buildTablesByRight()) {
         line = 146;
         for (QAction *item :
              {mnuCategory, mnuSubClass, mnuGrpType, mnuAntibioticClass, mnuPrescription,
               mnuCardType, mnuDiscountedItems, mnuKit, mnuKitItems}) {
             p.line(line);
-            item->setEnabled(has(isBuildMenus));
+            item->setEnabled(has(r.isBuildMenus));
             line += 2;
         }
     }
     p.line(164);
-    mnuPPMPAllocation->setEnabled(has(PPMPAllocation));
-    const std::pair<int, bool> buttons[] = {{1, has(isRIV)}, {2, has(isPOTransaction)},
-                                            {3, has(isPU)},  {4, has(isWD)},
-                                            {5, has(isRT)},  {8, has(isAD)}};
+    mnuPPMPAllocation->setEnabled(has(r.PPMPAllocation));
+    const std::pair<int, bool> buttons[] = {{1, has(r.isRIV)}, {2, has(r.isPOTransaction)},
+                                            {3, has(r.isPU)},  {4, has(r.isWD)},
+                                            {5, has(r.isRT)},  {8, has(r.isAD)}};
     line = 166;
     for (const auto &[position, right] : buttons) {
         p.line(line);
@@ -90,33 +92,34 @@ void frmInvMain::applyMenuRights(Proc &p, bool granted)
 
 void frmInvMain::applyReportRights(Proc &p, bool granted)
 {
+    const UserRights &r = rights();
     const auto has = [granted](bool right) { return granted && right; };
     const std::pair<QAction *, bool> items[] = {
-        {mnuStockCard, has(isStockCard)},
-        {mnuMasterInv, has(isMILByLoc)},
-        {mnuReportMasterListConsolidated, has(isMILCon)},
-        {mnuMasterBir, has(isMILBir)},
-        {mnuPurchaseLedger, has(isPSL)},
-        {mnuForOrder, has(isForOrder)},
-        {mnuPurchaseOrder, has(isSumOfIssuance)},
-        {mnuPriceList, has(isPriceList)},
-        {mnuReportFormulary, has(isFormRep)},
-        {mnuReportExpiringDrugs, has(isExpiringDrugs)},
-        {mnuReportUnderStock, has(isInvMon)},
-        {mnuSummaryOfSales, has(isSumOfSales)},
-        {mnuPrintInvoice, has(isPrintInv)},
-        {mnuPRR, has(isPrintRR)},
-        {mnuPrintMRIS, has(isPrintMRIS)},
-        {mnuPrintReturnsByDoc, has(isPrintReturn)},
-        {mnuReportOnCorrections, has(isRepOnCor)},
-        {mnuProofListPriceIncrease, has(isPrintPIP)},
-        {mnuPhysicalOption, has(isPrintPC)},
-        {mnuUPR, has(isPrintPRRep)},
-        {mnuUndPR, has(isUnPORep)},
-        {mnuPRQuery, has(isPRQuery)},
-        {mnuDiscountReport, has(isRepDiscSup)},
-        {mnuRR, has(isRepListRR)},
-        {mnuDOHReport, has(isDOHRep)},
+        {mnuStockCard, has(r.isStockCard)},
+        {mnuMasterInv, has(r.isMILByLoc)},
+        {mnuReportMasterListConsolidated, has(r.isMILCon)},
+        {mnuMasterBir, has(r.isMILBir)},
+        {mnuPurchaseLedger, has(r.isPSL)},
+        {mnuForOrder, has(r.isForOrder)},
+        {mnuPurchaseOrder, has(r.isSumOfIssuance)},
+        {mnuPriceList, has(r.isPriceList)},
+        {mnuReportFormulary, has(r.isFormRep)},
+        {mnuReportExpiringDrugs, has(r.isExpiringDrugs)},
+        {mnuReportUnderStock, has(r.isInvMon)},
+        {mnuSummaryOfSales, has(r.isSumOfSales)},
+        {mnuPrintInvoice, has(r.isPrintInv)},
+        {mnuPRR, has(r.isPrintRR)},
+        {mnuPrintMRIS, has(r.isPrintMRIS)},
+        {mnuPrintReturnsByDoc, has(r.isPrintReturn)},
+        {mnuReportOnCorrections, has(r.isRepOnCor)},
+        {mnuProofListPriceIncrease, has(r.isPrintPIP)},
+        {mnuPhysicalOption, has(r.isPrintPC)},
+        {mnuUPR, has(r.isPrintPRRep)},
+        {mnuUndPR, has(r.isUnPORep)},
+        {mnuPRQuery, has(r.isPRQuery)},
+        {mnuDiscountReport, has(r.isRepDiscSup)},
+        {mnuRR, has(r.isRepListRR)},
+        {mnuDOHReport, has(r.isDOHRep)},
     };
     int line = 100;
     for (const auto &[item, right] : items) {
@@ -125,13 +128,13 @@ void frmInvMain::applyReportRights(Proc &p, bool granted)
         line += 2;
     }
     p.line(150);
-    Button(7)->setVisible(has(isStockCard));
+    Button(7)->setVisible(has(r.isStockCard));
 }
 
 void frmInvMain::applyMenuRules()
 {
-    const clsInvSwitches &sw = InvSwitches();
-    const auto client = [](const char *code) { return ClientName == QLatin1String(code); };
+    const clsInvSwitches &sw = hospital().InvSwitches;
+    const ClientProfile client = ClientProfile::current();
 
     mnuPOListreport->setVisible(sw.Switch1());
     mnuRTP->setVisible(sw.Switch2());
@@ -192,21 +195,21 @@ void frmInvMain::applyMenuRules()
     mnuStockReport->setVisible(sw.Switch70());
     mnuClass->setVisible(sw.Switch75());
     mnuUSCB->setVisible(sw.Switch76());
-    if (client("RWJXT") || client("KPE")) {
+    if (client.expiringDrugsFromPurchasesOnly()) {
         mnuExpiredTransfers->setVisible(false);
         mnuExpiredZevororoz->setVisible(false);
     }
-    if (IsCanConvert)
+    if (hospital().IsCanConvert)
         mnuItemWithdraw->setVisible(true);
-    if (!IsCanConvert) {
+    if (!hospital().IsCanConvert) {
         mnuUpdateSellingPriceIn->setVisible(false);
         mnuUpdateSellingPriceOut->setVisible(false);
     }
-    if (client("QZKWJ")) {
+    if (client.sellingPriceUpdatesWithoutConversion()) {
         mnuUpdateSellingPriceIn->setVisible(true);
         mnuUpdateSellingPriceOut->setVisible(true);
     }
-    if (IsAllowMultiPO) {
+    if (hospital().IsAllowMultiPO) {
         mnuKit->setVisible(true);
         mnuKitItems->setVisible(true);
     }
@@ -224,20 +227,20 @@ void frmInvMain::applyMenuRules()
     }
     if (sw.Switch237()) {
         mnuPPMPAllocation->setVisible(sw.IsGovernment());
-        mnuPPMPAllocation->setEnabled(::PPMPAllocation);
+        mnuPPMPAllocation->setEnabled(rights().PPMPAllocation);
     } else {
         for (QAction *item : {mnuPPMPAllocation, mnuProcurementPlanSettings, mnuRequestOrders,
                               mnuROCancelled, mnuSection, mnuConsignment})
             item->setVisible(sw.IsGovernment());
     }
-    mnuKitReports->setVisible(client("KPE"));
-    mnuRRCorrection->setVisible(client("QLTX"));
-    mnuPurchaseSubsidiarybyLocation->setVisible(client("QLTX"));
-    mnuMasterInvList_BySupplier->setVisible(client("QLTX"));
-    mnuZevororozMonitoringSummary->setVisible(client("ZTQRX"));
+    mnuKitReports->setVisible(client.kitReports());
+    mnuRRCorrection->setVisible(client.purchaseRecordingCorrection());
+    mnuPurchaseSubsidiarybyLocation->setVisible(client.purchaseLedgerByLocation());
+    mnuMasterInvList_BySupplier->setVisible(client.masterListBySupplier());
+    mnuZevororozMonitoringSummary->setVisible(client.zevororozMonitoringSummary());
     mnuListPerLocation->setVisible(sw.EnableReportZevororozListPerLocation());
     mnuItemMonitoringPerItem->setVisible(sw.EnableReportItemMonitoringPerItem());
-    mnuOtherReport->setVisible(client("XUBW"));
+    mnuOtherReport->setVisible(client.otherReportsMenu());
     // The statement of accountability is only ever enabled, never shown.
     mnuSOA->setEnabled(sw.Switch116());
 }

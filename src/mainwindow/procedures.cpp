@@ -13,22 +13,30 @@ QDate serverDate(Connection &conn)
     return dbvalue::toDateTime(conn.scalar(QStringLiteral("SELECT GETDATE()"))).date();
 }
 
-// Inventory requests (isReturn 0) or returns (1) that a department has verified and this
-// program has not yet taken into a transfer, one row per document, for the locations the
-// employee may work in. An empty status asks for the pending ones (no status yet, or 'C': the
-// transfer made from it was deleted); any other status for the documents in that status.
-Recordset listWithdrawalDocuments(ProcedureCall &call, bool returns)
+// The verified inventory requests (isReturn 0) or returns (1) that this program has not yet
+// taken into a transfer, at the locations the employee may work in: the FROM and WHERE of the
+// withdrawal lists and their existence checks. An empty status asks for the pending ones (no
+// status yet, or 'C': the transfer made from it was deleted); any other status for the
+// documents in that status. Empty patterns match everything.
+struct WithdrawalSelection {
+    QString sql;
+    Params params;
+};
+
+WithdrawalSelection withdrawalDocuments(bool returns, const QString &statusArgument,
+                                        const QString &employeeId, const QString &documentPattern,
+                                        const QString &locationPattern)
 {
-    const QString status = call.text(QStringLiteral("@Status")).trimmed();
-    QString document = call.text(QStringLiteral("@DocumentNumber")).trimmed();
+    const QString status = statusArgument.trimmed();
+    QString document = documentPattern.trimmed();
     if (document.isEmpty())
         document = QStringLiteral("%");
-    QString location = call.text(QStringLiteral("@LocationID")).trimmed();
+    QString location = locationPattern.trimmed();
     if (location.isEmpty())
         location = QStringLiteral("%");
 
     Params params{{QStringLiteral("isReturn"), returns ? 1 : 0},
-                  {QStringLiteral("employee"), call.text(QStringLiteral("@EmployeeID")).trimmed()},
+                  {QStringLiteral("employee"), employeeId.trimmed()},
                   {QStringLiteral("document"), document},
                   {QStringLiteral("location"), location}};
     QString statusFilter =
@@ -37,47 +45,219 @@ Recordset listWithdrawalDocuments(ProcedureCall &call, bool returns)
         statusFilter = QStringLiteral(" AND r.Status = :status");
         params.insert(QStringLiteral("status"), status);
     }
-    return call.conn.query(
-        QStringLiteral("SELECT r.DocumentNumber AS \"Document Number\", "
-                       "MAX(t.Location) AS \"Target Location\", "
-                       "MAX(s.Location) AS \"Source Location\", "
-                       "MIN(r.TransDate) AS \"Transaction Date\", "
-                       "MAX(r.RequestedBy) AS \"Request By\" "
-                       "FROM tbInvWithdrawRequest r "
-                       "LEFT JOIN tbInvLocation s ON s.LocationID = r.LocationID "
-                       "LEFT JOIN tbInvLocation t ON t.LocationID = r.TargetLocationID "
-                       "WHERE COALESCE(r.isReturn, 0) = :isReturn "
-                       "AND COALESCE(r.Verifiedby, '') <> ''") +
-            statusFilter +
-            QStringLiteral(" AND r.DocumentNumber LIKE :document "
-                           "AND COALESCE(r.LocationID, '') LIKE :location "
-                           "AND EXISTS (SELECT 1 FROM tbInvUserLocation u "
-                           "WHERE u.UserID = :employee "
-                           "AND u.LocationID IN (r.LocationID, r.TargetLocationID)) "
-                           "GROUP BY r.DocumentNumber ORDER BY r.DocumentNumber"),
-        params);
+    return {QStringLiteral("FROM tbInvWithdrawRequest r "
+                           "LEFT JOIN tbInvLocation s ON s.LocationID = r.LocationID "
+                           "LEFT JOIN tbInvLocation t ON t.LocationID = r.TargetLocationID "
+                           "WHERE COALESCE(r.isReturn, 0) = :isReturn "
+                           "AND COALESCE(r.Verifiedby, '') <> ''") +
+                statusFilter +
+                QStringLiteral(" AND r.DocumentNumber LIKE :document "
+                               "AND COALESCE(r.LocationID, '') LIKE :location "
+                               "AND EXISTS (SELECT 1 FROM tbInvUserLocation u "
+                               "WHERE u.UserID = :employee "
+                               "AND u.LocationID IN (r.LocationID, r.TargetLocationID))"),
+            params};
+}
+
+// One row per document of the selection.
+Recordset listWithdrawalDocuments(Connection &conn, const WithdrawalSelection &selection)
+{
+    return conn.query(QStringLiteral("SELECT r.DocumentNumber AS \"Document Number\", "
+                                     "MAX(t.Location) AS \"Target Location\", "
+                                     "MAX(s.Location) AS \"Source Location\", "
+                                     "MIN(r.TransDate) AS \"Transaction Date\", "
+                                     "MAX(r.RequestedBy) AS \"Request By\" ") +
+                          selection.sql +
+                          QStringLiteral(" GROUP BY r.DocumentNumber ORDER BY r.DocumentNumber"),
+                      selection.params);
+}
+
+// Whether a selection (the FROM and WHERE of a list) has any row: the alert checks ask this
+// every few seconds, so they read one row, not the list.
+bool anyRow(Connection &conn, const QString &fromWhere, const Params &params = {})
+{
+    return !conn.query(QStringLiteral("SELECT 1 ") + fromWhere + QStringLiteral(" LIMIT 1"), params)
+                .isEOF();
 }
 
 // The first day after the period: stock-card rows are dated with their time of day, so the
 // last day of a period counts up to midnight.
-QDate dayAfter(const QVariant &end)
+QDate dayAfter(const QDate &end)
 {
-    return end.toDate().addDays(1);
+    return end.addDays(1);
+}
+
+struct Saying {
+    const char *saying;
+    const char *saying2;
+    const char *verse;
+};
+
+// Sayings and verses of the backdrop, one set a day in turn.
+const Saying kSayings[] = {
+    {"An ounce of prevention is worth a pound of cure.", "Well begun is half done.",
+     "A merry heart doeth good like a medicine. (Proverbs 17:22)"},
+    {"Count what you keep, and keep what you count.", "Many hands make light work.",
+     "Be not weary in well doing. (2 Thessalonians 3:13)"},
+    {"Order today what the ward will need tomorrow.", "Haste makes waste.",
+     "Let all things be done decently and in order. (1 Corinthians 14:40)"},
+    {"A place for everything, and everything in its place.", "Measure twice, cut once.",
+     "He that is faithful in that which is least is faithful also in much. (Luke 16:10)"},
+    {"First expiring, first out.", "Little strokes fell great oaks.",
+     "Bear ye one another's burdens. (Galatians 6:2)"},
+    {"Good records make good care.", "Slow and steady wins the race.",
+     "Whatsoever thy hand findeth to do, do it with thy might. (Ecclesiastes 9:10)"},
+    {"A stock-out is a patient waiting.", "Where there is a will, there is a way.",
+     "Iron sharpeneth iron. (Proverbs 27:17)"},
+    {"Check the label, then check it again.", "Two heads are better than one.",
+     "To every thing there is a season. (Ecclesiastes 3:1)"},
+    {"Every item has a story on its stock card.", "Practice makes perfect.",
+     "In all labour there is profit. (Proverbs 14:23)"},
+    {"Small savings make a strong hospital.", "A stitch in time saves nine.",
+     "Let us not love in word, but in deed and in truth. (1 John 3:18)"},
+};
+
+// Rows put in place of the sayings above.
+std::optional<QList<QVariantList>> g_replacedSayings;
+
+// The FROM and WHERE of sp_Inv_checkForOrder.
+const QString kForOrderSelection =
+    QStringLiteral("FROM tbInvent i "
+                   "JOIN tbInvUserLocation u ON u.LocationID = i.LocationID AND u.UserID = :user "
+                   "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
+                   "JOIN tbInvLocation l ON l.LocationID = i.LocationID "
+                   "WHERE COALESCE(i.ItemStatus, 0) = 0 AND COALESCE(m.ItemStatus, 0) = 0 "
+                   "AND COALESCE(l.Status, 'A') <> 'I' "
+                   "AND COALESCE(i.MinStockLevel, 0) > 0 "
+                   "AND COALESCE(i.OnHand, 0) <= i.MinStockLevel");
+
+// The FROM and WHERE of sp_Inv_ExpiryAlert, with their values: the horizon is NumOfMonths
+// months from the server's date, three when unset.
+std::pair<QString, Params> expirySelection(Connection &conn, const QString &userId)
+{
+    qint64 months =
+        conn.scalar(QStringLiteral("SELECT NumOfMonths FROM tbHospitalInfo LIMIT 1")).toLongLong();
+    if (months <= 0)
+        months = kDefaultExpiryAlertMonths;
+    const QDate until = serverDate(conn).addMonths(int(months));
+    return {QStringLiteral(
+                "FROM tbInvent i "
+                "JOIN tbInvUserLocation u ON u.LocationID = i.LocationID AND u.UserID = :user "
+                "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
+                "JOIN tbInvLocation l ON l.LocationID = i.LocationID "
+                "WHERE COALESCE(i.ItemStatus, 0) = 0 AND COALESCE(m.ItemStatus, 0) = 0 "
+                "AND COALESCE(l.Status, 'A') <> 'I' AND COALESCE(i.OnHand, 0) > 0 "
+                "AND i.ExpiryDate > :none AND i.ExpiryDate <= :until"),
+            {{QStringLiteral("user"), userId.trimmed()},
+             {QStringLiteral("none"), QDate(1900, 1, 1)},
+             {QStringLiteral("until"), until}}};
+}
+
+// The FROM and WHERE of sp_Inv_CheckRIVRequests.
+const QString kRequisitionSelection =
+    QStringLiteral("FROM tbInvRIVHeader h "
+                   "LEFT JOIN tbInvLocation l ON l.LocationID = h.LocationID "
+                   "WHERE COALESCE(h.OrderStatus, 'U') = 'U'");
+
+} // namespace
+
+// Purchase requisitions saved but not yet posted (status U), oldest first; the main window
+// only asks whether there is any.
+Recordset checkRIVRequests(Connection &conn)
+{
+    return conn.query(QStringLiteral("SELECT h.RecordNumber, h.RIVNumber, h.RIVDate, "
+                                     "h.LocationID, l.Location ") +
+                      kRequisitionSelection +
+                      QStringLiteral(" ORDER BY h.RIVDate, h.RecordNumber"));
+}
+
+bool pendingRequisitionsExist(Connection &conn)
+{
+    return anyRow(conn, kRequisitionSelection);
+}
+
+// Pending inventory requests by document: number, target and source location names, date
+// and requester. The document and location arguments are LIKE patterns ("%" for any); a
+// location narrows the list to requests asking that location for stock. Special areas are
+// not told apart by the data, so that argument does not narrow the list.
+Recordset listOfWithdrawalRequest(Connection &conn, const WithdrawalRequestQuery &query)
+{
+    return listWithdrawalDocuments(conn,
+                                   withdrawalDocuments(false, query.Status, query.EmployeeID,
+                                                       query.DocumentNumber, query.LocationID));
+}
+
+bool withdrawalRequestsExist(Connection &conn, const WithdrawalRequestQuery &query)
+{
+    const WithdrawalSelection selection = withdrawalDocuments(
+        false, query.Status, query.EmployeeID, query.DocumentNumber, query.LocationID);
+    return anyRow(conn, selection.sql, selection.params);
+}
+
+// Pending inventory returns by document, with the same columns and arguments as the
+// request list but no location.
+Recordset listOfWithdrawalReturn(Connection &conn, const WithdrawalReturnQuery &query)
+{
+    return listWithdrawalDocuments(
+        conn, withdrawalDocuments(true, query.Status, query.EmployeeID, query.DocumentNumber, {}));
+}
+
+bool withdrawalReturnsExist(Connection &conn, const WithdrawalReturnQuery &query)
+{
+    const WithdrawalSelection selection =
+        withdrawalDocuments(true, query.Status, query.EmployeeID, query.DocumentNumber, {});
+    return anyRow(conn, selection.sql, selection.params);
+}
+
+// Items at or below their minimum stock level (the reorder level) at the active locations
+// the user may work in; active items only, and only where a level is set.
+Recordset checkForOrder(Connection &conn, const QString &userId)
+{
+    return conn.query(QStringLiteral("SELECT i.LocationID, l.Location, i.ItemID, m.ItemName, "
+                                     "COALESCE(i.OnHand, 0) AS OnHand, i.MinStockLevel, "
+                                     "i.MaxStockLevel ") +
+                          kForOrderSelection +
+                          QStringLiteral(" ORDER BY l.Location, m.ItemName, i.ItemID"),
+                      {{QStringLiteral("user"), userId.trimmed()}});
+}
+
+bool itemsForOrderExist(Connection &conn, const QString &userId)
+{
+    return anyRow(conn, kForOrderSelection, {{QStringLiteral("user"), userId.trimmed()}});
+}
+
+// Stock on hand at the user's active locations that has expired or expires within the
+// hospital's warning horizon (NumOfMonths months from the server's date, three when unset),
+// soonest first.
+Recordset expiryAlert(Connection &conn, const QString &userId)
+{
+    const auto [selection, params] = expirySelection(conn, userId);
+    return conn.query(QStringLiteral("SELECT i.LocationID, l.Location, i.ItemID, m.ItemName, "
+                                     "i.OnHand, i.ExpiryDate ") +
+                          selection +
+                          QStringLiteral(" ORDER BY i.ExpiryDate, l.Location, m.ItemName, "
+                                         "i.ItemID"),
+                      params);
+}
+
+bool expiringItemsExist(Connection &conn, const QString &userId)
+{
+    const auto [selection, params] = expirySelection(conn, userId);
+    return anyRow(conn, selection, params);
 }
 
 // Each active item of a location with its movement over a period: the balance before it, what
 // came in (receipts, transfers in, credit memos of sales), what went out (transfers out,
 // returns to suppliers, sales), what counts and corrections changed, and the balance after it.
-Recordset listByLocation(ProcedureCall &call)
+Recordset zevororozListByLocation(Connection &conn, const ListByLocationQuery &query)
 {
-    const Params period{
-        {QStringLiteral("location"), call.text(QStringLiteral("@LocationID")).trimmed()},
-        {QStringLiteral("start"), call.input(QStringLiteral("@StartDate")).toDate()},
-        {QStringLiteral("next"), dayAfter(call.input(QStringLiteral("@EndDate")))}};
+    const Params period{{QStringLiteral("location"), query.LocationID.trimmed()},
+                        {QStringLiteral("start"), query.StartDate},
+                        {QStringLiteral("next"), dayAfter(query.EndDate)}};
     const QString card = QStringLiteral("FROM tbInvStockCard s WHERE s.LocationID = i.LocationID "
                                         "AND s.ItemID = i.ItemID ");
     const QString inPeriod = QStringLiteral("AND s.TransDate >= :start AND s.TransDate < :next");
-    Recordset rs = call.conn.query(
+    Recordset rs = conn.query(
         QStringLiteral("SELECT l.Location, i.ItemID, m.ItemName, u.UnitOfMeasure AS Unit, "
                        "COALESCE((SELECT s.Balance ") +
             card +
@@ -119,23 +299,22 @@ Recordset listByLocation(ProcedureCall &call)
 // Sales to patients over a period of items received on consignment (purchase type 5), from one
 // supplier or from all when none is given: date, charge reference, location, item, quantity
 // and amount.
-Recordset consignmentByPatient(ProcedureCall &call)
+Recordset consignmentByPatient(Connection &conn, const ConsignmentQuery &query)
 {
-    const QString supplier = call.text(QStringLiteral("@SupplierID")).trimmed();
-    Params params{{QStringLiteral("start"), call.input(QStringLiteral("@StartDate")).toDate()},
-                  {QStringLiteral("next"), dayAfter(call.input(QStringLiteral("@EndDate")))}};
+    const QString supplier = query.SupplierID.trimmed();
+    Params params{{QStringLiteral("start"), query.StartDate},
+                  {QStringLiteral("next"), dayAfter(query.EndDate)}};
     QString supplierFilter;
     QString supplierName = QStringLiteral("ALL SUPPLIERS");
     if (!supplier.isEmpty()) {
         supplierFilter = QStringLiteral(" AND h.SupplierID = :supplier");
         params.insert(QStringLiteral("supplier"), supplier);
-        supplierName = call.conn
-                           .scalar(QStringLiteral("SELECT SupplierName FROM tbInvSupplier "
+        supplierName = conn.scalar(QStringLiteral("SELECT SupplierName FROM tbInvSupplier "
                                                   "WHERE SupplierID = :supplier"),
                                    {{QStringLiteral("supplier"), supplier}}, supplier)
                            .toString();
     }
-    Recordset rs = call.conn.query(
+    Recordset rs = conn.query(
         QStringLiteral("SELECT s.TransDate, s.RefNum AS Reference, l.Location, s.ItemID, "
                        "m.ItemName, s.Quantity, "
                        "COALESCE(s.Amount, s.Quantity * s.AverageCost, 0) AS Amount "
@@ -159,138 +338,89 @@ Recordset consignmentByPatient(ProcedureCall &call)
     return Recordset(fields, rows);
 }
 
-struct Saying {
-    const char *saying;
-    const char *saying2;
-    const char *verse;
-};
+// The saying, second saying and verse of the day, taken in turn by the server's day of
+// the year.
+Recordset sayingOfTheDay(Connection &conn)
+{
+    const QStringList fields{QStringLiteral("Saying"), QStringLiteral("Saying2"),
+                             QStringLiteral("verse")};
+    const int day = serverDate(conn).dayOfYear();
+    if (g_replacedSayings) {
+        if (g_replacedSayings->isEmpty())
+            return Recordset(fields);
+        return Recordset(fields, {g_replacedSayings->at(day % g_replacedSayings->size())});
+    }
+    const Saying &s = kSayings[day % int(std::size(kSayings))];
+    return Recordset(fields, {{QString::fromUtf8(s.saying), QString::fromUtf8(s.saying2),
+                               QString::fromUtf8(s.verse)}});
+}
 
-// Sayings and verses of the backdrop, one set a day in turn.
-const Saying kSayings[] = {
-    {"An ounce of prevention is worth a pound of cure.", "Well begun is half done.",
-     "A merry heart doeth good like a medicine. (Proverbs 17:22)"},
-    {"Count what you keep, and keep what you count.", "Many hands make light work.",
-     "Be not weary in well doing. (2 Thessalonians 3:13)"},
-    {"Order today what the ward will need tomorrow.", "Haste makes waste.",
-     "Let all things be done decently and in order. (1 Corinthians 14:40)"},
-    {"A place for everything, and everything in its place.", "Measure twice, cut once.",
-     "He that is faithful in that which is least is faithful also in much. (Luke 16:10)"},
-    {"First expiring, first out.", "Little strokes fell great oaks.",
-     "Bear ye one another's burdens. (Galatians 6:2)"},
-    {"Good records make good care.", "Slow and steady wins the race.",
-     "Whatsoever thy hand findeth to do, do it with thy might. (Ecclesiastes 9:10)"},
-    {"A stock-out is a patient waiting.", "Where there is a will, there is a way.",
-     "Iron sharpeneth iron. (Proverbs 27:17)"},
-    {"Check the label, then check it again.", "Two heads are better than one.",
-     "To every thing there is a season. (Ecclesiastes 3:1)"},
-    {"Every item has a story on its stock card.", "Practice makes perfect.",
-     "In all labour there is profit. (Proverbs 14:23)"},
-    {"Small savings make a strong hospital.", "A stitch in time saves nine.",
-     "Let us not love in word, but in deed and in truth. (1 John 3:18)"},
-};
-
-} // namespace
+void replaceSayings(std::optional<QList<QVariantList>> rows)
+{
+    g_replacedSayings = std::move(rows);
+}
 
 void registerMainWindowProcedures()
 {
-    // Purchase requisitions saved but not yet posted (status U), oldest first; the main window
-    // only asks whether there is any.
-    ProcedureRegistry::add(QStringLiteral("sp_Inv_CheckRIVRequests"), {}, [](ProcedureCall &call) {
-        return call.conn.query(
-            QStringLiteral("SELECT h.RecordNumber, h.RIVNumber, h.RIVDate, h.LocationID, "
-                           "l.Location FROM tbInvRIVHeader h "
-                           "LEFT JOIN tbInvLocation l ON l.LocationID = h.LocationID "
-                           "WHERE COALESCE(h.OrderStatus, 'U') = 'U' "
-                           "ORDER BY h.RIVDate, h.RecordNumber"));
-    });
+    const auto text = [](const ProcedureCall &call, const char *name) {
+        return call.text(QLatin1String(name));
+    };
+    const auto date = [](const ProcedureCall &call, const char *name) {
+        return call.input(QLatin1String(name)).toDate();
+    };
 
-    // Pending inventory requests by document: number, target and source location names, date
-    // and requester. The document and location arguments are LIKE patterns ("%" for any); a
-    // location narrows the list to requests asking that location for stock. Special areas are
-    // not told apart by the data, so that argument does not narrow the list.
-    ProcedureRegistry::add(
-        QStringLiteral("sp_Inv_ListofWithdrawalRequest"),
-        {QStringLiteral("@Status"), QStringLiteral("@EmployeeID"),
-         QStringLiteral("@DocumentNumber"), QStringLiteral("@SpecialAreas"),
-         QStringLiteral("@LocationID")},
-        [](ProcedureCall &call) { return listWithdrawalDocuments(call, false); });
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_CheckRIVRequests"), {},
+                           [](ProcedureCall &call) { return checkRIVRequests(call.conn); });
 
-    // Pending inventory returns by document, with the same columns and arguments as the
-    // request list but no location.
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_ListofWithdrawalRequest"),
+                           {QStringLiteral("@Status"), QStringLiteral("@EmployeeID"),
+                            QStringLiteral("@DocumentNumber"), QStringLiteral("@SpecialAreas"),
+                            QStringLiteral("@LocationID")},
+                           [text](ProcedureCall &call) {
+                               return listOfWithdrawalRequest(
+                                   call.conn, {.Status = text(call, "@Status"),
+                                               .EmployeeID = text(call, "@EmployeeID"),
+                                               .DocumentNumber = text(call, "@DocumentNumber"),
+                                               .SpecialAreas = text(call, "@SpecialAreas"),
+                                               .LocationID = text(call, "@LocationID")});
+                           });
+
     ProcedureRegistry::add(QStringLiteral("sp_Inv_ListofWithdrawalReturn"),
                            {QStringLiteral("@Status"), QStringLiteral("@EmployeeID"),
                             QStringLiteral("@DocumentNumber")},
-                           [](ProcedureCall &call) { return listWithdrawalDocuments(call, true); });
+                           [text](ProcedureCall &call) {
+                               return listOfWithdrawalReturn(
+                                   call.conn, {.Status = text(call, "@Status"),
+                                               .EmployeeID = text(call, "@EmployeeID"),
+                                               .DocumentNumber = text(call, "@DocumentNumber")});
+                           });
 
-    // Items at or below their minimum stock level (the reorder level) at the active locations
-    // the user may work in; active items only, and only where a level is set.
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_checkForOrder"), {QStringLiteral("@UserID")},
-        [](ProcedureCall &call) {
-            return call.conn.query(
-                QStringLiteral(
-                    "SELECT i.LocationID, l.Location, i.ItemID, m.ItemName, "
-                    "COALESCE(i.OnHand, 0) AS OnHand, i.MinStockLevel, i.MaxStockLevel "
-                    "FROM tbInvent i "
-                    "JOIN tbInvUserLocation u ON u.LocationID = i.LocationID AND u.UserID = :user "
-                    "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
-                    "JOIN tbInvLocation l ON l.LocationID = i.LocationID "
-                    "WHERE COALESCE(i.ItemStatus, 0) = 0 AND COALESCE(m.ItemStatus, 0) = 0 "
-                    "AND COALESCE(l.Status, 'A') <> 'I' "
-                    "AND COALESCE(i.MinStockLevel, 0) > 0 "
-                    "AND COALESCE(i.OnHand, 0) <= i.MinStockLevel "
-                    "ORDER BY l.Location, m.ItemName, i.ItemID"),
-                {{QStringLiteral("user"), call.text(QStringLiteral("@UserID")).trimmed()}});
-        });
+        [text](ProcedureCall &call) { return checkForOrder(call.conn, text(call, "@UserID")); });
 
-    // Stock on hand at the user's active locations that has expired or expires within the
-    // hospital's warning horizon (NumOfMonths months from the server's date, three when unset),
-    // soonest first.
     ProcedureRegistry::add(
-        QStringLiteral("sp_Inv_ExpiryAlert"), {QStringLiteral("@UserID")}, [](ProcedureCall &call) {
-            qint64 months =
-                call.conn.scalar(QStringLiteral("SELECT NumOfMonths FROM tbHospitalInfo LIMIT 1"))
-                    .toLongLong();
-            if (months <= 0)
-                months = kDefaultExpiryAlertMonths;
-            const QDate until = serverDate(call.conn).addMonths(int(months));
-            return call.conn.query(
-                QStringLiteral(
-                    "SELECT i.LocationID, l.Location, i.ItemID, m.ItemName, i.OnHand, "
-                    "i.ExpiryDate FROM tbInvent i "
-                    "JOIN tbInvUserLocation u ON u.LocationID = i.LocationID AND u.UserID = :user "
-                    "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
-                    "JOIN tbInvLocation l ON l.LocationID = i.LocationID "
-                    "WHERE COALESCE(i.ItemStatus, 0) = 0 AND COALESCE(m.ItemStatus, 0) = 0 "
-                    "AND COALESCE(l.Status, 'A') <> 'I' AND COALESCE(i.OnHand, 0) > 0 "
-                    "AND i.ExpiryDate > :none AND i.ExpiryDate <= :until "
-                    "ORDER BY i.ExpiryDate, l.Location, m.ItemName, i.ItemID"),
-                {{QStringLiteral("user"), call.text(QStringLiteral("@UserID")).trimmed()},
-                 {QStringLiteral("none"), QDate(1900, 1, 1)},
-                 {QStringLiteral("until"), until}});
-        });
+        QStringLiteral("sp_Inv_ExpiryAlert"), {QStringLiteral("@UserID")},
+        [text](ProcedureCall &call) { return expiryAlert(call.conn, text(call, "@UserID")); });
 
-    // An inventory list of one location over a period: per active item the balance before
-    // the period, receipts, issues, count and correction changes and the balance after it.
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_ZevororozListByLocation"),
         {QStringLiteral("@StartDate"), QStringLiteral("@EndDate"), QStringLiteral("@LocationID")},
-        listByLocation);
+        [text, date](ProcedureCall &call) {
+            return zevororozListByLocation(call.conn, {.StartDate = date(call, "@StartDate"),
+                                                       .EndDate = date(call, "@EndDate"),
+                                                       .LocationID = text(call, "@LocationID")});
+        });
 
-    // Patient sales over a period of items a supplier (or any) delivers on consignment.
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_ConsignmentByPatient"),
         {QStringLiteral("@StartDate"), QStringLiteral("@EndDate"), QStringLiteral("@SupplierID")},
-        consignmentByPatient);
+        [text, date](ProcedureCall &call) {
+            return consignmentByPatient(call.conn, {.StartDate = date(call, "@StartDate"),
+                                                    .EndDate = date(call, "@EndDate"),
+                                                    .SupplierID = text(call, "@SupplierID")});
+        });
 
-    // The saying, second saying and verse of the day, taken in turn by the server's day of
-    // the year.
-    ProcedureRegistry::add(QStringLiteral("sp_Inv_GetSayingOfTheDay"), {}, [](ProcedureCall &call) {
-        const int count = int(std::size(kSayings));
-        const Saying &s = kSayings[serverDate(call.conn).dayOfYear() % count];
-        return Recordset(
-            {QStringLiteral("Saying"), QStringLiteral("Saying2"), QStringLiteral("verse")},
-            {{QString::fromUtf8(s.saying), QString::fromUtf8(s.saying2),
-              QString::fromUtf8(s.verse)}});
-    });
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_GetSayingOfTheDay"), {},
+                           [](ProcedureCall &call) { return sayingOfTheDay(call.conn); });
 }

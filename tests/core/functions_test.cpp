@@ -1,8 +1,8 @@
 #include "core/dates.h"
 #include "core/localsettings.h"
-#include "core/modzevororoz.h"
 #include "core/numbers.h"
 #include "core/sendkeys.h"
+#include "core/session.h"
 
 #include <gtest/gtest.h>
 
@@ -270,27 +270,28 @@ TEST(NumberProceduresTest, FixedNumberFormats)
 
 TEST(TextProceduresTest, SendKeysWithoutTheShellObjectIsAnObjectError)
 {
-    ShellObject.reset();
+    session().ShellObject.reset();
     EXPECT_EQ(errorNumber([] { ShellSendKeys(QStringLiteral("{Tab}")); }), 91);
 }
 
 TEST(DateProceduresTest, ScheduledDayIsTheLoginWeekdaysFlag)
 {
-    bool *const flags[] = {&ScheduleMonday,   &ScheduleTuesday, &ScheduleWednesday,
-                           &ScheduleThursday, &ScheduleFriday,  &ScheduleSaturday,
-                           &ScheduleSunday};
+    bool *const flags[] = {&workstation().ScheduleMonday,    &workstation().ScheduleTuesday,
+                           &workstation().ScheduleWednesday, &workstation().ScheduleThursday,
+                           &workstation().ScheduleFriday,    &workstation().ScheduleSaturday,
+                           &workstation().ScheduleSunday};
     const QDate monday(2024, 1, 1);
     const LocaleScope german(kGerman); // weekday names of the workstation play no part
     for (int day = 0; day < 7; ++day) {
         for (int f = 0; f < 7; ++f)
             *flags[f] = f != day;
-        LoginDate = QDateTime(monday.addDays(day), QTime(9, 0));
+        session().LoginDate = QDateTime(monday.addDays(day), QTime(9, 0));
         EXPECT_FALSE(IsScheduledDay()) << "only day " << day << " is off";
         for (int f = 0; f < 7; ++f)
             *flags[f] = f == day;
         EXPECT_TRUE(IsScheduledDay()) << "only day " << day << " is on";
     }
-    LoginDate = QDateTime();
+    session().LoginDate = QDateTime();
     EXPECT_FALSE(IsScheduledDay());
     for (bool *flag : flags)
         *flag = false;

@@ -1,6 +1,5 @@
 #include "core/colgeneric.h"
 #include "core/reorderformulas.h"
-#include "platform/db/procedures.h"
 #include "support/loggedin.h"
 
 #include <gtest/gtest.h>
@@ -85,49 +84,47 @@ TEST(ReorderFormulasTest, OrderFromConsumption)
 namespace
 {
 
-// Stand-in for the database's procedure: answers `answer` and keeps the arguments it got.
-QList<QVariantList> answer;
-QStringList received;
-
+// Stock-card rows of one item at one location, and the rows around them that must not count.
 class AverageConsumptionTest : public LoggedInTest
 {
 protected:
-    void SetUp() override
+    void card(const QString &item, const QString &location, const char *kind, const QDateTime &when,
+              double quantity)
     {
-        LoggedInTest::SetUp();
-        ProcedureRegistry::add(
-            QStringLiteral("sp_Inv_AverageConsumptionPerMonth"),
-            {QStringLiteral("@ItemID"), QStringLiteral("@LocationID"), QStringLiteral("@Type"),
-             QStringLiteral("@StartDate"), QStringLiteral("@EndDate")},
-            [](ProcedureCall &call) {
-                received = {call.text(QStringLiteral("@ItemID")),
-                            call.text(QStringLiteral("@LocationID")),
-                            call.text(QStringLiteral("@Type")),
-                            call.input(QStringLiteral("@StartDate")).toDate().toString(Qt::ISODate),
-                            call.input(QStringLiteral("@EndDate")).toDate().toString(Qt::ISODate)};
-                return Recordset({QStringLiteral("AverageConsumption")}, answer);
-            });
+        conn().execute(QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, "
+                                      "SummaryCode, Quantity) VALUES (:loc, :item, :when, :kind, "
+                                      ":qty)"),
+                       {{QStringLiteral("loc"), location},
+                        {QStringLiteral("item"), item},
+                        {QStringLiteral("when"), when},
+                        {QStringLiteral("kind"), QLatin1String(kind)},
+                        {QStringLiteral("qty"), quantity}});
     }
 };
 
 } // namespace
 
-TEST_F(AverageConsumptionTest, ReadsTheFirstRowAndTreatsNoneAsZero)
+TEST_F(AverageConsumptionTest, AveragesTheKindAskedForOfTheItemAtTheLocationOverThePeriod)
 {
-    const auto ask = [] {
-        return GetAverageConsumptionPerMonth(QStringLiteral("O'NEIL-1"), QStringLiteral("19"),
-                                             QDate(2024, 1, 1), QDate(2024, 6, 30),
-                                             QStringLiteral("WD"));
+    const QString item = QStringLiteral("O'NEIL-1");
+    const QString location = QStringLiteral("19");
+    const auto at = [](int year, int month, int day, int hour = 9) {
+        return QDateTime(QDate(year, month, day), QTime(hour, 0));
     };
-    answer = {{12.5}, {99.0}};
-    EXPECT_DOUBLE_EQ(ask(), 12.5);
-    EXPECT_EQ(received,
-              (QStringList{QStringLiteral("O'NEIL-1"), QStringLiteral("19"), QStringLiteral("WD"),
-                           QStringLiteral("2024-01-01"), QStringLiteral("2024-06-30")}));
-    answer = {{QVariant()}};
-    EXPECT_DOUBLE_EQ(ask(), 0);
-    answer = {};
-    EXPECT_DOUBLE_EQ(ask(), 0);
+    card(item, location, "WD", at(2024, 1, 10), 30);
+    card(item, location, "WD", at(2024, 6, 30, 23), 45);
+    card(item, location, "WD", at(2023, 12, 31, 23), 1000);
+    card(item, location, "WD", at(2024, 7, 1, 0), 1000);
+    card(item, location, "PH", at(2024, 3, 1), 1000);
+    card(item, QStringLiteral("20"), "WD", at(2024, 3, 1), 1000);
+    card(QStringLiteral("O'NEIL-2"), location, "WD", at(2024, 3, 1), 1000);
+
+    const auto ask = [&](const QString &itemCode) {
+        return GetAverageConsumptionPerMonth(itemCode, location, QDate(2024, 1, 1),
+                                             QDate(2024, 6, 30), QStringLiteral("WD"));
+    };
+    EXPECT_DOUBLE_EQ(ask(item), 75.0 / 6);
+    EXPECT_DOUBLE_EQ(ask(QStringLiteral("NO-SUCH-ITEM")), 0);
 }
 
 namespace

@@ -1,8 +1,8 @@
+#include "core/hospital.h"
 #include "core/reportfiles.h"
 #include "mainwindow/frmquery.h"
 #include "mainwindow/frmtemp.h"
 #include "mainwindow/procedures.h"
-#include "platform/db/procedures.h"
 #include "support/loggedin.h"
 #include "support/scriptedmessages.h"
 
@@ -22,20 +22,12 @@ class SmallWindowsTest : public LoggedInTest
 protected:
     void TearDown() override
     {
-        registerMainWindowProcedures();
+        replaceSayings(std::nullopt);
         setProgramFolder(QString());
         LoggedInTest::TearDown();
     }
     // The saying procedure answers with these rows instead.
-    static void sayings(const QList<QVariantList> &rows)
-    {
-        ProcedureRegistry::add(
-            QStringLiteral("sp_Inv_GetSayingOfTheDay"), {}, [rows](ProcedureCall &) {
-                return Recordset(
-                    {QStringLiteral("Saying"), QStringLiteral("Saying2"), QStringLiteral("verse")},
-                    rows);
-            });
-    }
+    static void sayings(const QList<QVariantList> &rows) { replaceSayings(rows); }
 };
 
 } // namespace
@@ -121,7 +113,7 @@ TEST_F(SmallWindowsTest, ClipsFollowTheFilesAndTheClient)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
         setProgramFolder(folder.path());
-        ClientName = c.client;
+        hospital().ClientName = c.client;
         frmTemp backdrop;
         backdrop.Form_Load();
         EXPECT_EQ(!backdrop.Animation2->isHidden(), c.left);

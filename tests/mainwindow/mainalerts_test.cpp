@@ -1,6 +1,8 @@
+#include "core/session.h"
 #include "mainwindow/agentcontrol.h"
 #include "mainwindow/alertbutton.h"
 #include "mainwindow/mainwindowtest.h"
+#include "mainwindow/procedures.h"
 #include "mainwindow/requestchecks.h"
 #include "platform/db/procedures.h"
 #include "support/recordedmessages.h"
@@ -110,8 +112,10 @@ TEST_F(AlertsTest, ItemsForOrderAreThoseAtOrBelowTheirLevelAtTheUsersActiveLocat
             c.setup();
         EXPECT_EQ(rows(QStringLiteral("sp_Inv_checkForOrder"), QStringLiteral("ALERTS")),
                   c.expected);
+        EXPECT_EQ(itemsForOrderExist(conn(), QStringLiteral("ALERTS")), c.expected > 0);
         // Another user does not see this ward.
         EXPECT_EQ(rows(QStringLiteral("sp_Inv_checkForOrder"), QStringLiteral("NOBODY")), 0);
+        EXPECT_FALSE(itemsForOrderExist(conn(), QStringLiteral("NOBODY")));
     }
 }
 
@@ -142,13 +146,17 @@ TEST_F(AlertsTest, ExpiringItemsAreThoseWithinTheHospitalsHorizon)
         setHospital(QStringLiteral("NumOfMonths"), c.months);
         stock(c.onHand, 0, c.expiry);
         EXPECT_EQ(rows(QStringLiteral("sp_Inv_ExpiryAlert"), QStringLiteral("ALERTS")), c.expected);
+        EXPECT_EQ(expiringItemsExist(conn(), QStringLiteral("ALERTS")), c.expected > 0);
     }
 }
 
 TEST_F(AlertsTest, PendingRequisitionsAreThoseNotYetPosted)
 {
     const auto pending = [this] {
-        return Command(conn(), QStringLiteral("sp_Inv_CheckRIVRequests")).Execute().RecordCount();
+        const int listed =
+            Command(conn(), QStringLiteral("sp_Inv_CheckRIVRequests")).Execute().RecordCount();
+        EXPECT_EQ(pendingRequisitionsExist(conn()), listed > 0);
+        return listed;
     };
     EXPECT_EQ(pending(), 0);
     requisition(1, QStringLiteral("P"));
@@ -222,6 +230,14 @@ TEST_F(AlertsTest, InventoryRequestCheckFollowsVerificationStatusAndWorkstation)
         SettingsStore::setValue(QStringLiteral("DefaultLocation"), c.workstationLocation);
         EXPECT_EQ(checkZevororozRequest(), c.request);
         EXPECT_EQ(checkZevororozReturn(), c.ret);
+        // The report lists show what the checks announce.
+        Command requests(conn(), QStringLiteral("sp_Inv_ListofWithdrawalRequest"));
+        requests.set(QStringLiteral("@EmployeeID"), session().employeeCode())
+            .set(QStringLiteral("@LocationID"), c.workstationLocation);
+        EXPECT_EQ(requests.Execute().RecordCount(), c.request ? 1 : 0);
+        Command returns(conn(), QStringLiteral("sp_Inv_ListofWithdrawalReturn"));
+        returns.set(QStringLiteral("@EmployeeID"), session().employeeCode());
+        EXPECT_EQ(returns.Execute().RecordCount(), c.ret ? 1 : 0);
     }
 }
 

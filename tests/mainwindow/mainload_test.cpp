@@ -92,9 +92,9 @@ TEST_F(LoadTest, StatusBarCaptionAndSettingsAfterLoad)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("  v8.20.240"));
     EXPECT_EQ(w->sbEmployee->text(), QStringLiteral("     ADMINISTRATOR, SYSTEM"));
     EXPECT_EQ(w->sbClient->text(), QStringLiteral("DEMO"));
-    EXPECT_EQ(DefaultLocation, QStringLiteral("2"));
-    EXPECT_DOUBLE_EQ(InPatientRounding, 0.25);
-    EXPECT_DOUBLE_EQ(OutPatientRounding, 0.05);
+    EXPECT_EQ(workstation().DefaultLocation, QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(workstation().InPatientRounding, 0.25);
+    EXPECT_DOUBLE_EQ(workstation().OutPatientRounding, 0.05);
 
     // The saying of the day opens as the first child window.
     auto *saying = qobject_cast<frmTemp *>(WindowRegistry::existing(QStringLiteral("frmTemp")));

@@ -1,5 +1,8 @@
+#include "core/hospital.h"
 #include "core/localsettings.h"
+#include "core/session.h"
 #include "mainwindow/mainwindowtest.h"
+#include "mainwindow/menucommand.h"
 #include "support/scriptedmessages.h"
 
 #include <QCoreApplication>
@@ -156,6 +159,37 @@ TEST_F(CommandsTest, UnbuiltWindowSaysSoAndNothingElse)
     EXPECT_TRUE(openChildren(w).isEmpty());
 }
 
+// Every command the table serves has its row: with no window built, each names its menu item.
+TEST_F(CommandsTest, EveryTableCommandHasItsRow)
+{
+    struct Command {
+        const char *name;
+        QAction *frmInvMain::*item;
+        void (frmInvMain::*click)();
+    };
+    const QList<Command> commands{
+#define ZEV_COMMAND(name) {#name, &frmInvMain::name, &frmInvMain::name##_Click},
+        ZEV_TABLE_COMMANDS(ZEV_COMMAND)
+#undef ZEV_COMMAND
+    };
+    ScriptedMessages msgs;
+    frmInvMain *w = loadMain();
+    for (const Command &c : commands) {
+        SCOPED_TRACE(c.name);
+        const MenuCommand *row = menuCommandFor(c.item);
+        ASSERT_NE(row, nullptr);
+        if (WindowRegistry::has(row->window))
+            continue;
+        msgs.expect(
+            MsgIcon::Information,
+            QStringLiteral("The window \"%1\" is not available yet.").arg(w->itemPath(w->*c.item)),
+            QStringLiteral("Zevororoz"));
+        (w->*c.click)();
+        EXPECT_EQ(msgs.pending(), 0);
+    }
+    EXPECT_TRUE(seen.isEmpty());
+}
+
 TEST_F(CommandsTest, ChildWindowOpensOnceInTheMainWindow)
 {
     add(QStringLiteral("frmPOHeader"));
@@ -306,7 +340,7 @@ TEST_F(CommandsTest, ModalWindowsSeeTheirSettingsWhenTheyShow)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         seen.clear();
-        ClientName = c.client;
+        hospital().ClientName = c.client;
         frmInvMain w;
         (w.*c.command)();
         ASSERT_EQ(seen.size(), 1);
@@ -558,7 +592,7 @@ TEST_F(CommandsTest, UserAdministrationAppliesTheNewRightsAtOnce)
     EXPECT_FALSE(w->Button(7)->isVisible());
     EXPECT_TRUE(w->mnuDiscountReport->isVisible());
 
-    CurrentUser->checkusersettings = false;
+    session().CurrentUser->checkusersettings = false;
     msgs.expect(MsgIcon::Information, QStringLiteral("Access denied."),
                 QStringLiteral("Zevororoz"));
     w->mnuUserSettings_Click();
@@ -593,7 +627,7 @@ TEST_F(CommandsTest, PharmacyPriceTableFollowsTheRangeSwitch)
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].window, QStringLiteral("frmSocializeRoomRates"));
 
-    InvSwitches().setPriceTablePharmacyRange(true);
+    hospital().InvSwitches.setPriceTablePharmacyRange(true);
     w->mnuPriceTablePharmacy_Click();
     EXPECT_EQ(seen.size(), 1);
     EXPECT_EQ(fake(QStringLiteral("frmSocializePriceRange"))->dialogKind, 1);
@@ -606,7 +640,7 @@ TEST_F(CommandsTest, HmoPriceUpdatesShareOneChildWindow)
     add(QStringLiteral("frmUpdateHMOSellingPrice"));
     ScriptedMessages msgs;
     frmInvMain *w = loadMain();
-    DefaultLocation = QStringLiteral("2");
+    workstation().DefaultLocation = QStringLiteral("2");
     w->mnuUpdateHMOSellingPriceIn_Click();
     FakeWindow *prices = fake(QStringLiteral("frmUpdateHMOSellingPrice"));
     ASSERT_NE(prices, nullptr);

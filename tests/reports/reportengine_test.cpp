@@ -1,5 +1,7 @@
-#include "core/modzevororoz.h"
+#include "core/hospital.h"
+#include "core/reportenginestate.h"
 #include "core/reportfiles.h"
+#include "core/session.h"
 #include "platform/db/procedures.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/modalrunner.h"
@@ -9,6 +11,7 @@
 #include "reporting/engine/frmreportviewer.h"
 #include "reporting/engine/frmreportviewermodal.h"
 #include "reporting/engine/reportengine.h"
+#include "support/fixedclock.h"
 #include "support/loggedin.h"
 #include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
@@ -67,8 +70,8 @@ protected:
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
         setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
-        HospitalName = QStringLiteral("ST. AGATHA GENERAL HOSPITAL");
-        HospitalAddress = QStringLiteral("1200 RIVERSIDE AVENUE");
+        hospital().HospitalName = QStringLiteral("ST. AGATHA GENERAL HOSPITAL");
+        hospital().HospitalAddress = QStringLiteral("1200 RIVERSIDE AVENUE");
         ReportPrinting::setHandler([this](Report &report, bool ask) {
             printed.append({report.name(), ask});
             return true;
@@ -79,7 +82,7 @@ protected:
     void TearDown() override
     {
         CurrentReport.reset();
-        ClientName.clear();
+        hospital().ClientName.clear();
         ReportPrinting::setHandler({});
         ModalRunner::setHandler({});
         setReportViewerHost({});
@@ -182,14 +185,14 @@ TEST_F(ReportEngineTest, OpenMainReportConvertsValuesByPositionAndFieldType)
           "QString:c ", "QDateTime:2026-01-01T09:00:00.000"}},
     };
     for (const auto &c : cases) {
-        MasterInvListMode = 2;
+        reportEngine().MasterInvListMode = 2;
         OpenMainReport(paramsPath, c.given);
         ASSERT_TRUE(CurrentReport) << c.name;
         EXPECT_EQ(values(*CurrentReport), c.expected) << c.name;
-        EXPECT_EQ(MasterInvListMode, 0);
+        EXPECT_EQ(reportEngine().MasterInvListMode, 0);
     }
-    EXPECT_EQ(CurrentReport->reportText(1), HospitalName);
-    EXPECT_EQ(CurrentReport->reportText(2), HospitalAddress);
+    EXPECT_EQ(CurrentReport->reportText(1), hospital().HospitalName);
+    EXPECT_EQ(CurrentReport->reportText(2), hospital().HospitalAddress);
     EXPECT_EQ(CurrentReport->output().reportHeader.first().pieces.first().text,
               QStringLiteral("ST. AGATHA GENERAL HOSPITAL|1200 RIVERSIDE AVENUE"));
 }
@@ -374,6 +377,7 @@ TEST_F(ReportEngineTest, DateParametersReadTheFormsCallersPass)
 
 TEST_F(ReportEngineTest, ExportOfferWritesAWorkbookOnlyWhenAccepted)
 {
+    const FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59)));
     const QRegularExpression stamped(
         QStringLiteral("^rptParams\\.\\d{4}\\.\\d{2}\\.\\d{2}\\.\\d{2}\\.\\d{2}\\.\\d{2}\\.xlsx$"));
     const QString exported = dataFolder(QStringLiteral("Exported Documents"));
@@ -381,7 +385,7 @@ TEST_F(ReportEngineTest, ExportOfferWritesAWorkbookOnlyWhenAccepted)
         ScriptedMessages none;
         OpenMainReport(paramsPath); // ExportReport is off
     }
-    ExportReport = true;
+    reportEngine().ExportReport = true;
     {
         RecordedMessages no(MsgAnswer::No);
         OpenMainReport(paramsPath);
@@ -408,17 +412,16 @@ TEST_F(ReportEngineTest, ExportOfferWritesAWorkbookOnlyWhenAccepted)
         // The by-name opener keeps the file in the documents folder and notes the report's
         // own name for it.
         RecordedMessages yes(MsgAnswer::Yes);
-        ReportFileName.clear();
+        reportEngine().ReportFileName.clear();
         OpenMainReport2(paramsPath, {});
         const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         EXPECT_TRUE(docs.startsWith(home.path()));
         ASSERT_EQ(fileNames(docs).size(), 1);
         EXPECT_TRUE(stamped.match(fileNames(docs).first()).hasMatch());
-        EXPECT_EQ(ReportFileName, paramsPath.left(paramsPath.size() - 4) +
-                                      QDate::currentDate().toString(QStringLiteral("MMddyyyy")) +
-                                      QStringLiteral(".xls"));
+        EXPECT_EQ(reportEngine().ReportFileName,
+                  paramsPath.left(paramsPath.size() - 4) + QStringLiteral("03142026.xls"));
     }
-    ExportReport = false;
+    reportEngine().ExportReport = false;
 }
 
 TEST_F(ReportEngineTest, SubreportsAreFilledByExactNameOnly)
@@ -573,12 +576,13 @@ TEST_F(ReportEngineTest, ViewerSaysWhenItsExportCannotBeWritten)
 
 TEST_F(ReportEngineTest, OneClientsModalExportSaysWhenTheWorkbookCannotBeWritten)
 {
+    const FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59)));
     // A file stands where the documents folder should be, so the workbook has nowhere to go.
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QFile blocker(docs);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    ClientName = QStringLiteral("VZJQ"); // the tear-down clears it
+    hospital().ClientName = QStringLiteral("VZJQ"); // the tear-down clears it
     OpenMainReport(paramsPath);
     ModalRunner::setHandler([](QDialog &d) {
         static_cast<frmReportViewerModal &>(d).imgExcel_Click();
@@ -590,10 +594,7 @@ TEST_F(ReportEngineTest, OneClientsModalExportSaysWhenTheWorkbookCannotBeWritten
     EXPECT_EQ(box.shown().at(0).text, QStringLiteral("Do you wish to export the report?"));
     EXPECT_EQ(box.shown().at(1).icon, MsgIcon::Exclamation);
     EXPECT_EQ(box.shown().at(1).title, QStringLiteral("Export Report to Disk"));
-    const QString file =
-        BuildPath(docs, QStringLiteral("rptParams_") +
-                            QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd")) +
-                            QStringLiteral(".xlsx"));
+    const QString file = BuildPath(docs, QStringLiteral("rptParams_2026_03_14.xlsx"));
     EXPECT_EQ(
         box.shown().at(1).text,
         QStringLiteral("The file \"%1\" cannot be written: its folder does not exist.").arg(file));
@@ -718,14 +719,15 @@ TEST_F(ReportEngineTest, AlertReportsShowWhatTheAlertProceduresAnswer)
     QMdiArea area;
     setReportViewerHost([&area] { return &area; });
 
-    OpenMainReport(GetReportPath(QStringLiteral("ForOrderAlert.rpt")), {EmployeeCode});
+    OpenMainReport(GetReportPath(QStringLiteral("ForOrderAlert.rpt")), {session().employeeCode()});
     EXPECT_EQ(detailTexts(*CurrentReport),
               QStringList({QStringLiteral("6|METFORMIN 500MG TAB|400.00|800.00|2,400.00"),
                            QStringLiteral("2|AMOXICILLIN 500MG CAP|1,250.50|1,500.00|4,500.00")}));
     EXPECT_EQ(askedFor, QStringLiteral("ADMIN"));
     ShowReportViewer(false, QStringLiteral("Minimum Stock Level Report"), false);
 
-    OpenMainReport(GetReportPath(QStringLiteral("ExpiringDrugsAlert.rpt")), {EmployeeCode});
+    OpenMainReport(GetReportPath(QStringLiteral("ExpiringDrugsAlert.rpt")),
+                   {session().employeeCode()});
     EXPECT_EQ(detailTexts(*CurrentReport),
               QStringList({QStringLiteral("02/28/2027|MAIN PHARMACY|9|SALBUTAMOL NEBULE|40.00")}));
     ShowReportViewer(false, QStringLiteral("Expiring Drugs Report"), false);

@@ -5,6 +5,8 @@
 #include "core/corewindows.h"
 #include "core/databasesetup.h"
 #include "core/modzevororoz.h"
+#include "core/programstate.h"
+#include "core/session.h"
 #include "core/procedures.h"
 #include "core/userrights.h"
 #include "mainwindow/frminvmain.h"
@@ -66,17 +68,17 @@ int main(int argc, char **argv)
     bool ok = true;
     {
         TestDatabase db;
-        CurrentUser = std::make_unique<clsCurrentUser>();
-        CurrentUser->setConnectionSetting(db.setting());
-        CurrentUser->PasswordDeptCode = QStringLiteral("4");
-        if (!CurrentUser->Login(QStringLiteral("ADMIN"), QStringLiteral("ADMIN"))) {
+        Session &s = session();
+        s.CurrentUser = std::make_unique<clsCurrentUser>();
+        s.CurrentUser->setConnectionSetting(db.setting());
+        s.CurrentUser->PasswordDeptCode = QStringLiteral("4");
+        if (!s.CurrentUser->Login(QStringLiteral("ADMIN"), QStringLiteral("ADMIN"))) {
             std::fprintf(stderr, "the demo administrator cannot log in\n");
             return 1;
         }
-        EmployeeCode = CurrentUser->EmployeeCode;
-        loadHospitalInfo();
-        loadUserRights(*CurrentUser->SQLConnection());
-        LoadReportRights();
+        loadHospitalInfo(s.connection());
+        loadUserRights(s.connection());
+        LoadReportRights(s.connection());
 
         // The main window as loaded, its alert buttons lit.
         auto main = std::make_unique<frmInvMain>();

@@ -30,7 +30,9 @@ private:
     QVariantMap m_outputs; // by key()
 };
 
-// The database's stored procedures, written in C++ and called by name.
+// The database's stored procedures by name, for the callers that have only a name (report
+// files). Each entry unpacks the named inputs into a call of the procedure's own C++ function,
+// which code calls directly.
 class ProcedureRegistry
 {
 public:

@@ -1,7 +1,7 @@
 #include "reporting/engine/frmreportviewermodal.h"
 
+#include "core/clientprofile.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
 #include "platform/reports/report.h"
 #include "platform/reports/reportview.h"
 #include "reporting/engine/reportengine.h"
@@ -67,7 +67,7 @@ void frmReportViewerModal::closeEvent(QCloseEvent *event)
 
 void frmReportViewerModal::imgExcel_Click()
 {
-    if (ClientName == QLatin1String("VZJQ")) {
+    if (ClientProfile::current().excelExportToDocuments()) {
         const auto shown = CRViewer1->reportSource();
         if (!shown)
             return;

@@ -1,10 +1,13 @@
 #include "reporting/engine/reportengine.h"
 
 #include "core/errorhandling.h"
+#include "core/hospital.h"
 #include "core/localsettings.h"
-#include "core/modzevororoz.h"
 #include "core/numbers.h"
+#include "core/reportenginestate.h"
 #include "core/reportfiles.h"
+#include "core/session.h"
+#include "platform/base/clock.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
@@ -31,10 +34,10 @@ std::function<QMdiArea *()> g_host;
 // The report runs on the program's one connection: report files carry no credentials.
 Connection *programConnection()
 {
-    if (!CurrentUser || !CurrentUser->SQLConnection())
+    if (!session().CurrentUser || !session().CurrentUser->SQLConnection())
         throw AppError(AppError::ErrorBase, QStringLiteral("prjStockroom"),
                        QStringLiteral("There is no database connection."));
-    return CurrentUser->SQLConnection();
+    return session().CurrentUser->SQLConnection();
 }
 
 Report &current()
@@ -85,8 +88,7 @@ void offerExport(Proc &p, const QString &file)
 QString stampedName(const QString &path)
 {
     return GetBaseName(path) + QLatin1Char('.') +
-           QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) +
-           QStringLiteral(".xlsx");
+           Clock::now().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) + QStringLiteral(".xlsx");
 }
 
 ParameterField *subreportField(Report *sub, int k)
@@ -116,9 +118,9 @@ void OpenMainReport(const QString &path, const QVariantList &values)
         CurrentReport = Report::open(path);
         Report &report = *CurrentReport;
         p.line(116);
-        report.setReportText(1, HospitalName);
+        report.setReportText(1, hospital().HospitalName);
         p.line(118);
-        report.setReportText(2, HospitalAddress);
+        report.setReportText(2, hospital().HospitalAddress);
         p.line(120);
         report.setConnection(programConnection());
         p.line(126);
@@ -160,7 +162,7 @@ void OpenMainReport(const QString &path, const QVariantList &values)
             }
         }
         p.line(152);
-        if (ExportReport) {
+        if (reportEngine().ExportReport) {
             p.line(154);
             // Without a home folder the workbook goes to the documents folder instead.
             const QString folder = userHome().isEmpty()
@@ -170,7 +172,7 @@ void OpenMainReport(const QString &path, const QVariantList &values)
             offerExport(p, BuildPath(folder, stampedName(path)));
         }
         p.line(180);
-        MasterInvListMode = 0;
+        reportEngine().MasterInvListMode = 0;
     });
 }
 
@@ -224,11 +226,11 @@ void OpenMainReport2(const QString &path, const QVariantMap &values, const QStri
             }
         }
         p.line(140);
-        report.setReportText(1, text1.isEmpty() ? HospitalName : text1);
+        report.setReportText(1, text1.isEmpty() ? hospital().HospitalName : text1);
         p.line(142);
-        report.setReportText(2, text2.isEmpty() ? HospitalAddress : text2);
+        report.setReportText(2, text2.isEmpty() ? hospital().HospitalAddress : text2);
         p.line(144);
-        if (ExportReport) {
+        if (reportEngine().ExportReport) {
             p.line(146);
             const QString folder = documentsFolder();
             p.line(150);
@@ -237,9 +239,9 @@ void OpenMainReport2(const QString &path, const QVariantMap &values, const QStri
             if (Msg::yesNo(QStringLiteral("Do you wish to export the report?"),
                            QStringLiteral("Export Report to Disk"), MsgIcon::None)) {
                 p.line(166);
-                ReportFileName = path.left(path.size() - 4) +
-                                 QDate::currentDate().toString(QStringLiteral("MMddyyyy")) +
-                                 QStringLiteral(".xls");
+                reportEngine().ReportFileName =
+                    path.left(path.size() - 4) +
+                    Clock::today().toString(QStringLiteral("MMddyyyy")) + QStringLiteral(".xls");
                 p.line(168);
                 QDir().mkpath(folder);
                 exportXlsx(report, file);
@@ -319,8 +321,8 @@ void OpenMainReport_Two(const QString &path, bool askPrinter, const QVariantList
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.OpenMainReport_Two"), [&](Proc &) {
         CurrentReport = Report::open(path);
         Report &report = *CurrentReport;
-        report.setReportText(1, HospitalName);
-        report.setReportText(2, HospitalAddress);
+        report.setReportText(1, hospital().HospitalName);
+        report.setReportText(2, hospital().HospitalAddress);
         report.setConnection(programConnection());
         if (!values.isEmpty()) {
             for (int k = 0; k < report.parameterFieldCount(); ++k) {
@@ -386,7 +388,7 @@ void ExportReportToExcel(const QString &reportPath, Report &report)
     const QString folder = documentsFolder();
     const QString file =
         BuildPath(folder, GetBaseName(reportPath) + QLatin1Char('_') +
-                              QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd")) +
+                              Clock::today().toString(QStringLiteral("yyyy_MM_dd")) +
                               QStringLiteral(".xlsx"));
     if (!Msg::yesNo(QStringLiteral("Do you wish to export the report?"),
                     QStringLiteral("Export Report to Disk"), MsgIcon::None))
@@ -403,8 +405,8 @@ void PrintToPDF(const QString &fileName)
     const QString name = fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
                              ? fileName
                              : fileName + QStringLiteral(".pdf");
-    const QString folder =
-        PDFCreator && !PDFCreator->folder.isEmpty() ? madeFolder(PDFCreator->folder) : pdfFolder();
+    const PdfPrinterSetup *pdf = reportEngine().PDFCreator.get();
+    const QString folder = pdf && !pdf->folder.isEmpty() ? madeFolder(pdf->folder) : pdfFolder();
     if (Val(GetLocalSetting(QStringLiteral("UsePDF"), QStringLiteral("0"))) == 0) {
         const QString path = BuildPath(folder, name);
         exportPdf(report, path);

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class Connection;
+
+// What a row measures with: one database of the run.
+struct BenchContext {
+    Connection &conn;
+    QString setting; // the connection setting, for windows and processes that open their own
+    QString engine;  // "SQLite" or "PostgreSQL"
+};
+
+// The two sides of a row, prepared for one database. Each side returns the milliseconds one run
+// took; timed() makes such a function from plain work.
+struct Measured {
+    std::function<double()> program;
+    std::function<double()> baseline;
+    // Runs after every program run and before the first baseline run; when set, the program's
+    // runs all come first (for rows whose baseline changes the database, as by an index).
+    std::function<void()> between;
+    std::function<void()> cleanup;
+    // Set instead of the sides when the row does not apply to this database.
+    QString skipped;
+};
+
+// A row of the table: its name and how to prepare its two sides on a database.
+struct BenchRow {
+    QString name;
+    std::function<Measured(BenchContext &)> prepare;
+};
+
+// Leaves out the platform's warnings that every shown window gives on the offscreen platform.
+void quietPlatformNoise();
+
+// Milliseconds the work takes, measured once.
+double timeMs(const std::function<void()> &work);
+std::function<double()> timed(std::function<void()> work);
+
+// A statement prepared once and run again with new values: the bare baseline's way to ask.
+class BareQuery
+{
+public:
+    BareQuery(Connection &conn, const QString &sql);
+    // Runs with the values in order of the placeholders and reads every row's values.
+    QList<QVariantList> rows(const QVariantList &values = {});
+    // The first column of the first row.
+    QVariant value(const QVariantList &values = {});
+
+private:
+    std::unique_ptr<QSqlQuery> m_query;
+};
+
+// The rows of each part of the table; bench_main.cpp lists them in order.
+QList<BenchRow> alertRows();
+QList<BenchRow> startupRows();
+QList<BenchRow> gridRows();
+QList<BenchRow> reportRows();
+QList<BenchRow> queryRows();
+QList<BenchRow> listRows();
+
+// The child process of the start-up rows: starts the program (or a bare window) and prints the
+// milliseconds from its start to the main window's first paint. Returns the exit status.
+int startupChild(int argc, char **argv);

@@ -1,0 +1,187 @@
+// Rows that ask the database: the main window's alerts, a month of a report's query, and the
+// lists the built windows fill.
+#include "harness.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/procedures.h"
+
+#include <QDate>
+
+#include <cstdio>
+
+namespace
+{
+
+const QString kUser = QStringLiteral("ADMIN");
+
+// The same question as the alert procedure, answered with one row: is there any.
+const char *const kForOrderExists =
+    "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvUserLocation u "
+    "JOIN tbInvent i ON i.LocationID = u.LocationID "
+    "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
+    "JOIN tbInvLocation l ON l.LocationID = i.LocationID "
+    "WHERE u.UserID = ? AND i.MinStockLevel > 0 AND i.OnHand <= i.MinStockLevel "
+    "AND (i.ItemStatus = 0 OR i.ItemStatus IS NULL) AND (m.ItemStatus = 0 OR m.ItemStatus IS NULL) "
+    "AND (l.Status <> 'I' OR l.Status IS NULL)) THEN 1 ELSE 0 END";
+
+const char *const kExpiryExists =
+    "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvUserLocation u "
+    "JOIN tbInvent i ON i.LocationID = u.LocationID "
+    "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
+    "JOIN tbInvLocation l ON l.LocationID = i.LocationID "
+    "WHERE u.UserID = ? AND i.OnHand > 0 AND i.ExpiryDate > ? AND i.ExpiryDate <= ? "
+    "AND (i.ItemStatus = 0 OR i.ItemStatus IS NULL) AND (m.ItemStatus = 0 OR m.ItemStatus IS NULL) "
+    "AND (l.Status <> 'I' OR l.Status IS NULL)) THEN 1 ELSE 0 END";
+
+// A row that runs a procedure of the registry by name against a bare query.
+Measured procedureAgainstBare(BenchContext &ctx, const QString &procedure, const Params &inputs,
+                              const QString &bareSql, const QVariantList &bareValues,
+                              bool answerOnly)
+{
+    auto bare = std::make_shared<BareQuery>(ctx.conn, bareSql);
+    Connection *conn = &ctx.conn;
+    const auto program = [conn, procedure, inputs] {
+        Command cmd(*conn, procedure);
+        for (auto it = inputs.cbegin(); it != inputs.cend(); ++it)
+            cmd.set(it.key(), it.value());
+        return cmd.Execute();
+    };
+    // Both sides must agree, or the ratio compares different work.
+    const int programRows = program().RecordCount();
+    const QList<QVariantList> bareRows = bare->rows(bareValues);
+    if (answerOnly ? (programRows > 0) != (bareRows.value(0).value(0).toInt() != 0)
+                   : programRows != bareRows.size())
+        std::fprintf(stderr, "\nzev-bench: %s gives %d rows, its baseline %d\n",
+                     qPrintable(procedure), programRows,
+                     answerOnly ? bareRows.value(0).value(0).toInt() : int(bareRows.size()));
+    Measured m;
+    m.program = timed([program] { program(); });
+    m.baseline = timed([bare, bareValues] { bare->rows(bareValues); });
+    return m;
+}
+
+QDate serverToday(Connection &conn)
+{
+    return dbvalue::toDateTime(conn.scalar(QStringLiteral("SELECT GETDATE()"))).date();
+}
+
+} // namespace
+
+QList<BenchRow> alertRows()
+{
+    return {
+        {QStringLiteral("for-order alert (vs one-row EXISTS)"),
+         [](BenchContext &ctx) {
+             return procedureAgainstBare(ctx, QStringLiteral("sp_Inv_checkForOrder"),
+                                         {{QStringLiteral("@UserID"), kUser}},
+                                         QLatin1String(kForOrderExists), {kUser}, true);
+         }},
+        {QStringLiteral("expiry alert (vs one-row EXISTS)"),
+         [](BenchContext &ctx) {
+             qint64 months =
+                 ctx.conn.scalar(QStringLiteral("SELECT NumOfMonths FROM tbHospitalInfo LIMIT 1"))
+                     .toLongLong();
+             if (months <= 0)
+                 months = 3;
+             const QDate until = serverToday(ctx.conn).addMonths(int(months));
+             return procedureAgainstBare(
+                 ctx, QStringLiteral("sp_Inv_ExpiryAlert"), {{QStringLiteral("@UserID"), kUser}},
+                 QLatin1String(kExpiryExists),
+                 {kUser, QStringLiteral("1900-01-01"), until.toString(Qt::ISODate)}, true);
+         }},
+    };
+}
+
+QList<BenchRow> queryRows()
+{
+    return {
+        {QStringLiteral("consignment by patient, a month (vs index on the card's date)"),
+         [](BenchContext &ctx) {
+             const QDate first = serverToday(ctx.conn).addMonths(-1);
+             const QDate start(first.year(), first.month(), 1);
+             const QDate next = start.addMonths(1);
+             const QString index = QStringLiteral("ix_bench_tbInvStockCard_TransDate");
+             // A run stopped halfway must not leave the index to speed up the program's side.
+             ctx.conn.execute(QStringLiteral("DROP INDEX IF EXISTS ") + index);
+             Measured m = procedureAgainstBare(
+                 ctx, QStringLiteral("sp_Inv_ConsignmentByPatient"),
+                 {{QStringLiteral("@StartDate"), start},
+                  {QStringLiteral("@EndDate"), next.addDays(-1)},
+                  {QStringLiteral("@SupplierID"), QString()}},
+                 QStringLiteral(
+                     "SELECT s.TransDate, s.RefNum AS Reference, l.Location, s.ItemID, "
+                     "m.ItemName, s.Quantity, COALESCE(s.Amount, s.Quantity * s.AverageCost, 0) "
+                     "AS Amount FROM tbInvStockCard s "
+                     "JOIN tbInvMaster m ON m.ItemID = s.ItemID "
+                     "JOIN tbInvLocation l ON l.LocationID = s.LocationID "
+                     "WHERE s.SummaryCode IN ('PH', 'CS') AND s.TransDate >= ? AND s.TransDate < ? "
+                     "AND EXISTS (SELECT 1 FROM tbInvRRDetails d "
+                     "JOIN tbInvRRHeader h ON h.RecordNumber = d.RecordNumber "
+                     "WHERE d.ItemID = s.ItemID AND h.SummaryCode = 'PU' AND h.PU_ID = 5) "
+                     "ORDER BY s.TransDate, s.StockCardID"),
+                 {start.toString(Qt::ISODate), next.toString(Qt::ISODate)}, false);
+             Connection *conn = &ctx.conn;
+             m.between = [conn, index] {
+                 conn->execute(QStringLiteral("CREATE INDEX ") + index +
+                               QStringLiteral(" ON tbInvStockCard (TransDate)"));
+                 if (conn->isPostgres())
+                     conn->execute(QStringLiteral("ANALYZE tbInvStockCard"));
+             };
+             m.cleanup = [conn, index] {
+                 conn->execute(QStringLiteral("DROP INDEX IF EXISTS ") + index);
+             };
+             return m;
+         }},
+    };
+}
+
+QList<BenchRow> listRows()
+{
+    // The baseline of a list is its rows read by one bare query.
+    return {
+        {QStringLiteral("list: user's locations (sp_Inv_UserLocation)"),
+         [](BenchContext &ctx) {
+             return procedureAgainstBare(
+                 ctx, QStringLiteral("sp_Inv_UserLocation"),
+                 {{QStringLiteral("@EmployeeCode"), kUser}},
+                 QStringLiteral("SELECT l.Location, l.LocationID FROM tbInvLocation l "
+                                "JOIN tbInvUserLocation u ON u.LocationID = l.LocationID "
+                                "WHERE u.UserID = ? AND (l.Status IS NULL OR l.Status <> 'I') "
+                                "ORDER BY l.Location, l.LocationID"),
+                 {kUser}, false);
+         }},
+        {QStringLiteral("list: employees (sp_Inv_ListEmployees)"),
+         [](BenchContext &ctx) {
+             return procedureAgainstBare(
+                 ctx, QStringLiteral("sp_Inv_ListEmployees"),
+                 {{QStringLiteral("@SearchText"), QString()}},
+                 QStringLiteral("SELECT EmployeeID, LastName || ', ' || FirstName || ' ' || "
+                                "MiddleName FROM tbInvEmployee WHERE Active = 1 "
+                                "ORDER BY LastName, FirstName, EmployeeID"),
+                 {}, false);
+         }},
+        {QStringLiteral("list: users (sp_Inv_ListUser)"),
+         [](BenchContext &ctx) {
+             return procedureAgainstBare(
+                 ctx, QStringLiteral("sp_Inv_ListUser"), {{QStringLiteral("@LastName"), QString()}},
+                 QStringLiteral("SELECT EmployeeId, EmployeeName FROM PASSWORD.tbPasswordMain "
+                                "ORDER BY EmployeeName, EmployeeId"),
+                 {}, false);
+         }},
+        {QStringLiteral("list: for-order items of a warehouse (sp_Inv_ListForOrder_By_GLCode)"),
+         [](BenchContext &ctx) {
+             return procedureAgainstBare(
+                 ctx, QStringLiteral("sp_Inv_ListForOrder_By_GLCode"),
+                 {{QStringLiteral("@LocationID"), QStringLiteral("2")},
+                  {QStringLiteral("@RecordNumber"), QString()}},
+                 QStringLiteral(
+                     "SELECT i.ItemID, m.ItemName, m.GLCode, m.Packing, i.OnHand, "
+                     "i.isFloor, i.Floor, i.isCeiling, i.Ceiling "
+                     "FROM tbInvent i JOIN tbInvMaster m ON m.ItemID = i.ItemID "
+                     "WHERE i.LocationID = ? AND (i.ItemStatus IS NULL OR "
+                     "i.ItemStatus <> 1) AND (m.ItemStatus IS NULL OR m.ItemStatus <> 1) "
+                     "ORDER BY m.GLCode, m.ItemName, i.ItemID"),
+                 {QStringLiteral("2")}, false);
+         }},
+    };
+}

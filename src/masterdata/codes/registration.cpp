@@ -1,0 +1,5 @@
+#include "masterdata/codes/registration.h"
+
+#include "platform/forms/windowregistry.h"
+
+void registerCodesWindows() {}

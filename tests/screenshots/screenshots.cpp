@@ -5,13 +5,16 @@
 #include "core/corewindows.h"
 #include "core/databasesetup.h"
 #include "core/modzevororoz.h"
+#include "core/procedures.h"
 #include "core/programstate.h"
 #include "core/session.h"
-#include "core/procedures.h"
 #include "core/userrights.h"
 #include "mainwindow/frminvmain.h"
 #include "mainwindow/procedures.h"
 #include "mainwindow/registration.h"
+#include "masterdata/codes/procedures.h"
+#include "masterdata/codes/registration.h"
+#include "platform/forms/windowregistry.h"
 #include "platform/settings/settingsstore.h"
 #include "support/recordedmessages.h"
 #include "support/testdatabase.h"
@@ -62,6 +65,8 @@ int main(int argc, char **argv)
     registerMainWindowProcedures();
     registerCoreWindows();
     registerMainWindows();
+    registerCodesProcedures();
+    registerCodesWindows();
     frmInvMain::setCopyLockFile(work.filePath(QStringLiteral("copy.lock")));
 
     RecordedMessages boxes;
@@ -86,6 +91,15 @@ int main(int argc, char **argv)
         main->tmrPromptForOrder_Timer();
         ok = save(*main, folder);
         main.reset();
+
+        // The code tables' windows as their menu commands open them.
+        for (const char *name : codesWindowNames()) {
+            QWidget *w = WindowRegistry::instance(QLatin1String(name));
+            WindowRegistry::setPropertyIfDeclared(w, "ActiveConnection",
+                                                  QVariant::fromValue(&s.connection()));
+            ok = save(*w, folder) && ok;
+            w->close();
+        }
         resetProgramState();
     }
     for (const MessageRequest &box : boxes.shown())

@@ -132,13 +132,13 @@ CodeTableWindow::CodeTableWindow(QWidget *parent) : QDialog(parent)
     // The edit page's keyboard: Enter moves on, no apostrophes, letters in upper case.
     EntryKeys::install(fraEdit);
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(fraOptions);
-    left->addWidget(fraSorting);
-    left->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addWidget(tabBuildFile, 1);
+    m_commands = new QVBoxLayout;
+    m_commands->addWidget(fraOptions);
+    m_commands->addWidget(fraSorting);
+    m_commands->addStretch();
+    m_layout = new QHBoxLayout(this);
+    m_layout->addLayout(m_commands);
+    m_layout->addWidget(tabBuildFile, 1);
 
     setTabOrder(txtCode, txtDescription);
     setTabOrder(txtDescription, optStatus[0]);
@@ -204,7 +204,7 @@ void CodeTableWindow::RefreshData()
                          .inactive = chkActive->isChecked(),
                          .byName = optSorting[1]->isChecked()});
     } catch (...) {
-        listFailed(currentErrorText());
+        failed(Operation::List, currentErrorText());
         return;
     }
     bindRows(rows);
@@ -298,7 +298,7 @@ void CodeTableWindow::LoadData(const QString &code)
         }
         showEntry(*entry);
     } catch (...) {
-        editFailed(currentErrorText());
+        failed(Operation::Load, currentErrorText());
     }
 }
 
@@ -339,7 +339,7 @@ void CodeTableWindow::cmdSave_Click()
         m_currentCode = writeEntry(shownEntry());
         RefreshData();
     } catch (...) {
-        editFailed(currentErrorText());
+        failed(Operation::Save, currentErrorText());
     }
 }
 
@@ -370,7 +370,7 @@ void CodeTableWindow::cmdOptions_Click(int index)
         try {
             printList();
         } catch (...) {
-            editFailed(currentErrorText());
+            failed(Operation::Print, currentErrorText());
         }
         break;
     case 4:
@@ -387,14 +387,15 @@ void CodeTableWindow::printReport(const QString &file, const QVariantList &value
     ShowReportViewer(false, caption, false);
 }
 
-void CodeTableWindow::listFailed(const QString &text)
+void CodeTableWindow::failed(Operation, const QString &text)
 {
     Msg::plain(text);
 }
 
-void CodeTableWindow::editFailed(const QString &text)
+void CodeTableWindow::placeCommandsRight()
 {
-    Msg::plain(text);
+    m_layout->removeItem(m_commands);
+    m_layout->addLayout(m_commands);
 }
 
 void CodeTableWindow::grdListing_RowColChange()

@@ -92,7 +92,7 @@ public:
     };
 
 protected:
-    // Which commands stay enabled whatever the list holds.
+    // When Print is enabled: with the list's rows, on the list page, or always.
     enum class PrintState { WithRows, AlwaysInList, Always };
 
     // The member's list rows: "Code", the name, "Status" (and any columns of its own).
@@ -108,9 +108,10 @@ protected:
     virtual bool checkEntry();
     // The member's print-out; none by default.
     virtual void printList() {}
-    // Reports a failure of the list, the edit page or the save: a box with the error's text.
-    virtual void listFailed(const QString &text);
-    virtual void editFailed(const QString &text);
+    // What was under way when something failed.
+    enum class Operation { List, Load, Save, Print };
+    // Reports a failure (call inside the catch block): a box with the error's text.
+    virtual void failed(Operation operation, const QString &text);
     // After the rows are shown: the description column 3000 twips wide.
     virtual void formatGrid();
 
@@ -135,8 +136,13 @@ protected:
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Moves the commands to the right of the pages.
+    void placeCommandsRight();
+
 private:
     void bindRows(const Recordset &rows);
+    class QHBoxLayout *m_layout = nullptr;
+    class QVBoxLayout *m_commands = nullptr;
 
     bool m_loaded = false;
     bool m_hasRecords = false;

@@ -77,9 +77,12 @@ void frmBuildCategory::printList()
     printReport(QStringLiteral("rptCategoryTable.rpt"), {}, QStringLiteral("Category Table"));
 }
 
-void frmBuildCategory::listFailed(const QString &text)
+void frmBuildCategory::failed(Operation operation, const QString &text)
 {
-    ShowErrorMessage(text);
+    if (operation == Operation::List)
+        ShowErrorMessage(text);
+    else
+        CodeTableWindow::failed(operation, text);
 }
 
 frmBuildBusinessType::frmBuildBusinessType(QWidget *parent) : CodeTableWindow(parent)

@@ -17,7 +17,7 @@ protected:
     std::optional<CodeEntry> readEntry(const QString &code) override;
     QString writeEntry(const CodeEntry &entry) override;
     void printList() override;
-    void listFailed(const QString &text) override;
+    void failed(Operation operation, const QString &text) override;
 };
 
 class frmBuildBusinessType : public CodeTableWindow

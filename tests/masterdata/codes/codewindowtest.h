@@ -6,6 +6,7 @@
 #include "platform/forms/windowregistry.h"
 #include "printers.h"
 #include "support/corefixtures.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
 #include <QAbstractItemView>
@@ -63,7 +64,7 @@ protected:
     {
         QStringList out;
         for (int c = 0; c < grid.Cols(); ++c)
-            out << grid.TextMatrix(0, c);
+            out << grid.TextMatrix(0, c).trimmed();
         return out;
     }
     static void pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers mods = {})

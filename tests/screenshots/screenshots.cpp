@@ -97,6 +97,7 @@ int main(int argc, char **argv)
             QWidget *w = WindowRegistry::instance(QLatin1String(name));
             WindowRegistry::setPropertyIfDeclared(w, "ActiveConnection",
                                                   QVariant::fromValue(&s.connection()));
+            WindowRegistry::setPropertyIfDeclared(w, "BuildFileType", QStringLiteral("Sections"));
             ok = save(*w, folder) && ok;
             w->close();
         }

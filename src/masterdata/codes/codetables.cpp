@@ -255,3 +255,44 @@ Recordset termsByCodeOrName(Connection &conn, int code, const QString &name)
                                      "Terms = :name ORDER BY TermsID"),
                       {{QStringLiteral("code"), code}, {QStringLiteral("name"), name.trimmed()}});
 }
+
+Recordset activeDivisions(Connection &conn, const QString &text, bool byCode)
+{
+    return conn.query(
+        QStringLiteral("SELECT DivisionID AS \"DivisionID\", DivisionName AS \"DivisionName\", "
+                       "Status AS \"Status\" FROM tbInvDivision WHERE Status = 'A' AND ") +
+            (byCode ? QStringLiteral("DivisionID = :text")
+                    : QStringLiteral("DivisionName LIKE :text ESCAPE '\\'")) +
+            QStringLiteral(" ORDER BY DivisionName, DivisionID"),
+        {{QStringLiteral("text"), byCode ? text.trimmed() : likePrefix(text)}});
+}
+
+Recordset activeSections(Connection &conn, const QString &text, qint64 code)
+{
+    return conn.query(
+        QStringLiteral("SELECT ID AS \"ID\", SectionName AS \"SectionName\", isActive AS "
+                       "\"isActive\" FROM tbInvSection WHERE isActive = 1 AND "
+                       "(SectionName LIKE :name ESCAPE '\\' OR ID = :code) "
+                       "ORDER BY SectionName, ID"),
+        {{QStringLiteral("name"), likePrefix(text)}, {QStringLiteral("code"), code}});
+}
+
+Recordset activeSection(Connection &conn, qint64 code)
+{
+    return conn.query(QStringLiteral("SELECT ID AS \"ID\", SectionName AS \"SectionName\" "
+                                     "FROM tbInvSection WHERE isActive = 1 AND ID = :code"),
+                      {{QStringLiteral("code"), code}});
+}
+
+Recordset listPlanCodes(Connection &conn, const CodeTable &t, const QString &text, bool inactive)
+{
+    QString sql = QStringLiteral("SELECT %1 AS \"ID\", %2 AS \"%2\", %3 AS \"%3\" FROM %4 WHERE ")
+                      .arg(col(t.key), col(t.name), col(t.status), col(t.table)) +
+                  activeCondition(t, inactive);
+    Params params;
+    if (!text.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND ") + col(t.name) + QStringLiteral(" LIKE :pattern ESCAPE '\\'");
+        params.insert(QStringLiteral("pattern"), likeContains(text));
+    }
+    return conn.query(sql + QStringLiteral(" ORDER BY ") + col(t.key), params);
+}

@@ -123,3 +123,20 @@ QString saveCodeRow(Connection &conn, const CodeTable &table, const CodeWrite &w
 // The payment terms of code `code` or named `name` (blanks around it ignored), every column,
 // by code.
 Recordset termsByCodeOrName(Connection &conn, int code, const QString &name);
+
+// The active divisions, by name, for the division picker: those whose name begins with `text`
+// or, `byCode`, the one whose code is `text` (blanks around it ignored). DivisionID,
+// DivisionName, Status.
+Recordset activeDivisions(Connection &conn, const QString &text, bool byCode);
+
+// The active sections, by name, for the section picker: those whose name begins with `text`,
+// and the one whose code is `code`. ID, SectionName, isActive.
+Recordset activeSections(Connection &conn, const QString &text, qint64 code);
+// The active section of that code: ID, SectionName; no row when there is none.
+Recordset activeSection(Connection &conn, qint64 code);
+
+// The rows of a plan table (procurement methods, sources of funding, sections) whose name holds
+// `text` anywhere, active (isActive 1) or the others, by code: ID, the name under its column's
+// name, isActive.
+Recordset listPlanCodes(Connection &conn, const CodeTable &table, const QString &text,
+                        bool inactive);

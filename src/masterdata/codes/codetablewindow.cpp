@@ -126,8 +126,9 @@ CodeTableWindow::CodeTableWindow(QWidget *parent) : QDialog(parent)
     edit->addWidget(txtDescription, 1, 1);
     edit->addWidget(Label2[3], 3, 0);
     edit->addLayout(status, 3, 1);
-    edit->setRowStretch(4, 1);
-    edit->addLayout(buttons, 5, 0, 1, 2);
+    // Rows 4 to 8 are the members' own fields.
+    edit->setRowStretch(9, 1);
+    edit->addLayout(buttons, 10, 0, 1, 2);
     (new QVBoxLayout(editPage))->addWidget(fraEdit);
     // The edit page's keyboard: Enter moves on, no apostrophes, letters in upper case.
     EntryKeys::install(fraEdit);
@@ -187,8 +188,8 @@ void CodeTableWindow::done(int result)
 
 void CodeTableWindow::Form_Load()
 {
-    WindowRegistry::moveWindow(this, QPoint(m_positionTwips.x() / FlexGrid::TwipsPerPixel,
-                                            m_positionTwips.y() / FlexGrid::TwipsPerPixel));
+    if (m_positionTwips)
+        WindowRegistry::moveWindow(this, *m_positionTwips / FlexGrid::TwipsPerPixel);
     m_currentCode.clear();
     m_searchText.clear();
     m_hasRecords = false;
@@ -293,13 +294,18 @@ void CodeTableWindow::LoadData(const QString &code)
         }
         const std::optional<CodeEntry> entry = readEntry(code);
         if (!entry) {
-            Msg::critical(QStringLiteral("Error Loading Record..."));
+            notFound();
             return;
         }
         showEntry(*entry);
     } catch (...) {
         failed(Operation::Load, currentErrorText());
     }
+}
+
+void CodeTableWindow::notFound()
+{
+    Msg::critical(QStringLiteral("Error Loading Record..."));
 }
 
 void CodeTableWindow::clearEntry()
@@ -316,8 +322,8 @@ void CodeTableWindow::showEntry(const CodeEntry &entry)
 
 CodeTableWindow::CodeEntry CodeTableWindow::shownEntry() const
 {
-    const QString code = txtCode->text().trimmed();
-    return {code == m_newCodeText ? QString() : code, txtDescription->text(),
+    // The row the edit page was opened for; a new row gets its code when it is saved.
+    return {m_currentCode, txtDescription->text(),
             optStatus[0]->isChecked() ? QStringLiteral("A") : QStringLiteral("I")};
 }
 

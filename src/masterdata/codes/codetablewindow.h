@@ -106,6 +106,8 @@ protected:
     // The checks before a save, in the member's order; false stops the save once the member
     // has said why. The frame refuses a blank name with "Invalid Description...".
     virtual bool checkEntry();
+    // Says that the row to edit is no longer there: "Error Loading Record...".
+    virtual void notFound();
     // The member's print-out; none by default.
     virtual void printList() {}
     // What was under way when something failed.
@@ -118,7 +120,8 @@ protected:
     // Opens a report file found by GetReportPath with the values and shows it in a modeless
     // viewer without the group tree.
     void printReport(const QString &file, const QVariantList &values, const QString &caption);
-    // The entry the edit page holds: the code empty for a new row, the name as typed.
+    // The entry the edit page holds: the code of the row it was opened for (empty for a new
+    // row), the name as typed.
     CodeEntry shownEntry() const;
     void showEntry(const CodeEntry &entry);
     // The text the code box shows for a new row.
@@ -128,8 +131,8 @@ protected:
     bool m_upperCaseSearch = true;
     // The grid takes the focus after a search.
     bool m_gridFocusAfterSearch = true;
-    // The window's place inside the main window, in twips.
-    QPoint m_positionTwips{200, 200};
+    // Where the window moves when it opens, in twips; nowhere when empty.
+    std::optional<QPoint> m_positionTwips = QPoint(200, 200);
     Connection &conn() const;
 
     void showEvent(QShowEvent *event) override;

@@ -34,7 +34,7 @@ CabinetWindow::CabinetWindow(const CodeTable &table, const QString &name, const 
     Label2[0]->setText(QStringLiteral("Cabinet Code"));
     txtDescription->setMaxLength(50);
     m_newCodeText = QStringLiteral("NEW");
-    m_positionTwips = {100, 100};
+    m_positionTwips = QPoint(100, 100);
 }
 
 Recordset CabinetWindow::listRows(const CodeListFilter &filter)

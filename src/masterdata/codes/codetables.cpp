@@ -251,6 +251,8 @@ QString saveCodeRow(Connection &conn, const CodeTable &t, const CodeWrite &write
 
 Recordset termsByCodeOrName(Connection &conn, int code, const QString &name)
 {
+    if (name.trimmed().isEmpty())
+        return codeRow(conn, CodeTables::Terms, QString::number(code));
     return conn.query(QStringLiteral("SELECT * FROM tbInvTerms WHERE TermsID = :code OR "
                                      "Terms = :name ORDER BY TermsID"),
                       {{QStringLiteral("code"), code}, {QStringLiteral("name"), name.trimmed()}});

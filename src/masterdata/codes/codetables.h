@@ -120,8 +120,8 @@ enum class NewCode {
 QString saveCodeRow(Connection &conn, const CodeTable &table, const CodeWrite &write,
                     NewCode newCode = NewCode::Next);
 
-// The payment terms of code `code` or named `name` (blanks around it ignored), every column,
-// by code.
+// The payment terms of code `code` or named `name` (blanks around it ignored; a blank name names
+// none), every column, by code.
 Recordset termsByCodeOrName(Connection &conn, int code, const QString &name);
 
 // The active divisions, by name, for the division picker: those whose name begins with `text`

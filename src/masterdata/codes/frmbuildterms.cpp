@@ -41,20 +41,24 @@ Recordset frmBuildTerms::listRows(const CodeListFilter &filter)
 
 std::optional<CodeTableWindow::CodeEntry> frmBuildTerms::readEntry(const QString &code)
 {
-    const Recordset row = codeRow(conn(), CodeTables::Terms, code);
-    if (row.isEOF())
+    clsTerms r;
+    r.setActiveConnection(&conn());
+    if (!r.LoadTerms(code.toInt(), QString()))
         return std::nullopt;
-    txtNoDays->setText(QString::number(row.integer(QStringLiteral("NoDays"), 0)));
-    return CodeEntry{code, row.text(QStringLiteral("Terms")), row.text(QStringLiteral("Status"))};
+    txtNoDays->setText(QString::number(r.NumberOfDays));
+    return CodeEntry{QString::number(r.Code), r.Description, r.Status};
 }
 
 QString frmBuildTerms::writeEntry(const CodeEntry &entry)
 {
-    return saveCodeRow(conn(), CodeTables::Terms,
-                       {entry.code,
-                        entry.description.trimmed(),
-                        entry.status,
-                        {{QStringLiteral("NoDays"), txtNoDays->text().trimmed().toInt()}}});
+    clsTerms r;
+    r.setActiveConnection(&conn());
+    r.Code = entry.code.toInt();
+    r.Description = entry.description.trimmed();
+    r.Status = entry.status;
+    r.NumberOfDays = qint16(txtNoDays->text().trimmed().toInt());
+    r.Update();
+    return QString::number(r.Code);
 }
 
 void frmBuildTerms::clearEntry()

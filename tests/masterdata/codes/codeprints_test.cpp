@@ -21,17 +21,21 @@ protected:
     }
     void TearDown() override
     {
+        closeViewers();
+        CurrentReport.reset();
+        setProgramFolder(QString());
+        CodeWindowTest::TearDown();
+    }
+
+    static void closeViewers()
+    {
         QList<QPointer<QWidget>> viewers;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->inherits("frmReportViewer"))
                 viewers << w;
         for (const QPointer<QWidget> &w : viewers)
             delete w.data();
-        CurrentReport.reset();
-        setProgramFolder(QString());
-        CodeWindowTest::TearDown();
     }
-
     // The detail rows of the current report: each row's cells, joined by "|".
     static QStringList detailRows()
     {
@@ -91,4 +95,76 @@ TEST_F(CodePrintsTest, UnitsPrintTheStatusTheListShows)
     w.chkActive->click();
     QTest::mouseClick(w.cmdOptions[3], Qt::LeftButton);
     EXPECT_EQ(detailRows().size(), 13);
+}
+
+// Every window's Print opens its report file with the values it passes and shows the table's
+// rows, on either engine; the windows opened modally print into a modal viewer.
+TEST_F(CodePrintsTest, EveryWindowPrintsItsTable)
+{
+    setSwitch("108", true);
+    const struct {
+        const char *window;
+        const char *file;
+        const char *caption;
+        QString firstRow;
+        const char *buildFileType = nullptr;
+    } cases[] = {
+        {"frmBuildBusinessType", "rptBusinessType.rpt", "Business Type Table",
+         "4|ADMINISTRATIVE OFFICE|ACTIVE"},
+        {"frmBuildLocationType", "rptLocationType.rpt", "Location Type Table",
+         "2|DISPENSING AREA|ACTIVE"},
+        {"frmBuildPrescription", "rptPrescription.rpt", "Prescription",
+         "4|HIGH ALERT, PHYSICIAN ORDER ONLY|ACTIVE"},
+        {"frmCardType", "rptPharmacyCardType.rpt", "Pharmacy Card Type", "3|EMPLOYEE|ACTIVE"},
+        {"frmBuildClassification", "rptClassification.rpt", "Classification Table",
+         "5|HOUSEKEEPING SUPPLIES|NON-DRUG|STOCK|ACTIVE"},
+        {"frmBuildSubClass", "rptSubClassification.rpt", "Sub Classification Table",
+         "2|ANALGESICS AND ANTIPYRETICS|ACTIVE"},
+        {"frmBuildDivision", "rptDivisionTable.rpt", "Division Table",
+         "4|ADMINISTRATIVE SERVICES|ACTIVE"},
+        {"frmBuildTerms", "rptTerms.rpt", "Terms of Payment Table", "2|15 DAYS|15|ACTIVE"},
+        {"frmGroupType", "rptGroupTypes.rpt", "Group Type Table", "5|DISPOSABLES|ACTIVE"},
+        {"frmBuildAntibioticClassification", "rptAntibioticClassification.rpt",
+         "Antibiotic Classification", "5|AMINOGLYCOSIDES|NO|0|ACTIVE"},
+        {"frmBuildCabinet", "rptCabinet.rpt", "Build Cabinet",
+         "1|CABINET A - ORAL MEDICINES|ACTIVE"},
+        {"frmBuildCabinetLine", "rptCabinetLine.rpt", "Build Cabinet Line",
+         "3|BOTTOM SHELF|ACTIVE"},
+        {"frmBuildFile", "rptSections.rpt", "Sections", "1|PHARMACY SECTION|ACTIVE", "Sections"},
+        {"frmBuildFile", "rptSourceOfFundings.rpt", "Source of Fundings", "1|REGULAR BUDGET|ACTIVE",
+         "Source of Fundings"},
+        {"frmBuildFile", "rptProcurementMethods.rpt", "Procurement Methods",
+         "1|PUBLIC BIDDING|ACTIVE", "Procurement Methods"},
+    };
+    // What the viewer showed: the file, the caption and the first row.
+    QStringList shown;
+    const auto look = [&shown](const QString &caption) {
+        shown =
+            QStringList{CurrentReport ? QFileInfo(CurrentReport->filePath()).fileName() : QString(),
+                        caption, CurrentReport ? detailRows().value(0) : QString()};
+    };
+    ModalRunner::setHandler([&](QDialog &dlg) {
+        look(dlg.windowTitle());
+        return int(QDialog::Rejected);
+    });
+    RecordedMessages boxes;
+    for (const auto &c : cases) {
+        shown.clear();
+        QWidget *w = WindowRegistry::instance(QLatin1String(c.window));
+        if (c.buildFileType)
+            WindowRegistry::setProperty(w, "BuildFileType", QLatin1String(c.buildFileType));
+        WindowRegistry::showModeless(w);
+        auto *window = qobject_cast<CodeTableWindow *>(w);
+        ASSERT_NE(window, nullptr) << c.window;
+        QTest::mouseClick(window->cmdOptions[3], Qt::LeftButton);
+        if (shown.isEmpty())
+            look(viewerCaption());
+        EXPECT_EQ(shown, (QStringList{QLatin1String(c.file), QLatin1String(c.caption), c.firstRow}))
+            << c.window;
+        closeViewers();
+        w->close();
+        QCoreApplication::processEvents();
+    }
+    for (const MessageRequest &box : boxes.shown())
+        ADD_FAILURE() << box.text.toStdString();
 }

@@ -12,6 +12,7 @@
 #include "mainwindow/frminvmain.h"
 #include "mainwindow/procedures.h"
 #include "mainwindow/registration.h"
+#include "masterdata/codes/codetablewindow.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
 #include "platform/forms/windowregistry.h"
@@ -99,6 +100,12 @@ int main(int argc, char **argv)
                                                   QVariant::fromValue(&s.connection()));
             WindowRegistry::setPropertyIfDeclared(w, "BuildFileType", QStringLiteral("Sections"));
             ok = save(*w, folder) && ok;
+            // The edit page of a maintenance window, as New shows it.
+            if (auto *table = qobject_cast<CodeTableWindow *>(w)) {
+                table->cmdOptions_Click(0);
+                table->setObjectName(table->objectName() + QStringLiteral("-edit"));
+                ok = save(*table, folder) && ok;
+            }
             w->close();
         }
         resetProgramState();

@@ -1252,9 +1252,16 @@ void FlexGrid::AddItem(const QString &item, int index)
     ++m_syncing;
     m_table->insertRow(row);
     --m_syncing;
-    const QStringList texts = item.split(QLatin1Char('\t'));
-    for (int c = 0; c < texts.size() && c < Cols(); ++c)
-        setTextMatrix(row, c, texts[c]);
+    {
+        // The new row has no items yet: each cell goes in with its text, unheard by the views,
+        // which syncView repaints once.
+        const QuietModel quiet(m_table->model(), true);
+        const QStringList texts = item.split(QLatin1Char('\t'));
+        const int cols = std::min(int(texts.size()), Cols());
+        for (int c = 0; c < cols; ++c)
+            if (!texts[c].isEmpty())
+                m_table->setItem(row, c, new QTableWidgetItem(texts[c]));
+    }
     syncView();
     layoutPanes();
 }

@@ -65,23 +65,48 @@ QDateTime readDateTime(const QVariant &value)
     return readDateText(value.toString());
 }
 
-ColumnKind cellKind(const ColumnDef &col, const QVariant &value)
+// A detail cell of the column for a value normalizeValue gave: its kind, its text and, for a
+// column that sums, its figure, each worked out once. *summed is false when the value adds
+// nothing to the sums.
+OutputCell detailCell(const ColumnDef &col, const QVariant &value, double *figure, bool *summed)
 {
-    if (col.kind != ColumnKind::Auto)
-        return col.kind;
-    if (!value.isValid() || value.isNull())
-        return ColumnKind::Text;
-    bool ok = false;
-    if (isNumberFormat(col.format)) {
-        toNumber(value, &ok);
-        if (ok && value.typeId() != QMetaType::Bool)
-            return ColumnKind::Number;
+    OutputCell cell;
+    cell.value = value;
+    cell.format = col.format;
+    cell.align = col.align;
+    *summed = false;
+    if (!value.isValid() || value.isNull()) {
+        cell.kind = col.kind != ColumnKind::Auto ? col.kind : ColumnKind::Text;
+        return cell;
     }
-    if (toDateTimeValue(value).isValid())
-        return ColumnKind::Date;
-    if (isNumericValue(value))
-        return ColumnKind::Number;
-    return ColumnKind::Text;
+    const bool numberFormat = isNumberFormat(col.format);
+    bool isFigure = false;
+    double n = 0;
+    if (numberFormat || col.total == ColumnTotal::Sum)
+        n = toNumber(value, &isFigure);
+    if (col.total == ColumnTotal::Sum) {
+        *figure = n;
+        *summed = isFigure;
+    }
+    const bool asNumber = numberFormat && isFigure && value.typeId() != QMetaType::Bool;
+    // The value is read as a date only where the kind or the text depends on it.
+    const bool wantsDate = !asNumber && (col.kind == ColumnKind::Auto || isDateFormat(col.format));
+    const QDateTime when = wantsDate ? toDateTimeValue(value) : QDateTime();
+    if (col.kind != ColumnKind::Auto)
+        cell.kind = col.kind;
+    else if (asNumber)
+        cell.kind = ColumnKind::Number;
+    else if (when.isValid())
+        cell.kind = ColumnKind::Date;
+    else
+        cell.kind = isNumericValue(value) ? ColumnKind::Number : ColumnKind::Text;
+    if (asNumber)
+        cell.text = formatNumber(n, col.format);
+    else if (when.isValid() && isDateFormat(col.format))
+        cell.text = formatDateTime(when, col.format);
+    else
+        cell.text = formatValue(value);
+    return cell;
 }
 
 } // namespace
@@ -159,8 +184,11 @@ struct Report::Data {
     int column(const QString &name) const { return index.value(name.toLower(), -1); }
     QVariant value(const QVariantList *row, const QString &name) const
     {
-        const int c = column(name);
-        return row && c >= 0 ? normalizeValue(row->at(c)) : QVariant();
+        return value(row, column(name));
+    }
+    QVariant value(const QVariantList *row, int column) const
+    {
+        return row && column >= 0 ? normalizeValue(row->at(column)) : QVariant();
     }
 };
 
@@ -455,6 +483,13 @@ void Report::build(ReportOutput &out, QList<OutputRow> &target, bool isMain, con
             target.append(h);
         }
         QStringList keys(nLevels);
+        QList<int> groupIndex;
+        for (const GroupDef &g : def.groups)
+            groupIndex << d.column(g.field);
+        QList<int> columnIndex;
+        for (const ColumnDef &col : def.columns)
+            columnIndex << d.column(col.field);
+        QStringList rowKeys(nLevels);
         const QVariantList *previous = nullptr;
         const auto closeGroups = [&](int downTo) {
             for (int level = nLevels - 1; level >= downTo; --level) {
@@ -465,10 +500,11 @@ void Report::build(ReportOutput &out, QList<OutputRow> &target, bool isMain, con
             }
         };
         for (const QVariantList &row : d.rows) {
+            for (int level = 0; level < nLevels; ++level)
+                rowKeys[level] = formatValue(d.value(&row, groupIndex.at(level)));
             int change = previous ? nLevels : 0;
             for (int level = 0; previous && level < nLevels; ++level) {
-                const QString key = formatValue(d.value(&row, def.groups.at(level).field));
-                if (key != keys.at(level)) {
+                if (rowKeys.at(level) != keys.at(level)) {
                     change = level;
                     break;
                 }
@@ -477,7 +513,7 @@ void Report::build(ReportOutput &out, QList<OutputRow> &target, bool isMain, con
                 closeGroups(change);
             for (int level = change; level < nLevels; ++level) {
                 const GroupDef &g = def.groups.at(level);
-                keys[level] = formatValue(d.value(&row, g.field));
+                keys[level] = rowKeys.at(level);
                 sums[level].fill(0.0);
                 counts[level].fill(0);
                 OutputRow h;
@@ -497,22 +533,17 @@ void Report::build(ReportOutput &out, QList<OutputRow> &target, bool isMain, con
             r.kind = OutputRow::Detail;
             r.columnSet = setIndex;
             r.repeatHeadings = repeat;
+            r.cells.reserve(nCols);
             for (int c = 0; c < nCols; ++c) {
                 const ColumnDef &col = def.columns.at(c);
-                const QVariant value = d.value(&row, col.field);
-                OutputCell cell;
-                cell.value = value;
-                cell.kind = cellKind(col, value);
-                cell.format = col.format;
-                cell.align = col.align;
-                cell.text = formatValue(value, col.format);
-                r.cells.append(cell);
+                const QVariant value = d.value(&row, columnIndex.at(c));
+                double figure = 0;
+                bool summed = false;
+                r.cells.append(detailCell(col, value, &figure, &summed));
                 const bool present = value.isValid() && !value.isNull();
-                bool ok = false;
-                const double n = col.total == ColumnTotal::Sum ? toNumber(value, &ok) : 0;
                 for (int level = 0; level <= nLevels; ++level) {
-                    if (ok)
-                        sums[level][c] += n;
+                    if (summed)
+                        sums[level][c] += figure;
                     if (present)
                         ++counts[level][c];
                 }

@@ -12,6 +12,7 @@
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
+#include "platform/login/clscurrentuser.h"
 #include "platform/login/frmlogin.h"
 #include "platform/settings/settingsstore.h"
 
@@ -86,10 +87,6 @@ QWidget *startProgram(const QString &setting)
     registerMainWindowProcedures();
     registerCoreWindows();
     registerMainWindows();
-    LoginSetup = [setting](clsCurrentUser &user) {
-        user.setConnectionSetting(setting);
-        user.onConnect = [](Connection &conn) { prepareDatabase(conn, true); };
-    };
     ModalRunner::setHandler([](QDialog &dialog) {
         auto *login = qobject_cast<frmLogin *>(&dialog);
         if (!login)
@@ -99,7 +96,10 @@ QWidget *startProgram(const QString &setting)
         login->cmdOK->click();
         return login->result();
     });
-    Main();
+    Main([setting](clsCurrentUser &user) {
+        user.setConnectionSetting(setting);
+        user.onConnect = [](Connection &conn) { prepareDatabase(conn, true); };
+    });
     return WindowRegistry::existing(QStringLiteral("frmInvMain"));
 }
 

@@ -2,6 +2,8 @@
 #include "core/databasesetup.h"
 #include "core/modzevororoz.h"
 #include "core/procedures.h"
+#include "core/programstate.h"
+#include "core/session.h"
 #include "mainwindow/procedures.h"
 #include "mainwindow/registration.h"
 #include "platform/forms/messageservice.h"
@@ -29,15 +31,14 @@ int main(int argc, char **argv)
     registerMainWindowProcedures();
     registerCoreWindows();
     registerMainWindows();
-    LoginSetup = [demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); };
 
     try {
-        Main();
+        Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });
     } catch (const AppError &e) {
         Msg::critical(QStringLiteral("Error %1\r\n%2").arg(e.number()).arg(e.text()));
         return 1;
     }
-    if (!CurrentUser || !CurrentUser->Connected)
+    if (!session().CurrentUser || !session().CurrentUser->Connected)
         return 0;
     const int rc = app.exec();
     resetProgramState();

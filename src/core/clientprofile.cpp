@@ -1,10 +1,10 @@
 #include "core/clientprofile.h"
 
-#include "core/modzevororoz.h"
+#include "core/hospital.h"
 
 ClientProfile ClientProfile::current()
 {
-    return ClientProfile(ClientName);
+    return ClientProfile(hospital().ClientName);
 }
 
 bool ClientProfile::is(std::initializer_list<const char *> codes) const

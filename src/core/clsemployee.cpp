@@ -1,7 +1,7 @@
 #include "core/clsemployee.h"
 
-#include "core/modzevororoz.h"
 #include "core/procedures.h"
+#include "core/session.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ std::unique_ptr<clsEmployee> g_default;
 
 Connection &conn()
 {
-    return *CurrentUser->SQLConnection();
+    return session().connection();
 }
 
 } // namespace

@@ -2,16 +2,12 @@
 
 #include "core/clientprofile.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
 #include "platform/db/connection.h"
 
 #include <cmath>
-#include <memory>
 
 namespace
 {
-
-std::unique_ptr<clsInvSwitches> g_switches;
 
 // A switch some hospitals have on whatever their row says.
 bool forced(int key)
@@ -55,10 +51,10 @@ int keyNumber(const QString &text)
 void clsInvSwitches::load(Connection &conn)
 {
     reraiseOnError(QStringLiteral("prjStockroom.clsInvSwitches.load"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         Recordset rs =
             conn.query(QStringLiteral("SELECT * FROM tbInvSwitch WHERE KeyValue IS NOT NULL"));
-        p.at(102);
+        p.line(102);
         for (; !rs.isEOF(); rs.MoveNext()) {
             const QString keyText = rs.text(QStringLiteral("IDKey"));
             const int k = keyNumber(keyText);
@@ -66,21 +62,21 @@ void clsInvSwitches::load(Connection &conn)
             if (k)
                 m_keys[k] = on;
         }
-        p.at(104);
+        p.line(104);
         const Recordset hospital =
             conn.query(QStringLiteral("SELECT * FROM PATIENT_DATA.tbHospitalInfo"));
         if (!hospital.isEOF()) {
             const QString g = hospital.text(QStringLiteral("IsGovernment"));
             m_government = g == QLatin1String("Y") || g == QLatin1String("1");
         }
-        p.at(106);
+        p.line(106);
         m_antimicrobialClass = conn.columnExists(QStringLiteral("tbInvMaster"),
                                                  QStringLiteral("AntimicrobialClassID")) &&
                                conn.tableExists(QStringLiteral("tbInvAntimicrobialClass"));
-        p.at(108);
+        p.line(108);
         m_excludeInAutoMarkup =
             conn.columnExists(QStringLiteral("tbInvMaster"), QStringLiteral("ExcludeInAutoMarkup"));
-        p.at(110);
+        p.line(110);
         m_unrestricted =
             conn.columnExists(QStringLiteral("tbInvMaster"), QStringLiteral("Unrestricted"));
     });
@@ -168,25 +164,13 @@ bool clsInvSwitches::EnableBackOrderFilter_RCF4054() const
     return ClientProfile::current().backOrderFilter();
 }
 
-bool IsSwitchOn(const QString &key)
+bool IsSwitchOn(Connection &conn, const QString &key)
 {
-    const Recordset rs = CurrentUser->SQLConnection()->query(
+    const Recordset rs = conn.query(
         QStringLiteral(
             "SELECT COALESCE(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE IDKey = :k"),
         {{QStringLiteral("k"), key}});
     return !rs.isEOF() && switchValue(rs.value(QStringLiteral("KeyValue")), key);
-}
-
-clsInvSwitches &InvSwitches()
-{
-    if (!g_switches)
-        g_switches = std::make_unique<clsInvSwitches>();
-    return *g_switches;
-}
-
-void releaseInvSwitches()
-{
-    g_switches.reset();
 }
 
 qint16 ClientDecimalPlaces()

@@ -121,14 +121,9 @@ private:
 };
 // clang-format on
 
-// The one program-wide instance, created on first use.
-clsInvSwitches &InvSwitches();
-// Forgets it (tests; a new run).
-void releaseInvSwitches();
-
 // Reads one switch key straight from tbInvSwitch at each call (no caching); a missing row or a
 // NULL value is off; a value that is not a number is an error.
-bool IsSwitchOn(const QString &key);
+bool IsSwitchOn(Connection &conn, const QString &key);
 
 // Decimals of socialized selling prices: 0 where the hospital rounds them to whole units, else 2.
 qint16 ClientDecimalPlaces();

@@ -1,6 +1,6 @@
 #include "core/errorhandling.h"
 
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "platform/forms/messageservice.h"
 
 void ShowMessage(const QString &text)
@@ -19,8 +19,8 @@ void ShowErrorMessage(const QString &text)
 void ApplicationErrorBox(const Proc &proc)
 {
     const QString text = proc.chainedText(currentErrorText());
-    if (CurrentUser && CurrentUser->SQLConnection())
-        CurrentUser->SQLConnection()->rollbackAll();
+    if (session().CurrentUser && session().CurrentUser->SQLConnection())
+        session().connection().rollbackAll();
     Msg::exclamation(text, QStringLiteral("Application Error"));
 }
 

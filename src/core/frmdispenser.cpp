@@ -3,7 +3,7 @@
 #include "core/corewindows.h"
 #include "core/errorhandling.h"
 #include "core/gridprocedures.h"
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "core/windowqueries.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/keycodes.h"
@@ -116,9 +116,8 @@ void frmDispenser::LoadList()
 {
     FlexGrid &grid = *flexMSHList;
     grid.setRedraw(false);
-    const bool everyone =
-        ReceivingChkAll && ReceivingChkAll->isChecked() && ReceivingChkAll->window()->isVisible();
-    m_rows = listEmployees(*CurrentUser->SQLConnection(), txtSearch->text(), everyone);
+    const bool everyone = ListEveryone && ListEveryone();
+    m_rows = listEmployees(session().connection(), txtSearch->text(), everyone);
 
     grid.Clear();
     grid.setRows(2);

@@ -2,7 +2,7 @@
 
 #include "core/corewindows.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "core/windowqueries.h"
 #include "platform/controls/datacombo.h"
 #include "platform/forms/windowregistry.h"
@@ -59,7 +59,7 @@ void frmLocationSelector::Form_Load()
     TargetLocationID.clear();
     TargetLocationName.clear();
     cboLocation->clear();
-    const Recordset rows = itemTransferLocations(*CurrentUser->SQLConnection(), Transcode);
+    const Recordset rows = itemTransferLocations(session().connection(), Transcode);
     if (!rows.isEOF())
         cboLocation->setRowSource(rows, QStringLiteral("Location"), QStringLiteral("LocationID"));
 }
@@ -69,8 +69,5 @@ void frmLocationSelector::Command1_Click()
     // The code comes from the row itself, so a long code is never cut short.
     TargetLocationID = cboLocation->BoundText();
     TargetLocationName = cboLocation->currentText();
-    if (ReceivingTransfer)
-        ReceivingTransfer->setText(ReceivingTransfer->text() + QStringLiteral(": (") +
-                                   cboLocation->currentText() + QLatin1Char(')'));
     accept();
 }

@@ -5,10 +5,11 @@
 #include "core/corewindows.h"
 #include "core/errorhandling.h"
 #include "core/frmdispenser.h"
+#include "core/hospital.h"
 #include "core/localsettings.h"
 #include "core/locationprocedures.h"
-#include "core/modfunctions.h"
-#include "core/modzevororoz.h"
+#include "core/numbers.h"
+#include "core/session.h"
 #include "core/windowqueries.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/regional.h"
@@ -385,7 +386,7 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event)
 
 bool frmOptions::merovanShown() const
 {
-    return ClientProfile::current().merovanMarkup() && isMerovanMarkUp;
+    return ClientProfile::current().merovanMarkup() && hospital().isMerovanMarkUp;
 }
 
 void frmOptions::showEvent(QShowEvent *event)
@@ -398,18 +399,19 @@ void frmOptions::showEvent(QShowEvent *event)
 
 void frmOptions::Form_Load()
 {
-    Connection &conn = *CurrentUser->SQLConnection();
-    txtLocalServer->setText(LocalServer);
-    LoadUserLocations(*cboLocation, false, true, true, false, false);
-    txtRoundInPatient->setText(numberText(InPatientRounding));
-    txtRoundOutPatient->setText(numberText(OutPatientRounding));
-    txtMarkupIn->setText(numberText(DefaultMarkupIn));
-    txtMarkupOut->setText(numberText(DefaultMarkupOut));
-    chkInPatient->setChecked(AutoComputePriceIn);
-    chkOutPatient->setChecked(AutoComputePriceOut);
-    const std::array<bool, 7> schedule{ScheduleMonday,   ScheduleTuesday, ScheduleWednesday,
-                                       ScheduleThursday, ScheduleFriday,  ScheduleSaturday,
-                                       ScheduleSunday};
+    Connection &conn = session().connection();
+    const Workstation &ws = workstation();
+    txtLocalServer->setText(ws.LocalServer);
+    LoadUserLocations(conn, *cboLocation, false, true, true, false, false);
+    txtRoundInPatient->setText(numberText(ws.InPatientRounding));
+    txtRoundOutPatient->setText(numberText(ws.OutPatientRounding));
+    txtMarkupIn->setText(numberText(ws.DefaultMarkupIn));
+    txtMarkupOut->setText(numberText(ws.DefaultMarkupOut));
+    chkInPatient->setChecked(ws.AutoComputePriceIn);
+    chkOutPatient->setChecked(ws.AutoComputePriceOut);
+    const std::array<bool, 7> schedule{
+        ws.ScheduleMonday, ws.ScheduleTuesday,  ws.ScheduleWednesday, ws.ScheduleThursday,
+        ws.ScheduleFriday, ws.ScheduleSaturday, ws.ScheduleSunday};
     for (int i = 0; i < 7; ++i)
         chkSched[i]->setChecked(schedule[i]);
 
@@ -426,20 +428,19 @@ void frmOptions::Form_Load()
             txtMEROVAN->setText(numberText(*markup));
     }
 
-    const Recordset hospital = hospitalInfoRow(conn);
-    if (!hospital.isEOF()) {
-        txtDelivery->setText(numberText(hospital.number(QStringLiteral("POMonthsToDeliver"))));
-        txtSSL->setText(numberText(hospital.number(QStringLiteral("SSL"))));
-        txtNumofMonth->setText(numberText(hospital.number(QStringLiteral("NumOfMonths"))));
-        txtForOrderRounding->setText(
-            numberText(hospital.number(QStringLiteral("ForOrderRounding"))));
-        if (hospital.flag(QStringLiteral("isListCost")))
+    const Recordset row = hospitalInfoRow(conn);
+    if (!row.isEOF()) {
+        txtDelivery->setText(numberText(row.number(QStringLiteral("POMonthsToDeliver"))));
+        txtSSL->setText(numberText(row.number(QStringLiteral("SSL"))));
+        txtNumofMonth->setText(numberText(row.number(QStringLiteral("NumOfMonths"))));
+        txtForOrderRounding->setText(numberText(row.number(QStringLiteral("ForOrderRounding"))));
+        if (row.flag(QStringLiteral("isListCost")))
             optListCost->setChecked(true);
-        (hospital.flag(QStringLiteral("MinimumOrAverage")) ? optMSL : optAC)->setChecked(true);
-        chkCanConvert->setChecked(hospital.flag(QStringLiteral("IsCanConvert")));
-        txtDOHUserName->setText(hospital.text(QStringLiteral("DOHUserName")));
-        txtDOHPassword->setText(hospital.text(QStringLiteral("DOHPassword")));
-        txtPostingDateInterval->setText(hospital.text(QStringLiteral("PostingDateInterval")));
+        (row.flag(QStringLiteral("MinimumOrAverage")) ? optMSL : optAC)->setChecked(true);
+        chkCanConvert->setChecked(row.flag(QStringLiteral("IsCanConvert")));
+        txtDOHUserName->setText(row.text(QStringLiteral("DOHUserName")));
+        txtDOHPassword->setText(row.text(QStringLiteral("DOHPassword")));
+        txtPostingDateInterval->setText(row.text(QStringLiteral("PostingDateInterval")));
     }
 
     if (const auto vatIn = switchSetting(conn, QStringLiteral("119")))
@@ -447,7 +448,7 @@ void frmOptions::Form_Load()
     if (const auto vatOut = switchSetting(conn, QStringLiteral("120")))
         chkVatINOUT[1]->setChecked(*vatOut);
 
-    lblServer->setText(CurrentUser->ServerName);
+    lblServer->setText(session().CurrentUser->ServerName);
     fraForOrder->setVisible(ClientProfile::current().forOrderRounding());
     fraPostingDate->setVisible(ClientProfile::current().postingDateInterval());
 
@@ -524,7 +525,8 @@ void frmOptions::cboLocation_Validate(bool &Cancel)
     runEvent(kSource + QStringLiteral("cboLocation_Validate"), [this, &Cancel](Proc &) {
         QString code = cboLocation->BoundText();
         bool locationFlag = false;
-        Cancel = !ValidateLocation(cboLocation->currentText(), code, locationFlag, true, false);
+        Cancel = !ValidateLocation(session().connection(), cboLocation->currentText(), code,
+                                   locationFlag, true, false);
         cboLocation->Tag = code;
     });
 }
@@ -649,28 +651,30 @@ void frmOptions::cmdSave_Click()
         w.vatOutpatient = chkVatINOUT[1]->isChecked();
         if (merovanShown())
             w.merovanMarkup = rounded(numberOf(txtMEROVAN->text()), QStringLiteral("0.00"));
-        saveSystemSettings(*CurrentUser->SQLConnection(), w);
+        saveSystemSettings(session().connection(), w);
 
-        MinimumOrAverage = !optAC->isChecked();
-        MinimumOrAverageMode = MinimumOrAverage ? 2 : 1;
+        Hospital &h = hospital();
+        h.MinimumOrAverage = !optAC->isChecked();
+        h.MinimumOrAverageMode = h.MinimumOrAverage ? 2 : 1;
+        Workstation &ws = workstation();
         // With no location chosen the tag holds nothing that names one (empty, or the list's
         // "bound" mark); the default location then stays what it was.
         if (cboLocation->currentIndex() >= 0 && !cboLocation->Tag.isEmpty())
-            DefaultLocation = cboLocation->Tag;
-        LocalServer = txtLocalServer->text();
-        InPatientRounding = numberOf(txtRoundInPatient->text());
-        OutPatientRounding = numberOf(txtRoundOutPatient->text());
-        DefaultMarkupIn = numberOf(txtMarkupIn->text());
-        DefaultMarkupOut = numberOf(txtMarkupOut->text());
-        AutoComputePriceIn = chkInPatient->isChecked();
-        AutoComputePriceOut = chkOutPatient->isChecked();
-        ScheduleMonday = chkSched[0]->isChecked();
-        ScheduleTuesday = chkSched[1]->isChecked();
-        ScheduleWednesday = chkSched[2]->isChecked();
-        ScheduleThursday = chkSched[3]->isChecked();
-        ScheduleFriday = chkSched[4]->isChecked();
-        ScheduleSaturday = chkSched[5]->isChecked();
-        ScheduleSunday = chkSched[6]->isChecked();
+            ws.DefaultLocation = cboLocation->Tag;
+        ws.LocalServer = txtLocalServer->text();
+        ws.InPatientRounding = numberOf(txtRoundInPatient->text());
+        ws.OutPatientRounding = numberOf(txtRoundOutPatient->text());
+        ws.DefaultMarkupIn = numberOf(txtMarkupIn->text());
+        ws.DefaultMarkupOut = numberOf(txtMarkupOut->text());
+        ws.AutoComputePriceIn = chkInPatient->isChecked();
+        ws.AutoComputePriceOut = chkOutPatient->isChecked();
+        ws.ScheduleMonday = chkSched[0]->isChecked();
+        ws.ScheduleTuesday = chkSched[1]->isChecked();
+        ws.ScheduleWednesday = chkSched[2]->isChecked();
+        ws.ScheduleThursday = chkSched[3]->isChecked();
+        ws.ScheduleFriday = chkSched[4]->isChecked();
+        ws.ScheduleSaturday = chkSched[5]->isChecked();
+        ws.ScheduleSunday = chkSched[6]->isChecked();
         saveLocalSettings(txtPDF->text(),
                           chkPDF->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         accept();

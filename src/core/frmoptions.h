@@ -82,7 +82,7 @@ public:
     void cmdRO_Click();
     void cmdVO_Click();
 
-    // Writes the database values in one transaction, then the program-wide variables and the
+    // Writes the database values in one transaction, then the hospital's loaded values and the
     // workstation settings, and closes. A failure is reported and leaves everything as it was.
     void cmdSave_Click();
     void cmdCancel_Click();

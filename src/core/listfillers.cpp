@@ -1,9 +1,9 @@
 #include "core/listfillers.h"
 
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
 #include "core/procedures.h"
 #include "platform/controls/datacombo.h"
+#include "platform/db/connection.h"
 #include "platform/forms/messageservice.h"
 
 #include <algorithm>
@@ -12,11 +12,6 @@ namespace
 {
 
 const int kPadding = 100;
-
-Connection &conn()
-{
-    return *CurrentUser->SQLConnection();
-}
 
 // Binds the rows when there are any; true when it did.
 bool bindRows(DataCombo &combo, const Recordset &rs, const QString &listField,
@@ -54,54 +49,54 @@ QString PaddedEntryCode(const QString &entry)
     return at < 0 ? QString() : entry.mid(at).trimmed();
 }
 
-void LoadPOLevels(DataCombo &combo)
+void LoadPOLevels(Connection &conn, DataCombo &combo)
 {
     showErrorAndCarryOn([&] {
         bindRows(combo,
-                 conn().query(QStringLiteral("SELECT POLevel, ID FROM tbInvPOLevel ORDER BY ID")),
+                 conn.query(QStringLiteral("SELECT POLevel, ID FROM tbInvPOLevel ORDER BY ID")),
                  QStringLiteral("POLevel"), QStringLiteral("ID"));
     });
 }
 
-void LoadPaymentTerms(DataCombo &combo)
+void LoadPaymentTerms(Connection &conn, DataCombo &combo)
 {
     bindRows(combo,
-             conn().query(QStringLiteral("SELECT DISTINCT COALESCE(Terms, '') AS Terms, TermsID "
-                                         "FROM tbInvTerms WHERE Status = 'A' "
-                                         "ORDER BY Terms, TermsID")),
+             conn.query(QStringLiteral("SELECT DISTINCT COALESCE(Terms, '') AS Terms, TermsID "
+                                       "FROM tbInvTerms WHERE Status = 'A' "
+                                       "ORDER BY Terms, TermsID")),
              QStringLiteral("Terms"), QStringLiteral("TermsID"));
 }
 
-void LoadProcurementMethods(DataCombo &combo)
+void LoadProcurementMethods(Connection &conn, DataCombo &combo)
 {
     bindRows(combo,
-             conn().query(QStringLiteral("SELECT DISTINCT COALESCE(Method, '') AS ProcMode, ID "
-                                         "FROM tbInvProcurementMethods WHERE isActive = 1 "
-                                         "ORDER BY ProcMode, ID")),
+             conn.query(QStringLiteral("SELECT DISTINCT COALESCE(Method, '') AS ProcMode, ID "
+                                       "FROM tbInvProcurementMethods WHERE isActive = 1 "
+                                       "ORDER BY ProcMode, ID")),
              QStringLiteral("ProcMode"), QStringLiteral("ID"));
 }
 
-void LoadTransType(DataCombo &combo, bool isAuto)
+void LoadTransType(Connection &conn, DataCombo &combo, bool isAuto)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.LoadTransType"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         combo.Tag.clear();
         combo.clear();
-        p.at(102);
-        const Recordset rs = purchaseTypeList(conn(), isAuto);
-        p.at(104);
+        p.line(102);
+        const Recordset rs = purchaseTypeList(conn, isAuto);
+        p.line(104);
         if (bindRows(combo, rs, QStringLiteral("TransType"), QStringLiteral("TypeID")))
             combo.Tag.clear();
     });
 }
 
-void LoadCardTypes(DataCombo &combo)
+void LoadCardTypes(Connection &conn, DataCombo &combo)
 {
     combo.Tag.clear();
     // The procedure gives only the padded text; its code is taken back out whole and kept as
     // the key.
     QList<QVariantList> rows;
-    for (Recordset r = cardTypeList(conn()); !r.isEOF(); r.MoveNext()) {
+    for (Recordset r = cardTypeList(conn); !r.isEOF(); r.MoveNext()) {
         const QString entry = r.text(QStringLiteral("CardType"));
         rows.append({entry, PaddedEntryCode(entry)});
     }
@@ -112,11 +107,11 @@ void LoadCardTypes(DataCombo &combo)
     combo.Tag = combo.BoundText();
 }
 
-void LoadItemClass(DataCombo &combo)
+void LoadItemClass(Connection &conn, DataCombo &combo)
 {
     try {
         combo.Tag.clear();
-        const Recordset rs = conn().query(
+        const Recordset rs = conn.query(
             QStringLiteral("SELECT COALESCE(ItemClassificationName, '') AS Name, "
                            "ItemClassificationID FROM tbInvClassification WHERE Status = 'A' "
                            "ORDER BY ItemClassificationName, ItemClassificationID"));
@@ -126,8 +121,8 @@ void LoadItemClass(DataCombo &combo)
                      QStringLiteral("ItemClassificationName"), QStringLiteral("Code")))
             combo.Tag.clear();
         const Recordset starter =
-            conn().query(QStringLiteral("SELECT ItemClassificationID FROM tbInvClassification "
-                                        "WHERE Starter = 1 ORDER BY ItemClassificationID LIMIT 1"));
+            conn.query(QStringLiteral("SELECT ItemClassificationID FROM tbInvClassification "
+                                      "WHERE Starter = 1 ORDER BY ItemClassificationID LIMIT 1"));
         if (starter.isEOF())
             return;
         const QString code = starter.text(QStringLiteral("ItemClassificationID"));
@@ -138,10 +133,10 @@ void LoadItemClass(DataCombo &combo)
     }
 }
 
-void LoadCurrencies(DataCombo &combo)
+void LoadCurrencies(Connection &conn, DataCombo &combo)
 {
     try {
-        const Recordset rs = conn().query(QStringLiteral(
+        const Recordset rs = conn.query(QStringLiteral(
             "SELECT CurrencyID, Currency, ValueInPeso FROM tbInvCurrency ORDER BY CurrencyID"));
         QList<QVariantList> rows{{0, QStringLiteral("Philippine Peso")}};
         for (Recordset r = rs; !r.isEOF(); r.MoveNext()) {
@@ -163,22 +158,22 @@ void LoadCurrencies(DataCombo &combo)
     }
 }
 
-void LoadKits(DataCombo &combo)
+void LoadKits(Connection &conn, DataCombo &combo)
 {
-    if (!bindRows(combo, kitList(conn()), QStringLiteral("KitName"), QStringLiteral("KitID")))
+    if (!bindRows(combo, kitList(conn), QStringLiteral("KitName"), QStringLiteral("KitID")))
         combo.Tag.clear();
 }
 
-void LoadRounds(DataCombo &combo)
+void LoadRounds(Connection &conn, DataCombo &combo)
 {
     const QString tag = combo.Tag;
-    if (bindRows(combo, roundList(conn()), QStringLiteral("RoundDesc"), QStringLiteral("ID")))
+    if (bindRows(combo, roundList(conn), QStringLiteral("RoundDesc"), QStringLiteral("ID")))
         combo.Tag = tag;
 }
 
-std::optional<Recordset> LoadUsers(const QString &searchText)
+std::optional<Recordset> LoadUsers(Connection &conn, const QString &searchText)
 {
-    Recordset rs = userList(conn(), searchText.trimmed());
+    Recordset rs = userList(conn, searchText.trimmed());
     if (rs.RecordCount() <= 0)
         return std::nullopt;
     rs.MoveFirst();

@@ -53,40 +53,42 @@ void SaveLocalSetting(const QString &key, const QString &value)
 
 void loadLocalSettings()
 {
-    LocalServer = GetLocalSetting(QStringLiteral("LocalServer"), QString());
-    DefaultLocation = GetLocalSetting(QStringLiteral("DefaultLocation"), QStringLiteral("19"));
-    InPatientRounding = numberSetting(QStringLiteral("InPatientRounding"), 0.05);
-    OutPatientRounding = numberSetting(QStringLiteral("OutPatientRounding"), 0.05);
-    DefaultMarkupIn = numberSetting(QStringLiteral("DefaultMarkupIn"), 60);
-    DefaultMarkupOut = numberSetting(QStringLiteral("DefaultMarkupOut"), 5);
-    AutoComputePriceIn = boolSetting(QStringLiteral("AutoComputePriceIn"), true);
-    AutoComputePriceOut = boolSetting(QStringLiteral("AutoComputePriceOut"), true);
-    ScheduleMonday = boolSetting(QStringLiteral("Monday"), false);
-    ScheduleTuesday = boolSetting(QStringLiteral("Tuesday"), false);
-    ScheduleWednesday = boolSetting(QStringLiteral("Wednesday"), false);
-    ScheduleThursday = boolSetting(QStringLiteral("Thursday"), false);
-    ScheduleFriday = boolSetting(QStringLiteral("Friday"), false);
-    ScheduleSaturday = boolSetting(QStringLiteral("Saturday"), false);
-    ScheduleSunday = boolSetting(QStringLiteral("Sunday"), false);
+    Workstation &w = workstation();
+    w.LocalServer = GetLocalSetting(QStringLiteral("LocalServer"), QString());
+    w.DefaultLocation = GetLocalSetting(QStringLiteral("DefaultLocation"), QStringLiteral("19"));
+    w.InPatientRounding = numberSetting(QStringLiteral("InPatientRounding"), 0.05);
+    w.OutPatientRounding = numberSetting(QStringLiteral("OutPatientRounding"), 0.05);
+    w.DefaultMarkupIn = numberSetting(QStringLiteral("DefaultMarkupIn"), 60);
+    w.DefaultMarkupOut = numberSetting(QStringLiteral("DefaultMarkupOut"), 5);
+    w.AutoComputePriceIn = boolSetting(QStringLiteral("AutoComputePriceIn"), true);
+    w.AutoComputePriceOut = boolSetting(QStringLiteral("AutoComputePriceOut"), true);
+    w.ScheduleMonday = boolSetting(QStringLiteral("Monday"), false);
+    w.ScheduleTuesday = boolSetting(QStringLiteral("Tuesday"), false);
+    w.ScheduleWednesday = boolSetting(QStringLiteral("Wednesday"), false);
+    w.ScheduleThursday = boolSetting(QStringLiteral("Thursday"), false);
+    w.ScheduleFriday = boolSetting(QStringLiteral("Friday"), false);
+    w.ScheduleSaturday = boolSetting(QStringLiteral("Saturday"), false);
+    w.ScheduleSunday = boolSetting(QStringLiteral("Sunday"), false);
 }
 
 void saveLocalSettings(const QString &pdfPrinter, const QString &usePdf)
 {
-    SaveLocalSetting(QStringLiteral("LocalServer"), LocalServer);
-    SaveLocalSetting(QStringLiteral("DefaultLocation"), DefaultLocation);
-    SaveLocalSetting(QStringLiteral("InPatientRounding"), settingNumberText(InPatientRounding));
-    SaveLocalSetting(QStringLiteral("OutPatientRounding"), settingNumberText(OutPatientRounding));
-    SaveLocalSetting(QStringLiteral("DefaultMarkupIn"), settingNumberText(DefaultMarkupIn));
-    SaveLocalSetting(QStringLiteral("DefaultMarkupOut"), settingNumberText(DefaultMarkupOut));
-    SaveLocalSetting(QStringLiteral("AutoComputePriceIn"), settingBoolText(AutoComputePriceIn));
-    SaveLocalSetting(QStringLiteral("AutoComputePriceOut"), settingBoolText(AutoComputePriceOut));
-    SaveLocalSetting(QStringLiteral("Monday"), settingBoolText(ScheduleMonday));
-    SaveLocalSetting(QStringLiteral("Tuesday"), settingBoolText(ScheduleTuesday));
-    SaveLocalSetting(QStringLiteral("Wednesday"), settingBoolText(ScheduleWednesday));
-    SaveLocalSetting(QStringLiteral("Thursday"), settingBoolText(ScheduleThursday));
-    SaveLocalSetting(QStringLiteral("Friday"), settingBoolText(ScheduleFriday));
-    SaveLocalSetting(QStringLiteral("Saturday"), settingBoolText(ScheduleSaturday));
-    SaveLocalSetting(QStringLiteral("Sunday"), settingBoolText(ScheduleSunday));
+    const Workstation &w = workstation();
+    SaveLocalSetting(QStringLiteral("LocalServer"), w.LocalServer);
+    SaveLocalSetting(QStringLiteral("DefaultLocation"), w.DefaultLocation);
+    SaveLocalSetting(QStringLiteral("InPatientRounding"), settingNumberText(w.InPatientRounding));
+    SaveLocalSetting(QStringLiteral("OutPatientRounding"), settingNumberText(w.OutPatientRounding));
+    SaveLocalSetting(QStringLiteral("DefaultMarkupIn"), settingNumberText(w.DefaultMarkupIn));
+    SaveLocalSetting(QStringLiteral("DefaultMarkupOut"), settingNumberText(w.DefaultMarkupOut));
+    SaveLocalSetting(QStringLiteral("AutoComputePriceIn"), settingBoolText(w.AutoComputePriceIn));
+    SaveLocalSetting(QStringLiteral("AutoComputePriceOut"), settingBoolText(w.AutoComputePriceOut));
+    SaveLocalSetting(QStringLiteral("Monday"), settingBoolText(w.ScheduleMonday));
+    SaveLocalSetting(QStringLiteral("Tuesday"), settingBoolText(w.ScheduleTuesday));
+    SaveLocalSetting(QStringLiteral("Wednesday"), settingBoolText(w.ScheduleWednesday));
+    SaveLocalSetting(QStringLiteral("Thursday"), settingBoolText(w.ScheduleThursday));
+    SaveLocalSetting(QStringLiteral("Friday"), settingBoolText(w.ScheduleFriday));
+    SaveLocalSetting(QStringLiteral("Saturday"), settingBoolText(w.ScheduleSaturday));
+    SaveLocalSetting(QStringLiteral("Sunday"), settingBoolText(w.ScheduleSunday));
     SaveLocalSetting(QStringLiteral("PDFPrinter"), pdfPrinter);
     SaveLocalSetting(QStringLiteral("UsePDF"), usePdf);
 }

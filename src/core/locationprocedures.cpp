@@ -3,31 +3,27 @@
 #include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
+#include "core/hospital.h"
 #include "core/localsettings.h"
-#include "core/modzevororoz.h"
 #include "core/procedures.h"
+#include "core/session.h"
 #include "platform/controls/datacombo.h"
 #include "platform/forms/messageservice.h"
 
 namespace
 {
 
-Connection &conn()
-{
-    return *CurrentUser->SQLConnection();
-}
-
 const QString kActive = QStringLiteral("(Status IS NULL OR Status <> 'I')");
 
-Recordset locationRows(bool excludeDispensing, bool excludeWarehouses, bool orderingOnly,
-                       bool usersOwn, bool offerAll)
+Recordset locationRows(Connection &conn, bool excludeDispensing, bool excludeWarehouses,
+                       bool orderingOnly, bool usersOwn, bool offerAll)
 {
     if (usersOwn) {
-        return userLocations(conn(), EmployeeCode);
+        return userLocations(conn, session().employeeCode());
     }
     if (excludeWarehouses && excludeDispensing) {
         if (ClientProfile::current().locationListsOfUsersOwn()) {
-            return conn().query(
+            return conn.query(
                 QStringLiteral(
                     "SELECT DISTINCT COALESCE(A.Location, '') AS Location, "
                     "COALESCE(A.LocationID, '') AS LocationID "
@@ -35,12 +31,12 @@ Recordset locationRows(bool excludeDispensing, bool excludeWarehouses, bool orde
                     "ON A.LocationID = B.LocationID AND B.UserID = :user "
                     "WHERE A.Status = 'A' AND (A.isWarehouse = 0 OR A.isDispensingArea = 0) "
                     "ORDER BY 1"),
-                {{QStringLiteral("user"), EmployeeCode}});
+                {{QStringLiteral("user"), session().employeeCode()}});
         }
         Recordset rs =
-            conn().query(QStringLiteral("SELECT Location, LocationID FROM tbInvLocation "
-                                        "WHERE (isWarehouse = 0 OR isDispensingArea = 0) AND ") +
-                         kActive + QStringLiteral(" ORDER BY Location, LocationID"));
+            conn.query(QStringLiteral("SELECT Location, LocationID FROM tbInvLocation "
+                                      "WHERE (isWarehouse = 0 OR isDispensingArea = 0) AND ") +
+                       kActive + QStringLiteral(" ORDER BY Location, LocationID"));
         if (!offerAll)
             return rs;
         QList<QVariantList> rows{{QStringLiteral("(ALL LOCATIONS)"), QStringLiteral("*")}};
@@ -54,8 +50,8 @@ Recordset locationRows(bool excludeDispensing, bool excludeWarehouses, bool orde
         where = QStringLiteral("isDispensingArea = 0 AND ");
     else if (orderingOnly)
         where = QStringLiteral("AllowOrder = 1 AND ");
-    return conn().query(QStringLiteral("SELECT Location, LocationID FROM tbInvLocation WHERE ") +
-                        where + kActive + QStringLiteral(" ORDER BY Location, LocationID"));
+    return conn.query(QStringLiteral("SELECT Location, LocationID FROM tbInvLocation WHERE ") +
+                      where + kActive + QStringLiteral(" ORDER BY Location, LocationID"));
 }
 
 bool isZero(const QVariant &v)
@@ -75,48 +71,49 @@ void refuse(QString &code)
 
 } // namespace
 
-void LoadUserLocations(DataCombo &combo, bool excludeDispensing, bool selectDefault,
-                       bool excludeWarehouses, bool orderingOnly, bool usersOwn,
+void LoadUserLocations(Connection &conn, DataCombo &combo, bool excludeDispensing,
+                       bool selectDefault, bool excludeWarehouses, bool orderingOnly, bool usersOwn,
                        const QString &presetCode, bool offerAll)
 {
     combo.Tag.clear();
     const Recordset rs =
-        locationRows(excludeDispensing, excludeWarehouses, orderingOnly, usersOwn, offerAll);
+        locationRows(conn, excludeDispensing, excludeWarehouses, orderingOnly, usersOwn, offerAll);
     if (rs.RecordCount() > 0)
         combo.setRowSource(rs, QStringLiteral("Location"), QStringLiteral("LocationID"));
     if (selectDefault)
-        combo.setBoundText(DefaultLocation);
-    if (!presetCode.isEmpty() && InvSwitches().IsGovernment() && !InvSwitches().Switch237())
+        combo.setBoundText(workstation().DefaultLocation);
+    if (!presetCode.isEmpty() && hospital().InvSwitches.IsGovernment() &&
+        !hospital().InvSwitches.Switch237())
         combo.setBoundText(presetCode);
 }
 
-bool ValidateLocation(const QString &name, QString &code, bool &locationFlag, bool checkRights,
-                      bool allLocations)
+bool ValidateLocation(Connection &conn, const QString &name, QString &code, bool &locationFlag,
+                      bool checkRights, bool allLocations)
 {
     bool accepted = false;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.ValidateLocation"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         if (allLocations) {
             if (code == QLatin1String("*"))
                 code.clear();
             accepted = true;
             return;
         }
-        p.at(102);
+        p.line(102);
         // A NULL status is active everywhere else (the lists show such a location), so the
         // check must accept it too, or a listed location could never be chosen.
-        const Recordset rs = conn().query(
+        const Recordset rs = conn.query(
             QStringLiteral("SELECT LocationID, inventorytype, isWarehouse, isDispensingArea "
                            "FROM tbInvLocation WHERE ") +
                 kActive + QStringLiteral(" AND Location = :name ORDER BY LocationID LIMIT 1"),
             {{QStringLiteral("name"), name}});
-        p.at(104);
+        p.line(104);
         if (rs.isEOF()) {
             code.clear();
             locationFlag = false;
             return;
         }
-        p.at(106);
+        p.line(106);
         code = rs.text(QStringLiteral("LocationID"));
         const QString inventoryType = rs.text(QStringLiteral("inventorytype"));
         locationFlag = isZero(rs.value(QStringLiteral("IsWareHouse"))) ||
@@ -125,13 +122,13 @@ bool ValidateLocation(const QString &name, QString &code, bool &locationFlag, bo
             accepted = true;
             return;
         }
-        p.at(108);
-        if (ZevororozTypeRights.isEmpty()) {
+        p.line(108);
+        if (session().ZevororozTypeRights.isEmpty()) {
             refuse(code);
             return;
         }
-        if (ZevororozTypeRights == QLatin1String("A") || inventoryType.isEmpty() ||
-            inventoryType.contains(ZevororozTypeRights, Qt::CaseSensitive)) {
+        if (session().ZevororozTypeRights == QLatin1String("A") || inventoryType.isEmpty() ||
+            inventoryType.contains(session().ZevororozTypeRights, Qt::CaseSensitive)) {
             accepted = true;
             return;
         }
@@ -140,7 +137,8 @@ bool ValidateLocation(const QString &name, QString &code, bool &locationFlag, bo
     return accepted;
 }
 
-QString GetRequestingLocation(const QString &documentNumber, QString &code, bool fromRequisition)
+QString GetRequestingLocation(Connection &conn, const QString &documentNumber, QString &code,
+                              bool fromRequisition)
 {
     QString name;
     showErrorAndCarryOn([&] {
@@ -154,7 +152,7 @@ QString GetRequestingLocation(const QString &documentNumber, QString &code, bool
                                  "FROM tbInvRequestOrder A "
                                  "LEFT JOIN tbInvLocation B ON A.TargetLocationID = B.LocationID "
                                  "WHERE A.DocumentNumber = :doc LIMIT 1");
-        const Recordset rs = conn().query(sql, {{QStringLiteral("doc"), documentNumber}});
+        const Recordset rs = conn.query(sql, {{QStringLiteral("doc"), documentNumber}});
         if (rs.isEOF())
             return;
         name = rs.text(QStringLiteral("ReqLocation"));
@@ -163,12 +161,11 @@ QString GetRequestingLocation(const QString &documentNumber, QString &code, bool
     return name;
 }
 
-bool IsConsolidatePPMPLocation(const QString &locationCode)
+bool IsConsolidatePPMPLocation(Connection &conn, const QString &locationCode)
 {
     bool consolidated = false;
     showErrorAndCarryOn([&] {
-        consolidated = !conn()
-                            .query(QStringLiteral("SELECT LocationID FROM tbInvLocation WHERE "
+        consolidated = !conn.query(QStringLiteral("SELECT LocationID FROM tbInvLocation WHERE "
                                                   "isConsolidatePPMP = 1 AND LocationID = :code "
                                                   "LIMIT 1"),
                                    {{QStringLiteral("code"), locationCode}})

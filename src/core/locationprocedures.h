@@ -2,10 +2,11 @@
 
 #include <QString>
 
+class Connection;
 class DataCombo;
 
 // Location lists and checks shared by every window that works on a stock location.
-// All run on CurrentUser's connection.
+// All run on the connection they are given.
 
 // Fills a location list. The query is chosen by the first flag that applies: the user's own
 // locations (sp_Inv_UserLocation); both exclusions (rows with isWarehouse = 0 or
@@ -17,8 +18,8 @@ class DataCombo;
 // The Tag is "" while loading and "0" once a list was bound; a query without rows leaves the
 // previous list and an empty Tag. Then selects DefaultLocation when asked, and the preset code
 // instead for a government hospital with switch 237 off. A database error reaches the caller.
-void LoadUserLocations(DataCombo &combo, bool excludeDispensing, bool selectDefault,
-                       bool excludeWarehouses, bool orderingOnly, bool usersOwn,
+void LoadUserLocations(Connection &conn, DataCombo &combo, bool excludeDispensing,
+                       bool selectDefault, bool excludeWarehouses, bool orderingOnly, bool usersOwn,
                        const QString &presetCode = QString(), bool offerAll = false);
 
 // Checks a location chosen by name. With allLocations the answer is true at once and a code
@@ -29,15 +30,16 @@ void LoadUserLocations(DataCombo &combo, bool excludeDispensing, bool selectDefa
 // empties the code, shows "Unauthorized Access..." and returns false. An unknown name empties
 // the code, clears the flag and returns false without a message. A database error is raised
 // again (source prjStockroom.modZevororoz.ValidateLocation).
-bool ValidateLocation(const QString &name, QString &code, bool &locationFlag, bool checkRights,
-                      bool allLocations);
+bool ValidateLocation(Connection &conn, const QString &name, QString &code, bool &locationFlag,
+                      bool checkRights, bool allLocations);
 
 // The name of the requesting location of a purchase requisition (fromRequisition) or of a
 // request order, and its code in `code`. An unknown document gives "" and leaves `code` as it
 // was; a location missing from the location table gives "" for both. An error is shown with
 // ShowErrorMessage and gives "".
-QString GetRequestingLocation(const QString &documentNumber, QString &code, bool fromRequisition);
+QString GetRequestingLocation(Connection &conn, const QString &documentNumber, QString &code,
+                              bool fromRequisition);
 
 // Whether the location's procurement plan is the consolidated one. An error is shown with
 // ShowErrorMessage and gives false.
-bool IsConsolidatePPMPLocation(const QString &locationCode);
+bool IsConsolidatePPMPLocation(Connection &conn, const QString &locationCode);

@@ -2,16 +2,11 @@
 
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
 #include "core/procedures.h"
+#include "platform/db/connection.h"
 
 namespace
 {
-
-Connection &conn()
-{
-    return *CurrentUser->SQLConnection();
-}
 
 bool firstFlag(Connection &c, const QString &sql, const QString &value)
 {
@@ -33,20 +28,20 @@ bool maxFixedAboveZero(Connection &c, const QString &column, const QString &item
 
 } // namespace
 
-QString GetItemIDByBarcode(QString &code)
+QString GetItemIDByBarcode(Connection &conn, QString &code)
 {
     code.remove(QLatin1Char('\''));
     if (code.isEmpty())
         return code;
     const Recordset rs =
-        conn().query(QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE BarCode = :code LIMIT 1"),
-                     {{QStringLiteral("code"), code}});
+        conn.query(QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE BarCode = :code LIMIT 1"),
+                   {{QStringLiteral("code"), code}});
     return rs.isEOF() ? code : rs.text(QStringLiteral("ItemID"));
 }
 
-bool IsItemWithLotNumber(const QString &itemCode)
+bool IsItemWithLotNumber(Connection &conn, const QString &itemCode)
 {
-    return firstFlag(conn(),
+    return firstFlag(conn,
                      QStringLiteral("SELECT COALESCE(WithLOTNumber, 0) FROM tbInvMaster "
                                     "WHERE ItemID = :v LIMIT 1"),
                      itemCode);
@@ -74,23 +69,23 @@ bool GetMaxFixedEmp(const QString &itemCode, Connection &c)
     return maxFixedAboveZero(c, QStringLiteral("FixedEmp"), itemCode);
 }
 
-bool LocationUsesListCost(const QString &locationCode)
+bool LocationUsesListCost(Connection &conn, const QString &locationCode)
 {
-    return firstFlag(conn(),
+    return firstFlag(conn,
                      QStringLiteral("SELECT COALESCE(UseListCost, 0) FROM tbInvLocation "
                                     "WHERE LocationID = :v LIMIT 1"),
                      locationCode);
 }
 
-bool checkVATLocation(const QString &locationCode, qint16 kind)
+bool checkVATLocation(Connection &conn, const QString &locationCode, qint16 kind)
 {
     bool flag = false;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.checkVATLocation"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         const QString column =
             kind == 1 ? QStringLiteral("isPharmaceutical") : QStringLiteral("isVATABLE");
         flag =
-            firstFlag(conn(),
+            firstFlag(conn,
                       QStringLiteral("SELECT COALESCE(") + column +
                           QStringLiteral(", 0) FROM tbInvLocation WHERE LocationID = :v LIMIT 1"),
                       locationCode);
@@ -98,12 +93,12 @@ bool checkVATLocation(const QString &locationCode, qint16 kind)
     return flag;
 }
 
-bool IsLocationBranch(const QString &locationCode)
+bool IsLocationBranch(Connection &conn, const QString &locationCode)
 {
     bool flag = false;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.IsLocationBranch"), [&](Proc &p) {
-        p.at(100);
-        flag = firstFlag(conn(),
+        p.line(100);
+        flag = firstFlag(conn,
                          QStringLiteral("SELECT COALESCE(isBranch, 0) FROM tbInvLocation "
                                         "WHERE LocationID = :v LIMIT 1"),
                          locationCode.trimmed());
@@ -111,24 +106,24 @@ bool IsLocationBranch(const QString &locationCode)
     return flag;
 }
 
-qint16 GetRequestOrderType(bool lookUp, const QString &documentNumber)
+qint16 GetRequestOrderType(Connection &conn, bool lookUp, const QString &documentNumber)
 {
     if (!lookUp)
         return 0;
     qint16 type = 0;
     showErrorAndCarryOn([&] {
         const Recordset rs =
-            conn().query(QStringLiteral("SELECT COALESCE(ReqType, 0) AS ReqType "
-                                        "FROM tbInvRequestOrder WHERE DocumentNumber = :doc "
-                                        "LIMIT 1"),
-                         {{QStringLiteral("doc"), documentNumber}});
+            conn.query(QStringLiteral("SELECT COALESCE(ReqType, 0) AS ReqType "
+                                      "FROM tbInvRequestOrder WHERE DocumentNumber = :doc "
+                                      "LIMIT 1"),
+                       {{QStringLiteral("doc"), documentNumber}});
         if (!rs.isEOF())
             type = qint16(rs.integer(QStringLiteral("ReqType")));
     });
     return type;
 }
 
-qint16 GetPOLevelID(const QString &recordNumber)
+qint16 GetPOLevelID(Connection &conn, const QString &recordNumber)
 {
     // Record numbers are whole numbers; any other text names no order, and binding it against
     // the number column would fail on PostgreSQL.
@@ -137,28 +132,28 @@ qint16 GetPOLevelID(const QString &recordNumber)
     if (!ok)
         return 0;
     const Recordset rs =
-        conn().query(QStringLiteral("SELECT COALESCE(POLevelID, 0) AS POLevelID "
-                                    "FROM tbInvPOHeader WHERE RecordNumber = :record"),
-                     {{QStringLiteral("record"), record}});
+        conn.query(QStringLiteral("SELECT COALESCE(POLevelID, 0) AS POLevelID "
+                                  "FROM tbInvPOHeader WHERE RecordNumber = :record"),
+                   {{QStringLiteral("record"), record}});
     return rs.isEOF() ? qint16(0) : qint16(rs.integer(QStringLiteral("POLevelID")));
 }
 
-bool IsMDRPItem(const QString &itemCode)
+bool IsMDRPItem(Connection &conn, const QString &itemCode)
 {
-    if (!IsSwitchOn(QStringLiteral("56")))
+    if (!IsSwitchOn(conn, QStringLiteral("56")))
         return false;
     return firstFlag(
-        conn(),
+        conn,
         QStringLiteral("SELECT COALESCE(isMDRP, 0) FROM tbInvMaster WHERE ItemID = :v LIMIT 1"),
         itemCode);
 }
 
-bool GetPPMPQuantity(double quantity, const QString &locationCode, const QString &itemCode,
-                     QString &planQuantity)
+bool GetPPMPQuantity(Connection &conn, double quantity, const QString &locationCode,
+                     const QString &itemCode, QString &planQuantity)
 {
     bool covered = false;
     showErrorAndCarryOn([&] {
-        const PlanQuantity plan = getPPMP(conn(), {.LocationID = locationCode, .ItemID = itemCode});
+        const PlanQuantity plan = getPPMP(conn, {.LocationID = locationCode, .ItemID = itemCode});
         if (plan.consolidated) {
             covered = true;
             planQuantity = QStringLiteral("CONS");

@@ -5,15 +5,15 @@
 class Connection;
 
 // One fact about an item, a location or a document, read from the first row of one query.
-// None writes. Unless a connection is passed they use CurrentUser's connection.
+// All read the connection they are given; none writes.
 
 // The item code behind a barcode. Apostrophes are first removed from `code` itself; an empty
 // code, or one that is no item's barcode, comes back as it is. With several items of one
 // barcode the first row the database gives wins. A database error reaches the caller.
-QString GetItemIDByBarcode(QString &code);
+QString GetItemIDByBarcode(Connection &conn, QString &code);
 
 // The item's lot-number flag; false for an unknown item. A database error reaches the caller.
-bool IsItemWithLotNumber(const QString &itemCode);
+bool IsItemWithLotNumber(Connection &conn, const QString &itemCode);
 
 // Whether the item has any row at a location. A database error reaches the caller.
 bool ItemInLocations(const QString &itemCode, Connection &conn);
@@ -27,31 +27,31 @@ bool GetMaxFixedEmp(const QString &itemCode, Connection &conn);
 
 // The location's list-cost flag; false for an unknown location. A database error reaches the
 // caller.
-bool LocationUsesListCost(const QString &locationCode);
+bool LocationUsesListCost(Connection &conn, const QString &locationCode);
 
 // Kind 1: the location's pharmaceutical flag; any other kind: its VAT flag. False for an
 // unknown location. A database error is raised again (source
 // prjStockroom.modZevororoz.checkVATLocation).
-bool checkVATLocation(const QString &locationCode, qint16 kind);
+bool checkVATLocation(Connection &conn, const QString &locationCode, qint16 kind);
 
 // The branch flag of the location whose code is the argument trimmed; false for an unknown
 // location. A database error is raised again (source prjStockroom.modZevororoz.IsLocationBranch).
-bool IsLocationBranch(const QString &locationCode);
+bool IsLocationBranch(Connection &conn, const QString &locationCode);
 
 // The request type of a request order; 0 when `lookUp` is false, the order is unknown or its
 // type empty. An error is shown with ShowErrorMessage and gives 0.
-qint16 GetRequestOrderType(bool lookUp, const QString &documentNumber);
+qint16 GetRequestOrderType(Connection &conn, bool lookUp, const QString &documentNumber);
 
 // The purchase-order level of the order with this record number; 0 when there is no such
 // order, no level, or the text is no whole number. A database error reaches the caller.
-qint16 GetPOLevelID(const QString &recordNumber);
+qint16 GetPOLevelID(Connection &conn, const QString &recordNumber);
 
 // Whether the item is an MDRP item; false without a look-up when switch 56 is off, and for an
 // unknown item. A database error reaches the caller.
-bool IsMDRPItem(const QString &itemCode);
+bool IsMDRPItem(Connection &conn, const QString &itemCode);
 
 // Whether the item's procurement plan at the location covers the quantity: the plan quantity
 // (written into `planQuantity`, "0" when there is no plan) is at least the quantity, or is
 // "CONS". An error is shown with ShowErrorMessage and gives false, `planQuantity` unchanged.
-bool GetPPMPQuantity(double quantity, const QString &locationCode, const QString &itemCode,
-                     QString &planQuantity);
+bool GetPPMPQuantity(Connection &conn, double quantity, const QString &locationCode,
+                     const QString &itemCode, QString &planQuantity);

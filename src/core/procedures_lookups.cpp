@@ -1,6 +1,7 @@
 #include "core/listfillers.h"
 #include "core/procedures.h"
 
+#include "platform/base/clock.h"
 #include "platform/db/procedures.h"
 
 #include <QHash>
@@ -200,7 +201,7 @@ Recordset forOrderRows(Connection &c, const ForOrderQuery &q)
     const double lt = hospital.isEOF() ? 0 : hospital.number(QStringLiteral("LT"));
     const double sslMonths = hospital.isEOF() ? 0 : hospital.number(QStringLiteral("SSLMonths"));
     const int months = qMax(1, monthsSpanned(q.start, q.end));
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
 
     QList<QVariantList> rows;
     for (; !items.isEOF(); items.MoveNext()) {
@@ -276,7 +277,8 @@ ForOrderQuery listQuery(const QString &location)
 {
     ForOrderQuery q;
     q.location = location;
-    const QDate firstOfMonth = QDate::currentDate().addDays(1 - QDate::currentDate().day());
+    const QDate today = Clock::today();
+    const QDate firstOfMonth = today.addDays(1 - today.day());
     q.start = firstOfMonth.addMonths(-3);
     q.end = firstOfMonth.addDays(-1);
     return q;
@@ -369,7 +371,7 @@ PlanQuantity getPPMP(Connection &conn, const PPMPQuery &query)
                     params({{"loc", query.LocationID}}), 0)
             .toInt() == 1)
         return {.consolidated = true};
-    const int year = QDate::currentDate().year();
+    const int year = Clock::today().year();
     return {.quantity = optionalNumber(conn.scalar(
                 QStringLiteral("SELECT SUM(d.Quantity) FROM tbInvAPPHeader h "
                                "JOIN tbInvAPPDetails d ON d.RecordNumber = h.RecordNumber "

@@ -1,7 +1,7 @@
 #include "core/reorderformulas.h"
 
-#include "core/modzevororoz.h"
 #include "core/procedures.h"
+#include "core/session.h"
 
 #include <cmath>
 
@@ -47,9 +47,9 @@ double GetAverageConsumptionPerMonth(const QString &itemCode, const QString &loc
                                      const QDate &startDate, const QDate &endDate,
                                      const QString &movementKind)
 {
-    return averageConsumptionPerMonth(*CurrentUser->SQLConnection(), {.ItemID = itemCode,
-                                                                      .LocationID = locationCode,
-                                                                      .SummaryCode = movementKind,
-                                                                      .StartDate = startDate,
-                                                                      .EndDate = endDate});
+    return averageConsumptionPerMonth(session().connection(), {.ItemID = itemCode,
+                                                               .LocationID = locationCode,
+                                                               .SummaryCode = movementKind,
+                                                               .StartDate = startDate,
+                                                               .EndDate = endDate});
 }

@@ -1,6 +1,6 @@
 #include "core/reportfiles.h"
 
-#include "core/modzevororoz.h"
+#include "core/hospital.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -22,8 +22,9 @@ void setProgramFolder(const QString &folder)
 
 QString GetReportPath(const QString &fileName)
 {
-    const QString clientCopy = BuildPath(programFolder(), QStringLiteral("Reports/") + ClientName +
-                                                              QLatin1Char('/') + fileName);
+    const QString clientCopy =
+        BuildPath(programFolder(),
+                  QStringLiteral("Reports/") + hospital().ClientName + QLatin1Char('/') + fileName);
     if (FileExists(clientCopy))
         return clientCopy;
     const QString general = BuildPath(programFolder(), QStringLiteral("Reports/") + fileName);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/modfunctions.h"
+#include "core/numbers.h"
 
 #include <QString>
 
@@ -13,7 +13,7 @@ struct SellingPriceRules {
     double vatRate = 0;
     bool wholeUnitPrices = false;
 
-    // The program's values: ClientName, VATRate and InvSwitches().Switch125().
+    // The hospital's values: ClientName, VATRate and switch 125.
     static SellingPriceRules current();
 };
 

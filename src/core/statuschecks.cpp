@@ -3,16 +3,12 @@
 #include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/hospital.h"
 #include "core/procedures.h"
+#include "platform/db/connection.h"
 
 namespace
 {
-
-Connection &conn()
-{
-    return *CurrentUser->SQLConnection();
-}
 
 // 1 when any row is still open, 2 when every row has a status, 0 without rows.
 int statusOfRows(const Recordset &rs)
@@ -28,17 +24,18 @@ int statusOfRows(const Recordset &rs)
 
 } // namespace
 
-int PurchaseRecordStatus(const QString &documentNumber, const QString &supplierCode,
-                         qint16 purchaseType, const QString &locationCode)
+int PurchaseRecordStatus(Connection &conn, const QString &documentNumber,
+                         const QString &supplierCode, qint16 purchaseType,
+                         const QString &locationCode)
 {
     Q_UNUSED(locationCode)
     int status = 0;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.PurchaseRecordStatus"), [&](Proc &p) {
-        p.at(100);
-        if (!IsSwitchOn(QStringLiteral("94")) || documentNumber.isEmpty())
+        p.line(100);
+        if (!IsSwitchOn(conn, QStringLiteral("94")) || documentNumber.isEmpty())
             return;
-        p.at(102);
-        status = statusOfRows(conn().query(
+        p.line(102);
+        status = statusOfRows(conn.query(
             QStringLiteral("SELECT Status FROM tbInvRRHeader "
                            "WHERE SupplierID = :supplier AND TransNum = :doc AND PU_ID = :type"),
             {{QStringLiteral("supplier"), supplierCode},
@@ -48,12 +45,13 @@ int PurchaseRecordStatus(const QString &documentNumber, const QString &supplierC
     return status;
 }
 
-int PurchaseRecordStatusByLocation(const QString &documentNumber, const QString &supplierCode,
-                                   qint16 purchaseType, const QString &locationCode)
+int PurchaseRecordStatusByLocation(Connection &conn, const QString &documentNumber,
+                                   const QString &supplierCode, qint16 purchaseType,
+                                   const QString &locationCode)
 {
     if (documentNumber.isEmpty())
         return 0;
-    return statusOfRows(conn().query(
+    return statusOfRows(conn.query(
         QStringLiteral("SELECT Status FROM tbInvRRHeader WHERE LocationID = :location "
                        "AND SupplierID = :supplier AND TransNum = :doc AND PU_ID = :type"),
         {{QStringLiteral("location"), locationCode},
@@ -62,74 +60,73 @@ int PurchaseRecordStatusByLocation(const QString &documentNumber, const QString 
          {QStringLiteral("type"), int(purchaseType)}}));
 }
 
-bool WithdrawalStatus(const QString &documentNumber)
+bool WithdrawalStatus(Connection &conn, const QString &documentNumber)
 {
     if (documentNumber.isEmpty())
         return true;
     const Recordset rs =
-        conn().query(QStringLiteral("SELECT Status FROM tbInvWithdrawHeader WHERE TransNum = :doc"),
-                     {{QStringLiteral("doc"), documentNumber}});
+        conn.query(QStringLiteral("SELECT Status FROM tbInvWithdrawHeader WHERE TransNum = :doc"),
+                   {{QStringLiteral("doc"), documentNumber}});
     return statusOfRows(rs) != 1;
 }
 
-bool IsAPPPosted(double recordNumber)
+bool IsAPPPosted(Connection &conn, double recordNumber)
 {
-    const Recordset rs = conn().query(
+    const Recordset rs = conn.query(
         QStringLiteral("SELECT Status FROM tbInvAPPHeader WHERE RecordNumber = :record LIMIT 1"),
         {{QStringLiteral("record"), recordNumber}});
     return !rs.isEOF() && rs.text(QStringLiteral("Status")) == QLatin1String("P");
 }
 
-double GetQuantityPurchasedOrOrdered(const QString &itemCode, const QString &documentNumber,
-                                     const QString &locationCode, const QString &summaryCode,
-                                     qint16 mode, qint32 sequenceNumber, const QVariant &rrNumber,
-                                     const QVariant &poNumber)
+double GetQuantityPurchasedOrOrdered(Connection &conn, const QString &itemCode,
+                                     const QString &documentNumber, const QString &locationCode,
+                                     const QString &summaryCode, qint16 mode, qint32 sequenceNumber,
+                                     const QVariant &rrNumber, const QVariant &poNumber)
 {
     if (mode == 1) {
-        return getFromStockItemPurchased(conn(), {.ItemID = itemCode,
-                                                  .DocNum = documentNumber,
-                                                  .LocationID = locationCode,
-                                                  .SummaryCode = summaryCode,
-                                                  .RRNumber = rrNumber.toString()})
+        return getFromStockItemPurchased(conn, {.ItemID = itemCode,
+                                                .DocNum = documentNumber,
+                                                .LocationID = locationCode,
+                                                .SummaryCode = summaryCode,
+                                                .RRNumber = rrNumber.toString()})
             .value_or(0);
     }
     if (ClientProfile::current().orderedQuantityBySequence()) {
-        return getFromStockItemPOedMultiple(conn(), {.ItemID = itemCode,
-                                                     .DocNum = documentNumber,
-                                                     .LocationID = locationCode,
-                                                     .SummaryCode = summaryCode,
-                                                     .SequenceNumber = sequenceNumber})
+        return getFromStockItemPOedMultiple(conn, {.ItemID = itemCode,
+                                                   .DocNum = documentNumber,
+                                                   .LocationID = locationCode,
+                                                   .SummaryCode = summaryCode,
+                                                   .SequenceNumber = sequenceNumber})
             .value_or(0);
     }
-    if (InvSwitches().Switch238()) {
+    if (hospital().InvSwitches.Switch238()) {
         const bool beingReceived =
-            !conn()
-                 .query(QStringLiteral("SELECT Quantity FROM tbInvRRDumpDetails "
+            !conn.query(QStringLiteral("SELECT Quantity FROM tbInvRRDumpDetails "
                                        "WHERE ItemID = :item AND PONumber = :po LIMIT 1"),
                         {{QStringLiteral("item"), itemCode},
                          {QStringLiteral("po"), poNumber.toString()}})
                  .isEOF();
         if (beingReceived) {
-            return rrDumpDetailsQuantity(conn(), {.ItemID = itemCode,
-                                                  .DocNum = documentNumber,
-                                                  .SummaryCode = summaryCode,
-                                                  .LocationID = locationCode,
-                                                  .PONumber = poNumber.toString()})
+            return rrDumpDetailsQuantity(conn, {.ItemID = itemCode,
+                                                .DocNum = documentNumber,
+                                                .SummaryCode = summaryCode,
+                                                .LocationID = locationCode,
+                                                .PONumber = poNumber.toString()})
                 .value_or(0);
         }
     }
-    return getFromStockItemPOed(conn(), {.ItemID = itemCode,
-                                         .DocNum = documentNumber,
-                                         .LocationID = locationCode,
-                                         .SummaryCode = summaryCode})
+    return getFromStockItemPOed(conn, {.ItemID = itemCode,
+                                       .DocNum = documentNumber,
+                                       .LocationID = locationCode,
+                                       .SummaryCode = summaryCode})
         .value_or(0);
 }
 
-QString POExists(const QString &poNumber)
+QString POExists(Connection &conn, const QString &poNumber)
 {
     if (poNumber.isEmpty())
         return poNumber;
-    const Recordset rs = conn().query(
+    const Recordset rs = conn.query(
         QStringLiteral("SELECT PONumber FROM tbInvPOHeader WHERE PONumber = :po LIMIT 1"),
         {{QStringLiteral("po"), poNumber}});
     return rs.isEOF() ? poNumber : rs.text(QStringLiteral("PONumber"));

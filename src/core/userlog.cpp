@@ -1,11 +1,11 @@
 #include "core/userlog.h"
 
-#include "core/modzevororoz.h"
 #include "core/procedures.h"
+#include "core/session.h"
 
 void SaveUserLog(const QString &action)
 {
-    saveUserLogEntry(
-        *CurrentUser->SQLConnection(),
-        {.EmployeeCode = EmployeeCode, .Module = QStringLiteral("Zevororoz"), .Remarks = action});
+    saveUserLogEntry(session().connection(), {.EmployeeCode = session().employeeCode(),
+                                              .Module = QStringLiteral("Zevororoz"),
+                                              .Remarks = action});
 }

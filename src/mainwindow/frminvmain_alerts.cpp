@@ -1,7 +1,7 @@
 #include "mainwindow/frminvmain.h"
 
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "core/userrights.h"
 #include "mainwindow/agentcontrol.h"
 #include "mainwindow/alertbutton.h"
@@ -16,14 +16,14 @@
 
 void frmInvMain::tmrPurchaseRequestCheck_Timer()
 {
-    if (!isRIV) {
+    if (!rights().isRIV) {
         cmdPurchaseRequest->setVisible(false);
         tmrPurchaseRequestCheck.setEnabled(false);
         return;
     }
     bool pending = false;
     try {
-        pending = pendingRequisitionsExist(*CurrentUser->SQLConnection());
+        pending = pendingRequisitionsExist(session().connection());
     } catch (...) {
         return;
     }
@@ -40,7 +40,7 @@ void frmInvMain::tmrPurchaseRequest_Timer()
 
 void frmInvMain::cmdPurchaseRequest_Click()
 {
-    if (!isRIV)
+    if (!rights().isRIV)
         return;
     runCommand({.window = QStringLiteral("frmRIVHeader"), .open = MenuCommand::Child},
                QStringLiteral("cmdPurchaseRequest_Click"), cmdPurchaseRequest->text());
@@ -82,7 +82,7 @@ void frmInvMain::tmrChkForOrder_Timer()
 {
     bool found = false;
     try {
-        found = itemsForOrderExist(*CurrentUser->SQLConnection(), EmployeeCode);
+        found = itemsForOrderExist(session().connection(), session().employeeCode());
     } catch (...) {
         return;
     }
@@ -103,7 +103,7 @@ void frmInvMain::tmrExpire_Timer()
 {
     bool found = false;
     try {
-        found = expiringItemsExist(*CurrentUser->SQLConnection(), EmployeeCode);
+        found = expiringItemsExist(session().connection(), session().employeeCode());
     } catch (...) {
         return;
     }

@@ -3,7 +3,7 @@
 #include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/hospital.h"
 #include "core/userrights.h"
 #include "mainwindow/alertbutton.h"
 
@@ -30,60 +30,61 @@ void frmInvMain::closeRights()
 
 void frmInvMain::applyMenuRights(Proc &p, bool granted)
 {
+    const UserRights &r = rights();
     const auto has = [granted](bool right) { return granted && right; };
     const std::pair<QAction *, bool> items[] = {
-        {mnuPO, has(isPOTransaction)},
-        {mnuPurchase, has(isPU)},
-        {mnuWithdraw, has(isWD)},
-        {mnuReturn, has(isRT)},
-        {mnuCount, has(isAD)},
-        {mnuProduct, has(isMaster)},
-        {mnuDeptProductTable, has(IsLocation)},
-        {mnuLocation, has(isLocationTable)},
-        {mnuSupplier, has(isSupplierTable)},
-        {mnuProductClass, has(isProdClassTable)},
-        {mnuTerms, has(isTermsTable)},
-        {mnuUOM, has(isUOMTable)},
-        {mnuUpdateSellingPriceIn, has(isUpdateIPP)},
-        {mnuUpdateSellingPriceOut, has(isUpdateOPP)},
-        {mnuRecompute, has(isRecomputeInvBalance)},
-        {mnuUSCB, has(isUpdateStockCardBalance)},
-        {mnuSetting, has(isSystemSettings)},
-        {mnuPr, has(isRIV)},
-        {mnuUpdateStockLocation, has(isUpdateStockCardBalance)},
+        {mnuPO, has(r.isPOTransaction)},
+        {mnuPurchase, has(r.isPU)},
+        {mnuWithdraw, has(r.isWD)},
+        {mnuReturn, has(r.isRT)},
+        {mnuCount, has(r.isAD)},
+        {mnuProduct, has(r.isMaster)},
+        {mnuDeptProductTable, has(r.IsLocation)},
+        {mnuLocation, has(r.isLocationTable)},
+        {mnuSupplier, has(r.isSupplierTable)},
+        {mnuProductClass, has(r.isProdClassTable)},
+        {mnuTerms, has(r.isTermsTable)},
+        {mnuUOM, has(r.isUOMTable)},
+        {mnuUpdateSellingPriceIn, has(r.isUpdateIPP)},
+        {mnuUpdateSellingPriceOut, has(r.isUpdateOPP)},
+        {mnuRecompute, has(r.isRecomputeInvBalance)},
+        {mnuUSCB, has(r.isUpdateStockCardBalance)},
+        {mnuSetting, has(r.isSystemSettings)},
+        {mnuPr, has(r.isRIV)},
+        {mnuUpdateStockLocation, has(r.isUpdateStockCardBalance)},
     };
     int line = 100;
     for (const auto &[item, right] : items) {
-        p.at(line);
+        p.line(line);
         item->setEnabled(right);
         line += 2;
     }
-    p.at(138);
+    p.line(138);
     if (ClientProfile::current().purchaseRecordingCorrection()) {
-        p.at(140);
-        mnuRRCorrection->setEnabled(has(isRRAdjust));
+        p.line(140);
+        mnuRRCorrection->setEnabled(has(r.isRRAdjust));
     }
-    p.at(142);
-    mnuRequestOrders->setEnabled(has(isRO));
-    p.at(144);
+    p.line(142);
+    mnuRequestOrders->setEnabled(has(r.isRO));
+    p.line(144);
     if (ClientProfile::current().buildTablesByRight()) {
         line = 146;
         for (QAction *item :
              {mnuCategory, mnuSubClass, mnuGrpType, mnuAntibioticClass, mnuPrescription,
               mnuCardType, mnuDiscountedItems, mnuKit, mnuKitItems}) {
-            p.at(line);
-            item->setEnabled(has(isBuildMenus));
+            p.line(line);
+            item->setEnabled(has(r.isBuildMenus));
             line += 2;
         }
     }
-    p.at(164);
-    mnuPPMPAllocation->setEnabled(has(PPMPAllocation));
-    const std::pair<int, bool> buttons[] = {{1, has(isRIV)}, {2, has(isPOTransaction)},
-                                            {3, has(isPU)},  {4, has(isWD)},
-                                            {5, has(isRT)},  {8, has(isAD)}};
+    p.line(164);
+    mnuPPMPAllocation->setEnabled(has(r.PPMPAllocation));
+    const std::pair<int, bool> buttons[] = {{1, has(r.isRIV)}, {2, has(r.isPOTransaction)},
+                                            {3, has(r.isPU)},  {4, has(r.isWD)},
+                                            {5, has(r.isRT)},  {8, has(r.isAD)}};
     line = 166;
     for (const auto &[position, right] : buttons) {
-        p.at(line);
+        p.line(line);
         Button(position)->setEnabled(right);
         line += 2;
     }
@@ -91,47 +92,48 @@ void frmInvMain::applyMenuRights(Proc &p, bool granted)
 
 void frmInvMain::applyReportRights(Proc &p, bool granted)
 {
+    const UserRights &r = rights();
     const auto has = [granted](bool right) { return granted && right; };
     const std::pair<QAction *, bool> items[] = {
-        {mnuStockCard, has(isStockCard)},
-        {mnuMasterInv, has(isMILByLoc)},
-        {mnuReportMasterListConsolidated, has(isMILCon)},
-        {mnuMasterBir, has(isMILBir)},
-        {mnuPurchaseLedger, has(isPSL)},
-        {mnuForOrder, has(isForOrder)},
-        {mnuPurchaseOrder, has(isSumOfIssuance)},
-        {mnuPriceList, has(isPriceList)},
-        {mnuReportFormulary, has(isFormRep)},
-        {mnuReportExpiringDrugs, has(isExpiringDrugs)},
-        {mnuReportUnderStock, has(isInvMon)},
-        {mnuSummaryOfSales, has(isSumOfSales)},
-        {mnuPrintInvoice, has(isPrintInv)},
-        {mnuPRR, has(isPrintRR)},
-        {mnuPrintMRIS, has(isPrintMRIS)},
-        {mnuPrintReturnsByDoc, has(isPrintReturn)},
-        {mnuReportOnCorrections, has(isRepOnCor)},
-        {mnuProofListPriceIncrease, has(isPrintPIP)},
-        {mnuPhysicalOption, has(isPrintPC)},
-        {mnuUPR, has(isPrintPRRep)},
-        {mnuUndPR, has(isUnPORep)},
-        {mnuPRQuery, has(isPRQuery)},
-        {mnuDiscountReport, has(isRepDiscSup)},
-        {mnuRR, has(isRepListRR)},
-        {mnuDOHReport, has(isDOHRep)},
+        {mnuStockCard, has(r.isStockCard)},
+        {mnuMasterInv, has(r.isMILByLoc)},
+        {mnuReportMasterListConsolidated, has(r.isMILCon)},
+        {mnuMasterBir, has(r.isMILBir)},
+        {mnuPurchaseLedger, has(r.isPSL)},
+        {mnuForOrder, has(r.isForOrder)},
+        {mnuPurchaseOrder, has(r.isSumOfIssuance)},
+        {mnuPriceList, has(r.isPriceList)},
+        {mnuReportFormulary, has(r.isFormRep)},
+        {mnuReportExpiringDrugs, has(r.isExpiringDrugs)},
+        {mnuReportUnderStock, has(r.isInvMon)},
+        {mnuSummaryOfSales, has(r.isSumOfSales)},
+        {mnuPrintInvoice, has(r.isPrintInv)},
+        {mnuPRR, has(r.isPrintRR)},
+        {mnuPrintMRIS, has(r.isPrintMRIS)},
+        {mnuPrintReturnsByDoc, has(r.isPrintReturn)},
+        {mnuReportOnCorrections, has(r.isRepOnCor)},
+        {mnuProofListPriceIncrease, has(r.isPrintPIP)},
+        {mnuPhysicalOption, has(r.isPrintPC)},
+        {mnuUPR, has(r.isPrintPRRep)},
+        {mnuUndPR, has(r.isUnPORep)},
+        {mnuPRQuery, has(r.isPRQuery)},
+        {mnuDiscountReport, has(r.isRepDiscSup)},
+        {mnuRR, has(r.isRepListRR)},
+        {mnuDOHReport, has(r.isDOHRep)},
     };
     int line = 100;
     for (const auto &[item, right] : items) {
-        p.at(line);
+        p.line(line);
         item->setVisible(right);
         line += 2;
     }
-    p.at(150);
-    Button(7)->setVisible(has(isStockCard));
+    p.line(150);
+    Button(7)->setVisible(has(r.isStockCard));
 }
 
 void frmInvMain::applyMenuRules()
 {
-    const clsInvSwitches &sw = InvSwitches();
+    const clsInvSwitches &sw = hospital().InvSwitches;
     const ClientProfile client = ClientProfile::current();
 
     mnuPOListreport->setVisible(sw.Switch1());
@@ -197,9 +199,9 @@ void frmInvMain::applyMenuRules()
         mnuExpiredTransfers->setVisible(false);
         mnuExpiredZevororoz->setVisible(false);
     }
-    if (IsCanConvert)
+    if (hospital().IsCanConvert)
         mnuItemWithdraw->setVisible(true);
-    if (!IsCanConvert) {
+    if (!hospital().IsCanConvert) {
         mnuUpdateSellingPriceIn->setVisible(false);
         mnuUpdateSellingPriceOut->setVisible(false);
     }
@@ -207,7 +209,7 @@ void frmInvMain::applyMenuRules()
         mnuUpdateSellingPriceIn->setVisible(true);
         mnuUpdateSellingPriceOut->setVisible(true);
     }
-    if (IsAllowMultiPO) {
+    if (hospital().IsAllowMultiPO) {
         mnuKit->setVisible(true);
         mnuKitItems->setVisible(true);
     }
@@ -225,7 +227,7 @@ void frmInvMain::applyMenuRules()
     }
     if (sw.Switch237()) {
         mnuPPMPAllocation->setVisible(sw.IsGovernment());
-        mnuPPMPAllocation->setEnabled(::PPMPAllocation);
+        mnuPPMPAllocation->setEnabled(rights().PPMPAllocation);
     } else {
         for (QAction *item : {mnuPPMPAllocation, mnuProcurementPlanSettings, mnuRequestOrders,
                               mnuROCancelled, mnuSection, mnuConsignment})

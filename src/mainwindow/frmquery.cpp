@@ -1,6 +1,6 @@
 #include "mainwindow/frmquery.h"
 
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "mainwindow/queries.h"
 #include "platform/forms/messageservice.h"
 
@@ -73,7 +73,7 @@ void frmQuery::runQuery(const QString &sql)
         if (sql.isEmpty())
             throw std::runtime_error("empty statement");
         bool returnsRows = false;
-        const Recordset rs = runTypedStatement(*CurrentUser->SQLConnection(), sql, returnsRows);
+        const Recordset rs = runTypedStatement(session().connection(), sql, returnsRows);
         if (returnsRows && rs.RecordCount() > 0) {
             grdData->setUpdatesEnabled(false);
             grdData->clear();

@@ -1,8 +1,8 @@
 #include "mainwindow/frmtemp.h"
 
 #include "core/clientprofile.h"
-#include "core/modzevororoz.h"
 #include "core/reportfiles.h"
+#include "core/session.h"
 #include "mainwindow/pictures.h"
 #include "mainwindow/procedures.h"
 #include "platform/forms/windowregistry.h"
@@ -151,7 +151,7 @@ void frmTemp::Form_Load()
         Animation3->move((label1Left - a3Width) / kTwips, label1Top / kTwips);
         Animation2->move((label1Left - a3Width - a2Width) / kTwips, label1Top / kTwips);
 
-        Recordset rs = sayingOfTheDay(*CurrentUser->SQLConnection());
+        Recordset rs = sayingOfTheDay(session().connection());
         if (!rs.isEOF()) {
             // A missing saying is a failure like any other: the load ends here.
             for (const char *column : {"Saying", "Saying2", "verse"}) {

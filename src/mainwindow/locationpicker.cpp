@@ -1,6 +1,6 @@
 #include "mainwindow/locationpicker.h"
 
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "mainwindow/queries.h"
 #include "platform/controls/datacombo.h"
 #include "platform/forms/messageservice.h"
@@ -42,8 +42,8 @@ void LocationPicker::Form_Load(const QString &caption)
 {
     setWindowTitle(caption);
     m_answer = false;
-    cmbLocation->setRowSource(activeLocations(*CurrentUser->SQLConnection()),
-                              QStringLiteral("Location"), QStringLiteral("LocationID"));
+    cmbLocation->setRowSource(activeLocations(session().connection()), QStringLiteral("Location"),
+                              QStringLiteral("LocationID"));
 }
 
 bool LocationPicker::run(const QString &caption)

@@ -1,5 +1,6 @@
 #include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
+#include "core/hospital.h"
 #include "mainwindow/frminvmain.h"
 #include "mainwindow/menucommand.h"
 
@@ -145,7 +146,7 @@ const QList<MenuCommand> &table()
         {&F::mnuSupplier, u"frmBuildSupplier"_s, Child | Focus, {connection()}},
         {&F::mnuProductClass, u"frmBuildClassification"_s, Child, {connection()}},
         {&F::mnuEditRoomRates, u"frmSocializeRoomRates"_s, Modal},
-        when([] { return InvSwitches().PriceTablePharmacyRange(); },
+        when([] { return hospital().InvSwitches.PriceTablePharmacyRange(); },
              {&F::mnuPriceTablePharmacy, u"frmSocializePriceRange"_s, ByCall,
               {call("ShowDialog", {1})}}),
         {&F::mnuPriceTablePharmacy, u"frmSocializeRoomRates"_s, Modal},

@@ -2,7 +2,7 @@
 
 #include "core/clientprofile.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
+#include "core/session.h"
 #include "mainwindow/procedures.h"
 #include "platform/settings/settingsstore.h"
 
@@ -10,18 +10,18 @@ bool checkZevororozRequest()
 {
     bool pending = false;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.checkZevororozRequest"), [&](Proc &p) {
-        p.at(100);
-        p.at(102);
+        p.line(100);
+        p.line(102);
         const WithdrawalRequestQuery query{
             .Status = QString(),
-            .EmployeeID = EmployeeCode.left(kWithdrawalRequestEmployeeIdSize),
+            .EmployeeID = session().employeeCode().left(kWithdrawalRequestEmployeeIdSize),
             .DocumentNumber = QStringLiteral("%"),
             .SpecialAreas = ClientProfile::current().specialAreaRequests() ? QStringLiteral("1")
                                                                            : QStringLiteral("0"),
             .LocationID =
                 SettingsStore::value(QStringLiteral("DefaultLocation"), QStringLiteral("%"))};
-        p.at(104);
-        pending = withdrawalRequestsExist(*CurrentUser->SQLConnection(), query);
+        p.line(104);
+        pending = withdrawalRequestsExist(session().connection(), query);
     });
     return pending;
 }
@@ -30,8 +30,8 @@ bool checkZevororozReturn()
 {
     bool pending = false;
     showErrorAndCarryOn([&] {
-        pending = withdrawalReturnsExist(*CurrentUser->SQLConnection(),
-                                         {.Status = QString(), .EmployeeID = EmployeeCode});
+        pending = withdrawalReturnsExist(
+            session().connection(), {.Status = QString(), .EmployeeID = session().employeeCode()});
     });
     return pending;
 }

@@ -1,11 +1,14 @@
 #include "core/clsemployee.h"
+#include "core/dates.h"
+#include "core/hospital.h"
 #include "core/localsettings.h"
 #include "core/reportfiles.h"
 #include "core/schemaprobes.h"
-#include "core/smallvalues.h"
+#include "core/session.h"
 #include "core/userlog.h"
 #include "core/userrights.h"
 #include "platform/settings/settingsstore.h"
+#include "support/fixedclock.h"
 #include "support/loggedin.h"
 
 #include <QDir>
@@ -22,7 +25,7 @@ protected:
     void SetUp() override
     {
         LoggedInTest::SetUp();
-        EmployeeCode = QStringLiteral("U1");
+        session().CurrentUser->EmployeeCode = QStringLiteral("U1");
         conn().execute(QStringLiteral(
             "INSERT INTO tbInvUserSettings (UserID, isPOTransaction, isPODelete, isBuildMenus, "
             "isRRAdjust, PPMPAllocation, isRO, isRIVPost, InpatientVA, isHMORates) "
@@ -43,60 +46,60 @@ protected:
 
 TEST_F(RightsTest, PlainRightsLoadAndConditionalOnesNeedTheirCondition)
 {
-    ClientName = QStringLiteral("DEMO");
+    hospital().ClientName = QStringLiteral("DEMO");
     loadUserRights(conn());
-    LoadReportRights();
-    EXPECT_TRUE(isPOTransaction);
-    EXPECT_FALSE(isPODelete); // NULL
-    EXPECT_FALSE(isBuildMenus);
-    EXPECT_FALSE(isRRAdjust);
-    EXPECT_FALSE(PPMPAllocation);
-    EXPECT_FALSE(isRO);
-    EXPECT_TRUE(isRIVPost);
-    EXPECT_FALSE(InpatientVA);
-    EXPECT_FALSE(isHMORates);
-    EXPECT_TRUE(isStockCard);
-    EXPECT_FALSE(isDOHRep);
+    LoadReportRights(conn());
+    EXPECT_TRUE(rights().isPOTransaction);
+    EXPECT_FALSE(rights().isPODelete); // NULL
+    EXPECT_FALSE(rights().isBuildMenus);
+    EXPECT_FALSE(rights().isRRAdjust);
+    EXPECT_FALSE(rights().PPMPAllocation);
+    EXPECT_FALSE(rights().isRO);
+    EXPECT_TRUE(rights().isRIVPost);
+    EXPECT_FALSE(rights().InpatientVA);
+    EXPECT_FALSE(rights().isHMORates);
+    EXPECT_TRUE(rights().isStockCard);
+    EXPECT_FALSE(rights().isDOHRep);
 
-    ClientName = QStringLiteral("QZKWJ");
+    hospital().ClientName = QStringLiteral("QZKWJ");
     conn().execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET IsGovernment = 'Y'"));
     conn().execute(
         QStringLiteral("INSERT INTO PATIENT_DATA.tbHospitalInfo (IsGovernment) "
                        "SELECT 'Y' WHERE NOT EXISTS (SELECT 1 FROM PATIENT_DATA.tbHospitalInfo)"));
     setSwitch("103", 1);
     setSwitch("237", 1);
-    InvSwitches().load(conn());
+    hospital().InvSwitches.load(conn());
     loadUserRights(conn());
-    EXPECT_TRUE(isBuildMenus);
-    EXPECT_TRUE(PPMPAllocation);
-    EXPECT_FALSE(isRO); // switch 237 keeps request orders out
-    EXPECT_TRUE(InpatientVA);
-    EXPECT_FALSE(isHMORates);
+    EXPECT_TRUE(rights().isBuildMenus);
+    EXPECT_TRUE(rights().PPMPAllocation);
+    EXPECT_FALSE(rights().isRO); // switch 237 keeps request orders out
+    EXPECT_TRUE(rights().InpatientVA);
+    EXPECT_FALSE(rights().isHMORates);
 
-    ClientName = QStringLiteral("QLTX");
+    hospital().ClientName = QStringLiteral("QLTX");
     loadUserRights(conn());
-    EXPECT_TRUE(isRRAdjust);
+    EXPECT_TRUE(rights().isRRAdjust);
 }
 
 TEST_F(RightsTest, AReloadAfterTheRowWasDeletedLeavesNoRight)
 {
     loadUserRights(conn());
-    LoadReportRights();
-    ASSERT_TRUE(isPOTransaction);
+    LoadReportRights(conn());
+    ASSERT_TRUE(rights().isPOTransaction);
     conn().execute(QStringLiteral("DELETE FROM tbInvUserSettings WHERE UserID = 'U1'"));
     conn().execute(QStringLiteral("DELETE FROM tbInvUserSettingsReport WHERE UserID = 'U1'"));
     loadUserRights(conn());
-    LoadReportRights();
-    EXPECT_FALSE(isPOTransaction);
-    EXPECT_FALSE(isStockCard);
+    LoadReportRights(conn());
+    EXPECT_FALSE(rights().isPOTransaction);
+    EXPECT_FALSE(rights().isStockCard);
 }
 
 TEST_F(RightsTest, OptionalColumnsMayBeMissingButPlainOnesMayNot)
 {
     conn().execute(QStringLiteral("ALTER TABLE tbInvUserSettings DROP COLUMN isRIVPost"));
     loadUserRights(conn());
-    EXPECT_FALSE(isRIVPost);
-    EXPECT_TRUE(isPOTransaction);
+    EXPECT_FALSE(rights().isRIVPost);
+    EXPECT_TRUE(rights().isPOTransaction);
 
     conn().execute(QStringLiteral("ALTER TABLE tbInvUserSettings DROP COLUMN isRIVDelete"));
     try {
@@ -173,12 +176,12 @@ TEST(LocalSettingsTest, EmptyStoreGivesDefaultsAndBadValuesFallBack)
     SettingsStore::useFile(file);
 
     loadLocalSettings();
-    EXPECT_EQ(DefaultLocation, QStringLiteral("19"));
-    EXPECT_DOUBLE_EQ(InPatientRounding, 0.05);
-    EXPECT_DOUBLE_EQ(DefaultMarkupIn, 60);
-    EXPECT_DOUBLE_EQ(DefaultMarkupOut, 5);
-    EXPECT_TRUE(AutoComputePriceIn);
-    EXPECT_FALSE(ScheduleMonday);
+    EXPECT_EQ(workstation().DefaultLocation, QStringLiteral("19"));
+    EXPECT_DOUBLE_EQ(workstation().InPatientRounding, 0.05);
+    EXPECT_DOUBLE_EQ(workstation().DefaultMarkupIn, 60);
+    EXPECT_DOUBLE_EQ(workstation().DefaultMarkupOut, 5);
+    EXPECT_TRUE(workstation().AutoComputePriceIn);
+    EXPECT_FALSE(workstation().ScheduleMonday);
     EXPECT_EQ(GetLocalSetting(QStringLiteral("PDFPrinter"), QStringLiteral("PDFCreator")),
               QStringLiteral("PDFCreator"));
     EXPECT_FALSE(QFile::exists(file)); // reading creates nothing
@@ -188,10 +191,10 @@ TEST(LocalSettingsTest, EmptyStoreGivesDefaultsAndBadValuesFallBack)
     SaveLocalSetting(QStringLiteral("Friday"), QStringLiteral("True"));
     SaveLocalSetting(QStringLiteral("DefaultMarkupIn"), settingNumberText(45.5));
     loadLocalSettings();
-    EXPECT_DOUBLE_EQ(InPatientRounding, 0.05);
-    EXPECT_TRUE(AutoComputePriceIn);
-    EXPECT_TRUE(ScheduleFriday);
-    EXPECT_DOUBLE_EQ(DefaultMarkupIn, 45.5);
+    EXPECT_DOUBLE_EQ(workstation().InPatientRounding, 0.05);
+    EXPECT_TRUE(workstation().AutoComputePriceIn);
+    EXPECT_TRUE(workstation().ScheduleFriday);
+    EXPECT_DOUBLE_EQ(workstation().DefaultMarkupIn, 45.5);
 
     saveLocalSettings(QStringLiteral("PDF Printer"), QStringLiteral("1"));
     QSettings written(file, QSettings::IniFormat);
@@ -201,38 +204,16 @@ TEST(LocalSettingsTest, EmptyStoreGivesDefaultsAndBadValuesFallBack)
     SettingsStore::useFile(previous);
 }
 
-using SmallValuesTest = LoggedInTest;
+using ServerDateTest = LoggedInTest;
 
-TEST_F(SmallValuesTest, ServerDateFallsBackToTodayAndSaysSo)
+TEST_F(ServerDateTest, FallsBackToTodayAndSaysSo)
 {
-    EXPECT_EQ(IfNull(QVariant(), 7).toInt(), 7);
-    EXPECT_EQ(IfNull(0, 7).toInt(), 0);
-    EXPECT_EQ(IfNull(QString(QLatin1String("")), 7).toString(), QString());
-
     EXPECT_TRUE(GetServerDate());
-    EXPECT_LE(qAbs(LoginDate.secsTo(QDateTime::currentDateTime())), 5);
+    EXPECT_LE(qAbs(session().LoginDate.secsTo(QDateTime::currentDateTime())), 5);
     conn().database().close();
+    const FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59)));
     EXPECT_FALSE(GetServerDate());
-    EXPECT_EQ(LoginDate, QDateTime(QDate::currentDate(), QTime(0, 0)));
-}
-
-TEST(ValidateNumericKeyTest, KeepsDigitsAndOneDecimalPoint)
-{
-    struct Case {
-        const char *text;
-        char key;
-        bool whole;
-        bool kept;
-    };
-    const QList<Case> cases{{"12", '3', false, true},  {"12", '.', false, true},
-                            {"12", '.', true, false},  {"12.5", '.', false, false},
-                            {"12", 'a', false, false}, {"12", '-', false, false},
-                            {"", '+', false, false},   {"12", ',', false, false},
-                            {"12", '\b', true, true},  {"", '7', true, true}};
-    for (const Case &c : cases) {
-        const qint16 r = ValidateNumericKey(QLatin1String(c.text), qint16(c.key), c.whole);
-        EXPECT_EQ(r, c.kept ? qint16(c.key) : qint16(0)) << c.text << " + " << c.key;
-    }
+    EXPECT_EQ(session().LoginDate, QDateTime(QDate(2026, 3, 14), QTime(0, 0)));
 }
 
 using ProbeTest = LoggedInTest;
@@ -274,16 +255,16 @@ TEST(ReportFilesTest, ClientFolderFirstThenReportsThenProgramFolder)
     touch(QStringLiteral("Only.rpt"));
     setProgramFolder(root);
 
-    ClientName = QStringLiteral("GHWZ");
+    hospital().ClientName = QStringLiteral("GHWZ");
     EXPECT_EQ(GetReportPath(QStringLiteral("RIV.rpt")),
               root + QStringLiteral("/Reports/GHWZ/RIV.rpt"));
     EXPECT_EQ(GetReportPath(QStringLiteral("PO_Short.rpt")),
               root + QStringLiteral("/Reports/PO_Short.rpt"));
     EXPECT_EQ(GetReportPath(QStringLiteral("Only.rpt")), root + QStringLiteral("/Only.rpt"));
     EXPECT_EQ(GetReportPath(QStringLiteral("Missing.rpt")), root + QStringLiteral("/Missing.rpt"));
-    ClientName = QStringLiteral("ghwz"); // the folder name is used exactly as stored
+    hospital().ClientName = QStringLiteral("ghwz"); // the folder name is used exactly as stored
     EXPECT_EQ(GetReportPath(QStringLiteral("RIV.rpt")), root + QStringLiteral("/Reports/RIV.rpt"));
-    ClientName.clear();
+    hospital().ClientName.clear();
     setProgramFolder(QString());
 
     EXPECT_EQ(BuildPath(QStringLiteral("/a/"), QStringLiteral("b.rpt")),

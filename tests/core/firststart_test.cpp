@@ -1,12 +1,16 @@
 #include "core/databasesetup.h"
-#include "core/firstadministratordialog.h"
+#include "core/hospital.h"
 #include "core/modzevororoz.h"
+#include "core/programstate.h"
+#include "core/session.h"
 #include "mainwindow/registration.h"
 #include "platform/db/schemarunner.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
-#include "platform/login/crypttext.h"
+#include "platform/login/firstadministratordialog.h"
 #include "platform/login/frmlogin.h"
+#include "platform/login/passwords.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 #include "support/testdatabase.h"
 
@@ -36,7 +40,6 @@ protected:
         ModalRunner::setHandler({});
         WindowRegistry::reset();
         resetProgramState();
-        LoginSetup = {};
     }
     void reset()
     {
@@ -49,12 +52,11 @@ protected:
     // Starts the program on `setting` (the workstation's own setting when empty).
     void start(const QString &setting, bool demoOption = false)
     {
-        LoginSetup = [setting, demoOption](clsCurrentUser &u) {
+        Main([setting, demoOption](clsCurrentUser &u) {
             if (!setting.isEmpty())
                 u.setConnectionSetting(setting);
             setUpProgramLogin(u, demoOption);
-        };
-        Main();
+        });
     }
 
     // Answers the first dialog shown: the administrator's dialog with each entry in turn (then
@@ -107,18 +109,17 @@ TEST_F(FirstStartTest, NewDatabaseAsksForTheAdministratorOnceAndLogsInAsThem)
     start(db.setting());
 
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("FirstAdministratorDialog")});
-    ASSERT_TRUE(CurrentUser && CurrentUser->Connected);
-    EXPECT_EQ(EmployeeCode, QStringLiteral("BOSS"));
-    EXPECT_TRUE(CurrentUser->checkusersettings);
-    EXPECT_EQ(ZevororozTypeRights, QStringLiteral("A"));
+    ASSERT_TRUE(session().CurrentUser && session().CurrentUser->Connected);
+    EXPECT_EQ(session().employeeCode(), QStringLiteral("BOSS"));
+    EXPECT_TRUE(session().CurrentUser->checkusersettings);
+    EXPECT_EQ(session().ZevororozTypeRights, QStringLiteral("A"));
     EXPECT_NE(WindowRegistry::existing(QStringLiteral("frmInvMain")), nullptr);
 
     Connection &c = db.conn();
     const Recordset user = c.query(QStringLiteral(
         "SELECT Password, DepartmentID, Right_Code1, Right_Code2 FROM PASSWORD.tbPasswordMain"));
     ASSERT_EQ(user.RecordCount(), 1);
-    EXPECT_EQ(user.text(QStringLiteral("Password")),
-              CryptText(QStringLiteral("E"), kCipherKey, QStringLiteral("s3cret")));
+    EXPECT_EQ(user.text(QStringLiteral("Password")), encipherPassword(QStringLiteral("s3cret")));
     EXPECT_EQ(user.text(QStringLiteral("DepartmentID")), QStringLiteral("00"));
     EXPECT_EQ(user.text(QStringLiteral("Right_Code1")) + user.text(QStringLiteral("Right_Code2")),
               QStringLiteral("AS"));
@@ -145,7 +146,7 @@ TEST_F(FirstStartTest, NewDatabaseAsksForTheAdministratorOnceAndLogsInAsThem)
     answer({}, Entry{QStringLiteral("boss"), QStringLiteral("s3cret"), {}});
     start(db.setting());
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("frmLogin")});
-    EXPECT_TRUE(CurrentUser->Connected);
+    EXPECT_TRUE(session().CurrentUser->Connected);
     EXPECT_EQ(count(c, QStringLiteral("PASSWORD.tbPasswordMain")), 1);
 }
 
@@ -168,9 +169,9 @@ TEST_F(FirstStartTest, EntriesAreCheckedAndCancellingEndsQuietlyWithNothingStore
     start(db.setting());
 
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("FirstAdministratorDialog")});
-    ASSERT_TRUE(CurrentUser);
-    EXPECT_FALSE(CurrentUser->Connected);
-    EXPECT_EQ(CurrentUser->SQLConnection(), nullptr);
+    ASSERT_TRUE(session().CurrentUser);
+    EXPECT_FALSE(session().CurrentUser->Connected);
+    EXPECT_EQ(session().CurrentUser->SQLConnection(), nullptr);
     EXPECT_EQ(WindowRegistry::existing(QStringLiteral("frmInvMain")), nullptr);
     EXPECT_EQ(count(db.conn(), QStringLiteral("PASSWORD.tbPasswordMain")), 0);
     EXPECT_EQ(count(db.conn(), QStringLiteral("tbInvUserSettings")), 0);
@@ -215,13 +216,13 @@ TEST_F(FirstStartTest, DemoDataGoesOnlyIntoTheEmbeddedDefaultOrWhereAskedFor)
 
         EXPECT_EQ(dialogs, QStringList{c.demo ? QStringLiteral("frmLogin")
                                               : QStringLiteral("FirstAdministratorDialog")});
-        EXPECT_EQ(CurrentUser->Connected, c.demo);
+        EXPECT_EQ(session().CurrentUser->Connected, c.demo);
         if (c.defaultDatabase) {
             EXPECT_TRUE(QFile::exists(
                 home.filePath(QStringLiteral("ZevororozTests/ZevororozTests/zevororoz.db"))));
         }
         if (c.demo) {
-            EXPECT_EQ(HospitalName, QStringLiteral("ST. AGATHA GENERAL HOSPITAL"));
+            EXPECT_EQ(hospital().HospitalName, QStringLiteral("ST. AGATHA GENERAL HOSPITAL"));
         }
         resetProgramState();
     }
@@ -236,7 +237,7 @@ TEST_F(FirstStartTest, WorkstationWithoutTheRightToChangeTablesStartsOnAnUpToDat
     ScriptedMessages msgs;
     answer({}, Entry{QStringLiteral("CLERK"), QStringLiteral("CLERK"), {}});
     start(db.rowsOnlySetting());
-    EXPECT_TRUE(CurrentUser->Connected);
+    EXPECT_TRUE(session().CurrentUser->Connected);
     EXPECT_NE(WindowRegistry::existing(QStringLiteral("frmInvMain")), nullptr);
 }
 
@@ -249,26 +250,17 @@ TEST_F(FirstStartTest, WorkstationWithoutTheRightsToUpgradeIsToldAndDoesNotStart
     const QStringList due = SchemaRunner(db.conn()).dueFiles(QStringLiteral(":/schema"));
     ASSERT_FALSE(due.isEmpty());
 
-    struct Recorder : MessageResponder {
-        QList<MessageRequest> shown;
-        MsgAnswer respond(const MessageRequest &r) override
-        {
-            shown << r;
-            return MsgAnswer::Ok;
-        }
-    } recorder;
-    Msg::setResponder(&recorder);
+    RecordedMessages recorder;
     answer({}, Entry{QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), {}});
     start(db.rowsOnlySetting());
-    Msg::setResponder(nullptr);
 
     EXPECT_TRUE(dialogs.isEmpty());
-    EXPECT_FALSE(CurrentUser->Connected);
+    EXPECT_FALSE(session().CurrentUser->Connected);
     EXPECT_EQ(WindowRegistry::existing(QStringLiteral("frmInvMain")), nullptr);
-    ASSERT_EQ(recorder.shown.size(), 1);
-    EXPECT_EQ(recorder.shown[0].icon, MsgIcon::Critical);
-    EXPECT_EQ(recorder.shown[0].title, QStringLiteral("Login"));
-    const QString text = recorder.shown[0].text;
+    ASSERT_EQ(recorder.shown().size(), 1);
+    EXPECT_EQ(recorder.shown()[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(recorder.shown()[0].title, QStringLiteral("Login"));
+    const QString text = recorder.shown()[0].text;
     EXPECT_TRUE(text.contains(QStringLiteral("Not applied yet: ") + due.join(QStringLiteral(", "))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("An administrator whose database login may change "

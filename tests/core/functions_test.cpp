@@ -1,6 +1,8 @@
+#include "core/dates.h"
 #include "core/localsettings.h"
-#include "core/modfunctions.h"
-#include "core/modzevororoz.h"
+#include "core/numbers.h"
+#include "core/sendkeys.h"
+#include "core/session.h"
 
 #include <gtest/gtest.h>
 
@@ -179,24 +181,6 @@ TEST(NumberProceduresTest, BalancesAndFractions)
         EXPECT_EQ(HasFraction(QLatin1String(c.text)), c.expected) << c.text;
 }
 
-TEST(NumberProceduresTest, NumericKeyFilterTakesDigitsAndOnePoint)
-{
-    struct Case {
-        int key;
-        const char *text;
-        int expected;
-    };
-    const QList<Case> cases{
-        {'5', "", '5'}, {'0', "12", '0'}, {'9', "1.2", '9'}, {8, "1.2", 8}, {'.', "12", '.'},
-        {'.', "", '.'}, {'.', "1.2", 0},  {'A', "", 0},      {'-', "", 0},  {'+', "", 0},
-        {',', "", 0},   {' ', "", 0},     {'!', "", 0},      {'"', "", 0},  {'%', "", 0},
-        {'&', "", 0},   {'\'', "", 0},    {'(', "", 0},      {13, "", 0},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(AllowNumericKeyCode(c.key, QLatin1String(c.text)), c.expected)
-            << "key " << c.key << " after \"" << c.text << '"';
-}
-
 TEST(DateProceduresTest, DateSubtractMovesBackWithCarryOver)
 {
     struct Case {
@@ -284,36 +268,30 @@ TEST(NumberProceduresTest, FixedNumberFormats)
     EXPECT_EQ(PesoFormat(1234.5), QStringLiteral("1.234,50"));
 }
 
-TEST(TextProceduresTest, SqlQuoteDoublesEveryApostrophe)
-{
-    EXPECT_EQ(SqlQuote(QStringLiteral("O'Brien's")), QStringLiteral("O''Brien''s"));
-    EXPECT_EQ(SqlQuote(QStringLiteral("''")), QStringLiteral("''''"));
-    EXPECT_EQ(SqlQuote(QStringLiteral("PLAIN")), QStringLiteral("PLAIN"));
-}
-
 TEST(TextProceduresTest, SendKeysWithoutTheShellObjectIsAnObjectError)
 {
-    ShellObject.reset();
+    session().ShellObject.reset();
     EXPECT_EQ(errorNumber([] { ShellSendKeys(QStringLiteral("{Tab}")); }), 91);
 }
 
 TEST(DateProceduresTest, ScheduledDayIsTheLoginWeekdaysFlag)
 {
-    bool *const flags[] = {&ScheduleMonday,   &ScheduleTuesday, &ScheduleWednesday,
-                           &ScheduleThursday, &ScheduleFriday,  &ScheduleSaturday,
-                           &ScheduleSunday};
+    bool *const flags[] = {&workstation().ScheduleMonday,    &workstation().ScheduleTuesday,
+                           &workstation().ScheduleWednesday, &workstation().ScheduleThursday,
+                           &workstation().ScheduleFriday,    &workstation().ScheduleSaturday,
+                           &workstation().ScheduleSunday};
     const QDate monday(2024, 1, 1);
     const LocaleScope german(kGerman); // weekday names of the workstation play no part
     for (int day = 0; day < 7; ++day) {
         for (int f = 0; f < 7; ++f)
             *flags[f] = f != day;
-        LoginDate = QDateTime(monday.addDays(day), QTime(9, 0));
+        session().LoginDate = QDateTime(monday.addDays(day), QTime(9, 0));
         EXPECT_FALSE(IsScheduledDay()) << "only day " << day << " is off";
         for (int f = 0; f < 7; ++f)
             *flags[f] = f == day;
         EXPECT_TRUE(IsScheduledDay()) << "only day " << day << " is on";
     }
-    LoginDate = QDateTime();
+    session().LoginDate = QDateTime();
     EXPECT_FALSE(IsScheduledDay());
     for (bool *flag : flags)
         *flag = false;

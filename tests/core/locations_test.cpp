@@ -1,5 +1,7 @@
+#include "core/hospital.h"
 #include "core/localsettings.h"
 #include "core/locationprocedures.h"
+#include "core/session.h"
 #include "platform/controls/datacombo.h"
 #include "support/corefixtures.h"
 #include "support/scriptedmessages.h"
@@ -15,9 +17,9 @@ protected:
     void SetUp() override
     {
         LoggedInTest::SetUp();
-        EmployeeCode = QStringLiteral("ADMIN");
-        ClientName = QStringLiteral("DEMO");
-        DefaultLocation.clear();
+        session().CurrentUser->EmployeeCode = QStringLiteral("ADMIN");
+        hospital().ClientName = QStringLiteral("DEMO");
+        workstation().DefaultLocation.clear();
         conn().execute(QStringLiteral("DELETE FROM tbInvLocation"));
         conn().execute(QStringLiteral("DELETE FROM tbInvUserLocation"));
         conn().execute(
@@ -47,7 +49,7 @@ protected:
         conn().execute(
             QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('237', :v)"),
             {{QStringLiteral("v"), switch237 ? 1 : 0}});
-        InvSwitches().load(conn());
+        hospital().InvSwitches.load(conn());
     }
 };
 
@@ -116,17 +118,17 @@ TEST_F(LocationsTest, EachListShowsItsLocationsByName)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ClientName = QLatin1String(c.client);
+        hospital().ClientName = QLatin1String(c.client);
         DataCombo combo;
-        LoadUserLocations(combo, c.excludeDispensing, false, c.excludeWarehouses, c.orderingOnly,
-                          c.usersOwn, QString(), c.offerAll);
+        LoadUserLocations(conn(), combo, c.excludeDispensing, false, c.excludeWarehouses,
+                          c.orderingOnly, c.usersOwn, QString(), c.offerAll);
         EXPECT_EQ(shown(combo), c.expected);
         EXPECT_EQ(combo.Tag, QStringLiteral("0"));
         EXPECT_EQ(combo.BoundText(), QString());
     }
 
     DataCombo combo;
-    LoadUserLocations(combo, true, false, true, false, false, QString(), true);
+    LoadUserLocations(conn(), combo, true, false, true, false, false, QString(), true);
     combo.setCurrentIndex(0);
     EXPECT_EQ(combo.BoundText(), QStringLiteral("*"));
     combo.setCurrentIndex(5);
@@ -136,10 +138,10 @@ TEST_F(LocationsTest, EachListShowsItsLocationsByName)
 TEST_F(LocationsTest, AnEmptyResultKeepsThePreviousListWithAnEmptyTag)
 {
     DataCombo combo;
-    LoadUserLocations(combo, false, false, false, false, false);
+    LoadUserLocations(conn(), combo, false, false, false, false, false);
     ASSERT_EQ(combo.count(), 7);
-    EmployeeCode = QStringLiteral("NOBODY");
-    LoadUserLocations(combo, false, false, false, false, true);
+    session().CurrentUser->EmployeeCode = QStringLiteral("NOBODY");
+    LoadUserLocations(conn(), combo, false, false, false, false, true);
     EXPECT_EQ(combo.count(), 7);
     EXPECT_EQ(combo.Tag, QString());
 }
@@ -161,9 +163,10 @@ TEST_F(LocationsTest, TheDefaultIsChosenAndAPresetWinsOnlyForAGovernmentHospital
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         setGovernment(c.government, c.switch237);
-        DefaultLocation = QLatin1String(c.defaultLocation);
+        workstation().DefaultLocation = QLatin1String(c.defaultLocation);
         DataCombo combo;
-        LoadUserLocations(combo, true, true, true, false, false, QLatin1String(c.preset), false);
+        LoadUserLocations(conn(), combo, true, true, true, false, false, QLatin1String(c.preset),
+                          false);
         EXPECT_EQ(combo.BoundText(), QLatin1String(c.expected));
     }
 }
@@ -210,10 +213,10 @@ TEST_F(LocationsTest, ValidationTurnsTheNameIntoItsCodeAndChecksTheInventoryType
         if (c.refusedBox)
             boxes.expect(MsgIcon::None, QStringLiteral("Unauthorized Access..."),
                          QStringLiteral("Zevororoz"));
-        ZevororozTypeRights = QLatin1String(c.rights);
+        session().ZevororozTypeRights = QLatin1String(c.rights);
         QString code = QLatin1String(c.codeIn);
         bool flag = true;
-        EXPECT_EQ(ValidateLocation(QString::fromUtf8(c.location), code, flag, c.checkRights,
+        EXPECT_EQ(ValidateLocation(conn(), QString::fromUtf8(c.location), code, flag, c.checkRights,
                                    c.allLocations),
                   c.accepted);
         EXPECT_EQ(code, QLatin1String(c.codeOut));
@@ -227,7 +230,7 @@ TEST_F(LocationsTest, ValidationRaisesADatabaseErrorWithItsOwnLine)
     QString code;
     bool flag = false;
     try {
-        ValidateLocation(QStringLiteral("ALPHA"), code, flag, true, false);
+        ValidateLocation(conn(), QStringLiteral("ALPHA"), code, flag, true, false);
         FAIL() << "a missing table must raise an error";
     } catch (const AppError &e) {
         EXPECT_EQ(e.number(), AppError::ReraiseNumber);
@@ -257,7 +260,7 @@ TEST_F(LocationsTest, RequestingLocationOfARequisitionOrARequestOrder)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.doc);
         QString code = QStringLiteral("kept");
-        EXPECT_EQ(GetRequestingLocation(QLatin1String(c.doc), code, c.requisition),
+        EXPECT_EQ(GetRequestingLocation(conn(), QLatin1String(c.doc), code, c.requisition),
                   QString::fromUtf8(c.name));
         EXPECT_EQ(code, QLatin1String(c.code));
     }
@@ -265,7 +268,7 @@ TEST_F(LocationsTest, RequestingLocationOfARequisitionOrARequestOrder)
 
 TEST_F(LocationsTest, OnlyAMarkedLocationTakesPartInTheConsolidatedPlan)
 {
-    EXPECT_TRUE(IsConsolidatePPMPLocation(QStringLiteral("L3")));
-    EXPECT_FALSE(IsConsolidatePPMPLocation(QStringLiteral("L1")));
-    EXPECT_FALSE(IsConsolidatePPMPLocation(QStringLiteral("NONE")));
+    EXPECT_TRUE(IsConsolidatePPMPLocation(conn(), QStringLiteral("L3")));
+    EXPECT_FALSE(IsConsolidatePPMPLocation(conn(), QStringLiteral("L1")));
+    EXPECT_FALSE(IsConsolidatePPMPLocation(conn(), QStringLiteral("NONE")));
 }

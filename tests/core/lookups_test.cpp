@@ -3,6 +3,8 @@
 #include "platform/controls/datacombo.h"
 #include "platform/db/procedures.h"
 #include "support/corefixtures.h"
+#include "support/fixedclock.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
 namespace
@@ -23,23 +25,6 @@ QString padded(const char *name, const QString &code)
 
 using LookupsTest = CoreDataTest;
 
-// Collects boxes whose text depends on the engine's own error wording.
-class CollectedMessages : public MessageResponder
-{
-public:
-    CollectedMessages() : m_previous(Msg::responder()) { Msg::setResponder(this); }
-    ~CollectedMessages() override { Msg::setResponder(m_previous); }
-    MsgAnswer respond(const MessageRequest &request) override
-    {
-        shown.append(request);
-        return MsgAnswer::Ok;
-    }
-    QList<MessageRequest> shown;
-
-private:
-    MessageResponder *m_previous;
-};
-
 } // namespace
 
 TEST_F(LookupsTest, ItemFacts)
@@ -59,21 +44,21 @@ TEST_F(LookupsTest, ItemFacts)
                                                    {"'", "", ""}}) {
         SCOPED_TRACE(c.typed);
         QString code = QString::fromUtf8(c.typed);
-        EXPECT_EQ(GetItemIDByBarcode(code), QLatin1String(c.result));
+        EXPECT_EQ(GetItemIDByBarcode(conn(), code), QLatin1String(c.result));
         EXPECT_EQ(code, QLatin1String(c.afterwards));
     }
 
-    EXPECT_TRUE(IsItemWithLotNumber(QStringLiteral("I1")));
-    EXPECT_FALSE(IsItemWithLotNumber(QStringLiteral("I2")));
-    EXPECT_FALSE(IsItemWithLotNumber(QStringLiteral("I3")));
-    EXPECT_FALSE(IsItemWithLotNumber(QStringLiteral("NONE")));
+    EXPECT_TRUE(IsItemWithLotNumber(conn(), QStringLiteral("I1")));
+    EXPECT_FALSE(IsItemWithLotNumber(conn(), QStringLiteral("I2")));
+    EXPECT_FALSE(IsItemWithLotNumber(conn(), QStringLiteral("I3")));
+    EXPECT_FALSE(IsItemWithLotNumber(conn(), QStringLiteral("NONE")));
 
     setSwitch("56", false);
-    EXPECT_FALSE(IsMDRPItem(QStringLiteral("I1")));
+    EXPECT_FALSE(IsMDRPItem(conn(), QStringLiteral("I1")));
     setSwitch("56", true);
-    EXPECT_TRUE(IsMDRPItem(QStringLiteral("I1")));
-    EXPECT_FALSE(IsMDRPItem(QStringLiteral("I3")));
-    EXPECT_FALSE(IsMDRPItem(QStringLiteral("NONE")));
+    EXPECT_TRUE(IsMDRPItem(conn(), QStringLiteral("I1")));
+    EXPECT_FALSE(IsMDRPItem(conn(), QStringLiteral("I3")));
+    EXPECT_FALSE(IsMDRPItem(conn(), QStringLiteral("NONE")));
 }
 
 TEST_F(LookupsTest, FixedPricesStillCarriedByLocationRows)
@@ -106,17 +91,17 @@ TEST_F(LookupsTest, LocationFlags)
         "INSERT INTO tbInvLocation (LocationID, Location, UseListCost, isPharmaceutical, "
         "isVATABLE, isBranch) VALUES ('L1', 'ONE', 1, 1, 0, 1), ('L2', 'TWO', NULL, 0, 1, "
         "NULL)"));
-    EXPECT_TRUE(LocationUsesListCost(QStringLiteral("L1")));
-    EXPECT_FALSE(LocationUsesListCost(QStringLiteral("L2")));
-    EXPECT_FALSE(LocationUsesListCost(QStringLiteral(" L1 "))); // not trimmed
-    EXPECT_TRUE(checkVATLocation(QStringLiteral("L1"), 1));
-    EXPECT_FALSE(checkVATLocation(QStringLiteral("L1"), 0));
-    EXPECT_FALSE(checkVATLocation(QStringLiteral("L2"), 1));
-    EXPECT_TRUE(checkVATLocation(QStringLiteral("L2"), 2));
-    EXPECT_FALSE(checkVATLocation(QStringLiteral("NONE"), 2));
-    EXPECT_TRUE(IsLocationBranch(QStringLiteral(" L1 "))); // trimmed
-    EXPECT_FALSE(IsLocationBranch(QStringLiteral("L2")));
-    EXPECT_FALSE(IsLocationBranch(QStringLiteral("NONE")));
+    EXPECT_TRUE(LocationUsesListCost(conn(), QStringLiteral("L1")));
+    EXPECT_FALSE(LocationUsesListCost(conn(), QStringLiteral("L2")));
+    EXPECT_FALSE(LocationUsesListCost(conn(), QStringLiteral(" L1 "))); // not trimmed
+    EXPECT_TRUE(checkVATLocation(conn(), QStringLiteral("L1"), 1));
+    EXPECT_FALSE(checkVATLocation(conn(), QStringLiteral("L1"), 0));
+    EXPECT_FALSE(checkVATLocation(conn(), QStringLiteral("L2"), 1));
+    EXPECT_TRUE(checkVATLocation(conn(), QStringLiteral("L2"), 2));
+    EXPECT_FALSE(checkVATLocation(conn(), QStringLiteral("NONE"), 2));
+    EXPECT_TRUE(IsLocationBranch(conn(), QStringLiteral(" L1 "))); // trimmed
+    EXPECT_FALSE(IsLocationBranch(conn(), QStringLiteral("L2")));
+    EXPECT_FALSE(IsLocationBranch(conn(), QStringLiteral("NONE")));
 }
 
 TEST_F(LookupsTest, DocumentTypesAndLevels)
@@ -125,10 +110,10 @@ TEST_F(LookupsTest, DocumentTypesAndLevels)
     conn().execute(
         QStringLiteral("INSERT INTO tbInvRequestOrder (DocumentNumber, ItemID, ReqType) VALUES "
                        "('RO-1', 'I1', 2), ('RO-2', 'I1', NULL)"));
-    EXPECT_EQ(GetRequestOrderType(true, QStringLiteral("RO-1")), 2);
-    EXPECT_EQ(GetRequestOrderType(true, QStringLiteral("RO-2")), 0);
-    EXPECT_EQ(GetRequestOrderType(true, QStringLiteral("RO-9")), 0);
-    EXPECT_EQ(GetRequestOrderType(false, QStringLiteral("RO-1")), 0);
+    EXPECT_EQ(GetRequestOrderType(conn(), true, QStringLiteral("RO-1")), 2);
+    EXPECT_EQ(GetRequestOrderType(conn(), true, QStringLiteral("RO-2")), 0);
+    EXPECT_EQ(GetRequestOrderType(conn(), true, QStringLiteral("RO-9")), 0);
+    EXPECT_EQ(GetRequestOrderType(conn(), false, QStringLiteral("RO-1")), 0);
 
     const qint64 withLevel = conn().insertReturningKey(
         QStringLiteral("INSERT INTO tbInvPOHeader (PONumber, POLevelID) VALUES ('PO-1', 3)"), {},
@@ -136,16 +121,17 @@ TEST_F(LookupsTest, DocumentTypesAndLevels)
     const qint64 withoutLevel = conn().insertReturningKey(
         QStringLiteral("INSERT INTO tbInvPOHeader (PONumber) VALUES ('PO-2')"), {},
         QStringLiteral("RecordNumber"));
-    EXPECT_EQ(GetPOLevelID(QString::number(withLevel)), 3);
-    EXPECT_EQ(GetPOLevelID(QString::number(withoutLevel)), 0);
-    EXPECT_EQ(GetPOLevelID(QString::number(withLevel + withoutLevel + 1)), 0);
-    EXPECT_EQ(GetPOLevelID(QStringLiteral("1'; DROP")), 0);
+    EXPECT_EQ(GetPOLevelID(conn(), QString::number(withLevel)), 3);
+    EXPECT_EQ(GetPOLevelID(conn(), QString::number(withoutLevel)), 0);
+    EXPECT_EQ(GetPOLevelID(conn(), QString::number(withLevel + withoutLevel + 1)), 0);
+    EXPECT_EQ(GetPOLevelID(conn(), QStringLiteral("1'; DROP")), 0);
 }
 
 TEST_F(LookupsTest, PlanQuantityCoversARequestedQuantity)
 {
     clear({"tbInvLocation", "tbInvAPPHeader", "tbInvAPPDetails"});
-    const int year = QDate::currentDate().year();
+    const FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
+    const int year = 2026;
     conn().execute(QStringLiteral("INSERT INTO tbInvLocation (LocationID, Location, "
                                   "isConsolidatePPMP) VALUES ('L1', 'ONE', 0), ('L9', 'ALL', 1)"));
     conn().execute(
@@ -169,9 +155,9 @@ TEST_F(LookupsTest, PlanQuantityCoversARequestedQuantity)
                                      {"L1", "I2", 0.5, false, "0"}}) {
         SCOPED_TRACE(std::string(c.location) + " " + c.item + " " + std::to_string(c.quantity));
         QString plan = QStringLiteral("before");
-        EXPECT_EQ(
-            GetPPMPQuantity(c.quantity, QLatin1String(c.location), QLatin1String(c.item), plan),
-            c.covered);
+        EXPECT_EQ(GetPPMPQuantity(conn(), c.quantity, QLatin1String(c.location),
+                                  QLatin1String(c.item), plan),
+                  c.covered);
         EXPECT_EQ(plan, QLatin1String(c.plan));
     }
 }
@@ -180,7 +166,7 @@ TEST_F(LookupsTest, CodeListsKeepTheirListAndTagWhenTheTableIsEmpty)
 {
     struct Case {
         const char *name, *table;
-        void (*fill)(DataCombo &);
+        void (*fill)(Connection &, DataCombo &);
         QStringList texts, codes;
     };
     clear({"tbInvPOLevel", "tbInvTerms", "tbInvProcurementMethods"});
@@ -207,14 +193,14 @@ TEST_F(LookupsTest, CodeListsKeepTheirListAndTagWhenTheTableIsEmpty)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         DataCombo combo;
-        c.fill(combo);
+        c.fill(conn(), combo);
         EXPECT_EQ(shown(combo), c.texts);
         EXPECT_EQ(keys(combo), c.codes);
         EXPECT_EQ(combo.Tag, QStringLiteral("0"));
 
         combo.Tag = QStringLiteral("kept");
         clear({c.table});
-        c.fill(combo);
+        c.fill(conn(), combo);
         EXPECT_EQ(shown(combo), c.texts);
         EXPECT_EQ(combo.Tag, QStringLiteral("kept"));
     }
@@ -229,7 +215,7 @@ TEST_F(LookupsTest, PurchaseTypesCarryTheirCodeInTheLastTenCharacters)
     for (const bool isAuto : {false, true}) {
         DataCombo combo;
         combo.Tag = QStringLiteral("old");
-        LoadTransType(combo, isAuto);
+        LoadTransType(conn(), combo, isAuto);
         ASSERT_EQ(combo.count(), 2);
         EXPECT_EQ(combo.itemText(1).right(10).trimmed(), QStringLiteral("12"));
         EXPECT_TRUE(combo.itemText(1).startsWith(QStringLiteral("DONATION ")));
@@ -241,7 +227,7 @@ TEST_F(LookupsTest, PurchaseTypesCarryTheirCodeInTheLastTenCharacters)
     clear({"tbInvPUType"});
     DataCombo combo;
     combo.addItem(QStringLiteral("stale"));
-    LoadTransType(combo, false);
+    LoadTransType(conn(), combo, false);
     EXPECT_EQ(combo.count(), 0);
 }
 
@@ -252,7 +238,7 @@ TEST_F(LookupsTest, CardTypesAndClassificationsKeepTheirWholeCode)
                                   "Status) VALUES (7, 'VETERAN', 'A'), (1234567890, 'EMPLOYEE', "
                                   "NULL), (9, 'OLD', 'I')"));
     DataCombo cards;
-    LoadCardTypes(cards);
+    LoadCardTypes(conn(), cards);
     ASSERT_EQ(cards.count(), 2);
     EXPECT_EQ(cards.currentIndex(), 0);
     EXPECT_TRUE(cards.currentText().startsWith(QStringLiteral("EMPLOYEE ")));
@@ -265,7 +251,7 @@ TEST_F(LookupsTest, CardTypesAndClassificationsKeepTheirWholeCode)
         "Starter) VALUES ('ABCD', 'DRUGS', 'A', 1), ('7', 'AIDS', 'A', 0), "
         "('X', 'GONE', 'I', 0)"));
     DataCombo classes;
-    LoadItemClass(classes);
+    LoadItemClass(conn(), classes);
     EXPECT_EQ(shown(classes), (QStringList{padded("AIDS", "7"), padded("DRUGS", "ABCD")}));
     EXPECT_EQ(classes.Tag, QStringLiteral("ABCD"));
     EXPECT_EQ(classes.BoundText(), QStringLiteral("ABCD"));
@@ -273,7 +259,7 @@ TEST_F(LookupsTest, CardTypesAndClassificationsKeepTheirWholeCode)
 
     conn().execute(QStringLiteral("UPDATE tbInvClassification SET Starter = 0"));
     DataCombo noStarter;
-    LoadItemClass(noStarter);
+    LoadItemClass(conn(), noStarter);
     EXPECT_EQ(noStarter.count(), 2);
     EXPECT_EQ(noStarter.Tag, QString());
     EXPECT_EQ(noStarter.currentIndex(), -1);
@@ -284,27 +270,28 @@ TEST_F(LookupsTest, CardTypesAndClassificationsKeepTheirWholeCode)
 TEST_F(LookupsTest, ClassificationErrorsAreShownAndTheWindowGoesOn)
 {
     conn().execute(QStringLiteral("DROP TABLE tbInvClassification"));
-    CollectedMessages boxes;
+    RecordedMessages boxes;
     DataCombo combo;
-    LoadItemClass(combo);
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::None);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Zevororoz"));
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Called from: Sub LoadItemClass -")));
-    EXPECT_GT(boxes.shown[0].text.size(), 32);
+    LoadItemClass(conn(), combo);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::None);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Zevororoz"));
+    EXPECT_TRUE(
+        boxes.shown()[0].text.startsWith(QStringLiteral("Called from: Sub LoadItemClass -")));
+    EXPECT_GT(boxes.shown()[0].text.size(), 32);
 }
 
 TEST_F(LookupsTest, CurrenciesFollowTheHomeCurrency)
 {
     clear({"tbInvCurrency"});
     DataCombo combo;
-    LoadCurrencies(combo);
+    LoadCurrencies(conn(), combo);
     EXPECT_EQ(shown(combo), (QStringList{"Philippine Peso"}));
     EXPECT_EQ(keys(combo), (QStringList{"0"}));
 
     conn().execute(QStringLiteral("INSERT INTO tbInvCurrency (CurrencyID, Currency, ValueInPeso) "
                                   "VALUES (2, 'EURO', 63.1), (1, 'US DOLLAR', 52.5)"));
-    LoadCurrencies(combo);
+    LoadCurrencies(conn(), combo);
     EXPECT_EQ(shown(combo), (QStringList{"Philippine Peso", "US DOLLAR (52.50)", "EURO (63.10)"}));
     EXPECT_EQ(keys(combo), (QStringList{"0", "1", "2"}));
     EXPECT_EQ(combo.Tag, QStringLiteral("0"));
@@ -313,7 +300,7 @@ TEST_F(LookupsTest, CurrenciesFollowTheHomeCurrency)
     ScriptedMessages boxes;
     boxes.expect(MsgIcon::Critical, QStringLiteral("Error loading Currency Table..."),
                  QStringLiteral("Zevororoz"));
-    LoadCurrencies(combo);
+    LoadCurrencies(conn(), combo);
 }
 
 TEST_F(LookupsTest, KitsRoundsAndUsers)
@@ -321,13 +308,13 @@ TEST_F(LookupsTest, KitsRoundsAndUsers)
     clear({"tbInvKit", "tbinvRounds"});
     DataCombo kits;
     kits.Tag = QStringLiteral("0");
-    LoadKits(kits);
+    LoadKits(conn(), kits);
     EXPECT_EQ(kits.count(), 0);
     EXPECT_EQ(kits.Tag, QString());
     conn().execute(QStringLiteral("INSERT INTO tbInvKit (KitID, Kit, Active) VALUES "
                                   "('2', 'DELIVERY SET', NULL), ('1', 'CIRCUMCISION SET', 'A'), "
                                   "('3', 'OLD SET', 'I')"));
-    LoadKits(kits);
+    LoadKits(conn(), kits);
     EXPECT_EQ(shown(kits), (QStringList{"CIRCUMCISION SET", "DELIVERY SET"}));
     EXPECT_EQ(keys(kits), (QStringList{"1", "2"}));
     EXPECT_EQ(kits.Tag, QStringLiteral("0"));
@@ -335,12 +322,12 @@ TEST_F(LookupsTest, KitsRoundsAndUsers)
     DataCombo rounds;
     rounds.Tag = QStringLiteral("chosen");
     rounds.addItem(QStringLiteral("previous"));
-    LoadRounds(rounds);
+    LoadRounds(conn(), rounds);
     EXPECT_EQ(shown(rounds), (QStringList{"previous"}));
     conn().execute(QStringLiteral("INSERT INTO tbinvRounds (RoundID, RoundDescription, Status) "
                                   "VALUES ('1', 'MORNING', '1'), ('2', 'EVENING', NULL), "
                                   "('3', 'NIGHT', '0')"));
-    LoadRounds(rounds);
+    LoadRounds(conn(), rounds);
     EXPECT_EQ(shown(rounds), (QStringList{"EVENING", "MORNING"}));
     EXPECT_EQ(keys(rounds), (QStringList{"2", "1"}));
     EXPECT_EQ(rounds.Tag, QStringLiteral("chosen"));
@@ -359,7 +346,7 @@ TEST_F(LookupsTest, KitsRoundsAndUsers)
                                      {"%", {}},
                                      {"NOBODY", {}}}) {
         SCOPED_TRACE(c.search);
-        const std::optional<Recordset> users = LoadUsers(QString::fromUtf8(c.search));
+        const std::optional<Recordset> users = LoadUsers(conn(), QString::fromUtf8(c.search));
         if (c.ids.isEmpty()) {
             EXPECT_FALSE(users.has_value());
             continue;
@@ -437,7 +424,8 @@ TEST_F(StockFiguresTest, ForOrderRowsCarryTheReorderFigures)
         "INSERT INTO tbInvent (LocationID, ItemID, OnHand, isFloor, Floor, isCeiling, Ceiling) "
         "VALUES ('L1', 'I1', 5, 0, 0, 0, 0), ('L1', 'I2', -4, 1, 50, 0, 0), "
         "('L1', 'I3', 1, 0, 0, 0, 0)"));
-    const QDate firstOfMonth = QDate::currentDate().addDays(1 - QDate::currentDate().day());
+    const FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59)));
+    const QDate firstOfMonth(2026, 3, 1);
     const QDateTime inWindow(firstOfMonth.addMonths(-2).addDays(3), QTime(10, 0));
     card("I1", "WD", inWindow, 20);
     card("I1", "PH", inWindow, 12);

@@ -1,4 +1,5 @@
 #include "core/clsinvswitches.h"
+#include "core/hospital.h"
 #include "core/sellingprice.h"
 #include "support/loggedin.h"
 
@@ -121,13 +122,13 @@ TEST_F(SellingPriceDbTest, ComputeSellingPriceUsesTheProgramsHospitalVatAndSwitc
 {
     conn().execute(QStringLiteral("DELETE FROM tbInvSwitch WHERE IDKey = '125'"));
     conn().execute(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('125', 1)"));
-    InvSwitches().load(conn());
-    ClientName.clear();
-    VATRate = 12;
+    hospital().InvSwitches.load(conn());
+    hospital().ClientName.clear();
+    hospital().VATRate = 12;
 
     EXPECT_DOUBLE_EQ(ComputeSellingPrice(10.01, 1, 10, 0.05, false, QString()), 12);
     EXPECT_DOUBLE_EQ(ComputeSellingPrice(10.01, 1, 10, 0.05, true, QString()), 12.33);
-    ClientName = QStringLiteral("XJQF");
+    hospital().ClientName = QStringLiteral("XJQF");
     EXPECT_DOUBLE_EQ(ComputeSellingPrice(12.3456, 24, 10, 0, true, QString()), 14.8147);
 }
 

@@ -1,7 +1,9 @@
 #include "core/frmdispenser.h"
 #include "core/frmoptions.h"
+#include "core/hospital.h"
 #include "core/localsettings.h"
 #include "core/procedures.h"
+#include "core/session.h"
 #include "platform/controls/datacombo.h"
 #include "platform/db/connection.h"
 #include "platform/forms/modalrunner.h"
@@ -37,13 +39,13 @@ protected:
         LoggedInTest::SetUp();
         m_previousStore = SettingsStore::fileName();
         SettingsStore::useFile(m_dir.filePath(QStringLiteral("workstation.ini")));
-        ZevororozTypeRights = QStringLiteral("A");
-        ClientName = QStringLiteral("DEMO");
+        session().ZevororozTypeRights = QStringLiteral("A");
+        hospital().ClientName = QStringLiteral("DEMO");
         addLocation("W1", "ALPHA WARD", "A", 0);
         addLocation("W2", "BETA STORE", "A", 1);
         addLocation("W3", "GAMMA WARD", "I", 0);
         loadLocalSettings();
-        DefaultLocation = QStringLiteral("W1");
+        workstation().DefaultLocation = QStringLiteral("W1");
     }
     void TearDown() override
     {
@@ -78,7 +80,7 @@ protected:
         return codes;
     }
 
-    Recordset hospital() { return conn().query(QStringLiteral("SELECT * FROM tbHospitalInfo")); }
+    Recordset hospitalRow() { return conn().query(QStringLiteral("SELECT * FROM tbHospitalInfo")); }
     QVariant switchValue(const char *key)
     {
         return conn().scalar(QStringLiteral("SELECT KeyValue FROM tbInvSwitch WHERE IDKey = :k"),
@@ -106,11 +108,11 @@ TEST_F(SettingsWindowTest, OpeningShowsEverySettingFromItsOwnPlace)
     conn().execute(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('119', 1)"));
     conn().execute(
         QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('120', NULL)"));
-    LocalServer = QStringLiteral("PHARMA-PC");
-    InPatientRounding = 0.25;
-    DefaultMarkupOut = 7;
-    AutoComputePriceIn = false;
-    ScheduleWednesday = true;
+    workstation().LocalServer = QStringLiteral("PHARMA-PC");
+    workstation().InPatientRounding = 0.25;
+    workstation().DefaultMarkupOut = 7;
+    workstation().AutoComputePriceIn = false;
+    workstation().ScheduleWednesday = true;
     SaveLocalSetting(QStringLiteral("PDFPrinter"), QStringLiteral("Office PDF"));
     SaveLocalSetting(QStringLiteral("UsePDF"), QStringLiteral("1"));
 
@@ -144,7 +146,7 @@ TEST_F(SettingsWindowTest, OpeningShowsEverySettingFromItsOwnPlace)
     EXPECT_TRUE(w.txtPostingDateInterval->text().isEmpty());
     EXPECT_TRUE(w.chkVatINOUT[0]->isChecked());
     EXPECT_FALSE(w.chkVatINOUT[1]->isChecked()); // NULL reads off
-    EXPECT_EQ(w.lblServer->text(), CurrentUser->ServerName);
+    EXPECT_EQ(w.lblServer->text(), session().CurrentUser->ServerName);
     EXPECT_EQ(w.txtPDF->text(), QStringLiteral("Office PDF"));
     EXPECT_TRUE(w.chkPDF->isChecked());
     EXPECT_FALSE(w.frmOthers->isVisibleTo(&w));
@@ -164,8 +166,8 @@ TEST_F(SettingsWindowTest, ClientGroupsShowOnlyForTheirClient)
                  {"RZD", true, false, true, false},
                  {"KJWZQ", false, false, false, true}};
     for (const auto &c : cases) {
-        ClientName = QLatin1String(c.client);
-        isMerovanMarkUp = c.merovanFlag;
+        hospital().ClientName = QLatin1String(c.client);
+        hospital().isMerovanMarkUp = c.merovanFlag;
         open();
         EXPECT_EQ(w.frmOthers->isVisibleTo(&w), c.others) << c.client;
         EXPECT_EQ(w.fraForOrder->isVisibleTo(&w), c.forOrder) << c.client;
@@ -203,7 +205,7 @@ TEST_F(SettingsWindowTest, SaveWritesEverythingAndTheVariablesCountAtOnce)
     w.cmdSave->click();
 
     EXPECT_FALSE(w.isVisible());
-    Recordset h = hospital();
+    Recordset h = hospitalRow();
     ASSERT_EQ(h.RecordCount(), 1);
     EXPECT_DOUBLE_EQ(h.number(QStringLiteral("POMonthsToDeliver")), 3.46);
     EXPECT_EQ(h.integer(QStringLiteral("MinimumOrAverage")), 1);
@@ -219,13 +221,13 @@ TEST_F(SettingsWindowTest, SaveWritesEverythingAndTheVariablesCountAtOnce)
     EXPECT_EQ(switchValue("119").toInt(), 0);
     EXPECT_EQ(switchValue("120").toInt(), 1);
 
-    EXPECT_TRUE(MinimumOrAverage);
-    EXPECT_EQ(MinimumOrAverageMode, 2);
-    EXPECT_EQ(LocalServer, QStringLiteral("STORE-PC"));
-    EXPECT_DOUBLE_EQ(DefaultMarkupIn, 45);
-    EXPECT_DOUBLE_EQ(OutPatientRounding, 0.1);
-    EXPECT_FALSE(AutoComputePriceOut);
-    EXPECT_TRUE(ScheduleFriday);
+    EXPECT_TRUE(hospital().MinimumOrAverage);
+    EXPECT_EQ(hospital().MinimumOrAverageMode, 2);
+    EXPECT_EQ(workstation().LocalServer, QStringLiteral("STORE-PC"));
+    EXPECT_DOUBLE_EQ(workstation().DefaultMarkupIn, 45);
+    EXPECT_DOUBLE_EQ(workstation().OutPatientRounding, 0.1);
+    EXPECT_FALSE(workstation().AutoComputePriceOut);
+    EXPECT_TRUE(workstation().ScheduleFriday);
 
     QSettings written(SettingsStore::fileName(), QSettings::IniFormat);
     written.beginGroup(QStringLiteral("Settings"));
@@ -247,7 +249,7 @@ TEST_F(SettingsWindowTest, SaveWritesEverythingAndTheVariablesCountAtOnce)
                   .toInt(),
               1);
     EXPECT_EQ(switchValue("120").toInt(), 1);
-    EXPECT_EQ(hospital().text(QStringLiteral("ReceivingOfficerID")), QStringLiteral("E0003"));
+    EXPECT_EQ(hospitalRow().text(QStringLiteral("ReceivingOfficerID")), QStringLiteral("E0003"));
 }
 
 TEST_F(SettingsWindowTest, AFailedSaveLeavesDatabaseSettingsAndWindowAsTheyWere)
@@ -280,28 +282,28 @@ TEST_F(SettingsWindowTest, AFailedSaveLeavesDatabaseSettingsAndWindowAsTheyWere)
     renameOfficerColumn("ValidatingOfficerGone", "ValidatingOfficerID");
 
     EXPECT_TRUE(w.isVisible());
-    EXPECT_DOUBLE_EQ(hospital().number(QStringLiteral("POMonthsToDeliver")), 2);
+    EXPECT_DOUBLE_EQ(hospitalRow().number(QStringLiteral("POMonthsToDeliver")), 2);
     EXPECT_TRUE(switchValue("120").isNull());
     EXPECT_EQ(conn().transactionDepth(), 0);
-    EXPECT_TRUE(LocalServer.isEmpty());
+    EXPECT_TRUE(workstation().LocalServer.isEmpty());
     EXPECT_EQ(storedSetting(QStringLiteral("LocalServer")), QStringLiteral("<absent>"));
 }
 
 TEST_F(SettingsWindowTest, WithNoLocationChosenTheDefaultLocationStays)
 {
     // Location 99 is not in the list: nothing is chosen when the window opens.
-    DefaultLocation = QStringLiteral("99");
+    workstation().DefaultLocation = QStringLiteral("99");
     open();
     EXPECT_EQ(w.cboLocation->currentIndex(), -1);
     w.cmdSave->click();
-    EXPECT_EQ(DefaultLocation, QStringLiteral("99"));
+    EXPECT_EQ(workstation().DefaultLocation, QStringLiteral("99"));
     EXPECT_EQ(storedSetting(QStringLiteral("DefaultLocation")), QStringLiteral("99"));
 
     open();
     w.cboLocation->setCurrentIndex(w.cboLocation->findText(QStringLiteral("ALPHA WARD")));
     EXPECT_EQ(w.cboLocation->Tag, QStringLiteral("W1"));
     w.cmdSave->click();
-    EXPECT_EQ(DefaultLocation, QStringLiteral("W1"));
+    EXPECT_EQ(workstation().DefaultLocation, QStringLiteral("W1"));
     EXPECT_EQ(storedSetting(QStringLiteral("DefaultLocation")), QStringLiteral("W1"));
 }
 
@@ -458,9 +460,9 @@ TEST_F(SettingsWindowTest, TheFoundationMarkupIsWrittenOnlyForItsClient)
         bool flag;
         double stored;
     } cases[] = {{false, 12.5}, {true, 33.46}};
-    ClientName = QStringLiteral("NBCQTRVL");
+    hospital().ClientName = QStringLiteral("NBCQTRVL");
     for (const auto &c : cases) {
-        isMerovanMarkUp = c.flag;
+        hospital().isMerovanMarkUp = c.flag;
         open();
         if (c.flag) {
             EXPECT_EQ(w.txtMEROVAN->text(), QStringLiteral("12.5"));

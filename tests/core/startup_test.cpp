@@ -1,13 +1,19 @@
 #include "core/clsemployee.h"
 #include "core/errorhandling.h"
-#include "core/userrights.h"
+#include "core/handover.h"
+#include "core/hospital.h"
+#include "core/localsettings.h"
 #include "core/modzevororoz.h"
+#include "core/programstate.h"
+#include "core/reportenginestate.h"
+#include "core/session.h"
+#include "core/userrights.h"
 #include "mainwindow/frminvmain.h"
 #include "mainwindow/registration.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
-#include "platform/login/crypttext.h"
 #include "platform/login/frmlogin.h"
+#include "platform/login/passwords.h"
 #include "support/scriptedmessages.h"
 #include "support/testdatabase.h"
 
@@ -29,14 +35,12 @@ protected:
         resetProgramState();
         WindowRegistry::reset();
         registerMainWindows();
-        LoginSetup = [this](clsCurrentUser &u) { u.setConnectionSetting(db.setting()); };
     }
     void TearDown() override
     {
         ModalRunner::setHandler({});
         WindowRegistry::reset();
         resetProgramState();
-        LoginSetup = {};
     }
 
     // Types each user ID and password into the login dialog in turn and presses OK; when the
@@ -62,6 +66,12 @@ protected:
         });
     }
 
+    // Starts the program on the test's database.
+    void start()
+    {
+        Main([this](clsCurrentUser &u) { u.setConnectionSetting(db.setting()); });
+    }
+
     void addUser(const QString &id, const QVariant &dept)
     {
         db.conn().execute(
@@ -69,8 +79,7 @@ protected:
                 "INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, EmployeeName, Password, "
                 "DepartmentID) VALUES (:id, :id, :pwd, :dept)"),
             {{QStringLiteral("id"), id},
-             {QStringLiteral("pwd"),
-              CryptText(QStringLiteral("E"), kCipherKey, QStringLiteral("pw"))},
+             {QStringLiteral("pwd"), encipherPassword(QStringLiteral("pw"))},
              {QStringLiteral("dept"), dept}});
     }
 
@@ -84,23 +93,23 @@ TEST_F(StartupTest, DemoAdministratorReachesTheMainWindow)
 {
     ScriptedMessages msgs;
     answerLogin({{QStringLiteral("admin"), QStringLiteral("ADMIN")}});
-    Main();
+    start();
 
-    ASSERT_TRUE(CurrentUser && CurrentUser->Connected);
-    EXPECT_EQ(EmployeeCode, QStringLiteral("ADMIN"));
-    EXPECT_EQ(CurrentUser->Employeename, QStringLiteral("ADMINISTRATOR, SYSTEM"));
-    EXPECT_TRUE(CurrentUser->checkusersettings);
-    EXPECT_EQ(CurrentUser->SQLConnection()->commandTimeout(), 120);
-    EXPECT_EQ(ZevororozTypeRights, QStringLiteral("A"));
-    EXPECT_EQ(HospitalName, QStringLiteral("ST. AGATHA GENERAL HOSPITAL"));
-    EXPECT_EQ(ClientName, QStringLiteral("DEMO"));
-    EXPECT_EQ(MinimumOrAverageMode, 1);
-    EXPECT_DOUBLE_EQ(VATRate, 12);
-    EXPECT_TRUE(LoginDate.isValid());
-    EXPECT_EQ(PDFCreator, nullptr); // switch 62 is off in the demo data
-    EXPECT_TRUE(isPOTransaction);
-    EXPECT_TRUE(isStockCard);
-    EXPECT_TRUE(InvSwitches().Switch13());
+    ASSERT_TRUE(session().CurrentUser && session().CurrentUser->Connected);
+    EXPECT_EQ(session().employeeCode(), QStringLiteral("ADMIN"));
+    EXPECT_EQ(session().CurrentUser->Employeename, QStringLiteral("ADMINISTRATOR, SYSTEM"));
+    EXPECT_TRUE(session().CurrentUser->checkusersettings);
+    EXPECT_EQ(session().connection().commandTimeout(), 120);
+    EXPECT_EQ(session().ZevororozTypeRights, QStringLiteral("A"));
+    EXPECT_EQ(hospital().HospitalName, QStringLiteral("ST. AGATHA GENERAL HOSPITAL"));
+    EXPECT_EQ(hospital().ClientName, QStringLiteral("DEMO"));
+    EXPECT_EQ(hospital().MinimumOrAverageMode, 1);
+    EXPECT_DOUBLE_EQ(hospital().VATRate, 12);
+    EXPECT_TRUE(session().LoginDate.isValid());
+    EXPECT_EQ(reportEngine().PDFCreator, nullptr); // switch 62 is off in the demo data
+    EXPECT_TRUE(rights().isPOTransaction);
+    EXPECT_TRUE(rights().isStockCard);
+    EXPECT_TRUE(hospital().InvSwitches.Switch13());
     EXPECT_EQ(DefaultEmployee().ReceivingOfficer, QStringLiteral("GARCIA, PEDRO SANTOS"));
     EXPECT_EQ(DefaultEmployee().ValidatingOfficerID, QStringLiteral("E0001"));
 
@@ -115,12 +124,46 @@ TEST_F(StartupTest, CancelledLoginEndsQuietly)
 {
     ScriptedMessages msgs; // no message may appear
     answerLogin({});
-    Main();
-    ASSERT_TRUE(CurrentUser);
-    EXPECT_FALSE(CurrentUser->Connected);
-    EXPECT_EQ(CurrentUser->SQLConnection(), nullptr);
+    start();
+    ASSERT_TRUE(session().CurrentUser);
+    EXPECT_FALSE(session().CurrentUser->Connected);
+    EXPECT_EQ(session().CurrentUser->SQLConnection(), nullptr);
     EXPECT_EQ(WindowRegistry::existing(QStringLiteral("frmInvMain")), nullptr);
-    EXPECT_TRUE(EmployeeCode.isEmpty());
+    EXPECT_TRUE(session().employeeCode().isEmpty());
+}
+
+// A second run in one process (the tests) must find nothing of the first.
+TEST_F(StartupTest, ResetLeavesNothingOfTheLastRun)
+{
+    ScriptedMessages msgs;
+    answerLogin({{QStringLiteral("ADMIN"), QStringLiteral("ADMIN")}});
+    start();
+    ASSERT_TRUE(session().CurrentUser && session().CurrentUser->Connected);
+    ASSERT_FALSE(workstation().DefaultLocation.isEmpty()); // read by the main window's load
+    reportEngine().ExportReport = true;
+    reportEngine().MasterInvListMode = 2;
+    handOver().LookupResult = QStringLiteral("I1");
+    handOver().NeedsRefresh = true;
+    WindowRegistry::reset();
+
+    resetProgramState();
+    EXPECT_FALSE(session().CurrentUser);
+    EXPECT_FALSE(session().ShellObject);
+    EXPECT_TRUE(session().employeeCode().isEmpty());
+    EXPECT_TRUE(session().ZevororozTypeRights.isEmpty());
+    EXPECT_FALSE(session().LoginDate.isValid());
+    EXPECT_TRUE(hospital().HospitalName.isEmpty());
+    EXPECT_TRUE(hospital().ClientName.isEmpty());
+    EXPECT_EQ(hospital().MinimumOrAverageMode, 0);
+    EXPECT_FALSE(hospital().InvSwitches.Switch13());
+    EXPECT_FALSE(rights().isPOTransaction);
+    EXPECT_FALSE(rights().isStockCard);
+    EXPECT_TRUE(workstation().DefaultLocation.isEmpty());
+    EXPECT_FALSE(reportEngine().ExportReport);
+    EXPECT_EQ(reportEngine().MasterInvListMode, 0);
+    EXPECT_FALSE(handOver().LookupResult.isValid());
+    EXPECT_FALSE(handOver().NeedsRefresh);
+    EXPECT_TRUE(DefaultEmployee().ReceivingOfficer.isEmpty());
 }
 
 TEST_F(StartupTest, WrongPasswordIsRefusedAndTheUserTriesAgain)
@@ -133,9 +176,9 @@ TEST_F(StartupTest, WrongPasswordIsRefusedAndTheUserTriesAgain)
     answerLogin({{QStringLiteral("ADMIN"), QStringLiteral("admin")},
                  {QStringLiteral("NOBODY"), QStringLiteral("ADMIN")},
                  {QStringLiteral("ADMIN"), QStringLiteral("ADMIN")}});
-    Main();
+    start();
     EXPECT_EQ(loginTries, 3);
-    EXPECT_TRUE(CurrentUser->Connected);
+    EXPECT_TRUE(session().CurrentUser->Connected);
     for (const MessageRequest &m : msgs.shown())
         EXPECT_FALSE(m.text.contains(QStringLiteral("admin"), Qt::CaseInsensitive));
 }
@@ -147,10 +190,10 @@ TEST_F(StartupTest, MissingHospitalRowIsReportedAndTheStartGoesOn)
     msgs.expect(MsgIcon::Information, QStringLiteral("No Hospital information found."),
                 QStringLiteral("Zevororoz"));
     answerLogin({{QStringLiteral("ADMIN"), QStringLiteral("ADMIN")}});
-    Main();
-    EXPECT_TRUE(ClientName.isEmpty());
-    EXPECT_TRUE(HospitalName.isEmpty());
-    EXPECT_EQ(MinimumOrAverageMode, 0);
+    start();
+    EXPECT_TRUE(hospital().ClientName.isEmpty());
+    EXPECT_TRUE(hospital().HospitalName.isEmpty());
+    EXPECT_EQ(hospital().MinimumOrAverageMode, 0);
     EXPECT_NE(WindowRegistry::existing(QStringLiteral("frmInvMain")), nullptr);
 }
 
@@ -175,9 +218,9 @@ TEST_F(StartupTest, InventoryTypeRightFollowsTheLoggedInUsersDepartment)
                                 ? c.id
                                 : QStringLiteral("pw");
         answerLogin({{c.id, pwd}});
-        Main();
-        ASSERT_TRUE(CurrentUser->Connected);
-        EXPECT_EQ(ZevororozTypeRights, c.right);
+        start();
+        ASSERT_TRUE(session().CurrentUser->Connected);
+        EXPECT_EQ(session().ZevororozTypeRights, c.right);
     }
 }
 
@@ -185,29 +228,29 @@ TEST_F(StartupTest, SwitchSixtyTwoMakesThePdfPrinter)
 {
     db.conn().execute(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 1 WHERE IDKey = '62'"));
     answerLogin({{QStringLiteral("ADMIN"), QStringLiteral("ADMIN")}});
-    Main();
-    ASSERT_NE(PDFCreator, nullptr);
-    EXPECT_TRUE(PDFCreator->folder.endsWith(QStringLiteral("PDF")));
+    start();
+    ASSERT_NE(reportEngine().PDFCreator, nullptr);
+    EXPECT_TRUE(reportEngine().PDFCreator->folder.endsWith(QStringLiteral("PDF")));
 }
 
 TEST_F(StartupTest, FailedEventRollsItsTransactionBackAndTheProgramGoesOn)
 {
     answerLogin({{QStringLiteral("ADMIN"), QStringLiteral("ADMIN")}});
-    Main();
-    Connection &conn = *CurrentUser->SQLConnection();
+    start();
+    Connection &conn = session().connection();
     ScriptedMessages msgs;
     msgs.expect(MsgIcon::Exclamation,
                 QStringLiteral("Disk full\r\nin prjStockroom.frmTest.cmdSave_Click at line 102"),
                 QStringLiteral("Application Error"));
     runEvent(QStringLiteral("prjStockroom.frmTest.cmdSave_Click"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         conn.BeginTrans();
         conn.execute(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('900', 1)"));
-        p.at(102);
+        p.line(102);
         throw DbError(QStringLiteral("Disk full"));
     });
     EXPECT_EQ(conn.transactionDepth(), 0);
-    EXPECT_FALSE(IsSwitchOn(QStringLiteral("900")));
+    EXPECT_FALSE(IsSwitchOn(conn, QStringLiteral("900")));
     EXPECT_TRUE(WindowRegistry::existing(QStringLiteral("frmInvMain"))->isVisible());
 }
 
@@ -215,8 +258,8 @@ TEST_F(StartupTest, OptionalHospitalColumnIsReadOnlyWhereTheDatabaseHasIt)
 {
     db.conn().execute(QStringLiteral("UPDATE tbHospitalInfo SET isAllowChangeSupplierPREntry = 1"));
     answerLogin({{QStringLiteral("ADMIN"), QStringLiteral("ADMIN")}});
-    Main();
-    EXPECT_TRUE(isAllowChangeSupplierPREntry);
+    start();
+    EXPECT_TRUE(hospital().isAllowChangeSupplierPREntry);
 
     resetProgramState();
     WindowRegistry::reset();
@@ -225,8 +268,8 @@ TEST_F(StartupTest, OptionalHospitalColumnIsReadOnlyWhereTheDatabaseHasIt)
         QStringLiteral("ALTER TABLE tbHospitalInfo DROP COLUMN isAllowChangeSupplierPREntry"));
     ScriptedMessages msgs;
     answerLogin({{QStringLiteral("ADMIN"), QStringLiteral("ADMIN")}});
-    Main();
-    EXPECT_TRUE(CurrentUser->Connected);
-    EXPECT_FALSE(isAllowChangeSupplierPREntry);
-    EXPECT_EQ(ClientName, QStringLiteral("DEMO"));
+    start();
+    EXPECT_TRUE(session().CurrentUser->Connected);
+    EXPECT_FALSE(hospital().isAllowChangeSupplierPREntry);
+    EXPECT_EQ(hospital().ClientName, QStringLiteral("DEMO"));
 }

@@ -1,3 +1,4 @@
+#include "core/hospital.h"
 #include "core/statuschecks.h"
 #include "support/corefixtures.h"
 
@@ -43,18 +44,21 @@ TEST_F(StatusChecksTest, AnInvoiceNumberIsFreeInProcessOrUsed)
     setSwitch("94", true);
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.doc) + " " + c.location);
-        EXPECT_EQ(PurchaseRecordStatus(QLatin1String(c.doc), QLatin1String(c.supplier), c.type,
-                                       QLatin1String(c.location)),
+        EXPECT_EQ(PurchaseRecordStatus(conn(), QLatin1String(c.doc), QLatin1String(c.supplier),
+                                       c.type, QLatin1String(c.location)),
                   c.anyLocation);
-        EXPECT_EQ(PurchaseRecordStatusByLocation(QLatin1String(c.doc), QLatin1String(c.supplier),
-                                                 c.type, QLatin1String(c.location)),
+        EXPECT_EQ(PurchaseRecordStatusByLocation(conn(), QLatin1String(c.doc),
+                                                 QLatin1String(c.supplier), c.type,
+                                                 QLatin1String(c.location)),
                   c.byLocation);
     }
 
     setSwitch("94", false);
-    EXPECT_EQ(PurchaseRecordStatus(QStringLiteral("INV-2"), QStringLiteral("S1"), 1, QString()), 0);
-    EXPECT_EQ(PurchaseRecordStatusByLocation(QStringLiteral("INV-2"), QStringLiteral("S1"), 1,
-                                             QStringLiteral("L2")),
+    EXPECT_EQ(
+        PurchaseRecordStatus(conn(), QStringLiteral("INV-2"), QStringLiteral("S1"), 1, QString()),
+        0);
+    EXPECT_EQ(PurchaseRecordStatusByLocation(conn(), QStringLiteral("INV-2"), QStringLiteral("S1"),
+                                             1, QStringLiteral("L2")),
               2);
 }
 
@@ -66,24 +70,24 @@ TEST_F(StatusChecksTest, OpenTransfersAndPostedPlans)
     for (const auto &[doc, free] : QList<QPair<const char *, bool>>{
              {"WD-1", false}, {"WD-2", true}, {"WD-3", true}, {"WD-9", true}, {"", true}}) {
         SCOPED_TRACE(doc);
-        EXPECT_EQ(WithdrawalStatus(QLatin1String(doc)), free);
+        EXPECT_EQ(WithdrawalStatus(conn(), QLatin1String(doc)), free);
     }
 
     conn().execute(QStringLiteral("INSERT INTO tbInvAPPHeader (RecordNumber, Status) VALUES "
                                   "(1, 'P'), (2, 'p'), (3, NULL)"));
-    EXPECT_TRUE(IsAPPPosted(1));
-    EXPECT_FALSE(IsAPPPosted(2)); // only a capital P is posted
-    EXPECT_FALSE(IsAPPPosted(3));
-    EXPECT_FALSE(IsAPPPosted(4));
+    EXPECT_TRUE(IsAPPPosted(conn(), 1));
+    EXPECT_FALSE(IsAPPPosted(conn(), 2)); // only a capital P is posted
+    EXPECT_FALSE(IsAPPPosted(conn(), 3));
+    EXPECT_FALSE(IsAPPPosted(conn(), 4));
 }
 
 TEST_F(StatusChecksTest, ATypedOrderNumberComesBackAsStored)
 {
     conn().execute(
         QStringLiteral("INSERT INTO tbInvPOHeader (PONumber, LocationID) VALUES ('PO-A1', 'L1')"));
-    EXPECT_EQ(POExists(QStringLiteral("po-a1")), QStringLiteral("PO-A1"));
-    EXPECT_EQ(POExists(QStringLiteral("PO-9")), QStringLiteral("PO-9"));
-    EXPECT_EQ(POExists(QString()), QString());
+    EXPECT_EQ(POExists(conn(), QStringLiteral("po-a1")), QStringLiteral("PO-A1"));
+    EXPECT_EQ(POExists(conn(), QStringLiteral("PO-9")), QStringLiteral("PO-9"));
+    EXPECT_EQ(POExists(conn(), QString()), QString());
 }
 
 TEST_F(StatusChecksTest, QuantitiesAlreadyReceivedOrReturned)
@@ -135,12 +139,12 @@ TEST_F(StatusChecksTest, QuantitiesAlreadyReceivedOrReturned)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ClientName = QLatin1String(c.client);
+        hospital().ClientName = QLatin1String(c.client);
         setSwitch("238", c.switch238);
-        EXPECT_DOUBLE_EQ(GetQuantityPurchasedOrOrdered(QLatin1String(c.item), QLatin1String(c.doc),
-                                                       QLatin1String(c.location),
-                                                       QLatin1String(c.kind), c.mode, c.sequence,
-                                                       QLatin1String(c.rr), QLatin1String(c.po)),
-                         c.expected);
+        EXPECT_DOUBLE_EQ(
+            GetQuantityPurchasedOrOrdered(conn(), QLatin1String(c.item), QLatin1String(c.doc),
+                                          QLatin1String(c.location), QLatin1String(c.kind), c.mode,
+                                          c.sequence, QLatin1String(c.rr), QLatin1String(c.po)),
+            c.expected);
     }
 }

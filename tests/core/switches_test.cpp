@@ -1,4 +1,6 @@
 #include "core/clsinvswitches.h"
+#include "core/hospital.h"
+#include "core/modzevororoz.h"
 #include "support/loggedin.h"
 
 #include <functional>
@@ -36,14 +38,14 @@ TEST_F(SwitchesTest, LoadReadsOnlyExactKeysAndNonNullValues)
                           {"89", 1}, {"201", 1}, {"238", 1}, {"119", 1}};
     for (const Row &r : rows)
         setSwitch(QLatin1String(r.key), r.value);
-    InvSwitches().load(conn());
+    hospital().InvSwitches.load(conn());
 
     struct Case {
         const char *what;
         std::function<bool()> read;
         bool expected;
     };
-    const clsInvSwitches &s = InvSwitches();
+    const clsInvSwitches &s = hospital().InvSwitches;
     const QList<Case> cases{
         {"leading zero sets nothing", [&] { return s.Switch7(); }, false},
         {"blank before the key sets nothing", [&] { return s.Switch8(); }, false},
@@ -58,10 +60,12 @@ TEST_F(SwitchesTest, LoadReadsOnlyExactKeysAndNonNullValues)
         {"96 is no member", [&] { return s.key(96); }, false},
         {"230 is no member", [&] { return s.key(230); }, false},
         {"239 is not loaded", [&] { return s.key(239); }, false},
-        {"239 is read directly", [] { return IsSwitchOn(QStringLiteral("239")); }, true},
-        {"NULL reads off directly", [] { return IsSwitchOn(QStringLiteral("5")); }, false},
-        {"a missing key reads off directly", [] { return IsSwitchOn(QStringLiteral("77")); },
+        {"239 is read directly", [this] { return IsSwitchOn(conn(), QStringLiteral("239")); },
+         true},
+        {"NULL reads off directly", [this] { return IsSwitchOn(conn(), QStringLiteral("5")); },
          false},
+        {"a missing key reads off directly",
+         [this] { return IsSwitchOn(conn(), QStringLiteral("77")); }, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.read(), c.expected) << c.what;
@@ -71,18 +75,18 @@ TEST_F(SwitchesTest, LoadNeverResetsAndTheHospitalLoadCopiesTheVatSwitches)
 {
     setSwitch(QStringLiteral("5"), 1);
     setSwitch(QStringLiteral("12"), 1);
-    InvSwitches().load(conn());
+    hospital().InvSwitches.load(conn());
     conn().execute(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = NULL WHERE IDKey = '5'"));
     conn().execute(QStringLiteral("DELETE FROM tbInvSwitch WHERE IDKey = '12'"));
-    InvSwitches().load(conn());
-    EXPECT_TRUE(InvSwitches().Switch5());
-    EXPECT_TRUE(InvSwitches().Switch12());
-    EXPECT_FALSE(IsSwitchOn(QStringLiteral("5")));
+    hospital().InvSwitches.load(conn());
+    EXPECT_TRUE(hospital().InvSwitches.Switch5());
+    EXPECT_TRUE(hospital().InvSwitches.Switch12());
+    EXPECT_FALSE(IsSwitchOn(conn(), QStringLiteral("5")));
 
     setSwitch(QStringLiteral("120"), 1);
-    loadHospitalInfo();
-    EXPECT_FALSE(VATSwitch119);
-    EXPECT_TRUE(VATSwitch120);
+    loadHospitalInfo(conn());
+    EXPECT_FALSE(hospital().VATSwitch119);
+    EXPECT_TRUE(hospital().VATSwitch120);
 }
 
 TEST_F(SwitchesTest, AValueThatIsNotANumberStopsTheLoad)
@@ -96,7 +100,7 @@ TEST_F(SwitchesTest, AValueThatIsNotANumberStopsTheLoad)
     setSwitch(QStringLiteral("4"), QStringLiteral("maybe"));
     setSwitch(QStringLiteral("11"), QStringLiteral("True"));
     try {
-        InvSwitches().load(conn());
+        hospital().InvSwitches.load(conn());
         FAIL() << "loaded a switch that is neither a number nor True/False";
     } catch (const AppError &e) {
         EXPECT_EQ(e.number(), AppError::ReraiseNumber);
@@ -104,8 +108,8 @@ TEST_F(SwitchesTest, AValueThatIsNotANumberStopsTheLoad)
             e.text().endsWith(QStringLiteral("in prjStockroom.clsInvSwitches.load at line 102")))
             << e.text().toStdString();
     }
-    EXPECT_THROW(IsSwitchOn(QStringLiteral("4")), AppError);
-    EXPECT_TRUE(IsSwitchOn(QStringLiteral("11")));
+    EXPECT_THROW(IsSwitchOn(conn(), QStringLiteral("4")), AppError);
+    EXPECT_TRUE(IsSwitchOn(conn(), QStringLiteral("11")));
 }
 
 TEST_F(SwitchesTest, HospitalCodesForceTheirMembersByExactCode)
@@ -132,12 +136,12 @@ TEST_F(SwitchesTest, HospitalCodesForceTheirMembersByExactCode)
         {"DEMO", &clsInvSwitches::IsRRDelete, false},
     };
     for (const Case &c : cases) {
-        ClientName = QLatin1String(c.client);
-        EXPECT_EQ(c.read(InvSwitches()), c.expected) << c.client;
+        hospital().ClientName = QLatin1String(c.client);
+        EXPECT_EQ(c.read(hospital().InvSwitches), c.expected) << c.client;
     }
-    ClientName = QStringLiteral("QWZ");
+    hospital().ClientName = QStringLiteral("QWZ");
     EXPECT_EQ(ClientDecimalPlaces(), 0);
-    ClientName = QStringLiteral("DEMO");
+    hospital().ClientName = QStringLiteral("DEMO");
     EXPECT_EQ(ClientDecimalPlaces(), 2);
 }
 
@@ -155,28 +159,29 @@ TEST_F(SwitchesTest, GovernmentFlagIsExactlyYOrOneAndNoRowKeepsIt)
         conn().execute(
             QStringLiteral("INSERT INTO PATIENT_DATA.tbHospitalInfo (IsGovernment) VALUES (:v)"),
             {{QStringLiteral("v"), c.value}});
-        InvSwitches().load(conn());
-        EXPECT_EQ(InvSwitches().IsGovernment(), c.expected) << c.value.toString().toStdString();
+        hospital().InvSwitches.load(conn());
+        EXPECT_EQ(hospital().InvSwitches.IsGovernment(), c.expected)
+            << c.value.toString().toStdString();
     }
     conn().execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET IsGovernment = 'Y'"));
-    InvSwitches().load(conn());
+    hospital().InvSwitches.load(conn());
     conn().execute(QStringLiteral("DELETE FROM PATIENT_DATA.tbHospitalInfo"));
-    InvSwitches().load(conn());
-    EXPECT_TRUE(InvSwitches().IsGovernment());
+    hospital().InvSwitches.load(conn());
+    EXPECT_TRUE(hospital().InvSwitches.IsGovernment());
 }
 
 TEST_F(SwitchesTest, OptionalItemColumnsAreProbed)
 {
-    InvSwitches().load(conn());
-    EXPECT_TRUE(InvSwitches().EnableAntimicrobialClass());
-    EXPECT_TRUE(InvSwitches().EnableExcludeInAutoMarkup());
-    EXPECT_TRUE(InvSwitches().EnableUnrestricted());
+    hospital().InvSwitches.load(conn());
+    EXPECT_TRUE(hospital().InvSwitches.EnableAntimicrobialClass());
+    EXPECT_TRUE(hospital().InvSwitches.EnableExcludeInAutoMarkup());
+    EXPECT_TRUE(hospital().InvSwitches.EnableUnrestricted());
     conn().execute(QStringLiteral("ALTER TABLE tbInvMaster DROP COLUMN Unrestricted"));
     conn().execute(QStringLiteral("DROP TABLE tbInvAntimicrobialClass"));
-    InvSwitches().load(conn());
-    EXPECT_FALSE(InvSwitches().EnableAntimicrobialClass());
-    EXPECT_TRUE(InvSwitches().EnableExcludeInAutoMarkup());
-    EXPECT_FALSE(InvSwitches().EnableUnrestricted());
+    hospital().InvSwitches.load(conn());
+    EXPECT_FALSE(hospital().InvSwitches.EnableAntimicrobialClass());
+    EXPECT_TRUE(hospital().InvSwitches.EnableExcludeInAutoMarkup());
+    EXPECT_FALSE(hospital().InvSwitches.EnableUnrestricted());
 }
 
 TEST(RoundUpWholeTest, GivesTheSmallestWholeNumberNotBelow)

@@ -1,3 +1,4 @@
+#include "core/hospital.h"
 #include "core/reportfiles.h"
 #include "mainwindow/frmquery.h"
 #include "mainwindow/frmtemp.h"
@@ -112,7 +113,7 @@ TEST_F(SmallWindowsTest, ClipsFollowTheFilesAndTheClient)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
         setProgramFolder(folder.path());
-        ClientName = c.client;
+        hospital().ClientName = c.client;
         frmTemp backdrop;
         backdrop.Form_Load();
         EXPECT_EQ(!backdrop.Animation2->isHidden(), c.left);

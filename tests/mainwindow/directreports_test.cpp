@@ -1,3 +1,4 @@
+#include "core/hospital.h"
 #include "core/reportfiles.h"
 #include "mainwindow/frmselectlocation.h"
 #include "mainwindow/frmselectreportrangelocation.h"
@@ -5,6 +6,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/db/procedures.h"
 #include "reporting/engine/reportengine.h"
+#include "support/fixedclock.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
@@ -91,7 +93,7 @@ TEST_F(DirectReportsTest, DirectReportsOpenTheirFilesWithTheirValues)
     };
     ScriptedMessages msgs;
     frmInvMain *w = loadMain();
-    const QString name = HospitalName, address = HospitalAddress;
+    const QString name = hospital().HospitalName, address = hospital().HospitalAddress;
     const QList<Case> cases{
         {&frmInvMain::mnuHighAlert_Click,
          QStringLiteral("rptMasterInvListTagging"),
@@ -170,7 +172,7 @@ TEST_F(DirectReportsTest, ItemMonitoringAsksForTheLocationFirst)
     ASSERT_TRUE(CurrentReport);
     EXPECT_EQ(GetBaseName(CurrentReport->filePath()), QStringLiteral("ItemMonitor_PerItem"));
     EXPECT_EQ(values(), QVariantList{QStringLiteral("2")});
-    EXPECT_EQ(CurrentReport->reportText(1), HospitalName);
+    EXPECT_EQ(CurrentReport->reportText(1), hospital().HospitalName);
     EXPECT_EQ(CurrentReport->reportText(2), QStringLiteral("Item Monitoring Per Item"));
     EXPECT_GE(CurrentReport->pageCount(), 1);
     EXPECT_EQ(viewerCaptions(), QStringList{QStringLiteral("Item Monitoring Per Item")});
@@ -181,6 +183,7 @@ TEST_F(DirectReportsTest, ListPerLocationSendsThePeriodChosen)
 {
     ScriptedMessages msgs;
     frmInvMain *w = loadMain();
+    const FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59)));
     QDate proposed;
     ModalRunner::setHandler([&proposed](QDialog &dlg) {
         auto &picker = static_cast<frmSelectReportRangeLocation &>(dlg);
@@ -192,7 +195,7 @@ TEST_F(DirectReportsTest, ListPerLocationSendsThePeriodChosen)
         return dlg.result();
     });
     w->mnuListPerLocation_Click();
-    EXPECT_EQ(proposed, QDate::currentDate());
+    EXPECT_EQ(proposed, QDate(2026, 3, 14));
     ASSERT_TRUE(CurrentReport);
     EXPECT_EQ(GetBaseName(CurrentReport->filePath()), QStringLiteral("ZevororozReport_ByLocation"));
     const QVariantList given = values();
@@ -280,7 +283,7 @@ TEST_F(DirectReportsTest, ConsignmentByPatientUsesThePurchaseReportPicker)
     EXPECT_EQ(modal, QStringList{QStringLiteral("Consignment Report by Patient")});
     EXPECT_EQ(file, QStringLiteral("Consign_ByPatient"));
     // The engine puts the hospital's name and address in place of the empty texts.
-    EXPECT_EQ(title, HospitalName);
+    EXPECT_EQ(title, hospital().HospitalName);
     EXPECT_GE(pages, 1);
 
     // The sale of the consigned item in October is the supplier's; another supplier has none.

@@ -1,32 +1,17 @@
+#include "core/session.h"
 #include "mainwindow/agentcontrol.h"
 #include "mainwindow/alertbutton.h"
 #include "mainwindow/mainwindowtest.h"
 #include "mainwindow/procedures.h"
 #include "mainwindow/requestchecks.h"
 #include "platform/db/procedures.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
 #include <QDate>
 
 namespace
 {
-
-// Records every box instead of answering from a script.
-class RecordedMessages : public MessageResponder
-{
-public:
-    RecordedMessages() : m_previous(Msg::responder()) { Msg::setResponder(this); }
-    ~RecordedMessages() override { Msg::setResponder(m_previous); }
-    MsgAnswer respond(const MessageRequest &request) override
-    {
-        shown.append(request);
-        return MsgAnswer::Ok;
-    }
-    QList<MessageRequest> shown;
-
-private:
-    MessageResponder *m_previous;
-};
 
 class AlertsTest : public MainWindowTest
 {
@@ -247,11 +232,11 @@ TEST_F(AlertsTest, InventoryRequestCheckFollowsVerificationStatusAndWorkstation)
         EXPECT_EQ(checkZevororozReturn(), c.ret);
         // The report lists show what the checks announce.
         Command requests(conn(), QStringLiteral("sp_Inv_ListofWithdrawalRequest"));
-        requests.set(QStringLiteral("@EmployeeID"), EmployeeCode)
+        requests.set(QStringLiteral("@EmployeeID"), session().employeeCode())
             .set(QStringLiteral("@LocationID"), c.workstationLocation);
         EXPECT_EQ(requests.Execute().RecordCount(), c.request ? 1 : 0);
         Command returns(conn(), QStringLiteral("sp_Inv_ListofWithdrawalReturn"));
-        returns.set(QStringLiteral("@EmployeeID"), EmployeeCode);
+        returns.set(QStringLiteral("@EmployeeID"), session().employeeCode());
         EXPECT_EQ(returns.Execute().RecordCount(), c.ret ? 1 : 0);
     }
 }
@@ -262,9 +247,9 @@ TEST_F(AlertsTest, ReturnCheckReportsAFailureAndAnswersNo)
         QStringLiteral("ALTER TABLE tbInvWithdrawRequest RENAME TO tbInvWithdrawRequestGone"));
     RecordedMessages boxes;
     EXPECT_FALSE(checkZevororozReturn());
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(
         QStringLiteral("An error has occured. Please contact IT Personnel for assistance.\r\n")));
     // The request check reports to its caller instead.
     EXPECT_THROW(checkZevororozRequest(), AppError);

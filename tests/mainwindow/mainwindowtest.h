@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/hospital.h"
 #include "core/modzevororoz.h"
+#include "core/session.h"
 #include "core/userrights.h"
 #include "mainwindow/frminvmain.h"
 #include "mainwindow/registration.h"
@@ -27,7 +29,7 @@ protected:
         registerMainWindows();
         frmInvMain::setCopyLockFile(lockDir.filePath(QStringLiteral("copy.lock")));
         frmInvMain::EndProgram = [this] { ++programEnded; };
-        CurrentUser->PasswordDeptCode = QStringLiteral("4");
+        session().CurrentUser->PasswordDeptCode = QStringLiteral("4");
         SettingsStore::setValue(QStringLiteral("DefaultLocation"), QString());
     }
     void TearDown() override
@@ -43,9 +45,9 @@ protected:
     // What Main loads after the login.
     void startProgram()
     {
-        loadHospitalInfo();
+        loadHospitalInfo(conn());
         loadUserRights(conn());
-        LoadReportRights();
+        LoadReportRights(conn());
     }
 
     // A new main window after the start, loaded; owned by the registry.
@@ -110,8 +112,8 @@ protected:
         setHospital(QStringLiteral("IsLoadProgram"), 0);
         conn().execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET IsGovernment = 'N'"));
         setRights(1);
-        releaseInvSwitches();
-        clearUserRights();
+        hospital().InvSwitches = clsInvSwitches();
+        rights() = UserRights();
     }
     int logLines(const QString &remarks)
     {

@@ -1,4 +1,6 @@
+#include "core/hospital.h"
 #include "core/localsettings.h"
+#include "core/session.h"
 #include "mainwindow/mainwindowtest.h"
 #include "mainwindow/menucommand.h"
 #include "support/scriptedmessages.h"
@@ -338,7 +340,7 @@ TEST_F(CommandsTest, ModalWindowsSeeTheirSettingsWhenTheyShow)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         seen.clear();
-        ClientName = c.client;
+        hospital().ClientName = c.client;
         frmInvMain w;
         (w.*c.command)();
         ASSERT_EQ(seen.size(), 1);
@@ -590,7 +592,7 @@ TEST_F(CommandsTest, UserAdministrationAppliesTheNewRightsAtOnce)
     EXPECT_FALSE(w->Button(7)->isVisible());
     EXPECT_TRUE(w->mnuDiscountReport->isVisible());
 
-    CurrentUser->checkusersettings = false;
+    session().CurrentUser->checkusersettings = false;
     msgs.expect(MsgIcon::Information, QStringLiteral("Access denied."),
                 QStringLiteral("Zevororoz"));
     w->mnuUserSettings_Click();
@@ -625,7 +627,7 @@ TEST_F(CommandsTest, PharmacyPriceTableFollowsTheRangeSwitch)
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].window, QStringLiteral("frmSocializeRoomRates"));
 
-    InvSwitches().setPriceTablePharmacyRange(true);
+    hospital().InvSwitches.setPriceTablePharmacyRange(true);
     w->mnuPriceTablePharmacy_Click();
     EXPECT_EQ(seen.size(), 1);
     EXPECT_EQ(fake(QStringLiteral("frmSocializePriceRange"))->dialogKind, 1);
@@ -638,7 +640,7 @@ TEST_F(CommandsTest, HmoPriceUpdatesShareOneChildWindow)
     add(QStringLiteral("frmUpdateHMOSellingPrice"));
     ScriptedMessages msgs;
     frmInvMain *w = loadMain();
-    DefaultLocation = QStringLiteral("2");
+    workstation().DefaultLocation = QStringLiteral("2");
     w->mnuUpdateHMOSellingPriceIn_Click();
     FakeWindow *prices = fake(QStringLiteral("frmUpdateHMOSellingPrice"));
     ASSERT_NE(prices, nullptr);

@@ -5,6 +5,7 @@
 #include "platform/controls/keycodes.h"
 #include "platform/controls/maskedbox.h"
 #include "platform/controls/regional.h"
+#include "support/fixedclock.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -544,8 +545,9 @@ TEST_F(GridTest, BindsTenThousandRowsAndReachesTheLast)
 
 TEST_F(UsLocale, DateBoxShowsTheShortDateOrItsOwnPatternAndKeepsItsRange)
 {
+    const FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59)));
     DateBox box;
-    EXPECT_EQ(box.Value(), QDate::currentDate());
+    EXPECT_EQ(box.Value(), QDate(2026, 3, 14));
     int changes = 0;
     QObject::connect(&box, &DateBox::Change, [&] { ++changes; });
     box.setValue(QDate(2010, 2, 3));

@@ -1,5 +1,7 @@
-#include "core/modzevororoz.h"
+#include "core/hospital.h"
+#include "core/reportenginestate.h"
 #include "core/reportfiles.h"
+#include "core/session.h"
 #include "platform/db/procedures.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/modalrunner.h"
@@ -9,7 +11,9 @@
 #include "reporting/engine/frmreportviewer.h"
 #include "reporting/engine/frmreportviewermodal.h"
 #include "reporting/engine/reportengine.h"
+#include "support/fixedclock.h"
 #include "support/loggedin.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 #include "zipentries.h"
 
@@ -54,27 +58,6 @@ const char *kParamsReport = R"(<report>
   </reportFooter>
 </report>)";
 
-// Answers every question Yes (or No) and keeps what was asked and said.
-class Recorder : public MessageResponder
-{
-public:
-    explicit Recorder(MsgAnswer answer) : m_answer(answer), m_previous(Msg::responder())
-    {
-        Msg::setResponder(this);
-    }
-    ~Recorder() override { Msg::setResponder(m_previous); }
-    MsgAnswer respond(const MessageRequest &request) override
-    {
-        shown.append(request);
-        return request.buttons == MsgButtons::YesNo ? m_answer : MsgAnswer::Ok;
-    }
-    QList<MessageRequest> shown;
-
-private:
-    MsgAnswer m_answer;
-    MessageResponder *m_previous;
-};
-
 class ReportEngineTest : public LoggedInTest
 {
 protected:
@@ -87,8 +70,8 @@ protected:
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
         setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
-        HospitalName = QStringLiteral("ST. AGATHA GENERAL HOSPITAL");
-        HospitalAddress = QStringLiteral("1200 RIVERSIDE AVENUE");
+        hospital().HospitalName = QStringLiteral("ST. AGATHA GENERAL HOSPITAL");
+        hospital().HospitalAddress = QStringLiteral("1200 RIVERSIDE AVENUE");
         ReportPrinting::setHandler([this](Report &report, bool ask) {
             printed.append({report.name(), ask});
             return true;
@@ -99,7 +82,7 @@ protected:
     void TearDown() override
     {
         CurrentReport.reset();
-        ClientName.clear();
+        hospital().ClientName.clear();
         ReportPrinting::setHandler({});
         ModalRunner::setHandler({});
         setReportViewerHost({});
@@ -202,14 +185,14 @@ TEST_F(ReportEngineTest, OpenMainReportConvertsValuesByPositionAndFieldType)
           "QString:c ", "QDateTime:2026-01-01T09:00:00.000"}},
     };
     for (const auto &c : cases) {
-        MasterInvListMode = 2;
+        reportEngine().MasterInvListMode = 2;
         OpenMainReport(paramsPath, c.given);
         ASSERT_TRUE(CurrentReport) << c.name;
         EXPECT_EQ(values(*CurrentReport), c.expected) << c.name;
-        EXPECT_EQ(MasterInvListMode, 0);
+        EXPECT_EQ(reportEngine().MasterInvListMode, 0);
     }
-    EXPECT_EQ(CurrentReport->reportText(1), HospitalName);
-    EXPECT_EQ(CurrentReport->reportText(2), HospitalAddress);
+    EXPECT_EQ(CurrentReport->reportText(1), hospital().HospitalName);
+    EXPECT_EQ(CurrentReport->reportText(2), hospital().HospitalAddress);
     EXPECT_EQ(CurrentReport->output().reportHeader.first().pieces.first().text,
               QStringLiteral("ST. AGATHA GENERAL HOSPITAL|1200 RIVERSIDE AVENUE"));
 }
@@ -394,6 +377,7 @@ TEST_F(ReportEngineTest, DateParametersReadTheFormsCallersPass)
 
 TEST_F(ReportEngineTest, ExportOfferWritesAWorkbookOnlyWhenAccepted)
 {
+    const FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59)));
     const QRegularExpression stamped(
         QStringLiteral("^rptParams\\.\\d{4}\\.\\d{2}\\.\\d{2}\\.\\d{2}\\.\\d{2}\\.\\d{2}\\.xlsx$"));
     const QString exported = dataFolder(QStringLiteral("Exported Documents"));
@@ -401,44 +385,43 @@ TEST_F(ReportEngineTest, ExportOfferWritesAWorkbookOnlyWhenAccepted)
         ScriptedMessages none;
         OpenMainReport(paramsPath); // ExportReport is off
     }
-    ExportReport = true;
+    reportEngine().ExportReport = true;
     {
-        Recorder no(MsgAnswer::No);
+        RecordedMessages no(MsgAnswer::No);
         OpenMainReport(paramsPath);
-        ASSERT_EQ(no.shown.size(), 1);
-        EXPECT_EQ(no.shown.first().text, QStringLiteral("Do you wish to export the report?"));
-        EXPECT_EQ(no.shown.first().title, QStringLiteral("Export Report to Disk"));
+        ASSERT_EQ(no.shown().size(), 1);
+        EXPECT_EQ(no.shown().first().text, QStringLiteral("Do you wish to export the report?"));
+        EXPECT_EQ(no.shown().first().title, QStringLiteral("Export Report to Disk"));
         EXPECT_TRUE(fileNames(exported).isEmpty());
     }
     {
-        Recorder yes(MsgAnswer::Yes);
+        RecordedMessages yes(MsgAnswer::Yes);
         OpenMainReport(paramsPath, {1});
         const QStringList names = fileNames(exported);
         ASSERT_EQ(names.size(), 1);
         EXPECT_TRUE(stamped.match(names.first()).hasMatch()) << names.first().toStdString();
         const QString file = QDir(exported).filePath(names.first());
-        ASSERT_EQ(yes.shown.size(), 2);
-        EXPECT_EQ(yes.shown.at(1).icon, MsgIcon::Information);
-        EXPECT_EQ(yes.shown.at(1).text,
+        ASSERT_EQ(yes.shown().size(), 2);
+        EXPECT_EQ(yes.shown().at(1).icon, MsgIcon::Information);
+        EXPECT_EQ(yes.shown().at(1).text,
                   QStringLiteral("Report was successfully exported to ") + file);
-        EXPECT_EQ(yes.shown.at(1).title, QStringLiteral("Information"));
+        EXPECT_EQ(yes.shown().at(1).title, QStringLiteral("Information"));
         EXPECT_TRUE(readZipEntries(file).contains(QStringLiteral("xl/worksheets/sheet1.xml")));
     }
     {
         // The by-name opener keeps the file in the documents folder and notes the report's
         // own name for it.
-        Recorder yes(MsgAnswer::Yes);
-        ReportFileName.clear();
+        RecordedMessages yes(MsgAnswer::Yes);
+        reportEngine().ReportFileName.clear();
         OpenMainReport2(paramsPath, {});
         const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         EXPECT_TRUE(docs.startsWith(home.path()));
         ASSERT_EQ(fileNames(docs).size(), 1);
         EXPECT_TRUE(stamped.match(fileNames(docs).first()).hasMatch());
-        EXPECT_EQ(ReportFileName, paramsPath.left(paramsPath.size() - 4) +
-                                      QDate::currentDate().toString(QStringLiteral("MMddyyyy")) +
-                                      QStringLiteral(".xls"));
+        EXPECT_EQ(reportEngine().ReportFileName,
+                  paramsPath.left(paramsPath.size() - 4) + QStringLiteral("03142026.xls"));
     }
-    ExportReport = false;
+    reportEngine().ExportReport = false;
 }
 
 TEST_F(ReportEngineTest, SubreportsAreFilledByExactNameOnly)
@@ -575,47 +558,45 @@ TEST_F(ReportEngineTest, ViewerSaysWhenItsExportCannotBeWritten)
         target = dialog.selectedFiles().value(0);
         return int(QDialog::Accepted);
     });
-    Recorder box(MsgAnswer::Ok);
+    RecordedMessages box;
     viewer->imgExcel_Click();
-    ASSERT_EQ(box.shown.size(), 1);
+    ASSERT_EQ(box.shown().size(), 1);
     EXPECT_TRUE(target.endsWith(QStringLiteral("/no such folder/export.xlsx")));
-    EXPECT_EQ(box.shown.first().icon, MsgIcon::Exclamation);
-    EXPECT_EQ(box.shown.first().title, QStringLiteral("Export Report to Disk"));
-    EXPECT_EQ(box.shown.first().text,
+    EXPECT_EQ(box.shown().first().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(box.shown().first().title, QStringLiteral("Export Report to Disk"));
+    EXPECT_EQ(box.shown().first().text,
               QStringLiteral("The file \"%1\" cannot be written: its folder does not exist.")
                   .arg(target));
 
     // A cancelled dialog says nothing.
     ModalRunner::setHandler([](QDialog &) { return int(QDialog::Rejected); });
     viewer->imgExcel_Click();
-    EXPECT_EQ(box.shown.size(), 1);
+    EXPECT_EQ(box.shown().size(), 1);
 }
 
 TEST_F(ReportEngineTest, OneClientsModalExportSaysWhenTheWorkbookCannotBeWritten)
 {
+    const FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59)));
     // A file stands where the documents folder should be, so the workbook has nowhere to go.
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QFile blocker(docs);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    ClientName = QStringLiteral("VZJQ"); // the tear-down clears it
+    hospital().ClientName = QStringLiteral("VZJQ"); // the tear-down clears it
     OpenMainReport(paramsPath);
     ModalRunner::setHandler([](QDialog &d) {
         static_cast<frmReportViewerModal &>(d).imgExcel_Click();
         return int(QDialog::Rejected);
     });
-    Recorder box(MsgAnswer::Yes);
+    RecordedMessages box(MsgAnswer::Yes);
     ShowReportViewer(false, QStringLiteral("Parameters"), true);
-    ASSERT_EQ(box.shown.size(), 2);
-    EXPECT_EQ(box.shown.at(0).text, QStringLiteral("Do you wish to export the report?"));
-    EXPECT_EQ(box.shown.at(1).icon, MsgIcon::Exclamation);
-    EXPECT_EQ(box.shown.at(1).title, QStringLiteral("Export Report to Disk"));
-    const QString file =
-        BuildPath(docs, QStringLiteral("rptParams_") +
-                            QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd")) +
-                            QStringLiteral(".xlsx"));
+    ASSERT_EQ(box.shown().size(), 2);
+    EXPECT_EQ(box.shown().at(0).text, QStringLiteral("Do you wish to export the report?"));
+    EXPECT_EQ(box.shown().at(1).icon, MsgIcon::Exclamation);
+    EXPECT_EQ(box.shown().at(1).title, QStringLiteral("Export Report to Disk"));
+    const QString file = BuildPath(docs, QStringLiteral("rptParams_2026_03_14.xlsx"));
     EXPECT_EQ(
-        box.shown.at(1).text,
+        box.shown().at(1).text,
         QStringLiteral("The file \"%1\" cannot be written: its folder does not exist.").arg(file));
 }
 
@@ -665,14 +646,14 @@ TEST_F(ReportEngineTest, ModalViewerShowsALoadErrorInAPlainBoxAndStays)
         stayed = true;
         return int(QDialog::Rejected);
     });
-    Recorder box(MsgAnswer::Ok);
+    RecordedMessages box;
     ShowReportViewer(false, QStringLiteral("Broken"), true);
     EXPECT_TRUE(stayed);
-    ASSERT_EQ(box.shown.size(), 1);
-    EXPECT_EQ(box.shown.first().icon, MsgIcon::None);
-    EXPECT_TRUE(box.shown.first().text.startsWith(QStringLiteral("Report file \"%1\": its query "
-                                                                 "failed: ")
-                                                      .arg(path)));
+    ASSERT_EQ(box.shown().size(), 1);
+    EXPECT_EQ(box.shown().first().icon, MsgIcon::None);
+    EXPECT_TRUE(box.shown().first().text.startsWith(QStringLiteral("Report file \"%1\": its query "
+                                                                   "failed: ")
+                                                        .arg(path)));
 }
 
 TEST_F(ReportEngineTest, PrintToPdfSavesIntoThePdfFolderOrWhereTheUserSays)
@@ -738,14 +719,15 @@ TEST_F(ReportEngineTest, AlertReportsShowWhatTheAlertProceduresAnswer)
     QMdiArea area;
     setReportViewerHost([&area] { return &area; });
 
-    OpenMainReport(GetReportPath(QStringLiteral("ForOrderAlert.rpt")), {EmployeeCode});
+    OpenMainReport(GetReportPath(QStringLiteral("ForOrderAlert.rpt")), {session().employeeCode()});
     EXPECT_EQ(detailTexts(*CurrentReport),
               QStringList({QStringLiteral("6|METFORMIN 500MG TAB|400.00|800.00|2,400.00"),
                            QStringLiteral("2|AMOXICILLIN 500MG CAP|1,250.50|1,500.00|4,500.00")}));
     EXPECT_EQ(askedFor, QStringLiteral("ADMIN"));
     ShowReportViewer(false, QStringLiteral("Minimum Stock Level Report"), false);
 
-    OpenMainReport(GetReportPath(QStringLiteral("ExpiringDrugsAlert.rpt")), {EmployeeCode});
+    OpenMainReport(GetReportPath(QStringLiteral("ExpiringDrugsAlert.rpt")),
+                   {session().employeeCode()});
     EXPECT_EQ(detailTexts(*CurrentReport),
               QStringList({QStringLiteral("02/28/2027|MAIN PHARMACY|9|SALBUTAMOL NEBULE|40.00")}));
     ShowReportViewer(false, QStringLiteral("Expiring Drugs Report"), false);

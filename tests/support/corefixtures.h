@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/clsinvswitches.h"
+#include "core/hospital.h"
 #include "platform/controls/datacombo.h"
 #include "platform/forms/modalrunner.h"
 #include "support/loggedin.h"
@@ -58,6 +59,6 @@ protected:
         conn().execute(
             QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES (:k, :v)"),
             {{QStringLiteral("k"), QLatin1String(key)}, {QStringLiteral("v"), on ? 1 : 0}});
-        InvSwitches().load(conn());
+        hospital().InvSwitches.load(conn());
     }
 };

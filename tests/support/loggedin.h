@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/modzevororoz.h"
+#include "core/programstate.h"
+#include "core/session.h"
 #include "support/testdatabase.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,11 @@ protected:
     void logIn(const QString &id, const QString &password)
     {
         resetProgramState();
-        CurrentUser = std::make_unique<clsCurrentUser>();
-        CurrentUser->setConnectionSetting(db.setting());
-        ASSERT_TRUE(CurrentUser->Login(id, password));
-        EmployeeCode = CurrentUser->EmployeeCode;
+        session().CurrentUser = std::make_unique<clsCurrentUser>();
+        session().CurrentUser->setConnectionSetting(db.setting());
+        ASSERT_TRUE(session().CurrentUser->Login(id, password));
     }
-    Connection &conn() { return *CurrentUser->SQLConnection(); }
+    Connection &conn() { return session().connection(); }
 
     TestDatabase db;
 };

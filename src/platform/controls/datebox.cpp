@@ -1,8 +1,9 @@
 #include "platform/controls/datebox.h"
 
+#include "platform/base/clock.h"
 #include "platform/controls/regional.h"
 
-DateBox::DateBox(QWidget *parent) : QDateEdit(QDate::currentDate(), parent)
+DateBox::DateBox(QWidget *parent) : QDateEdit(Clock::today(), parent)
 {
     setCalendarPopup(true);
     setDisplayFormat(Regional::shortDateFormat());

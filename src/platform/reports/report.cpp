@@ -1,5 +1,6 @@
 #include "platform/reports/report.h"
 
+#include "platform/base/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "platform/reports/reportformat.h"
@@ -587,7 +588,7 @@ const ReportOutput &Report::output()
         out.margins = m_def->margins;
         out.title = name();
         QList<OutputRow> body;
-        build(out, body, true, QDateTime::currentDateTime());
+        build(out, body, true, Clock::now());
         out.body = std::move(body);
         m_output = std::move(out);
     }

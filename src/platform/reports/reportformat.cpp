@@ -1,5 +1,7 @@
 #include "platform/reports/reportformat.h"
 
+#include "platform/base/clock.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
@@ -555,7 +557,7 @@ QVariant parameterDefault(const ParameterDef &parameter)
         QDate d;
         if (m.hasMatch()) {
             const int days = m.captured(2).toInt();
-            d = QDate::currentDate().addDays(m.captured(1) == QLatin1String("-") ? -days : days);
+            d = Clock::today().addDays(m.captured(1) == QLatin1String("-") ? -days : days);
         } else {
             const QVariant v = normalizeValue(text);
             if (v.typeId() == QMetaType::QDate)

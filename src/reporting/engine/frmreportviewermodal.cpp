@@ -2,7 +2,6 @@
 
 #include "core/clientprofile.h"
 #include "core/errorhandling.h"
-#include "core/modzevororoz.h"
 #include "platform/reports/report.h"
 #include "platform/reports/reportview.h"
 #include "reporting/engine/reportengine.h"
@@ -51,7 +50,7 @@ void frmReportViewerModal::Form_Unload()
         return;
     m_unloaded = true;
     runEvent(QStringLiteral("prjStockroom.frmReportViewerModal.Form_Unload"), [this](Proc &p) {
-        p.at(100);
+        p.line(100);
         CurrentReport.reset();
         if (m_arrow) {
             QApplication::restoreOverrideCursor();

@@ -2,8 +2,8 @@
 
 #include "core/errorhandling.h"
 #include "core/localsettings.h"
-#include "core/session.h"
 #include "core/numbers.h"
+#include "core/session.h"
 #include "platform/base/clock.h"
 
 namespace

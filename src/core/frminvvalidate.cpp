@@ -106,8 +106,7 @@ void frmInvValidate::cmdSave_Click()
             Msg::information(QStringLiteral("You have not entered your password."), kMessageTitle);
             return;
         }
-        switch (checkDepartmentPassword(session().connection(), employee, password,
-                                        kDepartment)) {
+        switch (checkDepartmentPassword(session().connection(), employee, password, kDepartment)) {
         case PasswordCheck::UnknownUser:
             Msg::exclamation(QStringLiteral("Invalid identification entry!"), kMessageTitle);
             return;

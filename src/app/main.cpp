@@ -6,6 +6,8 @@
 #include "core/session.h"
 #include "mainwindow/procedures.h"
 #include "mainwindow/registration.h"
+#include "masterdata/codes/procedures.h"
+#include "masterdata/codes/registration.h"
 #include "platform/forms/messageservice.h"
 
 #include <QApplication>
@@ -29,8 +31,10 @@ int main(int argc, char **argv)
 
     registerCoreProcedures();
     registerMainWindowProcedures();
+    registerCodesProcedures();
     registerCoreWindows();
     registerMainWindows();
+    registerCodesWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

@@ -125,11 +125,15 @@ TEST(ReportFormatTest, PatternsWriteFiguresAndDatesAsPrinted)
         {-1234.5, "#,##0.00", "-1,234.50"},
         {0.125, "#,##0.00", "0.13"}, // a half goes away from zero
         {1.005, "0.00", "1.01"},     // from the decimal figure, not its binary neighbour
-        {-0.001, "0.00", "0.00"},    // no sign on a figure that shows as zero
+        {2.675, "0.00", "2.68"},
+        {12345678901234.567, "#,##0.00", "12,345,678,901,234.60"}, // 15 significant digits
+        {-0.001, "0.00", "0.00"}, // no sign on a figure that shows as zero
         {1234.5, "######.00", "1234.50"},
         {0.5, "######.00", ".50"},
         {-3, "######.00", "-3.00"},
         {-42, "#,##0.00;(#,##0.00)", "(42.00)"},
+        {0, "#,##0.00;(#,##0.00);\"nil\"", "nil"},
+        {-5, "#,##0.00;;\"nil\"", "-5.00"}, // an empty section leaves it to the first
         {0.256, "0.0%", "25.6%"},
         {7, "\"PHP \"#,##0", "PHP 7"},
         {QStringLiteral("12.5"), "#,##0.00", "12.50"}, // figures SQLite hands back as text
@@ -140,6 +144,10 @@ TEST(ReportFormatTest, PatternsWriteFiguresAndDatesAsPrinted)
         {when, "hh:mm:ss", "17:05:09"}, // minutes after an hour
         {QStringLiteral("2026-12-10"), "mm/dd/yyyy", "12/10/2026"},
         {QStringLiteral("2026-12-10 08:30:00"), "m/d/yy h:nn", "12/10/26 8:30"},
+        {QStringLiteral("2026-12-10 08:30:00"), "mm/dd/yyyy", "12/10/2026"},
+        {QStringLiteral("2026-12-11T09:45:30.250"), "m/d/yy h:nn:ss", "12/11/26 9:45:30"},
+        {QStringLiteral("2026-02-30 08:30:00"), "mm/dd/yyyy", "2026-02-30 08:30:00"},
+        {QStringLiteral("2026-12-10 08:30:00"), "", "12/10/2026 8:30:00 AM"},
         {QVariant(), "#,##0.00", ""},
         {QDate(2026, 1, 2), "", "01/02/2026"},
         {2.5, "", "2.5"},

@@ -1,25 +1,21 @@
-#include "core/corewindows.h"
-#include "core/procedures.h"
-#include "mainwindow/procedures.h"
+#include "support/testmain.h"
+
 #include "platform/settings/settingsstore.h"
 
-#include <QTemporaryDir>
-
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-int main(int argc, char **argv)
+int runTests(int argc, char **argv, const std::function<void()> &setUp)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("ZevororozTests"));
     QApplication::setApplicationName(QStringLiteral("ZevororozTests"));
-    // Tests never read or write the user's own settings.
     QTemporaryDir settingsDir;
     SettingsStore::useFile(settingsDir.filePath(QStringLiteral("settings.ini")));
-    registerCoreProcedures();
-    registerMainWindowProcedures();
-    registerCoreWindows();
+    if (setUp)
+        setUp();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -208,23 +208,48 @@ QDateTime readDateTime(const QVariant &value)
     return readDateText(value.toString());
 }
 
-ColumnKind cellKind(const ColumnDef &col, const QVariant &value)
+// A detail cell of the column for a value normalizeValue gave: its kind, its text and, for a
+// column that sums, its figure, each worked out once. *summed is false when the value adds
+// nothing to the sums.
+OutputCell detailCell(const ColumnDef &col, const QVariant &value, double *figure, bool *summed)
 {
-    if (col.kind != ColumnKind::Auto)
-        return col.kind;
-    if (!value.isValid() || value.isNull())
-        return ColumnKind::Text;
-    bool ok = false;
-    if (isNumberFormat(col.format)) {
-        toNumber(value, &ok);
-        if (ok && value.typeId() != QMetaType::Bool)
-            return ColumnKind::Number;
+    OutputCell cell;
+    cell.value = value;
+    cell.format = col.format;
+    cell.align = col.align;
+    *summed = false;
+    if (!value.isValid() || value.isNull()) {
+        cell.kind = col.kind != ColumnKind::Auto ? col.kind : ColumnKind::Text;
+        return cell;
     }
-    if (toDateTimeValue(value).isValid())
-        return ColumnKind::Date;
-    if (isNumericValue(value))
-        return ColumnKind::Number;
-    return ColumnKind::Text;
+    const bool numberFormat = isNumberFormat(col.format);
+    bool isFigure = false;
+    double n = 0;
+    if (numberFormat || col.total == ColumnTotal::Sum)
+        n = toNumber(value, &isFigure);
+    if (col.total == ColumnTotal::Sum) {
+        *figure = n;
+        *summed = isFigure;
+    }
+    const bool asNumber = numberFormat && isFigure && value.typeId() != QMetaType::Bool;
+    // The value is read as a date only where the kind or the text depends on it.
+    const bool wantsDate = !asNumber && (col.kind == ColumnKind::Auto || isDateFormat(col.format));
+    const QDateTime when = wantsDate ? toDateTimeValue(value) : QDateTime();
+    if (col.kind != ColumnKind::Auto)
+        cell.kind = col.kind;
+    else if (asNumber)
+        cell.kind = ColumnKind::Number;
+    else if (when.isValid())
+        cell.kind = ColumnKind::Date;
+    else
+        cell.kind = isNumericValue(value) ? ColumnKind::Number : ColumnKind::Text;
+    if (asNumber)
+        cell.text = formatNumber(n, col.format);
+    else if (when.isValid() && isDateFormat(col.format))
+        cell.text = formatDateTime(when, col.format);
+    else
+        cell.text = formatValue(value);
+    return cell;
 }
 
 } // namespace
@@ -302,8 +327,11 @@ struct Report::Data {
     int column(const QString &name) const { return index.value(name.toLower(), -1); }
     QVariant value(const QVariantList *row, const QString &name) const
     {
-        const int c = column(name);
-        return row && c >= 0 ? normalizeValue(row->at(c)) : QVariant();
+        return value(row, column(name));
+    }
+    QVariant value(const QVariantList *row, int column) const
+    {
+        return row && column >= 0 ? normalizeValue(row->at(column)) : QVariant();
     }
 };
 
@@ -496,8 +524,11 @@ int Report::build(Fill &fill, QList<OutputRow> &target, bool isMain,
     const int nLevels = int(def.groups.size());
 
     // The expressions are bound to this data once; rows only evaluate them.
+    QList<int> groupIndex;
+    for (const GroupDef &g : def.groups)
+        groupIndex << d.column(g.field);
     const auto groupKey = [&](const QVariantList &row, int level) {
-        return formatValue(d.value(&row, def.groups.at(level).field));
+        return formatValue(d.value(&row, groupIndex.at(level)));
     };
     RowAggregates aggregates(d.rows, groupKey);
     QHash<QString, int> formulaIndex; // lower-case name -> expression
@@ -785,6 +816,10 @@ int Report::build(Fill &fill, QList<OutputRow> &target, bool isMain,
         for (int c = 0; c < nCols; ++c)
             columnFormula[c] = formulaIndex.value(def.columns.at(c).field.toLower(), -1);
         QStringList keys(nLevels);
+        QList<int> columnIndex;
+        for (const ColumnDef &col : def.columns)
+            columnIndex << d.column(col.field);
+        QStringList rowKeys(nLevels);
         QList<qsizetype> groupStart(nLevels, 0); // where each open group's rows begin
         int previous = -1;
         bool breakPending = false; // a group that breaks the page after it has just closed
@@ -817,10 +852,11 @@ int Report::build(Fill &fill, QList<OutputRow> &target, bool isMain,
         };
         for (int i = 0; i < rowCount; ++i) {
             const QVariantList &row = d.rows.at(i);
+            for (int level = 0; level < nLevels; ++level)
+                rowKeys[level] = groupKey(row, level);
             int change = previous >= 0 ? nLevels : 0;
             for (int level = 0; previous >= 0 && level < nLevels; ++level) {
-                const QString key = groupKey(row, level);
-                if (key != keys.at(level)) {
+                if (rowKeys.at(level) != keys.at(level)) {
                     change = level;
                     break;
                 }
@@ -833,7 +869,7 @@ int Report::build(Fill &fill, QList<OutputRow> &target, bool isMain,
             for (int level = change; level < nLevels; ++level) {
                 const GroupDef &g = def.groups.at(level);
                 const ExprContext c = at(i, level);
-                keys[level] = groupKey(row, level);
+                keys[level] = rowKeys.at(level);
                 sums[level].fill(0.0);
                 counts[level].fill(0);
                 groupStart[level] = target.size();
@@ -873,26 +909,21 @@ int Report::build(Fill &fill, QList<OutputRow> &target, bool isMain,
                 r.kind = OutputRow::Detail;
                 r.columnSet = setIndex;
                 r.repeatHeadings = repeat;
+                r.cells.reserve(nCols);
                 for (int col = 0; col < nCols; ++col) {
                     const ColumnDef &cd = def.columns.at(col);
                     QVariant value;
                     if (shown(cd.condition, c))
                         value = columnFormula.at(col) >= 0 ? evaluate(columnFormula.at(col), c)
-                                                           : d.value(&row, cd.field);
-                    OutputCell cell;
-                    cell.value = value;
-                    cell.kind = cellKind(cd, value);
-                    cell.format = cd.format;
-                    cell.align = cd.align;
-                    cell.wrap = cd.wrap;
-                    cell.text = formatValue(value, cd.format);
-                    r.cells.append(cell);
+                                                           : d.value(&row, columnIndex.at(col));
+                    double figure = 0;
+                    bool summed = false;
+                    r.cells.append(detailCell(cd, value, &figure, &summed));
+                    r.cells.last().wrap = cd.wrap;
                     const bool present = value.isValid() && !value.isNull();
-                    bool ok = false;
-                    const double n = cd.total == ColumnTotal::Sum ? toNumber(value, &ok) : 0;
                     for (int level = 0; level <= nLevels; ++level) {
-                        if (ok)
-                            sums[level][col] += n;
+                        if (summed)
+                            sums[level][col] += figure;
                         if (present)
                             ++counts[level][col];
                     }

@@ -5,6 +5,9 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <map>
+#include <optional>
+
 namespace
 {
 
@@ -42,6 +45,9 @@ void paintReportPage(QPainter &painter, const PaginatedReport &report, int page,
     QPen pen(Qt::black);
     pen.setWidthF(0.6 * scale);
     painter.setPen(pen);
+    // Each style's font and metrics, made once per page rather than once per text.
+    std::map<TextStyle, std::pair<QFont, QFontMetricsF>> fonts;
+    std::optional<TextStyle> current;
     for (const PageItem &item : report.pages.at(page).items) {
         const QRectF r(item.rect.x() * scale, item.rect.y() * scale, item.rect.width() * scale,
                        item.rect.height() * scale);
@@ -62,8 +68,17 @@ void paintReportPage(QPainter &painter, const PaginatedReport &report, int page,
         }
         if (item.text.isEmpty())
             continue;
-        const QFont font = reportFont(item.style, report.fontSize);
-        painter.setFont(font);
+        auto found = fonts.find(item.style);
+        if (found == fonts.end()) {
+            const QFont font = reportFont(item.style, report.fontSize);
+            found =
+                fonts.emplace(item.style, std::pair(font, QFontMetricsF(font, painter.device())))
+                    .first;
+        }
+        if (current != item.style) {
+            painter.setFont(found->second.first);
+            current = item.style;
+        }
         if (!item.lines.isEmpty()) {
             // Wrapped texts were broken to fit when the pages were cut: never cut them here.
             const double line = lineHeight(item.style, report.fontSize) * scale;
@@ -75,7 +90,7 @@ void paintReportPage(QPainter &painter, const PaginatedReport &report, int page,
         }
         // Text that does not fit its column is cut with an ellipsis rather than running into
         // the next one.
-        const QFontMetricsF fm(font, painter.device());
+        const QFontMetricsF &fm = found->second.second;
         const QString shown = fm.elidedText(item.text, Qt::ElideRight, r.width());
         painter.drawText(r, int(item.align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
     }

@@ -89,15 +89,15 @@ void PrintPOForm(double recordNumber, bool shortForm, const QString &supplierNam
         const ClientProfile client = ClientProfile::current();
         Connection &conn = session().connection();
         const clsInvSwitches &switches = hospital().InvSwitches;
-        p.at(100);
+        p.line(100);
         POPrintFlags flags;
         if (!client.poPrintWithoutOrderFlags())
             flags = readPOPrintFlags(conn, recordNumber);
-        p.at(120);
+        p.line(120);
         const bool marks = hospital().isPORePrint && !client.poPrintWithoutOrderFlags();
         const QString mark =
             hospital().isPORePrint && flags.printed ? QStringLiteral("REPRINTED") : QString();
-        p.at(130);
+        p.line(130);
         POLayoutChoice choice;
         choice.shortForm = shortForm;
         choice.orderIsVat = flags.vat;
@@ -109,7 +109,7 @@ void PrintPOForm(double recordNumber, bool shortForm, const QString &supplierNam
             return Msg::yesNo(QStringLiteral("Are you using a paper with letter header?"),
                               Msg::programTitle(), MsgIcon::Question);
         });
-        p.at(174);
+        p.line(174);
         QVariantMap values;
         values.insert(QStringLiteral("HOSPITALNAME"), client.poPrintedByUser()
                                                           ? session().CurrentUser->Employeename
@@ -117,27 +117,27 @@ void PrintPOForm(double recordNumber, bool shortForm, const QString &supplierNam
         values.insert(QStringLiteral("HOSPITALADDRESS"), hospital().HospitalAddress);
         values.insert(QStringLiteral("@RECORDNUMBER"), recordNumber);
         values.insert(QStringLiteral("PRINTED"), mark);
-        p.at(188);
+        p.line(188);
         OpenMainReport2(GetReportPath(layout.file), values, QString(), QString());
-        p.at(190);
+        p.line(190);
         if (layout.freeGoods)
             OpenSubReport(QStringLiteral("POSubFree.rpt"), {recordNumber});
         // The form is laid out here, so that a fault in it stops the print before the order
         // counts as printed.
         CurrentReport->pages();
-        p.at(208);
+        p.line(208);
         if (IsSwitchOn(conn, QStringLiteral("62")) &&
             Msg::yesNo(QStringLiteral("Do you want to Save as PDF?"), Msg::programTitle(),
                        MsgIcon::Question)) {
-            p.at(212);
+            p.line(212);
             PrintToPDF(poPdfName(client, supplierName, orderNumber));
-            p.at(218);
+            p.line(218);
             CurrentReport.reset();
         }
-        p.at(220);
+        p.line(220);
         if (CurrentReport)
             ShowReportViewer(false, QString(), modal);
-        p.at(226);
+        p.line(226);
         if (marks)
             markPOPrinted(conn, recordNumber);
     });
@@ -146,21 +146,21 @@ void PrintPOForm(double recordNumber, bool shortForm, const QString &supplierNam
 void PrintRIV(bool shortForm, double recordNumber)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.PrintRIV"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         const QString path =
             GetReportPath(shortForm ? QStringLiteral("RIV_Short.rpt") : QStringLiteral("RIV.rpt"));
-        p.at(106);
+        p.line(106);
         QVariantMap values;
         values.insert(QStringLiteral("HOSPITALNAME"), hospital().HospitalName);
         values.insert(QStringLiteral("HOSPITALADDRESS"), hospital().HospitalAddress);
         values.insert(QStringLiteral("@RECORDNUMBER"), recordNumber);
         values.insert(QStringLiteral("APPROVEDBY"), DefaultEmployee().ValidatingOfficer);
-        p.at(146);
+        p.line(146);
         if (ClientProfile::current().rivByPosition())
             OpenMainReport(path, {recordNumber});
         else
             OpenMainReport2(path, values, QString(), QString());
-        p.at(152);
+        p.line(152);
         ShowReportViewer(false, QStringLiteral("Request Invoice Voucher"), true);
     });
 }
@@ -169,20 +169,20 @@ void RRReport(QWidget *caller, const QString &startDate, const QString &endDate,
               const QString &location, const QString &supplier, bool stockPurchase)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.RRReport"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         QVariantMap values;
         values.insert(QStringLiteral("@STARTDATE"), startDate);
         values.insert(QStringLiteral("@ENDDATE"), endDate);
         values.insert(QStringLiteral("@LOCATIONID"), location);
         values.insert(QStringLiteral("@SUPPLIERID"), supplier);
-        p.at(110);
+        p.line(110);
         OpenMainReport2(GetReportPath(stockPurchase ? QStringLiteral("StockPurchaseReport.rpt")
                                                     : QStringLiteral("RRReport.rpt")),
                         values, QString(), QString());
-        p.at(118);
+        p.line(118);
         if (caller)
             caller->close();
-        p.at(120);
+        p.line(120);
         ShowReportViewer(false, QStringLiteral("List of Receiving Reports"), false);
     });
 }
@@ -190,18 +190,18 @@ void RRReport(QWidget *caller, const QString &startDate, const QString &endDate,
 void PrintPPMP(double recordNumber, qint32 layout)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.PrintPPMP"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         Hourglass busy;
-        p.at(102);
+        p.line(102);
         QVariantMap values;
         values.insert(QStringLiteral("@RECORDNUMBER"), recordNumber);
         values.insert(QStringLiteral("HOSPITALNAME"), hospital().HospitalName);
         values.insert(QStringLiteral("HOSPADDRESS"), hospital().HospitalAddress);
-        p.at(110);
+        p.line(110);
         OpenMainReport2(GetReportPath(layout == 1 ? QStringLiteral("rptAPP_report_monthly.rpt")
                                                   : QStringLiteral("rptAPP_report_quarterly.rpt")),
                         values, QString(), QString());
-        p.at(118);
+        p.line(118);
         ShowReportViewer(false, QStringLiteral("Annual Procurement Plan"), true);
     });
 }
@@ -209,13 +209,13 @@ void PrintPPMP(double recordNumber, qint32 layout)
 void OpenMrisReport(double recordNumber, const QString &location, const QString &documentNumber)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.OpenMrisReport"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         const QString path = GetReportPath(QStringLiteral("rptMRISReport.rpt"));
-        p.at(110);
+        p.line(110);
         QVariantList values{location.trimmed(), documentNumber.trimmed()};
         if (!ClientProfile::current().mrisWithoutRecordNumber())
             values << recordNumber;
-        p.at(114);
+        p.line(114);
         OpenMainReport(path, values);
     });
 }

@@ -7,6 +7,8 @@
 #include "core/session.h"
 #include "mainwindow/procedures.h"
 #include "mainwindow/registration.h"
+#include "masterdata/codes/procedures.h"
+#include "masterdata/codes/registration.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
@@ -34,9 +36,11 @@ int main(int argc, char **argv)
     registerCoreProcedures();
     registerMainWindowProcedures();
     registerReportEngineProcedures();
+    registerCodesProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
     registerMainWindows();
+    registerCodesWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

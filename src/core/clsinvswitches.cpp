@@ -51,10 +51,10 @@ int keyNumber(const QString &text)
 void clsInvSwitches::load(Connection &conn)
 {
     reraiseOnError(QStringLiteral("prjStockroom.clsInvSwitches.load"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         Recordset rs =
             conn.query(QStringLiteral("SELECT * FROM tbInvSwitch WHERE KeyValue IS NOT NULL"));
-        p.at(102);
+        p.line(102);
         for (; !rs.isEOF(); rs.MoveNext()) {
             const QString keyText = rs.text(QStringLiteral("IDKey"));
             const int k = keyNumber(keyText);
@@ -62,21 +62,21 @@ void clsInvSwitches::load(Connection &conn)
             if (k)
                 m_keys[k] = on;
         }
-        p.at(104);
+        p.line(104);
         const Recordset hospital =
             conn.query(QStringLiteral("SELECT * FROM PATIENT_DATA.tbHospitalInfo"));
         if (!hospital.isEOF()) {
             const QString g = hospital.text(QStringLiteral("IsGovernment"));
             m_government = g == QLatin1String("Y") || g == QLatin1String("1");
         }
-        p.at(106);
+        p.line(106);
         m_antimicrobialClass = conn.columnExists(QStringLiteral("tbInvMaster"),
                                                  QStringLiteral("AntimicrobialClassID")) &&
                                conn.tableExists(QStringLiteral("tbInvAntimicrobialClass"));
-        p.at(108);
+        p.line(108);
         m_excludeInAutoMarkup =
             conn.columnExists(QStringLiteral("tbInvMaster"), QStringLiteral("ExcludeInAutoMarkup"));
-        p.at(110);
+        p.line(110);
         m_unrestricted =
             conn.columnExists(QStringLiteral("tbInvMaster"), QStringLiteral("Unrestricted"));
     });

@@ -24,15 +24,7 @@ QString folded(const QString &key)
 
 } // namespace
 
-colGeneric::Line colGeneric::Add(const QString &GenericName, const QString &GLCode,
-                                 const QDate &LastDeliveryDate, double LastDeliveryQuantity,
-                                 double BOH, double AMC, double IT, double ForOrderQuantity,
-                                 const QString &strUOM, const QString &strUOM_ID,
-                                 double dblListCost, bool blnGenericOrBrand, double dblDT,
-                                 double dblSSL, int intPacking, double dblStockUsed,
-                                 double dblInterval, double dblConsumption, double dblReOrder,
-                                 const QString &sKey, const QString &Docnum,
-                                 const QString &TargetLocID)
+colGeneric::Line colGeneric::Add(GenericObject line, const QString &sKey)
 {
     const QString key = folded(sKey);
     if (!key.isEmpty() && m_byKey.contains(key))
@@ -40,34 +32,12 @@ colGeneric::Line colGeneric::Add(const QString &GenericName, const QString &GLCo
             457, kSource,
             QStringLiteral("This key is already associated with an element of this collection"));
 
-    auto line = std::make_shared<GenericObject>();
-    line->GenericName = GenericName;
-    line->GLCode = GLCode;
-    line->LastDeliveryDate = LastDeliveryDate;
-    line->LastDeliveryQuantity = LastDeliveryQuantity;
-    line->BOH = BOH;
-    line->AMC = AMC;
-    line->IT = IT;
-    line->ForOrderQuantity = ForOrderQuantity;
-    line->UOM = strUOM;
-    line->UOM_ID = strUOM_ID;
-    line->ListCost = dblListCost;
-    line->GenericOrBrand = blnGenericOrBrand;
-    line->DT = dblDT;
-    line->SSL = dblSSL;
-    line->Packing = intPacking;
-    line->StockUsed = dblStockUsed;
-    line->Interval = dblInterval;
-    line->Consumption = dblConsumption;
-    line->ReOrder = dblReOrder;
-    line->DocumentNumber = Docnum;
-    line->TargetLocationID = TargetLocID;
-
-    m_lines.append(line);
+    auto record = std::make_shared<GenericObject>(std::move(line));
+    m_lines.append(record);
     m_keys.append(key);
     if (!key.isEmpty())
-        m_byKey.insert(key, line);
-    return line;
+        m_byKey.insert(key, record);
+    return record;
 }
 
 colGeneric::Line colGeneric::Item(int position) const

@@ -42,15 +42,9 @@ class colGeneric
 public:
     using Line = std::shared_ptr<GenericObject>;
 
-    // Makes a record from the arguments and appends it, under `sKey` unless that is empty.
-    // A key already in the list raises error 457 and leaves the list as it was.
-    Line Add(const QString &GenericName, const QString &GLCode, const QDate &LastDeliveryDate,
-             double LastDeliveryQuantity, double BOH, double AMC, double IT,
-             double ForOrderQuantity, const QString &strUOM, const QString &strUOM_ID,
-             double dblListCost, bool blnGenericOrBrand, double dblDT, double dblSSL,
-             int intPacking, double dblStockUsed = 0, double dblInterval = 0,
-             double dblConsumption = 0, double dblReOrder = 0, const QString &sKey = QString(),
-             const QString &Docnum = QString(), const QString &TargetLocID = QString());
+    // Appends a record of the line, under `sKey` unless that is empty. A key already in the
+    // list raises error 457 and leaves the list as it was.
+    Line Add(GenericObject line, const QString &sKey = QString());
 
     // The line at a position from 1 to Count (error 9 otherwise) or under a key (error 5 when
     // no line has it).

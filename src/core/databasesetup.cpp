@@ -1,10 +1,10 @@
 #include "core/databasesetup.h"
 
-#include "core/firstadministratordialog.h"
 #include "platform/db/schemarunner.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
-#include "platform/login/crypttext.h"
+#include "platform/login/firstadministratordialog.h"
+#include "platform/login/passwords.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,19 +83,15 @@ void grantEveryFlag(Connection &conn, const QString &table, const QString &userI
 bool createFirstAdministrator(Connection &conn, const QString &userId, const QString &password)
 {
     Transaction tx(conn);
-    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbPasswordMain"), {}, 0).toInt() >
-        0)
+    if (hasLoginUsers(conn))
         return false;
-    conn.execute(
-        QStringLiteral("INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, EmployeeName, Password, "
-                       "DepartmentID, Right_Code1, Right_Code2, IsUserAdmin) "
-                       "VALUES (:id, :name, :pwd, :dept, :code1, :code2, 1)"),
-        {{QStringLiteral("id"), userId},
-         {QStringLiteral("name"), QStringLiteral("ADMINISTRATOR")},
-         {QStringLiteral("pwd"), CryptText(QStringLiteral("E"), kCipherKey, password)},
-         {QStringLiteral("dept"), QStringLiteral("00")},
-         {QStringLiteral("code1"), QStringLiteral("A")},
-         {QStringLiteral("code2"), QStringLiteral("S")}});
+    addLoginUser(conn, {.EmployeeId = userId,
+                        .EmployeeName = QStringLiteral("ADMINISTRATOR"),
+                        .Password = password,
+                        .DepartmentID = QStringLiteral("00"),
+                        .Right_Code1 = QStringLiteral("A"),
+                        .Right_Code2 = QStringLiteral("S"),
+                        .IsUserAdmin = true});
     grantEveryFlag(conn, QStringLiteral("tbInvUserSettings"), userId);
     grantEveryFlag(conn, QStringLiteral("tbInvUserSettingsReport"), userId);
     tx.commit();

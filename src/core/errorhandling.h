@@ -17,7 +17,7 @@ void ShowErrorMessage(const QString &text);
 void ApplicationErrorBox(const Proc &proc);
 
 // Runs an event procedure under that handling: returns false when it failed.
-//   runEvent("prjStockroom.frmX.cmdSave_Click", [&](Proc &p) { p.at(100); ... });
+//   runEvent("prjStockroom.frmX.cmdSave_Click", [&](Proc &p) { p.line(100); ... });
 bool runEvent(const QString &source, const std::function<void(Proc &)> &body);
 
 // Runs a procedure that reports to its caller: an error is raised again as ReraiseNumber with

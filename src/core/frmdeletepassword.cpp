@@ -3,10 +3,9 @@
 #include "core/corewindows.h"
 #include "core/errorhandling.h"
 #include "core/session.h"
-#include "core/windowqueries.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
-#include "platform/login/crypttext.h"
+#include "platform/login/passwords.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -78,8 +77,7 @@ void frmDeletePassword::Form_Activate()
 
 bool frmDeletePassword::GetPassword(const QString &strEmployeeID, const QString &strPassword)
 {
-    return isSupervisorLogin(session().connection(), strEmployeeID,
-                             CryptText(QStringLiteral("E"), kCipherKey, strPassword));
+    return isSupervisor(session().connection(), strEmployeeID, strPassword);
 }
 
 void frmDeletePassword::cmdEnter_Click()

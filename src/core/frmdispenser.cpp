@@ -116,8 +116,7 @@ void frmDispenser::LoadList()
 {
     FlexGrid &grid = *flexMSHList;
     grid.setRedraw(false);
-    const bool everyone =
-        ReceivingChkAll && ReceivingChkAll->isChecked() && ReceivingChkAll->window()->isVisible();
+    const bool everyone = ListEveryone && ListEveryone();
     m_rows = listEmployees(session().connection(), txtSearch->text(), everyone);
 
     grid.Clear();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QCheckBox>
 #include <QDialog>
-#include <QPointer>
+
+#include <functional>
 
 #include "platform/db/recordset.h"
 
@@ -33,9 +33,10 @@ public:
     QString SearchString;
     QString Code;
 
-    // The receiving entry's "All" box: while that window is open and the box is checked, every
-    // caller gets every employee, inactive ones included. Set by the receiving entry.
-    static inline QPointer<QCheckBox> ReceivingChkAll;
+    // Asked at each loading of the list: true lists every employee, inactive ones included,
+    // whoever the caller is. The receiving entry answers while it is open (true while its
+    // "All" box is checked); without an answer the list is the standard one.
+    static inline std::function<bool()> ListEveryone;
 
     // Starts afresh: no code, the search box from SearchString (upper case), the list loaded.
     // Throws DbError.

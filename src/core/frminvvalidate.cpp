@@ -3,21 +3,23 @@
 #include "core/corewindows.h"
 #include "core/errorhandling.h"
 #include "core/session.h"
-#include "core/windowqueries.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
-#include "platform/login/crypttext.h"
+#include "platform/login/passwords.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace
 {
 const QString kMessageTitle = QStringLiteral("MESSAGE");
-}
+// This module's department in the login system.
+const QString kDepartment = QStringLiteral("4");
+} // namespace
 
 frmInvValidate::frmInvValidate(QWidget *parent) : QDialog(parent)
 {
@@ -71,6 +73,7 @@ void frmInvValidate::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // Each showing starts empty, as a freshly loaded dialog would.
+    EmployeeNo.clear();
     txtEmplNo->clear();
     txtPassword->clear();
     txtEmplNo->setFocus();
@@ -79,7 +82,7 @@ void frmInvValidate::showEvent(QShowEvent *event)
 void frmInvValidate::txtEmplNo_Enter()
 {
     runEvent(QStringLiteral("prjStockroom.frmInvValidate.txtEmplNo_KeyPress"), [this](Proc &) {
-        if (!hasZevororozLogin(session().connection(), txtEmplNo->text())) {
+        if (!isDepartmentUser(session().connection(), txtEmplNo->text(), kDepartment)) {
             Msg::information(
                 QStringLiteral("Invalid UserID or UserID does not have Zevororoz Rights!"));
             txtEmplNo->setFocus();
@@ -103,19 +106,17 @@ void frmInvValidate::cmdSave_Click()
             Msg::information(QStringLiteral("You have not entered your password."), kMessageTitle);
             return;
         }
-        const Recordset rs = moduleLoginPassword(session().connection(), employee);
-        if (rs.isEOF()) {
+        switch (checkDepartmentPassword(session().connection(), employee, password, kDepartment)) {
+        case PasswordCheck::UnknownUser:
             Msg::exclamation(QStringLiteral("Invalid identification entry!"), kMessageTitle);
             return;
-        }
-        const QString stored =
-            CryptText(QStringLiteral("D"), kCipherKey, rs.text(QStringLiteral("Password")));
-        if (stored.toUpper() != password.toUpper()) {
+        case PasswordCheck::WrongPassword:
             Msg::exclamation(QStringLiteral("Password is Incorrect!"), kMessageTitle);
             return;
+        case PasswordCheck::Accepted:
+            break;
         }
-        if (ReceivingEmploID)
-            ReceivingEmploID->setText(employee);
+        EmployeeNo = employee;
         accept();
     });
 }
@@ -123,11 +124,7 @@ void frmInvValidate::cmdSave_Click()
 void frmInvValidate::cmdExit_Click()
 {
     blnCancelled = true;
-    if (ReceivingVatInclusive)
-        ReceivingVatInclusive->setCheckState(
-            ReceivingVatInclusive->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    if (ReceivingEmploID)
-        ReceivingEmploID->clear();
+    EmployeeNo.clear();
     QDialog::reject();
 }
 

@@ -69,8 +69,5 @@ void frmLocationSelector::Command1_Click()
     // The code comes from the row itself, so a long code is never cut short.
     TargetLocationID = cboLocation->BoundText();
     TargetLocationName = cboLocation->currentText();
-    if (ReceivingTransfer)
-        ReceivingTransfer->setText(ReceivingTransfer->text() + QStringLiteral(": (") +
-                                   cboLocation->currentText() + QLatin1Char(')'));
     accept();
 }

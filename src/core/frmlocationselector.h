@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
 #include <QDialog>
-#include <QPointer>
 
 class DataCombo;
 class QGroupBox;
@@ -10,7 +8,9 @@ class QPushButton;
 
 // Asks to which location a converted item goes: one of the locations that carry the item. The
 // caller sets Transcode, shows the dialog modally and reads TargetLocationID and
-// TargetLocationName; both are empty when the user closed it without choosing.
+// TargetLocationName; both are empty when the user closed it without choosing. After OK (the
+// dialog accepted, even with an empty list) the receiving entry appends ": (<TargetLocationName>)"
+// to its transfer box's caption.
 class frmLocationSelector : public QDialog
 {
     Q_OBJECT
@@ -31,12 +31,10 @@ public:
     // The chosen location's code and the chosen entry's whole text.
     QString TargetLocationID;
     QString TargetLocationName;
-    // The receiving entry's transfer box, whose caption gets the choice appended; may be unset.
-    QPointer<QAbstractButton> ReceivingTransfer;
 
     // Clears the results and lists the item's locations. Throws DbError.
     void Form_Load();
-    // Takes the chosen location, marks it on the receiving entry's transfer box and closes.
+    // Takes the chosen location and closes.
     void Command1_Click();
 
 protected:

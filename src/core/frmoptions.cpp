@@ -8,7 +8,7 @@
 #include "core/hospital.h"
 #include "core/localsettings.h"
 #include "core/locationprocedures.h"
-#include "core/modfunctions.h"
+#include "core/numbers.h"
 #include "core/session.h"
 #include "core/windowqueries.h"
 #include "platform/controls/datacombo.h"

@@ -1,7 +1,7 @@
 #include "core/gridprocedures.h"
 
 #include "core/errorhandling.h"
-#include "core/modfunctions.h"
+#include "core/numbers.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
@@ -26,17 +26,17 @@ QString trimBlanks(const QString &text)
 void rewriteNumbers(FlexGrid &grid, Proc &p, const QString &header,
                     const std::function<QString(const QString &)> &format)
 {
-    p.at(100);
+    p.line(100);
     const int col = GetColumn(grid, header);
     if (col == -1)
         return;
-    p.at(102);
+    p.line(102);
     const int rows = grid.Rows();
     for (int r = 1; r < rows; ++r) {
-        p.at(104);
+        p.line(104);
         const QString text = grid.TextMatrix(r, col);
         if (Regional::isNumber(text)) {
-            p.at(106);
+            p.line(106);
             grid.setTextMatrix(r, col, format(text));
         }
     }
@@ -48,11 +48,11 @@ int GetColumn(FlexGrid &grid, const QString &header)
 {
     int found = -1;
     reraiseOnError(QStringLiteral("prjStockroom.modTools.GetColumn"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         const QString wanted = header.toUpper();
         const int cols = grid.Cols();
         for (int c = 1; c < cols; ++c) {
-            p.at(102);
+            p.line(102);
             if (grid.TextMatrix(0, c).toUpper() == wanted) {
                 found = c;
                 return;
@@ -65,12 +65,12 @@ int GetColumn(FlexGrid &grid, const QString &header)
 void SetColWidth(FlexGrid &grid, const QString &header, int width)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modTools.SetColWidth"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         if (width < 0)
             return;
-        p.at(102);
+        p.line(102);
         const int col = GetColumn(grid, header);
-        p.at(104);
+        p.line(104);
         if (col != -1)
             grid.setColWidth(col, width);
     });
@@ -127,4 +127,22 @@ bool IsDuplicateInGrid(FlexGrid &grid, const QString &key, int firstRow, int key
         }
     }
     return false;
+}
+
+void ClearSingleGridRow(FlexGrid &grid, int row)
+{
+    // Any other index would shift the heading row or drop the last line for nothing.
+    if (row < grid.FixedRows() || row >= grid.Rows())
+        return;
+    const int rows = grid.Rows();
+    const int cols = grid.Cols();
+    if (rows == 2) {
+        for (int c = 0; c < cols; ++c)
+            ignoreErrors([&] { grid.setTextMatrix(row, c, QString()); });
+        return;
+    }
+    for (int r = row; r <= rows - 2; ++r)
+        for (int c = 0; c < cols; ++c)
+            ignoreErrors([&] { grid.setTextMatrix(r, c, grid.TextMatrix(r + 1, c)); });
+    ignoreErrors([&] { grid.setRows(rows - 1); });
 }

@@ -28,3 +28,7 @@ void SetGridSelectionColors(FlexGrid &grid, bool focused);
 // in every row then, so such a grid needs 21 columns). Errors reach the caller.
 bool IsDuplicateInGrid(FlexGrid &grid, const QString &key, int firstRow, int keyCol,
                        const QVariant &secondKey, int secondKeyCol, bool ignoreMark);
+// Takes a line out of a grid with a heading row: the only data row of a two-row grid is
+// emptied, every cell; otherwise each later row moves up one and the last row goes. A row
+// outside the data rows changes nothing. Errors on the way are skipped.
+void ClearSingleGridRow(FlexGrid &grid, int row);

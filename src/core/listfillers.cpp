@@ -79,12 +79,12 @@ void LoadProcurementMethods(Connection &conn, DataCombo &combo)
 void LoadTransType(Connection &conn, DataCombo &combo, bool isAuto)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.LoadTransType"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         combo.Tag.clear();
         combo.clear();
-        p.at(102);
+        p.line(102);
         const Recordset rs = purchaseTypeList(conn, isAuto);
-        p.at(104);
+        p.line(104);
         if (bindRows(combo, rs, QStringLiteral("TransType"), QStringLiteral("TypeID")))
             combo.Tag.clear();
     });

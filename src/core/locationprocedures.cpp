@@ -92,14 +92,14 @@ bool ValidateLocation(Connection &conn, const QString &name, QString &code, bool
 {
     bool accepted = false;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.ValidateLocation"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         if (allLocations) {
             if (code == QLatin1String("*"))
                 code.clear();
             accepted = true;
             return;
         }
-        p.at(102);
+        p.line(102);
         // A NULL status is active everywhere else (the lists show such a location), so the
         // check must accept it too, or a listed location could never be chosen.
         const Recordset rs = conn.query(
@@ -107,13 +107,13 @@ bool ValidateLocation(Connection &conn, const QString &name, QString &code, bool
                            "FROM tbInvLocation WHERE ") +
                 kActive + QStringLiteral(" AND Location = :name ORDER BY LocationID LIMIT 1"),
             {{QStringLiteral("name"), name}});
-        p.at(104);
+        p.line(104);
         if (rs.isEOF()) {
             code.clear();
             locationFlag = false;
             return;
         }
-        p.at(106);
+        p.line(106);
         code = rs.text(QStringLiteral("LocationID"));
         const QString inventoryType = rs.text(QStringLiteral("inventorytype"));
         locationFlag = isZero(rs.value(QStringLiteral("IsWareHouse"))) ||
@@ -122,7 +122,7 @@ bool ValidateLocation(Connection &conn, const QString &name, QString &code, bool
             accepted = true;
             return;
         }
-        p.at(108);
+        p.line(108);
         if (session().ZevororozTypeRights.isEmpty()) {
             refuse(code);
             return;

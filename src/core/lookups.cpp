@@ -81,7 +81,7 @@ bool checkVATLocation(Connection &conn, const QString &locationCode, qint16 kind
 {
     bool flag = false;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.checkVATLocation"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         const QString column =
             kind == 1 ? QStringLiteral("isPharmaceutical") : QStringLiteral("isVATABLE");
         flag =
@@ -97,7 +97,7 @@ bool IsLocationBranch(Connection &conn, const QString &locationCode)
 {
     bool flag = false;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.IsLocationBranch"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         flag = firstFlag(conn,
                          QStringLiteral("SELECT COALESCE(isBranch, 0) FROM tbInvLocation "
                                         "WHERE LocationID = :v LIMIT 1"),

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/userrights.h"
 #include "platform/forms/windowregistry.h"
+#include "platform/login/passwords.h"
 #include "platform/settings/settingsstore.h"
 
 #include <QDir>
@@ -17,51 +18,44 @@ void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.Main"), [&](Proc &p) {
         Session &s = session();
-        p.at(100);
+        p.line(100);
         s.CurrentUser = std::make_unique<clsCurrentUser>();
         if (loginSetup)
             loginSetup(*s.CurrentUser);
-        p.at(102);
+        p.line(102);
         s.ShellObject = std::make_unique<WScriptShell>();
-        p.at(104);
+        p.line(104);
         s.CurrentUser->PasswordDeptCode = QStringLiteral("4");
-        p.at(106);
+        p.line(106);
         s.CurrentUser->ShowMain();
-        p.at(108);
+        p.line(108);
         if (!s.CurrentUser->Connected)
             return;
         Connection &conn = s.connection();
-        p.at(110);
+        p.line(110);
         conn.DefaultDatabase = QStringLiteral("ZEVOROROZ");
-        p.at(112);
+        p.line(112);
         conn.setCommandTimeout(120);
-        p.at(116);
+        p.line(116);
         if (IsSwitchOn(conn, QStringLiteral("62")))
             registerPDFCreator();
-        p.at(118);
+        p.line(118);
         // The logged-in user's own department decides the right, not any user's.
-        const Recordset rs = conn.query(
-            QStringLiteral("SELECT COALESCE(DepartmentID, '') AS DepartmentID "
-                           "FROM PASSWORD.tbPasswordMain "
-                           "WHERE EmployeeId = :id AND DepartmentID IN ('4', '00') LIMIT 1"),
-            {{QStringLiteral("id"), s.employeeCode()}});
-        p.at(120);
-        const QString dept = rs.isEOF() ? QString() : rs.text(QStringLiteral("DepartmentID"));
-        p.at(122);
-        s.ZevororozTypeRights = (dept == QLatin1String("4") || dept == QLatin1String("00"))
-                                    ? QStringLiteral("A")
-                                    : QString();
-        p.at(124);
+        const bool moduleUser =
+            isDepartmentUser(conn, s.employeeCode(), s.CurrentUser->PasswordDeptCode);
+        p.line(122);
+        s.ZevororozTypeRights = moduleUser ? QStringLiteral("A") : QString();
+        p.line(124);
         loadHospitalInfo(conn);
-        p.at(126);
+        p.line(126);
         loadUserRights(conn);
-        p.at(128);
+        p.line(128);
         LoadReportRights(conn);
-        p.at(130);
+        p.line(130);
         DefaultEmployee().GetDefaultEmployee();
-        p.at(132);
+        p.line(132);
         WindowRegistry::show(QStringLiteral("frmInvMain"));
-        p.at(134);
+        p.line(134);
         WindowRegistry::show(QStringLiteral("frmWelcome"));
     });
 }
@@ -69,15 +63,15 @@ void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
 void loadHospitalInfo(Connection &conn)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.loadHospitalInfo"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         const Recordset rs = conn.query(
             QStringLiteral("SELECT *, GETDATE() AS CurDate FROM tbHospitalInfo LIMIT 1"));
-        p.at(102);
+        p.line(102);
         if (rs.isEOF()) {
             ShowMessage(QStringLiteral("No Hospital information found."));
             return;
         }
-        p.at(104);
+        p.line(104);
         const auto flag = [&rs](const char *column) { return rs.flag(QLatin1String(column)); };
         Hospital &h = hospital();
         h.HospitalName = rs.text(QStringLiteral("Company"));
@@ -94,10 +88,10 @@ void loadHospitalInfo(Connection &conn)
         h.isPORePrint = flag("isPORePrint");
         h.isListCost = flag("isListCost");
         h.isZeroVoucher = flag("isZeroVoucher");
-        p.at(106);
+        p.line(106);
         if (ClientProfile::current().merovanMarkup())
             h.isMerovanMarkUp = flag("isMerovanMarkUp");
-        p.at(108);
+        p.line(108);
         h.IsCanConvert = flag("IsCanConvert");
         h.IsAllowMultiPO = flag("IsAllowMultiPO");
         h.IsCanCovertKit = flag("IsCanCovertKit");
@@ -111,18 +105,18 @@ void loadHospitalInfo(Connection &conn)
         h.IsUpdateWDPostingDate = flag("IsUpdateWDPostingDate");
         h.IsPrintRRWithCorrection = flag("IsPrintRRWithCorrection");
         h.IsRIVSupplier = flag("IsRIVSupplier");
-        p.at(110);
+        p.line(110);
         if (rs.hasField(QStringLiteral("isAllowChangeSupplierPREntry")))
             h.isAllowChangeSupplierPREntry = flag("isAllowChangeSupplierPREntry");
-        p.at(112);
+        p.line(112);
         h.IsHasValidation = flag("IsHasValidation");
         h.IsRRDecimal = flag("IsRRDecimal");
         h.RRDecimalPoint = 0;
         if (h.IsRRDecimal)
             h.RRDecimalPoint = qint16(rs.integer(QStringLiteral("RRDecimalPoint")));
-        p.at(114);
+        p.line(114);
         h.InvSwitches.load(conn);
-        p.at(116);
+        p.line(116);
         h.VATSwitch119 = h.InvSwitches.Switch119();
         h.VATSwitch120 = h.InvSwitches.Switch120();
     });
@@ -131,10 +125,10 @@ void loadHospitalInfo(Connection &conn)
 void registerPDFCreator()
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.registerPDFCreator"), [](Proc &p) {
-        p.at(100);
+        p.line(100);
         const int usePdf =
             SettingsStore::value(QStringLiteral("UsePDF"), QStringLiteral("0")).trimmed().toInt();
-        p.at(102);
+        p.line(102);
         if (usePdf != 1) {
             auto &pdf = reportEngine().PDFCreator;
             pdf = std::make_unique<PdfPrinterSetup>();

@@ -1,6 +1,7 @@
 #include "core/procedures.h"
 
 #include "platform/db/procedures.h"
+#include "platform/login/passwords.h"
 
 namespace
 {
@@ -55,10 +56,7 @@ Recordset listAllEmployees(Connection &conn, const QString &searchText)
 // department's rights): EmployeeId, Password (enciphered).
 Recordset getPassword(Connection &conn, const PasswordQuery &query)
 {
-    return conn.query(
-        QStringLiteral("SELECT EmployeeId, Password FROM PASSWORD.tbPasswordMain "
-                       "WHERE EmployeeId = :id AND DepartmentID IN (:dept, '00')"),
-        {{QStringLiteral("id"), query.EmployeeID}, {QStringLiteral("dept"), query.DepartmentID}});
+    return departmentLogin(conn, query.EmployeeID, query.DepartmentID);
 }
 
 // Stores the settings window's values in the hospital row (made when the table is empty).

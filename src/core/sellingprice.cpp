@@ -59,11 +59,11 @@ Currency ComputeSellingPrice_ZQPWV(const Currency &cost, const QString &classifi
     Currency price;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.ComputeSellingPrice_ZQPWV"),
                    [&](Proc &p) {
-                       p.at(100);
+                       p.line(100);
                        // The differences are taken in currency, the products in double.
                        double markup = 0;
                        if (classificationType == QLatin1String("D")) {
-                           p.at(102);
+                           p.line(102);
                            if (cost < money(0.01))
                                markup = 0;
                            else if (cost <= money(50))
@@ -77,10 +77,10 @@ Currency ComputeSellingPrice_ZQPWV(const Currency &cost, const QString &classifi
                            else
                                markup = (cost - money(10000)).toDouble() * 0.05 + 1115;
                        } else {
-                           p.at(104);
+                           p.line(104);
                            markup = cost.toDouble() * 0.2;
                        }
-                       p.at(106);
+                       p.line(106);
                        price = cost + money(markup);
                    });
     return price;
@@ -91,14 +91,14 @@ QString GetItemClassificationType(const QString &itemCode, Connection &conn)
     QString type;
     reraiseOnError(
         QStringLiteral("prjStockroom.modZevororoz.GetItemClassificationType"), [&](Proc &p) {
-            p.at(100);
+            p.line(100);
             const Recordset rs =
                 conn.query(QStringLiteral("SELECT C.ClassificationType FROM tbInvMaster M "
                                           "LEFT JOIN tbInvClassification C "
                                           "ON M.ItemClassificationID = C.ItemClassificationID "
                                           "WHERE M.ItemID = :item"),
                            {{QStringLiteral("item"), itemCode}});
-            p.at(102);
+            p.line(102);
             if (!rs.isEOF())
                 type = rs.text(QStringLiteral("ClassificationType"));
         });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/modfunctions.h"
+#include "core/numbers.h"
 
 #include <QString>
 

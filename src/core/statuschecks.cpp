@@ -31,10 +31,10 @@ int PurchaseRecordStatus(Connection &conn, const QString &documentNumber,
     Q_UNUSED(locationCode)
     int status = 0;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.PurchaseRecordStatus"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         if (!IsSwitchOn(conn, QStringLiteral("94")) || documentNumber.isEmpty())
             return;
-        p.at(102);
+        p.line(102);
         status = statusOfRows(conn.query(
             QStringLiteral("SELECT Status FROM tbInvRRHeader "
                            "WHERE SupplierID = :supplier AND TransNum = :doc AND PU_ID = :type"),

@@ -33,15 +33,15 @@ void loadUserRights(Connection &conn)
     reraiseOnError(QStringLiteral("prjStockroom.modTools.loadUserRights"), [&](Proc &p) {
         UserRights &r = rights();
         const Hospital &h = hospital();
-        p.at(100);
+        p.line(100);
 #define ZEV_CLEAR_RIGHT(name) r.name = false;
         ZEV_OPERATION_RIGHTS(ZEV_CLEAR_RIGHT)
 #undef ZEV_CLEAR_RIGHT
-        p.at(102);
+        p.line(102);
         const Recordset rs = rightsRow(conn, "tbInvUserSettings");
         if (rs.isEOF())
             return;
-        p.at(104);
+        p.line(104);
         readRights(rs, {{"isPOTransaction", &r.isPOTransaction},
                         {"isPODelete", &r.isPODelete},
                         {"isPU", &r.isPU},
@@ -78,19 +78,19 @@ void loadUserRights(Connection &conn)
                         {"isRIVEdit", &r.isRIVEdit},
                         {"isRRCreate", &r.isRRCreate},
                         {"isRREdit", &r.isRREdit}});
-        p.at(106);
+        p.line(106);
         if (ClientProfile::current().buildTablesByRight())
             r.isBuildMenus = rs.flag(QStringLiteral("isBuildMenus"));
-        p.at(108);
+        p.line(108);
         if (rs.hasField(QStringLiteral("isMinstocklevel")))
             r.isMinstocklevel = rs.flag(QStringLiteral("isMinstocklevel"));
         if (rs.hasField(QStringLiteral("isMaxStockLevel")))
             r.isMaxStockLevel = rs.flag(QStringLiteral("isMaxStockLevel"));
-        p.at(110);
+        p.line(110);
         if (ClientProfile::current().purchaseRecordingCorrection() &&
             rs.hasField(QStringLiteral("isRRAdjust")))
             r.isRRAdjust = rs.flag(QStringLiteral("isRRAdjust"));
-        p.at(112);
+        p.line(112);
         if (h.InvSwitches.IsGovernment()) {
             readRights(rs, {{"PPMPAllocation", &r.PPMPAllocation},
                             {"PPMPPosting", &r.PPMPPosting},
@@ -100,12 +100,12 @@ void loadUserRights(Connection &conn)
                     rs,
                     {{"isRO", &r.isRO}, {"isROPost", &r.isROPost}, {"isROUnPost", &r.isROUnPost}});
         }
-        p.at(114);
+        p.line(114);
         if (rs.hasField(QStringLiteral("isRIVPost")))
             r.isRIVPost = rs.flag(QStringLiteral("isRIVPost"));
         if (rs.hasField(QStringLiteral("CanSaveEditMaster")))
             r.CanSaveEditMaster = rs.flag(QStringLiteral("CanSaveEditMaster"));
-        p.at(116);
+        p.line(116);
         if (h.InvSwitches.Switch103())
             readRights(rs, {{"InpatientVA", &r.InpatientVA}, {"OutpatientVA", &r.OutpatientVA}});
         if (h.InvSwitches.Switch104())
@@ -122,15 +122,15 @@ void LoadReportRights(Connection &conn)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.LoadReportRights"), [&](Proc &p) {
         UserRights &r = rights();
-        p.at(100);
+        p.line(100);
 #define ZEV_CLEAR_RIGHT(name) r.name = false;
         ZEV_REPORT_RIGHTS(ZEV_CLEAR_RIGHT)
 #undef ZEV_CLEAR_RIGHT
-        p.at(102);
+        p.line(102);
         const Recordset rs = rightsRow(conn, "tbInvUserSettingsReport");
         if (rs.isEOF())
             return;
-        p.at(104);
+        p.line(104);
 #define ZEV_READ_RIGHT(name) r.name = rs.flag(QStringLiteral(#name));
         ZEV_REPORT_RIGHTS(ZEV_READ_RIGHT)
 #undef ZEV_READ_RIGHT

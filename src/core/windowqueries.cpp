@@ -2,31 +2,6 @@
 
 #include "platform/db/connection.h"
 
-bool isSupervisorLogin(Connection &conn, const QString &employeeId,
-                       const QString &encipheredPassword)
-{
-    const Recordset rs = conn.query(
-        QStringLiteral("SELECT EmployeeId, Password FROM PASSWORD.tbPasswordMain "
-                       "WHERE DepartmentID IN ('15', '00') AND Right_Code1 = 'A' "
-                       "AND Right_Code2 = 'S' AND EmployeeId = :id AND Password = :pwd"),
-        {{QStringLiteral("id"), employeeId}, {QStringLiteral("pwd"), encipheredPassword}});
-    return !rs.isEOF();
-}
-
-bool hasZevororozLogin(Connection &conn, const QString &employeeId)
-{
-    const Recordset rs =
-        conn.query(QStringLiteral("SELECT EmployeeId FROM PASSWORD.tbPasswordMain "
-                                  "WHERE EmployeeId = :id AND DepartmentID IN ('4', '00') LIMIT 1"),
-                   {{QStringLiteral("id"), employeeId}});
-    return !rs.isEOF();
-}
-
-Recordset moduleLoginPassword(Connection &conn, const QString &employeeId)
-{
-    return getPassword(conn, {.EmployeeID = employeeId, .DepartmentID = QStringLiteral("4")});
-}
-
 Recordset listEmployees(Connection &conn, const QString &searchText, bool everyone)
 {
     return everyone ? listAllEmployees(conn, searchText) : listActiveEmployees(conn, searchText);

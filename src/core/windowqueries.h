@@ -9,21 +9,10 @@
 
 class Connection;
 
-// The statements the core's small windows run (supervisor check, user validation, employee and
-// location pickers, system settings), kept here so the rules can be tested without a window.
+// The statements the core's small windows run (employee and location pickers, system settings),
+// kept here so the rules can be tested without a window. The login checks are the login
+// component's (platform/login/passwords.h).
 // Every function throws DbError when the database fails.
-
-// True when the login system knows a supervisor (department 15 or 00 with right codes A and S)
-// with this ID and this password in its enciphered form. The password compares exactly.
-bool isSupervisorLogin(Connection &conn, const QString &employeeId,
-                       const QString &encipheredPassword);
-
-// True when the login system knows the ID as a user of this module (department 4 or 00).
-bool hasZevororozLogin(Connection &conn, const QString &employeeId);
-
-// The login row of a user of this module (`Pharma_GetPassword`): EmployeeId and the enciphered
-// Password; no row when the ID is unknown or belongs to another department.
-Recordset moduleLoginPassword(Connection &conn, const QString &employeeId);
 
 // The employees the picker lists for a search text: the code in the first column, the name in
 // the second. `everyone` takes inactive employees too.

@@ -286,7 +286,7 @@ void frmInvMain::MDIForm_Load()
         const clsInvSwitches &sw = hospital().InvSwitches;
         const ClientProfile client = ClientProfile::current();
 
-        p.at(100);
+        p.line(100);
         const bool otherCopy = anotherCopyRunning();
         if (hospital().IsLoadProgram && otherCopy) {
             m_refused = true;
@@ -298,87 +298,87 @@ void frmInvMain::MDIForm_Load()
                 QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             return;
         }
-        p.at(102);
+        p.line(102);
         SaveUserLog(QStringLiteral("Login User : ") + session().CurrentUser->Employeename);
-        p.at(104);
+        p.line(104);
         loadLocalSettings();
-        p.at(106);
+        p.line(106);
         const QString picture = BuildPath(programFolder(), QStringLiteral("Zevororoz.jpg"));
         if (FileExists(picture)) {
             const QPixmap background(picture);
             if (!background.isNull())
                 mdiArea->setBackground(background);
         }
-        p.at(108);
+        p.line(108);
         hospital().InvSwitches.load(conn);
-        p.at(110);
+        p.line(110);
         GetMenuRights();
-        p.at(112);
+        p.line(112);
         GetReportRights();
         m_rightsApplied = true;
-        p.at(114);
+        p.line(114);
         if (sw.Switch117())
             mnuAuditTrail->setVisible(true);
         mnuRoute->setVisible(sw.Switch109());
-        p.at(116);
+        p.line(116);
         if (client.specialAreaRequests() || sw.Switch90()) {
             if (!client.specialAreaRequests())
                 cmdZevororozRequest->setText(QStringLiteral("Zevororoz Request"));
             tmrZevororozRequestCheck.setEnabled(true);
             tmrZevororozRequestCheck_Timer();
         }
-        p.at(118);
+        p.line(118);
         if (sw.Switch91()) {
             tmrZevororozReturnCheck.setEnabled(true);
             tmrZevororozReturnCheck_Timer();
         }
-        p.at(120);
+        p.line(120);
         if (rights().isPOTransaction) {
             tmrPurchaseRequestCheck.setEnabled(true);
             tmrPurchaseRequestCheck_Timer();
         }
-        p.at(122);
+        p.line(122);
         mnuWithdrawCorrection->setVisible(sw.Switch78());
-        p.at(124);
+        p.line(124);
         tmrChkForOrder.setEnabled(sw.Switch55());
         if (sw.Switch55())
             tmrChkForOrder_Timer();
-        p.at(126);
+        p.line(126);
         tmrExpire.setEnabled(sw.Switch13());
         if (sw.Switch13())
             tmrExpire_Timer();
-        p.at(128);
+        p.line(128);
         mnuLeadTime->setVisible(client.leadTimeAnalysis());
         mnuInvListPerItem->setVisible(client.zevororozListPerItem());
-        p.at(130);
+        p.line(130);
         const QString dept = session().CurrentUser->PasswordDeptCode;
         const bool administers = dept == QLatin1String("00") || dept == QLatin1String("4");
         mnuSep1001->setVisible(administers);
         mnuUserSettings->setVisible(administers);
-        p.at(132);
+        p.line(132);
         if (sw.Switch60())
             mnuReversedTransaction->setVisible(true);
-        p.at(134);
+        p.line(134);
         sbEmployee->setText(QStringLiteral("     ") + session().CurrentUser->Employeename);
         sbServer->setText(session().CurrentUser->ServerName);
         sbClient->setText(hospital().ClientName);
-        p.at(136);
+        p.line(136);
         const QVersionNumber version =
             QVersionNumber::fromString(QCoreApplication::applicationVersion());
         setWindowTitle(windowTitle() + QStringLiteral(" v%1.%2.%3")
                                            .arg(version.majorVersion())
                                            .arg(version.minorVersion())
                                            .arg(version.microVersion()));
-        p.at(138);
+        p.line(138);
         if (QWidget *saying = WindowRegistry::instance(QStringLiteral("frmTemp")))
             WindowRegistry::showChild(saying);
-        p.at(140);
+        p.line(140);
         applyMenuRules();
-        p.at(142);
+        p.line(142);
         if (IsSwitchOn(conn, QStringLiteral("243")))
             agtPeedy->Load(QStringLiteral("peedy"),
                            BuildPath(programFolder(), QStringLiteral("peedy.acs")));
-        p.at(144);
+        p.line(144);
         if (IsSwitchOn(conn, QStringLiteral("241")))
             cmdRounds->setVisible(true);
     });
@@ -443,9 +443,9 @@ void frmInvMain::MDIForm_Unload()
           &tmrZevororozReturn, &tmrChkForOrder, &tmrPromptForOrder, &tmrExpire, &tmrExpireBlink})
         t->setEnabled(false);
     runEvent(QStringLiteral("prjStockroom.frmInvMain.MDIForm_Unload"), [](Proc &p) {
-        p.at(100);
+        p.line(100);
         SaveUserLog(QStringLiteral("Logout User : ") + session().CurrentUser->Employeename);
-        p.at(102);
+        p.line(102);
         CurrentReport.reset();
         releaseDefaultEmployee();
     });

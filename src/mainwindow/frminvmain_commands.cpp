@@ -56,7 +56,7 @@ void frmInvMain::runMenuCommand(QAction *frmInvMain::*item)
         return;
     }
     runEvent(source(handler), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         throw AppError(AppError::ErrorBase, source(handler),
                        u"The menu command %1 has no row in the command table."_s.arg(handler));
     });
@@ -70,7 +70,7 @@ void frmInvMain::runCommand(const MenuCommand &command, const QString &handler, 
         // Each step is one numbered statement, so an error box names the step that failed.
         int line = 100;
         const auto next = [&p, &line] {
-            p.at(line);
+            p.line(line);
             line += 2;
         };
         next();
@@ -153,15 +153,15 @@ void frmInvMain::balanceUpdate(const char *handler, const QString &what, const Q
     if (!windowAvailable(window, what))
         return;
     runEvent(source(handler), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         if (!Msg::yesNo(u"This procedure may take some time.  Do you still wish to continue?"_s))
             return;
-        p.at(102);
+        p.line(102);
         const QPointer<QWidget> w = WindowRegistry::instance(window);
         // The times of the last run stay with the window; a new end time marks a run now.
         const QDateTime lastEnd = WindowRegistry::property(w, "EndTime").toDateTime();
         WindowRegistry::execModal(w);
-        p.at(104);
+        p.line(104);
         if (!w)
             return;
         const QDateTime start = WindowRegistry::property(w, "StartTime").toDateTime();
@@ -169,7 +169,7 @@ void frmInvMain::balanceUpdate(const char *handler, const QString &what, const Q
         // Closed without running (or a run that did not finish): nothing was completed.
         if (!end.isValid() || end == lastEnd)
             return;
-        p.at(106);
+        p.line(106);
         Msg::information(u"Stock card balance update has been completed ("_s +
                              elapsedText(start, end) + u")."_s,
                          u"MESSAGE"_s);
@@ -179,9 +179,9 @@ void frmInvMain::balanceUpdate(const char *handler, const QString &what, const Q
 void frmInvMain::Toolbar1_ButtonClick(QAction *button)
 {
     runEvent(source("Toolbar1_ButtonClick"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         const QString key = button ? button->data().toString() : QString();
-        p.at(102);
+        p.line(102);
         if (key == u"RIV"_s)
             mnuPr_Click();
         else if (key == u"PurchaseOrder"_s)
@@ -202,7 +202,7 @@ void frmInvMain::Toolbar1_ButtonClick(QAction *button)
 void frmInvMain::mnuExit_Click()
 {
     runEvent(source("mnuExit_Click"), [this](Proc &p) {
-        p.at(100);
+        p.line(100);
         close();
     });
 }
@@ -234,15 +234,15 @@ void frmInvMain::mnuUserSettings_Click()
     if (!windowAvailable(u"frmUserSettings"_s, itemPath(mnuUserSettings)))
         return;
     runEvent(source("mnuUserSettings_Click"), [this](Proc &p) {
-        p.at(100);
+        p.line(100);
         WindowRegistry::execModal(WindowRegistry::instance(u"frmUserSettings"_s));
-        p.at(102);
+        p.line(102);
         loadUserRights(session().connection());
-        p.at(104);
+        p.line(104);
         LoadReportRights(session().connection());
-        p.at(106);
+        p.line(106);
         GetMenuRights();
-        p.at(108);
+        p.line(108);
         GetReportRights();
     });
 }

@@ -24,15 +24,15 @@ const QString kDateKey = u"yyyy-MM-dd"_s;
 // The master list of one tagging: five flags in order, the one at `position` set.
 void taggingList(Proc &p, int position, const QString &file)
 {
-    p.at(100);
+    p.line(100);
     const QString path = GetReportPath(file);
-    p.at(102);
+    p.line(102);
     QVariantList flags;
     for (int i = 1; i <= 5; ++i)
         flags << QVariant::fromValue(qint16(i == position ? 1 : 0));
-    p.at(104);
+    p.line(104);
     OpenMainReport(path, flags);
-    p.at(106);
+    p.line(106);
     ShowReportViewer(false, u"Zevororoz Master File"_s, false);
 }
 
@@ -75,11 +75,11 @@ void frmInvMain::mnuMDRP_Click()
 void frmInvMain::mnuClassReport_Click()
 {
     directReport("mnuClassReport_Click", [](Proc &p) {
-        p.at(100);
+        p.line(100);
         const QVariantList values{hospital().HospitalName, hospital().HospitalAddress};
-        p.at(102);
+        p.line(102);
         OpenMainReport(GetReportPath(u"rptItemClass.rpt"_s), values);
-        p.at(104);
+        p.line(104);
         ShowReportViewer(true, u"Item List - Classification"_s, false);
     });
 }
@@ -87,11 +87,11 @@ void frmInvMain::mnuClassReport_Click()
 void frmInvMain::mnuKitItemsReport_Click()
 {
     directReport("mnuKitItemsReport_Click", [](Proc &p) {
-        p.at(100);
+        p.line(100);
         Hourglass busy;
-        p.at(102);
+        p.line(102);
         OpenMainReport(GetReportPath(u"KitItemsReport.rpt"_s), {});
-        p.at(104);
+        p.line(104);
         ShowReportViewer(false, u"Kit List"_s, false);
     });
 }
@@ -99,20 +99,20 @@ void frmInvMain::mnuKitItemsReport_Click()
 void frmInvMain::mnuItemMonitoringPerItem_Click()
 {
     directReport("mnuItemMonitoringPerItem_Click", [](Proc &p) {
-        p.at(100);
+        p.line(100);
         const QString title = u"Item Monitoring Per Item"_s;
-        p.at(102);
+        p.line(102);
         auto *picker =
             qobject_cast<frmSelectLocation *>(WindowRegistry::instance(u"frmSelectLocation"_s));
         QString location;
         if (!picker || !picker->ShowDialog(title, location))
             return;
-        p.at(104);
+        p.line(104);
         const QVariantMap values{{u"@LOCATIONID"_s, location}};
-        p.at(106);
+        p.line(106);
         OpenMainReport2(GetReportPath(u"ItemMonitor_PerItem.rpt"_s), values,
                         hospital().HospitalName, title);
-        p.at(108);
+        p.line(108);
         ShowReportViewer(false, title, false);
     });
 }
@@ -120,27 +120,27 @@ void frmInvMain::mnuItemMonitoringPerItem_Click()
 void frmInvMain::mnuListPerLocation_Click()
 {
     directReport("mnuListPerLocation_Click", [](Proc &p) {
-        p.at(100);
+        p.line(100);
         QDate start = Clock::today();
         QDate end = start;
         const QString title = u"Zevororoz List Per Location"_s;
-        p.at(102);
+        p.line(102);
         auto *picker = qobject_cast<frmSelectReportRangeLocation *>(
             WindowRegistry::instance(u"frmSelectReportRangeLocation"_s));
         QString location;
         if (!picker || !picker->ShowDialog(title, location, start, end))
             return;
-        p.at(104);
+        p.line(104);
         const QVariantMap values{{u"@STARTDATE"_s, start.toString(kDateKey)},
                                  {u"@ENDDATE"_s, end.toString(kDateKey)},
                                  {u"@LOCATIONID"_s, location}};
-        p.at(106);
+        p.line(106);
         const QString subtitle = title + u" ("_s + QLocale().toString(start, QLocale::ShortFormat) +
                                  u" to "_s + QLocale().toString(end, QLocale::ShortFormat) + u")"_s;
-        p.at(108);
+        p.line(108);
         OpenMainReport2(GetReportPath(u"ZevororozReport_ByLocation.rpt"_s), values,
                         hospital().HospitalName, subtitle);
-        p.at(110);
+        p.line(110);
         ShowReportViewer(false, title, false);
     });
 }
@@ -152,21 +152,21 @@ void frmInvMain::mnuConsignmentByPatient_Click()
     if (!windowAvailable(picker, itemPath(mnuConsignmentByPatient)))
         return;
     directReport("mnuConsignmentByPatient_Click", [&picker](Proc &p) {
-        p.at(100);
+        p.line(100);
         QWidget *w = WindowRegistry::instance(picker);
         const int answer =
             WindowRegistry::invoke(w, "ShowDialog", {true, false, false, true, false, true})
                 .toInt();
         if (answer != 1)
             return;
-        p.at(102);
+        p.line(102);
         const QVariantMap values{
             {u"@STARTDATE"_s, WindowRegistry::property(w, "StartDate").toDate().toString(kDateKey)},
             {u"@ENDDATE"_s, WindowRegistry::property(w, "EndDate").toDate().toString(kDateKey)},
             {u"@SUPPLIERID"_s, WindowRegistry::property(w, "SupplierID").toString()}};
-        p.at(104);
+        p.line(104);
         OpenMainReport2(GetReportPath(u"Consign_ByPatient.rpt"_s), values, QString(), QString());
-        p.at(106);
+        p.line(106);
         ShowReportViewer(false, u"Consignment Report by Patient"_s, true);
     });
 }
@@ -174,11 +174,11 @@ void frmInvMain::mnuConsignmentByPatient_Click()
 void frmInvMain::mnuPriceAll_Click()
 {
     directReport("mnuPriceAll_Click", [](Proc &p) {
-        p.at(100);
+        p.line(100);
         const QString path = GetReportPath(u"PriceListAll.rpt"_s);
-        p.at(102);
+        p.line(102);
         OpenMainReport(path, {hospital().HospitalName, hospital().HospitalAddress});
-        p.at(104);
+        p.line(104);
         ShowReportViewer(true, u"PRICE LIST - ALL LOCATION"_s, false);
     });
 }
@@ -186,25 +186,25 @@ void frmInvMain::mnuPriceAll_Click()
 void frmInvMain::cmdForOrder_Click()
 {
     directReport("cmdForOrder_Click", [](Proc &p) {
-        p.at(100);
+        p.line(100);
         Hourglass busy;
-        p.at(102);
+        p.line(102);
         OpenMainReport(GetReportPath(u"ForOrderAlert.rpt"_s), {session().employeeCode()});
-        p.at(104);
+        p.line(104);
         ShowReportViewer(false, u"Minimum Stock Level Report"_s, false);
-        p.at(106);
+        p.line(106);
     });
 }
 
 void frmInvMain::cmdExpiring_Click()
 {
     directReport("cmdExpiring_Click", [](Proc &p) {
-        p.at(100);
+        p.line(100);
         Hourglass busy;
-        p.at(102);
+        p.line(102);
         OpenMainReport(GetReportPath(u"ExpiringDrugsAlert.rpt"_s), {session().employeeCode()});
-        p.at(104);
+        p.line(104);
         ShowReportViewer(false, u"Expiring Drugs Report"_s, false);
-        p.at(106);
+        p.line(106);
     });
 }

@@ -55,36 +55,36 @@ void frmInvMain::applyMenuRights(Proc &p, bool granted)
     };
     int line = 100;
     for (const auto &[item, right] : items) {
-        p.at(line);
+        p.line(line);
         item->setEnabled(right);
         line += 2;
     }
-    p.at(138);
+    p.line(138);
     if (ClientProfile::current().purchaseRecordingCorrection()) {
-        p.at(140);
+        p.line(140);
         mnuRRCorrection->setEnabled(has(r.isRRAdjust));
     }
-    p.at(142);
+    p.line(142);
     mnuRequestOrders->setEnabled(has(r.isRO));
-    p.at(144);
+    p.line(144);
     if (ClientProfile::current().buildTablesByRight()) {
         line = 146;
         for (QAction *item :
              {mnuCategory, mnuSubClass, mnuGrpType, mnuAntibioticClass, mnuPrescription,
               mnuCardType, mnuDiscountedItems, mnuKit, mnuKitItems}) {
-            p.at(line);
+            p.line(line);
             item->setEnabled(has(r.isBuildMenus));
             line += 2;
         }
     }
-    p.at(164);
+    p.line(164);
     mnuPPMPAllocation->setEnabled(has(r.PPMPAllocation));
     const std::pair<int, bool> buttons[] = {{1, has(r.isRIV)}, {2, has(r.isPOTransaction)},
                                             {3, has(r.isPU)},  {4, has(r.isWD)},
                                             {5, has(r.isRT)},  {8, has(r.isAD)}};
     line = 166;
     for (const auto &[position, right] : buttons) {
-        p.at(line);
+        p.line(line);
         Button(position)->setEnabled(right);
         line += 2;
     }
@@ -123,11 +123,11 @@ void frmInvMain::applyReportRights(Proc &p, bool granted)
     };
     int line = 100;
     for (const auto &[item, right] : items) {
-        p.at(line);
+        p.line(line);
         item->setVisible(right);
         line += 2;
     }
-    p.at(150);
+    p.line(150);
     Button(7)->setVisible(has(r.isStockCard));
 }
 

@@ -10,8 +10,8 @@ bool checkZevororozRequest()
 {
     bool pending = false;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.checkZevororozRequest"), [&](Proc &p) {
-        p.at(100);
-        p.at(102);
+        p.line(100);
+        p.line(102);
         const WithdrawalRequestQuery query{
             .Status = QString(),
             .EmployeeID = session().employeeCode().left(kWithdrawalRequestEmployeeIdSize),
@@ -20,7 +20,7 @@ bool checkZevororozRequest()
                                                                            : QStringLiteral("0"),
             .LocationID =
                 SettingsStore::value(QStringLiteral("DefaultLocation"), QStringLiteral("%"))};
-        p.at(104);
+        p.line(104);
         pending = withdrawalRequestsExist(session().connection(), query);
     });
     return pending;

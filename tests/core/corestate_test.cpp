@@ -1,10 +1,10 @@
 #include "core/clsemployee.h"
+#include "core/dates.h"
 #include "core/hospital.h"
 #include "core/localsettings.h"
 #include "core/reportfiles.h"
 #include "core/schemaprobes.h"
 #include "core/session.h"
-#include "core/smallvalues.h"
 #include "core/userlog.h"
 #include "core/userrights.h"
 #include "platform/settings/settingsstore.h"
@@ -204,39 +204,16 @@ TEST(LocalSettingsTest, EmptyStoreGivesDefaultsAndBadValuesFallBack)
     SettingsStore::useFile(previous);
 }
 
-using SmallValuesTest = LoggedInTest;
+using ServerDateTest = LoggedInTest;
 
-TEST_F(SmallValuesTest, ServerDateFallsBackToTodayAndSaysSo)
+TEST_F(ServerDateTest, FallsBackToTodayAndSaysSo)
 {
-    EXPECT_EQ(IfNull(QVariant(), 7).toInt(), 7);
-    EXPECT_EQ(IfNull(0, 7).toInt(), 0);
-    EXPECT_EQ(IfNull(QString(QLatin1String("")), 7).toString(), QString());
-
     EXPECT_TRUE(GetServerDate());
     EXPECT_LE(qAbs(session().LoginDate.secsTo(QDateTime::currentDateTime())), 5);
     conn().database().close();
     const FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59)));
     EXPECT_FALSE(GetServerDate());
     EXPECT_EQ(session().LoginDate, QDateTime(QDate(2026, 3, 14), QTime(0, 0)));
-}
-
-TEST(ValidateNumericKeyTest, KeepsDigitsAndOneDecimalPoint)
-{
-    struct Case {
-        const char *text;
-        char key;
-        bool whole;
-        bool kept;
-    };
-    const QList<Case> cases{{"12", '3', false, true},  {"12", '.', false, true},
-                            {"12", '.', true, false},  {"12.5", '.', false, false},
-                            {"12", 'a', false, false}, {"12", '-', false, false},
-                            {"", '+', false, false},   {"12", ',', false, false},
-                            {"12", '\b', true, true},  {"", '7', true, true}};
-    for (const Case &c : cases) {
-        const qint16 r = ValidateNumericKey(QLatin1String(c.text), qint16(c.key), c.whole);
-        EXPECT_EQ(r, c.kept ? qint16(c.key) : qint16(0)) << c.text << " + " << c.key;
-    }
 }
 
 using ProbeTest = LoggedInTest;

@@ -12,8 +12,8 @@ namespace
 void sharedProcedure()
 {
     reraiseOnError(QStringLiteral("prjStockroom.modFunctions.SharedThing"), [](Proc &p) {
-        p.at(100);
-        p.at(104);
+        p.line(100);
+        p.line(104);
         throw DbError(QStringLiteral("Timeout expired"));
     });
 }
@@ -21,8 +21,8 @@ void sharedProcedure()
 void windowProcedure(const std::function<void()> &inner)
 {
     reraiseOnError(QStringLiteral("prjStockroom.frmTest.LoadList"), [&](Proc &p) {
-        p.at(100);
-        p.at(102);
+        p.line(100);
+        p.line(102);
         inner();
     });
 }
@@ -40,8 +40,8 @@ TEST(ErrorPatternsTest, EventBoxNamesEveryProcedureInnermostFirst)
                 QStringLiteral("Application Error"));
     bool after = false;
     const bool ok = runEvent(QStringLiteral("prjStockroom.frmTest.cmdSave_Click"), [&](Proc &p) {
-        p.at(100);
-        p.at(106);
+        p.line(100);
+        p.line(106);
         windowProcedure(sharedProcedure);
         after = true;
     });
@@ -69,7 +69,7 @@ TEST(ErrorPatternsTest, OlderClassErrorHidesTheIncomingText)
                                "in prjStockroom.frmTest.cmdPost_Click at line 100"),
                 QStringLiteral("Application Error"));
     runEvent(QStringLiteral("prjStockroom.frmTest.cmdPost_Click"), [](Proc &p) {
-        p.at(100);
+        p.line(100);
         windowProcedure([] {
             try {
                 throw DbError(QStringLiteral("Invalid column name"));

@@ -1,5 +1,4 @@
 #include "core/databasesetup.h"
-#include "core/firstadministratordialog.h"
 #include "core/hospital.h"
 #include "core/modzevororoz.h"
 #include "core/programstate.h"
@@ -8,8 +7,10 @@
 #include "platform/db/schemarunner.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
-#include "platform/login/crypttext.h"
+#include "platform/login/firstadministratordialog.h"
 #include "platform/login/frmlogin.h"
+#include "platform/login/passwords.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 #include "support/testdatabase.h"
 
@@ -118,8 +119,7 @@ TEST_F(FirstStartTest, NewDatabaseAsksForTheAdministratorOnceAndLogsInAsThem)
     const Recordset user = c.query(QStringLiteral(
         "SELECT Password, DepartmentID, Right_Code1, Right_Code2 FROM PASSWORD.tbPasswordMain"));
     ASSERT_EQ(user.RecordCount(), 1);
-    EXPECT_EQ(user.text(QStringLiteral("Password")),
-              CryptText(QStringLiteral("E"), kCipherKey, QStringLiteral("s3cret")));
+    EXPECT_EQ(user.text(QStringLiteral("Password")), encipherPassword(QStringLiteral("s3cret")));
     EXPECT_EQ(user.text(QStringLiteral("DepartmentID")), QStringLiteral("00"));
     EXPECT_EQ(user.text(QStringLiteral("Right_Code1")) + user.text(QStringLiteral("Right_Code2")),
               QStringLiteral("AS"));
@@ -250,26 +250,17 @@ TEST_F(FirstStartTest, WorkstationWithoutTheRightsToUpgradeIsToldAndDoesNotStart
     const QStringList due = SchemaRunner(db.conn()).dueFiles(QStringLiteral(":/schema"));
     ASSERT_FALSE(due.isEmpty());
 
-    struct Recorder : MessageResponder {
-        QList<MessageRequest> shown;
-        MsgAnswer respond(const MessageRequest &r) override
-        {
-            shown << r;
-            return MsgAnswer::Ok;
-        }
-    } recorder;
-    Msg::setResponder(&recorder);
+    RecordedMessages recorder;
     answer({}, Entry{QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), {}});
     start(db.rowsOnlySetting());
-    Msg::setResponder(nullptr);
 
     EXPECT_TRUE(dialogs.isEmpty());
     EXPECT_FALSE(session().CurrentUser->Connected);
     EXPECT_EQ(WindowRegistry::existing(QStringLiteral("frmInvMain")), nullptr);
-    ASSERT_EQ(recorder.shown.size(), 1);
-    EXPECT_EQ(recorder.shown[0].icon, MsgIcon::Critical);
-    EXPECT_EQ(recorder.shown[0].title, QStringLiteral("Login"));
-    const QString text = recorder.shown[0].text;
+    ASSERT_EQ(recorder.shown().size(), 1);
+    EXPECT_EQ(recorder.shown()[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(recorder.shown()[0].title, QStringLiteral("Login"));
+    const QString text = recorder.shown()[0].text;
     EXPECT_TRUE(text.contains(QStringLiteral("Not applied yet: ") + due.join(QStringLiteral(", "))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("An administrator whose database login may change "

@@ -1,5 +1,7 @@
+#include "core/dates.h"
 #include "core/localsettings.h"
-#include "core/modfunctions.h"
+#include "core/numbers.h"
+#include "core/sendkeys.h"
 #include "core/session.h"
 
 #include <gtest/gtest.h>
@@ -179,24 +181,6 @@ TEST(NumberProceduresTest, BalancesAndFractions)
         EXPECT_EQ(HasFraction(QLatin1String(c.text)), c.expected) << c.text;
 }
 
-TEST(NumberProceduresTest, NumericKeyFilterTakesDigitsAndOnePoint)
-{
-    struct Case {
-        int key;
-        const char *text;
-        int expected;
-    };
-    const QList<Case> cases{
-        {'5', "", '5'}, {'0', "12", '0'}, {'9', "1.2", '9'}, {8, "1.2", 8}, {'.', "12", '.'},
-        {'.', "", '.'}, {'.', "1.2", 0},  {'A', "", 0},      {'-', "", 0},  {'+', "", 0},
-        {',', "", 0},   {' ', "", 0},     {'!', "", 0},      {'"', "", 0},  {'%', "", 0},
-        {'&', "", 0},   {'\'', "", 0},    {'(', "", 0},      {13, "", 0},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(AllowNumericKeyCode(c.key, QLatin1String(c.text)), c.expected)
-            << "key " << c.key << " after \"" << c.text << '"';
-}
-
 TEST(DateProceduresTest, DateSubtractMovesBackWithCarryOver)
 {
     struct Case {
@@ -282,13 +266,6 @@ TEST(NumberProceduresTest, FixedNumberFormats)
     EXPECT_EQ(FormatFiveDecimals(12.5), QStringLiteral("12,50000"));
     EXPECT_EQ(FormatTenDecimals(-0.25), QStringLiteral("-0,2500000000"));
     EXPECT_EQ(PesoFormat(1234.5), QStringLiteral("1.234,50"));
-}
-
-TEST(TextProceduresTest, SqlQuoteDoublesEveryApostrophe)
-{
-    EXPECT_EQ(SqlQuote(QStringLiteral("O'Brien's")), QStringLiteral("O''Brien''s"));
-    EXPECT_EQ(SqlQuote(QStringLiteral("''")), QStringLiteral("''''"));
-    EXPECT_EQ(SqlQuote(QStringLiteral("PLAIN")), QStringLiteral("PLAIN"));
 }
 
 TEST(TextProceduresTest, SendKeysWithoutTheShellObjectIsAnObjectError)

@@ -4,6 +4,7 @@
 #include "platform/db/procedures.h"
 #include "support/corefixtures.h"
 #include "support/fixedclock.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
 namespace
@@ -23,23 +24,6 @@ QString padded(const char *name, const QString &code)
 }
 
 using LookupsTest = CoreDataTest;
-
-// Collects boxes whose text depends on the engine's own error wording.
-class CollectedMessages : public MessageResponder
-{
-public:
-    CollectedMessages() : m_previous(Msg::responder()) { Msg::setResponder(this); }
-    ~CollectedMessages() override { Msg::setResponder(m_previous); }
-    MsgAnswer respond(const MessageRequest &request) override
-    {
-        shown.append(request);
-        return MsgAnswer::Ok;
-    }
-    QList<MessageRequest> shown;
-
-private:
-    MessageResponder *m_previous;
-};
 
 } // namespace
 
@@ -286,14 +270,15 @@ TEST_F(LookupsTest, CardTypesAndClassificationsKeepTheirWholeCode)
 TEST_F(LookupsTest, ClassificationErrorsAreShownAndTheWindowGoesOn)
 {
     conn().execute(QStringLiteral("DROP TABLE tbInvClassification"));
-    CollectedMessages boxes;
+    RecordedMessages boxes;
     DataCombo combo;
     LoadItemClass(conn(), combo);
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::None);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Zevororoz"));
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Called from: Sub LoadItemClass -")));
-    EXPECT_GT(boxes.shown[0].text.size(), 32);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::None);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Zevororoz"));
+    EXPECT_TRUE(
+        boxes.shown()[0].text.startsWith(QStringLiteral("Called from: Sub LoadItemClass -")));
+    EXPECT_GT(boxes.shown()[0].text.size(), 32);
 }
 
 TEST_F(LookupsTest, CurrenciesFollowTheHomeCurrency)

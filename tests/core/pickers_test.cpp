@@ -8,7 +8,6 @@
 #include "support/corefixtures.h"
 
 #include <QAbstractItemView>
-#include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -64,7 +63,7 @@ class EmployeePickerTest : public LoggedInTest
 protected:
     void TearDown() override
     {
-        frmDispenser::ReceivingChkAll = nullptr;
+        frmDispenser::ListEveryone = {};
         picker.SearchString.clear();
         LoggedInTest::TearDown();
     }
@@ -158,25 +157,25 @@ TEST_F(EmployeePickerTest, EveryWayOfClosingWithoutPickingReturnsNothing)
     }
 }
 
+// The receiving entry's answer counts at each loading, also while the picker is open.
 TEST_F(EmployeePickerTest, TheReceivingEntrysAllBoxListsInactiveEmployeesWhileItIsOpen)
 {
-    QWidget receiving;
-    QCheckBox chkAll(&receiving);
-    frmDispenser::ReceivingChkAll = &chkAll;
+    bool everyone = true;
+    frmDispenser::ListEveryone = [&everyone] { return everyone; };
     picker.SearchString = QStringLiteral("TORRES");
-    const struct {
-        bool shown;
-        bool checked;
-        QStringList expected;
-    } cases[] = {{true, true, {"E0005"}}, {true, false, {}}, {false, true, {}}};
-    for (const auto &c : cases) {
-        receiving.setVisible(c.shown);
-        chkAll.setChecked(c.checked);
-        pick([&](QDialog &) {
-            EXPECT_EQ(listed(), c.expected) << c.shown << c.checked;
-            picker.cmdCancel->click();
-        });
-    }
+    pick([&](QDialog &) {
+        EXPECT_EQ(listed(), QStringList{QStringLiteral("E0005")});
+        everyone = false;
+        picker.txtSearch->setText(QStringLiteral("TORRE"));
+        EXPECT_EQ(listed(), QStringList());
+        picker.cmdCancel->click();
+    });
+
+    frmDispenser::ListEveryone = {}; // the receiving entry is closed
+    pick([&](QDialog &) {
+        EXPECT_EQ(listed(), QStringList());
+        picker.cmdCancel->click();
+    });
 }
 
 // --- Location selector --------------------------------------------------------------------------
@@ -203,13 +202,6 @@ protected:
         addLocation("LW6", "ZETA WARD", nullptr, 1, 0, 0);
         conn().execute(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus) "
                                       "VALUES ('LW1', 'ITM-2', 0)"));
-        selector.ReceivingTransfer = &chkTransfer;
-        chkTransfer.setText(QStringLiteral("TRANSFER INTO CODE"));
-    }
-    void TearDown() override
-    {
-        selector.ReceivingTransfer = nullptr;
-        LoggedInTest::TearDown();
     }
     void addLocation(const char *code, const char *name, const char *status, int warehouse,
                      int dispensing, int itemStatus)
@@ -235,7 +227,6 @@ protected:
     }
 
     frmLocationSelector &selector = frmLocationSelector::instance();
-    QCheckBox chkTransfer;
     const QString blanks = QString(100, QLatin1Char(' '));
 };
 
@@ -255,41 +246,40 @@ TEST_F(LocationSelectorTest, ListsOnlyTheLocationsThatMayTakeTheItem)
     EXPECT_EQ(itemTransferLocations(conn(), QStringLiteral("ITM-2")).RecordCount(), 0);
 }
 
-TEST_F(LocationSelectorTest, OkReturnsTheWholeCodeAndMarksTheTransferBox)
+TEST_F(LocationSelectorTest, OkReturnsTheWholeCodeAndTheEntryShown)
 {
-    runSelector(QStringLiteral("ITM-1"), [&] {
+    const int result = runSelector(QStringLiteral("ITM-1"), [&] {
         EXPECT_EQ(selector.cboLocation->count(), 3);
         selector.cboLocation->setCurrentIndex(1);
         selector.Command1->click();
     });
+    EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(selector.TargetLocationID, QStringLiteral("STORE-000123"));
     EXPECT_EQ(selector.TargetLocationName,
               QStringLiteral("BETA STORE") + blanks + QStringLiteral("STORE-000123"));
-    EXPECT_EQ(chkTransfer.text(), QStringLiteral("TRANSFER INTO CODE: (") +
-                                      selector.TargetLocationName + QLatin1Char(')'));
 }
 
-TEST_F(LocationSelectorTest, ClosingWithoutChoosingReturnsNothingAndLeavesTheCaption)
+TEST_F(LocationSelectorTest, ClosingWithoutChoosingReturnsNothing)
 {
     runSelector(QStringLiteral("ITM-1"), [&] {
         selector.cboLocation->setCurrentIndex(0);
         selector.Command1->click();
     });
     ASSERT_EQ(selector.TargetLocationID, QStringLiteral("LW1"));
-    const QString caption = chkTransfer.text();
 
     EXPECT_EQ(runSelector(QStringLiteral("ITM-1"), [&] { selector.close(); }), QDialog::Rejected);
     EXPECT_TRUE(selector.TargetLocationID.isEmpty());
     EXPECT_TRUE(selector.TargetLocationName.isEmpty());
-    EXPECT_EQ(chkTransfer.text(), caption);
 
-    // An item no location may take: an empty list, and OK returns nothing.
-    runSelector(QStringLiteral("ITM-2"), [&] {
-        EXPECT_EQ(selector.cboLocation->count(), 0);
-        selector.Command1->click();
-    });
+    // An item no location may take: an empty list, and OK accepts with nothing chosen.
+    EXPECT_EQ(runSelector(QStringLiteral("ITM-2"),
+                          [&] {
+                              EXPECT_EQ(selector.cboLocation->count(), 0);
+                              selector.Command1->click();
+                          }),
+              QDialog::Accepted);
     EXPECT_TRUE(selector.TargetLocationID.isEmpty());
-    EXPECT_EQ(chkTransfer.text(), caption + QStringLiteral(": ()"));
+    EXPECT_TRUE(selector.TargetLocationName.isEmpty());
 }
 
 // --- Progress window ----------------------------------------------------------------------------

@@ -132,9 +132,7 @@ namespace
 
 colGeneric::Line addLine(colGeneric &list, const QString &name, const QString &key = QString())
 {
-    return list.Add(name, QStringLiteral("GL-1"), QDate(2024, 3, 1), 50, 7, 10, 3, 24,
-                    QStringLiteral("BOX"), QStringLiteral("4"), 12.5, true, 2, 1, 6, 0, 0, 0, 0,
-                    key);
+    return list.Add({.GenericName = name}, key);
 }
 
 QStringList names(const colGeneric &list)
@@ -147,55 +145,15 @@ QStringList names(const colGeneric &list)
 
 } // namespace
 
-TEST(ReorderSuggestionsTest, AddSetsEveryFieldAndDefaultsTheOptionalOnes)
-{
-    colGeneric list;
-    const colGeneric::Line full =
-        list.Add(QStringLiteral("PARACETAMOL"), QStringLiteral("GL-9"), QDate(2024, 2, 29), 100, -4,
-                 12, 3, 40, QStringLiteral("TAB"), QStringLiteral("7"), 1.25, true, 2, 5, 10, 11,
-                 12, 13, 14, QStringLiteral("k1"), QStringLiteral("RO-0001"), QStringLiteral("22"));
-    EXPECT_EQ(full->GenericName, QStringLiteral("PARACETAMOL"));
-    EXPECT_EQ(full->GLCode, QStringLiteral("GL-9"));
-    EXPECT_EQ(full->LastDeliveryDate, QDate(2024, 2, 29));
-    EXPECT_EQ(full->LastDeliveryQuantity, 100);
-    EXPECT_EQ(full->BOH, -4);
-    EXPECT_EQ(full->AMC, 12);
-    EXPECT_EQ(full->IT, 3);
-    EXPECT_EQ(full->ForOrderQuantity, 40);
-    EXPECT_EQ(full->UOM, QStringLiteral("TAB"));
-    EXPECT_EQ(full->UOM_ID, QStringLiteral("7"));
-    EXPECT_EQ(full->ListCost, 1.25);
-    EXPECT_TRUE(full->GenericOrBrand);
-    EXPECT_EQ(full->DT, 2);
-    EXPECT_EQ(full->SSL, 5);
-    EXPECT_EQ(full->Packing, 10);
-    EXPECT_EQ(full->StockUsed, 11);
-    EXPECT_EQ(full->Interval, 12);
-    EXPECT_EQ(full->Consumption, 13);
-    EXPECT_EQ(full->ReOrder, 14);
-    EXPECT_EQ(full->DocumentNumber, QStringLiteral("RO-0001"));
-    EXPECT_EQ(full->TargetLocationID, QStringLiteral("22"));
-
-    const colGeneric::Line bare =
-        list.Add(QStringLiteral("IBUPROFEN"), QStringLiteral("GL-9"), QDate(), 0, 0, 0, 0, 5,
-                 QString(), QString(), 0, false, 0, 0, 1);
-    EXPECT_EQ(bare->StockUsed, 0);
-    EXPECT_EQ(bare->Interval, 0);
-    EXPECT_EQ(bare->Consumption, 0);
-    EXPECT_EQ(bare->ReOrder, 0);
-    EXPECT_TRUE(bare->DocumentNumber.isEmpty());
-    EXPECT_TRUE(bare->TargetLocationID.isEmpty());
-    EXPECT_EQ(list.Item(2), bare);
-    EXPECT_EQ(list.Item(QStringLiteral("K1")), full); // keys ignore case
-}
-
 TEST(ReorderSuggestionsTest, KeysPositionsAndRemoval)
 {
     colGeneric list;
     addLine(list, QStringLiteral("A"));
     addLine(list, QStringLiteral("B"));
-    addLine(list, QStringLiteral("C"), QStringLiteral("c-key"));
+    const colGeneric::Line c = addLine(list, QStringLiteral("C"), QStringLiteral("c-key"));
     EXPECT_EQ(list.Count(), 3); // two unkeyed lines live side by side
+    EXPECT_EQ(list.Item(3), c);
+    EXPECT_EQ(list.Item(QStringLiteral("C-KEY")), c); // keys ignore case
 
     try {
         addLine(list, QStringLiteral("D"), QStringLiteral("C-KEY"));

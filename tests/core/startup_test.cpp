@@ -12,8 +12,8 @@
 #include "mainwindow/registration.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
-#include "platform/login/crypttext.h"
 #include "platform/login/frmlogin.h"
+#include "platform/login/passwords.h"
 #include "support/scriptedmessages.h"
 #include "support/testdatabase.h"
 
@@ -79,8 +79,7 @@ protected:
                 "INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, EmployeeName, Password, "
                 "DepartmentID) VALUES (:id, :id, :pwd, :dept)"),
             {{QStringLiteral("id"), id},
-             {QStringLiteral("pwd"),
-              CryptText(QStringLiteral("E"), kCipherKey, QStringLiteral("pw"))},
+             {QStringLiteral("pwd"), encipherPassword(QStringLiteral("pw"))},
              {QStringLiteral("dept"), dept}});
     }
 
@@ -244,10 +243,10 @@ TEST_F(StartupTest, FailedEventRollsItsTransactionBackAndTheProgramGoesOn)
                 QStringLiteral("Disk full\r\nin prjStockroom.frmTest.cmdSave_Click at line 102"),
                 QStringLiteral("Application Error"));
     runEvent(QStringLiteral("prjStockroom.frmTest.cmdSave_Click"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         conn.BeginTrans();
         conn.execute(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('900', 1)"));
-        p.at(102);
+        p.line(102);
         throw DbError(QStringLiteral("Disk full"));
     });
     EXPECT_EQ(conn.transactionDepth(), 0);

@@ -2,12 +2,11 @@
 #include "core/frminvvalidate.h"
 #include "core/frmpassword.h"
 #include "platform/forms/modalrunner.h"
-#include "platform/login/crypttext.h"
+#include "platform/login/passwords.h"
 #include "support/corefixtures.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -32,15 +31,14 @@ protected:
     void addUser(const QString &id, const QString &password, const QString &dept,
                  const QString &right1, const QString &right2)
     {
-        conn().execute(
-            QStringLiteral("INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, "
-                           "Password, DepartmentID, Right_Code1, Right_Code2) "
-                           "VALUES (:id, :pwd, :dept, :r1, :r2)"),
-            {{QStringLiteral("id"), id},
-             {QStringLiteral("pwd"), CryptText(QStringLiteral("E"), kCipherKey, password)},
-             {QStringLiteral("dept"), dept},
-             {QStringLiteral("r1"), right1},
-             {QStringLiteral("r2"), right2}});
+        conn().execute(QStringLiteral("INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, "
+                                      "Password, DepartmentID, Right_Code1, Right_Code2) "
+                                      "VALUES (:id, :pwd, :dept, :r1, :r2)"),
+                       {{QStringLiteral("id"), id},
+                        {QStringLiteral("pwd"), encipherPassword(password)},
+                        {QStringLiteral("dept"), dept},
+                        {QStringLiteral("r1"), right1},
+                        {QStringLiteral("r2"), right2}});
     }
 };
 
@@ -127,27 +125,16 @@ TEST_F(SupervisorTest, EscapeAcceptsNothingAndEveryShowingForgetsTheLastAcceptan
 namespace
 {
 
-// The receiving entry's fields the validation writes.
 class UserValidationTest : public SupervisorTest
 {
 protected:
     void SetUp() override
     {
         SupervisorTest::SetUp();
-        dlg.ReceivingEmploID = &txtEmploID;
-        dlg.ReceivingVatInclusive = &chkVatInclusive;
         dlg.blnCancelled = false;
-    }
-    void TearDown() override
-    {
-        dlg.ReceivingEmploID = nullptr;
-        dlg.ReceivingVatInclusive = nullptr;
-        SupervisorTest::TearDown();
     }
 
     frmInvValidate &dlg = frmInvValidate::instance();
-    QLineEdit txtEmploID;
-    QCheckBox chkVatInclusive;
 };
 
 struct ValidationCase {
@@ -198,7 +185,6 @@ TEST_F(UserValidationTest, SaveChecksTheDecipheredPasswordIgnoringCase)
         {"ADMIN", "Admin", MsgIcon::None, nullptr},
     };
     for (const ValidationCase &c : cases) {
-        txtEmploID.setText(QStringLiteral("BEFORE"));
         ScriptedMessages messages;
         if (c.message)
             messages.expect(c.icon, QString::fromUtf8(c.message), title);
@@ -212,20 +198,21 @@ TEST_F(UserValidationTest, SaveChecksTheDecipheredPasswordIgnoringCase)
                 dlg.cmdExit->click();
         });
         dlg.blnCancelled = false;
-        chkVatInclusive.setChecked(true);
         const int result = ModalRunner::exec(dlg);
         if (c.message) {
             EXPECT_EQ(result, QDialog::Rejected);
+            EXPECT_TRUE(dlg.EmployeeNo.isEmpty());
             continue;
         }
         EXPECT_EQ(result, QDialog::Accepted) << c.employee;
         EXPECT_FALSE(dlg.blnCancelled);
-        EXPECT_TRUE(chkVatInclusive.isChecked());
-        EXPECT_EQ(txtEmploID.text(), QString::fromUtf8(c.employee).trimmed());
+        EXPECT_EQ(dlg.EmployeeNo, QString::fromUtf8(c.employee).trimmed());
     }
 }
 
-TEST_F(UserValidationTest, EveryWayOfClosingUndoesTheTagging)
+// The caller undoes its VAT tagging on a cancel, so no way of closing may hand back an employee,
+// not even the one accepted at the showing before.
+TEST_F(UserValidationTest, EveryWayOfClosingCancelsAndHandsBackNoEmployee)
 {
     const std::function<void()> closes[] = {
         [this] { dlg.cmdExit->click(); },
@@ -233,17 +220,24 @@ TEST_F(UserValidationTest, EveryWayOfClosingUndoesTheTagging)
         [this] { QTest::keyClick(dlg.txtEmplNo, Qt::Key_Escape); },
     };
     for (const auto &close : closes) {
-        for (const Qt::CheckState before : {Qt::Checked, Qt::Unchecked}) {
-            dlg.blnCancelled = false;
-            txtEmploID.setText(QStringLiteral("CLERK"));
-            chkVatInclusive.setCheckState(before);
-            ModalScript script([&](QDialog &) { close(); });
-            EXPECT_EQ(ModalRunner::exec(dlg), QDialog::Rejected);
-            EXPECT_TRUE(dlg.blnCancelled);
-            EXPECT_EQ(chkVatInclusive.checkState(),
-                      before == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-            EXPECT_TRUE(txtEmploID.text().isEmpty());
+        {
+            ModalScript accept([&](QDialog &) {
+                dlg.txtEmplNo->setText(QStringLiteral("CLERK"));
+                dlg.txtPassword->setText(QStringLiteral("CLERK"));
+                dlg.cmdSave->click();
+            });
+            ASSERT_EQ(ModalRunner::exec(dlg), QDialog::Accepted);
+            ASSERT_EQ(dlg.EmployeeNo, QStringLiteral("CLERK"));
         }
+        dlg.blnCancelled = false;
+        ModalScript script([&](QDialog &) {
+            EXPECT_TRUE(dlg.EmployeeNo.isEmpty()); // forgotten at the showing
+            dlg.txtEmplNo->setText(QStringLiteral("CLERK"));
+            close();
+        });
+        EXPECT_EQ(ModalRunner::exec(dlg), QDialog::Rejected);
+        EXPECT_TRUE(dlg.blnCancelled);
+        EXPECT_TRUE(dlg.EmployeeNo.isEmpty());
     }
 }
 

@@ -5,29 +5,13 @@
 #include "mainwindow/procedures.h"
 #include "mainwindow/requestchecks.h"
 #include "platform/db/procedures.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
 #include <QDate>
 
 namespace
 {
-
-// Records every box instead of answering from a script.
-class RecordedMessages : public MessageResponder
-{
-public:
-    RecordedMessages() : m_previous(Msg::responder()) { Msg::setResponder(this); }
-    ~RecordedMessages() override { Msg::setResponder(m_previous); }
-    MsgAnswer respond(const MessageRequest &request) override
-    {
-        shown.append(request);
-        return MsgAnswer::Ok;
-    }
-    QList<MessageRequest> shown;
-
-private:
-    MessageResponder *m_previous;
-};
 
 class AlertsTest : public MainWindowTest
 {
@@ -263,9 +247,9 @@ TEST_F(AlertsTest, ReturnCheckReportsAFailureAndAnswersNo)
         QStringLiteral("ALTER TABLE tbInvWithdrawRequest RENAME TO tbInvWithdrawRequestGone"));
     RecordedMessages boxes;
     EXPECT_FALSE(checkZevororozReturn());
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(
         QStringLiteral("An error has occured. Please contact IT Personnel for assistance.\r\n")));
     // The request check reports to its caller instead.
     EXPECT_THROW(checkZevororozRequest(), AppError);

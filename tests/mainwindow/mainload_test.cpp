@@ -2,10 +2,10 @@
 #include "mainwindow/alertbutton.h"
 #include "mainwindow/frmtemp.h"
 #include "mainwindow/mainwindowtest.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,23 +16,6 @@ namespace
 
 class LoadTest : public MainWindowTest
 {
-};
-
-// Answers every box with OK and keeps it, for boxes whose text the database engine words.
-class RecordedMessages : public MessageResponder
-{
-public:
-    RecordedMessages() : m_previous(Msg::responder()) { Msg::setResponder(this); }
-    ~RecordedMessages() override { Msg::setResponder(m_previous); }
-    MsgAnswer respond(const MessageRequest &request) override
-    {
-        shown.append(request);
-        return MsgAnswer::Ok;
-    }
-    QList<MessageRequest> shown;
-
-private:
-    MessageResponder *m_previous;
 };
 
 QWidget *childWindow(const QString &name)
@@ -132,23 +115,6 @@ TEST_F(LoadTest, DemoDataRaisesTheForOrderAlert)
     EXPECT_FALSE(w->tmrChkForOrder.Enabled() && w->tmrChkForOrder.Interval() != 0);
 }
 
-// A picture of the loaded window for a person to look at, kept beside the test binary.
-TEST_F(LoadTest, ScreenshotOfTheLoadedWindow)
-{
-    ScriptedMessages msgs;
-    frmInvMain *w = loadMain();
-    w->show();
-    w->tmrPromptForOrder_Timer();
-    QCoreApplication::processEvents();
-    const QPixmap shot = w->grab();
-    ASSERT_FALSE(shot.isNull());
-    const QDir dir(QCoreApplication::applicationDirPath());
-    ASSERT_TRUE(dir.mkpath(QStringLiteral("screenshots")));
-    const QString file = dir.filePath(QStringLiteral("screenshots/frmInvMain.png"));
-    ASSERT_TRUE(shot.save(file, "PNG"));
-    EXPECT_GT(QFileInfo(file).size(), 0);
-}
-
 // A load that fails before the rights are applied leaves every menu item and toolbar button as
 // a user without rights has them, whatever the user's own rights, and says to restart.
 TEST_F(LoadTest, FailedLoadKeepsTheMenusClosed)
@@ -202,11 +168,11 @@ TEST_F(LoadTest, FailedLoadKeepsTheMenusClosed)
         EXPECT_FALSE(w->mnuStockCard->isVisible());
         EXPECT_FALSE(w->mnuPrintInvoice->isVisible());
 
-        ASSERT_EQ(boxes.shown.size(), 2);
-        EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Application Error"));
-        EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Information);
-        EXPECT_EQ(boxes.shown[1].title, QStringLiteral("Zevororoz"));
-        EXPECT_EQ(boxes.shown[1].text,
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Application Error"));
+        EXPECT_EQ(boxes.shown()[1].icon, MsgIcon::Information);
+        EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("Zevororoz"));
+        EXPECT_EQ(boxes.shown()[1].text,
                   QStringLiteral("Zevororoz could not finish opening, so its menu commands and "
                                  "toolbar buttons stay unavailable.\r\nPlease close Zevororoz "
                                  "and start it again. If this message comes back, contact IT "

@@ -489,6 +489,44 @@ TEST_F(GridTest, BindingShowsFieldsAfterTheFixedColumnAndKeepsWidths)
     EXPECT_EQ(grid->Cols(), 2);
 }
 
+TEST_F(UsLocale, GridShowsIsoTextsAsDatesOnlyWhenTheyAreDates)
+{
+    const struct {
+        QVariant value;
+        const char *shown;
+    } cases[] = {
+        {QStringLiteral("2010-02-03"), "2/3/2010"},
+        {QStringLiteral("2010-02-03 00:00:00"), "2/3/2010"},
+        {QStringLiteral("2010-02-03T13:05"), "2/3/2010 1:05:00 PM"},
+        {QStringLiteral("2010-02-03 13:05:09.123456"), "2/3/2010 1:05:09 PM"},
+        {QStringLiteral("2010-02-03 25:00:00"), "2/3/2010"},            // no such hour: the date
+        {QStringLiteral("2010-02-03 13:05:61"), "2/3/2010 1:05:00 PM"}, // no such second
+        {QStringLiteral("2010-02-30"), "2010-02-30"},                   // no such day: the text
+        {QStringLiteral("0000-01-01"), "0000-01-01"},
+        {QStringLiteral("2010-2-3"), "2010-2-3"},
+        {QStringLiteral("2010-02-03 13:05:"), "2010-02-03 13:05:"},
+        {QStringLiteral("2010-02-03x"), "2010-02-03x"},
+        {QStringLiteral("2010-02-03 13:05:09.1234567"), "2010-02-03 13:05:09.1234567"},
+        {QString::fromUtf8("\u0662\u0660\u0661\u0660-\u0660\u0662-\u0660\u0663"),
+         "\u0662\u0660\u0661\u0660-\u0660\u0662-\u0660\u0663"}, // other digits stay text
+        {QVariant(), ""},
+        {QVariant(QMetaType(QMetaType::QString)), ""},
+        {QDateTime(QDate(2010, 2, 3), QTime(13, 5)), "2/3/2010 1:05:00 PM"},
+        {QDate(2010, 2, 3), "2/3/2010"},
+        {-1234.5, "-1234.5"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FlexGrid::valueText(c.value), QString::fromUtf8(c.shown)) << c.shown;
+
+    // The patterns follow the workstation's locale when it changes.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(FlexGrid::valueText(QStringLiteral("2010-02-03 13:05")),
+              QStringLiteral("03.02.2010 13:05:00"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(FlexGrid::valueText(QStringLiteral("2010-02-03 13:05")),
+              QStringLiteral("2/3/2010 1:05:00 PM"));
+}
+
 TEST_F(GridTest, BindsTenThousandRowsAndReachesTheLast)
 {
     QList<QVariantList> data;

@@ -98,6 +98,11 @@ TEST_F(DbTest, NullsReadAsTheCallersDefault)
     EXPECT_EQ(rs.date(QStringLiteral("Day"), QDate(1900, 1, 1)), QDate(1900, 1, 1));
     EXPECT_TRUE(rs.flag(QStringLiteral("Stamp"), true));
     EXPECT_THROW(rs.value(QStringLiteral("NoSuchColumn")), DbError);
+
+    // The same rule for a value at hand: only a NULL is replaced.
+    EXPECT_EQ(IfNull(rs.value(QStringLiteral("Qty")), 7).toInt(), 7);
+    EXPECT_EQ(IfNull(0, 7).toInt(), 0);
+    EXPECT_EQ(IfNull(QString(QLatin1String("")), 7).toString(), QString());
 }
 
 TEST_F(DbTest, TextComparesAndMatchesWithoutRegardToCase)

@@ -318,6 +318,39 @@ TEST_F(EntryWindowTest, OtherWindowsKeepTheirKeyboard)
     EXPECT_FALSE(EntryKeys::isActive(dialogEdit));
 }
 
+TEST(NumericKeyTest, DecimalBoxesTakeDigitsAndOnePoint)
+{
+    struct Case {
+        int key;
+        const char *text;
+        int expected;
+    };
+    const QList<Case> cases{
+        {'5', "", '5'}, {'0', "12", '0'}, {'9', "1.2", '9'}, {8, "1.2", 8},  {'.', "12", '.'},
+        {'.', "", '.'}, {'.', "1.2", 0},  {'A', "", 0},      {'a', "12", 0}, {'-', "12", 0},
+        {'-', "", 0},   {'+', "", 0},     {',', "12", 0},    {' ', "", 0},   {'!', "", 0},
+        {'"', "", 0},   {'%', "", 0},     {'&', "", 0},      {'\'', "", 0},  {'(', "", 0},
+        {13, "", 0},    {0x0663, "", 0}, // an Arabic-Indic digit is no digit here
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ValidateNumericKey(QLatin1String(c.text), c.key, false), c.expected)
+            << "key " << c.key << " after \"" << c.text << '"';
+}
+
+TEST(NumericKeyTest, WholeNumberBoxesTakeNoPoint)
+{
+    struct Case {
+        int key;
+        const char *text;
+        int expected;
+    };
+    const QList<Case> cases{{'7', "", '7'}, {'3', "12", '3'}, {8, "12", 8},
+                            {'.', "12", 0}, {'.', "", 0},     {'-', "", 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ValidateNumericKey(QLatin1String(c.text), c.key, true), c.expected)
+            << "key " << c.key << " after \"" << c.text << '"';
+}
+
 TEST(HourglassTest, ShowsTheBusyCursorWhileAnyGuardLives)
 {
     ASSERT_EQ(QApplication::overrideCursor(), nullptr);

@@ -139,7 +139,7 @@ protected:
     // Keeps the rendered report beside the build for a person to look at.
     static void keepPdf(Report &report, const QString &name)
     {
-        const QDir dir(QStringLiteral(ZEV_REPORT_SAMPLES));
+        const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
         QDir().mkpath(dir.path());
         const QString path = dir.filePath(name + QStringLiteral(".pdf"));
         exportPdf(report, path);

@@ -13,6 +13,7 @@
 #include "reporting/engine/reportengine.h"
 #include "support/fixedclock.h"
 #include "support/loggedin.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 #include "zipentries.h"
 
@@ -56,27 +57,6 @@ const char *kParamsReport = R"(<report>
     </subreport>
   </reportFooter>
 </report>)";
-
-// Answers every question Yes (or No) and keeps what was asked and said.
-class Recorder : public MessageResponder
-{
-public:
-    explicit Recorder(MsgAnswer answer) : m_answer(answer), m_previous(Msg::responder())
-    {
-        Msg::setResponder(this);
-    }
-    ~Recorder() override { Msg::setResponder(m_previous); }
-    MsgAnswer respond(const MessageRequest &request) override
-    {
-        shown.append(request);
-        return request.buttons == MsgButtons::YesNo ? m_answer : MsgAnswer::Ok;
-    }
-    QList<MessageRequest> shown;
-
-private:
-    MsgAnswer m_answer;
-    MessageResponder *m_previous;
-};
 
 class ReportEngineTest : public LoggedInTest
 {
@@ -407,31 +387,31 @@ TEST_F(ReportEngineTest, ExportOfferWritesAWorkbookOnlyWhenAccepted)
     }
     reportEngine().ExportReport = true;
     {
-        Recorder no(MsgAnswer::No);
+        RecordedMessages no(MsgAnswer::No);
         OpenMainReport(paramsPath);
-        ASSERT_EQ(no.shown.size(), 1);
-        EXPECT_EQ(no.shown.first().text, QStringLiteral("Do you wish to export the report?"));
-        EXPECT_EQ(no.shown.first().title, QStringLiteral("Export Report to Disk"));
+        ASSERT_EQ(no.shown().size(), 1);
+        EXPECT_EQ(no.shown().first().text, QStringLiteral("Do you wish to export the report?"));
+        EXPECT_EQ(no.shown().first().title, QStringLiteral("Export Report to Disk"));
         EXPECT_TRUE(fileNames(exported).isEmpty());
     }
     {
-        Recorder yes(MsgAnswer::Yes);
+        RecordedMessages yes(MsgAnswer::Yes);
         OpenMainReport(paramsPath, {1});
         const QStringList names = fileNames(exported);
         ASSERT_EQ(names.size(), 1);
         EXPECT_TRUE(stamped.match(names.first()).hasMatch()) << names.first().toStdString();
         const QString file = QDir(exported).filePath(names.first());
-        ASSERT_EQ(yes.shown.size(), 2);
-        EXPECT_EQ(yes.shown.at(1).icon, MsgIcon::Information);
-        EXPECT_EQ(yes.shown.at(1).text,
+        ASSERT_EQ(yes.shown().size(), 2);
+        EXPECT_EQ(yes.shown().at(1).icon, MsgIcon::Information);
+        EXPECT_EQ(yes.shown().at(1).text,
                   QStringLiteral("Report was successfully exported to ") + file);
-        EXPECT_EQ(yes.shown.at(1).title, QStringLiteral("Information"));
+        EXPECT_EQ(yes.shown().at(1).title, QStringLiteral("Information"));
         EXPECT_TRUE(readZipEntries(file).contains(QStringLiteral("xl/worksheets/sheet1.xml")));
     }
     {
         // The by-name opener keeps the file in the documents folder and notes the report's
         // own name for it.
-        Recorder yes(MsgAnswer::Yes);
+        RecordedMessages yes(MsgAnswer::Yes);
         reportEngine().ReportFileName.clear();
         OpenMainReport2(paramsPath, {});
         const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -578,20 +558,20 @@ TEST_F(ReportEngineTest, ViewerSaysWhenItsExportCannotBeWritten)
         target = dialog.selectedFiles().value(0);
         return int(QDialog::Accepted);
     });
-    Recorder box(MsgAnswer::Ok);
+    RecordedMessages box;
     viewer->imgExcel_Click();
-    ASSERT_EQ(box.shown.size(), 1);
+    ASSERT_EQ(box.shown().size(), 1);
     EXPECT_TRUE(target.endsWith(QStringLiteral("/no such folder/export.xlsx")));
-    EXPECT_EQ(box.shown.first().icon, MsgIcon::Exclamation);
-    EXPECT_EQ(box.shown.first().title, QStringLiteral("Export Report to Disk"));
-    EXPECT_EQ(box.shown.first().text,
+    EXPECT_EQ(box.shown().first().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(box.shown().first().title, QStringLiteral("Export Report to Disk"));
+    EXPECT_EQ(box.shown().first().text,
               QStringLiteral("The file \"%1\" cannot be written: its folder does not exist.")
                   .arg(target));
 
     // A cancelled dialog says nothing.
     ModalRunner::setHandler([](QDialog &) { return int(QDialog::Rejected); });
     viewer->imgExcel_Click();
-    EXPECT_EQ(box.shown.size(), 1);
+    EXPECT_EQ(box.shown().size(), 1);
 }
 
 TEST_F(ReportEngineTest, OneClientsModalExportSaysWhenTheWorkbookCannotBeWritten)
@@ -608,15 +588,15 @@ TEST_F(ReportEngineTest, OneClientsModalExportSaysWhenTheWorkbookCannotBeWritten
         static_cast<frmReportViewerModal &>(d).imgExcel_Click();
         return int(QDialog::Rejected);
     });
-    Recorder box(MsgAnswer::Yes);
+    RecordedMessages box(MsgAnswer::Yes);
     ShowReportViewer(false, QStringLiteral("Parameters"), true);
-    ASSERT_EQ(box.shown.size(), 2);
-    EXPECT_EQ(box.shown.at(0).text, QStringLiteral("Do you wish to export the report?"));
-    EXPECT_EQ(box.shown.at(1).icon, MsgIcon::Exclamation);
-    EXPECT_EQ(box.shown.at(1).title, QStringLiteral("Export Report to Disk"));
+    ASSERT_EQ(box.shown().size(), 2);
+    EXPECT_EQ(box.shown().at(0).text, QStringLiteral("Do you wish to export the report?"));
+    EXPECT_EQ(box.shown().at(1).icon, MsgIcon::Exclamation);
+    EXPECT_EQ(box.shown().at(1).title, QStringLiteral("Export Report to Disk"));
     const QString file = BuildPath(docs, QStringLiteral("rptParams_2026_03_14.xlsx"));
     EXPECT_EQ(
-        box.shown.at(1).text,
+        box.shown().at(1).text,
         QStringLiteral("The file \"%1\" cannot be written: its folder does not exist.").arg(file));
 }
 
@@ -666,14 +646,14 @@ TEST_F(ReportEngineTest, ModalViewerShowsALoadErrorInAPlainBoxAndStays)
         stayed = true;
         return int(QDialog::Rejected);
     });
-    Recorder box(MsgAnswer::Ok);
+    RecordedMessages box;
     ShowReportViewer(false, QStringLiteral("Broken"), true);
     EXPECT_TRUE(stayed);
-    ASSERT_EQ(box.shown.size(), 1);
-    EXPECT_EQ(box.shown.first().icon, MsgIcon::None);
-    EXPECT_TRUE(box.shown.first().text.startsWith(QStringLiteral("Report file \"%1\": its query "
-                                                                 "failed: ")
-                                                      .arg(path)));
+    ASSERT_EQ(box.shown().size(), 1);
+    EXPECT_EQ(box.shown().first().icon, MsgIcon::None);
+    EXPECT_TRUE(box.shown().first().text.startsWith(QStringLiteral("Report file \"%1\": its query "
+                                                                   "failed: ")
+                                                        .arg(path)));
 }
 
 TEST_F(ReportEngineTest, PrintToPdfSavesIntoThePdfFolderOrWhereTheUserSays)

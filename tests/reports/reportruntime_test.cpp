@@ -125,11 +125,15 @@ TEST(ReportFormatTest, PatternsWriteFiguresAndDatesAsPrinted)
         {-1234.5, "#,##0.00", "-1,234.50"},
         {0.125, "#,##0.00", "0.13"}, // a half goes away from zero
         {1.005, "0.00", "1.01"},     // from the decimal figure, not its binary neighbour
-        {-0.001, "0.00", "0.00"},    // no sign on a figure that shows as zero
+        {2.675, "0.00", "2.68"},
+        {12345678901234.567, "#,##0.00", "12,345,678,901,234.60"}, // 15 significant digits
+        {-0.001, "0.00", "0.00"}, // no sign on a figure that shows as zero
         {1234.5, "######.00", "1234.50"},
         {0.5, "######.00", ".50"},
         {-3, "######.00", "-3.00"},
         {-42, "#,##0.00;(#,##0.00)", "(42.00)"},
+        {0, "#,##0.00;(#,##0.00);\"nil\"", "nil"},
+        {-5, "#,##0.00;;\"nil\"", "-5.00"}, // an empty section leaves it to the first
         {0.256, "0.0%", "25.6%"},
         {7, "\"PHP \"#,##0", "PHP 7"},
         {QStringLiteral("12.5"), "#,##0.00", "12.50"}, // figures SQLite hands back as text
@@ -140,6 +144,10 @@ TEST(ReportFormatTest, PatternsWriteFiguresAndDatesAsPrinted)
         {when, "hh:mm:ss", "17:05:09"}, // minutes after an hour
         {QStringLiteral("2026-12-10"), "mm/dd/yyyy", "12/10/2026"},
         {QStringLiteral("2026-12-10 08:30:00"), "m/d/yy h:nn", "12/10/26 8:30"},
+        {QStringLiteral("2026-12-10 08:30:00"), "mm/dd/yyyy", "12/10/2026"},
+        {QStringLiteral("2026-12-11T09:45:30.250"), "m/d/yy h:nn:ss", "12/11/26 9:45:30"},
+        {QStringLiteral("2026-02-30 08:30:00"), "mm/dd/yyyy", "2026-02-30 08:30:00"},
+        {QStringLiteral("2026-12-10 08:30:00"), "", "12/10/2026 8:30:00 AM"},
         {QVariant(), "#,##0.00", ""},
         {QDate(2026, 1, 2), "", "01/02/2026"},
         {2.5, "", "2.5"},
@@ -416,4 +424,199 @@ TEST_F(ReportRuntimeTest, ExportsCarryThePagesFiguresAndDates)
     EXPECT_TRUE(rtfBytes.contains("6,212.50"));
     EXPECT_TRUE(rtfBytes.contains("\\trhdr"));
     EXPECT_TRUE(rtfBytes.contains("{\\field{\\*\\fldinst PAGE}"));
+}
+
+TEST_F(ReportRuntimeTest, GroupsBreakPagesAndStayTogetherWhereTheyFit)
+{
+    addStock();
+    // 40, 35 and 45 items; a page holds about 55 rows.
+    const auto pagesOf = [&](const QString &attributes, const QString &fontSize) {
+        const QString path = writeReport(
+            QStringLiteral("groups.rpt"),
+            QStringLiteral(
+                "<report fontSize=\"%2\"><query>SELECT c.ItemClassificationName AS Class, "
+                "m.ItemID, m.ItemName FROM tbInvMaster m JOIN tbInvClassification c ON "
+                "c.ItemClassificationID = m.ItemClassificationID ORDER BY Class, m.ItemID"
+                "</query><columns><column field=\"ItemID\" heading=\"Code\"/>"
+                "<column field=\"ItemName\" heading=\"Name\" width=\"4\"/></columns>"
+                "<group field=\"Class\" footer=\"End of {Class}\" %1/>"
+                "<pageFooter><text>Page {PageNumber}</text></pageFooter></report>")
+                .arg(attributes, fontSize));
+        auto report = open(path);
+        // For each class, the pages of its heading and of its closing line.
+        QStringList out;
+        for (const QString &cls : {QStringLiteral("ANTIBIOTICS"), QStringLiteral("BANDAGES"),
+                                   QStringLiteral("CATHETERS")}) {
+            int from = 0, to = 0;
+            for (int p = 0; p < report->pages().pages.size(); ++p) {
+                const QStringList texts = pageTexts(report->pages().pages.at(p));
+                if (texts.contains(cls))
+                    from = p + 1;
+                if (texts.contains(QStringLiteral("End of ") + cls))
+                    to = p + 1;
+            }
+            out << QStringLiteral("%1-%2").arg(from).arg(to);
+        }
+        out << QString::number(report->pageCount());
+        return out.join(QLatin1Char(' '));
+    };
+    const struct {
+        const char *attributes;
+        const char *fontSize;
+        const char *pages; // of each class's heading and closing line, then the page count
+    } cases[] = {
+        {"", "9", "1-1 1-2 2-3 3"},
+        {"keepTogether=\"true\"", "9", "1-1 2-2 3-3 3"},
+        {"pageBreak=\"before\"", "9", "1-1 2-2 3-3 3"},
+        {"pageBreak=\"after\"", "9", "1-1 2-2 3-3 3"}, // and no empty page after the last
+        {"pageBreak=\"none\" keepTogether=\"false\"", "9", "1-1 1-2 2-3 3"},
+        // A group taller than a page is not moved: it starts where it would anyway.
+        {"keepTogether=\"true\"", "15", "1-2 2-3 3-4 4"},
+        {"", "15", "1-2 2-3 3-4 4"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(pagesOf(QLatin1String(c.attributes), QLatin1String(c.fontSize)).toStdString(),
+                  c.pages)
+            << c.attributes << " at " << c.fontSize;
+    }
+}
+
+TEST_F(ReportRuntimeTest, FormFaultsAreRefusedWithTheFileAndLineNamed)
+{
+    addStock();
+    const QString query = QStringLiteral(
+        "<query>SELECT i.ItemID, i.OnHand, m.ItemClassificationID AS Class FROM tbInvent i JOIN "
+        "tbInvMaster m ON m.ItemID = i.ItemID ORDER BY Class</query>");
+    const struct {
+        const char *name;
+        QString body;
+        const char *problem;
+    } cases[] = {
+        {"syntax.rpt", QStringLiteral("\n<formula name=\"Twice\">OnHand *</formula>"),
+         "line 2: in \"OnHand *\": the expression ends where a value is missing."},
+        {"function.rpt",
+         QStringLiteral("<detail>\n<text if=\"round(OnHand) > 1\">x</text>"
+                        "</detail>"),
+         "line 2: in \"round(OnHand) > 1\": unknown function \"round\"."},
+        {"group.rpt",
+         QStringLiteral("<columns><column field=\"ItemID\"/></columns><group "
+                        "field=\"Class\"/>\n<formula name=\"T\">sum(OnHand, "
+                        "Supplier)</formula>"),
+         "line 2: in \"sum(OnHand, Supplier)\": \"Supplier\" is not the field of a group."},
+        {"circle.rpt",
+         QStringLiteral("<formula name=\"A\">B + 1</formula>\n<formula "
+                        "name=\"B\">A * 2</formula>"),
+         "line 1: the formula \"A\" uses itself."},
+        {"nested.rpt",
+         QStringLiteral("<formula name=\"T\">sum(OnHand)</formula>\n<formula "
+                        "name=\"U\">count(T)</formula>"),
+         "line 2: in \"count(T)\": the formula \"T\" sums or counts, and cannot stand inside "
+         "another."},
+        {"parameter.rpt",
+         QStringLiteral("<columns>\n<column field=\"ItemID\" if=\"@Nope = 1\"/>"
+                        "</columns>"),
+         "line 2: in \"@Nope = 1\": @Nope names no declared parameter."},
+        {"pagenumber.rpt",
+         QStringLiteral("<reportFooter>\n<text if=\"PageNumber = 1\">x</text>"
+                        "</reportFooter>"),
+         "PageNumber belongs in the texts of the page header or page footer."},
+        {"shape.rpt",
+         QStringLiteral("<reportFooter><section>\n<circle/></section>"
+                        "</reportFooter>"),
+         "line 2: <circle> is not allowed in <section>."},
+        {"box.rpt",
+         QStringLiteral("<reportFooter><section>\n<box x=\"0\" y=\"0\"/></section>"
+                        "</reportFooter>"),
+         "line 2: a <box> needs a height."},
+        {"wrap.rpt",
+         QStringLiteral("<reportFooter>\n<text wrap=\"yes\">x</text>"
+                        "</reportFooter>"),
+         "line 2: wrap must be true or false."},
+        {"break.rpt",
+         QStringLiteral("<columns><column field=\"ItemID\"/></columns>\n<group "
+                        "field=\"Class\" pageBreak=\"between\"/>"),
+         "line 2: pageBreak must be before, after or none."},
+        {"link.rpt",
+         QStringLiteral("<reportFooter><subreport name=\"S\">\n<parameter "
+                        "name=\"@X\" value=\"Qty +\"/></subreport></reportFooter>"),
+         "line 2: in \"Qty +\": the expression ends where a value is missing."},
+    };
+    for (const auto &c : cases) {
+        const QString path =
+            writeReport(QLatin1String(c.name),
+                        QStringLiteral("<report>") + query + c.body + QStringLiteral("</report>"));
+        try {
+            Report::open(path);
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const ReportError &e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Report file \"%1\"").arg(path)))
+                << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QLatin1String(c.problem))) << e.text().toStdString();
+        }
+    }
+    // A name that is neither a formula nor in the data is found when the report fills.
+    const QString fill =
+        writeReport(QStringLiteral("fill.rpt"),
+                    QStringLiteral("<report><query>SELECT ItemID FROM tbInvMaster</query>\n"
+                                   "<formula name=\"Value\">Price * 2</formula>"
+                                   "<columns><column field=\"Value\"/></columns></report>"));
+    auto report = open(fill);
+    try {
+        report->output();
+        ADD_FAILURE() << "an unknown name filled";
+    } catch (const ReportError &e) {
+        EXPECT_EQ(e.text().toLower(),
+                  QStringLiteral("Report file \"%1\", line 2: in \"Price * 2\": \"Price\" is no "
+                                 "formula and not in its data (its query gives ItemID).")
+                      .arg(fill)
+                      .toLower());
+    }
+}
+
+TEST_F(ReportRuntimeTest, SumsCountsAndRunningTotalsFollowTheirGroups)
+{
+    addStock();
+    // Two classes, the first three items of each: on hand 1, 2, 3 at 2.50.
+    const QString path = writeReport(
+        QStringLiteral("totals.rpt"),
+        QStringLiteral(
+            "<report><query>SELECT m.ItemClassificationID AS Class, i.ItemID, i.OnHand, "
+            "i.AverageCost FROM tbInvent i JOIN tbInvMaster m ON m.ItemID = i.ItemID WHERE "
+            "m.ItemClassificationID IN ('A', 'B') AND i.OnHand IN (1, 2, 3) ORDER BY Class, "
+            "i.ItemID"
+            "</query>"
+            "<formula name=\"Value\">OnHand * AverageCost</formula>"
+            "<formula name=\"Share\">Value / sum(Value) * 100</formula>"
+            "<columns><column field=\"ItemID\"/><column field=\"Value\" format=\"0.00\"/>"
+            "<column field=\"Running\" format=\"0.00\"/><column field=\"InClass\"/>"
+            "<column field=\"Share\" format=\"0.0\"/></columns>"
+            "<formula name=\"Running\">runningSum(Value)</formula>"
+            "<formula name=\"InClass\">runningCount(*, Class) &amp; ' of ' &amp; "
+            "count(ItemID, Class)</formula>"
+            "<group field=\"Class\" header=\"{Class}: {ClassValue:0.00} in {Lines} items\">"
+            "<groupFooter><text>{Class} to date {Running:0.00}</text></groupFooter></group>"
+            "<formula name=\"ClassValue\">sum(Value)</formula>"
+            "<formula name=\"Lines\">count()</formula>"
+            "<reportFooter><text>All: {ClassValue:0.00} in {Lines} items</text>"
+            "</reportFooter></report>"));
+    auto report = open(path);
+    const ReportOutput &out = report->output();
+    EXPECT_EQ(rowTexts(out, OutputRow::GroupHeader),
+              QStringList(
+                  {QStringLiteral("A: 15.00 in 3 items"), QStringLiteral("B: 15.00 in 3 items")}));
+    EXPECT_EQ(rowTexts(out, OutputRow::Detail),
+              QStringList({QStringLiteral("A001|2.50|2.50|1 of 3|8.3"),
+                           QStringLiteral("A002|5.00|7.50|2 of 3|16.7"),
+                           QStringLiteral("A003|7.50|15.00|3 of 3|25.0"),
+                           QStringLiteral("B001|2.50|17.50|1 of 3|8.3"),
+                           QStringLiteral("B002|5.00|22.50|2 of 3|16.7"),
+                           QStringLiteral("B003|7.50|30.00|3 of 3|25.0")}));
+    QStringList lines;
+    for (const OutputRow &r : out.body) {
+        if (r.kind == OutputRow::Text)
+            lines << r.pieces.first().text;
+    }
+    EXPECT_EQ(lines,
+              QStringList({QStringLiteral("A to date 15.00"), QStringLiteral("B to date 30.00"),
+                           QStringLiteral("All: 30.00 in 6 items")}));
 }

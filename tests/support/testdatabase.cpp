@@ -1,9 +1,11 @@
 #include "support/testdatabase.h"
 
-#include "core/databasesetup.h"
+#include "platform/db/schemarunner.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 namespace
 {
@@ -13,7 +15,38 @@ QString pgBase()
 {
     return QString::fromLocal8Bit(qgetenv("ZEV_TEST_PG"));
 }
+
+TestDatabase::Preparation &preparation()
+{
+    static TestDatabase::Preparation p;
+    return p;
+}
+
+void prepareFromSourceTree(Connection &conn, bool demo)
+{
+    SchemaRunner runner(conn);
+    std::function<void()> loadDemo;
+    if (demo) {
+        loadDemo = [&runner] {
+            const QDir dir(QStringLiteral(ZEV_DEMO_DIR));
+            for (const QString &name :
+                 dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+                QFile f(dir.filePath(name));
+                if (!f.open(QIODevice::ReadOnly))
+                    throw DbError(QStringLiteral("Cannot read ") + f.fileName());
+                runner.runScript(QString::fromUtf8(f.readAll()));
+            }
+        };
+    }
+    runner.upgrade(QStringLiteral(ZEV_SCHEMA_DIR), std::numeric_limits<int>::max(), loadDemo);
+}
+
 } // namespace
+
+void TestDatabase::prepareWith(Preparation p)
+{
+    preparation() = std::move(p);
+}
 
 bool TestDatabase::onPostgres()
 {
@@ -38,8 +71,12 @@ TestDatabase::TestDatabase(Content content)
         m_setting = m_dir.filePath(QStringLiteral("zevororoz.db"));
     }
     m_conn = Connection::open(m_setting);
-    if (content != Empty)
-        prepareDatabase(*m_conn, content == Demo);
+    if (content != Empty) {
+        if (preparation())
+            preparation()(*m_conn, content == Demo);
+        else
+            prepareFromSourceTree(*m_conn, content == Demo);
+    }
 }
 
 TestDatabase::~TestDatabase()

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 // A fresh database for one test, on the engine the environment names:
@@ -21,6 +22,12 @@ public:
     // The connection setting, for opening a second connection to the same database.
     const QString &setting() const { return m_setting; }
     static bool onPostgres();
+
+    // How the tables (and, when asked, the demo data) are made: the program's tests use the
+    // program's own preparation; without one, the schema and demo files of the source tree are
+    // run as the program would run them.
+    using Preparation = std::function<void(Connection &, bool demo)>;
+    static void prepareWith(Preparation preparation);
 
     // PostgreSQL only: a database login that may read and write the rows of the tables there
     // are now, and nothing else (it may not create or change tables, schemas or functions).

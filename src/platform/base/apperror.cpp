@@ -47,7 +47,7 @@ void RaiseError(qint32 number, const QString &source)
 QString Proc::chainedText(const QString &errorText) const
 {
     return errorText + QStringLiteral("\r\nin ") + m_source + QStringLiteral(" at line ") +
-           QString::number(m_step);
+           QString::number(m_line);
 }
 
 void Proc::reraise() const

@@ -39,15 +39,16 @@ QString GetErrorText(qint32 number);
 // classes' pattern). A number that would overflow raises an overflow error instead.
 [[noreturn]] void RaiseError(qint32 number, const QString &source);
 
-// Tracks the step a procedure has reached so an error report can name it.
-// Usage:  Proc p("prjStockroom.modX.Name");  p.at(100); ... catch (...) { p.reraise(); }
+// Records the line a procedure has reached so an error report can name it.
+// Usage:  Proc p("prjStockroom.modX.Name");  p.line(100); ... catch (...) { p.reraise(); }
 class Proc
 {
 public:
     explicit Proc(QString source) : m_source(std::move(source)) {}
 
-    void at(int step) { m_step = step; }
-    int step() const { return m_step; }
+    // The procedure has reached this line.
+    void line(int number) { m_line = number; }
+    int lastLine() const { return m_line; }
     const QString &source() const { return m_source; }
 
     // The error's text with this procedure's line: "\r\nin <source> at line <step>".
@@ -59,5 +60,5 @@ public:
 
 private:
     QString m_source;
-    int m_step = 0;
+    int m_line = 0;
 };

@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -111,6 +110,74 @@ void setUpView(QTableView *view, int rowPixels, int colPixels)
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setCornerButtonEnabled(false);
+}
+
+// The digits from `from` as a number, or -1 when any of them is not an ASCII digit.
+int digitsAt(const QChar *s, int from, int count)
+{
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// Reads the ISO text a database gives a date as: "yyyy-MM-dd", then optionally " HH:mm" (or
+// "T"), ":ss" and a fraction of one to six digits. The shape is checked by hand and the parts
+// read without a time zone, so the wall-clock time shows as stored. As Recordset::date reads
+// such texts, an hour or minute out of range leaves the date alone, seconds out of range leave
+// the minutes, and a fraction counts (to the millisecond) only with three digits or more.
+bool readIsoDateText(const QString &text, QDate *date, QTime *time)
+{
+    const int n = int(text.size());
+    if (n != 10 && n != 16 && n != 19 && (n < 21 || n > 26))
+        return false;
+    const QChar *s = text.constData();
+    if (s[4] != u'-' || s[7] != u'-')
+        return false;
+    const int year = digitsAt(s, 0, 4);
+    const int month = digitsAt(s, 5, 2);
+    const int day = digitsAt(s, 8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return false;
+    int hour = 0;
+    int minute = 0;
+    int second = -1;
+    int msec = 0;
+    if (n >= 16) {
+        if ((s[10] != u' ' && s[10] != u'T') || s[13] != u':')
+            return false;
+        hour = digitsAt(s, 11, 2);
+        minute = digitsAt(s, 14, 2);
+        if (hour < 0 || minute < 0)
+            return false;
+    }
+    if (n >= 19) {
+        if (s[16] != u':')
+            return false;
+        second = digitsAt(s, 17, 2);
+        if (second < 0)
+            return false;
+    }
+    if (n >= 21) {
+        if (s[19] != u'.' || digitsAt(s, 20, n - 20) < 0)
+            return false;
+        if (n >= 23)
+            msec = digitsAt(s, 20, 3);
+    }
+    *date = QDate(year, month, day);
+    if (!date->isValid())
+        return false;
+    *time = QTime(0, 0);
+    if (hour < 24 && minute < 60) {
+        *time = QTime(hour, minute);
+        if (second >= 0 && second < 60)
+            *time = QTime(hour, minute, second, msec);
+    }
+    return true;
 }
 
 } // namespace
@@ -1185,9 +1252,16 @@ void FlexGrid::AddItem(const QString &item, int index)
     ++m_syncing;
     m_table->insertRow(row);
     --m_syncing;
-    const QStringList texts = item.split(QLatin1Char('\t'));
-    for (int c = 0; c < texts.size() && c < Cols(); ++c)
-        setTextMatrix(row, c, texts[c]);
+    {
+        // The new row has no items yet: each cell goes in with its text, unheard by the views,
+        // which syncView repaints once.
+        const QuietModel quiet(m_table->model(), true);
+        const QStringList texts = item.split(QLatin1Char('\t'));
+        const int cols = std::min(int(texts.size()), Cols());
+        for (int c = 0; c < cols; ++c)
+            if (!texts[c].isEmpty())
+                m_table->setItem(row, c, new QTableWidgetItem(texts[c]));
+    }
     syncView();
     layoutPanes();
 }
@@ -1225,14 +1299,10 @@ QString FlexGrid::valueText(const QVariant &value)
     }
     const QString text = value.toString();
     // SQLite hands dates over as ISO text; they show as the same dates do on PostgreSQL.
-    static const QRegularExpression isoDate(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d{1,6})?)?)?$"));
-    if (text.size() >= 10 && text.size() <= 26 && text.at(4) == QLatin1Char('-') &&
-        isoDate.match(text).hasMatch()) {
-        const QDateTime dt = dbvalue::toDateTime(text);
-        if (dt.isValid())
-            return Regional::dateTimeText(dt);
-    }
+    QDate date;
+    QTime time;
+    if (readIsoDateText(text, &date, &time))
+        return Regional::dateTimeText(date, time);
     return text;
 }
 

@@ -6,31 +6,60 @@
 namespace Regional
 {
 
+namespace
+{
+
+// The patterns of the default locale, worked out once per locale: grids show thousands of
+// dates in a row.
+struct Patterns {
+    QLocale locale;
+    QString shortDate;
+    QString time;
+};
+
+const Patterns &patterns()
+{
+    thread_local Patterns cached{QLocale::c(), {}, {}};
+    const QLocale locale;
+    if (cached.shortDate.isEmpty() || !(cached.locale == locale)) {
+        QString date = locale.dateFormat(QLocale::ShortFormat);
+        // Qt's short patterns often keep a two-digit year, which would turn 1925 into 2025 on
+        // the way back; the desktop's short date shows the century.
+        if (!date.contains(QLatin1String("yyyy")))
+            date.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+        QString time = locale.timeFormat(QLocale::ShortFormat);
+        if (!time.contains(QLatin1Char('s')))
+            time.replace(QRegularExpression(QStringLiteral("(m+)")), QStringLiteral("\\1:ss"));
+        cached = {locale, date, time};
+    }
+    return cached;
+}
+
+} // namespace
+
 QString shortDateFormat()
 {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    // Qt's short patterns often keep a two-digit year, which would turn 1925 into 2025 on
-    // the way back; the desktop's short date shows the century.
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
+    return patterns().shortDate;
 }
 
 QString shortDate(const QDate &date)
 {
-    return QLocale().toString(date, shortDateFormat());
+    const Patterns &p = patterns();
+    return p.locale.toString(date, p.shortDate);
 }
 
 QString dateTimeText(const QDateTime &value)
 {
-    const QString date = shortDate(value.date());
-    const QTime time = value.time();
+    return dateTimeText(value.date(), value.time());
+}
+
+QString dateTimeText(const QDate &date, const QTime &time)
+{
+    const Patterns &p = patterns();
+    const QString day = p.locale.toString(date, p.shortDate);
     if (!time.isValid() || time == QTime(0, 0))
-        return date;
-    QString format = QLocale().timeFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1Char('s')))
-        format.replace(QRegularExpression(QStringLiteral("(m+)")), QStringLiteral("\\1:ss"));
-    return date + QLatin1Char(' ') + QLocale().toString(time, format);
+        return day;
+    return day + QLatin1Char(' ') + p.locale.toString(time, p.time);
 }
 
 QDate parseShortDate(const QString &text)

@@ -16,6 +16,7 @@ QString shortDate(const QDate &date);
 // A date and time as the forms write one as text: the short date, and the time with seconds
 // when it is not midnight ("2/3/2010 1:05:00 PM").
 QString dateTimeText(const QDateTime &value);
+QString dateTimeText(const QDate &date, const QTime &time);
 // The date read in the short date pattern (a one- or two-digit day or month and a two- or
 // four-digit year pass too); invalid when the text is no such date.
 QDate parseShortDate(const QString &text);

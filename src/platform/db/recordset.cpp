@@ -50,8 +50,7 @@ QVariant Recordset::value(int column, const QVariant &def) const
     if (column < 0 || column >= row.size())
         throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the "
                                      "requested name or ordinal."));
-    const QVariant &v = row[column];
-    return v.isNull() ? def : v;
+    return IfNull(row[column], def);
 }
 
 QVariant Recordset::value(const QString &name, const QVariant &def) const
@@ -170,3 +169,8 @@ bool toFlag(const QVariant &v)
 }
 
 } // namespace dbvalue
+
+QVariant IfNull(const QVariant &value, const QVariant &def)
+{
+    return value.isNull() ? def : value;
+}

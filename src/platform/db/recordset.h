@@ -60,6 +60,10 @@ private:
     int m_pos = 0;
 };
 
+// The value, or `def` when it is a database NULL (0 and empty text are kept): the readers'
+// rule for a NULL.
+QVariant IfNull(const QVariant &value, const QVariant &def);
+
 // Value conversions shared by the readers; texts that hold dates (SQLite keeps them as text)
 // are read in ISO form, with or without time and fraction.
 namespace dbvalue

@@ -85,15 +85,10 @@ QString filteredText(QWidget *w, const QString &typed)
     QString remaining = edit->text();
     if (edit->hasSelectedText())
         remaining.remove(edit->selectionStart(), edit->selectedText().size());
-    bool havePoint = numeric == 2 || remaining.contains(QLatin1Char('.'));
     QString kept;
     for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+        if (ValidateNumericKey(remaining + kept, c.unicode(), numeric == 2) != 0)
             kept.append(c);
-        } else if (c == QLatin1Char('.') && !havePoint) {
-            kept.append(c);
-            havePoint = true;
-        }
     }
     return kept;
 }
@@ -175,6 +170,15 @@ void EntryKeys::setEnterPassThrough(QWidget *widget, bool passThrough)
 void EntryKeys::setNumeric(QLineEdit *edit, bool wholeNumbers)
 {
     edit->setProperty(kNumeric, wholeNumbers ? 2 : 1);
+}
+
+int ValidateNumericKey(const QString &text, int keyCode, bool wholeNumbers)
+{
+    if (keyCode == 8 || (keyCode >= '0' && keyCode <= '9'))
+        return keyCode;
+    if (keyCode == '.' && !wholeNumbers && !text.contains(QLatin1Char('.')))
+        return keyCode;
+    return 0;
 }
 
 bool EntryKeys::eventFilter(QObject *watched, QEvent *event)

@@ -24,7 +24,7 @@ public:
     static bool isActive(const QWidget *widget);
     // Enter reaches the widget (and its children) unchanged: search boxes, multi-line editors.
     static void setEnterPassThrough(QWidget *widget, bool passThrough = true);
-    // Marks a numeric box: digits and one decimal point, or digits only for whole numbers.
+    // Marks a numeric box: its keys pass ValidateNumericKey.
     static void setNumeric(QLineEdit *edit, bool wholeNumbers = false);
 
 protected:
@@ -33,3 +33,9 @@ protected:
 private:
     explicit EntryKeys(QObject *parent);
 };
+
+// The numeric boxes' one rule for a typed key: the key code to keep, or 0 to drop the key.
+// Backspace (8) and the digits pass; the decimal point passes when `text` (what the box holds
+// apart from a selection the key replaces) has none yet and whole numbers are not asked; every
+// other key, signs and separators included, is dropped.
+int ValidateNumericKey(const QString &text, int keyCode, bool wholeNumbers);

@@ -2,8 +2,8 @@
 
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
-#include "platform/login/crypttext.h"
 #include "platform/login/frmlogin.h"
+#include "platform/login/passwords.h"
 #include "platform/settings/settingsstore.h"
 
 #include <QDir>
@@ -96,11 +96,7 @@ void clsCurrentUser::disconnect()
 bool clsCurrentUser::Login(const QString &userId, const QString &password)
 {
     connect();
-    const Recordset rs = SQLConnection()->query(
-        QStringLiteral("SELECT EmployeeId, EmployeeName, IsUserAdmin FROM PASSWORD.tbPasswordMain "
-                       "WHERE EmployeeId = :id AND Password = :pwd"),
-        {{QStringLiteral("id"), userId.trimmed()},
-         {QStringLiteral("pwd"), CryptText(QStringLiteral("E"), kCipherKey, password)}});
+    const Recordset rs = findLogin(*SQLConnection(), userId.trimmed(), password);
     if (rs.isEOF())
         return false;
     EmployeeCode = rs.text(QStringLiteral("EmployeeId"));
@@ -118,9 +114,7 @@ void clsCurrentUser::ShowMain()
     try {
         connect();
         Connection &conn = *SQLConnection();
-        if (onNoUser &&
-            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbPasswordMain"), {}, 0)
-                    .toInt() == 0) {
+        if (onNoUser && !hasLoginUsers(conn)) {
             const std::optional<Credentials> first = onNoUser(conn);
             if (!first || !Login(first->userId, first->password))
                 disconnect();

@@ -1,6 +1,7 @@
 #include "platform/login/frmlogin.h"
 
 #include "platform/forms/messageservice.h"
+#include "platform/login/passwords.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -15,11 +16,11 @@ frmLogin::frmLogin(Check check, QWidget *parent) : QDialog(parent), m_check(std:
     setObjectName(QStringLiteral("frmLogin"));
     txtUserID = new QLineEdit(this);
     txtUserID->setObjectName(QStringLiteral("txtUserID"));
-    txtUserID->setMaxLength(20);
+    txtUserID->setMaxLength(kUserIdMaxLength);
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(50);
+    txtPassword->setMaxLength(kPasswordMaxLength);
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);

@@ -4,6 +4,7 @@
 #include "platform/reports/reportoutput.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -94,8 +95,13 @@ private:
     const Report &root() const;
 
     struct Data;
-    Data fetch() const;
-    void build(ReportOutput &out, QList<OutputRow> &target, bool isMain, const QDateTime &now);
+    struct Fill;
+    QString where() const;
+    // The rows of the query or procedure, given the parameters' values in their order.
+    Data fetch(const QVariantList &parameters) const;
+    // Lays the report out into `target`; `links` replaces the values of parameters (by
+    // position) for a subreport fed by its main report's row. Gives the number of rows.
+    int build(Fill &fill, QList<OutputRow> &target, bool isMain, const QHash<int, QVariant> *links);
 
     std::shared_ptr<const ReportDefinition> m_def;
     Report *m_parent = nullptr;

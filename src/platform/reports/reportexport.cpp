@@ -47,6 +47,72 @@ QString pageValue(const ReportOutput &out, const TextTemplate &t)
     return resolveTemplate(t, [&](const QString &name) { return out.pageValues.value(name); });
 }
 
+bool mentionsPageNumbers(const TextTemplate &t)
+{
+    TextPiece p;
+    p.text = t;
+    BandItem item;
+    item.pieces.append(p);
+    return mentionsPageNumbers(item);
+}
+
+// The width the report's rows take on paper, in points.
+double bodyWidth(const ReportOutput &out)
+{
+    QSizeF size = QPageSize(out.pageSize).size(QPageSize::Point);
+    if (out.orientation == QPageLayout::Landscape)
+        size.transpose();
+    return size.width() - out.margins.left() - out.margins.right();
+}
+
+// The texts of a section, line by line from the top, each line from the left. A text at
+// about the height of the one before it shares its line.
+QList<QList<const OutputShape *>> sectionLines(const QList<OutputShape> &shapes)
+{
+    QList<const OutputShape *> texts;
+    for (const OutputShape &s : shapes) {
+        if (s.kind == ShapeDef::Text && !s.cell.text.isEmpty())
+            texts.append(&s);
+    }
+    std::stable_sort(texts.begin(), texts.end(), [](const OutputShape *a, const OutputShape *b) {
+        return a->rect.y() < b->rect.y();
+    });
+    QList<QList<const OutputShape *>> lines;
+    double top = 0;
+    for (const OutputShape *s : texts) {
+        if (lines.isEmpty() || s->rect.y() - top > 3) {
+            lines.append(QList<const OutputShape *>());
+            top = s->rect.y();
+        }
+        lines.last().append(s);
+    }
+    for (auto &line : lines)
+        std::stable_sort(line.begin(), line.end(), [](const OutputShape *a, const OutputShape *b) {
+            return a->rect.x() < b->rect.x();
+        });
+    return lines;
+}
+
+// A page band's section as a section row, its texts given the values the pages share;
+// texts that count pages are left out.
+OutputRow pageSection(const ReportOutput &out, const BandItem &item)
+{
+    OutputRow r;
+    r.kind = OutputRow::Section;
+    for (const ShapeDef &s : item.shapes) {
+        if (s.kind != ShapeDef::Text || mentionsPageNumbers(s.text))
+            continue;
+        OutputShape shape;
+        shape.rect = s.rect;
+        shape.style = s.style;
+        shape.cell.text = pageValue(out, s.text);
+        shape.cell.value = shape.cell.text;
+        shape.cell.align = s.align;
+        r.shapes.append(shape);
+    }
+    return r;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Excel
 
@@ -58,10 +124,13 @@ public:
 
 private:
     lxw_format *format(bool bold, Qt::Alignment align, const QString &numFormat, bool topBorder,
-                       bool bottomBorder, TextStyle style = TextStyle::Normal);
+                       bool bottomBorder, TextStyle style = TextStyle::Normal, bool wrap = false);
     void writeText(const OutputRow &row);
     void writeHeadings(int set);
     void writeCells(const OutputRow &row, bool bold, bool topBorder);
+    void writeCell(int c, const OutputCell &cell, bool bold, bool topBorder);
+    void writeSection(const OutputRow &row);
+    int columnAt(double x) const;
     void writeString(int col, const QString &text, lxw_format *f)
     {
         const QByteArray utf8 = text.toUtf8();
@@ -75,18 +144,20 @@ private:
     QHash<QString, lxw_format *> m_formats;
     int m_cols = 1;
     lxw_row_t m_row = 0;
+    std::vector<lxw_row_t> m_breaks;
 };
 
 lxw_format *XlsxWriter::format(bool bold, Qt::Alignment align, const QString &numFormat,
-                               bool topBorder, bool bottomBorder, TextStyle style)
+                               bool topBorder, bool bottomBorder, TextStyle style, bool wrap)
 {
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
                             .arg(bold)
                             .arg(int(align))
                             .arg(numFormat)
                             .arg(topBorder)
                             .arg(bottomBorder)
-                            .arg(int(style));
+                            .arg(int(style))
+                            .arg(wrap);
     if (lxw_format *f = m_formats.value(key))
         return f;
     lxw_format *f = workbook_add_format(m_wb);
@@ -104,6 +175,10 @@ lxw_format *XlsxWriter::format(bool bold, Qt::Alignment align, const QString &nu
         format_set_top(f, LXW_BORDER_THIN);
     if (bottomBorder)
         format_set_bottom(f, LXW_BORDER_THIN);
+    if (wrap) {
+        format_set_text_wrap(f);
+        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+    }
     if (style == TextStyle::Title)
         format_set_font_size(f, 14);
     else if (style == TextStyle::Heading)
@@ -147,38 +222,78 @@ void XlsxWriter::writeCells(const OutputRow &row, bool bold, bool topBorder)
 {
     int c = 0;
     for (const OutputCell &cell : row.cells) {
-        const QString numFormat =
-            cell.kind == ColumnKind::Date
-                ? toSpreadsheetFormat(isDateFormat(cell.format) ? cell.format
-                                                                : QStringLiteral("mm/dd/yyyy"))
-                : (cell.kind == ColumnKind::Number ? toSpreadsheetFormat(cell.format) : QString());
-        lxw_format *f = format(bold, cell.align, numFormat, topBorder, false);
-        bool written = false;
-        if (cell.kind == ColumnKind::Number) {
-            bool ok = false;
-            const double n = toNumber(cell.value, &ok);
-            if (ok) {
-                worksheet_write_number(m_ws, m_row, lxw_col_t(c), n, f);
-                written = true;
-            }
-        } else if (cell.kind == ColumnKind::Date) {
-            const QDateTime dt = toDateTimeValue(cell.value);
-            if (dt.isValid()) {
-                lxw_datetime when{
-                    dt.date().year(),   dt.date().month(),
-                    dt.date().day(),    dt.time().hour(),
-                    dt.time().minute(), dt.time().second() + dt.time().msec() / 1000.0};
-                worksheet_write_datetime(m_ws, m_row, lxw_col_t(c), &when, f);
-                written = true;
-            }
-        }
-        if (!written && !cell.text.isEmpty())
-            writeString(c, cell.text, f);
-        else if (!written && topBorder)
-            worksheet_write_blank(m_ws, m_row, lxw_col_t(c), f);
+        writeCell(c, cell, bold, topBorder);
         c += cell.span;
     }
     ++m_row;
+}
+
+void XlsxWriter::writeCell(int c, const OutputCell &cell, bool bold, bool topBorder)
+{
+    const QString numFormat =
+        cell.kind == ColumnKind::Date
+            ? toSpreadsheetFormat(isDateFormat(cell.format) ? cell.format
+                                                            : QStringLiteral("mm/dd/yyyy"))
+            : (cell.kind == ColumnKind::Number ? toSpreadsheetFormat(cell.format) : QString());
+    lxw_format *f =
+        format(bold, cell.align, numFormat, topBorder, false, TextStyle::Normal, cell.wrap);
+    bool written = false;
+    if (cell.kind == ColumnKind::Number) {
+        bool ok = false;
+        const double n = toNumber(cell.value, &ok);
+        if (ok) {
+            worksheet_write_number(m_ws, m_row, lxw_col_t(c), n, f);
+            written = true;
+        }
+    } else if (cell.kind == ColumnKind::Date) {
+        const QDateTime dt = toDateTimeValue(cell.value);
+        if (dt.isValid()) {
+            lxw_datetime when{dt.date().year(),   dt.date().month(),
+                              dt.date().day(),    dt.time().hour(),
+                              dt.time().minute(), dt.time().second() + dt.time().msec() / 1000.0};
+            worksheet_write_datetime(m_ws, m_row, lxw_col_t(c), &when, f);
+            written = true;
+        }
+    }
+    if (!written && !cell.text.isEmpty())
+        writeString(c, cell.text, f);
+    else if (!written && topBorder)
+        worksheet_write_blank(m_ws, m_row, lxw_col_t(c), f);
+}
+
+int XlsxWriter::columnAt(double x) const
+{
+    if (m_out.columnSets.isEmpty())
+        return -1;
+    const OutputColumnSet &main = m_out.columnSets.first();
+    double total = 0;
+    for (const OutputColumn &c : main.columns)
+        total += c.width;
+    const double width = bodyWidth(m_out);
+    double right = 0;
+    for (int c = 0; c < main.columns.size(); ++c) {
+        right += total > 0 ? main.columns.at(c).width / total * width : 0;
+        if (x < right - 1)
+            return c;
+    }
+    return int(main.columns.size()) - 1;
+}
+
+// A form's section flattened: a sheet row for each line of its texts, each text in the
+// column below which it stands (or the next free one).
+void XlsxWriter::writeSection(const OutputRow &row)
+{
+    for (const QList<const OutputShape *> &line : sectionLines(row.shapes)) {
+        int next = 0;
+        for (const OutputShape *s : line) {
+            const int at = columnAt(s->rect.x());
+            const int c = qMax(next, at < 0 ? next : at);
+            const bool bold = s->style != TextStyle::Normal && s->style != TextStyle::Small;
+            writeCell(c, s->cell, bold, false);
+            next = c + 1;
+        }
+        ++m_row;
+    }
 }
 
 void XlsxWriter::write()
@@ -211,8 +326,12 @@ void XlsxWriter::write()
     for (const OutputRow &r : m_out.reportHeader) {
         if (r.kind == OutputRow::Text)
             writeText(r);
+        else if (r.kind == OutputRow::Section)
+            writeSection(r);
     }
     for (const BandItem &item : m_out.pageHeader) {
+        if (item.kind == BandItem::Section)
+            writeSection(pageSection(m_out, item));
         if (item.kind != BandItem::Line || mentionsPageNumbers(item))
             continue;
         OutputRow r;
@@ -227,6 +346,8 @@ void XlsxWriter::write()
     }
     bool mainHeadings = false;
     for (const OutputRow &r : m_out.body) {
+        if (r.pageBreakBefore && m_row > 0)
+            m_breaks.push_back(m_row);
         if (!mainHeadings && r.repeatHeadings == 0 && r.kind != OutputRow::Headings) {
             writeHeadings(0);
             worksheet_freeze_panes(m_ws, m_row, 0);
@@ -237,11 +358,15 @@ void XlsxWriter::write()
         case OutputRow::GroupHeader:
             writeText(r);
             break;
+        case OutputRow::Section:
+            writeSection(r);
+            break;
         case OutputRow::Gap:
             ++m_row;
             break;
         case OutputRow::Headings:
             writeHeadings(r.columnSet);
+            mainHeadings = mainHeadings || r.columnSet == 0;
             break;
         case OutputRow::Detail:
             writeCells(r, false, false);
@@ -251,6 +376,13 @@ void XlsxWriter::write()
             writeCells(r, true, true);
             break;
         }
+    }
+    if (!m_breaks.empty()) {
+        // The sheet takes at most 1023 breaks, listed up to a 0.
+        if (m_breaks.size() > 1023)
+            m_breaks.resize(1023);
+        m_breaks.push_back(0);
+        worksheet_set_h_pagebreaks(m_ws, m_breaks.data());
     }
     const lxw_error err = workbook_close(m_wb);
     m_wb = nullptr;
@@ -310,8 +442,18 @@ private:
     {
         return QStringLiteral("\\fs%1 ").arg(qRound(fontPointSize(style, m_out.fontSize) * 2));
     }
+    // A text of a form, placed on its line by a tab stop.
+    struct Placed {
+        QRectF rect;
+        Qt::Alignment align;
+        TextStyle style;
+        QString rtf;
+    };
     QString paragraph(const QList<OutputCell> &pieces, TextStyle style, int indent = 0) const;
     QString bandLine(const BandItem &item) const;
+    QString templateRtf(const TextTemplate &t) const;
+    QString placedLine(QList<Placed> line) const;
+    QString section(const OutputRow &row) const;
     QString tableRow(const QList<OutputCell> &cells, int set, bool bold, bool header, bool top,
                      bool bottom) const;
     QString headingRow(int set, bool repeat) const;
@@ -350,29 +492,102 @@ QString RtfWriter::paragraph(const QList<OutputCell> &pieces, TextStyle style, i
            QStringLiteral("\\par\n");
 }
 
+QString RtfWriter::templateRtf(const TextTemplate &t) const
+{
+    QString text;
+    for (const TextTemplate::Segment &seg : t.segments) {
+        const QString name = seg.text.toLower();
+        if (!seg.placeholder)
+            text += rtfEscape(seg.text);
+        else if (name == QLatin1String("pagenumber"))
+            text += QStringLiteral("{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}");
+        else if (name == QLatin1String("pagecount"))
+            text += QStringLiteral("{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt %1}}")
+                        .arg(m_pages.pages.size());
+        else {
+            TextTemplate one;
+            one.segments.append(seg);
+            text += rtfEscape(pageValue(m_out, one));
+        }
+    }
+    return text;
+}
+
+// One line of a form's texts: each at a tab stop where it stands (left, centre or right by
+// its alignment), in its own size and weight.
+QString RtfWriter::placedLine(QList<Placed> line) const
+{
+    std::stable_sort(line.begin(), line.end(),
+                     [](const Placed &a, const Placed &b) { return a.rect.x() < b.rect.x(); });
+    QString stops;
+    QString content;
+    const double width = m_width / 20.0;
+    for (const Placed &p : std::as_const(line)) {
+        const double w = p.rect.width() < 0 ? width - p.rect.x() : p.rect.width();
+        int at = int(p.rect.x() * 20);
+        QString kind;
+        if (p.align & Qt::AlignRight) {
+            at = int((p.rect.x() + w) * 20);
+            kind = QStringLiteral("\\tqr");
+        } else if (p.align & Qt::AlignHCenter) {
+            at = int((p.rect.x() + w / 2) * 20);
+            kind = QStringLiteral("\\tqc");
+        }
+        if (at > 0) {
+            stops += kind + QStringLiteral("\\tx%1").arg(at);
+            content += QStringLiteral("\\tab ");
+        }
+        const bool bold = p.style != TextStyle::Normal && p.style != TextStyle::Small;
+        content += QLatin1Char('{') + fontSize(p.style) +
+                   (bold ? QStringLiteral("\\b ") : QString()) + p.rtf + QLatin1Char('}');
+    }
+    return QStringLiteral("\\pard\\plain\\f0") + fontSize(TextStyle::Normal) + stops +
+           QLatin1Char(' ') + content + QStringLiteral("\\par\n");
+}
+
+QString RtfWriter::section(const OutputRow &row) const
+{
+    QString s;
+    for (const QList<const OutputShape *> &line : sectionLines(row.shapes)) {
+        QList<Placed> placed;
+        for (const OutputShape *shape : line)
+            placed.append(
+                {shape->rect, shape->cell.align, shape->style, rtfEscape(shape->cell.text)});
+        s += placedLine(placed);
+    }
+    return s;
+}
+
 QString RtfWriter::bandLine(const BandItem &item) const
 {
     if (item.kind == BandItem::Gap)
         return QStringLiteral("\\pard\\plain\\fs8\\sl-%1\\slmult0\\par\n").arg(int(item.gap * 20));
+    if (item.kind == BandItem::Section) {
+        // Texts only, a paragraph for each line of them; the page counts stay live.
+        QList<OutputShape> shapes;
+        for (const ShapeDef &s : item.shapes) {
+            if (s.kind != ShapeDef::Text)
+                continue;
+            OutputShape shape;
+            shape.rect = s.rect;
+            shape.style = s.style;
+            shape.cell.align = s.align;
+            shape.cell.text = templateRtf(s.text);
+            shapes.append(shape);
+        }
+        QString out;
+        for (const QList<const OutputShape *> &line : sectionLines(shapes)) {
+            QList<Placed> placed;
+            for (const OutputShape *shape : line)
+                placed.append({shape->rect, shape->cell.align, shape->style, shape->cell.text});
+            out += placedLine(placed);
+        }
+        return out;
+    }
     const bool bold = item.style != TextStyle::Normal && item.style != TextStyle::Small;
     QString left, centre, right;
     for (const TextPiece &p : item.pieces) {
-        QString text;
-        for (const TextTemplate::Segment &seg : p.text.segments) {
-            const QString name = seg.text.toLower();
-            if (!seg.placeholder)
-                text += rtfEscape(seg.text);
-            else if (name == QLatin1String("pagenumber"))
-                text += QStringLiteral("{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}");
-            else if (name == QLatin1String("pagecount"))
-                text += QStringLiteral("{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt %1}}")
-                            .arg(m_pages.pages.size());
-            else {
-                TextTemplate one;
-                one.segments.append(seg);
-                text += rtfEscape(pageValue(m_out, one));
-            }
-        }
+        const QString text = templateRtf(p.text);
         QString &slot = p.align & Qt::AlignRight     ? right
                         : p.align & Qt::AlignHCenter ? centre
                                                      : left;
@@ -389,6 +604,8 @@ QString RtfWriter::tableRow(const QList<OutputCell> &cells, int set, bool bold, 
                             bool top, bool bottom) const
 {
     const QList<int> &edges = m_edges.at(set);
+    // A ruled table boxes its headings and rows (not its totals).
+    const bool ruled = m_out.columnSets.at(set).ruled && (bottom || !top);
     QString def = QStringLiteral("\\trowd\\trgaph40\\trleft0");
     if (header)
         def += QStringLiteral("\\trhdr");
@@ -398,10 +615,12 @@ QString RtfWriter::tableRow(const QList<OutputCell> &cells, int set, bool bold, 
         const int end = qMin(c + cell.span, int(edges.size())) - 1;
         if (end < c)
             break;
-        if (top)
+        if (top || ruled)
             def += QStringLiteral("\\clbrdrt\\brdrs\\brdrw10");
-        if (bottom)
+        if (bottom || ruled)
             def += QStringLiteral("\\clbrdrb\\brdrs\\brdrw10");
+        if (ruled)
+            def += QStringLiteral("\\clbrdrl\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10");
         def += QStringLiteral("\\cellx%1").arg(edges.at(end));
         const QString align = cell.align & Qt::AlignRight     ? QStringLiteral("\\qr")
                               : cell.align & Qt::AlignHCenter ? QStringLiteral("\\qc")
@@ -454,9 +673,13 @@ QString RtfWriter::write()
     for (const OutputRow &r : m_out.reportHeader) {
         if (r.kind == OutputRow::Text)
             s += paragraph(r.pieces, r.style);
+        else if (r.kind == OutputRow::Section)
+            s += section(r);
     }
     bool mainHeadings = false;
     for (const OutputRow &r : m_out.body) {
+        if (r.pageBreakBefore)
+            s += QStringLiteral("\\pard\\plain\\fs2\\page\\par\n");
         if (!mainHeadings && r.repeatHeadings == 0 && r.kind != OutputRow::Headings) {
             s += headingRow(0, true);
             mainHeadings = true;
@@ -464,6 +687,9 @@ QString RtfWriter::write()
         switch (r.kind) {
         case OutputRow::Text:
             s += paragraph(r.pieces, r.style);
+            break;
+        case OutputRow::Section:
+            s += section(r);
             break;
         case OutputRow::GroupHeader:
             s += paragraph(r.pieces, TextStyle::Bold, r.groupLevel * 160);
@@ -473,6 +699,7 @@ QString RtfWriter::write()
             break;
         case OutputRow::Headings:
             s += headingRow(r.columnSet, false);
+            mainHeadings = mainHeadings || r.columnSet == 0;
             break;
         case OutputRow::Detail:
             s += tableRow(r.cells, r.columnSet, false, false, false, false);

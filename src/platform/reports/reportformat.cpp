@@ -3,8 +3,10 @@
 #include "platform/base/clock.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -56,6 +58,7 @@ template <typename F> void walkPattern(const QString &format, F f)
 }
 
 struct NumberPattern {
+    bool empty = false; // the section is empty: the first one stands for it
     QString prefix;
     QString suffix;
     int intZeros = 0;
@@ -69,6 +72,7 @@ struct NumberPattern {
 NumberPattern readNumberPattern(const QString &section)
 {
     NumberPattern p;
+    p.empty = section.isEmpty();
     bool seenDigit = false;
     bool afterPoint = false;
     QString pendingLiteral;
@@ -119,10 +123,18 @@ QString applyNumberPattern(double value, const NumberPattern &p)
     if (p.percent)
         v *= 100;
     double scaled = v * std::pow(10.0, p.decimalsMax);
-    // Strip binary noise (1.005 * 100 = 100.49999...) before rounding, as decimal figures expect.
-    scaled = QString::number(scaled, 'g', 15).toDouble();
-    const double rounded = std::floor(scaled + 0.5);
-    QString digits = QString::number(rounded, 'f', 0);
+    // Strip binary noise (1.005 * 100 = 100.49999...) before rounding, as decimal figures expect:
+    // the figure to 15 significant digits. That moves it by a twentieth of `margin` at most, so
+    // where rounding comes out the same on both sides of the margin the figure can stay as it is.
+    const double margin = scaled * 1e-13;
+    double rounded = std::floor(scaled + 0.5);
+    if (!(scaled < 1e15) || std::floor(scaled + 0.5 - margin) != rounded ||
+        std::floor(scaled + 0.5 + margin) != rounded) {
+        scaled = QString::number(scaled, 'g', 15).toDouble();
+        rounded = std::floor(scaled + 0.5);
+    }
+    QString digits =
+        rounded < 1e18 ? QString::number(qint64(rounded)) : QString::number(rounded, 'f', 0);
     if (digits.size() <= p.decimalsMax)
         digits = QString(p.decimalsMax - digits.size() + 1, QLatin1Char('0')) + digits;
     QString intPart = digits.left(digits.size() - p.decimalsMax);
@@ -143,11 +155,34 @@ QString applyNumberPattern(double value, const NumberPattern &p)
     return out + p.suffix;
 }
 
-bool isIsoDateText(const QString &s)
+bool isDigits(const QChar *s, qsizetype from, qsizetype to)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
-    return re.match(s).hasMatch();
+    for (qsizetype i = from; i < to; ++i) {
+        if (s[i].unicode() < u'0' || s[i].unicode() > u'9')
+            return false;
+    }
+    return true;
+}
+
+// "yyyy-MM-dd", optionally with " HH:mm" (or "T"), ":ss" and a fraction: checked by hand, as
+// every text cell of a report passes through here.
+bool isIsoDateText(const QString &text)
+{
+    const qsizetype n = text.size();
+    const QChar *s = text.constData();
+    if (n < 10 || !isDigits(s, 0, 4) || s[4] != u'-' || !isDigits(s, 5, 7) || s[7] != u'-' ||
+        !isDigits(s, 8, 10))
+        return false;
+    if (n == 10)
+        return true;
+    if (n < 16 || (s[10] != u' ' && s[10] != u'T') || !isDigits(s, 11, 13) || s[13] != u':' ||
+        !isDigits(s, 14, 16))
+        return false;
+    if (n == 16)
+        return true;
+    if (n < 19 || s[16] != u':' || !isDigits(s, 17, 19))
+        return false;
+    return n == 19 || (n > 20 && s[19] == u'.' && isDigits(s, 20, n));
 }
 
 bool containsOutsideQuotes(const QString &format, const QString &chars)
@@ -160,46 +195,25 @@ bool containsOutsideQuotes(const QString &format, const QString &chars)
     return found;
 }
 
-} // namespace
+struct DateToken {
+    QString code; // lower-case token, or empty for a literal
+    QString literal;
+};
 
-bool isNumberFormat(const QString &format)
-{
-    return containsOutsideQuotes(format, QStringLiteral("0#"));
-}
-
-bool isDateFormat(const QString &format)
-{
-    return !isNumberFormat(format) && containsOutsideQuotes(format, QStringLiteral("dmyhns"));
-}
-
-QString formatNumber(double value, const QString &format)
-{
-    if (format.isEmpty())
-        return QString::number(value, 'g', 15);
-    const QStringList parts = sections(format);
-    if (value < 0 && parts.size() > 1 && !parts.at(1).isEmpty())
-        return applyNumberPattern(value, readNumberPattern(parts.at(1)));
-    if (value == 0 && parts.size() > 2 && !parts.at(2).isEmpty())
-        return applyNumberPattern(value, readNumberPattern(parts.at(2)));
-    const NumberPattern p = readNumberPattern(parts.at(0));
-    QString out = applyNumberPattern(value, p);
-    // A figure that rounds to zero carries no sign.
-    const bool allZero = !out.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    if (value < 0 && !allZero)
-        out.prepend(QLatin1Char('-'));
-    return out;
-}
-
-QString formatDateTime(const QDateTime &value, const QString &format)
-{
-    // Tokens first, so that "m" can be told apart: minutes right after an hour, else month.
-    struct Token {
-        QString code; // lower-case token, or empty for a literal
-        QString literal;
-    };
-    QList<Token> tokens;
+// A pattern read once: the report's cells use a handful of patterns thousands of times.
+struct CompiledFormat {
+    bool number = false;
+    bool date = false;
+    QList<NumberPattern> sections; // by ";" section
+    QList<DateToken> tokens;
     bool twelveHour = false;
-    QString pattern = format;
+};
+
+void readDateTokens(const QString &format, CompiledFormat &f)
+{
+    // Tokens, so that "m" can be told apart: minutes right after an hour, else month.
+    QList<DateToken> &tokens = f.tokens;
+    const QString &pattern = format;
     for (int i = 0; i < pattern.size();) {
         const QChar c = pattern.at(i);
         if (c == QLatin1Char('"')) {
@@ -218,7 +232,7 @@ QString formatDateTime(const QDateTime &value, const QString &format)
             rest.startsWith(QLatin1String("A/P"), Qt::CaseInsensitive)) {
             const int len = rest.startsWith(QLatin1String("AM/PM"), Qt::CaseInsensitive) ? 5 : 3;
             tokens.append({QStringLiteral("ampm"), rest.left(len)});
-            twelveHour = true;
+            f.twelveHour = true;
             i += len;
             continue;
         }
@@ -234,12 +248,66 @@ QString formatDateTime(const QDateTime &value, const QString &format)
         tokens.append({QString(), QString(c)});
         ++i;
     }
+}
+
+const CompiledFormat &compiled(const QString &format)
+{
+    thread_local QHash<QString, CompiledFormat> cache;
+    const auto found = cache.constFind(format);
+    if (found != cache.cend())
+        return *found;
+    // Patterns come from report files; the bound only guards against callers making up many.
+    if (cache.size() > 500)
+        cache.clear();
+    CompiledFormat f;
+    f.number = containsOutsideQuotes(format, QStringLiteral("0#"));
+    f.date = !f.number && containsOutsideQuotes(format, QStringLiteral("dmyhns"));
+    for (const QString &section : sections(format))
+        f.sections.append(readNumberPattern(section));
+    readDateTokens(format, f);
+    return *cache.insert(format, std::move(f));
+}
+
+} // namespace
+
+bool isNumberFormat(const QString &format)
+{
+    return compiled(format).number;
+}
+
+bool isDateFormat(const QString &format)
+{
+    return compiled(format).date;
+}
+
+QString formatNumber(double value, const QString &format)
+{
+    if (format.isEmpty())
+        return QString::number(value, 'g', 15);
+    const CompiledFormat &f = compiled(format);
+    if (value < 0 && f.sections.size() > 1 && !f.sections.at(1).empty)
+        return applyNumberPattern(value, f.sections.at(1));
+    if (value == 0 && f.sections.size() > 2 && !f.sections.at(2).empty)
+        return applyNumberPattern(value, f.sections.at(2));
+    QString out = applyNumberPattern(value, f.sections.at(0));
+    // A figure that rounds to zero carries no sign.
+    const bool allZero =
+        std::none_of(out.cbegin(), out.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+    if (value < 0 && !allZero)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+QString formatDateTime(const QDateTime &value, const QString &format)
+{
+    const CompiledFormat &f = compiled(format);
+    const bool twelveHour = f.twelveHour;
     const QLocale c = QLocale::c();
     const QDate d = value.date();
     const QTime t = value.time();
     QString out;
     QString lastCode;
-    for (const Token &tok : tokens) {
+    for (const DateToken &tok : f.tokens) {
         if (tok.code.isEmpty()) {
             out += tok.literal;
             continue;
@@ -306,11 +374,17 @@ QVariant normalizeValue(const QVariant &value)
         if (isIsoDateText(s)) {
             if (s.size() == 10)
                 return QDate::fromString(s, Qt::ISODate);
-            QString iso = s;
-            iso[10] = QLatin1Char('T');
-            const QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
-            if (dt.isValid())
-                return dt;
+            // Rows sorted by date repeat the same moment; each new one costs a time zone look-up.
+            thread_local QString lastText;
+            thread_local QDateTime lastValue;
+            if (s != lastText) {
+                QString iso = s;
+                iso[10] = QLatin1Char('T');
+                lastValue = QDateTime::fromString(iso, Qt::ISODateWithMs);
+                lastText = s;
+            }
+            if (lastValue.isValid())
+                return lastValue;
         }
     }
     return value;

@@ -2,6 +2,8 @@
 
 #include "platform/reports/reportdefinition.h"
 
+#include <QFont>
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -17,7 +19,18 @@ struct OutputCell {
     ColumnKind kind = ColumnKind::Text; // Number and Date cells export as such
     QString format;
     Qt::Alignment align = Qt::AlignLeft;
-    int span = 1; // columns covered
+    int span = 1;      // columns covered
+    bool wrap = false; // shown on as many lines as it needs
+};
+
+// A thing placed in a section row, in points from the section's top left corner.
+struct OutputShape {
+    ShapeDef::Kind kind = ShapeDef::Text;
+    QRectF rect;     // a width below 0 reaches the right margin
+    OutputCell cell; // Text
+    TextStyle style = TextStyle::Normal;
+    bool grow = false;
+    QString file; // Image: an existing file
 };
 
 struct OutputColumn {
@@ -29,10 +42,11 @@ struct OutputColumn {
 struct OutputColumnSet {
     QList<OutputColumn> columns;
     bool hasHeadings = false;
+    bool ruled = false;
 };
 
 struct OutputRow {
-    enum Kind { Text, Gap, Headings, Detail, GroupHeader, GroupFooter, Totals };
+    enum Kind { Text, Gap, Headings, Detail, GroupHeader, GroupFooter, Totals, Section };
     Kind kind = Text;
     TextStyle style = TextStyle::Normal;
     QList<OutputCell> pieces; // Text and GroupHeader: pieces spanning the line, by alignment
@@ -41,8 +55,12 @@ struct OutputRow {
     // The column set whose headings head a page this row starts; -1 for none.
     int repeatHeadings = -1;
     bool keepWithNext = false;
-    double gap = 0;
-    int groupLevel = -1; // GroupHeader: 0 for the outermost group
+    double gap = 0;            // Gap; Section: its height before any text in it grows
+    int groupLevel = -1;       // GroupHeader: 0 for the outermost group
+    QList<OutputShape> shapes; // Section
+    bool pageBreakBefore = false;
+    // The rows from this one that stay on one page when they fit on one: 0 or 1 for none.
+    int keepRows = 0;
 };
 
 struct ReportOutput {
@@ -63,13 +81,16 @@ struct ReportOutput {
 
 // One thing drawn on a page, in points from the page's top left corner.
 struct PageItem {
-    enum Kind { Text, Rule };
+    enum Kind { Text, Rule, Box, Image };
     Kind kind = Text;
     QRectF rect;
     QString text;
     Qt::Alignment align = Qt::AlignLeft;
     TextStyle style = TextStyle::Normal;
     OutputRow::Kind rowKind = OutputRow::Text;
+    // A text that wraps: its lines, drawn one under the other from the top of `rect`.
+    QStringList lines;
+    QImage image;
 };
 
 struct ReportPage {
@@ -103,3 +124,8 @@ QString resolveTemplate(const TextTemplate &text,
 // The height of a line in the style, in points, at the report's font size.
 double lineHeight(TextStyle style, double fontSize);
 double fontPointSize(TextStyle style, double fontSize);
+QFont reportFont(TextStyle style, double fontSize);
+
+// The text broken into the lines it takes in `width` points: at blanks where it can, within
+// words where it must, and at its own line breaks.
+QStringList wrapText(const QString &text, const QFont &font, double width);

@@ -5,16 +5,23 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <map>
+#include <optional>
+
 namespace
 {
 
-QFont reportFont(TextStyle style, double fontSize)
+// The picture as large as fits the box, its proportions kept, placed by the alignment.
+void drawImage(QPainter &painter, const QRectF &box, const QImage &image, Qt::Alignment align)
 {
-    QFont f(QStringLiteral("Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(fontPointSize(style, fontSize));
-    f.setBold(style == TextStyle::Bold || style == TextStyle::Title || style == TextStyle::Heading);
-    return f;
+    QSizeF size = image.size();
+    size.scale(box.size(), Qt::KeepAspectRatio);
+    double x = box.left();
+    if (align & Qt::AlignRight)
+        x = box.right() - size.width();
+    else if (align & Qt::AlignHCenter)
+        x = box.left() + (box.width() - size.width()) / 2;
+    painter.drawImage(QRectF(QPointF(x, box.top()), size), image);
 }
 
 } // namespace
@@ -38,20 +45,52 @@ void paintReportPage(QPainter &painter, const PaginatedReport &report, int page,
     QPen pen(Qt::black);
     pen.setWidthF(0.6 * scale);
     painter.setPen(pen);
+    // Each style's font and metrics, made once per page rather than once per text.
+    std::map<TextStyle, std::pair<QFont, QFontMetricsF>> fonts;
+    std::optional<TextStyle> current;
     for (const PageItem &item : report.pages.at(page).items) {
         const QRectF r(item.rect.x() * scale, item.rect.y() * scale, item.rect.width() * scale,
                        item.rect.height() * scale);
         if (item.kind == PageItem::Rule) {
-            painter.drawLine(QPointF(r.left(), r.top()), QPointF(r.right(), r.top()));
+            if (r.height() > 0)
+                painter.drawLine(QPointF(r.left(), r.top()), QPointF(r.left(), r.bottom()));
+            else
+                painter.drawLine(QPointF(r.left(), r.top()), QPointF(r.right(), r.top()));
+            continue;
+        }
+        if (item.kind == PageItem::Box) {
+            painter.drawRect(r);
+            continue;
+        }
+        if (item.kind == PageItem::Image) {
+            drawImage(painter, r, item.image, item.align);
             continue;
         }
         if (item.text.isEmpty())
             continue;
-        const QFont font = reportFont(item.style, report.fontSize);
-        painter.setFont(font);
+        auto found = fonts.find(item.style);
+        if (found == fonts.end()) {
+            const QFont font = reportFont(item.style, report.fontSize);
+            found =
+                fonts.emplace(item.style, std::pair(font, QFontMetricsF(font, painter.device())))
+                    .first;
+        }
+        if (current != item.style) {
+            painter.setFont(found->second.first);
+            current = item.style;
+        }
+        if (!item.lines.isEmpty()) {
+            // Wrapped texts were broken to fit when the pages were cut: never cut them here.
+            const double line = lineHeight(item.style, report.fontSize) * scale;
+            for (int k = 0; k < item.lines.size(); ++k)
+                painter.drawText(QRectF(r.left(), r.top() + k * line, r.width(), line),
+                                 int(item.align | Qt::AlignVCenter) | Qt::TextSingleLine,
+                                 item.lines.at(k));
+            continue;
+        }
         // Text that does not fit its column is cut with an ellipsis rather than running into
         // the next one.
-        const QFontMetricsF fm(font, painter.device());
+        const QFontMetricsF &fm = found->second.second;
         const QString shown = fm.elidedText(item.text, Qt::ElideRight, r.width());
         painter.drawText(r, int(item.align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
     }

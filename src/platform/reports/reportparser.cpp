@@ -1,6 +1,7 @@
 #include "platform/reports/reportparser.h"
 
 #include "platform/reports/reportformat.h"
+#include "platform/reports/reportoutput.h"
 
 #include <QDate>
 #include <QFile>
@@ -39,11 +40,17 @@ private:
     Node readTree(const QString &text) const;
     void checkAttributes(const Node &n, const QStringList &allowed) const;
     void readReport(const Node &n, ReportDefinition &def, bool isSubreport);
-    void readParameter(const Node &n, ReportDefinition &def);
+    void readParameter(const Node &n, ReportDefinition &def, bool isSubreport);
     void readColumns(const Node &n, ReportDefinition &def);
-    void readGroup(const Node &n, ReportDefinition &def);
+    void readGroup(const Node &n, ReportDefinition &def, bool isSubreport);
+    void readFormula(const Node &n, ReportDefinition &def);
     QList<BandItem> readBand(const Node &n, ReportDefinition &def, bool pageBand, bool footer,
                              bool isSubreport);
+    void readSection(const Node &n, ReportDefinition &def, bool pageBand, BandItem &item);
+    int readCondition(const Node &n, ReportDefinition &def);
+    int compile(const QString &text, qint64 line, ReportDefinition &def) const;
+    void checkExpressions(ReportDefinition &def) const;
+    bool readBool(const Node &n, const QString &attr, bool def) const;
     TextTemplate readTemplate(const QString &text, qint64 line, const ReportDefinition &def,
                               bool pageBand) const;
     Qt::Alignment readAlign(const Node &n) const;
@@ -141,7 +148,9 @@ void Parser::readReport(const Node &n, ReportDefinition &def, bool isSubreport)
     const Node *query = nullptr;
     for (const Node &c : n.children) {
         if (c.name == QLatin1String("parameter"))
-            readParameter(c, def);
+            readParameter(c, def, isSubreport);
+        else if (c.name == QLatin1String("formula"))
+            readFormula(c, def);
         else if (c.name == QLatin1String("columns"))
             readColumns(c, def);
         else if (c.name == QLatin1String("query")) {
@@ -167,16 +176,21 @@ void Parser::readReport(const Node &n, ReportDefinition &def, bool isSubreport)
         const bool once =
             c.name == QLatin1String("reportHeader") || c.name == QLatin1String("pageHeader") ||
             c.name == QLatin1String("reportFooter") || c.name == QLatin1String("pageFooter") ||
-            c.name == QLatin1String("columns");
+            c.name == QLatin1String("columns") || c.name == QLatin1String("detail");
         if (once && seen.contains(c.name))
             fail(c.line, QStringLiteral("a report has one <%1>.").arg(c.name));
         seen.insert(c.name);
         if (c.name == QLatin1String("parameter") || c.name == QLatin1String("columns") ||
-            c.name == QLatin1String("query"))
+            c.name == QLatin1String("query") || c.name == QLatin1String("formula"))
             continue;
         if (c.name == QLatin1String("group"))
-            readGroup(c, def);
-        else if (c.name == QLatin1String("reportHeader"))
+            readGroup(c, def, isSubreport);
+        else if (c.name == QLatin1String("detail")) {
+            if (def.query.isEmpty() && def.procedure.isEmpty())
+                fail(c.line, QStringLiteral("<detail> is not allowed without a <query> that gives "
+                                            "its rows."));
+            def.detail = readBand(c, def, false, false, isSubreport);
+        } else if (c.name == QLatin1String("reportHeader"))
             def.reportHeader = readBand(c, def, false, false, isSubreport);
         else if (c.name == QLatin1String("reportFooter"))
             def.reportFooter = readBand(c, def, false, true, isSubreport);
@@ -189,13 +203,17 @@ void Parser::readReport(const Node &n, ReportDefinition &def, bool isSubreport)
     }
     if (!def.columns.isEmpty() && def.query.isEmpty() && def.procedure.isEmpty())
         fail(n.line, QStringLiteral("columns need a <query> that gives their rows."));
-    if (!def.groups.isEmpty() && def.columns.isEmpty())
-        fail(n.line, QStringLiteral("groups need <columns>."));
+    if (!def.groups.isEmpty() && def.columns.isEmpty() && def.detail.isEmpty())
+        fail(n.line, QStringLiteral("groups need <columns> or a <detail>."));
+    checkExpressions(def);
 }
 
-void Parser::readParameter(const Node &n, ReportDefinition &def)
+void Parser::readParameter(const Node &n, ReportDefinition &def, bool isSubreport)
 {
-    checkAttributes(n, {QStringLiteral("name"), QStringLiteral("type"), QStringLiteral("default")});
+    QStringList allowed{QStringLiteral("name"), QStringLiteral("type"), QStringLiteral("default")};
+    if (isSubreport)
+        allowed << QStringLiteral("value");
+    checkAttributes(n, allowed);
     ParameterDef p;
     p.name = n.attrs.value(QStringLiteral("name"));
     static const QRegularExpression valid(QStringLiteral("^@?[A-Za-z_][A-Za-z0-9_]*$"));
@@ -231,19 +249,25 @@ void Parser::readParameter(const Node &n, ReportDefinition &def)
             fail(n.line, QStringLiteral("the default \"%1\" does not suit a %2 parameter.")
                              .arg(p.defaultText, type));
     }
+    if (n.attrs.contains(QStringLiteral("value"))) {
+        p.linkText = n.attrs.value(QStringLiteral("value"));
+        p.linkLine = n.line;
+    }
     def.parameters.append(p);
 }
 
 void Parser::readColumns(const Node &n, ReportDefinition &def)
 {
-    checkAttributes(n, {});
+    checkAttributes(n, {QStringLiteral("ruled"), QStringLiteral("if")});
+    def.ruled = readBool(n, QStringLiteral("ruled"), false);
+    def.columnsCondition = readCondition(n, def);
     for (const Node &c : n.children) {
         if (c.name != QLatin1String("column"))
             fail(c.line, QStringLiteral("<columns> holds only <column> elements."));
-        checkAttributes(c,
-                        {QStringLiteral("field"), QStringLiteral("heading"),
-                         QStringLiteral("width"), QStringLiteral("align"), QStringLiteral("format"),
-                         QStringLiteral("total"), QStringLiteral("type")});
+        checkAttributes(c, {QStringLiteral("field"), QStringLiteral("heading"),
+                            QStringLiteral("width"), QStringLiteral("align"),
+                            QStringLiteral("format"), QStringLiteral("total"),
+                            QStringLiteral("type"), QStringLiteral("wrap"), QStringLiteral("if")});
         ColumnDef col;
         col.field = c.attrs.value(QStringLiteral("field")).trimmed();
         if (col.field.isEmpty())
@@ -273,16 +297,18 @@ void Parser::readColumns(const Node &n, ReportDefinition &def)
         col.align = c.attrs.contains(QStringLiteral("align"))
                         ? readAlign(c)
                         : (numeric ? Qt::AlignRight : Qt::AlignLeft);
+        col.wrap = readBool(c, QStringLiteral("wrap"), false);
+        col.condition = readCondition(c, def);
         def.columns.append(col);
     }
     if (def.columns.isEmpty())
         fail(n.line, QStringLiteral("<columns> needs at least one <column>."));
 }
 
-void Parser::readGroup(const Node &n, ReportDefinition &def)
+void Parser::readGroup(const Node &n, ReportDefinition &def, bool isSubreport)
 {
-    checkAttributes(n,
-                    {QStringLiteral("field"), QStringLiteral("header"), QStringLiteral("footer")});
+    checkAttributes(n, {QStringLiteral("field"), QStringLiteral("header"), QStringLiteral("footer"),
+                        QStringLiteral("pageBreak"), QStringLiteral("keepTogether")});
     GroupDef g;
     g.field = n.attrs.value(QStringLiteral("field")).trimmed();
     if (g.field.isEmpty())
@@ -291,9 +317,245 @@ void Parser::readGroup(const Node &n, ReportDefinition &def)
         n.attrs.value(QStringLiteral("header"), QLatin1Char('{') + g.field + QLatin1Char('}')),
         n.line, def, false);
     g.footer = readTemplate(n.attrs.value(QStringLiteral("footer")), n.line, def, false);
-    if (!n.children.isEmpty())
-        fail(n.line, QStringLiteral("<group> has no elements inside."));
+    const QString pageBreak = n.attrs.value(QStringLiteral("pageBreak")).toLower();
+    if (pageBreak == QLatin1String("before"))
+        g.pageBreak = GroupDef::Before;
+    else if (pageBreak == QLatin1String("after"))
+        g.pageBreak = GroupDef::After;
+    else if (!pageBreak.isEmpty() && pageBreak != QLatin1String("none"))
+        fail(n.line, QStringLiteral("pageBreak must be before, after or none."));
+    g.keepTogether = readBool(n, QStringLiteral("keepTogether"), false);
+    // Appended first, so that the group's own bands may sum over it.
+    const int index = int(def.groups.size());
     def.groups.append(g);
+    bool header = false;
+    bool footer = false;
+    for (const Node &c : n.children) {
+        bool &seen = c.name == QLatin1String("groupHeader") ? header : footer;
+        if ((c.name != QLatin1String("groupHeader") && c.name != QLatin1String("groupFooter")) ||
+            seen)
+            fail(c.line, QStringLiteral("<group> holds one <groupHeader> and one <groupFooter>."));
+        seen = true;
+        QList<BandItem> band = readBand(c, def, false, false, isSubreport);
+        if (c.name == QLatin1String("groupHeader"))
+            def.groups[index].headerBand = band;
+        else
+            def.groups[index].footerBand = band;
+    }
+}
+
+void Parser::readFormula(const Node &n, ReportDefinition &def)
+{
+    checkAttributes(n, {QStringLiteral("name")});
+    FormulaDef f;
+    f.name = n.attrs.value(QStringLiteral("name")).trimmed();
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!valid.match(f.name).hasMatch())
+        fail(n.line,
+             QStringLiteral("a formula needs a name of letters, digits and \"_\", not \"%1\".")
+                 .arg(f.name));
+    if (isSpecialPlaceholder(f.name))
+        fail(n.line, QStringLiteral("\"%1\" is a name the report gives itself.").arg(f.name));
+    for (const FormulaDef &other : std::as_const(def.formulas)) {
+        if (other.name.compare(f.name, Qt::CaseInsensitive) == 0)
+            fail(n.line, QStringLiteral("the formula \"%1\" is declared twice.").arg(f.name));
+    }
+    if (!n.children.isEmpty())
+        fail(n.line, QStringLiteral("<formula> holds its expression only."));
+    f.expression = compile(n.text.trimmed(), n.line, def);
+    def.formulas.append(f);
+}
+
+int Parser::compile(const QString &text, qint64 line, ReportDefinition &def) const
+{
+    ExpressionDef e;
+    try {
+        e.tree = parseExpression(text);
+    } catch (const ExprError &error) {
+        fail(line, QStringLiteral("in \"%1\": %2.").arg(text, error.message));
+    }
+    e.text = text;
+    e.line = line;
+    def.expressions.append(e);
+    return int(def.expressions.size()) - 1;
+}
+
+int Parser::readCondition(const Node &n, ReportDefinition &def)
+{
+    if (!n.attrs.contains(QStringLiteral("if")))
+        return -1;
+    return compile(n.attrs.value(QStringLiteral("if")), n.line, def);
+}
+
+bool Parser::readBool(const Node &n, const QString &attr, bool def) const
+{
+    if (!n.attrs.contains(attr))
+        return def;
+    const QString v = n.attrs.value(attr).trimmed().toLower();
+    if (v == QLatin1String("true"))
+        return true;
+    if (v == QLatin1String("false"))
+        return false;
+    fail(n.line, QStringLiteral("%1 must be true or false.").arg(attr));
+}
+
+// Names and groups the expressions use, checked once every part of the report is read.
+void Parser::checkExpressions(ReportDefinition &def) const
+{
+    QHash<QString, int> formulas; // lower-case name -> index
+    for (int i = 0; i < def.formulas.size(); ++i)
+        formulas.insert(def.formulas.at(i).name.toLower(), i);
+
+    for (const ExpressionDef &e : std::as_const(def.expressions)) {
+        const auto problem = [&](const QString &what) {
+            fail(e.line, QStringLiteral("in \"%1\": %2.").arg(e.text, what));
+        };
+        visitExpression(*e.tree, [&](const ExprNode &node) {
+            if (node.kind == ExprNode::Parameter) {
+                bool known = false;
+                for (const ParameterDef &p : std::as_const(def.parameters)) {
+                    const QString bare =
+                        p.name.startsWith(QLatin1Char('@')) ? p.name.mid(1) : p.name;
+                    known = known || bare.compare(node.name, Qt::CaseInsensitive) == 0;
+                }
+                if (!known)
+                    problem(QStringLiteral("@%1 names no declared parameter").arg(node.name));
+            } else if (node.kind == ExprNode::Name &&
+                       (node.name.compare(QLatin1String("PageNumber"), Qt::CaseInsensitive) == 0 ||
+                        node.name.compare(QLatin1String("PageCount"), Qt::CaseInsensitive) == 0)) {
+                problem(QStringLiteral("%1 belongs in the texts of the page header or page footer")
+                            .arg(node.name));
+            } else if (node.kind == ExprNode::Aggregate && !node.name.isEmpty()) {
+                int level = -1;
+                for (int g = 0; g < def.groups.size() && level < 0; ++g) {
+                    if (def.groups.at(g).field.compare(node.name, Qt::CaseInsensitive) == 0)
+                        level = g;
+                }
+                if (level < 0)
+                    problem(QStringLiteral("\"%1\" is not the field of a group").arg(node.name));
+                // The tree is the parser's own until the definition is handed out.
+                const_cast<ExprNode &>(node).groupLevel = level;
+            }
+        });
+    }
+
+    // Formulas may use each other, but not in a circle, and a sum may not reach another sum
+    // through them.
+    QList<int> state(def.formulas.size(), 0); // 0 unseen, 1 in progress, 2 done
+    QList<bool> aggregates(def.formulas.size(), false);
+    std::function<void(int)> walk = [&](int f) {
+        if (state.at(f) == 2)
+            return;
+        const ExpressionDef &e = def.expressions.at(def.formulas.at(f).expression);
+        if (state.at(f) == 1)
+            fail(e.line,
+                 QStringLiteral("the formula \"%1\" uses itself.").arg(def.formulas.at(f).name));
+        state[f] = 1;
+        visitExpression(*e.tree, [&](const ExprNode &node) {
+            if (node.kind == ExprNode::Aggregate)
+                aggregates[f] = true;
+            const int used =
+                node.kind == ExprNode::Name ? formulas.value(node.name.toLower(), -1) : -1;
+            if (used >= 0) {
+                walk(used);
+                aggregates[f] = aggregates[f] || aggregates.at(used);
+            }
+        });
+        state[f] = 2;
+    };
+    for (int f = 0; f < def.formulas.size(); ++f)
+        walk(f);
+    for (const ExpressionDef &e : std::as_const(def.expressions)) {
+        visitExpression(*e.tree, [&](const ExprNode &node) {
+            if (node.kind != ExprNode::Aggregate)
+                return;
+            for (const ExprPtr &a : node.args) {
+                visitExpression(*a, [&](const ExprNode &inner) {
+                    const int used = inner.kind == ExprNode::Name
+                                         ? formulas.value(inner.name.toLower(), -1)
+                                         : -1;
+                    if (used >= 0 && aggregates.at(used))
+                        fail(e.line, QStringLiteral("in \"%1\": the formula \"%2\" sums or "
+                                                    "counts, and cannot stand inside another.")
+                                         .arg(e.text, def.formulas.at(used).name));
+                });
+            }
+        });
+    }
+}
+
+void Parser::readSection(const Node &n, ReportDefinition &def, bool pageBand, BandItem &item)
+{
+    checkAttributes(n, {QStringLiteral("height"), QStringLiteral("if")});
+    item.kind = BandItem::Section;
+    item.condition = readCondition(n, def);
+    double bottom = 0;
+    for (const Node &c : n.children) {
+        ShapeDef s;
+        const QString &k = c.name;
+        QStringList allowed{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
+                            QStringLiteral("height"), QStringLiteral("if")};
+        if (k == QLatin1String("text"))
+            allowed << QStringLiteral("align") << QStringLiteral("style") << QStringLiteral("wrap");
+        else if (k == QLatin1String("rule") || k == QLatin1String("box"))
+            allowed << QStringLiteral("grow");
+        else if (k == QLatin1String("image"))
+            allowed << QStringLiteral("file") << QStringLiteral("align");
+        else
+            fail(c.line, QStringLiteral("<%1> is not allowed in <section>.").arg(k));
+        checkAttributes(c, allowed);
+        if (k != QLatin1String("text") && !c.children.isEmpty())
+            fail(c.line, QStringLiteral("<%1> holds nothing inside.").arg(k));
+        const double x = readNumber(c, QStringLiteral("x"), 0, 0, 2000);
+        const double y = readNumber(c, QStringLiteral("y"), 0, 0, 2000);
+        // No width: as far as the right margin.
+        const double width = readNumber(c, QStringLiteral("width"), -1, 0, 2000);
+        double height = readNumber(c, QStringLiteral("height"), -1, 0, 2000);
+        s.condition = readCondition(c, def);
+        if (k == QLatin1String("text")) {
+            if (!c.children.isEmpty())
+                fail(c.line, QStringLiteral("<text> holds text only."));
+            s.kind = ShapeDef::Text;
+            s.style = readStyle(c);
+            s.align = readAlign(c);
+            s.wrap = readBool(c, QStringLiteral("wrap"), false);
+            s.text = readTemplate(c.text.trimmed(), c.line, def, pageBand);
+            if (height < 0)
+                height = lineHeight(s.style, def.fontSize);
+            if (s.wrap && pageBand)
+                fail(c.line, QStringLiteral("texts in page bands do not wrap."));
+        } else if (k == QLatin1String("rule")) {
+            s.kind = ShapeDef::Rule;
+            if (c.attrs.contains(QStringLiteral("width")) &&
+                c.attrs.contains(QStringLiteral("height")))
+                fail(c.line, QStringLiteral("a <rule> has a width (across) or a height (upright), "
+                                            "not both."));
+            s.grow = readBool(c, QStringLiteral("grow"), false);
+            if (height < 0)
+                height = 0;
+        } else if (k == QLatin1String("box")) {
+            s.kind = ShapeDef::Box;
+            s.grow = readBool(c, QStringLiteral("grow"), false);
+            if (height < 0)
+                fail(c.line, QStringLiteral("a <box> needs a height."));
+        } else {
+            s.kind = ShapeDef::Image;
+            s.align = readAlign(c);
+            if (width < 0 || height < 0)
+                fail(c.line, QStringLiteral("an <image> needs a width and a height."));
+            const QString file = c.attrs.value(QStringLiteral("file")).trimmed();
+            if (file.isEmpty())
+                fail(c.line, QStringLiteral("an <image> needs a file."));
+            s.text = readTemplate(file, c.line, def, false);
+        }
+        // An upright rule has a height and no width.
+        const bool upright = s.kind == ShapeDef::Rule && c.attrs.contains(QStringLiteral("height"));
+        s.rect = QRectF(x, y, upright ? 0 : width, height);
+        bottom = qMax(bottom, y + height);
+        item.shapes.append(s);
+    }
+    // No height: down to the lowest thing in it.
+    item.gap = readNumber(n, QStringLiteral("height"), bottom, 0, 2000);
 }
 
 QList<BandItem> Parser::readBand(const Node &n, ReportDefinition &def, bool pageBand, bool footer,
@@ -301,20 +563,32 @@ QList<BandItem> Parser::readBand(const Node &n, ReportDefinition &def, bool page
 {
     checkAttributes(n, {});
     QList<BandItem> items;
-    const auto readLine = [&](const Node &t) {
-        checkAttributes(t, {QStringLiteral("align"), QStringLiteral("style")});
+    const auto readLine = [&](const Node &t, bool alone) {
+        QStringList allowed{QStringLiteral("align"), QStringLiteral("style"), QStringLiteral("if")};
+        if (alone && !pageBand)
+            allowed << QStringLiteral("wrap");
+        checkAttributes(t, allowed);
         if (!t.children.isEmpty())
             fail(t.line, QStringLiteral("<text> holds text only."));
-        return TextPiece{readTemplate(t.text.trimmed(), t.line, def, pageBand), readAlign(t)};
+        TextPiece piece{readTemplate(t.text.trimmed(), t.line, def, pageBand), readAlign(t)};
+        piece.wrap = readBool(t, QStringLiteral("wrap"), false);
+        // A lone text's condition is its line's.
+        if (!alone)
+            piece.condition = readCondition(t, def);
+        return piece;
     };
     for (const Node &c : n.children) {
         BandItem item;
         if (c.name == QLatin1String("text")) {
             item.kind = BandItem::Line;
             item.style = readStyle(c);
-            item.pieces.append(readLine(c));
+            item.condition = readCondition(c, def);
+            item.pieces.append(readLine(c, true));
+        } else if (c.name == QLatin1String("section")) {
+            readSection(c, def, pageBand, item);
         } else if (c.name == QLatin1String("line")) {
-            checkAttributes(c, {QStringLiteral("style")});
+            checkAttributes(c, {QStringLiteral("style"), QStringLiteral("if")});
+            item.condition = readCondition(c, def);
             item.kind = BandItem::Line;
             item.style = readStyle(c);
             for (const Node &t : c.children) {
@@ -322,22 +596,27 @@ QList<BandItem> Parser::readBand(const Node &n, ReportDefinition &def, bool page
                     fail(t.line, QStringLiteral("<line> holds only <text> elements."));
                 if (t.attrs.contains(QStringLiteral("style")))
                     fail(t.line, QStringLiteral("inside <line> the style belongs to the <line>."));
-                item.pieces.append(readLine(t));
+                item.pieces.append(readLine(t, false));
             }
             if (item.pieces.isEmpty())
                 fail(c.line, QStringLiteral("<line> needs at least one <text>."));
         } else if (c.name == QLatin1String("gap")) {
-            checkAttributes(c, {QStringLiteral("height")});
+            checkAttributes(c, {QStringLiteral("height"), QStringLiteral("if")});
+            item.condition = readCondition(c, def);
             item.kind = BandItem::Gap;
             item.gap = readNumber(c, QStringLiteral("height"), 6, 0, 400);
         } else if (c.name == QLatin1String("totals") && footer) {
-            checkAttributes(c, {QStringLiteral("label")});
+            checkAttributes(c, {QStringLiteral("label"), QStringLiteral("if")});
+            item.condition = readCondition(c, def);
             if (def.columns.isEmpty())
                 fail(c.line, QStringLiteral("<totals> needs <columns>."));
             item.kind = BandItem::Totals;
             item.label = readTemplate(c.attrs.value(QStringLiteral("label")), c.line, def, false);
         } else if (c.name == QLatin1String("subreport") && !pageBand && !isSubreport) {
-            checkAttributes(c, {QStringLiteral("name")});
+            checkAttributes(
+                c, {QStringLiteral("name"), QStringLiteral("hideWhenEmpty"), QStringLiteral("if")});
+            item.condition = readCondition(c, def);
+            item.hideWhenEmpty = readBool(c, QStringLiteral("hideWhenEmpty"), false);
             auto sub = std::make_shared<ReportDefinition>();
             sub->filePath = def.filePath;
             sub->name = c.attrs.value(QStringLiteral("name"));
@@ -345,6 +624,13 @@ QList<BandItem> Parser::readBand(const Node &n, ReportDefinition &def, bool page
                 fail(c.line, QStringLiteral("a subreport needs a name."));
             sub->fontSize = def.fontSize;
             readReport(c, *sub, true);
+            // Parameters fed by the row are expressions of this report, not of the subreport.
+            for (int k = 0; k < sub->parameters.size(); ++k) {
+                const ParameterDef &p = sub->parameters.at(k);
+                if (!p.linkLine)
+                    continue;
+                item.links.append({k, compile(p.linkText, p.linkLine, def)});
+            }
             item.kind = BandItem::Subreport;
             item.subreport = int(def.subreports.size());
             def.subreports.append(sub);

@@ -414,13 +414,13 @@ void frmMonitor::closeForReport()
 void frmMonitor::cmdOK_Click()
 {
     runEvent(kSource + QStringLiteral("cmdOk_Click"), [this](Proc &p) {
-        p.at(100);
+        p.line(100);
         if (cboClassification->currentText().isEmpty() && !chkAll->isChecked()) {
             Msg::information(QStringLiteral("Classification Needed"));
             m_overstock = 0;
             return;
         }
-        p.at(102);
+        p.line(102);
         // Only the days count, also where the pickers show times.
         const auto day = [](const QDate &d) { return d.toString(QStringLiteral("yyyy/MM/dd")); };
         const QString today = day(Clock::today());
@@ -430,17 +430,17 @@ void frmMonitor::cmdOK_Click()
             Msg::plain(QStringLiteral("Invalid Report Period..."));
             return;
         }
-        p.at(104);
+        p.line(104);
         std::optional<Hourglass> busy(std::in_place);
         if (m_whatReport == 1) {
-            p.at(106);
+            p.line(106);
             LoadZevororozMonitoring();
         } else {
-            p.at(108);
+            p.line(108);
             if (!openTableReport())
                 return;
         }
-        p.at(110);
+        p.line(110);
         m_overstock = 0;
     });
 }
@@ -552,7 +552,7 @@ bool frmMonitor::openTableReport()
 void frmMonitor::LoadZevororozMonitoring()
 {
     reraiseOnError(kSource + QStringLiteral("LoadZevororozMonitoring"), [this](Proc &p) {
-        p.at(100);
+        p.line(100);
         const ClientProfile client = ClientProfile::current();
         const clsInvSwitches &switches = hospital().InvSwitches;
         const QString exclude = yesNo(chkExclude->isChecked());
@@ -565,14 +565,14 @@ void frmMonitor::LoadZevororozMonitoring()
             dayMonthYear(start) + QStringLiteral(" ") + QStringLiteral(" to ") + dayMonthYear(end);
         QString path;
         if (switches.Switch3()) {
-            p.at(102);
+            p.line(102);
             path = GetReportPath(QStringLiteral("rptMonitor.rpt"));
             if (client.monitoringReadsStockCard()) {
                 // Its report reads the stock card itself, up to the day after the period.
                 OpenMainReport(path, {cboLocation->Tag, cboClassification->Tag, allClasses,
                                       monthDayYear(start), monthDayYear(end.addDays(1))});
             } else {
-                p.at(104);
+                p.line(104);
                 MonitoringScope scope;
                 QString locationName = cboLocation->currentText();
                 if (switches.EnableZevororozMonitoringAllLocations() &&
@@ -588,9 +588,9 @@ void frmMonitor::LoadZevororozMonitoring()
                                                 switches.EnableTimeInZevororozMonitoring() &&
                                                     client.monitoringToTheMinute());
                 scope.socializedPrices = switches.Socialize();
-                p.at(106);
+                p.line(106);
                 MonitoringReport(session().connection(), scope);
-                p.at(108);
+                p.line(108);
                 if (client.monitoringBySubClass()) {
                     OpenMainReport(
                         path, {cboLocation->currentText(),
@@ -602,7 +602,7 @@ void frmMonitor::LoadZevororozMonitoring()
                 }
             }
         } else {
-            p.at(110);
+            p.line(110);
             path = GetReportPath(QStringLiteral("ZevororozMonitoring.rpt"));
             reportEngine().ReportFileName = path;
             const auto iso = [](const QDateTime &t) {
@@ -622,9 +622,9 @@ void frmMonitor::LoadZevororozMonitoring()
             };
             OpenMainReport2(path, values, QString(), QString());
         }
-        p.at(112);
+        p.line(112);
         OfferExcelCopy(path);
-        p.at(114);
+        p.line(114);
         closeForReport();
         ShowReportViewer(true, QStringLiteral("Zevororoz Monitoring Report"), false);
     });

@@ -70,7 +70,7 @@ void frmOtherReports::Form_Load()
 void frmOtherReports::cmdFastSlowMoving_Click(int Index)
 {
     runEvent(kSource + QStringLiteral("cmdFastSlowMoving_Click"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         // This window goes first: closing the report window returns to the main window.
         reject();
         if (Index != 0 && Index != 1)
@@ -79,18 +79,18 @@ void frmOtherReports::cmdFastSlowMoving_Click(int Index)
         const QString window = QStringLiteral("frmReportRangeDate");
         if (!available(window, cmdFastSlowMoving[Index]->text()))
             return;
-        p.at(102);
+        p.line(102);
         QWidget *w = WindowRegistry::instance(window);
         w->setWindowTitle(fast ? QStringLiteral("Fast Moving Drugs")
                                : QStringLiteral("Slow Moving Drugs"));
-        p.at(104);
+        p.line(104);
         const clsInvSwitches &switches = hospital().InvSwitches;
         WindowRegistry::control(w, QStringLiteral("frmLocation"))
             ->setVisible(fast ? switches.EnableLocationInFastMovingReport()
                               : switches.EnableLocationInSlowMovingDrugs());
-        p.at(106);
+        p.line(106);
         WindowRegistry::control(w, QStringLiteral("cboClassification"))->setVisible(false);
-        p.at(108);
+        p.line(108);
         QWidget *label = WindowRegistry::control(w, QStringLiteral("lblClassification"));
         if (switches.Switch235()) {
             if (!fast)
@@ -102,13 +102,13 @@ void frmOtherReports::cmdFastSlowMoving_Click(int Index)
                 WindowRegistry::control(w, QStringLiteral("frmSupplier"))->setVisible(false);
             label->setVisible(false);
         }
-        p.at(110);
+        p.line(110);
         if (IsSwitchOn(session().connection(), QStringLiteral("241")))
             WindowRegistry::control(w, QStringLiteral("frmRounds"))->setVisible(true);
-        p.at(112);
+        p.line(112);
         WindowRegistry::setProperty(w, "ReportType",
                                     fast ? QStringLiteral("22") : QStringLiteral("23"));
-        p.at(114);
+        p.line(114);
         WindowRegistry::execModal(w);
     });
 }
@@ -116,12 +116,12 @@ void frmOtherReports::cmdFastSlowMoving_Click(int Index)
 void frmOtherReports::cmdInvReport_Click()
 {
     runEvent(kSource + QStringLiteral("cmdInvReport_Click"), [this](Proc &p) {
-        p.at(100);
+        p.line(100);
         reject();
         const QString window = QStringLiteral("frmDateRangePLXRZW");
         if (!available(window, cmdInvReport->text()))
             return;
-        p.at(102);
+        p.line(102);
         WindowRegistry::execModal(WindowRegistry::instance(window));
     });
 }

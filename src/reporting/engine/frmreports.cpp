@@ -99,7 +99,7 @@ void frmReports::showEvent(QShowEvent *event)
         return;
     m_loaded = true;
     if (!runEvent(kSource + QStringLiteral("Form_Load"), [this](Proc &p) {
-            p.at(100);
+            p.line(100);
             Form_Load();
         }))
         QTimer::singleShot(0, this, &QDialog::reject);
@@ -125,14 +125,14 @@ void frmReports::run(const char *handler, const QAction *item, const QString &wi
     }
     runEvent(kSource + QLatin1String(handler), [&](Proc &p) {
         int line = 100;
-        p.at(line);
+        p.line(line);
         QWidget *w = WindowRegistry::instance(window);
         for (const Step &step : steps) {
             line += 2;
-            p.at(line);
+            p.line(line);
             step(w);
         }
-        p.at(line + 2);
+        p.line(line + 2);
         WindowRegistry::execModal(w);
     });
 }

@@ -19,15 +19,15 @@ frmReportViewer::frmReportViewer(QWidget *parent)
 void frmReportViewer::Form_Load()
 {
     runEvent(QStringLiteral("prjStockroom.frmReportViewer.Form_Load"), [this](Proc &p) {
-        p.at(100);
+        p.line(100);
         CRViewer1->setReportSource(CurrentReport);
-        p.at(102);
+        p.line(102);
         CRViewer1->setZoom(1);
-        p.at(104);
+        p.line(104);
         CRViewer1->setEnableGroupTree(ShowGroupTree);
-        p.at(106);
+        p.line(106);
         CRViewer1->setDisplayGroupTree(ShowGroupTree);
-        p.at(108);
+        p.line(108);
         CRViewer1->viewReport();
     });
 }
@@ -38,7 +38,7 @@ void frmReportViewer::Form_Unload()
         return;
     m_unloaded = true;
     runEvent(QStringLiteral("prjStockroom.frmReportViewer.Form_Unload"), [](Proc &p) {
-        p.at(100);
+        p.line(100);
         CurrentReport.reset();
     });
 }

@@ -50,7 +50,7 @@ void frmReportViewerModal::Form_Unload()
         return;
     m_unloaded = true;
     runEvent(QStringLiteral("prjStockroom.frmReportViewerModal.Form_Unload"), [this](Proc &p) {
-        p.at(100);
+        p.line(100);
         CurrentReport.reset();
         if (m_arrow) {
             QApplication::restoreOverrideCursor();

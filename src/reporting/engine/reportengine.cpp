@@ -3,7 +3,7 @@
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/localsettings.h"
-#include "core/modfunctions.h"
+#include "core/numbers.h"
 #include "core/reportenginestate.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
@@ -73,14 +73,14 @@ QString madeFolder(const QString &folder)
 // The export offer of the openers: the question, the workbook, the confirmation.
 void offerExport(Proc &p, const QString &file)
 {
-    p.at(164);
+    p.line(164);
     if (!Msg::yesNo(QStringLiteral("Do you wish to export the report?"),
                     QStringLiteral("Export Report to Disk"), MsgIcon::None))
         return;
-    p.at(176);
+    p.line(176);
     QDir().mkpath(QFileInfo(file).absolutePath());
     exportXlsx(current(), file);
-    p.at(178);
+    p.line(178);
     Msg::information(QStringLiteral("Report was successfully exported to ") + file,
                      QStringLiteral("Information"));
 }
@@ -106,72 +106,72 @@ QString pdfFolder()
 void OpenMainReport(const QString &path, const QVariantList &values)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.OpenMainReport"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         if (!FileExists(path)) {
-            p.at(102);
+            p.line(102);
             throw AppError(AppError::ErrorBase, QStringLiteral("prjStockroom"),
                            QStringLiteral("File not found: ") + path);
         }
-        p.at(104);
+        p.line(104);
         const qsizetype n = values.size() - 1;
-        p.at(114);
+        p.line(114);
         CurrentReport = Report::open(path);
         Report &report = *CurrentReport;
-        p.at(116);
+        p.line(116);
         report.setReportText(1, hospital().HospitalName);
-        p.at(118);
+        p.line(118);
         report.setReportText(2, hospital().HospitalAddress);
-        p.at(120);
+        p.line(120);
         report.setConnection(programConnection());
-        p.at(126);
+        p.line(126);
         if (n >= 0) {
             for (int k = 0; k < report.parameterFieldCount(); ++k) {
-                p.at(128);
+                p.line(128);
                 if (k > n)
                     break;
                 ParameterField &field = report.parameterField(k);
                 const QVariant &v = values.at(k);
-                p.at(132);
+                p.line(132);
                 if (field.fullName() == QLatin1String("{?@SupplierCode}") ||
                     field.fullName() == QLatin1String("{?SupplierID}")) {
-                    p.at(134);
+                    p.line(134);
                     field.addCurrentValue(reportvalue::toText(v) + QLatin1Char(' '));
                 } else {
-                    p.at(136);
+                    p.line(136);
                     switch (field.valueType()) {
                     case ValueType::Number:
                     case ValueType::Currency:
-                        p.at(138);
+                        p.line(138);
                         field.addCurrentValue(reportvalue::toDouble(v));
                         break;
                     case ValueType::Boolean:
-                        p.at(142);
+                        p.line(142);
                         field.addCurrentValue(reportvalue::toBoolean(v));
                         break;
                     case ValueType::Date:
-                        p.at(146);
+                        p.line(146);
                         field.addCurrentValue(reportvalue::toDate(v).date());
                         break;
                     default:
-                        p.at(148);
+                        p.line(148);
                         field.addCurrentValue(reportvalue::toText(v));
                         break;
                     }
                 }
-                p.at(150);
+                p.line(150);
             }
         }
-        p.at(152);
+        p.line(152);
         if (reportEngine().ExportReport) {
-            p.at(154);
+            p.line(154);
             // Without a home folder the workbook goes to the documents folder instead.
             const QString folder = userHome().isEmpty()
                                        ? documentsFolder()
                                        : dataFolder(QStringLiteral("Exported Documents"));
-            p.at(160);
+            p.line(160);
             offerExport(p, BuildPath(folder, stampedName(path)));
         }
-        p.at(180);
+        p.line(180);
         reportEngine().MasterInvListMode = 0;
     });
 }
@@ -180,139 +180,139 @@ void OpenMainReport2(const QString &path, const QVariantMap &values, const QStri
                      const QString &text2)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.OpenMainReport2"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         if (!FileExists(path)) {
-            p.at(102);
+            p.line(102);
             throw AppError(AppError::ErrorBase + 1, Msg::programTitle(),
                            QStringLiteral("File not found: ") + path +
                                QStringLiteral(". Contact EDP/IT/Helpdesk to install this file."));
         }
-        p.at(104);
+        p.line(104);
         const qsizetype c = values.size();
-        p.at(106);
+        p.line(106);
         CurrentReport = Report::open(path);
         Report &report = *CurrentReport;
-        p.at(108);
+        p.line(108);
         report.setConnection(programConnection());
-        p.at(114);
+        p.line(114);
         // Every field is looked up by its own name: the dictionary's size says nothing about
         // which fields it names.
         for (int k = 0; c >= 1 && k < report.parameterFieldCount(); ++k) {
             ParameterField &field = report.parameterField(k);
-            p.at(118);
+            p.line(118);
             const QVariant v = values.value(field.name().toUpper());
-            p.at(120);
+            p.line(120);
             switch (field.valueType()) {
             case ValueType::Number:
             case ValueType::Currency:
-                p.at(124);
+                p.line(124);
                 field.addCurrentValue(reportvalue::leadingNumber(v));
                 break;
             case ValueType::Text:
-                p.at(128);
+                p.line(128);
                 field.addCurrentValue(reportvalue::toText(v));
                 break;
             case ValueType::Date:
-                p.at(132);
+                p.line(132);
                 if (reportvalue::readsAsDate(v))
                     field.addCurrentValue(reportvalue::toDate(v).date());
                 break;
             default:
-                p.at(136);
+                p.line(136);
                 // A name the dictionary lacks leaves the field without a value.
                 if (v.isValid())
                     field.addCurrentValue(v);
                 break;
             }
         }
-        p.at(140);
+        p.line(140);
         report.setReportText(1, text1.isEmpty() ? hospital().HospitalName : text1);
-        p.at(142);
+        p.line(142);
         report.setReportText(2, text2.isEmpty() ? hospital().HospitalAddress : text2);
-        p.at(144);
+        p.line(144);
         if (reportEngine().ExportReport) {
-            p.at(146);
+            p.line(146);
             const QString folder = documentsFolder();
-            p.at(150);
+            p.line(150);
             const QString file = BuildPath(folder, stampedName(path));
-            p.at(164);
+            p.line(164);
             if (Msg::yesNo(QStringLiteral("Do you wish to export the report?"),
                            QStringLiteral("Export Report to Disk"), MsgIcon::None)) {
-                p.at(166);
+                p.line(166);
                 reportEngine().ReportFileName =
                     path.left(path.size() - 4) +
                     Clock::today().toString(QStringLiteral("MMddyyyy")) + QStringLiteral(".xls");
-                p.at(168);
+                p.line(168);
                 QDir().mkpath(folder);
                 exportXlsx(report, file);
-                p.at(170);
+                p.line(170);
                 Msg::information(QStringLiteral("Report was successfully exported to ") + file,
                                  QStringLiteral("Information"));
             }
         }
-        p.at(172);
+        p.line(172);
     });
 }
 
 void OpenSubReport(const QString &name, const QVariantList &values)
 {
     runEvent(QStringLiteral("prjStockroom.modZevororoz.OpenSubReport"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         const qsizetype n = values.size() - 1;
-        p.at(104);
+        p.line(104);
         Report *sub = current().openSubreport(name);
         if (!sub)
             return;
-        p.at(116);
+        p.line(116);
         sub->setConnection(programConnection());
-        p.at(122);
+        p.line(122);
         for (int k = 0; n >= 0 && k <= n; ++k) {
             ParameterField *field = subreportField(sub, k);
             if (!field)
                 break;
             const QVariant &v = values.at(k);
-            p.at(126);
+            p.line(126);
             if (field->valueType() == ValueType::Number) {
-                p.at(128);
+                p.line(128);
                 field->addCurrentValue(reportvalue::toDouble(v));
             } else if (field->valueType() == ValueType::Text) {
-                p.at(132);
+                p.line(132);
                 field->addCurrentValue(reportvalue::toText(v));
             } else {
-                p.at(136);
+                p.line(136);
                 field->addCurrentValue(v);
             }
         }
-        p.at(140);
+        p.line(140);
     });
 }
 
 void OpenSubReport2(const QString &name, const QVariantMap &values)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.OpenSubReport2"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         const qsizetype c = values.size();
-        p.at(104);
+        p.line(104);
         Report *sub = current().openSubreport(name);
         if (!sub)
             return;
-        p.at(116);
+        p.line(116);
         sub->setConnection(programConnection());
-        p.at(122);
+        p.line(122);
         for (int k = 0; c >= 1 && k < sub->parameterFieldCount(); ++k) {
             ParameterField &field = sub->parameterField(k);
             const QVariant v = values.value(field.name().toUpper());
-            p.at(126);
+            p.line(126);
             if (field.valueType() == ValueType::Number ||
                 field.valueType() == ValueType::Currency) {
-                p.at(128);
+                p.line(128);
                 field.addCurrentValue(reportvalue::leadingNumber(v));
             } else if (v.isValid()) {
-                p.at(132);
+                p.line(132);
                 field.addCurrentValue(v);
             }
         }
-        p.at(138);
+        p.line(138);
     });
 }
 
@@ -347,28 +347,28 @@ void OpenMainReport_Two(const QString &path, bool askPrinter, const QVariantList
 void ShowReportViewer(bool showGroupTree, const QString &caption, bool modal)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.ShowReportViewer"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         if (modal) {
-            p.at(102);
+            p.line(102);
             std::unique_ptr<frmReportViewerModal> viewer(
                 new frmReportViewerModal(QApplication::activeWindow()));
-            p.at(104);
+            p.line(104);
             viewer->ShowGroupTree = showGroupTree;
-            p.at(106);
+            p.line(106);
             viewer->setWindowTitle(caption);
             viewer->Form_Load();
-            p.at(108);
+            p.line(108);
             ModalRunner::exec(*viewer);
             viewer->Form_Unload();
         } else {
-            p.at(110);
+            p.line(110);
             auto *viewer = new frmReportViewer;
-            p.at(112);
+            p.line(112);
             viewer->ShowGroupTree = showGroupTree;
-            p.at(114);
+            p.line(114);
             viewer->setWindowTitle(caption);
             viewer->Form_Load();
-            p.at(116);
+            p.line(116);
             if (QMdiArea *area = reportViewerHost()) {
                 QMdiSubWindow *sub = area->addSubWindow(viewer);
                 sub->setAttribute(Qt::WA_DeleteOnClose);

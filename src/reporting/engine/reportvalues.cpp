@@ -1,6 +1,6 @@
 #include "reporting/engine/reportvalues.h"
 
-#include "core/modfunctions.h"
+#include "core/numbers.h"
 #include "platform/base/apperror.h"
 #include "platform/reports/reportformat.h"
 

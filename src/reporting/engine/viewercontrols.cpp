@@ -105,9 +105,9 @@ void ViewerControls::closeViewer()
 void ViewerControls::cmdPrint_Click()
 {
     runEvent(procedure("cmdPrint_Click"), [this](Proc &p) {
-        p.at(100);
+        p.line(100);
         CRViewer1->printReport();
-        p.at(102);
+        p.line(102);
         closeViewer();
     });
 }
@@ -115,7 +115,7 @@ void ViewerControls::cmdPrint_Click()
 void ViewerControls::cmdMore_Click()
 {
     runEvent(procedure("cmdMore_Click"), [this](Proc &p) {
-        p.at(100);
+        p.line(100);
         pctMore->setVisible(pctMore->isHidden());
     });
 }
@@ -123,7 +123,7 @@ void ViewerControls::cmdMore_Click()
 void ViewerControls::imgPrint_Click()
 {
     runEvent(procedure("imgPrint_Click"), [this](Proc &p) {
-        p.at(100);
+        p.line(100);
         CRViewer1->printReport();
     });
 }

@@ -142,10 +142,10 @@ void IssuanceReport(Connection &conn, const QString &locationId, const QDate &st
                     const QString &sessionKey)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.IssuanceReport"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         refill(conn, QStringLiteral("tbInvRptIssuance"), sessionKey, [&] {
             if (ClientProfile::current().issuancesOfUnpostedTransfers()) {
-                p.at(110);
+                p.line(110);
                 // One row per stock-card row: a transfer whose header carries a posting date is
                 // left out, one without a header is listed.
                 conn.execute(
@@ -166,10 +166,10 @@ void IssuanceReport(Connection &conn, const QString &locationId, const QDate &st
                      {QStringLiteral("start"), start},
                      {QStringLiteral("until"), until}});
             } else if (hospital().InvSwitches.EnableTimeInSummaryOfIssuances()) {
-                p.at(104);
+                p.line(104);
                 insertIssuancesByTime(conn, sessionKey, startTime, endTime, locationId);
             } else {
-                p.at(106);
+                p.line(106);
                 insertIssuances(conn, sessionKey, start, until, locationId);
             }
         });
@@ -213,9 +213,9 @@ bool FillFormularyReport(Connection &conn, const QString &locationId, int mode,
 void MonitoringReport(Connection &conn, const MonitoringScope &scope, const QString &sessionKey)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.MonitoringReport"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         refill(conn, QStringLiteral("tbInvrptMonitor"), sessionKey, [&] {
-            p.at(110);
+            p.line(110);
             MonitoringSql m = monitoringSelect(scope);
             m.params.insert(QStringLiteral("session"), sessionKey);
             static const QString columns = QStringLiteral(

@@ -1,6 +1,7 @@
-#include "core/firstadministratordialog.h"
+#include "platform/login/firstadministratordialog.h"
 
 #include "platform/forms/messageservice.h"
+#include "platform/login/passwords.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -19,18 +20,17 @@ FirstAdministratorDialog::FirstAdministratorDialog(QWidget *parent) : QDialog(pa
     setObjectName(QStringLiteral("FirstAdministratorDialog"));
     setWindowTitle(kTitle);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    // The same limits as the login dialog, so the administrator can always log in there.
     txtUserID = new QLineEdit(this);
     txtUserID->setObjectName(QStringLiteral("txtUserID"));
-    txtUserID->setMaxLength(20);
+    txtUserID->setMaxLength(kUserIdMaxLength);
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(50);
+    txtPassword->setMaxLength(kPasswordMaxLength);
     txtConfirm = new QLineEdit(this);
     txtConfirm->setObjectName(QStringLiteral("txtConfirm"));
     txtConfirm->setEchoMode(QLineEdit::Password);
-    txtConfirm->setMaxLength(50);
+    txtConfirm->setMaxLength(kPasswordMaxLength);
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);

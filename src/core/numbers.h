@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QDate>
-#include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QVariant>
 
 #include <compare>
 
-// Numeric helpers with the platform's semantics, and the small number, date and text
-// procedures the windows share. None of them touches the database.
+// Numbers with the platform's semantics (currency, rounding, reading and writing numbers) and
+// the small number procedures the windows share. None of them touches the database.
 
 // A money amount in ten-thousandths (four decimals), as the currency type keeps it.
 class Currency
@@ -62,11 +60,6 @@ double Val(const QString &text);
 // and after the picture is copied; other characters inside it are ignored. The decimal point and
 // the grouping mark are the locale's.
 QString Format(double value, const QString &pattern, const QLocale &locale = QLocale());
-// The date and time written by a date picture: d dd ddd dddd (day, weekday names), m mm mmm
-// mmmm (month, or minutes right after an hour or before seconds), yy yyyy, h hh, n nn, s ss, and
-// AM/PM or am/pm (which turns the hours to a 12-hour clock). Other characters, "\x" and text in
-// double quotes are copied as they stand. Names are in the locale's language.
-QString Format(const QDateTime &value, const QString &pattern, const QLocale &locale = QLocale());
 
 // Any value as a number: numbers as they are (True is -1), texts that read as a number under the
 // workstation's regional settings (sign, decimal separator, digit grouping, surrounding blanks);
@@ -83,19 +76,6 @@ qint32 ComputeBalance(qint32 a, qint32 b, qint32 c);
 // True when the number at the start of the text (as Val reads it) has a fractional part.
 bool HasFraction(const QString &text);
 
-// The character code a numeric box keeps from a typed key: digits, backspace, and the full stop
-// when `text` (what the box holds apart from any selection the key replaces) has none yet;
-// 0 for anything else, which cancels the key.
-int AllowNumericKeyCode(int keyCode, const QString &text);
-
-// The date moved back by `amount` years ("Y"), months ("M") or days ("D"), the interval in any
-// case; a day beyond the end of its month runs on into the next (31 March less one month is
-// 3 March), and the time of day is dropped. Another interval raises "Invalid interval <<W>>."
-// and a result outside the years 100 to 9999 the overflow error, each raised again with this
-// procedure's line.
-QDate DateSubtract(const QString &interval, int amount, const QDate &date);
-QDateTime DateSubtract(const QString &interval, int amount, const QDateTime &date);
-
 // The number with exactly ten decimals, a leading zero, a minus sign and no grouping, in the
 // workstation's decimal separator.
 QString FormatTenDecimals(double value);
@@ -107,13 +87,5 @@ QString FormatFiveDecimals(double value);
 // again with this procedure's line.
 QString PesoFormat(double amount);
 
-// The text with every apostrophe doubled, for a value set between apostrophes.
-QString SqlQuote(const QString &text);
-
-// Hands the keys to the program's shell object, which types them into the focused window
-// ("{Tab}" moves on). Raises error 91 when the shell object was not made.
-void ShellSendKeys(const QString &keys);
-
-// The workstation's schedule flag (ScheduleMonday to ScheduleSunday) for the weekday of
-// LoginDate; false while LoginDate is not set.
-bool IsScheduledDay();
+// Raises the overflow error (6) of the numeric procedures.
+[[noreturn]] void raiseOverflow();

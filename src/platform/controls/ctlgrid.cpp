@@ -1,8 +1,7 @@
-#include "core/ctlgrid.h"
+#include "platform/controls/ctlgrid.h"
 
-#include "core/modfunctions.h"
-#include "core/session.h"
 #include "platform/base/apperror.h"
+#include "platform/base/rounding.h"
 #include "platform/controls/keycodes.h"
 #include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
@@ -455,7 +454,7 @@ QString ctlGrid::storedText(const QString &text, int col) const
     case 3: {
         double value = 0;
         if (Regional::isNumber(text, &value))
-            return Regional::number(Round(value, 2), 2);
+            return Regional::number(roundHalfEven(value, 2), 2);
         return text;
     }
     case 4: {
@@ -486,10 +485,7 @@ void ctlGrid::editorKeyPress(QKeyEvent *event)
     m_lastKey = ascii;
     if (ascii == KeyCodes::Return) {
         // Enter moves on as Tab does; the Tab runs the validation as the focus leaves.
-        if (session().ShellObject)
-            ShellSendKeys(QStringLiteral("{Tab}"));
-        else
-            WScriptShell().SendKeys(QStringLiteral("{Tab}"));
+        WScriptShell().SendKeys(QStringLiteral("{Tab}"));
         event->accept();
         return;
     }

@@ -1,8 +1,7 @@
-#include "core/modfunctions.h"
+#include "core/numbers.h"
 
 #include "core/errorhandling.h"
-#include "core/localsettings.h"
-#include "core/session.h"
+#include "platform/base/rounding.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,11 +12,6 @@ namespace
 {
 
 const QString kRunTime = QStringLiteral("prjStockroom");
-
-[[noreturn]] void raiseOverflow()
-{
-    throw AppError(6, kRunTime, QStringLiteral("Overflow"));
-}
 
 [[noreturn]] void raiseInvalidCall()
 {
@@ -84,33 +78,12 @@ bool isPicturePlace(QChar c)
            c == QLatin1Char(',');
 }
 
-// A run of the same letter (any case) starting at i.
-qsizetype runLength(const QString &s, qsizetype i)
-{
-    const QChar c = s.at(i).toLower();
-    qsizetype n = 1;
-    while (i + n < s.size() && s.at(i + n).toLower() == c)
-        ++n;
-    return n;
-}
-
-// Builds a calendar date with carry-over: months outside 1..12 move the year, days outside the
-// month run into the neighbouring months.
-QDate serialDate(qint64 year, qint64 month, qint64 day)
-{
-    const qint64 m0 = month - 1;
-    const qint64 yearCarry = m0 >= 0 ? m0 / 12 : -((-m0 + 11) / 12);
-    year += yearCarry;
-    month = m0 - yearCarry * 12 + 1;
-    if (year < 100 || year > 9999)
-        raiseOverflow();
-    const QDate result = QDate(int(year), int(month), 1).addDays(day - 1);
-    if (!result.isValid() || result.year() < 100 || result.year() > 9999)
-        raiseOverflow();
-    return result;
-}
-
 } // namespace
+
+void raiseOverflow()
+{
+    throw AppError(6, kRunTime, QStringLiteral("Overflow"));
+}
 
 Currency Currency::fromDouble(double value)
 {
@@ -147,16 +120,7 @@ double Round(double value, int decimals)
 {
     if (decimals < 0)
         raiseInvalidCall();
-    // Beyond 1074 places every double is already exact.
-    if (!std::isfinite(value) || decimals > 1074)
-        return value;
-    // to_chars converts the exact stored value and takes an exact half to the even digit.
-    std::string buf(size_t(decimals) + 340, '\0');
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                 std::chars_format::fixed, decimals);
-    double rounded = 0;
-    std::from_chars(buf.data(), r.ptr, rounded);
-    return rounded == 0 ? 0.0 : rounded;
+    return roundHalfEven(value, decimals);
 }
 
 double Int(double value)
@@ -294,197 +258,6 @@ QString Format(double value, const QString &pattern, const QLocale &locale)
     return out + suffix;
 }
 
-QString Format(const QDateTime &value, const QString &pattern, const QLocale &locale)
-{
-    enum Kind {
-        Literal,
-        Day,
-        Day2,
-        DayShort,
-        DayLong,
-        DateShort,
-        DateLong,
-        Month,
-        Month2,
-        MonthShort,
-        MonthLong,
-        DayOfYear,
-        Year2,
-        Year4,
-        Hour,
-        Hour2,
-        Minute,
-        Minute2,
-        Second,
-        Second2,
-        AmPm
-    };
-    struct Token {
-        Kind kind;
-        QString text; // literal text, or the AM/PM picture as written
-    };
-    QList<Token> tokens;
-    const auto literal = [&](const QString &s) {
-        if (!tokens.isEmpty() && tokens.last().kind == Literal)
-            tokens.last().text += s;
-        else
-            tokens.append({Literal, s});
-    };
-    for (qsizetype i = 0; i < pattern.size();) {
-        const QChar c = pattern.at(i);
-        const QChar lower = c.toLower();
-        if (c == QLatin1Char('"')) {
-            const qsizetype end = pattern.indexOf(QLatin1Char('"'), i + 1);
-            const qsizetype stop = end < 0 ? pattern.size() : end;
-            literal(pattern.mid(i + 1, stop - i - 1));
-            i = stop + 1;
-        } else if (c == QLatin1Char('\\')) {
-            if (i + 1 < pattern.size())
-                literal(pattern.mid(i + 1, 1));
-            i += 2;
-        } else if (pattern.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
-            tokens.append({AmPm, pattern.mid(i, 5)});
-            i += 5;
-        } else if (QStringLiteral("dmyhns").contains(lower)) {
-            const qsizetype n = runLength(pattern, i);
-            Kind k = Literal;
-            switch (lower.unicode()) {
-            case u'd':
-                k = n == 1   ? Day
-                    : n == 2 ? Day2
-                    : n == 3 ? DayShort
-                    : n == 4 ? DayLong
-                    : n == 5 ? DateShort
-                             : DateLong;
-                break;
-            case u'm':
-                k = n == 1 ? Month : n == 2 ? Month2 : n == 3 ? MonthShort : MonthLong;
-                break;
-            case u'y':
-                k = n == 1 ? DayOfYear : n == 2 ? Year2 : Year4;
-                break;
-            case u'h':
-                k = n == 1 ? Hour : Hour2;
-                break;
-            case u'n':
-                k = n == 1 ? Minute : Minute2;
-                break;
-            default:
-                k = n == 1 ? Second : Second2;
-                break;
-            }
-            tokens.append({k, QString()});
-            i += n;
-        } else {
-            literal(QString(c));
-            ++i;
-        }
-    }
-
-    bool twelveHour = false;
-    for (const Token &t : tokens)
-        twelveHour = twelveHour || t.kind == AmPm;
-    // "m" right after an hour or right before seconds counts minutes.
-    for (qsizetype i = 0; i < tokens.size(); ++i) {
-        Token &t = tokens[i];
-        if (t.kind != Month && t.kind != Month2)
-            continue;
-        qsizetype before = i - 1;
-        while (before >= 0 && tokens.at(before).kind == Literal)
-            --before;
-        qsizetype after = i + 1;
-        while (after < tokens.size() && tokens.at(after).kind == Literal)
-            ++after;
-        const bool afterHour =
-            before >= 0 && (tokens.at(before).kind == Hour || tokens.at(before).kind == Hour2);
-        const bool beforeSecond = after < tokens.size() && (tokens.at(after).kind == Second ||
-                                                            tokens.at(after).kind == Second2);
-        if (afterHour || beforeSecond)
-            t.kind = t.kind == Month ? Minute : Minute2;
-    }
-
-    const QDate date = value.date();
-    const QTime time = value.time();
-    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    int hour = time.hour();
-    if (twelveHour) {
-        hour %= 12;
-        if (hour == 0)
-            hour = 12;
-    }
-    QString out;
-    for (const Token &t : tokens) {
-        switch (t.kind) {
-        case Literal:
-            out += t.text;
-            break;
-        case Day:
-            out += QString::number(date.day());
-            break;
-        case Day2:
-            out += two(date.day());
-            break;
-        case DayShort:
-            out += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-            break;
-        case DayLong:
-            out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
-            break;
-        case DateShort:
-            out += locale.toString(date, QLocale::ShortFormat);
-            break;
-        case DateLong:
-            out += locale.toString(date, QLocale::LongFormat);
-            break;
-        case Month:
-            out += QString::number(date.month());
-            break;
-        case Month2:
-            out += two(date.month());
-            break;
-        case MonthShort:
-            out += locale.monthName(date.month(), QLocale::ShortFormat);
-            break;
-        case MonthLong:
-            out += locale.monthName(date.month(), QLocale::LongFormat);
-            break;
-        case DayOfYear:
-            out += QString::number(date.dayOfYear());
-            break;
-        case Year2:
-            out += two(date.year() % 100);
-            break;
-        case Year4:
-            out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
-            break;
-        case Hour:
-            out += QString::number(hour);
-            break;
-        case Hour2:
-            out += two(hour);
-            break;
-        case Minute:
-            out += QString::number(time.minute());
-            break;
-        case Minute2:
-            out += two(time.minute());
-            break;
-        case Second:
-            out += QString::number(time.second());
-            break;
-        case Second2:
-            out += two(time.second());
-            break;
-        case AmPm: {
-            const QString marker = time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-            out += t.text.at(0).isLower() ? marker.toLower() : marker;
-            break;
-        }
-        }
-    }
-    return out;
-}
-
 double NumVal(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -547,48 +320,6 @@ bool HasFraction(const QString &text)
     return x - Fix(x) != 0;
 }
 
-int AllowNumericKeyCode(int keyCode, const QString &text)
-{
-    if ((keyCode >= '0' && keyCode <= '9') || keyCode == 8)
-        return keyCode;
-    if (keyCode == '.' && !text.contains(QLatin1Char('.')))
-        return keyCode;
-    return 0;
-}
-
-QDate DateSubtract(const QString &interval, int amount, const QDate &date)
-{
-    QDate result;
-    reraiseOnError(QStringLiteral("prjStockroom.modTools.DateSubtract"), [&](Proc &p) {
-        p.at(100);
-        const QString upper = interval.toUpper();
-        const qint64 y = date.year();
-        const qint64 m = date.month();
-        const qint64 d = date.day();
-        p.at(102);
-        if (upper == QLatin1String("Y")) {
-            result = serialDate(y - amount, m, d);
-        } else if (upper == QLatin1String("M")) {
-            p.at(104);
-            result = serialDate(y, m - amount, d);
-        } else if (upper == QLatin1String("D")) {
-            p.at(106);
-            result = serialDate(y, m, d - amount);
-        } else {
-            p.at(108);
-            throw AppError(AppError::ErrorBase + 1, QStringLiteral("DateSubtract"),
-                           QStringLiteral("Invalid interval <<") + interval +
-                               QStringLiteral(">>."));
-        }
-    });
-    return result;
-}
-
-QDateTime DateSubtract(const QString &interval, int amount, const QDateTime &date)
-{
-    return QDateTime(DateSubtract(interval, amount, date.date()), QTime(0, 0));
-}
-
 QString FormatTenDecimals(double value)
 {
     return Format(value, QStringLiteral("0.0000000000"));
@@ -603,44 +334,8 @@ QString PesoFormat(double amount)
 {
     QString text;
     reraiseOnError(QStringLiteral("prjStockroom.modTools.PesoFormat"), [&](Proc &p) {
-        p.at(100);
+        p.line(100);
         text = QLocale().toString(Round(amount, 2), 'f', 2);
     });
     return text;
-}
-
-QString SqlQuote(const QString &text)
-{
-    QString quoted = text;
-    return quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-}
-
-void ShellSendKeys(const QString &keys)
-{
-    if (!session().ShellObject)
-        throw AppError(91, kRunTime,
-                       QStringLiteral("Object variable or With block variable not set"));
-    session().ShellObject->SendKeys(keys);
-}
-
-bool IsScheduledDay()
-{
-    if (!session().LoginDate.isValid())
-        return false;
-    switch (session().LoginDate.date().dayOfWeek()) {
-    case Qt::Monday:
-        return workstation().ScheduleMonday;
-    case Qt::Tuesday:
-        return workstation().ScheduleTuesday;
-    case Qt::Wednesday:
-        return workstation().ScheduleWednesday;
-    case Qt::Thursday:
-        return workstation().ScheduleThursday;
-    case Qt::Friday:
-        return workstation().ScheduleFriday;
-    case Qt::Saturday:
-        return workstation().ScheduleSaturday;
-    default:
-        return workstation().ScheduleSunday;
-    }
 }

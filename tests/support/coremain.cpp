@@ -1,0 +1,14 @@
+#include "core/corewindows.h"
+#include "core/databasesetup.h"
+#include "core/procedures.h"
+#include "support/testdatabase.h"
+#include "support/testmain.h"
+
+int main(int argc, char **argv)
+{
+    return runTests(argc, argv, [] {
+        TestDatabase::prepareWith(prepareDatabase);
+        registerCoreProcedures();
+        registerCoreWindows();
+    });
+}

@@ -8,6 +8,8 @@
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/locations/procedures.h"
+#include "masterdata/locations/registration.h"
 #include "platform/forms/messageservice.h"
 
 #include <QApplication>
@@ -32,9 +34,11 @@ int main(int argc, char **argv)
     registerCoreProcedures();
     registerMainWindowProcedures();
     registerCodesProcedures();
+    registerLocationsProcedures();
     registerCoreWindows();
     registerMainWindows();
     registerCodesWindows();
+    registerLocationsWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

@@ -1,0 +1,3 @@
+#include "masterdata/locations/registration.h"
+
+void registerLocationsWindows() {}

@@ -1,3 +1,9 @@
 #include "masterdata/locations/registration.h"
 
-void registerLocationsWindows() {}
+#include "masterdata/locations/frmbuildlocation.h"
+#include "platform/forms/windowregistry.h"
+
+void registerLocationsWindows()
+{
+    WindowRegistry::add(QStringLiteral("frmBuildLocation"), [] { return new frmBuildLocation; });
+}

@@ -1,5 +1,7 @@
+#include "core/hospital.h"
 #include "core/reportfiles.h"
 #include "masterdata/locations/frmbuildlocation.h"
+#include "masterdata/locations/frmbuildsupplier.h"
 #include "masterdata/locations/registration.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/reports/report.h"
@@ -11,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -27,7 +30,7 @@ protected:
         CoreDataTest::SetUp();
         WindowRegistry::reset();
         registerLocationsWindows();
-        clear({"tbInvent", "tbInvUserLocation", "tbInvLocation", "tbInvUserLog"});
+        clear({"tbInvent", "tbInvUserLocation", "tbInvLocation", "tbInvSupplier", "tbInvUserLog"});
     }
     void TearDown() override
     {
@@ -42,13 +45,13 @@ protected:
         WindowRegistry::reset();
         CoreDataTest::TearDown();
     }
-    frmBuildLocation &open()
+    template <class Window = frmBuildLocation> Window &open(const char *name = "frmBuildLocation")
     {
-        QWidget *w = WindowRegistry::instance(QStringLiteral("frmBuildLocation"));
+        QWidget *w = WindowRegistry::instance(QLatin1String(name));
         WindowRegistry::setPropertyIfDeclared(w, "ActiveConnection", QVariant::fromValue(&conn()));
         WindowRegistry::showModeless(w);
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return *qobject_cast<frmBuildLocation *>(w);
+        return *qobject_cast<Window *>(w);
     }
 };
 
@@ -131,4 +134,47 @@ TEST_F(LocationWindowTest, PrintsTheLocationTable)
         rows << cells.join(QLatin1Char('|'));
     }
     EXPECT_EQ(rows, QStringList{"1|STOCKROOM|YES|NO|YES|SR||ACTIVE"});
+}
+
+// A supplier edited where the window hides the delivery days and remarks keeps them; a new
+// supplier takes the next code and leaves the "Added" and "Edited" lines.
+TEST_F(LocationWindowTest, SupplierWindowSaves)
+{
+    RecordedMessages messages;
+    hospital().ClientName = QStringLiteral("OTHER");
+    conn().execute("INSERT INTO tbInvSupplier (SupplierID, SupplierName, Status, DTDay, Remarks) "
+                   "VALUES ('41', 'KEEP', 'A', 12, 'call first')");
+    auto &w = open<frmBuildSupplier>("frmBuildSupplier");
+    EXPECT_FALSE(w.frmCeilingDays->isVisible());
+    EXPECT_FALSE(w.txtRemarks->isVisible());
+    w.LoadData(QStringLiteral("41"));
+    ASSERT_EQ(w.txtDescription->text(), "KEEP");
+    w.txtTelNum->setText(QStringLiteral("555"));
+    w.txtSSL->setText(QStringLiteral("1,5"));
+    w.cmdSave_Click();
+    const Recordset kept = conn().query(
+        "SELECT DTDay, Remarks, TelNum, SSL FROM tbInvSupplier WHERE SupplierID = '41'");
+    EXPECT_EQ(kept.number("DTDay"), 12);
+    EXPECT_EQ(kept.text("Remarks"), "call first");
+    EXPECT_EQ(kept.text("TelNum"), "555");
+    EXPECT_EQ(kept.number("SSL"), 1.5);
+
+    w.cmdOptions_Click(0);
+    EXPECT_TRUE(w.txtTelNum->text().isEmpty());
+    w.txtDescription->setText(QStringLiteral(" keep "));
+    w.cmdSave_Click();
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_EQ(messages.shown().last().text, "Supplier Already Exists");
+
+    w.txtDescription->setText(QStringLiteral("NEW ONE"));
+    w.cmdSave_Click();
+    EXPECT_EQ(conn().scalar("SELECT SupplierName FROM tbInvSupplier WHERE SupplierID = '42'"),
+              "NEW ONE");
+    QStringList log;
+    for (Recordset rs = conn().query("SELECT Remarks FROM tbInvUserLog ORDER BY LogID");
+         !rs.isEOF(); rs.MoveNext())
+        log << rs.value(0).toString();
+    EXPECT_EQ(log, (QStringList{"Edited Supplier in Supplier Table. Supplier Name : KEEP",
+                                "Added Supplier in Supplier Table. Supplier Name : NEW ONE",
+                                "Edited Supplier in Supplier Table. Supplier Name : NEW ONE"}));
 }

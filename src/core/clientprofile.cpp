@@ -183,3 +183,27 @@ bool ClientProfile::requisitionPrefixEntry() const
 {
     return is({"ZTQRX"});
 }
+bool ClientProfile::poPrintWithoutOrderFlags() const
+{
+    return is({"QZKWJ"});
+}
+bool ClientProfile::poPrintedByUser() const
+{
+    return is({"QLTX"});
+}
+bool ClientProfile::poLetterHeadPaper() const
+{
+    return is({"JQVZ"});
+}
+bool ClientProfile::poPlainFullForm() const
+{
+    return is({"WFKX"});
+}
+bool ClientProfile::rivByPosition() const
+{
+    return is({"RWJXT"});
+}
+bool ClientProfile::mrisWithoutRecordNumber() const
+{
+    return is({"QZKWJ"});
+}

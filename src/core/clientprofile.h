@@ -93,6 +93,20 @@ public:
     // The welcome backdrop is the full-window picture.
     bool backdropPicture() const;
 
+    // Purchase order print-outs: neither VAT layouts nor printed marks.
+    bool poPrintWithoutOrderFlags() const;
+    // Purchase order print-outs carry the user's name as the hospital name, always print the
+    // free goods, and save PDFs under the supplier's name.
+    bool poPrintedByUser() const;
+    // The full purchase order form asks whether the paper has a letter-head.
+    bool poLetterHeadPaper() const;
+    // The full purchase order form is always the plain one, whatever the order's level.
+    bool poPlainFullForm() const;
+    // The requisition print-out takes its record number by position only.
+    bool rivByPosition() const;
+    // The issue document (MRIS) is opened without the transfer's record number.
+    bool mrisWithoutRecordNumber() const;
+
 private:
     bool is(std::initializer_list<const char *> codes) const;
 

@@ -3,6 +3,7 @@
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
 #include "core/userlog.h"
+#include "masterdata/codes/codelookup.h"
 #include "masterdata/codes/codetables.h"
 #include "platform/db/connection.h"
 
@@ -141,6 +142,17 @@ bool clsSupplier::Update(const QString &addedLog)
         tx.commit();
     });
     return true;
+}
+
+bool clsSupplier::SearchSupplier(const QString &searchText)
+{
+    bool found = false;
+    reraiseOnError(QStringLiteral("prjStockroom.clsSupplier.SearchSupplier"), [&](Proc &) {
+        const QVariant picked = pickCode(LookupType::Supplier, searchText);
+        if (picked.isValid())
+            found = LoadSupplier(picked.toString());
+    });
+    return found;
 }
 
 QString supplierNameRefusal(Connection &conn, const QString &name, bool isNew)

@@ -47,6 +47,11 @@ public:
     // Errors are raised with this member's name.
     bool Update(const QString &addedLog = {});
 
+    // Lets the user pick a supplier for the text typed (a code, or part of a name; retired
+    // suppliers are not offered) through the code lookup, and loads it. False, with the record
+    // as it was, when none was picked.
+    bool SearchSupplier(const QString &searchText);
+
     // The highest whole-number supplier code plus one; call inside the inserting transaction.
     static QString nextCode(Connection &conn);
 

@@ -1,9 +1,14 @@
+#include "core/handover.h"
 #include "core/hospital.h"
 #include "core/session.h"
 #include "masterdata/locations/clslocation.h"
 #include "masterdata/locations/clssupplier.h"
 #include "masterdata/locations/locationsave.h"
+#include "platform/forms/modalrunner.h"
+#include "platform/forms/windowregistry.h"
 #include "support/corefixtures.h"
+
+#include <QDialog>
 
 namespace
 {
@@ -271,3 +276,50 @@ TEST_F(LocationRecordsTest, SupplierHiddenColumnsKept)
     EXPECT_EQ(s.DTDay, 0);
     EXPECT_TRUE(s.Remarks.isEmpty());
 }
+
+namespace
+{
+
+// The code lookup as the item master gives it: an exact match picks supplier 2.
+class FakeLookup : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString SearchString MEMBER SearchString)
+    Q_PROPERTY(int LookupType MEMBER LookupType)
+    Q_PROPERTY(bool blnExactMatch MEMBER blnExactMatch)
+public:
+    Q_INVOKABLE void Form_Load()
+    {
+        handOver().LookupResult.clear();
+        types << LookupType;
+        blnExactMatch = SearchString == QLatin1String("ACME");
+        if (blnExactMatch)
+            SearchString = QStringLiteral("2");
+    }
+    QString SearchString;
+    int LookupType = 0;
+    bool blnExactMatch = false;
+    static inline QList<int> types;
+};
+
+} // namespace
+
+// Other windows pick a supplier through the lookup: an exact match loads it; a cancelled pick
+// leaves the record as it was.
+TEST_F(LocationRecordsTest, SupplierSearchPicksThroughTheLookup)
+{
+    conn().execute("INSERT INTO tbInvSupplier (SupplierID, SupplierName) VALUES ('2', 'ACME')");
+    WindowRegistry::add(QStringLiteral("frmLookup"), [] { return new FakeLookup; });
+    ModalRunner::setHandler([](QDialog &) { return 0; });
+    clsSupplier s;
+    s.ActiveConnection = &conn();
+    EXPECT_TRUE(s.SearchSupplier(QStringLiteral("ACME")));
+    EXPECT_EQ(s.SupplierID, "2");
+    EXPECT_FALSE(s.SearchSupplier(QStringLiteral("AC")));
+    EXPECT_EQ(s.SupplierName, "ACME");
+    EXPECT_EQ(FakeLookup::types, (QList<int>{1, 1}));
+    ModalRunner::setHandler({});
+    WindowRegistry::reset();
+}
+
+#include "locationrecords_test.moc"

@@ -280,7 +280,7 @@ private:
 void Generator::loadInstallation()
 {
     SchemaRunner runner(m_conn);
-    if (runner.currentVersion() != 0 || m_conn.tableExists(QStringLiteral("tbInvMaster")))
+    if (!runner.isNewDatabase() || m_conn.tableExists(QStringLiteral("tbInvMaster")))
         throw DbError(QStringLiteral("The database is not empty; the data set is generated "
                                      "only into a new database."));
     prepareDatabase(m_conn, false);

@@ -1,6 +1,6 @@
 #include "datagen.h"
 
-#include "mainwindow/queries.h"
+#include "mainwindow/procedures.h"
 #include "platform/login/clscurrentuser.h"
 #include "support/testdatabase.h"
 

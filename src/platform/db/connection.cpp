@@ -104,6 +104,11 @@ const QStringList &siblingDatabases()
     return names;
 }
 
+QString foldedSortKey(const QString &expression)
+{
+    return QStringLiteral("lower(CAST(%1 AS TEXT))").arg(expression);
+}
+
 std::unique_ptr<Connection> Connection::open(const QString &setting)
 {
     std::unique_ptr<Connection> c(new Connection);
@@ -162,6 +167,9 @@ Connection::~Connection()
     }
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
+    // Given up after the driver has gone, so that none of them asks a closed (or lost)
+    // session to free it: the session's end frees them all.
+    forgetStatements();
 }
 
 void Connection::prepareSession()
@@ -251,55 +259,202 @@ bool DbError::isPermissionDenied() const
     return ok && (primary == SQLITE_PERM || primary == SQLITE_READONLY || primary == SQLITE_AUTH);
 }
 
-QSqlQuery Connection::run(const QString &sql, const Params &params)
+namespace
 {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    const auto fail = [&q]() {
-        const QSqlError e = q.lastError();
-        return DbError(e.text(), e.nativeErrorCode());
-    };
-    if (params.isEmpty()) {
-        if (!q.exec(sql))
-            throw fail();
-        return q;
+
+bool startsWithWord(const QString &sql, QLatin1StringView word)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    return text.startsWith(word, Qt::CaseInsensitive) &&
+           (text.size() == word.size() || !text.at(word.size()).isLetterOrNumber());
+}
+
+// Statements that change the tables: a statement prepared before one may describe columns
+// that are no longer there.
+bool changesSchema(const QString &sql)
+{
+    return startsWithWord(sql, QLatin1StringView("CREATE")) ||
+           startsWithWord(sql, QLatin1StringView("ALTER")) ||
+           startsWithWord(sql, QLatin1StringView("DROP"));
+}
+
+// A statement whose rows carry every column of a table ("SELECT *", "t.*", "RETURNING *").
+// It is not kept: on PostgreSQL a kept one fails once a column is added, and inside a
+// transaction that failure would spoil the transaction.
+bool takesEveryColumn(const QString &sql)
+{
+    static const QRegularExpression star(
+        QStringLiteral("(?:\\bSELECT|\\bRETURNING|,)\\s*(?:\\w+\\.)?\\*"),
+        QRegularExpression::CaseInsensitiveOption);
+    return star.match(sql).hasMatch();
+}
+
+bool isQuery(const QString &sql)
+{
+    return startsWithWord(sql, QLatin1StringView("SELECT")) ||
+           startsWithWord(sql, QLatin1StringView("WITH"));
+}
+
+// PostgreSQL's answers when a kept statement no longer fits the tables (its rows' shape
+// changed under it) or is gone from the session.
+bool isStaleStatement(const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    return code == QLatin1String("0A000") || code == QLatin1String("26000");
+}
+
+DbError failure(const QSqlError &e)
+{
+    return DbError(e.text(), e.nativeErrorCode());
+}
+
+} // namespace
+
+struct Connection::Statement {
+    Statement(QString k, const QSqlDatabase &db) : key(std::move(k)), query(db)
+    {
+        query.setForwardOnly(true);
     }
-    if (!q.prepare(sql))
-        throw fail();
+    QString key;
+    QSqlQuery query;
+};
+
+QSqlQuery &Connection::prepared(const QString &key, const QString &sql, bool &fresh)
+{
+    const auto found = m_statementIndex.constFind(key);
+    if (found != m_statementIndex.cend()) {
+        m_statements.splice(m_statements.begin(), m_statements, *found);
+        fresh = false;
+        return m_statements.front()->query;
+    }
+    auto statement = std::make_unique<Statement>(key, m_db);
+    if (!statement->query.prepare(sql))
+        throw failure(statement->query.lastError());
+    m_statements.push_front(std::move(statement));
+    m_statementIndex.insert(key, m_statements.begin());
+    while (int(m_statements.size()) > kStatementCacheSize) {
+        m_statementIndex.remove(m_statements.back()->key);
+        m_statements.pop_back();
+    }
+    fresh = true;
+    return m_statements.front()->query;
+}
+
+void Connection::forget(const QString &key)
+{
+    const auto found = m_statementIndex.constFind(key);
+    if (found == m_statementIndex.cend())
+        return;
+    m_statements.erase(*found);
+    m_statementIndex.erase(found);
+}
+
+void Connection::forgetStatements()
+{
+    m_statementIndex.clear();
+    m_statements.clear();
+}
+
+void Connection::run(const QString &sql, const Params &params,
+                     const std::function<void(QSqlQuery &)> &read)
+{
+    // On PostgreSQL a statement with parameters is prepared on the server, run and given up
+    // again, three round trips; kept, the next run is one. A statement without parameters is
+    // sent as it is there, which is already one. SQLite keeps any query to spare parsing it.
+    const bool schema = changesSchema(sql);
+    const bool keep = !schema &&
+                      (!params.isEmpty() || (m_engine == Engine::SQLite && isQuery(sql))) &&
+                      !takesEveryColumn(sql);
+    if (!keep) {
+        if (schema)
+            forgetStatements();
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (params.isEmpty()) {
+            if (!q.exec(sql))
+                throw failure(q.lastError());
+        } else {
+            if (!q.prepare(sql))
+                throw failure(q.lastError());
+            for (auto it = params.cbegin(); it != params.cend(); ++it)
+                q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
+            if (!q.exec())
+                throw failure(q.lastError());
+        }
+        read(q);
+        return;
+    }
+
+    // The names are part of the key, so a placeholder left unbound is never given the value
+    // of an earlier run.
+    QString key = sql;
     for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
-    if (!q.exec())
-        throw fail();
-    return q;
+        key += QLatin1Char('\n') + it.key();
+    for (;;) {
+        bool fresh = false;
+        QSqlQuery &q = prepared(key, sql, fresh);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
+        if (!q.exec()) {
+            const QSqlError e = q.lastError();
+            if (!fresh && isStaleStatement(e) && m_engine == Engine::PostgreSQL) {
+                forget(key);
+                // Inside a transaction the failure has already spoilt it; outside, the
+                // statement is prepared again (once: a fresh one is not retried).
+                if (m_depth == 0)
+                    continue;
+            } else {
+                q.finish();
+            }
+            throw failure(e);
+        }
+        struct Finish {
+            QSqlQuery &q;
+            // Releases the rows not read: on SQLite an unfinished statement holds its read lock.
+            ~Finish() { q.finish(); }
+        } finish{q};
+        read(q);
+        return;
+    }
 }
 
 Recordset Connection::query(const QString &sql, const Params &params)
 {
-    QSqlQuery q = run(sql, params);
-    return Recordset::fromQuery(q);
+    Recordset rs;
+    run(sql, params, [&rs](QSqlQuery &q) { rs = Recordset::fromQuery(q); });
+    return rs;
 }
 
 qint64 Connection::execute(const QString &sql, const Params &params)
 {
-    return run(sql, params).numRowsAffected();
+    qint64 changed = 0;
+    run(sql, params, [&changed](QSqlQuery &q) { changed = q.numRowsAffected(); });
+    return changed;
 }
 
 QVariant Connection::scalar(const QString &sql, const Params &params, const QVariant &def)
 {
-    QSqlQuery q = run(sql, params);
-    if (!q.next())
-        return def;
-    const QVariant v = q.value(0);
+    QVariant v;
+    run(sql, params, [&v](QSqlQuery &q) {
+        if (q.next())
+            v = q.value(0);
+    });
     return v.isNull() ? def : v;
 }
 
 qint64 Connection::insertReturningKey(const QString &insertSql, const Params &params,
                                       const QString &keyColumn)
 {
-    QSqlQuery q = run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
-    if (!q.next())
+    bool found = false;
+    qint64 key = 0;
+    run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params, [&](QSqlQuery &q) {
+        found = q.next();
+        if (found)
+            key = q.value(0).toLongLong();
+    });
+    if (!found)
         throw DbError(QStringLiteral("The new row's key was not returned."));
-    return q.value(0).toLongLong();
+    return key;
 }
 
 namespace

@@ -7,10 +7,18 @@
 namespace
 {
 
+// The date of a GETDATE() value: a date and time on PostgreSQL, ISO text on SQLite.
+QDate dateOf(const QVariant &now)
+{
+    if (now.typeId() == QMetaType::QDateTime || now.typeId() == QMetaType::QDate)
+        return now.toDate();
+    return QDate::fromString(now.toString().left(10), Qt::ISODate);
+}
+
 // The server's date: alerts count days as the database does, not as the workstation's clock.
 QDate serverDate(Connection &conn)
 {
-    return dbvalue::toDateTime(conn.scalar(QStringLiteral("SELECT GETDATE()"))).date();
+    return dateOf(conn.scalar(QStringLiteral("SELECT GETDATE()")));
 }
 
 // The verified inventory requests (isReturn 0) or returns (1) that this program has not yet
@@ -157,8 +165,7 @@ std::pair<QString, Params> expirySelection(Connection &conn, const QString &user
     qint64 months = horizon.value(QStringLiteral("Months")).toLongLong();
     if (months <= 0)
         months = kDefaultExpiryAlertMonths;
-    const QDate until =
-        dbvalue::toDateTime(horizon.value(QStringLiteral("Today"))).date().addMonths(int(months));
+    const QDate until = dateOf(horizon.value(QStringLiteral("Today"))).addMonths(int(months));
     return {QStringLiteral(
                 "FROM tbInvent i "
                 "JOIN tbInvUserLocation u ON u.LocationID = i.LocationID AND u.UserID = :user "

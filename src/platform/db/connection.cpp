@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 namespace
 {
 
@@ -21,9 +23,15 @@ const QString kSqlitePrefix = QStringLiteral("sqlite:");
 // GETDATE() exists on both engines so SQL can ask the server for its local date and time.
 void sqliteGetDate(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    const QByteArray now =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-    sqlite3_result_text(ctx, now.constData(), int(now.size()), SQLITE_TRANSIENT);
+    // Written out by hand: the alerts ask for it at every tick, and a format string is parsed
+    // anew at each call.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(),
+                                d.month(), d.day(), t.hour(), t.minute(), t.second());
+    sqlite3_result_text(ctx, text, n, SQLITE_TRANSIENT);
 }
 
 sqlite3 *sqliteHandle(QSqlDatabase &db)
@@ -283,10 +291,34 @@ bool changesSchema(const QString &sql)
 // transaction that failure would spoil the transaction.
 bool takesEveryColumn(const QString &sql)
 {
-    static const QRegularExpression star(
-        QStringLiteral("(?:\\bSELECT|\\bRETURNING|,)\\s*(?:\\w+\\.)?\\*"),
-        QRegularExpression::CaseInsensitiveOption);
-    return star.match(sql).hasMatch();
+    // A scan rather than a regular expression: every statement passes here.
+    const QStringView text(sql);
+    for (qsizetype star = text.indexOf(QLatin1Char('*')); star >= 0;
+         star = text.indexOf(QLatin1Char('*'), star + 1)) {
+        qsizetype i = star;
+        const auto skipSpace = [&] {
+            while (i > 0 && text.at(i - 1).isSpace())
+                --i;
+        };
+        skipSpace();
+        // "t.*": step over the qualifier.
+        if (i > 0 && text.at(i - 1) == QLatin1Char('.')) {
+            --i;
+            while (i > 0 && (text.at(i - 1).isLetterOrNumber() || text.at(i - 1) == u'_'))
+                --i;
+            skipSpace();
+        }
+        if (i > 0 && text.at(i - 1) == QLatin1Char(','))
+            return true;
+        qsizetype start = i;
+        while (start > 0 && text.at(start - 1).isLetter())
+            --start;
+        const QStringView word = text.sliced(start, i - start);
+        if (word.compare(QLatin1StringView("SELECT"), Qt::CaseInsensitive) == 0 ||
+            word.compare(QLatin1StringView("RETURNING"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool isQuery(const QString &sql)
@@ -484,9 +516,20 @@ QStringList Connection::columns(const QString &table)
                    {{QStringLiteral("t"), name},
                     {QStringLiteral("s"), schema.isEmpty() ? QStringLiteral("main") : schema}});
     } else {
-        rs = query(QStringLiteral("SELECT column_name AS name FROM information_schema.columns "
-                                  "WHERE lower(table_schema) = lower(:s) "
-                                  "AND lower(table_name) = lower(:t) ORDER BY ordinal_position"),
+        // The columns information_schema.columns lists (those the login may use), read from
+        // the catalog itself: the view takes milliseconds, and the start asks several times.
+        rs = query(QStringLiteral("SELECT a.attname AS name FROM pg_catalog.pg_attribute a "
+                                  "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+                                  "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                  "WHERE lower(n.nspname) = lower(:s) "
+                                  "AND lower(c.relname) = lower(:t) "
+                                  "AND c.relkind IN ('r', 'v', 'f', 'p') "
+                                  "AND NOT pg_is_other_temp_schema(n.oid) "
+                                  "AND a.attnum > 0 AND NOT a.attisdropped "
+                                  "AND (pg_has_role(c.relowner, 'USAGE') OR "
+                                  "has_column_privilege(c.oid, a.attnum, "
+                                  "'SELECT, INSERT, UPDATE, REFERENCES')) "
+                                  "ORDER BY a.attnum"),
                    {{QStringLiteral("t"), name},
                     {QStringLiteral("s"), schema.isEmpty() ? QStringLiteral("public") : schema}});
     }
@@ -513,9 +556,18 @@ bool Connection::tableExists(const QString &table)
                       {{QStringLiteral("n"), name}}, 0)
                    .toInt() > 0;
     }
+    // The tables and views information_schema.tables lists, read from the catalog itself.
     return scalar(
-               QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
-                              "lower(table_schema) = lower(:s) AND lower(table_name) = lower(:n)"),
+               QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_class c "
+                              "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                              "WHERE lower(n.nspname) = lower(:s) AND lower(c.relname) = lower(:n) "
+                              "AND c.relkind IN ('r', 'v', 'f', 'p') "
+                              "AND NOT pg_is_other_temp_schema(n.oid) "
+                              "AND (pg_has_role(c.relowner, 'USAGE') OR "
+                              "has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE, "
+                              "TRUNCATE, REFERENCES, TRIGGER') OR "
+                              "has_any_column_privilege(c.oid, 'SELECT, INSERT, UPDATE, "
+                              "REFERENCES'))"),
                {{QStringLiteral("s"), schema.isEmpty() ? QStringLiteral("public") : schema},
                 {QStringLiteral("n"), name}},
                0)

@@ -2,6 +2,7 @@
 // lists the built windows fill.
 #include "harness.h"
 
+#include "mainwindow/procedures.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 
@@ -35,8 +36,7 @@ const char *const kExpiryExists =
 
 // A row that runs a procedure of the registry by name against a bare query.
 Measured procedureAgainstBare(BenchContext &ctx, const QString &procedure, const Params &inputs,
-                              const QString &bareSql, const QVariantList &bareValues,
-                              bool answerOnly)
+                              const QString &bareSql, const QVariantList &bareValues)
 {
     auto bare = std::make_shared<BareQuery>(ctx.conn, bareSql);
     Connection *conn = &ctx.conn;
@@ -49,14 +49,31 @@ Measured procedureAgainstBare(BenchContext &ctx, const QString &procedure, const
     // Both sides must agree, or the ratio compares different work.
     const int programRows = program().RecordCount();
     const QList<QVariantList> bareRows = bare->rows(bareValues);
-    if (answerOnly ? (programRows > 0) != (bareRows.value(0).value(0).toInt() != 0)
-                   : programRows != bareRows.size())
+    if (programRows != bareRows.size())
         std::fprintf(stderr, "\nzev-bench: %s gives %d rows, its baseline %d\n",
-                     qPrintable(procedure), programRows,
-                     answerOnly ? bareRows.value(0).value(0).toInt() : int(bareRows.size()));
+                     qPrintable(procedure), programRows, int(bareRows.size()));
     Measured m;
     m.program = timed([program] { program(); });
     m.baseline = timed([bare, bareValues] { bare->rows(bareValues); });
+    return m;
+}
+
+// A row that asks what the main window asks at each tick of an alert's timer (a typed check
+// that answers yes or no) against a bare one-row EXISTS.
+Measured checkAgainstBare(BenchContext &ctx, const char *name,
+                          std::function<bool(Connection &)> check, const QString &bareSql,
+                          const QVariantList &bareValues)
+{
+    auto bare = std::make_shared<BareQuery>(ctx.conn, bareSql);
+    Connection *conn = &ctx.conn;
+    const bool program = check(*conn);
+    const bool baseline = bare->value(bareValues).toInt() != 0;
+    if (program != baseline)
+        std::fprintf(stderr, "\nzev-bench: %s answers %d, its baseline %d\n", name, int(program),
+                     int(baseline));
+    Measured m;
+    m.program = timed([conn, check] { check(*conn); });
+    m.baseline = timed([bare, bareValues] { bare->value(bareValues); });
     return m;
 }
 
@@ -72,9 +89,10 @@ QList<BenchRow> alertRows()
     return {
         {QStringLiteral("for-order alert (vs one-row EXISTS)"),
          [](BenchContext &ctx) {
-             return procedureAgainstBare(ctx, QStringLiteral("sp_Inv_checkForOrder"),
-                                         {{QStringLiteral("@UserID"), kUser}},
-                                         QLatin1String(kForOrderExists), {kUser}, true);
+             return checkAgainstBare(
+                 ctx, "itemsForOrderExist",
+                 [](Connection &conn) { return itemsForOrderExist(conn, kUser); },
+                 QLatin1String(kForOrderExists), {kUser});
          }},
         {QStringLiteral("expiry alert (vs one-row EXISTS)"),
          [](BenchContext &ctx) {
@@ -82,12 +100,13 @@ QList<BenchRow> alertRows()
                  ctx.conn.scalar(QStringLiteral("SELECT NumOfMonths FROM tbHospitalInfo LIMIT 1"))
                      .toLongLong();
              if (months <= 0)
-                 months = 3;
+                 months = kDefaultExpiryAlertMonths;
              const QDate until = serverToday(ctx.conn).addMonths(int(months));
-             return procedureAgainstBare(
-                 ctx, QStringLiteral("sp_Inv_ExpiryAlert"), {{QStringLiteral("@UserID"), kUser}},
+             return checkAgainstBare(
+                 ctx, "expiringItemsExist",
+                 [](Connection &conn) { return expiringItemsExist(conn, kUser); },
                  QLatin1String(kExpiryExists),
-                 {kUser, QStringLiteral("1900-01-01"), until.toString(Qt::ISODate)}, true);
+                 {kUser, QStringLiteral("1900-01-01"), until.toString(Qt::ISODate)});
          }},
     };
 }
@@ -95,15 +114,12 @@ QList<BenchRow> alertRows()
 QList<BenchRow> queryRows()
 {
     return {
-        {QStringLiteral("consignment by patient, a month (vs index on the card's date)"),
+        {QStringLiteral("consignment by patient, a month (vs bare query)"),
          [](BenchContext &ctx) {
              const QDate first = serverToday(ctx.conn).addMonths(-1);
              const QDate start(first.year(), first.month(), 1);
              const QDate next = start.addMonths(1);
-             const QString index = QStringLiteral("ix_bench_tbInvStockCard_TransDate");
-             // A run stopped halfway must not leave the index to speed up the program's side.
-             ctx.conn.execute(QStringLiteral("DROP INDEX IF EXISTS ") + index);
-             Measured m = procedureAgainstBare(
+             return procedureAgainstBare(
                  ctx, QStringLiteral("sp_Inv_ConsignmentByPatient"),
                  {{QStringLiteral("@StartDate"), start},
                   {QStringLiteral("@EndDate"), next.addDays(-1)},
@@ -119,18 +135,7 @@ QList<BenchRow> queryRows()
                      "JOIN tbInvRRHeader h ON h.RecordNumber = d.RecordNumber "
                      "WHERE d.ItemID = s.ItemID AND h.SummaryCode = 'PU' AND h.PU_ID = 5) "
                      "ORDER BY s.TransDate, s.StockCardID"),
-                 {start.toString(Qt::ISODate), next.toString(Qt::ISODate)}, false);
-             Connection *conn = &ctx.conn;
-             m.between = [conn, index] {
-                 conn->execute(QStringLiteral("CREATE INDEX ") + index +
-                               QStringLiteral(" ON tbInvStockCard (TransDate)"));
-                 if (conn->isPostgres())
-                     conn->execute(QStringLiteral("ANALYZE tbInvStockCard"));
-             };
-             m.cleanup = [conn, index] {
-                 conn->execute(QStringLiteral("DROP INDEX IF EXISTS ") + index);
-             };
-             return m;
+                 {start.toString(Qt::ISODate), next.toString(Qt::ISODate)});
          }},
     };
 }
@@ -148,7 +153,7 @@ QList<BenchRow> listRows()
                                 "JOIN tbInvUserLocation u ON u.LocationID = l.LocationID "
                                 "WHERE u.UserID = ? AND (l.Status IS NULL OR l.Status <> 'I') "
                                 "ORDER BY l.Location, l.LocationID"),
-                 {kUser}, false);
+                 {kUser});
          }},
         {QStringLiteral("list: employees (sp_Inv_ListEmployees)"),
          [](BenchContext &ctx) {
@@ -158,7 +163,7 @@ QList<BenchRow> listRows()
                  QStringLiteral("SELECT EmployeeID, LastName || ', ' || FirstName || ' ' || "
                                 "MiddleName FROM tbInvEmployee WHERE Active = 1 "
                                 "ORDER BY LastName, FirstName, EmployeeID"),
-                 {}, false);
+                 {});
          }},
         {QStringLiteral("list: users (sp_Inv_ListUser)"),
          [](BenchContext &ctx) {
@@ -166,7 +171,7 @@ QList<BenchRow> listRows()
                  ctx, QStringLiteral("sp_Inv_ListUser"), {{QStringLiteral("@LastName"), QString()}},
                  QStringLiteral("SELECT EmployeeId, EmployeeName FROM PASSWORD.tbPasswordMain "
                                 "ORDER BY EmployeeName, EmployeeId"),
-                 {}, false);
+                 {});
          }},
         {QStringLiteral("list: for-order items of a warehouse (sp_Inv_ListForOrder_By_GLCode)"),
          [](BenchContext &ctx) {
@@ -181,7 +186,7 @@ QList<BenchRow> listRows()
                      "WHERE i.LocationID = ? AND (i.ItemStatus IS NULL OR "
                      "i.ItemStatus <> 1) AND (m.ItemStatus IS NULL OR m.ItemStatus <> 1) "
                      "ORDER BY m.GLCode, m.ItemName, i.ItemID"),
-                 {QStringLiteral("2")}, false);
+                 {QStringLiteral("2")});
          }},
     };
 }

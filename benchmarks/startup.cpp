@@ -29,7 +29,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -52,33 +54,58 @@ public:
     }
 };
 
-// Stops the clock once the first frame of the window has been painted: at the first paint
-// event inside it, after the paint pass that event belongs to.
+// Stops the clock once the first frame of a main window has been painted: after the paint
+// pass of the first expose or update of its native window that painted anything in it. It
+// watches from before the program starts, since a splash window's show runs the event loop and
+// so may paint the main window before the start-up returns.
 class FirstPaint : public QObject
 {
 public:
-    FirstPaint(QWidget *window, const QElapsedTimer &clock) : m_window(window), m_clock(clock) {}
+    explicit FirstPaint(const QElapsedTimer &clock) : m_clock(clock) {}
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!m_seen && event->type() == QEvent::Paint) {
+        if (m_done)
+            return false;
+        if (event->type() == QEvent::Paint) {
             auto *w = qobject_cast<QWidget *>(watched);
-            if (w && (w == m_window || w->window() == m_window)) {
-                m_seen = true;
-                QTimer::singleShot(0, [this] {
-                    std::printf("startup-ms %.3f\n", double(m_clock.nsecsElapsed()) / 1e6);
-                    std::fflush(stdout);
-                    QCoreApplication::exit(0);
-                });
-            }
+            if (w && qobject_cast<QMainWindow *>(w->window()))
+                m_painted = true;
+            return false;
         }
-        return false;
+        if (m_inPass || (event->type() != QEvent::Expose && event->type() != QEvent::UpdateRequest))
+            return false;
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (!window || !isMainWindow(window))
+            return false;
+        // Deliver the event here, so the clock stops when its paint pass is over.
+        m_inPass = true;
+        m_painted = false;
+        static_cast<QObject *>(window)->event(event);
+        m_inPass = false;
+        if (m_painted) {
+            m_done = true;
+            std::printf("startup-ms %.3f\n", double(m_clock.nsecsElapsed()) / 1e6);
+            std::fflush(stdout);
+            // The measured part is over, even when it ended inside the start-up: leave at once.
+            std::_Exit(0);
+        }
+        return true;
     }
 
 private:
-    QWidget *m_window;
+    static bool isMainWindow(const QWindow *window)
+    {
+        const QList<QWidget *> tops = QApplication::topLevelWidgets();
+        return std::any_of(tops.cbegin(), tops.cend(), [window](const QWidget *w) {
+            return w->windowHandle() == window && qobject_cast<const QMainWindow *>(w);
+        });
+    }
+
     const QElapsedTimer &m_clock;
-    bool m_seen = false;
+    bool m_inPass = false;
+    bool m_painted = false;
+    bool m_done = false;
 };
 
 QWidget *startProgram(const QString &setting)
@@ -169,6 +196,8 @@ int startupChild(int argc, char **argv)
     Msg::setResponder(&answers);
 
     const QString mode = argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    FirstPaint probe(clock);
+    app.installEventFilter(&probe);
     QWidget *window = nullptr;
     try {
         if (mode == QLatin1String("program") && argc >= 4)
@@ -183,11 +212,8 @@ int startupChild(int argc, char **argv)
         std::fprintf(stderr, "zev-bench start-up: no main window\n");
         return 1;
     }
-    FirstPaint probe(window, clock);
-    app.installEventFilter(&probe);
     QTimer::singleShot(120000, [] { QCoreApplication::exit(3); });
     const int rc = app.exec();
-    // Leave at once: the measured part is over, and the program's state need not be torn down.
     std::fflush(stdout);
     std::_Exit(rc);
 }

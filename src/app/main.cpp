@@ -9,6 +9,8 @@
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/locations/procedures.h"
+#include "masterdata/locations/registration.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
@@ -37,10 +39,12 @@ int main(int argc, char **argv)
     registerMainWindowProcedures();
     registerReportEngineProcedures();
     registerCodesProcedures();
+    registerLocationsProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
     registerMainWindows();
     registerCodesWindows();
+    registerLocationsWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

@@ -167,6 +167,22 @@ bool ClientProfile::backdropPicture() const
 {
     return is({"KRZWTF"});
 }
+bool ClientProfile::locationLoadWithDivision() const
+{
+    return is({"KJWZQ"});
+}
+bool ClientProfile::locationDayColumns() const
+{
+    return is({"GHWZ"});
+}
+bool ClientProfile::supplierRemarks() const
+{
+    return is({"RWJXT"});
+}
+bool ClientProfile::requisitionPrefixEntry() const
+{
+    return is({"ZTQRX"});
+}
 bool ClientProfile::poPrintWithoutOrderFlags() const
 {
     return is({"QZKWJ"});

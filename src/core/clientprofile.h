@@ -54,6 +54,16 @@ public:
     // says, and its button keeps the caption "Special Area Request".
     bool specialAreaRequests() const;
 
+    // The location record loads the division's name with the location.
+    bool locationLoadWithDivision() const;
+    // The location window shows the ceiling, buffer and lead-time days; the supplier window
+    // the delivery time in days.
+    bool locationDayColumns() const;
+    // The supplier window shows the supplier's remarks.
+    bool supplierRemarks() const;
+    // The location window shows the requisition prefix whatever switch 112 says.
+    bool requisitionPrefixEntry() const;
+
     // Menu items offered to these hospitals only.
     bool kitReports() const;
     bool leadTimeAnalysis() const;

@@ -189,7 +189,9 @@ Recordset forOrderRows(Connection &c, const ForOrderQuery &q)
                               "WHERE r.RecordNumber = :record AND r.ItemID = i.ItemID)");
         p.insert(QStringLiteral("record"), *q.requisition);
     }
-    sql += QStringLiteral(" ORDER BY COALESCE(m.GLCode, ''), m.ItemName, i.ItemID");
+    sql += QStringLiteral(" ORDER BY ") + foldedSortKey(QStringLiteral("COALESCE(m.GLCode, '')")) +
+           QLatin1String(", ") + foldedSortKey(QStringLiteral("m.ItemName")) + QLatin1String(", ") +
+           foldedSortKey(QStringLiteral("i.ItemID"));
     Recordset items = c.query(sql, p);
 
     const QHash<QString, double> used = consumptionByItem(c, q.location, q.item, q.start, q.end);

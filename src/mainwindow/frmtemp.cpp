@@ -73,8 +73,9 @@ frmTemp::frmTemp(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint)
     Image1 = picture(this, "Image1", 16200, 1200);
     Image1->setPixmap(emblemPicture(QSize(64, 64), false));
     Image1->hide();
+    // The full picture is drawn when a hospital's backdrop shows it: it is the largest of the
+    // window's drawings, and the start waits for it.
     Image2 = picture(this, "Image2", 16200, 9000);
-    Image2->setPixmap(emblemPicture(QSize(900, 600), true));
     Image2->hide();
     Image3 = picture(this, "Image3", 4500, 2250);
     Image3->setPixmap(emblemPicture(QSize(300, 150), true));
@@ -180,6 +181,7 @@ void frmTemp::Form_Load()
 
         if (ClientProfile::current().backdropPicture()) {
             lblSaying->hide();
+            Image2->setPixmap(emblemPicture(QSize(900, 600), true));
             Image2->show();
             place(Image2, left, 0, width, height);
             Image2->raise();

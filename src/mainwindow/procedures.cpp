@@ -7,10 +7,18 @@
 namespace
 {
 
+// The date of a GETDATE() value: a date and time on PostgreSQL, ISO text on SQLite.
+QDate dateOf(const QVariant &now)
+{
+    if (now.typeId() == QMetaType::QDateTime || now.typeId() == QMetaType::QDate)
+        return now.toDate();
+    return QDate::fromString(now.toString().left(10), Qt::ISODate);
+}
+
 // The server's date: alerts count days as the database does, not as the workstation's clock.
 QDate serverDate(Connection &conn)
 {
-    return dbvalue::toDateTime(conn.scalar(QStringLiteral("SELECT GETDATE()"))).date();
+    return dateOf(conn.scalar(QStringLiteral("SELECT GETDATE()")));
 }
 
 // The verified inventory requests (isReturn 0) or returns (1) that this program has not yet
@@ -35,28 +43,33 @@ WithdrawalSelection withdrawalDocuments(bool returns, const QString &statusArgum
     if (location.isEmpty())
         location = QStringLiteral("%");
 
-    Params params{{QStringLiteral("isReturn"), returns ? 1 : 0},
-                  {QStringLiteral("employee"), employeeId.trimmed()},
-                  {QStringLiteral("document"), document},
-                  {QStringLiteral("location"), location}};
-    QString statusFilter =
-        QStringLiteral(" AND (r.Status IS NULL OR r.Status = '' OR r.Status = 'C')");
-    if (!status.isEmpty()) {
-        statusFilter = QStringLiteral(" AND r.Status = :status");
+    Params params{{QStringLiteral("employee"), employeeId.trimmed()},
+                  {QStringLiteral("document"), document}};
+    // The conditions name the columns bare, so that their indexes can serve them; a missing
+    // return flag counts as a request, a missing location as empty text.
+    QString sql = QStringLiteral("FROM tbInvWithdrawRequest r "
+                                 "LEFT JOIN tbInvLocation s ON s.LocationID = r.LocationID "
+                                 "LEFT JOIN tbInvLocation t ON t.LocationID = r.TargetLocationID "
+                                 "WHERE ") +
+                  (returns ? QStringLiteral("r.isReturn = 1")
+                           : QStringLiteral("(r.isReturn IS NULL OR r.isReturn = 0)")) +
+                  QStringLiteral(" AND r.Verifiedby <> ''");
+    if (status.isEmpty()) {
+        sql += QStringLiteral(" AND (r.Status IS NULL OR r.Status = '' OR r.Status = 'C')");
+    } else {
+        sql += QStringLiteral(" AND r.Status = :status");
         params.insert(QStringLiteral("status"), status);
     }
-    return {QStringLiteral("FROM tbInvWithdrawRequest r "
-                           "LEFT JOIN tbInvLocation s ON s.LocationID = r.LocationID "
-                           "LEFT JOIN tbInvLocation t ON t.LocationID = r.TargetLocationID "
-                           "WHERE COALESCE(r.isReturn, 0) = :isReturn "
-                           "AND COALESCE(r.Verifiedby, '') <> ''") +
-                statusFilter +
-                QStringLiteral(" AND r.DocumentNumber LIKE :document "
-                               "AND COALESCE(r.LocationID, '') LIKE :location "
-                               "AND EXISTS (SELECT 1 FROM tbInvUserLocation u "
-                               "WHERE u.UserID = :employee "
-                               "AND u.LocationID IN (r.LocationID, r.TargetLocationID))"),
-            params};
+    sql += QStringLiteral(" AND r.DocumentNumber LIKE :document");
+    if (location != QLatin1String("%")) {
+        sql += QStringLiteral(
+            " AND (r.LocationID LIKE :location OR (r.LocationID IS NULL AND '' LIKE :location))");
+        params.insert(QStringLiteral("location"), location);
+    }
+    sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM tbInvUserLocation u "
+                          "WHERE u.UserID = :employee "
+                          "AND u.LocationID IN (r.LocationID, r.TargetLocationID))");
+    return {sql, params};
 }
 
 // One row per document of the selection.
@@ -120,44 +133,56 @@ const Saying kSayings[] = {
 // Rows put in place of the sayings above.
 std::optional<QList<QVariantList>> g_replacedSayings;
 
-// The FROM and WHERE of sp_Inv_checkForOrder.
+// The alerts' conditions name the columns bare, with NULL spelt out (a missing status is
+// active, nothing on hand is none), so that an index can serve them: the checks run every few
+// seconds on hospital-size tables.
+
+// An active item at an active location; the user's locations come from the join.
+const QString kActiveItemAtLocation =
+    QStringLiteral("(i.ItemStatus IS NULL OR i.ItemStatus = 0) "
+                   "AND (m.ItemStatus IS NULL OR m.ItemStatus = 0) "
+                   "AND (l.Status IS NULL OR l.Status <> 'I')");
+
+// The FROM and WHERE of sp_Inv_checkForOrder. The level's two conditions are written as the
+// partial index ix_tbInvent_ForOrder states them, which is how the database knows it may use it.
 const QString kForOrderSelection =
     QStringLiteral("FROM tbInvent i "
                    "JOIN tbInvUserLocation u ON u.LocationID = i.LocationID AND u.UserID = :user "
                    "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
                    "JOIN tbInvLocation l ON l.LocationID = i.LocationID "
-                   "WHERE COALESCE(i.ItemStatus, 0) = 0 AND COALESCE(m.ItemStatus, 0) = 0 "
-                   "AND COALESCE(l.Status, 'A') <> 'I' "
-                   "AND COALESCE(i.MinStockLevel, 0) > 0 "
-                   "AND COALESCE(i.OnHand, 0) <= i.MinStockLevel");
+                   "WHERE i.MinStockLevel > 0 "
+                   "AND (i.OnHand IS NULL OR i.OnHand <= i.MinStockLevel) AND ") +
+    kActiveItemAtLocation;
 
 // The FROM and WHERE of sp_Inv_ExpiryAlert, with their values: the horizon is NumOfMonths
-// months from the server's date, three when unset.
+// months from the server's date, three when unset. The stock condition is the one of the
+// partial index ix_tbInvent_Expiring.
 std::pair<QString, Params> expirySelection(Connection &conn, const QString &userId)
 {
-    qint64 months =
-        conn.scalar(QStringLiteral("SELECT NumOfMonths FROM tbHospitalInfo LIMIT 1")).toLongLong();
+    const Recordset horizon =
+        conn.query(QStringLiteral("SELECT GETDATE() AS Today, "
+                                  "(SELECT NumOfMonths FROM tbHospitalInfo LIMIT 1) AS Months"));
+    qint64 months = horizon.value(QStringLiteral("Months")).toLongLong();
     if (months <= 0)
         months = kDefaultExpiryAlertMonths;
-    const QDate until = serverDate(conn).addMonths(int(months));
+    const QDate until = dateOf(horizon.value(QStringLiteral("Today"))).addMonths(int(months));
     return {QStringLiteral(
                 "FROM tbInvent i "
                 "JOIN tbInvUserLocation u ON u.LocationID = i.LocationID AND u.UserID = :user "
                 "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
                 "JOIN tbInvLocation l ON l.LocationID = i.LocationID "
-                "WHERE COALESCE(i.ItemStatus, 0) = 0 AND COALESCE(m.ItemStatus, 0) = 0 "
-                "AND COALESCE(l.Status, 'A') <> 'I' AND COALESCE(i.OnHand, 0) > 0 "
-                "AND i.ExpiryDate > :none AND i.ExpiryDate <= :until"),
+                "WHERE i.OnHand > 0 AND i.ExpiryDate > :none AND i.ExpiryDate <= :until AND ") +
+                kActiveItemAtLocation,
             {{QStringLiteral("user"), userId.trimmed()},
              {QStringLiteral("none"), QDate(1900, 1, 1)},
              {QStringLiteral("until"), until}}};
 }
 
-// The FROM and WHERE of sp_Inv_CheckRIVRequests.
+// The FROM and WHERE of sp_Inv_CheckRIVRequests: no status yet counts as saved.
 const QString kRequisitionSelection =
     QStringLiteral("FROM tbInvRIVHeader h "
                    "LEFT JOIN tbInvLocation l ON l.LocationID = h.LocationID "
-                   "WHERE COALESCE(h.OrderStatus, 'U') = 'U'");
+                   "WHERE (h.OrderStatus IS NULL OR h.OrderStatus = 'U')");
 
 } // namespace
 
@@ -216,8 +241,10 @@ Recordset checkForOrder(Connection &conn, const QString &userId)
     return conn.query(QStringLiteral("SELECT i.LocationID, l.Location, i.ItemID, m.ItemName, "
                                      "COALESCE(i.OnHand, 0) AS OnHand, i.MinStockLevel, "
                                      "i.MaxStockLevel ") +
-                          kForOrderSelection +
-                          QStringLiteral(" ORDER BY l.Location, m.ItemName, i.ItemID"),
+                          kForOrderSelection + QStringLiteral(" ORDER BY ") +
+                          foldedSortKey(QStringLiteral("l.Location")) + QLatin1String(", ") +
+                          foldedSortKey(QStringLiteral("m.ItemName")) + QLatin1String(", ") +
+                          foldedSortKey(QStringLiteral("i.ItemID")),
                       {{QStringLiteral("user"), userId.trimmed()}});
 }
 
@@ -234,9 +261,10 @@ Recordset expiryAlert(Connection &conn, const QString &userId)
     const auto [selection, params] = expirySelection(conn, userId);
     return conn.query(QStringLiteral("SELECT i.LocationID, l.Location, i.ItemID, m.ItemName, "
                                      "i.OnHand, i.ExpiryDate ") +
-                          selection +
-                          QStringLiteral(" ORDER BY i.ExpiryDate, l.Location, m.ItemName, "
-                                         "i.ItemID"),
+                          selection + QStringLiteral(" ORDER BY i.ExpiryDate, ") +
+                          foldedSortKey(QStringLiteral("l.Location")) + QLatin1String(", ") +
+                          foldedSortKey(QStringLiteral("m.ItemName")) + QLatin1String(", ") +
+                          foldedSortKey(QStringLiteral("i.ItemID")),
                       params);
 }
 
@@ -276,7 +304,9 @@ Recordset zevororozListByLocation(Connection &conn, const ListByLocationQuery &q
                            "LEFT JOIN tbInvUnitOfMeasure u ON u.UnitOfMeasureID = "
                            "m.UnitOfMeasureID "
                            "WHERE i.LocationID = :location AND COALESCE(i.ItemStatus, 0) = 0 "
-                           "ORDER BY m.ItemName, i.ItemID"),
+                           "ORDER BY ") +
+            foldedSortKey(QStringLiteral("m.ItemName")) + QLatin1String(", ") +
+            foldedSortKey(QStringLiteral("i.ItemID")),
         period);
     // What the counts and corrections changed is what the other movements do not explain.
     QStringList fields = rs.fields();
@@ -323,9 +353,10 @@ Recordset consignmentByPatient(Connection &conn, const ConsignmentQuery &query)
                        "JOIN tbInvLocation l ON l.LocationID = s.LocationID "
                        "WHERE s.SummaryCode IN ('PH', 'CS') "
                        "AND s.TransDate >= :start AND s.TransDate < :next "
-                       "AND EXISTS (SELECT 1 FROM tbInvRRDetails d "
+                       // The consignment items are found once, not again for every sale.
+                       "AND s.ItemID IN (SELECT d.ItemID FROM tbInvRRDetails d "
                        "JOIN tbInvRRHeader h ON h.RecordNumber = d.RecordNumber "
-                       "WHERE d.ItemID = s.ItemID AND h.SummaryCode = 'PU' AND h.PU_ID = 5") +
+                       "WHERE h.SummaryCode = 'PU' AND h.PU_ID = 5") +
             supplierFilter + QStringLiteral(") ORDER BY s.TransDate, s.StockCardID"),
         params);
     QStringList fields = rs.fields();

@@ -28,7 +28,7 @@ protected:
             "INSERT INTO tbInvUserLocation (UserID, LocationID) VALUES ('ALERTS', 'L99')"));
     }
     void stock(const QVariant &onHand, const QVariant &minLevel, const QVariant &expiry,
-               int status = 0)
+               const QVariant &status = 0)
     {
         conn().execute(QStringLiteral("DELETE FROM tbInvent WHERE LocationID = 'L99'"));
         conn().execute(
@@ -73,21 +73,37 @@ protected:
 TEST_F(AlertsTest, ItemsForOrderAreThoseAtOrBelowTheirLevelAtTheUsersActiveLocations)
 {
     addWard();
+    const auto setStatuses = [this](const QVariant &item, const QVariant &location) {
+        return [this, item, location] {
+            conn().execute(QStringLiteral("UPDATE tbInvMaster SET ItemStatus = :s "
+                                          "WHERE ItemID = 'I99'"),
+                           {{QStringLiteral("s"), item}});
+            conn().execute(QStringLiteral("UPDATE tbInvLocation SET Status = :s "
+                                          "WHERE LocationID = 'L99'"),
+                           {{QStringLiteral("s"), location}});
+        };
+    };
     struct Case {
         const char *name;
         QVariant onHand;
         QVariant minLevel;
-        int itemStatus;
+        QVariant itemStatus;
         std::function<void()> setup;
         int expected;
     };
     const QList<Case> cases{
         {"below the level", 5, 10, 0, {}, 1},
         {"at the level", 10, 10, 0, {}, 1},
+        {"just above the level", 10.0001, 10, 0, {}, 0},
         {"nothing on hand", QVariant(), 10, 0, {}, 1},
+        {"less than nothing on hand", -3, 10, 0, {}, 1},
         {"above the level", 11, 10, 0, {}, 0},
         {"no level set", 0, QVariant(), 0, {}, 0},
+        {"a level of zero", 0, 0, 0, {}, 0},
+        {"nothing on hand and no level", QVariant(), QVariant(), 0, {}, 0},
+        {"no status anywhere", 5, 10, QVariant(), setStatuses(QVariant(), QVariant()), 1},
         {"inactive at the location", 5, 10, 1, {}, 0},
+        {"location inactive in small letters", 5, 10, 0, setStatuses(0, QStringLiteral("i")), 0},
         {"inactive item", 5, 10, 0,
          [this] {
              conn().execute(QStringLiteral("UPDATE tbInvMaster SET ItemStatus = 1 "
@@ -138,6 +154,10 @@ TEST_F(AlertsTest, ExpiringItemsAreThoseWithinTheHospitalsHorizon)
         {"nothing on hand", 2, 0, today.addMonths(1), 0},
         {"no expiry date", 2, 5, QVariant(), 0},
         {"the no-date mark", 2, 5, QDate(1900, 1, 1), 0},
+        {"the horizon's last day", 2, 5, today.addMonths(2), 1},
+        {"the day after the horizon", 2, 5, today.addMonths(2).addDays(1), 0},
+        {"no quantity on hand", 2, QVariant(), today.addMonths(1), 0},
+        {"the day after the no-date mark", 2, 5, QDate(1900, 1, 2), 1},
         {"three months when none is set", QVariant(), 5, today.addMonths(2).addDays(-1), 1},
         {"beyond three months when none is set", QVariant(), 5, today.addMonths(4), 0},
     };

@@ -167,6 +167,88 @@ TEST_F(DbTest, RollbackLeavesNothingAndNestedLevelsAreSavepoints)
     EXPECT_EQ(count(), 1);
 }
 
+// Statements with parameters stay prepared between runs; a run that failed, a transaction
+// rolled back or a table made again must not leave one that answers wrongly or not at all.
+TEST_F(DbTest, KeptStatementsRunAgainAfterAFailureAndAcrossTransactions)
+{
+    SchemaRunner(c()).runScript(
+        QStringLiteral("CREATE TABLE tbScratchKey (Code TEXT_CI PRIMARY KEY)"));
+    const QString insert = QStringLiteral("INSERT INTO tbScratchKey (Code) VALUES (:c)");
+    const auto code = [](const char *value) {
+        return Params{{QStringLiteral("c"), QLatin1String(value)}};
+    };
+    c().execute(insert, code("A"));
+    EXPECT_THROW(c().execute(insert, code("a")), DbError);
+    c().execute(insert, code("B"));
+
+    // A failure inside a transaction spoils only that transaction.
+    c().BeginTrans();
+    c().execute(insert, code("C"));
+    EXPECT_THROW(c().execute(insert, code("b")), DbError);
+    c().RollbackTrans();
+    c().execute(insert, code("C"));
+
+    // A statement first prepared in a transaction that is rolled back still runs after it.
+    const QString from = QStringLiteral("SELECT COUNT(*) FROM tbScratchKey WHERE Code >= :c");
+    c().BeginTrans();
+    EXPECT_EQ(c().scalar(from, code("A")).toInt(), 3);
+    c().RollbackTrans();
+    EXPECT_EQ(c().scalar(from, code("B")).toInt(), 2);
+
+    // One that cannot be prepared is not kept, and the others are given up oldest first.
+    const int kept = c().preparedStatements();
+    EXPECT_THROW(
+        c().query(QStringLiteral("SELECT Nothing FROM tbScratchKey WHERE Code = :c"), code("A")),
+        DbError);
+    EXPECT_EQ(c().preparedStatements(), kept);
+    for (int i = 0; i < Connection::kStatementCacheSize + 5; ++i)
+        ASSERT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) + %1 FROM tbScratchKey WHERE Code "
+                                            "<> :c")
+                                 .arg(i),
+                             code("A"))
+                      .toInt(),
+                  i + 2);
+    EXPECT_EQ(c().preparedStatements(), Connection::kStatementCacheSize);
+    EXPECT_EQ(c().scalar(from, code("C")).toInt(), 1);
+}
+
+TEST_F(DbTest, KeptStatementsFollowTablesMadeAgainHereOrByAnotherWorkstation)
+{
+    c().execute(kInsert, row(QStringLiteral("A"), 2));
+    const QString byName = QStringLiteral("SELECT Name, Qty FROM tbScratch WHERE Name = :n");
+    const Params a{{QStringLiteral("n"), QStringLiteral("a")}};
+    EXPECT_EQ(c().query(byName, a).value(QStringLiteral("Qty")).toInt(), 2);
+
+    // The same table made again with Qty as text, here inside a transaction...
+    const QString remake =
+        QStringLiteral("DROP TABLE tbScratch; CREATE TABLE tbScratch (Name TEXT_CI, Qty TEXT_CI, "
+                       "Amount NUMERIC(19,4), Day DATE, Stamp DATETIME)");
+    c().BeginTrans();
+    SchemaRunner(c()).runScript(remake);
+    c().execute(kInsert, row(QStringLiteral("A"), QStringLiteral("two")));
+    EXPECT_EQ(c().query(byName, a).text(QStringLiteral("Qty")), QStringLiteral("two"));
+    c().CommitTrans();
+
+    // ...and by another workstation, with Qty a number again.
+    auto other = Connection::open(db.setting());
+    SchemaRunner(*other).runScript(
+        QString(remake).replace(QStringLiteral("Qty TEXT_CI"), QStringLiteral("Qty INTEGER")));
+    other->execute(kInsert, row(QStringLiteral("A"), 3));
+    EXPECT_EQ(c().query(byName, a).value(QStringLiteral("Qty")).toInt(), 3);
+
+    // Rows of every column take a column the other workstation added, inside a transaction
+    // too. (Only PostgreSQL has workstations that share a database while it runs.)
+    if (!c().isPostgres())
+        return;
+    const QString every = QStringLiteral("SELECT * FROM tbScratch WHERE Name = :n");
+    EXPECT_EQ(c().query(every, a).fields().size(), 5);
+    SchemaRunner(*other).runScript(
+        QStringLiteral("ALTER TABLE tbScratch ADD COLUMN Extra INTEGER"));
+    c().BeginTrans();
+    EXPECT_EQ(c().query(every, a).fields().size(), 6);
+    c().CommitTrans();
+}
+
 TEST_F(DbTest, SiblingDatabasesAreNamedTheSameOnBothEngines)
 {
     c().execute(QStringLiteral("INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, Password) "

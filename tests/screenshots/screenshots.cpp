@@ -15,6 +15,8 @@
 #include "masterdata/codes/codetablewindow.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/locations/procedures.h"
+#include "masterdata/locations/registration.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/settings/settingsstore.h"
 #include "reporting/engine/procedures.h"
@@ -72,6 +74,8 @@ int main(int argc, char **argv)
     registerMainWindows();
     registerCodesProcedures();
     registerCodesWindows();
+    registerLocationsProcedures();
+    registerLocationsWindows();
     frmInvMain::setCopyLockFile(work.filePath(QStringLiteral("copy.lock")));
 
     RecordedMessages boxes;
@@ -98,7 +102,9 @@ int main(int argc, char **argv)
         main.reset();
 
         // The code tables' windows as their menu commands open them.
-        for (const char *name : codesWindowNames()) {
+        QList<const char *> names = codesWindowNames();
+        names += locationsWindowNames();
+        for (const char *name : names) {
             QWidget *w = WindowRegistry::instance(QLatin1String(name));
             WindowRegistry::setPropertyIfDeclared(w, "ActiveConnection",
                                                   QVariant::fromValue(&s.connection()));

@@ -5,6 +5,7 @@
 
 // The code lookup dialog ("frmLookup", of the item master) as the record classes use it.
 enum class LookupType {
+    Supplier = 1,
     Terms = 2,
     UnitOfMeasure = 3,
     GroupType = 4,

@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 namespace
 {
 
@@ -21,9 +23,15 @@ const QString kSqlitePrefix = QStringLiteral("sqlite:");
 // GETDATE() exists on both engines so SQL can ask the server for its local date and time.
 void sqliteGetDate(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    const QByteArray now =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-    sqlite3_result_text(ctx, now.constData(), int(now.size()), SQLITE_TRANSIENT);
+    // Written out by hand: the alerts ask for it at every tick, and a format string is parsed
+    // anew at each call.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(),
+                                d.month(), d.day(), t.hour(), t.minute(), t.second());
+    sqlite3_result_text(ctx, text, n, SQLITE_TRANSIENT);
 }
 
 sqlite3 *sqliteHandle(QSqlDatabase &db)
@@ -104,6 +112,11 @@ const QStringList &siblingDatabases()
     return names;
 }
 
+QString foldedSortKey(const QString &expression)
+{
+    return QStringLiteral("lower(CAST(%1 AS TEXT))").arg(expression);
+}
+
 std::unique_ptr<Connection> Connection::open(const QString &setting)
 {
     std::unique_ptr<Connection> c(new Connection);
@@ -162,6 +175,9 @@ Connection::~Connection()
     }
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
+    // Given up after the driver has gone, so that none of them asks a closed (or lost)
+    // session to free it: the session's end frees them all.
+    forgetStatements();
 }
 
 void Connection::prepareSession()
@@ -251,55 +267,226 @@ bool DbError::isPermissionDenied() const
     return ok && (primary == SQLITE_PERM || primary == SQLITE_READONLY || primary == SQLITE_AUTH);
 }
 
-QSqlQuery Connection::run(const QString &sql, const Params &params)
+namespace
 {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    const auto fail = [&q]() {
-        const QSqlError e = q.lastError();
-        return DbError(e.text(), e.nativeErrorCode());
-    };
-    if (params.isEmpty()) {
-        if (!q.exec(sql))
-            throw fail();
-        return q;
+
+bool startsWithWord(const QString &sql, QLatin1StringView word)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    return text.startsWith(word, Qt::CaseInsensitive) &&
+           (text.size() == word.size() || !text.at(word.size()).isLetterOrNumber());
+}
+
+// Statements that change the tables: a statement prepared before one may describe columns
+// that are no longer there.
+bool changesSchema(const QString &sql)
+{
+    return startsWithWord(sql, QLatin1StringView("CREATE")) ||
+           startsWithWord(sql, QLatin1StringView("ALTER")) ||
+           startsWithWord(sql, QLatin1StringView("DROP"));
+}
+
+// A statement whose rows carry every column of a table ("SELECT *", "t.*", "RETURNING *").
+// It is not kept: on PostgreSQL a kept one fails once a column is added, and inside a
+// transaction that failure would spoil the transaction.
+bool takesEveryColumn(const QString &sql)
+{
+    // A scan rather than a regular expression: every statement passes here.
+    const QStringView text(sql);
+    for (qsizetype star = text.indexOf(QLatin1Char('*')); star >= 0;
+         star = text.indexOf(QLatin1Char('*'), star + 1)) {
+        qsizetype i = star;
+        const auto skipSpace = [&] {
+            while (i > 0 && text.at(i - 1).isSpace())
+                --i;
+        };
+        skipSpace();
+        // "t.*": step over the qualifier.
+        if (i > 0 && text.at(i - 1) == QLatin1Char('.')) {
+            --i;
+            while (i > 0 && (text.at(i - 1).isLetterOrNumber() || text.at(i - 1) == u'_'))
+                --i;
+            skipSpace();
+        }
+        if (i > 0 && text.at(i - 1) == QLatin1Char(','))
+            return true;
+        qsizetype start = i;
+        while (start > 0 && text.at(start - 1).isLetter())
+            --start;
+        const QStringView word = text.sliced(start, i - start);
+        if (word.compare(QLatin1StringView("SELECT"), Qt::CaseInsensitive) == 0 ||
+            word.compare(QLatin1StringView("RETURNING"), Qt::CaseInsensitive) == 0)
+            return true;
     }
-    if (!q.prepare(sql))
-        throw fail();
+    return false;
+}
+
+bool isQuery(const QString &sql)
+{
+    return startsWithWord(sql, QLatin1StringView("SELECT")) ||
+           startsWithWord(sql, QLatin1StringView("WITH"));
+}
+
+// PostgreSQL's answers when a kept statement no longer fits the tables (its rows' shape
+// changed under it) or is gone from the session.
+bool isStaleStatement(const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    return code == QLatin1String("0A000") || code == QLatin1String("26000");
+}
+
+DbError failure(const QSqlError &e)
+{
+    return DbError(e.text(), e.nativeErrorCode());
+}
+
+} // namespace
+
+struct Connection::Statement {
+    Statement(QString k, const QSqlDatabase &db) : key(std::move(k)), query(db)
+    {
+        query.setForwardOnly(true);
+    }
+    QString key;
+    QSqlQuery query;
+};
+
+QSqlQuery &Connection::prepared(const QString &key, const QString &sql, bool &fresh)
+{
+    const auto found = m_statementIndex.constFind(key);
+    if (found != m_statementIndex.cend()) {
+        m_statements.splice(m_statements.begin(), m_statements, *found);
+        fresh = false;
+        return m_statements.front()->query;
+    }
+    auto statement = std::make_unique<Statement>(key, m_db);
+    if (!statement->query.prepare(sql))
+        throw failure(statement->query.lastError());
+    m_statements.push_front(std::move(statement));
+    m_statementIndex.insert(key, m_statements.begin());
+    while (int(m_statements.size()) > kStatementCacheSize) {
+        m_statementIndex.remove(m_statements.back()->key);
+        m_statements.pop_back();
+    }
+    fresh = true;
+    return m_statements.front()->query;
+}
+
+void Connection::forget(const QString &key)
+{
+    const auto found = m_statementIndex.constFind(key);
+    if (found == m_statementIndex.cend())
+        return;
+    m_statements.erase(*found);
+    m_statementIndex.erase(found);
+}
+
+void Connection::forgetStatements()
+{
+    m_statementIndex.clear();
+    m_statements.clear();
+}
+
+void Connection::run(const QString &sql, const Params &params,
+                     const std::function<void(QSqlQuery &)> &read)
+{
+    // On PostgreSQL a statement with parameters is prepared on the server, run and given up
+    // again, three round trips; kept, the next run is one. A statement without parameters is
+    // sent as it is there, which is already one. SQLite keeps any query to spare parsing it.
+    const bool schema = changesSchema(sql);
+    const bool keep = !schema &&
+                      (!params.isEmpty() || (m_engine == Engine::SQLite && isQuery(sql))) &&
+                      !takesEveryColumn(sql);
+    if (!keep) {
+        if (schema)
+            forgetStatements();
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (params.isEmpty()) {
+            if (!q.exec(sql))
+                throw failure(q.lastError());
+        } else {
+            if (!q.prepare(sql))
+                throw failure(q.lastError());
+            for (auto it = params.cbegin(); it != params.cend(); ++it)
+                q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
+            if (!q.exec())
+                throw failure(q.lastError());
+        }
+        read(q);
+        return;
+    }
+
+    // The names are part of the key, so a placeholder left unbound is never given the value
+    // of an earlier run.
+    QString key = sql;
     for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
-    if (!q.exec())
-        throw fail();
-    return q;
+        key += QLatin1Char('\n') + it.key();
+    for (;;) {
+        bool fresh = false;
+        QSqlQuery &q = prepared(key, sql, fresh);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
+        if (!q.exec()) {
+            const QSqlError e = q.lastError();
+            if (!fresh && isStaleStatement(e) && m_engine == Engine::PostgreSQL) {
+                forget(key);
+                // Inside a transaction the failure has already spoilt it; outside, the
+                // statement is prepared again (once: a fresh one is not retried).
+                if (m_depth == 0)
+                    continue;
+            } else {
+                q.finish();
+            }
+            throw failure(e);
+        }
+        struct Finish {
+            QSqlQuery &q;
+            // Releases the rows not read: on SQLite an unfinished statement holds its read lock.
+            ~Finish() { q.finish(); }
+        } finish{q};
+        read(q);
+        return;
+    }
 }
 
 Recordset Connection::query(const QString &sql, const Params &params)
 {
-    QSqlQuery q = run(sql, params);
-    return Recordset::fromQuery(q);
+    Recordset rs;
+    run(sql, params, [&rs](QSqlQuery &q) { rs = Recordset::fromQuery(q); });
+    return rs;
 }
 
 qint64 Connection::execute(const QString &sql, const Params &params)
 {
-    return run(sql, params).numRowsAffected();
+    qint64 changed = 0;
+    run(sql, params, [&changed](QSqlQuery &q) { changed = q.numRowsAffected(); });
+    return changed;
 }
 
 QVariant Connection::scalar(const QString &sql, const Params &params, const QVariant &def)
 {
-    QSqlQuery q = run(sql, params);
-    if (!q.next())
-        return def;
-    const QVariant v = q.value(0);
+    QVariant v;
+    run(sql, params, [&v](QSqlQuery &q) {
+        if (q.next())
+            v = q.value(0);
+    });
     return v.isNull() ? def : v;
 }
 
 qint64 Connection::insertReturningKey(const QString &insertSql, const Params &params,
                                       const QString &keyColumn)
 {
-    QSqlQuery q = run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
-    if (!q.next())
+    bool found = false;
+    qint64 key = 0;
+    run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params, [&](QSqlQuery &q) {
+        found = q.next();
+        if (found)
+            key = q.value(0).toLongLong();
+    });
+    if (!found)
         throw DbError(QStringLiteral("The new row's key was not returned."));
-    return q.value(0).toLongLong();
+    return key;
 }
 
 namespace
@@ -329,9 +516,20 @@ QStringList Connection::columns(const QString &table)
                    {{QStringLiteral("t"), name},
                     {QStringLiteral("s"), schema.isEmpty() ? QStringLiteral("main") : schema}});
     } else {
-        rs = query(QStringLiteral("SELECT column_name AS name FROM information_schema.columns "
-                                  "WHERE lower(table_schema) = lower(:s) "
-                                  "AND lower(table_name) = lower(:t) ORDER BY ordinal_position"),
+        // The columns information_schema.columns lists (those the login may use), read from
+        // the catalog itself: the view takes milliseconds, and the start asks several times.
+        rs = query(QStringLiteral("SELECT a.attname AS name FROM pg_catalog.pg_attribute a "
+                                  "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+                                  "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                  "WHERE lower(n.nspname) = lower(:s) "
+                                  "AND lower(c.relname) = lower(:t) "
+                                  "AND c.relkind IN ('r', 'v', 'f', 'p') "
+                                  "AND NOT pg_is_other_temp_schema(n.oid) "
+                                  "AND a.attnum > 0 AND NOT a.attisdropped "
+                                  "AND (pg_has_role(c.relowner, 'USAGE') OR "
+                                  "has_column_privilege(c.oid, a.attnum, "
+                                  "'SELECT, INSERT, UPDATE, REFERENCES')) "
+                                  "ORDER BY a.attnum"),
                    {{QStringLiteral("t"), name},
                     {QStringLiteral("s"), schema.isEmpty() ? QStringLiteral("public") : schema}});
     }
@@ -358,9 +556,18 @@ bool Connection::tableExists(const QString &table)
                       {{QStringLiteral("n"), name}}, 0)
                    .toInt() > 0;
     }
+    // The tables and views information_schema.tables lists, read from the catalog itself.
     return scalar(
-               QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
-                              "lower(table_schema) = lower(:s) AND lower(table_name) = lower(:n)"),
+               QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_class c "
+                              "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                              "WHERE lower(n.nspname) = lower(:s) AND lower(c.relname) = lower(:n) "
+                              "AND c.relkind IN ('r', 'v', 'f', 'p') "
+                              "AND NOT pg_is_other_temp_schema(n.oid) "
+                              "AND (pg_has_role(c.relowner, 'USAGE') OR "
+                              "has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE, "
+                              "TRUNCATE, REFERENCES, TRIGGER') OR "
+                              "has_any_column_privilege(c.oid, 'SELECT, INSERT, UPDATE, "
+                              "REFERENCES'))"),
                {{QStringLiteral("s"), schema.isEmpty() ? QStringLiteral("public") : schema},
                 {QStringLiteral("n"), name}},
                0)

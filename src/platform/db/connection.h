@@ -3,10 +3,13 @@
 #include "platform/base/apperror.h"
 #include "platform/db/recordset.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+#include <list>
 #include <memory>
 
 // A database failure: the driver's text, numbered as the program's own errors. `code` is the
@@ -87,10 +90,22 @@ public:
     QStringList columns(const QString &table);
     bool columnExists(const QString &table, const QString &column);
 
+    // Statements with parameters (on SQLite every query) stay prepared for the next run of the
+    // same text, up to this many per connection, the least recently used given up first.
+    static constexpr int kStatementCacheSize = 100;
+    // How many statements are kept prepared now.
+    int preparedStatements() const { return int(m_statements.size()); }
+
 private:
+    struct Statement;
     Connection() = default;
     void prepareSession();
-    QSqlQuery run(const QString &sql, const Params &params);
+    // Runs the statement and hands its result to `read` before the statement is put back.
+    void run(const QString &sql, const Params &params,
+             const std::function<void(QSqlQuery &)> &read);
+    QSqlQuery &prepared(const QString &key, const QString &sql, bool &fresh);
+    void forget(const QString &key);
+    void forgetStatements();
 
     QSqlDatabase m_db;
     QString m_name;
@@ -99,6 +114,9 @@ private:
     Engine m_engine = Engine::SQLite;
     int m_depth = 0;
     int m_timeoutSeconds = 30;
+    // Most recently used first.
+    std::list<std::unique_ptr<Statement>> m_statements;
+    QHash<QString, std::list<std::unique_ptr<Statement>>::iterator> m_statementIndex;
 };
 
 // Rolls back unless committed: the guard for writes that belong together.
@@ -130,3 +148,9 @@ private:
 
 // The sibling databases every installation has, by the names SQL uses for them.
 const QStringList &siblingDatabases();
+
+// An ORDER BY key that puts case-insensitive text in the order its column compares it, as
+// plain text. PostgreSQL folds both sides of every citext comparison anew, which dominates
+// the sort of a long list; folded once per row, the same rows sort in the same order (on
+// SQLite too, whose NOCASE folds what lower() folds). Not for a sort an index should serve.
+QString foldedSortKey(const QString &expression);

@@ -1,0 +1,182 @@
+#include "masterdata/locations/clssupplier.h"
+
+#include "core/clsinvswitches.h"
+#include "core/errorhandling.h"
+#include "core/userlog.h"
+#include "masterdata/codes/codelookup.h"
+#include "masterdata/codes/codetables.h"
+#include "platform/db/connection.h"
+
+namespace
+{
+
+const CodeTable kSuppliers{"tbInvSupplier",
+                           "SupplierID",
+                           "SupplierName",
+                           "Status",
+                           CodeTable::Key::Text,
+                           CodeTable::Status::Letter,
+                           CodeTable::CodeOrder::Numeric};
+
+const QString kTable = QStringLiteral("tbInvSupplier");
+
+} // namespace
+
+Connection &clsSupplier::conn() const
+{
+    if (!ActiveConnection)
+        throw DbError(QStringLiteral("The supplier record has no connection."));
+    return *ActiveConnection;
+}
+
+QString clsSupplier::nextCode(Connection &conn)
+{
+    return ::nextCode(conn, kSuppliers);
+}
+
+bool clsSupplier::LoadSupplier(const QString &code)
+{
+    if (code == SupplierID && !code.isEmpty())
+        return true;
+    bool found = true;
+    reraiseOnError(QStringLiteral("prjStockroom.clsSupplier.LoadSupplier"), [&](Proc &) {
+        Connection *const keep = ActiveConnection;
+        *this = clsSupplier();
+        ActiveConnection = keep;
+        if (code.trimmed().isEmpty())
+            return;
+        const Recordset rs =
+            conn().query(QStringLiteral("SELECT * FROM tbInvSupplier WHERE SupplierID = :code"),
+                         {{QStringLiteral("code"), code}});
+        if (rs.isEOF()) {
+            found = false;
+            return;
+        }
+        SupplierID = rs.text(QStringLiteral("SupplierID"));
+        SupplierName = rs.text(QStringLiteral("SupplierName"));
+        Status = rs.text(QStringLiteral("Status"));
+        SupplierType = rs.text(QStringLiteral("SupplierType"));
+        Address1 = rs.text(QStringLiteral("Address1"));
+        Address2 = rs.text(QStringLiteral("Address2"));
+        Address3 = rs.text(QStringLiteral("Address3"));
+        FreeGoods = rs.flag(QStringLiteral("FreeGoods"));
+        TermsID = int(rs.integer(QStringLiteral("TermsID")));
+        TelNum = rs.text(QStringLiteral("TelNum"));
+        VATSupplier = rs.flag(QStringLiteral("isVAT"));
+        ContactPerson = rs.text(QStringLiteral("ContactPerson"));
+        SSL = rs.number(QStringLiteral("SSL"));
+        DT = rs.number(QStringLiteral("POMonthsToDeliver"));
+        DOHSupplierCode = rs.text(QStringLiteral("DOHSupplierCode"));
+        TIN = rs.text(QStringLiteral("TIN"));
+        if (rs.hasField(QStringLiteral("DTDay")))
+            DTDay = rs.number(QStringLiteral("DTDay"));
+        if (rs.hasField(QStringLiteral("PDEANum")))
+            PDEANumber = rs.text(QStringLiteral("PDEANum"));
+        if (rs.hasField(QStringLiteral("Remarks")))
+            Remarks = rs.text(QStringLiteral("Remarks"));
+        if (rs.hasField(QStringLiteral("CanDeliverConsignment")))
+            CanDeliverConsignment = rs.flag(QStringLiteral("CanDeliverConsignment"));
+    });
+    return found;
+}
+
+bool clsSupplier::Update(const QString &addedLog)
+{
+    reraiseOnError(QStringLiteral("prjStockroom.clsSupplier.Update"), [&](Proc &) {
+        Connection &c = conn();
+        Transaction tx(c);
+        const bool isNew =
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvSupplier WHERE SupplierID = :c"),
+                     {{QStringLiteral("c"), SupplierID}}, 0)
+                .toInt() == 0;
+        const auto bit = [](bool b) { return QVariant(b ? 1 : 0); };
+        QList<std::pair<QString, QVariant>> columns{
+            {QStringLiteral("SupplierName"), SupplierName},
+            {QStringLiteral("Status"), Status},
+            {QStringLiteral("SupplierType"), SupplierType},
+            {QStringLiteral("Address1"), Address1},
+            {QStringLiteral("Address2"), Address2},
+            {QStringLiteral("Address3"), Address3},
+            {QStringLiteral("TermsID"), TermsID == 0 ? QVariant() : QVariant(TermsID)},
+            {QStringLiteral("TelNum"), TelNum},
+            {QStringLiteral("FreeGoods"), bit(FreeGoods)},
+            {QStringLiteral("isVAT"), bit(VATSupplier)},
+            {QStringLiteral("ContactPerson"), ContactPerson},
+            {QStringLiteral("SSL"), SSL},
+            {QStringLiteral("POMonthsToDeliver"), DT},
+            {QStringLiteral("DOHSupplierCode"), DOHSupplierCode},
+            {QStringLiteral("TIN"), TIN},
+        };
+        if (c.columnExists(kTable, QStringLiteral("DTDay")))
+            columns.append({QStringLiteral("DTDay"), DTDay});
+        if (c.columnExists(kTable, QStringLiteral("Remarks")))
+            columns.append({QStringLiteral("Remarks"), Remarks.trimmed()});
+        if (IsSwitchOn(c, QStringLiteral("80")))
+            columns.append({QStringLiteral("PDEANum"), PDEANumber});
+        if (c.columnExists(kTable, QStringLiteral("CanDeliverConsignment")))
+            columns.append({QStringLiteral("CanDeliverConsignment"), bit(CanDeliverConsignment)});
+
+        if (isNew) {
+            SupplierID = nextCode(c);
+            if (!addedLog.isEmpty())
+                SaveUserLog(addedLog);
+        }
+        Params params{{QStringLiteral("SupplierID"), SupplierID}};
+        QStringList names, values, sets;
+        for (const auto &[name, value] : columns) {
+            params.insert(name, value);
+            names << name;
+            values << QLatin1Char(':') + name;
+            sets << name + QStringLiteral(" = :") + name;
+        }
+        if (isNew) {
+            c.execute(QStringLiteral("INSERT INTO tbInvSupplier (SupplierID, %1) "
+                                     "VALUES (:SupplierID, %2)")
+                          .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+                      params);
+        } else {
+            c.execute(QStringLiteral("UPDATE tbInvSupplier SET %1 WHERE SupplierID = :SupplierID")
+                          .arg(sets.join(QStringLiteral(", "))),
+                      params);
+        }
+        tx.commit();
+    });
+    return true;
+}
+
+bool clsSupplier::SearchSupplier(const QString &searchText)
+{
+    bool found = false;
+    reraiseOnError(QStringLiteral("prjStockroom.clsSupplier.SearchSupplier"), [&](Proc &) {
+        const QVariant picked = pickCode(LookupType::Supplier, searchText);
+        if (picked.isValid())
+            found = LoadSupplier(picked.toString());
+    });
+    return found;
+}
+
+QString supplierNameRefusal(Connection &conn, const QString &name, bool isNew)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Invalid Supplier Name...");
+    if (isNew && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvSupplier "
+                                            "WHERE UPPER(TRIM(SupplierName)) = :name"),
+                             {{QStringLiteral("name"), name.trimmed().toUpper()}}, 0)
+                         .toInt() > 0)
+        return QStringLiteral("Supplier Already Exists");
+    return {};
+}
+
+QString saveSupplier(clsSupplier &supplier, bool isNew)
+{
+    Transaction tx(*supplier.ActiveConnection);
+    const QString name = supplier.SupplierName.trimmed();
+    if (isNew)
+        supplier.SupplierID.clear();
+    supplier.Update(isNew ? QStringLiteral("Added Supplier in Supplier Table. Supplier Name : ") +
+                                name
+                          : QString());
+    SaveUserLog(QStringLiteral("Edited Supplier in Supplier Table. Supplier Name : ") + name);
+    tx.commit();
+    return supplier.SupplierID;
+}

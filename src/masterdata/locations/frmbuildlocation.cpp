@@ -1,0 +1,398 @@
+#include "masterdata/locations/frmbuildlocation.h"
+
+#include "core/clientprofile.h"
+#include "core/clsinvswitches.h"
+#include "core/errorhandling.h"
+#include "core/hospital.h"
+#include "masterdata/locations/clslocation.h"
+#include "masterdata/locations/locationsave.h"
+#include "masterdata/locations/procedures.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/entrykeys.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace
+{
+
+template <class W> W *named(W *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+// The number a box begins with ("15%" is 15, "12A" is 12), 0 when none; a point or a comma
+// separates the decimals whatever the workstation's settings.
+double leadingNumber(const QString &text)
+{
+    QString digits;
+    bool point = false;
+    for (const QChar c : text.trimmed()) {
+        if (c.isDigit())
+            digits += c;
+        else if ((c == u'.' || c == u',') && !point)
+            point = true, digits += u'.';
+        else if (c == u'-' && digits.isEmpty())
+            digits += c;
+        else
+            break;
+    }
+    return digits.toDouble();
+}
+
+void fillTypes(QComboBox *box, const Recordset &rows)
+{
+    box->clear();
+    box->addItem(QString(), QString());
+    Recordset rs = rows;
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+        box->addItem(rs.value(1).toString(), rs.value(0).toString());
+}
+
+void choose(QComboBox *box, const QString &id)
+{
+    box->setCurrentIndex(std::max(0, box->findData(id)));
+}
+
+} // namespace
+
+frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
+{
+    setObjectName(QStringLiteral("frmBuildLocation"));
+    setWindowTitle(QStringLiteral("Build File (Location/Department)"));
+    m_positionTwips = QPoint(100, 100);
+    Label2[0]->setText(QStringLiteral("Location Code"));
+    txtDescription->setMaxLength(50);
+    const QStringList captions{QStringLiteral("&NEW"), QStringLiteral("&EDIT"),
+                               QStringLiteral("&REFRESH"), QStringLiteral("&PRINT"),
+                               QStringLiteral("&CLOSE")};
+    for (int i = 0; i < int(cmdOptions.size()); ++i)
+        cmdOptions[i]->setText(captions[i]);
+    cmdSave->setText(QStringLiteral("SAVE"));
+    cmdCancel->setText(QStringLiteral("CANCEL"));
+
+    auto *grid = static_cast<QGridLayout *>(fraEdit->layout());
+    auto *own = new QGridLayout;
+    grid->addLayout(own, 4, 0, 5, 2);
+    const auto line = [&](const char *name, int maxLength) {
+        auto *e = named(new QLineEdit(fraEdit), name);
+        if (maxLength > 0)
+            e->setMaxLength(maxLength);
+        return e;
+    };
+    const auto check = [&](const char *name, const QString &caption) {
+        return named(new QCheckBox(caption, fraEdit), name);
+    };
+    const auto label = [&](const QString &caption) { return new QLabel(caption, fraEdit); };
+
+    txtMarkup = line("txtMarkup", 50);
+    txtMarkup->setAlignment(Qt::AlignCenter);
+    chkPharmaceutical = check("chkPharmaceutical", QStringLiteral("Pharmaceutical"));
+    cboLocationType = named(new QComboBox(fraEdit), "cboLocationType");
+    cboBusinessType = named(new QComboBox(fraEdit), "cboBusinessType");
+    txtDivision = line("txtDivision", 0);
+    txtName = line("txtName", 50);
+    txtName->setReadOnly(true);
+    chkPO = check("chkPO", QStringLiteral("Allowed for P.O."));
+    chkBranch = check("chkBranch", QStringLiteral("Branch"));
+    chkDispensingArea = check("chkDispensingArea", QStringLiteral("Dispensing Area"));
+    chkExclude = check("chkExclude", QStringLiteral("Exclude in Price Update"));
+    chkListCost = check("chkListCost", QStringLiteral("Supply Price Formula (List Cost)"));
+    chkListCost->setToolTip(
+        QStringLiteral("Selling Prices on this location will be updated using List Cost."));
+    chkPharmaceutical->setToolTip(chkListCost->toolTip());
+    chkWarehouse = check("chkWarehouse", QStringLiteral("Warehouse "));
+    chkRequestLocation = check("chkRequestLocation", QStringLiteral("Request Location"));
+
+    own->addWidget(label(QStringLiteral("Markup Rate")), 0, 0);
+    own->addWidget(txtMarkup, 0, 1);
+    own->addWidget(chkPharmaceutical, 0, 2);
+    own->addWidget(label(QStringLiteral("Location Type")), 1, 0);
+    own->addWidget(cboLocationType, 1, 1, 1, 2);
+    own->addWidget(label(QStringLiteral("Business Type")), 2, 0);
+    own->addWidget(cboBusinessType, 2, 1, 1, 2);
+    own->addWidget(label(QStringLiteral("Division Code")), 3, 0);
+    own->addWidget(txtDivision, 3, 1);
+    own->addWidget(txtName, 3, 2);
+    auto *flags = new QGridLayout;
+    flags->addWidget(chkWarehouse, 0, 0);
+    flags->addWidget(chkDispensingArea, 0, 1);
+    flags->addWidget(chkPO, 0, 2);
+    flags->addWidget(chkExclude, 1, 0);
+    flags->addWidget(chkBranch, 1, 1);
+    flags->addWidget(chkRequestLocation, 1, 2);
+    flags->addWidget(chkListCost, 2, 0, 1, 2);
+    own->addLayout(flags, 4, 0, 1, 3);
+
+    frmBuffer = named(new QGroupBox(QStringLiteral("Zevororoz Days"), fraEdit), "frmBuffer");
+    txtCeilingDays = named(new QLineEdit(frmBuffer), "txtCeilingDays");
+    txtFloorDays = named(new QLineEdit(frmBuffer), "txtFloorDays");
+    txtLTDays = named(new QLineEdit(frmBuffer), "txtLTDays");
+    auto *days = new QHBoxLayout(frmBuffer);
+    for (auto [caption, box] :
+         {std::pair{"Ceiling", txtCeilingDays}, std::pair{"Buffer", txtFloorDays},
+          std::pair{"Lead Time", txtLTDays}}) {
+        EntryKeys::setNumeric(box);
+        days->addWidget(new QLabel(QLatin1String(caption), frmBuffer));
+        days->addWidget(box);
+        days->addWidget(new QLabel(QStringLiteral("Day/s"), frmBuffer));
+    }
+    own->addWidget(frmBuffer, 5, 0, 1, 3);
+
+    auto *invType = named(new QGroupBox(QStringLiteral("Zevororoz Type"), fraEdit), "frameInvType");
+    chckSupply =
+        named(new QCheckBox(QStringLiteral("Allow Transfer of Supply"), invType), "chckSupply");
+    chckMedicine =
+        named(new QCheckBox(QStringLiteral("Allow Transfer of Medicine"), invType), "chckMedicine");
+    auto *invLayout = new QHBoxLayout(invType);
+    invLayout->addWidget(chckSupply);
+    invLayout->addWidget(chckMedicine);
+    // At most one of the two.
+    connect(chckSupply, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            chckMedicine->setChecked(false);
+    });
+    connect(chckMedicine, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            chckSupply->setChecked(false);
+    });
+    own->addWidget(invType, 6, 0, 1, 3);
+
+    framePriceSetup =
+        named(new QGroupBox(QStringLiteral("Price Setup"), fraEdit), "framePriceSetup");
+    optPriceSetup[0] =
+        named(new QRadioButton(QStringLiteral("Pharma"), framePriceSetup), "optPriceSetup_0");
+    optPriceSetup[1] =
+        named(new QRadioButton(QStringLiteral("CSR"), framePriceSetup), "optPriceSetup_1");
+    auto *price = new QHBoxLayout(framePriceSetup);
+    price->addWidget(optPriceSetup[0]);
+    price->addWidget(optPriceSetup[1]);
+    own->addWidget(framePriceSetup, 7, 0, 1, 3);
+
+    txtPrefixPR = line("txtPrefixPR", 5);
+    // The record keeps two characters of the receiving-report prefix.
+    txtPrefixRR = line("txtPrefixRR", 2);
+    txtPrefixWD = line("txtPrefixWD", 20);
+    auto *prefixes = new QHBoxLayout;
+    prefixes->addWidget(named(label(QStringLiteral("Prefix PR")), "lblPrefixPR"));
+    prefixes->addWidget(txtPrefixPR);
+    prefixes->addWidget(label(QStringLiteral("Prefix RR")));
+    prefixes->addWidget(txtPrefixRR);
+    prefixes->addWidget(label(QStringLiteral("Prefix WD")));
+    prefixes->addWidget(txtPrefixWD);
+    own->addLayout(prefixes, 8, 0, 1, 3);
+
+    frmGovernment = named(new QGroupBox(fraEdit), "frmRespCode");
+    txtRespCode = named(new QLineEdit(frmGovernment), "txtRespCode");
+    txtRespCode->setMaxLength(50);
+    txtRespAcronym = named(new QLineEdit(frmGovernment), "txtRespAcronym");
+    txtRespAcronym->setMaxLength(50);
+    txtReq = named(new QLineEdit(frmGovernment), "txtReq");
+    txtReq->setMaxLength(10);
+    txtSectionID = named(new QLineEdit(frmGovernment), "txtSectionID");
+    txtSectionID->setMaxLength(10);
+    auto *gov = new QGridLayout(frmGovernment);
+    gov->addWidget(new QLabel(QStringLiteral("Resp. Code"), frmGovernment), 0, 0);
+    gov->addWidget(txtRespCode, 0, 1);
+    gov->addWidget(new QLabel(QStringLiteral("Acronym"), frmGovernment), 0, 2);
+    gov->addWidget(txtRespAcronym, 0, 3);
+    gov->addWidget(new QLabel(QStringLiteral("Section Head"), frmGovernment), 1, 0);
+    gov->addWidget(txtReq, 1, 1);
+    gov->addWidget(new QLabel(QStringLiteral("Section"), frmGovernment), 1, 2);
+    gov->addWidget(txtSectionID, 1, 3);
+    own->addWidget(frmGovernment, 9, 0, 1, 3);
+    EntryKeys::install(fraEdit);
+}
+
+void frmBuildLocation::readSetUp()
+{
+    Connection &c = conn();
+    m_switch112 = IsSwitchOn(c, QStringLiteral("112"));
+    m_switch113 = IsSwitchOn(c, QStringLiteral("113"));
+    m_switch114 = IsSwitchOn(c, QStringLiteral("114"));
+    m_switch115 = IsSwitchOn(c, QStringLiteral("115"));
+    const ClientProfile client = ClientProfile::current();
+    const clsInvSwitches &sw = hospital().InvSwitches;
+    chkPharmaceutical->setVisible(client.code() == QLatin1String("ZTQRX") || m_switch115);
+    if (m_switch115 && client.code() != QLatin1String("ZTQRX"))
+        chkPharmaceutical->setText(QStringLiteral("VATABLE"));
+    chkBranch->setVisible(sw.IsPendralHospital());
+    chkListCost->setVisible(m_switch113);
+    frmBuffer->setVisible(client.locationDayColumns());
+    framePriceSetup->setVisible(sw.PriceTable());
+    const bool pr = client.requisitionPrefixEntry() || m_switch112;
+    txtPrefixPR->setVisible(pr);
+    findChild<QLabel *>(QStringLiteral("lblPrefixPR"))->setVisible(pr);
+    frmGovernment->setVisible(sw.IsGovernment() && !sw.key(237));
+    chkRequestLocation->setEnabled(
+        c.columnExists(QStringLiteral("tbInvLocation"), QStringLiteral("inRequestLocation")));
+    fillTypes(cboLocationType, listCodes(c, CodeTables::LocationType, {}));
+    fillTypes(cboBusinessType, listCodes(c, CodeTables::BusinessType, {}));
+}
+
+void frmBuildLocation::showEvent(QShowEvent *event)
+{
+    ignoreErrors([this] { readSetUp(); });
+    CodeTableWindow::showEvent(event);
+}
+
+Recordset frmBuildLocation::listRows(const CodeListFilter &filter)
+{
+    const CodeTable locations{"tbInvLocation",
+                              "LocationID",
+                              "Location",
+                              "Status",
+                              CodeTable::Key::Text,
+                              CodeTable::Status::Letter,
+                              CodeTable::CodeOrder::Numeric};
+    return listCodes(
+        conn(), locations, filter, QStringLiteral("Description"),
+        QStringLiteral("CASE WHEN isWarehouse = 0 THEN 'Yes' ELSE 'No' END AS \"Warehouse\", "
+                       "CASE WHEN isDispensingArea = 0 THEN 'Yes' ELSE 'No' END AS "
+                       "\"Dispensing Area\", CASE WHEN AllowOrder = 1 THEN 'Yes' ELSE 'No' END "
+                       "AS \"Allowed for P.O.\""));
+}
+
+void frmBuildLocation::formatGrid()
+{
+    grdListing->setColWidth(0, 1000);
+    grdListing->setColWidth(1, 3500);
+    for (int c = 2; c < 5; ++c)
+        grdListing->setColWidth(c, 1500);
+}
+
+void frmBuildLocation::clearEntry()
+{
+    CodeTableWindow::clearEntry();
+    for (QLineEdit *box :
+         {txtMarkup, txtDivision, txtName, txtCeilingDays, txtFloorDays, txtLTDays, txtPrefixPR,
+          txtPrefixRR, txtPrefixWD, txtRespCode, txtRespAcronym, txtReq, txtSectionID})
+        box->clear();
+    for (QCheckBox *box : {chkPharmaceutical, chkPO, chkBranch, chkDispensingArea, chkExclude,
+                           chkListCost, chkWarehouse, chkRequestLocation, chckSupply, chckMedicine})
+        box->setChecked(false);
+    cboLocationType->setCurrentIndex(0);
+    cboBusinessType->setCurrentIndex(0);
+    optPriceSetup[0]->setChecked(true);
+}
+
+std::optional<CodeTableWindow::CodeEntry> frmBuildLocation::readEntry(const QString &code)
+{
+    clearEntry();
+    clsLocation r;
+    if (!r.LoadLocation(code, conn()))
+        return std::nullopt;
+    txtMarkup->setText(QString::number(r.MarkUp));
+    chkPharmaceutical->setChecked(m_switch115 ? r.isVATABLE : r.isPharmaceutical);
+    txtDivision->setText(r.DivID);
+    txtName->setText(r.DivName);
+    chkPO->setChecked(r.AllowedForPO);
+    chkBranch->setChecked(r.Branch);
+    chkDispensingArea->setChecked(r.IsDispensingArea);
+    chkExclude->setChecked(r.ExcludePriceUpdate);
+    chkListCost->setChecked(r.UseListCost);
+    if (m_switch113)
+        m_loadedListCost = r.UseListCost;
+    chkWarehouse->setChecked(r.IsWareHouse);
+    chkRequestLocation->setChecked(r.InRequestLocation);
+    txtCeilingDays->setText(QString::number(r.CeilingDays));
+    txtFloorDays->setText(QString::number(r.FloorDays));
+    txtLTDays->setText(QString::number(r.LTDays));
+    optPriceSetup[r.PharmaPrice ? 0 : 1]->setChecked(true);
+    txtPrefixPR->setText(r.PRPrefix);
+    txtPrefixRR->setText(r.RRPrefix);
+    txtPrefixWD->setText(r.WDPrefix);
+    txtRespCode->setText(r.RespCode);
+    txtRespAcronym->setText(r.RespAcronym);
+    txtReq->setText(r.SectionHeadID);
+    txtSectionID->setText(r.SectionCode);
+    const Recordset row = conn().query(
+        QStringLiteral("SELECT ZevororozType, LocationTypeID, BusinessTypeID FROM tbInvLocation "
+                       "WHERE LocationID = :c"),
+        {{QStringLiteral("c"), code}});
+    const QString type = row.text(QStringLiteral("ZevororozType")).trimmed();
+    chckSupply->setChecked(type == QLatin1String("C"));
+    chckMedicine->setChecked(type == QLatin1String("P"));
+    choose(cboLocationType, row.text(QStringLiteral("LocationTypeID")));
+    choose(cboBusinessType, row.text(QStringLiteral("BusinessTypeID")));
+    return CodeEntry{r.Code, r.Description, r.Status};
+}
+
+bool frmBuildLocation::checkEntry()
+{
+    LocationEntry e;
+    e.code = currentCode();
+    e.description = txtDescription->text();
+    const QString refusal = locationRefusal(conn(), e);
+    if (refusal.isEmpty())
+        return true;
+    ShowMessage(refusal);
+    txtDescription->setFocus();
+    return false;
+}
+
+QString frmBuildLocation::writeEntry(const CodeEntry &entry)
+{
+    const clsInvSwitches &sw = hospital().InvSwitches;
+    LocationEntry e;
+    e.code = entry.code;
+    e.description = entry.description;
+    e.active = entry.status == QLatin1String("A");
+    e.warehouse = chkWarehouse->isChecked();
+    e.dispensingArea = chkDispensingArea->isChecked();
+    e.allowedForPO = chkPO->isChecked();
+    e.excludePriceUpdate = chkExclude->isChecked();
+    e.branch = chkBranch->isChecked();
+    e.requestLocation = chkRequestLocation->isChecked();
+    e.rrPrefix = txtPrefixRR->text();
+    e.wdPrefix = txtPrefixWD->text();
+    e.markUp = leadingNumber(txtMarkup->text());
+    e.divisionId = QString::number(qint64(leadingNumber(txtDivision->text())));
+    e.transferOfSupply = chckSupply->isChecked();
+    e.locationTypeId = cboLocationType->currentData().toString();
+    e.businessTypeId = cboBusinessType->currentData().toString();
+    e.showsDays = frmBuffer->isVisibleTo(this);
+    e.ceilingDays = leadingNumber(txtCeilingDays->text());
+    e.floorDays = leadingNumber(txtFloorDays->text());
+    e.leadTimeDays = leadingNumber(txtLTDays->text());
+    e.showsListCost = m_switch113;
+    e.useListCost = chkListCost->isChecked();
+    e.showsPharmaceutical = m_switch114;
+    e.pharmaceutical = chkPharmaceutical->isChecked();
+    e.showsVatable = m_switch115;
+    e.vatable = chkPharmaceutical->isChecked();
+    e.showsPriceTable = sw.PriceTable();
+    e.pharmaPrice = optPriceSetup[0]->isChecked();
+    e.showsPrPrefix = txtPrefixPR->isVisibleTo(this);
+    e.prPrefix = txtPrefixPR->text();
+    e.showsGovernment = frmGovernment->isVisibleTo(this);
+    e.respCode = txtRespCode->text();
+    e.respAcronym = txtRespAcronym->text();
+    e.sectionHeadId = txtReq->text();
+    e.sectionId = txtSectionID->text();
+
+    bool fromListCost = false;
+    if (m_switch113 && !hospital().isListCost) {
+        if (e.useListCost) {
+            ShowMessage(
+                QStringLiteral("Selling Prices will be recalculated using List Cost upon saving."));
+            fromListCost = true;
+        } else if (m_loadedListCost) {
+            ShowMessage(QStringLiteral(
+                "Selling Prices will be recalculated using Average Cost upon saving."));
+        }
+    }
+    return saveLocation(conn(), e, m_switch113, fromListCost);
+}
+
+void frmBuildLocation::printList()
+{
+    printReport(QStringLiteral("rptLocationTable.rpt"), {}, windowTitle());
+}

@@ -1,0 +1,276 @@
+#include "masterdata/locations/frmbuildsupplier.h"
+
+#include "core/clientprofile.h"
+#include "core/clsinvswitches.h"
+#include "core/errorhandling.h"
+#include "masterdata/locations/clssupplier.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/entrykeys.h"
+#include "platform/forms/messageservice.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace
+{
+
+const CodeTable kSuppliers{"tbInvSupplier",
+                           "SupplierID",
+                           "SupplierName",
+                           "Status",
+                           CodeTable::Key::Text,
+                           CodeTable::Status::Letter,
+                           CodeTable::CodeOrder::Numeric};
+
+// A point or a comma separates the decimals, whatever the workstation's settings.
+double number(const QLineEdit *box)
+{
+    return box->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+QString shown(double value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
+frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
+{
+    setObjectName(QStringLiteral("frmBuildSupplier"));
+    setWindowTitle(QStringLiteral("Build File (Supplier)"));
+    Label2[0]->setText(QStringLiteral("Supplier Code"));
+    Label2[1]->setText(QStringLiteral("Supplier Name"));
+    txtDescription->setMaxLength(100);
+    const QStringList captions{QStringLiteral("&NEW"), QStringLiteral("&EDIT"),
+                               QStringLiteral("&REFRESH"), QStringLiteral("&PRINT"),
+                               QStringLiteral("&CLOSE")};
+    for (int i = 0; i < int(cmdOptions.size()); ++i)
+        cmdOptions[i]->setText(captions[i]);
+    fraSorting->setTitle(QStringLiteral("Sort by"));
+    optSorting[1]->setText(QStringLiteral("Supplier"));
+    cmdSave->setText(QStringLiteral("SAVE"));
+    cmdCancel->setText(QStringLiteral("CANCEL"));
+
+    const auto line = [&](const char *name, int maxLength) {
+        auto *e = new QLineEdit(fraEdit);
+        e->setObjectName(QLatin1String(name));
+        if (maxLength > 0)
+            e->setMaxLength(maxLength);
+        return e;
+    };
+    const auto check = [&](const char *name, const char *caption) {
+        auto *c = new QCheckBox(QLatin1String(caption), fraEdit);
+        c->setObjectName(QLatin1String(name));
+        return c;
+    };
+    chkFree = check("chkFree", "Free Goods Supplier");
+    txtContact = line("txtContact", 100);
+    txtAddress1 = line("txtAddress1", 50);
+    txtAddress2 = line("txtAddress2", 50);
+    txtAddress3 = line("txtAddress3", 50);
+    txtTelNum = line("txtTelNum", 50);
+    txtTermCode = line("txtTermCode", 0);
+    EntryKeys::setNumeric(txtTermCode, true);
+    txtTermDesc = line("txtTermDesc", 0);
+    txtTermDesc->setReadOnly(true);
+    txtTIN = line("txtTIN", 50);
+    txtDelivery = line("txtDelivery", 10);
+    txtSSL = line("txtSSL", 10);
+    EntryKeys::setNumeric(txtDelivery);
+    EntryKeys::setNumeric(txtSSL);
+    chkVAT = check("chkVAT", "VAT Supplier");
+    txtDOHSupplierCode = line("txtDOHSupplierCode", 50);
+    chkCanDeliverConsignment = check("chkCanDeliverConsignment", "Can deliver consigment");
+    txtPDEA = line("txtPDEA", 50);
+    txtRemarks = line("txtRemarks", 50);
+
+    auto *own = new QGridLayout;
+    static_cast<QGridLayout *>(fraEdit->layout())->addLayout(own, 4, 0, 5, 2);
+    int row = 0;
+    const auto add = [&](const char *caption, QWidget *a, QWidget *b = nullptr) {
+        auto *l = new QLabel(QLatin1String(caption), fraEdit);
+        own->addWidget(l, row, 0);
+        own->addWidget(a, row, 1, 1, b ? 1 : 2);
+        if (b)
+            own->addWidget(b, row, 2);
+        ++row;
+        return l;
+    };
+    own->addWidget(chkFree, row++, 1);
+    add("Contact Person", txtContact);
+    add("Address", txtAddress1);
+    add("", txtAddress2);
+    add("Zip Code", txtAddress3);
+    add("Telephone #", txtTelNum);
+    add("Terms", txtTermCode, txtTermDesc);
+    add("TIN", txtTIN);
+    auto *types = new QHBoxLayout;
+    const char *typeCaptions[] = {"Regular ", "Outside", "Miscellaneous"};
+    for (int i = 0; i < 3; ++i) {
+        optSupplierType[i] = new QRadioButton(QLatin1String(typeCaptions[i]), fraEdit);
+        optSupplierType[i]->setObjectName(QStringLiteral("optSupplierType_%1").arg(i));
+        types->addWidget(optSupplierType[i]);
+    }
+    own->addWidget(new QLabel(QStringLiteral("Supplier Type"), fraEdit), row, 0);
+    own->addLayout(types, row++, 1, 1, 2);
+    add("Delivery time", txtDelivery, new QLabel(QStringLiteral("MONTHS"), fraEdit));
+    add("Ceiling Buffer", txtSSL, new QLabel(QStringLiteral("MONTHS"), fraEdit));
+    frmCeilingDays = new QGroupBox(QStringLiteral("Buffer"), fraEdit);
+    frmCeilingDays->setObjectName(QStringLiteral("frmCeilingDays"));
+    txtDTdays = new QLineEdit(frmCeilingDays);
+    txtDTdays->setObjectName(QStringLiteral("txtDTdays"));
+    txtDTdays->setMaxLength(10);
+    EntryKeys::setNumeric(txtDTdays);
+    auto *days = new QHBoxLayout(frmCeilingDays);
+    days->addWidget(new QLabel(QStringLiteral("Delivery time"), frmCeilingDays));
+    days->addWidget(txtDTdays);
+    days->addWidget(new QLabel(QStringLiteral("DAYS"), frmCeilingDays));
+    own->addWidget(frmCeilingDays, row++, 0, 1, 3);
+    own->addWidget(chkVAT, row, 1);
+    own->addWidget(chkCanDeliverConsignment, row++, 2);
+    add("DOH Supplier Code", txtDOHSupplierCode);
+    m_pdea = {add("PDEA #", txtPDEA), txtPDEA};
+    m_remarks = {add("Remarks:", txtRemarks), txtRemarks};
+    EntryKeys::install(fraEdit);
+}
+
+void frmBuildSupplier::readSetUp()
+{
+    const ClientProfile client = ClientProfile::current();
+    frmCeilingDays->setVisible(client.locationDayColumns());
+    const bool pdea = IsSwitchOn(conn(), QStringLiteral("80"));
+    for (QWidget *w : m_pdea)
+        w->setVisible(pdea);
+    for (QWidget *w : m_remarks)
+        w->setVisible(client.supplierRemarks());
+    chkCanDeliverConsignment->setEnabled(conn().columnExists(
+        QStringLiteral("tbInvSupplier"), QStringLiteral("CanDeliverConsignment")));
+}
+
+void frmBuildSupplier::showEvent(QShowEvent *event)
+{
+    ignoreErrors([this] { readSetUp(); });
+    CodeTableWindow::showEvent(event);
+}
+
+Recordset frmBuildSupplier::listRows(const CodeListFilter &filter)
+{
+    return listCodes(conn(), kSuppliers, filter, QStringLiteral("Supplier Name"),
+                     QStringLiteral("Address1 AS \"Address\", TelNum AS \"Telephone\""));
+}
+
+void frmBuildSupplier::formatGrid()
+{
+    grdListing->setColWidth(0, 1000);
+    grdListing->setColWidth(1, 4000);
+    grdListing->setColWidth(2, 3500);
+    grdListing->setColWidth(3, 1800);
+}
+
+void frmBuildSupplier::clearEntry()
+{
+    CodeTableWindow::clearEntry();
+    for (QLineEdit *box :
+         {txtContact, txtAddress1, txtAddress2, txtAddress3, txtTelNum, txtTermCode, txtTermDesc,
+          txtTIN, txtDelivery, txtSSL, txtDTdays, txtDOHSupplierCode, txtPDEA, txtRemarks})
+        box->clear();
+    for (QCheckBox *box : {chkFree, chkVAT, chkCanDeliverConsignment})
+        box->setChecked(false);
+    optSupplierType[0]->setChecked(true);
+}
+
+std::optional<CodeTableWindow::CodeEntry> frmBuildSupplier::readEntry(const QString &code)
+{
+    clearEntry();
+    clsSupplier s;
+    s.ActiveConnection = &conn();
+    if (!s.LoadSupplier(code))
+        return std::nullopt;
+    chkFree->setChecked(s.FreeGoods);
+    txtContact->setText(s.ContactPerson);
+    txtAddress1->setText(s.Address1);
+    txtAddress2->setText(s.Address2);
+    txtAddress3->setText(s.Address3);
+    txtTelNum->setText(s.TelNum);
+    if (s.TermsID != 0) {
+        txtTermCode->setText(QString::number(s.TermsID));
+        txtTermDesc->setText(
+            termsByCodeOrName(conn(), s.TermsID, {}).text(QStringLiteral("Terms")));
+    }
+    txtTIN->setText(s.TIN);
+    const int type = s.SupplierType == QLatin1String("O")   ? 1
+                     : s.SupplierType == QLatin1String("M") ? 2
+                                                            : 0;
+    optSupplierType[type]->setChecked(true);
+    txtDelivery->setText(shown(s.DT));
+    txtSSL->setText(shown(s.SSL));
+    txtDTdays->setText(shown(s.DTDay));
+    chkVAT->setChecked(s.VATSupplier);
+    txtDOHSupplierCode->setText(s.DOHSupplierCode);
+    chkCanDeliverConsignment->setChecked(s.CanDeliverConsignment);
+    txtPDEA->setText(s.PDEANumber);
+    txtRemarks->setText(s.Remarks);
+    return CodeEntry{s.SupplierID, s.SupplierName,
+                     s.Status.isEmpty() ? QStringLiteral("A") : s.Status};
+}
+
+bool frmBuildSupplier::checkEntry()
+{
+    const QString refusal =
+        supplierNameRefusal(conn(), txtDescription->text(), currentCode().isEmpty());
+    if (refusal.isEmpty())
+        return true;
+    if (refusal == QLatin1String("Supplier Already Exists"))
+        ShowMessage(refusal);
+    else
+        Msg::critical(refusal);
+    txtDescription->setFocus();
+    return false;
+}
+
+QString frmBuildSupplier::writeEntry(const CodeEntry &entry)
+{
+    const bool isNew = entry.code.isEmpty();
+    clsSupplier s;
+    s.ActiveConnection = &conn();
+    // An edit starts from what is stored, so the fields this hospital hides keep their values.
+    if (!isNew && !s.LoadSupplier(entry.code))
+        throw DbError(QStringLiteral("The supplier %1 is no longer in the table.").arg(entry.code));
+    s.SupplierName = entry.description.trimmed();
+    s.Status = entry.status;
+    s.SupplierType = optSupplierType[1]->isChecked()   ? QStringLiteral("O")
+                     : optSupplierType[2]->isChecked() ? QStringLiteral("M")
+                                                       : QStringLiteral("R");
+    s.FreeGoods = chkFree->isChecked();
+    s.ContactPerson = txtContact->text();
+    s.Address1 = txtAddress1->text();
+    s.Address2 = txtAddress2->text();
+    s.Address3 = txtAddress3->text();
+    s.TelNum = txtTelNum->text();
+    s.TermsID = txtTermCode->text().trimmed().toInt();
+    s.TIN = txtTIN->text();
+    s.DT = number(txtDelivery);
+    s.SSL = number(txtSSL);
+    if (frmCeilingDays->isVisibleTo(this))
+        s.DTDay = number(txtDTdays);
+    s.VATSupplier = chkVAT->isChecked();
+    s.DOHSupplierCode = txtDOHSupplierCode->text();
+    if (chkCanDeliverConsignment->isEnabled())
+        s.CanDeliverConsignment = chkCanDeliverConsignment->isChecked();
+    if (txtPDEA->isVisibleTo(this))
+        s.PDEANumber = txtPDEA->text();
+    if (txtRemarks->isVisibleTo(this))
+        s.Remarks = txtRemarks->text();
+    return saveSupplier(s, isNew);
+}
+
+void frmBuildSupplier::printList()
+{
+    printReport(QStringLiteral("rptSupplierTable.rpt"), {}, windowTitle());
+}

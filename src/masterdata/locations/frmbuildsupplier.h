@@ -1,0 +1,53 @@
+#pragma once
+
+#include "masterdata/codes/codetablewindow.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+
+// The suppliers: the list, and one supplier with its address, terms, delivery times, buffers
+// and the fields some hospitals keep. A field the hospital's set-up hides is neither shown nor
+// changed: an edit keeps what the supplier has stored for it.
+class frmBuildSupplier : public CodeTableWindow
+{
+    Q_OBJECT
+public:
+    explicit frmBuildSupplier(QWidget *parent = nullptr);
+
+    QCheckBox *chkFree;
+    QLineEdit *txtContact;
+    QLineEdit *txtAddress1;
+    QLineEdit *txtAddress2;
+    QLineEdit *txtAddress3;
+    QLineEdit *txtTelNum;
+    QLineEdit *txtTermCode;
+    QLineEdit *txtTermDesc;
+    QLineEdit *txtTIN;
+    // 0 Regular, 1 Outside, 2 Miscellaneous.
+    std::array<QRadioButton *, 3> optSupplierType;
+    QLineEdit *txtDelivery;
+    QLineEdit *txtSSL;
+    QGroupBox *frmCeilingDays;
+    QLineEdit *txtDTdays;
+    QCheckBox *chkVAT;
+    QLineEdit *txtDOHSupplierCode;
+    QCheckBox *chkCanDeliverConsignment;
+    QLineEdit *txtPDEA;
+    QLineEdit *txtRemarks;
+
+protected:
+    Recordset listRows(const CodeListFilter &filter) override;
+    std::optional<CodeEntry> readEntry(const QString &code) override;
+    QString writeEntry(const CodeEntry &entry) override;
+    void clearEntry() override;
+    bool checkEntry() override;
+    void printList() override;
+    void formatGrid() override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void readSetUp();
+    QList<QWidget *> m_pdea, m_remarks;
+};

@@ -82,31 +82,84 @@ QDate serverToday(Connection &conn)
     return dbvalue::toDateTime(conn.scalar(QStringLiteral("SELECT GETDATE()"))).date();
 }
 
+QDate expiryHorizon(Connection &conn)
+{
+    qint64 months =
+        conn.scalar(QStringLiteral("SELECT NumOfMonths FROM tbHospitalInfo LIMIT 1")).toLongLong();
+    if (months <= 0)
+        months = kDefaultExpiryAlertMonths;
+    return serverToday(conn).addMonths(int(months));
+}
+
+// The two alerts asked for a user, against their one-row EXISTS.
+Measured forOrderAlert(BenchContext &ctx, const QString &user)
+{
+    return checkAgainstBare(ctx, "itemsForOrderExist",
+                            [user](Connection &conn) { return itemsForOrderExist(conn, user); },
+                            QLatin1String(kForOrderExists), {user});
+}
+
+Measured expiryAlert(BenchContext &ctx, const QString &user)
+{
+    return checkAgainstBare(
+        ctx, "expiringItemsExist",
+        [user](Connection &conn) { return expiringItemsExist(conn, user); },
+        QLatin1String(kExpiryExists),
+        {user, QStringLiteral("1900-01-01"), expiryHorizon(ctx.conn).toString(Qt::ISODate)});
+}
+
+// The hardest question for an alert: a user whose one location has nothing to announce while
+// the others have plenty. For the run of the row, inside a transaction rolled back after it,
+// the first location's items leave the alerts and a user sees only that location.
+const QString kQuietUser = QStringLiteral("BENCHQUIET");
+
+Measured onAQuietLocation(BenchContext &ctx, const std::function<Measured(BenchContext &)> &row)
+{
+    Connection &conn = ctx.conn;
+    const QString location =
+        conn.scalar(QStringLiteral("SELECT MIN(LocationID) FROM tbInvent")).toString();
+    conn.BeginTrans();
+    try {
+        const Params at{{QStringLiteral("loc"), location}};
+        conn.execute(QStringLiteral("UPDATE tbInvent SET MinStockLevel = NULL "
+                                    "WHERE LocationID = :loc AND MinStockLevel > 0 "
+                                    "AND (OnHand IS NULL OR OnHand <= MinStockLevel)"),
+                     at);
+        conn.execute(
+            QStringLiteral("UPDATE tbInvent SET ExpiryDate = NULL "
+                           "WHERE LocationID = :loc AND ExpiryDate <= :until"),
+            {{QStringLiteral("loc"), location}, {QStringLiteral("until"), expiryHorizon(conn)}});
+        conn.execute(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) "
+                                    "VALUES (:user, :loc)"),
+                     {{QStringLiteral("user"), kQuietUser}, {QStringLiteral("loc"), location}});
+        Measured m = row(ctx);
+        Connection *c = &conn;
+        m.cleanup = [c] { c->RollbackTrans(); };
+        return m;
+    } catch (...) {
+        conn.RollbackTrans();
+        throw;
+    }
+}
+
 } // namespace
 
 QList<BenchRow> alertRows()
 {
     return {
         {QStringLiteral("for-order alert (vs one-row EXISTS)"),
-         [](BenchContext &ctx) {
-             return checkAgainstBare(
-                 ctx, "itemsForOrderExist",
-                 [](Connection &conn) { return itemsForOrderExist(conn, kUser); },
-                 QLatin1String(kForOrderExists), {kUser});
-         }},
+         [](BenchContext &ctx) { return forOrderAlert(ctx, kUser); }},
         {QStringLiteral("expiry alert (vs one-row EXISTS)"),
+         [](BenchContext &ctx) { return expiryAlert(ctx, kUser); }},
+        {QStringLiteral("for-order alert, nothing to announce (vs one-row EXISTS)"),
          [](BenchContext &ctx) {
-             qint64 months =
-                 ctx.conn.scalar(QStringLiteral("SELECT NumOfMonths FROM tbHospitalInfo LIMIT 1"))
-                     .toLongLong();
-             if (months <= 0)
-                 months = kDefaultExpiryAlertMonths;
-             const QDate until = serverToday(ctx.conn).addMonths(int(months));
-             return checkAgainstBare(
-                 ctx, "expiringItemsExist",
-                 [](Connection &conn) { return expiringItemsExist(conn, kUser); },
-                 QLatin1String(kExpiryExists),
-                 {kUser, QStringLiteral("1900-01-01"), until.toString(Qt::ISODate)});
+             return onAQuietLocation(ctx,
+                                     [](BenchContext &c) { return forOrderAlert(c, kQuietUser); });
+         }},
+        {QStringLiteral("expiry alert, nothing to announce (vs one-row EXISTS)"),
+         [](BenchContext &ctx) {
+             return onAQuietLocation(ctx,
+                                     [](BenchContext &c) { return expiryAlert(c, kQuietUser); });
          }},
     };
 }

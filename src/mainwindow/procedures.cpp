@@ -135,29 +135,54 @@ std::optional<QList<QVariantList>> g_replacedSayings;
 
 // The alerts' conditions name the columns bare, with NULL spelt out (a missing status is
 // active, nothing on hand is none), so that an index can serve them: the checks run every few
-// seconds on hospital-size tables.
+// seconds on hospital-size tables. An alert's list is the stock rows i (with the item master
+// m) at the user's (u) active locations (l) that meet the alert's conditions on i.
 
-// An active item at an active location; the user's locations come from the join.
-const QString kActiveItemAtLocation =
-    QStringLiteral("(i.ItemStatus IS NULL OR i.ItemStatus = 0) "
-                   "AND (m.ItemStatus IS NULL OR m.ItemStatus = 0) "
-                   "AND (l.Status IS NULL OR l.Status <> 'I')");
+// An item that neither its row at the location nor its master marks inactive.
+const QString kActiveItem = QStringLiteral("(i.ItemStatus IS NULL OR i.ItemStatus = 0) "
+                                           "AND (m.ItemStatus IS NULL OR m.ItemStatus = 0)");
+const QString kActiveLocation = QStringLiteral("(l.Status IS NULL OR l.Status <> 'I')");
 
-// The FROM and WHERE of sp_Inv_checkForOrder. The level's two conditions are written as the
-// partial index ix_tbInvent_ForOrder states them, which is how the database knows it may use it.
-const QString kForOrderSelection =
-    QStringLiteral("FROM tbInvent i "
-                   "JOIN tbInvUserLocation u ON u.LocationID = i.LocationID AND u.UserID = :user "
-                   "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
-                   "JOIN tbInvLocation l ON l.LocationID = i.LocationID "
-                   "WHERE i.MinStockLevel > 0 "
-                   "AND (i.OnHand IS NULL OR i.OnHand <= i.MinStockLevel) AND ") +
-    kActiveItemAtLocation;
+// The FROM and WHERE of an alert's list.
+QString alertList(const QString &itemConditions)
+{
+    return QStringLiteral(
+               "FROM tbInvent i "
+               "JOIN tbInvUserLocation u ON u.LocationID = i.LocationID AND u.UserID = :user "
+               "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
+               "JOIN tbInvLocation l ON l.LocationID = i.LocationID WHERE ") +
+           itemConditions + QStringLiteral(" AND ") + kActiveItem + QStringLiteral(" AND ") +
+           kActiveLocation;
+}
 
-// The FROM and WHERE of sp_Inv_ExpiryAlert, with their values: the horizon is NumOfMonths
-// months from the server's date, three when unset. The stock condition is the one of the
-// partial index ix_tbInvent_Expiring.
-std::pair<QString, Params> expirySelection(Connection &conn, const QString &userId)
+// Whether an alert's list has any row, asked location by location: each location's rows are
+// then looked up in the alert's index. Asked as the list's join, PostgreSQL may read the
+// whole table in the hope of meeting a row early, which takes longest exactly when there is
+// nothing to announce.
+bool alertListHasRows(Connection &conn, const QString &itemConditions, const Params &params)
+{
+    return !conn.query(QStringLiteral("SELECT 1 FROM tbInvUserLocation u "
+                                      "JOIN tbInvLocation l ON l.LocationID = u.LocationID "
+                                      "WHERE u.UserID = :user AND ") +
+                           kActiveLocation +
+                           QStringLiteral(" AND EXISTS (SELECT 1 FROM tbInvent i "
+                                          "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
+                                          "WHERE i.LocationID = u.LocationID AND ") +
+                           itemConditions + QStringLiteral(" AND ") + kActiveItem +
+                           QStringLiteral(") LIMIT 1"),
+                       params)
+                .isEOF();
+}
+
+// The conditions of sp_Inv_checkForOrder, written as the partial index ix_tbInvent_ForOrder
+// states them: that is how the database sees that the index holds the rows.
+const QString kForOrder =
+    QStringLiteral("i.MinStockLevel > 0 AND (i.OnHand IS NULL OR i.OnHand <= i.MinStockLevel)");
+
+// The conditions of sp_Inv_ExpiryAlert, with their values: the horizon is NumOfMonths months
+// from the server's date, three when unset. The stock condition is the one of the partial
+// index ix_tbInvent_Expiring.
+std::pair<QString, Params> expiryConditions(Connection &conn, const QString &userId)
 {
     const Recordset horizon =
         conn.query(QStringLiteral("SELECT GETDATE() AS Today, "
@@ -166,13 +191,7 @@ std::pair<QString, Params> expirySelection(Connection &conn, const QString &user
     if (months <= 0)
         months = kDefaultExpiryAlertMonths;
     const QDate until = dateOf(horizon.value(QStringLiteral("Today"))).addMonths(int(months));
-    return {QStringLiteral(
-                "FROM tbInvent i "
-                "JOIN tbInvUserLocation u ON u.LocationID = i.LocationID AND u.UserID = :user "
-                "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
-                "JOIN tbInvLocation l ON l.LocationID = i.LocationID "
-                "WHERE i.OnHand > 0 AND i.ExpiryDate > :none AND i.ExpiryDate <= :until AND ") +
-                kActiveItemAtLocation,
+    return {QStringLiteral("i.OnHand > 0 AND i.ExpiryDate > :none AND i.ExpiryDate <= :until"),
             {{QStringLiteral("user"), userId.trimmed()},
              {QStringLiteral("none"), QDate(1900, 1, 1)},
              {QStringLiteral("until"), until}}};
@@ -241,7 +260,7 @@ Recordset checkForOrder(Connection &conn, const QString &userId)
     return conn.query(QStringLiteral("SELECT i.LocationID, l.Location, i.ItemID, m.ItemName, "
                                      "COALESCE(i.OnHand, 0) AS OnHand, i.MinStockLevel, "
                                      "i.MaxStockLevel ") +
-                          kForOrderSelection + QStringLiteral(" ORDER BY ") +
+                          alertList(kForOrder) + QStringLiteral(" ORDER BY ") +
                           foldedSortKey(QStringLiteral("l.Location")) + QLatin1String(", ") +
                           foldedSortKey(QStringLiteral("m.ItemName")) + QLatin1String(", ") +
                           foldedSortKey(QStringLiteral("i.ItemID")),
@@ -250,7 +269,7 @@ Recordset checkForOrder(Connection &conn, const QString &userId)
 
 bool itemsForOrderExist(Connection &conn, const QString &userId)
 {
-    return anyRow(conn, kForOrderSelection, {{QStringLiteral("user"), userId.trimmed()}});
+    return alertListHasRows(conn, kForOrder, {{QStringLiteral("user"), userId.trimmed()}});
 }
 
 // Stock on hand at the user's active locations that has expired or expires within the
@@ -258,10 +277,10 @@ bool itemsForOrderExist(Connection &conn, const QString &userId)
 // soonest first.
 Recordset expiryAlert(Connection &conn, const QString &userId)
 {
-    const auto [selection, params] = expirySelection(conn, userId);
+    const auto [conditions, params] = expiryConditions(conn, userId);
     return conn.query(QStringLiteral("SELECT i.LocationID, l.Location, i.ItemID, m.ItemName, "
                                      "i.OnHand, i.ExpiryDate ") +
-                          selection + QStringLiteral(" ORDER BY i.ExpiryDate, ") +
+                          alertList(conditions) + QStringLiteral(" ORDER BY i.ExpiryDate, ") +
                           foldedSortKey(QStringLiteral("l.Location")) + QLatin1String(", ") +
                           foldedSortKey(QStringLiteral("m.ItemName")) + QLatin1String(", ") +
                           foldedSortKey(QStringLiteral("i.ItemID")),
@@ -270,8 +289,8 @@ Recordset expiryAlert(Connection &conn, const QString &userId)
 
 bool expiringItemsExist(Connection &conn, const QString &userId)
 {
-    const auto [selection, params] = expirySelection(conn, userId);
-    return anyRow(conn, selection, params);
+    const auto [conditions, params] = expiryConditions(conn, userId);
+    return alertListHasRows(conn, conditions, params);
 }
 
 // Each active item of a location with its movement over a period: the balance before it, what

@@ -315,6 +315,7 @@ bool takesEveryColumn(const QString &sql)
             --start;
         const QStringView word = text.sliced(start, i - start);
         if (word.compare(QLatin1StringView("SELECT"), Qt::CaseInsensitive) == 0 ||
+            word.compare(QLatin1StringView("DISTINCT"), Qt::CaseInsensitive) == 0 ||
             word.compare(QLatin1StringView("RETURNING"), Qt::CaseInsensitive) == 0)
             return true;
     }

@@ -10,6 +10,8 @@
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
 #include "masterdata/items/procedures.h"
+#include "masterdata/itemwindow/procedures.h"
+#include "masterdata/itemwindow/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "platform/forms/messageservice.h"
@@ -42,11 +44,13 @@ int main(int argc, char **argv)
     registerCodesProcedures();
     registerLocationsProcedures();
     registerItemsProcedures();
+    registerItemWindowProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
     registerMainWindows();
     registerCodesWindows();
     registerLocationsWindows();
+    registerItemWindowWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

@@ -311,6 +311,9 @@ void frmBuildProduct::RefreshData()
         strSelectedItemID = grdListing->TextMatrix(1, 0);
     }
     strSearchText.clear();
+    // The buttons follow the rows at once, so that EDIT never opens an item no longer listed.
+    if (tabBuildFile->currentIndex() == 0)
+        UpdateBottonStatus(0);
     selectTab(0);
 }
 

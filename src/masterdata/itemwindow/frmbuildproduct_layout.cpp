@@ -93,6 +93,10 @@ void ItemWindowLayout::build(frmBuildProduct &w)
     w.setObjectName(QStringLiteral("frmBuildProduct"));
     w.setWindowTitle(QStringLiteral("Build File (Product File)"));
     w.resize(px(2052 + 17640 + 120), px(96 + 11508 + 120));
+    // The design's places fit a small dialog font; the desktop's larger one would cut captions.
+    QFont small = w.font();
+    small.setPointSizeF(qMin(small.pointSizeF(), 8.0));
+    w.setFont(small);
 
     w.Frame2 = group(&w, "Frame2", "Options", 105, 135, 1890, 3450);
     const char *captions[] = {"&NEW", "&EDIT", "&REFRESH", "&PRINT", "&CLOSE"};
@@ -130,7 +134,7 @@ void ItemWindowLayout::buildList(frmBuildProduct &w, QWidget *page)
     w.Label1 = label(page, "Label1", "&Search", 210, 540 - kTabHead, 700);
     w.txtSearch = edit(page, "txtSearch", 915, 495 - kTabHead, 5625);
     w.Label1->setBuddy(w.txtSearch);
-    w.chkSearchALL = check(page, "chkSearchALL", "Show All", 6660, 540 - kTabHead, 1000);
+    w.chkSearchALL = check(page, "chkSearchALL", "Show All", 6660, 540 - kTabHead, 1050);
     w.frameStatus = new QFrame(page);
     w.frameStatus->setObjectName(QStringLiteral("frameStatus"));
     at(w.frameStatus, 7710, 390 - kTabHead, 2145, 465);
@@ -223,8 +227,7 @@ void ItemWindowLayout::buildDetails(frmBuildProduct &w, QWidget *page)
     w.cboSubClass = combo(d, "cboSubClass", 1800, 5196, 5400);
     lbl(25, "Antibiotic Class :", 84, 5580);
     w.cboAntibioticClass = combo(d, "cboAntibioticClass", 1800, 5580, 5400);
-    w.lblAntimicrobial =
-        label(d, "lblAntimicrobial", "Antimicrobial Class :", 84, 5964, 1608, true);
+    w.lblAntimicrobial = label(d, "lblAntimicrobial", "Antimicrobial Class :", 0, 5964, 1692, true);
     w.cboAntimicrobialClass = combo(d, "cboAntimicrobialClass", 1800, 5964, 5400);
     lbl(26, "Kit Type :", 84, 6336);
     w.cboKitType = combo(d, "cboKitType", 1800, 6336, 5400);
@@ -340,7 +343,7 @@ void ItemWindowLayout::buildDetails(frmBuildProduct &w, QWidget *page)
     w.chkPWD = check(f, "chkPWD", "PWD", 5625, 960, 1650);
     w.chkPWD->hide();
     w.chkExcludeInMarkup =
-        check(f, "chkExcludeInMarkup", "Exclude in Auto-Markup", 5625, 1188, 1650, 510);
+        check(f, "chkExcludeInMarkup", "Exclude in Auto-Markup", 5625, 1188, 2500, 510);
     w.chkUnrestricted = check(f, "chkUnrestricted", "Unrestricted", 7812, 180, 1900);
     w.chkMotherCode = check(f, "chkMotherCode", "With Mother Item#?", 7320, 480, 2500);
     w.chkMotherCode->hide();
@@ -354,23 +357,22 @@ void ItemWindowLayout::buildDetails(frmBuildProduct &w, QWidget *page)
     // Frames on the right half.
     w.fraMedicare = group(d, "fraMedicare", "&Medicare Type", 7350, 2640, 3330, 1995);
     w.chkMedicare = check(w.fraMedicare, "chkMedicare", "Medicare", 195, 270, 1400);
+    w.chkNonMedicare = check(w.fraMedicare, "chkNonMedicare", "Non-Medicare", 1710, 270, 1500);
     auto *inner = new QFrame(w.fraMedicare);
     inner->setObjectName(QStringLiteral("Medicare"));
-    at(inner, 120, 560, 3100, 500);
+    at(inner, 120, 600, 2400, 360);
     const char *types[] = {"RB", "PH", "NM"};
     for (int i = 0; i < 3; ++i)
         w.optMT[i] =
-            radio(inner, QStringLiteral("optMT_%1").arg(i), types[i], 75 + i * 1000, 120, 900);
-    w.chkNonMedicare = check(w.fraMedicare, "chkNonMedicare", "Non-Medicare", 1710, 270, 1500);
-    w.fraOT = group(w.fraMedicare, "fraOT", "", 120, 1095, 3100, 585);
+            radio(inner, QStringLiteral("optMT_%1").arg(i), types[i], 75 + i * 780, 60, 700);
     // OT stands beside the inner frame's buttons, so it is not exclusive with them by itself.
-    w.optMT[3] = radio(w.fraMedicare, QStringLiteral("optMT_3"), "OT", 255, 1095 - 200, 900);
+    w.optMT[3] = radio(w.fraMedicare, QStringLiteral("optMT_3"), "OT", 2535, 660, 700);
     w.optMT[3]->setAutoExclusive(false);
+    w.fraOT = group(w.fraMedicare, "fraOT", "", 120, 1095, 3100, 585);
     const char *cats[] = {"XR/LB", "Supplies", "Others"};
     for (int i = 0; i < 3; ++i)
         w.optOT[i] =
             radio(w.fraOT, QStringLiteral("optOT_%1").arg(i), cats[i], 75 + i * 1000, 240, 1000);
-    w.optMT[3]->raise();
 
     w.Frame4 = group(d, "Frame4", "", 10764, 2640, 2235, 780);
     w.chkMDRP = check(w.Frame4, "chkMDRP", "MDRP Drug", 90, 120, 1800);

@@ -21,6 +21,7 @@
 #include "masterdata/itemwindow/pricechange.h"
 #include "masterdata/itemwindow/procedures.h"
 #include "masterdata/locations/clssupplier.h"
+#include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/maskedbox.h"
@@ -395,7 +396,9 @@ void frmBuildProduct::writeItem(ItemSaveState &state)
         change.SellingPriceOut = state.change.newPriceOut;
         change.SellingPriceIn = state.change.newPriceIn;
         change.AverageCost = number(txtAverageCost);
-        const QDateTime loginDate = session().LoginDate;
+        // The moment the program started; a run that has none stamps the save's own moment.
+        const QDateTime loginDate =
+            session().LoginDate.isValid() ? session().LoginDate : Clock::now();
         const QString user = session().employeeCode();
         extras.locationPrices = [change, loginDate, user](Connection &c, const QString &code) {
             PriceChangeFromMaster forItem = change;

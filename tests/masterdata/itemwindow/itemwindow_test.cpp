@@ -149,7 +149,7 @@ TEST_F(ItemWindowTest, ShowsTheMedicareTypeOfEachCode)
         const char *type, *category, *nmType;
         bool medicare;
         int button; // -1 none
-        int category_button;
+        int categoryButton;
         const char *got;
     } cases[] = {
         {"3", "B", nullptr, true, 3, 1, "3"},   {"3", "", nullptr, true, 3, 0, "3"},
@@ -171,10 +171,11 @@ TEST_F(ItemWindowTest, ShowsTheMedicareTypeOfEachCode)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(w.optMT[i]->isChecked(), i == c.button) << label.toStdString() << " " << i;
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(w.optOT[i]->isChecked(), i == c.category_button)
+            EXPECT_EQ(w.optOT[i]->isChecked(), i == c.categoryButton)
                 << label.toStdString() << " category " << i;
-        if (c.button >= 0)
+        if (c.button >= 0) {
             EXPECT_EQ(w.optOT[0]->isEnabled(), c.button == 3) << label.toStdString();
+        }
         EXPECT_EQ(w.GetMedicareType(), QLatin1String(c.got)) << label.toStdString();
     }
 }

@@ -506,6 +506,8 @@ TEST_F(ItemWindowTest, ButtonsFollowTheList)
 TEST_F(ItemWindowTest, PrintsTheMasterListAndTheBarcodeLabel)
 {
     setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
+    // A report that fails says so in a box; none may come.
+    ScriptedMessages noBox;
     frmBuildProduct &w = open();
     QTest::mouseClick(w.optSorting[0], Qt::LeftButton);
     w.cmdOptions_Click(3);

@@ -9,6 +9,7 @@
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/itemlookups/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "platform/forms/messageservice.h"
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
     registerMainWindows();
     registerCodesWindows();
     registerLocationsWindows();
+    registerItemLookupsWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

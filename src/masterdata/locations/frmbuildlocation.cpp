@@ -13,7 +13,6 @@
 #include "masterdata/locations/procedures.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/entrykeys.h"
-#include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
 
 #include <QCheckBox>
@@ -254,18 +253,18 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
     gov->addWidget(txtRespCode, 0, 1);
     gov->addWidget(new QLabel(QStringLiteral("Acronym"), frmGovernment), 0, 2);
     gov->addWidget(txtRespAcronym, 0, 3);
-    gov->addWidget(new QLabel(QStringLiteral("Section Head"), frmGovernment), 1, 0);
-    auto *head = new QHBoxLayout;
-    head->addWidget(cmdReq);
-    head->addWidget(txtReq);
-    gov->addLayout(head, 1, 1);
-    gov->addWidget(lblReq, 1, 2, 1, 2);
-    gov->addWidget(new QLabel(QStringLiteral("Section"), frmGovernment), 2, 0);
-    auto *section = new QHBoxLayout;
-    section->addWidget(txtSectionID);
-    section->addWidget(cmdSection);
-    gov->addLayout(section, 2, 1);
-    gov->addWidget(txtSectionName, 2, 2, 1, 2);
+    // A code box with its browse button, and the name the code stands for.
+    const auto lookUpRow = [&](int row, const QString &caption, QList<QWidget *> code,
+                               QLabel *name) {
+        gov->addWidget(new QLabel(caption, frmGovernment), row, 0);
+        auto *box = new QHBoxLayout;
+        for (QWidget *w : code)
+            box->addWidget(w);
+        gov->addLayout(box, row, 1);
+        gov->addWidget(name, row, 2, 1, 2);
+    };
+    lookUpRow(1, QStringLiteral("Section Head"), {cmdReq, txtReq}, lblReq);
+    lookUpRow(2, QStringLiteral("Section"), {txtSectionID, cmdSection}, txtSectionName);
     own->addWidget(frmGovernment, 9, 0, 1, 3);
     EntryKeys::install(fraEdit);
 }
@@ -537,19 +536,15 @@ void frmBuildLocation::cmdReq_Click()
 {
     try {
         clsEmployee &employee = DefaultEmployee();
-        if (!employee.Search(txtReq->text().trimmed())) {
-            frmDispenser &employees = frmDispenser::instance();
-            employees.SearchString = txtReq->text();
-            ModalRunner::exec(employees);
-            if (employees.Code.isEmpty()) {
-                txtReq->clear();
-                lblReq->clear();
-                return;
-            }
-            if (!employee.Search(employees.Code)) {
-                ShowMessage(QStringLiteral("Employee not found."));
-                return;
-            }
+        const EmployeeLookUp found = lookUpEmployee(employee, txtReq->text());
+        if (found == EmployeeLookUp::NothingPicked) {
+            txtReq->clear();
+            lblReq->clear();
+            return;
+        }
+        if (found == EmployeeLookUp::NotFound) {
+            ShowMessage(QStringLiteral("Employee not found."));
+            return;
         }
         txtReq->setText(employee.EmployeeID);
         lblReq->setText(employee.CompleteName);

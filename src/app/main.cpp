@@ -10,6 +10,7 @@
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
 #include "masterdata/itemlookups/registration.h"
+#include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "platform/forms/messageservice.h"
@@ -41,6 +42,7 @@ int main(int argc, char **argv)
     registerReportEngineProcedures();
     registerCodesProcedures();
     registerLocationsProcedures();
+    registerItemsProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
     registerMainWindows();

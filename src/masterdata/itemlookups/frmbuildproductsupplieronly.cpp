@@ -79,6 +79,10 @@ frmBuildProductSupplierOnly::frmBuildProductSupplierOnly(QWidget *parent) : QDia
     setWindowTitle(QStringLiteral("Change Supplier for Items"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(px(11205), px(6840));
+    // The design's places were made for an 8-point face.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
 
     Frame2 = place(new QGroupBox(QStringLiteral("Options"), this), 0, 0, 1890, 3450);
     Frame2->setObjectName(QStringLiteral("Frame2"));
@@ -107,7 +111,7 @@ frmBuildProductSupplierOnly::frmBuildProductSupplierOnly(QWidget *parent) : QDia
     tabBuildFile->addTab(listPage, QStringLiteral("&List"));
     tabBuildFile->addTab(editPage, QStringLiteral("&Edit/Add"));
 
-    Label1 = place(new QLabel(QStringLiteral("&Search"), listPage), 450, 585 - kTabs + 45, 700);
+    Label1 = place(new QLabel(QStringLiteral("&Search"), listPage), 450, 495 - kTabs, 700);
     Label1->setObjectName(QStringLiteral("Label1"));
     txtSearch = box(listPage, "txtSearch", 1170, 495 - kTabs, 7710);
     Label1->setBuddy(txtSearch);
@@ -121,13 +125,13 @@ frmBuildProductSupplierOnly::frmBuildProductSupplierOnly(QWidget *parent) : QDia
 
     fraEdit = place(new QGroupBox(editPage), 180, 360 - kTabs, 8970, 6165);
     fraEdit->setObjectName(QStringLiteral("fraEdit"));
-    const auto label = [this](const char *text, int left, int top) {
-        place(new QLabel(QLatin1String(text), fraEdit), left, top + 45, 1500, 255);
+    const auto label = [this](const char *text, int left, int top, int width = 1500) {
+        place(new QLabel(QLatin1String(text), fraEdit), left, top + 30, width, 255);
     };
     label("Product Code", 270, 300);
     txtCode = box(fraEdit, "txtCode", 1800, 300, 1005);
     locked(txtCode);
-    label("Account Code", 3750, 315);
+    label("Account Code", 3750, 315, 1150);
     txtGLCode = box(fraEdit, "txtGLCode", 4950, 300, 2085, 20);
     txtGLCode->setFocusPolicy(Qt::ClickFocus);
     label("Product Name", 270, 660);
@@ -147,12 +151,12 @@ frmBuildProductSupplierOnly::frmBuildProductSupplierOnly(QWidget *parent) : QDia
     label("Markup: In-patient", 270, 2400);
     txtMarkupIn = box(fraEdit, "txtMarkupIn", 1800, 2400, 1200, 6);
     place(new QLabel(QStringLiteral("%"), fraEdit), 3030, 2445, 200, 255);
-    label("Out-patient", 3825, 2400);
+    label("Out-patient", 3825, 2400, 1150);
     txtMarkupOut = box(fraEdit, "txtMarkupOut", 5040, 2370, 1185, 6);
     place(new QLabel(QStringLiteral("%"), fraEdit), 6255, 2415, 200, 255);
     label("List Cost", 270, 2745);
     txtListCost = box(fraEdit, "txtListCost", 1800, 2745, 1185, 11);
-    label("Average Cost", 3825, 2745);
+    label("Average Cost", 3825, 2745, 1150);
     txtAverageCost = box(fraEdit, "txtAverageCost", 5040, 2730, 1200, 12);
     label("Unit of Measure", 270, 3090);
     txtUOMCode = box(fraEdit, "txtUOMCode", 1800, 3090, 825);
@@ -176,10 +180,10 @@ frmBuildProductSupplierOnly::frmBuildProductSupplierOnly(QWidget *parent) : QDia
     for (int i = 0; i < 2; ++i)
         optStatus[i]->setObjectName(QStringLiteral("optStatus_%1").arg(i));
     optStatus[0]->setChecked(true);
-    label("Generic Name", 270, 5400);
+    label("Generic Name", 270, 5400, 1750);
     txtGenericName = box(fraEdit, "txtGenericName", 2040, 5400, 6390);
     locked(txtGenericName);
-    label("Therapeutic Class", 270, 5760);
+    label("Therapeutic Class", 270, 5760, 1750);
     txtGenericClass = box(fraEdit, "txtGenericClass", 2040, 5760, 6390);
     locked(txtGenericClass);
     chkLOT = place(new QCheckBox(QStringLiteral("&With LOT Number"), fraEdit), 4920, 3480, 1900);

@@ -110,7 +110,7 @@ frmAuditTrail::frmAuditTrail(QWidget *parent) : QWidget(parent, Qt::Window)
         outer->addWidget(frmLogs, 2);
         outer->addLayout(buttons);
     }
-    resize(640, 560);
+    resize(760, 560);
     setTabOrder(cmdPrint, cmdExit);
     setTabOrder(cmdExit, txtSearch);
     setTabOrder(txtSearch, grdLogs);

@@ -443,8 +443,8 @@ void frmUserSettings::buildRestrictionsPage()
         auto *cols = new QGridLayout;
         cols->setVerticalSpacing(1);
         for (int i = 1; i < kLocationFrame.size(); ++i)
-            cols->addWidget(addRight(fraLocationRights, kLocationFrame[i]), (i - 1) % 6,
-                            (i - 1) / 6);
+            cols->addWidget(addRight(fraLocationRights, kLocationFrame[i]), (i - 1) % 7,
+                            (i - 1) / 7);
         auto *h = new QHBoxLayout;
         h->addSpacing(16);
         h->addLayout(cols);

@@ -177,8 +177,13 @@ protected:
     }
     void grantAll(const QString &user)
     {
+        updateRights(conn(), user, QStringLiteral("isRIV"), true);
+        QStringList sets;
         for (const RightCase &c : kRights)
-            updateRights(conn(), user, QLatin1String(c.column), true);
+            sets << QLatin1String(c.column) + QStringLiteral(" = 1");
+        conn().execute(QStringLiteral("UPDATE tbInvUserSettings SET ") +
+                           sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE UserID = :u"),
+                       {{QStringLiteral("u"), user}});
     }
     static QStringList items(const QTreeWidget *list)
     {

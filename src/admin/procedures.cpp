@@ -275,7 +275,8 @@ int removeUserLocations(Connection &conn, const QString &userId, const QStringLi
 Recordset auditTrailLogs(Connection &conn, const AuditTrailQuery &query)
 {
     return conn.query(
-        QStringLiteral("SELECT TransDate AS \"Transaction Date\", Remarks FROM tbInvUserLog "
+        QStringLiteral("SELECT TransDate AS \"Transaction Date\", Remarks AS \"Remarks\" "
+                       "FROM tbInvUserLog "
                        "WHERE EmployeeCode = :code AND Module = :module "
                        "AND TransDate >= :start AND TransDate < :end "
                        "ORDER BY TransDate, LogID"),

@@ -208,6 +208,12 @@ TEST_F(AuditTrailTest, PrintShowsTheLogOfThePeriod)
                      "03/02/2026 9:30 AM|Edited Supplier in Supplier Table. Supplier Name : O'HARA "
                      "DRUG",
                      "05/31/2026 4:10 PM|Logout User : ADMINISTRATOR, SYSTEM"}));
+    QStringList header;
+    for (const OutputRow &row : CurrentReport->output().reportHeader)
+        for (const OutputCell &piece : row.pieces)
+            header << piece.text;
+    EXPECT_TRUE(header.contains(QStringLiteral("Employee: ADMIN  ADMINISTRATOR, SYSTEM")))
+        << header.join(QLatin1Char('/')).toStdString();
     int viewers = 0;
     for (QWidget *top : QApplication::topLevelWidgets())
         if (top->inherits("frmReportViewer") && top->isVisible()) {

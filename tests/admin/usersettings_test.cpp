@@ -154,18 +154,16 @@ protected:
                        rs.text(QStringLiteral("LocationID"));
         return out;
     }
-    // The right columns of the user's row that hold 1.
+    // The right columns of the user's row that hold 1, as the table spells them.
     QStringList granted(const QString &user)
     {
         QStringList out;
         const Recordset rs = userSettingsRow(conn(), user);
         if (rs.isEOF())
             return {QStringLiteral("(no row)")};
-        for (const QString &field : rs.fields())
-            if (field.compare(QLatin1String("UserID"), Qt::CaseInsensitive) != 0 &&
-                field.compare(QLatin1String("POSuffix"), Qt::CaseInsensitive) != 0 &&
-                rs.flag(field))
-                out << field;
+        for (const RightCase &c : kRights)
+            if (rs.flag(QLatin1String(c.column)))
+                out << QLatin1String(c.column);
         return out;
     }
     QString suffix(const QString &user)

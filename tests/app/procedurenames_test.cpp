@@ -1,3 +1,4 @@
+#include "admin/procedures.h"
 #include "platform/db/procedures.h"
 
 #include <QDirIterator>
@@ -38,6 +39,8 @@ QMultiMap<QString, QString> procedureNames(const QString &folder, const QStringL
 // when that window or report runs; here it fails at once.
 TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
 {
+    // The subsystems past the test main's own.
+    registerAdminProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

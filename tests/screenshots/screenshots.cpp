@@ -2,6 +2,10 @@
 // administrator, for a person to look at: screenshots/<window>.png beside this program, or in
 // the folder given as the first argument. Message boxes are answered OK and listed on stderr.
 
+#include "admin/frmaudittrail.h"
+#include "admin/frmusersettings.h"
+#include "admin/procedures.h"
+#include "admin/registration.h"
 #include "core/corewindows.h"
 #include "core/databasesetup.h"
 #include "core/modzevororoz.h"
@@ -18,6 +22,7 @@
 #include "masterdata/itemlookups/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
+#include "platform/controls/flexgrid.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/settings/settingsstore.h"
 #include "reporting/engine/procedures.h"
@@ -27,7 +32,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -79,6 +86,8 @@ int main(int argc, char **argv)
     registerLocationsProcedures();
     registerLocationsWindows();
     registerItemLookupsWindows();
+    registerAdminProcedures();
+    registerAdminWindows();
     frmInvMain::setCopyLockFile(work.filePath(QStringLiteral("copy.lock")));
 
     RecordedMessages boxes;
@@ -156,6 +165,45 @@ int main(int argc, char **argv)
         for (const char *name : {"frmMonitor", "frmReports", "frmOtherReports"}) {
             QWidget *w = WindowRegistry::instance(QLatin1String(name));
             WindowRegistry::setPropertyIfDeclared(w, "WhatReport", 1);
+            ok = save(*w, folder) && ok;
+            w->close();
+        }
+        // User administration on the stock clerk, one picture per page.
+        {
+            auto *w = qobject_cast<frmUserSettings *>(
+                WindowRegistry::instance(QStringLiteral("frmUserSettings")));
+            w->show();
+            QCoreApplication::processEvents();
+            for (int r = 1; r < w->flexMSH->Rows(); ++r)
+                if (w->flexMSH->TextMatrix(r, 0) == QLatin1String("CLERK"))
+                    w->flexMSH->setRow(r);
+            const QString name = w->objectName();
+            for (int page = 0; page < w->sstab->count(); ++page) {
+                w->sstab->setCurrentIndex(page);
+                w->setObjectName(name + QStringLiteral("-") + QString::number(page + 1));
+                ok = save(*w, folder) && ok;
+            }
+            w->close();
+        }
+        // The activity log of the administrator's own session.
+        {
+            saveUserLogEntry(s.connection(),
+                             {.EmployeeCode = QStringLiteral("ADMIN"),
+                              .Module = QStringLiteral("Zevororoz"),
+                              .Remarks = QStringLiteral("Login User : ADMINISTRATOR, SYSTEM")});
+            saveUserLogEntry(s.connection(),
+                             {.EmployeeCode = QStringLiteral("ADMIN"),
+                              .Module = QStringLiteral("Zevororoz"),
+                              .Remarks = QStringLiteral(
+                                  "Added Location in Location Table. Location Name :  WARD 3")});
+            auto *w = qobject_cast<frmAuditTrail *>(
+                WindowRegistry::instance(QStringLiteral("frmAuditTrail")));
+            w->show();
+            QCoreApplication::processEvents();
+            w->txtSearch->setText(QStringLiteral("A"));
+            int enter = 13;
+            w->txtSearch_KeyPress(enter);
+            w->grdUsers_Click();
             ok = save(*w, folder) && ok;
             w->close();
         }

@@ -11,6 +11,8 @@
 #include "masterdata/codes/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
+#include "planning/procedures.h"
+#include "planning/registration.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
@@ -40,11 +42,13 @@ int main(int argc, char **argv)
     registerReportEngineProcedures();
     registerCodesProcedures();
     registerLocationsProcedures();
+    registerPlanningProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
     registerMainWindows();
     registerCodesWindows();
     registerLocationsWindows();
+    registerPlanningWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

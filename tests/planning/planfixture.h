@@ -56,6 +56,8 @@ protected:
         hospital().HospitalName = QStringLiteral("ST. AGATHA GENERAL HOSPITAL");
         hospital().HospitalAddress = QStringLiteral("1200 RIVERSIDE AVENUE, MARIKINA");
         handOver().NeedsRefresh = false;
+        // Every inventory type, as the start gives the administrator.
+        session().ZevororozTypeRights = QStringLiteral("A");
     }
     void TearDown() override
     {

@@ -156,8 +156,13 @@ void frmAPPItems::loadList()
     const bool any = !m_rows.isEOF();
     grid.setEnabled(any);
     cmdOK->setEnabled(any);
-    if (any)
+    if (any) {
         grid.setDataSource(m_rows);
+        // The procedure's own column names give way to the list's headings.
+        grid.setTextMatrix(0, 1, QStringLiteral("Code"));
+        grid.setTextMatrix(0, 2, QStringLiteral("Name"));
+        grid.setTextMatrix(0, 3, QStringLiteral("ListCost"));
+    }
     // The list cost shows as the plan will take it: the plain number.
     for (int r = 1; r < grid.Rows() && any; ++r)
         grid.setTextMatrix(r, 3, QString::number(NumVal(grid.TextMatrix(r, 3)), 'g', 15));

@@ -38,9 +38,8 @@ public:
     GenericObjectPPMP &Add(const QString &GenericName, const QString &GLCode,
                            const QDate &LastDeliveryDate, double LastDeliveryQuantity, double BOH,
                            double AMC, double IT, double ForOrderQuantity, const QString &strUOM,
-                           const QString &strUOM_ID, double dblListCost,
-                           const QString &strPOItemID, const QString &strAPPRecordNumber,
-                           const QString &sKey, double TotalBOH);
+                           const QString &strUOM_ID, double dblListCost, const QString &strPOItemID,
+                           const QString &strAPPRecordNumber, const QString &sKey, double TotalBOH);
     // The record at a position (a number) or under a key (a text); an unknown one raises
     // error 5.
     GenericObjectPPMP &Item(const QVariant &vntIndexKey);

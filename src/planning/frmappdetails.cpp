@@ -108,7 +108,7 @@ frmAPPDetails::frmAPPDetails(QWidget *parent) : QDialog(parent)
     fraDataEntry->setObjectName(QStringLiteral("fraDataEntry"));
     txtItemID = readOnlyBox(fraDataEntry, "txtItemID");
     txtItemDesc = readOnlyBox(fraDataEntry, "txtItemDesc");
-    static const char *monthLabels[] = {"Jan", "Feb", "Mar", "Apr",  "May", "June",
+    static const char *monthLabels[] = {"Jan",  "Feb", "Mar",  "Apr", "May", "June",
                                         "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
     auto *panel = new QGridLayout(fraDataEntry);
     panel->addWidget(new QLabel(QStringLiteral("Item Code"), fraDataEntry), 0, 0);
@@ -232,8 +232,7 @@ frmAPPDetails::frmAPPDetails(QWidget *parent) : QDialog(parent)
                      [this](Proc &) { cmdConsolidate_Click(); });
     });
     connect(cmdExit, &QPushButton::clicked, this, &frmAPPDetails::cmdExit_Click);
-    connect(cboLocation, &QComboBox::currentTextChanged, this,
-            &frmAPPDetails::cboLocation_Change);
+    connect(cboLocation, &QComboBox::currentTextChanged, this, &frmAPPDetails::cboLocation_Change);
     connect(cboLocation, &QComboBox::activated, this, [this] {
         runEvent(kSource + QStringLiteral("cboLocation_Click"), [this](Proc &) {
             cboLocation_Change();
@@ -302,8 +301,7 @@ void frmAPPDetails::Form_Load()
                 grid.setTextMatrix(row, quarterColumn(q),
                                    plainNumber(lines.value(QLatin1String(quarters[q]))));
             grid.setTextMatrix(row, TotalQty, plainNumber(lines.value(QStringLiteral("Qty"))));
-            grid.setTextMatrix(row, UnitCost,
-                               plainNumber(lines.value(QStringLiteral("UnitCost"))));
+            grid.setTextMatrix(row, UnitCost, plainNumber(lines.value(QStringLiteral("UnitCost"))));
             grid.setTextMatrix(row, TotalCost,
                                plainNumber(lines.value(QStringLiteral("TotalCost"))));
             if (!lines.isNull(QStringLiteral("MethodID")))
@@ -314,8 +312,7 @@ void frmAPPDetails::Form_Load()
                 grid.setTextMatrix(row, SourceID,
                                    plainNumber(lines.value(QStringLiteral("SourceID"))));
             grid.setTextMatrix(row, Source, lines.text(QStringLiteral("SrcofFunding")));
-            grid.setTextMatrix(row, ForOrder,
-                               plainNumber(lines.value(QStringLiteral("ForOrder"))));
+            grid.setTextMatrix(row, ForOrder, plainNumber(lines.value(QStringLiteral("ForOrder"))));
             grid.setRows(grid.Rows() + 1);
         }
         if (row > 1)
@@ -342,9 +339,9 @@ void frmAPPDetails::initializeGrid()
 void frmAPPDetails::LoadCombo(DataCombo *combo)
 {
     combo->setCurrentIndex(-1);
-    const Recordset rows = planCodeList(session().connection(),
-                                        combo == cboProcurement ? CodeTables::ProcurementMethods
-                                                                : CodeTables::SourceOfFundings);
+    const Recordset rows = planCodeList(session().connection(), combo == cboProcurement
+                                                                    ? CodeTables::ProcurementMethods
+                                                                    : CodeTables::SourceOfFundings);
     if (!rows.isEOF())
         combo->setRowSource(rows, QStringLiteral("Description"), QStringLiteral("ID"));
     else
@@ -488,8 +485,9 @@ void frmAPPDetails::ComputeTotals(int Index)
     reraiseOnError(kSource + QStringLiteral("ComputeTotals"), [&](Proc &) {
         if (Index >= 0 && Index < 12) {
             const int q = quarterOfMonth(Index);
-            txtQuarter[q]->setText(quantityText(quarterQuantity(
-                txtMonth[q * 3]->text(), txtMonth[q * 3 + 1]->text(), txtMonth[q * 3 + 2]->text())));
+            txtQuarter[q]->setText(
+                quantityText(quarterQuantity(txtMonth[q * 3]->text(), txtMonth[q * 3 + 1]->text(),
+                                             txtMonth[q * 3 + 2]->text())));
         }
         double total = 0;
         for (QLineEdit *quarter : txtQuarter)
@@ -711,9 +709,8 @@ void frmAPPDetails::cmdConsolidate_Click()
                                    "consolidated plan?")))
         return;
     Hourglass busy;
-    Recordset rows = appConsolidated(session().connection(),
-                                     QString::number(dtTransdate->Value().year()),
-                                     cboLocation->Tag);
+    Recordset rows = appConsolidated(
+        session().connection(), QString::number(dtTransdate->Value().year()), cboLocation->Tag);
     initializeGrid();
     int r = 1;
     for (; !rows.isEOF(); rows.MoveNext(), ++r) {

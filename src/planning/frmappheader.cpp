@@ -43,8 +43,8 @@ QLabel *swatch(QWidget *parent, const QColor &color)
 {
     auto *label = new QLabel(parent);
     label->setFixedSize(16, 16);
-    label->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
-                             .arg(color.name()));
+    label->setStyleSheet(
+        QStringLiteral("background-color: %1; border: 1px solid gray;").arg(color.name()));
     return label;
 }
 
@@ -295,8 +295,7 @@ void frmAPPHeader::openEntry(bool existing)
     }
     WindowRegistry::setProperty(entry, "RecordNumber", record.toDouble());
     WindowRegistry::setProperty(entry, "Options", 1);
-    const bool open =
-        grdHeader->TextMatrix(grdHeader->Row(), kStatusCol) != QLatin1String("P");
+    const bool open = grdHeader->TextMatrix(grdHeader->Row(), kStatusCol) != QLatin1String("P");
     for (const char *name : {"fraButton1", "fraTransaction", "cmdConsolidate"})
         WindowRegistry::control(entry, QLatin1String(name))->setEnabled(open);
     WindowRegistry::execModal(entry);
@@ -341,7 +340,8 @@ void frmAPPHeader::deleteCurrent()
     if (record.isEmpty())
         return;
     Connection &conn = session().connection();
-    const QString refused = QStringLiteral("Deleting is not allowed becase PPMP is already posted.");
+    const QString refused =
+        QStringLiteral("Deleting is not allowed becase PPMP is already posted.");
     if (IsAPPPosted(conn, record.toDouble())) {
         ShowMessage(refused);
         return;

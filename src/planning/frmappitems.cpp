@@ -276,10 +276,9 @@ void frmAPPItems::cmdOK_Click()
     for (int r = 1; r < flexMSHList->Rows(); ++r) {
         if (!isTicked(r))
             continue;
-        items.Add(flexMSHList->TextMatrix(r, 2).trimmed(),
-                  flexMSHList->TextMatrix(r, 1).trimmed(), QDate(2016, 11, 22), 0, 0, 0, 0, 0,
-                  zero, zero, Val(flexMSHList->TextMatrix(r, 3).trimmed()), zero, zero, QString(),
-                  0);
+        items.Add(flexMSHList->TextMatrix(r, 2).trimmed(), flexMSHList->TextMatrix(r, 1).trimmed(),
+                  QDate(2016, 11, 22), 0, 0, 0, 0, 0, zero, zero,
+                  Val(flexMSHList->TextMatrix(r, 3).trimmed()), zero, zero, QString(), 0);
     }
     QDialog::accept();
 }

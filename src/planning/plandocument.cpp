@@ -36,7 +36,7 @@ std::optional<QString> storedStatus(Connection &conn, double recordNumber)
     if (rs.isEOF())
         return std::nullopt;
     return rs.text(QStringLiteral("Status")) == QLatin1String("P") ? QStringLiteral("P")
-                                                                    : QString();
+                                                                   : QString();
 }
 
 void insertLine(Connection &conn, qint64 number, const PlanLine &line)
@@ -162,12 +162,11 @@ Recordset listPlans(Connection &conn, int year, bool unpostedOnly, const QString
                    QStringLiteral("GrandTotal"), QStringLiteral("Transdate"),
                    QStringLiteral("isSupplementary"), QStringLiteral("status")});
     for (const QVariantList &row : rs.rows()) {
-        out.appendRow({row.at(0).toLongLong(), row.at(1),
-                       Format(NumVal(row.at(2)), QStringLiteral("0.00")),
-                       dbvalue::toDateTime(row.at(3)),
-                       dbvalue::toFlag(row.at(4)) ? QStringLiteral("True")
-                                                  : QStringLiteral("False"),
-                       row.at(5).isNull() ? QString() : row.at(5).toString()});
+        out.appendRow(
+            {row.at(0).toLongLong(), row.at(1), Format(NumVal(row.at(2)), QStringLiteral("0.00")),
+             dbvalue::toDateTime(row.at(3)),
+             dbvalue::toFlag(row.at(4)) ? QStringLiteral("True") : QStringLiteral("False"),
+             row.at(5).isNull() ? QString() : row.at(5).toString()});
     }
     return out;
 }
@@ -214,9 +213,9 @@ PlanStatusOutcome deletePlan(Connection &conn, double recordNumber)
         return PlanStatusOutcome::Missing;
     if (*status == QLatin1String("P"))
         return PlanStatusOutcome::StatusChanged;
-    if (conn.execute(QStringLiteral("DELETE FROM tbInvAPPHeader WHERE RecordNumber = :record AND ") +
-                         kOpen,
-                     record(recordNumber)) != 1)
+    if (conn.execute(
+            QStringLiteral("DELETE FROM tbInvAPPHeader WHERE RecordNumber = :record AND ") + kOpen,
+            record(recordNumber)) != 1)
         return PlanStatusOutcome::StatusChanged;
     conn.execute(QStringLiteral("DELETE FROM tbInvAPPDetails WHERE RecordNumber = :record"),
                  record(recordNumber));
@@ -226,8 +225,8 @@ PlanStatusOutcome deletePlan(Connection &conn, double recordNumber)
 
 Recordset planCodeList(Connection &conn, const CodeTable &table)
 {
-    return conn.query(QStringLiteral("SELECT %1 AS \"Description\", %2 AS \"ID\" FROM %3 "
-                                     "ORDER BY %1, %2")
-                          .arg(QLatin1String(table.name), QLatin1String(table.key),
-                               QLatin1String(table.table)));
+    return conn.query(
+        QStringLiteral("SELECT %1 AS \"Description\", %2 AS \"ID\" FROM %3 "
+                       "ORDER BY %1, %2")
+            .arg(QLatin1String(table.name), QLatin1String(table.key), QLatin1String(table.table)));
 }

@@ -10,20 +10,32 @@ namespace PlanGrid
 
 const QString &heading(int column)
 {
-    static const QStringList headings{
-        QStringLiteral("Item Code"),   QStringLiteral("Item Description"),
-        QStringLiteral("Jan"),         QStringLiteral("Feb"),
-        QStringLiteral("Mar"),         QStringLiteral("1st Qtr"),
-        QStringLiteral("Apr"),         QStringLiteral("May"),
-        QStringLiteral("June"),        QStringLiteral("2nd Qtr"),
-        QStringLiteral("July"),        QStringLiteral("Aug"),
-        QStringLiteral("Sept"),        QStringLiteral("3rd Qtr"),
-        QStringLiteral("Oct"),         QStringLiteral("Nov"),
-        QStringLiteral("Dec"),         QStringLiteral("4th Qty"),
-        QStringLiteral("Total Qty."),  QStringLiteral("Unit Cost"),
-        QStringLiteral("Total Cost"),  QString(),
-        QStringLiteral("Procurement Method"), QString(),
-        QStringLiteral("Source of Funding"),  QStringLiteral("For Order Qty")};
+    static const QStringList headings{QStringLiteral("Item Code"),
+                                      QStringLiteral("Item Description"),
+                                      QStringLiteral("Jan"),
+                                      QStringLiteral("Feb"),
+                                      QStringLiteral("Mar"),
+                                      QStringLiteral("1st Qtr"),
+                                      QStringLiteral("Apr"),
+                                      QStringLiteral("May"),
+                                      QStringLiteral("June"),
+                                      QStringLiteral("2nd Qtr"),
+                                      QStringLiteral("July"),
+                                      QStringLiteral("Aug"),
+                                      QStringLiteral("Sept"),
+                                      QStringLiteral("3rd Qtr"),
+                                      QStringLiteral("Oct"),
+                                      QStringLiteral("Nov"),
+                                      QStringLiteral("Dec"),
+                                      QStringLiteral("4th Qty"),
+                                      QStringLiteral("Total Qty."),
+                                      QStringLiteral("Unit Cost"),
+                                      QStringLiteral("Total Cost"),
+                                      QString(),
+                                      QStringLiteral("Procurement Method"),
+                                      QString(),
+                                      QStringLiteral("Source of Funding"),
+                                      QStringLiteral("For Order Qty")};
     return headings.at(column);
 }
 

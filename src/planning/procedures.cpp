@@ -82,10 +82,10 @@ Recordset appConsolidated(Connection &conn, const QString &year, const QString &
     bool ok = false;
     const int y = year.trimmed().toInt(&ok);
     const QStringList fields{
-        QStringLiteral("ItemID"),      QStringLiteral("ItemName"),   QStringLiteral("ItemDesc"),
-        QStringLiteral("First_QTY"),   QStringLiteral("Second_QTY"), QStringLiteral("Third_QTY"),
-        QStringLiteral("Fourth_QTY"),  QStringLiteral("Quantity"),   QStringLiteral("ListCost"),
-        QStringLiteral("TotalCost"),   QStringLiteral("ForOrder")};
+        QStringLiteral("ItemID"),     QStringLiteral("ItemName"),   QStringLiteral("ItemDesc"),
+        QStringLiteral("First_QTY"),  QStringLiteral("Second_QTY"), QStringLiteral("Third_QTY"),
+        QStringLiteral("Fourth_QTY"), QStringLiteral("Quantity"),   QStringLiteral("ListCost"),
+        QStringLiteral("TotalCost"),  QStringLiteral("ForOrder")};
     if (!ok || y < 1 || y > 9999)
         return Recordset(fields);
     Params params = yearRange(y);
@@ -122,16 +122,16 @@ void registerPlanningProcedures()
                            [record](ProcedureCall &call) {
                                return searchAPPDetails(call.conn, call.input(record).toDouble());
                            });
-    ProcedureRegistry::add(
-        QStringLiteral("sp_Inv_ListItems"),
-        {QStringLiteral("@SearchText"), QStringLiteral("@LocationID")}, [](ProcedureCall &call) {
-            return listItems(call.conn, call.text(QStringLiteral("@SearchText")),
-                             call.text(QStringLiteral("@LocationID")));
-        });
-    ProcedureRegistry::add(
-        QStringLiteral("sp_inv_APPConsolidated"),
-        {QStringLiteral("@Year"), QStringLiteral("@LocationID")}, [](ProcedureCall &call) {
-            return appConsolidated(call.conn, call.text(QStringLiteral("@Year")),
-                                   call.text(QStringLiteral("@LocationID")));
-        });
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_ListItems"),
+                           {QStringLiteral("@SearchText"), QStringLiteral("@LocationID")},
+                           [](ProcedureCall &call) {
+                               return listItems(call.conn, call.text(QStringLiteral("@SearchText")),
+                                                call.text(QStringLiteral("@LocationID")));
+                           });
+    ProcedureRegistry::add(QStringLiteral("sp_inv_APPConsolidated"),
+                           {QStringLiteral("@Year"), QStringLiteral("@LocationID")},
+                           [](ProcedureCall &call) {
+                               return appConsolidated(call.conn, call.text(QStringLiteral("@Year")),
+                                                      call.text(QStringLiteral("@LocationID")));
+                           });
 }

@@ -117,7 +117,8 @@ TEST_F(PlanEntryTest, PanelWritesOnlyIntoALineAndDeleteAsksOnlyForACompleteLine)
 
     {
         ScriptedMessages messages;
-        messages.expect(MsgIcon::Question, QStringLiteral("Are you sure to delete the current row?"),
+        messages.expect(MsgIcon::Question,
+                        QStringLiteral("Are you sure to delete the current row?"),
                         QStringLiteral("MESSAGE"), MsgAnswer::No);
         g.setRow(2);
         w.cmdDelete_Click();
@@ -232,8 +233,7 @@ TEST_F(PlanEntryTest, OnePlanPerLocationAndYearUnlessSupplementary)
 
     frmAPPDetails &w = entry();
     w.dtTransdate->setValue(QDate(2027, 6, 1));
-    putLine(w, 1, QStringLiteral("1"), QStringLiteral("PARACETAMOL"), QStringLiteral("1"),
-            {"5"});
+    putLine(w, 1, QStringLiteral("1"), QStringLiteral("PARACETAMOL"), QStringLiteral("1"), {"5"});
     {
         ScriptedMessages messages;
         messages.expect(MsgIcon::Information, QStringLiteral("Please select a location."),
@@ -281,10 +281,10 @@ TEST_F(PlanEntryTest, OnePlanPerLocationAndYearUnlessSupplementary)
 TEST_F(PlanEntryTest, SaveFailingAtItsLastLineLeavesTheStoredPlanAsItWas)
 {
     if (db.onPostgres()) {
-        conn().execute(QStringLiteral(
-            "CREATE FUNCTION zz_refuse_line() RETURNS trigger AS $$ BEGIN "
-            "IF NEW.ItemID = 'BAD' THEN RAISE EXCEPTION 'line refused'; END IF; "
-            "RETURN NEW; END $$ LANGUAGE plpgsql"));
+        conn().execute(
+            QStringLiteral("CREATE FUNCTION zz_refuse_line() RETURNS trigger AS $$ BEGIN "
+                           "IF NEW.ItemID = 'BAD' THEN RAISE EXCEPTION 'line refused'; END IF; "
+                           "RETURN NEW; END $$ LANGUAGE plpgsql"));
         conn().execute(QStringLiteral("CREATE TRIGGER zz_refuse_line BEFORE INSERT ON "
                                       "tbInvAPPDetails FOR EACH ROW EXECUTE FUNCTION "
                                       "zz_refuse_line()"));
@@ -313,8 +313,7 @@ TEST_F(PlanEntryTest, SaveFailingAtItsLastLineLeavesTheStoredPlanAsItWas)
         w.dtTransdate->setValue(QDate(2027, 2, 1));
         putLine(w, 1, QStringLiteral("1"), QStringLiteral("PARACETAMOL"), QStringLiteral("2"),
                 {"99"});
-        putLine(w, 2, QStringLiteral("BAD"), QStringLiteral("REFUSED"), QStringLiteral("1"),
-                {"1"});
+        putLine(w, 2, QStringLiteral("BAD"), QStringLiteral("REFUSED"), QStringLiteral("1"), {"1"});
         Replies replies;
         w.cmdSave_Click();
         ASSERT_EQ(replies.texts.size(), 1);

@@ -72,7 +72,8 @@ protected:
                     "Quantity, forOrder, First_qty, Second_qty, Third_qty, Fourth_qty, "
                     "First_Cost, Second_Cost, Third_Cost, Fourth_Cost, ProcMethod, SrcofFunding, "
                     "MethodID, SourceID, Month1, Month4, Month7, Month10) VALUES (:n, :item, "
-                    ":cost, :total, :qty, :qty, :q1, :q2, :q3, :q4, :c1, :c2, :c3, :c4, 'PUBLIC BIDDING', 'REGULAR BUDGET', 1, 1, :m1, "
+                    ":cost, :total, :qty, :qty, :q1, :q2, :q3, :q4, :c1, :c2, :c3, :c4, 'PUBLIC "
+                    "BIDDING', 'REGULAR BUDGET', 1, 1, :m1, "
                     ":m4, :m7, :m10)"),
                 p);
         }
@@ -109,9 +110,10 @@ protected:
             const qint64 supplementary = g.CellBackColor();
             g.setCol(6);
             const qint64 status = g.CellBackColor();
-            out << QStringList{g.TextMatrix(r, 1), g.TextMatrix(r, 2), g.TextMatrix(r, 3),
-                               g.TextMatrix(r, 5), g.TextMatrix(r, 6),
-                               QString::number(supplementary), QString::number(status)}
+            out << QStringList{g.TextMatrix(r, 1),     g.TextMatrix(r, 2),
+                               g.TextMatrix(r, 3),     g.TextMatrix(r, 5),
+                               g.TextMatrix(r, 6),     QString::number(supplementary),
+                               QString::number(status)}
                        .join(QLatin1Char('|'));
         }
         return out;
@@ -274,8 +276,7 @@ TEST_F(PlanListTest, EditOpensAPostedPlanForViewingOnly)
     QList<QStringList> seen;
     ModalScript script([&](QDialog &dlg) {
         auto &entry = static_cast<frmAPPDetails &>(dlg);
-        seen << QStringList{QString::number(entry.RecordNumber),
-                            entry.grdDetails->TextMatrix(1, 0),
+        seen << QStringList{QString::number(entry.RecordNumber), entry.grdDetails->TextMatrix(1, 0),
                             entry.fraButton1->isEnabled() ? "open" : "closed",
                             entry.fraTransaction->isEnabled() ? "open" : "closed",
                             entry.cmdConsolidate->isEnabled() ? "open" : "closed"};

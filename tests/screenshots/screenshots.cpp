@@ -140,9 +140,11 @@ int main(int argc, char **argv)
             plan.Transdate = QDateTime(planDate, QTime(9, 0));
             plan.UserID = QStringLiteral("ADMIN");
             QList<PlanLine> lines;
-            for (const auto &[item, cost] : QList<std::pair<QString, double>>{
-                     {QStringLiteral("1"), 1.2}, {QStringLiteral("2"), 3.5},
-                     {QStringLiteral("3"), 95}, {QStringLiteral("4"), 68}}) {
+            for (const auto &[item, cost] :
+                 QList<std::pair<QString, double>>{{QStringLiteral("1"), 1.2},
+                                                   {QStringLiteral("2"), 3.5},
+                                                   {QStringLiteral("3"), 95},
+                                                   {QStringLiteral("4"), 68}}) {
                 PlanLine line;
                 line.ItemID = item;
                 line.ListCost = cost;

@@ -9,6 +9,7 @@
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "planning/procedures.h"
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
     registerReportEngineProcedures();
     registerCodesProcedures();
     registerLocationsProcedures();
+    registerItemsProcedures();
     registerPlanningProcedures();
     registerCoreWindows();
     registerReportEngineWindows();

@@ -121,6 +121,13 @@ int main(int argc, char **argv)
                 table->cmdOptions_Click(0);
                 table->setObjectName(table->objectName() + QStringLiteral("-edit"));
                 ok = save(*table, folder) && ok;
+                // And with the first listed row, as Edit shows it.
+                table->cmdCancel_Click();
+                if (table->hasRecords()) {
+                    table->cmdOptions_Click(1);
+                    table->setObjectName(table->objectName() + QStringLiteral("-record"));
+                    ok = save(*table, folder) && ok;
+                }
             }
             w->close();
         }

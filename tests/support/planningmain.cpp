@@ -4,6 +4,7 @@
 #include "mainwindow/procedures.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "planning/procedures.h"
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
         registerReportEngineProcedures();
         registerCodesProcedures();
         registerLocationsProcedures();
+        registerItemsProcedures();
         registerPlanningProcedures();
         registerCoreWindows();
         registerReportEngineWindows();

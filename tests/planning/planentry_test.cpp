@@ -358,3 +358,40 @@ TEST_F(PlanEntryTest, ClosingWithoutSavingAsks)
     w.cmdExit_Click();
     EXPECT_FALSE(w.isVisible());
 }
+
+// Enter in the search box selects the first line whose code is the number typed or whose
+// description holds the text in any case, and marks it; no match changes nothing. The grand
+// total reads grouped costs and passes over blank and non-numeric ones.
+TEST_F(PlanEntryTest, SearchFindsTheFirstMatchingLineAndTheGrandTotalReadsGroupedCosts)
+{
+    frmAPPDetails &w = entry();
+    FlexGrid &g = *w.grdDetails;
+    g.setRows(5);
+    const QStringList codes{"5", "12", "3", ""};
+    const QStringList descriptions{"VITAMIN B12 TABLET", "Abc Syrup", "CEFUROXIME VIAL", ""};
+    for (int r = 1; r <= 4; ++r) {
+        g.setTextMatrix(r, 0, codes[r - 1]);
+        g.setTextMatrix(r, 1, descriptions[r - 1]);
+    }
+    struct Case {
+        const char *text;
+        int row;
+    };
+    for (const Case &c : QList<Case>{
+             {"aBC", 2}, {"3", 3}, {"12", 1}, {"vial", 3}, {"nothing like it", 3}, {"", 1}}) {
+        SCOPED_TRACE(c.text);
+        w.txtSearch->setText(QLatin1String(c.text));
+        w.searchLines();
+        EXPECT_EQ(g.Row(), c.row);
+        g.setCol(4);
+        EXPECT_EQ(g.CellBackColor(), ColorNumber::Highlight);
+    }
+
+    g.setTextMatrix(1, PlanGrid::TotalCost, QStringLiteral("1,234.50"));
+    g.setTextMatrix(2, PlanGrid::TotalCost, QStringLiteral("abc"));
+    g.setTextMatrix(3, PlanGrid::TotalCost, QStringLiteral("0.5"));
+    w.DisplayTotal();
+    EXPECT_EQ(w.txtTotalCounter->text(), "1,235.00");
+    EXPECT_EQ(g.TextMatrix(1, PlanGrid::TotalCost), "1234.5000");
+    EXPECT_EQ(g.TextMatrix(2, PlanGrid::TotalCost), "abc");
+}

@@ -7,6 +7,7 @@
 #include "planning/frmappdetails.h"
 #include "planning/planlines.h"
 #include "planning/registration.h"
+#include "platform/controls/colornumbers.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"

@@ -314,6 +314,20 @@ TEST_F(PlanListTest, ItemPickerHandsItemsOverOnce)
         listed.clear();
         for (int r = 1; r < g.Rows(); ++r)
             listed << g.TextMatrix(r, 1);
+        // The search walks the loaded rows: a code typed in full, else a part of a name in
+        // any case.
+        for (int r = 1; r < g.Rows(); ++r) {
+            const QString code = g.TextMatrix(r, 1);
+            int first = 1;
+            while (g.TextMatrix(first, 1) != code &&
+                   !g.TextMatrix(first, 2).contains(code, Qt::CaseInsensitive))
+                ++first;
+            picker.search(code);
+            EXPECT_EQ(g.Row(), first) << code.toStdString();
+        }
+        picker.search(secondName.mid(2, 5).toLower());
+        EXPECT_EQ(g.TextMatrix(g.Row(), 1), second);
+        g.setRow(1);
         if (tickAll) {
             picker.chkAll->setChecked(true);
             picker.chkAll_Click();

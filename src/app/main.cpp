@@ -1,3 +1,5 @@
+#include "admin/procedures.h"
+#include "admin/registration.h"
 #include "core/corewindows.h"
 #include "core/databasesetup.h"
 #include "core/errorhandling.h"
@@ -51,6 +53,8 @@ int main(int argc, char **argv)
     registerCodesWindows();
     registerLocationsWindows();
     registerPlanningWindows();
+    registerAdminProcedures();
+    registerAdminWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

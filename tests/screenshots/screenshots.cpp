@@ -2,6 +2,10 @@
 // administrator, for a person to look at: screenshots/<window>.png beside this program, or in
 // the folder given as the first argument. Message boxes are answered OK and listed on stderr.
 
+#include "admin/frmaudittrail.h"
+#include "admin/frmusersettings.h"
+#include "admin/procedures.h"
+#include "admin/registration.h"
 #include "core/corewindows.h"
 #include "core/databasesetup.h"
 #include "core/modzevororoz.h"
@@ -21,6 +25,7 @@
 #include "planning/procedures.h"
 #include "planning/registration.h"
 #include "platform/controls/datebox.h"
+#include "platform/controls/flexgrid.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/settings/settingsstore.h"
 #include "reporting/engine/procedures.h"
@@ -30,6 +35,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -82,6 +89,8 @@ int main(int argc, char **argv)
     registerLocationsWindows();
     registerPlanningProcedures();
     registerPlanningWindows();
+    registerAdminProcedures();
+    registerAdminWindows();
     frmInvMain::setCopyLockFile(work.filePath(QStringLiteral("copy.lock")));
 
     RecordedMessages boxes;
@@ -186,7 +195,49 @@ int main(int argc, char **argv)
             QWidget *picker = WindowRegistry::instance(QStringLiteral("frmAPPItems"));
             WindowRegistry::setProperty(picker, "LocationID", QStringLiteral("2"));
             ok = save(*picker, folder) && ok;
-            WindowRegistry::reset();
+            picker->close();
+            // Closing asks about the unsaved plan; the picture is all that is wanted of it.
+            entry->hide();
+            list->close();
+        }
+        // User administration on the stock clerk, one picture per page.
+        {
+            auto *w = qobject_cast<frmUserSettings *>(
+                WindowRegistry::instance(QStringLiteral("frmUserSettings")));
+            w->show();
+            QCoreApplication::processEvents();
+            for (int r = 1; r < w->flexMSH->Rows(); ++r)
+                if (w->flexMSH->TextMatrix(r, 0) == QLatin1String("CLERK"))
+                    w->flexMSH->setRow(r);
+            const QString name = w->objectName();
+            for (int page = 0; page < w->sstab->count(); ++page) {
+                w->sstab->setCurrentIndex(page);
+                w->setObjectName(name + QStringLiteral("-") + QString::number(page + 1));
+                ok = save(*w, folder) && ok;
+            }
+            w->close();
+        }
+        // The activity log of the administrator's own session.
+        {
+            saveUserLogEntry(s.connection(),
+                             {.EmployeeCode = QStringLiteral("ADMIN"),
+                              .Module = QStringLiteral("Zevororoz"),
+                              .Remarks = QStringLiteral("Login User : ADMINISTRATOR, SYSTEM")});
+            saveUserLogEntry(s.connection(),
+                             {.EmployeeCode = QStringLiteral("ADMIN"),
+                              .Module = QStringLiteral("Zevororoz"),
+                              .Remarks = QStringLiteral(
+                                  "Added Location in Location Table. Location Name :  WARD 3")});
+            auto *w = qobject_cast<frmAuditTrail *>(
+                WindowRegistry::instance(QStringLiteral("frmAuditTrail")));
+            w->show();
+            QCoreApplication::processEvents();
+            w->txtSearch->setText(QStringLiteral("A"));
+            int enter = 13;
+            w->txtSearch_KeyPress(enter);
+            w->grdUsers_Click();
+            ok = save(*w, folder) && ok;
+            w->close();
         }
         resetProgramState();
     }

@@ -4,6 +4,7 @@
 #include "mainwindow/procedures.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
 #include "masterdata/itemwindow/procedures.h"
 #include "masterdata/itemwindow/registration.h"
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
         registerReportEngineWindows();
         registerCodesWindows();
         registerLocationsWindows();
+        registerItemLookupsWindows();
         registerItemWindowWindows();
     });
 }

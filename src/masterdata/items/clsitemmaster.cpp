@@ -814,7 +814,7 @@ clsItemMaster::Statement clsItemMaster::Query_Update()
         if (sw.EnableUnrestricted())
             c.add(QStringLiteral("Unrestricted"), bit(Unrestricted));
         QVariantMap params = c.params();
-        params.insert(QStringLiteral("key"), ItemID.trimmed());
+        params.insert(QStringLiteral("key"), ItemID);
         st = {c.updateSet(QStringLiteral("tbInvMaster")) + QStringLiteral(" WHERE ItemID = :key"),
               params};
     });

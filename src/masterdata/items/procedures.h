@@ -36,3 +36,10 @@ struct ItemListFilter {
 // "Description", "Supplier", "In-Patient Markup", "Out-Patient Markup", "Packing", "ListCost",
 // "ItemClassificationName" and "ExpiryDate".
 Recordset itemMasterList(Connection &conn, const ItemListFilter &filter);
+
+// The statement itemMasterList runs, with its parameters.
+struct ItemListQuery {
+    QString sql;
+    QVariantMap params;
+};
+ItemListQuery itemMasterListQuery(const ItemListFilter &filter);

@@ -4,6 +4,7 @@
 #include "core/sellingprice.h"
 #include "core/userrights.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/itemwindow/frmbuildproduct.h"
 #include "masterdata/itemwindow/frmpriceincrease.h"
@@ -47,6 +48,7 @@ protected:
         registerReportEngineWindows();
         registerCodesWindows();
         registerLocationsWindows();
+        registerItemLookupsWindows();
         registerItemWindowWindows();
         hospital().ClientName = QStringLiteral("OTHER");
         rights().isMasterIPM = rights().isMasterOPM = rights().isMasterLC = true;

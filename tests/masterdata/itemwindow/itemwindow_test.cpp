@@ -559,3 +559,98 @@ TEST_F(ItemWindowTest, RandomBarcode)
     w.cmdRandBarcode_Click();
     EXPECT_EQ(w.txtBarCode->text(), made);
 }
+
+// Each number field writes its picture when the focus leaves it, sets a negative value to its
+// floor and refuses what is no number, or an empty text where one is needed.
+TEST_F(ItemWindowTest, NumberFieldChecks)
+{
+    frmBuildProduct &w = open();
+    w.cmdOptions_Click(0);
+    using Check = bool (frmBuildProduct::*)();
+    const struct {
+        QLineEdit *frmBuildProduct::*box;
+        Check check;
+        const char *typed;
+        const char *shown;   // after an accepted check
+        const char *refusal; // or the message of a refused one
+    } cases[] = {
+        {&frmBuildProduct::txtDownTime, &frmBuildProduct::txtDownTime_Validate, "2", "2.00",
+         nullptr},
+        {&frmBuildProduct::txtDownTime, &frmBuildProduct::txtDownTime_Validate, "-1", "0.00",
+         nullptr},
+        {&frmBuildProduct::txtDownTime, &frmBuildProduct::txtDownTime_Validate, "", nullptr,
+         "Invalid entry..."},
+        {&frmBuildProduct::txtMarkupIn, &frmBuildProduct::txtMarkupIn_Validate, "15", "15.00000",
+         nullptr},
+        {&frmBuildProduct::txtMarkupOut, &frmBuildProduct::txtMarkupOut_Validate, "", nullptr,
+         "Invalid Out-patient Markup..."},
+        {&frmBuildProduct::txtListCost, &frmBuildProduct::txtListCost_Validate, "12.3456789",
+         "12.34568", nullptr},
+        {&frmBuildProduct::txtListCost, &frmBuildProduct::txtListCost_Validate, "", "", nullptr},
+        {&frmBuildProduct::txtPacking, &frmBuildProduct::txtPacking_Validate, "12.6", "13",
+         nullptr},
+        {&frmBuildProduct::txtPacking, &frmBuildProduct::txtPacking_Validate, "-4", "1", nullptr},
+        {&frmBuildProduct::txtPacking, &frmBuildProduct::txtPacking_Validate, "X", nullptr,
+         "Invalid Packing..."},
+        {&frmBuildProduct::txtValue, &frmBuildProduct::txtValue_Validate, "10", "10.00", nullptr},
+        {&frmBuildProduct::txtValue, &frmBuildProduct::txtValue_Validate, "-3", "0", nullptr},
+        {&frmBuildProduct::txtValue, &frmBuildProduct::txtValue_Validate, "1.2.3", nullptr,
+         "Invalid Discount Rate/Amount."},
+    };
+    for (const auto &c : cases) {
+        QLineEdit *box = w.*c.box;
+        box->setText(QLatin1String(c.typed));
+        ScriptedMessages messages;
+        if (c.refusal)
+            messages.expect(MsgIcon::None, QLatin1String(c.refusal), "Zevororoz");
+        const bool accepted = (w.*c.check)();
+        const std::string label = box->objectName().toStdString() + " '" + c.typed + "'";
+        EXPECT_EQ(accepted, c.refusal == nullptr) << label;
+        EXPECT_EQ(box->text(), QLatin1String(c.shown ? c.shown : c.typed)) << label;
+    }
+}
+
+// A code box takes an exact code at once with its name; an empty one empties the name.
+TEST_F(ItemWindowTest, CodeFieldsLookTheirCodeUp)
+{
+    frmBuildProduct &w = open();
+    w.cmdOptions_Click(0);
+    w.txtSupplierCode->setText("1");
+    EXPECT_TRUE(w.txtSupplierCode_Validate());
+    EXPECT_EQ(w.txtSupplierName->text(), "LUZON PHARMA DISTRIBUTORS, INC.");
+    w.txtUOMCode->setText("4");
+    EXPECT_TRUE(w.txtUOMCode_Validate());
+    EXPECT_EQ(w.txtUOMDesc->text(), "TABLET");
+    w.txtSupplierCode->clear();
+    EXPECT_TRUE(w.txtSupplierCode_Validate());
+    EXPECT_TRUE(w.txtSupplierName->text().isEmpty());
+}
+
+// An item still in stock is not made inactive while the remaining-stock check is on: the
+// locations are shown and nothing is saved. With the check off it is saved inactive.
+TEST_F(ItemWindowTest, InactiveItemWithStock)
+{
+    for (const bool check : {true, false}) {
+        setSwitch("99", check);
+        frmBuildProduct &w = openItem(QStringLiteral("1"));
+        w.optStatus[1]->setChecked(true);
+        int listed = -1;
+        ModalRunner::setHandler([&](QDialog &d) {
+            listed = d.findChild<FlexGrid *>(QStringLiteral("fgGrid"))->Rows() - 1;
+            d.accept();
+            return d.result();
+        });
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information,
+                        check ? QStringLiteral("Item still has stocks.")
+                              : QStringLiteral("Item successfully updated."),
+                        "Zevororoz");
+        w.cmdSave_Click();
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_EQ(listed > 0, check);
+        EXPECT_EQ(conn().scalar("SELECT ItemStatus FROM tbInvMaster WHERE ItemID = '1'").toInt(),
+                  check ? 0 : 1);
+        ModalRunner::setHandler({});
+        w.close();
+    }
+}

@@ -666,6 +666,16 @@ void frmBuildProduct::focusChanged(QWidget *old, QWidget *now)
 
 // ---- Keyboard
 
+void frmBuildProduct::keyPressEvent(QKeyEvent *event)
+{
+    // A child window of the main window: Escape does not close it as it would a dialog.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 bool frmBuildProduct::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease && watched == Label1) {

@@ -654,3 +654,19 @@ TEST_F(ItemWindowTest, InactiveItemWithStock)
         w.close();
     }
 }
+
+// On the details page Enter moves on while no mother item is typed, letters come out in upper
+// case and an apostrophe is dropped.
+TEST_F(ItemWindowTest, DetailsPageKeys)
+{
+    frmBuildProduct &w = open();
+    w.cmdOptions_Click(0);
+    w.txtProductName->setFocus();
+    QTest::keyClicks(w.txtProductName, "o'neil");
+    EXPECT_EQ(w.txtProductName->text(), "ONEIL");
+    QTest::keyClick(w.txtProductName, Qt::Key_Return);
+    EXPECT_EQ(focusName(), "txtProductDesc");
+    w.txtMotherCode->setText("5");
+    QTest::keyClick(w.txtProductDesc, Qt::Key_Return);
+    EXPECT_EQ(focusName(), "txtProductDesc");
+}

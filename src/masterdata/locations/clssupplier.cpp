@@ -143,24 +143,69 @@ bool clsSupplier::SearchSupplier(const QString &searchText)
     return found;
 }
 
+namespace
+{
+
+bool supplierNameTaken(Connection &conn, const QString &name)
+{
+    return codeNameExists(conn, kSuppliers, name);
+}
+
+} // namespace
+
 QString supplierNameRefusal(Connection &conn, const QString &name, bool isNew)
 {
+    if (isNew && supplierNameTaken(conn, name))
+        return QStringLiteral("Supplier Already Exists");
     if (name.trimmed().isEmpty())
         return QStringLiteral("Invalid Supplier Name...");
-    if (isNew && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvSupplier "
-                                            "WHERE UPPER(TRIM(SupplierName)) = :name"),
-                             {{QStringLiteral("name"), name.trimmed().toUpper()}}, 0)
-                         .toInt() > 0)
-        return QStringLiteral("Supplier Already Exists");
     return {};
+}
+
+const clsTerms &clsSupplier::Terms()
+{
+    if (!m_terms || m_terms->Code != TermsID) {
+        auto terms = std::make_shared<clsTerms>();
+        terms->setActiveConnection(ActiveConnection);
+        terms->LoadTerms(TermsID, QString());
+        m_terms = terms;
+    }
+    return *m_terms;
+}
+
+Recordset listSuppliers(Connection &conn, const CodeListFilter &filter)
+{
+    QString sql = QStringLiteral(
+        "SELECT A.SupplierID AS \"Code\", A.SupplierName AS \"Supplier Name/Description\", "
+        "CASE WHEN A.SupplierType = 'O' THEN 'Outside' WHEN A.SupplierType = 'M' "
+        "THEN 'Miscellaneous' ELSE 'Regular' END AS \"Supplier Type\", "
+        "CASE WHEN A.Status = 'I' THEN 'Inactive' ELSE 'Active' END AS \"STATUS\", "
+        "A.Address1 AS \"Address1\", A.Address2 AS \"Address2\", A.Address3 AS \"Address3\", "
+        "B.Terms AS \"Terms\" FROM tbInvSupplier A "
+        "LEFT OUTER JOIN tbInvTerms B ON B.TermsID = A.TermsID "
+        "WHERE (A.SupplierName LIKE :name ESCAPE '\\' OR A.SupplierID LIKE :code ESCAPE '\\') ");
+    // A status other than "A" and "I" is in neither list.
+    sql += filter.inactive ? QStringLiteral("AND (A.Status = 'I' OR A.Status IS NULL) ")
+                           : QStringLiteral("AND A.Status = 'A' ");
+    sql += QStringLiteral("ORDER BY ") +
+           (filter.byName ? QStringLiteral("A.SupplierName, ") : QString()) +
+           codeOrderTerms(conn, kSuppliers);
+    const QString pattern = likeContains(filter.search.toUpper());
+    return conn.query(sql, {{QStringLiteral("name"), pattern}, {QStringLiteral("code"), pattern}});
 }
 
 QString saveSupplier(clsSupplier &supplier, bool isNew)
 {
     Transaction tx(*supplier.ActiveConnection);
     const QString name = supplier.SupplierName.trimmed();
-    if (isNew)
+    if (isNew) {
+        // The numbering lock first: another workstation's new supplier is then either saved
+        // and seen here, or waits for this one.
+        clsSupplier::nextCode(*supplier.ActiveConnection);
+        if (supplierNameTaken(*supplier.ActiveConnection, name))
+            return {};
         supplier.SupplierID.clear();
+    }
     supplier.Update(isNew ? QStringLiteral("Added Supplier in Supplier Table. Supplier Name : ") +
                                 name
                           : QString());

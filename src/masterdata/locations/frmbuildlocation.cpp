@@ -81,6 +81,7 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
     setObjectName(QStringLiteral("frmBuildLocation"));
     setWindowTitle(QStringLiteral("Build File (Location/Department)"));
     m_positionTwips = QPoint(100, 100);
+    grdListing->setMinimumWidth(640);
     Label2[0]->setText(QStringLiteral("Location Code"));
     txtDescription->setMaxLength(50);
     cmdSave->setText(QStringLiteral("SAVE"));
@@ -320,6 +321,11 @@ Recordset frmBuildLocation::listRows(const CodeListFilter &filter)
 void frmBuildLocation::formatGrid()
 {
     CodeTableWindow::formatGrid();
+    // Wide enough for their headings, so that the six columns fit the window.
+    const int widths[] = {600, 3000, 1200, 1600, 900, 2000};
+    for (int c = 0; c < grdListing->Cols() && c < 6; ++c)
+        if (c != 1)
+            grdListing->setColWidth(c, widths[c]);
 }
 
 void frmBuildLocation::clearEntry()

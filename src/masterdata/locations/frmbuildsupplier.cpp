@@ -41,6 +41,7 @@ frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
     setWindowTitle(QStringLiteral("Build File (Supplier)"));
     m_positionTwips = QPoint(100, 100);
     m_gridFocusAfterSearch = false;
+    grdListing->setMinimumWidth(720);
     Label2[0]->setText(QStringLiteral("Supplier Code"));
     Label2[1]->setText(QStringLiteral("Supplier Name"));
     txtDescription->setMaxLength(100);
@@ -193,6 +194,11 @@ Recordset frmBuildSupplier::listRows(const CodeListFilter &filter)
 void frmBuildSupplier::formatGrid()
 {
     CodeTableWindow::formatGrid();
+    // Wide enough for their headings; the address lines scroll into view.
+    const int widths[] = {600, 3000, 1300, 900, 2500, 2000, 1000, 1300};
+    for (int c = 0; c < grdListing->Cols() && c < 8; ++c)
+        if (c != 1)
+            grdListing->setColWidth(c, widths[c]);
 }
 
 void frmBuildSupplier::clearEntry()

@@ -643,3 +643,11 @@ bool frmBuildLocation::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, txtReq, &QLineEdit::selectAll);
     return CodeTableWindow::eventFilter(watched, event);
 }
+
+void frmBuildLocation::failed(Operation operation, const QString &)
+{
+    static const char *const procedure[] = {"LoadLocations", "loadLocationDetails", "cmdSave_Click",
+                                            "cmdOptions_Click"};
+    ApplicationErrorBox(Proc(QStringLiteral("prjStockroom.frmBuildLocation.") +
+                             QLatin1String(procedure[int(operation)])));
+}

@@ -342,3 +342,11 @@ void frmBuildSupplier::printList()
                 {chkActive->isChecked() ? QStringLiteral("I") : QStringLiteral("A")},
                 QStringLiteral("Supplier Table"));
 }
+
+void frmBuildSupplier::failed(Operation operation, const QString &)
+{
+    static const char *const procedure[] = {"RefreshData", "LoadData", "cmdSave_Click",
+                                            "cmdOptions_Click"};
+    ApplicationErrorBox(Proc(QStringLiteral("prjStockroom.frmBuildSupplier.") +
+                             QLatin1String(procedure[int(operation)])));
+}

@@ -3,6 +3,7 @@
 #include "core/handover.h"
 #include "core/hospital.h"
 #include "core/reportfiles.h"
+#include "core/session.h"
 #include "masterdata/codes/frmdivision.h"
 #include "masterdata/codes/frmsectionlookup.h"
 #include "masterdata/codes/registration.h"
@@ -209,6 +210,27 @@ TEST_F(LocationWindowTest, SaveFromTheWindow)
     ASSERT_FALSE(messages.shown().isEmpty());
     EXPECT_EQ(messages.shown().last().text, "Location exists.");
     EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM tbInvLocation").toInt(), 1);
+}
+
+// A save that fails on the way is reported in the "Application Error" box naming the save,
+// writes nothing, and leaves the edit page with the user's entries.
+TEST_F(LocationWindowTest, FailedSaveIsReported)
+{
+    // The creator's row for the next code exists already: its insert fails after the row.
+    conn().execute("INSERT INTO tbInvUserLocation (UserID, LocationID) VALUES (:u, '1')",
+                   {{"u", session().employeeCode()}});
+    RecordedMessages messages;
+    frmBuildLocation &w = open();
+    w.cmdOptions_Click(0);
+    w.txtDescription->setText(QStringLiteral("WARD C"));
+    w.cmdSave_Click();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().first().title, "Application Error");
+    EXPECT_TRUE(messages.shown().first().text.contains(
+        QLatin1String("prjStockroom.frmBuildLocation.cmdSave_Click")));
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM tbInvLocation").toInt(), 0);
+    EXPECT_EQ(w.tabBuildFile->currentIndex(), 1);
+    EXPECT_EQ(w.txtDescription->text(), "WARD C");
 }
 
 // Print lists the locations of the status the list shows, with their kind flags read the way

@@ -2,6 +2,7 @@
 
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
+#include "core/session.h"
 #include "core/userlog.h"
 #include "masterdata/codes/codelookup.h"
 #include "masterdata/codes/codetables.h"
@@ -30,6 +31,11 @@ Connection &clsSupplier::conn() const
     return *ActiveConnection;
 }
 
+Connection &clsSupplier::readConn() const
+{
+    return ActiveConnection ? *ActiveConnection : session().connection();
+}
+
 const CodeTable &clsSupplier::table()
 {
     return kSuppliers;
@@ -52,8 +58,8 @@ bool clsSupplier::LoadSupplier(const QString &code)
         if (code.trimmed().isEmpty())
             return;
         const Recordset rs =
-            conn().query(QStringLiteral("SELECT * FROM tbInvSupplier WHERE SupplierID = :code"),
-                         {{QStringLiteral("code"), code}});
+            readConn().query(QStringLiteral("SELECT * FROM tbInvSupplier WHERE SupplierID = :code"),
+                             {{QStringLiteral("code"), code}});
         if (rs.isEOF()) {
             found = false;
             return;
@@ -166,7 +172,7 @@ const clsTerms &clsSupplier::Terms()
 {
     if (!m_terms || m_terms->Code != TermsID) {
         auto terms = std::make_shared<clsTerms>();
-        terms->setActiveConnection(ActiveConnection);
+        terms->setActiveConnection(&readConn());
         terms->LoadTerms(TermsID, QString());
         m_terms = terms;
     }

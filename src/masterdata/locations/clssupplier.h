@@ -11,8 +11,9 @@ class Recordset;
 struct CodeListFilter;
 struct CodeTable;
 
-// One supplier, a row of tbInvSupplier; the only writer of that table. Loads and saves run on
-// the connection given to ActiveConnection.
+// One supplier, a row of tbInvSupplier; the only writer of that table. Saves run on the
+// connection given to ActiveConnection; loads too, or on the login's connection when none was
+// given.
 class clsSupplier
 {
 public:
@@ -70,6 +71,7 @@ public:
 
 private:
     Connection &conn() const;
+    Connection &readConn() const;
     std::shared_ptr<clsTerms> m_terms;
 };
 

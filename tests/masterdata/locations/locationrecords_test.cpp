@@ -359,6 +359,12 @@ TEST_F(LocationRecordsTest, SupplierTerms)
     s.TermsID = 0;
     EXPECT_EQ(s.Terms().Code, 0);
     EXPECT_TRUE(s.Terms().Description.isEmpty());
+
+    // A window that only shows a supplier need not hand the record a connection.
+    clsSupplier shown;
+    ASSERT_TRUE(shown.LoadSupplier("4"));
+    EXPECT_EQ(shown.SupplierName, "TERMS");
+    EXPECT_EQ(shown.Terms().Description, "30 DAYS");
 }
 
 namespace

@@ -11,6 +11,7 @@
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
@@ -52,6 +53,7 @@ int main(int argc, char **argv)
     registerMainWindows();
     registerCodesWindows();
     registerLocationsWindows();
+    registerItemLookupsWindows();
     registerPlanningWindows();
     registerAdminProcedures();
     registerAdminWindows();

@@ -19,6 +19,7 @@
 #include "masterdata/codes/codetablewindow.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/itemlookups/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "planning/plandocument.h"
@@ -36,6 +37,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -87,6 +89,7 @@ int main(int argc, char **argv)
     registerCodesWindows();
     registerLocationsProcedures();
     registerLocationsWindows();
+    registerItemLookupsWindows();
     registerPlanningProcedures();
     registerPlanningWindows();
     registerAdminProcedures();
@@ -137,6 +140,29 @@ int main(int argc, char **argv)
                     table->setObjectName(table->objectName() + QStringLiteral("-record"));
                     ok = save(*table, folder) && ok;
                 }
+            }
+            w->close();
+        }
+        // The lookups as their callers load them: suppliers by a part of the name, every
+        // item; the packing and description dialogs over a purchase order line.
+        for (const char *name : itemLookupsWindowNames()) {
+            QWidget *w = WindowRegistry::instance(QLatin1String(name));
+            WindowRegistry::setPropertyIfDeclared(w, "LookupType", 1);
+            WindowRegistry::setPropertyIfDeclared(w, "SearchString", QString());
+            WindowRegistry::setPropertyIfDeclared(w, "Packing", QStringLiteral("10"));
+            WindowRegistry::setPropertyIfDeclared(w, "Quantity", QStringLiteral("5"));
+            WindowRegistry::setPropertyIfDeclared(w, "UnitCost", QStringLiteral("100"));
+            WindowRegistry::setPropertyIfDeclared(w, "Description",
+                                                  QStringLiteral("PARACETAMOL 500MG TABLET"));
+            WindowRegistry::setPropertyIfDeclared(w, "SupplierOnly", true);
+            ok = save(*w, folder) && ok;
+            // The item supplier window's details page, as EDIT shows the first item.
+            if (w->objectName() == QLatin1String("frmBuildProductSupplierOnly")) {
+                qobject_cast<QPushButton *>(
+                    WindowRegistry::control(w, QStringLiteral("cmdOptions_1")))
+                    ->click();
+                w->setObjectName(w->objectName() + QStringLiteral("-edit"));
+                ok = save(*w, folder) && ok;
             }
             w->close();
         }

@@ -10,6 +10,7 @@
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
 #include "masterdata/items/procedures.h"
+#include "masterdata/itemlookups/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "platform/forms/messageservice.h"
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
     registerMainWindows();
     registerCodesWindows();
     registerLocationsWindows();
+    registerItemLookupsWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

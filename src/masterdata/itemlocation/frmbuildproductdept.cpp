@@ -490,6 +490,7 @@ void frmBuildProductDept::buildDetails(QWidget *page)
     buttons->addWidget(cmdSave);
     buttons->addWidget(cmdCancel);
     g->addLayout(buttons, 14, 0, 1, 6);
+    SystemSettings->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     pageLayout->addStretch();
 
     for (QLineEdit *box : {txtAverageCost})

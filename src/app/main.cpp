@@ -1,3 +1,5 @@
+#include "admin/procedures.h"
+#include "admin/registration.h"
 #include "core/corewindows.h"
 #include "core/databasesetup.h"
 #include "core/errorhandling.h"
@@ -15,6 +17,8 @@
 #include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
+#include "planning/procedures.h"
+#include "planning/registration.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
@@ -46,6 +50,7 @@ int main(int argc, char **argv)
     registerLocationsProcedures();
     registerItemsProcedures();
     registerItemLocationProcedures();
+    registerPlanningProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
     registerMainWindows();
@@ -53,6 +58,9 @@ int main(int argc, char **argv)
     registerLocationsWindows();
     registerItemLookupsWindows();
     registerItemLocationWindows();
+    registerPlanningWindows();
+    registerAdminProcedures();
+    registerAdminWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

@@ -1,3 +1,6 @@
+#include "admin/procedures.h"
+#include "masterdata/itemlocation/procedures.h"
+#include "planning/procedures.h"
 #include "platform/db/procedures.h"
 
 #include <QDirIterator>
@@ -38,6 +41,10 @@ QMultiMap<QString, QString> procedureNames(const QString &folder, const QStringL
 // when that window or report runs; here it fails at once.
 TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
 {
+    // The subsystems past the test main's own.
+    registerItemLocationProcedures();
+    registerPlanningProcedures();
+    registerAdminProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

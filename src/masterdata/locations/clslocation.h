@@ -3,6 +3,7 @@
 #include <QString>
 
 class Connection;
+struct CodeTable;
 
 // One stock location, a row of tbInvLocation. It holds no connection: loads and saves take one.
 // isWarehouse and isDispensingArea are stored inverted (0 means yes), as every location list
@@ -52,6 +53,8 @@ public:
     // database are skipped. Errors are raised with this member's name.
     bool Update(Connection &conn);
 
+    // The table as the code tables' statements see it.
+    static const CodeTable &table();
     // The highest whole-number location code plus one; call inside the inserting transaction.
     static QString nextCode(Connection &conn);
 };

@@ -5,6 +5,7 @@
 #include "core/userlog.h"
 #include "masterdata/codes/codelookup.h"
 #include "masterdata/codes/codetables.h"
+#include "masterdata/locations/recordrow.h"
 #include "platform/db/connection.h"
 
 namespace
@@ -27,6 +28,11 @@ Connection &clsSupplier::conn() const
     if (!ActiveConnection)
         throw DbError(QStringLiteral("The supplier record has no connection."));
     return *ActiveConnection;
+}
+
+const CodeTable &clsSupplier::table()
+{
+    return kSuppliers;
 }
 
 QString clsSupplier::nextCode(Connection &conn)
@@ -89,8 +95,7 @@ bool clsSupplier::Update(const QString &addedLog)
             c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvSupplier WHERE SupplierID = :c"),
                      {{QStringLiteral("c"), SupplierID}}, 0)
                 .toInt() == 0;
-        const auto bit = [](bool b) { return QVariant(b ? 1 : 0); };
-        QList<std::pair<QString, QVariant>> columns{
+        RowValues columns{
             {QStringLiteral("SupplierName"), SupplierName},
             {QStringLiteral("Status"), Status},
             {QStringLiteral("SupplierType"), SupplierType},
@@ -121,24 +126,7 @@ bool clsSupplier::Update(const QString &addedLog)
             if (!addedLog.isEmpty())
                 SaveUserLog(addedLog);
         }
-        Params params{{QStringLiteral("SupplierID"), SupplierID}};
-        QStringList names, values, sets;
-        for (const auto &[name, value] : columns) {
-            params.insert(name, value);
-            names << name;
-            values << QLatin1Char(':') + name;
-            sets << name + QStringLiteral(" = :") + name;
-        }
-        if (isNew) {
-            c.execute(QStringLiteral("INSERT INTO tbInvSupplier (SupplierID, %1) "
-                                     "VALUES (:SupplierID, %2)")
-                          .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
-                      params);
-        } else {
-            c.execute(QStringLiteral("UPDATE tbInvSupplier SET %1 WHERE SupplierID = :SupplierID")
-                          .arg(sets.join(QStringLiteral(", "))),
-                      params);
-        }
+        writeRow(c, kTable, QStringLiteral("SupplierID"), SupplierID, columns, isNew);
         tx.commit();
     });
     return true;

@@ -3,6 +3,7 @@
 #include <QString>
 
 class Connection;
+struct CodeTable;
 
 // One supplier, a row of tbInvSupplier; the only writer of that table. Loads and saves run on
 // the connection given to ActiveConnection.
@@ -52,6 +53,8 @@ public:
     // as it was, when none was picked.
     bool SearchSupplier(const QString &searchText);
 
+    // The table as the code tables' statements see it.
+    static const CodeTable &table();
     // The highest whole-number supplier code plus one; call inside the inserting transaction.
     static QString nextCode(Connection &conn);
 

@@ -1,23 +1,30 @@
 #include "masterdata/locations/frmbuildlocation.h"
 
 #include "core/clientprofile.h"
+#include "core/clsemployee.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
+#include "core/frmdispenser.h"
 #include "core/hospital.h"
+#include "masterdata/codes/frmdivision.h"
+#include "masterdata/codes/frmsectionlookup.h"
 #include "masterdata/locations/clslocation.h"
 #include "masterdata/locations/locationsave.h"
 #include "masterdata/locations/procedures.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/entrykeys.h"
+#include "platform/forms/windowregistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace
 {
@@ -47,6 +54,9 @@ double leadingNumber(const QString &text)
     return digits.toDouble();
 }
 
+// Marks a type entry added for one location only (a type no longer offered).
+constexpr int kLoadedOnly = Qt::UserRole + 1;
+
 void fillTypes(QComboBox *box, const Recordset &rows)
 {
     box->clear();
@@ -56,9 +66,38 @@ void fillTypes(QComboBox *box, const Recordset &rows)
         box->addItem(rs.value(1).toString(), rs.value(0).toString());
 }
 
-void choose(QComboBox *box, const QString &id)
+// A text that reads as a number: digits with an optional sign and decimal point, blanks around.
+bool isNumeric(const QString &text)
 {
-    box->setCurrentIndex(std::max(0, box->findData(id)));
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+template <class Picker> Picker &picker(const char *name)
+{
+    auto *window = qobject_cast<Picker *>(WindowRegistry::instance(QLatin1String(name)));
+    if (!window)
+        throw AppError(AppError::ErrorBase, QStringLiteral("frmBuildLocation"),
+                       QStringLiteral("The window %1 is not available.").arg(QLatin1String(name)));
+    return *window;
+}
+
+QLabel *nameLabel(QWidget *parent, const char *name)
+{
+    auto *label = named(new QLabel(parent), name);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setMinimumWidth(200);
+    return label;
+}
+
+QPushButton *browseButton(QWidget *parent, const char *name)
+{
+    auto *button = named(new QPushButton(QStringLiteral("..."), parent), name);
+    button->setAutoDefault(false);
+    button->setMaximumWidth(30);
+    return button;
 }
 
 } // namespace
@@ -70,11 +109,6 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
     m_positionTwips = QPoint(100, 100);
     Label2[0]->setText(QStringLiteral("Location Code"));
     txtDescription->setMaxLength(50);
-    const QStringList captions{QStringLiteral("&NEW"), QStringLiteral("&EDIT"),
-                               QStringLiteral("&REFRESH"), QStringLiteral("&PRINT"),
-                               QStringLiteral("&CLOSE")};
-    for (int i = 0; i < int(cmdOptions.size()); ++i)
-        cmdOptions[i]->setText(captions[i]);
     cmdSave->setText(QStringLiteral("SAVE"));
     cmdCancel->setText(QStringLiteral("CANCEL"));
 
@@ -98,6 +132,11 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
     cboLocationType = named(new QComboBox(fraEdit), "cboLocationType");
     cboBusinessType = named(new QComboBox(fraEdit), "cboBusinessType");
     txtDivision = line("txtDivision", 0);
+    // Enter looks the division up.
+    EntryKeys::setEnterPassThrough(txtDivision);
+    txtDivision->installEventFilter(this);
+    cmdDiv = browseButton(fraEdit, "cmdDiv");
+    connect(cmdDiv, &QPushButton::clicked, this, &frmBuildLocation::cmdDiv_Click);
     txtName = line("txtName", 50);
     txtName->setReadOnly(true);
     chkPO = check("chkPO", QStringLiteral("Allowed for P.O."));
@@ -119,7 +158,10 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
     own->addWidget(label(QStringLiteral("Business Type")), 2, 0);
     own->addWidget(cboBusinessType, 2, 1, 1, 2);
     own->addWidget(label(QStringLiteral("Division Code")), 3, 0);
-    own->addWidget(txtDivision, 3, 1);
+    auto *division = new QHBoxLayout;
+    division->addWidget(txtDivision);
+    division->addWidget(cmdDiv);
+    own->addLayout(division, 3, 1);
     own->addWidget(txtName, 3, 2);
     auto *flags = new QGridLayout;
     flags->addWidget(chkWarehouse, 0, 0);
@@ -196,17 +238,33 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
     txtRespAcronym->setMaxLength(50);
     txtReq = named(new QLineEdit(frmGovernment), "txtReq");
     txtReq->setMaxLength(10);
+    txtReq->installEventFilter(this);
+    cmdReq = browseButton(frmGovernment, "cmdReq");
+    connect(cmdReq, &QPushButton::clicked, this, &frmBuildLocation::cmdReq_Click);
+    lblReq = nameLabel(frmGovernment, "lblReq");
     txtSectionID = named(new QLineEdit(frmGovernment), "txtSectionID");
     txtSectionID->setMaxLength(10);
+    cmdSection = browseButton(frmGovernment, "cmdSection");
+    cmdSection->hide();
+    connect(cmdSection, &QPushButton::clicked, this, &frmBuildLocation::cmdSection_Click);
+    txtSectionName = nameLabel(frmGovernment, "txtSectionName");
     auto *gov = new QGridLayout(frmGovernment);
     gov->addWidget(new QLabel(QStringLiteral("Resp. Code"), frmGovernment), 0, 0);
     gov->addWidget(txtRespCode, 0, 1);
     gov->addWidget(new QLabel(QStringLiteral("Acronym"), frmGovernment), 0, 2);
     gov->addWidget(txtRespAcronym, 0, 3);
-    gov->addWidget(new QLabel(QStringLiteral("Section Head"), frmGovernment), 1, 0);
-    gov->addWidget(txtReq, 1, 1);
-    gov->addWidget(new QLabel(QStringLiteral("Section"), frmGovernment), 1, 2);
-    gov->addWidget(txtSectionID, 1, 3);
+    // A code box with its browse button, and the name the code stands for.
+    const auto lookUpRow = [&](int row, const QString &caption, QList<QWidget *> code,
+                               QLabel *name) {
+        gov->addWidget(new QLabel(caption, frmGovernment), row, 0);
+        auto *box = new QHBoxLayout;
+        for (QWidget *w : code)
+            box->addWidget(w);
+        gov->addLayout(box, row, 1);
+        gov->addWidget(name, row, 2, 1, 2);
+    };
+    lookUpRow(1, QStringLiteral("Section Head"), {cmdReq, txtReq}, lblReq);
+    lookUpRow(2, QStringLiteral("Section"), {txtSectionID, cmdSection}, txtSectionName);
     own->addWidget(frmGovernment, 9, 0, 1, 3);
     EntryKeys::install(fraEdit);
 }
@@ -230,30 +288,18 @@ void frmBuildLocation::readSetUp()
     const bool pr = client.requisitionPrefixEntry() || m_switch112;
     txtPrefixPR->setVisible(pr);
     findChild<QLabel *>(QStringLiteral("lblPrefixPR"))->setVisible(pr);
-    frmGovernment->setVisible(sw.IsGovernment() && !sw.key(237));
+    m_government = sw.IsGovernment() && !sw.key(237);
+    frmGovernment->setVisible(m_government);
     chkRequestLocation->setEnabled(
         c.columnExists(QStringLiteral("tbInvLocation"), QStringLiteral("inRequestLocation")));
     fillTypes(cboLocationType, listCodes(c, CodeTables::LocationType, {}));
     fillTypes(cboBusinessType, listCodes(c, CodeTables::BusinessType, {}));
 }
 
-void frmBuildLocation::showEvent(QShowEvent *event)
-{
-    ignoreErrors([this] { readSetUp(); });
-    CodeTableWindow::showEvent(event);
-}
-
 Recordset frmBuildLocation::listRows(const CodeListFilter &filter)
 {
-    const CodeTable locations{"tbInvLocation",
-                              "LocationID",
-                              "Location",
-                              "Status",
-                              CodeTable::Key::Text,
-                              CodeTable::Status::Letter,
-                              CodeTable::CodeOrder::Numeric};
     return listCodes(
-        conn(), locations, filter, QStringLiteral("Description"),
+        conn(), clsLocation::table(), filter, QStringLiteral("Description"),
         QStringLiteral("CASE WHEN isWarehouse = 0 THEN 'Yes' ELSE 'No' END AS \"Warehouse\", "
                        "CASE WHEN isDispensingArea = 0 THEN 'Yes' ELSE 'No' END AS "
                        "\"Dispensing Area\", CASE WHEN AllowOrder = 1 THEN 'Yes' ELSE 'No' END "
@@ -275,12 +321,34 @@ void frmBuildLocation::clearEntry()
          {txtMarkup, txtDivision, txtName, txtCeilingDays, txtFloorDays, txtLTDays, txtPrefixPR,
           txtPrefixRR, txtPrefixWD, txtRespCode, txtRespAcronym, txtReq, txtSectionID})
         box->clear();
+    lblReq->clear();
+    txtSectionName->clear();
     for (QCheckBox *box : {chkPharmaceutical, chkPO, chkBranch, chkDispensingArea, chkExclude,
                            chkListCost, chkWarehouse, chkRequestLocation, chckSupply, chckMedicine})
         box->setChecked(false);
-    cboLocationType->setCurrentIndex(0);
-    cboBusinessType->setCurrentIndex(0);
+    for (QComboBox *box : {cboLocationType, cboBusinessType}) {
+        for (int i = box->count() - 1; i > 0; --i)
+            if (box->itemData(i, kLoadedOnly).toBool())
+                box->removeItem(i);
+        box->setCurrentIndex(0);
+    }
     optPriceSetup[0]->setChecked(true);
+}
+
+void frmBuildLocation::showType(QComboBox *box, const Recordset &type, const QString &idColumn,
+                                const QString &nameColumn)
+{
+    if (type.isEOF())
+        return;
+    const QString id = type.text(idColumn);
+    int index = box->findData(id);
+    // A type no longer offered still shows, and a save keeps it.
+    if (index < 0) {
+        box->addItem(type.text(nameColumn), id);
+        index = box->count() - 1;
+        box->setItemData(index, true, kLoadedOnly);
+    }
+    box->setCurrentIndex(index);
 }
 
 std::optional<CodeTableWindow::CodeEntry> frmBuildLocation::readEntry(const QString &code)
@@ -313,15 +381,25 @@ std::optional<CodeTableWindow::CodeEntry> frmBuildLocation::readEntry(const QStr
     txtRespAcronym->setText(r.RespAcronym);
     txtReq->setText(r.SectionHeadID);
     txtSectionID->setText(r.SectionCode);
-    const Recordset row = conn().query(
-        QStringLiteral("SELECT ZevororozType, LocationTypeID, BusinessTypeID FROM tbInvLocation "
-                       "WHERE LocationID = :c"),
-        {{QStringLiteral("c"), code}});
-    const QString type = row.text(QStringLiteral("ZevororozType")).trimmed();
+    const QString type =
+        conn()
+            .scalar(QStringLiteral("SELECT ZevororozType FROM tbInvLocation WHERE LocationID = :c"),
+                    {{QStringLiteral("c"), code}})
+            .toString()
+            .trimmed();
     chckSupply->setChecked(type == QLatin1String("C"));
     chckMedicine->setChecked(type == QLatin1String("P"));
-    choose(cboLocationType, row.text(QStringLiteral("LocationTypeID")));
-    choose(cboBusinessType, row.text(QStringLiteral("BusinessTypeID")));
+    showType(cboLocationType, locationTypeOf(conn(), r.Code), QStringLiteral("LocationTypeID"),
+             QStringLiteral("LocationType"));
+    showType(cboBusinessType, businessTypeOf(conn(), r.Code), QStringLiteral("BusinessTypeID"),
+             QStringLiteral("BusinessType"));
+    // The names beside the codes; a code found nowhere opens its picker.
+    if (m_government) {
+        if (!txtReq->text().isEmpty())
+            cmdReq_Click();
+        if (!txtSectionID->text().isEmpty())
+            cmdSection_Click();
+    }
     return CodeEntry{r.Code, r.Description, r.Status};
 }
 
@@ -395,4 +473,106 @@ QString frmBuildLocation::writeEntry(const CodeEntry &entry)
 void frmBuildLocation::printList()
 {
     printReport(QStringLiteral("rptLocationTable.rpt"), {}, windowTitle());
+}
+
+frmDivision &frmBuildLocation::askDivision()
+{
+    auto &divisions = picker<frmDivision>("frmDivision");
+    divisions.ask(this, [this](const QString &code, const QString &name) {
+        txtDivision->setText(code);
+        txtName->setText(name);
+    });
+    divisions.txtSearch->setText(txtDivision->text());
+    return divisions;
+}
+
+void frmBuildLocation::cmdDiv_Click()
+{
+    try {
+        frmDivision &divisions = askDivision();
+        WindowRegistry::showModeless(&divisions);
+        divisions.RefreshList(1);
+    } catch (...) {
+        failed(Operation::Load, currentErrorText());
+    }
+}
+
+void frmBuildLocation::txtDivision_Enter()
+{
+    if (!isNumeric(txtDivision->text())) {
+        cmdDiv_Click();
+        return;
+    }
+    try {
+        frmDivision &divisions = askDivision();
+        divisions.RefreshList(2);
+        divisions.DivisionChoose();
+        divisions.close();
+    } catch (...) {
+        failed(Operation::Load, currentErrorText());
+        return;
+    }
+    focusNextChild();
+}
+
+void frmBuildLocation::cmdSection_Click()
+{
+    try {
+        auto &sections = picker<frmSectionLookUp>("frmSectionLookUp");
+        sections.strSearch = txtSectionID->text();
+        if (!sections.preSearch()) {
+            WindowRegistry::execModal(&sections);
+            if (!sections.isOK)
+                return;
+        }
+        txtSectionID->setText(sections.SectionID);
+        txtSectionName->setText(sections.SectionName);
+    } catch (...) {
+        failed(Operation::Load, currentErrorText());
+    }
+}
+
+void frmBuildLocation::cmdReq_Click()
+{
+    try {
+        clsEmployee &employee = DefaultEmployee();
+        const EmployeeLookUp found = lookUpEmployee(employee, txtReq->text());
+        if (found == EmployeeLookUp::NothingPicked) {
+            txtReq->clear();
+            lblReq->clear();
+            return;
+        }
+        if (found == EmployeeLookUp::NotFound) {
+            ShowMessage(QStringLiteral("Employee not found."));
+            return;
+        }
+        txtReq->setText(employee.EmployeeID);
+        lblReq->setText(employee.CompleteName);
+    } catch (...) {
+        failed(Operation::Load, currentErrorText());
+    }
+}
+
+bool frmBuildLocation::leaveField(QWidget *field)
+{
+    // The look-ups never keep the focus.
+    if (field == txtReq)
+        cmdReq_Click();
+    else if (field == txtSectionID)
+        cmdSection_Click();
+    return true;
+}
+
+bool frmBuildLocation::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtDivision && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            txtDivision_Enter();
+            return true;
+        }
+    }
+    if (watched == txtReq && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, txtReq, &QLineEdit::selectAll);
+    return CodeTableWindow::eventFilter(watched, event);
 }

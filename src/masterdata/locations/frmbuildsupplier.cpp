@@ -3,11 +3,13 @@
 #include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
+#include "masterdata/codes/coderecords.h"
 #include "masterdata/locations/clssupplier.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,14 +20,6 @@
 
 namespace
 {
-
-const CodeTable kSuppliers{"tbInvSupplier",
-                           "SupplierID",
-                           "SupplierName",
-                           "Status",
-                           CodeTable::Key::Text,
-                           CodeTable::Status::Letter,
-                           CodeTable::CodeOrder::Numeric};
 
 // A point or a comma separates the decimals, whatever the workstation's settings.
 double number(const QLineEdit *box)
@@ -47,11 +41,6 @@ frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
     Label2[0]->setText(QStringLiteral("Supplier Code"));
     Label2[1]->setText(QStringLiteral("Supplier Name"));
     txtDescription->setMaxLength(100);
-    const QStringList captions{QStringLiteral("&NEW"), QStringLiteral("&EDIT"),
-                               QStringLiteral("&REFRESH"), QStringLiteral("&PRINT"),
-                               QStringLiteral("&CLOSE")};
-    for (int i = 0; i < int(cmdOptions.size()); ++i)
-        cmdOptions[i]->setText(captions[i]);
     fraSorting->setTitle(QStringLiteral("Sort by"));
     optSorting[1]->setText(QStringLiteral("Supplier"));
     cmdSave->setText(QStringLiteral("SAVE"));
@@ -77,8 +66,15 @@ frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
     txtTelNum = line("txtTelNum", 50);
     txtTermCode = line("txtTermCode", 0);
     EntryKeys::setNumeric(txtTermCode, true);
+    Command1 = new QPushButton(QStringLiteral("..."), fraEdit);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setFocusPolicy(Qt::NoFocus);
+    Command1->setAutoDefault(false);
+    Command1->setMaximumWidth(30);
+    connect(Command1, &QPushButton::clicked, this, &frmBuildSupplier::Command1_Click);
     txtTermDesc = line("txtTermDesc", 0);
     txtTermDesc->setReadOnly(true);
+    txtTermDesc->setFocusPolicy(Qt::NoFocus);
     txtTIN = line("txtTIN", 50);
     txtDelivery = line("txtDelivery", 10);
     txtSSL = line("txtSSL", 10);
@@ -108,13 +104,21 @@ frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
     add("", txtAddress2);
     add("Zip Code", txtAddress3);
     add("Telephone #", txtTelNum);
-    add("Terms", txtTermCode, txtTermDesc);
+    auto *terms = new QHBoxLayout;
+    terms->addWidget(Command1);
+    terms->addWidget(txtTermDesc, 1);
+    own->addWidget(new QLabel(QStringLiteral("Terms"), fraEdit), row, 0);
+    own->addWidget(txtTermCode, row, 1);
+    own->addLayout(terms, row++, 2);
     add("TIN", txtTIN);
     auto *types = new QHBoxLayout;
+    // A group of their own: the status options share the frame.
+    auto *typeGroup = new QButtonGroup(this);
     const char *typeCaptions[] = {"Regular ", "Outside", "Miscellaneous"};
     for (int i = 0; i < 3; ++i) {
         optSupplierType[i] = new QRadioButton(QLatin1String(typeCaptions[i]), fraEdit);
         optSupplierType[i]->setObjectName(QStringLiteral("optSupplierType_%1").arg(i));
+        typeGroup->addButton(optSupplierType[i]);
         types->addWidget(optSupplierType[i]);
     }
     own->addWidget(new QLabel(QStringLiteral("Supplier Type"), fraEdit), row, 0);
@@ -153,15 +157,9 @@ void frmBuildSupplier::readSetUp()
         QStringLiteral("tbInvSupplier"), QStringLiteral("CanDeliverConsignment")));
 }
 
-void frmBuildSupplier::showEvent(QShowEvent *event)
-{
-    ignoreErrors([this] { readSetUp(); });
-    CodeTableWindow::showEvent(event);
-}
-
 Recordset frmBuildSupplier::listRows(const CodeListFilter &filter)
 {
-    return listCodes(conn(), kSuppliers, filter, QStringLiteral("Supplier Name"),
+    return listCodes(conn(), clsSupplier::table(), filter, QStringLiteral("Supplier Name"),
                      QStringLiteral("Address1 AS \"Address\", TelNum AS \"Telephone\""));
 }
 
@@ -268,6 +266,39 @@ QString frmBuildSupplier::writeEntry(const CodeEntry &entry)
     if (txtRemarks->isVisibleTo(this))
         s.Remarks = txtRemarks->text();
     return saveSupplier(s, isNew);
+}
+
+void frmBuildSupplier::Command1_Click()
+{
+    m_browseTerms = true;
+    if (!txtTermCode_Validate())
+        txtTermCode->setFocus();
+}
+
+bool frmBuildSupplier::txtTermCode_Validate()
+{
+    const bool browse = std::exchange(m_browseTerms, false);
+    if (txtTermCode->text().trimmed().isEmpty() && !browse) {
+        txtTermDesc->clear();
+        return true;
+    }
+    try {
+        clsTerms terms;
+        terms.setActiveConnection(&conn());
+        if (!terms.SearchTerms(browse ? QString() : txtTermCode->text()))
+            return false;
+        txtTermCode->setText(QString::number(terms.Code));
+        txtTermDesc->setText(terms.Description);
+        return true;
+    } catch (...) {
+        failed(Operation::Load, currentErrorText());
+        return false;
+    }
+}
+
+bool frmBuildSupplier::leaveField(QWidget *field)
+{
+    return field != txtTermCode || txtTermCode_Validate();
 }
 
 void frmBuildSupplier::printList()

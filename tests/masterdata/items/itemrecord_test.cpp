@@ -314,3 +314,27 @@ TEST_F(ItemRecordTest, GenericRecord)
     EXPECT_TRUE(generic.GenericName.isEmpty());
     EXPECT_TRUE(generic.Classification.isEmpty());
 }
+
+// A database without the optional columns saves and loads items without them.
+TEST_F(ItemRecordTest, OptionalColumnsMayBeMissing)
+{
+    for (const char *column :
+         {"isSpecialPrice", "isVATABLEItem", "IncludeInMasterRpt", "MDRPDrugPrice", "Unrestricted"})
+        conn().execute(
+            QStringLiteral("ALTER TABLE tbInvMaster DROP COLUMN %1").arg(QLatin1String(column)));
+    // The switches probe the columns when they load, as at a start.
+    hospital().InvSwitches.load(conn());
+    auto item = record();
+    item->ItemID = QStringLiteral("New");
+    item->ItemName = QStringLiteral("PLAIN");
+    item->IncludeInMasterRpt = true;
+    item->MDRPDrugPrice = QStringLiteral("12");
+    ASSERT_TRUE(item->Save());
+    const QString code = item->ItemID;
+    auto again = record();
+    again->Unrestricted = true;
+    ASSERT_TRUE(again->loadItem(code));
+    EXPECT_EQ(again->ItemName, "PLAIN");
+    EXPECT_EQ(again->MDRPDrugPrice, "");
+    EXPECT_FALSE(again->Unrestricted);
+}

@@ -10,6 +10,11 @@
 
 #include <QDialog>
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
 namespace
 {
 
@@ -253,6 +258,55 @@ TEST_F(LocationRecordsTest, SupplierNumberingAndLog)
     EXPECT_EQ(logLines().mid(2),
               (QStringList{"Added Supplier in Supplier Table. Supplier Name : NEXT",
                            "Edited Supplier in Supplier Table. Supplier Name : NEXT"}));
+}
+
+// Two workstations adding a location, or a supplier, at the same moment: the second waits for
+// the first's saving transaction and takes the code after its code.
+TEST_F(LocationRecordsTest, TwoWorkstationsGetDifferentCodes)
+{
+    addLocation("7", "SEVEN");
+    conn().execute("INSERT INTO tbInvSupplier (SupplierID, SupplierName) VALUES ('7', 'SEVEN')");
+    using Save = std::function<QString(Connection &, const QString &)>;
+    const struct {
+        const char *table;
+        Save save;
+    } cases[] = {
+        {"tbInvLocation",
+         [](Connection &c, const QString &name) {
+             clsLocation r;
+             r.Code = QStringLiteral("New");
+             r.Description = name;
+             r.Update(c);
+             return r.Code;
+         }},
+        {"tbInvSupplier",
+         [](Connection &c, const QString &name) {
+             clsSupplier r;
+             r.ActiveConnection = &c;
+             r.SupplierName = name;
+             r.Update();
+             return r.SupplierID;
+         }},
+    };
+    for (const auto &c : cases) {
+        conn().BeginTrans();
+        EXPECT_EQ(c.save(conn(), QStringLiteral("FIRST")), "8") << c.table;
+        QString second, error;
+        std::thread other([&] {
+            try {
+                std::unique_ptr<Connection> c2 = Connection::open(db.setting());
+                second = c.save(*c2, QStringLiteral("SECOND"));
+            } catch (const AppError &e) {
+                error = e.text();
+            }
+        });
+        // The other workstation reaches its save while this one still holds its new row.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        conn().CommitTrans();
+        other.join();
+        EXPECT_EQ(error, QString()) << c.table;
+        EXPECT_EQ(second, "9") << c.table;
+    }
 }
 
 // A client whose window hides the delivery days and remarks keeps them on an edit.

@@ -596,7 +596,10 @@ void frmBuildProductDept::Form_Load()
         chkVAT->hide();
     }
     const bool ghwz = isClient("GHWZ");
+    // The list is read once the preselected location has been checked, not at every row bound.
+    m_fillingLocations = true;
     LoadUserLocations(conn(), *cboLocation, ghwz, true, ghwz, false, !ghwz);
+    m_fillingLocations = false;
     const bool cabinets = sw.EnableCabinetEntry();
     for (QWidget *w : std::initializer_list<QWidget *>{Label5, cboCabinet, Label9A, txtCabLineID,
                                                        cmdSearch, txtCabinetLineName})
@@ -607,7 +610,8 @@ void frmBuildProductDept::Form_Load()
         w->setVisible(hospital().IsCanConvert);
     Frame1->setVisible(isClient("PLXRZW"));
     cboLocation_Change();
-    RefreshData();
+    if (!blnValidLocation)
+        RefreshData();
 }
 
 void frmBuildProductDept::LoadCabinet()
@@ -620,13 +624,14 @@ void frmBuildProductDept::LoadCabinet()
 
 void frmBuildProductDept::cboLocation_Change()
 {
+    if (m_fillingLocations)
+        return;
     QString code;
     bool flag = false;
     if (ValidateLocation(conn(), cboLocation->currentText(), code, flag, true, false)) {
         cboLocation->Tag = code;
         blnValidLocation = true;
-        if (m_loaded)
-            RefreshData();
+        RefreshData();
     } else {
         cboLocation->Tag.clear();
         blnValidLocation = false;
@@ -1441,15 +1446,16 @@ void frmBuildProductDept::cmdSave_Click()
     }
     if (out.result == SaveOutcome::Refused)
         return;
-    // Saving again from the same entry updates the row now there.
+    // Saving again from the same entry updates the row now there, and still compares with the
+    // prices loaded before the first save; the entry stays open over the reloaded list.
     txtCode->setReadOnly(true);
     const int tab = tabBuildFile->currentIndex();
-    RefreshData();
-    if (tab == 1) {
+    {
         QSignalBlocker block(tabBuildFile);
-        tabBuildFile->setCurrentIndex(1);
-        UpdateBottonStatus();
+        RefreshData();
+        tabBuildFile->setCurrentIndex(tab);
     }
+    UpdateBottonStatus();
 }
 
 void frmBuildProductDept::cmdCancel_Click()

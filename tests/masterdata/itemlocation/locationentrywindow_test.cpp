@@ -252,6 +252,31 @@ TEST_F(LocationEntryWindowTest, MrpAndMwpAreNotSavedAsVaMarkups)
     EXPECT_DOUBLE_EQ(row.number("VAMarkupOut"), 12);
 }
 
+// Under switch 82 a price may not fall below the one loaded, also on a second save of the entry.
+TEST_F(LocationEntryWindowTest, SecondSaveComparesWithThePricesLoaded)
+{
+    setSwitch("82", true);
+    frmBuildProductDept &w = open();
+    w.cmdOptions_Click(1);
+    w.tabBuildFile->setCurrentIndex(1);
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    RecordedMessages messages;
+    w.txtSellingPriceIn->setText(QStringLiteral("100"));
+    w.cmdSave_Click();
+    ASSERT_EQ(messages.shown().last().text, "Item updated successfully.");
+    EXPECT_EQ(w.tabBuildFile->currentIndex(), 1);
+    w.txtSellingPriceIn->setText(QStringLiteral("90"));
+    w.cmdSave_Click();
+    EXPECT_EQ(messages.shown().last().text,
+              "New selling price must be greater or equal to current selling price.");
+    EXPECT_EQ(w.txtSellingPriceIn->text(), "96");
+    EXPECT_DOUBLE_EQ(conn()
+                         .scalar("SELECT SellingPriceIn FROM tbInvent WHERE LocationID = '5' AND "
+                                 "ItemID = '9'")
+                         .toDouble(),
+                     100);
+}
+
 // PRINT fills the master list of the location for its active items and shows it.
 TEST_F(LocationEntryWindowTest, PrintsTheLocationMasterList)
 {

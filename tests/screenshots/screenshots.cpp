@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -158,7 +159,16 @@ int main(int argc, char **argv)
             WindowRegistry::setPropertyIfDeclared(w, "UnitCost", QStringLiteral("100"));
             WindowRegistry::setPropertyIfDeclared(w, "Description",
                                                   QStringLiteral("PARACETAMOL 500MG TABLET"));
+            WindowRegistry::setPropertyIfDeclared(w, "SupplierOnly", true);
             ok = save(*w, folder) && ok;
+            // The item supplier window's details page, as EDIT shows the first item.
+            if (w->objectName() == QLatin1String("frmBuildProductSupplierOnly")) {
+                qobject_cast<QPushButton *>(
+                    WindowRegistry::control(w, QStringLiteral("cmdOptions_1")))
+                    ->click();
+                w->setObjectName(w->objectName() + QStringLiteral("-edit"));
+                ok = save(*w, folder) && ok;
+            }
             w->close();
         }
         // The report engine's windows: the monitoring window as the monitoring opens it and the

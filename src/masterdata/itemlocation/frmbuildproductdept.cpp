@@ -701,6 +701,7 @@ void frmBuildProductDept::RefreshData()
         cmdOptions[i]->setEnabled(blnHasRecords);
     m_searchFor.clear();
     tabBuildFile->setCurrentIndex(0);
+    UpdateBottonStatus();
 }
 
 void frmBuildProductDept::txtSearch_Enter()
@@ -736,6 +737,8 @@ void frmBuildProductDept::cmdOptions_Click(int index)
             return;
         }
         strItemCode.clear();
+        // A location without rows takes new items too, though its details tab is not offered.
+        tabBuildFile->setTabEnabled(1, true);
         if (tabBuildFile->currentIndex() == 1)
             tabBuildFile_Click();
         else
@@ -771,7 +774,7 @@ void frmBuildProductDept::UpdateBottonStatus()
     for (int i : {1, 2, 3})
         cmdOptions[i]->setEnabled(list && blnHasRecords);
     if (list)
-        tabBuildFile->setTabEnabled(1, blnHasRecords || tabBuildFile->currentIndex() == 1);
+        tabBuildFile->setTabEnabled(1, blnHasRecords);
     grdListing->setEnabled(list && blnHasRecords);
     fraSorting->setEnabled(list);
     chkActive->setEnabled(list);
@@ -1453,6 +1456,8 @@ void frmBuildProductDept::cmdSave_Click()
     {
         QSignalBlocker block(tabBuildFile);
         RefreshData();
+        if (tab == 1)
+            tabBuildFile->setTabEnabled(1, true);
         tabBuildFile->setCurrentIndex(tab);
     }
     UpdateBottonStatus();

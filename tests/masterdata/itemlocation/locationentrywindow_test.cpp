@@ -139,6 +139,11 @@ TEST_F(LocationEntryWindowTest, ListOrdersColoursAndDates)
     w.chkActive->click();
     EXPECT_FALSE(w.blnHasRecords);
     EXPECT_FALSE(w.cmdOptions[1]->isEnabled());
+    EXPECT_FALSE(w.tabBuildFile->isTabEnabled(1));
+    // NEW still opens a blank entry.
+    w.cmdOptions_Click(0);
+    EXPECT_EQ(w.tabBuildFile->currentIndex(), 1);
+    EXPECT_FALSE(w.txtCode->isReadOnly());
 }
 
 // A new entry after a shown item keeps nothing of it.

@@ -942,13 +942,18 @@ bool frmBuildProductDept::LoadData(const QString &itemCode, bool showError)
     }
 
     const clsInvSwitches &sw = hospital().InvSwitches;
-    if (isClient("XUBW"))
-        cboCabinet->setEditText(cabinetNameOfItem(conn(), itemCode, location));
     Recordset extras = entryExtras(conn(), location, itemCode);
     const bool hasExtras = !extras.isEOF();
     const auto extra = [&](const char *field) {
         return FlexGrid::valueText(extras.value(QLatin1String(field)));
     };
+    if (isClient("XUBW")) {
+        // The listed cabinet carries its code, which the save takes; a cabinet no longer
+        // listed shows by name only.
+        cboCabinet->setBoundText(hasExtras ? extra("CabinetID") : QString());
+        if (cboCabinet->currentIndex() < 0)
+            cboCabinet->setEditText(cabinetNameOfItem(conn(), itemCode, location));
+    }
     if (sw.IsGovernment() && !sw.Switch237())
         txtPPMP->setText(hasExtras ? extra("PPMP") : QStringLiteral("0"));
     if (isClient("KPE") && hasExtras) {
@@ -1403,7 +1408,10 @@ void frmBuildProductDept::cmdSave_Click()
     e.hmoOut = txtHMOMarkUpOut->text();
     e.hmoInPrice = txtHMOMarkUpInPrice->text();
     e.hmoOutPrice = txtHMOMarkUpOutPrice->text();
-    e.cabinet = cboCabinet->currentText();
+    const bool listed =
+        cboCabinet->currentIndex() >= 0 &&
+        cboCabinet->currentText() == cboCabinet->itemText(cboCabinet->currentIndex());
+    e.cabinet = listed ? cboCabinet->BoundText() : cboCabinet->currentText();
     e.cabinetLine = txtCabLineID->text();
     e.ppmp = txtPPMP->text();
     e.damaged = txtDamaged->text();

@@ -282,6 +282,26 @@ TEST_F(LocationEntryWindowTest, SecondSaveComparesWithThePricesLoaded)
                      100);
 }
 
+// Where cabinets are kept, the cabinet and line shown are the ones saved again.
+TEST_F(LocationEntryWindowTest, CabinetOfTheRowIsKept)
+{
+    hospital().ClientName = QStringLiteral("XUBW");
+    conn().execute("UPDATE tbInvent SET CabinetID = '2', CabinetLineID = '1' WHERE LocationID = "
+                   "'5' AND ItemID = '9'");
+    frmBuildProductDept &w = open();
+    ASSERT_FALSE(w.cboCabinet->isHidden());
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    EXPECT_TRUE(w.cboCabinet->currentText().startsWith("CABINET B - INJECTABLES AND LIQUIDS"));
+    EXPECT_EQ(w.txtCabLineID->text(), "1");
+    RecordedMessages messages;
+    w.cmdSave_Click();
+    ASSERT_EQ(messages.shown().last().text, "Item updated successfully.");
+    const Recordset row = conn().query(
+        "SELECT CabinetID, CabinetLineID FROM tbInvent WHERE LocationID = '5' AND ItemID = '9'");
+    EXPECT_EQ(row.text("CabinetID"), "2");
+    EXPECT_EQ(row.text("CabinetLineID"), "1");
+}
+
 // PRINT fills the master list of the location for its active items and shows it.
 TEST_F(LocationEntryWindowTest, PrintsTheLocationMasterList)
 {

@@ -15,6 +15,8 @@
 #include "masterdata/itemlocation/registration.h"
 #include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
+#include "masterdata/itemwindow/procedures.h"
+#include "masterdata/itemwindow/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "planning/procedures.h"
@@ -49,6 +51,7 @@ int main(int argc, char **argv)
     registerCodesProcedures();
     registerLocationsProcedures();
     registerItemsProcedures();
+    registerItemWindowProcedures();
     registerItemLocationProcedures();
     registerPlanningProcedures();
     registerCoreWindows();
@@ -57,6 +60,7 @@ int main(int argc, char **argv)
     registerCodesWindows();
     registerLocationsWindows();
     registerItemLookupsWindows();
+    registerItemWindowWindows();
     registerItemLocationWindows();
     registerPlanningWindows();
     registerAdminProcedures();

@@ -11,6 +11,8 @@
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/itemlocation/procedures.h"
+#include "masterdata/itemlocation/registration.h"
 #include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
 #include "masterdata/itemwindow/procedures.h"
@@ -50,6 +52,7 @@ int main(int argc, char **argv)
     registerLocationsProcedures();
     registerItemsProcedures();
     registerItemWindowProcedures();
+    registerItemLocationProcedures();
     registerPlanningProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
@@ -58,6 +61,7 @@ int main(int argc, char **argv)
     registerLocationsWindows();
     registerItemLookupsWindows();
     registerItemWindowWindows();
+    registerItemLocationWindows();
     registerPlanningWindows();
     registerAdminProcedures();
     registerAdminWindows();

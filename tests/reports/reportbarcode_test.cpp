@@ -272,8 +272,9 @@ TEST(Code39, BarcodeElementErrors)
     }
 }
 
-// The label as a PDF, for a person to look at: vector bars with the value beneath.
-TEST(Code39, LabelRendersToPdf)
+// The label as a PDF, for a person to look at: vector bars with the value beneath. A text
+// export keeps the value.
+TEST(Code39, LabelExports)
 {
     auto label = openLabel(QStringLiteral("4809999000109"));
     QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
@@ -284,4 +285,11 @@ TEST(Code39, LabelRendersToPdf)
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_FALSE(bytes.contains("/Subtype /Image")); // bars are drawn, not pasted as a picture
+
+    QTemporaryDir dir;
+    const QString rtf = dir.filePath(QStringLiteral("label.rtf"));
+    exportRtf(*label, rtf);
+    QFile r(rtf);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(r.readAll().contains("4809999000109"));
 }

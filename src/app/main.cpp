@@ -14,6 +14,8 @@
 #include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
+#include "stock/card/ledgerprocedures.h"
+#include "stock/card/ledgerregistration.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
@@ -49,6 +51,8 @@ int main(int argc, char **argv)
     registerMainWindows();
     registerCodesWindows();
     registerLocationsWindows();
+    registerStockLedgerProcedures();
+    registerStockLedgerWindows();
     registerAdminProcedures();
     registerAdminWindows();
 

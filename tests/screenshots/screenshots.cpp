@@ -8,6 +8,8 @@
 #include "admin/registration.h"
 #include "core/corewindows.h"
 #include "core/databasesetup.h"
+#include "core/hospital.h"
+#include "core/localsettings.h"
 #include "core/modzevororoz.h"
 #include "core/procedures.h"
 #include "core/programstate.h"
@@ -26,6 +28,10 @@
 #include "platform/settings/settingsstore.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
+#include "stock/card/frmadjustbalance.h"
+#include "stock/card/frmremainingstocks.h"
+#include "stock/card/ledgerprocedures.h"
+#include "stock/card/ledgerregistration.h"
 #include "support/recordedmessages.h"
 #include "support/testdatabase.h"
 
@@ -85,6 +91,8 @@ int main(int argc, char **argv)
     registerLocationsWindows();
     registerAdminProcedures();
     registerAdminWindows();
+    registerStockLedgerProcedures();
+    registerStockLedgerWindows();
     frmInvMain::setCopyLockFile(work.filePath(QStringLiteral("copy.lock")));
 
     RecordedMessages boxes;
@@ -180,6 +188,30 @@ int main(int argc, char **argv)
             w->grdUsers_Click();
             ok = save(*w, folder) && ok;
             w->close();
+        }
+        // The balance windows: the per-location batch before and after its run, the location
+        // recomputation, and the locations still holding an item.
+        {
+            workstation().DefaultLocation = QStringLiteral("2");
+            s.ZevororozTypeRights = QStringLiteral("A");
+            auto *w = qobject_cast<frmAdjustBalanceLocation *>(
+                WindowRegistry::instance(QStringLiteral("frmAdjustBalanceLocation")));
+            ok = save(*w, folder) && ok;
+            w->cmdProceed_Click();
+            w->setObjectName(QStringLiteral("frmAdjustBalanceLocation-run"));
+            ok = save(*w, folder) && ok;
+            w->close();
+            QWidget *r = WindowRegistry::instance(QStringLiteral("frmRecompute"));
+            ok = save(*r, folder) && ok;
+            r->close();
+            s.connection().execute(
+                QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('99', 1)"));
+            hospital().InvSwitches.load(s.connection());
+            auto *stocks = qobject_cast<frmRemainingStocks *>(
+                WindowRegistry::instance(QStringLiteral("frmRemainingStocks")));
+            stocks->withStocks(QStringLiteral("1"), QStringLiteral("%"));
+            ok = save(*stocks, folder) && ok;
+            stocks->close();
         }
         resetProgramState();
     }

@@ -11,15 +11,18 @@
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
-#include "stock/card/ledgerprocedures.h"
-#include "stock/card/ledgerregistration.h"
+#include "planning/procedures.h"
+#include "planning/registration.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
 #include "reporting/engine/worktables.h"
+#include "stock/card/ledgerprocedures.h"
+#include "stock/card/ledgerregistration.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -46,11 +49,14 @@ int main(int argc, char **argv)
     registerCodesProcedures();
     registerLocationsProcedures();
     registerItemsProcedures();
+    registerPlanningProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
     registerMainWindows();
     registerCodesWindows();
     registerLocationsWindows();
+    registerItemLookupsWindows();
+    registerPlanningWindows();
     registerStockLedgerProcedures();
     registerStockLedgerWindows();
     registerAdminProcedures();

@@ -1,6 +1,7 @@
 #include "admin/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
+#include "stock/card/ledgerprocedures.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -43,6 +44,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     // The subsystems past the test main's own.
     registerPlanningProcedures();
     registerAdminProcedures();
+    registerStockLedgerProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

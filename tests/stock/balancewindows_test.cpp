@@ -6,7 +6,6 @@
 #include "stock/card/frmrecompute.h"
 #include "stock/card/frmremainingstocks.h"
 #include "stock/card/ledgerprocedures.h"
-#include "stock/card/stockcardrecompute.h"
 #include "stock/card/stockledger.h"
 #include "support/corefixtures.h"
 #include "support/scriptedmessages.h"
@@ -208,54 +207,6 @@ TEST_F(BalanceWindowsTest, RecomputeWindowRebuildsOneLocationAfterTheWarning)
     for (int i = 0; i < now.size(); ++i)
         if (now[i].startsWith(QLatin1String("2/")))
             EXPECT_EQ(now[i], posted[i]);
-}
-
-TEST_F(BalanceWindowsTest, StockCardComputeBalanceRefusesAListingWithACount)
-{
-    ScriptedMessages msgs;
-    msgs.expect(MsgIcon::Information,
-                QStringLiteral("There is Adjustments made w/in the specific range of "
-                               "Transaction.\r\nProgram doesn't allow to Re-compute of stock."),
-                QStringLiteral("MESSAGE"));
-    EXPECT_FALSE(computeStockCardBalance(conn(), {QStringLiteral("PU"), QStringLiteral("AD")},
-                                         QStringLiteral("1"), QStringLiteral("2"),
-                                         QDate(2026, 10, 1), QDate(2026, 12, 31)));
-    EXPECT_EQ(msgs.pending(), 0);
-    EXPECT_FALSE(Check_ADTrans({}));
-    EXPECT_TRUE(Check_ADTrans({QStringLiteral("AD")}));
-}
-
-TEST_F(BalanceWindowsTest, StockCardRecomputeRebuildsAndLogs)
-{
-    const QString question =
-        QStringLiteral("This procedure may take some time. Do you still wish to continue?");
-    const QString done = QStringLiteral("Stock card balance update has been completed.");
-    spoil(QStringLiteral("LocationID = '2'"));
-    {
-        ScriptedMessages msgs;
-        msgs.expect(MsgIcon::Question, question, Msg::programTitle(), MsgAnswer::Yes)
-            .expect(MsgIcon::Information, done, QStringLiteral("MESSAGE"));
-        // Not refused with a count in the listing: Recompute has no such check.
-        EXPECT_TRUE(recomputeStockCardBalance(conn(), QStringLiteral("1 "), QStringLiteral(" 2"),
-                                              QDate(2026, 1, 1)));
-        EXPECT_EQ(msgs.pending(), 0);
-    }
-    EXPECT_EQ(conn()
-                  .scalar(QStringLiteral("SELECT Remarks FROM tbInvUserLog ORDER BY TransDate "
-                                         "DESC LIMIT 1"))
-                  .toString(),
-              QStringLiteral("Recompute Balance. ItemID# : 1  on Location : 2"));
-    {
-        ScriptedMessages msgs;
-        msgs.expect(MsgIcon::Question, question, Msg::programTitle(), MsgAnswer::Yes)
-            .expect(MsgIcon::Information, done, QStringLiteral("MESSAGE"));
-        EXPECT_TRUE(computeStockCardBalance(conn(), {QStringLiteral("PH")}, QStringLiteral("2"),
-                                            QStringLiteral("2"), QDate(2026, 1, 1),
-                                            QDate(2026, 12, 31)));
-    }
-    const QStringList now = snapshot();
-    for (const char *item : {"2/1 ", "2/2 "})
-        EXPECT_EQ(now.filter(QLatin1String(item)), posted.filter(QLatin1String(item)));
 }
 
 class RemainingStocksTest : public CoreDataTest

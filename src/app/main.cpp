@@ -13,6 +13,8 @@
 #include "masterdata/codes/registration.h"
 #include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
+#include "masterdata/itemwindow/procedures.h"
+#include "masterdata/itemwindow/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "planning/procedures.h"
@@ -49,6 +51,7 @@ int main(int argc, char **argv)
     registerCodesProcedures();
     registerLocationsProcedures();
     registerItemsProcedures();
+    registerItemWindowProcedures();
     registerPlanningProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
@@ -56,6 +59,7 @@ int main(int argc, char **argv)
     registerCodesWindows();
     registerLocationsWindows();
     registerItemLookupsWindows();
+    registerItemWindowWindows();
     registerPlanningWindows();
     registerStockLedgerProcedures();
     registerStockLedgerWindows();

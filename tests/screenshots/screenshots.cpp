@@ -8,7 +8,6 @@
 #include "admin/registration.h"
 #include "core/corewindows.h"
 #include "core/databasesetup.h"
-#include "core/hospital.h"
 #include "core/localsettings.h"
 #include "core/modzevororoz.h"
 #include "core/procedures.h"
@@ -34,7 +33,6 @@
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
 #include "stock/card/frmadjustbalance.h"
-#include "stock/card/frmremainingstocks.h"
 #include "stock/card/ledgerprocedures.h"
 #include "stock/card/ledgerregistration.h"
 #include "support/recordedmessages.h"
@@ -273,8 +271,8 @@ int main(int argc, char **argv)
             ok = save(*w, folder) && ok;
             w->close();
         }
-        // The balance windows: the per-location batch before and after its run, the location
-        // recomputation, and the locations still holding an item.
+        // The balance windows: the per-location batch before and after its run, and the
+        // location recomputation.
         {
             workstation().DefaultLocation = QStringLiteral("2");
             s.ZevororozTypeRights = QStringLiteral("A");
@@ -288,14 +286,6 @@ int main(int argc, char **argv)
             QWidget *r = WindowRegistry::instance(QStringLiteral("frmRecompute"));
             ok = save(*r, folder) && ok;
             r->close();
-            s.connection().execute(
-                QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('99', 1)"));
-            hospital().InvSwitches.load(s.connection());
-            auto *stocks = qobject_cast<frmRemainingStocks *>(
-                WindowRegistry::instance(QStringLiteral("frmRemainingStocks")));
-            stocks->withStocks(QStringLiteral("1"), QStringLiteral("%"));
-            ok = save(*stocks, folder) && ok;
-            stocks->close();
         }
         resetProgramState();
     }

@@ -1,10 +1,10 @@
 #include "core/localsettings.h"
+#include "masterdata/itemwindow/frmremainingstocks.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/db/procedures.h"
 #include "stock/card/frmadjustbalance.h"
 #include "stock/card/frmrecompute.h"
-#include "stock/card/frmremainingstocks.h"
 #include "stock/card/ledgerprocedures.h"
 #include "stock/card/stockledger.h"
 #include "support/corefixtures.h"
@@ -220,7 +220,7 @@ protected:
             "INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand) VALUES "
             "('1', 'X1', 0, 5), ('2', 'X1', NULL, 3), ('3', 'X1', 1, 9), ('4', 'X1', 0, 0), "
             "('5', 'X1', 0, -2), ('ZZ', 'X1', 0, 7), ('1', 'O''B', 0, 1)"));
-        w.ActiveConnection = &conn();
+        w.setActiveConnection(&conn());
     }
     QStringList listed()
     {

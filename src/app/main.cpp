@@ -11,6 +11,8 @@
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/itemlocation/procedures.h"
+#include "masterdata/itemlocation/registration.h"
 #include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
 #include "masterdata/itemwindow/procedures.h"
@@ -52,6 +54,7 @@ int main(int argc, char **argv)
     registerLocationsProcedures();
     registerItemsProcedures();
     registerItemWindowProcedures();
+    registerItemLocationProcedures();
     registerPlanningProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
@@ -60,6 +63,7 @@ int main(int argc, char **argv)
     registerLocationsWindows();
     registerItemLookupsWindows();
     registerItemWindowWindows();
+    registerItemLocationWindows();
     registerPlanningWindows();
     registerStockLedgerProcedures();
     registerStockLedgerWindows();

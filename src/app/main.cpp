@@ -25,6 +25,8 @@
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
 #include "reporting/engine/worktables.h"
+#include "stock/card/ledgerprocedures.h"
+#include "stock/card/ledgerregistration.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -63,6 +65,8 @@ int main(int argc, char **argv)
     registerItemWindowWindows();
     registerItemLocationWindows();
     registerPlanningWindows();
+    registerStockLedgerProcedures();
+    registerStockLedgerWindows();
     registerAdminProcedures();
     registerAdminWindows();
 

@@ -14,6 +14,8 @@
 #include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
+#include "planning/procedures.h"
+#include "planning/registration.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
@@ -44,11 +46,13 @@ int main(int argc, char **argv)
     registerCodesProcedures();
     registerLocationsProcedures();
     registerItemsProcedures();
+    registerPlanningProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
     registerMainWindows();
     registerCodesWindows();
     registerLocationsWindows();
+    registerPlanningWindows();
     registerAdminProcedures();
     registerAdminWindows();
 

@@ -1,4 +1,5 @@
 #include "admin/procedures.h"
+#include "planning/procedures.h"
 #include "platform/db/procedures.h"
 
 #include <QDirIterator>
@@ -40,6 +41,7 @@ QMultiMap<QString, QString> procedureNames(const QString &folder, const QStringL
 TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
 {
     // The subsystems past the test main's own.
+    registerPlanningProcedures();
     registerAdminProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(

@@ -21,6 +21,10 @@
 #include "masterdata/codes/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
+#include "planning/plandocument.h"
+#include "planning/procedures.h"
+#include "planning/registration.h"
+#include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/settings/settingsstore.h"
@@ -83,6 +87,8 @@ int main(int argc, char **argv)
     registerCodesWindows();
     registerLocationsProcedures();
     registerLocationsWindows();
+    registerPlanningProcedures();
+    registerPlanningWindows();
     registerAdminProcedures();
     registerAdminWindows();
     frmInvMain::setCopyLockFile(work.filePath(QStringLiteral("copy.lock")));
@@ -141,6 +147,58 @@ int main(int argc, char **argv)
             WindowRegistry::setPropertyIfDeclared(w, "WhatReport", 1);
             ok = save(*w, folder) && ok;
             w->close();
+        }
+        // The plan list and a plan of the main pharmacy, with the item picker over its items.
+        const QDate planDate(2027, 1, 15);
+        for (const char *location : {"2", "3"}) {
+            PlanHeader plan;
+            plan.LocationID = QLatin1String(location);
+            plan.Transdate = QDateTime(planDate, QTime(9, 0));
+            plan.UserID = QStringLiteral("ADMIN");
+            QList<PlanLine> lines;
+            for (const auto &[item, cost] :
+                 QList<std::pair<QString, double>>{{QStringLiteral("1"), 1.2},
+                                                   {QStringLiteral("2"), 3.5},
+                                                   {QStringLiteral("3"), 95},
+                                                   {QStringLiteral("4"), 68}}) {
+                PlanLine line;
+                line.ItemID = item;
+                line.ListCost = cost;
+                for (int m = 0; m < 12; ++m)
+                    line.Months[m] = 10 * (1 + m % 3);
+                for (int q = 0; q < 4; ++q)
+                    line.Quarters[q] = 60;
+                line.Quantity = 240;
+                line.TotalCost = 240 * cost;
+                line.ProcMethod = QStringLiteral("PUBLIC BIDDING");
+                line.MethodID = 1;
+                line.SrcofFunding = QStringLiteral("REGULAR BUDGET");
+                line.SourceID = 1;
+                plan.GrandTotal += line.TotalCost;
+                lines << line;
+            }
+            savePlan(s.connection(), plan, lines);
+        }
+        s.connection().execute(
+            QStringLiteral("UPDATE tbInvAPPHeader SET Status = 'P' WHERE RecordNumber = 2"));
+        {
+            QWidget *list = WindowRegistry::instance(QStringLiteral("frmAPPHeader"));
+            list->resize(1000, 520);
+            list->show();
+            list->findChild<DateBox *>(QStringLiteral("dtYear"))->setValue(planDate);
+            ok = save(*list, folder) && ok;
+            QWidget *entry = WindowRegistry::instance(QStringLiteral("frmAPPDetails"));
+            WindowRegistry::setProperty(entry, "RecordNumber", 1.0);
+            WindowRegistry::setProperty(entry, "Options", 1);
+            entry->resize(1280, 760);
+            ok = save(*entry, folder) && ok;
+            QWidget *picker = WindowRegistry::instance(QStringLiteral("frmAPPItems"));
+            WindowRegistry::setProperty(picker, "LocationID", QStringLiteral("2"));
+            ok = save(*picker, folder) && ok;
+            picker->close();
+            // Closing asks about the unsaved plan; the picture is all that is wanted of it.
+            entry->hide();
+            list->close();
         }
         // User administration on the stock clerk, one picture per page.
         {

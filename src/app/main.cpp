@@ -16,6 +16,8 @@
 #include "masterdata/locations/registration.h"
 #include "planning/procedures.h"
 #include "planning/registration.h"
+#include "stock/card/ledgerprocedures.h"
+#include "stock/card/ledgerregistration.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
@@ -53,6 +55,8 @@ int main(int argc, char **argv)
     registerCodesWindows();
     registerLocationsWindows();
     registerPlanningWindows();
+    registerStockLedgerProcedures();
+    registerStockLedgerWindows();
     registerAdminProcedures();
     registerAdminWindows();
 

@@ -11,6 +11,9 @@
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/itemlocation/procedures.h"
+#include "masterdata/itemlocation/registration.h"
+#include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
@@ -18,6 +21,8 @@
 #include "planning/registration.h"
 #include "stock/card/ledgerprocedures.h"
 #include "stock/card/ledgerregistration.h"
+#include "stock/cardwindows/procedures.h"
+#include "stock/cardwindows/registration.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
@@ -49,6 +54,7 @@ int main(int argc, char **argv)
     registerLocationsProcedures();
     registerItemsProcedures();
     registerPlanningProcedures();
+    registerItemLocationProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
     registerMainWindows();
@@ -57,8 +63,12 @@ int main(int argc, char **argv)
     registerPlanningWindows();
     registerStockLedgerProcedures();
     registerStockLedgerWindows();
+    registerStockCardWindowProcedures();
+    registerStockCardWindows();
     registerAdminProcedures();
     registerAdminWindows();
+    registerItemLookupsWindows();
+    registerItemLocationWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

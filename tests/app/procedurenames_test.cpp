@@ -1,5 +1,7 @@
 #include "admin/procedures.h"
 #include "planning/procedures.h"
+#include "stock/card/ledgerprocedures.h"
+#include "stock/cardwindows/procedures.h"
 #include "platform/db/procedures.h"
 
 #include <QDirIterator>
@@ -43,6 +45,8 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     // The subsystems past the test main's own.
     registerPlanningProcedures();
     registerAdminProcedures();
+    registerStockLedgerProcedures();
+    registerStockCardWindowProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

@@ -19,6 +19,7 @@
 #include "masterdata/codes/codetablewindow.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/itemlookups/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "planning/plandocument.h"
@@ -91,6 +92,7 @@ int main(int argc, char **argv)
     registerPlanningWindows();
     registerAdminProcedures();
     registerAdminWindows();
+    registerItemLookupsWindows();
     frmInvMain::setCopyLockFile(work.filePath(QStringLiteral("copy.lock")));
 
     RecordedMessages boxes;
@@ -138,6 +140,20 @@ int main(int argc, char **argv)
                     ok = save(*table, folder) && ok;
                 }
             }
+            w->close();
+        }
+        // The lookups as their callers load them: suppliers by a part of the name, every
+        // item; the packing and description dialogs over a purchase order line.
+        for (const char *name : itemLookupsWindowNames()) {
+            QWidget *w = WindowRegistry::instance(QLatin1String(name));
+            WindowRegistry::setPropertyIfDeclared(w, "LookupType", 1);
+            WindowRegistry::setPropertyIfDeclared(w, "SearchString", QString());
+            WindowRegistry::setPropertyIfDeclared(w, "Packing", QStringLiteral("10"));
+            WindowRegistry::setPropertyIfDeclared(w, "Quantity", QStringLiteral("5"));
+            WindowRegistry::setPropertyIfDeclared(w, "UnitCost", QStringLiteral("100"));
+            WindowRegistry::setPropertyIfDeclared(w, "Description",
+                                                  QStringLiteral("PARACETAMOL 500MG TABLET"));
+            ok = save(*w, folder) && ok;
             w->close();
         }
         // The report engine's windows: the monitoring window as the monitoring opens it and the

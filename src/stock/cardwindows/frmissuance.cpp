@@ -61,8 +61,8 @@ frmIssuance::frmIssuance(QWidget *parent)
 
     const char *const captions[] = {"Report Period", "to", "Source Location", "Target Location"};
     for (int i = 0; i < 4; ++i)
-        Label1[i] = named(new QLabel(QLatin1String(captions[i]), this),
-                          QStringLiteral("Label1_%1").arg(i));
+        Label1[i] =
+            named(new QLabel(QLatin1String(captions[i]), this), QStringLiteral("Label1_%1").arg(i));
     To_4 = named(new QLabel(QStringLiteral("from"), this), QStringLiteral("To_4"));
     cboLocation = locationList(this, "cboLocation");
     cboTargetLocation = locationList(this, "cboTargetLocation");
@@ -74,7 +74,8 @@ frmIssuance::frmIssuance(QWidget *parent)
     Frame1 = named(new QGroupBox(this), QStringLiteral("Frame1"));
     optConsumption = named(new QRadioButton(QStringLiteral("Consumption"), Frame1),
                            QStringLiteral("optConsumption"));
-    optRetail = named(new QRadioButton(QStringLiteral("Retail"), Frame1), QStringLiteral("optRetail"));
+    optRetail =
+        named(new QRadioButton(QStringLiteral("Retail"), Frame1), QStringLiteral("optRetail"));
     optAll = named(new QRadioButton(QStringLiteral("ALL"), Frame1), QStringLiteral("optAll"));
     optAll->setChecked(true);
     {
@@ -86,7 +87,8 @@ frmIssuance::frmIssuance(QWidget *parent)
     chkExpired = named(new QCheckBox(QStringLiteral("Expired/Defective/Px Stocks"), this),
                        QStringLiteral("chkExpired"));
     cmdOK = named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("cmdOK"));
-    cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"));
+    cmdCancel =
+        named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"));
 
     auto *grid = new QGridLayout;
     grid->addWidget(Label1[2], 0, 0);
@@ -109,8 +111,8 @@ frmIssuance::frmIssuance(QWidget *parent)
     layout->addWidget(Frame1);
     layout->addLayout(buttons);
 
-    for (QWidget *hidden : std::initializer_list<QWidget *>{Label1[3], cboTargetLocation, Frame1,
-                                                            chkExpired})
+    for (QWidget *hidden :
+         std::initializer_list<QWidget *>{Label1[3], cboTargetLocation, Frame1, chkExpired})
         hidden->setVisible(false);
 
     EntryKeys::install(this);
@@ -153,8 +155,8 @@ void frmIssuance::Form_Load()
     default:
         break;
     }
-    m_dateTimeMode = (m_reportOption == 1 || m_reportOption == 5 || m_reportOption == 8) &&
-                     timeInSummaries();
+    m_dateTimeMode =
+        (m_reportOption == 1 || m_reportOption == 5 || m_reportOption == 8) && timeInSummaries();
     if (m_dateTimeMode) {
         for (QDateTimeEdit *picker : dtpPeriod)
             picker->setDisplayFormat(QStringLiteral("MM/dd/yyyy HH:mm"));
@@ -226,8 +228,8 @@ QString frmIssuance::SummaryOfIssuances(const QString &issueType)
         p.line(100);
         const QDateTime start = dtpPeriod[0]->dateTime();
         const QDateTime end = dtpPeriod[1]->dateTime();
-        const QString pattern = timeInSummaries() ? QStringLiteral("dd-MMM-yyyy hh:mm")
-                                                  : QStringLiteral("dd-MMM-yyyy");
+        const QString pattern =
+            timeInSummaries() ? QStringLiteral("dd-MMM-yyyy hh:mm") : QStringLiteral("dd-MMM-yyyy");
         QVariantMap sub{{QStringLiteral("@LOCATIONID"), cboLocation->Tag},
                         {QStringLiteral("@STARTDATE"), monthDayYear(start)},
                         {QStringLiteral("@ENDDATE"), dayAfter(end)},
@@ -252,8 +254,8 @@ QString frmIssuance::SummaryOfIssuances(const QString &issueType)
             file = QStringLiteral("SummaryOfIssuancesByItem_targetloc");
             break;
         }
-        path = GetReportPath(file + (timeInSummaries() ? QStringLiteral("DT.rpt")
-                                                       : QStringLiteral(".rpt")));
+        path = GetReportPath(
+            file + (timeInSummaries() ? QStringLiteral("DT.rpt") : QStringLiteral(".rpt")));
         p.line(102);
         OpenMainReport2(path, main);
         p.line(104);

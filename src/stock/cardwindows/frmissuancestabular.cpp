@@ -42,8 +42,8 @@ frmIssuancesTabular::frmIssuancesTabular(QWidget *parent)
     setWindowTitle(QStringLiteral("Report on Corrections"));
     const char *const captions[] = {"Location", "Item Class", "Year"};
     for (int i = 0; i < 3; ++i)
-        Label1[i] = named(new QLabel(QLatin1String(captions[i]), this),
-                          QStringLiteral("Label1_%1").arg(i));
+        Label1[i] =
+            named(new QLabel(QLatin1String(captions[i]), this), QStringLiteral("Label1_%1").arg(i));
     cboLocation = named(new DataCombo(this), QStringLiteral("cboLocation"));
     cboClass = named(new DataCombo(this), QStringLiteral("cboClass"));
     for (DataCombo *combo : {cboLocation, cboClass}) {
@@ -52,11 +52,13 @@ frmIssuancesTabular::frmIssuancesTabular(QWidget *parent)
     }
     dpYear = named(new QDateEdit(this), QStringLiteral("dpYear"));
     dpYear->setDisplayFormat(QStringLiteral("yyyy"));
-    optFirst = named(new QRadioButton(QStringLiteral("&1st Half"), this), QStringLiteral("optFirst"));
+    optFirst =
+        named(new QRadioButton(QStringLiteral("&1st Half"), this), QStringLiteral("optFirst"));
     optSecond =
         named(new QRadioButton(QStringLiteral("&2nd Half"), this), QStringLiteral("optSecond"));
     optFirst->setChecked(true);
-    cmdOptions[0] = named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("cmdOptions_0"));
+    cmdOptions[0] =
+        named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("cmdOptions_0"));
     cmdOptions[1] =
         named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdOptions_1"));
 
@@ -122,8 +124,7 @@ void frmIssuancesTabular::cboLocation_Validate(bool &Cancel)
 
 void frmIssuancesTabular::focusChanged(QWidget *old, QWidget *now)
 {
-    if (m_returning || old != cboLocation || !now || now == cmdOptions[1] ||
-        now->window() != this)
+    if (m_returning || old != cboLocation || !now || now == cmdOptions[1] || now->window() != this)
         return;
     bool cancel = false;
     cboLocation_Validate(cancel);

@@ -48,22 +48,24 @@ frmIssuanceTransType::frmIssuanceTransType(QWidget *parent)
 
     const char *const captions[] = {"Report Period", "to", "Source Location", "Purchase Type"};
     for (int i = 0; i < 4; ++i)
-        Label1[i] = named(new QLabel(QLatin1String(captions[i]), this),
-                          QStringLiteral("Label1_%1").arg(i));
+        Label1[i] =
+            named(new QLabel(QLatin1String(captions[i]), this), QStringLiteral("Label1_%1").arg(i));
     cboLocation = named(new DataCombo(this), QStringLiteral("cboLocation"));
     cboTransType = named(new DataCombo(this), QStringLiteral("cboTransType"));
     for (DataCombo *combo : {cboLocation, cboTransType}) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(28);
     }
-    chkAll = named(new QCheckBox(QStringLiteral("All Purchase Type"), this), QStringLiteral("chkAll"));
+    chkAll =
+        named(new QCheckBox(QStringLiteral("All Purchase Type"), this), QStringLiteral("chkAll"));
     for (int i = 0; i < 2; ++i) {
         dtpPeriod[i] = named(new QDateTimeEdit(this), QStringLiteral("dtpPeriod_%1").arg(i));
         dtpPeriod[i]->setCalendarPopup(true);
         dtpPeriod[i]->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     }
     cmdOK = named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("cmdOK"));
-    cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"));
+    cmdCancel =
+        named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"));
 
     auto *grid = new QGridLayout;
     grid->addWidget(Label1[2], 0, 0);
@@ -193,10 +195,10 @@ void frmIssuanceTransType::cmdOK_Click()
             IssuanceReport(session().connection(), code, start.date(), end.date().addDays(1),
                            m_reportOption, start, end);
             p.line(104);
-            const QString file = m_reportOption == 1   ? QStringLiteral("rptIssuance.rpt")
-                                 : m_reportOption == 6 ? QStringLiteral("rptissuancebyitem.rpt")
-                                                       : QStringLiteral(
-                                                             "rptissuancebytargetlocation.rpt");
+            const QString file = m_reportOption == 1 ? QStringLiteral("rptIssuance.rpt")
+                                 : m_reportOption == 6
+                                     ? QStringLiteral("rptissuancebyitem.rpt")
+                                     : QStringLiteral("rptissuancebytargetlocation.rpt");
             OpenMainReport(GetReportPath(file),
                            {monthDayYear(start) + QStringLiteral(" to ") + monthDayYear(end),
                             cboLocation->currentText()});
@@ -215,8 +217,7 @@ void frmIssuanceTransType::cmdOK_Click()
         case 5: {
             const QVariantList values{monthDayYear(start), monthDayYear(end), code,
                                       Val(m_transType)};
-            OpenMainReport(GetReportPath(QStringLiteral("rptSubsidiaryLedger_Class.rpt")),
-                           values);
+            OpenMainReport(GetReportPath(QStringLiteral("rptSubsidiaryLedger_Class.rpt")), values);
             p.line(110);
             OpenSubReport(QStringLiteral("InvoiceSummary"), values);
             break;

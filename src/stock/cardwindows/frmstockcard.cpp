@@ -122,7 +122,8 @@ frmStockCard::frmStockCard(QWidget *parent) : QWidget(parent)
     txtUOM = box(fraStockCard, "txtUOM");
     lblADS = named(new QLabel(QStringLiteral("ADS"), fraStockCard), "lblADS");
     txtADS = box(fraStockCard, "txtADS");
-    lblMinStock = named(new QLabel(QStringLiteral("Reordering Point"), fraStockCard), "lblMinStock");
+    lblMinStock =
+        named(new QLabel(QStringLiteral("Reordering Point"), fraStockCard), "lblMinStock");
     txtMinStockLevel = box(fraStockCard, "txtMinStockLevel");
     lblSap = named(new QLabel(QStringLiteral("SAP Warehouse"), fraStockCard), "lblSap");
     txtSapWarehouse = box(fraStockCard, "txtSapWarehouse");
@@ -139,9 +140,12 @@ frmStockCard::frmStockCard(QWidget *parent) : QWidget(parent)
     header->addWidget(new QLabel(QStringLiteral("To"), fraStockCard), 1, 5);
     header->addWidget(dtpEndDate, 1, 6);
     const QList<QPair<const char *, QLineEdit *>> figures{
-        {"On Hand", txtOnhand},   {"Average Cost", txtAveCost},
-        {"List Cost", txtListCost}, {"Packing", txtAveCons},
-        {"Last  Zevororoz Count", txtLastInvCount}, {"Unit of Meas.", txtUOM}};
+        {"On Hand", txtOnhand},
+        {"Average Cost", txtAveCost},
+        {"List Cost", txtListCost},
+        {"Packing", txtAveCons},
+        {"Last  Zevororoz Count", txtLastInvCount},
+        {"Unit of Meas.", txtUOM}};
     int col = 0;
     for (const auto &[caption, edit] : figures) {
         auto *column = new QVBoxLayout;
@@ -507,8 +511,8 @@ void frmStockCard::cmdSummary_Click()
         const QDate end = dtpEndDate->date();
         summary->setWindowTitle(txtProdName->text());
         const QList<QPair<const char *, QString>> values{
-            {"DateRange", Regional::shortDate(start) + QStringLiteral(" to ") +
-                              Regional::shortDate(end)},
+            {"DateRange",
+             Regional::shortDate(start) + QStringLiteral(" to ") + Regional::shortDate(end)},
             {"LocationID", locationCode()},
             {"ItemID", txtProdCode->text().trimmed()},
             {"StartDate", iso(start)},
@@ -618,8 +622,8 @@ void frmStockCard::cmdRecompute_Click()
         p.line(102);
         {
             Hourglass busy;
-            ExecUpdateBalance(session().connection(), txtProdCode->text().trimmed(),
-                              locationCode(), dtpStartDate->date());
+            ExecUpdateBalance(session().connection(), txtProdCode->text().trimmed(), locationCode(),
+                              dtpStartDate->date());
         }
         p.line(104);
         Msg::information(QStringLiteral("Stock card balance update has been completed."),

@@ -28,16 +28,21 @@ struct SummaryRow {
     int box;
     int sales;
 };
-constexpr SummaryRow kRows[] = {
-    {"Transfer Out", 0, -1},        {"Transfer In", 1, -1},         {"Received from Supplier", 2, -1},
-    {"Returned to Supplier", 3, -1}, {"Adjustments", 7, -1},         {"Inpatient Charge", 4, 0},
-    {"Outpatient - Charge", 5, 1},  {"Outpatient - Cash", 6, 2},    {"Total Summary of Sales", -1, 3}};
+constexpr SummaryRow kRows[] = {{"Transfer Out", 0, -1},
+                                {"Transfer In", 1, -1},
+                                {"Received from Supplier", 2, -1},
+                                {"Returned to Supplier", 3, -1},
+                                {"Adjustments", 7, -1},
+                                {"Inpatient Charge", 4, 0},
+                                {"Outpatient - Charge", 5, 1},
+                                {"Outpatient - Cash", 6, 2},
+                                {"Total Summary of Sales", -1, 3}};
 
-const char *const kQuantityColumns[] = {"QtyWithdrawn", "QtyInDept",  "QtyInSupplier",
-                                        "QtyReturned",  "QtySoldIn",  "QtySoldOut",
+const char *const kQuantityColumns[] = {"QtyWithdrawn", "QtyInDept", "QtyInSupplier",
+                                        "QtyReturned",  "QtySoldIn", "QtySoldOut",
                                         "QtySoldCash",  "QtyAdjust1"};
-const char *const kCostColumns[] = {"CostWithdrawn", "CostInDept",  "CostInSupplier",
-                                    "costreturned",  "CostSoldIn",  "CostSoldOut",
+const char *const kCostColumns[] = {"CostWithdrawn", "CostInDept", "CostInSupplier",
+                                    "costreturned",  "CostSoldIn", "CostSoldOut",
                                     "CostSoldCash",  "CostAdjust1"};
 const char *const kSalesColumns[] = {"SalesSoldIn", "SalesSoldOut", "SalesSoldCash"};
 

@@ -15,14 +15,15 @@ QDateTime dayStart(const QDate &day)
 }
 
 // The days from `start` to `end`, both whole, bound as the first moment of `start` and of the
-// day after `end`.
-Params days(const QString &locationId, const QString &itemId, const QDate &start,
-            const QDate &end)
+// day after `end`; the item only when one is given.
+Params days(const QString &locationId, const QString &itemId, const QDate &start, const QDate &end)
 {
-    return {{QStringLiteral("location"), locationId.trimmed()},
-            {QStringLiteral("item"), itemId},
-            {QStringLiteral("start"), dayStart(start)},
-            {QStringLiteral("until"), dayStart(end.addDays(1))}};
+    Params p{{QStringLiteral("location"), locationId.trimmed()},
+             {QStringLiteral("start"), dayStart(start)},
+             {QStringLiteral("until"), dayStart(end.addDays(1))}};
+    if (!itemId.isNull())
+        p.insert(QStringLiteral("item"), itemId);
+    return p;
 }
 
 QString movementName(const QString &code)
@@ -51,8 +52,8 @@ bool isIn(const QString &code)
 
 bool isOut(const QString &code)
 {
-    static const QStringList out{QStringLiteral("WD"), QStringLiteral("RS"),
-                                 QStringLiteral("PH"), QStringLiteral("CS")};
+    static const QStringList out{QStringLiteral("WD"), QStringLiteral("RS"), QStringLiteral("PH"),
+                                 QStringLiteral("CS")};
     return out.contains(code.trimmed().toUpper());
 }
 
@@ -100,16 +101,24 @@ StockCardOrder orderOf(const QString &procedure)
 
 const QStringList &stockCardListColumns()
 {
-    static const QStringList columns{
-        QStringLiteral("Date"),          QStringLiteral("Account"),
-        QStringLiteral("In"),            QStringLiteral("Out"),
-        QStringLiteral("Transaction Description"), QStringLiteral("Ref. #"),
-        QStringLiteral("Balance"),       QStringLiteral("Net Cost"),
-        QStringLiteral("Ave. Cost"),     QStringLiteral("List Cost"),
-        QStringLiteral("Amount"),        QStringLiteral("Lot No."),
-        QStringLiteral("Expiry"),        QStringLiteral("Posting Date"),
-        QStringLiteral("Supplier / Location"), QStringLiteral("Code"),
-        QStringLiteral("RR Rec. #"),     QStringLiteral("User ID")};
+    static const QStringList columns{QStringLiteral("Date"),
+                                     QStringLiteral("Account"),
+                                     QStringLiteral("In"),
+                                     QStringLiteral("Out"),
+                                     QStringLiteral("Transaction Description"),
+                                     QStringLiteral("Ref. #"),
+                                     QStringLiteral("Balance"),
+                                     QStringLiteral("Net Cost"),
+                                     QStringLiteral("Ave. Cost"),
+                                     QStringLiteral("List Cost"),
+                                     QStringLiteral("Amount"),
+                                     QStringLiteral("Lot No."),
+                                     QStringLiteral("Expiry"),
+                                     QStringLiteral("Posting Date"),
+                                     QStringLiteral("Supplier / Location"),
+                                     QStringLiteral("Code"),
+                                     QStringLiteral("RR Rec. #"),
+                                     QStringLiteral("User ID")};
     return columns;
 }
 
@@ -146,23 +155,23 @@ Recordset stockCardList(Connection &conn, const QString &locationId, const QStri
     for (rows.MoveFirst(); !rows.isEOF(); rows.MoveNext()) {
         const QString code = rows.text(QStringLiteral("SummaryCode")).trimmed();
         const QVariant quantity = number(rows, QStringLiteral("Quantity"));
-        const bool shownIn = isIn(code) || code.compare(QLatin1String("CM"), Qt::CaseInsensitive) == 0 ||
+        const bool shownIn = isIn(code) ||
+                             code.compare(QLatin1String("CM"), Qt::CaseInsensitive) == 0 ||
                              code.compare(QLatin1String("WR"), Qt::CaseInsensitive) == 0;
-        out.appendRow({rows.dateTime(QStringLiteral("TransDate")), code,
-                       shownIn ? quantity : QVariant(), isOut(code) ? quantity : QVariant(),
-                       movementName(code), rows.value(QStringLiteral("RefNum")),
-                       number(rows, QStringLiteral("Balance")), number(rows, QStringLiteral("NetCost")),
-                       number(rows, QStringLiteral("AverageCost")),
-                       number(rows, QStringLiteral("ListCost")), number(rows, QStringLiteral("Amount")),
-                       rows.value(QStringLiteral("LotNumber")),
-                       expiry(rows.value(QStringLiteral("Consumption_Date"))),
-                       rows.isNull(QStringLiteral("PostingDate"))
-                           ? QVariant()
-                           : QVariant(rows.dateTime(QStringLiteral("PostingDate"))),
-                       rows.value(QStringLiteral("PartyName")),
-                       rows.value(QStringLiteral("TargetLocationID")),
-                       number(rows, QStringLiteral("RRecordNumber")),
-                       rows.value(QStringLiteral("UserID"))});
+        out.appendRow(
+            {rows.dateTime(QStringLiteral("TransDate")), code, shownIn ? quantity : QVariant(),
+             isOut(code) ? quantity : QVariant(), movementName(code),
+             rows.value(QStringLiteral("RefNum")), number(rows, QStringLiteral("Balance")),
+             number(rows, QStringLiteral("NetCost")), number(rows, QStringLiteral("AverageCost")),
+             number(rows, QStringLiteral("ListCost")), number(rows, QStringLiteral("Amount")),
+             rows.value(QStringLiteral("LotNumber")),
+             expiry(rows.value(QStringLiteral("Consumption_Date"))),
+             rows.isNull(QStringLiteral("PostingDate"))
+                 ? QVariant()
+                 : QVariant(rows.dateTime(QStringLiteral("PostingDate"))),
+             rows.value(QStringLiteral("PartyName")),
+             rows.value(QStringLiteral("TargetLocationID")),
+             number(rows, QStringLiteral("RRecordNumber")), rows.value(QStringLiteral("UserID"))});
     }
     out.MoveFirst();
     return out;
@@ -181,11 +190,11 @@ bool stockCardHasAdjustment(Connection &conn, const QString &locationId, const Q
 
 std::optional<QString> activeUnitOfMeasure(Connection &conn, const QString &itemId)
 {
-    Recordset rs = conn.query(
-        QStringLiteral("SELECT B.UnitofMeasure FROM tbInvMaster A LEFT OUTER JOIN "
-                       "tbInvUnitOfMeasure B ON A.UnitOfMeasureID = B.UnitOfMeasureID "
-                       "WHERE A.ItemID = :item AND B.Status = 'A'"),
-        {{QStringLiteral("item"), itemId}});
+    Recordset rs =
+        conn.query(QStringLiteral("SELECT B.UnitofMeasure FROM tbInvMaster A LEFT OUTER JOIN "
+                                  "tbInvUnitOfMeasure B ON A.UnitOfMeasureID = B.UnitOfMeasureID "
+                                  "WHERE A.ItemID = :item AND B.Status = 'A'"),
+                   {{QStringLiteral("item"), itemId}});
     if (rs.isEOF())
         return std::nullopt;
     return rs.text(QStringLiteral("UnitofMeasure"));
@@ -329,8 +338,16 @@ Recordset yearlyIssuances(Connection &conn, const QString &classificationId, int
         if (row.isEmpty() || item != current) {
             flush();
             current = item;
-            row = {item, rows.value(QStringLiteral("ItemName")),
-                   rows.value(QStringLiteral("ItemDesc")), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+            row = {item,
+                   rows.value(QStringLiteral("ItemName")),
+                   rows.value(QStringLiteral("ItemDesc")),
+                   0.0,
+                   0.0,
+                   0.0,
+                   0.0,
+                   0.0,
+                   0.0,
+                   0.0,
                    0.0};
         }
         const QDate day = rows.dateTime(QStringLiteral("TransDate")).date();
@@ -343,6 +360,142 @@ Recordset yearlyIssuances(Connection &conn, const QString &classificationId, int
     flush();
     out.MoveFirst();
     return out;
+}
+
+Recordset stockCardReportRows(Connection &conn, const QString &locationId, const QString &itemId,
+                              const QDate &start, const QDate &end)
+{
+    const Params p = days(locationId, itemId, start, end);
+    const double opening =
+        conn.scalar(QStringLiteral("SELECT S.Balance FROM tbInvStockCard S WHERE S.ItemID = :item "
+                                   "AND S.LocationID = :location AND S.TransDate < :start "
+                                   "ORDER BY S.TransDate DESC, S.StockCardID DESC LIMIT 1"),
+                    p, 0.0)
+            .toDouble();
+    Recordset head =
+        conn.query(QStringLiteral("SELECT M.ItemName, M.ItemDesc, U.UnitOfMeasure, L.Location "
+                                  "FROM tbInvMaster M LEFT JOIN tbInvUnitOfMeasure U "
+                                  "ON U.UnitOfMeasureID = M.UnitOfMeasureID "
+                                  "LEFT JOIN tbInvLocation L ON L.LocationID = :location "
+                                  "WHERE M.ItemID = :item"),
+                   p);
+    const Recordset card =
+        stockCardList(conn, locationId, itemId, start, end, StockCardOrder::Ascending);
+    Recordset out({QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc"),
+                   QStringLiteral("UnitOfMeasure"), QStringLiteral("Location"),
+                   QStringLiteral("BeginningBalance"), QStringLiteral("TransDate"),
+                   QStringLiteral("SummaryCode"), QStringLiteral("Description"),
+                   QStringLiteral("RefNum"), QStringLiteral("PartyName"), QStringLiteral("QtyIn"),
+                   QStringLiteral("QtyOut"), QStringLiteral("Balance"), QStringLiteral("NetCost"),
+                   QStringLiteral("UserID")});
+    const QVariantList item{itemId,
+                            head.isEOF() ? QVariant() : head.value(QStringLiteral("ItemName")),
+                            head.isEOF() ? QVariant() : head.value(QStringLiteral("ItemDesc")),
+                            head.isEOF() ? QVariant() : head.value(QStringLiteral("UnitOfMeasure")),
+                            head.isEOF() ? QVariant() : head.value(QStringLiteral("Location")),
+                            opening};
+    for (const QVariantList &row : card.rows())
+        out.appendRow(item + QVariantList{row[0], row[1], row[4], row[5], row[14], row[2], row[3],
+                                          row[6], row[7], row[17]});
+    return out;
+}
+
+Recordset itemSummaryOfLocation(Connection &conn, const QString &locationId, const QDate &start,
+                                const QDate &end)
+{
+    const QString latestBefore =
+        QStringLiteral("(SELECT B.Balance FROM tbInvStockCard B WHERE B.ItemID = I.ItemID "
+                       "AND B.LocationID = I.LocationID AND B.TransDate < %1 "
+                       "ORDER BY B.TransDate DESC, B.StockCardID DESC LIMIT 1)");
+    return conn.query(
+        QStringLiteral("SELECT I.ItemID, M.ItemName, M.ItemDesc, "
+                       "COALESCE(%1, 0) AS BeginningBalance, "
+                       "COALESCE((SELECT SUM(CASE WHEN S.SummaryCode IN ('PU', 'RT', 'PC', 'CC') "
+                       "THEN S.Quantity ELSE 0 END) FROM tbInvStockCard S "
+                       "WHERE S.ItemID = I.ItemID AND S.LocationID = I.LocationID "
+                       "AND S.TransDate >= :start AND S.TransDate < :until), 0) AS QtyIn, "
+                       "COALESCE((SELECT SUM(CASE WHEN S.SummaryCode IN ('WD', 'RS', 'PH', 'CS') "
+                       "THEN S.Quantity ELSE 0 END) FROM tbInvStockCard S "
+                       "WHERE S.ItemID = I.ItemID AND S.LocationID = I.LocationID "
+                       "AND S.TransDate >= :start AND S.TransDate < :until), 0) AS QtyOut, "
+                       "COALESCE(%2, %1, 0) AS EndingBalance "
+                       "FROM tbInvent I JOIN tbInvMaster M ON M.ItemID = I.ItemID "
+                       "WHERE I.LocationID = :location ORDER BY M.ItemName, I.ItemID")
+            .arg(latestBefore.arg(QStringLiteral(":start")),
+                 latestBefore.arg(QStringLiteral(":until"))),
+        days(locationId, QString(), start, end));
+}
+
+Recordset issuanceWorkTableSummary(Connection &conn, const QString &sessionKey)
+{
+    return conn.query(
+        QStringLiteral("SELECT COALESCE(L.Location, I.LocationID) AS TargetLocation, "
+                       "COUNT(*) AS Issuances, SUM(COALESCE(I.Quantity, 0)) AS Quantity, "
+                       "SUM(COALESCE(I.Quantity, 0) * COALESCE(I.AverageCost, 0)) AS Amount "
+                       "FROM tbInvRptIssuance I LEFT JOIN tbInvLocation L "
+                       "ON L.LocationID = I.LocationID WHERE I.SessionID = :session "
+                       "GROUP BY COALESCE(L.Location, I.LocationID) ORDER BY TargetLocation"),
+        {{QStringLiteral("session"), sessionKey}});
+}
+
+namespace
+{
+
+// The receipts of the location and days, of one purchase type or all (0).
+QString receiptsFrom(Params &p, const QDate &start, const QDate &end, const QString &locationId,
+                     int purchaseType)
+{
+    p = days(locationId, QString(), start, end);
+    QString sql = QStringLiteral(
+        "FROM tbInvStockCard S "
+        "LEFT JOIN tbInvRRHeader H ON H.RecordNumber = S.RRecordNumber "
+        "LEFT JOIN tbInvPUType T ON T.PU_Id = H.PU_ID "
+        "LEFT JOIN tbInvSupplier P ON P.SupplierID = S.TargetLocationID "
+        "LEFT JOIN tbInvMaster M ON M.ItemID = S.ItemID "
+        "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = M.ItemClassificationID "
+        "WHERE S.LocationID = :location AND S.SummaryCode = 'PU' "
+        "AND S.TransDate >= :start AND S.TransDate < :until");
+    if (purchaseType != 0) {
+        sql += QStringLiteral(" AND H.PU_ID = :type");
+        p.insert(QStringLiteral("type"), purchaseType);
+    }
+    return sql;
+}
+
+} // namespace
+
+Recordset purchaseLedgerRows(Connection &conn, const QDate &start, const QDate &end,
+                             const QString &locationId, int purchaseType)
+{
+    Params p;
+    const QString from = receiptsFrom(p, start, end, locationId, purchaseType);
+    return conn.query(
+        QStringLiteral("SELECT S.TransDate, H.RRNumber, S.RefNum AS InvoiceNumber, "
+                       "COALESCE(P.SupplierName, S.TargetLocationID) AS SupplierName, "
+                       "COALESCE(T.PU_Name, '') AS PurchaseType, "
+                       "COALESCE(C.ItemClassificationName, '(NO CLASSIFICATION)') "
+                       "AS Classification, S.ItemID, M.ItemName, "
+                       "COALESCE(S.Quantity, 0) AS Quantity, COALESCE(S.NetCost, 0) AS NetCost, "
+                       "COALESCE(S.Amount, COALESCE(S.Quantity, 0) * COALESCE(S.NetCost, 0)) "
+                       "AS Amount ") +
+            from + QStringLiteral(" ORDER BY Classification, S.TransDate, S.StockCardID"),
+        p);
+}
+
+Recordset purchaseInvoiceSummary(Connection &conn, const QDate &start, const QDate &end,
+                                 const QString &locationId, int purchaseType)
+{
+    Params p;
+    const QString from = receiptsFrom(p, start, end, locationId, purchaseType);
+    return conn.query(
+        QStringLiteral("SELECT COALESCE(P.SupplierName, S.TargetLocationID) AS SupplierName, "
+                       "S.RefNum AS InvoiceNumber, COUNT(*) AS Lines, "
+                       "SUM(COALESCE(S.Amount, COALESCE(S.Quantity, 0) * COALESCE(S.NetCost, 0))) "
+                       "AS Amount ") +
+            from +
+            QStringLiteral(" GROUP BY COALESCE(P.SupplierName, S.TargetLocationID), S.RefNum "
+                           "ORDER BY SupplierName, InvoiceNumber"),
+        p);
 }
 
 void registerStockCardWindowProcedures()
@@ -359,26 +512,60 @@ void registerStockCardWindowProcedures()
                                  dateInput(call, QStringLiteral("@EndDate")), orderOf(name));
         });
     }
-    ProcedureRegistry::add(QStringLiteral("sp_Inv_StockCardSummary"), listInputs,
-                           [](ProcedureCall &call) {
-                               return stockCardSummary(
-                                   call.conn, call.text(QStringLiteral("@LocationID")),
-                                   call.text(QStringLiteral("@ItemID")),
-                                   call.text(QStringLiteral("@StartDate")),
-                                   call.text(QStringLiteral("@EndDate")));
-                           });
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_StockCardSummary"), listInputs, [](ProcedureCall &call) {
+            return stockCardSummary(call.conn, call.text(QStringLiteral("@LocationID")),
+                                    call.text(QStringLiteral("@ItemID")),
+                                    call.text(QStringLiteral("@StartDate")),
+                                    call.text(QStringLiteral("@EndDate")));
+        });
     // The report files of the issuance work table read this run's rows.
     ProcedureRegistry::add(QStringLiteral("sp_Inv_RptIssuanceRows"), {}, [](ProcedureCall &call) {
         return issuanceWorkTableRows(call.conn, reportSessionKey());
     });
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_RptIssuanceSummary"), {},
+                           [](ProcedureCall &call) {
+                               return issuanceWorkTableSummary(call.conn, reportSessionKey());
+                           });
     ProcedureRegistry::add(
-        QStringLiteral("sp_Inv_IssuancesTabular"),
-        {QStringLiteral("@ClassificationID"), QStringLiteral("@Year"), QStringLiteral("@Half"),
-         QStringLiteral("@LocationID")},
+        QStringLiteral("sp_Inv_StockCardReport"), listInputs, [](ProcedureCall &call) {
+            return stockCardReportRows(call.conn, call.text(QStringLiteral("@LocationID")),
+                                       call.text(QStringLiteral("@ItemID")),
+                                       dateInput(call, QStringLiteral("@StartDate")),
+                                       dateInput(call, QStringLiteral("@EndDate")));
+        });
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_SummaryOfItemPerLocation"),
+        {QStringLiteral("@LocationID"), QStringLiteral("@StartDate"), QStringLiteral("@EndDate")},
         [](ProcedureCall &call) {
-            return yearlyIssuances(call.conn, call.text(QStringLiteral("@ClassificationID")),
+            return itemSummaryOfLocation(call.conn, call.text(QStringLiteral("@LocationID")),
+                                         dateInput(call, QStringLiteral("@StartDate")),
+                                         dateInput(call, QStringLiteral("@EndDate")));
+        });
+    const QStringList ledgerInputs{QStringLiteral("@StartDate"), QStringLiteral("@EndDate"),
+                                   QStringLiteral("@LocationID"), QStringLiteral("@PUType")};
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_PurchaseSubsidiaryLedger"), ledgerInputs, [](ProcedureCall &call) {
+            return purchaseLedgerRows(call.conn, dateInput(call, QStringLiteral("@StartDate")),
+                                      dateInput(call, QStringLiteral("@EndDate")),
+                                      call.text(QStringLiteral("@LocationID")),
+                                      call.input(QStringLiteral("@PUType")).toInt());
+        });
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_PurchaseInvoiceSummary"), ledgerInputs, [](ProcedureCall &call) {
+            return purchaseInvoiceSummary(call.conn, dateInput(call, QStringLiteral("@StartDate")),
+                                          dateInput(call, QStringLiteral("@EndDate")),
+                                          call.text(QStringLiteral("@LocationID")),
+                                          call.input(QStringLiteral("@PUType")).toInt());
+        });
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_IssuancesTabular"),
+                           {QStringLiteral("@ClassificationID"), QStringLiteral("@Year"),
+                            QStringLiteral("@Half"), QStringLiteral("@LocationID")},
+                           [](ProcedureCall &call) {
+                               return yearlyIssuances(
+                                   call.conn, call.text(QStringLiteral("@ClassificationID")),
                                    call.input(QStringLiteral("@Year")).toInt(),
                                    call.input(QStringLiteral("@Half")).toInt(),
                                    call.text(QStringLiteral("@LocationID")));
-        });
+                           });
 }

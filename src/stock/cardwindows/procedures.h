@@ -57,5 +57,30 @@ Recordset issuanceWorkTableRows(Connection &conn, const QString &sessionKey);
 Recordset yearlyIssuances(Connection &conn, const QString &classificationId, int year, int half,
                           const QString &locationId);
 
+// sp_Inv_StockCardReport: the stock card as the print-outs show it, earliest first: each
+// row's date, code, movement, reference, other party, quantity in and out and stored balance,
+// with the item's names and unit, the location's name and the balance the period starts from
+// (the latest row before it, else 0) on every row.
+Recordset stockCardReportRows(Connection &conn, const QString &locationId, const QString &itemId,
+                              const QDate &start, const QDate &end);
+
+// sp_Inv_SummaryOfItemPerLocation: every item at the location with its balance before `start`,
+// what came in (PU, RT, PC, CC) and went out (WD, RS, PH, CS) from `start` to `end` (both
+// whole days), and its balance at the end (the latest row up to then, else the beginning).
+Recordset itemSummaryOfLocation(Connection &conn, const QString &locationId, const QDate &start,
+                                const QDate &end);
+
+// sp_Inv_RptIssuanceSummary: this run's issuance rows summed per receiving location.
+Recordset issuanceWorkTableSummary(Connection &conn, const QString &sessionKey);
+
+// sp_Inv_PurchaseSubsidiaryLedger: the receipts (PU) at the location from `start` to `end`
+// (whole days) of one purchase type (0: every type), line by line with the receiving report,
+// supplier, invoice, item, classification and amounts.
+Recordset purchaseLedgerRows(Connection &conn, const QDate &start, const QDate &end,
+                             const QString &locationId, int purchaseType);
+// sp_Inv_PurchaseInvoiceSummary: the same receipts summed per supplier and invoice.
+Recordset purchaseInvoiceSummary(Connection &conn, const QDate &start, const QDate &end,
+                                 const QString &locationId, int purchaseType);
+
 // Registers the procedures above that callers reach by name.
 void registerStockCardWindowProcedures();

@@ -74,10 +74,14 @@ QDate isoDate(const QString &text)
 QDate dateInput(const ProcedureCall &call, const QString &name)
 {
     const QVariant v = call.input(name);
+    // Report files hand dates over as the windows write them: "yyyy-mm-dd" or "mm/dd/yyyy".
     if (v.metaType().id() == QMetaType::QString) {
         const QDate iso = isoDate(v.toString());
         if (iso.isValid())
             return iso;
+        const QDate written = QDate::fromString(v.toString().trimmed(), QStringLiteral("MM/dd/yyyy"));
+        if (written.isValid())
+            return written;
     }
     return dbvalue::toDateTime(v).date();
 }

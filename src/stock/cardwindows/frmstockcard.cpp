@@ -73,12 +73,14 @@ QString plainNumber(double value)
     return locale.toString(value, 'g', 15);
 }
 
-// Column widths in twips of a listing (columns not named keep the grid's default).
+// Column widths in twips of a listing. The date and the figures get room for what they show:
+// the grid's own default would cut a date and time.
 void setListingWidths(FlexGrid &grid)
 {
-    const QList<QPair<int, int>> widths{{1, 800},   {2, 700},   {3, 800},   {4, 2800},
-                                        {5, 2300},  {6, 600},   {7, 600},   {8, 600},
-                                        {14, 2000}, {15, 1300}, {16, 1300}, {17, 1800}};
+    const QList<QPair<int, int>> widths{{0, 2300},  {1, 800},   {2, 700},  {3, 800},  {4, 2800},
+                                        {5, 2300},  {6, 600},   {7, 600},  {8, 600},  {9, 900},
+                                        {10, 900},  {11, 900},  {12, 900}, {13, 900}, {14, 2000},
+                                        {15, 1300}, {16, 1300}, {17, 1800}};
     for (const auto &[col, twips] : widths) {
         if (col < grid.Cols())
             grid.setColWidth(col, col == 8 && isClient("KPE") ? 800 : twips);
@@ -131,7 +133,7 @@ frmStockCard::frmStockCard(QWidget *parent) : QWidget(parent)
     auto *header = new QGridLayout(fraStockCard);
     header->addWidget(new QLabel(QStringLiteral("Product Code"), fraStockCard), 0, 0);
     header->addWidget(txtProdCode, 0, 1);
-    header->addWidget(new QLabel(QStringLiteral("Name && Desc."), fraStockCard), 0, 2);
+    header->addWidget(new QLabel(QStringLiteral("Name & Desc."), fraStockCard), 0, 2);
     header->addWidget(txtProdName, 0, 3, 1, 5);
     header->addWidget(new QLabel(QStringLiteral("Location"), fraStockCard), 1, 0);
     header->addWidget(cboLocation, 1, 1, 1, 2);

@@ -79,7 +79,8 @@ QDate dateInput(const ProcedureCall &call, const QString &name)
         const QDate iso = isoDate(v.toString());
         if (iso.isValid())
             return iso;
-        const QDate written = QDate::fromString(v.toString().trimmed(), QStringLiteral("MM/dd/yyyy"));
+        const QDate written =
+            QDate::fromString(v.toString().trimmed(), QStringLiteral("MM/dd/yyyy"));
         if (written.isValid())
             return written;
     }
@@ -110,19 +111,19 @@ const QStringList &stockCardListColumns()
                                      QStringLiteral("In"),
                                      QStringLiteral("Out"),
                                      QStringLiteral("Transaction Description"),
-                                     QStringLiteral("Ref. #"),
+                                     QStringLiteral("Supplier / Location"),
+                                     QStringLiteral("Code"),
+                                     QStringLiteral("User ID"),
+                                     QStringLiteral("RR Rec. #"),
                                      QStringLiteral("Balance"),
                                      QStringLiteral("Net Cost"),
                                      QStringLiteral("Ave. Cost"),
                                      QStringLiteral("List Cost"),
                                      QStringLiteral("Amount"),
-                                     QStringLiteral("Lot No."),
+                                     QStringLiteral("Ref. #"),
                                      QStringLiteral("Expiry"),
                                      QStringLiteral("Posting Date"),
-                                     QStringLiteral("Supplier / Location"),
-                                     QStringLiteral("Code"),
-                                     QStringLiteral("RR Rec. #"),
-                                     QStringLiteral("User ID")};
+                                     QStringLiteral("Lot No.")};
     return columns;
 }
 
@@ -165,17 +166,17 @@ Recordset stockCardList(Connection &conn, const QString &locationId, const QStri
         out.appendRow(
             {rows.dateTime(QStringLiteral("TransDate")), code, shownIn ? quantity : QVariant(),
              isOut(code) ? quantity : QVariant(), movementName(code),
-             rows.value(QStringLiteral("RefNum")), number(rows, QStringLiteral("Balance")),
+             rows.value(QStringLiteral("PartyName")),
+             rows.value(QStringLiteral("TargetLocationID")), rows.value(QStringLiteral("UserID")),
+             number(rows, QStringLiteral("RRecordNumber")), number(rows, QStringLiteral("Balance")),
              number(rows, QStringLiteral("NetCost")), number(rows, QStringLiteral("AverageCost")),
              number(rows, QStringLiteral("ListCost")), number(rows, QStringLiteral("Amount")),
-             rows.value(QStringLiteral("LotNumber")),
+             rows.value(QStringLiteral("RefNum")),
              expiry(rows.value(QStringLiteral("Consumption_Date"))),
              rows.isNull(QStringLiteral("PostingDate"))
                  ? QVariant()
                  : QVariant(rows.dateTime(QStringLiteral("PostingDate"))),
-             rows.value(QStringLiteral("PartyName")),
-             rows.value(QStringLiteral("TargetLocationID")),
-             number(rows, QStringLiteral("RRecordNumber")), rows.value(QStringLiteral("UserID"))});
+             rows.value(QStringLiteral("LotNumber"))});
     }
     out.MoveFirst();
     return out;
@@ -399,8 +400,8 @@ Recordset stockCardReportRows(Connection &conn, const QString &locationId, const
                             head.isEOF() ? QVariant() : head.value(QStringLiteral("Location")),
                             opening};
     for (const QVariantList &row : card.rows())
-        out.appendRow(item + QVariantList{row[0], row[1], row[4], row[5], row[14], row[2], row[3],
-                                          row[6], row[7], row[17]});
+        out.appendRow(item + QVariantList{row[0], row[1], row[4], row[14], row[5], row[2], row[3],
+                                          row[9], row[10], row[7]});
     return out;
 }
 

@@ -107,5 +107,13 @@ protected:
         return allTexts(report);
     }
 
+    // Keeps a picture of the window as it stands for a person to look at.
+    static void snapshot(QWidget &window)
+    {
+        QDir().mkpath(QStringLiteral(ZEV_SCREENSHOT_DIR));
+        window.grab().save(QStringLiteral(ZEV_SCREENSHOT_DIR "/") + window.objectName() +
+                           QStringLiteral(".png"));
+    }
+
     QStringList printed;
 };

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 
 namespace
@@ -103,14 +104,14 @@ TEST_F(IssuanceTest, WorkTableReportsReadOnlyTheRowsOfThisRun)
     const struct {
         int option;
         const char *report;
-    } cases[] = {{1, "rptIssuance"},
-                 {6, "rptissuancebyitem"},
-                 {7, "rptissuancebytargetlocation"}};
+    } cases[] = {{1, "rptIssuance"}, {6, "rptissuancebyitem"}, {7, "rptissuancebytargetlocation"}};
     for (const auto &c : cases) {
         auto &w = open<frmIssuanceTransType>(QStringLiteral("frmIssuanceTransType"), "ReportOption",
                                              c.option);
         EXPECT_FALSE(w.cboTransType->isVisible() && c.option != 1);
         chooseOctober(w);
+        if (c.option == 1)
+            snapshot(w);
         w.cmdOK_Click();
         ASSERT_TRUE(CurrentReport) << c.option;
         EXPECT_EQ(CurrentReport->name(), QLatin1String(c.report));
@@ -136,8 +137,8 @@ TEST_F(IssuanceTest, LedgersSendTypeZeroForAllTypesOrAListNeverLeft)
 {
     ScriptedMessages boxes;
     {
-        auto &w = open<frmIssuanceTransType>(QStringLiteral("frmIssuanceTransType"),
-                                             "ReportOption", 2);
+        auto &w =
+            open<frmIssuanceTransType>(QStringLiteral("frmIssuanceTransType"), "ReportOption", 2);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Purchase Subsidiary Ledger"));
         w.chkAll->setVisible(true);
         chooseOctober(w);
@@ -154,13 +155,14 @@ TEST_F(IssuanceTest, LedgersSendTypeZeroForAllTypesOrAListNeverLeft)
         EXPECT_EQ(values.at(1).toDate(), QDate(2026, 10, 31));
         EXPECT_EQ(values.at(2).toString(), QStringLiteral("1"));
         EXPECT_EQ(values.at(3).toInt(), 0);
-        const QStringList texts = rendered(*CurrentReport, QStringLiteral("rptSubsidiaryLedger_New"));
+        const QStringList texts =
+            rendered(*CurrentReport, QStringLiteral("rptSubsidiaryLedger_New"));
         EXPECT_TRUE(anyContains(texts, QStringLiteral("SUMMARY PER SUPPLIER AND INVOICE")));
         EXPECT_TRUE(texts.contains(QStringLiteral("RR-2026-0001")));
     }
     {
-        auto &w = open<frmIssuanceTransType>(QStringLiteral("frmIssuanceTransType"),
-                                             "ReportOption", 5);
+        auto &w =
+            open<frmIssuanceTransType>(QStringLiteral("frmIssuanceTransType"), "ReportOption", 5);
         chooseOctober(w);
         w.cmdOK_Click();
         EXPECT_EQ(CurrentReport->name(), QStringLiteral("rptSubsidiaryLedger_Class"));
@@ -175,7 +177,8 @@ TEST_F(IssuanceTest, SummaryOfIssuancesTakesTheDayAfterTheEndAndTheIssueType)
 {
     {
         ScriptedMessages boxes;
-        boxes.expect(MsgIcon::None, QStringLiteral("Invalid Report Period..."), Msg::programTitle());
+        boxes.expect(MsgIcon::None, QStringLiteral("Invalid Report Period..."),
+                     Msg::programTitle());
         auto &w = open<frmIssuance>(QStringLiteral("frmIssuance"), "ReportOption", 1);
         w.dtpPeriod[1]->setDateTime(QDateTime(QDate(2026, 12, 13), QTime(0, 0)));
         w.cmdOk_Click();
@@ -230,8 +233,13 @@ TEST_F(IssuanceTest, EveryIssuanceReportOpensWithItsValuesAndPrints)
         boxes.expect(MsgIcon::None, kExport, kExportTitle, MsgAnswer::No);
         auto &w = open<frmIssuance>(QStringLiteral("frmIssuance"), "ReportOption", c.option);
         chooseOctober(w);
-        if (c.option == 8)
+        if (c.option == 8) {
+            w.Frame1->setVisible(true);
+            w.Label1[3]->setVisible(true);
+            w.cboTargetLocation->setVisible(true);
             w.cboTargetLocation->setBoundText(QStringLiteral("5"));
+            snapshot(w);
+        }
         w.cmdOk_Click();
         EXPECT_EQ(boxes.pending(), 0) << c.report;
         ASSERT_TRUE(CurrentReport) << c.report;
@@ -266,7 +274,8 @@ TEST_F(IssuanceTest, EveryIssuanceReportOpensWithItsValuesAndPrints)
         w.dtpPeriod[1]->setDateTime(QDateTime(QDate(2026, 10, 31), QTime(23, 59, 59)));
         w.cmdOk_Click();
         EXPECT_EQ(CurrentReport->name(), QStringLiteral("SummaryOfIssuancesDetailedDT"));
-        const QStringList texts = rendered(*CurrentReport, QStringLiteral("SummaryOfIssuancesDetailedDT"));
+        const QStringList texts =
+            rendered(*CurrentReport, QStringLiteral("SummaryOfIssuancesDetailedDT"));
         EXPECT_TRUE(texts.contains(QStringLiteral("WD-2026-0001")));
     }
     // The yearly issuances: the classification's code from the end of the list's text.
@@ -276,6 +285,7 @@ TEST_F(IssuanceTest, EveryIssuanceReportOpensWithItsValuesAndPrints)
         w.cboLocation->setBoundText(QStringLiteral("1"));
         w.dpYear->setDate(QDate(2026, 12, 1));
         w.optSecond->setChecked(true);
+        snapshot(w);
         w.cmdOptions_Click(0);
         ASSERT_TRUE(CurrentReport);
         EXPECT_EQ(CurrentReport->name(), QStringLiteral("IssuancesReport"));

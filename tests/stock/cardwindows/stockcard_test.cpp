@@ -72,28 +72,28 @@ TEST_F(StockCardTest, ListingTakesTheWholeEndDayInTheOrderAskedWithStoredBalance
     const Recordset latest = stockCardList(conn(), QStringLiteral("6 "), QStringLiteral("12"),
                                            start, end, StockCardOrder::Descending);
     // The receipt at 23:59:59 of the last day is in; the sale at midnight after it is not.
-    EXPECT_EQ(column(latest, 5),
+    EXPECT_EQ(column(latest, 14),
               (QStringList{"RR-0009", "CS-0002", "WD-0102", "PC-0101", "CS-0001", "WD-0101"}));
-    EXPECT_EQ(column(latest, 6), (QStringList{"60", "36", "40", "50", "48", "60"}));
+    EXPECT_EQ(column(latest, 9), (QStringList{"60", "36", "40", "50", "48", "60"}));
     EXPECT_EQ(latest.fields().mid(0, 2), (QStringList{"Date", "Account"}));
     EXPECT_EQ(latest.fields().size(), 18);
     // In and Out follow the signs of the sums; a count shows in neither.
     EXPECT_EQ(column(latest, 2), (QStringList{"24", "", "", "", "", "60"}));
     EXPECT_EQ(column(latest, 3), (QStringList{"", "4", "10", "", "12", ""}));
-    EXPECT_EQ(latest.rows().at(2).at(14).toString(), QStringLiteral("OPERATING ROOM"));
+    EXPECT_EQ(latest.rows().at(2).at(5).toString(), QStringLiteral("OPERATING ROOM"));
 
     const Recordset earliest = stockCardList(conn(), QStringLiteral("6"), QStringLiteral("12"),
                                              start, end, StockCardOrder::Ascending);
-    EXPECT_EQ(column(earliest, 5).first(), QStringLiteral("WD-0101"));
-    EXPECT_EQ(column(earliest, 5).last(), QStringLiteral("RR-0009"));
+    EXPECT_EQ(column(earliest, 14).first(), QStringLiteral("WD-0101"));
+    EXPECT_EQ(column(earliest, 14).last(), QStringLiteral("RR-0009"));
     EXPECT_EQ(column(stockCardList(conn(), QStringLiteral("6"), QStringLiteral("12"), start, end,
                                    StockCardOrder::PurchasesOnly),
-                     5),
+                     14),
               QStringList{"RR-0009"});
     // A listing cut short keeps the latest rows.
     EXPECT_EQ(column(stockCardList(conn(), QStringLiteral("6"), QStringLiteral("12"), start, end,
                                    StockCardOrder::Descending, 2),
-                     5),
+                     14),
               (QStringList{"RR-0009", "CS-0002"}));
     EXPECT_TRUE(
         stockCardHasAdjustment(conn(), QStringLiteral("6"), QStringLiteral("12"), start, end));
@@ -115,9 +115,9 @@ TEST_F(StockCardTest, WindowListsTheMovementsWithTheirBalancesAndPrintsTheCard)
     EXPECT_EQ(grid.Rows(), 7);
     EXPECT_EQ(grid.TextMatrix(0, 0), QStringLiteral("Date"));
     EXPECT_EQ(grid.TextMatrix(0, 1), QStringLiteral("Account"));
-    EXPECT_EQ(grid.TextMatrix(0, 6), QStringLiteral("Balance"));
+    EXPECT_EQ(grid.TextMatrix(0, 9), QStringLiteral("Balance"));
     EXPECT_EQ(gridColumn(grid, 1), (QStringList{"PU", "CS", "WD", "AD", "CS", "RT"}));
-    EXPECT_EQ(gridColumn(grid, 6), (QStringList{"60", "36", "40", "50", "48", "60"}));
+    EXPECT_EQ(gridColumn(grid, 9), (QStringList{"60", "36", "40", "50", "48", "60"}));
     EXPECT_EQ(grid.ColWidth(4), 2800);
     EXPECT_TRUE(w.cmdPrint->isEnabled());
     EXPECT_TRUE(w.cmdSummary->isEnabled());
@@ -128,6 +128,8 @@ TEST_F(StockCardTest, WindowListsTheMovementsWithTheirBalancesAndPrintsTheCard)
               QStringLiteral("Generate StockCard Report. ItemID# : 12 in Location : NURSING "
                              "STATION - 3RD FLOOR"));
 
+    w.resize(1180, 640);
+    snapshot(w);
     // Ascending relists at once.
     w.optASC->click();
     EXPECT_EQ(gridColumn(grid, 1).first(), QStringLiteral("RT"));
@@ -237,7 +239,7 @@ TEST_F(StockCardTest, ComputeBalanceIsRefusedWhileTheListedRowsHoldACount)
                     .scalar(QStringLiteral("SELECT 1 FROM tbInvUserLog WHERE Remarks = "
                                            "'Recompute Balance. ItemID# : 12 on Location : 6'"))
                     .isValid());
-    EXPECT_EQ(gridColumn(*w.grdStock, 6), (QStringList{"60", "36", "40", "50", "48", "60"}));
+    EXPECT_EQ(gridColumn(*w.grdStock, 9), (QStringList{"60", "36", "40", "50", "48", "60"}));
     w.close();
 }
 
@@ -279,6 +281,7 @@ TEST_F(StockCardTest, SummarySumsTheKindsAndPrintsWhatItsBoxesShow)
         title = summary.lblTitle->text();
         caption = summary.windowTitle();
         printValues = summary.printValues();
+        snapshot(summary);
         summary.cmdPrint_Click();
         return int(QDialog::Accepted);
     });

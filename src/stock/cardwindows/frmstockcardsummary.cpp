@@ -57,6 +57,18 @@ QLineEdit *lockedBox(QWidget *parent, const QString &name)
     return box;
 }
 
+// Holds a row's place in a column without a box of its own, so the rows of the four frames line
+// up.
+QWidget *placeholder(QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    QSizePolicy policy = box->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    box->setSizePolicy(policy);
+    box->setVisible(false);
+    return box;
+}
+
 } // namespace
 
 QString summaryQuantityText(double value)
@@ -109,13 +121,13 @@ frmStockCardSummary::frmStockCardSummary(QWidget *parent)
             quantityGrid->addWidget(txtQuantity[row.box], line, 0);
             costGrid->addWidget(txtCost[row.box], line, 0);
         } else {
-            quantityGrid->addItem(new QSpacerItem(0, caption->minimumHeight()), line, 0);
-            costGrid->addItem(new QSpacerItem(0, caption->minimumHeight()), line, 0);
+            quantityGrid->addWidget(placeholder(quantities), line, 0);
+            costGrid->addWidget(placeholder(costs), line, 0);
         }
         if (row.sales >= 0)
             salesGrid->addWidget(txtSales[row.sales], line, 0);
         else
-            salesGrid->addItem(new QSpacerItem(0, caption->minimumHeight()), line, 0);
+            salesGrid->addWidget(placeholder(salesFrame), line, 0);
         ++line;
     }
 

@@ -15,6 +15,10 @@
 #include "masterdata/itemlocation/registration.h"
 #include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
+#include "masterdata/itemlookups/registration.h"
+#include "masterdata/items/procedures.h"
+#include "masterdata/itemwindow/procedures.h"
+#include "masterdata/itemwindow/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "planning/procedures.h"
@@ -53,6 +57,7 @@ int main(int argc, char **argv)
     registerCodesProcedures();
     registerLocationsProcedures();
     registerItemsProcedures();
+    registerItemWindowProcedures();
     registerPlanningProcedures();
     registerItemLocationProcedures();
     registerCoreWindows();
@@ -60,6 +65,9 @@ int main(int argc, char **argv)
     registerMainWindows();
     registerCodesWindows();
     registerLocationsWindows();
+    registerItemLookupsWindows();
+    registerItemWindowWindows();
+    registerItemLocationWindows();
     registerPlanningWindows();
     registerStockLedgerProcedures();
     registerStockLedgerWindows();
@@ -67,8 +75,6 @@ int main(int argc, char **argv)
     registerStockCardWindows();
     registerAdminProcedures();
     registerAdminWindows();
-    registerItemLookupsWindows();
-    registerItemLocationWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

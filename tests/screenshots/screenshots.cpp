@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -88,11 +89,11 @@ int main(int argc, char **argv)
     registerCodesWindows();
     registerLocationsProcedures();
     registerLocationsWindows();
+    registerItemLookupsWindows();
     registerPlanningProcedures();
     registerPlanningWindows();
     registerAdminProcedures();
     registerAdminWindows();
-    registerItemLookupsWindows();
     frmInvMain::setCopyLockFile(work.filePath(QStringLiteral("copy.lock")));
 
     RecordedMessages boxes;
@@ -153,7 +154,16 @@ int main(int argc, char **argv)
             WindowRegistry::setPropertyIfDeclared(w, "UnitCost", QStringLiteral("100"));
             WindowRegistry::setPropertyIfDeclared(w, "Description",
                                                   QStringLiteral("PARACETAMOL 500MG TABLET"));
+            WindowRegistry::setPropertyIfDeclared(w, "SupplierOnly", true);
             ok = save(*w, folder) && ok;
+            // The item supplier window's details page, as EDIT shows the first item.
+            if (w->objectName() == QLatin1String("frmBuildProductSupplierOnly")) {
+                qobject_cast<QPushButton *>(
+                    WindowRegistry::control(w, QStringLiteral("cmdOptions_1")))
+                    ->click();
+                w->setObjectName(w->objectName() + QStringLiteral("-edit"));
+                ok = save(*w, folder) && ok;
+            }
             w->close();
         }
         // The report engine's windows: the monitoring window as the monitoring opens it and the

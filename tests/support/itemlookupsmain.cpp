@@ -5,6 +5,7 @@
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
 #include "masterdata/itemlookups/registration.h"
+#include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "reporting/engine/procedures.h"
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
         registerReportEngineProcedures();
         registerCodesProcedures();
         registerLocationsProcedures();
+        registerItemsProcedures();
         registerCoreWindows();
         registerReportEngineWindows();
         registerCodesWindows();

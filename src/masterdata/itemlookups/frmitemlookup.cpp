@@ -9,6 +9,7 @@
 #include "platform/controls/keycodes.h"
 
 #include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -205,13 +206,25 @@ void frmItemLookup::showEvent(QShowEvent *event)
         cmdOptions[0]->setFocus();
 }
 
-void frmItemLookup::done(int result)
+void frmItemLookup::unload()
 {
     // The filters are the last caller's: the next one lists every supplier's items, kits or not,
     // unless it asks again.
     isKit = false;
     strSupplierID.clear();
+}
+
+void frmItemLookup::done(int result)
+{
+    unload();
     QDialog::done(result);
+}
+
+void frmItemLookup::closeEvent(QCloseEvent *event)
+{
+    // A caller that took an exact match closes the dialog unseen, which no button ends.
+    unload();
+    QDialog::closeEvent(event);
 }
 
 bool frmItemLookup::eventFilter(QObject *watched, QEvent *event)

@@ -68,10 +68,12 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void grdItemList_KeyDown(int &KeyCode, int Shift);
+    void unload();
     Connection &conn() const;
     Connection *m_conn = nullptr;
     bool m_loaded = false;

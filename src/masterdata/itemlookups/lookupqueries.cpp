@@ -254,3 +254,46 @@ Recordset searchItems(Connection &conn, const ItemSearch &search)
     const LookupStatement statement = itemSearchStatement(conn, search);
     return conn.query(statement.sql, statement.params);
 }
+
+Recordset itemSupplierList(Connection &conn, const QString &searchText, bool inactive, bool byName)
+{
+    QString sql = QStringLiteral(
+        "SELECT A.ItemID AS \"Code\", A.GLCode AS \"Acct. Code\", A.ItemName AS \"Product "
+        "Name\", A.ItemDesc AS \"Description\", B.SupplierName AS \"Supplier\", A.MarkupIn AS "
+        "\"In-Patient Markup\", A.MarkupOut AS \"Out-Patient Markup\", CASE WHEN A.ItemStatus = "
+        "1 THEN 'Inactive' ELSE 'Active' END AS \"Status\", A.Packing AS \"Packing\", "
+        "A.ListCost AS \"ListCost\", C.ItemClassificationName AS \"ItemClassificationName\" "
+        "FROM tbInvMaster A LEFT OUTER JOIN tbInvSupplier B ON A.SupplierID = B.SupplierID "
+        "LEFT OUTER JOIN tbInvClassification C ON A.ItemClassificationID = "
+        "C.ItemClassificationID WHERE ");
+    Params params;
+    const QString text = searchText.trimmed();
+    if (readsAsNumber(text)) {
+        sql += QStringLiteral("A.ItemID = :code");
+        params.insert(QStringLiteral("code"), text);
+    } else {
+        sql += prefixCondition(conn, QStringLiteral("A.ItemName"), QStringLiteral("name"));
+        params.insert(QStringLiteral("name"), prefixPattern(conn, text.toUpper()));
+    }
+    sql += inactive ? QStringLiteral(" AND A.ItemStatus = 1")
+                    : QStringLiteral(" AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)");
+    sql += byName ? QStringLiteral(" ORDER BY A.ItemName, A.ItemDesc, A.ItemID")
+                  : QStringLiteral(" ORDER BY A.ItemID");
+    sql += QStringLiteral(" LIMIT %1").arg(kItemLookupRows);
+    return conn.query(sql, params);
+}
+
+Recordset activeClassNames(Connection &conn)
+{
+    return conn.query(QStringLiteral("SELECT ItemClassificationName FROM tbInvClassification "
+                                     "WHERE Status IS NULL OR Status <> 'I' "
+                                     "ORDER BY ItemClassificationName"));
+}
+
+qint64 setItemSupplier(Connection &conn, const QString &itemCode, const QString &supplierCode)
+{
+    return conn.execute(
+        QStringLiteral("UPDATE tbInvMaster SET SupplierID = :supplier WHERE ItemID = :item"),
+        {{QStringLiteral("supplier"), supplierCode.trimmed()},
+         {QStringLiteral("item"), itemCode.trimmed()}});
+}

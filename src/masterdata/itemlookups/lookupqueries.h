@@ -57,3 +57,15 @@ struct LookupStatement {
 LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &search);
 // Runs it. Throws DbError.
 Recordset searchItems(Connection &conn, const ItemSearch &search);
+
+// The item supplier window's list: "Code", "Acct. Code", "Product Name", "Description",
+// "Supplier", "In-Patient Markup", "Out-Patient Markup", "Status", "Packing", "ListCost",
+// "ItemClassificationName". A numeric text finds the item of that code, other text the items
+// whose name begins with it (an empty text lists them all); the inactive items only, or the
+// active ones; by name and description, or by code; at most kItemLookupRows rows.
+Recordset itemSupplierList(Connection &conn, const QString &searchText, bool inactive, bool byName);
+// The names of the active item classes, for the class list.
+Recordset activeClassNames(Connection &conn);
+// Gives the item of `itemCode` the supplier `supplierCode` (blanks around both ignored; an
+// empty code leaves it without one), and nothing else. Returns the rows changed.
+qint64 setItemSupplier(Connection &conn, const QString &itemCode, const QString &supplierCode);

@@ -1,5 +1,6 @@
 #include "masterdata/itemlookups/registration.h"
 
+#include "masterdata/itemlookups/frmbuildproductsupplieronly.h"
 #include "masterdata/itemlookups/frmchangedesc.h"
 #include "masterdata/itemlookups/frmchangepacking.h"
 #include "masterdata/itemlookups/frmitemlookup.h"
@@ -9,7 +10,7 @@
 const QList<const char *> &itemLookupsWindowNames()
 {
     static const QList<const char *> names{"frmLookup", "frmItemLookup", "frmChangeDesc",
-                                           "frmChangePacking"};
+                                           "frmChangePacking", "frmBuildProductSupplierOnly"};
     return names;
 }
 
@@ -19,4 +20,6 @@ void registerItemLookupsWindows()
     WindowRegistry::add(QStringLiteral("frmItemLookup"), [] { return new frmItemLookup; });
     WindowRegistry::add(QStringLiteral("frmChangeDesc"), [] { return new frmChangeDesc; });
     WindowRegistry::add(QStringLiteral("frmChangePacking"), [] { return new frmChangePacking; });
+    WindowRegistry::add(QStringLiteral("frmBuildProductSupplierOnly"),
+                        [] { return new frmBuildProductSupplierOnly; });
 }

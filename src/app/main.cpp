@@ -15,8 +15,6 @@
 #include "masterdata/itemlocation/registration.h"
 #include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
-#include "masterdata/itemlookups/registration.h"
-#include "masterdata/items/procedures.h"
 #include "masterdata/itemwindow/procedures.h"
 #include "masterdata/itemwindow/registration.h"
 #include "masterdata/locations/procedures.h"

@@ -56,8 +56,8 @@ int main(int argc, char **argv)
     registerLocationsProcedures();
     registerItemsProcedures();
     registerItemWindowProcedures();
-    registerPlanningProcedures();
     registerItemLocationProcedures();
+    registerPlanningProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
     registerMainWindows();

@@ -1,4 +1,5 @@
 #include "admin/procedures.h"
+#include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
 #include "stock/card/ledgerprocedures.h"
 #include "stock/cardwindows/procedures.h"
@@ -43,6 +44,7 @@ QMultiMap<QString, QString> procedureNames(const QString &folder, const QStringL
 TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
 {
     // The subsystems past the test main's own.
+    registerItemLocationProcedures();
     registerPlanningProcedures();
     registerAdminProcedures();
     registerStockLedgerProcedures();

@@ -29,6 +29,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -307,6 +309,13 @@ void frmStockCard::Form_Load()
 
 void frmStockCard::Form_Activate()
 {
+    // The card takes the whole of the main window's work area whenever it comes forward.
+    if (QMdiSubWindow *frame = WindowRegistry::childFrame(this)) {
+        if (QMdiArea *area = WindowRegistry::mdiArea()) {
+            frame->move(0, 0);
+            frame->resize(area->viewport()->size());
+        }
+    }
     if (txtProdCode->text().trimmed().isEmpty())
         return;
     if (lookUpItem(txtProdCode->text(), Fill::Activation))

@@ -1,9 +1,9 @@
 #include "admin/procedures.h"
 #include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
+#include "platform/db/procedures.h"
 #include "stock/card/ledgerprocedures.h"
 #include "stock/cardwindows/procedures.h"
-#include "platform/db/procedures.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -21,14 +21,14 @@
 #include "masterdata/locations/registration.h"
 #include "planning/procedures.h"
 #include "planning/registration.h"
-#include "stock/cardwindows/procedures.h"
-#include "stock/cardwindows/registration.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
 #include "reporting/engine/worktables.h"
 #include "stock/card/ledgerprocedures.h"
 #include "stock/card/ledgerregistration.h"
+#include "stock/cardwindows/procedures.h"
+#include "stock/cardwindows/registration.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -294,7 +294,7 @@ Recordset stockCardSummary(Connection &conn, const QString &locationId, const QS
     return Recordset(columns, {row});
 }
 
-Recordset issuanceWorkTableRows(Connection &conn, const QString &sessionKey)
+Recordset issuanceWorkTableRows(Connection &conn, const QString &sessionKey, bool byItem)
 {
     return conn.query(
         QStringLiteral(
@@ -307,7 +307,9 @@ Recordset issuanceWorkTableRows(Connection &conn, const QString &sessionKey)
             "LEFT JOIN tbInvLocation L ON L.LocationID = I.LocationID "
             "LEFT JOIN tbInvMaster M ON M.ItemID = I.ItemID "
             "WHERE I.SessionID = :session "
-            "ORDER BY TargetLocation, M.ItemName, I.ItemID, I.TransDate"),
+            "ORDER BY ") +
+            (byItem ? QStringLiteral("M.ItemName, I.ItemID, TargetLocation, I.TransDate")
+                    : QStringLiteral("TargetLocation, M.ItemName, I.ItemID, I.TransDate")),
         {{QStringLiteral("session"), sessionKey}});
 }
 
@@ -528,6 +530,10 @@ void registerStockCardWindowProcedures()
     ProcedureRegistry::add(QStringLiteral("sp_Inv_RptIssuanceRows"), {}, [](ProcedureCall &call) {
         return issuanceWorkTableRows(call.conn, reportSessionKey());
     });
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_RptIssuanceRowsByItem"), {},
+                           [](ProcedureCall &call) {
+                               return issuanceWorkTableRows(call.conn, reportSessionKey(), true);
+                           });
     ProcedureRegistry::add(QStringLiteral("sp_Inv_RptIssuanceSummary"), {},
                            [](ProcedureCall &call) {
                                return issuanceWorkTableSummary(call.conn, reportSessionKey());

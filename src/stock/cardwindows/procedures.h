@@ -48,8 +48,9 @@ Recordset stockCardSummary(Connection &conn, const QString &locationId, const QS
                            const QString &startDate, const QString &endDate);
 
 // The rows of this run in the issuance work table, with the names of the receiving location
-// and of the item, by receiving location, item and date (the report files' source).
-Recordset issuanceWorkTableRows(Connection &conn, const QString &sessionKey);
+// and of the item (the report files' source): sp_Inv_RptIssuanceRows by receiving location,
+// item and date, sp_Inv_RptIssuanceRowsByItem (byItem) by item, receiving location and date.
+Recordset issuanceWorkTableRows(Connection &conn, const QString &sessionKey, bool byItem = false);
 
 // The issuances of one half-year at a location for one item classification: per item, the
 // quantity transferred out (WD) in each of the six months (Month1 ... Month6), their total and

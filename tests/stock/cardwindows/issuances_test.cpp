@@ -125,6 +125,11 @@ TEST_F(IssuanceTest, WorkTableReportsReadOnlyTheRowsOfThisRun)
         EXPECT_FALSE(anyContains(texts, QStringLiteral("FOREIGN"))) << c.report;
         EXPECT_FALSE(anyContains(texts, QStringLiteral("999"))) << c.report;
         EXPECT_TRUE(anyContains(texts, QStringLiteral("SUMMARY PER RECEIVING LOCATION")));
+        // Each item, or each receiving location, is one group.
+        EXPECT_EQ(texts.count(c.option == 6 ? QStringLiteral("Total D5LR 1L")
+                                            : QStringLiteral("Total EMERGENCY ROOM")),
+                  1)
+            << c.report;
     }
     EXPECT_EQ(conn()
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvRptIssuance WHERE TransNum = "

@@ -333,3 +333,28 @@ TEST_F(StockCardTest, SummaryOfAPeriodWithoutMovementsShowsZeros)
                   .RecordCount(),
               0);
 }
+
+TEST_F(StockCardTest, AListingCutAtTheGridsLimitStillRefusesComputeOverACountBeyondIt)
+{
+    // More sales after the count than the grid holds.
+    conn().execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < :rows) "
+                       "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, "
+                       "SummaryCode, ItemType, Quantity, Balance, UserID) "
+                       "SELECT '6', '12', :d, 'CS-BULK', 'CS', 'P', 0, 50, 'CLERK' FROM n"),
+        {{QStringLiteral("rows"), frmStockCard::kGridRows + 1}, {QStringLiteral("d"), at(25, 12)}});
+    frmStockCard &w = openCard(QDate(2026, 11, 1), QDate(2026, 11, 30));
+    w.cmdOk_Click();
+    ASSERT_EQ(w.grdStock->Rows(), frmStockCard::kGridRows + 1);
+    EXPECT_FALSE(gridColumn(*w.grdStock, 1).contains(QStringLiteral("AD")));
+
+    ScriptedMessages boxes;
+    boxes.expect(MsgIcon::Information,
+                 QStringLiteral("There is Adjustments made w/in the specific range of "
+                                "Transaction.\nProgram doesn't allow to Re-compute of stock."),
+                 QStringLiteral("MESSAGE"));
+    w.cmdCompute_Bal_Click();
+    EXPECT_EQ(boxes.pending(), 0);
+    w.close();
+}

@@ -27,6 +27,8 @@
 #include "reporting/engine/worktables.h"
 #include "stock/card/ledgerprocedures.h"
 #include "stock/card/ledgerregistration.h"
+#include "stock/cardwindows/procedures.h"
+#include "stock/cardwindows/registration.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -67,6 +69,8 @@ int main(int argc, char **argv)
     registerPlanningWindows();
     registerStockLedgerProcedures();
     registerStockLedgerWindows();
+    registerStockCardWindowProcedures();
+    registerStockCardWindows();
     registerAdminProcedures();
     registerAdminWindows();
 

@@ -17,6 +17,8 @@
 #include "masterdata/locations/registration.h"
 #include "planning/procedures.h"
 #include "planning/registration.h"
+#include "stock/card/ledgerprocedures.h"
+#include "stock/card/ledgerregistration.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
@@ -55,6 +57,8 @@ int main(int argc, char **argv)
     registerLocationsWindows();
     registerItemLookupsWindows();
     registerPlanningWindows();
+    registerStockLedgerProcedures();
+    registerStockLedgerWindows();
     registerAdminProcedures();
     registerAdminWindows();
 

@@ -17,12 +17,13 @@
 #include "masterdata/locations/registration.h"
 #include "planning/procedures.h"
 #include "planning/registration.h"
-#include "stock/card/ledgerprocedures.h"
-#include "stock/card/ledgerregistration.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
 #include "reporting/engine/worktables.h"
+#include "stock/card/ledgerprocedures.h"
+#include "stock/card/ledgerregistration.h"
+#include "transfers/procedures.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     registerPlanningWindows();
     registerStockLedgerProcedures();
     registerStockLedgerWindows();
+    registerTransfersProcedures();
     registerAdminProcedures();
     registerAdminWindows();
 

@@ -24,6 +24,7 @@
 #include "stock/card/ledgerprocedures.h"
 #include "stock/card/ledgerregistration.h"
 #include "transfers/procedures.h"
+#include "transfers/registration.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -61,6 +62,7 @@ int main(int argc, char **argv)
     registerStockLedgerProcedures();
     registerStockLedgerWindows();
     registerTransfersProcedures();
+    registerTransfersWindows();
     registerAdminProcedures();
     registerAdminWindows();
 

@@ -437,7 +437,7 @@ namespace
 {
 
 const char *kCorrectionHeader =
-    "SELECT '' AS \"Fixed\", H.RecordNumber AS \"RecordNumber\", L.Location AS \"Location\", "
+    "SELECT H.RecordNumber AS \"RecordNumber\", L.Location AS \"Location\", "
     "H.TransDate AS \"TransDate\", H.TargetLocationID AS \"TargetLocationID\", "
     "T.Location AS \"Target\", (SELECT COUNT(*) FROM tbInvWithdrawDetails D WHERE "
     "D.RecordNumber = H.RecordNumber) AS \"Lines\", H.TransNum AS \"TransNum\" "

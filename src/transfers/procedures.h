@@ -111,7 +111,7 @@ void reversePostedTransaction(Connection &conn, qint64 recordNumber, const QStri
 
 // sp_Inv_Load_WithdrawalCorrection_Header(_byDocNum): posted transfers from the location,
 // dated in the range or carrying the number, that still have an uncorrected consumption line:
-// (fixed), RecordNumber, Location, TransDate, TargetLocationID, Target, Lines, TransNum.
+// RecordNumber, Location, TransDate, TargetLocationID, Target, Lines, TransNum.
 Recordset correctionHeaders(Connection &conn, const QDate &start, const QDate &end,
                             const QString &location);
 Recordset correctionHeadersByDocNum(Connection &conn, const QString &documentNumber,

@@ -14,6 +14,7 @@
 #include "support/testdatabase.h"
 #include "support/testmain.h"
 #include "transfers/procedures.h"
+#include "transfers/registration.h"
 
 int main(int argc, char **argv)
 {
@@ -32,5 +33,6 @@ int main(int argc, char **argv)
         registerStockLedgerProcedures();
         registerStockLedgerWindows();
         registerTransfersProcedures();
+        registerTransfersWindows();
     });
 }

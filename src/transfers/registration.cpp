@@ -1,0 +1,13 @@
+#include "transfers/registration.h"
+
+#include "platform/forms/windowregistry.h"
+#include "transfers/frmreversetransaction.h"
+#include "transfers/frmwithdrawalcorrection.h"
+
+void registerTransfersWindows()
+{
+    WindowRegistry::add(QStringLiteral("frmReverseTransaction"),
+                        [] { return new frmReverseTransaction; });
+    WindowRegistry::add(QStringLiteral("frmWithdrawalCorrection"),
+                        [] { return new frmWithdrawalCorrection; });
+}

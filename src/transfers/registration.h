@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the windows of stock transfers (frmReverseTransaction, frmWithdrawalCorrection).
+void registerTransfersWindows();

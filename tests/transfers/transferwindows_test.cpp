@@ -1,0 +1,142 @@
+#include "core/localsettings.h"
+#include "core/session.h"
+#include "platform/controls/datacombo.h"
+#include "platform/controls/flexgrid.h"
+#include "support/loggedin.h"
+#include "support/scriptedmessages.h"
+#include "transfers/frmreversetransaction.h"
+#include "transfers/frmwithdrawalcorrection.h"
+#include "transfers/transferdocument.h"
+#include "transfers/transferposting.h"
+
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// A posted transfer of the demo data: 10 and 4 of items 1 and 2 from the warehouse ("1") to
+// the main pharmacy ("2"), numbered W-77, dated at the session's login.
+class TransferWindowTest : public LoggedInTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInTest::SetUp();
+        workstation().DefaultLocation = s("1");
+        session().ZevororozTypeRights = s("A");
+        session().LoginDate = QDateTime(QDate(2026, 12, 12), QTime(9, 30));
+        TransferDocument d;
+        d.TransNum = s("W-77");
+        d.LocationID = s("1");
+        d.TargetLocationID = s("2");
+        d.TransDate = session().LoginDate;
+        for (const auto &[item, qty] : {std::pair{"1", 10.0}, {"2", 4.0}}) {
+            TransferLine l;
+            l.ItemID = s(item);
+            l.Quantity = qty;
+            l.UnitCost = 1.2;
+            d.lines << l;
+        }
+        TransferSaveSettings settings;
+        settings.EmployeeCode = s("ADMIN");
+        record = saveTransfer(conn(), d, settings);
+        TransferPostSettings p;
+        p.EmployeeCode = s("ADMIN");
+        p.LoginDate = session().LoginDate;
+        p.now = QDateTime::currentDateTime();
+        ASSERT_EQ(postTransfer(conn(), record, p).result, PostResult::Posted);
+    }
+    double onHand(const char *item, const char *loc)
+    {
+        return conn()
+            .scalar(s("SELECT OnHand FROM tbInvent WHERE ItemID = :i AND LocationID = :l"),
+                    {{s("i"), s(item)}, {s("l"), s(loc)}})
+            .toDouble();
+    }
+    qint64 record = 0;
+};
+
+// The reversal window lists the default location's posted transfers at once, refuses to act
+// on an empty list, and reverses the chosen transfer for a user who may administer users.
+TEST_F(TransferWindowTest, ReversalWindowReversesTheChosenTransfer)
+{
+    const double warehouse = onHand("1", "1");
+    frmReverseTransaction w;
+    w.show();
+    ASSERT_EQ(w.cboLocation->Tag, s("1"));
+    ASSERT_EQ(w.MSHPostedTransaction->Rows(), 2);
+    EXPECT_EQ(w.MSHPostedTransaction->TextMatrix(1, 1).trimmed(), s("W-77"));
+    EXPECT_EQ(w.MSHPostedTransaction->TextMatrix(1, 5).trimmed(), s("2"));
+    w.MSHPostedTransaction_Click();
+    EXPECT_EQ(w.MSHFlexItems->Rows(), 3);
+
+    session().CurrentUser->checkusersettings = false;
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::None, s("Are you sure you want to reverese this transaction?"),
+                    Msg::programTitle(), MsgAnswer::Yes)
+            .expect(MsgIcon::Information, s("Transaction not save, Please contact EDP."),
+                    Msg::programTitle());
+        w.cmdSave->click();
+    }
+    EXPECT_TRUE(isTransferPosted(conn(), record));
+
+    session().CurrentUser->checkusersettings = true;
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::None, s("Are you sure you want to reverese this transaction?"),
+                    Msg::programTitle(), MsgAnswer::Yes);
+        w.cmdSave->click();
+    }
+    EXPECT_DOUBLE_EQ(onHand("1", "1"), warehouse + 10);
+    EXPECT_EQ(w.MSHPostedTransaction->Rows(), 1);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, s("Please select a transaction to reverse."),
+                    Msg::programTitle());
+        w.cmdSave->click();
+    }
+}
+
+// The correction window finds the posted transfer by number, corrects the chosen line once,
+// and lists what is left.
+TEST_F(TransferWindowTest, CorrectionWindowCorrectsOneLine)
+{
+    const double warehouse = onHand("2", "1");
+    frmWithdrawalCorrection w;
+    w.show();
+    w.txtDocNum->setText(s("W-77"));
+    w.cmdSearchbyDoc->click();
+    ASSERT_EQ(w.MSHFlexGrid1->Rows(), 2);
+    EXPECT_EQ(w.MSHFlexGrid1->TextMatrix(1, 7).trimmed(), s("W-77"));
+    w.MSHFlexGrid1->setRow(1);
+    w.MSHFlexGrid1_Click();
+    ASSERT_EQ(w.MSHFlexGrid2->Rows(), 3);
+    w.MSHFlexGrid2->setRow(2);
+    w.MSHFlexGrid2_Click();
+    ASSERT_TRUE(w.cmdSave->isEnabled());
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Question,
+                    s("Are sure you want process this adjustment for item code 2 ?"),
+                    Msg::programTitle(), MsgAnswer::Yes)
+            .expect(MsgIcon::Information, s("Correction Entry successfully save"),
+                    s("Information"));
+        w.cmdSave->click();
+    }
+    EXPECT_DOUBLE_EQ(onHand("2", "1"), warehouse + 4);
+    ASSERT_EQ(w.MSHFlexGrid2->Rows(), 2);
+    EXPECT_EQ(w.MSHFlexGrid2->TextMatrix(1, 1).trimmed(), s("1"));
+}
+
+} // namespace

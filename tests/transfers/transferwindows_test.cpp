@@ -1,16 +1,22 @@
+#include "core/hospital.h"
 #include "core/localsettings.h"
+#include "core/reportfiles.h"
 #include "core/session.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/reports/reportexport.h"
+#include "reporting/engine/reportengine.h"
 #include "support/loggedin.h"
 #include "support/scriptedmessages.h"
 #include "transfers/frmreversetransaction.h"
 #include "transfers/frmwithdrawalcorrection.h"
+#include "transfers/mrisreport.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferposting.h"
 
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -137,6 +143,28 @@ TEST_F(TransferWindowTest, CorrectionWindowCorrectsOneLine)
     EXPECT_DOUBLE_EQ(onHand("2", "1"), warehouse + 4);
     ASSERT_EQ(w.MSHFlexGrid2->Rows(), 2);
     EXPECT_EQ(w.MSHFlexGrid2->TextMatrix(1, 1).trimmed(), s("1"));
+}
+
+// The issue document shows the transfer's header and lines with their amounts.
+TEST_F(TransferWindowTest, IssueDocumentShowsTheTransfer)
+{
+    setProgramFolder(s(ZEV_PROGRAM_FOLDER));
+    hospital().HospitalName = s("ST. AGATHA GENERAL HOSPITAL");
+    OpenMrisReport(double(record), s(" 2 "), s("W-77 "));
+    ASSERT_TRUE(CurrentReport);
+    QStringList texts;
+    for (const ReportPage &page : CurrentReport->pages().pages)
+        for (const PageItem &item : page.items)
+            if (item.kind == PageItem::Text)
+                texts << item.text;
+    const QString all = texts.join(QLatin1Char('\n'));
+    // 10 x 1.20 + 4 x 1.20
+    for (const char *expected : {"ST. AGATHA GENERAL HOSPITAL", "W-77", "CENTRAL SUPPLY WAREHOUSE",
+                                 "MAIN PHARMACY", "PARACETAMOL", "12.00", "4.80", "16.80"})
+        EXPECT_TRUE(all.contains(s(expected))) << expected;
+    QDir().mkpath(s(ZEV_RENDERED_DIR));
+    exportPdf(*CurrentReport, s(ZEV_RENDERED_DIR "/rptMRISReport.pdf"));
+    CurrentReport.reset();
 }
 
 } // namespace

@@ -564,3 +564,37 @@ void registerTransfersProcedures()
         return Recordset();
     });
 }
+
+Recordset listOpenTransfers(Connection &conn, const TransferListFilter &f)
+{
+    Params p{{s("e"), f.EmployeeCode}};
+    QString sql = s("SELECT A.RecordNumber AS \"RecordNumber\", B.Location AS \"Location\", "
+                    "C.Location AS \"Destination\", A.TransNum AS \"TransNum\", "
+                    "A.TransDate AS \"TransDate\", B.LocationID AS \"LocationId\", "
+                    "C.LocationID AS \"LocationId\", A.TargetLocationID AS \"TargetLocationID\", "
+                    "(SELECT SUM(D.UnitCost * D.Quantity) FROM tbInvWithdrawDetails D WHERE "
+                    "D.RecordNumber = A.RecordNumber) AS \"TotalCost\"");
+    if (f.Switch68)
+        sql += s(", COALESCE(A.IRDocNum, '') AS \"IRDocnum\"");
+    sql += s(" FROM tbInvWithdrawHeader A JOIN tbInvLocation B ON B.LocationID = A.LocationID "
+             "JOIN tbInvLocation C ON C.LocationID = A.TargetLocationID "
+             "WHERE A.LocationID IN (SELECT LocationID FROM tbInvUserLocation WHERE UserID = :e) "
+             "AND A.Status IS NULL");
+    if (f.typeRights != QLatin1String("A")) {
+        sql += s(" AND COALESCE(C.ZevororozType, '') = :t");
+        p.insert(s("t"), f.typeRights);
+    }
+    if (!f.search.isEmpty()) {
+        // Compared as typed: a blank around the number finds nothing.
+        sql += s(" AND A.TransNum = :n AND LENGTH(A.TransNum) = :len");
+        p.insert(s("n"), f.search);
+        p.insert(s("len"), f.search.size());
+    }
+    if (f.verifyFilter)
+        sql += f.postMode ? s(" AND A.VerifiedBy IS NOT NULL") : s(" AND A.VerifiedBy IS NULL");
+    static const char *orders[] = {" ORDER BY A.TransDate DESC", " ORDER BY A.TransNum",
+                                   " ORDER BY B.Location", " ORDER BY C.Location"};
+    if (f.sort >= 0 && f.sort < 4)
+        sql += s(orders[f.sort]);
+    return conn.query(sql, p);
+}

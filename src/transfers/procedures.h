@@ -130,3 +130,22 @@ struct CorrectionResult {
 // Throws AppError when the line is missing, already corrected, or its document not posted.
 CorrectionResult correctWithdrawalLine(Connection &conn, qint64 recordNumber, int lineNo,
                                        const QString &employeeCode);
+
+// What the transfer list shows.
+struct TransferListFilter {
+    QString EmployeeCode;
+    // "A" for all inventory types; otherwise only targets of this (empty) type are listed.
+    QString typeRights;
+    // An exact document number, as typed; empty for all.
+    QString search;
+    // Client KRZWTF: post mode lists verified transfers, verify mode unverified ones.
+    bool verifyFilter = false;
+    bool postMode = true;
+    bool Switch68 = false;
+    // 0 date (newest first), 1 document number, 2 source name, 3 target name; -1 none.
+    int sort = 0;
+};
+// The open transfers from the user's locations: RecordNumber, Location, Destination, TransNum,
+// TransDate, LocationId (source), LocationId (target), TargetLocationID, TotalCost and, with
+// switch 68, IRDocnum.
+Recordset listOpenTransfers(Connection &conn, const TransferListFilter &filter);

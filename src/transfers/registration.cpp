@@ -3,6 +3,7 @@
 #include "platform/forms/windowregistry.h"
 #include "transfers/frmreversetransaction.h"
 #include "transfers/frmwithdrawalcorrection.h"
+#include "transfers/frmwithdrawheader.h"
 
 void registerTransfersWindows()
 {
@@ -10,4 +11,5 @@ void registerTransfersWindows()
                         [] { return new frmReverseTransaction; });
     WindowRegistry::add(QStringLiteral("frmWithdrawalCorrection"),
                         [] { return new frmWithdrawalCorrection; });
+    WindowRegistry::add(QStringLiteral("frmWithdrawHeader"), [] { return new frmWithdrawHeader; });
 }

@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the windows of stock transfers (frmReverseTransaction, frmWithdrawalCorrection).
+// Registers the windows of stock transfers (frmWithdrawHeader, frmReverseTransaction,
+// frmWithdrawalCorrection).
 void registerTransfersWindows();

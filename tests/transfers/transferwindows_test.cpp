@@ -5,12 +5,12 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/reports/reportexport.h"
+#include "reporting/engine/printouts.h"
 #include "reporting/engine/reportengine.h"
 #include "support/loggedin.h"
 #include "support/scriptedmessages.h"
 #include "transfers/frmreversetransaction.h"
 #include "transfers/frmwithdrawalcorrection.h"
-#include "transfers/mrisreport.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferposting.h"
 

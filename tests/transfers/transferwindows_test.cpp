@@ -11,6 +11,7 @@
 #include "support/scriptedmessages.h"
 #include "transfers/frmreversetransaction.h"
 #include "transfers/frmwithdrawalcorrection.h"
+#include "transfers/frmwithdrawheader.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferposting.h"
 
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,60 @@ TEST_F(TransferWindowTest, IssueDocumentShowsTheTransfer)
     QDir().mkpath(s(ZEV_RENDERED_DIR));
     exportPdf(*CurrentReport, s(ZEV_RENDERED_DIR "/rptMRISReport.pdf"));
     CurrentReport.reset();
+}
+
+// The list shows the open transfers of the user's locations; posting from it asks, moves the
+// stock once, offers the print, and the posted transfer leaves the list.
+TEST_F(TransferWindowTest, ListPostsTheCurrentTransfer)
+{
+    TransferDocument d;
+    d.TransNum = s("New");
+    d.LocationID = s("1");
+    d.TargetLocationID = s("3");
+    d.TransDate = QDateTime(QDate(2026, 12, 11), QTime(8, 0));
+    TransferLine l;
+    l.ItemID = s("3");
+    l.Quantity = 5;
+    d.lines << l;
+    TransferSaveSettings settings;
+    settings.EmployeeCode = s("ADMIN");
+    const qint64 open = saveTransfer(conn(), d, settings);
+    const double warehouse = onHand("3", "1");
+
+    frmWithdrawHeader w;
+    {
+        ScriptedMessages msgs;
+        w.show();
+    }
+    ASSERT_EQ(w.grdHeader->Rows(), 2);
+    EXPECT_EQ(w.grdHeader->TextMatrix(1, 3).trimmed(), s("New"));
+    EXPECT_EQ(w.grdHeader->TextMatrix(1, 2).trimmed(), s("OPD PHARMACY"));
+    EXPECT_TRUE(w.cmdOptions[3]->isEnabled());
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Exclamation,
+                    s("Please make sure that all information in this transaction are correct "
+                      "before posting. You can no longer edit this transaction after it has been "
+                      "posted. Proceed ?"),
+                    Msg::programTitle(), MsgAnswer::Yes)
+            .expect(MsgIcon::Question, s("Do you want to print MRIS?"), Msg::programTitle(),
+                    MsgAnswer::No);
+        w.cmdOptions[3]->click();
+    }
+    EXPECT_DOUBLE_EQ(onHand("3", "1"), warehouse - 5);
+    EXPECT_EQ(conn()
+                  .scalar(s("SELECT TransNum FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
+                          {{s("r"), open}})
+                  .toString(),
+              QString::number(open) + s("-1"));
+    EXPECT_EQ(w.grdHeader->Rows(), 1);
+    EXPECT_FALSE(w.cmdOptions[3]->isEnabled());
+    EXPECT_EQ(conn()
+                  .scalar(s("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks = :t"),
+                          {{s("t"), s("Posted Withdrawal Posting. Doc# : ") +
+                                        QString::number(open) + s("-1")}})
+                  .toInt(),
+              1);
 }
 
 } // namespace

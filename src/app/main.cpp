@@ -11,8 +11,12 @@
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/itemlocation/procedures.h"
+#include "masterdata/itemlocation/registration.h"
 #include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
+#include "masterdata/itemwindow/procedures.h"
+#include "masterdata/itemwindow/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "planning/procedures.h"
@@ -51,6 +55,8 @@ int main(int argc, char **argv)
     registerCodesProcedures();
     registerLocationsProcedures();
     registerItemsProcedures();
+    registerItemWindowProcedures();
+    registerItemLocationProcedures();
     registerPlanningProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
@@ -58,6 +64,8 @@ int main(int argc, char **argv)
     registerCodesWindows();
     registerLocationsWindows();
     registerItemLookupsWindows();
+    registerItemWindowWindows();
+    registerItemLocationWindows();
     registerPlanningWindows();
     registerStockLedgerProcedures();
     registerStockLedgerWindows();

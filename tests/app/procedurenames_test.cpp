@@ -1,6 +1,8 @@
 #include "admin/procedures.h"
+#include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
+#include "stock/card/ledgerprocedures.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -41,8 +43,10 @@ QMultiMap<QString, QString> procedureNames(const QString &folder, const QStringL
 TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
 {
     // The subsystems past the test main's own.
+    registerItemLocationProcedures();
     registerPlanningProcedures();
     registerAdminProcedures();
+    registerStockLedgerProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

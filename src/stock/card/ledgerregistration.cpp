@@ -3,12 +3,11 @@
 #include "platform/forms/windowregistry.h"
 #include "stock/card/frmadjustbalance.h"
 #include "stock/card/frmrecompute.h"
-#include "stock/card/frmremainingstocks.h"
 
 const QList<const char *> &stockLedgerWindowNames()
 {
     static const QList<const char *> names{"frmAdjustBalance", "frmAdjustBalanceLocation",
-                                           "frmRecompute", "frmRemainingStocks"};
+                                           "frmRecompute"};
     return names;
 }
 
@@ -18,6 +17,4 @@ void registerStockLedgerWindows()
     WindowRegistry::add(QStringLiteral("frmAdjustBalanceLocation"),
                         [] { return new frmAdjustBalanceLocation; });
     WindowRegistry::add(QStringLiteral("frmRecompute"), [] { return new frmRecompute; });
-    WindowRegistry::add(QStringLiteral("frmRemainingStocks"),
-                        [] { return new frmRemainingStocks; });
 }

@@ -2,8 +2,8 @@
 
 #include <QList>
 
-// Registers the windows of the balance recomputation and of the remaining-stock check
-// (frmAdjustBalance, frmAdjustBalanceLocation, frmRecompute, frmRemainingStocks).
+// Registers the windows of the balance recomputation (frmAdjustBalance,
+// frmAdjustBalanceLocation, frmRecompute).
 void registerStockLedgerWindows();
 
 // The names of those windows.

@@ -380,27 +380,16 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
 
 qint64 recomputeLocation(Connection &conn, const QString &locationId)
 {
-    Transaction tx(conn);
-    const Params key{{p("loc"), locationId}};
-    conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = OnHand WHERE LocationID = :loc"),
-                 key);
-    const Recordset rows = conn.query(
-        QStringLiteral("SELECT StockCardID, SummaryCode, Quantity, Balance, isAds, ItemID "
-                       "FROM tbInvStockCard WHERE LocationID = :loc "
-                       "ORDER BY ItemID, TransDate, StockCardID"),
-        key);
+    // One item at a time: memory stays small however long the cards are, and postings at the
+    // location wait only for the item being rebuilt.
+    const Recordset items = conn.query(
+        QStringLiteral("SELECT I.ItemID FROM tbInvent I WHERE I.LocationID = :loc AND EXISTS "
+                       "(SELECT 1 FROM tbInvStockCard S WHERE S.ItemID = I.ItemID AND "
+                       "S.LocationID = I.LocationID) ORDER BY I.ItemID"),
+        {{p("loc"), locationId}});
     qint64 changed = 0;
-    const int n = rows.RecordCount();
-    for (int first = 0; first < n;) {
-        const QString item = rows.rows().at(first).at(5).toString();
-        int end = first + 1;
-        while (end < n &&
-               rows.rows().at(end).at(5).toString().compare(item, Qt::CaseInsensitive) == 0)
-            ++end;
-        setOnHand(conn, item, locationId, replay(conn, rows, first, end, 0, changed));
-        first = end;
-    }
-    tx.commit();
+    for (const QVariantList &row : items.rows())
+        changed += recompute(conn, row.at(0).toString(), locationId);
     return changed;
 }
 

@@ -559,6 +559,120 @@ void registerTransfersProcedures()
         s("sp_Inv_Load_WithdrawalCorrection_Details"), {s("@RecordNumber")}, [](ProcedureCall &c) {
             return correctionDetails(c.conn, c.input(s("RecordNumber")).toLongLong());
         });
+    const auto record = [](ProcedureCall &c, const char *name) {
+        return c.input(s(name)).toLongLong();
+    };
+    const auto when = [](ProcedureCall &c, const char *name) {
+        return c.input(s(name)).toDateTime();
+    };
+    ProcedureRegistry::add(
+        s("sp_inv_saveWDHeader"),
+        {s("@RecordNumber"), s("@LocationID"), s("@TargetLocationID"), s("@TransDate"),
+         s("@TransNum"), s("@CorrectionEntry"), s("@PostingDate"), s("@RequestNumber"),
+         s("@Remarks")},
+        [=](ProcedureCall &c) {
+            saveWDHeader(c.conn, record(c, "RecordNumber"), c.text(s("LocationID")),
+                         c.text(s("TargetLocationID")), when(c, "TransDate"), c.text(s("TransNum")),
+                         c.input(s("CorrectionEntry")).toInt() != 0, when(c, "PostingDate"),
+                         c.text(s("RequestNumber")), c.input(s("Remarks")));
+            return Recordset();
+        });
+    ProcedureRegistry::add(
+        s("sp_inv_saveWDHeader_New"),
+        {s("@RecordNumber"), s("@LocationID"), s("@TargetLocationID"), s("@TransDate"),
+         s("@CorrectionEntry"), s("@PostingDate"), s("@TransNum"), s("@Remarks"),
+         s("@RequestNumber")},
+        [=](ProcedureCall &c) {
+            saveWDHeader(c.conn, record(c, "RecordNumber"), c.text(s("LocationID")),
+                         c.text(s("TargetLocationID")), when(c, "TransDate"), c.text(s("TransNum")),
+                         c.input(s("CorrectionEntry")).toInt() != 0, when(c, "PostingDate"),
+                         c.text(s("RequestNumber")), c.input(s("Remarks")));
+            return Recordset();
+        });
+    ProcedureRegistry::add(s("sp_inv_InsertTransfer_WPosting"),
+                           {s("@ItemID"), s("@LocationID"), s("@RecordNumber"), s("@Quantity"),
+                            s("@UserID"), s("@TargetLocationID"), s("@LineNo")},
+                           [=](ProcedureCall &c) {
+                               insertItemConversion(
+                                   c.conn, c.text(s("ItemID")), c.text(s("LocationID")),
+                                   record(c, "RecordNumber"), c.input(s("Quantity")).toDouble(),
+                                   c.text(s("UserID")), c.text(s("TargetLocationID")),
+                                   c.input(s("LineNo"), 0).toInt());
+                               return Recordset();
+                           });
+    ProcedureRegistry::add(s("sp_inv_WDInsertKitConvert"),
+                           {s("@ItemID"), s("@LocationID"), s("@TargetLocationID"),
+                            s("@RecordNumber"), s("@Quantity"), s("@UserID"), s("@LineNo")},
+                           [=](ProcedureCall &c) {
+                               insertKitConversion(
+                                   c.conn, c.text(s("ItemID")), c.text(s("LocationID")),
+                                   c.text(s("TargetLocationID")), record(c, "RecordNumber"),
+                                   c.input(s("Quantity")).toDouble(), c.text(s("UserID")),
+                                   c.input(s("LineNo"), 0).toInt());
+                               return Recordset();
+                           });
+    ProcedureRegistry::add(
+        s("sp_Inv_Insert_Withdrawal_WD"),
+        {s("@LocationID"), s("@TargetLocationID"), s("@TransDate"), s("@DocumentNumber"),
+         s("@UserID"), s("@RecordNumber"), s("@Flag")},
+        [=](ProcedureCall &c) {
+            insertWithdrawalWD(c.conn, c.text(s("LocationID")), c.text(s("TargetLocationID")),
+                               when(c, "TransDate"), c.text(s("DocumentNumber")),
+                               c.text(s("UserID")), record(c, "RecordNumber"), c.text(s("Flag")));
+            return Recordset();
+        });
+    ProcedureRegistry::add(s("sp_Inv_Insert_Withdrawal_RT"),
+                           {s("@TransDate"), s("@TargetLocationID"), s("@LocationID"), s("@UserID"),
+                            s("@DocumentNumber"), s("@RecordNumber"), s("@Flag")},
+                           [=](ProcedureCall &c) {
+                               insertWithdrawalRT(c.conn, when(c, "TransDate"),
+                                                  c.text(s("TargetLocationID")),
+                                                  c.text(s("LocationID")), c.text(s("UserID")),
+                                                  c.text(s("DocumentNumber")),
+                                                  record(c, "RecordNumber"), c.text(s("Flag")));
+                               return Recordset();
+                           });
+    const QStringList conversion{s("@SourceItem"),     s("@ReceivingItem"), s("@SourceLocation"),
+                                 s("@DocumentNo"),     s("@TransDate"),     s("@QtyTransferred"),
+                                 s("@QtyReceived"),    s("@AveCostSource"), s("@AveCostRec"),
+                                 s("@ListCostSource"), s("@ListCostRec"),   s("@UserID"),
+                                 s("@TargetLocation"), s("@LineNo")};
+    const auto conversionOf = [=](ProcedureCall &c) {
+        ConversionRow r;
+        r.SourceItem = c.text(s("SourceItem"));
+        r.ReceivingItem = c.text(s("ReceivingItem"));
+        r.SourceLocation = c.text(s("SourceLocation"));
+        r.DocumentNo = record(c, "DocumentNo");
+        r.TransDate = when(c, "TransDate");
+        r.QtyTransferred = c.input(s("QtyTransferred")).toDouble();
+        r.QtyReceived = c.input(s("QtyReceived")).toDouble();
+        r.AveCostSource = c.input(s("AveCostSource")).toDouble();
+        r.AveCostRec = c.input(s("AveCostRec")).toDouble();
+        r.ListCostSource = c.input(s("ListCostSource")).toDouble();
+        r.ListCostRec = c.input(s("ListCostRec")).toDouble();
+        r.UserID = c.text(s("UserID"));
+        r.TargetLocation = c.text(s("TargetLocation"));
+        r.LineNo = c.input(s("LineNo"), 0).toInt();
+        return r;
+    };
+    ProcedureRegistry::add(s("sp_Inv_WithdrawalPosting_Auto"), conversion, [=](ProcedureCall &c) {
+        postItemConversion(c.conn, conversionOf(c));
+        return Recordset();
+    });
+    ProcedureRegistry::add(s("sp_Inv_WithdrawalPosting_Auto_Kit"), conversion,
+                           [=](ProcedureCall &c) {
+                               postKitConversion(c.conn, conversionOf(c));
+                               return Recordset();
+                           });
+    ProcedureRegistry::add(
+        s("sp_Inv_ReveresedPostedTransaction"),
+        {s("@RecordNumber"), s("@UserID"), s("@LocationID"), s("@TargetLocationID")},
+        [=](ProcedureCall &c) {
+            reversePostedTransaction(c.conn, record(c, "RecordNumber"), c.text(s("UserID")),
+                                     c.text(s("LocationID")), c.text(s("TargetLocationID")),
+                                     QDateTime::currentDateTime());
+            return Recordset();
+        });
     ProcedureRegistry::add(s("sp_Inv_WDNumber"), {s("@RecordNumber")}, [](ProcedureCall &c) {
         assignWDNumber(c.conn, c.input(s("RecordNumber")).toLongLong());
         return Recordset();

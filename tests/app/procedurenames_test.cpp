@@ -3,6 +3,7 @@
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
 #include "stock/card/ledgerprocedures.h"
+#include "transfers/procedures.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -47,6 +48,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerPlanningProcedures();
     registerAdminProcedures();
     registerStockLedgerProcedures();
+    registerTransfersProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

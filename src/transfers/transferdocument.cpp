@@ -168,7 +168,7 @@ DeleteResult deleteTransfer(Connection &conn, qint64 recordNumber, bool switch68
         conn.execute(s("UPDATE tbInvWithdrawRequest SET Status = 'C' WHERE DocumentNumber = :n"),
                      {{s("n"), request}});
     log(conn, employeeCode,
-        s("Deleted Withdrawal Posting. Doc# : ") + h.text(s("TransNum")).trimmed());
+        s("Deleted Withdrawal Posting. Doc # : ") + h.text(s("TransNum")).trimmed());
     tx.commit();
     return DeleteResult::Deleted;
 }

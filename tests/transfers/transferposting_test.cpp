@@ -491,4 +491,28 @@ TEST_F(TransferTest, AvailableOnHandCountsBlockedAndPendingStock)
     EXPECT_EQ(firstLineAboveOnHand(c(), big), s("ITEM TWO"));
 }
 
+// Verification records the supervisor and numbers a "NEW" document; a posted document can be
+// neither verified nor saved over.
+TEST_F(TransferTest, VerifyNumbersAndPostedDocumentsStayAsPosted)
+{
+    const qint64 r = save(document({line("A1", 1)}, "new"));
+    EXPECT_TRUE(verifyTransfer(c(), r, s(" SUP1 "), s("E1")));
+    EXPECT_EQ(header(r, "VerifiedBy"), s("SUP1"));
+    EXPECT_EQ(header(r, "TransNum"), s("1-19"));
+    const qint64 typed = save(document({line("A1", 1)}, "W-9"));
+    EXPECT_TRUE(verifyTransfer(c(), typed, s("SUP1"), s("E1")));
+    EXPECT_EQ(header(typed, "TransNum"), s("W-9"));
+
+    ASSERT_EQ(postTransfer(c(), r, posting()).result, PostResult::Posted);
+    EXPECT_FALSE(verifyTransfer(c(), r, s("SUP2"), s("E1")));
+    TransferDocument edit = document({line("B2", 9)}, "1-19");
+    edit.RecordNumber = r;
+    EXPECT_ANY_THROW(save(edit));
+    TransferDocument stored;
+    ASSERT_TRUE(loadTransfer(c(), r, stored));
+    ASSERT_EQ(stored.lines.size(), 1);
+    EXPECT_EQ(stored.lines[0].ItemID, s("A1"));
+    EXPECT_EQ(header(r, "VerifiedBy"), s("SUP1"));
+}
+
 } // namespace

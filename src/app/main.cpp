@@ -27,6 +27,8 @@
 #include "reporting/engine/worktables.h"
 #include "stock/card/ledgerprocedures.h"
 #include "stock/card/ledgerregistration.h"
+#include "stock/cardwindows/procedures.h"
+#include "stock/cardwindows/registration.h"
 #include "transfers/procedures.h"
 #include "transfers/registration.h"
 
@@ -69,6 +71,8 @@ int main(int argc, char **argv)
     registerPlanningWindows();
     registerStockLedgerProcedures();
     registerStockLedgerWindows();
+    registerStockCardWindowProcedures();
+    registerStockCardWindows();
     registerTransfersProcedures();
     registerTransfersWindows();
     registerAdminProcedures();

@@ -3,6 +3,7 @@
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
 #include "stock/card/ledgerprocedures.h"
+#include "stock/cardwindows/procedures.h"
 #include "transfers/procedures.h"
 
 #include <QDirIterator>
@@ -48,6 +49,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerPlanningProcedures();
     registerAdminProcedures();
     registerStockLedgerProcedures();
+    registerStockCardWindowProcedures();
     registerTransfersProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(

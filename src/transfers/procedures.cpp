@@ -712,3 +712,12 @@ Recordset listOpenTransfers(Connection &conn, const TransferListFilter &f)
         sql += s(orders[f.sort]);
     return conn.query(sql, p);
 }
+
+Recordset transfersByNumber(Connection &conn, const QString &documentNumber,
+                            const QString &target)
+{
+    return conn.query(s("SELECT RecordNumber, TransNum, TransDate FROM tbInvWithdrawHeader "
+                        "WHERE TransNum = :n AND TargetLocationID = :t "
+                        "ORDER BY TransDate, RecordNumber"),
+                      {{s("n"), documentNumber.trimmed()}, {s("t"), target.trimmed()}});
+}

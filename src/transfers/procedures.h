@@ -149,3 +149,8 @@ struct TransferListFilter {
 // TransDate, LocationId (source), LocationId (target), TargetLocationID, TotalCost and, with
 // switch 68, IRDocnum.
 Recordset listOpenTransfers(Connection &conn, const TransferListFilter &filter);
+
+// The transfers to the target that carry the document number, earliest first: RecordNumber,
+// TransNum, TransDate.
+Recordset transfersByNumber(Connection &conn, const QString &documentNumber,
+                            const QString &target);

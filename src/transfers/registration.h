@@ -1,5 +1,5 @@
 #pragma once
 
 // Registers the windows of stock transfers (frmWithdrawHeader, frmReverseTransaction,
-// frmWithdrawalCorrection).
+// frmWithdrawalCorrection, frmPrintMRIS).
 void registerTransfersWindows();

@@ -9,6 +9,7 @@
 #include "reporting/engine/reportengine.h"
 #include "support/loggedin.h"
 #include "support/scriptedmessages.h"
+#include "transfers/frmprintmris.h"
 #include "transfers/frmreversetransaction.h"
 #include "transfers/frmwithdrawalcorrection.h"
 #include "transfers/frmwithdrawheader.h"
@@ -221,6 +222,52 @@ TEST_F(TransferWindowTest, ListPostsTheCurrentTransfer)
                                         QString::number(open) + s("-1")}})
                   .toInt(),
               1);
+}
+
+// The reprint prints the transfer that the number and the target name, also when the number
+// was changed after an earlier check, and refuses a number no transfer to the target carries.
+TEST_F(TransferWindowTest, ReprintPrintsTheNamedTransfer)
+{
+    setProgramFolder(s(ZEV_PROGRAM_FOLDER));
+    TransferDocument d;
+    d.TransNum = s("W-78");
+    d.LocationID = s("1");
+    d.TargetLocationID = s("2");
+    d.TransDate = session().LoginDate;
+    TransferLine l;
+    l.ItemID = s("3");
+    l.Quantity = 2;
+    d.lines << l;
+    TransferSaveSettings settings;
+    settings.EmployeeCode = s("ADMIN");
+    const qint64 other = saveTransfer(conn(), d, settings);
+
+    frmPrintMRIS w;
+    w.show();
+    w.cboTargetLocation->setBoundText(s("2"));
+    w.cboTargetLocation->Tag = s("2");
+    w.txtDocNum->setText(s("W-77"));
+    ASSERT_TRUE(w.txtDocNum_Validate());
+    EXPECT_EQ(qint64(w.dblRecordNumber), record);
+    w.txtDocNum->setText(s("W-78"));
+    w.cmdOptions_Click(0);
+    ASSERT_TRUE(CurrentReport);
+    QStringList texts;
+    for (const ReportPage &page : CurrentReport->pages().pages)
+        for (const PageItem &item : page.items)
+            if (item.kind == PageItem::Text)
+                texts << item.text;
+    EXPECT_TRUE(texts.contains(s("W-78")));
+    EXPECT_EQ(qint64(w.dblRecordNumber), other);
+    CurrentReport.reset();
+
+    frmPrintMRIS again;
+    again.show();
+    again.cboTargetLocation->Tag = s("3");
+    again.txtDocNum->setText(s("W-77"));
+    ScriptedMessages msgs;
+    msgs.expect(MsgIcon::None, s("MRIS number does not exist..."), Msg::programTitle());
+    EXPECT_FALSE(again.txtDocNum_Validate());
 }
 
 } // namespace

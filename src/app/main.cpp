@@ -11,6 +11,8 @@
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/itemlocation/procedures.h"
+#include "masterdata/itemlocation/registration.h"
 #include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
@@ -47,6 +49,7 @@ int main(int argc, char **argv)
     registerCodesProcedures();
     registerLocationsProcedures();
     registerItemsProcedures();
+    registerItemLocationProcedures();
     registerPlanningProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
@@ -54,6 +57,7 @@ int main(int argc, char **argv)
     registerCodesWindows();
     registerLocationsWindows();
     registerItemLookupsWindows();
+    registerItemLocationWindows();
     registerPlanningWindows();
     registerAdminProcedures();
     registerAdminWindows();

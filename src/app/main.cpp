@@ -23,6 +23,8 @@
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
 #include "reporting/engine/worktables.h"
+#include "requisitions/procedures.h"
+#include "requisitions/registration.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -51,6 +53,7 @@ int main(int argc, char **argv)
     registerItemsProcedures();
     registerItemLocationProcedures();
     registerPlanningProcedures();
+    registerRequisitionProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
     registerMainWindows();
@@ -59,6 +62,7 @@ int main(int argc, char **argv)
     registerItemLookupsWindows();
     registerItemLocationWindows();
     registerPlanningWindows();
+    registerRequisitionWindows();
     registerAdminProcedures();
     registerAdminWindows();
 

@@ -1098,6 +1098,12 @@ void frmRIVDetails::geList_txtKeyDown(int &KeyCode, int)
     if (col == RIVCol::ItemCode) {
         NextColumn = RIVCol::Quantity;
         itemPick();
+        // No item taken: the cell stays for another try.
+        if (g.Col() == RIVCol::ItemCode) {
+            KeyCode = 0;
+            ColumnPending = false;
+            return;
+        }
     } else if (col == RIVCol::Quantity) {
         NextColumn = g.ColWidth(RIVCol::UnitCost) == 0 ? RIVCol::Remarks : RIVCol::UnitCost;
     } else if (col == RIVCol::UnitCost || col == RIVCol::Remarks) {

@@ -245,7 +245,7 @@ Recordset listRIVHeader(Connection &conn, const RIVListQuery &q)
     // Request-order numbers are joined in C++: the two engines aggregate text differently.
     const Recordset rs = conn.query(
         QStringLiteral(
-            "SELECT '' AS Marker, h.RecordNumber, COALESCE(rl.Location, l.Location, '') AS "
+            "SELECT h.RecordNumber, COALESCE(rl.Location, l.Location, '') AS "
             "RequestingDept, h.RIVNumber, h.RIVDate, po.PONumber, po.OrderDate, "
             "COALESCE(t.TotalCost, 0) AS TotalCost, COALESCE(e.EmployeeName, h.RequisitionerID, "
             "'') AS Requisitioner, h.LocationID, h.OrderStatus, "
@@ -276,25 +276,24 @@ Recordset listRIVHeader(Connection &conn, const RIVListQuery &q)
                 if (!requestOrders[r.at(0).toLongLong()].contains(doc.trimmed()))
                     requestOrders[r.at(0).toLongLong()] << doc.trimmed();
     }
-    QStringList fields = names(
-        {"Marker", "RecordNumber", "RequestingDept", "RIVNumber", "RIVDate", "PONumber", "PODate"});
+    QStringList fields =
+        names({"RecordNumber", "RequestingDept", "RIVNumber", "RIVDate", "PONumber", "PODate"});
     if (q.withRequestOrder)
         fields << QStringLiteral("RONumber");
     fields << names({"TotalCost", "Requisitioner", "LocationID", "Status", "Flag", "SupplierName"});
     Recordset out(fields);
     for (const QVariantList &r : rs.rows()) {
-        QVariantList row{r.at(0),
-                         r.at(1).toLongLong(),
+        QVariantList row{r.at(0).toLongLong(),
+                         r.at(1),
                          r.at(2),
-                         r.at(3),
-                         dbvalue::toDateTime(r.at(4)).date(),
-                         r.at(5),
-                         r.at(6).isNull() ? QVariant()
-                                          : QVariant(dbvalue::toDateTime(r.at(6)).date())};
+                         dbvalue::toDateTime(r.at(3)).date(),
+                         r.at(4),
+                         r.at(5).isNull() ? QVariant()
+                                          : QVariant(dbvalue::toDateTime(r.at(5)).date())};
         if (q.withRequestOrder)
-            row << requestOrders.value(r.at(1).toLongLong()).join(QStringLiteral(", "));
-        row << Format(NumVal(r.at(7)), QStringLiteral("#,##0.00")) << r.at(8) << r.at(9) << r.at(10)
-            << r.at(11) << r.at(12);
+            row << requestOrders.value(r.at(0).toLongLong()).join(QStringLiteral(", "));
+        row << Format(NumVal(r.at(6)), QStringLiteral("#,##0.00")) << r.at(7) << r.at(8) << r.at(9)
+            << r.at(10) << r.at(11);
         out.appendRow(row);
     }
     return out;

@@ -42,12 +42,12 @@ Recordset searchRIVHeader(Connection &conn, double recordNumber);
 Recordset searchRIVDetails(Connection &conn, double recordNumber);
 
 // The requisition lists of the list window, for the requisitions of the user's locations:
-// Marker, RecordNumber, RequestingDept, RIVNumber, RIVDate, PONumber, PODate, [RONumber when
-// withRequestOrder], TotalCost, Requisitioner, LocationID, Status, Flag ("A" while the
-// requisition is not posted, so it may still be edited), SupplierName. Cancelled requisitions
-// are never listed; `unprocessed` also leaves out complete ones. `order` 0 by date, 1 by
-// requisition number, 2 by requesting department; a non-empty `pattern` (a LIKE pattern)
-// selects by requisition number.
+// RecordNumber (the grid's fixed column 0 is the status marker), RequestingDept, RIVNumber,
+// RIVDate, PONumber, PODate, [RONumber when withRequestOrder], TotalCost, Requisitioner,
+// LocationID, Status, Flag ("A" while the requisition is not posted, so it may still be edited),
+// SupplierName. Cancelled requisitions are never listed; `unprocessed` also leaves out complete
+// ones. `order` 0 by date, 1 by requisition number, 2 by requesting department; a non-empty
+// `pattern` (a LIKE pattern) selects by requisition number.
 struct RIVListQuery {
     QString employeeCode;
     bool unprocessed = false;

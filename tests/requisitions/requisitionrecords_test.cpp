@@ -20,7 +20,8 @@ TEST_F(RequisitionRecords, SaveAndReloadInEachArgumentForm)
         bool requestOrder;
         int arguments;
     };
-    const QList<Form> forms{{"", false, 18}, {"QOPTU", false, 22}, {"", true, 20}, {"WEXQ", true, 24}};
+    const QList<Form> forms{
+        {"", false, 18}, {"QOPTU", false, 22}, {"", true, 20}, {"WEXQ", true, 24}};
     for (const Form &form : forms) {
         SCOPED_TRACE(std::string(form.client) + (form.requestOrder ? " request orders" : ""));
         clear({"tbInvRIVDetails", "tbInvRIVHeader"});
@@ -49,7 +50,8 @@ TEST_F(RequisitionRecords, SaveAndReloadInEachArgumentForm)
 
         Recordset h = searchRIVHeader(conn(), number);
         ASSERT_FALSE(h.isEOF());
-        EXPECT_EQ(h.text(QStringLiteral("RIV #")), QStringLiteral("%1").arg(qint64(number), 8, 10, QLatin1Char('0')));
+        EXPECT_EQ(h.text(QStringLiteral("RIV #")),
+                  QStringLiteral("%1").arg(qint64(number), 8, 10, QLatin1Char('0')));
         EXPECT_EQ(h.text(QStringLiteral("LocationID")), QStringLiteral("1"));
         EXPECT_EQ(h.text(QStringLiteral("Location")), QStringLiteral("CENTRAL SUPPLY WAREHOUSE"));
         EXPECT_EQ(h.text(QStringLiteral("Purpose")), QStringLiteral("WARD RESTOCKING"));
@@ -58,7 +60,8 @@ TEST_F(RequisitionRecords, SaveAndReloadInEachArgumentForm)
 
         Recordset d = searchRIVDetails(conn(), number);
         ASSERT_EQ(d.RecordCount(), 2);
-        EXPECT_EQ(d.text(QStringLiteral("Description")), QStringLiteral("PARACETAMOL 500MG O'BRIEN"));
+        EXPECT_EQ(d.text(QStringLiteral("Description")),
+                  QStringLiteral("PARACETAMOL 500MG O'BRIEN"));
         EXPECT_EQ(d.number(QStringLiteral("Qty")), 12);
         EXPECT_EQ(d.integer(QStringLiteral("Packing")), 14);
         EXPECT_EQ(d.date(QStringLiteral("DDate")), QDate(1900, 1, 1));
@@ -66,7 +69,8 @@ TEST_F(RequisitionRecords, SaveAndReloadInEachArgumentForm)
         EXPECT_EQ(d.text(QStringLiteral("Remarks")), QStringLiteral("URGENT"));
         EXPECT_EQ(d.number(QStringLiteral("StockUsed")), form.arguments >= 22 ? 4 : 0);
         EXPECT_EQ(d.number(QStringLiteral("ReOrder")), form.arguments >= 22 ? 9.5 : 0);
-        EXPECT_EQ(d.text(QStringLiteral("Docnum")), form.requestOrder ? QStringLiteral("RO-0001") : QString());
+        EXPECT_EQ(d.text(QStringLiteral("Docnum")),
+                  form.requestOrder ? QStringLiteral("RO-0001") : QString());
         d.MoveNext();
         EXPECT_EQ(d.number(QStringLiteral("Qty")), -3);
         EXPECT_EQ(d.integer(QStringLiteral("Packing")), 12);
@@ -82,7 +86,8 @@ TEST_F(RequisitionRecords, SaveAndReloadInEachArgumentForm)
         EXPECT_EQ(saveRequisition(conn(), again, {second}, rivVariant()), number);
         EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvRIVHeader")).toInt(), 1);
         EXPECT_EQ(searchRIVDetails(conn(), number).RecordCount(), 1);
-        EXPECT_EQ(searchRIVHeader(conn(), number).text(QStringLiteral("Purpose")), QStringLiteral("CHANGED"));
+        EXPECT_EQ(searchRIVHeader(conn(), number).text(QStringLiteral("Purpose")),
+                  QStringLiteral("CHANGED"));
         hospital().ClientName.clear();
     }
 }
@@ -93,7 +98,9 @@ TEST_F(RequisitionRecords, NumbersFollowOneAnotherAndATypedNumberStays)
     RIVHeaderInput typed = header();
     typed.RIVNumber = QStringLiteral("PR-2026-77");
     typed.ApprovedBy = QStringLiteral("D");
-    const double b = saveRequisition(conn(), typed, {line(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"))}, rivVariant());
+    const double b = saveRequisition(
+        conn(), typed, {line(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"))},
+        rivVariant());
     EXPECT_EQ(b, a + 1);
     Recordset h = searchRIVHeader(conn(), b);
     EXPECT_EQ(h.text(QStringLiteral("RIV #")), QStringLiteral("PR-2026-77"));
@@ -115,15 +122,20 @@ TEST_F(RequisitionRecords, SaveChecksInOrder)
         {"a later line without a description",
          {good, line(QStringLiteral("2"), QStringLiteral("  "), QStringLiteral("5"))},
          QStringLiteral("Please fill all descriptions in the list.")},
-        {"an empty quantity", {good, line(QStringLiteral("2"), QStringLiteral("B"), QString())},
+        {"an empty quantity",
+         {good, line(QStringLiteral("2"), QStringLiteral("B"), QString())},
          QStringLiteral("Please fill all quantities in the list.")},
-        {"a zero with decimals", {line(QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("0.00"))},
+        {"a zero with decimals",
+         {line(QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("0.00"))},
          QStringLiteral("Please fill all quantities in the list.")},
-        {"text without a number", {line(QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("X1"))},
+        {"text without a number",
+         {line(QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("X1"))},
          QStringLiteral("Please fill all quantities in the list.")},
-        {"a negative quantity", {line(QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("-1"))},
+        {"a negative quantity",
+         {line(QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("-1"))},
          QStringLiteral("A quantity below zero cannot be requested.")},
-        {"complete lines", {good, line(QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("12abc"))},
+        {"complete lines",
+         {good, line(QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("12abc"))},
          QString()},
     };
     for (const Case &c : cases)
@@ -166,16 +178,21 @@ TEST_F(RequisitionRecords, PostingConsolidatesTheRequestOrdersLines)
     addRequestOrder(QStringLiteral("RO-LONG-NUMBER-000002"), QStringLiteral("2"), 5);
     addRequestOrder(QStringLiteral("RO-LONG-NUMBER-000003"), QStringLiteral("2"), 7);
     EXPECT_TRUE(requestOrdersOpen(conn()));
-    auto fromRO = [](const QString &item, const QString &qty, const QString &doc, const QString &cost) {
+    auto fromRO = [](const QString &item, const QString &qty, const QString &doc,
+                     const QString &cost) {
         QStringList l = line(item, QStringLiteral("ITEM ") + item, qty, cost);
         l[RIVCol::DocNum] = doc;
         l[RIVCol::TLocID] = QStringLiteral("5");
         return l;
     };
-    const double number = stored({fromRO(QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("RO-LONG-NUMBER-000001"), QStringLiteral("1.10")),
-                                  fromRO(QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("RO-LONG-NUMBER-000002"), QStringLiteral("3")),
-                                  fromRO(QStringLiteral("1"), QStringLiteral("20"), QStringLiteral("RO-LONG-NUMBER-000002"), QStringLiteral("1.25")),
-                                  line(QStringLiteral("3"), QStringLiteral("ITEM 3"), QStringLiteral("4"))});
+    const double number =
+        stored({fromRO(QStringLiteral("1"), QStringLiteral("10"),
+                       QStringLiteral("RO-LONG-NUMBER-000001"), QStringLiteral("1.10")),
+                fromRO(QStringLiteral("2"), QStringLiteral("5"),
+                       QStringLiteral("RO-LONG-NUMBER-000002"), QStringLiteral("3")),
+                fromRO(QStringLiteral("1"), QStringLiteral("20"),
+                       QStringLiteral("RO-LONG-NUMBER-000002"), QStringLiteral("1.25")),
+                line(QStringLiteral("3"), QStringLiteral("ITEM 3"), QStringLiteral("4"))});
     // The second request order's item 2 and the third's are still open.
     EXPECT_TRUE(requestOrdersOpen(conn()));
     ASSERT_EQ(postRequisition(conn(), number, true), RIVStatusOutcome::Done);
@@ -195,8 +212,9 @@ TEST_F(RequisitionRecords, PostingConsolidatesTheRequestOrdersLines)
     EXPECT_EQ(d.text(QStringLiteral("ItemID")), QStringLiteral("3"));
     EXPECT_EQ(d.text(QStringLiteral("Docnum")), QString());
 
-    const Recordset ro = conn().query(QStringLiteral(
-        "SELECT DocumentNumber, ItemID, ApprovedQty, Status FROM tbInvRequestOrder ORDER BY DocumentNumber, ItemID"));
+    const Recordset ro =
+        conn().query(QStringLiteral("SELECT DocumentNumber, ItemID, ApprovedQty, Status FROM "
+                                    "tbInvRequestOrder ORDER BY DocumentNumber, ItemID"));
     const QList<QVariantList> rows = ro.rows();
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(NumVal(rows[0][2]), 10);
@@ -206,7 +224,8 @@ TEST_F(RequisitionRecords, PostingConsolidatesTheRequestOrdersLines)
     EXPECT_TRUE(rows[3][3].isNull());
     // Only the third request order still waits, merged lines or not.
     EXPECT_TRUE(requestOrdersOpen(conn()));
-    conn().execute(QStringLiteral("UPDATE tbInvRequestOrder SET ReqType = 1 WHERE DocumentNumber = 'RO-LONG-NUMBER-000003'"));
+    conn().execute(QStringLiteral(
+        "UPDATE tbInvRequestOrder SET ReqType = 1 WHERE DocumentNumber = 'RO-LONG-NUMBER-000003'"));
     EXPECT_FALSE(requestOrdersOpen(conn()));
 }
 
@@ -219,12 +238,22 @@ TEST_F(RequisitionRecords, CancelOpensTheRequestOrdersAgain)
     l[RIVCol::DocNum] = QStringLiteral("RO1");
     l[RIVCol::TLocID] = QStringLiteral("5");
     const double number = stored({l});
-    EXPECT_EQ(roQtyRemaining(conn(), QStringLiteral("1"), QStringLiteral("RO1"), QStringLiteral("1"), number, true).toDouble(), 10);
-    EXPECT_EQ(roQtyRemaining(conn(), QStringLiteral("1"), QStringLiteral("RO1"), QStringLiteral("1"), 0, false).toDouble(), 0);
-    EXPECT_TRUE(roQtyRemaining(conn(), QStringLiteral("1"), QStringLiteral("RO9"), QStringLiteral("1"), 0, false).isNull());
-    ASSERT_EQ(cancelRequisition(conn(), number, QStringLiteral("ADMIN"), true), RIVStatusOutcome::Done);
+    EXPECT_EQ(roQtyRemaining(conn(), QStringLiteral("1"), QStringLiteral("RO1"),
+                             QStringLiteral("1"), number, true)
+                  .toDouble(),
+              10);
+    EXPECT_EQ(roQtyRemaining(conn(), QStringLiteral("1"), QStringLiteral("RO1"),
+                             QStringLiteral("1"), 0, false)
+                  .toDouble(),
+              0);
+    EXPECT_TRUE(roQtyRemaining(conn(), QStringLiteral("1"), QStringLiteral("RO9"),
+                               QStringLiteral("1"), 0, false)
+                    .isNull());
+    ASSERT_EQ(cancelRequisition(conn(), number, QStringLiteral("ADMIN"), true),
+              RIVStatusOutcome::Done);
     EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT Status FROM tbInvRequestOrder")).isNull());
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT UserID FROM tbInvRIVHeader")).toString(), QStringLiteral("ADMIN"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT UserID FROM tbInvRIVHeader")).toString(),
+              QStringLiteral("ADMIN"));
 }
 
 } // namespace

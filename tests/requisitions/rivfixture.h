@@ -1,12 +1,17 @@
 #pragma once
 
+#include "core/corewindows.h"
 #include "core/handover.h"
 #include "core/hospital.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
+#include "masterdata/codes/registration.h"
+#include "masterdata/itemlookups/registration.h"
+#include "masterdata/locations/registration.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
+#include "reporting/engine/registration.h"
 #include "reporting/engine/reportengine.h"
 #include "requisitions/registration.h"
 #include "requisitions/requisition.h"
@@ -52,6 +57,11 @@ protected:
     {
         CoreDataTest::SetUp();
         WindowRegistry::reset();
+        registerCoreWindows();
+        registerReportEngineWindows();
+        registerCodesWindows();
+        registerLocationsWindows();
+        registerItemLookupsWindows();
         registerRequisitionWindows();
         clear({"tbInvRIVDetails", "tbInvRIVHeader", "tbInvRIVDetails_Consolidated",
                "tbInvRequestOrder"});

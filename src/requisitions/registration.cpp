@@ -1,12 +1,15 @@
 #include "requisitions/registration.h"
 
 #include "platform/forms/windowregistry.h"
+#include "requisitions/frmrequestorderdetails.h"
+#include "requisitions/frmrequestorderheader.h"
 #include "requisitions/frmrivdetails.h"
 #include "requisitions/frmrivheader.h"
 
 const QList<const char *> &requisitionWindowNames()
 {
-    static const QList<const char *> names{"frmRIVHeader", "frmRIVDetails"};
+    static const QList<const char *> names{"frmRIVHeader", "frmRIVDetails", "frmRequestOrderHeader",
+                                           "frmRequestOrderDetails"};
     return names;
 }
 
@@ -14,4 +17,8 @@ void registerRequisitionWindows()
 {
     WindowRegistry::add(QStringLiteral("frmRIVHeader"), [] { return new frmRIVHeader; });
     WindowRegistry::add(QStringLiteral("frmRIVDetails"), [] { return new frmRIVDetails; });
+    WindowRegistry::add(QStringLiteral("frmRequestOrderHeader"),
+                        [] { return new frmRequestOrderHeader; });
+    WindowRegistry::add(QStringLiteral("frmRequestOrderDetails"),
+                        [] { return new frmRequestOrderDetails; });
 }

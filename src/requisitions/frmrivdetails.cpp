@@ -8,6 +8,8 @@
 #include "core/locationprocedures.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
+#include "core/procedures.h"
+#include "core/reorderformulas.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
 #include "core/userlog.h"
@@ -24,7 +26,9 @@
 #include "platform/forms/windowregistry.h"
 #include "reporting/engine/printouts.h"
 #include "reporting/engine/reportengine.h"
+#include "requisitions/frmropickers.h"
 #include "requisitions/procedures.h"
+#include "requisitions/requestorders.h"
 #include "requisitions/requisition.h"
 
 #include <QCheckBox>
@@ -272,6 +276,8 @@ frmRIVDetails::frmRIVDetails(QWidget *parent) : QDialog(parent)
             event("cmdVerify_Click", [this] { cmdVerify_Click(); }));
     connect(cmdClose, &QPushButton::clicked, this,
             event("cmdClose_Click", [this] { cmdClose_Click(); }));
+    connect(cmdAddRO, &QPushButton::clicked, this,
+            event("cmdAddRO_Click", [this] { cmdAddRO_Click(); }));
     connect(cmdTRACK, &QPushButton::clicked, this,
             event("cmdTRACK_Click", [this] { cmdTRACK_Click(); }));
     connect(cmdReq, &QPushButton::clicked, this, event("cmdReq_Click", [this] { cmdReq_Click(); }));
@@ -1136,4 +1142,97 @@ void frmRIVDetails::geList_Click()
     ColumnPending = false;
     lblTotal->setText(DoubleDisplayFormat(TotalForColumn()));
     LoadToText();
+}
+
+void frmRIVDetails::cmdAddRO_Click()
+{
+    QWidget *picker = WindowRegistry::instance(QStringLiteral("frmRODetails"));
+    if (!picker)
+        return;
+    WindowRegistry::setProperty(picker, "LocationID", cboLocation->Tag);
+    WindowRegistry::setProperty(picker, "RecordNumber", RecordNumber);
+    WindowRegistry::setProperty(picker, "isPR", true);
+    WindowRegistry::execModal(picker);
+    Connection &conn = session().connection();
+    GridEntry &g = *geList;
+    const bool consumption = clientIs({"QOPTU", "WEXQ"});
+    const QList<QStringList> picked = RequestOrderItems();
+    for (const QStringList &item : picked) {
+        const QString doc = item.value(0);
+        const QString itemId = item.value(1);
+        const QString target = item.value(2);
+        const QString qty = item.value(3);
+        txtRemarks->setText(requestOrderRemarks(conn, doc));
+        QString reqLoc;
+        const QString reqName = GetRequestingLocation(conn, doc, reqLoc, false);
+        {
+            const QSignalBlocker block(cboReqLocation);
+            cboReqLocation->setEditText(reqName);
+        }
+        cboReqLocation->Tag = reqLoc;
+        // An item without a delivery row gets empty values, never the previous line's.
+        double dQty = 0;
+        QDateTime dDate(QDate(1900, 1, 1), QTime(0, 0));
+        QString uom;
+        qint64 uomId = 0;
+        double listCost = 0;
+        const Recordset info = glCodeInfo(conn, itemId);
+        if (!info.isEOF()) {
+            dQty = info.number(QStringLiteral("dQty"));
+            if (info.dateTime(QStringLiteral("DDate")).isValid())
+                dDate = info.dateTime(QStringLiteral("DDate"));
+            uom = info.text(QStringLiteral("UOM"));
+            uomId = info.integer(QStringLiteral("UOM_ID"));
+            listCost = info.number(QStringLiteral("ListCost"));
+        }
+        const Recordset fo = listForOrderByGLCodeSpecific(conn, {cboLocation->Tag, itemId});
+        if (fo.isEOF())
+            continue;
+        const QString code = fo.text(QStringLiteral("GLCode"));
+        bool duplicate = false;
+        for (int r = 1; r < g.Rows(); ++r)
+            if (g.TextMatrix(r, RIVCol::DocNum) == doc &&
+                g.TextMatrix(r, RIVCol::ItemCode) == code &&
+                g.TextMatrix(r, RIVCol::TLocID) == target)
+                duplicate = true;
+        if (duplicate)
+            continue;
+        const double boh = fo.number(QStringLiteral("BOH"));
+        const double amc = fo.number(QStringLiteral("AMC"));
+        const double stockUsed = fo.number(QStringLiteral("PR Qty")) - boh;
+        if (!g.TextMatrix(1, RIVCol::ItemCode).isEmpty() || g.Rows() != 2)
+            g.setRows(g.Rows() + 1);
+        const int row = g.Rows() - 1;
+        auto set = [&](int col, const QString &text) { g.setTextMatrix(row, col, text); };
+        const QString two = QStringLiteral("#########0.00");
+        set(RIVCol::ItemCode, code);
+        set(RIVCol::Description, fo.text(QStringLiteral("Item Name")));
+        set(RIVCol::Packing,
+            Format(double(fo.integer(QStringLiteral("Packing"))), QStringLiteral("#######")));
+        set(RIVCol::Quantity, qty);
+        set(RIVCol::UOMName, uom);
+        set(RIVCol::UnitCost, plainNumber(listCost));
+        set(RIVCol::Total, DoubleDisplayFormat(listCost * Val(qty)));
+        set(RIVCol::OnHand, plainNumber(boh));
+        set(RIVCol::LastDelivery, lastDelivery(dDate, dQty));
+        set(RIVCol::UOM, QString::number(uomId));
+        if (amc > 0)
+            set(RIVCol::AMC, Format(amc, QStringLiteral("########0.00")));
+        set(RIVCol::DDate, Format(dDate, QStringLiteral("mm/dd/yyyy")));
+        set(RIVCol::DQty, Format(dQty, QStringLiteral("########")));
+        set(RIVCol::Generic, QString());
+        set(RIVCol::DT, Format(fo.number(QStringLiteral("LT")), two));
+        set(RIVCol::SSL, Format(fo.number(QStringLiteral("SSL")), two));
+        if (consumption) {
+            set(RIVCol::StockUsed, Format(stockUsed, two));
+            for (int c : {RIVCol::Interval, RIVCol::Consumption, RIVCol::ReOrder})
+                set(c, Format(0.0, two));
+            LoadToText();
+        }
+        set(RIVCol::DocNum, doc);
+        set(RIVCol::TLocID, target);
+        g.setCol(RIVCol::Quantity);
+        g.setRow(row);
+        g.SetFocus();
+    }
 }

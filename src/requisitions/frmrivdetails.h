@@ -97,6 +97,8 @@ public:
     void cmdVerify_Click();
     void cmdClose_Click();
     void cmdTRACK_Click();
+    // Adds the request-order lines the user marks in the picker.
+    void cmdAddRO_Click();
     void cmdReq_Click();
     void cmdReason_Click();
     void cmdSearch_Click();

@@ -1,6 +1,7 @@
 #include "requisitions/procedures.h"
 
 #include "core/numbers.h"
+#include "core/procedures.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 
@@ -350,6 +351,88 @@ void resetRequestOrders(Connection &conn, double recordNumber)
                  {{QStringLiteral("record"), qint64(recordNumber)}});
 }
 
+namespace
+{
+
+// Request-order lines still open: posted, not taken into a consolidated requisition or a
+// posted order, with more asked than the requisitions that are not cancelled hold.
+QString openLines(const QString &ownRecord)
+{
+    return QStringLiteral(
+               "a.isPosted = 1 AND COALESCE(a.Status, '') NOT IN ('P', 'D') AND a.Qty > "
+               "COALESCE((SELECT SUM(d.Qty) FROM tbInvRIVDetails d JOIN tbInvRIVHeader h ON "
+               "h.RecordNumber = d.RecordNumber WHERE d.DocNum = a.DocumentNumber AND d.ItemID = "
+               "a.ItemID AND h.OrderStatus <> 'D' AND d.RecordNumber <> ") +
+           ownRecord + QStringLiteral("), 0)");
+}
+
+} // namespace
+
+Recordset loadRODetails(Connection &conn, const RODetailsQuery &q)
+{
+    Params p{{QStringLiteral("loc"), q.LocationID},
+             {QStringLiteral("own"), qint64(q.RecordNumber)},
+             {QStringLiteral("search"), q.Search.trimmed()}};
+    QString types = QStringLiteral("COALESCE(a.ReqType, 0) NOT IN (1, 3)");
+    if (!q.Type.isEmpty()) {
+        types = QStringLiteral("COALESCE(a.ReqType, 0) = :type");
+        p.insert(QStringLiteral("type"), qint64(NumVal(q.Type)));
+    }
+    const Recordset rs = conn.query(
+        QStringLiteral("SELECT a.DocumentNumber, a.ItemID, COALESCE(m.ItemName, '') AS ItemName, "
+                       "a.Qty - COALESCE((SELECT SUM(d.Qty) FROM tbInvRIVDetails d JOIN "
+                       "tbInvRIVHeader h ON h.RecordNumber = d.RecordNumber WHERE d.DocNum = "
+                       "a.DocumentNumber AND d.ItemID = a.ItemID AND h.OrderStatus <> 'D' AND "
+                       "d.RecordNumber <> :own), 0) AS Qty, a.TargetLocationID, t.Location "
+                       "FROM tbInvRequestOrder a LEFT JOIN tbInvMaster m ON m.ItemID = a.ItemID "
+                       "LEFT JOIN tbInvLocation t ON t.LocationID = a.TargetLocationID WHERE "
+                       "a.LocationID = :loc AND ") +
+            types + QStringLiteral(" AND ") + openLines(QStringLiteral(":own")) +
+            QStringLiteral(" AND ") +
+            textPosition(conn, QStringLiteral(":search"),
+                         QStringLiteral("COALESCE(m.ItemName, '')")) +
+            QStringLiteral(" > 0 ORDER BY ") +
+            (q.Sort == 0 ? QStringLiteral("a.DocumentNumber, m.ItemName")
+                         : QStringLiteral("m.ItemName, a.DocumentNumber")),
+        p);
+    Recordset out(names(
+        {"DocumentNumber", "ItemID", "ItemName", "Qty", "PPMP", "TargetLocationID", "Location"}));
+    for (const QVariantList &r : rs.rows()) {
+        const PlanQuantity plan = getPPMP(conn, {q.LocationID, r.at(1).toString()});
+        const QVariant ppmp = plan.consolidated ? QVariant(QStringLiteral("CONS"))
+                                                : QVariant(plan.quantity.value_or(0));
+        out.appendRow({r.at(0), r.at(1), r.at(2), NumVal(r.at(3)), ppmp, r.at(4),
+                       r.at(5).isNull() ? QString() : r.at(5).toString()});
+    }
+    return out;
+}
+
+Recordset requestOrderLocations(Connection &conn)
+{
+    return conn.query(
+        QStringLiteral(
+            "SELECT a.LocationID, MAX(b.Location) AS Location, "
+            "COUNT(DISTINCT a.ItemID) AS \"# of Items\" FROM tbInvRequestOrder a LEFT JOIN "
+            "tbInvLocation b ON b.LocationID = a.LocationID WHERE "
+            "a.ReqType IS NOT NULL AND a.ReqType NOT IN (1, 3) AND ") +
+        openLines(QStringLiteral("-1")) + QStringLiteral(" GROUP BY a.LocationID ORDER BY 2"));
+}
+
+Recordset glCodeInfo(Connection &conn, const QString &itemId)
+{
+    return conn.query(
+        QStringLiteral("SELECT COALESCE((SELECT s.Quantity FROM tbInvStockCard s WHERE s.ItemID = "
+                       "m.ItemID AND s.SummaryCode = 'PU' ORDER BY s.TransDate DESC, "
+                       "s.StockCardID DESC LIMIT 1), 0) AS dQty, (SELECT s.TransDate FROM "
+                       "tbInvStockCard s WHERE s.ItemID = m.ItemID AND s.SummaryCode = 'PU' ORDER "
+                       "BY s.TransDate DESC, s.StockCardID DESC LIMIT 1) AS DDate, "
+                       "COALESCE(u.UnitOfMeasure, '') AS UOM, COALESCE(m.UnitOfMeasureID, 0) AS "
+                       "UOM_ID, COALESCE(m.ListCost, 0) AS ListCost FROM tbInvMaster m LEFT JOIN "
+                       "tbInvUnitOfMeasure u ON u.UnitOfMeasureID = m.UnitOfMeasureID WHERE "
+                       "m.ItemID = :item"),
+        {{QStringLiteral("item"), itemId}});
+}
+
 void registerRequisitionProcedures()
 {
     ProcedureRegistry::add(QStringLiteral("sp_Inv_SaveRIVHeader_New"),
@@ -402,6 +485,27 @@ void registerRequisitionProcedures()
                                    call.conn, NumVal(call.input(QStringLiteral("@RECORDNUMBER"))));
                                return Recordset();
                            });
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_LoadRODetails"),
+        names({"@LOCATIONID", "@SEARCH", "@FORPO", "@SORT", "@RECORDNUMBER", "@ISPR", "@TYPE"}),
+        [](ProcedureCall &call) {
+            RODetailsQuery q;
+            q.LocationID = call.text(QStringLiteral("@LOCATIONID"));
+            q.Search = call.text(QStringLiteral("@SEARCH"));
+            q.forPO = dbvalue::toFlag(call.input(QStringLiteral("@FORPO")));
+            q.Sort = int(NumVal(call.input(QStringLiteral("@SORT"))));
+            q.RecordNumber = NumVal(call.input(QStringLiteral("@RECORDNUMBER")));
+            q.isPR = dbvalue::toFlag(call.input(QStringLiteral("@ISPR")));
+            q.Type = call.text(QStringLiteral("@TYPE"));
+            return loadRODetails(call.conn, q);
+        });
+    // Reorder planning may register its own; the requisitions need only its mode 2.
+    if (!ProcedureRegistry::exists(QStringLiteral("sp_Inv_GLCode_Info")))
+        ProcedureRegistry::add(QStringLiteral("sp_Inv_GLCode_Info"), names({"@ITEMID", "@MODE"}),
+                               [](ProcedureCall &call) {
+                                   return glCodeInfo(call.conn,
+                                                     call.text(QStringLiteral("@ITEMID")));
+                               });
     // The listings by name, each with the user's employee code first.
     struct Listing {
         const char *name;

@@ -70,3 +70,30 @@ QVariant roQtyRemaining(Connection &conn, const QString &locationId, const QStri
 // sp_Inv_ResetRequestOrders: the request orders a requisition's lines came from become open
 // again (isPosted 0, Status NULL).
 void resetRequestOrders(Connection &conn, double recordNumber);
+
+// sp_Inv_LoadRODetails: the open lines of posted request orders addressed to the location
+// (not consignment or order forms, unless `type` asks for "1" or "3"), each with what the
+// requisitions have not taken yet: DocumentNumber, ItemID, ItemName, Qty, PPMP (the plan
+// quantity at the location, "CONS" for a consolidated plan, 0 without a plan),
+// TargetLocationID, Location (the target's name). `search` must occur in the item's name;
+// `sort` 0 by document, 1 by item name. The requisition `recordNumber` itself is not counted
+// against the lines.
+struct RODetailsQuery {
+    QString LocationID;
+    QString Search;
+    bool forPO = false;
+    int Sort = 0;
+    double RecordNumber = 0;
+    bool isPR = true;
+    // Empty: regular and printed request orders; otherwise the one type to list.
+    QString Type;
+};
+Recordset loadRODetails(Connection &conn, const RODetailsQuery &query);
+
+// The locations that posted request orders with lines still open ask to supply: LocationID,
+// Location and "# of Items", by name.
+Recordset requestOrderLocations(Connection &conn);
+
+// sp_Inv_GLCode_Info (mode 2): the item's last delivery anywhere and its unit and list cost:
+// dQty, DDate, UOM, UOM_ID, ListCost; no row for an unknown item.
+Recordset glCodeInfo(Connection &conn, const QString &itemId);

@@ -5,6 +5,7 @@
 #include "requisitions/frmrequestorderheader.h"
 #include "requisitions/frmrivdetails.h"
 #include "requisitions/frmrivheader.h"
+#include "requisitions/frmropickers.h"
 
 const QList<const char *> &requisitionWindowNames()
 {
@@ -17,6 +18,8 @@ void registerRequisitionWindows()
 {
     WindowRegistry::add(QStringLiteral("frmRIVHeader"), [] { return new frmRIVHeader; });
     WindowRegistry::add(QStringLiteral("frmRIVDetails"), [] { return new frmRIVDetails; });
+    WindowRegistry::add(QStringLiteral("frmROLocations"), [] { return new frmROLocations; });
+    WindowRegistry::add(QStringLiteral("frmRODetails"), [] { return new frmRODetails; });
     WindowRegistry::add(QStringLiteral("frmRequestOrderHeader"),
                         [] { return new frmRequestOrderHeader; });
     WindowRegistry::add(QStringLiteral("frmRequestOrderDetails"),

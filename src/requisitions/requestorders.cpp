@@ -106,6 +106,15 @@ ROChange saveRequestOrderLines(Connection &conn, const QString &documentNumber,
     return ROChange::Done;
 }
 
+QString requestOrderRemarks(Connection &conn, const QString &documentNumber)
+{
+    const Recordset rs = conn.query(
+        QStringLiteral("SELECT Remarks FROM tbInvRequestOrder WHERE DocumentNumber = :doc ORDER BY "
+                       "ItemID LIMIT 1"),
+        {{QStringLiteral("doc"), documentNumber.trimmed()}});
+    return rs.isEOF() ? QString() : rs.text(QStringLiteral("Remarks"));
+}
+
 void PrintRequestOrder(const QString &documentNumber)
 {
     Hourglass busy;

@@ -52,6 +52,9 @@ struct ROLineQuantity {
 ROChange saveRequestOrderLines(Connection &conn, const QString &documentNumber,
                                const QList<ROLineQuantity> &lines);
 
+// The remarks of the request order's first line; empty when it has none.
+QString requestOrderRemarks(Connection &conn, const QString &documentNumber);
+
 // Prints the request order in the form its type asks for (0 regular, 1 consignment, 2 the
 // client form, 3 order form); another type prints nothing. Errors reach the caller.
 void PrintRequestOrder(const QString &documentNumber);

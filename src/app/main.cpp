@@ -15,6 +15,8 @@
 #include "masterdata/itemlocation/registration.h"
 #include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
+#include "masterdata/itemwindow/procedures.h"
+#include "masterdata/itemwindow/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "planning/procedures.h"
@@ -51,6 +53,7 @@ int main(int argc, char **argv)
     registerCodesProcedures();
     registerLocationsProcedures();
     registerItemsProcedures();
+    registerItemWindowProcedures();
     registerItemLocationProcedures();
     registerPlanningProcedures();
     registerRequisitionProcedures();
@@ -60,6 +63,7 @@ int main(int argc, char **argv)
     registerCodesWindows();
     registerLocationsWindows();
     registerItemLookupsWindows();
+    registerItemWindowWindows();
     registerItemLocationWindows();
     registerPlanningWindows();
     registerRequisitionWindows();

@@ -15,14 +15,6 @@ Params yearRange(int year)
             {QStringLiteral("to"), QDate(year + 1, 1, 1)}};
 }
 
-QString likePrefix(QString text)
-{
-    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return text + QLatin1Char('%');
-}
-
 } // namespace
 
 Recordset searchAPPHeader(Connection &conn, double recordNumber)
@@ -63,8 +55,9 @@ Recordset listItems(Connection &conn, const QString &search, const QString &loca
     Params params{{QStringLiteral("loc"), locationId.trimmed()}};
     QString filter;
     if (!search.trimmed().isEmpty()) {
-        filter = QStringLiteral(" AND m.ItemName LIKE :name ESCAPE '\\'");
-        params.insert(QStringLiteral("name"), likePrefix(search.trimmed()));
+        filter = QStringLiteral(" AND ") +
+                 prefixCondition(conn, QStringLiteral("m.ItemName"), QStringLiteral("name"));
+        params.insert(QStringLiteral("name"), prefixPattern(conn, search));
     }
     return conn.query(
         QStringLiteral("SELECT i.ItemID AS \"ItemID\", TRIM(COALESCE(m.ItemName, '') || ' ' || "

@@ -1,4 +1,5 @@
 #include "admin/procedures.h"
+#include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
 
@@ -41,6 +42,7 @@ QMultiMap<QString, QString> procedureNames(const QString &folder, const QStringL
 TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
 {
     // The subsystems past the test main's own.
+    registerItemLocationProcedures();
     registerPlanningProcedures();
     registerAdminProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);

@@ -19,6 +19,8 @@
 #include "masterdata/codes/codetablewindow.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/itemlocation/procedures.h"
+#include "masterdata/itemlocation/registration.h"
 #include "masterdata/itemlookups/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
@@ -90,6 +92,8 @@ int main(int argc, char **argv)
     registerLocationsProcedures();
     registerLocationsWindows();
     registerItemLookupsWindows();
+    registerItemLocationProcedures();
+    registerItemLocationWindows();
     registerPlanningProcedures();
     registerPlanningWindows();
     registerAdminProcedures();
@@ -122,6 +126,7 @@ int main(int argc, char **argv)
         // The code tables' windows as their menu commands open them.
         QList<const char *> names = codesWindowNames();
         names += locationsWindowNames();
+        names += itemLocationWindowNames();
         for (const char *name : names) {
             QWidget *w = WindowRegistry::instance(QLatin1String(name));
             WindowRegistry::setPropertyIfDeclared(w, "ActiveConnection",

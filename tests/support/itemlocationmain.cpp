@@ -8,6 +8,8 @@
 #include "masterdata/itemlocation/registration.h"
 #include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
+#include "masterdata/itemwindow/procedures.h"
+#include "masterdata/itemwindow/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "reporting/engine/procedures.h"
@@ -25,12 +27,14 @@ int main(int argc, char **argv)
         registerCodesProcedures();
         registerLocationsProcedures();
         registerItemsProcedures();
+        registerItemWindowProcedures();
         registerItemLocationProcedures();
         registerCoreWindows();
         registerReportEngineWindows();
         registerCodesWindows();
         registerLocationsWindows();
         registerItemLookupsWindows();
+        registerItemWindowWindows();
         registerItemLocationWindows();
     });
 }

@@ -365,6 +365,7 @@ void CodeTableWindow::cmdSave_Click()
             return;
         m_currentCode = writeEntry(shownEntry());
         RefreshData();
+    } catch (const SaveStopped &) {
     } catch (...) {
         failed(Operation::Save, currentErrorText());
     }

@@ -92,6 +92,11 @@ public:
     };
 
 protected:
+    // Thrown by writeEntry once the member has said why the save stops: nothing was written
+    // and the edit page stays as the user left it.
+    struct SaveStopped {
+    };
+
     // When Print is enabled: with the list's rows, on the list page, or always.
     enum class PrintState { WithRows, AlwaysInList, Always };
 

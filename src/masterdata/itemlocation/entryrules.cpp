@@ -7,16 +7,6 @@
 
 #include <cmath>
 
-bool isNumericText(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    bool ok = false;
-    const double v = QLocale().toDouble(t, &ok);
-    return ok && std::isfinite(v);
-}
-
 qint64 RoundToWhole(double value)
 {
     const double whole = std::floor(value);

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "masterdata/itemwindow/itemtexts.h"
+
 #include <QString>
 
 #include <optional>
 
-// The rules of the location entry that hold no window and no database: number reading, the
+// The rules of the location entry that hold no window and no database: the
 // stock-level and price checks when a box is left, and the selling prices its mark-ups compute.
-
-// Whether the text reads as a number under the workstation's settings (sign, decimals, digit
-// grouping, exponent); an empty text does not.
-bool isNumericText(const QString &text);
 
 // The whole number a price shows as under switch 240: its floor, plus 1 when the fraction is
 // 0.5 or more (2.5 gives 3, -2.5 gives -2).

@@ -596,7 +596,10 @@ void frmBuildProductDept::Form_Load()
         chkVAT->hide();
     }
     const bool ghwz = isClient("GHWZ");
+    // The list is read once the preselected location has been checked, not at every row bound.
+    m_fillingLocations = true;
     LoadUserLocations(conn(), *cboLocation, ghwz, true, ghwz, false, !ghwz);
+    m_fillingLocations = false;
     const bool cabinets = sw.EnableCabinetEntry();
     for (QWidget *w : std::initializer_list<QWidget *>{Label5, cboCabinet, Label9A, txtCabLineID,
                                                        cmdSearch, txtCabinetLineName})
@@ -607,7 +610,8 @@ void frmBuildProductDept::Form_Load()
         w->setVisible(hospital().IsCanConvert);
     Frame1->setVisible(isClient("PLXRZW"));
     cboLocation_Change();
-    RefreshData();
+    if (!blnValidLocation)
+        RefreshData();
 }
 
 void frmBuildProductDept::LoadCabinet()
@@ -620,13 +624,14 @@ void frmBuildProductDept::LoadCabinet()
 
 void frmBuildProductDept::cboLocation_Change()
 {
+    if (m_fillingLocations)
+        return;
     QString code;
     bool flag = false;
     if (ValidateLocation(conn(), cboLocation->currentText(), code, flag, true, false)) {
         cboLocation->Tag = code;
         blnValidLocation = true;
-        if (m_loaded)
-            RefreshData();
+        RefreshData();
     } else {
         cboLocation->Tag.clear();
         blnValidLocation = false;
@@ -696,6 +701,7 @@ void frmBuildProductDept::RefreshData()
         cmdOptions[i]->setEnabled(blnHasRecords);
     m_searchFor.clear();
     tabBuildFile->setCurrentIndex(0);
+    UpdateBottonStatus();
 }
 
 void frmBuildProductDept::txtSearch_Enter()
@@ -731,6 +737,8 @@ void frmBuildProductDept::cmdOptions_Click(int index)
             return;
         }
         strItemCode.clear();
+        // A location without rows takes new items too, though its details tab is not offered.
+        tabBuildFile->setTabEnabled(1, true);
         if (tabBuildFile->currentIndex() == 1)
             tabBuildFile_Click();
         else
@@ -766,7 +774,7 @@ void frmBuildProductDept::UpdateBottonStatus()
     for (int i : {1, 2, 3})
         cmdOptions[i]->setEnabled(list && blnHasRecords);
     if (list)
-        tabBuildFile->setTabEnabled(1, blnHasRecords || tabBuildFile->currentIndex() == 1);
+        tabBuildFile->setTabEnabled(1, blnHasRecords);
     grdListing->setEnabled(list && blnHasRecords);
     fraSorting->setEnabled(list);
     chkActive->setEnabled(list);
@@ -934,13 +942,18 @@ bool frmBuildProductDept::LoadData(const QString &itemCode, bool showError)
     }
 
     const clsInvSwitches &sw = hospital().InvSwitches;
-    if (isClient("XUBW"))
-        cboCabinet->setEditText(cabinetNameOfItem(conn(), itemCode, location));
     Recordset extras = entryExtras(conn(), location, itemCode);
     const bool hasExtras = !extras.isEOF();
     const auto extra = [&](const char *field) {
         return FlexGrid::valueText(extras.value(QLatin1String(field)));
     };
+    if (isClient("XUBW")) {
+        // The listed cabinet carries its code, which the save takes; a cabinet no longer
+        // listed shows by name only.
+        cboCabinet->setBoundText(hasExtras ? extra("CabinetID") : QString());
+        if (cboCabinet->currentIndex() < 0)
+            cboCabinet->setEditText(cabinetNameOfItem(conn(), itemCode, location));
+    }
     if (sw.IsGovernment() && !sw.Switch237())
         txtPPMP->setText(hasExtras ? extra("PPMP") : QStringLiteral("0"));
     if (isClient("KPE") && hasExtras) {
@@ -1395,7 +1408,10 @@ void frmBuildProductDept::cmdSave_Click()
     e.hmoOut = txtHMOMarkUpOut->text();
     e.hmoInPrice = txtHMOMarkUpInPrice->text();
     e.hmoOutPrice = txtHMOMarkUpOutPrice->text();
-    e.cabinet = cboCabinet->currentText();
+    const bool listed =
+        cboCabinet->currentIndex() >= 0 &&
+        cboCabinet->currentText() == cboCabinet->itemText(cboCabinet->currentIndex());
+    e.cabinet = listed ? cboCabinet->BoundText() : cboCabinet->currentText();
     e.cabinetLine = txtCabLineID->text();
     e.ppmp = txtPPMP->text();
     e.damaged = txtDamaged->text();
@@ -1441,15 +1457,18 @@ void frmBuildProductDept::cmdSave_Click()
     }
     if (out.result == SaveOutcome::Refused)
         return;
-    // Saving again from the same entry updates the row now there.
+    // Saving again from the same entry updates the row now there, and still compares with the
+    // prices loaded before the first save; the entry stays open over the reloaded list.
     txtCode->setReadOnly(true);
     const int tab = tabBuildFile->currentIndex();
-    RefreshData();
-    if (tab == 1) {
+    {
         QSignalBlocker block(tabBuildFile);
-        tabBuildFile->setCurrentIndex(1);
-        UpdateBottonStatus();
+        RefreshData();
+        if (tab == 1)
+            tabBuildFile->setTabEnabled(1, true);
+        tabBuildFile->setCurrentIndex(tab);
     }
+    UpdateBottonStatus();
 }
 
 void frmBuildProductDept::cmdCancel_Click()

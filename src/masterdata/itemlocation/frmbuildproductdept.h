@@ -215,6 +215,7 @@ private:
     Connection *m_conn = nullptr;
     bool m_loaded = false;
     bool m_returning = false;
+    bool m_fillingLocations = false;
     QString m_searchFor;
     // The VA mark-ups the row holds, kept apart while switch 123 shows MRP and MWP in their boxes.
     QString m_storedVAIn, m_storedVAOut;

@@ -166,14 +166,3 @@ Recordset activeCabinetLines(Connection &conn, const QString &nameStart)
                 prefixCondition(conn, QStringLiteral("CabinetLineName"), QStringLiteral("prefix"))),
         {{QStringLiteral("prefix"), prefixPattern(conn, nameStart)}});
 }
-
-Recordset locationsWithStock(Connection &conn, const QString &itemId, const QString &pattern)
-{
-    return conn.query(
-        QStringLiteral("SELECT A.LocationID AS \"LocationID\", B.Location AS \"Location\", "
-                       "A.OnHand AS \"OnHand\" FROM tbInvent A LEFT JOIN tbInvLocation B "
-                       "ON A.LocationID = B.LocationID WHERE A.LocationID LIKE :pattern "
-                       "AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) AND A.ItemID = :item "
-                       "AND A.OnHand > 0"),
-        {{QStringLiteral("pattern"), pattern}, {QStringLiteral("item"), itemId}});
-}

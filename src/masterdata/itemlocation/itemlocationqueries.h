@@ -56,7 +56,3 @@ Recordset activeCabinets(Connection &conn);
 // The active cabinet lines (Code, CabinetLineName) whose name begins with the text (every one
 // for an empty text), by name.
 Recordset activeCabinetLines(Connection &conn, const QString &nameStart);
-
-// The locations matching the pattern (LIKE; "%" for all) where the item is active (an empty
-// status counts as active) and has stock on hand: LocationID, Location, OnHand.
-Recordset locationsWithStock(Connection &conn, const QString &itemId, const QString &pattern);

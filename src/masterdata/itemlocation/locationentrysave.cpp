@@ -8,6 +8,7 @@
 #include "masterdata/itemlocation/entryrules.h"
 #include "masterdata/itemlocation/itemlocationqueries.h"
 #include "masterdata/itemlocation/procedures.h"
+#include "masterdata/itemwindow/itemwindowqueries.h"
 #include "platform/db/connection.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"

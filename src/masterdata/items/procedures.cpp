@@ -4,7 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 
-ItemListQuery itemMasterListQuery(const ItemListFilter &filter)
+ItemListQuery itemMasterListQuery(const Connection &conn, const ItemListFilter &filter)
 {
     QString sql = QStringLiteral(
         "SELECT M.ItemID AS \"Code\", M.BrandName AS \"BrandName\", "
@@ -31,14 +31,11 @@ ItemListQuery itemMasterListQuery(const ItemListFilter &filter)
         sql += QStringLiteral(" AND M.IsMerovan = 1");
     const QString search = filter.searchText.trimmed();
     if (!search.isEmpty()) {
-        // The beginning of a name as a range of the name index (LIKE on citext cannot use it);
-        // LIKE keeps the match exact whatever order the range holds.
-        sql += QStringLiteral(" AND (M.ItemID = :code OR (M.ItemName >= :low AND M.ItemName < "
-                              ":high AND M.ItemName LIKE :prefix ESCAPE '\\'))");
+        sql +=
+            QStringLiteral(" AND (M.ItemID = :code OR %1)")
+                .arg(prefixCondition(conn, QStringLiteral("M.ItemName"), QStringLiteral("prefix")));
         params.insert(QStringLiteral("code"), search);
-        params.insert(QStringLiteral("low"), search);
-        params.insert(QStringLiteral("high"), search + QString::fromUcs4(U"\U0010FFFF", 1));
-        params.insert(QStringLiteral("prefix"), likePrefix(search));
+        params.insert(QStringLiteral("prefix"), prefixPattern(conn, search));
     }
     sql += filter.byDescription ? QStringLiteral(" ORDER BY M.ItemName, M.ItemDesc, M.ItemID")
                                 : QStringLiteral(" ORDER BY M.ItemID");
@@ -49,7 +46,7 @@ ItemListQuery itemMasterListQuery(const ItemListFilter &filter)
 
 Recordset itemMasterList(Connection &conn, const ItemListFilter &filter)
 {
-    const ItemListQuery q = itemMasterListQuery(filter);
+    const ItemListQuery q = itemMasterListQuery(conn, filter);
     return conn.query(q.sql, q.params);
 }
 

@@ -42,4 +42,4 @@ struct ItemListQuery {
     QString sql;
     QVariantMap params;
 };
-ItemListQuery itemMasterListQuery(const ItemListFilter &filter);
+ItemListQuery itemMasterListQuery(const Connection &conn, const ItemListFilter &filter);

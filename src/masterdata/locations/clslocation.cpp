@@ -141,3 +141,25 @@ bool clsLocation::Update(Connection &conn)
     });
     return true;
 }
+
+Recordset listLocations(Connection &conn, const CodeListFilter &filter)
+{
+    return listCodes(
+        conn, kLocations, filter, QStringLiteral("Location/Department"),
+        QStringLiteral("CASE WHEN isWarehouse = 0 THEN 'Yes' ELSE 'No' END AS \"WareHouse\", "
+                       "CASE WHEN isDispensingArea = 0 THEN 'Yes' ELSE 'No' END "
+                       "AS \"Dispensing Area\""),
+        QStringLiteral("CASE WHEN isWqxztjPrice = 1 THEN 'Yes' ELSE 'No' END "
+                       "AS \"Supply Price Formula\""));
+}
+
+std::optional<QString> zevororozTypeOf(Connection &conn, const QString &code)
+{
+    const Recordset rs =
+        conn.query(QStringLiteral("SELECT ZevororozType FROM tbInvLocation WHERE LocationID = :c"),
+                   {{QStringLiteral("c"), code.trimmed()}});
+    if (rs.isEOF())
+        return std::nullopt;
+    const QString type = rs.text(QStringLiteral("ZevororozType")).trimmed().toUpper();
+    return type == QLatin1String("C") || type == QLatin1String("P") ? type : QString();
+}

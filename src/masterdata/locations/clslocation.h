@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <optional>
+
 class Connection;
+class Recordset;
+struct CodeListFilter;
 struct CodeTable;
 
 // One stock location, a row of tbInvLocation. It holds no connection: loads and saves take one.
@@ -58,3 +62,11 @@ public:
     // The highest whole-number location code plus one; call inside the inserting transaction.
     static QString nextCode(Connection &conn);
 };
+
+// The location list: Code, "Location/Department", WareHouse and "Dispensing Area" ("Yes" for the
+// stored 0), Status and "Supply Price Formula"; names beginning with the search text.
+Recordset listLocations(Connection &conn, const CodeListFilter &filter);
+
+// The location's inventory type: "C" (supplies may be transferred), "P" (medicines), or empty
+// for any other stored value; nothing when the location has no row.
+std::optional<QString> zevororozTypeOf(Connection &conn, const QString &code);

@@ -11,6 +11,7 @@
 #include "masterdata/locations/clslocation.h"
 #include "masterdata/locations/locationsave.h"
 #include "masterdata/locations/procedures.h"
+#include "masterdata/locations/recordrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/windowregistry.h"
@@ -35,25 +36,6 @@ template <class W> W *named(W *w, const char *name)
     return w;
 }
 
-// The number a box begins with ("15%" is 15, "12A" is 12), 0 when none; a point or a comma
-// separates the decimals whatever the workstation's settings.
-double leadingNumber(const QString &text)
-{
-    QString digits;
-    bool point = false;
-    for (const QChar c : text.trimmed()) {
-        if (c.isDigit())
-            digits += c;
-        else if ((c == u'.' || c == u',') && !point)
-            point = true, digits += u'.';
-        else if (c == u'-' && digits.isEmpty())
-            digits += c;
-        else
-            break;
-    }
-    return digits.toDouble();
-}
-
 // Marks a type entry added for one location only (a type no longer offered).
 constexpr int kLoadedOnly = Qt::UserRole + 1;
 
@@ -64,14 +46,6 @@ void fillTypes(QComboBox *box, const Recordset &rows)
     Recordset rs = rows;
     for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
         box->addItem(rs.value(1).toString(), rs.value(0).toString());
-}
-
-// A text that reads as a number: digits with an optional sign and decimal point, blanks around.
-bool isNumeric(const QString &text)
-{
-    bool ok = false;
-    text.trimmed().toDouble(&ok);
-    return ok;
 }
 
 template <class Picker> Picker &picker(const char *name)
@@ -107,6 +81,7 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
     setObjectName(QStringLiteral("frmBuildLocation"));
     setWindowTitle(QStringLiteral("Build File (Location/Department)"));
     m_positionTwips = QPoint(100, 100);
+    grdListing->setMinimumWidth(640);
     Label2[0]->setText(QStringLiteral("Location Code"));
     txtDescription->setMaxLength(50);
     cmdSave->setText(QStringLiteral("SAVE"));
@@ -181,7 +156,6 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
     for (auto [caption, box] :
          {std::pair{"Ceiling", txtCeilingDays}, std::pair{"Buffer", txtFloorDays},
           std::pair{"Lead Time", txtLTDays}}) {
-        EntryKeys::setNumeric(box);
         days->addWidget(new QLabel(QLatin1String(caption), frmBuffer));
         days->addWidget(box);
         days->addWidget(new QLabel(QStringLiteral("Day/s"), frmBuffer));
@@ -221,6 +195,8 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
     txtPrefixPR = line("txtPrefixPR", 5);
     // The record keeps two characters of the receiving-report prefix.
     txtPrefixRR = line("txtPrefixRR", 2);
+    txtPrefixPO = line("txtPrefixPO", 2);
+    txtPrefixPO->hide();
     txtPrefixWD = line("txtPrefixWD", 20);
     auto *prefixes = new QHBoxLayout;
     prefixes->addWidget(named(label(QStringLiteral("Prefix PR")), "lblPrefixPR"));
@@ -267,6 +243,47 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
     lookUpRow(2, QStringLiteral("Section"), {txtSectionID, cmdSection}, txtSectionName);
     own->addWidget(frmGovernment, 9, 0, 1, 3);
     EntryKeys::install(fraEdit);
+
+    // Enter follows the same order; hidden and disabled fields are passed over.
+    const QList<QWidget *> order{txtCode,
+                                 txtDescription,
+                                 optStatus[0],
+                                 optStatus[1],
+                                 chkWarehouse,
+                                 chkDispensingArea,
+                                 chkPO,
+                                 txtMarkup,
+                                 chkExclude,
+                                 cboLocationType,
+                                 cboBusinessType,
+                                 txtCeilingDays,
+                                 txtFloorDays,
+                                 txtLTDays,
+                                 chckSupply,
+                                 chckMedicine,
+                                 cmdDiv,
+                                 txtName,
+                                 txtDivision,
+                                 txtPrefixWD,
+                                 txtPrefixRR,
+                                 txtPrefixPO,
+                                 chkBranch,
+                                 optPriceSetup[0],
+                                 optPriceSetup[1],
+                                 txtPrefixPR,
+                                 txtRespCode,
+                                 txtRespAcronym,
+                                 cmdReq,
+                                 txtReq,
+                                 txtSectionID,
+                                 cmdSection,
+                                 chkListCost,
+                                 cmdSave,
+                                 cmdCancel,
+                                 chkPharmaceutical,
+                                 chkRequestLocation};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void frmBuildLocation::readSetUp()
@@ -298,29 +315,27 @@ void frmBuildLocation::readSetUp()
 
 Recordset frmBuildLocation::listRows(const CodeListFilter &filter)
 {
-    return listCodes(
-        conn(), clsLocation::table(), filter, QStringLiteral("Description"),
-        QStringLiteral("CASE WHEN isWarehouse = 0 THEN 'Yes' ELSE 'No' END AS \"Warehouse\", "
-                       "CASE WHEN isDispensingArea = 0 THEN 'Yes' ELSE 'No' END AS "
-                       "\"Dispensing Area\", CASE WHEN AllowOrder = 1 THEN 'Yes' ELSE 'No' END "
-                       "AS \"Allowed for P.O.\""));
+    return listLocations(conn(), filter);
 }
 
 void frmBuildLocation::formatGrid()
 {
-    grdListing->setColWidth(0, 1000);
-    grdListing->setColWidth(1, 3500);
-    for (int c = 2; c < 5; ++c)
-        grdListing->setColWidth(c, 1500);
+    CodeTableWindow::formatGrid();
+    // Wide enough for their headings, so that the six columns fit the window.
+    const int widths[] = {600, 3000, 1200, 1600, 900, 2000};
+    for (int c = 0; c < grdListing->Cols() && c < 6; ++c)
+        if (c != 1)
+            grdListing->setColWidth(c, widths[c]);
 }
 
 void frmBuildLocation::clearEntry()
 {
     CodeTableWindow::clearEntry();
-    for (QLineEdit *box :
-         {txtMarkup, txtDivision, txtName, txtCeilingDays, txtFloorDays, txtLTDays, txtPrefixPR,
-          txtPrefixRR, txtPrefixWD, txtRespCode, txtRespAcronym, txtReq, txtSectionID})
+    for (QLineEdit *box : {txtMarkup, txtDivision, txtName, txtPrefixPR, txtPrefixRR, txtPrefixPO,
+                           txtPrefixWD, txtRespCode, txtRespAcronym, txtReq, txtSectionID})
         box->clear();
+    for (QLineEdit *box : {txtCeilingDays, txtFloorDays, txtLTDays})
+        box->setText(QStringLiteral("0"));
     lblReq->clear();
     txtSectionName->clear();
     for (QCheckBox *box : {chkPharmaceutical, chkPO, chkBranch, chkDispensingArea, chkExclude,
@@ -376,17 +391,13 @@ std::optional<CodeTableWindow::CodeEntry> frmBuildLocation::readEntry(const QStr
     optPriceSetup[r.PharmaPrice ? 0 : 1]->setChecked(true);
     txtPrefixPR->setText(r.PRPrefix);
     txtPrefixRR->setText(r.RRPrefix);
+    txtPrefixPO->setText(r.POPrefix);
     txtPrefixWD->setText(r.WDPrefix);
     txtRespCode->setText(r.RespCode);
     txtRespAcronym->setText(r.RespAcronym);
     txtReq->setText(r.SectionHeadID);
     txtSectionID->setText(r.SectionCode);
-    const QString type =
-        conn()
-            .scalar(QStringLiteral("SELECT ZevororozType FROM tbInvLocation WHERE LocationID = :c"),
-                    {{QStringLiteral("c"), code}})
-            .toString()
-            .trimmed();
+    const QString type = zevororozTypeOf(conn(), r.Code).value_or(QString());
     chckSupply->setChecked(type == QLatin1String("C"));
     chckMedicine->setChecked(type == QLatin1String("P"));
     showType(cboLocationType, locationTypeOf(conn(), r.Code), QStringLiteral("LocationTypeID"),
@@ -409,11 +420,39 @@ bool frmBuildLocation::checkEntry()
     e.code = currentCode();
     e.description = txtDescription->text();
     const QString refusal = locationRefusal(conn(), e);
-    if (refusal.isEmpty())
-        return true;
-    ShowMessage(refusal);
-    txtDescription->setFocus();
-    return false;
+    const auto refuse = [&](const QString &text) {
+        ShowMessage(text);
+        if (txtDescription->isVisible())
+            txtDescription->setFocus();
+        return false;
+    };
+    if (refusal == QLatin1String("Location exists."))
+        return refuse(refusal);
+    m_fromListCost = false;
+    if (m_switch113 && !hospital().isListCost) {
+        if (chkListCost->isChecked()) {
+            ShowMessage(
+                QStringLiteral("Selling Prices will be recalculated using List Cost upon saving."));
+            m_fromListCost = true;
+        } else if (m_loadedListCost) {
+            ShowMessage(QStringLiteral(
+                "Selling Prices will be recalculated using Average Cost upon saving."));
+        }
+    }
+    if (!refusal.isEmpty())
+        return refuse(refusal);
+    // A day box the user never left is checked before anything is written.
+    if (frmBuffer->isVisibleTo(this)) {
+        if (!txtCeilingDays_Validate()) {
+            txtCeilingDays->setFocus();
+            return false;
+        }
+        if (!txtFloorDays_Validate()) {
+            txtFloorDays->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 QString frmBuildLocation::writeEntry(const CodeEntry &entry)
@@ -430,6 +469,7 @@ QString frmBuildLocation::writeEntry(const CodeEntry &entry)
     e.branch = chkBranch->isChecked();
     e.requestLocation = chkRequestLocation->isChecked();
     e.rrPrefix = txtPrefixRR->text();
+    e.poPrefix = txtPrefixPO->text();
     e.wdPrefix = txtPrefixWD->text();
     e.markUp = leadingNumber(txtMarkup->text());
     e.divisionId = QString::number(qint64(leadingNumber(txtDivision->text())));
@@ -442,7 +482,8 @@ QString frmBuildLocation::writeEntry(const CodeEntry &entry)
     e.leadTimeDays = leadingNumber(txtLTDays->text());
     e.showsListCost = m_switch113;
     e.useListCost = chkListCost->isChecked();
-    e.showsPharmaceutical = m_switch114;
+    // With switch 115 the box shows the VAT flag only; the pharmaceutical flag stays as stored.
+    e.showsPharmaceutical = m_switch114 && !m_switch115;
     e.pharmaceutical = chkPharmaceutical->isChecked();
     e.showsVatable = m_switch115;
     e.vatable = chkPharmaceutical->isChecked();
@@ -456,23 +497,14 @@ QString frmBuildLocation::writeEntry(const CodeEntry &entry)
     e.sectionHeadId = txtReq->text();
     e.sectionId = txtSectionID->text();
 
-    bool fromListCost = false;
-    if (m_switch113 && !hospital().isListCost) {
-        if (e.useListCost) {
-            ShowMessage(
-                QStringLiteral("Selling Prices will be recalculated using List Cost upon saving."));
-            fromListCost = true;
-        } else if (m_loadedListCost) {
-            ShowMessage(QStringLiteral(
-                "Selling Prices will be recalculated using Average Cost upon saving."));
-        }
-    }
-    return saveLocation(conn(), e, m_switch113, fromListCost);
+    return saveLocation(conn(), e, m_switch113, m_fromListCost);
 }
 
 void frmBuildLocation::printList()
 {
-    printReport(QStringLiteral("rptLocationTable.rpt"), {}, windowTitle());
+    printReport(QStringLiteral("rptLocationTable.rpt"),
+                {chkActive->isChecked() ? QStringLiteral("I") : QStringLiteral("A")},
+                QStringLiteral("Location Table"));
 }
 
 frmDivision &frmBuildLocation::askDivision()
@@ -499,7 +531,7 @@ void frmBuildLocation::cmdDiv_Click()
 
 void frmBuildLocation::txtDivision_Enter()
 {
-    if (!isNumeric(txtDivision->text())) {
+    if (!isNumberText(txtDivision->text())) {
         cmdDiv_Click();
         return;
     }
@@ -553,8 +585,43 @@ void frmBuildLocation::cmdReq_Click()
     }
 }
 
+namespace
+{
+
+// A number below 0 becomes "0"; false when the text is no number.
+bool checkBufferBox(QLineEdit *box)
+{
+    if (!isNumberText(box->text()))
+        return false;
+    if (leadingNumber(box->text()) < 0)
+        box->setText(QStringLiteral("0"));
+    return true;
+}
+
+} // namespace
+
+bool frmBuildLocation::txtCeilingDays_Validate()
+{
+    if (checkBufferBox(txtCeilingDays))
+        return true;
+    ShowMessage(QStringLiteral("Invalid ceiling buffer."));
+    return false;
+}
+
+bool frmBuildLocation::txtFloorDays_Validate()
+{
+    if (checkBufferBox(txtFloorDays))
+        return true;
+    ShowErrorMessage(QStringLiteral("Invalid buffer."));
+    return false;
+}
+
 bool frmBuildLocation::leaveField(QWidget *field)
 {
+    if (field == txtCeilingDays)
+        return txtCeilingDays_Validate();
+    if (field == txtFloorDays)
+        return txtFloorDays_Validate();
     // The look-ups never keep the focus.
     if (field == txtReq)
         cmdReq_Click();
@@ -575,4 +642,12 @@ bool frmBuildLocation::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtReq && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, txtReq, &QLineEdit::selectAll);
     return CodeTableWindow::eventFilter(watched, event);
+}
+
+void frmBuildLocation::failed(Operation operation, const QString &)
+{
+    static const char *const procedure[] = {"LoadLocations", "loadLocationDetails", "cmdSave_Click",
+                                            "cmdOptions_Click"};
+    ApplicationErrorBox(Proc(QStringLiteral("prjStockroom.frmBuildLocation.") +
+                             QLatin1String(procedure[int(operation)])));
 }

@@ -47,6 +47,8 @@ public:
     std::array<QRadioButton *, 2> optPriceSetup;
     QLineEdit *txtPrefixPR;
     QLineEdit *txtPrefixRR;
+    // Always hidden: the purchase-order prefix is shown to no one but kept by a save.
+    QLineEdit *txtPrefixPO;
     QLineEdit *txtPrefixWD;
     QGroupBox *frmGovernment;
     QLineEdit *txtRespCode;
@@ -68,6 +70,10 @@ public:
     void cmdSection_Click();
     // Section-head look-up: the employee of the code typed, or the one picked.
     void cmdReq_Click();
+    // Buffer checks when the focus leaves the box: a negative number becomes "0"; a text that
+    // is no number is refused ("Invalid ceiling buffer.", "Invalid buffer.") and keeps the focus.
+    bool txtCeilingDays_Validate();
+    bool txtFloorDays_Validate();
 
 protected:
     Recordset listRows(const CodeListFilter &filter) override;
@@ -78,6 +84,8 @@ protected:
     void printList() override;
     void formatGrid() override;
     void readSetUp() override;
+    // The "Application Error" box naming the window's procedure that failed.
+    void failed(Operation operation, const QString &text) override;
     bool leaveField(QWidget *field) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -91,4 +99,6 @@ private:
                   const QString &nameColumn);
     // The location's list-cost flag as loaded: unticking it announces average-cost prices.
     bool m_loadedListCost = false;
+    // The save's notice chose the list cost for the prices.
+    bool m_fromListCost = false;
 };

@@ -5,6 +5,7 @@
 #include "core/errorhandling.h"
 #include "masterdata/codes/coderecords.h"
 #include "masterdata/locations/clssupplier.h"
+#include "masterdata/locations/recordrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
@@ -21,10 +22,10 @@
 namespace
 {
 
-// A point or a comma separates the decimals, whatever the workstation's settings.
+// The number the box's text begins with ("12X" is 12), 0 when none.
 double number(const QLineEdit *box)
 {
-    return box->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    return leadingNumber(box->text());
 }
 
 QString shown(double value)
@@ -38,6 +39,9 @@ frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
 {
     setObjectName(QStringLiteral("frmBuildSupplier"));
     setWindowTitle(QStringLiteral("Build File (Supplier)"));
+    m_positionTwips = QPoint(100, 100);
+    m_gridFocusAfterSearch = false;
+    grdListing->setMinimumWidth(720);
     Label2[0]->setText(QStringLiteral("Supplier Code"));
     Label2[1]->setText(QStringLiteral("Supplier Name"));
     txtDescription->setMaxLength(100);
@@ -65,7 +69,6 @@ frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
     txtAddress3 = line("txtAddress3", 50);
     txtTelNum = line("txtTelNum", 50);
     txtTermCode = line("txtTermCode", 0);
-    EntryKeys::setNumeric(txtTermCode, true);
     Command1 = new QPushButton(QStringLiteral("..."), fraEdit);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setFocusPolicy(Qt::NoFocus);
@@ -78,8 +81,6 @@ frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
     txtTIN = line("txtTIN", 50);
     txtDelivery = line("txtDelivery", 10);
     txtSSL = line("txtSSL", 10);
-    EntryKeys::setNumeric(txtDelivery);
-    EntryKeys::setNumeric(txtSSL);
     chkVAT = check("chkVAT", "VAT Supplier");
     txtDOHSupplierCode = line("txtDOHSupplierCode", 50);
     chkCanDeliverConsignment = check("chkCanDeliverConsignment", "Can deliver consigment");
@@ -130,7 +131,6 @@ frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
     txtDTdays = new QLineEdit(frmCeilingDays);
     txtDTdays->setObjectName(QStringLiteral("txtDTdays"));
     txtDTdays->setMaxLength(10);
-    EntryKeys::setNumeric(txtDTdays);
     auto *days = new QHBoxLayout(frmCeilingDays);
     days->addWidget(new QLabel(QStringLiteral("Delivery time"), frmCeilingDays));
     days->addWidget(txtDTdays);
@@ -142,6 +142,35 @@ frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
     m_pdea = {add("PDEA #", txtPDEA), txtPDEA};
     m_remarks = {add("Remarks:", txtRemarks), txtRemarks};
     EntryKeys::install(fraEdit);
+
+    // Tab and Enter pass over the code, the terms' name and "...", and the DOH code, PDEA and
+    // remarks boxes, which the user reaches with the mouse.
+    for (QWidget *w : {static_cast<QWidget *>(txtCode), static_cast<QWidget *>(txtDOHSupplierCode),
+                       static_cast<QWidget *>(txtPDEA), static_cast<QWidget *>(txtRemarks)})
+        w->setFocusPolicy(Qt::ClickFocus);
+    const QList<QWidget *> order{chkFree,
+                                 txtDescription,
+                                 txtContact,
+                                 txtAddress1,
+                                 txtAddress2,
+                                 txtAddress3,
+                                 txtTelNum,
+                                 txtTermCode,
+                                 optSupplierType[0],
+                                 optSupplierType[1],
+                                 optSupplierType[2],
+                                 optStatus[0],
+                                 optStatus[1],
+                                 chkVAT,
+                                 txtSSL,
+                                 txtDelivery,
+                                 chkCanDeliverConsignment,
+                                 txtDTdays,
+                                 txtTIN,
+                                 cmdSave,
+                                 cmdCancel};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void frmBuildSupplier::readSetUp()
@@ -159,16 +188,17 @@ void frmBuildSupplier::readSetUp()
 
 Recordset frmBuildSupplier::listRows(const CodeListFilter &filter)
 {
-    return listCodes(conn(), clsSupplier::table(), filter, QStringLiteral("Supplier Name"),
-                     QStringLiteral("Address1 AS \"Address\", TelNum AS \"Telephone\""));
+    return listSuppliers(conn(), filter);
 }
 
 void frmBuildSupplier::formatGrid()
 {
-    grdListing->setColWidth(0, 1000);
-    grdListing->setColWidth(1, 4000);
-    grdListing->setColWidth(2, 3500);
-    grdListing->setColWidth(3, 1800);
+    CodeTableWindow::formatGrid();
+    // Wide enough for their headings; the address lines scroll into view.
+    const int widths[] = {600, 3000, 1300, 900, 2500, 2000, 1000, 1300};
+    for (int c = 0; c < grdListing->Cols() && c < 8; ++c)
+        if (c != 1)
+            grdListing->setColWidth(c, widths[c]);
 }
 
 void frmBuildSupplier::clearEntry()
@@ -198,8 +228,7 @@ std::optional<CodeTableWindow::CodeEntry> frmBuildSupplier::readEntry(const QStr
     txtTelNum->setText(s.TelNum);
     if (s.TermsID != 0) {
         txtTermCode->setText(QString::number(s.TermsID));
-        txtTermDesc->setText(
-            termsByCodeOrName(conn(), s.TermsID, {}).text(QStringLiteral("Terms")));
+        txtTermDesc->setText(s.Terms().Description);
     }
     txtTIN->setText(s.TIN);
     const int type = s.SupplierType == QLatin1String("O")   ? 1
@@ -252,7 +281,7 @@ QString frmBuildSupplier::writeEntry(const CodeEntry &entry)
     s.Address3 = txtAddress3->text();
     s.TelNum = txtTelNum->text();
     s.TermsID = txtTermCode->text().trimmed().toInt();
-    s.TIN = txtTIN->text();
+    s.TIN = txtTIN->text().trimmed();
     s.DT = number(txtDelivery);
     s.SSL = number(txtSSL);
     if (frmCeilingDays->isVisibleTo(this))
@@ -262,10 +291,16 @@ QString frmBuildSupplier::writeEntry(const CodeEntry &entry)
     if (chkCanDeliverConsignment->isEnabled())
         s.CanDeliverConsignment = chkCanDeliverConsignment->isChecked();
     if (txtPDEA->isVisibleTo(this))
-        s.PDEANumber = txtPDEA->text();
+        s.PDEANumber = txtPDEA->text().trimmed();
     if (txtRemarks->isVisibleTo(this))
         s.Remarks = txtRemarks->text();
-    return saveSupplier(s, isNew);
+    const QString code = saveSupplier(s, isNew);
+    if (code.isEmpty()) {
+        Msg::critical(kSupplierBuiltAlready);
+        txtDescription->setFocus();
+        throw SaveStopped{};
+    }
+    return code;
 }
 
 void frmBuildSupplier::Command1_Click()
@@ -303,5 +338,15 @@ bool frmBuildSupplier::leaveField(QWidget *field)
 
 void frmBuildSupplier::printList()
 {
-    printReport(QStringLiteral("rptSupplierTable.rpt"), {}, windowTitle());
+    printReport(QStringLiteral("rptSupplierTable.rpt"),
+                {chkActive->isChecked() ? QStringLiteral("I") : QStringLiteral("A")},
+                QStringLiteral("Supplier Table"));
+}
+
+void frmBuildSupplier::failed(Operation operation, const QString &)
+{
+    static const char *const procedure[] = {"RefreshData", "LoadData", "cmdSave_Click",
+                                            "cmdOptions_Click"};
+    ApplicationErrorBox(Proc(QStringLiteral("prjStockroom.frmBuildSupplier.") +
+                             QLatin1String(procedure[int(operation)])));
 }

@@ -54,6 +54,8 @@ protected:
     void printList() override;
     void formatGrid() override;
     void readSetUp() override;
+    // The "Application Error" box naming the window's procedure that failed.
+    void failed(Operation operation, const QString &text) override;
     bool leaveField(QWidget *field) override;
 
 private:

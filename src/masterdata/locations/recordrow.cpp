@@ -2,6 +2,8 @@
 
 #include "platform/db/connection.h"
 
+#include <QRegularExpression>
+
 void writeRow(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
               const RowValues &values, bool insert)
 {
@@ -23,4 +25,29 @@ void writeRow(Connection &conn, const QString &table, const QString &keyColumn, 
                          .arg(table, sets.join(QStringLiteral(", ")), keyColumn),
                      params);
     }
+}
+
+double leadingNumber(const QString &text)
+{
+    QString digits;
+    bool point = false;
+    for (const QChar c : text.trimmed()) {
+        if (c.isDigit()) {
+            digits += c;
+        } else if ((c == u'.' || c == u',') && !point) {
+            point = true;
+            digits += u'.';
+        } else if ((c == u'-' || c == u'+') && digits.isEmpty()) {
+            digits += c;
+        } else {
+            break;
+        }
+    }
+    return digits.toDouble();
+}
+
+bool isNumberText(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    return number.match(text.trimmed()).hasMatch();
 }

@@ -194,3 +194,16 @@ TEST_F(ItemRecordTest, ProcedureAnswersByName)
                   .RecordCount(),
               0);
 }
+
+// A code that only one item of the location matches is taken without showing the lookup.
+TEST_F(ItemRecordTest, SearchTakesTheOneMatchUnseen)
+{
+    ModalScript unexpected([](QDialog &dlg) {
+        ADD_FAILURE() << "the lookup was shown";
+        dlg.reject();
+    });
+    clsItem item;
+    item.ActiveConnection = &conn();
+    EXPECT_TRUE(item.SearchItem("2", "OPERATING ROOM", "5"));
+    EXPECT_EQ(item.ItemID, "2");
+}

@@ -157,11 +157,19 @@ TEST_F(LocationEntrySaveTest, RefusalsWriteNothing)
         c.change(e);
         const int rowsBefore = count("tbInvent");
         RecordedMessages messages;
+        // The locations still holding the item are shown before the save gives up.
+        QStringList shownDialogs;
+        ModalScript dialogs([&](QDialog &dlg) {
+            shownDialogs << dlg.objectName();
+            dlg.accept();
+        });
         const SaveOutcome out = saveLocationEntry(conn(), e);
         EXPECT_EQ(out.result, SaveOutcome::Refused) << c.what;
         EXPECT_EQ(out.focus, c.focus) << c.what;
         ASSERT_EQ(messages.shown().size(), 1) << c.what;
         EXPECT_EQ(messages.shown().first().text, QLatin1String(c.message)) << c.what;
+        EXPECT_EQ(shownDialogs.size(), QLatin1String(c.message) == "Item still has stocks." ? 1 : 0)
+            << c.what;
         EXPECT_EQ(count("tbInvent"), rowsBefore) << c.what;
         EXPECT_EQ(count("tbInvUpdatePrice") + count("tbInvChangePrice") + count("tbInvUserLog"), 0)
             << c.what;

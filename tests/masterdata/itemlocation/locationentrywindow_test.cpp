@@ -139,6 +139,11 @@ TEST_F(LocationEntryWindowTest, ListOrdersColoursAndDates)
     w.chkActive->click();
     EXPECT_FALSE(w.blnHasRecords);
     EXPECT_FALSE(w.cmdOptions[1]->isEnabled());
+    EXPECT_FALSE(w.tabBuildFile->isTabEnabled(1));
+    // NEW still opens a blank entry.
+    w.cmdOptions_Click(0);
+    EXPECT_EQ(w.tabBuildFile->currentIndex(), 1);
+    EXPECT_FALSE(w.txtCode->isReadOnly());
 }
 
 // A new entry after a shown item keeps nothing of it.
@@ -250,6 +255,51 @@ TEST_F(LocationEntryWindowTest, MrpAndMwpAreNotSavedAsVaMarkups)
                      "ItemID = '9'");
     EXPECT_DOUBLE_EQ(row.number("VAMarkupIn"), 10);
     EXPECT_DOUBLE_EQ(row.number("VAMarkupOut"), 12);
+}
+
+// Under switch 82 a price may not fall below the one loaded, also on a second save of the entry.
+TEST_F(LocationEntryWindowTest, SecondSaveComparesWithThePricesLoaded)
+{
+    setSwitch("82", true);
+    frmBuildProductDept &w = open();
+    w.cmdOptions_Click(1);
+    w.tabBuildFile->setCurrentIndex(1);
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    RecordedMessages messages;
+    w.txtSellingPriceIn->setText(QStringLiteral("100"));
+    w.cmdSave_Click();
+    ASSERT_EQ(messages.shown().last().text, "Item updated successfully.");
+    EXPECT_EQ(w.tabBuildFile->currentIndex(), 1);
+    w.txtSellingPriceIn->setText(QStringLiteral("90"));
+    w.cmdSave_Click();
+    EXPECT_EQ(messages.shown().last().text,
+              "New selling price must be greater or equal to current selling price.");
+    EXPECT_EQ(w.txtSellingPriceIn->text(), "96");
+    EXPECT_DOUBLE_EQ(conn()
+                         .scalar("SELECT SellingPriceIn FROM tbInvent WHERE LocationID = '5' AND "
+                                 "ItemID = '9'")
+                         .toDouble(),
+                     100);
+}
+
+// Where cabinets are kept, the cabinet and line shown are the ones saved again.
+TEST_F(LocationEntryWindowTest, CabinetOfTheRowIsKept)
+{
+    hospital().ClientName = QStringLiteral("XUBW");
+    conn().execute("UPDATE tbInvent SET CabinetID = '2', CabinetLineID = '1' WHERE LocationID = "
+                   "'5' AND ItemID = '9'");
+    frmBuildProductDept &w = open();
+    ASSERT_FALSE(w.cboCabinet->isHidden());
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    EXPECT_TRUE(w.cboCabinet->currentText().startsWith("CABINET B - INJECTABLES AND LIQUIDS"));
+    EXPECT_EQ(w.txtCabLineID->text(), "1");
+    RecordedMessages messages;
+    w.cmdSave_Click();
+    ASSERT_EQ(messages.shown().last().text, "Item updated successfully.");
+    const Recordset row = conn().query(
+        "SELECT CabinetID, CabinetLineID FROM tbInvent WHERE LocationID = '5' AND ItemID = '9'");
+    EXPECT_EQ(row.text("CabinetID"), "2");
+    EXPECT_EQ(row.text("CabinetLineID"), "1");
 }
 
 // PRINT fills the master list of the location for its active items and shows it.

@@ -314,7 +314,7 @@ TEST_F(ItemSaveTest, PrefixSearchOnALargeCatalogueUsesTheIndex)
     ItemListFilter f;
     f.status = 0;
     f.searchText = QStringLiteral("item 4321");
-    const ItemListQuery q = itemMasterListQuery(f);
+    const ItemListQuery q = itemMasterListQuery(conn(), f);
     QStringList plan;
     Recordset rs;
     if (conn().isPostgres()) {

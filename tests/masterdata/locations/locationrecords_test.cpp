@@ -331,6 +331,42 @@ TEST_F(LocationRecordsTest, SupplierHiddenColumnsKept)
     EXPECT_TRUE(s.Remarks.isEmpty());
 }
 
+// A new supplier whose name another workstation saved after the window's checks is refused
+// inside the save, with nothing written.
+TEST_F(LocationRecordsTest, SupplierNameTakenMeanwhile)
+{
+    conn().execute("INSERT INTO tbInvSupplier (SupplierID, SupplierName) VALUES ('4', 'KEEP')");
+    clsSupplier s;
+    s.ActiveConnection = &conn();
+    s.SupplierName = QStringLiteral("keep ");
+    EXPECT_EQ(saveSupplier(s, true), QString());
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM tbInvSupplier").toInt(), 1);
+    EXPECT_TRUE(logLines().isEmpty());
+}
+
+// A supplier's payment terms follow its terms code.
+TEST_F(LocationRecordsTest, SupplierTerms)
+{
+    conn().execute("INSERT INTO tbInvSupplier (SupplierID, SupplierName, TermsID) "
+                   "VALUES ('4', 'TERMS', 3)");
+    clsSupplier s;
+    s.ActiveConnection = &conn();
+    ASSERT_TRUE(s.LoadSupplier("4"));
+    EXPECT_EQ(s.Terms().Code, 3);
+    EXPECT_EQ(s.Terms().Description, "30 DAYS");
+    s.TermsID = 5;
+    EXPECT_EQ(s.Terms().Description, "90 DAYS");
+    s.TermsID = 0;
+    EXPECT_EQ(s.Terms().Code, 0);
+    EXPECT_TRUE(s.Terms().Description.isEmpty());
+
+    // A window that only shows a supplier need not hand the record a connection.
+    clsSupplier shown;
+    ASSERT_TRUE(shown.LoadSupplier("4"));
+    EXPECT_EQ(shown.SupplierName, "TERMS");
+    EXPECT_EQ(shown.Terms().Description, "30 DAYS");
+}
+
 namespace
 {
 

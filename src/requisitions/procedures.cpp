@@ -479,6 +479,18 @@ void registerRequisitionProcedures()
                                return itemAMC(call.conn, call.text(QStringLiteral("@ITEMID")),
                                               call.text(QStringLiteral("@LOCATIONID")));
                            });
+    ProcedureRegistry::add(
+        QStringLiteral("fn_getROQty_Remaining"),
+        names({"@LOCATIONID", "@RONUMBER", "@ITEMID", "@RECORDNUMBER", "@EXCLUDEOWN"}),
+        [](ProcedureCall &call) {
+            Recordset out({QStringLiteral("ROQty")});
+            out.appendRow({roQtyRemaining(
+                call.conn, call.text(QStringLiteral("@LOCATIONID")),
+                call.text(QStringLiteral("@RONUMBER")), call.text(QStringLiteral("@ITEMID")),
+                NumVal(call.input(QStringLiteral("@RECORDNUMBER"))),
+                dbvalue::toFlag(call.input(QStringLiteral("@EXCLUDEOWN"))))});
+            return out;
+        });
     ProcedureRegistry::add(QStringLiteral("sp_Inv_ResetRequestOrders"), names({"@RECORDNUMBER"}),
                            [](ProcedureCall &call) {
                                resetRequestOrders(

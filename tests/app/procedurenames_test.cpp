@@ -2,6 +2,7 @@
 #include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
+#include "requisitions/procedures.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -45,6 +46,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerItemLocationProcedures();
     registerPlanningProcedures();
     registerAdminProcedures();
+    registerRequisitionProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

@@ -415,6 +415,9 @@ void frmRIVDetails::Form_Load()
     }
     if (Options == 2)
         loadExisting();
+    // The for-order lines come from reorder planning's for-order window, which is not part of
+    // this program yet.
+    cmdAddGeneric->setEnabled(false);
     blnLoading = false;
     blnPrintAfterSave = false;
 }

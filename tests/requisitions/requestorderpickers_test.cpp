@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace
@@ -187,6 +188,27 @@ TEST_F(RequestOrderPickers, RequestOrderButtonOpensANewRequisitionForTheLocation
     onLocations = [](frmROLocations &l) { l.reject(); };
     list->cmdRequestOrder->click();
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// The alert blinks while lines wait; a look that fails is no alert.
+TEST_F(RequestOrderPickers, AlertBlinksOnlyForOpenLines)
+{
+    auto *list =
+        qobject_cast<frmRIVHeader *>(WindowRegistry::instance(QStringLiteral("frmRIVHeader")));
+    list->show();
+    EXPECT_TRUE(list->tmrRequestOrder->isActive());
+    EXPECT_FALSE(list->tmrBlinkRO->isActive());
+    conn().execute(
+        QStringLiteral("ALTER TABLE tbInvRequestOrder RENAME TO tbInvRequestOrder_Away"));
+    list->tmrRequestOrder_Timer();
+    EXPECT_FALSE(list->tmrBlinkRO->isActive());
+    conn().execute(
+        QStringLiteral("ALTER TABLE tbInvRequestOrder_Away RENAME TO tbInvRequestOrder"));
+    list->tmrRequestOrder_Timer();
+    EXPECT_TRUE(list->tmrBlinkRO->isActive());
+    conn().execute(QStringLiteral("UPDATE tbInvRequestOrder SET Status = 'P'"));
+    list->tmrRequestOrder_Timer();
+    EXPECT_FALSE(list->tmrBlinkRO->isActive());
 }
 
 } // namespace

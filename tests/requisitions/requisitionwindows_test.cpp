@@ -1,5 +1,6 @@
 #include "rivfixture.h"
 
+#include "core/frmdeletepassword.h"
 #include "core/numbers.h"
 #include "core/userrights.h"
 #include "masterdata/itemlookups/frmitemlookup.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -357,6 +359,40 @@ TEST_F(RequisitionWindows, ReasonLookupClosedKeepsTheTypedReason)
         EXPECT_EQ(w.txtRemarks->text(), QStringLiteral("WARD STOCK FOR DECEMBER"));
         w.cmdClose->click();
     });
+}
+
+// Verify / Save stamps the stored requisition and says so only then; a save stopped by a check
+// verifies nothing.
+TEST_F(RequisitionWindows, VerifySaveStampsTheStoredRequisition)
+{
+    hospital().ClientName = QStringLiteral("QOPTU");
+    Replies replies;
+    onOther = [](QDialog &dlg) {
+        auto *check = qobject_cast<frmDeletePassword *>(&dlg);
+        ASSERT_TRUE(check);
+        check->txtUserID->setText(QStringLiteral("SUPER"));
+        check->txtPassword->setText(QStringLiteral("SUPER"));
+        check->cmdEnter->click();
+    };
+    openNew([&](frmRIVDetails &w) {
+        EXPECT_TRUE(w.cmdVerify->isVisible());
+        w.cboLocation->setBoundText(QStringLiteral("1"));
+        w.optApprove[0]->click();
+        w.cmdVerify->click();
+        EXPECT_EQ(replies.texts, QStringList{QStringLiteral("No items in list")});
+        EXPECT_TRUE(w.isVisible());
+        for (int c = 0; c < 4; ++c)
+            w.geList->setTextMatrix(1, c, QStringList{"1", "PARACETAMOL", "100", "7"}.at(c));
+        w.cmdVerify->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(replies.texts.value(1), QStringLiteral("Purchase Request successfully Verified!"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvRIVHeader")), 1);
+    const Recordset h =
+        conn().query(QStringLiteral("SELECT Approved, Approvedby FROM tbInvRIVHeader"));
+    EXPECT_EQ(h.integer(QStringLiteral("Approved")), 1);
+    EXPECT_EQ(h.text(QStringLiteral("Approvedby")), QStringLiteral("SUPER"));
+    hospital().ClientName.clear();
 }
 
 // The short print and the tracking print render.

@@ -27,6 +27,10 @@
 #include "reporting/engine/worktables.h"
 #include "requisitions/procedures.h"
 #include "requisitions/registration.h"
+#include "stock/card/ledgerprocedures.h"
+#include "stock/card/ledgerregistration.h"
+#include "stock/cardwindows/procedures.h"
+#include "stock/cardwindows/registration.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -66,6 +70,10 @@ int main(int argc, char **argv)
     registerItemWindowWindows();
     registerItemLocationWindows();
     registerPlanningWindows();
+    registerStockLedgerProcedures();
+    registerStockLedgerWindows();
+    registerStockCardWindowProcedures();
+    registerStockCardWindows();
     registerRequisitionWindows();
     registerAdminProcedures();
     registerAdminWindows();

@@ -3,6 +3,8 @@
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
 #include "requisitions/procedures.h"
+#include "stock/card/ledgerprocedures.h"
+#include "stock/cardwindows/procedures.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -46,6 +48,8 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerItemLocationProcedures();
     registerPlanningProcedures();
     registerAdminProcedures();
+    registerStockLedgerProcedures();
+    registerStockCardWindowProcedures();
     registerRequisitionProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(

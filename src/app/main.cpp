@@ -25,10 +25,14 @@
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
 #include "reporting/engine/worktables.h"
+#include "requisitions/procedures.h"
+#include "requisitions/registration.h"
 #include "stock/card/ledgerprocedures.h"
 #include "stock/card/ledgerregistration.h"
 #include "stock/cardwindows/procedures.h"
 #include "stock/cardwindows/registration.h"
+#include "transfers/procedures.h"
+#include "transfers/registration.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -58,6 +62,7 @@ int main(int argc, char **argv)
     registerItemWindowProcedures();
     registerItemLocationProcedures();
     registerPlanningProcedures();
+    registerRequisitionProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
     registerMainWindows();
@@ -71,6 +76,9 @@ int main(int argc, char **argv)
     registerStockLedgerWindows();
     registerStockCardWindowProcedures();
     registerStockCardWindows();
+    registerRequisitionWindows();
+    registerTransfersProcedures();
+    registerTransfersWindows();
     registerAdminProcedures();
     registerAdminWindows();
 

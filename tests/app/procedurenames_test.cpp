@@ -2,8 +2,10 @@
 #include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
+#include "requisitions/procedures.h"
 #include "stock/card/ledgerprocedures.h"
 #include "stock/cardwindows/procedures.h"
+#include "transfers/procedures.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -49,6 +51,8 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerAdminProcedures();
     registerStockLedgerProcedures();
     registerStockCardWindowProcedures();
+    registerRequisitionProcedures();
+    registerTransfersProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

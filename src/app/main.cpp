@@ -7,6 +7,8 @@
 #include "core/procedures.h"
 #include "core/programstate.h"
 #include "core/session.h"
+#include "inventoryreports/procedures.h"
+#include "inventoryreports/registration.h"
 #include "mainwindow/procedures.h"
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
@@ -65,6 +67,8 @@ int main(int argc, char **argv)
     registerPlanningWindows();
     registerAdminProcedures();
     registerAdminWindows();
+    registerInventoryReportsProcedures();
+    registerInventoryReportsWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

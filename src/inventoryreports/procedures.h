@@ -1,0 +1,30 @@
+#pragma once
+
+// The stored procedures that the inventory report files read their rows from. Each takes the
+// report's parameters by name; "@StartDate" and "@EndDate" are the period's first and last
+// day, taken whole (a time of day on the end is ignored), and a location of "", "*", "%", "0"
+// or "X" stands for every location.
+//
+// sp_Inv_RptDiscountList: the receipt lines of the period that carried a discount, by supplier.
+// sp_Inv_RptDOH: per item with a health department code, over all locations: opening balance,
+//   receipts (PU, RT), issues (WD, PH, CS less PC, CC), returns to suppliers (RS) and closing
+//   balance of the period.
+// sp_Inv_RptMonitoringCostOfSales: the monitoring rows of the location for the period (opening,
+//   movements by code, closing) with the cost of what left by sale or transfer.
+// sp_Inv_RptCreatedPO, sp_Inv_RptCreatedRR: the purchase orders and receiving reports made
+//   in the period at the location.
+// sp_Inv_RptFastMoving: per item of the location what left it in the period (sales PH, CS and
+//   transfers WD, less credit memos PC, CC) with its value at the moving average cost, ranked
+//   by "@Order": 1 quantity, 2 unit cost, 3 total cost.
+// sp_Inv_RptConsumption: per item of the location what was consumed in the period by sales
+//   (PH, CS less PC, CC) and by transfers out (WD), and its cost; "@Retail" "Y" sales only,
+//   "N" transfers only, else both.
+// sp_Inv_RptCorrectionHistory: the count corrections of the period at the location.
+// sp_Inv_RptPriceChanges: the price changes of the period at the location, each with the
+//   prices it replaced.
+// sp_Inv_RptExpiryFromPurchases: the receipt lines whose goods expire within the period.
+// sp_Inv_RptLeadTime: the purchase orders of the period with their first receipt and the days
+//   between.
+// sp_Inv_RptROCancelled: the request order lines of the period at the location that were
+//   cancelled.
+void registerInventoryReportsProcedures();

@@ -4,6 +4,7 @@
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
 #include "reporting/engine/monitoring.h"
+#include "reporting/engine/reportvalues.h"
 
 #include <QRegularExpression>
 #include <QTime>
@@ -20,7 +21,8 @@ bool meansAll(const QString &code)
 
 QDate dayOf(const ProcedureCall &call, const char *name)
 {
-    return dbvalue::toDateTime(call.input(QLatin1String(name))).date();
+    // Callers pass dates, or texts as the windows write them ("10/31/2026").
+    return reportvalue::toDate(call.input(QLatin1String(name))).date();
 }
 
 // The period's bounds, the location's filter and the other inputs a query names, bound; the
@@ -259,4 +261,26 @@ void registerInventoryReportsProcedures()
                            "{location:R.LocationID} ORDER BY R.TransDate, R.DocumentNumber, "
                            "M.ItemName"));
     });
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_ReportDOH_New"),
+        {QStringLiteral("@StartDate"), QStringLiteral("@EndDate")}, [](ProcedureCall &call) {
+            const MonitoringSql m = monitoringSelect(monitoringScope(call));
+            Params params = m.params;
+            params.insert(QStringLiteral("doh_day"),
+                          dayOf(call, "@EndDate").toString(QStringLiteral("yyyy-MM-dd")));
+            return call.conn.query(
+                QStringLiteral(
+                    "SELECT '\"' AS ct, ROW_NUMBER() OVER (ORDER BY MAX(X.ItemName), X.ItemID) "
+                    "AS Row, (SELECT MAX(H.ClientName) FROM tbHospitalInfo H) AS CompanyCode, "
+                    "X.DOHCode AS DrugCode, X.BrandName AS itembrand, "
+                    "MAX(Q.SellingPriceOut) AS SellingPrice, MAX(Q.ListCost) AS PurchasePrice, "
+                    "CAST(:doh_day AS TEXT) AS transdate, SUM(Q.OnHand) AS OnHand, "
+                    "(SELECT MAX(H.DOHUserName) FROM tbHospitalInfo H) AS DOHUserName, "
+                    "(SELECT MAX(H.DOHPassword) FROM tbHospitalInfo H) AS DOHPassword FROM (") +
+                    m.sql +
+                    QStringLiteral(") Q JOIN tbInvMaster X ON X.ItemID = Q.ItemID "
+                                   "WHERE COALESCE(X.DOHCode, '') <> '' "
+                                   "GROUP BY X.ItemID, X.DOHCode, X.BrandName ORDER BY 2"),
+                params);
+        });
 }

@@ -27,4 +27,10 @@
 //   between.
 // sp_Inv_RptROCancelled: the request order lines of the period at the location that were
 //   cancelled.
+// sp_Inv_ReportDOH_New: the health department's stock balances: per item with a health
+//   department code, numbered in name order, the hospital's client code, the code, the brand,
+//   the highest out-patient selling price and average cost over the locations, the period's
+//   last day ("yyyy-MM-dd") and the balance over every location at its end, with the
+//   hospital's upload user name and password; "ct" holds the quotation mark that encloses the
+//   row number in the file.
 void registerInventoryReportsProcedures();

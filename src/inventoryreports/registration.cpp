@@ -1,5 +1,6 @@
 #include "inventoryreports/registration.h"
 
+#include "inventoryreports/frmdohreportxml.h"
 #include "inventoryreports/frmreportrangedate.h"
 #include "platform/forms/windowregistry.h"
 
@@ -7,4 +8,5 @@ void registerInventoryReportsWindows()
 {
     WindowRegistry::add(QStringLiteral("frmReportRangeDate"),
                         [] { return new frmReportRangeDate; });
+    WindowRegistry::add(QStringLiteral("frmDohReportXML"), [] { return new frmDohReportXML; });
 }

@@ -179,15 +179,26 @@ TEST_F(RangeDateWindowTest, EveryReportShowsRows)
         const char *firstCell; // the first detail row's text somewhere in its cells
     };
     const QList<Case> cases{
-        {"1", "ABC", "RR-T1"},         {"5", "GHWZ", "DOH-0001"},     {"15", "GHWZ", "DOH-0001"},
-        {"6", "ABC", "ALPHA TABLET"},  {"8", "ABC", "PO-T1"},         {"9", "ABC", "RR-T1"},
-        {"11", "ABC", "ALPHA TABLET"}, {"12", "ABC", "BETA SYRUP"}, // 100 transferred on the last
-                                                                    // evening beats 65
-        {"13", "ABC", "BETA SYRUP"},                                // the dearer unit cost
-        {"14", "ABC", "BETA SYRUP"},                                // 500 beats 130
-        {"16", "ABC", "ALPHA TABLET"}, {"16", "ZOV", "ALPHA TABLET"}, {"17", "ABC", "CNT-0001"},
-        {"18", "ABC", "ALPHA TABLET"}, {"20", "ABC", nullptr},        {"21", "ABC", "LOT-A"},
-        {"24", "ABC", "3.20"},         {"25", "ABC", "PO-T1"},        {"27", "ABC", "RO-T1"},
+        {"1", "ABC", "RR-T1"},
+        {"5", "GHWZ", "DOH-0001"},
+        {"15", "GHWZ", "DOH-0001"},
+        {"6", "ABC", "ALPHA TABLET"},
+        {"8", "ABC", "PO-T1"},
+        {"9", "ABC", "RR-T1"},
+        {"11", "ABC", "ALPHA TABLET"},
+        {"12", "ABC", "BETA SYRUP"}, // 100 transferred on the last
+                                     // evening beats 65
+        {"13", "ABC", "BETA SYRUP"}, // the dearer unit cost
+        {"14", "ABC", "BETA SYRUP"}, // 500 beats 130
+        {"16", "ABC", "ALPHA TABLET"},
+        {"16", "ZOV", "ALPHA TABLET"},
+        {"17", "ABC", "CNT-0001"},
+        {"18", "ABC", "ALPHA TABLET"},
+        {"20", "ABC", nullptr},
+        {"21", "ABC", "LOT-A"},
+        {"24", "ABC", "3.20"},
+        {"25", "ABC", "PO-T1"},
+        {"27", "ABC", "RO-T1"},
         {"28", "ABC", "ALPHA TABLET"},
     };
     for (const Case &c : cases) {
@@ -319,6 +330,9 @@ TEST_F(RangeDateWindowTest, LoadShapesByReportType)
     }
     // Ticking one retail box unticks the others; unticking leaves none.
     frmReportRangeDate *w = openWindow(QStringLiteral("16"));
+    // Kept for a person to look at.
+    QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
+    w->grab().save(QStringLiteral(ZEV_RENDERED_DIR "/frmReportRangeDate.png"));
     w->chkNonRetail->click();
     w->chkRetail->click();
     EXPECT_TRUE(w->chkRetail->isChecked());

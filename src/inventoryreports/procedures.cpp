@@ -4,7 +4,9 @@
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
 #include "reporting/engine/monitoring.h"
+#include "reporting/engine/procedures.h"
 #include "reporting/engine/reportvalues.h"
+#include "reporting/engine/worktables.h"
 
 #include <QRegularExpression>
 #include <QTime>
@@ -65,6 +67,13 @@ const char *const kIssuedByItem =
     "FROM tbInvStockCard S WHERE S.TransDate >= :start AND S.TransDate < :until "
     "AND S.SummaryCode IN ('WD', 'PH', 'CS', 'PC', 'CC'){location:S.LocationID} "
     "GROUP BY S.ItemID, S.LocationID";
+
+// The run whose work-table rows a fill writes: the caller's, or this program run's.
+QString runKey(const ProcedureCall &call)
+{
+    const QString key = call.text(QStringLiteral("@SessionKey"));
+    return key.isEmpty() ? reportSessionKey() : key;
+}
 
 void add(const char *name, const QStringList &parameters, ProcedureRegistry::Body body)
 {
@@ -283,4 +292,106 @@ void registerInventoryReportsProcedures()
                                    "GROUP BY X.ItemID, X.DOHCode, X.BrandName ORDER BY 2"),
                 params);
         });
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_MasterZevororozListFormulary"),
+                           {QStringLiteral("@StartDate"), QStringLiteral("@EndDate"),
+                            QStringLiteral("@LocationID"), QStringLiteral("@SessionKey")},
+                           [](ProcedureCall &call) {
+                               insertMasterZevororozList(
+                                   call.conn, runKey(call),
+                                   call.text(QStringLiteral("@LocationID")).trimmed(),
+                                   dayOf(call, "@StartDate"), dayOf(call, "@EndDate").addDays(-1));
+                               return Recordset();
+                           });
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_Report_ConsumptionOnMonth_New"),
+        {QStringLiteral("@StartDate"), QStringLiteral("@EndDate"), QStringLiteral("@LocationID"),
+         QStringLiteral("@SessionKey")},
+        [](ProcedureCall &call) {
+            Params p{
+                {QStringLiteral("k"), runKey(call)},
+                {QStringLiteral("location"), call.text(QStringLiteral("@LocationID")).trimmed()},
+                {QStringLiteral("start"), QDateTime(dayOf(call, "@StartDate"), QTime(0, 0))},
+                {QStringLiteral("until"),
+                 QDateTime(dayOf(call, "@EndDate").addDays(1), QTime(0, 0))}};
+            call.conn.execute(
+                QStringLiteral(
+                    "INSERT INTO tbinvMonthlyEnd_Consumed_New (SessionID, LocationID, ItemID, "
+                    "ItemName, ItemDesc, AverageCost, QtyConsumed, AmountConsumed, QtyCharged, "
+                    "AmountCharged) SELECT :k, S.LocationID, S.ItemID, MAX(M.ItemName), "
+                    "MAX(M.ItemDesc), MAX(A.AverageCost), "
+                    "SUM(CASE WHEN S.SummaryCode = 'WD' THEN S.Quantity ELSE 0 END), "
+                    "SUM(CASE WHEN S.SummaryCode = 'WD' THEN S.Quantity * "
+                    "COALESCE(S.AverageCost, 0) ELSE 0 END), "
+                    "SUM(CASE WHEN S.SummaryCode IN ('PC', 'CC') THEN -S.Quantity "
+                    "WHEN S.SummaryCode IN ('PH', 'CS') THEN S.Quantity ELSE 0 END), "
+                    "SUM(CASE WHEN S.SummaryCode IN ('PC', 'CC') THEN -S.Quantity "
+                    "WHEN S.SummaryCode IN ('PH', 'CS') THEN S.Quantity ELSE 0 END * "
+                    "COALESCE(S.AverageCost, 0)) FROM tbInvStockCard S "
+                    "LEFT JOIN tbInvMaster M ON M.ItemID = S.ItemID "
+                    "LEFT JOIN tbInvent A ON A.ItemID = S.ItemID AND A.LocationID = S.LocationID "
+                    "WHERE S.LocationID = :location AND S.TransDate >= :start AND "
+                    "S.TransDate < :until AND S.SummaryCode IN ('WD', 'PH', 'CS', 'PC', 'CC') "
+                    "GROUP BY S.LocationID, S.ItemID"),
+                p);
+            return Recordset();
+        });
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_RptMasterInvListRows"), {QStringLiteral("@Negative")},
+        [](ProcedureCall &call) {
+            const bool negative = call.input(QStringLiteral("@Negative"), 0).toInt() == 1;
+            return call.conn.query(
+                QStringLiteral(
+                    "SELECT COALESCE(C.ItemClassificationName, '') AS ClassificationName, "
+                    "W.ItemID, COALESCE(M.ItemName, '') AS ItemName, "
+                    "COALESCE(M.ItemDesc, '') AS ItemDesc, COALESCE(W.QuantityOut, 0) AS "
+                    "QuantityOut, COALESCE(W.OnHand, 0) AS OnHand, COALESCE(A.AverageCost, 0) "
+                    "AS AverageCost, COALESCE(W.OnHand, 0) * COALESCE(A.AverageCost, 0) AS "
+                    "OnHandValue FROM tbInvRptMasterInvList W "
+                    "LEFT JOIN tbInvMaster M ON M.ItemID = W.ItemID "
+                    "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = "
+                    "M.ItemClassificationID LEFT JOIN tbInvent A ON A.ItemID = W.ItemID AND "
+                    "A.LocationID = W.LocationID WHERE W.SessionID = :k%1 "
+                    "ORDER BY 1, 3, W.ItemID")
+                    .arg(negative ? QStringLiteral(" AND W.OnHand < 0") : QString()),
+                {{QStringLiteral("k"), reportSessionKey()}});
+        });
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_RptMonthEndConsumedRows"), {}, [](ProcedureCall &call) {
+            return call.conn.query(
+                QStringLiteral(
+                    "SELECT COALESCE(L.Location, W.LocationID) AS Location, W.ItemID, "
+                    "W.ItemName, W.ItemDesc, W.AverageCost, W.QtyConsumed, W.AmountConsumed, "
+                    "W.QtyCharged, W.AmountCharged FROM tbinvMonthlyEnd_Consumed_New W "
+                    "LEFT JOIN tbInvLocation L ON L.LocationID = W.LocationID "
+                    "WHERE W.SessionID = :k ORDER BY 1, W.ItemName, W.ItemID"),
+                {{QStringLiteral("k"), reportSessionKey()}});
+        });
+    add("sp_Inv_RptPRPOMonitoring", {}, [](ProcedureCall &call) {
+        return periodQuery(
+            call,
+            QStringLiteral(
+                "SELECT COALESCE(L.Location, H.LocationID) AS Location, H.RIVNumber, "
+                "H.RIVDate, H.PONumber, H.OrderDate, COALESCE(P.SupplierName, H.SupplierID) "
+                "AS SupplierName, M.ItemName, D.Quantity, COALESCE(D.QuantityRecv, 0) AS "
+                "QuantityRecv, D.Quantity - COALESCE(D.QuantityRecv, 0) AS Balance "
+                "FROM tbInvPOHeader H JOIN tbInvPODetails D ON D.RecordNumber = H.RecordNumber "
+                "LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                "LEFT JOIN tbInvSupplier P ON P.SupplierID = H.SupplierID "
+                "LEFT JOIN tbInvLocation L ON L.LocationID = H.LocationID "
+                "WHERE H.OrderDate >= :start AND H.OrderDate < :until{location:H.LocationID} "
+                "ORDER BY 1, H.OrderDate, H.PONumber, M.ItemName"));
+    });
+    add("sp_Inv_RptMonitoringSummary", {}, [](ProcedureCall &call) {
+        const MonitoringSql m = monitoringSelect(monitoringScope(call));
+        return call.conn.query(
+            QStringLiteral("SELECT Q.Location, Q.ClassificationName, COUNT(*) AS Items, "
+                           "SUM(Q.BB * COALESCE(Q.ListCost, 0)) AS BeginningValue, "
+                           "SUM(Q.QuantityIn * COALESCE(Q.ListCost, 0)) AS ReceivedValue, "
+                           "SUM(Q.QuantityOut * COALESCE(Q.ListCost, 0)) AS IssuedValue, "
+                           "SUM(Q.OnHand * COALESCE(Q.ListCost, 0)) AS EndingValue FROM (") +
+                m.sql +
+                QStringLiteral(") Q GROUP BY Q.Location, Q.ClassificationName "
+                               "ORDER BY Q.Location, Q.ClassificationName"),
+            m.params);
+    });
 }

@@ -33,4 +33,20 @@
 //   last day ("yyyy-MM-dd") and the balance over every location at its end, with the
 //   hospital's upload user name and password; "ct" holds the quotation mark that encloses the
 //   row number in the file.
+// The two fills take the run's key in @SessionKey (this program run's when empty).
+// sp_Inv_MasterZevororozListFormulary (@StartDate, @EndDate, @LocationID): fills this run's
+//   master inventory list (tbInvRptMasterInvList) of the location: every item there whose
+//   status is 0 or NULL, with what left it by sale or transfer (PH, CS, WD less PC, CC) from
+//   the start up to, not including, @EndDate (the day after the period), and its on-hand now.
+// sp_Inv_Report_ConsumptionOnMonth_New (@StartDate, @EndDate, @LocationID): adds this run's
+//   month-end rows of the location (tbinvMonthlyEnd_Consumed_New): per item what the ward
+//   consumed (transfers out, WD) and charged to patients (sales PH, CS less credit memos PC,
+//   CC) over the days, each with its value at the moving average cost.
+// sp_Inv_RptMasterInvListRows (@Negative): this run's master list rows with the item's names,
+//   classification and average cost at the location; @Negative 1 keeps those below zero.
+// sp_Inv_RptMonthEndConsumedRows: this run's month-end rows by location and item name.
+// sp_Inv_RptPRPOMonitoring: the purchase orders of the period at the location ("X" all), each
+//   line with its requisition, what was ordered and what was received so far.
+// sp_Inv_RptMonitoringSummary: the monitoring of the period per location ("%" all) and
+//   classification: the value held before, received, issued and held at the end.
 void registerInventoryReportsProcedures();

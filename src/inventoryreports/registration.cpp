@@ -1,6 +1,7 @@
 #include "inventoryreports/registration.h"
 
 #include "inventoryreports/frmdohreportxml.h"
+#include "inventoryreports/frmmasterinvlistfordate.h"
 #include "inventoryreports/frmreportrangedate.h"
 #include "platform/forms/windowregistry.h"
 
@@ -9,4 +10,6 @@ void registerInventoryReportsWindows()
     WindowRegistry::add(QStringLiteral("frmReportRangeDate"),
                         [] { return new frmReportRangeDate; });
     WindowRegistry::add(QStringLiteral("frmDohReportXML"), [] { return new frmDohReportXML; });
+    WindowRegistry::add(QStringLiteral("frmMasterInvListForDate"),
+                        [] { return new frmMasterInvListForDate; });
 }

@@ -2,6 +2,7 @@
 
 #include "inventoryreports/frmdohreportxml.h"
 #include "inventoryreports/frmmasterinvlistfordate.h"
+#include "inventoryreports/frmmasterinvlistformulary.h"
 #include "inventoryreports/frmreportrangedate.h"
 #include "platform/forms/windowregistry.h"
 
@@ -12,4 +13,6 @@ void registerInventoryReportsWindows()
     WindowRegistry::add(QStringLiteral("frmDohReportXML"), [] { return new frmDohReportXML; });
     WindowRegistry::add(QStringLiteral("frmMasterInvListForDate"),
                         [] { return new frmMasterInvListForDate; });
+    WindowRegistry::add(QStringLiteral("frmMasterInvListFormulary"),
+                        [] { return new frmMasterInvListFormulary; });
 }

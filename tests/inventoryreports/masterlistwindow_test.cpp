@@ -4,6 +4,7 @@
 #include "core/reportfiles.h"
 #include "core/session.h"
 #include "inventoryreports/frmmasterinvlistfordate.h"
+#include "inventoryreports/frmmasterinvlistformulary.h"
 #include "inventoryreports/masterlists.h"
 #include "inventoryreports/procedures.h"
 #include "platform/controls/datacombo.h"
@@ -20,6 +21,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -222,8 +224,9 @@ TEST_F(MasterListWindowTest, MonitoringAndMonthEndReports)
         openWindow(c.type)->cmdOptions[0]->click();
         ASSERT_TRUE(CurrentReport);
         EXPECT_EQ(QFileInfo(CurrentReport->filePath()).fileName(), QLatin1String(c.file));
-        if (c.third.isValid())
+        if (c.third.isValid()) {
             EXPECT_EQ(CurrentReport->parameterField(2).currentValue(), c.third);
+        }
         const QStringList lines = detailLines(*CurrentReport);
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_FALSE(
@@ -254,4 +257,65 @@ TEST_F(MasterListWindowTest, FailedFillOpensNoReport)
     EXPECT_EQ(msgs.shown()[0].title, QStringLiteral("Application Error"));
     EXPECT_TRUE(msgs.shown()[0].text.contains(
         QStringLiteral("in prjStockroom.frmMasterInvListForDate.cmdOptions_Click")));
+}
+
+// The kit cost summary for every location or the one chosen; the monthly master list for the
+// month of the chosen day; a failed fill says why and opens nothing.
+TEST_F(MasterListWindowTest, KitCostAndMonthlyMasterList)
+{
+    run("INSERT INTO tbInvKit (KitID, Kit) VALUES ('K1', 'TEST DELIVERY KIT')");
+    run("INSERT INTO tbInvKitItems (KitID, ItemID, Quantity) VALUES ('K1', 'T1', 2), "
+        "('K1', 'T3', 3)");
+    const auto window = [](bool kitCost) {
+        auto *w = static_cast<frmMasterInvListFormulary *>(
+            WindowRegistry::instance(QStringLiteral("frmMasterInvListFormulary")));
+        w->setKitCostReport(kitCost);
+        w->show();
+        return w;
+    };
+    for (const bool all : {true, false}) {
+        SCOPED_TRACE(all);
+        frmMasterInvListFormulary *w = window(true);
+        EXPECT_FALSE(w->Frame1->isVisible());
+        EXPECT_TRUE(w->chkAll->isVisible());
+        if (all)
+            w->chkAll->click();
+        EXPECT_EQ(w->cboLocation->isEnabled(), !all);
+        w->cmdOptions[0]->click();
+        ASSERT_TRUE(CurrentReport);
+        EXPECT_EQ(QFileInfo(CurrentReport->filePath()).fileName(),
+                  QStringLiteral("KitCostSummary.rpt"));
+        EXPECT_EQ(CurrentReport->parameterField(0).currentValue(),
+                  all ? QStringLiteral("%") : QStringLiteral("R1"));
+        // At the ward: 2 x 2.00 and 3 x 1.00.
+        if (!all) {
+            EXPECT_EQ(detailLines(*CurrentReport),
+                      (QStringList{"T1|ALPHA TABLET|10 MG|2.00|2.00|4.00",
+                                   "T3|GAMMA GLOVES|LARGE|3.00|1.00|3.00"}));
+            const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
+            exportPdf(*CurrentReport, dir.filePath(QStringLiteral("KitCostSummary.pdf")));
+        }
+    }
+
+    frmMasterInvListFormulary *w = window(false);
+    EXPECT_TRUE(w->Frame1->isVisible());
+    EXPECT_FALSE(w->chkAll->isVisible());
+    w->dtpReportDate->setDate(QDate(2026, 10, 15));
+    w->cmdOptions[0]->click();
+    ASSERT_TRUE(CurrentReport);
+    EXPECT_EQ(CurrentReport->parameterField(0).currentValue(),
+              QStringLiteral("10/01/2026 to 10/31/2026"));
+    EXPECT_EQ(detailLines(*CurrentReport).size(), 3);
+
+    CurrentReport.reset();
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_MasterZevororozListFormulary"), {},
+                           [](ProcedureCall &call) {
+                               call.conn.execute(QStringLiteral("SELECT * FROM tbNoSuchTable"));
+                               return Recordset();
+                           });
+    RecordedMessages msgs;
+    window(false)->cmdOptions[0]->click();
+    registerInventoryReportsProcedures();
+    EXPECT_FALSE(CurrentReport);
+    EXPECT_EQ(msgs.shown().size(), 1);
 }

@@ -27,6 +27,12 @@
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
 #include "reporting/engine/worktables.h"
+#include "requisitions/procedures.h"
+#include "requisitions/registration.h"
+#include "stock/card/ledgerprocedures.h"
+#include "stock/card/ledgerregistration.h"
+#include "stock/cardwindows/procedures.h"
+#include "stock/cardwindows/registration.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -56,6 +62,7 @@ int main(int argc, char **argv)
     registerItemWindowProcedures();
     registerItemLocationProcedures();
     registerPlanningProcedures();
+    registerRequisitionProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
     registerMainWindows();
@@ -65,6 +72,11 @@ int main(int argc, char **argv)
     registerItemWindowWindows();
     registerItemLocationWindows();
     registerPlanningWindows();
+    registerStockLedgerProcedures();
+    registerStockLedgerWindows();
+    registerStockCardWindowProcedures();
+    registerStockCardWindows();
+    registerRequisitionWindows();
     registerAdminProcedures();
     registerAdminWindows();
     registerInventoryReportsProcedures();

@@ -394,4 +394,21 @@ void registerInventoryReportsProcedures()
                                "ORDER BY Q.Location, Q.ClassificationName"),
             m.params);
     });
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_RptSummaryPerLocation"),
+        {QStringLiteral("@StartDate"), QStringLiteral("@UntilDate")}, [](ProcedureCall &call) {
+            MonitoringScope scope;
+            scope.period = monitoringPeriod(
+                QDateTime(dayOf(call, "@StartDate"), QTime(0, 0)),
+                QDateTime(dayOf(call, "@UntilDate").addDays(-1), QTime(0, 0)), false);
+            const MonitoringSql m = monitoringSelect(scope);
+            return call.conn.query(
+                QStringLiteral("SELECT Q.Location, COUNT(*) AS Items, "
+                               "SUM(Q.BB * COALESCE(Q.ListCost, 0)) AS BeginningValue, "
+                               "SUM(Q.QuantityIn * COALESCE(Q.ListCost, 0)) AS ReceivedValue, "
+                               "SUM(Q.QuantityOut * COALESCE(Q.ListCost, 0)) AS IssuedValue, "
+                               "SUM(Q.OnHand * COALESCE(Q.ListCost, 0)) AS EndingValue FROM (") +
+                    m.sql + QStringLiteral(") Q GROUP BY Q.Location ORDER BY Q.Location"),
+                m.params);
+        });
 }

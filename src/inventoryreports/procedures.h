@@ -49,4 +49,7 @@
 //   line with its requisition, what was ordered and what was received so far.
 // sp_Inv_RptMonitoringSummary: the monitoring of the period per location ("%" all) and
 //   classification: the value held before, received, issued and held at the end.
+// sp_Inv_RptSummaryPerLocation (@StartDate, @UntilDate): per location, from the first day up
+//   to, not including, @UntilDate: its items and the value it held before, received, issued
+//   and held at the end.
 void registerInventoryReportsProcedures();

@@ -4,6 +4,7 @@
 #include "inventoryreports/frmmasterinvlistfordate.h"
 #include "inventoryreports/frmmasterinvlistformulary.h"
 #include "inventoryreports/frmreportrangedate.h"
+#include "inventoryreports/frmsummarymasterinvlist.h"
 #include "platform/forms/windowregistry.h"
 
 void registerInventoryReportsWindows()
@@ -15,4 +16,6 @@ void registerInventoryReportsWindows()
                         [] { return new frmMasterInvListForDate; });
     WindowRegistry::add(QStringLiteral("frmMasterInvListFormulary"),
                         [] { return new frmMasterInvListFormulary; });
+    WindowRegistry::add(QStringLiteral("frmSummaryMasterInvList"),
+                        [] { return new frmSummaryMasterInvList; });
 }

@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "inventoryreports/frmmasterinvlistfordate.h"
 #include "inventoryreports/frmmasterinvlistformulary.h"
+#include "inventoryreports/frmsummarymasterinvlist.h"
 #include "inventoryreports/masterlists.h"
 #include "inventoryreports/procedures.h"
 #include "platform/controls/datacombo.h"
@@ -15,6 +16,7 @@
 #include "reporting/engine/reportengine.h"
 #include "support/loggedin.h"
 #include "support/recordedmessages.h"
+#include "support/scriptedmessages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -318,4 +320,41 @@ TEST_F(MasterListWindowTest, KitCostAndMonthlyMasterList)
     registerInventoryReportsProcedures();
     EXPECT_FALSE(CurrentReport);
     EXPECT_EQ(msgs.shown().size(), 1);
+}
+
+// The summary per location takes the month of the chosen day; the export is offered while the
+// report opens and once more after the viewer is up, and the flag goes with the report.
+TEST_F(MasterListWindowTest, SummaryPerLocationOffersItsExportsOnce)
+{
+    const auto open = [] {
+        auto *w = static_cast<frmSummaryMasterInvList *>(
+            WindowRegistry::instance(QStringLiteral("frmSummaryMasterInvList")));
+        w->show();
+        w->dtpReportDate->setDate(QDate(2026, 10, 15));
+        return w;
+    };
+    {
+        ScriptedMessages msgs;
+        for (int i = 0; i < 2; ++i)
+            msgs.expect(MsgIcon::None, QStringLiteral("Do you wish to export the report?"),
+                        QStringLiteral("Export Report to Disk"), MsgAnswer::No);
+        open()->cmdOptions[0]->click();
+        EXPECT_EQ(msgs.pending(), 0);
+    }
+    ASSERT_TRUE(CurrentReport);
+    EXPECT_EQ(CurrentReport->parameterField(0).currentValue(), QDate(2026, 10, 1));
+    EXPECT_EQ(CurrentReport->parameterField(1).currentValue(), QDate(2026, 11, 1));
+    EXPECT_FALSE(reportEngine().ExportReport);
+    EXPECT_FALSE(
+        detailLines(*CurrentReport)
+            .filter(QRegularExpression("^RECEIVING WARD\\|2\\|200.00\\|0.00\\|150.00\\|50.00$"))
+            .isEmpty())
+        << detailLines(*CurrentReport).join('\n').toStdString();
+    const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
+    exportPdf(*CurrentReport, dir.filePath(QStringLiteral("ReportSummaryPerLocation.pdf")));
+
+    // Cancel asks nothing and leaves no export flag for the next report.
+    ScriptedMessages none;
+    open()->cmdOptions[1]->click();
+    EXPECT_FALSE(reportEngine().ExportReport);
 }

@@ -1,4 +1,5 @@
 #include "admin/procedures.h"
+#include "inventoryreports/procedures.h"
 #include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
@@ -51,6 +52,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerStockLedgerProcedures();
     registerStockCardWindowProcedures();
     registerRequisitionProcedures();
+    registerInventoryReportsProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

@@ -388,3 +388,30 @@ TEST_F(RangeDateWindowTest, LocationRefusals)
     w->cmdOptions[1]->click();
     EXPECT_FALSE(WindowRegistry::existing(QStringLiteral("frmReportRangeDate")));
 }
+
+// The movement-speed reports open the shared drug-speed file with the window's location and
+// period, by name without the supplier switch, and the non-moving list in order.
+TEST_F(RangeDateWindowTest, MovementSpeedFromTheWindow)
+{
+    struct Case {
+        const char *type;
+        const char *caption;
+        const char *firstItem;
+    };
+    for (const Case c : {Case{"22", "Fast Moving Drugs", "BETA SYRUP"},
+                         Case{"26", "Non Moving Items", "GAMMA GLOVES"}}) {
+        SCOPED_TRACE(c.type);
+        openWindow(QLatin1String(c.type))->cmdOptions[0]->click();
+        ASSERT_TRUE(CurrentReport);
+        EXPECT_EQ(QFileInfo(CurrentReport->filePath()).fileName(), QStringLiteral("DrugSpeed.rpt"));
+        QStringList first;
+        for (const OutputRow &r : CurrentReport->output().body)
+            if (r.kind == OutputRow::Detail) {
+                for (const OutputCell &cell : r.cells)
+                    first << cell.text;
+                break;
+            }
+        EXPECT_TRUE(first.contains(QLatin1String(c.firstItem))) << first.join('|').toStdString();
+        EXPECT_TRUE(viewerCaptioned(QLatin1String(c.caption)));
+    }
+}

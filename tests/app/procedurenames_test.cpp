@@ -6,6 +6,7 @@
 #include "requisitions/procedures.h"
 #include "stock/card/ledgerprocedures.h"
 #include "stock/cardwindows/procedures.h"
+#include "transfers/procedures.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -52,6 +53,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerStockLedgerProcedures();
     registerStockCardWindowProcedures();
     registerRequisitionProcedures();
+    registerTransfersProcedures();
     registerInventoryReportsProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(

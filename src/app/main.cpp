@@ -32,6 +32,8 @@
 #include "stock/card/ledgerregistration.h"
 #include "stock/cardwindows/procedures.h"
 #include "stock/cardwindows/registration.h"
+#include "transfers/procedures.h"
+#include "transfers/registration.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -77,6 +79,8 @@ int main(int argc, char **argv)
     registerStockCardWindows();
     registerRequisitionWindows();
     registerReorderWindows();
+    registerTransfersProcedures();
+    registerTransfersWindows();
     registerAdminProcedures();
     registerAdminWindows();
 

@@ -24,6 +24,7 @@
 #include "planning/procedures.h"
 #include "planning/registration.h"
 #include "platform/forms/messageservice.h"
+#include "reorder/registration.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
 #include "reporting/engine/worktables.h"
@@ -79,6 +80,7 @@ int main(int argc, char **argv)
     registerStockCardWindowProcedures();
     registerStockCardWindows();
     registerRequisitionWindows();
+    registerReorderWindows();
     registerTransfersProcedures();
     registerTransfersWindows();
     registerAdminProcedures();

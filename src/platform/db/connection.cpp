@@ -34,6 +34,24 @@ void sqliteGetDate(sqlite3_context *ctx, int, sqlite3_value **)
     sqlite3_result_text(ctx, text, n, SQLITE_TRANSIENT);
 }
 
+// ADD_MONTHS(date, months) on SQLite, whose own date arithmetic carries the days a shorter
+// month lacks into the next one.
+void sqliteAddMonths(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return;
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    const QDate date = QDate::fromString(QLatin1StringView(text, qMin(size, 10)), Qt::ISODate)
+                           .addMonths(sqlite3_value_int(argv[1]));
+    if (!date.isValid())
+        return;
+    char out[16];
+    const int n =
+        std::snprintf(out, sizeof out, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+    sqlite3_result_text(ctx, out, n, SQLITE_TRANSIENT);
+}
+
 sqlite3 *sqliteHandle(QSqlDatabase &db)
 {
     const QVariant v = db.driver()->handle();
@@ -188,6 +206,8 @@ void Connection::prepareSession()
             throw DbError(QStringLiteral("The SQLite driver gives no handle."));
         sqlite3_create_function_v2(h, "GETDATE", 0, SQLITE_UTF8, nullptr, sqliteGetDate, nullptr,
                                    nullptr, nullptr);
+        sqlite3_create_function_v2(h, "ADD_MONTHS", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   sqliteAddMonths, nullptr, nullptr, nullptr);
         execute(QStringLiteral("PRAGMA foreign_keys = ON"));
         for (const QString &sib : siblingDatabases()) {
             execute(
@@ -538,6 +558,16 @@ QStringList Connection::columns(const QString &table)
     for (; !rs.isEOF(); rs.MoveNext())
         out << rs.text(QStringLiteral("name"));
     return out;
+}
+
+QString Connection::addMonthsSql(const QString &date, const QString &months) const
+{
+    if (m_engine == Engine::SQLite)
+        return QStringLiteral("ADD_MONTHS(%1, %2)").arg(date, months);
+    // PostgreSQL keeps the day within the month as QDate does.
+    return QStringLiteral("CAST(CAST(%1 AS DATE) + make_interval(months => CAST(%2 AS INTEGER)) "
+                          "AS DATE)")
+        .arg(date, months);
 }
 
 bool Connection::columnExists(const QString &table, const QString &column)

@@ -37,7 +37,8 @@ QString ms(double v)
 {
     return v >= 100  ? QString::number(v, 'f', 0)
            : v >= 10 ? QString::number(v, 'f', 1)
-                     : QString::number(v, 'f', 2);
+           : v >= 1  ? QString::number(v, 'f', 2)
+                     : QString::number(v, 'f', 3); // the alerts take microseconds
 }
 
 Result measure(const BenchRow &row, BenchContext &ctx, int runs)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSqlDriver>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <latch>
@@ -136,6 +137,22 @@ TEST_F(DbTest, NumbersAndDatesKeepTheirValuesAndOrder)
     EXPECT_EQ(count(QStringLiteral("Day >= :d"), {{QStringLiteral("d"), QDate(2026, 2, 1)}}), 1);
     EXPECT_EQ(count(QStringLiteral("Stamp < :d"), {{QStringLiteral("d"), QDate(2026, 2, 1)}}), 1);
     EXPECT_EQ(count(QStringLiteral("Day <= GETDATE()")), 2);
+}
+
+// GETDATE() is the local date and time to the second, and moves on with the clock.
+TEST_F(DbTest, ServerDateFollowsTheClock)
+{
+    const auto serverNow = [this] {
+        return dbvalue::toDateTime(c().scalar(QStringLiteral("SELECT GETDATE()")));
+    };
+    const QDateTime first = serverNow();
+    EXPECT_LE(qAbs(first.secsTo(QDateTime::currentDateTime())), 2);
+    QDateTime later = first;
+    for (int i = 0; i < 300 && later == first; ++i) {
+        QThread::msleep(10);
+        later = serverNow();
+    }
+    EXPECT_GT(later, first);
 }
 
 // Months are added as QDate adds them on both engines: a day the target month lacks becomes

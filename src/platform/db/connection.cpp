@@ -23,15 +23,25 @@ const QString kSqlitePrefix = QStringLiteral("sqlite:");
 // GETDATE() exists on both engines so SQL can ask the server for its local date and time.
 void sqliteGetDate(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    // Written out by hand: the alerts ask for it at every tick, and a format string is parsed
-    // anew at each call.
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(),
-                                d.month(), d.day(), t.hour(), t.minute(), t.second());
-    sqlite3_result_text(ctx, text, n, SQLITE_TRANSIENT);
+    // The alerts ask for it at every tick: the text is written out by hand (a format string is
+    // parsed anew at each call) and kept for the rest of the second, since the conversion to
+    // local time reads the time zone file each time.
+    struct Text {
+        qint64 second = -1;
+        char text[32] = {};
+        int size = 0;
+    };
+    thread_local Text last;
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    if (second != last.second) {
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(second);
+        const QDate d = now.date();
+        const QTime t = now.time();
+        last.size = std::snprintf(last.text, sizeof last.text, "%04d-%02d-%02d %02d:%02d:%02d",
+                                  d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+        last.second = second;
+    }
+    sqlite3_result_text(ctx, last.text, last.size, SQLITE_TRANSIENT);
 }
 
 // ADD_MONTHS(date, months) on SQLite, whose own date arithmetic carries the days a shorter

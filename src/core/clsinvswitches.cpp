@@ -70,15 +70,17 @@ void clsInvSwitches::load(Connection &conn)
             m_government = g == QLatin1String("Y") || g == QLatin1String("1");
         }
         p.line(106);
-        m_antimicrobialClass = conn.columnExists(QStringLiteral("tbInvMaster"),
-                                                 QStringLiteral("AntimicrobialClassID")) &&
+        // The item master's columns are read once for the three questions.
+        const QStringList master = conn.columns(QStringLiteral("tbInvMaster"));
+        const auto hasColumn = [&master](const char *column) {
+            return master.contains(QLatin1String(column), Qt::CaseInsensitive);
+        };
+        m_antimicrobialClass = hasColumn("AntimicrobialClassID") &&
                                conn.tableExists(QStringLiteral("tbInvAntimicrobialClass"));
         p.line(108);
-        m_excludeInAutoMarkup =
-            conn.columnExists(QStringLiteral("tbInvMaster"), QStringLiteral("ExcludeInAutoMarkup"));
+        m_excludeInAutoMarkup = hasColumn("ExcludeInAutoMarkup");
         p.line(110);
-        m_unrestricted =
-            conn.columnExists(QStringLiteral("tbInvMaster"), QStringLiteral("Unrestricted"));
+        m_unrestricted = hasColumn("Unrestricted");
     });
 }
 

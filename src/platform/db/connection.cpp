@@ -237,12 +237,17 @@ QString Connection::serverName() const
 
 void Connection::setCommandTimeout(int seconds)
 {
+    // The start sets the timeout the session already has: on PostgreSQL that would be a round
+    // trip for nothing.
+    if (m_timeoutSet && seconds == m_timeoutSeconds)
+        return;
     m_timeoutSeconds = seconds;
     const int ms = qMax(0, seconds) * 1000;
     if (m_engine == Engine::SQLite)
         sqlite3_busy_timeout(sqliteHandle(m_db), ms);
     else
         execute(QStringLiteral("SET statement_timeout = %1").arg(ms));
+    m_timeoutSet = true;
 }
 
 void Connection::BeginTrans()

@@ -119,6 +119,7 @@ private:
     Engine m_engine = Engine::SQLite;
     int m_depth = 0;
     int m_timeoutSeconds = 30;
+    bool m_timeoutSet = false;
     // Most recently used first.
     std::list<std::unique_ptr<Statement>> m_statements;
     QHash<QString, std::list<std::unique_ptr<Statement>>::iterator> m_statementIndex;

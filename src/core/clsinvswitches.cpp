@@ -55,13 +55,16 @@ void clsInvSwitches::load(Connection &conn)
         Recordset rs =
             conn.query(QStringLiteral("SELECT * FROM tbInvSwitch WHERE KeyValue IS NOT NULL"));
         p.line(102);
+        QHash<QString, bool> rows;
         for (; !rs.isEOF(); rs.MoveNext()) {
             const QString keyText = rs.text(QStringLiteral("IDKey"));
             const int k = keyNumber(keyText);
             const bool on = switchValue(rs.value(QStringLiteral("KeyValue")), keyText);
             if (k)
                 m_keys[k] = on;
+            rows.insert(keyText.toLower(), on);
         }
+        m_rows = rows;
         p.line(104);
         const Recordset hospital =
             conn.query(QStringLiteral("SELECT * FROM PATIENT_DATA.tbHospitalInfo"));
@@ -87,6 +90,11 @@ void clsInvSwitches::load(Connection &conn)
 bool clsInvSwitches::key(int k) const
 {
     return k >= 1 && k <= 238 ? m_keys[k] : false;
+}
+
+bool clsInvSwitches::isRowOn(const QString &key) const
+{
+    return m_rows.value(key.toLower(), false);
 }
 
 bool clsInvSwitches::Switch56() const

@@ -400,12 +400,13 @@ void frmInvMain::MDIForm_Load()
             WindowRegistry::showChild(saying);
         p.line(140);
         applyMenuRules();
+        // The switch rows were read at line 108.
         p.line(142);
-        if (IsSwitchOn(conn, QStringLiteral("243")))
+        if (sw.isRowOn(QStringLiteral("243")))
             agtPeedy->Load(QStringLiteral("peedy"),
                            BuildPath(programFolder(), QStringLiteral("peedy.acs")));
         p.line(144);
-        if (IsSwitchOn(conn, QStringLiteral("241")))
+        if (sw.isRowOn(QStringLiteral("241")))
             cmdRounds->setVisible(true);
     });
     // The program carries on after the error box, so say why nothing can be chosen.

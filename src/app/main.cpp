@@ -1,3 +1,5 @@
+#include "admin/procedures.h"
+#include "admin/registration.h"
 #include "core/corewindows.h"
 #include "core/databasesetup.h"
 #include "core/errorhandling.h"
@@ -9,8 +11,14 @@
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/itemlookups/registration.h"
+#include "masterdata/items/procedures.h"
+#include "masterdata/itemwindow/procedures.h"
+#include "masterdata/itemwindow/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
+#include "planning/procedures.h"
+#include "planning/registration.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
@@ -40,11 +48,19 @@ int main(int argc, char **argv)
     registerReportEngineProcedures();
     registerCodesProcedures();
     registerLocationsProcedures();
+    registerItemsProcedures();
+    registerItemWindowProcedures();
+    registerPlanningProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
     registerMainWindows();
     registerCodesWindows();
     registerLocationsWindows();
+    registerItemLookupsWindows();
+    registerItemWindowWindows();
+    registerPlanningWindows();
+    registerAdminProcedures();
+    registerAdminWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

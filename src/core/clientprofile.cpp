@@ -93,6 +93,14 @@ bool ClientProfile::purchaseRecordingCorrection() const
 {
     return is({"QLTX"});
 }
+bool ClientProfile::companyPriceRight() const
+{
+    return is({"GHWZ"});
+}
+bool ClientProfile::approveRIVRight() const
+{
+    return is({"WEXQ"});
+}
 bool ClientProfile::sellingPriceUpdatesWithoutConversion() const
 {
     return is({"QZKWJ"});

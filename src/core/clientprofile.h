@@ -45,6 +45,10 @@ public:
     // Purchase Recording Correction is offered, enabled by the right isRRAdjust, which is read
     // for this hospital only.
     bool purchaseRecordingCorrection() const;
+    // The user administration offers the right to view the company price.
+    bool companyPriceRight() const;
+    // The user administration offers (and loads) the right to approve requisitions.
+    bool approveRIVRight() const;
     // The two selling-price updates are offered even without item conversion.
     bool sellingPriceUpdatesWithoutConversion() const;
     // Location lists without dispensing areas and warehouses offer only the user's own

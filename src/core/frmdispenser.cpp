@@ -1,5 +1,6 @@
 #include "core/frmdispenser.h"
 
+#include "core/clsemployee.h"
 #include "core/corewindows.h"
 #include "core/errorhandling.h"
 #include "core/gridprocedures.h"
@@ -7,6 +8,7 @@
 #include "core/windowqueries.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/keycodes.h"
+#include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
 
 #include <QAbstractItemView>
@@ -81,6 +83,18 @@ frmDispenser::frmDispenser(QWidget *parent) : QDialog(parent)
     connect(flexMSHList, &FlexGrid::KeyDown, this, &frmDispenser::flexMSHList_KeyDown);
     connect(cmdOK, &QPushButton::clicked, this, &frmDispenser::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmDispenser::cmdCancel_Click);
+}
+
+EmployeeLookUp lookUpEmployee(clsEmployee &employee, const QString &text)
+{
+    if (employee.Search(text.trimmed()))
+        return EmployeeLookUp::Typed;
+    frmDispenser &picker = frmDispenser::instance();
+    picker.SearchString = text;
+    ModalRunner::exec(picker);
+    if (picker.Code.isEmpty())
+        return EmployeeLookUp::NothingPicked;
+    return employee.Search(picker.Code) ? EmployeeLookUp::Picked : EmployeeLookUp::NotFound;
 }
 
 frmDispenser &frmDispenser::instance()

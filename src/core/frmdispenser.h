@@ -6,6 +6,7 @@
 
 #include "platform/db/recordset.h"
 
+class clsEmployee;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -68,3 +69,14 @@ private:
     Recordset m_rows;
     int m_firstRowCounter = 0;
 };
+
+// How a look-up of an employee code typed in a box ended.
+enum class EmployeeLookUp {
+    Typed,         // the text named the employee, now in `employee`
+    Picked,        // the user picked the employee, now in `employee`
+    NothingPicked, // the picker closed without a choice
+    NotFound,      // the picked code names no active employee
+};
+// The active employee the text names; otherwise the one the user picks in the employee
+// picker, opened with the text. Throws DbError.
+EmployeeLookUp lookUpEmployee(clsEmployee &employee, const QString &text);

@@ -15,7 +15,6 @@
 #include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
-#include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
 
 #include <QApplication>
@@ -584,26 +583,20 @@ void frmOptions::focusChanged(QWidget *old, QWidget *now)
 void frmOptions::lookupOfficer(QLineEdit *box, QLabel *name, bool receiving)
 {
     clsEmployee &officers = DefaultEmployee();
-    if (officers.Search(box->text().trimmed())) {
-        box->setText(officers.EmployeeID);
-        name->setText(officers.CompleteName);
-        return;
-    }
-    frmDispenser &picker = frmDispenser::instance();
-    picker.SearchString = box->text();
-    ModalRunner::exec(picker);
-    if (picker.Code.isEmpty()) {
+    const EmployeeLookUp found = lookUpEmployee(officers, box->text());
+    if (found == EmployeeLookUp::NothingPicked) {
         box->clear();
         name->clear();
         return;
     }
-    if (!officers.Search(picker.Code)) {
+    if (found == EmployeeLookUp::NotFound) {
         Msg::information(QStringLiteral("Employee not found!"), QStringLiteral("MESSAGE"));
         return;
     }
     box->setText(officers.EmployeeID);
     name->setText(officers.CompleteName);
-    if (receiving)
+    // Only a pick moves on to the validating officer.
+    if (receiving && found == EmployeeLookUp::Picked)
         txtVO->setFocus();
 }
 

@@ -363,9 +363,10 @@ Recordset userList(Connection &conn, const QString &lastName)
     return Recordset({QStringLiteral("Employee #"), QStringLiteral("Name")}, rs.rows());
 }
 
-// The plan quantity (PPMP) of an item at a location: the sum over the location's posted
-// plans of the current year, NULL when no such plan holds the item, and "CONS" for a
-// location whose plan is the consolidated one (its requisitions are not held to a plan).
+// The plan quantity (PPMP) of an item at a location: what is still open for order (forOrder,
+// lowered as deliveries are received) summed over the location's posted plans of the current
+// year, NULL when no such plan holds the item, and "CONS" for a location whose plan is the
+// consolidated one (its requisitions are not held to a plan).
 PlanQuantity getPPMP(Connection &conn, const PPMPQuery &query)
 {
     if (conn.scalar(QStringLiteral("SELECT isConsolidatePPMP FROM tbInvLocation "
@@ -375,7 +376,7 @@ PlanQuantity getPPMP(Connection &conn, const PPMPQuery &query)
         return {.consolidated = true};
     const int year = Clock::today().year();
     return {.quantity = optionalNumber(conn.scalar(
-                QStringLiteral("SELECT SUM(d.Quantity) FROM tbInvAPPHeader h "
+                QStringLiteral("SELECT SUM(d.forOrder) FROM tbInvAPPHeader h "
                                "JOIN tbInvAPPDetails d ON d.RecordNumber = h.RecordNumber "
                                "WHERE h.LocationID = :loc AND d.ItemID = :item AND h.Status = 'P' "
                                "AND h.Transdate >= :from AND h.Transdate < :to"),

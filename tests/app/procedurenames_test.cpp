@@ -1,3 +1,5 @@
+#include "admin/procedures.h"
+#include "planning/procedures.h"
 #include "platform/db/procedures.h"
 
 #include <QDirIterator>
@@ -38,6 +40,9 @@ QMultiMap<QString, QString> procedureNames(const QString &folder, const QStringL
 // when that window or report runs; here it fails at once.
 TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
 {
+    // The subsystems past the test main's own.
+    registerPlanningProcedures();
+    registerAdminProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

@@ -127,6 +127,8 @@ TEST_F(LookupsTest, DocumentTypesAndLevels)
     EXPECT_EQ(GetPOLevelID(conn(), QStringLiteral("1'; DROP")), 0);
 }
 
+// What the plan still holds open for order counts, not what it planned: 10 of the 16 planned
+// pieces were received.
 TEST_F(LookupsTest, PlanQuantityCoversARequestedQuantity)
 {
     clear({"tbInvLocation", "tbInvAPPHeader", "tbInvAPPDetails"});
@@ -140,8 +142,9 @@ TEST_F(LookupsTest, PlanQuantityCoversARequestedQuantity)
         {{QStringLiteral("now"), QDate(year, 2, 1)},
          {QStringLiteral("old"), QDate(year - 1, 2, 1)}});
     conn().execute(
-        QStringLiteral("INSERT INTO tbInvAPPDetails (RecordNumber, ItemID, Quantity) "
-                       "VALUES (1, 'I1', 6), (1, 'I1', 4), (2, 'I1', 50), (3, 'I1', 70)"));
+        QStringLiteral("INSERT INTO tbInvAPPDetails (RecordNumber, ItemID, Quantity, forOrder) "
+                       "VALUES (1, 'I1', 16, 6), (1, 'I1', 4, 4), (2, 'I1', 50, 50), "
+                       "(3, 'I1', 70, 70)"));
     struct Case {
         const char *location, *item;
         double quantity;

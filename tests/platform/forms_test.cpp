@@ -631,4 +631,30 @@ TEST_F(WindowRegistryTest, ChildWindowGoesWithItsFrame)
     EXPECT_TRUE(area->subWindowList().isEmpty());
 }
 
+// A window placed by coordinates, without a layout, opens at the size it was given, not as a
+// bare title bar; a window with a layout keeps what the frame makes of its hint.
+TEST_F(WindowRegistryTest, ChildWindowWithoutLayoutOpensAtItsOwnSize)
+{
+    QWidget main;
+    main.resize(1200, 900);
+    auto *area = new QMdiArea(&main);
+    area->resize(1200, 900);
+    WindowRegistry::setMdiArea(area);
+    main.show();
+
+    auto *placed = new QWidget;
+    placed->resize(700, 500);
+    ASSERT_NE(WindowRegistry::showChild(placed), nullptr);
+    EXPECT_EQ(placed->size(), QSize(700, 500));
+
+    auto *laidOut = new QWidget;
+    auto *box = new QVBoxLayout(laidOut);
+    box->addWidget(new QLineEdit);
+    ASSERT_NE(WindowRegistry::showChild(laidOut), nullptr);
+    EXPECT_GE(laidOut->width(), laidOut->sizeHint().width());
+    for (QMdiSubWindow *f : area->subWindowList())
+        f->close();
+    flushDeletes();
+}
+
 #include "forms_test.moc"

@@ -139,6 +139,11 @@ std::optional<QVariant> boundCode(const CodeTable &t, const QString &code)
 
 } // namespace
 
+QString codeOrderTerms(Connection &conn, const CodeTable &table)
+{
+    return codeOrder(conn, table);
+}
+
 QString likePrefix(const QString &text)
 {
     return escapedForLike(text) + QLatin1Char('%');
@@ -150,14 +155,18 @@ QString likeContains(const QString &text)
 }
 
 Recordset listCodes(Connection &conn, const CodeTable &t, const CodeListFilter &filter,
-                    const QString &nameHeading, const QString &extraColumns)
+                    const QString &nameHeading, const QString &extraColumns,
+                    const QString &trailingColumns)
 {
     QString sql = QStringLiteral("SELECT %1 AS \"Code\", %2 AS \"%3\", ")
                       .arg(col(t.key), col(t.name), nameHeading);
     if (!extraColumns.isEmpty())
         sql += extraColumns + QStringLiteral(", ");
-    sql += statusText(t) + QStringLiteral(" AS \"Status\" FROM ") + col(t.table) +
-           QStringLiteral(" WHERE ") + activeCondition(t, filter.inactive);
+    sql += statusText(t) + QStringLiteral(" AS \"Status\"");
+    if (!trailingColumns.isEmpty())
+        sql += QStringLiteral(", ") + trailingColumns;
+    sql += QStringLiteral(" FROM ") + col(t.table) + QStringLiteral(" WHERE ") +
+           activeCondition(t, filter.inactive);
     Params params;
     if (!filter.search.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND ") + col(t.name) + QStringLiteral(" LIKE :pattern ESCAPE '\\'");

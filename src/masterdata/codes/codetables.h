@@ -77,11 +77,15 @@ struct CodeListFilter {
 };
 
 // The rows of a maintenance list: "Code", the name under `nameHeading`, any `extraColumns`
-// (SQL expressions with their quoted aliases, shown before the status), and "Status" reading
-// "Active" or "Inactive".
+// (SQL expressions with their quoted aliases, shown before the status), "Status" reading
+// "Active" or "Inactive", and any `trailingColumns` after it.
 Recordset listCodes(Connection &conn, const CodeTable &table, const CodeListFilter &filter,
                     const QString &nameHeading = QStringLiteral("Description"),
-                    const QString &extraColumns = {});
+                    const QString &extraColumns = {}, const QString &trailingColumns = {});
+
+// The ORDER BY terms that put the table's codes in their order (whole-number text codes by
+// value when the table says so), for lists of the table's own.
+QString codeOrderTerms(Connection &conn, const CodeTable &table);
 
 // The row of that code with every column; empty when there is none (an integer-keyed table
 // has no row for a code that is not a whole number).

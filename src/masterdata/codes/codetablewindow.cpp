@@ -1,5 +1,6 @@
 #include "masterdata/codes/codetablewindow.h"
 
+#include "core/errorhandling.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
 #include "platform/base/apperror.h"
@@ -12,6 +13,7 @@
 #include "reporting/engine/reportengine.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -163,6 +165,24 @@ CodeTableWindow::CodeTableWindow(QWidget *parent) : QDialog(parent)
     });
     txtSearch->installEventFilter(this);
     Label1->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &CodeTableWindow::focusChanged);
+}
+
+bool CodeTableWindow::leaveField(QWidget *)
+{
+    return true;
+}
+
+void CodeTableWindow::focusChanged(QWidget *old, QWidget *now)
+{
+    // Focus moving to another window (a picker a check opened) or back from one is no leaving.
+    if (m_checking || !old || !now || now == cmdCancel || !fraEdit->isAncestorOf(old) ||
+        !isAncestorOf(now))
+        return;
+    m_checking = true;
+    if (!leaveField(old))
+        old->setFocus();
+    m_checking = false;
 }
 
 Connection &CodeTableWindow::conn() const
@@ -172,6 +192,7 @@ Connection &CodeTableWindow::conn() const
 
 void CodeTableWindow::showEvent(QShowEvent *event)
 {
+    ignoreErrors([this] { readSetUp(); });
     QDialog::showEvent(event);
     if (m_loaded)
         return;
@@ -344,6 +365,7 @@ void CodeTableWindow::cmdSave_Click()
             return;
         m_currentCode = writeEntry(shownEntry());
         RefreshData();
+    } catch (const SaveStopped &) {
     } catch (...) {
         failed(Operation::Save, currentErrorText());
     }

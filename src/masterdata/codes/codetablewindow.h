@@ -92,6 +92,11 @@ public:
     };
 
 protected:
+    // Thrown by writeEntry once the member has said why the save stops: nothing was written
+    // and the edit page stays as the user left it.
+    struct SaveStopped {
+    };
+
     // When Print is enabled: with the list's rows, on the list page, or always.
     enum class PrintState { WithRows, AlwaysInList, Always };
 
@@ -116,6 +121,12 @@ protected:
     virtual void failed(Operation operation, const QString &text);
     // After the rows are shown: the description column 3000 twips wide.
     virtual void formatGrid();
+    // Reads what the hospital's set-up shows, at each show before anything is listed; a failure
+    // is skipped. Nothing by default.
+    virtual void readSetUp() {}
+    // Checks a field of the edit page when the focus moves from it to another control of the
+    // window, Cancel excepted; false keeps the focus in the field. Nothing to check by default.
+    virtual bool leaveField(QWidget *field);
 
     // Opens a report file found by GetReportPath with the values and shows it in a modeless
     // viewer without the group tree.
@@ -144,6 +155,9 @@ protected:
 
 private:
     void bindRows(const Recordset &rows);
+    void focusChanged(QWidget *old, QWidget *now);
+    // A field is being checked, or the focus sent back to it.
+    bool m_checking = false;
     class QHBoxLayout *m_layout = nullptr;
     class QVBoxLayout *m_commands = nullptr;
 

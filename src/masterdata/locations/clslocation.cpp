@@ -4,6 +4,7 @@
 #include "core/errorhandling.h"
 #include "masterdata/codes/codetables.h"
 #include "masterdata/locations/procedures.h"
+#include "masterdata/locations/recordrow.h"
 #include "platform/db/connection.h"
 
 namespace
@@ -86,6 +87,11 @@ bool clsLocation::LoadLocation(const QString &code, Connection &conn)
     return found;
 }
 
+const CodeTable &clsLocation::table()
+{
+    return kLocations;
+}
+
 QString clsLocation::nextCode(Connection &conn)
 {
     return ::nextCode(conn, kLocations);
@@ -102,8 +108,7 @@ bool clsLocation::Update(Connection &conn)
         if (isNew)
             Code = nextCode(conn);
 
-        const auto bit = [](bool b) { return QVariant(b ? 1 : 0); };
-        QList<std::pair<QString, QVariant>> columns{
+        RowValues columns{
             {QStringLiteral("Location"), Description},
             {QStringLiteral("Status"), Status},
             {QStringLiteral("isWarehouse"), bit(!IsWareHouse)},
@@ -130,27 +135,31 @@ bool clsLocation::Update(Connection &conn)
                 columns.removeIf([&](const auto &c) { return c.first == name; });
         }
 
-        Params params{{QStringLiteral("LocationID"), Code}};
-        QStringList names, values, sets;
-        for (const auto &[name, value] : columns) {
-            params.insert(name, value);
-            names << name;
-            values << QLatin1Char(':') + name;
-            sets << name + QStringLiteral(" = :") + name;
-        }
-        if (isNew) {
-            conn.execute(
-                QStringLiteral("INSERT INTO tbInvLocation (LocationID, %1) "
-                               "VALUES (:LocationID, %2)")
-                    .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
-                params);
-        } else {
-            conn.execute(
-                QStringLiteral("UPDATE tbInvLocation SET %1 WHERE LocationID = :LocationID")
-                    .arg(sets.join(QStringLiteral(", "))),
-                params);
-        }
+        writeRow(conn, QStringLiteral("tbInvLocation"), QStringLiteral("LocationID"), Code, columns,
+                 isNew);
         tx.commit();
     });
     return true;
+}
+
+Recordset listLocations(Connection &conn, const CodeListFilter &filter)
+{
+    return listCodes(
+        conn, kLocations, filter, QStringLiteral("Location/Department"),
+        QStringLiteral("CASE WHEN isWarehouse = 0 THEN 'Yes' ELSE 'No' END AS \"WareHouse\", "
+                       "CASE WHEN isDispensingArea = 0 THEN 'Yes' ELSE 'No' END "
+                       "AS \"Dispensing Area\""),
+        QStringLiteral("CASE WHEN isWqxztjPrice = 1 THEN 'Yes' ELSE 'No' END "
+                       "AS \"Supply Price Formula\""));
+}
+
+std::optional<QString> zevororozTypeOf(Connection &conn, const QString &code)
+{
+    const Recordset rs =
+        conn.query(QStringLiteral("SELECT ZevororozType FROM tbInvLocation WHERE LocationID = :c"),
+                   {{QStringLiteral("c"), code.trimmed()}});
+    if (rs.isEOF())
+        return std::nullopt;
+    const QString type = rs.text(QStringLiteral("ZevororozType")).trimmed().toUpper();
+    return type == QLatin1String("C") || type == QLatin1String("P") ? type : QString();
 }

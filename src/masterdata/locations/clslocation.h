@@ -2,7 +2,12 @@
 
 #include <QString>
 
+#include <optional>
+
 class Connection;
+class Recordset;
+struct CodeListFilter;
+struct CodeTable;
 
 // One stock location, a row of tbInvLocation. It holds no connection: loads and saves take one.
 // isWarehouse and isDispensingArea are stored inverted (0 means yes), as every location list
@@ -52,6 +57,16 @@ public:
     // database are skipped. Errors are raised with this member's name.
     bool Update(Connection &conn);
 
+    // The table as the code tables' statements see it.
+    static const CodeTable &table();
     // The highest whole-number location code plus one; call inside the inserting transaction.
     static QString nextCode(Connection &conn);
 };
+
+// The location list: Code, "Location/Department", WareHouse and "Dispensing Area" ("Yes" for the
+// stored 0), Status and "Supply Price Formula"; names beginning with the search text.
+Recordset listLocations(Connection &conn, const CodeListFilter &filter);
+
+// The location's inventory type: "C" (supplies may be transferred), "P" (medicines), or empty
+// for any other stored value; nothing when the location has no row.
+std::optional<QString> zevororozTypeOf(Connection &conn, const QString &code);

@@ -2,9 +2,11 @@
 
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
+#include "core/session.h"
 #include "core/userlog.h"
 #include "masterdata/codes/codelookup.h"
 #include "masterdata/codes/codetables.h"
+#include "masterdata/locations/recordrow.h"
 #include "platform/db/connection.h"
 
 namespace
@@ -29,6 +31,16 @@ Connection &clsSupplier::conn() const
     return *ActiveConnection;
 }
 
+Connection &clsSupplier::readConn() const
+{
+    return ActiveConnection ? *ActiveConnection : session().connection();
+}
+
+const CodeTable &clsSupplier::table()
+{
+    return kSuppliers;
+}
+
 QString clsSupplier::nextCode(Connection &conn)
 {
     return ::nextCode(conn, kSuppliers);
@@ -46,8 +58,8 @@ bool clsSupplier::LoadSupplier(const QString &code)
         if (code.trimmed().isEmpty())
             return;
         const Recordset rs =
-            conn().query(QStringLiteral("SELECT * FROM tbInvSupplier WHERE SupplierID = :code"),
-                         {{QStringLiteral("code"), code}});
+            readConn().query(QStringLiteral("SELECT * FROM tbInvSupplier WHERE SupplierID = :code"),
+                             {{QStringLiteral("code"), code}});
         if (rs.isEOF()) {
             found = false;
             return;
@@ -89,8 +101,7 @@ bool clsSupplier::Update(const QString &addedLog)
             c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvSupplier WHERE SupplierID = :c"),
                      {{QStringLiteral("c"), SupplierID}}, 0)
                 .toInt() == 0;
-        const auto bit = [](bool b) { return QVariant(b ? 1 : 0); };
-        QList<std::pair<QString, QVariant>> columns{
+        RowValues columns{
             {QStringLiteral("SupplierName"), SupplierName},
             {QStringLiteral("Status"), Status},
             {QStringLiteral("SupplierType"), SupplierType},
@@ -121,24 +132,7 @@ bool clsSupplier::Update(const QString &addedLog)
             if (!addedLog.isEmpty())
                 SaveUserLog(addedLog);
         }
-        Params params{{QStringLiteral("SupplierID"), SupplierID}};
-        QStringList names, values, sets;
-        for (const auto &[name, value] : columns) {
-            params.insert(name, value);
-            names << name;
-            values << QLatin1Char(':') + name;
-            sets << name + QStringLiteral(" = :") + name;
-        }
-        if (isNew) {
-            c.execute(QStringLiteral("INSERT INTO tbInvSupplier (SupplierID, %1) "
-                                     "VALUES (:SupplierID, %2)")
-                          .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
-                      params);
-        } else {
-            c.execute(QStringLiteral("UPDATE tbInvSupplier SET %1 WHERE SupplierID = :SupplierID")
-                          .arg(sets.join(QStringLiteral(", "))),
-                      params);
-        }
+        writeRow(c, kTable, QStringLiteral("SupplierID"), SupplierID, columns, isNew);
         tx.commit();
     });
     return true;
@@ -155,24 +149,69 @@ bool clsSupplier::SearchSupplier(const QString &searchText)
     return found;
 }
 
+namespace
+{
+
+bool supplierNameTaken(Connection &conn, const QString &name)
+{
+    return codeNameExists(conn, kSuppliers, name);
+}
+
+} // namespace
+
 QString supplierNameRefusal(Connection &conn, const QString &name, bool isNew)
 {
+    if (isNew && supplierNameTaken(conn, name))
+        return QStringLiteral("Supplier Already Exists");
     if (name.trimmed().isEmpty())
         return QStringLiteral("Invalid Supplier Name...");
-    if (isNew && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvSupplier "
-                                            "WHERE UPPER(TRIM(SupplierName)) = :name"),
-                             {{QStringLiteral("name"), name.trimmed().toUpper()}}, 0)
-                         .toInt() > 0)
-        return QStringLiteral("Supplier Already Exists");
     return {};
+}
+
+const clsTerms &clsSupplier::Terms()
+{
+    if (!m_terms || m_terms->Code != TermsID) {
+        auto terms = std::make_shared<clsTerms>();
+        terms->setActiveConnection(&readConn());
+        terms->LoadTerms(TermsID, QString());
+        m_terms = terms;
+    }
+    return *m_terms;
+}
+
+Recordset listSuppliers(Connection &conn, const CodeListFilter &filter)
+{
+    QString sql = QStringLiteral(
+        "SELECT A.SupplierID AS \"Code\", A.SupplierName AS \"Supplier Name/Description\", "
+        "CASE WHEN A.SupplierType = 'O' THEN 'Outside' WHEN A.SupplierType = 'M' "
+        "THEN 'Miscellaneous' ELSE 'Regular' END AS \"Supplier Type\", "
+        "CASE WHEN A.Status = 'I' THEN 'Inactive' ELSE 'Active' END AS \"STATUS\", "
+        "A.Address1 AS \"Address1\", A.Address2 AS \"Address2\", A.Address3 AS \"Address3\", "
+        "B.Terms AS \"Terms\" FROM tbInvSupplier A "
+        "LEFT OUTER JOIN tbInvTerms B ON B.TermsID = A.TermsID "
+        "WHERE (A.SupplierName LIKE :name ESCAPE '\\' OR A.SupplierID LIKE :code ESCAPE '\\') ");
+    // A status other than "A" and "I" is in neither list.
+    sql += filter.inactive ? QStringLiteral("AND (A.Status = 'I' OR A.Status IS NULL) ")
+                           : QStringLiteral("AND A.Status = 'A' ");
+    sql += QStringLiteral("ORDER BY ") +
+           (filter.byName ? QStringLiteral("A.SupplierName, ") : QString()) +
+           codeOrderTerms(conn, kSuppliers);
+    const QString pattern = likeContains(filter.search.toUpper());
+    return conn.query(sql, {{QStringLiteral("name"), pattern}, {QStringLiteral("code"), pattern}});
 }
 
 QString saveSupplier(clsSupplier &supplier, bool isNew)
 {
     Transaction tx(*supplier.ActiveConnection);
     const QString name = supplier.SupplierName.trimmed();
-    if (isNew)
+    if (isNew) {
+        // The numbering lock first: another workstation's new supplier is then either saved
+        // and seen here, or waits for this one.
+        clsSupplier::nextCode(*supplier.ActiveConnection);
+        if (supplierNameTaken(*supplier.ActiveConnection, name))
+            return {};
         supplier.SupplierID.clear();
+    }
     supplier.Update(isNew ? QStringLiteral("Added Supplier in Supplier Table. Supplier Name : ") +
                                 name
                           : QString());

@@ -1,11 +1,19 @@
 #pragma once
 
+#include "masterdata/codes/coderecords.h"
+
 #include <QString>
 
-class Connection;
+#include <memory>
 
-// One supplier, a row of tbInvSupplier; the only writer of that table. Loads and saves run on
-// the connection given to ActiveConnection.
+class Connection;
+class Recordset;
+struct CodeListFilter;
+struct CodeTable;
+
+// One supplier, a row of tbInvSupplier; the only writer of that table. Saves run on the
+// connection given to ActiveConnection; loads too, or on the login's connection when none was
+// given.
 class clsSupplier
 {
 public:
@@ -52,19 +60,37 @@ public:
     // as it was, when none was picked.
     bool SearchSupplier(const QString &searchText);
 
+    // The supplier's payment terms (code and name), read on first use and again when TermsID
+    // changed; an empty record for TermsID 0. The terms are changed through TermsID.
+    const clsTerms &Terms();
+
+    // The table as the code tables' statements see it.
+    static const CodeTable &table();
     // The highest whole-number supplier code plus one; call inside the inserting transaction.
     static QString nextCode(Connection &conn);
 
 private:
     Connection &conn() const;
+    Connection &readConn() const;
+    std::shared_ptr<clsTerms> m_terms;
 };
 
-// The message a save of `name` is refused with, or an empty text: "Invalid Supplier Name..."
-// for a blank name; for a new supplier, "Supplier Already Exists" when a supplier of that name
-// (blanks around it and letter case aside) exists, active or not.
+// The supplier list: Code, "Supplier Name/Description", "Supplier Type", STATUS, Address1,
+// Address2, Address3 and Terms; names or codes holding the search text anywhere. The retired
+// list holds the suppliers marked "I" or without a status, the active one those marked "A".
+Recordset listSuppliers(Connection &conn, const CodeListFilter &filter);
+
+// The message a save of `name` is refused with, or an empty text: for a new supplier, "Supplier
+// Already Exists" when a supplier of that name (blanks around it and letter case aside) exists,
+// active or not; then "Invalid Supplier Name..." for a blank name.
 QString supplierNameRefusal(Connection &conn, const QString &name, bool isNew);
+
+// The refusal of a new supplier whose name another workstation saved since the checks.
+inline const QString kSupplierBuiltAlready = QStringLiteral(
+    "Supplier was built already, Please check if the status is Active or Inactive...");
 
 // Saves the supplier as the supplier window does: a new one logs "Added Supplier in Supplier
 // Table. Supplier Name : <name>" with its insert, and every save then logs "Edited Supplier in
-// Supplier Table. Supplier Name : <name>"; all in one transaction. Returns the code written.
+// Supplier Table. Supplier Name : <name>"; all in one transaction. Returns the code written, or
+// an empty text, with nothing written, when a new supplier's name is taken by then.
 QString saveSupplier(clsSupplier &supplier, bool isNew);

@@ -1,23 +1,31 @@
 #include "masterdata/locations/frmbuildlocation.h"
 
 #include "core/clientprofile.h"
+#include "core/clsemployee.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
+#include "core/frmdispenser.h"
 #include "core/hospital.h"
+#include "masterdata/codes/frmdivision.h"
+#include "masterdata/codes/frmsectionlookup.h"
 #include "masterdata/locations/clslocation.h"
 #include "masterdata/locations/locationsave.h"
 #include "masterdata/locations/procedures.h"
+#include "masterdata/locations/recordrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/entrykeys.h"
+#include "platform/forms/windowregistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace
 {
@@ -28,24 +36,8 @@ template <class W> W *named(W *w, const char *name)
     return w;
 }
 
-// The number a box begins with ("15%" is 15, "12A" is 12), 0 when none; a point or a comma
-// separates the decimals whatever the workstation's settings.
-double leadingNumber(const QString &text)
-{
-    QString digits;
-    bool point = false;
-    for (const QChar c : text.trimmed()) {
-        if (c.isDigit())
-            digits += c;
-        else if ((c == u'.' || c == u',') && !point)
-            point = true, digits += u'.';
-        else if (c == u'-' && digits.isEmpty())
-            digits += c;
-        else
-            break;
-    }
-    return digits.toDouble();
-}
+// Marks a type entry added for one location only (a type no longer offered).
+constexpr int kLoadedOnly = Qt::UserRole + 1;
 
 void fillTypes(QComboBox *box, const Recordset &rows)
 {
@@ -56,9 +48,30 @@ void fillTypes(QComboBox *box, const Recordset &rows)
         box->addItem(rs.value(1).toString(), rs.value(0).toString());
 }
 
-void choose(QComboBox *box, const QString &id)
+template <class Picker> Picker &picker(const char *name)
 {
-    box->setCurrentIndex(std::max(0, box->findData(id)));
+    auto *window = qobject_cast<Picker *>(WindowRegistry::instance(QLatin1String(name)));
+    if (!window)
+        throw AppError(AppError::ErrorBase, QStringLiteral("frmBuildLocation"),
+                       QStringLiteral("The window %1 is not available.").arg(QLatin1String(name)));
+    return *window;
+}
+
+QLabel *nameLabel(QWidget *parent, const char *name)
+{
+    auto *label = named(new QLabel(parent), name);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setMinimumWidth(200);
+    return label;
+}
+
+QPushButton *browseButton(QWidget *parent, const char *name)
+{
+    auto *button = named(new QPushButton(QStringLiteral("..."), parent), name);
+    button->setAutoDefault(false);
+    button->setMaximumWidth(30);
+    return button;
 }
 
 } // namespace
@@ -68,13 +81,9 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
     setObjectName(QStringLiteral("frmBuildLocation"));
     setWindowTitle(QStringLiteral("Build File (Location/Department)"));
     m_positionTwips = QPoint(100, 100);
+    grdListing->setMinimumWidth(640);
     Label2[0]->setText(QStringLiteral("Location Code"));
     txtDescription->setMaxLength(50);
-    const QStringList captions{QStringLiteral("&NEW"), QStringLiteral("&EDIT"),
-                               QStringLiteral("&REFRESH"), QStringLiteral("&PRINT"),
-                               QStringLiteral("&CLOSE")};
-    for (int i = 0; i < int(cmdOptions.size()); ++i)
-        cmdOptions[i]->setText(captions[i]);
     cmdSave->setText(QStringLiteral("SAVE"));
     cmdCancel->setText(QStringLiteral("CANCEL"));
 
@@ -98,6 +107,11 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
     cboLocationType = named(new QComboBox(fraEdit), "cboLocationType");
     cboBusinessType = named(new QComboBox(fraEdit), "cboBusinessType");
     txtDivision = line("txtDivision", 0);
+    // Enter looks the division up.
+    EntryKeys::setEnterPassThrough(txtDivision);
+    txtDivision->installEventFilter(this);
+    cmdDiv = browseButton(fraEdit, "cmdDiv");
+    connect(cmdDiv, &QPushButton::clicked, this, &frmBuildLocation::cmdDiv_Click);
     txtName = line("txtName", 50);
     txtName->setReadOnly(true);
     chkPO = check("chkPO", QStringLiteral("Allowed for P.O."));
@@ -119,7 +133,10 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
     own->addWidget(label(QStringLiteral("Business Type")), 2, 0);
     own->addWidget(cboBusinessType, 2, 1, 1, 2);
     own->addWidget(label(QStringLiteral("Division Code")), 3, 0);
-    own->addWidget(txtDivision, 3, 1);
+    auto *division = new QHBoxLayout;
+    division->addWidget(txtDivision);
+    division->addWidget(cmdDiv);
+    own->addLayout(division, 3, 1);
     own->addWidget(txtName, 3, 2);
     auto *flags = new QGridLayout;
     flags->addWidget(chkWarehouse, 0, 0);
@@ -139,7 +156,6 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
     for (auto [caption, box] :
          {std::pair{"Ceiling", txtCeilingDays}, std::pair{"Buffer", txtFloorDays},
           std::pair{"Lead Time", txtLTDays}}) {
-        EntryKeys::setNumeric(box);
         days->addWidget(new QLabel(QLatin1String(caption), frmBuffer));
         days->addWidget(box);
         days->addWidget(new QLabel(QStringLiteral("Day/s"), frmBuffer));
@@ -179,6 +195,8 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
     txtPrefixPR = line("txtPrefixPR", 5);
     // The record keeps two characters of the receiving-report prefix.
     txtPrefixRR = line("txtPrefixRR", 2);
+    txtPrefixPO = line("txtPrefixPO", 2);
+    txtPrefixPO->hide();
     txtPrefixWD = line("txtPrefixWD", 20);
     auto *prefixes = new QHBoxLayout;
     prefixes->addWidget(named(label(QStringLiteral("Prefix PR")), "lblPrefixPR"));
@@ -196,19 +214,76 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
     txtRespAcronym->setMaxLength(50);
     txtReq = named(new QLineEdit(frmGovernment), "txtReq");
     txtReq->setMaxLength(10);
+    txtReq->installEventFilter(this);
+    cmdReq = browseButton(frmGovernment, "cmdReq");
+    connect(cmdReq, &QPushButton::clicked, this, &frmBuildLocation::cmdReq_Click);
+    lblReq = nameLabel(frmGovernment, "lblReq");
     txtSectionID = named(new QLineEdit(frmGovernment), "txtSectionID");
     txtSectionID->setMaxLength(10);
+    cmdSection = browseButton(frmGovernment, "cmdSection");
+    cmdSection->hide();
+    connect(cmdSection, &QPushButton::clicked, this, &frmBuildLocation::cmdSection_Click);
+    txtSectionName = nameLabel(frmGovernment, "txtSectionName");
     auto *gov = new QGridLayout(frmGovernment);
     gov->addWidget(new QLabel(QStringLiteral("Resp. Code"), frmGovernment), 0, 0);
     gov->addWidget(txtRespCode, 0, 1);
     gov->addWidget(new QLabel(QStringLiteral("Acronym"), frmGovernment), 0, 2);
     gov->addWidget(txtRespAcronym, 0, 3);
-    gov->addWidget(new QLabel(QStringLiteral("Section Head"), frmGovernment), 1, 0);
-    gov->addWidget(txtReq, 1, 1);
-    gov->addWidget(new QLabel(QStringLiteral("Section"), frmGovernment), 1, 2);
-    gov->addWidget(txtSectionID, 1, 3);
+    // A code box with its browse button, and the name the code stands for.
+    const auto lookUpRow = [&](int row, const QString &caption, QList<QWidget *> code,
+                               QLabel *name) {
+        gov->addWidget(new QLabel(caption, frmGovernment), row, 0);
+        auto *box = new QHBoxLayout;
+        for (QWidget *w : code)
+            box->addWidget(w);
+        gov->addLayout(box, row, 1);
+        gov->addWidget(name, row, 2, 1, 2);
+    };
+    lookUpRow(1, QStringLiteral("Section Head"), {cmdReq, txtReq}, lblReq);
+    lookUpRow(2, QStringLiteral("Section"), {txtSectionID, cmdSection}, txtSectionName);
     own->addWidget(frmGovernment, 9, 0, 1, 3);
     EntryKeys::install(fraEdit);
+
+    // Enter follows the same order; hidden and disabled fields are passed over.
+    const QList<QWidget *> order{txtCode,
+                                 txtDescription,
+                                 optStatus[0],
+                                 optStatus[1],
+                                 chkWarehouse,
+                                 chkDispensingArea,
+                                 chkPO,
+                                 txtMarkup,
+                                 chkExclude,
+                                 cboLocationType,
+                                 cboBusinessType,
+                                 txtCeilingDays,
+                                 txtFloorDays,
+                                 txtLTDays,
+                                 chckSupply,
+                                 chckMedicine,
+                                 cmdDiv,
+                                 txtName,
+                                 txtDivision,
+                                 txtPrefixWD,
+                                 txtPrefixRR,
+                                 txtPrefixPO,
+                                 chkBranch,
+                                 optPriceSetup[0],
+                                 optPriceSetup[1],
+                                 txtPrefixPR,
+                                 txtRespCode,
+                                 txtRespAcronym,
+                                 cmdReq,
+                                 txtReq,
+                                 txtSectionID,
+                                 cmdSection,
+                                 chkListCost,
+                                 cmdSave,
+                                 cmdCancel,
+                                 chkPharmaceutical,
+                                 chkRequestLocation};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void frmBuildLocation::readSetUp()
@@ -230,57 +305,65 @@ void frmBuildLocation::readSetUp()
     const bool pr = client.requisitionPrefixEntry() || m_switch112;
     txtPrefixPR->setVisible(pr);
     findChild<QLabel *>(QStringLiteral("lblPrefixPR"))->setVisible(pr);
-    frmGovernment->setVisible(sw.IsGovernment() && !sw.key(237));
+    m_government = sw.IsGovernment() && !sw.key(237);
+    frmGovernment->setVisible(m_government);
     chkRequestLocation->setEnabled(
         c.columnExists(QStringLiteral("tbInvLocation"), QStringLiteral("inRequestLocation")));
     fillTypes(cboLocationType, listCodes(c, CodeTables::LocationType, {}));
     fillTypes(cboBusinessType, listCodes(c, CodeTables::BusinessType, {}));
 }
 
-void frmBuildLocation::showEvent(QShowEvent *event)
-{
-    ignoreErrors([this] { readSetUp(); });
-    CodeTableWindow::showEvent(event);
-}
-
 Recordset frmBuildLocation::listRows(const CodeListFilter &filter)
 {
-    const CodeTable locations{"tbInvLocation",
-                              "LocationID",
-                              "Location",
-                              "Status",
-                              CodeTable::Key::Text,
-                              CodeTable::Status::Letter,
-                              CodeTable::CodeOrder::Numeric};
-    return listCodes(
-        conn(), locations, filter, QStringLiteral("Description"),
-        QStringLiteral("CASE WHEN isWarehouse = 0 THEN 'Yes' ELSE 'No' END AS \"Warehouse\", "
-                       "CASE WHEN isDispensingArea = 0 THEN 'Yes' ELSE 'No' END AS "
-                       "\"Dispensing Area\", CASE WHEN AllowOrder = 1 THEN 'Yes' ELSE 'No' END "
-                       "AS \"Allowed for P.O.\""));
+    return listLocations(conn(), filter);
 }
 
 void frmBuildLocation::formatGrid()
 {
-    grdListing->setColWidth(0, 1000);
-    grdListing->setColWidth(1, 3500);
-    for (int c = 2; c < 5; ++c)
-        grdListing->setColWidth(c, 1500);
+    CodeTableWindow::formatGrid();
+    // Wide enough for their headings, so that the six columns fit the window.
+    const int widths[] = {600, 3000, 1200, 1600, 900, 2000};
+    for (int c = 0; c < grdListing->Cols() && c < 6; ++c)
+        if (c != 1)
+            grdListing->setColWidth(c, widths[c]);
 }
 
 void frmBuildLocation::clearEntry()
 {
     CodeTableWindow::clearEntry();
-    for (QLineEdit *box :
-         {txtMarkup, txtDivision, txtName, txtCeilingDays, txtFloorDays, txtLTDays, txtPrefixPR,
-          txtPrefixRR, txtPrefixWD, txtRespCode, txtRespAcronym, txtReq, txtSectionID})
+    for (QLineEdit *box : {txtMarkup, txtDivision, txtName, txtPrefixPR, txtPrefixRR, txtPrefixPO,
+                           txtPrefixWD, txtRespCode, txtRespAcronym, txtReq, txtSectionID})
         box->clear();
+    for (QLineEdit *box : {txtCeilingDays, txtFloorDays, txtLTDays})
+        box->setText(QStringLiteral("0"));
+    lblReq->clear();
+    txtSectionName->clear();
     for (QCheckBox *box : {chkPharmaceutical, chkPO, chkBranch, chkDispensingArea, chkExclude,
                            chkListCost, chkWarehouse, chkRequestLocation, chckSupply, chckMedicine})
         box->setChecked(false);
-    cboLocationType->setCurrentIndex(0);
-    cboBusinessType->setCurrentIndex(0);
+    for (QComboBox *box : {cboLocationType, cboBusinessType}) {
+        for (int i = box->count() - 1; i > 0; --i)
+            if (box->itemData(i, kLoadedOnly).toBool())
+                box->removeItem(i);
+        box->setCurrentIndex(0);
+    }
     optPriceSetup[0]->setChecked(true);
+}
+
+void frmBuildLocation::showType(QComboBox *box, const Recordset &type, const QString &idColumn,
+                                const QString &nameColumn)
+{
+    if (type.isEOF())
+        return;
+    const QString id = type.text(idColumn);
+    int index = box->findData(id);
+    // A type no longer offered still shows, and a save keeps it.
+    if (index < 0) {
+        box->addItem(type.text(nameColumn), id);
+        index = box->count() - 1;
+        box->setItemData(index, true, kLoadedOnly);
+    }
+    box->setCurrentIndex(index);
 }
 
 std::optional<CodeTableWindow::CodeEntry> frmBuildLocation::readEntry(const QString &code)
@@ -308,20 +391,26 @@ std::optional<CodeTableWindow::CodeEntry> frmBuildLocation::readEntry(const QStr
     optPriceSetup[r.PharmaPrice ? 0 : 1]->setChecked(true);
     txtPrefixPR->setText(r.PRPrefix);
     txtPrefixRR->setText(r.RRPrefix);
+    txtPrefixPO->setText(r.POPrefix);
     txtPrefixWD->setText(r.WDPrefix);
     txtRespCode->setText(r.RespCode);
     txtRespAcronym->setText(r.RespAcronym);
     txtReq->setText(r.SectionHeadID);
     txtSectionID->setText(r.SectionCode);
-    const Recordset row = conn().query(
-        QStringLiteral("SELECT ZevororozType, LocationTypeID, BusinessTypeID FROM tbInvLocation "
-                       "WHERE LocationID = :c"),
-        {{QStringLiteral("c"), code}});
-    const QString type = row.text(QStringLiteral("ZevororozType")).trimmed();
+    const QString type = zevororozTypeOf(conn(), r.Code).value_or(QString());
     chckSupply->setChecked(type == QLatin1String("C"));
     chckMedicine->setChecked(type == QLatin1String("P"));
-    choose(cboLocationType, row.text(QStringLiteral("LocationTypeID")));
-    choose(cboBusinessType, row.text(QStringLiteral("BusinessTypeID")));
+    showType(cboLocationType, locationTypeOf(conn(), r.Code), QStringLiteral("LocationTypeID"),
+             QStringLiteral("LocationType"));
+    showType(cboBusinessType, businessTypeOf(conn(), r.Code), QStringLiteral("BusinessTypeID"),
+             QStringLiteral("BusinessType"));
+    // The names beside the codes; a code found nowhere opens its picker.
+    if (m_government) {
+        if (!txtReq->text().isEmpty())
+            cmdReq_Click();
+        if (!txtSectionID->text().isEmpty())
+            cmdSection_Click();
+    }
     return CodeEntry{r.Code, r.Description, r.Status};
 }
 
@@ -331,11 +420,39 @@ bool frmBuildLocation::checkEntry()
     e.code = currentCode();
     e.description = txtDescription->text();
     const QString refusal = locationRefusal(conn(), e);
-    if (refusal.isEmpty())
-        return true;
-    ShowMessage(refusal);
-    txtDescription->setFocus();
-    return false;
+    const auto refuse = [&](const QString &text) {
+        ShowMessage(text);
+        if (txtDescription->isVisible())
+            txtDescription->setFocus();
+        return false;
+    };
+    if (refusal == QLatin1String("Location exists."))
+        return refuse(refusal);
+    m_fromListCost = false;
+    if (m_switch113 && !hospital().isListCost) {
+        if (chkListCost->isChecked()) {
+            ShowMessage(
+                QStringLiteral("Selling Prices will be recalculated using List Cost upon saving."));
+            m_fromListCost = true;
+        } else if (m_loadedListCost) {
+            ShowMessage(QStringLiteral(
+                "Selling Prices will be recalculated using Average Cost upon saving."));
+        }
+    }
+    if (!refusal.isEmpty())
+        return refuse(refusal);
+    // A day box the user never left is checked before anything is written.
+    if (frmBuffer->isVisibleTo(this)) {
+        if (!txtCeilingDays_Validate()) {
+            txtCeilingDays->setFocus();
+            return false;
+        }
+        if (!txtFloorDays_Validate()) {
+            txtFloorDays->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 QString frmBuildLocation::writeEntry(const CodeEntry &entry)
@@ -352,6 +469,7 @@ QString frmBuildLocation::writeEntry(const CodeEntry &entry)
     e.branch = chkBranch->isChecked();
     e.requestLocation = chkRequestLocation->isChecked();
     e.rrPrefix = txtPrefixRR->text();
+    e.poPrefix = txtPrefixPO->text();
     e.wdPrefix = txtPrefixWD->text();
     e.markUp = leadingNumber(txtMarkup->text());
     e.divisionId = QString::number(qint64(leadingNumber(txtDivision->text())));
@@ -364,7 +482,8 @@ QString frmBuildLocation::writeEntry(const CodeEntry &entry)
     e.leadTimeDays = leadingNumber(txtLTDays->text());
     e.showsListCost = m_switch113;
     e.useListCost = chkListCost->isChecked();
-    e.showsPharmaceutical = m_switch114;
+    // With switch 115 the box shows the VAT flag only; the pharmaceutical flag stays as stored.
+    e.showsPharmaceutical = m_switch114 && !m_switch115;
     e.pharmaceutical = chkPharmaceutical->isChecked();
     e.showsVatable = m_switch115;
     e.vatable = chkPharmaceutical->isChecked();
@@ -378,21 +497,157 @@ QString frmBuildLocation::writeEntry(const CodeEntry &entry)
     e.sectionHeadId = txtReq->text();
     e.sectionId = txtSectionID->text();
 
-    bool fromListCost = false;
-    if (m_switch113 && !hospital().isListCost) {
-        if (e.useListCost) {
-            ShowMessage(
-                QStringLiteral("Selling Prices will be recalculated using List Cost upon saving."));
-            fromListCost = true;
-        } else if (m_loadedListCost) {
-            ShowMessage(QStringLiteral(
-                "Selling Prices will be recalculated using Average Cost upon saving."));
-        }
-    }
-    return saveLocation(conn(), e, m_switch113, fromListCost);
+    return saveLocation(conn(), e, m_switch113, m_fromListCost);
 }
 
 void frmBuildLocation::printList()
 {
-    printReport(QStringLiteral("rptLocationTable.rpt"), {}, windowTitle());
+    printReport(QStringLiteral("rptLocationTable.rpt"),
+                {chkActive->isChecked() ? QStringLiteral("I") : QStringLiteral("A")},
+                QStringLiteral("Location Table"));
+}
+
+frmDivision &frmBuildLocation::askDivision()
+{
+    auto &divisions = picker<frmDivision>("frmDivision");
+    divisions.ask(this, [this](const QString &code, const QString &name) {
+        txtDivision->setText(code);
+        txtName->setText(name);
+    });
+    divisions.txtSearch->setText(txtDivision->text());
+    return divisions;
+}
+
+void frmBuildLocation::cmdDiv_Click()
+{
+    try {
+        frmDivision &divisions = askDivision();
+        WindowRegistry::showModeless(&divisions);
+        divisions.RefreshList(1);
+    } catch (...) {
+        failed(Operation::Load, currentErrorText());
+    }
+}
+
+void frmBuildLocation::txtDivision_Enter()
+{
+    if (!isNumberText(txtDivision->text())) {
+        cmdDiv_Click();
+        return;
+    }
+    try {
+        frmDivision &divisions = askDivision();
+        divisions.RefreshList(2);
+        divisions.DivisionChoose();
+        divisions.close();
+    } catch (...) {
+        failed(Operation::Load, currentErrorText());
+        return;
+    }
+    focusNextChild();
+}
+
+void frmBuildLocation::cmdSection_Click()
+{
+    try {
+        auto &sections = picker<frmSectionLookUp>("frmSectionLookUp");
+        sections.strSearch = txtSectionID->text();
+        if (!sections.preSearch()) {
+            WindowRegistry::execModal(&sections);
+            if (!sections.isOK)
+                return;
+        }
+        txtSectionID->setText(sections.SectionID);
+        txtSectionName->setText(sections.SectionName);
+    } catch (...) {
+        failed(Operation::Load, currentErrorText());
+    }
+}
+
+void frmBuildLocation::cmdReq_Click()
+{
+    try {
+        clsEmployee &employee = DefaultEmployee();
+        const EmployeeLookUp found = lookUpEmployee(employee, txtReq->text());
+        if (found == EmployeeLookUp::NothingPicked) {
+            txtReq->clear();
+            lblReq->clear();
+            return;
+        }
+        if (found == EmployeeLookUp::NotFound) {
+            ShowMessage(QStringLiteral("Employee not found."));
+            return;
+        }
+        txtReq->setText(employee.EmployeeID);
+        lblReq->setText(employee.CompleteName);
+    } catch (...) {
+        failed(Operation::Load, currentErrorText());
+    }
+}
+
+namespace
+{
+
+// A number below 0 becomes "0"; false when the text is no number.
+bool checkBufferBox(QLineEdit *box)
+{
+    if (!isNumberText(box->text()))
+        return false;
+    if (leadingNumber(box->text()) < 0)
+        box->setText(QStringLiteral("0"));
+    return true;
+}
+
+} // namespace
+
+bool frmBuildLocation::txtCeilingDays_Validate()
+{
+    if (checkBufferBox(txtCeilingDays))
+        return true;
+    ShowMessage(QStringLiteral("Invalid ceiling buffer."));
+    return false;
+}
+
+bool frmBuildLocation::txtFloorDays_Validate()
+{
+    if (checkBufferBox(txtFloorDays))
+        return true;
+    ShowErrorMessage(QStringLiteral("Invalid buffer."));
+    return false;
+}
+
+bool frmBuildLocation::leaveField(QWidget *field)
+{
+    if (field == txtCeilingDays)
+        return txtCeilingDays_Validate();
+    if (field == txtFloorDays)
+        return txtFloorDays_Validate();
+    // The look-ups never keep the focus.
+    if (field == txtReq)
+        cmdReq_Click();
+    else if (field == txtSectionID)
+        cmdSection_Click();
+    return true;
+}
+
+bool frmBuildLocation::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtDivision && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            txtDivision_Enter();
+            return true;
+        }
+    }
+    if (watched == txtReq && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, txtReq, &QLineEdit::selectAll);
+    return CodeTableWindow::eventFilter(watched, event);
+}
+
+void frmBuildLocation::failed(Operation operation, const QString &)
+{
+    static const char *const procedure[] = {"LoadLocations", "loadLocationDetails", "cmdSave_Click",
+                                            "cmdOptions_Click"};
+    ApplicationErrorBox(Proc(QStringLiteral("prjStockroom.frmBuildLocation.") +
+                             QLatin1String(procedure[int(operation)])));
 }

@@ -3,11 +3,14 @@
 #include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
+#include "masterdata/codes/coderecords.h"
 #include "masterdata/locations/clssupplier.h"
+#include "masterdata/locations/recordrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,18 +22,10 @@
 namespace
 {
 
-const CodeTable kSuppliers{"tbInvSupplier",
-                           "SupplierID",
-                           "SupplierName",
-                           "Status",
-                           CodeTable::Key::Text,
-                           CodeTable::Status::Letter,
-                           CodeTable::CodeOrder::Numeric};
-
-// A point or a comma separates the decimals, whatever the workstation's settings.
+// The number the box's text begins with ("12X" is 12), 0 when none.
 double number(const QLineEdit *box)
 {
-    return box->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    return leadingNumber(box->text());
 }
 
 QString shown(double value)
@@ -44,14 +39,12 @@ frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
 {
     setObjectName(QStringLiteral("frmBuildSupplier"));
     setWindowTitle(QStringLiteral("Build File (Supplier)"));
+    m_positionTwips = QPoint(100, 100);
+    m_gridFocusAfterSearch = false;
+    grdListing->setMinimumWidth(720);
     Label2[0]->setText(QStringLiteral("Supplier Code"));
     Label2[1]->setText(QStringLiteral("Supplier Name"));
     txtDescription->setMaxLength(100);
-    const QStringList captions{QStringLiteral("&NEW"), QStringLiteral("&EDIT"),
-                               QStringLiteral("&REFRESH"), QStringLiteral("&PRINT"),
-                               QStringLiteral("&CLOSE")};
-    for (int i = 0; i < int(cmdOptions.size()); ++i)
-        cmdOptions[i]->setText(captions[i]);
     fraSorting->setTitle(QStringLiteral("Sort by"));
     optSorting[1]->setText(QStringLiteral("Supplier"));
     cmdSave->setText(QStringLiteral("SAVE"));
@@ -76,14 +69,18 @@ frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
     txtAddress3 = line("txtAddress3", 50);
     txtTelNum = line("txtTelNum", 50);
     txtTermCode = line("txtTermCode", 0);
-    EntryKeys::setNumeric(txtTermCode, true);
+    Command1 = new QPushButton(QStringLiteral("..."), fraEdit);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setFocusPolicy(Qt::NoFocus);
+    Command1->setAutoDefault(false);
+    Command1->setMaximumWidth(30);
+    connect(Command1, &QPushButton::clicked, this, &frmBuildSupplier::Command1_Click);
     txtTermDesc = line("txtTermDesc", 0);
     txtTermDesc->setReadOnly(true);
+    txtTermDesc->setFocusPolicy(Qt::NoFocus);
     txtTIN = line("txtTIN", 50);
     txtDelivery = line("txtDelivery", 10);
     txtSSL = line("txtSSL", 10);
-    EntryKeys::setNumeric(txtDelivery);
-    EntryKeys::setNumeric(txtSSL);
     chkVAT = check("chkVAT", "VAT Supplier");
     txtDOHSupplierCode = line("txtDOHSupplierCode", 50);
     chkCanDeliverConsignment = check("chkCanDeliverConsignment", "Can deliver consigment");
@@ -108,13 +105,21 @@ frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
     add("", txtAddress2);
     add("Zip Code", txtAddress3);
     add("Telephone #", txtTelNum);
-    add("Terms", txtTermCode, txtTermDesc);
+    auto *terms = new QHBoxLayout;
+    terms->addWidget(Command1);
+    terms->addWidget(txtTermDesc, 1);
+    own->addWidget(new QLabel(QStringLiteral("Terms"), fraEdit), row, 0);
+    own->addWidget(txtTermCode, row, 1);
+    own->addLayout(terms, row++, 2);
     add("TIN", txtTIN);
     auto *types = new QHBoxLayout;
+    // A group of their own: the status options share the frame.
+    auto *typeGroup = new QButtonGroup(this);
     const char *typeCaptions[] = {"Regular ", "Outside", "Miscellaneous"};
     for (int i = 0; i < 3; ++i) {
         optSupplierType[i] = new QRadioButton(QLatin1String(typeCaptions[i]), fraEdit);
         optSupplierType[i]->setObjectName(QStringLiteral("optSupplierType_%1").arg(i));
+        typeGroup->addButton(optSupplierType[i]);
         types->addWidget(optSupplierType[i]);
     }
     own->addWidget(new QLabel(QStringLiteral("Supplier Type"), fraEdit), row, 0);
@@ -126,7 +131,6 @@ frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
     txtDTdays = new QLineEdit(frmCeilingDays);
     txtDTdays->setObjectName(QStringLiteral("txtDTdays"));
     txtDTdays->setMaxLength(10);
-    EntryKeys::setNumeric(txtDTdays);
     auto *days = new QHBoxLayout(frmCeilingDays);
     days->addWidget(new QLabel(QStringLiteral("Delivery time"), frmCeilingDays));
     days->addWidget(txtDTdays);
@@ -138,6 +142,35 @@ frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
     m_pdea = {add("PDEA #", txtPDEA), txtPDEA};
     m_remarks = {add("Remarks:", txtRemarks), txtRemarks};
     EntryKeys::install(fraEdit);
+
+    // Tab and Enter pass over the code, the terms' name and "...", and the DOH code, PDEA and
+    // remarks boxes, which the user reaches with the mouse.
+    for (QWidget *w : {static_cast<QWidget *>(txtCode), static_cast<QWidget *>(txtDOHSupplierCode),
+                       static_cast<QWidget *>(txtPDEA), static_cast<QWidget *>(txtRemarks)})
+        w->setFocusPolicy(Qt::ClickFocus);
+    const QList<QWidget *> order{chkFree,
+                                 txtDescription,
+                                 txtContact,
+                                 txtAddress1,
+                                 txtAddress2,
+                                 txtAddress3,
+                                 txtTelNum,
+                                 txtTermCode,
+                                 optSupplierType[0],
+                                 optSupplierType[1],
+                                 optSupplierType[2],
+                                 optStatus[0],
+                                 optStatus[1],
+                                 chkVAT,
+                                 txtSSL,
+                                 txtDelivery,
+                                 chkCanDeliverConsignment,
+                                 txtDTdays,
+                                 txtTIN,
+                                 cmdSave,
+                                 cmdCancel};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void frmBuildSupplier::readSetUp()
@@ -153,24 +186,19 @@ void frmBuildSupplier::readSetUp()
         QStringLiteral("tbInvSupplier"), QStringLiteral("CanDeliverConsignment")));
 }
 
-void frmBuildSupplier::showEvent(QShowEvent *event)
-{
-    ignoreErrors([this] { readSetUp(); });
-    CodeTableWindow::showEvent(event);
-}
-
 Recordset frmBuildSupplier::listRows(const CodeListFilter &filter)
 {
-    return listCodes(conn(), kSuppliers, filter, QStringLiteral("Supplier Name"),
-                     QStringLiteral("Address1 AS \"Address\", TelNum AS \"Telephone\""));
+    return listSuppliers(conn(), filter);
 }
 
 void frmBuildSupplier::formatGrid()
 {
-    grdListing->setColWidth(0, 1000);
-    grdListing->setColWidth(1, 4000);
-    grdListing->setColWidth(2, 3500);
-    grdListing->setColWidth(3, 1800);
+    CodeTableWindow::formatGrid();
+    // Wide enough for their headings; the address lines scroll into view.
+    const int widths[] = {600, 3000, 1300, 900, 2500, 2000, 1000, 1300};
+    for (int c = 0; c < grdListing->Cols() && c < 8; ++c)
+        if (c != 1)
+            grdListing->setColWidth(c, widths[c]);
 }
 
 void frmBuildSupplier::clearEntry()
@@ -200,8 +228,7 @@ std::optional<CodeTableWindow::CodeEntry> frmBuildSupplier::readEntry(const QStr
     txtTelNum->setText(s.TelNum);
     if (s.TermsID != 0) {
         txtTermCode->setText(QString::number(s.TermsID));
-        txtTermDesc->setText(
-            termsByCodeOrName(conn(), s.TermsID, {}).text(QStringLiteral("Terms")));
+        txtTermDesc->setText(s.Terms().Description);
     }
     txtTIN->setText(s.TIN);
     const int type = s.SupplierType == QLatin1String("O")   ? 1
@@ -254,7 +281,7 @@ QString frmBuildSupplier::writeEntry(const CodeEntry &entry)
     s.Address3 = txtAddress3->text();
     s.TelNum = txtTelNum->text();
     s.TermsID = txtTermCode->text().trimmed().toInt();
-    s.TIN = txtTIN->text();
+    s.TIN = txtTIN->text().trimmed();
     s.DT = number(txtDelivery);
     s.SSL = number(txtSSL);
     if (frmCeilingDays->isVisibleTo(this))
@@ -264,13 +291,62 @@ QString frmBuildSupplier::writeEntry(const CodeEntry &entry)
     if (chkCanDeliverConsignment->isEnabled())
         s.CanDeliverConsignment = chkCanDeliverConsignment->isChecked();
     if (txtPDEA->isVisibleTo(this))
-        s.PDEANumber = txtPDEA->text();
+        s.PDEANumber = txtPDEA->text().trimmed();
     if (txtRemarks->isVisibleTo(this))
         s.Remarks = txtRemarks->text();
-    return saveSupplier(s, isNew);
+    const QString code = saveSupplier(s, isNew);
+    if (code.isEmpty()) {
+        Msg::critical(kSupplierBuiltAlready);
+        txtDescription->setFocus();
+        throw SaveStopped{};
+    }
+    return code;
+}
+
+void frmBuildSupplier::Command1_Click()
+{
+    m_browseTerms = true;
+    if (!txtTermCode_Validate())
+        txtTermCode->setFocus();
+}
+
+bool frmBuildSupplier::txtTermCode_Validate()
+{
+    const bool browse = std::exchange(m_browseTerms, false);
+    if (txtTermCode->text().trimmed().isEmpty() && !browse) {
+        txtTermDesc->clear();
+        return true;
+    }
+    try {
+        clsTerms terms;
+        terms.setActiveConnection(&conn());
+        if (!terms.SearchTerms(browse ? QString() : txtTermCode->text()))
+            return false;
+        txtTermCode->setText(QString::number(terms.Code));
+        txtTermDesc->setText(terms.Description);
+        return true;
+    } catch (...) {
+        failed(Operation::Load, currentErrorText());
+        return false;
+    }
+}
+
+bool frmBuildSupplier::leaveField(QWidget *field)
+{
+    return field != txtTermCode || txtTermCode_Validate();
 }
 
 void frmBuildSupplier::printList()
 {
-    printReport(QStringLiteral("rptSupplierTable.rpt"), {}, windowTitle());
+    printReport(QStringLiteral("rptSupplierTable.rpt"),
+                {chkActive->isChecked() ? QStringLiteral("I") : QStringLiteral("A")},
+                QStringLiteral("Supplier Table"));
+}
+
+void frmBuildSupplier::failed(Operation operation, const QString &)
+{
+    static const char *const procedure[] = {"RefreshData", "LoadData", "cmdSave_Click",
+                                            "cmdOptions_Click"};
+    ApplicationErrorBox(Proc(QStringLiteral("prjStockroom.frmBuildSupplier.") +
+                             QLatin1String(procedure[int(operation)])));
 }

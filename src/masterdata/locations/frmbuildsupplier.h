@@ -5,6 +5,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 // The suppliers: the list, and one supplier with its address, terms, delivery times, buffers
@@ -23,6 +24,8 @@ public:
     QLineEdit *txtAddress3;
     QLineEdit *txtTelNum;
     QLineEdit *txtTermCode;
+    // "...": offers every payment term.
+    QPushButton *Command1;
     QLineEdit *txtTermDesc;
     QLineEdit *txtTIN;
     // 0 Regular, 1 Outside, 2 Miscellaneous.
@@ -37,6 +40,11 @@ public:
     QLineEdit *txtPDEA;
     QLineEdit *txtRemarks;
 
+    void Command1_Click();
+    // Takes the payment term the box names, or, after "...", the one the user picks among all;
+    // false when none was taken (the focus then stays in the box).
+    bool txtTermCode_Validate();
+
 protected:
     Recordset listRows(const CodeListFilter &filter) override;
     std::optional<CodeEntry> readEntry(const QString &code) override;
@@ -45,9 +53,12 @@ protected:
     bool checkEntry() override;
     void printList() override;
     void formatGrid() override;
-    void showEvent(QShowEvent *event) override;
+    void readSetUp() override;
+    // The "Application Error" box naming the window's procedure that failed.
+    void failed(Operation operation, const QString &text) override;
+    bool leaveField(QWidget *field) override;
 
 private:
-    void readSetUp();
+    bool m_browseTerms = false;
     QList<QWidget *> m_pdea, m_remarks;
 };

@@ -11,22 +11,29 @@ Recordset loadLocationWithDivision(Connection &conn, const QString &locationId)
                       {{QStringLiteral("id"), locationId.trimmed()}});
 }
 
+namespace
+{
+
+// The location's row of tbInv<kind>Type: its <kind>TypeID and <kind>Type.
+Recordset typeOf(Connection &conn, const QString &locationId, const QString &kind)
+{
+    return conn.query(QStringLiteral("SELECT T.%1TypeID AS \"%1TypeID\", T.%1Type AS \"%1Type\" "
+                                     "FROM tbInvLocation L JOIN tbInv%1Type T "
+                                     "ON T.%1TypeID = L.%1TypeID WHERE L.LocationID = :id")
+                          .arg(kind),
+                      {{QStringLiteral("id"), locationId.trimmed()}});
+}
+
+} // namespace
+
 Recordset locationTypeOf(Connection &conn, const QString &locationId)
 {
-    return conn.query(QStringLiteral("SELECT T.LocationTypeID AS \"LocationTypeID\", "
-                                     "T.LocationType AS \"LocationType\" FROM tbInvLocation L "
-                                     "JOIN tbInvLocationType T ON T.LocationTypeID = "
-                                     "L.LocationTypeID WHERE L.LocationID = :id"),
-                      {{QStringLiteral("id"), locationId.trimmed()}});
+    return typeOf(conn, locationId, QStringLiteral("Location"));
 }
 
 Recordset businessTypeOf(Connection &conn, const QString &locationId)
 {
-    return conn.query(QStringLiteral("SELECT T.BusinessTypeID AS \"BusinessTypeID\", "
-                                     "T.BusinessType AS \"BusinessType\" FROM tbInvLocation L "
-                                     "JOIN tbInvBusinessType T ON T.BusinessTypeID = "
-                                     "L.BusinessTypeID WHERE L.LocationID = :id"),
-                      {{QStringLiteral("id"), locationId.trimmed()}});
+    return typeOf(conn, locationId, QStringLiteral("Business"));
 }
 
 void registerLocationsProcedures()

@@ -145,6 +145,34 @@ QString foldedSortKey(const QString &expression)
     return QStringLiteral("lower(CAST(%1 AS TEXT))").arg(expression);
 }
 
+QString prefixCondition(const Connection &c, const QString &column, const QString &param)
+{
+    // A citext LIKE cannot use an index, and a range over a linguistic collation is not a
+    // prefix; the folded text with pattern operators is both exact and indexed.
+    const QString subject = c.isPostgres() ? foldedSortKey(column) : column;
+    return QStringLiteral("%1 LIKE :%2 ESCAPE '\\'").arg(subject, param);
+}
+
+QString prefixPattern(const Connection &c, const QString &text)
+{
+    QString escaped = text.trimmed();
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    // SQLite's LIKE folds the English letters itself; lower() on PostgreSQL folds them all.
+    if (c.isPostgres())
+        escaped = escaped.toLower();
+    return escaped + QLatin1Char('%');
+}
+
+QString textPosition(const Connection &c, const QString &needle, const QString &haystack)
+{
+    if (c.isPostgres())
+        return QStringLiteral("strpos(upper(CAST(%1 AS TEXT)), upper(CAST(%2 AS TEXT)))")
+            .arg(haystack, needle);
+    return QStringLiteral("instr(upper(%1), upper(%2))").arg(haystack, needle);
+}
+
 std::unique_ptr<Connection> Connection::open(const QString &setting)
 {
     std::unique_ptr<Connection> c(new Connection);

@@ -160,3 +160,15 @@ const QStringList &siblingDatabases();
 // the sort of a long list; folded once per row, the same rows sort in the same order (on
 // SQLite too, whose NOCASE folds what lower() folds). Not for a sort an index should serve.
 QString foldedSortKey(const QString &expression);
+
+// A condition true when the text of `column` begins with the pattern bound as `param`
+// (prefixPattern), letter case aside, that an index serves: on SQLite the column's own (NOCASE)
+// index; on PostgreSQL an index on lower(CAST(column AS TEXT)) with text_pattern_ops, which
+// answers a prefix whatever the database's collation.
+QString prefixCondition(const Connection &c, const QString &column, const QString &param);
+// The pattern prefixCondition binds for `text` (blanks around it ignored): every character
+// taken literally ("%", "_" and "\" included). An empty text matches every text.
+QString prefixPattern(const Connection &c, const QString &text);
+// The position (1 for the first character) at which `needle` first occurs in `haystack`,
+// letter case aside; 0 when it does not occur. Both are SQL expressions.
+QString textPosition(const Connection &c, const QString &needle, const QString &haystack);

@@ -135,8 +135,15 @@ QStringList SchemaRunner::splitStatements(const QString &script)
 
 void SchemaRunner::runScript(const QString &script)
 {
-    for (const QString &stmt : splitStatements(translate(script)))
+    static const QString postgresOnly = QStringLiteral("POSTGRES_ONLY");
+    for (QString stmt : splitStatements(translate(script))) {
+        if (stmt.startsWith(postgresOnly)) {
+            if (!m_c.isPostgres())
+                continue;
+            stmt = stmt.mid(postgresOnly.size()).trimmed();
+        }
         m_c.execute(stmt);
+    }
 }
 
 SchemaRunner::Applied SchemaRunner::readApplied()

@@ -22,6 +22,8 @@
 //   SERIAL_PK  an identity primary key
 //   DATETIME   a date and time (PostgreSQL timestamp)
 //   BLOB       binary data (PostgreSQL bytea)
+// A statement that begins with POSTGRES_ONLY runs on PostgreSQL alone (an index only its
+// planner can use).
 class SchemaRunner
 {
 public:

@@ -262,7 +262,14 @@ QMdiSubWindow *showChild(QWidget *window)
         const Qt::WindowFlags flags = (window->windowFlags() & Qt::FramelessWindowHint)
                                           ? Qt::WindowFlags(Qt::FramelessWindowHint)
                                           : Qt::WindowFlags();
+        // A window placed without a layout has no size hint; its frame must take the size the
+        // window was given, or it opens as a bare title bar.
+        const QSize designed = window->layout() ? QSize() : window->size();
         frame = area->addSubWindow(window, flags);
+        if (designed.isValid()) {
+            frame->show();
+            frame->resize(designed + frame->size() - window->size());
+        }
         // The frame goes when the window closes or is deleted.
         frame->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<QMdiSubWindow> guard(frame);

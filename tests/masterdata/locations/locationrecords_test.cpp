@@ -10,6 +10,11 @@
 
 #include <QDialog>
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
 namespace
 {
 
@@ -255,6 +260,55 @@ TEST_F(LocationRecordsTest, SupplierNumberingAndLog)
                            "Edited Supplier in Supplier Table. Supplier Name : NEXT"}));
 }
 
+// Two workstations adding a location, or a supplier, at the same moment: the second waits for
+// the first's saving transaction and takes the code after its code.
+TEST_F(LocationRecordsTest, TwoWorkstationsGetDifferentCodes)
+{
+    addLocation("7", "SEVEN");
+    conn().execute("INSERT INTO tbInvSupplier (SupplierID, SupplierName) VALUES ('7', 'SEVEN')");
+    using Save = std::function<QString(Connection &, const QString &)>;
+    const struct {
+        const char *table;
+        Save save;
+    } cases[] = {
+        {"tbInvLocation",
+         [](Connection &c, const QString &name) {
+             clsLocation r;
+             r.Code = QStringLiteral("New");
+             r.Description = name;
+             r.Update(c);
+             return r.Code;
+         }},
+        {"tbInvSupplier",
+         [](Connection &c, const QString &name) {
+             clsSupplier r;
+             r.ActiveConnection = &c;
+             r.SupplierName = name;
+             r.Update();
+             return r.SupplierID;
+         }},
+    };
+    for (const auto &c : cases) {
+        conn().BeginTrans();
+        EXPECT_EQ(c.save(conn(), QStringLiteral("FIRST")), "8") << c.table;
+        QString second, error;
+        std::thread other([&] {
+            try {
+                std::unique_ptr<Connection> c2 = Connection::open(db.setting());
+                second = c.save(*c2, QStringLiteral("SECOND"));
+            } catch (const AppError &e) {
+                error = e.text();
+            }
+        });
+        // The other workstation reaches its save while this one still holds its new row.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        conn().CommitTrans();
+        other.join();
+        EXPECT_EQ(error, QString()) << c.table;
+        EXPECT_EQ(second, "9") << c.table;
+    }
+}
+
 // A client whose window hides the delivery days and remarks keeps them on an edit.
 TEST_F(LocationRecordsTest, SupplierHiddenColumnsKept)
 {
@@ -275,6 +329,42 @@ TEST_F(LocationRecordsTest, SupplierHiddenColumnsKept)
     EXPECT_TRUE(s.SupplierName.isEmpty());
     EXPECT_EQ(s.DTDay, 0);
     EXPECT_TRUE(s.Remarks.isEmpty());
+}
+
+// A new supplier whose name another workstation saved after the window's checks is refused
+// inside the save, with nothing written.
+TEST_F(LocationRecordsTest, SupplierNameTakenMeanwhile)
+{
+    conn().execute("INSERT INTO tbInvSupplier (SupplierID, SupplierName) VALUES ('4', 'KEEP')");
+    clsSupplier s;
+    s.ActiveConnection = &conn();
+    s.SupplierName = QStringLiteral("keep ");
+    EXPECT_EQ(saveSupplier(s, true), QString());
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM tbInvSupplier").toInt(), 1);
+    EXPECT_TRUE(logLines().isEmpty());
+}
+
+// A supplier's payment terms follow its terms code.
+TEST_F(LocationRecordsTest, SupplierTerms)
+{
+    conn().execute("INSERT INTO tbInvSupplier (SupplierID, SupplierName, TermsID) "
+                   "VALUES ('4', 'TERMS', 3)");
+    clsSupplier s;
+    s.ActiveConnection = &conn();
+    ASSERT_TRUE(s.LoadSupplier("4"));
+    EXPECT_EQ(s.Terms().Code, 3);
+    EXPECT_EQ(s.Terms().Description, "30 DAYS");
+    s.TermsID = 5;
+    EXPECT_EQ(s.Terms().Description, "90 DAYS");
+    s.TermsID = 0;
+    EXPECT_EQ(s.Terms().Code, 0);
+    EXPECT_TRUE(s.Terms().Description.isEmpty());
+
+    // A window that only shows a supplier need not hand the record a connection.
+    clsSupplier shown;
+    ASSERT_TRUE(shown.LoadSupplier("4"));
+    EXPECT_EQ(shown.SupplierName, "TERMS");
+    EXPECT_EQ(shown.Terms().Description, "30 DAYS");
 }
 
 namespace

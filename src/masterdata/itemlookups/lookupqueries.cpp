@@ -1,0 +1,299 @@
+#include "masterdata/itemlookups/lookupqueries.h"
+
+#include "masterdata/codes/codetables.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <optional>
+
+namespace
+{
+
+std::optional<double> numberIn(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    double value = QLocale::c().toDouble(trimmed, &ok);
+    if (!ok)
+        value = QLocale().toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// The whole-number code a numeric text names; nothing when no integer key can equal it.
+std::optional<qint64> wholeCode(const QString &text)
+{
+    const std::optional<double> value = numberIn(text);
+    if (!value || *value != std::floor(*value) || std::fabs(*value) > 9.0e18)
+        return std::nullopt;
+    return qint64(*value);
+}
+
+const QString kActive = QStringLiteral(" AND (Status IS NULL OR Status <> 'I')");
+
+// A code table keyed by whole numbers: its key, or the name holding the text.
+Recordset numberedCodes(Connection &conn, const QString &select, const QString &key,
+                        const QString &name, const QString &searchText)
+{
+    Params params;
+    QString where;
+    if (readsAsNumber(searchText)) {
+        const std::optional<qint64> code = wholeCode(searchText);
+        where = code ? key + QStringLiteral(" = :code") : QStringLiteral("1 = 0");
+        if (code)
+            params.insert(QStringLiteral("code"), *code);
+    } else {
+        where = name + QStringLiteral(" LIKE :name ESCAPE '\\'");
+        params.insert(QStringLiteral("name"), likeContains(searchText.toUpper()));
+    }
+    return conn.query(select + QStringLiteral(" WHERE ") + where + kActive +
+                          QStringLiteral(" ORDER BY ") + name,
+                      params);
+}
+
+// The distinct non-empty reasons of a document table holding the text; the reason is its code.
+Recordset reasons(Connection &conn, const QString &table, const QString &searchText)
+{
+    return conn.query(QStringLiteral("SELECT DISTINCT Purpose AS \"Code\", Purpose AS "
+                                     "\"PurposeID\" FROM %1 WHERE Purpose IS NOT NULL AND "
+                                     "Purpose <> '' AND Purpose LIKE :text ESCAPE '\\' "
+                                     "ORDER BY Purpose")
+                          .arg(table),
+                      {{QStringLiteral("text"), likeContains(searchText.toUpper())}});
+}
+
+} // namespace
+
+bool readsAsNumber(const QString &text)
+{
+    return numberIn(text).has_value();
+}
+
+QString codeLookupCaption(int type)
+{
+    switch (type) {
+    case 1:
+        return QStringLiteral("Supplier");
+    case 2:
+        return QStringLiteral("Terms of Payment");
+    case 3:
+        return QStringLiteral("Unit of Measure");
+    case 4:
+        return QStringLiteral("Group Type");
+    case 5:
+        return QStringLiteral("Card Type");
+    case 6:
+        return QStringLiteral("Justification / Reason");
+    case 7:
+        return QStringLiteral("Lot Number");
+    case 8:
+        return QStringLiteral("Adjustment Justification / Reason");
+    case 9:
+        return QStringLiteral("Generic");
+    default:
+        return {};
+    }
+}
+
+Recordset codeLookupRows(Connection &conn, int type, const QString &searchText)
+{
+    const QString text = searchText.trimmed().toUpper();
+    switch (type) {
+    case 1: {
+        Params params{{QStringLiteral("position"), text}};
+        QString where;
+        if (readsAsNumber(text)) {
+            where = QStringLiteral("SupplierID = :code");
+            params.insert(QStringLiteral("code"), text);
+        } else {
+            where = QStringLiteral("SupplierName LIKE :name ESCAPE '\\'");
+            params.insert(QStringLiteral("name"), likeContains(text));
+        }
+        return conn.query(
+            QStringLiteral(
+                "SELECT SupplierName || COALESCE(', ' || NULLIF(UPPER(Address1), ''), "
+                "'') AS \"Supplier\", SupplierID AS \"Code\" FROM tbInvSupplier WHERE ") +
+                where + kActive + QStringLiteral(" ORDER BY COALESCE(") +
+                textPosition(conn, QStringLiteral(":position"), QStringLiteral("SupplierName")) +
+                QStringLiteral(", 0), SupplierName"),
+            params);
+    }
+    case 2:
+        return numberedCodes(conn,
+                             QStringLiteral("SELECT DISTINCT Terms AS \"Terms of Payment\", "
+                                            "TermsID AS \"Code\" FROM tbInvTerms"),
+                             QStringLiteral("TermsID"), QStringLiteral("Terms"), text);
+    case 3:
+        return numberedCodes(conn,
+                             QStringLiteral("SELECT UnitOfMeasure AS \"Unit of Measure\", "
+                                            "UnitOfMeasureID AS \"Code\" FROM tbInvUnitOfMeasure"),
+                             QStringLiteral("UnitOfMeasureID"), QStringLiteral("UnitOfMeasure"),
+                             text);
+    case 4:
+        return numberedCodes(conn,
+                             QStringLiteral("SELECT GroupDescription AS \"Group Description\", "
+                                            "GroupCode AS \"Code\" FROM tbInvGroupType"),
+                             QStringLiteral("GroupCode"), QStringLiteral("GroupDescription"), text);
+    case 5:
+        return numberedCodes(conn,
+                             QStringLiteral("SELECT CardTypeName AS \"Card Type\", CardTypeID AS "
+                                            "\"Code\" FROM tbPharmaCardType"),
+                             QStringLiteral("CardTypeID"), QStringLiteral("CardTypeName"), text);
+    case 6:
+        return reasons(conn, QStringLiteral("tbInvRIVHeader"), text);
+    case 7:
+        return conn.query(
+            QStringLiteral("SELECT DISTINCT B.ItemName AS \"ItemName\", A.LotNumber AS \"Code\" "
+                           "FROM tbInvRRDetails A LEFT OUTER JOIN tbInvMaster B ON A.ItemID = "
+                           "B.ItemID WHERE A.LotNumber LIKE :text ESCAPE '\\' "
+                           "ORDER BY A.LotNumber, B.ItemName"),
+            {{QStringLiteral("text"), likeContains(text)}});
+    case 8:
+        return reasons(conn, QStringLiteral("tbInvAdjustment"), text);
+    case 9: {
+        const bool byCode = readsAsNumber(text);
+        return conn.query(
+            QStringLiteral("SELECT GenericName AS \"GenericName\", GenericID AS \"Code\", "
+                           "Status AS \"Status\" FROM tbForGeneric WHERE Status = '0' AND ") +
+                (byCode ? QStringLiteral("GenericID = :text")
+                        : QStringLiteral("GenericName LIKE :text ESCAPE '\\'")) +
+                QStringLiteral(" ORDER BY GenericName, GenericID"),
+            {{QStringLiteral("text"), byCode ? text : likeContains(text)}});
+    }
+    default:
+        return {};
+    }
+}
+
+LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &search)
+{
+    const bool atLocation = !search.locationId.trimmed().isEmpty();
+    const bool byCode = readsAsNumber(search.text);
+    const bool byName = !byCode && !search.text.trimmed().isEmpty();
+    const QString pattern = prefixPattern(conn, search.text.toUpper());
+    Params params;
+
+    QString sql = QStringLiteral("SELECT A.ItemID AS \"Code\", A.ItemName AS \"Product Name\"");
+    if (search.brand)
+        sql += QStringLiteral(", A.BrandName AS \"Brand Name\"");
+    sql += QStringLiteral(", E.GenericName AS \"Generic\", A.KitID AS \"KitCode\"");
+    if (atLocation) {
+        sql += QStringLiteral(", D.OnHand AS \"Onhand\"");
+        if (search.onHandAgain)
+            sql += QStringLiteral(", D.OnHand AS \"On Hand\"");
+    }
+    sql += QStringLiteral(", A.ItemDesc AS \"Description\", B.SupplierName AS \"Supplier\", "
+                          "CASE WHEN %1.ItemStatus = 1 THEN 'Inactive' ELSE 'Active' END AS "
+                          "\"Status\", A.Packing AS \"Packing\", A.ListCost AS \"ListCost\", "
+                          "C.ItemClassificationName AS \"ItemClassificationName\" FROM ")
+               .arg(atLocation ? QStringLiteral("D") : QStringLiteral("A"));
+
+    if (byName && search.brand) {
+        // Each way of matching reads its own index; an OR across the two tables would read
+        // the whole catalogue.
+        sql += QStringLiteral("(SELECT ItemID FROM tbInvMaster WHERE ") +
+               prefixCondition(conn, QStringLiteral("ItemName"), QStringLiteral("name")) +
+               QStringLiteral(" UNION SELECT M.ItemID FROM tbInvMaster M JOIN tbForGeneric G ON "
+                              "G.GenericID = M.GenericID WHERE ") +
+               prefixCondition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic")) +
+               QStringLiteral(") K JOIN tbInvMaster A ON A.ItemID = K.ItemID");
+        params.insert(QStringLiteral("name"), pattern);
+        params.insert(QStringLiteral("generic"), pattern);
+    } else {
+        sql += QStringLiteral("tbInvMaster A");
+    }
+    if (atLocation) {
+        sql +=
+            QStringLiteral(" JOIN tbInvent D ON D.ItemID = A.ItemID AND D.LocationID = :location");
+        params.insert(QStringLiteral("location"), search.locationId.trimmed());
+    }
+    sql += QStringLiteral(" LEFT OUTER JOIN tbInvSupplier B ON A.SupplierID = B.SupplierID"
+                          " LEFT OUTER JOIN tbInvClassification C ON A.ItemClassificationID = "
+                          "C.ItemClassificationID LEFT JOIN tbForGeneric E ON E.GenericID = "
+                          "A.GenericID WHERE (A.ItemStatus IS NULL OR A.ItemStatus = 0)");
+    if (atLocation)
+        sql += QStringLiteral(" AND (D.ItemStatus IS NULL OR D.ItemStatus = 0)");
+    if (search.isKit)
+        sql += QStringLiteral(" AND C.ItemClassificationName = 'PACKAGE'");
+    if (byCode) {
+        sql += QStringLiteral(" AND A.ItemID = :code");
+        params.insert(QStringLiteral("code"), search.text.trimmed());
+    } else if (byName && !search.brand) {
+        sql += QStringLiteral(" AND ") +
+               prefixCondition(conn, QStringLiteral("A.ItemName"), QStringLiteral("name"));
+        params.insert(QStringLiteral("name"), pattern);
+    }
+    if (!search.supplierId.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND A.SupplierID = :supplier");
+        params.insert(QStringLiteral("supplier"), search.supplierId.trimmed());
+    }
+
+    sql += QStringLiteral(" ORDER BY ");
+    if (byName && search.brand) {
+        // Found through the generic drug alone first, as the name holds the text nowhere.
+        sql += QStringLiteral("CASE WHEN ") +
+               prefixCondition(conn, QStringLiteral("A.ItemName"), QStringLiteral("nameFirst")) +
+               QStringLiteral(" THEN 1 ELSE 0 END, COALESCE(") +
+               textPosition(conn, QStringLiteral(":brandText"), QStringLiteral("A.BrandName")) +
+               QStringLiteral(", 0), ");
+        params.insert(QStringLiteral("nameFirst"), pattern);
+        params.insert(QStringLiteral("brandText"), search.text.trimmed());
+    }
+    sql += search.brand ? QStringLiteral("A.ItemName, A.BrandName, A.ItemDesc, A.ItemID")
+                        : QStringLiteral("A.ItemName, A.ItemDesc, A.ItemID");
+    sql += QStringLiteral(" LIMIT %1").arg(kItemLookupRows);
+    return {sql, params};
+}
+
+Recordset searchItems(Connection &conn, const ItemSearch &search)
+{
+    const LookupStatement statement = itemSearchStatement(conn, search);
+    return conn.query(statement.sql, statement.params);
+}
+
+Recordset itemSupplierList(Connection &conn, const QString &searchText, bool inactive, bool byName)
+{
+    QString sql = QStringLiteral(
+        "SELECT A.ItemID AS \"Code\", A.GLCode AS \"Acct. Code\", A.ItemName AS \"Product "
+        "Name\", A.ItemDesc AS \"Description\", B.SupplierName AS \"Supplier\", A.MarkupIn AS "
+        "\"In-Patient Markup\", A.MarkupOut AS \"Out-Patient Markup\", CASE WHEN A.ItemStatus = "
+        "1 THEN 'Inactive' ELSE 'Active' END AS \"Status\", A.Packing AS \"Packing\", "
+        "A.ListCost AS \"ListCost\", C.ItemClassificationName AS \"ItemClassificationName\" "
+        "FROM tbInvMaster A LEFT OUTER JOIN tbInvSupplier B ON A.SupplierID = B.SupplierID "
+        "LEFT OUTER JOIN tbInvClassification C ON A.ItemClassificationID = "
+        "C.ItemClassificationID WHERE ");
+    Params params;
+    const QString text = searchText.trimmed();
+    if (readsAsNumber(text)) {
+        sql += QStringLiteral("A.ItemID = :code");
+        params.insert(QStringLiteral("code"), text);
+    } else {
+        sql += prefixCondition(conn, QStringLiteral("A.ItemName"), QStringLiteral("name"));
+        params.insert(QStringLiteral("name"), prefixPattern(conn, text.toUpper()));
+    }
+    sql += inactive ? QStringLiteral(" AND A.ItemStatus = 1")
+                    : QStringLiteral(" AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)");
+    sql += byName ? QStringLiteral(" ORDER BY A.ItemName, A.ItemDesc, A.ItemID")
+                  : QStringLiteral(" ORDER BY A.ItemID");
+    sql += QStringLiteral(" LIMIT %1").arg(kItemLookupRows);
+    return conn.query(sql, params);
+}
+
+Recordset activeClassNames(Connection &conn)
+{
+    return conn.query(QStringLiteral("SELECT ItemClassificationName FROM tbInvClassification "
+                                     "WHERE Status IS NULL OR Status <> 'I' "
+                                     "ORDER BY ItemClassificationName"));
+}
+
+qint64 setItemSupplier(Connection &conn, const QString &itemCode, const QString &supplierCode)
+{
+    return conn.execute(
+        QStringLiteral("UPDATE tbInvMaster SET SupplierID = :supplier WHERE ItemID = :item"),
+        {{QStringLiteral("supplier"), supplierCode.trimmed()},
+         {QStringLiteral("item"), itemCode.trimmed()}});
+}

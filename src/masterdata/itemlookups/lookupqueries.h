@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/db/connection.h"
+
+#include <QString>
+
+// The statements of the code and item lookups. Every text the user typed is bound, so any
+// text can be searched: an apostrophe, "%" or "_" finds itself.
+
+// Whether a search text reads as a number (blanks around it allowed): the lookups then take it
+// as a code.
+bool readsAsNumber(const QString &text);
+
+// The caption of a code lookup type (1 to 9); empty for any other number.
+QString codeLookupCaption(int type);
+
+// The rows of a code lookup type for the search text, whose last column but the status is
+// "Code": a numeric text finds the row of that code (types 1 to 5 and 9), any other text the
+// active rows whose name holds it anywhere (an empty text lists them all); the reason types
+// (6, 8) list each distinct non-empty reason once, the lot numbers (7) come with their item
+// names. Inactive rows are left out. An unknown type answers no row. Throws DbError.
+Recordset codeLookupRows(Connection &conn, int type, const QString &searchText);
+
+// What the item lookup searches.
+struct ItemSearch {
+    // A number finds the item of that code; other text the items whose name (or, with a brand
+    // column, whose generic drug's name) begins with it; an empty text lists every item.
+    QString text;
+    // Not blank: only the items kept at this location (tbInvent), with their on-hand quantity.
+    QString locationId;
+    // Not blank: only this supplier's items.
+    QString supplierId;
+    // Only kits (item class "PACKAGE").
+    bool isKit = false;
+    // The item master has a BrandName column: the brand is listed and ordered by, and the
+    // generic drug's name is searched too.
+    bool brand = true;
+    // Location mode also shows the on-hand quantity as "On Hand" (government hospitals that
+    // keep switch 237 off).
+    bool onHandAgain = false;
+};
+
+// The item lookup lists at most this many rows: enough to choose from, never the whole
+// catalogue.
+constexpr int kItemLookupRows = 500;
+
+struct LookupStatement {
+    QString sql;
+    Params params;
+};
+
+// The statement of an item search: columns "Code", "Product Name", ["Brand Name"], "Generic",
+// "KitCode", ["Onhand", ["On Hand"]], "Description", "Supplier", "Status", "Packing",
+// "ListCost", "ItemClassificationName"; active items only (and, at a location, active there);
+// items found only through their generic drug's name first, then by the position of the text
+// in the brand name, the name, the brand and the description; at most kItemLookupRows rows.
+LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &search);
+// Runs it. Throws DbError.
+Recordset searchItems(Connection &conn, const ItemSearch &search);
+
+// The item supplier window's list: "Code", "Acct. Code", "Product Name", "Description",
+// "Supplier", "In-Patient Markup", "Out-Patient Markup", "Status", "Packing", "ListCost",
+// "ItemClassificationName". A numeric text finds the item of that code, other text the items
+// whose name begins with it (an empty text lists them all); the inactive items only, or the
+// active ones; by name and description, or by code; at most kItemLookupRows rows.
+Recordset itemSupplierList(Connection &conn, const QString &searchText, bool inactive, bool byName);
+// The names of the active item classes, for the class list.
+Recordset activeClassNames(Connection &conn);
+// Gives the item of `itemCode` the supplier `supplierCode` (blanks around both ignored; an
+// empty code leaves it without one), and nothing else. Returns the rows changed.
+qint64 setItemSupplier(Connection &conn, const QString &itemCode, const QString &supplierCode);

@@ -1,0 +1,238 @@
+#include "lookuptest.h"
+#include "masterdata/itemlookups/frmitemlookup.h"
+#include "masterdata/itemlookups/lookupqueries.h"
+
+#include <QRegularExpression>
+
+namespace
+{
+
+class ItemLookupTest : public LookupTest
+{
+protected:
+    void SetUp() override
+    {
+        LookupTest::SetUp();
+        clear({"tbInvMaster", "tbInvent", "tbForGeneric"});
+        conn().execute(
+            QStringLiteral("INSERT INTO tbForGeneric (GenericID, GenericName, Status) VALUES "
+                           "('1', 'AMOXICILLIN', '0'), ('2', 'CO-AMOXICLAV', '0')"));
+        conn().execute(QStringLiteral(
+            "INSERT INTO tbInvClassification (ItemClassificationID, ItemClassificationName) "
+            "VALUES ('99', 'PACKAGE')"));
+        conn().execute(QStringLiteral(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, BrandName, ItemDesc, GenericID, "
+            "SupplierID, ItemClassificationID, KitID, ItemStatus) VALUES "
+            "('10', 'AMOXIL 500MG CAPSULE', 'AMOXIL', 'CAPSULE', '1', '1', '1', NULL, 0), "
+            "('11', 'AMOXICILLIN 250MG/5ML SUSPENSION', 'HIMOX', 'BOTTLE', '1', '2', '1', NULL, "
+            "NULL), "
+            "('12', 'AUGMENTIN 625MG TABLET', 'AUGMENTIN', 'TABLET', '2', '1', '1', NULL, 0), "
+            "('13', 'XAMOX 100MG', NULL, NULL, '1', '1', '1', NULL, 0), "
+            "('14', 'AMOXICILLIN 500MG CAPSULE', NULL, NULL, '1', '1', '1', NULL, 1), "
+            "('15', 'O''BRIEN''S 100% GAUZE', NULL, NULL, NULL, '4', '1', NULL, 0), "
+            "('16', 'DELIVERY KIT', NULL, NULL, NULL, '3', '99', 'K7', 0), "
+            "('17', 'AMOXICILLIN 1G VIAL', 'AMOXIL', 'VIAL', '1', '1', '1', NULL, 0)"));
+        conn().execute(QStringLiteral(
+            "INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand) VALUES "
+            "('1', '10', 0, 25), ('1', '11', 1, 4), ('1', '17', NULL, 3), ('2', '13', 0, 8)"));
+    }
+
+    // The item codes a search lists, in order.
+    QStringList found(const ItemSearch &search)
+    {
+        Recordset rs = searchItems(conn(), search);
+        QStringList out;
+        for (; !rs.isEOF(); rs.MoveNext())
+            out << rs.text(QStringLiteral("Code"));
+        return out;
+    }
+
+    // The record methods' protocol: load unseen, take one match at once, else show the dialog.
+    QString pick(const QString &text, const QString &location = {}, const QString &supplier = {},
+                 bool kit = false)
+    {
+        QWidget *w = WindowRegistry::instance(QStringLiteral("frmItemLookup"));
+        WindowRegistry::setProperty(w, "ActiveConnection", QVariant::fromValue(&conn()));
+        WindowRegistry::setProperty(w, "LocationName",
+                                    location.isEmpty() ? QString() : QStringLiteral("WARD"));
+        WindowRegistry::setProperty(w, "LocationID", location);
+        WindowRegistry::setProperty(w, "SearchString", text);
+        if (!supplier.isEmpty())
+            WindowRegistry::setProperty(w, "SupplierID", supplier);
+        if (kit)
+            WindowRegistry::setProperty(w, "isKit", true);
+        WindowRegistry::invoke(w, "Form_Load");
+        if (WindowRegistry::property(w, "blnExactMatch").toBool()) {
+            handOver().LookupResult = WindowRegistry::property(w, "SearchString");
+            w->close();
+        } else {
+            WindowRegistry::execModal(w);
+        }
+        return handOver().LookupResult.toString();
+    }
+};
+
+} // namespace
+
+// A number is a code; other text the beginning of the name or of the generic drug's name, any
+// character taken as typed. Items found through the generic alone come first, then by where
+// the text stands in the brand, then by name. Inactive items are left out, at a location also
+// those inactive there; the kit and supplier filters narrow the list.
+TEST_F(ItemLookupTest, SearchesCodesAndNameBeginnings)
+{
+    struct Case {
+        ItemSearch search;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{.text = QStringLiteral("amox")}, {"13", "11", "17", "10"}},
+        {{.text = QStringLiteral("AMOXICILLIN 1")}, {"17"}},
+        {{.text = QStringLiteral(" 10 ")}, {"10"}},
+        {{.text = QStringLiteral("14")}, {}},
+        {{.text = QStringLiteral("1")}, {}},
+        {{.text = QStringLiteral("co-amox")}, {"12"}},
+        {{.text = QStringLiteral("o'brien's 100%")}, {"15"}},
+        {{.text = QStringLiteral("o'brien's 100_")}, {}},
+        {{.text = QStringLiteral("%")}, {}},
+        {{.text = QStringLiteral("amox"), .brand = false}, {"17", "11", "10"}},
+        {{.text = QStringLiteral("amox"), .locationId = QStringLiteral("1")}, {"17", "10"}},
+        {{.text = QStringLiteral("amox"), .supplierId = QStringLiteral("2")}, {"11"}},
+        {{.text = QString(), .isKit = true}, {"16"}},
+        {{.text = QString()}, {"17", "11", "10", "12", "16", "15", "13"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(found(c.search), c.expected) << c.search.text.toStdString();
+
+    const auto columns = [&](const ItemSearch &s) { return searchItems(conn(), s).fields(); };
+    EXPECT_EQ(
+        columns(
+            {.text = QStringLiteral("x"), .locationId = QStringLiteral("1"), .onHandAgain = true}),
+        (QStringList{"Code", "Product Name", "Brand Name", "Generic", "KitCode", "Onhand",
+                     "On Hand", "Description", "Supplier", "Status", "Packing", "ListCost",
+                     "ItemClassificationName"}));
+    EXPECT_EQ(columns({.text = QStringLiteral("x"), .brand = false}),
+              (QStringList{"Code", "Product Name", "Generic", "KitCode", "Description", "Supplier",
+                           "Status", "Packing", "ListCost", "ItemClassificationName"}));
+}
+
+// One match is taken unseen, whether by code, name or generic; otherwise the user chooses and
+// only the caller hears of it (the code, and the kit code of the row); closing hands back
+// nothing. The kit and supplier filters end with the opening that asked for them.
+TEST_F(ItemLookupTest, ExactMatchChoiceAndClose)
+{
+    int shown = 0;
+    std::function<void(frmItemLookup &)> act;
+    ModalScript script([&](QDialog &dlg) {
+        ++shown;
+        act(dynamic_cast<frmItemLookup &>(dlg));
+    });
+
+    EXPECT_EQ(pick(QStringLiteral("xam")), QStringLiteral("13"));
+    EXPECT_EQ(pick(QStringLiteral("co-amox")), QStringLiteral("12"));
+    EXPECT_EQ(pick(QStringLiteral("amox"), QStringLiteral("2")), QStringLiteral("13"));
+    EXPECT_EQ(pick(QString(), {}, {}, true), QStringLiteral("16"));
+    EXPECT_EQ(shown, 0);
+
+    act = [](frmItemLookup &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Product Search"));
+        EXPECT_TRUE(d.grdItemList->view()->hasFocus());
+        EXPECT_EQ(listed(*d.grdItemList), (QStringList{"16", "15"}));
+        EXPECT_EQ(d.grdItemList->ColWidth(1), 3000);
+        d.grdItemList->setRow(1);
+        Q_EMIT d.grdItemList->DblClick();
+    };
+    // The kit filter of the opening before is gone: the supplier's items, kit or not.
+    conn().execute(QStringLiteral("UPDATE tbInvMaster SET SupplierID = '3' WHERE ItemID = '15'"));
+    EXPECT_EQ(pick(QString(), {}, QStringLiteral("3")), QStringLiteral("16"));
+    auto *w =
+        qobject_cast<frmItemLookup *>(WindowRegistry::instance(QStringLiteral("frmItemLookup")));
+    EXPECT_EQ(w->KitCode, QStringLiteral("K7"));
+    EXPECT_FALSE(w->isKit);
+    EXPECT_EQ(w->strSupplierID, QString());
+
+    act = [](frmItemLookup &d) {
+        EXPECT_EQ(d.txtLocation->text(), QStringLiteral("WARD"));
+        EXPECT_EQ(listed(*d.grdItemList), (QStringList{"17", "10"}));
+        // A search that finds nothing leaves nothing to choose.
+        d.txtSearch->setText(QStringLiteral("zz"));
+        QTest::keyClick(d.txtSearch, Qt::Key_Return);
+        EXPECT_FALSE(d.cmdOptions[1]->isEnabled());
+        EXPECT_TRUE(d.txtSearch->hasFocus());
+        d.cmdOptions[1]->click();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    };
+    EXPECT_EQ(pick(QStringLiteral("amox"), QStringLiteral("1")), QString());
+    EXPECT_EQ(shown, 2);
+}
+
+namespace
+{
+
+// The statement with its values written in, for a plan (EXPLAIN cannot be prepared on
+// PostgreSQL); longer names first, so that :name does not eat :nameFirst.
+QString withValues(QString sql, const Params &params)
+{
+    QStringList names = params.keys();
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &name : names) {
+        const QVariant v = params.value(name);
+        const QString literal =
+            v.typeId() == QMetaType::QString
+                ? QLatin1Char('\'') +
+                      v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+                      QLatin1Char('\'')
+                : v.toString();
+        sql.replace(QLatin1Char(':') + name, literal);
+    }
+    return sql;
+}
+
+} // namespace
+
+// A name's beginning is looked up through indexes in a catalogue of 100,000 items, at the
+// location too: the plan reads no table of items whole.
+TEST_F(ItemLookupTest, LargeCatalogueAnswersFromIndexes)
+{
+    conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "INSERT INTO tbInvMaster (ItemID, ItemName, GenericID, SupplierID, ItemStatus) "
+        "SELECT 'B' || CAST(i AS TEXT), 'BULK ITEM ' || CAST(i AS TEXT), "
+        "CAST(i % 500 AS TEXT), '1', 0 FROM n"));
+    conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+        "INSERT INTO tbForGeneric (GenericID, GenericName, Status) "
+        "SELECT CAST(i AS TEXT), 'GENERIC ' || CAST(i AS TEXT), '0' FROM n WHERE i > 2"));
+    conn().execute(
+        QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand) "
+                       "SELECT '1', ItemID, 0, 1 FROM tbInvMaster WHERE ItemID LIKE 'B%'"));
+    conn().execute(QStringLiteral("ANALYZE"));
+
+    const ItemSearch searches[] = {
+        {.text = QStringLiteral("bulk item 4321")},
+        {.text = QStringLiteral("bulk item 4321"), .locationId = QStringLiteral("1")},
+        {.text = QStringLiteral("bulk item 4321"), .brand = false},
+    };
+    for (const ItemSearch &search : searches) {
+        EXPECT_EQ(found(search).size(), 11); // 4321 and 43210 to 43219
+        const LookupStatement st = itemSearchStatement(conn(), search);
+        QStringList plan;
+        if (conn().isPostgres()) {
+            for (Recordset rs =
+                     conn().query(QStringLiteral("EXPLAIN ") + withValues(st.sql, st.params));
+                 !rs.isEOF(); rs.MoveNext())
+                plan << rs.value(0).toString();
+        } else {
+            for (Recordset rs =
+                     conn().query(QStringLiteral("EXPLAIN QUERY PLAN ") + st.sql, st.params);
+                 !rs.isEOF(); rs.MoveNext())
+                plan << rs.text(QStringLiteral("detail"));
+        }
+        const QString text = plan.join(QLatin1Char('\n'));
+        static const QRegularExpression wholeTable(
+            QStringLiteral(
+                "Seq Scan on tbinv(master|ent)\\b|\\bSCAN (A|D|M|tbInvMaster|tbInvent)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        EXPECT_FALSE(wholeTable.match(text).hasMatch()) << text.toStdString();
+    }
+}

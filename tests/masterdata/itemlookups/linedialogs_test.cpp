@@ -1,0 +1,126 @@
+#include "lookuptest.h"
+#include "masterdata/itemlookups/frmchangedesc.h"
+#include "masterdata/itemlookups/frmchangepacking.h"
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace
+{
+
+using LineDialogsTest = LookupTest;
+
+template <class Dialog> Dialog &shared(const char *name)
+{
+    return *qobject_cast<Dialog *>(WindowRegistry::instance(QLatin1String(name)));
+}
+
+} // namespace
+
+// The new packing converts the line from the old values, on Enter (which closes nothing) or
+// on leaving the box; a packing of 0, none or letters is refused and holds the focus and both
+// buttons until it is mended. Apply hands the new values back, Cancel none.
+TEST_F(LineDialogsTest, PackingConvertsTheLineAndRefusesNoPacking)
+{
+    std::function<void(frmChangePacking &)> act;
+    ModalScript script([&](QDialog &dlg) { act(dynamic_cast<frmChangePacking &>(dlg)); });
+    const auto run = [&](std::function<void(frmChangePacking &)> a) {
+        act = std::move(a);
+        auto &d = shared<frmChangePacking>("frmChangePacking");
+        d.Packing = QStringLiteral("10");
+        d.Quantity = QStringLiteral("5");
+        d.UnitCost = QStringLiteral("100.00");
+        WindowRegistry::execModal(&d);
+        auto &after = shared<frmChangePacking>("frmChangePacking");
+        return QStringList{after.isCanceled ? "canceled" : "applied", after.Packing, after.Quantity,
+                           after.UnitCost};
+    };
+
+    EXPECT_EQ(
+        run([](frmChangePacking &d) {
+            EXPECT_TRUE(d.txtPacking->hasFocus());
+            EXPECT_EQ(d.txtPacking->selectedText(), QStringLiteral("10"));
+            EXPECT_EQ(d.txtOldUnitCost->text(), QStringLiteral("100.00"));
+            EXPECT_TRUE(d.txtQuantity->isReadOnly());
+            QTest::keyClicks(d.txtPacking, QStringLiteral("20"));
+            QTest::keyClick(d.txtPacking, Qt::Key_Return);
+            EXPECT_EQ(d.txtQuantity->text(), QStringLiteral("2"));
+            EXPECT_EQ(d.txtUnitCost->text(), QStringLiteral("200"));
+            EXPECT_TRUE(d.cmdApply->hasFocus());
+            QTest::keyClick(d.cmdApply, Qt::Key_Return);
+            QTest::keyClick(&d, Qt::Key_Escape);
+            EXPECT_TRUE(d.isVisible());
+
+            for (const QString &refused : {QStringLiteral("0"), QString(), QStringLiteral("ABC")}) {
+                d.txtPacking->setFocus();
+                d.txtPacking->setText(refused);
+                QTest::keyClick(d.txtPacking, Qt::Key_Return);
+                EXPECT_EQ(d.txtQuantity->text(), QStringLiteral("2"));
+                EXPECT_TRUE(d.txtPacking->hasFocus());
+                d.cmdApply->setFocus();
+                QApplication::processEvents();
+                EXPECT_TRUE(d.txtPacking->hasFocus()) << refused.toStdString();
+                d.cmdApply->click();
+                d.cmdCancel->click();
+                EXPECT_TRUE(d.isVisible());
+            }
+            d.txtPacking->setText(QStringLiteral("5"));
+            d.cmdCancel->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(d.txtQuantity->text(), QStringLiteral("10"));
+            EXPECT_EQ(d.txtUnitCost->text(), QStringLiteral("50"));
+            d.cmdApply->click();
+        }),
+        (QStringList{"applied", "5", "10", "50"}));
+
+    EXPECT_EQ(run([](frmChangePacking &d) {
+                  d.txtPacking->setText(QStringLiteral("20"));
+                  QTest::keyClick(d.txtPacking, Qt::Key_Return);
+                  d.cmdCancel->click();
+              }),
+              (QStringList{"canceled", "10", "5", "100.00"}));
+}
+
+// "Add template" puts the headings in at the caret, over a selection, as often as pressed; OK
+// hands the text back (lines broken by carriage return and line feed) even unchanged, Cancel
+// leaves the caller's text.
+TEST_F(LineDialogsTest, DescriptionTemplateAndOk)
+{
+    const QString heading = QStringLiteral(
+        "FDA Reg. No:\r\nManufacturer:\r\nBrand:\r\nPlace of Origin:\r\nImporter:\r\n"
+        "Shelf-life:\r\nPackaging:\r\nPackaging:\r\nD.O.M.:\r\nD.O.E.:");
+    EXPECT_EQ(frmChangeDesc::productTemplate(), heading);
+
+    std::function<void(frmChangeDesc &)> act;
+    ModalScript script([&](QDialog &dlg) { act(dynamic_cast<frmChangeDesc &>(dlg)); });
+    const auto run = [&](const QString &text, std::function<void(frmChangeDesc &)> a) {
+        act = std::move(a);
+        auto &d = shared<frmChangeDesc>("frmChangeDesc");
+        d.Description = text;
+        d.isOK = true;
+        WindowRegistry::execModal(&d);
+        auto &after = shared<frmChangeDesc>("frmChangeDesc");
+        return QStringList{after.isOK ? "OK" : "-", after.Description};
+    };
+
+    EXPECT_EQ(run(QStringLiteral("Amoxicillin\r\nsealed XYZ"),
+                  [](frmChangeDesc &d) {
+                      EXPECT_FALSE(d.isOK);
+                      QTextCursor c = d.txtDescription->textCursor();
+                      c.setPosition(12);
+                      c.setPosition(18, QTextCursor::KeepAnchor); // "sealed"
+                      d.txtDescription->setTextCursor(c);
+                      d.cmdTemplate->click();
+                      d.cmdTemplate->click();
+                      d.cmdOK->click();
+                  }),
+              (QStringList{"OK", "Amoxicillin\r\n" + heading + heading + " XYZ"}));
+    EXPECT_EQ(run(QStringLiteral("as it was"), [](frmChangeDesc &d) { d.cmdOK->click(); }),
+              (QStringList{"OK", "as it was"}));
+    EXPECT_EQ(run(QStringLiteral("as it was"),
+                  [](frmChangeDesc &d) {
+                      d.cmdTemplate->click();
+                      d.cmdCancel->click();
+                  }),
+              (QStringList{"-", "as it was"}));
+}

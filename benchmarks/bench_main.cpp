@@ -148,8 +148,8 @@ int main(int argc, char **argv)
     registerMainWindowProcedures();
 
     QList<BenchRow> rows;
-    for (const auto &part :
-         {alertRows(), startupRows(), gridRows(), reportRows(), queryRows(), listRows()})
+    for (const auto &part : {alertRows(), startupRows(), gridRows(), reportRows(), queryRows(),
+                             listRows(), monitorRows()})
         rows += part;
     if (cli.isSet(only)) {
         const QRegularExpression pattern(cli.value(only),

@@ -11,6 +11,8 @@
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/itemlocation/procedures.h"
+#include "masterdata/itemlocation/registration.h"
 #include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
 #include "masterdata/itemwindow/procedures.h"
@@ -23,6 +25,10 @@
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
 #include "reporting/engine/worktables.h"
+#include "stock/card/ledgerprocedures.h"
+#include "stock/card/ledgerregistration.h"
+#include "stock/cardwindows/procedures.h"
+#include "stock/cardwindows/registration.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -50,6 +56,7 @@ int main(int argc, char **argv)
     registerLocationsProcedures();
     registerItemsProcedures();
     registerItemWindowProcedures();
+    registerItemLocationProcedures();
     registerPlanningProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
@@ -58,7 +65,12 @@ int main(int argc, char **argv)
     registerLocationsWindows();
     registerItemLookupsWindows();
     registerItemWindowWindows();
+    registerItemLocationWindows();
     registerPlanningWindows();
+    registerStockLedgerProcedures();
+    registerStockLedgerWindows();
+    registerStockCardWindowProcedures();
+    registerStockCardWindows();
     registerAdminProcedures();
     registerAdminWindows();
 

@@ -1,6 +1,9 @@
 #include "admin/procedures.h"
+#include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
+#include "stock/card/ledgerprocedures.h"
+#include "stock/cardwindows/procedures.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -41,8 +44,11 @@ QMultiMap<QString, QString> procedureNames(const QString &folder, const QStringL
 TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
 {
     // The subsystems past the test main's own.
+    registerItemLocationProcedures();
     registerPlanningProcedures();
     registerAdminProcedures();
+    registerStockLedgerProcedures();
+    registerStockCardWindowProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

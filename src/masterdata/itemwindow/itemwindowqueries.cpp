@@ -190,7 +190,9 @@ Recordset locationsWithStock(Connection &conn, const QString &itemCode,
         QStringLiteral("SELECT a.LocationID AS \"LocationID\", b.Location AS \"Location\", "
                        "a.OnHand AS \"OnHand\" FROM tbInvent a "
                        "LEFT JOIN tbInvLocation b ON a.LocationID = b.LocationID "
-                       "WHERE a.LocationID LIKE :pattern AND a.ItemStatus = 0 "
+                       "WHERE a.LocationID LIKE :pattern "
+                       // An empty status is active, as every list of the table reads it.
+                       "AND (a.ItemStatus = 0 OR a.ItemStatus IS NULL) "
                        "AND a.ItemID = :id AND a.OnHand > 0"),
         {{QStringLiteral("pattern"), locationPattern}, {QStringLiteral("id"), itemCode}});
 }

@@ -56,7 +56,8 @@ std::optional<MasterReportFlags> masterReportFlags(Connection &conn, const QStri
 // The item's name; nothing when there is no item.
 std::optional<QString> itemNameOf(Connection &conn, const QString &itemCode);
 
-// The locations where the item is active with stock on hand: LocationID, Location, OnHand.
+// The locations where the item is active (an empty status counts as active) with stock on
+// hand: LocationID, Location, OnHand.
 // `locationPattern` is matched with LIKE ("%" for every location).
 Recordset locationsWithStock(Connection &conn, const QString &itemCode,
                              const QString &locationPattern);

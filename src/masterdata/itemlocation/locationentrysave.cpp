@@ -1,0 +1,324 @@
+#include "masterdata/itemlocation/locationentrysave.h"
+
+#include "core/errorhandling.h"
+#include "core/hospital.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "core/userlog.h"
+#include "masterdata/itemlocation/entryrules.h"
+#include "masterdata/itemlocation/itemlocationqueries.h"
+#include "masterdata/itemlocation/procedures.h"
+#include "masterdata/itemwindow/itemwindowqueries.h"
+#include "platform/db/connection.h"
+#include "platform/forms/messageservice.h"
+#include "platform/forms/windowregistry.h"
+
+#include <cmath>
+
+namespace
+{
+
+// The number a box holds rounded as the statement writes it (a half away from zero, as the
+// number pictures round); an empty box is 0.
+double rounded(const QString &text, int decimals)
+{
+    const double v = NumVal(text);
+    const double scale = std::pow(10.0, decimals);
+    return std::round(QString::number(v * scale, 'g', 15).toDouble()) / scale;
+}
+
+struct NumberCheck {
+    const QString *text;
+    EntryField field;
+    QString message;
+    MsgIcon icon = MsgIcon::None;
+};
+
+bool isClient(const char *code)
+{
+    return hospital().ClientName == QLatin1String(code);
+}
+
+} // namespace
+
+SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
+{
+    SaveOutcome out;
+    const clsInvSwitches &sw = hospital().InvSwitches;
+    const bool ghwz = isClient("GHWZ");
+    const QString code = e.itemCode.trimmed();
+
+    // 1. The item must be in the item master.
+    const Recordset master = conn.query(
+        QStringLiteral("SELECT COALESCE(FixedPrice, 0) AS \"FixedPrice\", COALESCE(FixedCharge, "
+                       "0) AS \"FixedCharge\", COALESCE(FixedEmp, 0) AS \"FixedEmp\" "
+                       "FROM tbInvMaster WHERE ItemID = :item"),
+        {{QStringLiteral("item"), code}});
+    if (master.isEOF()) {
+        Msg::information(QStringLiteral("This item (") + e.itemCode +
+                             QStringLiteral(") is not found in the inventory master file."),
+                         QStringLiteral("Saving not sucessfull."));
+        return out;
+    }
+
+    // Every box the statements write must hold a number; an empty one stands for 0.
+    QList<NumberCheck> checks{
+        {&e.markupIn, EntryField::MarkupIn, QStringLiteral("Invalid Inpatient Markup.")},
+        {&e.markupOut, EntryField::MarkupOut, QStringLiteral("Invalid Outpatient Markup.")},
+        {&e.priceIn, EntryField::PriceIn, QStringLiteral("Invalid In-patient selling price...")},
+        {&e.priceOut, EntryField::PriceOut, QStringLiteral("Invalid out-patient selling price...")},
+        {&e.minStock, EntryField::MinStock, QStringLiteral("Invalid Minimum Stock Level...")},
+        {&e.aveConsumption, EntryField::AveConsumption,
+         QStringLiteral("Invalid Average Consumption...")},
+        {&e.floor, EntryField::Floor, QStringLiteral("Floor entry is not a valid number.")},
+        {&e.ceiling, EntryField::Ceiling, QStringLiteral("Ceiling entry is not a valid number.")},
+        {&e.adsStock, EntryField::AdsStock, QStringLiteral("Invalid ADS Stock...")},
+    };
+    if (!ghwz)
+        checks.append(
+            {&e.maxStock, EntryField::MaxStock, QStringLiteral("Invalid Maximum Stock Level...")});
+    else
+        checks.append({&e.companyListCost, EntryField::CompanyListCost,
+                       QStringLiteral("Invalid list cost value...")});
+    if (!sw.EnableCabinetEntry() && sw.IsGovernment())
+        checks.append({&e.ppmp, EntryField::Ppmp, QStringLiteral("PPMP should be a number."),
+                       MsgIcon::Critical});
+    if (!ghwz && sw.Switch103())
+        for (auto [text, field] :
+             {std::pair{&e.vaIn, EntryField::VAIn}, std::pair{&e.vaOut, EntryField::VAOut},
+              std::pair{&e.vaInPrice, EntryField::None},
+              std::pair{&e.vaOutPrice, EntryField::None}})
+            checks.append({text, field, QStringLiteral("Invalid VA Markup."), MsgIcon::Critical});
+    if (!ghwz && sw.Switch104())
+        for (auto [text, field] :
+             {std::pair{&e.hmoIn, EntryField::HMOIn}, std::pair{&e.hmoOut, EntryField::HMOOut},
+              std::pair{&e.hmoInPrice, EntryField::None},
+              std::pair{&e.hmoOutPrice, EntryField::None}})
+            checks.append({text, field, QStringLiteral("Invalid HMO Markup."), MsgIcon::Critical});
+    for (const NumberCheck &check : checks) {
+        if (!check.text->trimmed().isEmpty() && !isNumericText(*check.text)) {
+            Msg::show(check.message, check.icon, MsgButtons::Ok);
+            out.focus = check.field;
+            return out;
+        }
+    }
+
+    // 2. A child item cannot be its own mother.
+    if (isClient("PLXRZW") && e.motherCode == e.itemCode) {
+        ShowMessage(QStringLiteral("Mother Item Code is the same as Child Item Code.."));
+        out.focus = EntryField::MotherCode;
+        out.clearMother = true;
+        return out;
+    }
+
+    // 3. Neither price above the item's maximum price: MRP when it is set, else MWP.
+    if (sw.Switch123()) {
+        const auto limits = itemPriceLimits(conn, code);
+        const double mrp = limits ? limits->first : 0;
+        const double mwp = limits ? limits->second : 0;
+        const double limit = mrp > 0 ? mrp : mwp;
+        const QString name = mrp > 0 ? QStringLiteral("MRP") : QStringLiteral("MWP");
+        if (limit > 0) {
+            if (NumVal(e.priceIn) > limit) {
+                ShowMessage(QStringLiteral("Selling Price In is Greater than ") + name);
+                out.focus = EntryField::PriceIn;
+                return out;
+            }
+            if (NumVal(e.priceOut) > limit) {
+                ShowMessage(QStringLiteral("Selling Price Out is greater than ") + name);
+                out.focus = EntryField::PriceOut;
+                return out;
+            }
+        }
+    }
+
+    // 4. The ceiling above the floor.
+    if (e.floorOn && e.ceilingOn && NumVal(e.floor) >= NumVal(e.ceiling)) {
+        ShowMessage(QStringLiteral("Ceiling value must not be less than or equal to Floor."));
+        return out;
+    }
+
+    // 5. No lower price.
+    if (sw.Switch82() &&
+        (NumVal(e.priceIn) < e.originalPriceIn || NumVal(e.priceOut) < e.originalPriceOut)) {
+        ShowMessage(
+            QStringLiteral("New selling price must be greater or equal to current selling price."));
+        out.restorePrices = true;
+        return out;
+    }
+
+    // 6. An item made inactive must have no stock left at the location.
+    if (!e.active && sw.CheckRemainingQty() &&
+        !locationsWithStock(conn, code, e.locationId).isEOF()) {
+        ShowMessage(QStringLiteral("Item still has stocks."));
+        if (WindowRegistry::has(QStringLiteral("frmRemainingStocks"))) {
+            QWidget *w = WindowRegistry::instance(QStringLiteral("frmRemainingStocks"));
+            WindowRegistry::setPropertyIfDeclared(w, "ActiveConnection",
+                                                  QVariant::fromValue(&conn));
+            QMetaObject::invokeMethod(w, "withStocks", Q_ARG(QString, code),
+                                      Q_ARG(QString, e.locationId));
+            WindowRegistry::execModal(w);
+        }
+        return out;
+    }
+
+    const auto bit = [](bool b) { return QVariant(b ? 1 : 0); };
+    const double fixedPrice = master.number(QStringLiteral("FixedPrice"));
+    const double fixedCharge = master.number(QStringLiteral("FixedCharge"));
+    const double fixedEmp = master.number(QStringLiteral("FixedEmp"));
+    bool added = false;
+    {
+        Transaction tx(conn);
+        added = !itemAtLocation(conn, e.locationId, e.itemCode);
+        // Inserts keep five decimals; updates the decimals of the hospital's statements.
+        const int markupInPlaces = added ? 5 : 2;
+        const int otherPlaces = added || ghwz ? 5 : 4;
+        Params p{
+            {QStringLiteral("location"), e.locationId},
+            {QStringLiteral("item"), e.itemCode},
+            {QStringLiteral("markupIn"), rounded(e.markupIn, markupInPlaces)},
+            {QStringLiteral("markupOut"), rounded(e.markupOut, added || ghwz ? 5 : 2)},
+            {QStringLiteral("priceIn"), rounded(e.priceIn, otherPlaces)},
+            {QStringLiteral("priceOut"), rounded(e.priceOut, otherPlaces)},
+            {QStringLiteral("averageCost"), rounded(e.averageCost, otherPlaces)},
+            {QStringLiteral("minStock"), rounded(e.minStock, added  ? 0
+                                                             : ghwz ? 5
+                                                                    : 2)},
+            {QStringLiteral("aveConsumption"), rounded(e.aveConsumption, added ? 0 : otherPlaces)},
+            {QStringLiteral("status"), e.active ? 0 : 1},
+            {QStringLiteral("glCode"), e.glCode.trimmed()},
+            {QStringLiteral("isFloor"), bit(e.floorOn)},
+            {QStringLiteral("isCeiling"), bit(e.ceilingOn)},
+            {QStringLiteral("floor"), NumVal(e.floor)},
+            {QStringLiteral("ceiling"), NumVal(e.ceiling)},
+            {QStringLiteral("isADS"), bit(e.adsOn)},
+            {QStringLiteral("ads"), NumVal(e.adsStock)},
+            {QStringLiteral("transCode"), e.transCode.trimmed()},
+            {QStringLiteral("convenience"), bit(e.convenience)},
+            {QStringLiteral("withVat"), bit(e.addVat)},
+            {QStringLiteral("fixedPrice"), Round(fixedPrice, otherPlaces)},
+            {QStringLiteral("fixedCharge"), Round(fixedCharge, otherPlaces)},
+            {QStringLiteral("fixedEmp"), Round(fixedEmp, otherPlaces)},
+        };
+        // Client GHWZ keeps the location's own list cost where others keep the maximum level.
+        const QString lastColumn =
+            ghwz ? QStringLiteral("ListCost") : QStringLiteral("MaxStockLevel");
+        p.insert(QStringLiteral("last"),
+                 ghwz ? QVariant(NumVal(e.companyListCost)) : QVariant(rounded(e.maxStock, 0)));
+        if (added) {
+            conn.execute(
+                QStringLiteral(
+                    "INSERT INTO tbInvent (LocationID, ItemID, Markup_In, Markup_Out, "
+                    "SellingPriceIn, SellingPriceOut, AverageCost, MinStockLevel, AveConsumption, "
+                    "ItemStatus, GLCode, isFloor, isCeiling, Floor, Ceiling, isADSStock, ADSStock, "
+                    "TransCode, isConvenience, WithVAT, FixedPrice, FixedCharge, FixedEmp, %1) "
+                    "VALUES (:location, :item, :markupIn, :markupOut, :priceIn, :priceOut, "
+                    ":averageCost, :minStock, :aveConsumption, :status, :glCode, :isFloor, "
+                    ":isCeiling, :floor, :ceiling, :isADS, :ads, :transCode, :convenience, "
+                    ":withVat, :fixedPrice, :fixedCharge, :fixedEmp, :last)")
+                    .arg(lastColumn),
+                p);
+        } else {
+            conn.execute(
+                QStringLiteral(
+                    "UPDATE tbInvent SET Markup_In = :markupIn, Markup_Out = :markupOut, "
+                    "SellingPriceIn = :priceIn, SellingPriceOut = :priceOut, FixedPrice = "
+                    ":fixedPrice, FixedCharge = :fixedCharge, FixedEmp = :fixedEmp, AverageCost = "
+                    ":averageCost, MinStockLevel = :minStock, %1 = :last, AveConsumption = "
+                    ":aveConsumption, ItemStatus = :status, GLCode = :glCode, isFloor = :isFloor, "
+                    "isCeiling = :isCeiling, Floor = :floor, Ceiling = :ceiling, isADSStock = "
+                    ":isADS, ADSStock = :ads, TransCode = :transCode, isConvenience = "
+                    ":convenience, WithVAT = :withVat "
+                    "WHERE LocationID = :location AND ItemID = :item")
+                    .arg(lastColumn),
+                p);
+        }
+        // The VA and HMO values are the item's, the same on every location row.
+        const auto itemWide = [&](const char *prefix, const QString &in, const QString &outText,
+                                  const QString &inPrice, const QString &outPrice) {
+            conn.execute(QStringLiteral("UPDATE tbInvent SET %1MarkupIn = :in, %1MarkupOut = "
+                                        ":out, %1MarkupInPrice = :inPrice, %1MarkupOutPrice = "
+                                        ":outPrice WHERE ItemID = :item")
+                             .arg(QLatin1String(prefix)),
+                         {{QStringLiteral("in"), rounded(in, 2)},
+                          {QStringLiteral("out"), rounded(outText, 2)},
+                          {QStringLiteral("inPrice"), rounded(inPrice, 2)},
+                          {QStringLiteral("outPrice"), rounded(outPrice, 2)},
+                          {QStringLiteral("item"), e.itemCode}});
+        };
+        if (!ghwz && sw.Switch103())
+            itemWide("VA", e.vaIn, e.vaOut, e.vaInPrice, e.vaOutPrice);
+        if (!ghwz && sw.Switch104())
+            itemWide("HMO", e.hmoIn, e.hmoOut, e.hmoInPrice, e.hmoOutPrice);
+
+        const Params row{{QStringLiteral("item"), code},
+                         {QStringLiteral("location"), e.locationId}};
+        const QString where = QStringLiteral(" WHERE ItemID = :item AND LocationID = :location");
+        if (sw.EnableCabinetEntry()) {
+            Params q = row;
+            q.insert(QStringLiteral("cabinet"), e.cabinet.right(10).trimmed());
+            q.insert(QStringLiteral("line"), e.cabinetLine.trimmed());
+            conn.execute(QStringLiteral("UPDATE tbInvent SET CabinetID = :cabinet, CabinetLineID "
+                                        "= :line") +
+                             where,
+                         q);
+        } else if (sw.IsGovernment()) {
+            Params q = row;
+            q.insert(QStringLiteral("ppmp"), NumVal(e.ppmp));
+            conn.execute(QStringLiteral("UPDATE tbInvent SET PPMP = :ppmp") + where, q);
+        } else if (isClient("KPE")) {
+            Params q = row;
+            q.insert(QStringLiteral("damaged"), Val(e.damaged));
+            q.insert(QStringLiteral("reserved"), Val(e.reserved));
+            q.insert(QStringLiteral("expired"), Val(e.expired));
+            q.insert(QStringLiteral("remarks"), e.remarks.trimmed());
+            conn.execute(QStringLiteral("UPDATE tbInvent SET DamagedQty = :damaged, ReservedQty = "
+                                        ":reserved, ExpiredQty = :expired, Remarks = :remarks") +
+                             where,
+                         q);
+        }
+
+        const Params mark{{QStringLiteral("item"), e.itemCode},
+                          {QStringLiteral("location"), e.locationId}};
+        conn.execute(QStringLiteral("DELETE FROM tbInvUpdatePrice WHERE ItemID = :item AND "
+                                    "LocationID = :location"),
+                     mark);
+        conn.execute(QStringLiteral("INSERT INTO tbInvUpdatePrice (LocationID, ItemID, UpdateType) "
+                                    "VALUES (:location, :item, 'Y')"),
+                     mark);
+
+        if (isClient("PLXRZW"))
+            conn.execute(QStringLiteral("UPDATE tbInvent SET MotherItemCode = :mother WHERE ItemID "
+                                        "= :item AND LocationID = :location"),
+                         {{QStringLiteral("mother"), e.motherCode.trimmed()},
+                          {QStringLiteral("item"), e.itemCode},
+                          {QStringLiteral("location"), e.locationId}});
+
+        PriceChange change;
+        change.itemId = e.itemCode;
+        change.locationId = e.locationId;
+        change.listCost = NumVal(e.listCost);
+        change.packing = qint32(NumVal(e.packing));
+        change.averageCost = NumVal(e.averageCost);
+        change.markupOut = NumVal(e.markupOut);
+        change.markupIn = NumVal(e.markupIn);
+        change.newPriceIn = NumVal(e.priceIn);
+        change.newPriceOut = NumVal(e.priceOut);
+        change.userId =
+            session().CurrentUser ? session().CurrentUser->EmployeeCode.trimmed() : QString();
+        insertInvChangePrice(conn, change);
+
+        SaveUserLog((added ? QStringLiteral("Added Item in Update Product Table(Location) :")
+                           : QStringLiteral("Edited Item in Update Product Table(Location) : ")) +
+                    e.locationName + QStringLiteral("  ItemID#  :") + e.itemCode);
+        tx.commit();
+    }
+    if (added) {
+        ShowMessage(QStringLiteral("Item successfully added to location."));
+        out.result = SaveOutcome::Added;
+    } else {
+        ShowMessage(QStringLiteral("Item updated successfully."));
+        out.result = SaveOutcome::Updated;
+    }
+    return out;
+}

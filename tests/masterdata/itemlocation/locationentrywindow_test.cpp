@@ -1,0 +1,351 @@
+#include "core/hospital.h"
+#include "core/numbers.h"
+#include "core/reportfiles.h"
+#include "core/session.h"
+#include "core/userrights.h"
+#include "masterdata/itemlocation/frmbuildproductdept.h"
+#include "masterdata/itemlocation/frmsearch.h"
+#include "masterdata/itemlocation/registration.h"
+#include "masterdata/itemlookups/registration.h"
+#include "platform/controls/colornumbers.h"
+#include "platform/controls/datacombo.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/windowregistry.h"
+#include "platform/reports/report.h"
+#include "platform/reports/reportexport.h"
+#include "reporting/engine/reportengine.h"
+#include "support/corefixtures.h"
+#include "support/recordedmessages.h"
+#include "support/scriptedmessages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace
+{
+
+class LocationEntryWindowTest : public CoreDataTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreDataTest::SetUp();
+        for (const char *key : {"82", "99", "103", "104", "123", "240"})
+            setSwitch(key, false);
+        hospital().ClientName = QStringLiteral("TEST");
+        session().ZevororozTypeRights = QStringLiteral("A");
+        UserRights &r = rights();
+        r.isUpdateLocationTable = r.isLocationIPM = r.isLocationOPM = true;
+        r.isLocationIPP = r.isLocationOPP = r.isMinstocklevel = r.isMaxStockLevel = true;
+        r.InpatientVA = r.OutpatientVA = true;
+        // Location 5: an item below its level, one inactive in the master file, one lettered.
+        conn().execute("DELETE FROM tbInvent WHERE LocationID = '5'");
+        conn().execute("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemStatus, Packing) "
+                       "VALUES ('X5', 'XYLOMETAZOLINE', 'NASAL DROPS', 0, 1)");
+        conn().execute("UPDATE tbInvMaster SET ItemStatus = 1 WHERE ItemID = '2'");
+        conn().execute("UPDATE tbInvMaster SET AverageCost = 80 WHERE ItemID = '9'");
+        conn().execute(
+            "INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand, MinStockLevel, "
+            "Markup_In, Markup_Out, SellingPriceIn, SellingPriceOut, GLCode, isADSStock, "
+            "ADSStock, VAMarkupIn, VAMarkupOut) VALUES "
+            "('5', '10', 0, 5, 10, 20, 15, 1, 1, NULL, 0, 0, NULL, NULL), "
+            "('5', '9', NULL, 50, 10, 30, 15, 96, 92, 'GL-9', 1, 4, 10, 12), "
+            "('5', '2', 0, 50, 10, 20, 15, 1, 1, NULL, 0, 0, NULL, NULL), "
+            "('5', 'X5', 0, 50, 10, 20, 15, 1, 1, NULL, 0, 0, NULL, NULL)");
+        conn().execute("INSERT INTO tbInvPOHeader (RecordNumber, PONumber, OrderDate) VALUES "
+                       "(9001, 'P1', '2026-02-01 00:00:00'), (9002, 'P2', '2025-12-15 00:00:00')");
+        conn().execute("INSERT INTO tbInvPODetails (RecordNumber, ItemID) VALUES (9001, '9'), "
+                       "(9002, '9')");
+        WindowRegistry::reset();
+        registerItemLocationWindows();
+    }
+    void TearDown() override
+    {
+        QList<QPointer<QWidget>> viewers;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("frmReportViewer"))
+                viewers << w;
+        for (const QPointer<QWidget> &w : viewers)
+            delete w.data();
+        CurrentReport.reset();
+        setProgramFolder(QString());
+        WindowRegistry::reset();
+        CoreDataTest::TearDown();
+    }
+    void registerItemLocationWindows();
+    frmBuildProductDept &open()
+    {
+        RecordedMessages quiet;
+        QWidget *w = WindowRegistry::instance(QStringLiteral("frmBuildProductDept"));
+        WindowRegistry::setPropertyIfDeclared(w, "ActiveConnection", QVariant::fromValue(&conn()));
+        WindowRegistry::showModeless(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        auto &window = *qobject_cast<frmBuildProductDept *>(w);
+        window.cboLocation->setEditText(QStringLiteral("OPERATING ROOM"));
+        EXPECT_EQ(window.cboLocation->Tag, "5");
+        return window;
+    }
+    static QStringList column(const FlexGrid &grid, int col)
+    {
+        QStringList out;
+        for (int r = 1; r < grid.Rows(); ++r)
+            out << grid.TextMatrix(r, col);
+        return out;
+    }
+    static void keepPicture(QWidget &w, const char *name)
+    {
+        QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
+        w.grab().save(QStringLiteral(ZEV_RENDERED_DIR "/") + QLatin1String(name) +
+                      QStringLiteral(".png"));
+    }
+};
+
+} // namespace
+
+void LocationEntryWindowTest::registerItemLocationWindows()
+{
+    ::registerItemLocationWindows();
+    registerItemLookupsWindows();
+}
+
+// By code, numbers come in numeric order and lettered codes after them; the last order date is
+// the latest date; rows below their level are yellow, rows inactive in the master file red.
+TEST_F(LocationEntryWindowTest, ListOrdersColoursAndDates)
+{
+    frmBuildProductDept &w = open();
+    w.optSorting[0]->click();
+    const FlexGrid &g = *w.grdListing;
+    ASSERT_EQ(column(g, 0), (QStringList{"2", "9", "10", "X5"}));
+    EXPECT_EQ(g.TextMatrix(2, 14), "02/01/2026");
+    EXPECT_EQ(g.TextMatrix(3, 14), "");
+    const auto colour = [&](int row) {
+        auto &grid = const_cast<FlexGrid &>(g);
+        grid.setRow(row);
+        grid.setCol(3);
+        return grid.CellBackColor();
+    };
+    EXPECT_EQ(colour(1), ColorNumber::rgb(255, 192, 192));
+    EXPECT_EQ(colour(2), 0);
+    EXPECT_EQ(colour(3), ColorNumber::rgb(255, 255, 192));
+    keepPicture(w, "frmBuildProductDept_list");
+    // An empty status counts as active; the inactive filter shows none of these.
+    w.chkActive->click();
+    EXPECT_FALSE(w.blnHasRecords);
+    EXPECT_FALSE(w.cmdOptions[1]->isEnabled());
+    EXPECT_FALSE(w.tabBuildFile->isTabEnabled(1));
+    // NEW still opens a blank entry.
+    w.cmdOptions_Click(0);
+    EXPECT_EQ(w.tabBuildFile->currentIndex(), 1);
+    EXPECT_FALSE(w.txtCode->isReadOnly());
+}
+
+// A new entry after a shown item keeps nothing of it.
+TEST_F(LocationEntryWindowTest, BlankEntryKeepsNothingOfTheItemBefore)
+{
+    setSwitch("103", true);
+    frmBuildProductDept &w = open();
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    ASSERT_EQ(w.txtGLCode->text(), "GL-9");
+    ASSERT_TRUE(w.chkADSStock->isChecked());
+    ASSERT_EQ(w.txtVAMarkUpIn->text(), "10");
+    ASSERT_EQ(w.OriginalSellingPriceIn, 96);
+    EXPECT_FALSE(w.LoadData(QString(), false));
+    for (QLineEdit *box : {w.txtCode, w.txtOnHand, w.txtGLCode, w.txtAdsStock, w.txtVAMarkUpIn,
+                           w.txtVAMarkUpOut, w.txtVAMarkUpInPrice, w.txtCabLineID})
+        EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
+    EXPECT_FALSE(w.chkADSStock->isChecked());
+    EXPECT_EQ(w.OriginalSellingPriceIn, 0);
+    EXPECT_FALSE(w.txtCode->isReadOnly());
+    EXPECT_EQ(w.txtSellingPriceIn->text(), "0.00");
+}
+
+// Typing the code of an item the location holds asks first; No keeps what was typed.
+TEST_F(LocationEntryWindowTest, CodeOfAHeldItemAsksBeforeShowingIt)
+{
+    frmBuildProductDept &w = open();
+    w.cmdOptions_Click(0);
+    ASSERT_EQ(w.tabBuildFile->currentIndex(), 1);
+    w.txtMinimumStockLevel->setText(QStringLiteral("77"));
+    w.txtCode->setText(QStringLiteral("9"));
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question,
+                        "This item is already available in this location. Do you want to update "
+                        "this item ?",
+                        "Zevororoz", MsgAnswer::No);
+        bool cancel = false;
+        w.txtCode_Validate(cancel);
+        EXPECT_TRUE(cancel);
+    }
+    EXPECT_EQ(w.txtMinimumStockLevel->text(), "77");
+    EXPECT_FALSE(w.txtCode->isReadOnly());
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question,
+                        "This item is already available in this location. Do you want to update "
+                        "this item ?",
+                        "Zevororoz", MsgAnswer::Yes);
+        bool cancel = false;
+        w.txtCode_Validate(cancel);
+        EXPECT_FALSE(cancel);
+    }
+    EXPECT_EQ(w.txtMinimumStockLevel->text(), "10");
+    EXPECT_TRUE(w.txtCode->isReadOnly());
+}
+
+// A mark-up left with Enter computes its price; the box stands out while it departs from the
+// master file's mark-up. Stock levels are checked as they are left.
+TEST_F(LocationEntryWindowTest, MarkupAndStockLevelChecks)
+{
+    frmBuildProductDept &w = open();
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    w.tabBuildFile->setCurrentIndex(1);
+    w.LoadData(QStringLiteral("9"), false);
+    w.txtMarkupIn->setText(QStringLiteral("25"));
+    w.pubKeyAscii = 13;
+    bool cancel = false;
+    w.txtMarkupIn_Validate(cancel);
+    EXPECT_EQ(w.txtMarkupIn->text(), "25.00000");
+    EXPECT_EQ(w.txtSellingPriceIn->text(), "100");
+    const bool master = NumVal(w.txtMarkupIn->property("Tag")) == 25;
+    EXPECT_EQ(w.txtMarkupIn->property("BackColor").toLongLong(),
+              master ? ColorNumber::Window : ColorNumber::InfoBackground);
+    keepPicture(w, "frmBuildProductDept");
+
+    // Without Enter nothing is recomputed.
+    w.pubKeyAscii = 0;
+    w.txtMarkupIn->setText(QStringLiteral("50"));
+    w.txtMarkupIn_Validate(cancel);
+    EXPECT_EQ(w.txtSellingPriceIn->text(), "100");
+
+    ScriptedMessages messages;
+    messages.expect(MsgIcon::None, "Invalid Minimum Stock Level...", "Zevororoz");
+    w.txtMinimumStockLevel->setText(QStringLiteral("2.5"));
+    cancel = false;
+    w.txtMinimumStockLevel_Validate(cancel);
+    EXPECT_EQ(w.txtMinimumStockLevel->text(), "3");
+    w.txtMinimumStockLevel->setText(QStringLiteral("AB"));
+    w.txtMinimumStockLevel_Validate(cancel);
+    EXPECT_TRUE(cancel);
+}
+
+// With switches 103 and 123 the VA boxes show MRP and MWP; saving keeps the row's VA mark-ups.
+TEST_F(LocationEntryWindowTest, MrpAndMwpAreNotSavedAsVaMarkups)
+{
+    setSwitch("103", true);
+    setSwitch("123", true);
+    conn().execute("UPDATE tbInvMaster SET MRP = 500, MWP = 400 WHERE ItemID = '9'");
+    frmBuildProductDept &w = open();
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    EXPECT_EQ(w.txtVAMarkUpIn->text(), "500");
+    EXPECT_EQ(w.txtVAMarkUpOut->text(), "400");
+    RecordedMessages messages;
+    w.cmdSave_Click();
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_EQ(messages.shown().last().text, "Item updated successfully.");
+    const Recordset row =
+        conn().query("SELECT VAMarkupIn, VAMarkupOut FROM tbInvent WHERE LocationID = '5' AND "
+                     "ItemID = '9'");
+    EXPECT_DOUBLE_EQ(row.number("VAMarkupIn"), 10);
+    EXPECT_DOUBLE_EQ(row.number("VAMarkupOut"), 12);
+}
+
+// Under switch 82 a price may not fall below the one loaded, also on a second save of the entry.
+TEST_F(LocationEntryWindowTest, SecondSaveComparesWithThePricesLoaded)
+{
+    setSwitch("82", true);
+    frmBuildProductDept &w = open();
+    w.cmdOptions_Click(1);
+    w.tabBuildFile->setCurrentIndex(1);
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    RecordedMessages messages;
+    w.txtSellingPriceIn->setText(QStringLiteral("100"));
+    w.cmdSave_Click();
+    ASSERT_EQ(messages.shown().last().text, "Item updated successfully.");
+    EXPECT_EQ(w.tabBuildFile->currentIndex(), 1);
+    w.txtSellingPriceIn->setText(QStringLiteral("90"));
+    w.cmdSave_Click();
+    EXPECT_EQ(messages.shown().last().text,
+              "New selling price must be greater or equal to current selling price.");
+    EXPECT_EQ(w.txtSellingPriceIn->text(), "96");
+    EXPECT_DOUBLE_EQ(conn()
+                         .scalar("SELECT SellingPriceIn FROM tbInvent WHERE LocationID = '5' AND "
+                                 "ItemID = '9'")
+                         .toDouble(),
+                     100);
+}
+
+// Where cabinets are kept, the cabinet and line shown are the ones saved again.
+TEST_F(LocationEntryWindowTest, CabinetOfTheRowIsKept)
+{
+    hospital().ClientName = QStringLiteral("XUBW");
+    conn().execute("UPDATE tbInvent SET CabinetID = '2', CabinetLineID = '1' WHERE LocationID = "
+                   "'5' AND ItemID = '9'");
+    frmBuildProductDept &w = open();
+    ASSERT_FALSE(w.cboCabinet->isHidden());
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    EXPECT_TRUE(w.cboCabinet->currentText().startsWith("CABINET B - INJECTABLES AND LIQUIDS"));
+    EXPECT_EQ(w.txtCabLineID->text(), "1");
+    RecordedMessages messages;
+    w.cmdSave_Click();
+    ASSERT_EQ(messages.shown().last().text, "Item updated successfully.");
+    const Recordset row = conn().query(
+        "SELECT CabinetID, CabinetLineID FROM tbInvent WHERE LocationID = '5' AND ItemID = '9'");
+    EXPECT_EQ(row.text("CabinetID"), "2");
+    EXPECT_EQ(row.text("CabinetLineID"), "1");
+}
+
+// PRINT fills the master list of the location for its active items and shows it.
+TEST_F(LocationEntryWindowTest, PrintsTheLocationMasterList)
+{
+    setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
+    frmBuildProductDept &w = open();
+    ScriptedMessages messages;
+    messages.expect(MsgIcon::Information, "Do you want to export the file?", "Zevororoz",
+                    MsgAnswer::No);
+    w.cmdOptions_Click(3);
+    ASSERT_TRUE(CurrentReport);
+    QStringList codes;
+    for (const OutputRow &row : CurrentReport->output().body)
+        if (row.kind == OutputRow::Detail)
+            codes << row.cells.first().text;
+    EXPECT_EQ(codes.size(), 4);
+    EXPECT_TRUE(codes.contains("X5"));
+    QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
+    exportPdf(*CurrentReport, QStringLiteral(ZEV_RENDERED_DIR "/rptInventMasterByLocation.pdf"));
+}
+
+// The picker lists the active lines whose name begins with the text; Select hands one back.
+TEST_F(LocationEntryWindowTest, CabinetLinePicker)
+{
+    conn().execute("DELETE FROM tbInvCabinet_Line");
+    conn().execute("INSERT INTO tbInvCabinet_Line (Code, CabinetLineName, Status) VALUES "
+                   "('1', 'BIN B', 'A'), ('2', 'BIN A', 'A'), ('3', 'BOX', 'I'), "
+                   "('4', 'SHELF', 'A')");
+    frmBuildProductDept &w = open();
+    ModalScript script([](QDialog &dlg) {
+        auto &picker = static_cast<frmSearch &>(dlg);
+        EXPECT_TRUE(picker.Found());
+        EXPECT_EQ(picker.grdListing->Rows(), 4);
+        picker.txtSearch->setText(QStringLiteral("b"));
+        EXPECT_EQ(picker.grdListing->Rows(), 3);
+        EXPECT_EQ(picker.grdListing->TextMatrix(1, 2), "BIN A");
+        picker.txtSearch->setText(QStringLiteral("Z"));
+        EXPECT_FALSE(picker.Found());
+        picker.txtSearch->setText(QStringLiteral("BIN"));
+        picker.grdListing->setRow(2);
+        QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
+        picker.grab().save(QStringLiteral(ZEV_RENDERED_DIR "/frmSearch.png"));
+        picker.cmdSelect->click();
+    });
+    w.cmdSearch_Click();
+    EXPECT_EQ(w.txtCabLineID->text(), "1");
+    EXPECT_EQ(w.txtCabinetLineName->text(), "BIN B");
+}

@@ -25,6 +25,8 @@
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
 #include "reporting/engine/worktables.h"
+#include "requisitions/procedures.h"
+#include "requisitions/registration.h"
 #include "stock/card/ledgerprocedures.h"
 #include "stock/card/ledgerregistration.h"
 #include "stock/cardwindows/procedures.h"
@@ -58,6 +60,7 @@ int main(int argc, char **argv)
     registerItemWindowProcedures();
     registerItemLocationProcedures();
     registerPlanningProcedures();
+    registerRequisitionProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
     registerMainWindows();
@@ -71,6 +74,7 @@ int main(int argc, char **argv)
     registerStockLedgerWindows();
     registerStockCardWindowProcedures();
     registerStockCardWindows();
+    registerRequisitionWindows();
     registerAdminProcedures();
     registerAdminWindows();
 

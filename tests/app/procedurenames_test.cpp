@@ -1,10 +1,12 @@
 #include "admin/procedures.h"
+#include "inventoryreports/procedures.h"
 #include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
 #include "requisitions/procedures.h"
 #include "stock/card/ledgerprocedures.h"
 #include "stock/cardwindows/procedures.h"
+#include "transfers/procedures.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -51,6 +53,8 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerStockLedgerProcedures();
     registerStockCardWindowProcedures();
     registerRequisitionProcedures();
+    registerTransfersProcedures();
+    registerInventoryReportsProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

@@ -19,6 +19,7 @@
 #include "masterdata/itemwindow/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
+#include "pricing/procedures.h"
 #include "planning/procedures.h"
 #include "planning/registration.h"
 #include "platform/forms/messageservice.h"
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
     registerItemsProcedures();
     registerItemWindowProcedures();
     registerItemLocationProcedures();
+    registerPricingProcedures();
     registerPlanningProcedures();
     registerCoreWindows();
     registerReportEngineWindows();

@@ -20,6 +20,7 @@
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "pricing/procedures.h"
+#include "pricing/registration.h"
 #include "planning/procedures.h"
 #include "planning/registration.h"
 #include "platform/forms/messageservice.h"
@@ -64,6 +65,7 @@ int main(int argc, char **argv)
     registerItemLookupsWindows();
     registerItemWindowWindows();
     registerItemLocationWindows();
+    registerPricingWindows();
     registerPlanningWindows();
     registerAdminProcedures();
     registerAdminWindows();

@@ -13,6 +13,7 @@
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "pricing/procedures.h"
+#include "pricing/registration.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
 #include "support/testdatabase.h"
@@ -38,5 +39,6 @@ int main(int argc, char **argv)
         registerItemLookupsWindows();
         registerItemWindowWindows();
         registerItemLocationWindows();
+        registerPricingWindows();
     });
 }

@@ -5,6 +5,7 @@
 #include "mainwindow/procedures.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "stock/card/stockledger.h"
 
 #include <QDate>
 
@@ -189,6 +190,53 @@ QList<BenchRow> queryRows()
                      "WHERE d.ItemID = s.ItemID AND h.SummaryCode = 'PU' AND h.PU_ID = 5) "
                      "ORDER BY s.TransDate, s.StockCardID"),
                  {start.toString(Qt::ISODate), next.toString(Qt::ISODate)});
+         }},
+        // Its cost must not grow with the item's history: the ledger reads on hand, never the
+        // card. Both sides roll back, so every run meets the same card.
+        {QStringLiteral("ledger: one transfer out of a busy item (vs bare statements)"),
+         [](BenchContext &ctx) {
+             const Recordset busiest = ctx.conn.query(QStringLiteral(
+                 "SELECT s.ItemID, s.LocationID FROM tbInvStockCard s JOIN tbInvent i ON "
+                 "i.ItemID = s.ItemID AND i.LocationID = s.LocationID "
+                 "ORDER BY s.StockCardID DESC LIMIT 1"));
+             StockLedger::Movement m;
+             m.ItemID = busiest.text(QStringLiteral("ItemID"));
+             m.LocationID = busiest.text(QStringLiteral("LocationID"));
+             m.TransDate = QDateTime(serverToday(ctx.conn), QTime(12, 0));
+             m.RefNum = QStringLiteral("BENCH-1");
+             m.Quantity = 1;
+             m.UserID = kUser;
+             Connection *conn = &ctx.conn;
+             auto lock = std::make_shared<BareQuery>(
+                 ctx.conn, QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) "
+                                          "WHERE LocationID = ? AND ItemID = ?"));
+             auto read = std::make_shared<BareQuery>(
+                 ctx.conn, QStringLiteral("SELECT OnHand, LastZevororozCount FROM tbInvent "
+                                          "WHERE LocationID = ? AND ItemID = ?"));
+             auto set = std::make_shared<BareQuery>(
+                 ctx.conn, QStringLiteral("UPDATE tbInvent SET OnHand = ? "
+                                          "WHERE LocationID = ? AND ItemID = ?"));
+             auto insert = std::make_shared<BareQuery>(
+                 ctx.conn,
+                 QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, "
+                                "TransDate, RefNum, SummaryCode, ItemType, Quantity, "
+                                "Balance, UserID) VALUES (?, ?, ?, ?, 'WD', 'P', ?, ?, ?)"));
+             Measured r;
+             r.program = timed([conn, m] {
+                 Transaction tx(*conn);
+                 StockLedger::postTransferOut(*conn, m);
+             });
+             r.baseline = timed([conn, m, lock, read, set, insert] {
+                 Transaction tx(*conn);
+                 const QVariantList key{m.LocationID, m.ItemID};
+                 lock->rows(key);
+                 const double onHand = read->value(key).toDouble() - m.Quantity;
+                 set->rows({onHand, m.LocationID, m.ItemID});
+                 insert->rows({m.LocationID, m.ItemID,
+                               m.TransDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                               m.RefNum, m.Quantity, onHand, m.UserID});
+             });
+             return r;
          }},
     };
 }

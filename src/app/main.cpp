@@ -27,6 +27,14 @@
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
 #include "reporting/engine/worktables.h"
+#include "requisitions/procedures.h"
+#include "requisitions/registration.h"
+#include "stock/card/ledgerprocedures.h"
+#include "stock/card/ledgerregistration.h"
+#include "stock/cardwindows/procedures.h"
+#include "stock/cardwindows/registration.h"
+#include "transfers/procedures.h"
+#include "transfers/registration.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -57,6 +65,7 @@ int main(int argc, char **argv)
     registerItemLocationProcedures();
     registerPricingProcedures();
     registerPlanningProcedures();
+    registerRequisitionProcedures();
     registerCoreWindows();
     registerReportEngineWindows();
     registerMainWindows();
@@ -67,6 +76,13 @@ int main(int argc, char **argv)
     registerItemLocationWindows();
     registerPricingWindows();
     registerPlanningWindows();
+    registerStockLedgerProcedures();
+    registerStockLedgerWindows();
+    registerStockCardWindowProcedures();
+    registerStockCardWindows();
+    registerRequisitionWindows();
+    registerTransfersProcedures();
+    registerTransfersWindows();
     registerAdminProcedures();
     registerAdminWindows();
 

@@ -2,6 +2,10 @@
 #include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
+#include "requisitions/procedures.h"
+#include "stock/card/ledgerprocedures.h"
+#include "stock/cardwindows/procedures.h"
+#include "transfers/procedures.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -45,6 +49,10 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerItemLocationProcedures();
     registerPlanningProcedures();
     registerAdminProcedures();
+    registerStockLedgerProcedures();
+    registerStockCardWindowProcedures();
+    registerRequisitionProcedures();
+    registerTransfersProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

@@ -8,6 +8,7 @@
 #include "admin/registration.h"
 #include "core/corewindows.h"
 #include "core/databasesetup.h"
+#include "core/localsettings.h"
 #include "core/modzevororoz.h"
 #include "core/procedures.h"
 #include "core/programstate.h"
@@ -33,6 +34,9 @@
 #include "platform/settings/settingsstore.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
+#include "stock/card/frmadjustbalance.h"
+#include "stock/card/ledgerprocedures.h"
+#include "stock/card/ledgerregistration.h"
 #include "support/recordedmessages.h"
 #include "support/testdatabase.h"
 
@@ -98,6 +102,8 @@ int main(int argc, char **argv)
     registerPlanningWindows();
     registerAdminProcedures();
     registerAdminWindows();
+    registerStockLedgerProcedures();
+    registerStockLedgerWindows();
     frmInvMain::setCopyLockFile(work.filePath(QStringLiteral("copy.lock")));
 
     RecordedMessages boxes;
@@ -269,6 +275,22 @@ int main(int argc, char **argv)
             w->grdUsers_Click();
             ok = save(*w, folder) && ok;
             w->close();
+        }
+        // The balance windows: the per-location batch before and after its run, and the
+        // location recomputation.
+        {
+            workstation().DefaultLocation = QStringLiteral("2");
+            s.ZevororozTypeRights = QStringLiteral("A");
+            auto *w = qobject_cast<frmAdjustBalanceLocation *>(
+                WindowRegistry::instance(QStringLiteral("frmAdjustBalanceLocation")));
+            ok = save(*w, folder) && ok;
+            w->cmdProceed_Click();
+            w->setObjectName(QStringLiteral("frmAdjustBalanceLocation-run"));
+            ok = save(*w, folder) && ok;
+            w->close();
+            QWidget *r = WindowRegistry::instance(QStringLiteral("frmRecompute"));
+            ok = save(*r, folder) && ok;
+            r->close();
         }
         resetProgramState();
     }

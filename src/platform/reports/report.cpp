@@ -731,6 +731,13 @@ int Report::build(Fill &fill, QList<OutputRow> &target, bool isMain,
                 shape.cell.wrap = s.wrap;
             }
             shape.cell.align = s.align;
+            if (s.kind == ShapeDef::Barcode) {
+                shape.cell.text = text(s.text, c).trimmed();
+                if (shape.cell.text.isEmpty())
+                    continue; // a label without a barcode
+                shape.cell.value = shape.cell.text;
+                shape.showText = s.showText;
+            }
             if (s.kind == ShapeDef::Image) {
                 shape.file = imageFile(s.text, c);
                 if (shape.file.isEmpty())
@@ -964,6 +971,11 @@ int Report::build(Fill &fill, QList<OutputRow> &target, bool isMain,
                         if (file.isEmpty())
                             continue;
                         s.text.segments = {{false, file, QString()}};
+                    } else if (s.kind == ShapeDef::Barcode) {
+                        const QString value = text(s.text, c).trimmed();
+                        if (value.isEmpty())
+                            continue;
+                        s.text.segments = {{false, value, QString()}};
                     }
                     shapes.append(s);
                 }

@@ -54,15 +54,16 @@ struct TextPiece {
 
 // A thing placed in a section, in points from the section's top left corner.
 struct ShapeDef {
-    enum Kind { Text, Rule, Box, Image };
+    enum Kind { Text, Rule, Box, Image, Barcode };
     Kind kind = Text;
     QRectF rect;       // a rule has no width (upright) or no height (across)
-    TextTemplate text; // Text; Image: the file's path
+    TextTemplate text; // Text; Image: the file's path; Barcode: the value
     Qt::Alignment align = Qt::AlignLeft;
     TextStyle style = TextStyle::Normal;
     bool wrap = false; // Text: wraps, and the section grows to show every line
     // Box and upright Rule: taller by as much as the section grew; a Rule across: lower by it.
     bool grow = false;
+    bool showText = false; // Barcode: its value printed under the bars
     int condition = -1;
 };
 

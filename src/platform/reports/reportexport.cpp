@@ -66,12 +66,12 @@ double bodyWidth(const ReportOutput &out)
 }
 
 // The texts of a section, line by line from the top, each line from the left. A text at
-// about the height of the one before it shares its line.
+// about the height of the one before it shares its line. A barcode keeps its value as a text.
 QList<QList<const OutputShape *>> sectionLines(const QList<OutputShape> &shapes)
 {
     QList<const OutputShape *> texts;
     for (const OutputShape &s : shapes) {
-        if (s.kind == ShapeDef::Text && !s.cell.text.isEmpty())
+        if ((s.kind == ShapeDef::Text || s.kind == ShapeDef::Barcode) && !s.cell.text.isEmpty())
             texts.append(&s);
     }
     std::stable_sort(texts.begin(), texts.end(), [](const OutputShape *a, const OutputShape *b) {
@@ -100,7 +100,8 @@ OutputRow pageSection(const ReportOutput &out, const BandItem &item)
     OutputRow r;
     r.kind = OutputRow::Section;
     for (const ShapeDef &s : item.shapes) {
-        if (s.kind != ShapeDef::Text || mentionsPageNumbers(s.text))
+        if ((s.kind != ShapeDef::Text && s.kind != ShapeDef::Barcode) ||
+            mentionsPageNumbers(s.text))
             continue;
         OutputShape shape;
         shape.rect = s.rect;
@@ -566,7 +567,7 @@ QString RtfWriter::bandLine(const BandItem &item) const
         // Texts only, a paragraph for each line of them; the page counts stay live.
         QList<OutputShape> shapes;
         for (const ShapeDef &s : item.shapes) {
-            if (s.kind != ShapeDef::Text)
+            if (s.kind != ShapeDef::Text && s.kind != ShapeDef::Barcode)
                 continue;
             OutputShape shape;
             shape.rect = s.rect;

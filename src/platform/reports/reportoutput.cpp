@@ -1,5 +1,6 @@
 #include "platform/reports/reportoutput.h"
 
+#include "platform/reports/reportbarcode.h"
 #include "platform/reports/reportformat.h"
 
 #include <QFileInfo>
@@ -13,6 +14,7 @@ namespace
 constexpr double kPad = 2;         // points inside a column's edges
 constexpr double kGroupIndent = 8; // points per group level
 constexpr double kRuledPad = 2;    // points above and below the texts of a ruled row
+constexpr double kTextGap = 2;     // points between a barcode's bars and its text
 
 // Texts are measured at a fine resolution, so that no screen's hinting decides where a line
 // breaks.
@@ -231,8 +233,10 @@ private:
     void placeCells(const OutputRow &r, double h, TextStyle style,
                     const RowLayout *layout = nullptr);
     void placeShapes(const OutputRow &r, const RowLayout &layout);
+    // `text`: an image's file or a barcode's value.
     void placeShape(ShapeDef::Kind kind, const QRectF &rect, double grow, bool grows,
-                    const QString &file, Qt::Alignment align);
+                    const QString &text, Qt::Alignment align, bool showText = false);
+    void placeBarcode(const QRectF &rect, const QString &value, bool showText);
 
     struct Deferred {
         int page;
@@ -359,12 +363,13 @@ void Paginator::placePageBand(const QList<BandItem> &band, bool header)
                     m_deferred.append({m_pageIndex, int(page().items.size()), &s.text});
                     addText(rect, QString(), s.align, s.style, OutputRow::Section);
                 } else {
-                    // The fill gave image paths as they stand, for every page alike.
-                    const QString file =
-                        s.kind == ShapeDef::Image
+                    // The fill gave image paths and barcode values as they stand, for every
+                    // page alike.
+                    const QString value =
+                        s.kind == ShapeDef::Image || s.kind == ShapeDef::Barcode
                             ? resolveTemplate(s.text, [](const QString &) { return QVariant(); })
                             : QString();
-                    placeShape(s.kind, rect, 0, false, file, s.align);
+                    placeShape(s.kind, rect, 0, false, value, s.align, s.showText);
                 }
             }
         }
@@ -425,9 +430,32 @@ void Paginator::placeCells(const OutputRow &r, double h, TextStyle style, const 
     }
 }
 
-void Paginator::placeShape(ShapeDef::Kind kind, const QRectF &rect, double grow, bool grows,
-                           const QString &file, Qt::Alignment align)
+void Paginator::placeBarcode(const QRectF &rect, const QString &value, bool showText)
 {
+    // A value the bars cannot carry still prints, as its text alone, where the line under the
+    // bars would stand.
+    const bool drawable = !code39Elements(value).isEmpty();
+    const double line = lineHeight(TextStyle::Normal, m_out.fontSize);
+    const bool below = showText || !drawable;
+    const double bars = below ? qMax(0.0, rect.height() - line - kTextGap) : rect.height();
+    if (drawable && bars > 0) {
+        PageItem item;
+        item.kind = PageItem::Barcode;
+        item.rect = QRectF(rect.x(), rect.y(), rect.width(), bars);
+        item.text = value;
+        page().items.append(item);
+    }
+    if (below)
+        addText(QRectF(rect.x(), rect.bottom() - qMin(line, rect.height()), rect.width(),
+                       qMin(line, rect.height())),
+                drawable ? value.toUpper() : value, Qt::AlignHCenter, TextStyle::Normal,
+                OutputRow::Section);
+}
+
+void Paginator::placeShape(ShapeDef::Kind kind, const QRectF &rect, double grow, bool grows,
+                           const QString &text, Qt::Alignment align, bool showText)
+{
+    const QString &file = text;
     const double extra = grows ? grow : 0;
     switch (kind) {
     case ShapeDef::Text:
@@ -459,6 +487,9 @@ void Paginator::placeShape(ShapeDef::Kind kind, const QRectF &rect, double grow,
         page().items.append(item);
         break;
     }
+    case ShapeDef::Barcode:
+        placeBarcode(rect, text, showText);
+        break;
     }
 }
 
@@ -468,6 +499,10 @@ void Paginator::placeShapes(const OutputRow &r, const RowLayout &layout)
         const OutputShape &s = r.shapes.at(i);
         const QRectF rect(m_geo.left + s.rect.x(), m_y + s.rect.y(), shapeWidth(s.rect),
                           s.rect.height());
+        if (s.kind == ShapeDef::Barcode) {
+            placeBarcode(rect, s.cell.text, s.showText);
+            continue;
+        }
         if (s.kind != ShapeDef::Text) {
             placeShape(s.kind, rect, layout.grow, s.grow, s.file, s.cell.align);
             continue;

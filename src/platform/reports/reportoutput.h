@@ -27,10 +27,11 @@ struct OutputCell {
 struct OutputShape {
     ShapeDef::Kind kind = ShapeDef::Text;
     QRectF rect;     // a width below 0 reaches the right margin
-    OutputCell cell; // Text
+    OutputCell cell; // Text; Barcode: its value
     TextStyle style = TextStyle::Normal;
     bool grow = false;
-    QString file; // Image: an existing file
+    QString file;          // Image: an existing file
+    bool showText = false; // Barcode
 };
 
 struct OutputColumn {
@@ -81,7 +82,8 @@ struct ReportOutput {
 
 // One thing drawn on a page, in points from the page's top left corner.
 struct PageItem {
-    enum Kind { Text, Rule, Box, Image };
+    // Barcode: Code 39 bars filling `rect`, for the value in `text`.
+    enum Kind { Text, Rule, Box, Image, Barcode };
     Kind kind = Text;
     QRectF rect;
     QString text;

@@ -1,9 +1,12 @@
 #include "platform/reports/reportpainter.h"
 
+#include "platform/reports/reportbarcode.h"
+
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <map>
 #include <optional>
@@ -22,6 +25,27 @@ void drawImage(QPainter &painter, const QRectF &box, const QImage &image, Qt::Al
     else if (align & Qt::AlignHCenter)
         x = box.left() + (box.width() - size.width()) / 2;
     painter.drawImage(QRectF(QPointF(x, box.top()), size), image);
+}
+
+// Code 39 bars stretched over the box's width, as filled rectangles (vector bars in a PDF).
+void drawBarcode(QPainter &painter, const QRectF &box, const QString &value)
+{
+    const QByteArray elements = code39Elements(value);
+    int modules = 0;
+    for (const char e : elements)
+        modules += e;
+    if (modules == 0)
+        return;
+    const double module = box.width() / modules;
+    QPainterPath bars;
+    int at = 0;
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        if (i % 2 == 0)
+            bars.addRect(
+                QRectF(box.left() + at * module, box.top(), elements.at(i) * module, box.height()));
+        at += elements.at(i);
+    }
+    painter.fillPath(bars, Qt::black);
 }
 
 } // namespace
@@ -64,6 +88,10 @@ void paintReportPage(QPainter &painter, const PaginatedReport &report, int page,
         }
         if (item.kind == PageItem::Image) {
             drawImage(painter, r, item.image, item.align);
+            continue;
+        }
+        if (item.kind == PageItem::Barcode) {
+            drawBarcode(painter, r, item.text);
             continue;
         }
         if (item.text.isEmpty())

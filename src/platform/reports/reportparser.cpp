@@ -501,10 +501,13 @@ void Parser::readSection(const Node &n, ReportDefinition &def, bool pageBand, Ba
             allowed << QStringLiteral("grow");
         else if (k == QLatin1String("image"))
             allowed << QStringLiteral("file") << QStringLiteral("align");
+        else if (k == QLatin1String("barcode"))
+            allowed << QStringLiteral("showText");
         else
             fail(c.line, QStringLiteral("<%1> is not allowed in <section>.").arg(k));
         checkAttributes(c, allowed);
-        if (k != QLatin1String("text") && !c.children.isEmpty())
+        const bool holdsText = k == QLatin1String("text") || k == QLatin1String("barcode");
+        if (!holdsText && !c.children.isEmpty())
             fail(c.line, QStringLiteral("<%1> holds nothing inside.").arg(k));
         const double x = readNumber(c, QStringLiteral("x"), 0, 0, 2000);
         const double y = readNumber(c, QStringLiteral("y"), 0, 0, 2000);
@@ -538,6 +541,17 @@ void Parser::readSection(const Node &n, ReportDefinition &def, bool pageBand, Ba
             s.grow = readBool(c, QStringLiteral("grow"), false);
             if (height < 0)
                 fail(c.line, QStringLiteral("a <box> needs a height."));
+        } else if (k == QLatin1String("barcode")) {
+            if (!c.children.isEmpty())
+                fail(c.line, QStringLiteral("<barcode> holds text only."));
+            s.kind = ShapeDef::Barcode;
+            s.showText = readBool(c, QStringLiteral("showText"), false);
+            if (height <= 0)
+                fail(c.line, QStringLiteral("a <barcode> needs a height."));
+            if (c.text.trimmed().isEmpty())
+                fail(c.line, QStringLiteral("a <barcode> needs a value."));
+            // Resolved once on the first row even in page bands: page numbers are no value.
+            s.text = readTemplate(c.text.trimmed(), c.line, def, false);
         } else {
             s.kind = ShapeDef::Image;
             s.align = readAlign(c);

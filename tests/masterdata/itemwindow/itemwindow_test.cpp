@@ -535,12 +535,12 @@ TEST_F(ItemWindowTest, PrintsTheMasterListAndTheBarcodeLabel)
     w.cmdPrintBar_Click();
     ASSERT_TRUE(CurrentReport);
     EXPECT_EQ(QFileInfo(CurrentReport->filePath()).fileName(), "rptBinCard.rpt");
-    QStringList texts;
+    QStringList texts, barcodes;
     for (const OutputRow &row : CurrentReport->output().reportHeader)
         for (const OutputShape &shape : row.shapes)
-            texts << shape.cell.text;
+            (shape.kind == ShapeDef::Barcode ? barcodes : texts) << shape.cell.text;
     const QString all = texts.join(QLatin1Char('|'));
-    EXPECT_TRUE(all.contains("*4809999000109*")) << all.toStdString();
+    EXPECT_EQ(barcodes, QStringList{"4809999000109"});
     EXPECT_TRUE(all.contains("INSULIN HUMAN REGULAR 100IU/ML 10ML VIAL INSULIN HUMAN (REGULAR)"))
         << all.toStdString();
     exportPdf(*CurrentReport, QStringLiteral(ZEV_RENDERED_DIR "/rptBinCard.pdf"));

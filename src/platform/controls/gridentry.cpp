@@ -1,0 +1,330 @@
+#include "platform/controls/gridentry.h"
+
+#include "platform/controls/keycodes.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+GridEntry::GridEntry(QWidget *parent) : QWidget(parent)
+{
+    grid = new FlexGrid(this);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setFixedCols(0);
+    grid->setFixedRows(1);
+    editor = new QLineEdit(this);
+    editor->setObjectName(QStringLiteral("editor"));
+    editor->setFrame(false);
+    editor->installEventFilter(this);
+    cellButton = new QToolButton(this);
+    cellButton->setObjectName(QStringLiteral("cellButton"));
+    cellButton->setText(QStringLiteral("..."));
+    cellButton->setFocusPolicy(Qt::NoFocus);
+    cellButton->hide();
+    growTables();
+
+    connect(grid, &FlexGrid::EnterCell, this, [this] {
+        placeEditor();
+        Q_EMIT EnterCell();
+    });
+    connect(grid, &FlexGrid::Click, this, [this] {
+        placeEditor();
+        Q_EMIT Click();
+        editor->setFocus();
+    });
+    connect(grid, &FlexGrid::Scroll, this, &GridEntry::placeEditor);
+    connect(editor, &QLineEdit::textEdited, this, &GridEntry::editorTyped);
+    connect(cellButton, &QToolButton::clicked, this, [this] { Q_EMIT CmdButtonClick(); });
+    placeEditor();
+}
+
+void GridEntry::growTables()
+{
+    const int cols = grid->Cols();
+    m_locked.resize(cols, false);
+    m_button.resize(cols, NoButton);
+    m_input.resize(cols, InputText);
+    m_maxLength.resize(cols, 0);
+}
+
+int GridEntry::Cols() const
+{
+    return grid->Cols();
+}
+
+void GridEntry::setCols(int cols)
+{
+    grid->setCols(cols);
+    growTables();
+    placeEditor();
+}
+
+int GridEntry::Rows() const
+{
+    return grid->Rows();
+}
+
+void GridEntry::setRows(int rows)
+{
+    grid->setRows(rows);
+    placeEditor();
+}
+
+int GridEntry::FixedRows() const
+{
+    return grid->FixedRows();
+}
+void GridEntry::setFixedRows(int rows)
+{
+    grid->setFixedRows(rows);
+}
+int GridEntry::FixedCols() const
+{
+    return grid->FixedCols();
+}
+void GridEntry::setFixedCols(int cols)
+{
+    grid->setFixedCols(cols);
+}
+
+void GridEntry::setFormatString(const QString &format)
+{
+    grid->setFormatString(format);
+    growTables();
+    placeEditor();
+}
+
+int GridEntry::ColWidth(int col) const
+{
+    return grid->ColWidth(col);
+}
+
+void GridEntry::setColWidth(int col, int twips)
+{
+    grid->setColWidth(col, twips);
+    placeEditor();
+}
+
+QString GridEntry::TextMatrix(int row, int col) const
+{
+    return grid->TextMatrix(row, col);
+}
+
+void GridEntry::setTextMatrix(int row, int col, const QString &text)
+{
+    grid->setTextMatrix(row, col, text);
+    if (row == grid->Row() && col == grid->Col()) {
+        const QSignalBlocker block(editor);
+        editor->setText(text);
+    }
+}
+
+int GridEntry::Row() const
+{
+    return grid->Row();
+}
+void GridEntry::setRow(int row)
+{
+    grid->setRow(row);
+}
+int GridEntry::Col() const
+{
+    return grid->Col();
+}
+void GridEntry::setCol(int col)
+{
+    grid->setCol(col);
+}
+
+QString GridEntry::EditText() const
+{
+    return editor->text();
+}
+
+void GridEntry::setEditText(const QString &text)
+{
+    const QSignalBlocker block(editor);
+    editor->setText(text);
+}
+
+void GridEntry::RemoveRow(int row)
+{
+    grid->RemoveItem(row);
+    placeEditor();
+}
+
+void GridEntry::SetColumnLock(int col, bool locked)
+{
+    m_locked[col] = locked;
+    placeEditor();
+}
+
+void GridEntry::SetColumnButton(int col, int kind)
+{
+    m_button[col] = kind;
+    placeEditor();
+}
+
+void GridEntry::SetColumnInput(int col, int kind)
+{
+    m_input[col] = kind;
+}
+
+void GridEntry::SetColumnMaxLength(int col, int length)
+{
+    m_maxLength[col] = length;
+    placeEditor();
+}
+
+bool GridEntry::ColumnLocked(int col) const
+{
+    return m_locked.value(col, false);
+}
+int GridEntry::ColumnButton(int col) const
+{
+    return m_button.value(col, NoButton);
+}
+
+int GridEntry::Width() const
+{
+    return width() * FlexGrid::TwipsPerPixel;
+}
+
+void GridEntry::SetFocus()
+{
+    editor->setFocus();
+}
+
+void GridEntry::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    grid->setGeometry(contentsRect());
+    placeEditor();
+}
+
+void GridEntry::placeEditor()
+{
+    const int row = grid->Row();
+    const int col = grid->Col();
+    const QRect cell = row >= grid->FixedRows() && row < grid->Rows() && col < grid->Cols()
+                           ? grid->cellRect(row, col).translated(grid->pos())
+                           : QRect();
+    if (cell.isEmpty()) {
+        editor->hide();
+        cellButton->hide();
+        return;
+    }
+    {
+        const QSignalBlocker block(editor);
+        editor->setText(grid->TextMatrix(row, col));
+    }
+    editor->setReadOnly(ColumnLocked(col));
+    editor->setMaxLength(m_maxLength.value(col) > 0 ? m_maxLength.value(col) : 32767);
+    const bool button = ColumnButton(col) != NoButton;
+    const int buttonWidth = button ? std::min(cell.height() + 2, cell.width() / 2) : 0;
+    editor->setGeometry(cell.x(), cell.y(), cell.width() - buttonWidth, cell.height());
+    editor->show();
+    editor->raise();
+    if (button) {
+        cellButton->setGeometry(cell.right() + 1 - buttonWidth, cell.y(), buttonWidth,
+                                cell.height());
+        cellButton->show();
+        cellButton->raise();
+    } else {
+        cellButton->hide();
+    }
+}
+
+void GridEntry::editorTyped(const QString &text)
+{
+    const int row = grid->Row();
+    const int col = grid->Col();
+    if (row < grid->FixedRows() || ColumnLocked(col))
+        return;
+    grid->setTextMatrix(row, col, text);
+    Q_EMIT txtChange();
+}
+
+bool GridEntry::accepts(int col, const QString &text) const
+{
+    switch (m_input.value(col, InputText)) {
+    case InputDecimal: {
+        int points = 0;
+        for (const QChar c : text) {
+            if (c == QLatin1Char('.'))
+                ++points;
+            else if (!c.isDigit())
+                return false;
+        }
+        return points <= 1;
+    }
+    case InputWhole:
+        for (const QChar c : text)
+            if (!c.isDigit())
+                return false;
+        return true;
+    default:
+        return true;
+    }
+}
+
+int GridEntry::nextShownColumn(int col) const
+{
+    for (int c = col + 1; c < grid->Cols(); ++c)
+        if (grid->ColWidth(c) != 0)
+            return c;
+    return -1;
+}
+
+bool GridEntry::editorKey(QKeyEvent *event)
+{
+    int code = KeyCodes::keyCode(event);
+    const int row = grid->Row();
+    const int col = grid->Col();
+    if (code != 0) {
+        Q_EMIT txtKeyDown(code, KeyCodes::shiftState(event->modifiers()));
+        if (code == 0)
+            return true;
+    }
+    const bool moved = grid->Row() != row || grid->Col() != col;
+    switch (code) {
+    case KeyCodes::Return:
+    case KeyCodes::Tab:
+        if (!moved) {
+            const int next = nextShownColumn(grid->Col());
+            if (next >= 0)
+                grid->setCol(next);
+        }
+        return true;
+    case KeyCodes::Up:
+        if (!moved && grid->Row() > grid->FixedRows())
+            grid->setRow(grid->Row() - 1);
+        return true;
+    case KeyCodes::Down:
+        if (!moved && grid->Row() + 1 < grid->Rows())
+            grid->setRow(grid->Row() + 1);
+        return true;
+    default:
+        break;
+    }
+    const QString typed = event->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint())
+        return false;
+    if (ColumnLocked(grid->Col()))
+        return true;
+    QString after = editor->text();
+    after.replace(editor->selectionStart() < 0 ? editor->cursorPosition()
+                                               : editor->selectionStart(),
+                  editor->selectedText().size(), typed);
+    return !accepts(grid->Col(), after);
+}
+
+bool GridEntry::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == editor && event->type() == QEvent::KeyPress)
+        return editorKey(static_cast<QKeyEvent *>(event));
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/controls/flexgrid.h"
+
+#include <QList>
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+// The editable line grid of entry windows: a flex grid with one fixed heading row, a cell
+// editor that always sits over the current cell, and optional buttons in the cells of a
+// column. Rows and columns count from 0; row 0 holds the headings.
+//
+// The editor opens on every cell, locked ones too: a locked column refuses typing, but its
+// keys still raise txtKeyDown. Typing writes the cell at once and raises txtChange; EditText
+// written by code replaces only what the editor shows. Enter raises txtKeyDown and then, when
+// the handler left the current cell where it was, moves to the next shown column of the row.
+// Up and Down move between lines, Tab to the next shown column. Column input kinds: 1 any
+// text, 2 a decimal number (digits and one "."), 3 a whole number (digits).
+class GridEntry : public QWidget
+{
+    Q_OBJECT
+public:
+    enum ButtonKind { NoButton = 0, CellButton = 1, UpDownButtons = 2 };
+    enum InputKind { InputText = 1, InputDecimal = 2, InputWhole = 3 };
+
+    explicit GridEntry(QWidget *parent = nullptr);
+
+    FlexGrid *grid = nullptr;
+    QLineEdit *editor = nullptr;
+    QToolButton *cellButton = nullptr;
+
+    int Cols() const;
+    void setCols(int cols);
+    // Raising appends empty rows; lowering drops rows from the end.
+    int Rows() const;
+    void setRows(int rows);
+    int FixedRows() const;
+    void setFixedRows(int rows);
+    int FixedCols() const;
+    void setFixedCols(int cols);
+    // Headings, alignments and widths fitting the headings ("<" left, ">" right, "|" between).
+    void setFormatString(const QString &format);
+    // Twips; 0 hides the column.
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips);
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString &text);
+    // Moving the current cell raises EnterCell; its present value raises nothing.
+    int Row() const;
+    void setRow(int row);
+    int Col() const;
+    void setCol(int col);
+    QString EditText() const;
+    void setEditText(const QString &text);
+    // Removes the row; the rows after it move up.
+    void RemoveRow(int row);
+    void SetColumnLock(int col, bool locked);
+    void SetColumnButton(int col, int kind);
+    void SetColumnInput(int col, int kind);
+    void SetColumnMaxLength(int col, int length);
+    bool ColumnLocked(int col) const;
+    int ColumnButton(int col) const;
+    // The control's width in twips.
+    int Width() const;
+    // Gives the focus to the cell editor.
+    void SetFocus();
+
+Q_SIGNALS:
+    // A key went down in the cell editor (forms key codes); a handler may set KeyCode to 0.
+    void txtKeyDown(int &KeyCode, int Shift);
+    // The user changed the editor's text.
+    void txtChange();
+    // The button of the current cell was pressed.
+    void CmdButtonClick();
+    void Click();
+    void EnterCell();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void placeEditor();
+    void editorTyped(const QString &text);
+    bool editorKey(class QKeyEvent *event);
+    bool accepts(int col, const QString &text) const;
+    // The next column right of `col` that is shown; -1 when there is none.
+    int nextShownColumn(int col) const;
+    void growTables();
+
+    QList<bool> m_locked;
+    QList<int> m_button;
+    QList<int> m_input;
+    QList<int> m_maxLength;
+};

@@ -1,0 +1,1241 @@
+#include "requisitions/frmrivdetails.h"
+
+#include "core/clsemployee.h"
+#include "core/dates.h"
+#include "core/errorhandling.h"
+#include "core/handover.h"
+#include "core/hospital.h"
+#include "core/locationprocedures.h"
+#include "core/lookups.h"
+#include "core/numbers.h"
+#include "core/procedures.h"
+#include "core/reorderformulas.h"
+#include "core/reportfiles.h"
+#include "core/session.h"
+#include "core/userlog.h"
+#include "masterdata/codes/coderecords.h"
+#include "masterdata/itemlocation/clsitem.h"
+#include "masterdata/items/clsitemmaster.h"
+#include "masterdata/locations/clssupplier.h"
+#include "platform/controls/datacombo.h"
+#include "platform/controls/datebox.h"
+#include "platform/controls/gridentry.h"
+#include "platform/controls/keycodes.h"
+#include "platform/forms/entrykeys.h"
+#include "platform/forms/messageservice.h"
+#include "platform/forms/windowregistry.h"
+#include "reporting/engine/printouts.h"
+#include "reporting/engine/reportengine.h"
+#include "requisitions/frmropickers.h"
+#include "requisitions/procedures.h"
+#include "requisitions/requestorders.h"
+#include "requisitions/requisition.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString kSource = QStringLiteral("prjStockroom.frmRIVDetails.");
+
+bool clientIs(std::initializer_list<const char *> codes)
+{
+    for (const char *code : codes)
+        if (hospital().ClientName.compare(QLatin1String(code), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString plainNumber(double value)
+{
+    return QString::number(value, 'f', 10).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+}
+
+QString lastDelivery(const QDateTime &date, double qty)
+{
+    QString d = Format(date, QStringLiteral("mm-dd-yyyy"));
+    if (d == QLatin1String("01-01-1900"))
+        d.clear();
+    return d + QLatin1Char('/') + Format(qty, QStringLiteral("########"));
+}
+
+} // namespace
+
+bool &RIVChanged()
+{
+    static bool changed = false;
+    return changed;
+}
+
+frmRIVDetails::frmRIVDetails(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmRIVDetails"));
+    setWindowTitle(QStringLiteral("P.R. Details"));
+    auto named = [](QWidget *w, const char *name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+
+    fraHeader = new QGroupBox(QStringLiteral("Transaction Information"), this);
+    lblRIVNumber = new QLabel(QStringLiteral("P.R. #"), fraHeader);
+    named(lblRIVNumber, "Label1_23");
+    txtRIV = new QLineEdit(fraHeader);
+    named(txtRIV, "txtRIV");
+    dpRIV = new DateBox(fraHeader);
+    named(dpRIV, "dpRIV");
+    cboLocation = new DataCombo(fraHeader);
+    named(cboLocation, "cboLocation");
+    cboLocation->setEditable(true);
+    lblReqLocation = new QLabel(QStringLiteral("Req Location"), fraHeader);
+    named(lblReqLocation, "Label1_2");
+    cboReqLocation = new DataCombo(fraHeader);
+    named(cboReqLocation, "cboReqLocation");
+    cboReqLocation->setEditable(true);
+    txtReq = new QLineEdit(fraHeader);
+    named(txtReq, "txtReq");
+    cmdReq = new QPushButton(QStringLiteral("..."), fraHeader);
+    named(cmdReq, "cmdReq");
+    lblReq = new QLabel(fraHeader);
+    named(lblReq, "lblReq");
+    txtRemarks = new QLineEdit(fraHeader);
+    named(txtRemarks, "txtRemarks");
+    cmdReason = new QPushButton(QStringLiteral("..."), fraHeader);
+    named(cmdReason, "cmdReason");
+    chkEP = new QCheckBox(QStringLiteral("EMERGENCY PURCHASE"), fraHeader);
+    named(chkEP, "chkEP");
+    fraSupplier = new QGroupBox(fraHeader);
+    named(fraSupplier, "fraSupplier");
+    txtSupplierCode = new QLineEdit(fraSupplier);
+    named(txtSupplierCode, "txtSupplierCode");
+    cmdSearch = new QPushButton(QStringLiteral("..."), fraSupplier);
+    named(cmdSearch, "cmdSearch");
+    txtSupplierName = new QLineEdit(fraSupplier);
+    named(txtSupplierName, "txtSupplierName");
+    txtSupplierName->setReadOnly(true);
+    fraDueDate = new QGroupBox(fraHeader);
+    named(fraDueDate, "fraDueDate");
+    dtDueDate = new DateBox(fraDueDate);
+    named(dtDueDate, "dtDueDate");
+    for (QWidget *w : {static_cast<QWidget *>(cmdReq), static_cast<QWidget *>(cmdReason),
+                       static_cast<QWidget *>(cmdSearch)})
+        w->setFixedWidth(28);
+
+    auto *supplierLayout = new QHBoxLayout(fraSupplier);
+    supplierLayout->setContentsMargins(0, 0, 0, 0);
+    supplierLayout->addWidget(new QLabel(QStringLiteral("Supplier"), fraSupplier));
+    supplierLayout->addWidget(txtSupplierCode);
+    supplierLayout->addWidget(cmdSearch);
+    supplierLayout->addWidget(txtSupplierName, 1);
+    auto *dueLayout = new QHBoxLayout(fraDueDate);
+    dueLayout->setContentsMargins(0, 0, 0, 0);
+    dueLayout->addWidget(new QLabel(QStringLiteral("Due Date"), fraDueDate));
+    dueLayout->addWidget(dtDueDate);
+    dueLayout->addStretch();
+
+    auto *header = new QGridLayout(fraHeader);
+    header->addWidget(lblRIVNumber, 0, 0);
+    header->addWidget(txtRIV, 0, 1);
+    header->addWidget(dpRIV, 0, 2);
+    header->addWidget(fraDueDate, 0, 3, 1, 3);
+    header->addWidget(new QLabel(QStringLiteral("Location"), fraHeader), 1, 0);
+    header->addWidget(cboLocation, 1, 1, 1, 2);
+    header->addWidget(lblReqLocation, 1, 3);
+    header->addWidget(cboReqLocation, 1, 4, 1, 2);
+    header->addWidget(new QLabel(QStringLiteral("Requisitioner"), fraHeader), 2, 0);
+    header->addWidget(txtReq, 2, 1);
+    header->addWidget(cmdReq, 2, 2, Qt::AlignLeft);
+    header->addWidget(lblReq, 2, 3, 1, 3);
+    header->addWidget(new QLabel(QStringLiteral("Justification / Reason"), fraHeader), 3, 0);
+    header->addWidget(txtRemarks, 3, 1, 1, 4);
+    header->addWidget(cmdReason, 3, 5, Qt::AlignLeft);
+    header->addWidget(chkEP, 4, 0, 1, 2);
+    header->addWidget(fraSupplier, 4, 2, 1, 4);
+    header->setColumnStretch(4, 1);
+
+    fraFigures = new QGroupBox(this);
+    named(fraFigures, "fraFigures");
+    fraApprove = new QGroupBox(QStringLiteral("Approve RIV"), fraFigures);
+    named(fraApprove, "fraApprove");
+    optApprove[0] = new QRadioButton(QStringLiteral("YES"), fraApprove);
+    optApprove[1] = new QRadioButton(QStringLiteral("NO"), fraApprove);
+    auto *approveLayout = new QHBoxLayout(fraApprove);
+    for (int i = 0; i < 2; ++i) {
+        named(optApprove[i], i == 0 ? "optApprove_0" : "optApprove_1");
+        approveLayout->addWidget(optApprove[i]);
+    }
+    txtStocksUsed = new QLineEdit(fraFigures);
+    txtInterval = new QLineEdit(fraFigures);
+    txtConsumption = new QLineEdit(fraFigures);
+    txtReOrder = new QLineEdit(fraFigures);
+    auto *figures = new QGridLayout(fraFigures);
+    figures->addWidget(fraApprove, 0, 0, 1, 2);
+    const std::array<std::pair<const char *, QLineEdit *>, 4> boxes{
+        {{"Stock/s Used", txtStocksUsed},
+         {"Interval Week/s", txtInterval},
+         {"Rate of Consumption (Per Week) ", txtConsumption},
+         {"Reorder Level", txtReOrder}}};
+    for (int i = 0; i < 4; ++i) {
+        boxes[i].second->setReadOnly(true);
+        figures->addWidget(new QLabel(QLatin1String(boxes[i].first), fraFigures), i + 1, 0);
+        figures->addWidget(boxes[i].second, i + 1, 1);
+    }
+
+    fraTerms = new QGroupBox(QStringLiteral("Additional Terms (Free Typing)"), this);
+    named(fraTerms, "fraTerms");
+    txtTerms2 = new QLineEdit(fraTerms);
+    named(txtTerms2, "txtTerms2");
+    (new QVBoxLayout(fraTerms))->addWidget(txtTerms2);
+
+    fraItemList = new QGroupBox(QStringLiteral("List of Items"), this);
+    named(fraItemList, "fraItemList");
+    geList = new GridEntry(fraItemList);
+    named(geList, "geList");
+    geList->setMinimumSize(11355 / 15, 260);
+    cmdAdd = new QPushButton(QStringLiteral("ADD"), fraItemList);
+    named(cmdAdd, "cmdAdd");
+    cmdDelete = new QPushButton(QStringLiteral("&DELETE"), fraItemList);
+    named(cmdDelete, "cmdDelete");
+    cmdAddGeneric = new QPushButton(QStringLiteral("&ADD FROM FOR ORDER COMPUTATION"), fraItemList);
+    named(cmdAddGeneric, "cmdAddGeneric");
+    cmdAddRO = new QPushButton(QStringLiteral("ADD FROM R.O."), fraItemList);
+    named(cmdAddRO, "cmdAddRO");
+    cmdTRACK = new QPushButton(QStringLiteral("TRACK P.R."), fraItemList);
+    named(cmdTRACK, "cmdTRACK");
+    lblTotal = new QLabel(QStringLiteral("0.00"), fraItemList);
+    named(lblTotal, "lblTotal");
+    auto *itemButtons = new QHBoxLayout;
+    for (QPushButton *b : {cmdAdd, cmdDelete, cmdAddGeneric, cmdAddRO, cmdTRACK})
+        itemButtons->addWidget(b);
+    itemButtons->addStretch();
+    itemButtons->addWidget(new QLabel(QStringLiteral("Total Cost:"), fraItemList));
+    itemButtons->addWidget(lblTotal);
+    auto *itemLayout = new QVBoxLayout(fraItemList);
+    itemLayout->addWidget(geList, 1);
+    itemLayout->addLayout(itemButtons);
+
+    cmdSave = new QPushButton(QStringLiteral("&SAVE"), this);
+    named(cmdSave, "cmdSave");
+    cmdPrint = new QPushButton(QStringLiteral("&PRINT / SAVE"), this);
+    named(cmdPrint, "cmdPrint");
+    cmdVerify = new QPushButton(QStringLiteral("&VERIFY / SAVE"), this);
+    named(cmdVerify, "cmdVerify");
+    chkShort = new QCheckBox(QStringLiteral("Print Short"), this);
+    named(chkShort, "chkShort");
+    cmdClose = new QPushButton(QStringLiteral("&CLOSE"), this);
+    named(cmdClose, "cmdClose");
+    lblMessage = new QLabel(this);
+    named(lblMessage, "lblMessage");
+    for (QPushButton *b : {cmdSave, cmdPrint, cmdVerify, cmdClose, cmdAdd, cmdDelete})
+        b->setAutoDefault(false);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(fraHeader, 1);
+    top->addWidget(fraFigures);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(lblMessage, 1);
+    bottom->addWidget(chkShort);
+    for (QPushButton *b : {cmdSave, cmdPrint, cmdVerify, cmdClose})
+        bottom->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(fraTerms);
+    layout->addWidget(fraItemList, 1);
+    layout->addLayout(bottom);
+
+    for (QWidget *w :
+         {static_cast<QWidget *>(lblReqLocation), static_cast<QWidget *>(cboReqLocation),
+          static_cast<QWidget *>(fraSupplier), static_cast<QWidget *>(fraDueDate),
+          static_cast<QWidget *>(fraFigures), static_cast<QWidget *>(fraTerms),
+          static_cast<QWidget *>(cmdAddRO), static_cast<QWidget *>(cmdVerify)})
+        w->setVisible(false);
+
+    EntryKeys::install(this);
+    EntryKeys::setEnterPassThrough(geList);
+    EntryKeys::setEnterPassThrough(txtReq);
+    cmdAdd->installEventFilter(this);
+
+    auto event = [this](const char *name, std::function<void()> body) {
+        return [this, name, body] {
+            runEvent(kSource + QLatin1String(name), [body](Proc &) { body(); });
+        };
+    };
+    connect(cmdSave, &QPushButton::clicked, this,
+            event("cmdSave_Click", [this] { cmdSave_Click(); }));
+    connect(cmdPrint, &QPushButton::clicked, this,
+            event("cmdPrint_Click", [this] { cmdPrint_Click(); }));
+    connect(cmdVerify, &QPushButton::clicked, this,
+            event("cmdVerify_Click", [this] { cmdVerify_Click(); }));
+    connect(cmdClose, &QPushButton::clicked, this,
+            event("cmdClose_Click", [this] { cmdClose_Click(); }));
+    connect(cmdAddRO, &QPushButton::clicked, this,
+            event("cmdAddRO_Click", [this] { cmdAddRO_Click(); }));
+    connect(cmdTRACK, &QPushButton::clicked, this,
+            event("cmdTRACK_Click", [this] { cmdTRACK_Click(); }));
+    connect(cmdReq, &QPushButton::clicked, this, event("cmdReq_Click", [this] { cmdReq_Click(); }));
+    connect(txtReq, &QLineEdit::returnPressed, this,
+            event("cmdReq_Click", [this] { cmdReq_Click(); }));
+    connect(cmdReason, &QPushButton::clicked, this,
+            event("cmdReason_Click", [this] { cmdReason_Click(); }));
+    connect(cmdSearch, &QPushButton::clicked, this,
+            event("cmdSearch_Click", [this] { cmdSearch_Click(); }));
+    connect(txtSupplierCode, &QLineEdit::editingFinished, this,
+            event("txtSupplierCode_Validate", [this] {
+                if (!txtSupplierCode->isReadOnly() && txtSupplierCode->isEnabled() &&
+                    !txtSupplierCode_Validate())
+                    txtSupplierCode->setFocus();
+            }));
+    for (DataCombo *box : {cboLocation, cboReqLocation}) {
+        connect(box, &QComboBox::currentIndexChanged, this,
+                [box] { box->Tag = box->currentIndex() < 0 ? QString() : box->BoundText(); });
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this,
+                event("cboLocation_Validate", [this, box] {
+                    if (!blnLoading && box->isEnabled() && !cboLocation_Validate(box))
+                        box->setFocus();
+                }));
+    }
+    for (QRadioButton *option : optApprove)
+        connect(option, &QRadioButton::clicked, this, [this] { cmdVerify->setEnabled(true); });
+    connect(cmdAdd, &QPushButton::clicked, this, event("cmdAdd_Click", [this] { cmdAdd_Click(); }));
+    connect(cmdDelete, &QPushButton::clicked, this,
+            event("cmdDelete_Click", [this] { cmdDelete_Click(); }));
+    connect(geList, &GridEntry::CmdButtonClick, this,
+            event("geList_CmdButtonClick", [this] { geList_CmdButtonClick(); }));
+    connect(geList, &GridEntry::txtChange, this,
+            event("geList_txtChange", [this] { geList_txtChange(); }));
+    connect(geList, &GridEntry::EnterCell, this,
+            event("geList_EnterCell", [this] { geList_EnterCell(); }));
+    connect(geList, &GridEntry::Click, this, event("geList_Click", [this] { geList_Click(); }));
+    // Errors of the Enter walk are passed over: the next step runs.
+    connect(geList, &GridEntry::txtKeyDown, this, [this](int &KeyCode, int Shift) {
+        try {
+            geList_txtKeyDown(KeyCode, Shift);
+        } catch (...) {
+        }
+    });
+}
+
+void frmRIVDetails::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    Form_Load();
+}
+
+void frmRIVDetails::closeEvent(QCloseEvent *event)
+{
+    LockLocation = false;
+    QDialog::closeEvent(event);
+}
+
+bool frmRIVDetails::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cmdAdd) {
+        if (event->type() == QEvent::FocusIn && ReturnFocusToGrid) {
+            ReturnFocusToGrid = false;
+            geList->SetFocus();
+        } else if (event->type() == QEvent::FocusOut) {
+            AddLostFocus = true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmRIVDetails::Form_Load()
+{
+    Connection &conn = session().connection();
+    const RIVVariant variant = rivVariant();
+    GetServerDate();
+    IsSaved = false;
+    if (variant.requestOrder) {
+        fraDueDate->setVisible(true);
+        dtDueDate->setValue(session().LoginDate.date());
+        cmdAddRO->setVisible(true);
+        lblReqLocation->setVisible(true);
+        cboReqLocation->setVisible(true);
+    }
+    if (hospital().InvSwitches.Switch234())
+        fraTerms->setVisible(true);
+    if (Options == 2) {
+        for (QWidget *w : findChildren<QWidget *>())
+            if (!qobject_cast<QLabel *>(w))
+                w->setEnabled(blnEditable);
+        txtRIV->setEnabled(false);
+        cboLocation->setEnabled(false);
+        chkEP->setEnabled(false);
+        for (QWidget *w : {static_cast<QWidget *>(cmdPrint), static_cast<QWidget *>(cmdClose),
+                           static_cast<QWidget *>(cmdTRACK)})
+            w->setEnabled(true);
+    }
+    if (variant.requestOrder && !blnEditable && Options == 2)
+        cmdPrint->setText(QStringLiteral("&Print"));
+    cboLocation->setEnabled(!LockLocation && !(Options == 2));
+    dpRIV->setValue(session().LoginDate.date());
+    blnLoading = true;
+    LoadUserLocations(conn, *cboLocation, false, true, false, false, true,
+                      variant.requestOrder ? RequestOrderLoc : QString());
+    cboLocation->Tag = cboLocation->currentIndex() < 0 ? QString() : cboLocation->BoundText();
+    if (variant.requestOrder) {
+        LoadUserLocations(conn, *cboReqLocation, false, false, false, false, true);
+        cboReqLocation->setCurrentIndex(-1);
+        cboReqLocation->setEditText(QString());
+        cboReqLocation->Tag.clear();
+    }
+    initializeGrid();
+    if (QWidget *list = WindowRegistry::existing(QStringLiteral("frmRIVHeader")))
+        if (auto *search = list->findChild<QLineEdit *>(QStringLiteral("txtSearchRIV")))
+            search->clear();
+    if (clientIs({"QOPTU", "WEXQ"})) {
+        cmdVerify->setVisible(true);
+        fraFigures->setVisible(true);
+        fraApprove->setVisible(true);
+    }
+    if (hospital().IsRIVSupplier)
+        fraSupplier->setVisible(true);
+    if (clientIs({"KRZWTF"})) {
+        lblRIVNumber->setText(QStringLiteral("PR #"));
+        setWindowTitle(QStringLiteral("PR"));
+    }
+    if (Options == 1) {
+        txtRIV->setText(QStringLiteral("NEW"));
+        txtReq->setText(session().employeeCode());
+        lblReq->setText(session().CurrentUser->Employeename.toUpper());
+        // A new requisition has no approval of its own yet.
+        strApprovedBy.clear();
+    }
+    if (Options == 2)
+        loadExisting();
+    // The for-order lines come from reorder planning's for-order window, which is not part of
+    // this program yet.
+    cmdAddGeneric->setEnabled(false);
+    blnLoading = false;
+    blnPrintAfterSave = false;
+}
+
+void frmRIVDetails::loadExisting()
+{
+    Connection &conn = session().connection();
+    const RIVVariant variant = rivVariant();
+    Recordset h = searchRIVHeader(conn, RecordNumber);
+    if (!h.isEOF()) {
+        {
+            const QSignalBlocker block(cboLocation);
+            cboLocation->setBoundText(h.text(QStringLiteral("LocationID")));
+            cboLocation->setEditText(h.text(QStringLiteral("Location")));
+        }
+        cboLocation->Tag = h.text(QStringLiteral("LocationID"));
+        txtRIV->setText(h.text(QStringLiteral("RIV #")));
+        dpRIV->setValue(h.date(QStringLiteral("RIV Date")));
+        txtRemarks->setText(h.text(QStringLiteral("Purpose")));
+        txtReq->setText(h.text(QStringLiteral("RequisitionerID")));
+        if (hospital().InvSwitches.Switch234())
+            txtTerms2->setText(h.text(QStringLiteral("Terms2")));
+        if (variant.requestOrder) {
+            dtDueDate->setValue(h.date(QStringLiteral("DueDate")));
+            const QSignalBlocker block(cboReqLocation);
+            cboReqLocation->setBoundText(h.text(QStringLiteral("ReqLocID")));
+            cboReqLocation->setEditText(h.text(QStringLiteral("ReqLocation")));
+            cboReqLocation->Tag = h.text(QStringLiteral("ReqLocID"));
+        }
+        chkEP->setChecked(h.flag(QStringLiteral("EP")));
+        chkEP->setEnabled(false);
+        cmdReq_Click();
+        if (clientIs({"QOPTU", "WEXQ"})) {
+            const QVariant approved = h.value(QStringLiteral("Approved"));
+            const int value = approved.isNull() ? -1 : int(NumVal(approved));
+            for (QRadioButton *o : optApprove)
+                o->setAutoExclusive(false);
+            optApprove[0]->setChecked(value == 1);
+            optApprove[1]->setChecked(value == 0);
+            for (QRadioButton *o : optApprove)
+                o->setAutoExclusive(true);
+        }
+        if (hospital().IsRIVSupplier) {
+            txtSupplierCode->setText(h.text(QStringLiteral("SupplierID")));
+            txtSupplierName->setText(h.text(QStringLiteral("Supplier")));
+        }
+    }
+    Recordset d = searchRIVDetails(conn, RecordNumber);
+    if (d.isEOF())
+        return;
+    GridEntry &g = *geList;
+    int row = 1;
+    const bool twoDecimals = clientIs({"GHWZ"});
+    for (; !d.isEOF(); d.MoveNext(), ++row) {
+        if (g.Rows() <= row)
+            g.setRows(row + 1);
+        auto set = [&](int col, const QString &text) {
+            if (col < g.Cols())
+                g.setTextMatrix(row, col, text);
+        };
+        const double qty = d.number(QStringLiteral("Qty"));
+        const double cost = d.number(QStringLiteral("UnitCost"));
+        const QDateTime ddate = d.dateTime(QStringLiteral("DDate"));
+        const double dqty = d.number(QStringLiteral("dQty"));
+        set(RIVCol::ItemCode, d.text(QStringLiteral("ItemID")));
+        set(RIVCol::Description, d.text(QStringLiteral("Description")));
+        set(RIVCol::Packing, QString::number(d.integer(QStringLiteral("Packing"))));
+        set(RIVCol::Quantity, Format(qty, twoDecimals ? QStringLiteral("#########0.00")
+                                                      : QStringLiteral("#########")));
+        set(RIVCol::UOMName, d.text(QStringLiteral("UOMName")));
+        set(RIVCol::UnitCost, DoubleDisplayFormat(cost));
+        set(RIVCol::UnitCost1, DoubleDisplayFormat(d.number(QStringLiteral("UnitCost1"))));
+        set(RIVCol::UnitCost2, DoubleDisplayFormat(d.number(QStringLiteral("UnitCost2"))));
+        set(RIVCol::UnitCost3, DoubleDisplayFormat(d.number(QStringLiteral("UnitCost3"))));
+        set(RIVCol::Total, DoubleDisplayFormat(qty * cost));
+        set(RIVCol::OnHand, plainNumber(d.number(QStringLiteral("BOH"))));
+        set(RIVCol::LastDelivery, lastDelivery(ddate, dqty));
+        set(RIVCol::UOM, QString::number(d.integer(QStringLiteral("UOM"))));
+        set(RIVCol::AMC, plainNumber(d.number(QStringLiteral("AMC"))));
+        set(RIVCol::DDate, Format(ddate, QStringLiteral("mm/dd/yyyy")));
+        set(RIVCol::DQty, plainNumber(dqty));
+        set(RIVCol::Generic, d.flag(QStringLiteral("Generic")) ? QStringLiteral("*") : QString());
+        set(RIVCol::DT, plainNumber(d.number(QStringLiteral("DT"))));
+        set(RIVCol::SSL, plainNumber(d.number(QStringLiteral("SSL"))));
+        set(RIVCol::Remarks, d.text(QStringLiteral("Remarks")));
+        if (clientIs({"QOPTU", "WEXQ"})) {
+            set(RIVCol::StockUsed, DoubleDisplayFormat(d.number(QStringLiteral("StockUsed"))));
+            set(RIVCol::Interval, DoubleDisplayFormat(d.number(QStringLiteral("Interval"))));
+            set(RIVCol::Consumption, DoubleDisplayFormat(d.number(QStringLiteral("Consumption"))));
+            set(RIVCol::ReOrder, DoubleDisplayFormat(d.number(QStringLiteral("ReOrder"))));
+        }
+        if (variant.requestOrder) {
+            set(RIVCol::DocNum, d.text(QStringLiteral("Docnum")));
+            set(RIVCol::TLocID, d.text(QStringLiteral("tlocid")));
+        }
+    }
+    g.setRows(row);
+    geList_Click();
+}
+
+void frmRIVDetails::initializeGrid()
+{
+    GridEntry &g = *geList;
+    const bool ro = rivVariant().requestOrder;
+    const bool consumption = clientIs({"QOPTU", "WEXQ"});
+    g.setCols(ro ? RIVCol::CountWithRequestOrder : RIVCol::Count);
+    g.setRows(2);
+    g.setFixedCols(0);
+    g.setFixedRows(1);
+    QString format = QStringLiteral(
+        "<Item Code |<Item Description |>Packing|>Qty. |<U.O.M. |>Price 1|>Price 2|>Price 3|"
+        ">Price 4|>Total |<B.O.H |<Date/Qty LD |<UOMID |A.M.C. |DDATE |DQTY |DT   |SSL ");
+    if (consumption)
+        format += QStringLiteral("| StockUsed | Interval | Consumption | Reorder  ");
+    g.setFormatString(format);
+    const int width3 = g.ColWidth(3);
+    g.setColWidth(0, int(Round(width3 * 1.75)));
+    g.setColWidth(1, 4500);
+    g.setColWidth(2, 800);
+    g.setColWidth(3, int(Round(g.Width() / 20.0)));
+    g.setColWidth(4, g.ColWidth(3) + 600);
+    for (int c = 5; c <= 8; ++c)
+        g.setColWidth(c, 0);
+    g.setColWidth(9, 3 * g.ColWidth(0) - 1490);
+    for (int c = 10; c <= 20; ++c)
+        g.setColWidth(c, 0);
+    g.setColWidth(21, 2500);
+    g.setColWidth(22, 0);
+    for (int c = 23; c < g.Cols(); ++c)
+        if (!consumption)
+            g.setColWidth(c, 0);
+        else if (c <= 25)
+            g.setColWidth(c, 800);
+    g.SetColumnMaxLength(0, 20);
+    g.SetColumnMaxLength(3, 10);
+    g.SetColumnMaxLength(5, 12);
+    g.SetColumnInput(0, GridEntry::InputText);
+    if (clientIs({"TQZVW"})) {
+        g.SetColumnInput(3, GridEntry::InputDecimal);
+        g.SetColumnInput(2, GridEntry::InputDecimal);
+    } else if (clientIs({"OKWY"})) {
+        g.SetColumnInput(3, GridEntry::InputDecimal);
+    } else {
+        g.SetColumnInput(3, GridEntry::InputWhole);
+        g.SetColumnInput(2, GridEntry::InputWhole);
+    }
+    g.SetColumnButton(4, GridEntry::CellButton);
+    g.SetColumnButton(2, GridEntry::CellButton);
+    g.SetColumnButton(13, GridEntry::NoButton);
+    g.SetColumnLock(0, true);
+    g.SetColumnLock(1, !ro);
+    g.SetColumnButton(1, ro ? GridEntry::CellButton : GridEntry::NoButton);
+    g.SetColumnLock(2, true);
+    for (int c = 4; c <= 20; ++c)
+        g.SetColumnLock(c, true);
+    for (int c = 22; c < g.Cols(); ++c)
+        g.SetColumnLock(c, true);
+    g.SetColumnLock(3, false);
+    g.SetColumnLock(21, false);
+    g.setTextMatrix(0, 19, QStringLiteral("DT"));
+    g.setTextMatrix(0, 20, QStringLiteral("SSL"));
+    g.setTextMatrix(0, 21, QStringLiteral("REMARKS"));
+    NextColumn = 0;
+    ColumnPending = false;
+    ReturnFocusToGrid = false;
+    AddLostFocus = false;
+    g.setRow(1);
+    g.setCol(0);
+}
+
+void frmRIVDetails::LoadToText()
+{
+    geList->setCols(rivVariant().requestOrder ? RIVCol::CountWithRequestOrder : RIVCol::Count);
+    const int row = geList->Row();
+    txtStocksUsed->setText(geList->TextMatrix(row, RIVCol::StockUsed));
+    txtInterval->setText(geList->TextMatrix(row, RIVCol::Interval));
+    txtConsumption->setText(geList->TextMatrix(row, RIVCol::Consumption));
+    txtReOrder->setText(geList->TextMatrix(row, RIVCol::ReOrder));
+}
+
+QList<QStringList> frmRIVDetails::lines() const
+{
+    QList<QStringList> out;
+    for (int r = 1; r < geList->Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < geList->Cols(); ++c)
+            cells << geList->TextMatrix(r, c);
+        out << cells;
+    }
+    return out;
+}
+
+bool frmRIVDetails::SaveData()
+{
+    const RIVVariant variant = rivVariant();
+    double record = RecordNumber;
+    if (!(variant.requestOrder && !blnEditable)) {
+        const QList<QStringList> rows = lines();
+        const QString problem = rivSaveProblem(rows);
+        if (!problem.isEmpty()) {
+            Msg::information(problem);
+            return false;
+        }
+        RIVHeaderInput h;
+        h.RecordNumber = RecordNumber;
+        h.RIVNumber = txtRIV->text().trimmed();
+        h.RIVDate = QDateTime(dpRIV->Value(), QTime(0, 0));
+        h.LocationID = cboLocation->Tag;
+        h.Purpose = txtRemarks->text();
+        h.RequisitionerID = txtReq->text().trimmed();
+        h.UserID = session().employeeCode();
+        h.isEP = chkEP->isChecked();
+        h.ApprovedBy = strApprovedBy.trimmed();
+        h.SupplierID = txtSupplierCode->text().trimmed();
+        h.DueDate = QDateTime(dtDueDate->Value(), QTime(0, 0));
+        h.AddTerms = txtTerms2->text();
+        h.ReqLocID = cboReqLocation->Tag;
+        record = saveRequisition(session().connection(), h, rows, variant);
+        // The window now holds the stored requisition: a second save updates it.
+        if (RecordNumber == 0) {
+            RecordNumber = record;
+            txtRIV->setText(rivNumberOf(session().connection(), record));
+        }
+    }
+    if (blnPrintAfterSave)
+        PrintRIV(chkShort->isChecked(), record);
+    return true;
+}
+
+void frmRIVDetails::finish()
+{
+    RIVChanged() = false;
+    IsSaved = true;
+    accept();
+}
+
+void frmRIVDetails::cmdSave_Click()
+{
+    if (clientIs({"KPE"}) && txtRemarks->text().isEmpty()) {
+        Msg::information(
+            QStringLiteral("Please indicate the reason/justification of your request(s)."),
+            QStringLiteral("MESSAGE"));
+        return;
+    }
+    if (!SaveData())
+        return;
+    if (txtSupplierCode->text().isEmpty() && hospital().IsRIVSupplier &&
+        !Msg::yesNo(QStringLiteral("Supplier is Empty. Do you want to proceed?"),
+                    QStringLiteral("WARNING"), MsgIcon::Exclamation))
+        return;
+    if (!blnPrintAfterSave)
+        SaveUserLog(QStringLiteral("Save Edited Requisition. RIV# : ") + txtRIV->text());
+    blnPrintAfterSave = false;
+    finish();
+}
+
+void frmRIVDetails::cmdPrint_Click()
+{
+    if (clientIs({"KPE"}) && txtRemarks->text().isEmpty()) {
+        Msg::information(
+            QStringLiteral("Please indicate the reason/justification of your request(s)."),
+            QStringLiteral("MESSAGE"));
+        return;
+    }
+    blnPrintAfterSave = true;
+    bool saved = false;
+    try {
+        saved = SaveData();
+    } catch (...) {
+        blnPrintAfterSave = false;
+        throw;
+    }
+    if (!saved) {
+        // A later plain Save must not print what this one did not.
+        blnPrintAfterSave = false;
+        return;
+    }
+    if (txtSupplierCode->text().isEmpty() && hospital().IsRIVSupplier &&
+        !Msg::yesNo(QStringLiteral("Supplier is Empty. Do you want to proceed?"),
+                    QStringLiteral("WARNING"), MsgIcon::Exclamation))
+        return;
+    finish();
+}
+
+void frmRIVDetails::cmdVerify_Click()
+{
+    QWidget *check = WindowRegistry::instance(QStringLiteral("frmDeletePassword"));
+    if (!check)
+        return;
+    WindowRegistry::execModal(check);
+    if (!WindowRegistry::property(check, "OKCharge").toBool())
+        return;
+    if (optApprove[0]->isChecked())
+        strApprovedBy = WindowRegistry::property(check, "VerifyID").toString();
+    else if (optApprove[1]->isChecked())
+        strApprovedBy = QStringLiteral("D");
+    if (!SaveData())
+        return;
+    // Only a requisition that is stored is said to be verified.
+    if (strApprovedBy.isEmpty() ||
+        !verifyRequisition(session().connection(), RecordNumber, strApprovedBy))
+        return;
+    Msg::plain(QStringLiteral("Purchase Request successfully Verified!"));
+    IsSaved = true;
+    accept();
+}
+
+void frmRIVDetails::cmdClose_Click()
+{
+    RIVChanged() = false;
+    reject();
+}
+
+void frmRIVDetails::cmdTRACK_Click()
+{
+    if (txtRIV->text() == QLatin1String("NEW"))
+        return;
+    OpenMainReport(GetReportPath(QStringLiteral("RIVTracking.rpt")), {txtRIV->text().trimmed()});
+    ShowReportViewer(false, QStringLiteral("Request Invoice Voucher Tracking"), true);
+}
+
+void frmRIVDetails::cmdReq_Click()
+{
+    if (blnLoading && txtReq->text().isEmpty())
+        return;
+    clsEmployee &employee = DefaultEmployee();
+    if (employee.Search(txtReq->text().trimmed())) {
+        txtReq->setText(employee.EmployeeID);
+        lblReq->setText(employee.CompleteName);
+        return;
+    }
+    if (blnLoading) {
+        txtReq->clear();
+        return;
+    }
+    QWidget *picker = WindowRegistry::instance(QStringLiteral("frmDispenser"));
+    if (!picker)
+        return;
+    WindowRegistry::setProperty(picker, "SearchString", txtReq->text());
+    WindowRegistry::execModal(picker);
+    const QString code = WindowRegistry::property(picker, "Code").toString();
+    if (code.isEmpty()) {
+        txtReq->clear();
+        lblReq->clear();
+        return;
+    }
+    if (employee.Search(code)) {
+        txtReq->setText(employee.EmployeeID);
+        lblReq->setText(employee.CompleteName);
+        txtRemarks->setFocus();
+    } else {
+        Msg::information(QStringLiteral("Employee not found!"), QStringLiteral("MESSAGE"));
+    }
+}
+
+void frmRIVDetails::cmdReason_Click()
+{
+    QWidget *lookup = WindowRegistry::instance(QStringLiteral("frmLookup"));
+    if (!lookup)
+        return;
+    QString search = txtRemarks->text();
+    search.remove(QRegularExpression(QStringLiteral("^ +")));
+    WindowRegistry::setProperty(lookup, "SearchString", search);
+    WindowRegistry::setProperty(lookup, "LookupType", 6);
+    WindowRegistry::invoke(lookup, "Form_Load");
+    if (WindowRegistry::property(lookup, "blnExactMatch").toBool()) {
+        handOver().LookupResult = WindowRegistry::property(lookup, "SearchString");
+        lookup->close();
+    } else {
+        WindowRegistry::execModal(lookup);
+    }
+    const QString chosen = handOver().LookupResult.toString();
+    // Closing the lookup without a choice keeps what was typed.
+    if (!chosen.isEmpty())
+        txtRemarks->setText(chosen);
+}
+
+void frmRIVDetails::cmdSearch_Click()
+{
+    SearchClicked = true;
+    txtSupplierCode_Validate();
+}
+
+bool frmRIVDetails::txtSupplierCode_Validate()
+{
+    bool ok = true;
+    if (txtSupplierCode->text().trimmed().isEmpty() && !SearchClicked) {
+        txtSupplierName->clear();
+    } else {
+        clsSupplier supplier;
+        supplier.ActiveConnection = &session().connection();
+        if (supplier.SearchSupplier(SearchClicked ? QString() : txtSupplierCode->text())) {
+            txtSupplierCode->setText(supplier.SupplierID);
+            txtSupplierName->setText(supplier.SupplierName);
+            if (!clientIs({"TQZVW"})) {
+                txtSupplierCode->setEnabled(false);
+                cmdSearch->setEnabled(false);
+            }
+        } else {
+            ok = false;
+        }
+    }
+    SearchClicked = false;
+    return ok;
+}
+
+bool frmRIVDetails::cboLocation_Validate(DataCombo *box)
+{
+    QString code;
+    bool flag = false;
+    const bool ok =
+        ValidateLocation(session().connection(), box->currentText(), code, flag, true, false);
+    box->Tag = code;
+    return ok;
+}
+
+int frmRIVDetails::OKRow(int row) const
+{
+    for (int col : {0, 1, 2, 3, 5})
+        if (geList->TextMatrix(row, col).isEmpty())
+            return col + 1;
+    return 0;
+}
+
+void frmRIVDetails::ClearRow(int row)
+{
+    for (int c = 0; c < geList->Cols(); ++c)
+        geList->setTextMatrix(row, c, QString());
+}
+
+bool frmRIVDetails::LookForString(const QString &text, int col) const
+{
+    for (int r = 1; r < geList->Rows(); ++r)
+        if (r != geList->Row() && geList->TextMatrix(r, col).trimmed() == text.trimmed())
+            return true;
+    return false;
+}
+
+double frmRIVDetails::TotalForColumn() const
+{
+    double total = 0;
+    for (int r = 1; r < geList->Rows(); ++r) {
+        bool ok = false;
+        const double v = geList->TextMatrix(r, RIVCol::Total).toDouble(&ok);
+        if (ok)
+            total += v;
+    }
+    return total;
+}
+
+double frmRIVDetails::checkROQty(const QString &roNumber, const QString &itemCode) const
+{
+    const QVariant left = roQtyRemaining(session().connection(), cboLocation->Tag, roNumber,
+                                         itemCode, RecordNumber, true);
+    return left.isNull() ? 0 : NumVal(left);
+}
+
+void frmRIVDetails::cmdAdd_Click()
+{
+    const int code = OKRow(geList->Row());
+    const QString title = QStringLiteral("PLEASE CHECK!");
+    switch (code) {
+    case 1:
+        Msg::information(QStringLiteral("No Item Code."), title);
+        geList->setCol(0);
+        break;
+    case 2:
+        Msg::information(QStringLiteral("No Description."), title);
+        geList->setCol(1);
+        break;
+    case 4:
+        Msg::information(QStringLiteral("No Quantity."), title);
+        geList->setCol(3);
+        break;
+    case 6:
+        Msg::information(QStringLiteral("No Unit Cost."), title);
+        geList->setCol(5);
+        break;
+    case 0:
+        if (geList->Row() == geList->Rows() - 1)
+            geList->setRows(geList->Rows() + 1);
+        geList->setRow(geList->Rows() - 1);
+        NextColumn = 0;
+        geList->setCol(0);
+        break;
+    default:
+        break;
+    }
+    geList->SetFocus();
+    AddLostFocus = false;
+}
+
+void frmRIVDetails::cmdDelete_Click()
+{
+    const int row = geList->Row();
+    if (OKRow(row) == 0 && !Msg::yesNo(QStringLiteral("Are you sure to delete the current row?"),
+                                       QStringLiteral("MESSAGE")))
+        return;
+    if (geList->Rows() == 2)
+        ClearRow(1);
+    else if (row == geList->Rows() - 1)
+        geList->setRows(geList->Rows() - 1);
+    else
+        geList->RemoveRow(row);
+    geList->setCol(0);
+    geList->SetFocus();
+}
+
+void frmRIVDetails::itemPick()
+{
+    GridEntry &g = *geList;
+    Connection &conn = session().connection();
+    clsItem item;
+    item.ActiveConnection = &conn;
+    if (!item.SearchItem(g.EditText(), cboLocation->currentText(), cboLocation->Tag, false,
+                         QString()))
+        return;
+    if (LookForString(item.ItemID, 0)) {
+        g.setCol(0);
+        Msg::information(QStringLiteral("Item is already in the list."), QStringLiteral("MESSAGE"));
+        g.setEditText(QString());
+        return;
+    }
+    const int row = g.Row();
+    const QDateTime ddate = item.LastDeliveryDate.isValid()
+                                ? item.LastDeliveryDate
+                                : QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+    auto set = [&](int col, const QString &text) {
+        if (col < g.Cols())
+            g.setTextMatrix(row, col, text);
+    };
+    set(RIVCol::ItemCode, item.ItemID);
+    g.setEditText(item.ItemID);
+    set(RIVCol::Description,
+        item.ItemMaster().ItemName.trimmed() + QLatin1Char(' ') + item.ItemMaster().ItemDesc);
+    set(RIVCol::UOMName, item.UOMDescription);
+    set(RIVCol::UnitCost, plainNumber(item.ListCost));
+    set(RIVCol::OnHand, plainNumber(item.OnHand));
+    set(RIVCol::LastDelivery, lastDelivery(ddate, item.LastDeliveryQty));
+    set(RIVCol::UOM, QString::number(item.UOM));
+    set(RIVCol::DDate, Format(ddate, QStringLiteral("mm/dd/yyyy")));
+    set(RIVCol::DQty, Format(item.LastDeliveryQty, QStringLiteral("########")));
+    const QString figure = QStringLiteral("######0.00");
+    set(RIVCol::StockUsed, Format(item.StockUsed, figure));
+    set(RIVCol::Interval, Format(item.Interval, figure));
+    set(RIVCol::Consumption, Format(item.Consumption, figure));
+    set(RIVCol::ReOrder, Format(item.ReOrder, figure));
+    const Recordset amc = itemAMC(conn, item.ItemID, cboLocation->Tag);
+    if (!amc.isEOF()) {
+        set(RIVCol::AMC, Format(amc.number(QStringLiteral("AMC")), QStringLiteral("########0.00")));
+        g.SetColumnButton(RIVCol::AMC, GridEntry::CellButton);
+    } else {
+        g.SetColumnButton(RIVCol::AMC, GridEntry::NoButton);
+    }
+    g.setCol(RIVCol::Quantity);
+}
+
+void frmRIVDetails::geList_CmdButtonClick()
+{
+    GridEntry &g = *geList;
+    const int row = g.Row();
+    switch (g.Col()) {
+    case RIVCol::ItemCode:
+        itemPick();
+        break;
+    case RIVCol::Description: {
+        if (!rivVariant().requestOrder)
+            break;
+        QWidget *w = WindowRegistry::instance(QStringLiteral("frmChangeDesc"));
+        WindowRegistry::setProperty(w, "Description", g.TextMatrix(row, RIVCol::Description));
+        WindowRegistry::execModal(w);
+        if (WindowRegistry::property(w, "isOK").toBool()) {
+            const QString text = WindowRegistry::property(w, "Description").toString();
+            g.setTextMatrix(row, RIVCol::Description, text);
+            g.setEditText(text);
+        }
+        break;
+    }
+    case RIVCol::Packing: {
+        QWidget *w = WindowRegistry::instance(QStringLiteral("frmChangePacking"));
+        WindowRegistry::setProperty(w, "Packing", g.TextMatrix(row, RIVCol::Packing));
+        WindowRegistry::setProperty(w, "Quantity", g.TextMatrix(row, RIVCol::Quantity));
+        WindowRegistry::setProperty(w, "UnitCost", g.TextMatrix(row, RIVCol::UnitCost));
+        WindowRegistry::execModal(w);
+        if (WindowRegistry::property(w, "isCanceled").toBool())
+            break;
+        const QString packing = WindowRegistry::property(w, "Packing").toString();
+        g.setTextMatrix(row, RIVCol::Packing, packing);
+        g.setEditText(packing);
+        g.setTextMatrix(row, RIVCol::Quantity, WindowRegistry::property(w, "Quantity").toString());
+        g.setTextMatrix(
+            row, RIVCol::UnitCost,
+            DoubleDisplayFormat(Val(WindowRegistry::property(w, "UnitCost").toString())));
+        g.setTextMatrix(row, RIVCol::Total,
+                        DoubleDisplayFormat(Val(g.TextMatrix(row, RIVCol::Quantity)) *
+                                            Val(g.TextMatrix(row, RIVCol::UnitCost))));
+        lblTotal->setText(DoubleDisplayFormat(TotalForColumn()));
+        break;
+    }
+    case RIVCol::UOMName: {
+        clsUnitOfMeasure unit;
+        if (unit.SearchUOM(QString())) {
+            g.setEditText(unit.Description);
+            g.setTextMatrix(row, RIVCol::UOM, QString::number(unit.Code));
+            g.setTextMatrix(row, RIVCol::UOMName, unit.Description);
+        }
+        break;
+    }
+    case RIVCol::AMC: {
+        QWidget *w = WindowRegistry::instance(QStringLiteral("frmForOrderInfo"));
+        if (!w)
+            break;
+        WindowRegistry::setPropertyIfDeclared(
+            w, "StartDate",
+            QDate::fromString(g.TextMatrix(row, RIVCol::SheetStart), QStringLiteral("MM/dd/yyyy")));
+        WindowRegistry::setPropertyIfDeclared(
+            w, "EndDate",
+            QDate::fromString(g.TextMatrix(row, RIVCol::SheetEnd), QStringLiteral("MM/dd/yyyy")));
+        WindowRegistry::setPropertyIfDeclared(w, "ItemID", g.TextMatrix(row, RIVCol::ItemCode));
+        WindowRegistry::setPropertyIfDeclared(w, "LocationID", cboLocation->Tag);
+        WindowRegistry::setPropertyIfDeclared(w, "Location", cboLocation->currentText());
+        WindowRegistry::execModal(w);
+        if (!WindowRegistry::property(w, "TheresEntry").toBool())
+            break;
+        g.setTextMatrix(
+            row, RIVCol::AMC,
+            Format(NumVal(WindowRegistry::property(w, "AMC")), QStringLiteral("#########0.00")));
+        g.setEditText(g.TextMatrix(row, RIVCol::AMC));
+        // A sheet that reached no quantity leaves the line's own.
+        const double forOrder = NumVal(WindowRegistry::property(w, "QuantityForOrder"));
+        if (forOrder > 0)
+            g.setTextMatrix(row, RIVCol::Quantity,
+                            Format(forOrder, QStringLiteral("############")));
+        g.setTextMatrix(
+            row, RIVCol::SheetStart,
+            Format(QDateTime(WindowRegistry::property(w, "StartDate").toDate(), QTime(0, 0)),
+                   QStringLiteral("mm/dd/yyyy")));
+        g.setTextMatrix(
+            row, RIVCol::SheetEnd,
+            Format(QDateTime(WindowRegistry::property(w, "EndDate").toDate(), QTime(0, 0)),
+                   QStringLiteral("mm/dd/yyyy")));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmRIVDetails::geList_txtChange()
+{
+    GridEntry &g = *geList;
+    const int row = g.Row();
+    if (g.Col() == RIVCol::Quantity) {
+        const double q = Val(g.EditText());
+        if (rivVariant().requestOrder) {
+            QString plan;
+            if (!GetPPMPQuantity(session().connection(), q, cboLocation->Tag,
+                                 g.TextMatrix(row, RIVCol::ItemCode), plan)) {
+                Msg::exclamation(QStringLiteral("Insufficient PPMP!\nPPMP: ") + plan);
+                return;
+            }
+            const QString doc = g.TextMatrix(row, RIVCol::DocNum);
+            if (!doc.isEmpty()) {
+                const double r = checkROQty(doc, g.TextMatrix(row, RIVCol::ItemCode));
+                if (q > r) {
+                    Msg::exclamation(QStringLiteral("Exceeds remaining RO quantity!\nRO Qty: ") +
+                                     plainNumber(r));
+                    return;
+                }
+            }
+        }
+        g.setTextMatrix(row, RIVCol::Total,
+                        DoubleDisplayFormat(Val(g.TextMatrix(row, RIVCol::UnitCost)) * q));
+    } else if (g.Col() == RIVCol::UnitCost) {
+        g.setTextMatrix(
+            row, RIVCol::Total,
+            DoubleDisplayFormat(Val(g.EditText()) * Val(g.TextMatrix(row, RIVCol::Quantity))));
+    }
+}
+
+void frmRIVDetails::geList_txtKeyDown(int &KeyCode, int)
+{
+    if (KeyCode != KeyCodes::Return)
+        return;
+    GridEntry &g = *geList;
+    const int col = g.Col();
+    if (col == RIVCol::ItemCode) {
+        NextColumn = RIVCol::Quantity;
+        itemPick();
+        // No item taken: the cell stays for another try.
+        if (g.Col() == RIVCol::ItemCode) {
+            KeyCode = 0;
+            ColumnPending = false;
+            return;
+        }
+    } else if (col == RIVCol::Quantity) {
+        NextColumn = g.ColWidth(RIVCol::UnitCost) == 0 ? RIVCol::Remarks : RIVCol::UnitCost;
+    } else if (col == RIVCol::UnitCost || col == RIVCol::Remarks) {
+        NextColumn = RIVCol::Quantity;
+        if (g.Row() < g.Rows() - 1)
+            g.setRow(g.Row() + 1);
+        g.setCol(RIVCol::Quantity);
+    }
+    // Armed only while the cell still has to move: a step that already reached it leaves
+    // nothing pending for a later click.
+    ColumnPending = g.Col() != NextColumn;
+    if (col != RIVCol::UnitCost)
+        ReturnFocusToGrid = true;
+}
+
+void frmRIVDetails::geList_EnterCell()
+{
+    if (AddLostFocus) {
+        AddLostFocus = false;
+        return;
+    }
+    if (ColumnPending) {
+        ColumnPending = false;
+        geList->setCol(NextColumn);
+    }
+}
+
+void frmRIVDetails::geList_Click()
+{
+    ColumnPending = false;
+    lblTotal->setText(DoubleDisplayFormat(TotalForColumn()));
+    LoadToText();
+}
+
+void frmRIVDetails::cmdAddRO_Click()
+{
+    QWidget *picker = WindowRegistry::instance(QStringLiteral("frmRODetails"));
+    if (!picker)
+        return;
+    WindowRegistry::setProperty(picker, "LocationID", cboLocation->Tag);
+    WindowRegistry::setProperty(picker, "RecordNumber", RecordNumber);
+    WindowRegistry::setProperty(picker, "isPR", true);
+    WindowRegistry::execModal(picker);
+    Connection &conn = session().connection();
+    GridEntry &g = *geList;
+    const bool consumption = clientIs({"QOPTU", "WEXQ"});
+    const QList<QStringList> picked = RequestOrderItems();
+    for (const QStringList &item : picked) {
+        const QString doc = item.value(0);
+        const QString itemId = item.value(1);
+        const QString target = item.value(2);
+        const QString qty = item.value(3);
+        txtRemarks->setText(requestOrderRemarks(conn, doc));
+        QString reqLoc;
+        const QString reqName = GetRequestingLocation(conn, doc, reqLoc, false);
+        {
+            const QSignalBlocker block(cboReqLocation);
+            cboReqLocation->setEditText(reqName);
+        }
+        cboReqLocation->Tag = reqLoc;
+        // An item without a delivery row gets empty values, never the previous line's.
+        double dQty = 0;
+        QDateTime dDate(QDate(1900, 1, 1), QTime(0, 0));
+        QString uom;
+        qint64 uomId = 0;
+        double listCost = 0;
+        const Recordset info = glCodeInfo(conn, itemId);
+        if (!info.isEOF()) {
+            dQty = info.number(QStringLiteral("dQty"));
+            if (info.dateTime(QStringLiteral("DDate")).isValid())
+                dDate = info.dateTime(QStringLiteral("DDate"));
+            uom = info.text(QStringLiteral("UOM"));
+            uomId = info.integer(QStringLiteral("UOM_ID"));
+            listCost = info.number(QStringLiteral("ListCost"));
+        }
+        const Recordset fo = listForOrderByGLCodeSpecific(conn, {cboLocation->Tag, itemId});
+        if (fo.isEOF())
+            continue;
+        const QString code = fo.text(QStringLiteral("GLCode"));
+        bool duplicate = false;
+        for (int r = 1; r < g.Rows(); ++r)
+            if (g.TextMatrix(r, RIVCol::DocNum) == doc &&
+                g.TextMatrix(r, RIVCol::ItemCode) == code &&
+                g.TextMatrix(r, RIVCol::TLocID) == target)
+                duplicate = true;
+        if (duplicate)
+            continue;
+        const double boh = fo.number(QStringLiteral("BOH"));
+        const double amc = fo.number(QStringLiteral("AMC"));
+        const double stockUsed = fo.number(QStringLiteral("PR Qty")) - boh;
+        if (!g.TextMatrix(1, RIVCol::ItemCode).isEmpty() || g.Rows() != 2)
+            g.setRows(g.Rows() + 1);
+        const int row = g.Rows() - 1;
+        auto set = [&](int col, const QString &text) { g.setTextMatrix(row, col, text); };
+        const QString two = QStringLiteral("#########0.00");
+        set(RIVCol::ItemCode, code);
+        set(RIVCol::Description, fo.text(QStringLiteral("Item Name")));
+        set(RIVCol::Packing,
+            Format(double(fo.integer(QStringLiteral("Packing"))), QStringLiteral("#######")));
+        set(RIVCol::Quantity, qty);
+        set(RIVCol::UOMName, uom);
+        set(RIVCol::UnitCost, plainNumber(listCost));
+        set(RIVCol::Total, DoubleDisplayFormat(listCost * Val(qty)));
+        set(RIVCol::OnHand, plainNumber(boh));
+        set(RIVCol::LastDelivery, lastDelivery(dDate, dQty));
+        set(RIVCol::UOM, QString::number(uomId));
+        if (amc > 0)
+            set(RIVCol::AMC, Format(amc, QStringLiteral("########0.00")));
+        set(RIVCol::DDate, Format(dDate, QStringLiteral("mm/dd/yyyy")));
+        set(RIVCol::DQty, Format(dQty, QStringLiteral("########")));
+        set(RIVCol::Generic, QString());
+        set(RIVCol::DT, Format(fo.number(QStringLiteral("LT")), two));
+        set(RIVCol::SSL, Format(fo.number(QStringLiteral("SSL")), two));
+        if (consumption) {
+            set(RIVCol::StockUsed, Format(stockUsed, two));
+            for (int c : {RIVCol::Interval, RIVCol::Consumption, RIVCol::ReOrder})
+                set(c, Format(0.0, two));
+            LoadToText();
+        }
+        set(RIVCol::DocNum, doc);
+        set(RIVCol::TLocID, target);
+        g.setCol(RIVCol::Quantity);
+        g.setRow(row);
+        g.SetFocus();
+    }
+}

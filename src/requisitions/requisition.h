@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class Connection;
+
+// Purchase requisitions as they are stored: a header in tbInvRIVHeader and its lines in
+// tbInvRIVDetails. Every function that takes a connection throws DbError when the database
+// fails.
+
+// Columns of the requisition line grid that the save and the load use.
+namespace RIVCol
+{
+enum : int {
+    ItemCode = 0,
+    Description = 1,
+    Packing = 2,
+    Quantity = 3,
+    UOMName = 4,
+    UnitCost = 5,
+    UnitCost1 = 6,
+    UnitCost2 = 7,
+    UnitCost3 = 8,
+    Total = 9,
+    OnHand = 10,
+    LastDelivery = 11,
+    UOM = 12,
+    AMC = 13,
+    DDate = 14,
+    DQty = 15,
+    SheetStart = 16,
+    SheetEnd = 17,
+    Generic = 18,
+    DT = 19,
+    SSL = 20,
+    Remarks = 21,
+    StockUsed = 22,
+    Interval = 23,
+    Consumption = 24,
+    ReOrder = 25,
+    DocNum = 26,
+    TLocID = 27,
+};
+constexpr int Count = 26;
+constexpr int CountWithRequestOrder = 28;
+} // namespace RIVCol
+
+// Which client variants a save and a load follow.
+struct RIVVariant {
+    // Clients that keep weekly consumption figures per line (QOPTU, WEXQ).
+    bool consumption = false;
+    // The request-order mode: government hospital with switch 237 off.
+    bool requestOrder = false;
+};
+RIVVariant rivVariant();
+
+// The amount format of the entry window: "0.0000"; "0.00" for QOPTU and WEXQ; else with
+// IsRRDecimal on and a decimal point above 0 that many decimals.
+QString DoubleDisplayFormat(double value);
+
+struct RIVHeaderInput {
+    // 0 for a new requisition.
+    double RecordNumber = 0;
+    QString RIVNumber;
+    QDateTime RIVDate;
+    QString LocationID;
+    QString Purpose;
+    QString RequisitionerID;
+    QString UserID;
+    bool isEP = false;
+    // Empty, a supervisor's ID, or "D" (new requisitions only).
+    QString ApprovedBy;
+    QString SupplierID;
+    QDateTime DueDate;
+    QString AddTerms;
+    // Request-order mode only.
+    QString ReqLocID;
+};
+
+// The arguments of one sp_Inv_SaveRIVDetails call from a grid line's cells (26 or 28 texts).
+QVariantList rivLineArguments(const QStringList &cells, double recordNumber,
+                              const RIVVariant &variant);
+
+// The first reason that stops a save, as its message; empty when the lines may be saved. The
+// first line must have a description ("No items in list"), every line a description and a
+// quantity above zero.
+QString rivSaveProblem(const QList<QStringList> &lines);
+
+// Stores the header (new through sp_Inv_SaveRIVHeader_New, else sp_Inv_SaveEditRIVHeader_New)
+// and replaces every line, in one transaction; returns the record number. On an error nothing
+// is stored.
+double saveRequisition(Connection &conn, const RIVHeaderInput &header,
+                       const QList<QStringList> &lines, const RIVVariant &variant);
+
+// Marks the requisition verified by a supervisor: 1 approved with the supervisor's ID, or 0
+// disapproved ("D"). False when no requisition has that number.
+bool verifyRequisition(Connection &conn, double recordNumber, const QString &approvedBy);
+
+// The stored status letter; empty when no requisition has that number.
+QString rivStatus(Connection &conn, double recordNumber);
+
+enum class RIVStatusOutcome {
+    Done,
+    // Posted meanwhile (by another workstation).
+    AlreadyPosted,
+    // Neither open nor posted: complete, with back order or cancelled.
+    NotOpen,
+    Missing,
+};
+// Posts an open (U) requisition; in request-order mode its lines are consolidated in the same
+// transaction. The status is read again inside it.
+RIVStatusOutcome postRequisition(Connection &conn, double recordNumber, bool requestOrderMode);
+// Cancels an open requisition (status D, with the user who cancelled); in request-order mode
+// its request orders are opened again in the same transaction.
+RIVStatusOutcome cancelRequisition(Connection &conn, double recordNumber,
+                                   const QString &employeeCode, bool requestOrderMode);
+
+// One merged line per item of a posted requisition, the quantities added, every request-order
+// number and target location kept (comma-separated); the request orders taken are marked "P".
+void ConsolidateRO(Connection &conn, double recordNumber);
+
+// The requisition number stored for a record number; empty when there is none.
+QString rivNumberOf(Connection &conn, double recordNumber);

@@ -1,0 +1,260 @@
+#include "stock/card/frmadjustbalance.h"
+
+#include "core/errorhandling.h"
+#include "core/locationprocedures.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "platform/controls/datacombo.h"
+#include "platform/db/procedures.h"
+#include "platform/forms/hourglass.h"
+#include "platform/forms/messageservice.h"
+#include "stock/card/ledgerprocedures.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace
+{
+
+constexpr int kRunTimeout = 600;
+constexpr int kStandingTimeout = 120;
+
+} // namespace
+
+BalanceBatchWindow::BalanceBatchWindow(const QString &name, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(name);
+    setWindowTitle(QString());
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    lblHeading = new QLabel(QStringLiteral("Update Stock Card Transaction Balances"), this);
+    QFont heading = lblHeading->font();
+    heading.setBold(true);
+    heading.setPointSizeF(heading.pointSizeF() * 1.3);
+    lblHeading->setFont(heading);
+    lblLocation = new QLabel(this);
+    lblLocation->setObjectName(QStringLiteral("lblLocation"));
+    lblItem = new QLabel(this);
+    lblItem->setObjectName(QStringLiteral("lblItem"));
+    lblPercent = new QLabel(this);
+    lblPercent->setObjectName(QStringLiteral("lblPercent"));
+    lblTime = new QLabel(this);
+    lblTime->setObjectName(QStringLiteral("lblTime"));
+    lblTime->setVisible(false);
+    pb = new QProgressBar(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->setMinimum(0);
+    pb->setValue(0);
+    pb->setTextVisible(false);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &BalanceBatchWindow::Timer1_Timer);
+
+    auto *rows = new QGridLayout;
+    rows->addWidget(new QLabel(QStringLiteral("Location:"), this), 0, 0);
+    rows->addWidget(lblLocation, 0, 1);
+    rows->addWidget(new QLabel(QStringLiteral("Item    :"), this), 1, 0);
+    rows->addWidget(lblItem, 1, 1);
+    rows->setColumnStretch(1, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblHeading);
+    body = layout;
+    layout->addLayout(rows);
+    layout->addWidget(lblPercent);
+    layout->addWidget(lblTime);
+    layout->addWidget(pb);
+    setMinimumWidth(480);
+}
+
+QString BalanceBatchWindow::elapsedLine(const QDateTime &start, const QDateTime &now)
+{
+    const qint64 seconds = start.isValid() ? start.secsTo(now) : 0;
+    return QStringLiteral("Time: ") + QTime(0, 0)
+                                          .addSecs(int(((seconds % 86400) + 86400) % 86400))
+                                          .toString(QStringLiteral("hh:mm:ss"));
+}
+
+QString BalanceBatchWindow::percentLine(qint64 done, qint64 count)
+{
+    return QStringLiteral("Updating balances ") +
+           Format(double(done) / double(count) * 100, QStringLiteral("##0.00")) +
+           QStringLiteral(" %");
+}
+
+void BalanceBatchWindow::Timer1_Timer()
+{
+    ignoreErrors([this] {
+        lblTime->setText(elapsedLine(StartTime, QDateTime::currentDateTime()));
+        repaint();
+    });
+}
+
+void BalanceBatchWindow::runBatch(const std::function<Recordset()> &list)
+{
+    Connection &conn = session().connection();
+    std::optional<Hourglass> busy;
+    ignoreErrors([&] {
+        repaint();
+        conn.setCommandTimeout(kRunTimeout);
+        busy.emplace();
+        lblPercent->setText(QStringLiteral("Initializing..."));
+        lblPercent->repaint();
+    });
+    QString where;
+    try {
+        const Recordset rows = list();
+        // Counted wide: a hospital has far more than 32,767 items at its locations.
+        const qint64 count = rows.RecordCount();
+        if (count > 0) {
+            pb->setMaximum(int(qMin<qint64>(count, INT_MAX)));
+            StartTime = QDateTime::currentDateTime();
+            qint64 done = 0;
+            for (const QVariantList &row : rows.rows()) {
+                ++done;
+                pb->setValue(int(qMin<qint64>(done, INT_MAX)));
+                const QString location = row.value(2).toString();
+                const QString item = row.value(3).toString();
+                where = location + QStringLiteral(", ") + item;
+                lblLocation->setText(QLatin1Char(' ') + location);
+                lblItem->setText(QLatin1Char(' ') + item);
+                lblPercent->setText(percentLine(done, count));
+                lblTime->setVisible(true);
+                lblTime->setText(elapsedLine(StartTime, QDateTime::currentDateTime()));
+                lblPercent->repaint();
+                lblTime->repaint();
+                pb->repaint();
+                Command(conn, QStringLiteral("sp_Inv_UpdateBalance"))
+                    .setPositional({row.value(0).toString(), row.value(1).toString()})
+                    .Execute();
+            }
+            EndTime = QDateTime::currentDateTime();
+        }
+    } catch (const AppError &e) {
+        busy.reset();
+        Msg::exclamation((where.isEmpty()
+                              ? QStringLiteral("Stock card balance update has failed.")
+                              : QStringLiteral("Stock card balance update has stopped at ") +
+                                    where + QLatin1Char('.')) +
+                             QStringLiteral("\r\n") + e.text(),
+                         QStringLiteral("MESSAGE"));
+    }
+    busy.reset();
+    ignoreErrors([&] { conn.setCommandTimeout(kStandingTimeout); });
+    Timer1->stop();
+    accept();
+}
+
+frmAdjustBalance::frmAdjustBalance(QWidget *parent)
+    : BalanceBatchWindow(QStringLiteral("frmAdjustBalance"), parent)
+{
+    Timer1->start();
+}
+
+void frmAdjustBalance::showEvent(QShowEvent *event)
+{
+    BalanceBatchWindow::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        // Runs once the window is on the screen, so the user sees it work.
+        QTimer::singleShot(0, this, &frmAdjustBalance::Form_Activate);
+    }
+}
+
+void frmAdjustBalance::Form_Activate()
+{
+    runBatch([] { return listItemsAndLocations(session().connection()); });
+}
+
+frmAdjustBalanceLocation::frmAdjustBalanceLocation(QWidget *parent)
+    : BalanceBatchWindow(QStringLiteral("frmAdjustBalanceLocation"), parent)
+{
+    cboLocation = new DataCombo(this);
+    cboLocation->setObjectName(QStringLiteral("cboLocation"));
+    cboLocation->setMinimumWidth(300);
+    cmdProceed = new QPushButton(QStringLiteral("&Proceed"), this);
+    cmdProceed->setObjectName(QStringLiteral("cmdProceed"));
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    auto *picker = new QHBoxLayout;
+    picker->addWidget(new QLabel(QStringLiteral("Location"), this));
+    picker->addWidget(cboLocation, 1);
+    auto *layout = static_cast<QVBoxLayout *>(body);
+    layout->insertLayout(1, picker);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdProceed);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons);
+
+    connect(cboLocation, &QComboBox::currentTextChanged, this,
+            &frmAdjustBalanceLocation::cboLocation_Change);
+    connect(cmdProceed, &QPushButton::clicked, this, &frmAdjustBalanceLocation::cmdProceed_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmAdjustBalanceLocation::cmdCancel_Click);
+}
+
+void frmAdjustBalanceLocation::showEvent(QShowEvent *event)
+{
+    BalanceBatchWindow::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (!runEvent(QStringLiteral("prjStockroom.frmAdjustBalanceLocation.Form_Load"),
+                  [this](Proc &p) {
+                      p.line(100);
+                      Form_Load();
+                  }))
+        QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void frmAdjustBalanceLocation::Form_Load()
+{
+    LoadUserLocations(session().connection(), *cboLocation, false, true, false, false, true);
+    Timer1->stop();
+    pb->setValue(0);
+}
+
+void frmAdjustBalanceLocation::cboLocation_Change()
+{
+    if (!m_loaded)
+        return;
+    runEvent(QStringLiteral("prjStockroom.frmAdjustBalanceLocation.cboLocation_Change"),
+             [this](Proc &p) {
+                 p.line(100);
+                 QString code;
+                 bool flag = false;
+                 ValidateLocation(session().connection(), cboLocation->currentText(), code, flag,
+                                  true, false);
+                 cboLocation->Tag = code;
+             });
+}
+
+void frmAdjustBalanceLocation::cmdProceed_Click()
+{
+    Timer1->start();
+    repaint();
+    if (cboLocation->currentText().trimmed().isEmpty()) {
+        Timer1->stop();
+        Msg::information(QStringLiteral("Please select location to update."),
+                         QStringLiteral("Message"));
+        return;
+    }
+    const QString code = cboLocation->Tag;
+    runBatch([code] { return listItemsOfLocation(session().connection(), code); });
+}
+
+void frmAdjustBalanceLocation::cmdCancel_Click()
+{
+    runEvent(QStringLiteral("prjStockroom.frmAdjustBalanceLocation.cmdCancel_Click"),
+             [this](Proc &p) {
+                 p.line(100);
+                 reject();
+             });
+}

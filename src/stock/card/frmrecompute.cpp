@@ -1,0 +1,126 @@
+#include "stock/card/frmrecompute.h"
+
+#include "core/errorhandling.h"
+#include "core/locationprocedures.h"
+#include "core/session.h"
+#include "platform/controls/datacombo.h"
+#include "platform/db/procedures.h"
+#include "platform/forms/entrykeys.h"
+#include "platform/forms/hourglass.h"
+#include "platform/forms/messageservice.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+frmRecompute::frmRecompute(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmRecompute"));
+    setWindowTitle(QStringLiteral("Recompute Zevororoz Balance"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    cboLocation = new DataCombo(this);
+    cboLocation->setObjectName(QStringLiteral("cboLocation"));
+    cboLocation->setMinimumWidth(300);
+    cboLocation->installEventFilter(this);
+    const char *captions[] = {"&OK", "&Cancel"};
+    for (int i = 0; i < 2; ++i) {
+        cmdOptions[i] = new QPushButton(QLatin1String(captions[i]), this);
+        cmdOptions[i]->setObjectName(QStringLiteral("cmdOptions_%1").arg(i));
+        cmdOptions[i]->setAutoDefault(false);
+        connect(cmdOptions[i], &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
+    }
+
+    auto *picker = new QHBoxLayout;
+    picker->addWidget(new QLabel(QStringLiteral("Location"), this));
+    picker->addWidget(cboLocation, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOptions[0]);
+    buttons->addWidget(cmdOptions[1]);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(picker);
+    layout->addLayout(buttons);
+
+    connect(cboLocation, qOverload<int>(&QComboBox::activated), this,
+            &frmRecompute::cboLocation_Click);
+    EntryKeys::install(this);
+}
+
+void frmRecompute::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (!runEvent(QStringLiteral("prjStockroom.frmRecompute.Form_Load"), [this](Proc &p) {
+            p.line(100);
+            Form_Load();
+        }))
+        QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void frmRecompute::Form_Load()
+{
+    LoadUserLocations(session().connection(), *cboLocation, false, true, false, false, false);
+    cboLocation->Tag = cboLocation->BoundText();
+}
+
+void frmRecompute::cboLocation_Click()
+{
+    cboLocation->Tag = cboLocation->BoundText();
+}
+
+bool frmRecompute::cboLocation_Validate()
+{
+    bool passed = false;
+    runEvent(QStringLiteral("prjStockroom.frmRecompute.cboLocation_Validate"), [&](Proc &p) {
+        p.line(100);
+        QString code;
+        bool flag = false;
+        passed = ValidateLocation(session().connection(), cboLocation->currentText(), code, flag,
+                                  true, false);
+        cboLocation->Tag = code;
+    });
+    return passed;
+}
+
+bool frmRecompute::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving the box for anything but Cancel checks the location first.
+    if (watched == cboLocation && event->type() == QEvent::FocusOut && m_loaded && isVisible() &&
+        QApplication::focusWidget() != cmdOptions[1] && !cboLocation_Validate())
+        QTimer::singleShot(0, cboLocation, [this] { cboLocation->setFocus(); });
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmRecompute::cmdOptions_Click(int index)
+{
+    runEvent(QStringLiteral("prjStockroom.frmRecompute.cmdOptions_Click"), [&](Proc &p) {
+        p.line(100);
+        if (index == 0) {
+            if (!Msg::yesNo(QStringLiteral("Warning! This option will recompute inventory balance "
+                                           "based on the existing transactions on the stock "
+                                           "card. Do you want to proceed?"),
+                            QString(), MsgIcon::Critical))
+                return;
+            p.line(102);
+            {
+                Hourglass busy;
+                Command(session().connection(), QStringLiteral("sp_Inv_RecomputeBalance"))
+                    .setPositional({cboLocation->Tag})
+                    .Execute();
+            }
+            p.line(104);
+            Msg::information(QStringLiteral("Recomputation of inventory balance for ") +
+                             cboLocation->currentText() + QStringLiteral(" has been completed..."));
+            accept();
+        } else {
+            reject();
+        }
+    });
+}

@@ -1,0 +1,134 @@
+#include "stock/card/ledgerprocedures.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/procedures.h"
+#include "stock/card/stockledger.h"
+
+namespace
+{
+
+QString p(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+const QString kListSelect =
+    QStringLiteral("SELECT I.ItemID AS Code, I.LocationID, L.Location, M.ItemName AS Description "
+                   "FROM tbInvent I LEFT JOIN tbInvLocation L ON L.LocationID = I.LocationID "
+                   "LEFT JOIN tbInvMaster M ON M.ItemID = I.ItemID "
+                   "WHERE EXISTS (SELECT 1 FROM tbInvStockCard S WHERE S.ItemID = I.ItemID "
+                   "AND S.LocationID = I.LocationID)");
+
+QDateTime startOf(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    const QDateTime dt = dbvalue::toDateTime(v);
+    return dt.isValid() ? dt : QDateTime(v.toDate(), QTime(0, 0));
+}
+
+// The location code as stored, for a code that lost its leading zeros on the way.
+QString storedLocation(Connection &conn, const QString &itemId, const QString &location)
+{
+    const Params key{{p("item"), itemId}, {p("loc"), location}};
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvent WHERE ItemID = :item AND "
+                                   "LocationID = :loc"),
+                    key, 0)
+            .toLongLong() > 0)
+        return location;
+    return conn
+        .scalar(QStringLiteral("SELECT LocationID FROM tbInvent WHERE ItemID = :item AND "
+                               "LTRIM(LocationID, '0') = LTRIM(:loc, '0')"),
+                key, location)
+        .toString();
+}
+
+} // namespace
+
+Recordset listItemsAndLocations(Connection &conn)
+{
+    return conn.query(kListSelect + QStringLiteral(" ORDER BY I.LocationID, I.ItemID"));
+}
+
+Recordset listItemsOfLocation(Connection &conn, const QString &locationId)
+{
+    return conn.query(kListSelect + QStringLiteral(" AND I.LocationID = :loc ORDER BY I.ItemID"),
+                      {{p("loc"), locationId}});
+}
+
+void adjustStockCard(Connection &conn, const QString &location, const QString &itemId,
+                     const QString &documentNumber, double count, const QString &employee,
+                     const QDate &expiry)
+{
+    StockLedger::Movement m;
+    m.ItemID = itemId.trimmed();
+    m.LocationID = storedLocation(conn, m.ItemID, location.trimmed());
+    m.TransDate = conn.scalar(QStringLiteral("SELECT CURRENT_TIMESTAMP")).toDateTime();
+    if (!m.TransDate.isValid())
+        m.TransDate = QDateTime::currentDateTime();
+    m.RefNum = documentNumber.trimmed();
+    m.Quantity = count;
+    m.UserID = employee;
+    m.Consumption_Date = expiry;
+    const Recordset costs = conn.query(
+        QStringLiteral("SELECT M.ListCost AS MasterList, M.AverageCost AS MasterAverage, "
+                       "I.AverageCost AS LocationAverage FROM tbInvMaster M "
+                       "LEFT JOIN tbInvent I ON I.ItemID = M.ItemID AND I.LocationID = :loc "
+                       "WHERE M.ItemID = :item"),
+        {{p("item"), m.ItemID}, {p("loc"), m.LocationID}});
+    const double list = costs.number(p("MasterList"));
+    double average = costs.number(p("LocationAverage"));
+    if (average == 0)
+        average = costs.number(p("MasterAverage"));
+    if (average == 0)
+        average = list;
+    m.ListCost = list;
+    m.AverageCost = average;
+    StockLedger::postCount(conn, m);
+}
+
+void registerStockLedgerProcedures()
+{
+    const QString item = p("@ITEMID"), loc = p("@LOCATIONID"), date = p("@DATTRANSDATE");
+    // sp_Inv_UpdateBalance: rebuilds the running balances of one item at one location from the
+    // given date (the whole card without one), and its on hand from them.
+    const auto updateBalance = [item, loc, date](ProcedureCall &call) {
+        StockLedger::recompute(call.conn, call.text(item), call.text(loc),
+                               startOf(call.input(date)));
+        return Recordset();
+    };
+    ProcedureRegistry::add(p("sp_Inv_UpdateBalance"), {item, loc, date}, updateBalance);
+    // sp_Inv_ComputeStockCardBalance: the same, under the name one client's database uses.
+    ProcedureRegistry::add(p("sp_Inv_ComputeStockCardBalance"), {item, loc, date}, updateBalance);
+    // sp_Recompute_StockOnHand: the same from the start date; the rows after the end date follow
+    // from the rebuilt ones, so they are rebuilt as well.
+    ProcedureRegistry::add(p("sp_Recompute_StockOnHand"),
+                           {loc, item, p("@STARTDATE"), p("@ENDDATE")},
+                           [item, loc](ProcedureCall &call) {
+                               StockLedger::recompute(call.conn, call.text(item), call.text(loc),
+                                                      startOf(call.input(p("@STARTDATE"))));
+                               return Recordset();
+                           });
+    // sp_Inv_RecomputeBalance: on hand (and the balances) of every item of the location, from
+    // its whole stock card.
+    ProcedureRegistry::add(p("sp_Inv_RecomputeBalance"), {loc}, [loc](ProcedureCall &call) {
+        StockLedger::recomputeLocation(call.conn, call.text(loc));
+        return Recordset();
+    });
+    ProcedureRegistry::add(p("sp_Inv_List_ItemsAndLocation"), {},
+                           [](ProcedureCall &call) { return listItemsAndLocations(call.conn); });
+    ProcedureRegistry::add(
+        p("sp_Inv_List_ItemsAndLocation_PerLocation"), {loc},
+        [loc](ProcedureCall &call) { return listItemsOfLocation(call.conn, call.text(loc)); });
+    // sp_Inv_Adjust_Stockcard: the stock-card line of a count and its on hand.
+    ProcedureRegistry::add(
+        p("sp_Inv_Adjust_Stockcard"),
+        {loc, item, p("@DOCUMENTNUMBER"), p("@MANUALCOUNT"), p("@EMPLOYEEID"), p("@EXPIRYDATE")},
+        [item, loc](ProcedureCall &call) {
+            adjustStockCard(call.conn, call.text(loc), call.text(item),
+                            call.text(p("@DOCUMENTNUMBER")),
+                            call.input(p("@MANUALCOUNT"), 0).toDouble(),
+                            call.text(p("@EMPLOYEEID")), call.input(p("@EXPIRYDATE")).toDate());
+            return Recordset();
+        });
+}

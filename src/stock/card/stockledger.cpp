@@ -1,0 +1,396 @@
+#include "stock/card/stockledger.h"
+
+#include "platform/base/apperror.h"
+#include "platform/db/connection.h"
+
+#include <cmath>
+
+namespace StockLedger
+{
+
+namespace
+{
+
+// Adds and subtracts per code, and whether the code's row counts in quantity sums. A credit
+// memo ("CM") and a withdrawal correction ("WR") move on hand like any other movement but count
+// 0 in the report sums, which read their quantities elsewhere.
+const QList<Rule> kRules{
+    //  code      letters movement                            sum  effect on on hand  here
+    {Code::PU, "PU", "Purchase from a supplier", +1, Effect::Adds, true},
+    {Code::RT, "RT", "Stock transfer in", +1, Effect::Adds, true},
+    {Code::PC, "PC", "Credit memo of a pharmacy sale", +1, Effect::Adds, false},
+    {Code::CC, "CC", "Credit memo of a central-supply sale", +1, Effect::Adds, false},
+    {Code::WD, "WD", "Stock transfer out", -1, Effect::Subtracts, true},
+    {Code::RS, "RS", "Return to supplier", -1, Effect::Subtracts, true},
+    {Code::PH, "PH", "Pharmacy sale", -1, Effect::Subtracts, false},
+    {Code::CS, "CS", "Central-supply sale", -1, Effect::Subtracts, false},
+    {Code::AD, "AD", "Adjustment to a physical count", 0, Effect::SetsCount, true},
+    {Code::CM, "CM", "Adjustment by a credit memo", 0, Effect::Adds, true},
+    {Code::WR, "WR", "Withdrawal correction", 0, Effect::Adds, true},
+};
+
+QString p(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+// How much a row moves on hand when it is applied; a row of the ADS stock moves nothing.
+double delta(const Rule &r, double quantity, bool ads)
+{
+    if (ads)
+        return 0;
+    switch (r.effect) {
+    case Effect::Adds:
+        return quantity;
+    case Effect::Subtracts:
+        return -quantity;
+    case Effect::SetsCount:
+        break;
+    }
+    return 0;
+}
+
+// On hand after a count: whole pieces, halves away from zero.
+double countedOnHand(double counted)
+{
+    return std::round(counted);
+}
+
+QVariant orNull(const QVariant &v)
+{
+    return v.isValid() ? v : QVariant();
+}
+
+QVariant expiry(const QDate &d)
+{
+    return d.isValid() && d != QDate(1900, 1, 1) ? QVariant(d) : QVariant();
+}
+
+bool isAdsRow(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() && v.toInt() != 0;
+}
+
+// The sum of what the rows after `moment` moved on hand (ADS rows moved nothing), through the
+// item, location and date index.
+QString effectSumSql()
+{
+    QString adds, subtracts;
+    for (const Rule &r : kRules) {
+        QString &list = r.effect == Effect::Adds ? adds : subtracts;
+        if (r.effect == Effect::SetsCount)
+            continue;
+        if (!list.isEmpty())
+            list += QLatin1Char(',');
+        list += QStringLiteral("'%1'").arg(QLatin1String(r.summaryCode));
+    }
+    return QStringLiteral("SELECT SUM(CASE WHEN isAds = 1 THEN 0 WHEN SummaryCode IN (%1) "
+                          "THEN Quantity WHEN SummaryCode IN (%2) THEN -Quantity ELSE 0 END) "
+                          "FROM tbInvStockCard WHERE ItemID = :item AND LocationID = :loc "
+                          "AND TransDate > :t")
+        .arg(adds, subtracts);
+}
+
+struct Stock {
+    double onHand = 0;
+    QDateTime lastCount;
+};
+
+// Locks the item's row at the location for the caller's transaction (the first write of the
+// transaction on SQLite, a row lock on PostgreSQL) and reads it after the lock is held.
+Stock lockStock(Connection &conn, const QString &itemId, const QString &locationId)
+{
+    const Params key{{p("item"), itemId}, {p("loc"), locationId}};
+    if (conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) "
+                                    "WHERE LocationID = :loc AND ItemID = :item"),
+                     key) == 0)
+        throw AppError(
+            AppError::ErrorBase, QStringLiteral("StockLedger"),
+            QStringLiteral("Item %1 has no record at location %2.").arg(itemId, locationId));
+    const Recordset rs =
+        conn.query(QStringLiteral("SELECT OnHand, LastZevororozCount FROM tbInvent "
+                                  "WHERE LocationID = :loc AND ItemID = :item"),
+                   key);
+    return {rs.number(p("OnHand")), rs.dateTime(p("LastZevororozCount"))};
+}
+
+qint64 insertRow(Connection &conn, const Rule &r, const Movement &m, double balance)
+{
+    return conn.insertReturningKey(
+        QStringLiteral(
+            "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
+            "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, AverageCost, "
+            "ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, RRecordNumber) VALUES "
+            "(:loc, :item, :t, :ref, :code, 'P', :qty, :bal, :user, :target, :net, :amount, "
+            ":avg, :list, :expiry, :lot, :packing, :ads, :vat, :rr)"),
+        {{p("loc"), m.LocationID},
+         {p("item"), m.ItemID},
+         {p("t"), m.TransDate},
+         {p("ref"), m.RefNum},
+         {p("code"), QString::fromLatin1(r.summaryCode)},
+         {p("qty"), m.Quantity},
+         {p("bal"), balance},
+         {p("user"), m.UserID},
+         {p("target"), m.TargetLocationID.isNull() ? QVariant() : QVariant(m.TargetLocationID)},
+         {p("net"), orNull(m.NetCost)},
+         {p("amount"), orNull(m.Amount)},
+         {p("avg"), orNull(m.AverageCost)},
+         {p("list"), orNull(m.ListCost)},
+         {p("expiry"), expiry(m.Consumption_Date)},
+         {p("lot"), orNull(m.LotNumber)},
+         {p("packing"), orNull(m.Packing)},
+         {p("ads"), orNull(m.isAds)},
+         {p("vat"), orNull(m.VAT)},
+         {p("rr"), orNull(m.RRecordNumber)}},
+        QStringLiteral("StockCardID"));
+}
+
+void setStock(Connection &conn, const Movement &m, double onHand, const QVariant &lastCount)
+{
+    Params values{{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("qty"), onHand}};
+    if (lastCount.isValid()) {
+        values.insert(p("t"), lastCount);
+        conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = :qty, LastZevororozCount = :t "
+                                    "WHERE LocationID = :loc AND ItemID = :item"),
+                     values);
+    } else {
+        conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = :qty "
+                                    "WHERE LocationID = :loc AND ItemID = :item"),
+                     values);
+    }
+}
+
+// Whether a row dated `t` is already held by the last count.
+bool beforeCount(const Stock &s, const QDateTime &t)
+{
+    return s.lastCount.isValid() && s.lastCount > t;
+}
+
+} // namespace
+
+const QList<Rule> &rules()
+{
+    return kRules;
+}
+
+const Rule &rule(Code code)
+{
+    return kRules.at(int(code));
+}
+
+std::optional<Rule> ruleFor(const QString &code)
+{
+    for (const Rule &r : kRules)
+        if (code.trimmed().compare(QLatin1String(r.summaryCode), Qt::CaseInsensitive) == 0)
+            return r;
+    return std::nullopt;
+}
+
+QString summaryCode(Code code)
+{
+    return QString::fromLatin1(rule(code).summaryCode);
+}
+
+QString signedQuantitySql(const QString &alias)
+{
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    QString adds, subtracts;
+    for (const Rule &r : kRules) {
+        if (r.sumSign == 0)
+            continue;
+        QString &list = r.sumSign > 0 ? adds : subtracts;
+        if (!list.isEmpty())
+            list += QLatin1Char(',');
+        list += QStringLiteral("'%1'").arg(QLatin1String(r.summaryCode));
+    }
+    return QStringLiteral("(CASE WHEN %1SummaryCode IN (%2) THEN %1Quantity WHEN %1SummaryCode "
+                          "IN (%3) THEN %1Quantity * (-1) ELSE 0 END)")
+        .arg(a, adds, subtracts);
+}
+
+Posted post(Connection &conn, Code code, const Movement &m)
+{
+    const Rule &r = rule(code);
+    Transaction tx(conn);
+    const Stock s = lockStock(conn, m.ItemID, m.LocationID);
+    Posted out;
+    if (r.effect == Effect::SetsCount) {
+        out.Balance = m.Quantity;
+        out.OnHand = s.onHand;
+        if (!beforeCount(s, m.TransDate)) {
+            const double after =
+                conn.scalar(
+                        effectSumSql(),
+                        {{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("t"), m.TransDate}},
+                        0.0)
+                    .toDouble();
+            out.OnHand = countedOnHand(m.Quantity) + after;
+            setStock(conn, m, out.OnHand, m.TransDate);
+        }
+    } else {
+        const bool applies = !beforeCount(s, m.TransDate);
+        out.Balance = s.onHand + (applies ? delta(r, m.Quantity, isAdsRow(m.isAds)) : 0);
+        out.OnHand = out.Balance;
+        if (out.OnHand != s.onHand)
+            setStock(conn, m, out.OnHand, QVariant());
+    }
+    out.StockCardID = insertRow(conn, r, m, out.Balance);
+    tx.commit();
+    return out;
+}
+
+Posted postReceipt(Connection &conn, const Movement &m)
+{
+    return post(conn, Code::PU, m);
+}
+Posted postTransferIn(Connection &conn, const Movement &m)
+{
+    return post(conn, Code::RT, m);
+}
+Posted postTransferOut(Connection &conn, const Movement &m)
+{
+    return post(conn, Code::WD, m);
+}
+Posted postReturnToSupplier(Connection &conn, const Movement &m)
+{
+    return post(conn, Code::RS, m);
+}
+Posted postCount(Connection &conn, const Movement &m)
+{
+    return post(conn, Code::AD, m);
+}
+Posted postCreditMemo(Connection &conn, const Movement &m)
+{
+    return post(conn, Code::CM, m);
+}
+Posted postWithdrawalCorrection(Connection &conn, const Movement &m)
+{
+    return post(conn, Code::WR, m);
+}
+
+Posted postSale(Connection &conn, Code code, const Movement &m)
+{
+    if (code != Code::PH && code != Code::CS)
+        throw AppError(AppError::ErrorBase, QStringLiteral("StockLedger"),
+                       QStringLiteral("%1 is not a sale.").arg(summaryCode(code)));
+    return post(conn, code, m);
+}
+
+Posted postSaleCredit(Connection &conn, Code code, const Movement &m)
+{
+    if (code != Code::PC && code != Code::CC)
+        throw AppError(AppError::ErrorBase, QStringLiteral("StockLedger"),
+                       QStringLiteral("%1 is not a sale's credit memo.").arg(summaryCode(code)));
+    return post(conn, code, m);
+}
+
+double balanceAt(Connection &conn, const QString &itemId, const QString &locationId,
+                 const QDateTime &moment)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT Balance FROM tbInvStockCard WHERE ItemID = :item AND "
+                               "LocationID = :loc AND TransDate <= :t "
+                               "ORDER BY TransDate DESC, StockCardID DESC LIMIT 1"),
+                {{p("item"), itemId}, {p("loc"), locationId}, {p("t"), moment}}, 0.0)
+        .toDouble();
+}
+
+namespace
+{
+
+// Replays rows (StockCardID, SummaryCode, Quantity, Balance, isAds, in date order) from an
+// opening balance, rewriting the balances that differ; returns the closing balance.
+double replay(Connection &conn, const Recordset &rows, int from, int to, double running,
+              qint64 &changed)
+{
+    for (int i = from; i < to; ++i) {
+        const QVariantList &row = rows.rows().at(i);
+        const std::optional<Rule> r = ruleFor(row.at(1).toString());
+        const double qty = row.at(2).toDouble();
+        double balance = running;
+        if (r && r->effect == Effect::SetsCount) {
+            balance = qty;
+            running = countedOnHand(qty);
+        } else if (r) {
+            running += delta(*r, qty, isAdsRow(row.at(4)));
+            balance = running;
+        }
+        if (row.at(3).isNull() || std::abs(row.at(3).toDouble() - balance) > 1e-9) {
+            conn.execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = :bal "
+                                        "WHERE StockCardID = :id"),
+                         {{p("bal"), balance}, {p("id"), row.at(0)}});
+            ++changed;
+        }
+    }
+    return running;
+}
+
+void setOnHand(Connection &conn, const QString &itemId, const QString &locationId, double onHand)
+{
+    conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = :qty "
+                                "WHERE LocationID = :loc AND ItemID = :item"),
+                 {{p("qty"), onHand}, {p("item"), itemId}, {p("loc"), locationId}});
+}
+
+} // namespace
+
+qint64 recompute(Connection &conn, const QString &itemId, const QString &locationId,
+                 const QDateTime &from)
+{
+    Transaction tx(conn);
+    const Params key{{p("item"), itemId}, {p("loc"), locationId}};
+    // Postings wait for the recomputation, so on hand ends as the card says.
+    conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = OnHand "
+                                "WHERE LocationID = :loc AND ItemID = :item"),
+                 key);
+    double opening = 0;
+    bool anyRow = false;
+    Params range = key;
+    QString since;
+    if (from.isValid()) {
+        // The opening balance is what the rows before `from` left: the last one's balance, or
+        // the on hand its count set.
+        const Recordset last = conn.query(
+            QStringLiteral("SELECT SummaryCode, Quantity, Balance FROM tbInvStockCard "
+                           "WHERE ItemID = :item AND LocationID = :loc AND TransDate < :t "
+                           "ORDER BY TransDate DESC, StockCardID DESC LIMIT 1"),
+            {{p("item"), itemId}, {p("loc"), locationId}, {p("t"), from}});
+        if (!last.isEOF()) {
+            anyRow = true;
+            const std::optional<Rule> r = ruleFor(last.text(p("SummaryCode")));
+            opening = r && r->effect == Effect::SetsCount
+                          ? countedOnHand(last.number(p("Quantity")))
+                          : last.number(p("Balance"));
+        }
+        range.insert(p("t"), from);
+        since = QStringLiteral(" AND TransDate >= :t");
+    }
+    const Recordset rows = conn.query(
+        QStringLiteral("SELECT StockCardID, SummaryCode, Quantity, Balance, isAds "
+                       "FROM tbInvStockCard WHERE ItemID = :item AND LocationID = :loc") +
+            since + QStringLiteral(" ORDER BY TransDate, StockCardID"),
+        range);
+    qint64 changed = 0;
+    const double closing = replay(conn, rows, 0, rows.RecordCount(), opening, changed);
+    if (anyRow || rows.RecordCount() > 0)
+        setOnHand(conn, itemId, locationId, closing);
+    tx.commit();
+    return changed;
+}
+
+qint64 recomputeLocation(Connection &conn, const QString &locationId)
+{
+    // One item at a time: memory stays small however long the cards are, and postings at the
+    // location wait only for the item being rebuilt.
+    const Recordset items = conn.query(
+        QStringLiteral("SELECT I.ItemID FROM tbInvent I WHERE I.LocationID = :loc AND EXISTS "
+                       "(SELECT 1 FROM tbInvStockCard S WHERE S.ItemID = I.ItemID AND "
+                       "S.LocationID = I.LocationID) ORDER BY I.ItemID"),
+        {{p("loc"), locationId}});
+    qint64 changed = 0;
+    for (const QVariantList &row : items.rows())
+        changed += recompute(conn, row.at(0).toString(), locationId);
+    return changed;
+}
+
+} // namespace StockLedger

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class Connection;
+
+// The stock ledger: the one writer of stock-card rows (tbInvStockCard) and of the on-hand
+// quantity (tbInvent.OnHand, with LastZevororozCount). Every movement of stock goes through one
+// of the entry points below, inside the caller's transaction; recomputation replays the same
+// rules. Each entry point locks the item's tbInvent row for the rest of the caller's
+// transaction, so two workstations moving one item at once both count.
+namespace StockLedger
+{
+
+// The movement codes (tbInvStockCard.SummaryCode).
+enum class Code { PU, RT, PC, CC, WD, RS, PH, CS, AD, CM, WR };
+
+// What a movement does to on hand at its location.
+enum class Effect {
+    // On hand plus (or minus) the quantity, unless the movement is dated before the location's
+    // last count, which already holds it: then on hand and the row's balance stay as they were.
+    Adds,
+    Subtracts,
+    // A physical count: the counted quantity (rounded to whole pieces) plus the movements dated
+    // after the count; on hand stays when a later count is already in.
+    SetsCount,
+};
+
+// One line of the rules table.
+struct Rule {
+    Code code;
+    const char *summaryCode;
+    const char *movement;
+    // Sign of the row's quantity in the quantity sums of lists and reports: +1, -1, or 0.
+    int sumSign;
+    Effect effect;
+    // False for the sale codes, which the sales programs write; the ledger still takes them.
+    bool writtenHere;
+};
+
+// The rules, one line per code, in the order of Code.
+const QList<Rule> &rules();
+const Rule &rule(Code code);
+// The rule of a stored summary code (case-insensitive); none for a code the ledger does not know.
+std::optional<Rule> ruleFor(const QString &summaryCode);
+// The two letters of a code.
+QString summaryCode(Code code);
+
+// The signed quantity of a row for quantity sums, as an SQL expression over `alias`'s columns:
+// "PU", "RT", "PC", "CC" add, "WD", "RS", "PH", "CS" subtract, every other code counts 0.
+QString signedQuantitySql(const QString &alias = QString());
+
+// The values of one movement. Optional values left null are stored null.
+struct Movement {
+    QString LocationID;
+    QString ItemID;
+    // When the movement counts for the balance.
+    QDateTime TransDate;
+    QString RefNum;
+    // In pieces; always positive: the code gives the direction. For a count, the counted quantity.
+    double Quantity = 0;
+    QString UserID;
+    // The supplier for PU and RS, the other location for WD, RT and WR.
+    QString TargetLocationID;
+    QVariant NetCost;
+    QVariant Amount;
+    QVariant AverageCost;
+    QVariant ListCost;
+    // Expiry of the moved goods; a null or 1900-01-01 date is stored as none.
+    QDate Consumption_Date;
+    QVariant LotNumber;
+    QVariant Packing;
+    // A received or returned line of the location's ADS stock: written on the row, on hand
+    // untouched.
+    QVariant isAds;
+    QVariant VAT;
+    QVariant RRecordNumber;
+};
+
+// What a posting wrote.
+struct Posted {
+    qint64 StockCardID = 0;
+    // The row's balance.
+    double Balance = 0;
+    // On hand at the location afterwards.
+    double OnHand = 0;
+};
+
+// Entry points, one per movement. Each writes the row with its balance and changes on hand by
+// the code's rule, on `conn` inside the caller's transaction (its own when there is none).
+// Throws AppError when the item has no record at the location, DbError when the database fails;
+// the caller's transaction then decides.
+Posted postReceipt(Connection &conn, const Movement &m);              // PU
+Posted postTransferIn(Connection &conn, const Movement &m);           // RT
+Posted postTransferOut(Connection &conn, const Movement &m);          // WD
+Posted postReturnToSupplier(Connection &conn, const Movement &m);     // RS
+Posted postCount(Connection &conn, const Movement &m);                // AD
+Posted postCreditMemo(Connection &conn, const Movement &m);           // CM
+Posted postWithdrawalCorrection(Connection &conn, const Movement &m); // WR
+// PH or CS.
+Posted postSale(Connection &conn, Code code, const Movement &m);
+// PC or CC.
+Posted postSaleCredit(Connection &conn, Code code, const Movement &m);
+// Any code, for callers that hold the code as data.
+Posted post(Connection &conn, Code code, const Movement &m);
+
+// The balance of the item at the location at `moment`: the balance of the latest row not after
+// it (read through the item, location and date index), or 0 when there is none.
+double balanceAt(Connection &conn, const QString &itemId, const QString &locationId,
+                 const QDateTime &moment);
+
+// Rebuilds the running balances of one item at one location from `from` on (the whole card when
+// null), replaying the rows in date order by the rules above, and sets on hand to the last
+// balance. Leaves on hand alone when the item has no row at the location. Returns the number of
+// rows whose balance changed.
+qint64 recompute(Connection &conn, const QString &itemId, const QString &locationId,
+                 const QDateTime &from = {});
+// The same for every item of the location that has stock-card rows.
+qint64 recomputeLocation(Connection &conn, const QString &locationId);
+
+} // namespace StockLedger

@@ -1,0 +1,158 @@
+#include "stock/cardwindows/frmissuancestabular.h"
+
+#include "core/errorhandling.h"
+#include "core/listfillers.h"
+#include "core/reportfiles.h"
+#include "core/session.h"
+#include "platform/base/clock.h"
+#include "platform/controls/datacombo.h"
+#include "platform/forms/entrykeys.h"
+#include "platform/forms/hourglass.h"
+#include "reporting/engine/reportengine.h"
+#include "stock/cardwindows/issuanceselection.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString kSource = QStringLiteral("prjStockroom.frmIssuancesTabular.");
+
+template <class Widget> Widget *named(Widget *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+} // namespace
+
+frmIssuancesTabular::frmIssuancesTabular(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmIssuancesTabular"));
+    setWindowTitle(QStringLiteral("Report on Corrections"));
+    const char *const captions[] = {"Location", "Item Class", "Year"};
+    for (int i = 0; i < 3; ++i)
+        Label1[i] =
+            named(new QLabel(QLatin1String(captions[i]), this), QStringLiteral("Label1_%1").arg(i));
+    cboLocation = named(new DataCombo(this), QStringLiteral("cboLocation"));
+    cboClass = named(new DataCombo(this), QStringLiteral("cboClass"));
+    for (DataCombo *combo : {cboLocation, cboClass}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(28);
+    }
+    dpYear = named(new QDateEdit(this), QStringLiteral("dpYear"));
+    dpYear->setDisplayFormat(QStringLiteral("yyyy"));
+    optFirst =
+        named(new QRadioButton(QStringLiteral("&1st Half"), this), QStringLiteral("optFirst"));
+    optSecond =
+        named(new QRadioButton(QStringLiteral("&2nd Half"), this), QStringLiteral("optSecond"));
+    optFirst->setChecked(true);
+    cmdOptions[0] =
+        named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("cmdOptions_0"));
+    cmdOptions[1] =
+        named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdOptions_1"));
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(Label1[0], 0, 0);
+    grid->addWidget(cboLocation, 0, 1, 1, 2);
+    grid->addWidget(Label1[1], 1, 0);
+    grid->addWidget(cboClass, 1, 1, 1, 2);
+    grid->addWidget(Label1[2], 2, 0);
+    grid->addWidget(dpYear, 2, 1);
+    auto *halves = new QHBoxLayout;
+    halves->addWidget(optFirst);
+    halves->addWidget(optSecond);
+    grid->addLayout(halves, 2, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOptions[0]);
+    buttons->addWidget(cmdOptions[1]);
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    EntryKeys::install(this);
+    connect(cboLocation, &QComboBox::currentIndexChanged, this,
+            &frmIssuancesTabular::cboLocation_Change);
+    for (int i = 0; i < 2; ++i)
+        connect(cmdOptions[i], &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
+    connect(qApp, &QApplication::focusChanged, this, &frmIssuancesTabular::focusChanged);
+}
+
+void frmIssuancesTabular::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (!runEvent(kSource + QStringLiteral("Form_Load"), [this](Proc &) { Form_Load(); }))
+        QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void frmIssuancesTabular::Form_Load()
+{
+    IssuanceSelection::fillSourceList(*cboLocation);
+    LoadItemClass(session().connection(), *cboClass);
+    const QDateTime now = Clock::now();
+    dpYear->setMaximumDate(now.date());
+    dpYear->setDate(now.date());
+    if (m_reportType == 1)
+        setWindowTitle(QStringLiteral("Yearly Issuances Report"));
+}
+
+void frmIssuancesTabular::cboLocation_Change()
+{
+    cboLocation->Tag = cboLocation->BoundText();
+}
+
+void frmIssuancesTabular::cboLocation_Validate(bool &Cancel)
+{
+    runEvent(kSource + QStringLiteral("cboLocation_Validate"),
+             [&](Proc &) { Cancel = !IssuanceSelection::validateSource(*cboLocation); });
+}
+
+void frmIssuancesTabular::focusChanged(QWidget *old, QWidget *now)
+{
+    if (m_returning || old != cboLocation || !now || now == cmdOptions[1] || now->window() != this)
+        return;
+    bool cancel = false;
+    cboLocation_Validate(cancel);
+    if (!cancel)
+        return;
+    m_returning = true;
+    old->setFocus();
+    m_returning = false;
+}
+
+void frmIssuancesTabular::cmdOptions_Click(int Index)
+{
+    if (Index == 1) {
+        reject();
+        return;
+    }
+    runEvent(kSource + QStringLiteral("cmdOptions_Click"), [this](Proc &p) {
+        p.line(100);
+        Hourglass busy;
+        if (m_reportType == 1) {
+            const QString classText = cboClass->currentText();
+            OpenMainReport(GetReportPath(QStringLiteral("IssuancesReport.rpt")),
+                           {classText.right(10).trimmed(), dpYear->date().year(),
+                            optFirst->isChecked() ? 1 : 2, classText.left(90).trimmed(),
+                            cboLocation->Tag.trimmed(), cboLocation->currentText().trimmed()});
+        }
+        p.line(102);
+        accept();
+        ShowReportViewer(false, QStringLiteral("Report on Issuances"), false);
+    });
+}

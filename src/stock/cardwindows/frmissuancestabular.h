@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class DataCombo;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+// The yearly issuances: one half-year of the transfers out of one item classification at one
+// location, month by month (ReportType 1). OK opens the report, closes the window and shows it.
+class frmIssuancesTabular : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(int ReportType MEMBER m_reportType)
+public:
+    explicit frmIssuancesTabular(QWidget *parent = nullptr);
+
+    std::array<QLabel *, 3> Label1;
+    DataCombo *cboLocation;
+    DataCombo *cboClass;
+    QDateEdit *dpYear;
+    QRadioButton *optFirst;
+    QRadioButton *optSecond;
+    std::array<QPushButton *, 2> cmdOptions;
+
+    int ReportType() const { return m_reportType; }
+
+    void Form_Load();
+    void cboLocation_Change();
+    void cboLocation_Validate(bool &Cancel);
+    // Index 0 OK, 1 Cancel.
+    void cmdOptions_Click(int Index);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void focusChanged(QWidget *old, QWidget *now);
+
+    int m_reportType = 0;
+    bool m_loaded = false;
+    bool m_returning = false;
+};

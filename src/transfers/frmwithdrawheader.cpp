@@ -1,0 +1,387 @@
+#include "transfers/frmwithdrawheader.h"
+
+#include "core/errorhandling.h"
+#include "core/frmdeletepassword.h"
+#include "core/handover.h"
+#include "core/hospital.h"
+#include "core/session.h"
+#include "core/userlog.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/hourglass.h"
+#include "platform/forms/messageservice.h"
+#include "platform/forms/modalrunner.h"
+#include "platform/forms/windowregistry.h"
+#include "reporting/engine/printouts.h"
+#include "reporting/engine/reportengine.h"
+#include "transfers/procedures.h"
+#include "transfers/transferdocument.h"
+#include "transfers/transferposting.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString kForm = QStringLiteral("prjStockroom.frmWithdrawHeader.");
+
+bool krzwtf()
+{
+    return hospital().ClientName == QLatin1String("KRZWTF");
+}
+
+} // namespace
+
+frmWithdrawHeader::frmWithdrawHeader(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmWithdrawHeader"));
+    setWindowTitle(QStringLiteral("Stock Transfer"));
+
+    auto *options = new QGroupBox(QStringLiteral("Options"), this);
+    auto *ol = new QVBoxLayout(options);
+    const char *captions[] = {"&NEW", "&EDIT", "&PRINT", "&POST", "&DELETE", "&REFRESH", "E&XIT"};
+    for (int i = 0; i < 7; ++i) {
+        cmdOptions[i] = new QPushButton(QLatin1String(captions[i]), options);
+        cmdOptions[i]->setObjectName(QStringLiteral("cmdOptions_%1").arg(i));
+        cmdOptions[i]->setMinimumSize(63, 51);
+        cmdOptions[i]->setAutoDefault(false);
+        ol->addWidget(cmdOptions[i]);
+        connect(cmdOptions[i], &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
+    }
+    ol->addStretch();
+
+    lblSearch = new QLabel(QStringLiteral("Search"), this);
+    txtWDSearch = new QLineEdit(this);
+    txtWDSearch->setObjectName(QStringLiteral("txtWDSearch"));
+    auto *list = new QGroupBox(QStringLiteral("Issuance List"), this);
+    grdHeader = new FlexGrid(list);
+    grdHeader->setObjectName(QStringLiteral("grdHeader"));
+    grdHeader->setFixedCols(0);
+    chkItemPost = new QCheckBox(QStringLiteral("Stock Transfer to Post"), list);
+    chkItemPost->setChecked(true);
+    chkItemPost->setVisible(false);
+    auto *ll = new QVBoxLayout(list);
+    ll->addWidget(grdHeader, 1);
+    ll->addWidget(chkItemPost);
+    auto *sort = new QGroupBox(QStringLiteral("Sort by"), this);
+    auto *sl = new QVBoxLayout(sort);
+    const char *sorts[] = {"Date", "Document Number", "Requesting Unit", "Source Location"};
+    for (int i = 0; i < 4; ++i) {
+        optSorting[i] = new QRadioButton(QLatin1String(sorts[i]), sort);
+        sl->addWidget(optSorting[i]);
+        connect(optSorting[i], &QRadioButton::toggled, this, [this](bool on) {
+            if (on && m_loaded)
+                runEvent(kForm + QStringLiteral("optSorting_Click"), [this](Proc &p) {
+                    p.line(100);
+                    LoadHeader();
+                });
+        });
+    }
+    optSorting[0]->setChecked(true);
+
+    auto *search = new QHBoxLayout;
+    search->addWidget(lblSearch);
+    search->addWidget(txtWDSearch);
+    search->addStretch();
+    auto *sortRow = new QHBoxLayout;
+    sortRow->addWidget(sort);
+    sortRow->addStretch();
+    auto *right = new QVBoxLayout;
+    right->addLayout(search);
+    right->addWidget(list, 1);
+    right->addLayout(sortRow);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(options);
+    layout->addLayout(right, 1);
+    resize(803, 594);
+
+    connect(txtWDSearch, &QLineEdit::returnPressed, this, [this] {
+        runEvent(kForm + QStringLiteral("txtWDSearch_KeyDown"), [this](Proc &p) {
+            p.line(100);
+            LoadHeader();
+        });
+    });
+    connect(grdHeader, &FlexGrid::DblClick, this, [this] { cmdOptions_Click(1); });
+    connect(chkItemPost, &QCheckBox::clicked, this, &frmWithdrawHeader::chkItemPost_Click);
+}
+
+void frmWithdrawHeader::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    runEvent(kForm + QStringLiteral("Form_Load"), [this](Proc &p) {
+        p.line(100);
+        Form_Load();
+    });
+}
+
+void frmWithdrawHeader::closeEvent(QCloseEvent *event)
+{
+    runEvent(kForm + QStringLiteral("Form_Unload"), [](Proc &p) {
+        p.line(100);
+        SaveUserLog(QStringLiteral("Close Withdrawal Posting"));
+    });
+    QWidget::closeEvent(event);
+}
+
+void frmWithdrawHeader::Form_Load()
+{
+    IsPostMode = true;
+    LoadHeader();
+    SaveUserLog(QStringLiteral("Open Withdrawal Posting"));
+    if (krzwtf()) {
+        chkItemPost->setVisible(true);
+        cmdOptions[3]->setVisible(true);
+        cmdOptions[2]->setVisible(false);
+    }
+    if (hospital().ClientName == QLatin1String("RZD")) {
+        lblSearch->setVisible(false);
+        txtWDSearch->setVisible(false);
+    }
+}
+
+void frmWithdrawHeader::LoadHeader()
+{
+    Hourglass busy;
+    TransferListFilter f;
+    f.EmployeeCode = session().employeeCode();
+    f.typeRights = session().ZevororozTypeRights;
+    f.search = txtWDSearch->text();
+    f.verifyFilter = krzwtf();
+    f.postMode = IsPostMode;
+    f.Switch68 = hospital().InvSwitches.Switch68();
+    f.sort = -1;
+    for (int i = 0; i < 4; ++i)
+        if (optSorting[i]->isChecked())
+            f.sort = i;
+    const Recordset rs = listOpenTransfers(session().connection(), f);
+    const bool any = rs.RecordCount() > 0;
+    for (int i = 1; i <= 4; ++i)
+        cmdOptions[i]->setEnabled(any);
+    grdHeader->Clear();
+    grdHeader->setRows(any ? 2 : 1);
+    grdHeader->setCols(int(rs.fields().size()));
+    grdHeader->setDataSource(rs);
+    const int widths[] = {0, 2500, 2500, 1500, -1, 0, 0, 0, 1100};
+    for (int i = 0; i < 9 && i < grdHeader->Cols(); ++i)
+        if (widths[i] >= 0)
+            grdHeader->setColWidth(i, widths[i]);
+    grdHeader->setEnabled(any);
+    if (any) {
+        grdHeader->setRow(1);
+        if (grdHeader->isVisible())
+            grdHeader->setFocus();
+    }
+}
+
+QString frmWithdrawHeader::current(int column) const
+{
+    const int row = grdHeader->Row();
+    if (row < 1 || row >= grdHeader->Rows() || column >= grdHeader->Cols())
+        return {};
+    return grdHeader->TextMatrix(row, column).trimmed();
+}
+
+void frmWithdrawHeader::fresh(int index)
+{
+    cmdOptions_Click(index);
+}
+
+void frmWithdrawHeader::openEntry(double recordNumber)
+{
+    // The entry window is reached by name: it lives in the same subsystem but is built apart.
+    if (!WindowRegistry::has(QStringLiteral("frmTransferInOut")))
+        return;
+    auto *entry =
+        qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("frmTransferInOut")));
+    if (!entry)
+        return;
+    entry->setProperty("RequestNumber", QString());
+    entry->setProperty("RecordNumber", recordNumber);
+    ModalRunner::exec(*entry);
+}
+
+void frmWithdrawHeader::cmdOptions_Click(int index)
+{
+    runEvent(kForm + QStringLiteral("cmdOptions_Click"), [&](Proc &p) {
+        p.line(100);
+        handOver().NeedsRefresh = false;
+        const double record = current(0).toDouble();
+        const QString number = current(3);
+        const QString target = current(6);
+        const QString request = hospital().InvSwitches.Switch68() ? current(9) : QString();
+        p.line(110);
+        switch (index) {
+        case 0:
+            SaveUserLog(QStringLiteral("Click New Withdrawal Posting"));
+            openEntry(0);
+            handOver().NeedsRefresh = true;
+            break;
+        case 1:
+            SaveUserLog(QStringLiteral("Click Edit Withdrawal Posting. Doc # : ") + number);
+            if (grdHeader->isEnabled())
+                openEntry(record);
+            handOver().NeedsRefresh = true;
+            break;
+        case 2:
+            SaveUserLog(QStringLiteral("Click Print Withdrawal Posting. Doc # : ") + number);
+            PrintReport(record, target, number);
+            break;
+        case 3:
+            Post(number, record, request);
+            break;
+        case 4:
+            Delete(number, record, request);
+            break;
+        case 5:
+            handOver().NeedsRefresh = true;
+            break;
+        case 6:
+            close();
+            return;
+        }
+        p.line(120);
+        if (handOver().NeedsRefresh)
+            LoadHeader();
+    });
+}
+
+void frmWithdrawHeader::Delete(const QString &documentNumber, double recordNumber, const QString &)
+{
+    if (!Msg::yesNo(QStringLiteral("Are you sure you want to delete this record?")))
+        return;
+    // The delete re-reads the status and logs what it did.
+    const DeleteResult r =
+        deleteTransfer(session().connection(), qint64(recordNumber),
+                       hospital().InvSwitches.Switch68(), session().employeeCode());
+    if (r == DeleteResult::AlreadyPosted)
+        Msg::information(QStringLiteral("Transaction was already posted. Refreshing List..."));
+    Q_UNUSED(documentNumber);
+    handOver().NeedsRefresh = true;
+}
+
+void frmWithdrawHeader::chkItemPost_Click()
+{
+    runEvent(kForm + QStringLiteral("chkItemPost_Click"), [this](Proc &p) {
+        p.line(100);
+        IsPostMode = chkItemPost->isChecked();
+        cmdOptions[3]->setText(IsPostMode ? QStringLiteral("&Post") : QStringLiteral("&Verify"));
+        cmdOptions[3]->setVisible(true);
+        cmdOptions[2]->setVisible(false);
+        LoadHeader();
+    });
+}
+
+void frmWithdrawHeader::PrintReport(double recordNumber, const QString &targetLocation,
+                                    const QString &documentNumber)
+{
+    reraiseOnError(kForm + QStringLiteral("PrintReport"), [&](Proc &p) {
+        p.line(100);
+        OpenMrisReport(recordNumber, targetLocation, documentNumber);
+        p.line(110);
+        ShowReportViewer(false, QStringLiteral("MRIS Report"), true);
+    });
+}
+
+void frmWithdrawHeader::Post(const QString &documentNumber, double recordNumber,
+                             const QString &requestNumber)
+{
+    Connection &conn = session().connection();
+    const qint64 record = qint64(recordNumber);
+    const auto alreadyPosted = [] {
+        Msg::information(QStringLiteral("Transaction was already posted. Refreshing List..."));
+        handOver().NeedsRefresh = true;
+    };
+    if (isTransferPosted(conn, record)) {
+        alreadyPosted();
+        return;
+    }
+    const auto &sw = hospital().InvSwitches;
+    if (sw.Switch110()) {
+        const QString item = firstLineAboveOnHand(conn, record);
+        if (!item.isEmpty()) {
+            ShowMessage(item +
+                        QStringLiteral(" quantity requested is greater than the location current "
+                                       "on hand."));
+            return;
+        }
+    }
+    if (!grdHeader->isEnabled())
+        return;
+    if (!IsPostMode) {
+        if (!hospital().IsHasValidation)
+            return;
+        frmDeletePassword check(this);
+        ModalRunner::exec(check);
+        if (check.OKCharge &&
+            verifyTransfer(conn, record, check.VerifyID, session().employeeCode())) {
+            ShowMessage(QStringLiteral("Issuance request successfuly verified."));
+            handOver().NeedsRefresh = true;
+        } else {
+            ShowMessage(QStringLiteral("Issuance request not successfully Verified. Please enter "
+                                       "correct ID and Password to validate request."));
+        }
+        return;
+    }
+    if (conn.query(QStringLiteral("SELECT 1 FROM tbInvWithdrawDetails WHERE RecordNumber = :r"),
+                   {{QStringLiteral("r"), record}})
+            .RecordCount() == 0) {
+        ShowMessage(QStringLiteral("Please check the document to be posted. No Items have been "
+                                   "found to be transferred."));
+        return;
+    }
+    if (!Msg::yesNo(QStringLiteral("Please make sure that all information in this transaction "
+                                   "are correct before posting. You can no longer edit this "
+                                   "transaction after it has been posted. Proceed ?"),
+                    QString(), MsgIcon::Exclamation))
+        return;
+    TransferPostSettings settings;
+    settings.markOnly = sw.Switch93();
+    settings.EmployeeCode = session().employeeCode();
+    settings.LoginDate = session().LoginDate;
+    settings.now = QDateTime::currentDateTime();
+    settings.requestNumber = sw.Switch68() ? requestNumber : QString();
+    // The questions come before the posting, which holds the document while it runs.
+    if (!settings.markOnly) {
+        settings.convertItems =
+            hasItemConversions(conn, record) &&
+            Msg::yesNo(QStringLiteral("Do you want to directly transfer the tagged item into "
+                                      "pieces?"),
+                       QString(), MsgIcon::Exclamation);
+        settings.convertKits =
+            hasKitConversions(conn, record) &&
+            Msg::yesNo(QStringLiteral("Do you want to directly transfer the tagged kit into "
+                                      "pieces?"),
+                       QString(), MsgIcon::Exclamation);
+    }
+    const QString target = current(6);
+    PostOutcome out;
+    {
+        Hourglass busy;
+        out = postTransfer(conn, record, settings);
+    }
+    if (out.result == PostResult::AlreadyPosted) {
+        alreadyPosted();
+        return;
+    }
+    if (out.result != PostResult::Posted && out.result != PostResult::MarkedForLater)
+        return;
+    handOver().NeedsRefresh = true;
+    if (out.itemConversions > 0)
+        ShowMessage(QStringLiteral("Items transferred successfully."));
+    if (out.kitConversions > 0)
+        ShowMessage(QStringLiteral("tems transferred successfully."));
+    if (Msg::yesNo(QStringLiteral("Do you want to print MRIS?")))
+        PrintReport(recordNumber, target, out.documentNumber);
+}

@@ -1,0 +1,723 @@
+#include "transfers/procedures.h"
+
+#include "platform/base/apperror.h"
+#include "platform/db/connection.h"
+#include "platform/db/procedures.h"
+#include "stock/card/stockledger.h"
+#include "transfers/transferdocument.h"
+
+namespace
+{
+
+const QString kSource = QStringLiteral("prjStockroom.Transfers");
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// A transferred item needs its record at the receiving location before stock can arrive there;
+// the ledger gives it its on hand.
+void ensureItemAt(Connection &conn, const QString &itemId, const QString &location)
+{
+    const Params p{{s("i"), itemId}, {s("l"), location}};
+    if (conn.query(s("SELECT 1 FROM tbInvent WHERE ItemID = :i AND LocationID = :l"), p)
+            .RecordCount() == 0)
+        conn.execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus) VALUES (:l, :i, 0)"),
+                     p);
+}
+
+QString documentNumberOf(Connection &conn, qint64 recordNumber)
+{
+    return conn
+        .scalar(s("SELECT TransNum FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
+                {{s("r"), recordNumber}})
+        .toString()
+        .trimmed();
+}
+
+StockLedger::Movement movement(const QString &location, const QString &item, const QDateTime &when,
+                               const QString &refNum, double quantity, const QString &user,
+                               const QString &other)
+{
+    StockLedger::Movement m;
+    m.LocationID = location;
+    m.ItemID = item;
+    m.TransDate = when;
+    m.RefNum = refNum;
+    m.Quantity = quantity;
+    m.UserID = user;
+    m.TargetLocationID = other;
+    return m;
+}
+
+// The lines the transfer's own movements take: those whose conversion was not posted.
+Recordset linesToMove(Connection &conn, qint64 recordNumber)
+{
+    return conn.query(
+        s("SELECT D.ItemID, D.Quantity, D.UnitCost, D.AverageCost, D.ExpiryDate, D.LotNumber "
+          "FROM tbInvWithdrawDetails D WHERE D.RecordNumber = :r "
+          "AND NOT EXISTS (SELECT 1 FROM tbInvWDItemTransfer T WHERE T.RecordNumber = "
+          "D.RecordNumber AND T.LineNo = D.LineNo AND T.Status = 'P') "
+          "AND NOT EXISTS (SELECT 1 FROM tbInvWDKitItemTransfer K WHERE K.RecordNumber = "
+          "D.RecordNumber AND K.LineNo = D.LineNo AND K.Status = 'P') "
+          "ORDER BY D.LineNo"),
+        {{s("r"), recordNumber}});
+}
+
+// Moves one line: `out` true takes it out of `location`, false brings it in. A negative
+// quantity (a correction entry) moves the other way.
+void moveLine(Connection &conn, const Recordset &line, bool out, const QString &location,
+              const QString &other, const QDateTime &when, const QString &refNum,
+              const QString &user)
+{
+    const double qty = line.number(s("Quantity"));
+    if (qty == 0)
+        return;
+    auto m = movement(location, line.text(s("ItemID")), when, refNum, qAbs(qty), user, other);
+    m.NetCost = line.number(s("UnitCost"));
+    m.AverageCost = line.number(s("AverageCost"));
+    m.Consumption_Date = line.date(s("ExpiryDate"));
+    if (!line.text(s("LotNumber")).isEmpty())
+        m.LotNumber = line.text(s("LotNumber"));
+    if (out == (qty > 0)) {
+        StockLedger::postTransferOut(conn, m);
+    } else {
+        ensureItemAt(conn, m.ItemID, location);
+        StockLedger::postTransferIn(conn, m);
+    }
+}
+
+Recordset conversionRows(Connection &conn, const QString &table, qint64 recordNumber)
+{
+    return conn.query(
+        s("SELECT T.SourceItem AS \"SourceItem\", T.ReceivingItem AS \"ReceivingItem\", "
+          "T.SourceLocation AS \"SourceLocation\", T.RecordNumber AS \"DocumentNo\", "
+          "H.TransDate AS \"transdate\", T.QtyTransferred AS \"QtyTransferred\", "
+          "T.QtyReceived AS \"QtyReceived\", T.AveCostSource AS \"AveCostSource\", "
+          "T.ListCostSource AS \"ListCostSource\", T.ListCostRec AS \"ListCostRec\", "
+          "T.AveCostRec AS \"AveCostRec\", T.UserID AS \"UserID\", "
+          "T.TargetLocation AS \"targetlocation\", T.LineNo AS \"LineNo\" FROM %1 T "
+          "JOIN tbInvWithdrawHeader H ON H.RecordNumber = T.RecordNumber "
+          "WHERE T.RecordNumber = :r AND T.Status IS NULL ORDER BY T.LineNo, T.ReceivingItem")
+            .arg(table),
+        {{s("r"), recordNumber}});
+}
+
+void markConversion(Connection &conn, const QString &table, const ConversionRow &row)
+{
+    conn.execute(s("UPDATE %1 SET Status = 'P' WHERE RecordNumber = :r AND LineNo = :l "
+                   "AND ReceivingItem = :i")
+                     .arg(table),
+                 {{s("r"), row.DocumentNo}, {s("l"), row.LineNo}, {s("i"), row.ReceivingItem}});
+}
+
+void receive(Connection &conn, const ConversionRow &row, const QString &refNum)
+{
+    auto in = movement(row.TargetLocation, row.ReceivingItem, row.TransDate, refNum,
+                       row.QtyReceived, row.UserID, row.SourceLocation);
+    in.AverageCost = row.AveCostRec;
+    in.ListCost = row.ListCostRec;
+    ensureItemAt(conn, row.ReceivingItem, row.TargetLocation);
+    StockLedger::postTransferIn(conn, in);
+}
+
+void send(Connection &conn, const ConversionRow &row, const QString &refNum)
+{
+    auto out = movement(row.SourceLocation, row.SourceItem, row.TransDate, refNum,
+                        row.QtyTransferred, row.UserID, row.TargetLocation);
+    out.AverageCost = row.AveCostSource;
+    out.ListCost = row.ListCostSource;
+    StockLedger::postTransferOut(conn, out);
+}
+
+void insertConversionRow(Connection &conn, const QString &table, qint64 recordNumber, int lineNo,
+                         const QString &sourceItem, const QString &receivingItem,
+                         const QString &source, const QString &target, double qtyTransferred,
+                         double qtyReceived, double aveSource, double listSource, double aveRec,
+                         double listRec, const QString &user)
+{
+    conn.execute(
+        s("INSERT INTO %1 (RecordNumber, LineNo, SourceItem, ReceivingItem, SourceLocation, "
+          "TargetLocation, QtyTransferred, QtyReceived, AveCostSource, ListCostSource, "
+          "AveCostRec, ListCostRec, UserID) VALUES (:r, :l, :si, :ri, :sl, :tl, :qt, :qr, :as, "
+          ":ls, :ar, :lr, :u)")
+            .arg(table),
+        {{s("r"), recordNumber},
+         {s("l"), lineNo},
+         {s("si"), sourceItem},
+         {s("ri"), receivingItem},
+         {s("sl"), source},
+         {s("tl"), target},
+         {s("qt"), qtyTransferred},
+         {s("qr"), qtyReceived},
+         {s("as"), aveSource},
+         {s("ls"), listSource},
+         {s("ar"), aveRec},
+         {s("lr"), listRec},
+         {s("u"), user}});
+}
+
+// The day `moment` falls on, as a half-open range.
+Params dayRange(const QDate &from, const QDate &to)
+{
+    return {{s("from"), QDateTime(from, QTime(0, 0))},
+            {s("to"), QDateTime(to.addDays(1), QTime(0, 0))}};
+}
+
+} // namespace
+
+void saveWDHeader(Connection &conn, qint64 recordNumber, const QString &source,
+                  const QString &target, const QDateTime &transDate, const QString &transNum,
+                  bool correctionEntry, const QDateTime &postingDate, const QString &requestNumber,
+                  const QVariant &remarks)
+{
+    conn.execute(s("INSERT INTO tbInvWithdrawHeader (RecordNumber, TransNum, LocationID, "
+                   "TargetLocationID, TransDate, CorrectionEntry, PostingDate, RequestNumber, "
+                   "Remarks) VALUES (:r, :n, :s, :t, :d, :c, :p, :q, :m)"),
+                 {{s("r"), recordNumber},
+                  {s("n"), transNum},
+                  {s("s"), source},
+                  {s("t"), target},
+                  {s("d"), transDate},
+                  {s("c"), correctionEntry ? 1 : 0},
+                  {s("p"), postingDate.isValid() ? QVariant(postingDate) : QVariant()},
+                  {s("q"), requestNumber},
+                  {s("m"), remarks}});
+}
+
+void insertItemConversion(Connection &conn, const QString &itemId, const QString &source,
+                          qint64 recordNumber, double quantity, const QString &userId,
+                          const QString &target, int lineNo)
+{
+    const Recordset code = transferCodeOf(conn, itemId, source, target);
+    if (code.RecordCount() == 0)
+        return;
+    const QString receiving = code.text(s("ItemID"));
+    const Recordset items = conn.query(
+        s("SELECT ItemID, Packing, AverageCost, ListCost FROM tbInvMaster WHERE ItemID IN (:a, "
+          ":b)"),
+        {{s("a"), itemId}, {s("b"), receiving}});
+    double packing = 1, aveSource = 0, listSource = 0, aveRec = 0, listRec = 0;
+    for (Recordset rs = items; !rs.isEOF(); rs.MoveNext()) {
+        if (rs.text(s("ItemID")).compare(itemId, Qt::CaseInsensitive) == 0) {
+            packing = qMax<double>(1, rs.number(s("Packing"), 1));
+            aveSource = rs.number(s("AverageCost"));
+            listSource = rs.number(s("ListCost"));
+        }
+        if (rs.text(s("ItemID")).compare(receiving, Qt::CaseInsensitive) == 0) {
+            aveRec = rs.number(s("AverageCost"));
+            listRec = rs.number(s("ListCost"));
+        }
+    }
+    insertConversionRow(conn, s("tbInvWDItemTransfer"), recordNumber, lineNo, itemId, receiving,
+                        source, target, quantity, quantity * packing, aveSource, listSource, aveRec,
+                        listRec, userId);
+}
+
+void insertKitConversion(Connection &conn, const QString &itemId, const QString &source,
+                         const QString &target, qint64 recordNumber, double quantity,
+                         const QString &userId, int lineNo)
+{
+    const Recordset rs =
+        conn.query(s("SELECT K.ItemID AS \"ItemID\", K.Quantity AS \"Quantity\", "
+                     "M.AverageCost AS \"AveSource\", M.ListCost AS \"ListSource\", "
+                     "C.AverageCost AS \"AveRec\", C.ListCost AS \"ListRec\" FROM tbInvMaster M "
+                     "JOIN tbInvKitItems K ON K.KitID = M.KitID AND K.Status = 0 "
+                     "LEFT JOIN tbInvMaster C ON C.ItemID = K.ItemID "
+                     "WHERE M.ItemID = :i AND M.KitID <> '' ORDER BY K.ItemID"),
+                   {{s("i"), itemId}});
+    for (Recordset c = rs; !c.isEOF(); c.MoveNext())
+        insertConversionRow(
+            conn, s("tbInvWDKitItemTransfer"), recordNumber, lineNo, itemId, c.text(s("ItemID")),
+            source, target, quantity, quantity * c.number(s("Quantity")), c.number(s("AveSource")),
+            c.number(s("ListSource")), c.number(s("AveRec")), c.number(s("ListRec")), userId);
+}
+
+void assignWDNumber(Connection &conn, qint64 recordNumber)
+{
+    const Recordset rs = conn.query(
+        s("SELECT TransNum, LocationID FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
+        {{s("r"), recordNumber}});
+    if (rs.RecordCount() == 0)
+        return;
+    const QString number = rs.text(s("TransNum")).trimmed();
+    if (!number.isEmpty() && number.compare(s("NEW"), Qt::CaseInsensitive) != 0)
+        return;
+    conn.execute(s("UPDATE tbInvWithdrawHeader SET TransNum = :n WHERE RecordNumber = :r"),
+                 {{s("n"), QString::number(recordNumber) + QLatin1Char('-') +
+                               rs.text(s("LocationID")).trimmed()},
+                  {s("r"), recordNumber}});
+}
+
+void insertWithdrawalWD(Connection &conn, const QString &source, const QString &target,
+                        const QDateTime &postingDate, const QString &documentNumber,
+                        const QString &userId, qint64 recordNumber, const QString &)
+{
+    for (Recordset line = linesToMove(conn, recordNumber); !line.isEOF(); line.MoveNext())
+        moveLine(conn, line, true, source, target, postingDate, documentNumber, userId);
+}
+
+void insertWithdrawalRT(Connection &conn, const QDateTime &postingDate, const QString &target,
+                        const QString &source, const QString &userId, const QString &documentNumber,
+                        qint64 recordNumber, const QString &)
+{
+    for (Recordset line = linesToMove(conn, recordNumber); !line.isEOF(); line.MoveNext())
+        moveLine(conn, line, false, target, source, postingDate, documentNumber, userId);
+}
+
+Recordset itemConversionRows(Connection &conn, qint64 recordNumber)
+{
+    return conversionRows(conn, s("tbInvWDItemTransfer"), recordNumber);
+}
+
+Recordset kitConversionRows(Connection &conn, qint64 recordNumber)
+{
+    return conversionRows(conn, s("tbInvWDKitItemTransfer"), recordNumber);
+}
+
+ConversionRow conversionRowOf(const Recordset &rs)
+{
+    // A row missing one of its values cannot be posted.
+    for (const char *name :
+         {"SourceItem", "ReceivingItem", "SourceLocation", "DocumentNo", "transdate",
+          "QtyTransferred", "QtyReceived", "AveCostSource", "ListCostSource", "ListCostRec",
+          "AveCostRec", "UserID", "targetlocation"}) {
+        if (rs.isNull(s(name)))
+            throw AppError(AppError::ErrorBase, kSource,
+                           s("The conversion row has no %1.").arg(s(name)));
+    }
+    ConversionRow r;
+    r.SourceItem = rs.text(s("SourceItem"));
+    r.ReceivingItem = rs.text(s("ReceivingItem"));
+    r.SourceLocation = rs.text(s("SourceLocation"));
+    r.DocumentNo = rs.integer(s("DocumentNo"));
+    r.TransDate = rs.dateTime(s("transdate"));
+    r.QtyTransferred = rs.number(s("QtyTransferred"));
+    r.QtyReceived = rs.number(s("QtyReceived"));
+    r.AveCostSource = rs.number(s("AveCostSource"));
+    r.ListCostSource = rs.number(s("ListCostSource"));
+    r.ListCostRec = rs.number(s("ListCostRec"));
+    r.AveCostRec = rs.number(s("AveCostRec"));
+    r.UserID = rs.text(s("UserID"));
+    r.TargetLocation = rs.text(s("targetlocation"));
+    r.LineNo = int(rs.integer(s("LineNo")));
+    return r;
+}
+
+void postItemConversion(Connection &conn, const ConversionRow &row)
+{
+    const QString refNum = documentNumberOf(conn, row.DocumentNo);
+    send(conn, row, refNum);
+    receive(conn, row, refNum);
+    markConversion(conn, s("tbInvWDItemTransfer"), row);
+}
+
+void postKitConversion(Connection &conn, const ConversionRow &row)
+{
+    const QString refNum = documentNumberOf(conn, row.DocumentNo);
+    const bool kitMoved =
+        conn.query(s("SELECT 1 FROM tbInvWDKitItemTransfer WHERE RecordNumber = :r AND "
+                     "LineNo = :l AND Status = 'P'"),
+                   {{s("r"), row.DocumentNo}, {s("l"), row.LineNo}})
+            .RecordCount() > 0;
+    if (!kitMoved)
+        send(conn, row, refNum);
+    receive(conn, row, refNum);
+    markConversion(conn, s("tbInvWDKitItemTransfer"), row);
+}
+
+Recordset transferCodeOf(Connection &conn, const QString &itemId, const QString &source,
+                         const QString &target)
+{
+    // The target's own code wins over the source's.
+    return conn.query(s("SELECT C.ItemID AS \"ItemID\", C.ItemName AS \"Item\" FROM tbInvent I "
+                        "JOIN tbInvMaster C ON C.ItemID = I.TransCode WHERE I.ItemID = :i "
+                        "AND I.LocationID IN (:s, :t) AND I.TransCode <> '' "
+                        "ORDER BY CASE WHEN I.LocationID = :t THEN 0 ELSE 1 END"),
+                      {{s("i"), itemId}, {s("s"), source}, {s("t"), target}});
+}
+
+Recordset hasAvailableOnHand(Connection &conn, const QString &itemId, const QString &source,
+                             const QString &, double requested, qint64 recordNumber)
+{
+    const Recordset rs = conn.query(
+        s("SELECT COALESCE(I.OnHand, 0) AS OnHand, COALESCE(I.ExpiredQty, 0) + "
+          "COALESCE(I.DamagedQty, 0) + COALESCE(I.ReservedQty, 0) AS Blocked, "
+          "(SELECT COALESCE(SUM(D.Quantity), 0) FROM tbInvWithdrawDetails D "
+          "JOIN tbInvWithdrawHeader H ON H.RecordNumber = D.RecordNumber "
+          "WHERE H.Status IS NULL AND H.LocationID = I.LocationID AND D.ItemID = I.ItemID "
+          "AND H.RecordNumber <> :r) AS Pending "
+          "FROM tbInvent I WHERE I.ItemID = :i AND I.LocationID = :l"),
+        {{s("i"), itemId}, {s("l"), source}, {s("r"), recordNumber}});
+    Recordset out({s("CanSave"), s("OnHand"), s("AvailableForTransfer"), s("PendingForProcess")});
+    if (rs.RecordCount() == 0)
+        return out;
+    const double onHand = rs.number(s("OnHand"));
+    const double pending = rs.number(s("Pending"));
+    const double available = onHand - rs.number(s("Blocked")) - pending;
+    out.appendRow({requested <= available ? 1 : 0, onHand, available, pending});
+    return out;
+}
+
+Recordset listPostedTransactions(Connection &conn, const QString &location,
+                                 const QDateTime &postedDate, const QString &search)
+{
+    Params p = dayRange(postedDate.date(), postedDate.date());
+    p.insert(s("l"), location);
+    p.insert(s("n"), prefixPattern(conn, search));
+    return conn.query(
+        s("SELECT H.RecordNumber AS \"Record Number\", H.TransNum AS \"Reference #\", "
+          "H.TransDate AS \"Date\", (SELECT COUNT(*) FROM tbInvWithdrawDetails D WHERE "
+          "D.RecordNumber = H.RecordNumber) AS \"Posted Items\", H.ReleasedBy AS \"Posted By\", "
+          "H.TargetLocationID AS \"TargetLocationID\" FROM tbInvWithdrawHeader H "
+          "WHERE H.Status = 'P' AND H.LocationID = :l AND H.TransDate >= :from "
+          "AND H.TransDate < :to AND %1 ORDER BY H.TransDate, H.RecordNumber")
+            .arg(prefixCondition(conn, s("H.TransNum"), s("n"))),
+        p);
+}
+
+Recordset listPostedItems(Connection &conn, qint64 recordNumber)
+{
+    return conn.query(s("SELECT D.ItemID AS \"Product Code\", M.ItemName AS \"Product "
+                        "Description\", D.Quantity AS \"Quantity Posted\", D.ForRetail AS "
+                        "\"For Retail\" FROM tbInvWithdrawDetails D LEFT JOIN tbInvMaster M ON "
+                        "M.ItemID = D.ItemID WHERE D.RecordNumber = :r ORDER BY D.LineNo"),
+                      {{s("r"), recordNumber}});
+}
+
+void reversePostedTransaction(Connection &conn, qint64 recordNumber, const QString &userId,
+                              const QString &source, const QString &target, const QDateTime &when)
+{
+    Transaction tx(conn);
+    QString status;
+    if (!lockTransfer(conn, recordNumber, &status) || status != QLatin1String("P"))
+        throw AppError(AppError::ErrorBase, kSource, s("The transfer is not posted."));
+    const Recordset h = conn.query(s("SELECT TransNum, LocationID, TargetLocationID FROM "
+                                     "tbInvWithdrawHeader WHERE RecordNumber = :r"),
+                                   {{s("r"), recordNumber}});
+    const QString from = h.text(s("LocationID")).trimmed();
+    const QString to = h.text(s("TargetLocationID")).trimmed();
+    if (from.compare(source.trimmed(), Qt::CaseInsensitive) != 0 ||
+        to.compare(target.trimmed(), Qt::CaseInsensitive) != 0)
+        throw AppError(AppError::ErrorBase, kSource,
+                       s("The transfer was not posted between these locations."));
+    const QString refNum = h.text(s("TransNum")).trimmed();
+    for (Recordset line = linesToMove(conn, recordNumber); !line.isEOF(); line.MoveNext()) {
+        moveLine(conn, line, true, to, from, when, refNum, userId);
+        moveLine(conn, line, false, from, to, when, refNum, userId);
+    }
+    // Converted lines come back as they went: the pieces leave the target, the source item
+    // (a kit once per line) returns to the source.
+    for (const QString &table : {s("tbInvWDItemTransfer"), s("tbInvWDKitItemTransfer")}) {
+        Recordset rs = conn.query(
+            s("SELECT SourceItem, ReceivingItem, QtyTransferred, QtyReceived, LineNo FROM %1 "
+              "WHERE RecordNumber = :r AND Status = 'P' ORDER BY LineNo, ReceivingItem")
+                .arg(table),
+            {{s("r"), recordNumber}});
+        int lastLine = -1;
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            StockLedger::postTransferOut(conn,
+                                         movement(to, rs.text(s("ReceivingItem")), when, refNum,
+                                                  rs.number(s("QtyReceived")), userId, from));
+            const int lineNo = int(rs.integer(s("LineNo")));
+            if (lineNo != lastLine)
+                StockLedger::postTransferIn(conn,
+                                            movement(from, rs.text(s("SourceItem")), when, refNum,
+                                                     rs.number(s("QtyTransferred")), userId, to));
+            lastLine = lineNo;
+        }
+    }
+    conn.execute(s("UPDATE tbInvWithdrawHeader SET Status = 'R' WHERE RecordNumber = :r"),
+                 {{s("r"), recordNumber}});
+    tx.commit();
+}
+
+namespace
+{
+
+const char *kCorrectionHeader =
+    "SELECT H.RecordNumber AS \"RecordNumber\", L.Location AS \"Location\", "
+    "H.TransDate AS \"TransDate\", H.TargetLocationID AS \"TargetLocationID\", "
+    "T.Location AS \"Target\", (SELECT COUNT(*) FROM tbInvWithdrawDetails D WHERE "
+    "D.RecordNumber = H.RecordNumber) AS \"Lines\", H.TransNum AS \"TransNum\" "
+    "FROM tbInvWithdrawHeader H LEFT JOIN tbInvLocation L ON L.LocationID = H.LocationID "
+    "LEFT JOIN tbInvLocation T ON T.LocationID = H.TargetLocationID "
+    "WHERE H.Status = 'P' AND H.LocationID = :l AND EXISTS (SELECT 1 FROM tbInvWithdrawDetails "
+    "D WHERE D.RecordNumber = H.RecordNumber AND COALESCE(D.isWCItem, 0) = 0 AND "
+    "D.Quantity > 0 AND COALESCE(D.ForRetail, 'N') <> 'Y') AND %1 "
+    "ORDER BY H.TransDate, H.RecordNumber";
+
+} // namespace
+
+Recordset correctionHeaders(Connection &conn, const QDate &start, const QDate &end,
+                            const QString &location)
+{
+    Params p = dayRange(start, end);
+    p.insert(s("l"), location);
+    return conn.query(s(kCorrectionHeader).arg(s("H.TransDate >= :from AND H.TransDate < :to")), p);
+}
+
+Recordset correctionHeadersByDocNum(Connection &conn, const QString &documentNumber,
+                                    const QString &location)
+{
+    return conn.query(s(kCorrectionHeader).arg(s("H.TransNum = :n")),
+                      {{s("l"), location}, {s("n"), documentNumber.trimmed()}});
+}
+
+Recordset correctionDetails(Connection &conn, qint64 recordNumber)
+{
+    return conn.query(s("SELECT D.ItemID AS \"Code\", M.ItemDesc AS \"Item Description\", "
+                        "D.Quantity AS \"Quantity\", D.LineNo AS \"LineNo\" "
+                        "FROM tbInvWithdrawDetails D LEFT JOIN tbInvMaster M ON M.ItemID = "
+                        "D.ItemID WHERE D.RecordNumber = :r AND COALESCE(D.isWCItem, 0) = 0 AND "
+                        "D.Quantity > 0 AND COALESCE(D.ForRetail, 'N') <> 'Y' ORDER BY D.LineNo"),
+                      {{s("r"), recordNumber}});
+}
+
+CorrectionResult correctWithdrawalLine(Connection &conn, qint64 recordNumber, int lineNo,
+                                       const QString &employeeCode)
+{
+    Transaction tx(conn);
+    QString status;
+    if (!lockTransfer(conn, recordNumber, &status) || status != QLatin1String("P"))
+        throw AppError(AppError::ErrorBase, kSource, s("The transfer is not posted."));
+    const Params key{{s("r"), recordNumber}, {s("l"), lineNo}};
+    const Recordset line = conn.query(
+        s("SELECT D.ItemID, D.Quantity, COALESCE(D.isWCItem, 0) AS isWCItem, H.TransNum, "
+          "H.LocationID, H.TargetLocationID, H.TransDate FROM tbInvWithdrawDetails D JOIN "
+          "tbInvWithdrawHeader H ON H.RecordNumber = D.RecordNumber "
+          "WHERE D.RecordNumber = :r AND D.LineNo = :l"),
+        key);
+    if (line.RecordCount() == 0 || line.integer(s("isWCItem")) != 0)
+        throw AppError(AppError::ErrorBase, kSource, s("The line was corrected already."));
+    const QString item = line.text(s("ItemID"));
+    const QString source = line.text(s("LocationID")).trimmed();
+    const double before =
+        conn.scalar(s("SELECT OnHand FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
+                    {{s("l"), source}, {s("i"), item}}, 0.0)
+            .toDouble();
+    const auto posted = StockLedger::postWithdrawalCorrection(
+        conn, movement(source, item, line.dateTime(s("TransDate")),
+                       line.text(s("TransNum")).trimmed(), line.number(s("Quantity")), employeeCode,
+                       line.text(s("TargetLocationID")).trimmed()));
+    conn.execute(s("UPDATE tbInvWithdrawDetails SET isWCItem = 1 WHERE RecordNumber = :r AND "
+                   "LineNo = :l"),
+                 key);
+    tx.commit();
+    return {before, posted.OnHand};
+}
+
+void registerTransfersProcedures()
+{
+    ProcedureRegistry::add(s("sp_Inv_HasAvailableOnHand"),
+                           {s("@ITEMID"), s("@LOCATIONID"), s("@TARGETLOCATIONID"),
+                            s("@REQUESTEDQUANTITY"), s("@RECORDNUMBER")},
+                           [](ProcedureCall &c) {
+                               return hasAvailableOnHand(
+                                   c.conn, c.text(s("ITEMID")), c.text(s("LOCATIONID")),
+                                   c.text(s("TARGETLOCATIONID")),
+                                   c.input(s("REQUESTEDQUANTITY"), 0).toDouble(),
+                                   c.input(s("RECORDNUMBER"), 0).toLongLong());
+                           });
+    ProcedureRegistry::add(
+        s("sp_Inv_GetTransCode_WPosting"), {s("@ItemID"), s("@LocationID"), s("@TargetLocationID")},
+        [](ProcedureCall &c) {
+            return transferCodeOf(c.conn, c.text(s("ItemID")), c.text(s("LocationID")),
+                                  c.text(s("TargetLocationID")));
+        });
+    ProcedureRegistry::add(
+        s("sp_Inv_GetWDTransDetails"), {s("@RecordNumber")}, [](ProcedureCall &c) {
+            return itemConversionRows(c.conn, c.input(s("RecordNumber")).toLongLong());
+        });
+    ProcedureRegistry::add(
+        s("sp_Inv_GetWDKitTransDetails"), {s("@RecordNumber")}, [](ProcedureCall &c) {
+            return kitConversionRows(c.conn, c.input(s("RecordNumber")).toLongLong());
+        });
+    ProcedureRegistry::add(s("sp_Inv_ListPostedTransaction"),
+                           {s("@LocationID"), s("@PostedDate"), s("@Search")},
+                           [](ProcedureCall &c) {
+                               return listPostedTransactions(c.conn, c.text(s("LocationID")),
+                                                             c.input(s("PostedDate")).toDateTime(),
+                                                             c.text(s("Search")));
+                           });
+    ProcedureRegistry::add(s("sp_Inv_ListPostedItems"), {s("@RecordNumber")}, [](ProcedureCall &c) {
+        return listPostedItems(c.conn, c.input(s("RecordNumber")).toLongLong());
+    });
+    ProcedureRegistry::add(
+        s("sp_Inv_Load_WithdrawalCorrection_Header"),
+        {s("@StartDate"), s("@EndDate"), s("@LocationID")}, [](ProcedureCall &c) {
+            return correctionHeaders(c.conn, c.input(s("StartDate")).toDate(),
+                                     c.input(s("EndDate")).toDate(), c.text(s("LocationID")));
+        });
+    ProcedureRegistry::add(s("sp_Inv_Load_WithdrawalCorrection_Header_byDocNum"),
+                           {s("@DocNum"), s("@LocationID")}, [](ProcedureCall &c) {
+                               return correctionHeadersByDocNum(c.conn, c.text(s("DocNum")),
+                                                                c.text(s("LocationID")));
+                           });
+    ProcedureRegistry::add(
+        s("sp_Inv_Load_WithdrawalCorrection_Details"), {s("@RecordNumber")}, [](ProcedureCall &c) {
+            return correctionDetails(c.conn, c.input(s("RecordNumber")).toLongLong());
+        });
+    const auto record = [](ProcedureCall &c, const char *name) {
+        return c.input(s(name)).toLongLong();
+    };
+    const auto when = [](ProcedureCall &c, const char *name) {
+        return c.input(s(name)).toDateTime();
+    };
+    ProcedureRegistry::add(
+        s("sp_inv_saveWDHeader"),
+        {s("@RecordNumber"), s("@LocationID"), s("@TargetLocationID"), s("@TransDate"),
+         s("@TransNum"), s("@CorrectionEntry"), s("@PostingDate"), s("@RequestNumber"),
+         s("@Remarks")},
+        [=](ProcedureCall &c) {
+            saveWDHeader(c.conn, record(c, "RecordNumber"), c.text(s("LocationID")),
+                         c.text(s("TargetLocationID")), when(c, "TransDate"), c.text(s("TransNum")),
+                         c.input(s("CorrectionEntry")).toInt() != 0, when(c, "PostingDate"),
+                         c.text(s("RequestNumber")), c.input(s("Remarks")));
+            return Recordset();
+        });
+    ProcedureRegistry::add(
+        s("sp_inv_saveWDHeader_New"),
+        {s("@RecordNumber"), s("@LocationID"), s("@TargetLocationID"), s("@TransDate"),
+         s("@CorrectionEntry"), s("@PostingDate"), s("@TransNum"), s("@Remarks"),
+         s("@RequestNumber")},
+        [=](ProcedureCall &c) {
+            saveWDHeader(c.conn, record(c, "RecordNumber"), c.text(s("LocationID")),
+                         c.text(s("TargetLocationID")), when(c, "TransDate"), c.text(s("TransNum")),
+                         c.input(s("CorrectionEntry")).toInt() != 0, when(c, "PostingDate"),
+                         c.text(s("RequestNumber")), c.input(s("Remarks")));
+            return Recordset();
+        });
+    ProcedureRegistry::add(s("sp_inv_InsertTransfer_WPosting"),
+                           {s("@ItemID"), s("@LocationID"), s("@RecordNumber"), s("@Quantity"),
+                            s("@UserID"), s("@TargetLocationID"), s("@LineNo")},
+                           [=](ProcedureCall &c) {
+                               insertItemConversion(
+                                   c.conn, c.text(s("ItemID")), c.text(s("LocationID")),
+                                   record(c, "RecordNumber"), c.input(s("Quantity")).toDouble(),
+                                   c.text(s("UserID")), c.text(s("TargetLocationID")),
+                                   c.input(s("LineNo"), 0).toInt());
+                               return Recordset();
+                           });
+    ProcedureRegistry::add(s("sp_inv_WDInsertKitConvert"),
+                           {s("@ItemID"), s("@LocationID"), s("@TargetLocationID"),
+                            s("@RecordNumber"), s("@Quantity"), s("@UserID"), s("@LineNo")},
+                           [=](ProcedureCall &c) {
+                               insertKitConversion(
+                                   c.conn, c.text(s("ItemID")), c.text(s("LocationID")),
+                                   c.text(s("TargetLocationID")), record(c, "RecordNumber"),
+                                   c.input(s("Quantity")).toDouble(), c.text(s("UserID")),
+                                   c.input(s("LineNo"), 0).toInt());
+                               return Recordset();
+                           });
+    ProcedureRegistry::add(
+        s("sp_Inv_Insert_Withdrawal_WD"),
+        {s("@LocationID"), s("@TargetLocationID"), s("@TransDate"), s("@DocumentNumber"),
+         s("@UserID"), s("@RecordNumber"), s("@Flag")},
+        [=](ProcedureCall &c) {
+            insertWithdrawalWD(c.conn, c.text(s("LocationID")), c.text(s("TargetLocationID")),
+                               when(c, "TransDate"), c.text(s("DocumentNumber")),
+                               c.text(s("UserID")), record(c, "RecordNumber"), c.text(s("Flag")));
+            return Recordset();
+        });
+    ProcedureRegistry::add(s("sp_Inv_Insert_Withdrawal_RT"),
+                           {s("@TransDate"), s("@TargetLocationID"), s("@LocationID"), s("@UserID"),
+                            s("@DocumentNumber"), s("@RecordNumber"), s("@Flag")},
+                           [=](ProcedureCall &c) {
+                               insertWithdrawalRT(c.conn, when(c, "TransDate"),
+                                                  c.text(s("TargetLocationID")),
+                                                  c.text(s("LocationID")), c.text(s("UserID")),
+                                                  c.text(s("DocumentNumber")),
+                                                  record(c, "RecordNumber"), c.text(s("Flag")));
+                               return Recordset();
+                           });
+    const QStringList conversion{s("@SourceItem"),     s("@ReceivingItem"), s("@SourceLocation"),
+                                 s("@DocumentNo"),     s("@TransDate"),     s("@QtyTransferred"),
+                                 s("@QtyReceived"),    s("@AveCostSource"), s("@AveCostRec"),
+                                 s("@ListCostSource"), s("@ListCostRec"),   s("@UserID"),
+                                 s("@TargetLocation"), s("@LineNo")};
+    const auto conversionOf = [=](ProcedureCall &c) {
+        ConversionRow r;
+        r.SourceItem = c.text(s("SourceItem"));
+        r.ReceivingItem = c.text(s("ReceivingItem"));
+        r.SourceLocation = c.text(s("SourceLocation"));
+        r.DocumentNo = record(c, "DocumentNo");
+        r.TransDate = when(c, "TransDate");
+        r.QtyTransferred = c.input(s("QtyTransferred")).toDouble();
+        r.QtyReceived = c.input(s("QtyReceived")).toDouble();
+        r.AveCostSource = c.input(s("AveCostSource")).toDouble();
+        r.AveCostRec = c.input(s("AveCostRec")).toDouble();
+        r.ListCostSource = c.input(s("ListCostSource")).toDouble();
+        r.ListCostRec = c.input(s("ListCostRec")).toDouble();
+        r.UserID = c.text(s("UserID"));
+        r.TargetLocation = c.text(s("TargetLocation"));
+        r.LineNo = c.input(s("LineNo"), 0).toInt();
+        return r;
+    };
+    ProcedureRegistry::add(s("sp_Inv_WithdrawalPosting_Auto"), conversion, [=](ProcedureCall &c) {
+        postItemConversion(c.conn, conversionOf(c));
+        return Recordset();
+    });
+    ProcedureRegistry::add(s("sp_Inv_WithdrawalPosting_Auto_Kit"), conversion,
+                           [=](ProcedureCall &c) {
+                               postKitConversion(c.conn, conversionOf(c));
+                               return Recordset();
+                           });
+    ProcedureRegistry::add(
+        s("sp_Inv_ReveresedPostedTransaction"),
+        {s("@RecordNumber"), s("@UserID"), s("@LocationID"), s("@TargetLocationID")},
+        [=](ProcedureCall &c) {
+            reversePostedTransaction(c.conn, record(c, "RecordNumber"), c.text(s("UserID")),
+                                     c.text(s("LocationID")), c.text(s("TargetLocationID")),
+                                     QDateTime::currentDateTime());
+            return Recordset();
+        });
+    ProcedureRegistry::add(s("sp_Inv_WDNumber"), {s("@RecordNumber")}, [](ProcedureCall &c) {
+        assignWDNumber(c.conn, c.input(s("RecordNumber")).toLongLong());
+        return Recordset();
+    });
+}
+
+Recordset listOpenTransfers(Connection &conn, const TransferListFilter &f)
+{
+    Params p{{s("e"), f.EmployeeCode}};
+    QString sql = s("SELECT A.RecordNumber AS \"RecordNumber\", B.Location AS \"Location\", "
+                    "C.Location AS \"Destination\", A.TransNum AS \"TransNum\", "
+                    "A.TransDate AS \"TransDate\", B.LocationID AS \"LocationId\", "
+                    "C.LocationID AS \"LocationId\", A.TargetLocationID AS \"TargetLocationID\", "
+                    "(SELECT SUM(D.UnitCost * D.Quantity) FROM tbInvWithdrawDetails D WHERE "
+                    "D.RecordNumber = A.RecordNumber) AS \"TotalCost\"");
+    if (f.Switch68)
+        sql += s(", COALESCE(A.IRDocNum, '') AS \"IRDocnum\"");
+    sql += s(" FROM tbInvWithdrawHeader A JOIN tbInvLocation B ON B.LocationID = A.LocationID "
+             "JOIN tbInvLocation C ON C.LocationID = A.TargetLocationID "
+             "WHERE A.LocationID IN (SELECT LocationID FROM tbInvUserLocation WHERE UserID = :e) "
+             "AND A.Status IS NULL");
+    if (f.typeRights != QLatin1String("A")) {
+        sql += s(" AND COALESCE(C.ZevororozType, '') = :t");
+        p.insert(s("t"), f.typeRights);
+    }
+    if (!f.search.isEmpty()) {
+        // Compared as typed: a blank around the number finds nothing.
+        sql += s(" AND A.TransNum = :n AND LENGTH(A.TransNum) = :len");
+        p.insert(s("n"), f.search);
+        p.insert(s("len"), f.search.size());
+    }
+    if (f.verifyFilter)
+        sql += f.postMode ? s(" AND A.VerifiedBy IS NOT NULL") : s(" AND A.VerifiedBy IS NULL");
+    static const char *orders[] = {" ORDER BY A.TransDate DESC", " ORDER BY A.TransNum",
+                                   " ORDER BY B.Location", " ORDER BY C.Location"};
+    if (f.sort >= 0 && f.sort < 4)
+        sql += s(orders[f.sort]);
+    return conn.query(sql, p);
+}
+
+Recordset transfersByNumber(Connection &conn, const QString &documentNumber,
+                            const QString &target)
+{
+    return conn.query(s("SELECT RecordNumber, TransNum, TransDate FROM tbInvWithdrawHeader "
+                        "WHERE TransNum = :n AND TargetLocationID = :t "
+                        "ORDER BY TransDate, RecordNumber"),
+                      {{s("n"), documentNumber.trimmed()}, {s("t"), target.trimmed()}});
+}

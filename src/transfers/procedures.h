@@ -1,0 +1,156 @@
+#pragma once
+
+#include "platform/db/recordset.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+class Connection;
+
+// The stored procedures of stock transfers. C++ callers call these functions; each is also
+// registered under its procedure name. All run on the caller's connection inside its
+// transaction and throw DbError (or AppError) when they fail.
+void registerTransfersProcedures();
+
+// sp_inv_saveWDHeader / sp_inv_saveWDHeader_New: writes a new, open header with the given
+// number text as TransNum. A null remarks leaves Remarks empty.
+void saveWDHeader(Connection &conn, qint64 recordNumber, const QString &source,
+                  const QString &target, const QDateTime &transDate, const QString &transNum,
+                  bool correctionEntry, const QDateTime &postingDate, const QString &requestNumber,
+                  const QVariant &remarks);
+
+// sp_inv_InsertTransfer_WPosting: the conversion row of a line tagged to arrive as the item's
+// transfer code at the target (the code at the target, else at the source): the quantity in
+// pieces is the quantity times the item's packing. No row when the item has no code.
+void insertItemConversion(Connection &conn, const QString &itemId, const QString &source,
+                          qint64 recordNumber, double quantity, const QString &userId,
+                          const QString &target, int lineNo = 0);
+// sp_inv_WDInsertKitConvert: one conversion row per active component of the kit, each
+// receiving the quantity times the component's quantity in the kit.
+void insertKitConversion(Connection &conn, const QString &itemId, const QString &source,
+                         const QString &target, qint64 recordNumber, double quantity,
+                         const QString &userId, int lineNo = 0);
+
+// sp_Inv_WDNumber: gives a verified document still numbered "NEW" (or none) its number,
+// record number and source location code ("125-19").
+void assignWDNumber(Connection &conn, qint64 recordNumber);
+
+// sp_Inv_Insert_Withdrawal_WD: every line of the document out of the source ("WD" on the
+// source's card, the target as the other location), at the line's unit cost. Lines whose
+// conversion was posted moved with the conversion and are left out; `flag` "0" only tells
+// that tagged items were converted. Quantities stored negated (a correction entry) move back.
+void insertWithdrawalWD(Connection &conn, const QString &source, const QString &target,
+                        const QDateTime &postingDate, const QString &documentNumber,
+                        const QString &userId, qint64 recordNumber, const QString &flag);
+// sp_Inv_Insert_Withdrawal_RT: the same lines into the target ("RT"); an item the target has
+// no record of gets one.
+void insertWithdrawalRT(Connection &conn, const QDateTime &postingDate, const QString &target,
+                        const QString &source, const QString &userId, const QString &documentNumber,
+                        qint64 recordNumber, const QString &flag);
+
+// sp_Inv_GetWDTransDetails / sp_Inv_GetWDKitTransDetails: the document's conversion rows not
+// yet posted, in line order: SourceItem, ReceivingItem, SourceLocation, DocumentNo (the record
+// number), transdate, QtyTransferred, QtyReceived, AveCostSource, ListCostSource, ListCostRec,
+// AveCostRec, UserID, targetlocation, LineNo.
+Recordset itemConversionRows(Connection &conn, qint64 recordNumber);
+Recordset kitConversionRows(Connection &conn, qint64 recordNumber);
+
+// One conversion row as posted by the two procedures below.
+struct ConversionRow {
+    QString SourceItem;
+    QString ReceivingItem;
+    QString SourceLocation;
+    qint64 DocumentNo = 0;
+    QDateTime TransDate;
+    double QtyTransferred = 0;
+    double QtyReceived = 0;
+    double AveCostSource = 0;
+    double AveCostRec = 0;
+    double ListCostSource = 0;
+    double ListCostRec = 0;
+    QString UserID;
+    QString TargetLocation;
+    int LineNo = 0;
+};
+ConversionRow conversionRowOf(const Recordset &rs);
+
+// sp_Inv_WithdrawalPosting_Auto: the source item out of the source ("WD", QtyTransferred) and
+// the receiving item into the target ("RT", QtyReceived), under the document's number; marks
+// this row "P", so the transfer's own movements leave its line out.
+void postItemConversion(Connection &conn, const ConversionRow &row);
+// sp_Inv_WithdrawalPosting_Auto_Kit: the component into the target ("RT"); the kit leaves the
+// source ("WD") with the first component of its line. Marks this row "P".
+void postKitConversion(Connection &conn, const ConversionRow &row);
+
+// sp_Inv_GetTransCode_WPosting: ItemID and Item of the code the item arrives as at the target;
+// no row when it has none.
+Recordset transferCodeOf(Connection &conn, const QString &itemId, const QString &source,
+                         const QString &target);
+
+// sp_Inv_HasAvailableOnHand: one row (CanSave, OnHand, AvailableForTransfer,
+// PendingForProcess) when the item has a record at the source: available is on hand less the
+// blocked stock and less what other open transfers from the source hold (the document itself
+// left out); CanSave 1 when the requested quantity is available.
+Recordset hasAvailableOnHand(Connection &conn, const QString &itemId, const QString &source,
+                             const QString &target, double requested, qint64 recordNumber);
+
+// sp_Inv_ListPostedTransaction: the transfers posted from the location on the day of
+// `postedDate` whose number begins with `search`: Record Number, Reference #, Date, Posted
+// Items, Posted By, TargetLocationID.
+Recordset listPostedTransactions(Connection &conn, const QString &location,
+                                 const QDateTime &postedDate, const QString &search);
+// sp_Inv_ListPostedItems: Product Code, Product Description, Quantity Posted, For Retail.
+Recordset listPostedItems(Connection &conn, qint64 recordNumber);
+// sp_Inv_ReveresedPostedTransaction: undoes a posted transfer in one transaction: the opposite
+// movements of every line ("RT" back into the source, "WD" out of the target; converted lines
+// by their conversion rows), then status "R". Throws AppError when the document is not posted
+// or its locations are not the ones given.
+void reversePostedTransaction(Connection &conn, qint64 recordNumber, const QString &userId,
+                              const QString &source, const QString &target, const QDateTime &when);
+
+// sp_Inv_Load_WithdrawalCorrection_Header(_byDocNum): posted transfers from the location,
+// dated in the range or carrying the number, that still have an uncorrected consumption line:
+// RecordNumber, Location, TransDate, TargetLocationID, Target, Lines, TransNum.
+Recordset correctionHeaders(Connection &conn, const QDate &start, const QDate &end,
+                            const QString &location);
+Recordset correctionHeadersByDocNum(Connection &conn, const QString &documentNumber,
+                                    const QString &location);
+// sp_Inv_Load_WithdrawalCorrection_Details: the document's consumption lines not corrected
+// yet: Code, Item Description, Quantity, LineNo.
+Recordset correctionDetails(Connection &conn, qint64 recordNumber);
+
+// What a withdrawal correction did to the source's on hand.
+struct CorrectionResult {
+    double onHandBefore = 0;
+    double onHandAfter = 0;
+};
+// Credits one posted line's quantity back to the source ("WR", dated with the document's
+// date), and marks that line corrected, in one transaction. The target keeps what it received.
+// Throws AppError when the line is missing, already corrected, or its document not posted.
+CorrectionResult correctWithdrawalLine(Connection &conn, qint64 recordNumber, int lineNo,
+                                       const QString &employeeCode);
+
+// What the transfer list shows.
+struct TransferListFilter {
+    QString EmployeeCode;
+    // "A" for all inventory types; otherwise only targets of this (empty) type are listed.
+    QString typeRights;
+    // An exact document number, as typed; empty for all.
+    QString search;
+    // Client KRZWTF: post mode lists verified transfers, verify mode unverified ones.
+    bool verifyFilter = false;
+    bool postMode = true;
+    bool Switch68 = false;
+    // 0 date (newest first), 1 document number, 2 source name, 3 target name; -1 none.
+    int sort = 0;
+};
+// The open transfers from the user's locations: RecordNumber, Location, Destination, TransNum,
+// TransDate, LocationId (source), LocationId (target), TargetLocationID, TotalCost and, with
+// switch 68, IRDocnum.
+Recordset listOpenTransfers(Connection &conn, const TransferListFilter &filter);
+
+// The transfers to the target that carry the document number, earliest first: RecordNumber,
+// TransNum, TransDate.
+Recordset transfersByNumber(Connection &conn, const QString &documentNumber,
+                            const QString &target);

@@ -1,0 +1,214 @@
+#include "transfers/transferdocument.h"
+
+#include "core/procedures.h"
+#include "platform/base/apperror.h"
+#include "platform/db/connection.h"
+#include "transfers/procedures.h"
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+const QDate kNoExpiry(1900, 1, 1);
+// The advisory lock under which new transfers take their record numbers.
+constexpr qint64 kNumberingLock = 0x5A4557440009LL;
+
+void log(Connection &conn, const QString &employee, const QString &text)
+{
+    saveUserLogEntry(conn, {employee, s("Zevororoz"), text});
+}
+
+} // namespace
+
+bool lockTransfer(Connection &conn, qint64 recordNumber, QString *status)
+{
+    // A write first: on PostgreSQL it locks the row, on SQLite it takes the database's write
+    // lock, so the status read next is the one every other writer sees.
+    const Params key{{s("r"), recordNumber}};
+    if (conn.execute(s("UPDATE tbInvWithdrawHeader SET Status = Status WHERE RecordNumber = :r"),
+                     key) == 0)
+        return false;
+    if (status)
+        *status = conn.scalar(s("SELECT Status FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
+                              key, QString())
+                      .toString()
+                      .trimmed()
+                      .toUpper();
+    return true;
+}
+
+qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveSettings &settings)
+{
+    Transaction tx(conn);
+    qint64 record = doc.RecordNumber;
+    QString status;
+    const bool existing = record > 0 && lockTransfer(conn, record, &status);
+    if (existing && !status.isEmpty())
+        throw AppError(AppError::ErrorBase, s("prjStockroom.frmTransferInOut.SaveData"),
+                       s("The transfer was posted meanwhile; it can no longer be changed."));
+    const QVariant remarks =
+        settings.remarksInHeader ? QVariant(doc.Remarks) : QVariant(QMetaType(QMetaType::QString));
+    if (!existing) {
+        // Two workstations saving new documents at once take their numbers one after the
+        // other (SQLite's transactions already hold the write lock).
+        if (conn.isPostgres())
+            conn.execute(s("SELECT pg_advisory_xact_lock(:key)"), {{s("key"), kNumberingLock}});
+        record = conn.scalar(s("SELECT MAX(RecordNumber) + 1 FROM tbInvWithdrawHeader"), {}, 1)
+                     .toLongLong();
+        if (settings.isWDPerLocation)
+            conn.execute(s("UPDATE tbInvLocation SET WDCounter = COALESCE(WDCounter, 0) + 1 "
+                           "WHERE LocationID = :l"),
+                         {{s("l"), doc.LocationID}});
+        saveWDHeader(conn, record, doc.LocationID, doc.TargetLocationID, doc.TransDate,
+                     doc.TransNum.trimmed(), doc.CorrectionEntry, doc.PostingDate,
+                     doc.RequestNumber.trimmed(), remarks);
+    } else {
+        Params p{{s("r"), record},
+                 {s("s"), doc.LocationID},
+                 {s("t"), doc.TargetLocationID},
+                 {s("d"), doc.TransDate},
+                 {s("n"), doc.TransNum.trimmed()},
+                 {s("c"), doc.CorrectionEntry ? 1 : 0},
+                 {s("p"), doc.PostingDate.isValid() ? QVariant(doc.PostingDate) : QVariant()}};
+        QString sql = s("UPDATE tbInvWithdrawHeader SET LocationID = :s, TargetLocationID = :t, "
+                        "TransDate = :d, TransNum = :n, CorrectionEntry = :c, PostingDate = :p");
+        // An edit never clears the request the document was made from.
+        if (!doc.RequestNumber.trimmed().isEmpty()) {
+            sql += s(", RequestNumber = :q");
+            p.insert(s("q"), doc.RequestNumber.trimmed());
+        }
+        if (settings.remarksInHeader) {
+            sql += s(", Remarks = :m");
+            p.insert(s("m"), doc.Remarks);
+        }
+        conn.execute(sql + s(" WHERE RecordNumber = :r"), p);
+    }
+    const Params key{{s("r"), record}};
+    if (settings.Switch68)
+        conn.execute(s("UPDATE tbInvWithdrawHeader SET IRDocNum = :n WHERE RecordNumber = :r"),
+                     {{s("r"), record}, {s("n"), doc.IRDocNum.trimmed()}});
+    if (settings.EnableRemarks)
+        conn.execute(s("UPDATE tbInvWithdrawHeader SET Remarks = :m WHERE RecordNumber = :r"),
+                     {{s("r"), record}, {s("m"), doc.Remarks.trimmed().remove(QLatin1Char('\''))}});
+    for (const char *table :
+         {"tbInvWithdrawDetails", "tbInvWDItemTransfer", "tbInvWDKitItemTransfer"})
+        conn.execute(s("DELETE FROM %1 WHERE RecordNumber = :r").arg(s(table)), key);
+    int lineNo = 0;
+    for (const TransferLine &line : doc.lines) {
+        if (line.ItemID.trimmed().isEmpty())
+            continue;
+        ++lineNo;
+        const QString item = line.ItemID.trimmed();
+        const QDate expiry = !line.ExpiryDate.isValid() || line.ExpiryDate == settings.today
+                                 ? kNoExpiry
+                                 : line.ExpiryDate;
+        Params p{{s("r"), record},
+                 {s("l"), lineNo},
+                 {s("i"), item},
+                 {s("q"), doc.CorrectionEntry ? -line.Quantity : line.Quantity},
+                 {s("u"), line.UnitCost},
+                 {s("fr"), line.ForRetail ? s("Y") : s("N")},
+                 {s("ads"), line.isADS ? 1 : 0},
+                 {s("x"), expiry},
+                 {s("t"), line.isTrans ? 1 : 0},
+                 {s("k"), line.isTransKit ? 1 : 0},
+                 {s("a"), line.AverageCost},
+                 {s("lot"), line.LotNumber}};
+        QString columns = s("RecordNumber, LineNo, ItemID, Quantity, UnitCost, ForRetail, isADS, "
+                            "ExpiryDate, isTrans, isTransKit, AverageCost, LotNumber");
+        QString values = s(":r, :l, :i, :q, :u, :fr, :ads, :x, :t, :k, :a, :lot");
+        if (settings.HasItemRemarksColumn) {
+            columns += s(", ItemRemarks");
+            values += s(", :rem");
+            p.insert(s("rem"), line.ItemRemarks);
+        }
+        conn.execute(s("INSERT INTO tbInvWithdrawDetails (%1) VALUES (%2)").arg(columns, values),
+                     p);
+        // The conversion rows take the quantity as entered, also on a correction entry.
+        if (line.isTrans)
+            insertItemConversion(conn, item, doc.LocationID, record, line.Quantity,
+                                 settings.EmployeeCode, doc.TargetLocationID, lineNo);
+        if (line.isTransKit)
+            insertKitConversion(conn, item, doc.LocationID, doc.TargetLocationID, record,
+                                line.Quantity, settings.EmployeeCode, lineNo);
+    }
+    if (!doc.RequestNumber.trimmed().isEmpty())
+        conn.execute(s("UPDATE tbInvWithdrawRequest SET Status = 'P', ProcessDate = :now, "
+                       "ProcessBy = :e WHERE DocumentNumber = :n"),
+                     {{s("now"), QDateTime::currentDateTime()},
+                      {s("e"), settings.EmployeeCode},
+                      {s("n"), doc.RequestNumber.trimmed()}});
+    log(conn, settings.EmployeeCode, s("Edited Withdrawal Posting. Doc# : ") + doc.TransNum);
+    tx.commit();
+    doc.RecordNumber = record;
+    return record;
+}
+
+DeleteResult deleteTransfer(Connection &conn, qint64 recordNumber, bool switch68,
+                            const QString &employeeCode)
+{
+    Transaction tx(conn);
+    QString status;
+    if (!lockTransfer(conn, recordNumber, &status))
+        return DeleteResult::NotFound;
+    if (!status.isEmpty())
+        return DeleteResult::AlreadyPosted;
+    const Params key{{s("r"), recordNumber}};
+    const Recordset h = conn.query(
+        s("SELECT TransNum, IRDocNum FROM tbInvWithdrawHeader WHERE RecordNumber = :r"), key);
+    for (const char *table : {"tbInvWithdrawDetails", "tbInvWDItemTransfer",
+                              "tbInvWDKitItemTransfer", "tbInvWithdrawHeader"})
+        conn.execute(s("DELETE FROM %1 WHERE RecordNumber = :r").arg(s(table)), key);
+    const QString request = h.text(s("IRDocNum")).trimmed();
+    if (switch68 && !request.isEmpty())
+        conn.execute(s("UPDATE tbInvWithdrawRequest SET Status = 'C' WHERE DocumentNumber = :n"),
+                     {{s("n"), request}});
+    log(conn, employeeCode,
+        s("Deleted Withdrawal Posting. Doc # : ") + h.text(s("TransNum")).trimmed());
+    tx.commit();
+    return DeleteResult::Deleted;
+}
+
+bool loadTransfer(Connection &conn, qint64 recordNumber, TransferDocument &doc)
+{
+    const Params key{{s("r"), recordNumber}};
+    const Recordset h =
+        conn.query(s("SELECT * FROM tbInvWithdrawHeader WHERE RecordNumber = :r"), key);
+    if (h.RecordCount() == 0)
+        return false;
+    doc = TransferDocument();
+    doc.RecordNumber = recordNumber;
+    doc.TransNum = h.text(s("TransNum")).trimmed();
+    doc.LocationID = h.text(s("LocationID")).trimmed();
+    doc.TargetLocationID = h.text(s("TargetLocationID")).trimmed();
+    doc.TransDate = h.dateTime(s("TransDate"));
+    doc.CorrectionEntry = h.integer(s("CorrectionEntry")) != 0;
+    doc.PostingDate = h.dateTime(s("PostingDate"));
+    doc.RequestNumber = h.text(s("RequestNumber")).trimmed();
+    doc.IRDocNum = h.text(s("IRDocNum")).trimmed();
+    doc.Remarks = h.text(s("Remarks"));
+    for (Recordset d = conn.query(s("SELECT * FROM tbInvWithdrawDetails WHERE RecordNumber = :r "
+                                    "ORDER BY LineNo"),
+                                  key);
+         !d.isEOF(); d.MoveNext()) {
+        TransferLine l;
+        l.ItemID = d.text(s("ItemID"));
+        l.Quantity = d.number(s("Quantity")) * (doc.CorrectionEntry ? -1 : 1);
+        l.UnitCost = d.number(s("UnitCost"));
+        l.ForRetail = d.text(s("ForRetail")).trimmed().toUpper() == QLatin1String("Y");
+        l.isADS = d.integer(s("isADS")) != 0;
+        const QDate expiry = d.date(s("ExpiryDate"));
+        l.ExpiryDate = expiry == kNoExpiry ? QDate() : expiry;
+        l.isTrans = d.integer(s("isTrans")) != 0;
+        l.isTransKit = d.integer(s("isTransKit")) != 0;
+        l.AverageCost = d.number(s("AverageCost"));
+        l.LotNumber = d.text(s("LotNumber"));
+        l.ItemRemarks = d.text(s("ItemRemarks"));
+        doc.lines.append(l);
+    }
+    return true;
+}

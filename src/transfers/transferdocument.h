@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class Connection;
+
+// One line of a transfer, in the order of the document.
+struct TransferLine {
+    QString ItemID;
+    // As entered: positive, also on a correction entry (the save stores it negated there).
+    double Quantity = 0;
+    double UnitCost = 0;
+    bool ForRetail = false;
+    bool isADS = false;
+    // Null for none.
+    QDate ExpiryDate;
+    // Tagged to arrive at the target as the item's transfer code (its pieces).
+    bool isTrans = false;
+    // A kit tagged to arrive at the target as its components.
+    bool isTransKit = false;
+    double AverageCost = 0;
+    QString LotNumber;
+    QString ItemRemarks;
+};
+
+// A transfer document as the entry window hands it to the save.
+struct TransferDocument {
+    // 0 for a document not saved yet; the save gives it its number.
+    qint64 RecordNumber = 0;
+    // "Document No." as typed, or "New" where the number is given at posting.
+    QString TransNum;
+    QString LocationID;
+    QString TargetLocationID;
+    QDateTime TransDate;
+    bool CorrectionEntry = false;
+    // Null unless "Update Posting Date" is ticked.
+    QDateTime PostingDate;
+    // "Request #": the inventory request or return the transfer was made from.
+    QString RequestNumber;
+    // "Inv Req #".
+    QString IRDocNum;
+    QString Remarks;
+    QList<TransferLine> lines;
+};
+
+// What the save depends on beyond the document: the hospital's flags and switches and the user.
+struct TransferSaveSettings {
+    bool isWDPerLocation = false;
+    bool IsWDEntered = false;
+    // IsGovernment on and switch 237 off: the header procedure stores the remarks.
+    bool remarksInHeader = false;
+    // The window's remarks box is on (EnableRemarks): remarks stored trimmed, apostrophes removed.
+    bool EnableRemarks = false;
+    // Switch 68: the document carries its inventory request's number.
+    bool Switch68 = false;
+    // Whether tbInvWithdrawDetails has ItemRemarks (the window asks once).
+    bool HasItemRemarksColumn = true;
+    QString EmployeeCode;
+    // The day of the save: a line expiring that day is stored without an expiry date.
+    QDate today;
+};
+
+// Saves the document in one transaction: a new one gets the highest record number plus one
+// (and advances the source's transfer counter under isWDPerLocation); the header is written,
+// all lines and conversion tags are rewritten, and the inventory request it was made from is
+// marked "P". Sets doc.RecordNumber and returns it. Throws (DbError, AppError) and leaves the
+// database as it was when any step fails; refuses a document that was posted meanwhile.
+qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveSettings &settings);
+
+// The result of deleteTransfer.
+enum class DeleteResult { Deleted, AlreadyPosted, NotFound };
+
+// Deletes an open document (header, lines and conversion tags together) after re-reading its
+// status, and with switch68 marks its inventory request "C". A posted document is kept.
+DeleteResult deleteTransfer(Connection &conn, qint64 recordNumber, bool switch68,
+                            const QString &employeeCode);
+
+// The document's header and lines as saved (lines in their order), for editing; false when
+// there is no such document.
+bool loadTransfer(Connection &conn, qint64 recordNumber, TransferDocument &doc);
+
+// Takes the header row for the rest of the caller's transaction, so that a second workstation
+// changing the same document waits; returns its status ("" while open). False: no such document.
+bool lockTransfer(Connection &conn, qint64 recordNumber, QString *status = nullptr);

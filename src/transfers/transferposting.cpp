@@ -1,0 +1,179 @@
+#include "transfers/transferposting.h"
+
+#include "core/procedures.h"
+#include "platform/db/connection.h"
+#include "transfers/procedures.h"
+#include "transfers/transferdocument.h"
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+bool hasRows(Connection &conn, const QString &table, qint64 recordNumber)
+{
+    return conn.query(s("SELECT 1 FROM %1 WHERE RecordNumber = :r").arg(table),
+                      {{s("r"), recordNumber}})
+               .RecordCount() > 0;
+}
+
+void markRequest(Connection &conn, const QString &request, qint64 recordNumber)
+{
+    if (request.trimmed().isEmpty())
+        return;
+    const Params p{{s("n"), request.trimmed()}, {s("r"), recordNumber}};
+    conn.execute(s("UPDATE tbInvWithdrawRequest SET Status = 'A' WHERE DocumentNumber = :n"), p);
+    conn.execute(s("UPDATE tbInvWithdrawRequest SET InvStatus = 'P' WHERE DocumentNumber = :n "
+                   "AND ItemID IN (SELECT ItemID FROM tbInvWithdrawDetails WHERE "
+                   "RecordNumber = :r)"),
+                 p);
+}
+
+} // namespace
+
+QDateTime transferPostingDate(const QDateTime &transDate, const QDateTime &loginDate,
+                              const QDateTime &now)
+{
+    const auto toSecond = [](const QDateTime &t) {
+        return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    };
+    return toSecond(transDate) == toSecond(loginDate) ? now : transDate;
+}
+
+QString postedDocumentNumber(const QString &transNum, qint64 recordNumber, const QString &source)
+{
+    if (transNum.trimmed().compare(s("NEW"), Qt::CaseInsensitive) != 0)
+        return transNum;
+    return QString::number(recordNumber) + QLatin1Char('-') + source.trimmed();
+}
+
+bool isTransferPosted(Connection &conn, qint64 recordNumber)
+{
+    const QString status =
+        conn.scalar(s("SELECT Status FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
+                    {{s("r"), recordNumber}}, QString())
+            .toString()
+            .trimmed()
+            .toUpper();
+    return status == QLatin1String("P") || status == QLatin1String("F");
+}
+
+QString firstLineAboveOnHand(Connection &conn, qint64 recordNumber)
+{
+    const Recordset rs = conn.query(
+        s("SELECT D.Quantity AS Qty, COALESCE(C.OnHand, 0) AS OnHand, M.ItemName AS Item "
+          "FROM tbInvWithdrawHeader A "
+          "JOIN tbInvWithdrawDetails D ON D.RecordNumber = A.RecordNumber "
+          "JOIN tbInvent C ON C.ItemID = D.ItemID AND C.LocationID = A.LocationID "
+          "JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+          "WHERE A.RecordNumber = :r AND COALESCE(D.Quantity, 0) > COALESCE(C.OnHand, 0) "
+          "ORDER BY D.LineNo"),
+        {{s("r"), recordNumber}});
+    return rs.RecordCount() ? rs.text(s("Item")) : QString();
+}
+
+bool hasItemConversions(Connection &conn, qint64 recordNumber)
+{
+    return hasRows(conn, s("tbInvWDItemTransfer"), recordNumber);
+}
+
+bool hasKitConversions(Connection &conn, qint64 recordNumber)
+{
+    return hasRows(conn, s("tbInvWDKitItemTransfer"), recordNumber);
+}
+
+PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
+                         const TransferPostSettings &settings)
+{
+    PostOutcome outcome;
+    Transaction tx(conn);
+    QString status;
+    if (!lockTransfer(conn, recordNumber, &status))
+        return outcome;
+    if (status == QLatin1String("P") || status == QLatin1String("F")) {
+        outcome.result = PostResult::AlreadyPosted;
+        return outcome;
+    }
+    const Params key{{s("r"), recordNumber}};
+    if (!hasRows(conn, s("tbInvWithdrawDetails"), recordNumber)) {
+        outcome.result = PostResult::NoLines;
+        return outcome;
+    }
+    const Recordset h = conn.query(s("SELECT TransNum, LocationID, TargetLocationID, TransDate "
+                                     "FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
+                                   key);
+    const QString source = h.text(s("LocationID")).trimmed();
+    const QString target = h.text(s("TargetLocationID")).trimmed();
+    outcome.documentNumber = h.text(s("TransNum")).trimmed();
+    if (settings.markOnly) {
+        conn.execute(s("UPDATE tbInvWithdrawHeader SET Status = 'F' WHERE RecordNumber = :r"), key);
+        outcome.result = PostResult::MarkedForLater;
+    } else {
+        if (source.isEmpty() || target.isEmpty())
+            throw AppError(AppError::ErrorBase, s("prjStockroom.frmWithdrawHeader.UpdateZevororoz"),
+                           s("The transfer has no source or target location."));
+        // The number first, so that the conversions' rows carry it too.
+        const QDateTime when =
+            transferPostingDate(h.dateTime(s("TransDate")), settings.LoginDate, settings.now);
+        const QString number = postedDocumentNumber(outcome.documentNumber, recordNumber, source);
+        if (number != outcome.documentNumber) {
+            conn.execute(s("UPDATE tbInvWithdrawHeader SET TransNum = :n WHERE RecordNumber = :r"),
+                         {{s("n"), number}, {s("r"), recordNumber}});
+            outcome.documentNumber = number;
+        }
+        QString flag;
+        if (settings.convertItems) {
+            for (Recordset rs = itemConversionRows(conn, recordNumber); !rs.isEOF();
+                 rs.MoveNext()) {
+                ConversionRow row = conversionRowOf(rs);
+                row.TransDate = when;
+                postItemConversion(conn, row);
+                ++outcome.itemConversions;
+            }
+            flag = s("0");
+        }
+        if (settings.convertKits) {
+            for (Recordset rs = kitConversionRows(conn, recordNumber); !rs.isEOF(); rs.MoveNext()) {
+                ConversionRow row = conversionRowOf(rs);
+                row.TransDate = when;
+                postKitConversion(conn, row);
+                ++outcome.kitConversions;
+            }
+        }
+        // Conversions posted above carried the stock of their lines already; the stock
+        // procedures leave those lines out.
+        insertWithdrawalWD(conn, source, target, when, number, settings.EmployeeCode, recordNumber,
+                           flag);
+        insertWithdrawalRT(conn, when, target, source, settings.EmployeeCode, number, recordNumber,
+                           flag);
+        conn.execute(s("UPDATE tbInvWithdrawHeader SET Status = 'P', ReleasedBy = :e "
+                       "WHERE RecordNumber = :r"),
+                     {{s("e"), settings.EmployeeCode}, {s("r"), recordNumber}});
+        outcome.result = PostResult::Posted;
+    }
+    markRequest(conn, settings.requestNumber, recordNumber);
+    saveUserLogEntry(conn, {settings.EmployeeCode, s("Zevororoz"),
+                            s("Posted Withdrawal Posting. Doc# : ") + outcome.documentNumber});
+    tx.commit();
+    return outcome;
+}
+
+bool verifyTransfer(Connection &conn, qint64 recordNumber, const QString &verifier,
+                    const QString &employeeCode)
+{
+    Transaction tx(conn);
+    QString status;
+    if (!lockTransfer(conn, recordNumber, &status) || !status.isEmpty())
+        return false;
+    conn.execute(s("UPDATE tbInvWithdrawHeader SET VerifiedBy = :v WHERE RecordNumber = :r"),
+                 {{s("v"), verifier.trimmed()}, {s("r"), recordNumber}});
+    assignWDNumber(conn, recordNumber);
+    saveUserLogEntry(
+        conn, {employeeCode, s("Zevororoz"),
+               s("Verified Withdrawal Posting. Record# : ") + QString::number(recordNumber)});
+    tx.commit();
+    return true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class Connection;
+
+// What a posting depends on beyond the document.
+struct TransferPostSettings {
+    // Switch 93: the document is only marked "F"; no stock moves in this program.
+    bool markOnly = false;
+    // The user's answers to "Do you want to directly transfer the tagged item (kit) into
+    // pieces?", asked only when the document has such rows.
+    bool convertItems = false;
+    bool convertKits = false;
+    QString EmployeeCode;
+    // The server's time at the program's start, and now: a transaction dated at LoginDate to
+    // the second posts at the current time.
+    QDateTime LoginDate;
+    QDateTime now;
+    // Switch 68 and the listed "Inv Req #": the request is marked once the posting is done.
+    QString requestNumber;
+};
+
+enum class PostResult { Posted, MarkedForLater, AlreadyPosted, NoLines, NotFound };
+
+struct PostOutcome {
+    PostResult result = PostResult::NotFound;
+    // The number the stock moved under ("NEW" replaced by record-source).
+    QString documentNumber;
+    int itemConversions = 0;
+    int kitConversions = 0;
+};
+
+// The date the stock moves at: `now` when the transaction date is LoginDate to the second,
+// else the transaction date.
+QDateTime transferPostingDate(const QDateTime &transDate, const QDateTime &loginDate,
+                              const QDateTime &now);
+
+// "125" from location "19" with number "new" in any letter case gives "125-19"; any other
+// number stays.
+QString postedDocumentNumber(const QString &transNum, qint64 recordNumber, const QString &source);
+
+// Whether the document is posted ("P") or marked for later processing ("F").
+bool isTransferPosted(Connection &conn, qint64 recordNumber);
+
+// The first line (in the order the query returns) whose quantity exceeds the source's on hand,
+// as the item's name; empty when none. Lines of items without a record at the source pass.
+QString firstLineAboveOnHand(Connection &conn, qint64 recordNumber);
+
+// Whether the document has conversion rows of tagged items, or of tagged kits.
+bool hasItemConversions(Connection &conn, qint64 recordNumber);
+bool hasKitConversions(Connection &conn, qint64 recordNumber);
+
+// Posts the document in one transaction, all or nothing: the status is re-read under the
+// header's lock (a document posted meanwhile, here or at another workstation, is refused as
+// AlreadyPosted and nothing moves), the chosen conversions run, "NEW" is renumbered, every
+// line moves out of the source and into the target through the stock ledger, the status
+// becomes "P" and the inventory request is marked. With markOnly only the status becomes "F".
+// Throws when a step fails; nothing of the posting remains then.
+PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
+                         const TransferPostSettings &settings);
+
+// Verification by a supervisor: VerifiedBy and the document number, in one transaction, after
+// re-reading the status. False when the document is posted or missing.
+bool verifyTransfer(Connection &conn, qint64 recordNumber, const QString &verifier,
+                    const QString &employeeCode);

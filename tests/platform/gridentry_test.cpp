@@ -1,0 +1,159 @@
+#include "platform/controls/gridentry.h"
+#include "platform/controls/keycodes.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+
+// A line grid of five columns: code (locked, Enter looks it up), quantity (whole numbers),
+// price (decimal, max 6), a hidden column and remarks (free text, with a cell button).
+class GridEntryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        grid = std::make_unique<GridEntry>();
+        grid->resize(700, 200);
+        grid->setCols(5);
+        grid->setRows(3);
+        grid->setFormatString(QStringLiteral("<Code|>Qty|>Price|Hidden|<Remarks"));
+        grid->setColWidth(3, 0);
+        grid->SetColumnLock(0, true);
+        grid->SetColumnInput(1, GridEntry::InputWhole);
+        grid->SetColumnInput(2, GridEntry::InputDecimal);
+        grid->SetColumnMaxLength(2, 6);
+        grid->SetColumnButton(4, GridEntry::CellButton);
+        QObject::connect(grid.get(), &GridEntry::EnterCell, [this] { ++entries; });
+        QObject::connect(grid.get(), &GridEntry::txtChange, [this] { ++changes; });
+        QObject::connect(grid.get(), &GridEntry::CmdButtonClick, [this] { ++buttons; });
+        QObject::connect(grid.get(), &GridEntry::txtKeyDown,
+                         [this](int &key, int) { keys << key; });
+        grid->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+        grid->setRow(1);
+        grid->setCol(0);
+        grid->SetFocus();
+        entries = 0;
+    }
+
+    void type(const QString &text) { QTest::keyClicks(grid->editor, text); }
+    void enter() { QTest::keyClick(grid->editor, Qt::Key_Return); }
+
+    std::unique_ptr<GridEntry> grid;
+    int entries = 0;
+    int changes = 0;
+    int buttons = 0;
+    QList<int> keys;
+};
+
+TEST_F(GridEntryTest, EnterWalksTheShownColumnsAndRaisesKeyDownFirst)
+{
+    enter();
+    EXPECT_EQ(grid->Col(), 1);
+    type(QStringLiteral("12"));
+    enter();
+    EXPECT_EQ(grid->Col(), 2);
+    enter();
+    // The hidden column is passed over.
+    EXPECT_EQ(grid->Col(), 4);
+    EXPECT_EQ(keys, (QList<int>{KeyCodes::Return, '1', '2', KeyCodes::Return, KeyCodes::Return}));
+    EXPECT_EQ(entries, 3);
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("12"));
+}
+
+TEST_F(GridEntryTest, AHandlerThatMovesTheCellKeepsItsMove)
+{
+    QObject::connect(grid.get(), &GridEntry::txtKeyDown, [this](int &key, int) {
+        if (key == KeyCodes::Return && grid->Col() == 0) {
+            grid->setRow(2);
+            grid->setCol(4);
+        }
+    });
+    enter();
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), 4);
+}
+
+TEST_F(GridEntryTest, LockedColumnsRefuseTypingButRaiseTheirKeys)
+{
+    type(QStringLiteral("ab"));
+    EXPECT_EQ(grid->TextMatrix(1, 0), QString());
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(keys.size(), 2);
+}
+
+TEST_F(GridEntryTest, InputKindsFilterWhatIsTyped)
+{
+    struct Case {
+        int row;
+        int col;
+        QString typed;
+        QString kept;
+    };
+    const QList<Case> cases{
+        {1, 1, QStringLiteral("1a2.5"), QStringLiteral("125")},
+        {1, 2, QStringLiteral("1.2.5x"), QStringLiteral("1.25")},
+        {2, 2, QStringLiteral("12345678"), QStringLiteral("123456")},
+        {2, 4, QStringLiteral("Any text."), QStringLiteral("Any text.")},
+    };
+    for (const Case &c : cases) {
+        grid->setRow(c.row);
+        grid->setCol(c.col);
+        type(c.typed);
+        EXPECT_EQ(grid->TextMatrix(c.row, c.col), c.kept) << c.col << " " << c.typed.toStdString();
+    }
+    EXPECT_GT(changes, 0);
+}
+
+TEST_F(GridEntryTest, EditTextByCodeShowsWithoutWritingTheCell)
+{
+    grid->setCol(1);
+    grid->setEditText(QStringLiteral("7"));
+    EXPECT_EQ(grid->EditText(), QStringLiteral("7"));
+    EXPECT_EQ(grid->TextMatrix(1, 1), QString());
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(GridEntryTest, TheCellButtonShowsOnlyInItsColumnAndRaisesItsEvent)
+{
+    EXPECT_FALSE(grid->cellButton->isVisible());
+    grid->setCol(4);
+    ASSERT_TRUE(grid->cellButton->isVisible());
+    QTest::mouseClick(grid->cellButton, Qt::LeftButton);
+    EXPECT_EQ(buttons, 1);
+}
+
+TEST_F(GridEntryTest, RowsGrowShrinkAndRemove)
+{
+    grid->setTextMatrix(1, 4, QStringLiteral("one"));
+    grid->setTextMatrix(2, 4, QStringLiteral("two"));
+    grid->setRows(4);
+    EXPECT_EQ(grid->TextMatrix(3, 4), QString());
+    grid->RemoveRow(1);
+    EXPECT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(grid->TextMatrix(1, 4), QStringLiteral("two"));
+    // Setting the current cell to where it is raises nothing.
+    const int before = entries;
+    grid->setCol(grid->Col());
+    EXPECT_EQ(entries, before);
+}
+
+TEST_F(GridEntryTest, UpAndDownMoveBetweenLines)
+{
+    QTest::keyClick(grid->editor, Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 2);
+    QTest::keyClick(grid->editor, Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 2);
+    QTest::keyClick(grid->editor, Qt::Key_Up);
+    QTest::keyClick(grid->editor, Qt::Key_Up);
+    EXPECT_EQ(grid->Row(), 1);
+}
+
+} // namespace

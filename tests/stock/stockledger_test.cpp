@@ -1,0 +1,361 @@
+#include "platform/db/procedures.h"
+#include "stock/card/ledgerprocedures.h"
+#include "stock/card/stockledger.h"
+#include "support/testdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+// Lists show as their texts in failure messages.
+void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << list.join(QStringLiteral(", ")).toStdString();
+}
+
+using namespace StockLedger;
+
+namespace
+{
+
+QDateTime at(int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(2026, 3, day), QTime(hour, minute));
+}
+
+// Two items at two locations, on hand empty.
+class LedgerTest : public ::testing::Test
+{
+protected:
+    LedgerTest() : db(TestDatabase::SchemaOnly)
+    {
+        c().execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, ListCost, "
+                                   "AverageCost) VALUES ('A1', 'ITEM ONE', 8, 0), "
+                                   "('B2', 'ITEM TWO', 3, 2.5)"));
+        c().execute(QStringLiteral("INSERT INTO tbInvLocation (LocationID, Location) VALUES "
+                                   "('01', 'PHARMACY'), ('02', 'CENTRAL SUPPLY')"));
+        c().execute(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus) VALUES "
+                                   "('01', 'A1', 0), ('01', 'B2', 0), ('02', 'A1', 0)"));
+    }
+    Connection &c() { return db.conn(); }
+
+    static Movement move(const QDateTime &t, double qty, const QString &item = QStringLiteral("A1"),
+                         const QString &loc = QStringLiteral("01"))
+    {
+        Movement m;
+        m.LocationID = loc;
+        m.ItemID = item;
+        m.TransDate = t;
+        m.RefNum = QStringLiteral("DOC-1");
+        m.Quantity = qty;
+        m.UserID = QStringLiteral("E1");
+        return m;
+    }
+    double onHand(const QString &item = QStringLiteral("A1"),
+                  const QString &loc = QStringLiteral("01"))
+    {
+        return c()
+            .scalar(
+                QStringLiteral("SELECT OnHand FROM tbInvent WHERE ItemID = :i AND LocationID = :l"),
+                {{QStringLiteral("i"), item}, {QStringLiteral("l"), loc}}, -1.0)
+            .toDouble();
+    }
+    QDateTime lastCount()
+    {
+        return dbvalue::toDateTime(c().scalar(QStringLiteral(
+            "SELECT LastZevororozCount FROM tbInvent WHERE ItemID = 'A1' AND LocationID = '01'")));
+    }
+    // Code and balance of every row of the card, in date order.
+    QStringList card(const QString &item = QStringLiteral("A1"),
+                     const QString &loc = QStringLiteral("01"))
+    {
+        QStringList out;
+        const Recordset rs = c().query(
+            QStringLiteral("SELECT SummaryCode, Balance FROM tbInvStockCard WHERE ItemID = :i AND "
+                           "LocationID = :l ORDER BY TransDate, StockCardID"),
+            {{QStringLiteral("i"), item}, {QStringLiteral("l"), loc}});
+        for (const QVariantList &row : rs.rows())
+            out << row.at(0).toString() + QLatin1Char(' ') + QString::number(row.at(1).toDouble());
+        return out;
+    }
+
+    TestDatabase db;
+};
+
+TEST_F(LedgerTest, EveryCodeCountsInQuantitySumsWithItsSign)
+{
+    const struct {
+        const char *code;
+        double signedQty;
+    } cases[] = {{"PU", 10},  {"RT", 10},  {"PC", 10}, {"CC", 10}, {"WD", -10}, {"RS", -10},
+                 {"PH", -10}, {"CS", -10}, {"AD", 0},  {"CM", 0},  {"WR", 0},   {"XX", 0}};
+    for (const auto &k : cases) {
+        c().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
+        c().execute(
+            QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, "
+                           "SummaryCode, Quantity) VALUES ('01', 'A1', :t, :c, 10)"),
+            {{QStringLiteral("t"), at(1, 8)}, {QStringLiteral("c"), QLatin1String(k.code)}});
+        EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT SUM") +
+                                    signedQuantitySql(QStringLiteral("S")) +
+                                    QStringLiteral(" FROM tbInvStockCard S"))
+                             .toDouble(),
+                         k.signedQty)
+            << k.code;
+    }
+    // Lower-case codes from other writers are the same codes.
+    ASSERT_TRUE(ruleFor(QStringLiteral("wd")));
+    EXPECT_EQ(ruleFor(QStringLiteral("wd"))->sumSign, -1);
+    EXPECT_FALSE(ruleFor(QStringLiteral("XX")));
+}
+
+TEST_F(LedgerTest, EachMovementWritesItsBalanceFromOnHand)
+{
+    // An empty on hand counts as 0.
+    EXPECT_DOUBLE_EQ(postReceipt(c(), move(at(1, 8), 100)).Balance, 100);
+    const struct {
+        Code code;
+        double qty;
+        double balance;
+    } steps[] = {{Code::RT, 10, 110}, {Code::PC, 2, 112}, {Code::CC, 3, 115}, {Code::WD, 20, 95},
+                 {Code::RS, 5, 90},   {Code::PH, 4, 86},  {Code::CS, 6, 80},  {Code::CM, 7, 87},
+                 {Code::WR, 3, 90},   {Code::AD, 70, 70}};
+    int hour = 9;
+    for (const auto &s : steps) {
+        const Posted posted = post(c(), s.code, move(at(1, hour++), s.qty));
+        EXPECT_DOUBLE_EQ(posted.Balance, s.balance) << summaryCode(s.code).toStdString();
+        EXPECT_DOUBLE_EQ(onHand(), s.balance) << summaryCode(s.code).toStdString();
+    }
+    const Recordset row =
+        c().query(QStringLiteral("SELECT ItemType, Quantity, Balance, RefNum, UserID FROM "
+                                 "tbInvStockCard WHERE SummaryCode = 'WD'"));
+    EXPECT_EQ(row.text(QStringLiteral("ItemType")), QStringLiteral("P"));
+    EXPECT_DOUBLE_EQ(row.number(QStringLiteral("Quantity")), 20);
+    EXPECT_EQ(row.text(QStringLiteral("RefNum")), QStringLiteral("DOC-1"));
+    EXPECT_EQ(row.text(QStringLiteral("UserID")), QStringLiteral("E1"));
+}
+
+TEST_F(LedgerTest, CountHoldsTheMovementsAroundIt)
+{
+    postReceipt(c(), move(at(1, 8), 30));
+    // The movements at 11:00 and 12:00 are in before the 10:00 count is entered.
+    postTransferOut(c(), move(at(2, 11), 5));
+    postReceipt(c(), move(at(2, 12), 20));
+    EXPECT_DOUBLE_EQ(postCount(c(), move(at(2, 10), 50)).Balance, 50);
+    EXPECT_DOUBLE_EQ(onHand(), 65);
+    EXPECT_EQ(lastCount(), at(2, 10));
+
+    // Entered after the count: dated before it, the count already holds it.
+    EXPECT_DOUBLE_EQ(postReceipt(c(), move(at(2, 9), 7)).Balance, 65);
+    EXPECT_DOUBLE_EQ(postTransferOut(c(), move(at(2, 9, 30), 4)).Balance, 65);
+    EXPECT_DOUBLE_EQ(onHand(), 65);
+    // Dated after it, it moves on hand.
+    EXPECT_DOUBLE_EQ(postReceipt(c(), move(at(2, 13), 3)).Balance, 68);
+    EXPECT_DOUBLE_EQ(onHand(), 68);
+    // An older count leaves on hand and the last count alone.
+    EXPECT_DOUBLE_EQ(postCount(c(), move(at(2, 9, 45), 1)).Balance, 1);
+    EXPECT_DOUBLE_EQ(onHand(), 68);
+    EXPECT_EQ(lastCount(), at(2, 10));
+    // A fractional count goes on hand in whole pieces; the row keeps the count.
+    EXPECT_DOUBLE_EQ(postCount(c(), move(at(3, 8), 12.6)).Balance, 12.6);
+    EXPECT_DOUBLE_EQ(onHand(), 13);
+}
+
+TEST_F(LedgerTest, AdsLinesLeaveOnHand)
+{
+    postReceipt(c(), move(at(1, 8), 40));
+    for (const Code code : {Code::PU, Code::RS}) {
+        Movement m = move(at(1, 9), 15);
+        m.isAds = 1;
+        const Posted posted = post(c(), code, m);
+        EXPECT_DOUBLE_EQ(posted.Balance, 40) << summaryCode(code).toStdString();
+        EXPECT_DOUBLE_EQ(onHand(), 40);
+    }
+    EXPECT_EQ(
+        c().scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE isAds = 1")).toInt(),
+        2);
+    // A later count does not take the ADS lines into on hand either.
+    postCount(c(), move(at(1, 7), 10));
+    EXPECT_DOUBLE_EQ(onHand(), 50);
+}
+
+TEST_F(LedgerTest, TwoLinesOfOneItemInOneDocumentGetConsecutiveBalances)
+{
+    postReceipt(c(), move(at(1, 8), 10));
+    {
+        Transaction tx(c());
+        EXPECT_DOUBLE_EQ(postReceipt(c(), move(at(1, 9), 5)).Balance, 15);
+        EXPECT_DOUBLE_EQ(postReceipt(c(), move(at(1, 9), 3)).Balance, 18);
+        tx.commit();
+    }
+    EXPECT_EQ(card(), (QStringList{"PU 10", "PU 15", "PU 18"}));
+    EXPECT_DOUBLE_EQ(onHand(), 18);
+}
+
+TEST_F(LedgerTest, MovementOfAnItemNotAtTheLocationWritesNothing)
+{
+    postReceipt(c(), move(at(1, 8), 10));
+    Transaction tx(c());
+    EXPECT_THROW(postReceipt(c(), move(at(1, 9), 5, QStringLiteral("B2"), QStringLiteral("02"))),
+                 AppError);
+    tx.commit();
+    EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")).toInt(), 1);
+}
+
+// A mixed history of two items at two locations, posted in date order.
+class RecomputeTest : public LedgerTest
+{
+protected:
+    void SetUp() override
+    {
+        postReceipt(c(), move(at(1, 8), 100));
+        Movement ads = move(at(1, 9), 30);
+        ads.isAds = 1;
+        postReceipt(c(), ads);
+        postTransferIn(c(), move(at(2, 8), 12));
+        postTransferOut(c(), move(at(2, 9), 20));
+        postSale(c(), Code::PH, move(at(3, 8), 4));
+        postSale(c(), Code::CS, move(at(3, 9), 6));
+        postSaleCredit(c(), Code::PC, move(at(3, 10), 1));
+        postSaleCredit(c(), Code::CC, move(at(3, 11), 2));
+        postCount(c(), move(at(4, 8), 80.4));
+        postReturnToSupplier(c(), move(at(5, 8), 9));
+        postCreditMemo(c(), move(at(5, 9), 2));
+        postWithdrawalCorrection(c(), move(at(5, 10), 5));
+        {
+            Transaction tx(c());
+            postReceipt(c(), move(at(6, 8), 10));
+            postReceipt(c(), move(at(6, 8), 15));
+            tx.commit();
+        }
+        postReceipt(c(), move(at(1, 8), 40, QStringLiteral("B2")));
+        postTransferOut(c(), move(at(2, 8), 15, QStringLiteral("B2")));
+        postReceipt(c(), move(at(1, 8), 9, QStringLiteral("A1"), QStringLiteral("02")));
+        postCount(c(), move(at(2, 8), 7, QStringLiteral("A1"), QStringLiteral("02")));
+        posted = snapshot();
+    }
+    // Every balance and on hand.
+    QStringList snapshot()
+    {
+        return card() + card(QStringLiteral("B2")) +
+               card(QStringLiteral("A1"), QStringLiteral("02")) +
+               QStringList{QString::number(onHand()), QString::number(onHand(QStringLiteral("B2"))),
+                           QString::number(onHand(QStringLiteral("A1"), QStringLiteral("02")))};
+    }
+    void spoil()
+    {
+        c().execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = 999"));
+        c().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 999"));
+    }
+    QStringList posted;
+};
+
+TEST_F(RecomputeTest, OneItemReproducesThePostedBalances)
+{
+    EXPECT_EQ(posted.mid(0, 4), (QStringList{"PU 100", "PU 100", "RT 112", "WD 92"}));
+    spoil();
+    Command(c(), QStringLiteral("sp_Inv_UpdateBalance"))
+        .set(QStringLiteral("@ITEMID"), QStringLiteral("A1"))
+        .set(QStringLiteral("@LOCATIONID"), QStringLiteral("01"))
+        .Execute();
+    const QStringList now = snapshot();
+    EXPECT_EQ(card(), posted.mid(0, card().size()));
+    EXPECT_DOUBLE_EQ(onHand(), 103);
+    // Other items and locations are untouched.
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("B2")), 999);
+
+    // From a date on: the rows before it are taken as they stand.
+    c().execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = 999 WHERE TransDate >= :t"),
+                {{QStringLiteral("t"), at(4, 0)}});
+    for (const char *name : {"sp_Inv_ComputeStockCardBalance", "sp_Inv_UpdateBalance"}) {
+        Command(c(), QLatin1String(name))
+            .set(QStringLiteral("@ITEMID"), QStringLiteral("A1"))
+            .set(QStringLiteral("@LOCATIONID"), QStringLiteral("01"))
+            .set(QStringLiteral("@DATTRANSDATE"), QDate(2026, 3, 4))
+            .Execute();
+        EXPECT_EQ(snapshot(), now) << name;
+    }
+    // The start date of the card window's Compute Balance, with the end date.
+    c().execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = 999 WHERE TransDate >= :t"),
+                {{QStringLiteral("t"), at(5, 0)}});
+    Command(c(), QStringLiteral("sp_Recompute_StockOnHand"))
+        .setPositional({QStringLiteral("01"), QStringLiteral("A1"), QStringLiteral("2026-03-05"),
+                        QStringLiteral("2026-03-05")})
+        .Execute();
+    EXPECT_EQ(snapshot(), now);
+}
+
+TEST_F(RecomputeTest, BatchReproducesThePostedBalances)
+{
+    spoil();
+    const Recordset list = listItemsAndLocations(c());
+    QStringList rows;
+    for (const QVariantList &row : list.rows())
+        rows << row.at(0).toString() + QLatin1Char('@') + row.at(1).toString() + QLatin1Char(' ') +
+                    row.at(2).toString() + QLatin1Char('/') + row.at(3).toString();
+    EXPECT_EQ(rows, (QStringList{"A1@01 PHARMACY/ITEM ONE", "B2@01 PHARMACY/ITEM TWO",
+                                 "A1@02 CENTRAL SUPPLY/ITEM ONE"}));
+    for (const QVariantList &row : list.rows())
+        Command(c(), QStringLiteral("sp_Inv_UpdateBalance"))
+            .setPositional({row.at(0), row.at(1)})
+            .Execute();
+    EXPECT_EQ(snapshot(), posted);
+
+    spoil();
+    for (const char *loc : {"01", "02"})
+        Command(c(), QStringLiteral("sp_Inv_RecomputeBalance"))
+            .setPositional({QLatin1String(loc)})
+            .Execute();
+    EXPECT_EQ(snapshot(), posted);
+    EXPECT_EQ(listItemsOfLocation(c(), QStringLiteral("02")).RecordCount(), 1);
+    EXPECT_EQ(listItemsOfLocation(c(), QString()).RecordCount(), 0);
+}
+
+TEST_F(LedgerTest, CountByProcedureTakesTheCosts)
+{
+    postReceipt(c(), move(at(1, 8), 10, QStringLiteral("B2")));
+    Command(c(), QStringLiteral("sp_Inv_Adjust_Stockcard"))
+        .setPositional({QStringLiteral("1"), QStringLiteral(" B2 "), QStringLiteral("CNT-9"),
+                        QStringLiteral("4"), QStringLiteral("E7"), QVariant()})
+        .Execute();
+    const Recordset row = c().query(QStringLiteral(
+        "SELECT LocationID, RefNum, Quantity, Balance, UserID, ListCost, AverageCost "
+        "FROM tbInvStockCard WHERE SummaryCode = 'AD'"));
+    EXPECT_EQ(row.text(QStringLiteral("LocationID")), QStringLiteral("01"));
+    EXPECT_EQ(row.text(QStringLiteral("RefNum")), QStringLiteral("CNT-9"));
+    EXPECT_DOUBLE_EQ(row.number(QStringLiteral("Balance")), 4);
+    EXPECT_EQ(row.text(QStringLiteral("UserID")), QStringLiteral("E7"));
+    EXPECT_DOUBLE_EQ(row.number(QStringLiteral("ListCost")), 3);
+    EXPECT_DOUBLE_EQ(row.number(QStringLiteral("AverageCost")), 2.5);
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("B2")), 4);
+}
+
+// Two workstations post the same item at once: the second waits for the first, and both count.
+TEST_F(LedgerTest, TwoConnectionsMovingOneItemLoseNothing)
+{
+    postReceipt(c(), move(at(1, 8), 50));
+    Posted second;
+    std::exception_ptr failure;
+    {
+        Transaction tx(c());
+        EXPECT_DOUBLE_EQ(postTransferOut(c(), move(at(1, 9), 5)).Balance, 45);
+        std::thread other([&] {
+            try {
+                const auto conn = Connection::open(db.setting());
+                conn->setCommandTimeout(30);
+                second = postReceipt(*conn, move(at(1, 10), 20));
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        // Gives the other session time to reach the item while this one still holds it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        tx.commit();
+        other.join();
+    }
+    ASSERT_FALSE(failure);
+    EXPECT_DOUBLE_EQ(second.Balance, 65);
+    EXPECT_DOUBLE_EQ(onHand(), 65);
+    EXPECT_EQ(card(), (QStringList{"PU 50", "WD 45", "PU 65"}));
+}
+
+} // namespace

@@ -1,0 +1,518 @@
+#include "platform/db/procedures.h"
+#include "stock/card/stockledger.h"
+#include "support/testdatabase.h"
+#include "transfers/procedures.h"
+#include "transfers/transferdocument.h"
+#include "transfers/transferposting.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+// Lists show as their texts in failure messages.
+void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << list.join(QStringLiteral(" | ")).toStdString();
+}
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+const QDateTime kDocDate(QDate(2026, 3, 7), QTime(14, 5, 9));
+
+// A warehouse ("19") stocked with an item sold in boxes of ten (A1, arriving at the pharmacy
+// "05" as its piece P1), a plain item (B2) and a kit (K1 of 2 C1 and 3 C2).
+class TransferTest : public ::testing::Test
+{
+protected:
+    TransferTest() : db(TestDatabase::SchemaOnly)
+    {
+        c().execute(s("INSERT INTO tbInvLocation (LocationID, Location, Status, WDCounter) VALUES "
+                      "('19', 'WAREHOUSE', 'A', 4), ('05', 'PHARMACY', 'A', 0)"));
+        c().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, Packing, AverageCost, "
+                      "ListCost, KitID) VALUES ('A1', 'BOX ONE', 'BOX ONE 10S', 10, 8, 9, NULL), "
+                      "('P1', 'PIECE ONE', 'PIECE', 1, 0.8, 0.9, NULL), "
+                      "('B2', 'ITEM TWO', 'ITEM TWO', 1, 3, 3, NULL), "
+                      "('K1', 'KIT ONE', 'KIT', 1, 20, 20, '1'), "
+                      "('C1', 'PART ONE', 'PART', 1, 2, 2, NULL), "
+                      "('C2', 'PART TWO', 'PART', 1, 3, 3, NULL)"));
+        c().execute(s("INSERT INTO tbInvKit (KitID, Kit) VALUES ('1', 'KIT ONE')"));
+        c().execute(s("INSERT INTO tbInvKitItems (KitID, ItemID, Quantity, Status) VALUES "
+                      "('1', 'C1', 2, 0), ('1', 'C2', 3, 0)"));
+        c().execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, TransCode) VALUES "
+                      "('19', 'A1', 0, NULL), ('19', 'B2', 0, NULL), ('19', 'K1', 0, NULL), "
+                      "('05', 'A1', 0, 'P1')"));
+        for (const auto &[item, qty] : {std::pair{"A1", 100}, {"B2", 50}, {"K1", 10}}) {
+            StockLedger::Movement m;
+            m.LocationID = s("19");
+            m.ItemID = s(item);
+            m.TransDate = QDateTime(QDate(2026, 3, 1), QTime(8, 0));
+            m.RefNum = s("RR-1");
+            m.Quantity = qty;
+            m.UserID = s("E1");
+            StockLedger::postReceipt(c(), m);
+        }
+        c().execute(s("DELETE FROM tbInvStockCard"));
+    }
+    Connection &c() { return db.conn(); }
+
+    static TransferLine line(const char *item, double qty, double cost = 1)
+    {
+        TransferLine l;
+        l.ItemID = s(item);
+        l.Quantity = qty;
+        l.UnitCost = cost;
+        l.AverageCost = cost;
+        return l;
+    }
+    static TransferDocument document(QList<TransferLine> lines, const char *number = "NEW")
+    {
+        TransferDocument d;
+        d.TransNum = s(number);
+        d.LocationID = s("19");
+        d.TargetLocationID = s("05");
+        d.TransDate = kDocDate;
+        d.lines = std::move(lines);
+        return d;
+    }
+    qint64 save(TransferDocument d, TransferSaveSettings settings = {})
+    {
+        settings.EmployeeCode = s("E1");
+        settings.today = QDate(2026, 3, 7);
+        return saveTransfer(c(), d, settings);
+    }
+    static TransferPostSettings posting()
+    {
+        TransferPostSettings p;
+        p.EmployeeCode = s("E2");
+        p.LoginDate = QDateTime(QDate(2026, 3, 7), QTime(8, 0));
+        p.now = QDateTime(QDate(2026, 3, 7), QTime(16, 0));
+        return p;
+    }
+    // The stock card, row by row: location, item, code, quantity, balance, number, other side.
+    QStringList card(Connection *conn = nullptr)
+    {
+        QStringList out;
+        for (Recordset rs =
+                 (conn ? *conn : c()).query(s("SELECT * FROM tbInvStockCard ORDER BY StockCardID"));
+             !rs.isEOF(); rs.MoveNext())
+            out << QStringList{rs.text(s("LocationID")),
+                               rs.text(s("ItemID")),
+                               rs.text(s("SummaryCode")),
+                               QString::number(rs.number(s("Quantity"))),
+                               QString::number(rs.number(s("Balance"))),
+                               rs.text(s("RefNum")),
+                               rs.text(s("TargetLocationID"))}
+                       .join(QLatin1Char(' '));
+        return out;
+    }
+    double onHand(const char *item, const char *loc)
+    {
+        return c()
+            .scalar(s("SELECT OnHand FROM tbInvent WHERE ItemID = :i AND LocationID = :l"),
+                    {{s("i"), s(item)}, {s("l"), s(loc)}}, -1.0)
+            .toDouble();
+    }
+    QString header(qint64 record, const char *column)
+    {
+        return c()
+            .scalar(s("SELECT %1 FROM tbInvWithdrawHeader WHERE RecordNumber = :r").arg(s(column)),
+                    {{s("r"), record}})
+            .toString()
+            .trimmed();
+    }
+    QStringList tagStatuses(const char *table)
+    {
+        QStringList out;
+        for (Recordset rs = c().query(s("SELECT ReceivingItem, QtyReceived, Status FROM %1 "
+                                        "ORDER BY LineNo, ReceivingItem")
+                                          .arg(s(table)));
+             !rs.isEOF(); rs.MoveNext())
+            out << rs.text(s("ReceivingItem")) + QLatin1Char(' ') +
+                       QString::number(rs.number(s("QtyReceived"))) + QLatin1Char(' ') +
+                       rs.text(s("Status"), s("-"));
+        return out;
+    }
+
+    TestDatabase db;
+};
+
+// From entry to posting: the save numbers and stores the document, the posting renumbers "NEW"
+// and moves every line out of the warehouse and into the pharmacy, both cards row by row.
+TEST_F(TransferTest, SavedTransferPostsBothStockCards)
+{
+    c().execute(s("INSERT INTO tbInvWithdrawRequest (DocumentNumber, ItemID, LocationID) VALUES "
+                  "('IR-7', 'A1', '05'), ('IR-7', 'C1', '05')"));
+    TransferDocument d = document({line("A1", 10, 8), line("B2", 5, 3)});
+    d.RequestNumber = s("IR-7");
+    const qint64 record = save(d);
+    EXPECT_EQ(record, 1);
+    EXPECT_EQ(header(1, "TransNum"), s("NEW"));
+    EXPECT_EQ(header(1, "Status"), QString());
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawRequest WHERE Status = 'P' AND "
+                           "ProcessBy = 'E1'"))
+                  .toInt(),
+              2);
+
+    auto p = posting();
+    p.requestNumber = s("IR-7");
+    const PostOutcome out = postTransfer(c(), record, p);
+    EXPECT_EQ(out.result, PostResult::Posted);
+    EXPECT_EQ(out.documentNumber, s("1-19"));
+    EXPECT_EQ(card(), (QStringList{"19 A1 WD 10 90 1-19 05", "19 B2 WD 5 45 1-19 05",
+                                   "05 A1 RT 10 10 1-19 19", "05 B2 RT 5 5 1-19 19"}));
+    EXPECT_DOUBLE_EQ(onHand("B2", "05"), 5);
+    EXPECT_EQ(header(1, "Status"), s("P"));
+    EXPECT_EQ(header(1, "ReleasedBy"), s("E2"));
+    EXPECT_EQ(header(1, "TransNum"), s("1-19"));
+    // The movements are dated with the document, not the moment of posting.
+    EXPECT_EQ(c().scalar(s("SELECT MIN(TransDate) FROM tbInvStockCard")).toDateTime(), kDocDate);
+    // The request is marked, and only the requested items it carried.
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawRequest WHERE Status = 'A'")).toInt(),
+              2);
+    EXPECT_EQ(
+        c().scalar(s("SELECT ItemID FROM tbInvWithdrawRequest WHERE InvStatus = 'P'")).toString(),
+        s("A1"));
+
+    // Posting again (a retry, or the list not yet refreshed) moves nothing.
+    EXPECT_EQ(postTransfer(c(), record, p).result, PostResult::AlreadyPosted);
+    EXPECT_EQ(card().size(), 4);
+}
+
+// Numbers: the first document is 1, then the highest plus one; under per-location numbering a
+// new document advances its source's counter and an edit does not. An edit rewrites the lines,
+// keeps the stored request number when none is given, and a correction entry stores its
+// quantities negated.
+TEST_F(TransferTest, SavesNumberRewriteAndNegateCorrections)
+{
+    TransferSaveSettings perLocation;
+    perLocation.isWDPerLocation = true;
+    TransferDocument first = document({line("A1", 1), line("B2", 2), line("A1", 3)});
+    first.RequestNumber = s("IR-1");
+    EXPECT_EQ(save(first, perLocation), 1);
+    EXPECT_EQ(save(document({line("B2", 1)}), perLocation), 2);
+    EXPECT_EQ(c().scalar(s("SELECT WDCounter FROM tbInvLocation WHERE LocationID = '19'")).toInt(),
+              6);
+
+    TransferDocument edit = document({line("B2", 7)}, "W-100");
+    edit.RecordNumber = 1;
+    EXPECT_EQ(save(edit, perLocation), 1);
+    EXPECT_EQ(c().scalar(s("SELECT WDCounter FROM tbInvLocation WHERE LocationID = '19'")).toInt(),
+              6);
+    EXPECT_EQ(header(1, "TransNum"), s("W-100"));
+    EXPECT_EQ(header(1, "RequestNumber"), s("IR-1"));
+    TransferDocument loaded;
+    ASSERT_TRUE(loadTransfer(c(), 1, loaded));
+    ASSERT_EQ(loaded.lines.size(), 1);
+    EXPECT_DOUBLE_EQ(loaded.lines[0].Quantity, 7);
+
+    TransferDocument correction = document({line("A1", 5)}, "W-100");
+    correction.CorrectionEntry = true;
+    const qint64 r = save(correction);
+    EXPECT_DOUBLE_EQ(c().scalar(s("SELECT Quantity FROM tbInvWithdrawDetails WHERE "
+                                  "RecordNumber = :r"),
+                                {{s("r"), r}})
+                         .toDouble(),
+                     -5);
+    // A line expiring on the day of the save is stored without an expiry date.
+    TransferDocument expiring = document({line("B2", 1), line("A1", 1)});
+    expiring.lines[0].ExpiryDate = QDate(2026, 3, 7);
+    expiring.lines[1].ExpiryDate = QDate(2027, 1, 31);
+    const qint64 e = save(expiring);
+    Recordset rs = c().query(s("SELECT ExpiryDate FROM tbInvWithdrawDetails WHERE RecordNumber = "
+                               ":r ORDER BY LineNo"),
+                             {{s("r"), e}});
+    EXPECT_EQ(rs.date(s("ExpiryDate")), QDate(1900, 1, 1));
+    rs.MoveNext();
+    EXPECT_EQ(rs.date(s("ExpiryDate")), QDate(2027, 1, 31));
+}
+
+// A save that fails part-way leaves nothing: no header, no lines, the counter as it was.
+TEST_F(TransferTest, FailedSaveLeavesNothing)
+{
+    c().execute(s("DROP TABLE tbInvWDKitItemTransfer"));
+    TransferSaveSettings perLocation;
+    perLocation.isWDPerLocation = true;
+    EXPECT_ANY_THROW(save(document({line("A1", 1)}), perLocation));
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt(), 0);
+    EXPECT_EQ(c().scalar(s("SELECT WDCounter FROM tbInvLocation WHERE LocationID = '19'")).toInt(),
+              4);
+}
+
+TEST(TransferRules, PostingDateAndNumber)
+{
+    const QDateTime login(QDate(2026, 3, 7), QTime(8, 0, 0));
+    const QDateTime now(QDate(2026, 3, 9), QTime(10, 30));
+    struct Case {
+        QDateTime trans;
+        QDateTime expected;
+    } cases[] = {
+        {login, now},
+        {login.addMSecs(400), now},
+        {login.addSecs(1), login.addSecs(1)},
+        {QDateTime(QDate(2026, 3, 6), QTime(8, 0)), QDateTime(QDate(2026, 3, 6), QTime(8, 0))},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(transferPostingDate(k.trans, login, now), k.expected)
+            << k.trans.toString().toStdString();
+    for (const char *n : {"NEW", "new", "New", " nEw "})
+        EXPECT_EQ(postedDocumentNumber(s(n), 125, s(" 19 ")), s("125-19")) << n;
+    EXPECT_EQ(postedDocumentNumber(s("W-100"), 125, s("19")), s("W-100"));
+    EXPECT_EQ(postedDocumentNumber(s("NEWS"), 125, s("19")), s("NEWS"));
+}
+
+// Switch 93: the document is only marked "F", keeps its number and moves nothing; it then counts
+// as posted.
+TEST_F(TransferTest, MarkOnlyMovesNothing)
+{
+    const qint64 r = save(document({line("A1", 10)}));
+    auto p = posting();
+    p.markOnly = true;
+    EXPECT_EQ(postTransfer(c(), r, p).result, PostResult::MarkedForLater);
+    EXPECT_EQ(header(r, "Status"), s("F"));
+    EXPECT_EQ(header(r, "TransNum"), s("NEW"));
+    EXPECT_EQ(header(r, "ReleasedBy"), QString());
+    EXPECT_TRUE(card().isEmpty());
+    EXPECT_TRUE(isTransferPosted(c(), r));
+    EXPECT_EQ(postTransfer(c(), r, posting()).result, PostResult::AlreadyPosted);
+    EXPECT_TRUE(card().isEmpty());
+}
+
+// A posting that fails after the second line left the source moves nothing: conversions,
+// number, movements and status all stay as they were, and the document is still open.
+TEST_F(TransferTest, PostingFailingHalfWayMovesNothing)
+{
+    // The third item has no record at the source, so its withdrawal fails.
+    c().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName) VALUES ('X9', 'NOWHERE')"));
+    TransferDocument d = document({line("A1", 10), line("B2", 5), line("X9", 1), line("A1", 2)});
+    d.lines[3].isTrans = true;
+    const qint64 r = save(d);
+    c().execute(s("INSERT INTO tbInvWithdrawRequest (DocumentNumber, ItemID) VALUES ('IR-9', "
+                  "'A1')"));
+    auto p = posting();
+    p.convertItems = true;
+    p.requestNumber = s("IR-9");
+    EXPECT_ANY_THROW(postTransfer(c(), r, p));
+    EXPECT_TRUE(card().isEmpty());
+    EXPECT_DOUBLE_EQ(onHand("A1", "19"), 100);
+    EXPECT_DOUBLE_EQ(onHand("B2", "19"), 50);
+    EXPECT_EQ(header(r, "Status"), QString());
+    EXPECT_EQ(header(r, "TransNum"), s("NEW"));
+    EXPECT_EQ(tagStatuses("tbInvWDItemTransfer"), QStringList{"P1 20 -"});
+    EXPECT_EQ(
+        c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawRequest WHERE Status IS NULL")).toInt(), 1);
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvent WHERE LocationID = '05'")).toInt(), 1);
+    EXPECT_FALSE(isTransferPosted(c(), r));
+}
+
+// Two workstations post the same transfer at the same moment: the second waits for the first,
+// then finds it posted; the stock moves once.
+TEST_F(TransferTest, TwoSessionsPostingOneTransferMoveStockOnce)
+{
+    const qint64 r = save(document({line("A1", 10), line("B2", 5)}));
+    PostOutcome first, second;
+    std::exception_ptr failure;
+    {
+        Transaction tx(c());
+        first = postTransfer(c(), r, posting());
+        std::thread other([&] {
+            try {
+                const auto conn = Connection::open(db.setting());
+                conn->setCommandTimeout(30);
+                second = postTransfer(*conn, r, posting());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        // Gives the other session time to reach the document while this one still holds it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        tx.commit();
+        other.join();
+    }
+    ASSERT_FALSE(failure);
+    EXPECT_EQ(first.result, PostResult::Posted);
+    EXPECT_EQ(second.result, PostResult::AlreadyPosted);
+    EXPECT_EQ(card().size(), 4);
+    EXPECT_DOUBLE_EQ(onHand("A1", "19"), 90);
+    EXPECT_DOUBLE_EQ(onHand("A1", "05"), 10);
+}
+
+// Tagged lines, converted at posting: the box leaves the warehouse and its pieces arrive; a kit
+// leaves once and its components arrive; each conversion row is marked, and the lines they
+// carried are not moved a second time.
+TEST_F(TransferTest, ConversionsMoveSourceOutAndPiecesIn)
+{
+    TransferDocument d = document({line("A1", 2), line("K1", 2), line("B2", 1)});
+    d.lines[0].isTrans = true;
+    d.lines[1].isTransKit = true;
+    const qint64 r = save(d);
+    EXPECT_TRUE(hasItemConversions(c(), r));
+    EXPECT_TRUE(hasKitConversions(c(), r));
+    EXPECT_EQ(tagStatuses("tbInvWDKitItemTransfer"), (QStringList{"C1 4 -", "C2 6 -"}));
+    auto p = posting();
+    p.convertItems = true;
+    p.convertKits = true;
+    const PostOutcome out = postTransfer(c(), r, p);
+    EXPECT_EQ(out.itemConversions, 1);
+    EXPECT_EQ(out.kitConversions, 2);
+    EXPECT_EQ(card(),
+              (QStringList{"19 A1 WD 2 98 1-19 05", "05 P1 RT 20 20 1-19 19",
+                           "19 K1 WD 2 8 1-19 05", "05 C1 RT 4 4 1-19 19", "05 C2 RT 6 6 1-19 19",
+                           "19 B2 WD 1 49 1-19 05", "05 B2 RT 1 1 1-19 19"}));
+    EXPECT_EQ(tagStatuses("tbInvWDItemTransfer"), QStringList{"P1 20 P"});
+    EXPECT_EQ(tagStatuses("tbInvWDKitItemTransfer"), (QStringList{"C1 4 P", "C2 6 P"}));
+}
+
+// Declined conversions: the tagged lines move as themselves and their rows stay unposted; two
+// tagged lines of one item are two rows, each marked by its own posting.
+TEST_F(TransferTest, DeclinedConversionMovesTheItemItself)
+{
+    TransferDocument d = document({line("A1", 2), line("A1", 3)});
+    d.lines[0].isTrans = true;
+    d.lines[1].isTrans = true;
+    const qint64 r = save(d);
+    auto p = posting();
+    p.convertKits = true;
+    EXPECT_EQ(postTransfer(c(), r, p).result, PostResult::Posted);
+    EXPECT_EQ(card(), (QStringList{"19 A1 WD 2 98 1-19 05", "19 A1 WD 3 95 1-19 05",
+                                   "05 A1 RT 2 2 1-19 19", "05 A1 RT 3 5 1-19 19"}));
+    EXPECT_EQ(tagStatuses("tbInvWDItemTransfer"), (QStringList{"P1 20 -", "P1 30 -"}));
+}
+
+// Delete: an open document goes with its lines and tags and its request is cancelled; a posted
+// one stays.
+TEST_F(TransferTest, DeleteRemovesAllOfAnOpenDocumentOnly)
+{
+    TransferDocument d = document({line("A1", 2)});
+    d.lines[0].isTrans = true;
+    d.IRDocNum = s("IR-3");
+    TransferSaveSettings linked;
+    linked.Switch68 = true;
+    const qint64 r = save(d, linked);
+    c().execute(s("INSERT INTO tbInvWithdrawRequest (DocumentNumber, ItemID) VALUES ('IR-3', "
+                  "'A1')"));
+    const qint64 posted = save(document({line("B2", 1)}));
+    ASSERT_EQ(postTransfer(c(), posted, posting()).result, PostResult::Posted);
+
+    EXPECT_EQ(deleteTransfer(c(), posted, true, s("E1")), DeleteResult::AlreadyPosted);
+    EXPECT_EQ(deleteTransfer(c(), r, true, s("E1")), DeleteResult::Deleted);
+    EXPECT_EQ(deleteTransfer(c(), r, true, s("E1")), DeleteResult::NotFound);
+    for (const char *table : {"tbInvWithdrawDetails", "tbInvWDItemTransfer"})
+        EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM %1 WHERE RecordNumber = :r").arg(s(table)),
+                             {{s("r"), r}})
+                      .toInt(),
+                  0)
+            << table;
+    EXPECT_EQ(c().scalar(s("SELECT Status FROM tbInvWithdrawRequest")).toString(), s("C"));
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt(), 1);
+}
+
+// The withdrawal correction credits one posted line back to the source, dated with the
+// document, marks that line only, and refuses a second correction of it.
+TEST_F(TransferTest, WithdrawalCorrectionCreditsTheSourceOnce)
+{
+    const qint64 r = save(document({line("A1", 3), line("A1", 4)}, "W-5"));
+    ASSERT_EQ(postTransfer(c(), r, posting()).result, PostResult::Posted);
+    c().execute(s("DELETE FROM tbInvStockCard"));
+    EXPECT_EQ(correctionDetails(c(), r).RecordCount(), 2);
+    EXPECT_EQ(correctionHeadersByDocNum(c(), s("W-5"), s("19")).RecordCount(), 1);
+
+    const CorrectionResult done = correctWithdrawalLine(c(), r, 2, s("E3"));
+    EXPECT_DOUBLE_EQ(done.onHandBefore, 93);
+    EXPECT_DOUBLE_EQ(done.onHandAfter, 97);
+    EXPECT_EQ(card(), QStringList{"19 A1 WR 4 97 W-5 05"});
+    EXPECT_EQ(c().scalar(s("SELECT TransDate FROM tbInvStockCard")).toDateTime(), kDocDate);
+    EXPECT_DOUBLE_EQ(onHand("A1", "05"), 7);
+    const Recordset left = correctionDetails(c(), r);
+    ASSERT_EQ(left.RecordCount(), 1);
+    EXPECT_EQ(left.integer(s("LineNo")), 1);
+    EXPECT_ANY_THROW(correctWithdrawalLine(c(), r, 2, s("E3")));
+    EXPECT_EQ(card().size(), 1);
+}
+
+// The reversal writes the opposite movements of a posted transfer, conversions included, and
+// cannot be repeated.
+TEST_F(TransferTest, ReversalUndoesAPostedTransfer)
+{
+    TransferDocument d = document({line("A1", 2), line("B2", 5)}, "W-8");
+    d.lines[0].isTrans = true;
+    const qint64 r = save(d);
+    auto p = posting();
+    p.convertItems = true;
+    ASSERT_EQ(postTransfer(c(), r, p).result, PostResult::Posted);
+    const Recordset listed = listPostedTransactions(c(), s("19"), kDocDate, s("W-"));
+    ASSERT_EQ(listed.RecordCount(), 1);
+    EXPECT_EQ(listed.text(s("TargetLocationID")), s("05"));
+    EXPECT_EQ(listPostedItems(c(), r).RecordCount(), 2);
+    c().execute(s("DELETE FROM tbInvStockCard"));
+
+    EXPECT_ANY_THROW(reversePostedTransaction(c(), r, s("E4"), s("05"), s("19"), kDocDate));
+    const QDateTime when = kDocDate.addDays(1);
+    reversePostedTransaction(c(), r, s("E4"), s("19"), s("05"), when);
+    EXPECT_EQ(card(), (QStringList{"05 B2 WD 5 0 W-8 19", "19 B2 RT 5 50 W-8 05",
+                                   "05 P1 WD 20 0 W-8 19", "19 A1 RT 2 100 W-8 05"}));
+    EXPECT_EQ(header(r, "Status"), s("R"));
+    EXPECT_EQ(listPostedTransactions(c(), s("19"), kDocDate, QString()).RecordCount(), 0);
+    EXPECT_ANY_THROW(reversePostedTransaction(c(), r, s("E4"), s("19"), s("05"), when));
+    EXPECT_EQ(card().size(), 4);
+}
+
+// What may still be transferred: on hand less blocked stock and less what other open transfers
+// from the source hold; the document being edited does not count against itself.
+TEST_F(TransferTest, AvailableOnHandCountsBlockedAndPendingStock)
+{
+    c().execute(s("UPDATE tbInvent SET DamagedQty = 3, ExpiredQty = 2 WHERE ItemID = 'A1' AND "
+                  "LocationID = '19'"));
+    const qint64 open = save(document({line("A1", 20)}));
+    const qint64 posted = save(document({line("A1", 7)}));
+    ASSERT_EQ(postTransfer(c(), posted, posting()).result, PostResult::Posted);
+    struct Case {
+        double requested;
+        qint64 record;
+        int canSave;
+        double available;
+    } cases[] = {{68, 0, 1, 68}, {69, 0, 0, 68}, {88, open, 1, 88}};
+    for (const Case &k : cases) {
+        const Recordset rs =
+            hasAvailableOnHand(c(), s("A1"), s("19"), s("05"), k.requested, k.record);
+        ASSERT_EQ(rs.RecordCount(), 1);
+        EXPECT_EQ(rs.integer(s("CanSave")), k.canSave) << k.requested;
+        EXPECT_DOUBLE_EQ(rs.number(s("OnHand")), 93);
+        EXPECT_DOUBLE_EQ(rs.number(s("AvailableForTransfer")), k.available) << k.requested;
+    }
+    EXPECT_EQ(hasAvailableOnHand(c(), s("P1"), s("19"), s("05"), 1, 0).RecordCount(), 0);
+    EXPECT_EQ(firstLineAboveOnHand(c(), open), QString());
+    const qint64 big = save(document({line("B2", 51), line("A1", 1)}));
+    EXPECT_EQ(firstLineAboveOnHand(c(), big), s("ITEM TWO"));
+}
+
+// Verification records the supervisor and numbers a "NEW" document; a posted document can be
+// neither verified nor saved over.
+TEST_F(TransferTest, VerifyNumbersAndPostedDocumentsStayAsPosted)
+{
+    const qint64 r = save(document({line("A1", 1)}, "new"));
+    EXPECT_TRUE(verifyTransfer(c(), r, s(" SUP1 "), s("E1")));
+    EXPECT_EQ(header(r, "VerifiedBy"), s("SUP1"));
+    EXPECT_EQ(header(r, "TransNum"), s("1-19"));
+    const qint64 typed = save(document({line("A1", 1)}, "W-9"));
+    EXPECT_TRUE(verifyTransfer(c(), typed, s("SUP1"), s("E1")));
+    EXPECT_EQ(header(typed, "TransNum"), s("W-9"));
+
+    ASSERT_EQ(postTransfer(c(), r, posting()).result, PostResult::Posted);
+    EXPECT_FALSE(verifyTransfer(c(), r, s("SUP2"), s("E1")));
+    TransferDocument edit = document({line("B2", 9)}, "1-19");
+    edit.RecordNumber = r;
+    EXPECT_ANY_THROW(save(edit));
+    TransferDocument stored;
+    ASSERT_TRUE(loadTransfer(c(), r, stored));
+    ASSERT_EQ(stored.lines.size(), 1);
+    EXPECT_EQ(stored.lines[0].ItemID, s("A1"));
+    EXPECT_EQ(header(r, "VerifiedBy"), s("SUP1"));
+}
+
+} // namespace

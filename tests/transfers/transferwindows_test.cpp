@@ -1,0 +1,273 @@
+#include "core/hospital.h"
+#include "core/localsettings.h"
+#include "core/reportfiles.h"
+#include "core/session.h"
+#include "platform/controls/datacombo.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/reports/reportexport.h"
+#include "reporting/engine/printouts.h"
+#include "reporting/engine/reportengine.h"
+#include "support/loggedin.h"
+#include "support/scriptedmessages.h"
+#include "transfers/frmprintmris.h"
+#include "transfers/frmreversetransaction.h"
+#include "transfers/frmwithdrawalcorrection.h"
+#include "transfers/frmwithdrawheader.h"
+#include "transfers/transferdocument.h"
+#include "transfers/transferposting.h"
+
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// A posted transfer of the demo data: 10 and 4 of items 1 and 2 from the warehouse ("1") to
+// the main pharmacy ("2"), numbered W-77, dated at the session's login.
+class TransferWindowTest : public LoggedInTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInTest::SetUp();
+        workstation().DefaultLocation = s("1");
+        session().ZevororozTypeRights = s("A");
+        session().LoginDate = QDateTime(QDate(2026, 12, 12), QTime(9, 30));
+        TransferDocument d;
+        d.TransNum = s("W-77");
+        d.LocationID = s("1");
+        d.TargetLocationID = s("2");
+        d.TransDate = session().LoginDate;
+        for (const auto &[item, qty] : {std::pair{"1", 10.0}, {"2", 4.0}}) {
+            TransferLine l;
+            l.ItemID = s(item);
+            l.Quantity = qty;
+            l.UnitCost = 1.2;
+            d.lines << l;
+        }
+        TransferSaveSettings settings;
+        settings.EmployeeCode = s("ADMIN");
+        record = saveTransfer(conn(), d, settings);
+        TransferPostSettings p;
+        p.EmployeeCode = s("ADMIN");
+        p.LoginDate = session().LoginDate;
+        p.now = QDateTime::currentDateTime();
+        ASSERT_EQ(postTransfer(conn(), record, p).result, PostResult::Posted);
+    }
+    double onHand(const char *item, const char *loc)
+    {
+        return conn()
+            .scalar(s("SELECT OnHand FROM tbInvent WHERE ItemID = :i AND LocationID = :l"),
+                    {{s("i"), s(item)}, {s("l"), s(loc)}})
+            .toDouble();
+    }
+    qint64 record = 0;
+};
+
+// The reversal window lists the default location's posted transfers at once, refuses to act
+// on an empty list, and reverses the chosen transfer for a user who may administer users.
+TEST_F(TransferWindowTest, ReversalWindowReversesTheChosenTransfer)
+{
+    const double warehouse = onHand("1", "1");
+    frmReverseTransaction w;
+    w.show();
+    ASSERT_EQ(w.cboLocation->Tag, s("1"));
+    ASSERT_EQ(w.MSHPostedTransaction->Rows(), 2);
+    EXPECT_EQ(w.MSHPostedTransaction->TextMatrix(1, 1).trimmed(), s("W-77"));
+    EXPECT_EQ(w.MSHPostedTransaction->TextMatrix(1, 5).trimmed(), s("2"));
+    w.MSHPostedTransaction_Click();
+    EXPECT_EQ(w.MSHFlexItems->Rows(), 3);
+
+    session().CurrentUser->checkusersettings = false;
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::None, s("Are you sure you want to reverese this transaction?"),
+                    Msg::programTitle(), MsgAnswer::Yes)
+            .expect(MsgIcon::Information, s("Transaction not save, Please contact EDP."),
+                    Msg::programTitle());
+        w.cmdSave->click();
+    }
+    EXPECT_TRUE(isTransferPosted(conn(), record));
+
+    session().CurrentUser->checkusersettings = true;
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::None, s("Are you sure you want to reverese this transaction?"),
+                    Msg::programTitle(), MsgAnswer::Yes);
+        w.cmdSave->click();
+    }
+    EXPECT_DOUBLE_EQ(onHand("1", "1"), warehouse + 10);
+    EXPECT_EQ(w.MSHPostedTransaction->Rows(), 1);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, s("Please select a transaction to reverse."),
+                    Msg::programTitle());
+        w.cmdSave->click();
+    }
+}
+
+// The correction window finds the posted transfer by number, corrects the chosen line once,
+// and lists what is left.
+TEST_F(TransferWindowTest, CorrectionWindowCorrectsOneLine)
+{
+    const double warehouse = onHand("2", "1");
+    frmWithdrawalCorrection w;
+    w.show();
+    w.txtDocNum->setText(s("W-77"));
+    w.cmdSearchbyDoc->click();
+    ASSERT_EQ(w.MSHFlexGrid1->Rows(), 2);
+    EXPECT_EQ(w.MSHFlexGrid1->TextMatrix(1, 7).trimmed(), s("W-77"));
+    w.MSHFlexGrid1->setRow(1);
+    w.MSHFlexGrid1_Click();
+    ASSERT_EQ(w.MSHFlexGrid2->Rows(), 3);
+    w.MSHFlexGrid2->setRow(2);
+    w.MSHFlexGrid2_Click();
+    ASSERT_TRUE(w.cmdSave->isEnabled());
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Question,
+                    s("Are sure you want process this adjustment for item code 2 ?"),
+                    Msg::programTitle(), MsgAnswer::Yes)
+            .expect(MsgIcon::Information, s("Correction Entry successfully save"),
+                    s("Information"));
+        w.cmdSave->click();
+    }
+    EXPECT_DOUBLE_EQ(onHand("2", "1"), warehouse + 4);
+    ASSERT_EQ(w.MSHFlexGrid2->Rows(), 2);
+    EXPECT_EQ(w.MSHFlexGrid2->TextMatrix(1, 1).trimmed(), s("1"));
+}
+
+// The issue document shows the transfer's header and lines with their amounts.
+TEST_F(TransferWindowTest, IssueDocumentShowsTheTransfer)
+{
+    setProgramFolder(s(ZEV_PROGRAM_FOLDER));
+    hospital().HospitalName = s("ST. AGATHA GENERAL HOSPITAL");
+    OpenMrisReport(double(record), s(" 2 "), s("W-77 "));
+    ASSERT_TRUE(CurrentReport);
+    QStringList texts;
+    for (const ReportPage &page : CurrentReport->pages().pages)
+        for (const PageItem &item : page.items)
+            if (item.kind == PageItem::Text)
+                texts << item.text;
+    const QString all = texts.join(QLatin1Char('\n'));
+    // 10 x 1.20 + 4 x 1.20
+    for (const char *expected : {"ST. AGATHA GENERAL HOSPITAL", "W-77", "CENTRAL SUPPLY WAREHOUSE",
+                                 "MAIN PHARMACY", "PARACETAMOL", "12.00", "4.80", "16.80"})
+        EXPECT_TRUE(all.contains(s(expected))) << expected;
+    QDir().mkpath(s(ZEV_RENDERED_DIR));
+    exportPdf(*CurrentReport, s(ZEV_RENDERED_DIR "/rptMRISReport.pdf"));
+    CurrentReport.reset();
+}
+
+// The list shows the open transfers of the user's locations; posting from it asks, moves the
+// stock once, offers the print, and the posted transfer leaves the list.
+TEST_F(TransferWindowTest, ListPostsTheCurrentTransfer)
+{
+    TransferDocument d;
+    d.TransNum = s("New");
+    d.LocationID = s("1");
+    d.TargetLocationID = s("3");
+    d.TransDate = QDateTime(QDate(2026, 12, 11), QTime(8, 0));
+    TransferLine l;
+    l.ItemID = s("3");
+    l.Quantity = 5;
+    d.lines << l;
+    TransferSaveSettings settings;
+    settings.EmployeeCode = s("ADMIN");
+    const qint64 open = saveTransfer(conn(), d, settings);
+    const double warehouse = onHand("3", "1");
+
+    frmWithdrawHeader w;
+    {
+        ScriptedMessages msgs;
+        w.show();
+    }
+    ASSERT_EQ(w.grdHeader->Rows(), 2);
+    EXPECT_EQ(w.grdHeader->TextMatrix(1, 3).trimmed(), s("New"));
+    EXPECT_EQ(w.grdHeader->TextMatrix(1, 2).trimmed(), s("OPD PHARMACY"));
+    EXPECT_TRUE(w.cmdOptions[3]->isEnabled());
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Exclamation,
+                    s("Please make sure that all information in this transaction are correct "
+                      "before posting. You can no longer edit this transaction after it has been "
+                      "posted. Proceed ?"),
+                    Msg::programTitle(), MsgAnswer::Yes)
+            .expect(MsgIcon::Question, s("Do you want to print MRIS?"), Msg::programTitle(),
+                    MsgAnswer::No);
+        w.cmdOptions[3]->click();
+    }
+    EXPECT_DOUBLE_EQ(onHand("3", "1"), warehouse - 5);
+    EXPECT_EQ(conn()
+                  .scalar(s("SELECT TransNum FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
+                          {{s("r"), open}})
+                  .toString(),
+              QString::number(open) + s("-1"));
+    EXPECT_EQ(w.grdHeader->Rows(), 1);
+    EXPECT_FALSE(w.cmdOptions[3]->isEnabled());
+    EXPECT_EQ(conn()
+                  .scalar(s("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks = :t"),
+                          {{s("t"), s("Posted Withdrawal Posting. Doc# : ") +
+                                        QString::number(open) + s("-1")}})
+                  .toInt(),
+              1);
+}
+
+// The reprint prints the transfer that the number and the target name, also when the number
+// was changed after an earlier check, and refuses a number no transfer to the target carries.
+TEST_F(TransferWindowTest, ReprintPrintsTheNamedTransfer)
+{
+    setProgramFolder(s(ZEV_PROGRAM_FOLDER));
+    TransferDocument d;
+    d.TransNum = s("W-78");
+    d.LocationID = s("1");
+    d.TargetLocationID = s("2");
+    d.TransDate = session().LoginDate;
+    TransferLine l;
+    l.ItemID = s("3");
+    l.Quantity = 2;
+    d.lines << l;
+    TransferSaveSettings settings;
+    settings.EmployeeCode = s("ADMIN");
+    const qint64 other = saveTransfer(conn(), d, settings);
+
+    frmPrintMRIS w;
+    w.show();
+    w.cboTargetLocation->setBoundText(s("2"));
+    w.cboTargetLocation->Tag = s("2");
+    w.txtDocNum->setText(s("W-77"));
+    ASSERT_TRUE(w.txtDocNum_Validate());
+    EXPECT_EQ(qint64(w.dblRecordNumber), record);
+    w.txtDocNum->setText(s("W-78"));
+    w.cmdOptions_Click(0);
+    ASSERT_TRUE(CurrentReport);
+    QStringList texts;
+    for (const ReportPage &page : CurrentReport->pages().pages)
+        for (const PageItem &item : page.items)
+            if (item.kind == PageItem::Text)
+                texts << item.text;
+    EXPECT_TRUE(texts.contains(s("W-78")));
+    EXPECT_EQ(qint64(w.dblRecordNumber), other);
+    CurrentReport.reset();
+
+    frmPrintMRIS again;
+    again.show();
+    again.cboTargetLocation->Tag = s("3");
+    again.txtDocNum->setText(s("W-77"));
+    ScriptedMessages msgs;
+    msgs.expect(MsgIcon::None, s("MRIS number does not exist..."), Msg::programTitle());
+    EXPECT_FALSE(again.txtDocNum_Validate());
+}
+
+} // namespace

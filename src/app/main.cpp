@@ -21,6 +21,8 @@
 #include "masterdata/itemwindow/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
+#include "pricing/procedures.h"
+#include "pricing/registration.h"
 #include "planning/procedures.h"
 #include "planning/registration.h"
 #include "platform/forms/messageservice.h"
@@ -64,6 +66,7 @@ int main(int argc, char **argv)
     registerItemsProcedures();
     registerItemWindowProcedures();
     registerItemLocationProcedures();
+    registerPricingProcedures();
     registerPlanningProcedures();
     registerRequisitionProcedures();
     registerCoreWindows();
@@ -74,6 +77,7 @@ int main(int argc, char **argv)
     registerItemLookupsWindows();
     registerItemWindowWindows();
     registerItemLocationWindows();
+    registerPricingWindows();
     registerPlanningWindows();
     registerStockLedgerProcedures();
     registerStockLedgerWindows();

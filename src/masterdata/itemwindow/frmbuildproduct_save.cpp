@@ -26,6 +26,7 @@
 #include "platform/controls/datebox.h"
 #include "platform/controls/maskedbox.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedures.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
@@ -405,6 +406,14 @@ void frmBuildProduct::writeItem(ItemSaveState &state)
             forItem.ItemID = code;
             priceChangeFromMasterSaveChange(c, forItem, loginDate, user);
             priceChangeFromMaster(c, forItem);
+        };
+    } else if (state.choice == 1) {
+        // Under room-class pricing the locations follow through the room-class engine, which
+        // comes after this library and is reached by its registered name.
+        extras.locationPrices = [](Connection &c, const QString &code) {
+            Command cmd(c, QStringLiteral("SocializedBatchUpdateSellingPrices"));
+            cmd.setPositional({3, 0, code, 0});
+            cmd.Execute();
         };
     }
     saveItemMaster(item, extras);

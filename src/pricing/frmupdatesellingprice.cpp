@@ -1,0 +1,392 @@
+#include "pricing/frmupdatesellingprice.h"
+
+#include "core/errorhandling.h"
+#include "core/locationprocedures.h"
+#include "core/reportfiles.h"
+#include "core/session.h"
+#include "platform/controls/colornumbers.h"
+#include "platform/controls/datacombo.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/db/connection.h"
+#include "platform/forms/hourglass.h"
+#include "platform/forms/messageservice.h"
+#include "reporting/engine/reportengine.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr int kLocationCol = 11, kExclusionCol = 12, kVatCol = 13, kFormulaCol = 14;
+
+QLabel *swatch(QWidget *parent, const QColor &colour)
+{
+    auto *l = new QLabel(parent);
+    l->setFixedSize(24, 14);
+    l->setAutoFillBackground(true);
+    l->setStyleSheet(
+        QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
+    return l;
+}
+
+} // namespace
+
+PriceUpdateWindow::PriceUpdateWindow(QWidget *parent) : QWidget(parent)
+{
+    auto *top = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Location:"), this));
+    cboLocation = new DataCombo(this);
+    cboLocation->setObjectName(QStringLiteral("cboLocation"));
+    cboLocation->setMinimumWidth(260);
+    row->addWidget(cboLocation);
+    row->addStretch();
+    top->addLayout(row);
+    lblOutPatient = new QLabel(this);
+    lblOutPatient->setObjectName(QStringLiteral("lblOutPatient"));
+    top->addWidget(lblOutPatient);
+    grdItems = new FlexGrid(this);
+    grdItems->setObjectName(QStringLiteral("grdItems"));
+    grdItems->setMinimumSize(900, 320);
+    // The mark is the first field of the list, so no column is fixed.
+    grdItems->setFixedCols(0);
+    top->addWidget(grdItems, 1);
+    top->addWidget(new QLabel(QStringLiteral("GuideLine: Use Arrow Keys to Scroll Up/Down. Press "
+                                             "'Y' to update /  'N' to ignore / 'D' to delete"),
+                              this));
+
+    auto *bottom = new QHBoxLayout;
+    auto *legend = new QGroupBox(QStringLiteral("LEGEND"), this);
+    auto *g = new QGridLayout(legend);
+    const auto legendRow = [&](int r, const QColor &c, const QString &text) {
+        g->addWidget(swatch(legend, c), r, 0);
+        g->addWidget(new QLabel(text, legend), r, 1);
+    };
+    legendRow(0, QColor(255, 192, 192),
+              QStringLiteral("Excluded in Price Update and  No Mark-up Rate"));
+    legendRow(1, QColor(192, 255, 192), QStringLiteral("Excluded in Price Update"));
+    legendRow(2, QColor(192, 192, 255), QStringLiteral("No Mark-up Rate"));
+    g->addWidget(new QLabel(QStringLiteral("FONT COLOR:"), legend), 0, 2);
+    auto *vat = new QLabel(QStringLiteral("ITEM WITH VAT"), legend);
+    vat->setStyleSheet(QStringLiteral("color: ColorNumber::rgb(0, 0, 255); font-weight: bold;"));
+    g->addWidget(vat, 1, 2);
+    auto *formula = new QLabel(QStringLiteral("SUPPLY FORMULA"), legend);
+    formula->setStyleSheet(
+        QStringLiteral("color: ColorNumber::rgb(192, 0, 192); font-weight: bold;"));
+    g->addWidget(formula, 2, 2);
+    bottom->addWidget(legend);
+    bottom->addStretch();
+    const auto button = [&](QPushButton *&b, const char *name, const QString &text) {
+        b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        bottom->addWidget(b, 0, Qt::AlignBottom);
+    };
+    button(cmdExclude, "cmdExclude", QStringLiteral("Exclude Location"));
+    button(cmdInclude, "cmdInclude", QStringLiteral("Include Location"));
+    button(cmdPrint, "cmdPrint", QStringLiteral("&Print"));
+    button(cmdUpdate, "cmdUpdate", QStringLiteral("&Update"));
+    button(cmdCancel, "cmdCancel", QStringLiteral("&Cancel"));
+    top->addLayout(bottom);
+
+    connect(cmdExclude, &QPushButton::clicked, this, [this] { cmdExclude_Click(); });
+    connect(cmdInclude, &QPushButton::clicked, this, [this] { cmdInclude_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(grdItems, &FlexGrid::KeyPress, this, [this](int &k) { grdItems_KeyPress(k); });
+    connect(grdItems, &FlexGrid::DblClick, this, [this] { grdItems_DblClick(); });
+}
+
+void PriceUpdateWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setWindowTitle(caption());
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    runEvent(
+        QStringLiteral("prjStockroom.%1.Form_Load").arg(QLatin1String(metaObject()->className())),
+        [&](Proc &p) {
+            p.line(10);
+            lblOutPatient->setText(QStringLiteral("List of Items Subject for Price Increase:"));
+            LoadUserLocations(session().connection(), *cboLocation, false, true, false, false,
+                              true);
+            cboLocation_Change();
+            connect(cboLocation, &QComboBox::currentTextChanged, this,
+                    [this] { cboLocation_Change(); });
+        });
+}
+
+QString PriceUpdateWindow::selectedLocation() const
+{
+    return cboLocation->Tag;
+}
+
+void PriceUpdateWindow::cboLocation_Change()
+{
+    QString id;
+    bool flag = false;
+    if (ValidateLocation(session().connection(), cboLocation->currentText(), id, flag, true,
+                         false)) {
+        cboLocation->Tag = id;
+        storeLocation(id);
+        LoadPriceUpdateList();
+    } else {
+        cboLocation->Tag.clear();
+        storeLocation(QString());
+    }
+}
+
+void PriceUpdateWindow::LoadPriceUpdateList()
+{
+    Hourglass busy;
+    Connection &conn = session().connection();
+    computeSellingPrices(conn, priceList(), selectedLocation());
+    const Recordset rs = loadSellingPrices(conn, priceList(), inPatient(), selectedLocation());
+    if (rs.RecordCount() == 0) {
+        grdItems->Clear();
+        grdItems->setRows(2);
+        grdItems->setCols(15);
+        grdItems->setRow(1);
+    } else {
+        grdItems->setDataSource(rs);
+    }
+    const bool any = rs.RecordCount() > 0;
+    grdItems->setEnabled(any);
+    cmdUpdate->setEnabled(any);
+    cmdPrint->setEnabled(any);
+    grdItems->setFormatString(headings());
+    const QList<int> w = widths();
+    for (int c = 0; c < w.size() && c < grdItems->Cols(); ++c)
+        grdItems->setColWidth(c, w[c]);
+    ColorExcludedLocation();
+    ColorWithVAT();
+    ColorSupplyFormula();
+}
+
+void PriceUpdateWindow::colorCells(const std::function<void(int row)> &paint)
+{
+    for (int r = 1; r < grdItems->Rows(); ++r)
+        for (int c = 1; c < grdItems->Cols(); ++c) {
+            grdItems->setRow(r);
+            grdItems->setCol(c);
+            paint(r);
+        }
+    grdItems->setRow(1);
+    grdItems->setCol(0);
+}
+
+void PriceUpdateWindow::ColorExcludedLocation()
+{
+    colorCells([this](int r) {
+        const QString code = grdItems->TextMatrix(r, kExclusionCol);
+        if (code == QLatin1String("1"))
+            grdItems->setCellBackColor(ColorNumber::rgb(255, 192, 192));
+        else if (code == QLatin1String("2"))
+            grdItems->setCellBackColor(ColorNumber::rgb(192, 255, 192));
+        else if (code == QLatin1String("3"))
+            grdItems->setCellBackColor(ColorNumber::rgb(192, 192, 255));
+    });
+}
+
+void PriceUpdateWindow::ColorWithVAT()
+{
+    colorCells([this](int r) {
+        if (grdItems->TextMatrix(r, kVatCol).toDouble() > 0 &&
+            grdItems->TextMatrix(r, kFormulaCol) == QLatin1String("N")) {
+            grdItems->setCellForeColor(ColorNumber::rgb(0, 0, 255));
+        }
+    });
+}
+
+void PriceUpdateWindow::ColorSupplyFormula()
+{
+    colorCells([this](int r) {
+        if (grdItems->TextMatrix(r, kFormulaCol) == QLatin1String("Y")) {
+            grdItems->setCellForeColor(ColorNumber::rgb(192, 0, 192));
+        }
+    });
+}
+
+void PriceUpdateWindow::grdItems_KeyPress(int &KeyAscii)
+{
+    const QString key = QString(QChar(KeyAscii)).toUpper();
+    if (key != QLatin1String("Y") && key != QLatin1String("N") && key != QLatin1String("D"))
+        return;
+    const int r = grdItems->Row();
+    if (r < 1)
+        return;
+    grdItems->setTextMatrix(r, 0, key);
+    if (r < grdItems->Rows() - 1) {
+        grdItems->setRow(r + 1);
+        if (r + 1 > 17)
+            grdItems->setTopRow(r + 1 - 17);
+    }
+}
+
+void PriceUpdateWindow::grdItems_DblClick()
+{
+    const int r = grdItems->Row();
+    if (r < 1)
+        return;
+    grdItems->setTextMatrix(r, 0,
+                            grdItems->TextMatrix(r, 0) == QLatin1String("Y") ? QStringLiteral("N")
+                                                                             : QStringLiteral("Y"));
+}
+
+void PriceUpdateWindow::cmdExclude_Click()
+{
+    for (int r = 1; r < grdItems->Rows(); ++r)
+        if (grdItems->TextMatrix(r, kLocationCol) == selectedLocation())
+            grdItems->setTextMatrix(r, 0, QStringLiteral("N"));
+}
+
+void PriceUpdateWindow::cmdInclude_Click()
+{
+    for (int r = 1; r < grdItems->Rows(); ++r)
+        if (grdItems->TextMatrix(r, kLocationCol) == selectedLocation())
+            grdItems->setTextMatrix(r, 0, QStringLiteral("Y"));
+}
+
+void PriceUpdateWindow::cmdUpdate_Click()
+{
+    if (Msg::show(confirmText(), MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    QList<PriceMark> marks;
+    for (int r = 1; r < grdItems->Rows(); ++r)
+        marks.append({grdItems->TextMatrix(r, kLocationCol), grdItems->TextMatrix(r, 1),
+                      grdItems->TextMatrix(r, 0)});
+    bool updated = false;
+    try {
+        Hourglass busy;
+        updated = updateSellingPrices(session().connection(), priceList(), inPatient(), marks,
+                                      session().employeeCode(), priceUpdateSessionKey());
+    } catch (const std::exception &) {
+        if (priceList() == PriceList::Regular)
+            Msg::plain(currentErrorText());
+        else
+            ShowErrorMessage(currentErrorText());
+        return;
+    }
+    if (!updated) {
+        if (priceList() == PriceList::Regular)
+            Msg::plain(nothingMarkedText());
+        else
+            ShowMessage(nothingMarkedText());
+        return;
+    }
+    if (Msg::yesNo(QStringLiteral("Price update completed. Do you want to print prooflist?"))) {
+        const QDate today = QDate::currentDate();
+        runEvent(QStringLiteral("prjStockroom.frmUpdateSellingPrice.cmdUpdate_Click"), [&](Proc &) {
+            PrintPriceIncreaseProofList(selectedLocation(),
+                                        inPatient() ? QStringLiteral("I") : QStringLiteral("O"),
+                                        today, today);
+        });
+    }
+    close();
+}
+
+void PriceUpdateWindow::cmdPrint_Click()
+{
+    runEvent(QStringLiteral("prjStockroom.frmUpdateSellingPrice.cmdPrint_Click"), [&](Proc &) {
+        Hourglass busy;
+        OpenMainReport(GetReportPath(printFile()), {selectedLocation(), selectedLocation()});
+        ShowReportViewer(false, printCaption(), false);
+    });
+}
+
+void PriceUpdateWindow::cmdCancel_Click()
+{
+    close();
+}
+
+QString frmUpdateSellingPrice::caption() const
+{
+    return inPatient() ? QStringLiteral("Update Selling Price - In Patient")
+                       : QStringLiteral("Update Selling Price - Out Patient");
+}
+
+QString frmUpdateSellingPrice::headings() const
+{
+    return QStringLiteral("Update |< Code | Product Name & Description | List Cost | Packing | "
+                          "Ave.Cost |  Markup | Old Price | New Price | Current OPP | Location ");
+}
+
+QList<int> frmUpdateSellingPrice::widths() const
+{
+    return {700, 700, 3800, 900, 900, 900, 900, 1000, 1000, 1200, 2000, 500, 0, 500, 500};
+}
+
+QString frmUpdateSellingPrice::printFile() const
+{
+    return inPatient() ? QStringLiteral("rptPriceIncreaseIN.rpt")
+                       : QStringLiteral("rptPriceIncrease.rpt");
+}
+
+QString frmUpdateSellingPrice::printCaption() const
+{
+    return QStringLiteral("Selling Price Update");
+}
+
+QString frmUpdateSellingPrice::confirmText() const
+{
+    return QStringLiteral("Are  you sure you want to update selling price now?");
+}
+
+QString frmUpdateSellingPrice::nothingMarkedText() const
+{
+    return QStringLiteral("No item to update...");
+}
+
+PriceList frmUpdateHMOSellingPrice::priceList() const
+{
+    return TransType == 1 ? PriceList::Regular : TransType == 3 ? PriceList::VA : PriceList::HMO;
+}
+
+QString frmUpdateHMOSellingPrice::caption() const
+{
+    return inPatient() ? QStringLiteral("Update HMO Selling Price - In Patient")
+                       : QStringLiteral("Update HMO Selling Price - Out Patient");
+}
+
+QString frmUpdateHMOSellingPrice::headings() const
+{
+    return inPatient() ? QStringLiteral("Update | Code | Product Name & Description | List Cost | "
+                                        "Packing | Ave.Cost | OP Markup | Old Price | New Price | "
+                                        "Current IPP ")
+                       : QStringLiteral("Update | Code | Product Name & Description | List Cost | "
+                                        "Packing | Ave.Cost | IP Markup | Old Price | New Price | "
+                                        "Current OPP ");
+}
+
+QList<int> frmUpdateHMOSellingPrice::widths() const
+{
+    return {800, 1100, 3800, 1300, 1100, 1300, 1300, 1300, 1300, 1300, 0, 0, 0, 0, 0};
+}
+
+QString frmUpdateHMOSellingPrice::printFile() const
+{
+    return inPatient() ? QStringLiteral("rptPriceIncreaseIN_HMO.rpt")
+                       : QStringLiteral("rptPriceIncrease_HMO.rpt");
+}
+
+QString frmUpdateHMOSellingPrice::printCaption() const
+{
+    return QStringLiteral("HMO Selling Price Update");
+}
+
+QString frmUpdateHMOSellingPrice::confirmText() const
+{
+    return QStringLiteral("Are you sure you want to update selling prices?");
+}
+
+QString frmUpdateHMOSellingPrice::nothingMarkedText() const
+{
+    return QStringLiteral("No item to update. Check Item list.");
+}

@@ -1,0 +1,222 @@
+#include "pricing/locationprices.h"
+
+#include "core/clsinvswitches.h"
+#include "core/hospital.h"
+#include "core/sellingprice.h"
+#include "masterdata/itemlocation/entryrules.h"
+#include "platform/db/connection.h"
+#include "reporting/engine/worktables.h"
+
+namespace
+{
+
+// The mark-up columns of a list in tbInvent.
+QString markupColumn(PriceList list, bool inPatient)
+{
+    switch (list) {
+    case PriceList::HMO:
+        return inPatient ? QStringLiteral("HMOMarkupIn") : QStringLiteral("HMOMarkupOut");
+    case PriceList::VA:
+        return inPatient ? QStringLiteral("VAMarkupIn") : QStringLiteral("VAMarkupOut");
+    case PriceList::Regular:
+        break;
+    }
+    return inPatient ? QStringLiteral("Markup_In") : QStringLiteral("Markup_Out");
+}
+
+QString priceColumn(PriceList list, bool inPatient)
+{
+    switch (list) {
+    case PriceList::HMO:
+        return inPatient ? QStringLiteral("HMOMarkupInPrice") : QStringLiteral("HMOMarkupOutPrice");
+    case PriceList::VA:
+        return inPatient ? QStringLiteral("VAMarkupInPrice") : QStringLiteral("VAMarkupOutPrice");
+    case PriceList::Regular:
+        break;
+    }
+    return inPatient ? QStringLiteral("SellingPriceIn") : QStringLiteral("SellingPriceOut");
+}
+
+QString newColumn(bool inPatient)
+{
+    return inPatient ? QStringLiteral("NewPriceIn") : QStringLiteral("NewPriceOut");
+}
+
+// Marked rows of the session joined with their proposal.
+QString markedProposal(const QString &updateType)
+{
+    return QStringLiteral(" FROM tbInvUpdatePrice U JOIN tbInvProposedPrice P ON P.PriceKind = "
+                          ":kind AND P.LocationID = U.LocationID AND P.ItemID = U.ItemID WHERE "
+                          "U.SessionID = :session AND U.UpdateType = '") +
+           updateType + QStringLiteral("'");
+}
+
+} // namespace
+
+void computeSellingPrices(Connection &conn, PriceList list, const QString &locationId)
+{
+    const Hospital &h = hospital();
+    const bool whole = IsSwitchOn(conn, QStringLiteral("240"));
+    Params where{{QStringLiteral("kind"), qint16(list)}};
+    QString filter;
+    if (!locationId.isEmpty()) {
+        where.insert(QStringLiteral("location"), locationId);
+        filter = QStringLiteral(" AND I.LocationID = :location");
+    }
+    const Recordset rs = conn.query(
+        QStringLiteral("SELECT I.LocationID, I.ItemID, M.ListCost, M.AverageCost, M.Packing, I.%1 "
+                       "AS MarkupIn, I.%2 AS MarkupOut, C.ClassificationType, "
+                       "COALESCE(L.UseListCost, 0) AS UseListCost, COALESCE(L.ExcludePriceUpdate, "
+                       "0) + COALESCE(M.ExcludeInAutoMarkup, 0) AS Excluded FROM tbInvent I JOIN "
+                       "tbInvMaster M ON M.ItemID = I.ItemID LEFT JOIN tbInvClassification C ON "
+                       "C.ItemClassificationID = M.ItemClassificationID LEFT JOIN tbInvLocation L "
+                       "ON L.LocationID = I.LocationID WHERE COALESCE(I.ItemStatus, 0) = 0")
+                .arg(markupColumn(list, true), markupColumn(list, false)) +
+            filter,
+        where);
+    Transaction tx(conn);
+    conn.execute(QStringLiteral("DELETE FROM tbInvProposedPrice WHERE PriceKind = :kind") +
+                     QString(filter).replace(QStringLiteral("I."), QString()),
+                 where);
+    for (Recordset r = rs; !r.isEOF(); r.MoveNext()) {
+        const CostBasis basis{h.isListCost,
+                              h.IsCanConvert,
+                              r.number(QStringLiteral("UseListCost")) != 0,
+                              r.text(QStringLiteral("ListCost")),
+                              r.text(QStringLiteral("AverageCost")),
+                              r.text(QStringLiteral("Packing"))};
+        const std::optional<double> cost = markupCost(basis);
+        if (!cost)
+            continue;
+        const QString classType = r.text(QStringLiteral("ClassificationType"));
+        const int packing = int(r.number(QStringLiteral("Packing")));
+        const auto price = [&](double markup, bool vat) {
+            const double p = ComputeSellingPrice(*cost, packing, markup, 0, vat, classType);
+            return whole ? double(RoundToWhole(p)) : p;
+        };
+        const bool noRate =
+            r.number(QStringLiteral("MarkupIn")) == 0 && r.number(QStringLiteral("MarkupOut")) == 0;
+        const bool excluded = r.number(QStringLiteral("Excluded")) != 0;
+        const QString code = excluded ? (noRate ? QStringLiteral("1") : QStringLiteral("2"))
+                                      : (noRate ? QStringLiteral("3") : QString());
+        conn.execute(
+            QStringLiteral("INSERT INTO tbInvProposedPrice (PriceKind, LocationID, "
+                           "ItemID, NewPriceIn, NewPriceOut, ExclusionCode) VALUES "
+                           "(:kind, :location, :item, :in, :out, :code)"),
+            {{QStringLiteral("kind"), qint16(list)},
+             {QStringLiteral("location"), r.text(QStringLiteral("LocationID"))},
+             {QStringLiteral("item"), r.text(QStringLiteral("ItemID"))},
+             {QStringLiteral("in"), price(r.number(QStringLiteral("MarkupIn")), h.VATSwitch119)},
+             {QStringLiteral("out"), price(r.number(QStringLiteral("MarkupOut")), h.VATSwitch120)},
+             {QStringLiteral("code"), code}});
+    }
+    tx.commit();
+}
+
+Recordset loadSellingPrices(Connection &conn, PriceList list, bool inPatient,
+                            const QString &locationId)
+{
+    const QString current = priceColumn(list, inPatient);
+    const QString proposed = QStringLiteral("P.") + newColumn(inPatient);
+    // The last column shown: the regular out-patient price on the regular lists, the regular
+    // price of the same side on the HMO and VA lists.
+    const QString shown =
+        priceColumn(PriceList::Regular, list == PriceList::Regular ? false : inPatient);
+    return conn.query(
+        QStringLiteral(
+            "SELECT CASE WHEN P.ExclusionCode IN ('1', '2') THEN 'N' ELSE 'Y' END AS UpdateMark, "
+            "I.ItemID, M.ItemName || ' ' || COALESCE(M.ItemDesc, '') AS Description, M.ListCost, "
+            "M.Packing, M.AverageCost, I.%1 AS Markup, I.%2 AS OldPrice, %3 AS NewPrice, I.%4 AS "
+            "CurrentPrice, L.Location, I.LocationID, P.ExclusionCode AS Excluded, CASE WHEN "
+            "COALESCE(I.WithVAT, 0) <> 0 THEN :vat ELSE 0 END AS VAT, 'N' AS SupplyFormula "
+            "FROM tbInvProposedPrice P JOIN tbInvent I ON I.LocationID = P.LocationID AND "
+            "I.ItemID = P.ItemID JOIN tbInvMaster M ON M.ItemID = I.ItemID LEFT JOIN "
+            "tbInvLocation L ON L.LocationID = I.LocationID WHERE P.PriceKind = :kind AND "
+            "P.LocationID = :location AND %3 <> COALESCE(I.%2, -1) ORDER BY I.ItemID")
+            .arg(markupColumn(list, inPatient), current, proposed, shown),
+        {{QStringLiteral("kind"), qint16(list)},
+         {QStringLiteral("location"), locationId},
+         {QStringLiteral("vat"), hospital().VATRate}});
+}
+
+void recordPriceChanges(Connection &conn, PriceList list, bool inPatient, const QString &userId,
+                        const QString &sessionKey)
+{
+    const QString in =
+        inPatient ? QStringLiteral("P.NewPriceIn") : QStringLiteral("I.") + priceColumn(list, true);
+    const QString out = inPatient ? QStringLiteral("I.") + priceColumn(list, false)
+                                  : QStringLiteral("P.NewPriceOut");
+    conn.execute(
+        QStringLiteral("INSERT INTO tbInvChangePrice (ItemID, LocationID, ListCost, Packing, "
+                       "AverageCost, Markup_Out, Markup_In, NewPriceIn, NewPriceOut, UserID, "
+                       "TransDate, PriceKind) SELECT U.ItemID, U.LocationID, M.ListCost, "
+                       "M.Packing, M.AverageCost, I.%1, I.%2, %3, %4, :user, GETDATE(), :kind")
+                .arg(markupColumn(list, false), markupColumn(list, true), in, out) +
+            markedProposal(QStringLiteral("Y"))
+                .replace(QStringLiteral(" WHERE "),
+                         QStringLiteral(" JOIN tbInvent I ON I.LocationID = U.LocationID AND "
+                                        "I.ItemID = U.ItemID JOIN tbInvMaster M ON M.ItemID = "
+                                        "U.ItemID WHERE ")),
+        {{QStringLiteral("kind"), qint16(list)},
+         {QStringLiteral("session"), sessionKey},
+         {QStringLiteral("user"), userId}});
+}
+
+void applyPriceChanges(Connection &conn, PriceList list, bool inPatient, const QString &sessionKey)
+{
+    const Params params{{QStringLiteral("kind"), qint16(list)},
+                        {QStringLiteral("session"), sessionKey}};
+    const bool itemWide = list != PriceList::Regular;
+    // HMO and VA prices are kept alike on every row of an item.
+    const QString sameRow = itemWide ? QStringLiteral("U.ItemID = tbInvent.ItemID")
+                                     : QStringLiteral("U.ItemID = tbInvent.ItemID AND "
+                                                      "U.LocationID = tbInvent.LocationID");
+    conn.execute(QStringLiteral("UPDATE tbInvent SET %1 = (SELECT MAX(P.%2)")
+                         .arg(priceColumn(list, inPatient), newColumn(inPatient)) +
+                     markedProposal(QStringLiteral("Y")) + QStringLiteral(" AND ") + sameRow +
+                     QStringLiteral(") WHERE EXISTS (SELECT 1") +
+                     markedProposal(QStringLiteral("Y")) + QStringLiteral(" AND ") + sameRow +
+                     QStringLiteral(")"),
+                 params);
+    conn.execute(QStringLiteral("DELETE FROM tbInvProposedPrice WHERE PriceKind = :kind AND "
+                                "EXISTS (SELECT 1 FROM tbInvUpdatePrice U WHERE U.SessionID = "
+                                ":session AND U.UpdateType = 'D' AND U.LocationID = "
+                                "tbInvProposedPrice.LocationID AND U.ItemID = "
+                                "tbInvProposedPrice.ItemID)"),
+                 params);
+}
+
+bool updateSellingPrices(Connection &conn, PriceList list, bool inPatient,
+                         const QList<PriceMark> &marks, const QString &userId,
+                         const QString &sessionKey)
+{
+    Transaction tx(conn);
+    conn.execute(QStringLiteral("DELETE FROM tbInvUpdatePrice WHERE SessionID = :session"),
+                 {{QStringLiteral("session"), sessionKey}});
+    int written = 0;
+    for (const PriceMark &m : marks) {
+        if (m.updateType != QLatin1String("Y") && m.updateType != QLatin1String("D"))
+            continue;
+        conn.execute(QStringLiteral("INSERT INTO tbInvUpdatePrice (LocationID, ItemID, "
+                                    "UpdateType, SessionID) VALUES (:location, :item, :type, "
+                                    ":session)"),
+                     {{QStringLiteral("location"), m.locationId},
+                      {QStringLiteral("item"), m.itemId},
+                      {QStringLiteral("type"), m.updateType},
+                      {QStringLiteral("session"), sessionKey}});
+        ++written;
+    }
+    if (written == 0) {
+        tx.commit();
+        return false;
+    }
+    recordPriceChanges(conn, list, inPatient, userId, sessionKey);
+    applyPriceChanges(conn, list, inPatient, sessionKey);
+    tx.commit();
+    return true;
+}
+
+const QString &priceUpdateSessionKey()
+{
+    return reportSessionKey();
+}

@@ -1,0 +1,14 @@
+#include "pricing/registration.h"
+
+#include "platform/forms/windowregistry.h"
+#include "pricing/frmupdatesellingprice.h"
+
+void registerPricingWindows()
+{
+    WindowRegistry::add(QStringLiteral("frmUpdateSellingPrice"),
+                        [] { return new frmUpdateSellingPrice; });
+    WindowRegistry::add(QStringLiteral("frmUpdateSellingPriceOld"),
+                        [] { return new frmUpdateSellingPriceOld; });
+    WindowRegistry::add(QStringLiteral("frmUpdateHMOSellingPrice"),
+                        [] { return new frmUpdateHMOSellingPrice; });
+}

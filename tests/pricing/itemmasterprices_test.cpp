@@ -1,0 +1,98 @@
+#include "core/hospital.h"
+#include "core/userrights.h"
+#include "masterdata/codes/registration.h"
+#include "masterdata/itemlookups/registration.h"
+#include "masterdata/itemwindow/frmbuildproduct.h"
+#include "masterdata/itemwindow/frmpriceincrease.h"
+#include "masterdata/itemwindow/registration.h"
+#include "masterdata/locations/registration.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/modalrunner.h"
+#include "platform/forms/windowregistry.h"
+#include "reporting/engine/registration.h"
+#include "support/corefixtures.h"
+#include "support/scriptedmessages.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+namespace
+{
+
+// The item master's save under room-class pricing: "Update Locations" recomputes the item's
+// room-class prices from the cost just saved, in the save's transaction.
+class ItemMasterPricesTest : public CoreDataTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreDataTest::SetUp();
+        WindowRegistry::reset();
+        registerReportEngineWindows();
+        registerCodesWindows();
+        registerLocationsWindows();
+        registerItemLookupsWindows();
+        registerItemWindowWindows();
+        hospital().ClientName = QStringLiteral("OTHER");
+        hospital().isListCost = true;
+        rights().isMasterIPM = rights().isMasterOPM = rights().isMasterLC = true;
+        rights().isMasterAC = rights().isMasterPacking = true;
+        setSwitch("89", true);
+        conn().execute(QStringLiteral("INSERT INTO BUILD_FILE.TbCoRoomClass (RoomClassID, "
+                                      "RoomClass, RoomRateMarkUp) VALUES ('A', 'WARD', 10)"));
+    }
+    void TearDown() override
+    {
+        ModalRunner::setHandler({});
+        WindowRegistry::reset();
+        CoreDataTest::TearDown();
+    }
+    frmBuildProduct &openItem(const QString &code)
+    {
+        QWidget *w = WindowRegistry::instance(QStringLiteral("frmBuildProduct"));
+        WindowRegistry::setProperty(w, "ActiveConnection", QVariant::fromValue(&conn()));
+        WindowRegistry::showModeless(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        auto &f = *qobject_cast<frmBuildProduct *>(w);
+        f.txtSearch->setText(code);
+        QTest::keyClick(f.txtSearch, Qt::Key_Return);
+        f.cmdOptions_Click(1);
+        return f;
+    }
+    QVariant roomPrice()
+    {
+        return conn().scalar(QStringLiteral("SELECT MAX(SellingPriceIn) FROM tbInvSocialize "
+                                            "WHERE ItemID = '1' AND RoomClassID = 'A'"));
+    }
+};
+
+TEST_F(ItemMasterPricesTest, UpdateLocationsRecomputesRoomClassPrices)
+{
+    frmBuildProduct &w = openItem(QStringLiteral("1"));
+    w.txtListCost->setText(QStringLiteral("2"));
+    ModalRunner::setHandler([](QDialog &d) {
+        dynamic_cast<frmPriceIncrease &>(d).cmdCancel_Click();
+        return d.result();
+    });
+    w.cmdSave_Click();
+    EXPECT_TRUE(roomPrice().isNull()) << "cancelled: nothing saved";
+
+    ModalRunner::setHandler([](QDialog &d) {
+        dynamic_cast<frmPriceIncrease &>(d).cmdUpdateAllLocation_Click();
+        return d.result();
+    });
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, "Item successfully updated.", "Zevororoz");
+        w.cmdSave_Click();
+    }
+    EXPECT_NEAR(roomPrice().toDouble(), 2.2, 1e-9);
+    EXPECT_GT(conn()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvSocializePriceChangeLog "
+                                         "WHERE ItemID = '1'"))
+                  .toInt(),
+              0);
+}
+
+} // namespace

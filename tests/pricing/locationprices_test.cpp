@@ -1,0 +1,160 @@
+#include "core/hospital.h"
+#include "platform/db/procedures.h"
+#include "pricing/locationprices.h"
+#include "support/loggedin.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A location's regular and HMO price recomputation on a fixture of our own: location L1 with
+// A (price moves), B (price already right) and C (item excluded from mark-ups); A also at L2.
+class LocationPricesTest : public LoggedInTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInTest::SetUp();
+        for (const char *t :
+             {"tbInvMaster", "tbInvent", "tbInvLocation", "tbInvChangePrice", "tbInvUpdatePrice"})
+            conn().execute(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        Hospital &h = hospital();
+        h.ClientName = QStringLiteral("ZZZ");
+        h.isListCost = false;
+        h.IsCanConvert = false;
+        h.VATSwitch119 = h.VATSwitch120 = false;
+        for (const char *loc : {"L1", "L2"})
+            conn().execute(QStringLiteral("INSERT INTO tbInvLocation (LocationID, Location) "
+                                          "VALUES (:l, :l)"),
+                           {{QStringLiteral("l"), QLatin1String(loc)}});
+        item("A", 10, 0, {"L1", "L2"}, 25, 30, 11, 13);
+        item("B", 20, 0, {"L1"}, 10, 10, 22, 22);
+        item("C", 10, 1, {"L1"}, 25, 25, 11, 11);
+        conn().execute(QStringLiteral("UPDATE tbInvent SET HMOMarkupIn = 50, HMOMarkupInPrice = 1 "
+                                      "WHERE ItemID = 'A'"));
+    }
+    void item(const char *id, double cost, int excluded, const QStringList &locs, double mIn,
+              double mOut, double pIn, double pOut)
+    {
+        conn().execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, "
+                                      "AverageCost, ListCost, Packing, ExcludeInAutoMarkup) "
+                                      "VALUES (:i, :i, 'TAB', :c, :c, 1, :x)"),
+                       {{QStringLiteral("i"), QLatin1String(id)},
+                        {QStringLiteral("c"), cost},
+                        {QStringLiteral("x"), excluded}});
+        for (const QString &loc : locs)
+            conn().execute(
+                QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, Markup_In, Markup_Out, "
+                               "SellingPriceIn, SellingPriceOut) VALUES (:l, :i, :mi, :mo, :pi, "
+                               ":po)"),
+                {{QStringLiteral("l"), loc},
+                 {QStringLiteral("i"), QLatin1String(id)},
+                 {QStringLiteral("mi"), mIn},
+                 {QStringLiteral("mo"), mOut},
+                 {QStringLiteral("pi"), pIn},
+                 {QStringLiteral("po"), pOut}});
+    }
+    double price(const char *column, const char *itemId, const char *loc)
+    {
+        return conn()
+            .scalar(QStringLiteral("SELECT %1 FROM tbInvent WHERE ItemID = :i AND LocationID = :l")
+                        .arg(QLatin1String(column)),
+                    {{QStringLiteral("i"), QLatin1String(itemId)},
+                     {QStringLiteral("l"), QLatin1String(loc)}})
+            .toDouble();
+    }
+    int count(const QString &sql)
+    {
+        return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + sql).toInt();
+    }
+};
+
+TEST_F(LocationPricesTest, RegularInPatientListMarkAndApply)
+{
+    computeSellingPrices(conn(), PriceList::Regular, QStringLiteral("L1"));
+    Recordset rs = loadSellingPrices(conn(), PriceList::Regular, true, QStringLiteral("L1"));
+    ASSERT_EQ(rs.fields().size(), 15);
+    ASSERT_EQ(rs.RecordCount(), 2) << "B's price is already right";
+    EXPECT_EQ(rs.text(QStringLiteral("ItemID")), u"A");
+    EXPECT_EQ(rs.text(QStringLiteral("UpdateMark")), u"Y");
+    EXPECT_DOUBLE_EQ(rs.number(QStringLiteral("OldPrice")), 11);
+    EXPECT_DOUBLE_EQ(rs.number(QStringLiteral("NewPrice")), 12.5);
+    EXPECT_EQ(rs.text(QStringLiteral("LocationID")), u"L1");
+    rs.MoveNext();
+    EXPECT_EQ(rs.text(QStringLiteral("ItemID")), u"C");
+    EXPECT_EQ(rs.text(QStringLiteral("UpdateMark")), u"N");
+    EXPECT_EQ(rs.text(QStringLiteral("Excluded")), u"2");
+
+    // Nothing marked: nothing recorded, the session's marks emptied.
+    EXPECT_FALSE(updateSellingPrices(conn(), PriceList::Regular, true,
+                                     {{"L1", "A", "N"}, {"L1", "C", "N"}}, "EMP1", "S1"));
+    EXPECT_EQ(count(QStringLiteral("tbInvChangePrice")), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvUpdatePrice")), 0);
+
+    ASSERT_TRUE(updateSellingPrices(conn(), PriceList::Regular, true,
+                                    {{"L1", "A", "Y"}, {"L1", "C", "N"}}, "EMP1", "S1"));
+    EXPECT_DOUBLE_EQ(price("SellingPriceIn", "A", "L1"), 12.5);
+    EXPECT_DOUBLE_EQ(price("SellingPriceOut", "A", "L1"), 13) << "the other side stays";
+    EXPECT_DOUBLE_EQ(price("SellingPriceIn", "A", "L2"), 11) << "another location stays";
+    EXPECT_DOUBLE_EQ(price("SellingPriceIn", "C", "L1"), 11);
+    const Recordset log = conn().query(
+        QStringLiteral("SELECT ItemID, LocationID, NewPriceIn, NewPriceOut, UserID, PriceKind FROM "
+                       "tbInvChangePrice"));
+    ASSERT_EQ(log.RecordCount(), 1);
+    EXPECT_EQ(log.text(QStringLiteral("ItemID")), u"A");
+    EXPECT_DOUBLE_EQ(log.number(QStringLiteral("NewPriceIn")), 12.5);
+    EXPECT_DOUBLE_EQ(log.number(QStringLiteral("NewPriceOut")), 13);
+    EXPECT_EQ(log.text(QStringLiteral("UserID")), u"EMP1");
+    EXPECT_EQ(log.number(QStringLiteral("PriceKind")), 1);
+
+    // Applied, the item drops off the next list.
+    computeSellingPrices(conn(), PriceList::Regular, QStringLiteral("L1"));
+    EXPECT_EQ(
+        loadSellingPrices(conn(), PriceList::Regular, true, QStringLiteral("L1")).RecordCount(), 1);
+}
+
+TEST_F(LocationPricesTest, HmoListByProcedureNamesAppliesItemWide)
+{
+    Command(conn(), QStringLiteral("sp_Inv_ComputeSellingPrice_HMO"))
+        .setPositional({QStringLiteral("L1"), QStringLiteral("1")})
+        .Execute();
+    Recordset rs = Command(conn(), QStringLiteral("sp_Inv_LoadSellingPriceIn_HMO"))
+                       .setPositional({QStringLiteral("L1")})
+                       .Execute();
+    ASSERT_EQ(rs.RecordCount(), 3) << "no HMO prices yet but A's";
+    EXPECT_DOUBLE_EQ(rs.number(QStringLiteral("NewPrice")), 15);
+    Command(conn(), QStringLiteral("sp_Inv_DumpSellingPriceIN_HMO"))
+        .setPositional({QStringLiteral("L1")})
+        .Execute();
+
+    ASSERT_TRUE(updateSellingPrices(conn(), PriceList::HMO, true, {{"L1", "A", "Y"}}, "EMP1",
+                                    priceUpdateSessionKey()));
+    EXPECT_DOUBLE_EQ(price("HMOMarkupInPrice", "A", "L1"), 15);
+    EXPECT_DOUBLE_EQ(price("HMOMarkupInPrice", "A", "L2"), 15);
+    EXPECT_DOUBLE_EQ(price("SellingPriceIn", "A", "L1"), 11) << "regular prices stay";
+    EXPECT_EQ(count(QStringLiteral("tbInvChangePrice WHERE PriceKind = 2")), 1);
+}
+
+// Two workstations: one has marked L2 and not yet applied when the other updates L1; each
+// update empties and applies only its own marks.
+TEST_F(LocationPricesTest, TwoConnectionsApplyOnlyTheirOwnMarks)
+{
+    computeSellingPrices(conn(), PriceList::Regular, QString());
+    std::unique_ptr<Connection> other = Connection::open(db.setting());
+    other->execute(QStringLiteral("INSERT INTO tbInvUpdatePrice (LocationID, ItemID, UpdateType, "
+                                  "SessionID) VALUES ('L2', 'A', 'Y', 'S2')"));
+    ASSERT_TRUE(
+        updateSellingPrices(conn(), PriceList::Regular, true, {{"L1", "A", "Y"}}, "EMP1", "S1"));
+    EXPECT_DOUBLE_EQ(price("SellingPriceIn", "A", "L1"), 12.5);
+    EXPECT_DOUBLE_EQ(price("SellingPriceIn", "A", "L2"), 11);
+    EXPECT_EQ(count(QStringLiteral("tbInvUpdatePrice WHERE SessionID = 'S2'")), 1);
+
+    ASSERT_TRUE(
+        updateSellingPrices(*other, PriceList::Regular, true, {{"L2", "A", "Y"}}, "EMP2", "S2"));
+    EXPECT_DOUBLE_EQ(price("SellingPriceIn", "A", "L2"), 12.5);
+    EXPECT_EQ(count(QStringLiteral("tbInvChangePrice WHERE UserID = 'EMP2'")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvChangePrice")), 2);
+}
+
+} // namespace

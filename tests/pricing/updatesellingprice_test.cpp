@@ -1,0 +1,160 @@
+#include "core/localsettings.h"
+#include "core/reportfiles.h"
+#include "core/session.h"
+#include "platform/controls/datacombo.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/windowregistry.h"
+#include "platform/reports/report.h"
+#include "platform/reports/reportexport.h"
+#include "pricing/frmupdatesellingprice.h"
+#include "pricing/registration.h"
+#include "reporting/engine/registration.h"
+#include "reporting/engine/reportengine.h"
+#include "support/corefixtures.h"
+#include "support/scriptedmessages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace
+{
+
+// The location price update window on the demo data at location 1.
+class UpdateSellingPriceTest : public CoreDataTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreDataTest::SetUp();
+        WindowRegistry::reset();
+        registerReportEngineWindows();
+        registerPricingWindows();
+        workstation().DefaultLocation = QStringLiteral("1");
+        session().ZevororozTypeRights = QStringLiteral("A");
+        // Mark-ups that move every price of the location.
+        conn().execute(QStringLiteral("UPDATE tbInvent SET Markup_In = 37, Markup_Out = 41, "
+                                      "HMOMarkupIn = 45 WHERE LocationID = '1'"));
+    }
+    void TearDown() override
+    {
+        QList<QPointer<QWidget>> viewers;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("frmReportViewer"))
+                viewers << w;
+        for (const QPointer<QWidget> &w : viewers)
+            delete w.data();
+        CurrentReport.reset();
+        setProgramFolder(QString());
+        WindowRegistry::reset();
+        CoreDataTest::TearDown();
+    }
+    template <class W> W &open(const char *name, const QVariantMap &props)
+    {
+        QWidget *w = WindowRegistry::instance(QLatin1String(name));
+        for (auto it = props.begin(); it != props.end(); ++it)
+            WindowRegistry::setProperty(w, it.key().toLatin1().constData(), it.value());
+        WindowRegistry::showModeless(w);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return *qobject_cast<W *>(w);
+    }
+    void look(QWidget &w, const char *name)
+    {
+        QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
+        w.grab().save(QStringLiteral(ZEV_RENDERED_DIR "/") + QLatin1String(name) +
+                      QStringLiteral(".png"));
+    }
+};
+
+TEST_F(UpdateSellingPriceTest, InPatientListMarksUpdatesAndPrints)
+{
+    auto &w = open<frmUpdateSellingPrice>("frmUpdateSellingPrice",
+                                          {{QStringLiteral("UpdateInOut"), QStringLiteral("IN")},
+                                           {QStringLiteral("LocationID"), QStringLiteral("1")}});
+    EXPECT_EQ(w.windowTitle(), u"Update Selling Price - In Patient");
+    EXPECT_EQ(w.selectedLocation(), u"1");
+    FlexGrid &g = *w.grdItems;
+    const int rows = g.Rows() - 1;
+    ASSERT_GT(rows, 1);
+    EXPECT_TRUE(w.cmdUpdate->isEnabled());
+    EXPECT_EQ(g.TextMatrix(0, 1).trimmed(), u"Code");
+    look(w, "frmUpdateSellingPrice");
+
+    // Keys mark and move on; a double click turns "D" into "Y", "Y" into "N".
+    g.setRow(1);
+    int key = 'd';
+    w.grdItems_KeyPress(key);
+    EXPECT_EQ(g.TextMatrix(1, 0), u"D");
+    EXPECT_EQ(g.Row(), 2);
+    g.setRow(1);
+    w.grdItems_DblClick();
+    EXPECT_EQ(g.TextMatrix(1, 0), u"Y");
+    w.grdItems_DblClick();
+    EXPECT_EQ(g.TextMatrix(1, 0), u"N");
+
+    // Excluding the location leaves nothing to update.
+    w.cmdExclude_Click();
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Exclamation, "Are  you sure you want to update selling price now?",
+                        "Zevororoz", MsgAnswer::Yes);
+        messages.expect(MsgIcon::None, "No item to update...", "Zevororoz");
+        w.cmdUpdate_Click();
+    }
+
+    // Print the list before applying it.
+    setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
+    w.cmdPrint_Click();
+    ASSERT_TRUE(CurrentReport);
+    EXPECT_GT(CurrentReport->output().body.size(), 0);
+    QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
+    exportPdf(*CurrentReport, QStringLiteral(ZEV_RENDERED_DIR "/rptPriceIncreaseIN.pdf"));
+
+    w.cmdInclude_Click();
+    const QString item = g.TextMatrix(1, 1);
+    const QString newPrice = g.TextMatrix(1, 8);
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Exclamation, "Are  you sure you want to update selling price now?",
+                        "Zevororoz", MsgAnswer::Yes);
+        messages.expect(MsgIcon::Question,
+                        "Price update completed. Do you want to print prooflist?", "Zevororoz",
+                        MsgAnswer::Yes);
+        w.cmdUpdate_Click();
+    }
+    EXPECT_DOUBLE_EQ(conn()
+                         .scalar(QStringLiteral("SELECT SellingPriceIn FROM tbInvent WHERE "
+                                                "LocationID = '1' AND ItemID = :i"),
+                                 {{QStringLiteral("i"), item}})
+                         .toDouble(),
+                     newPrice.toDouble());
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvChangePrice WHERE "
+                                         "LocationID = '1'"))
+                  .toInt(),
+              rows);
+    ASSERT_TRUE(CurrentReport) << "the proof list";
+    exportPdf(*CurrentReport, QStringLiteral(ZEV_RENDERED_DIR "/rptPriceIncreaseProofList.pdf"));
+}
+
+TEST_F(UpdateSellingPriceTest, HmoInPatientWindow)
+{
+    auto &w = open<frmUpdateHMOSellingPrice>("frmUpdateHMOSellingPrice",
+                                             {{QStringLiteral("TransType"), 2},
+                                              {QStringLiteral("InOrOut"), QStringLiteral("I")},
+                                              {QStringLiteral("LocationID"), QStringLiteral("1")}});
+    EXPECT_EQ(w.windowTitle(), u"Update HMO Selling Price - In Patient");
+    EXPECT_EQ(w.grdItems->TextMatrix(0, 6).trimmed(), u"OP Markup");
+    EXPECT_EQ(w.grdItems->ColWidth(11), 0);
+    ASSERT_GT(w.grdItems->Rows(), 2);
+    look(w, "frmUpdateHMOSellingPrice");
+    setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
+    w.cmdPrint_Click();
+    ASSERT_TRUE(CurrentReport);
+    QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
+    exportPdf(*CurrentReport, QStringLiteral(ZEV_RENDERED_DIR "/rptPriceIncreaseIN_HMO.pdf"));
+}
+
+} // namespace

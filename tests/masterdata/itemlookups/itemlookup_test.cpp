@@ -207,6 +207,11 @@ TEST_F(ItemLookupTest, LargeCatalogueAnswersFromIndexes)
         QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand) "
                        "SELECT '1', ItemID, 0, 1 FROM tbInvMaster WHERE ItemID LIKE 'B%'"));
     conn().execute(QStringLiteral("ANALYZE"));
+    // The question is whether an index can answer, not what sampled statistics favour today:
+    // with sequential scans priced out, a plan still reads a table whole only when no index
+    // serves the condition.
+    if (conn().isPostgres())
+        conn().execute(QStringLiteral("SET enable_seqscan = off"));
 
     const ItemSearch searches[] = {
         {.text = QStringLiteral("bulk item 4321")},
@@ -235,4 +240,6 @@ TEST_F(ItemLookupTest, LargeCatalogueAnswersFromIndexes)
             QRegularExpression::CaseInsensitiveOption);
         EXPECT_FALSE(wholeTable.match(text).hasMatch()) << text.toStdString();
     }
+    if (conn().isPostgres())
+        conn().execute(QStringLiteral("RESET enable_seqscan"));
 }

@@ -326,7 +326,10 @@ TEST_F(ItemSaveTest, PrefixSearchOnALargeCatalogueUsesTheIndex)
                             it.value().toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
                             QLatin1Char('\''));
         }
+        // Whether an index can answer, not what sampled statistics favour today.
+        conn().execute(QStringLiteral("SET enable_seqscan = off"));
         rs = conn().query(QStringLiteral("EXPLAIN ") + sql);
+        conn().execute(QStringLiteral("RESET enable_seqscan"));
     } else {
         rs = conn().query(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params);
     }

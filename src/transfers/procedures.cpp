@@ -465,6 +465,100 @@ Recordset correctionHeadersByDocNum(Connection &conn, const QString &documentNum
                       {{s("l"), location}, {s("n"), documentNumber.trimmed()}});
 }
 
+Recordset loadWithdrawalDetails(Connection &conn, qint64 recordNumber)
+{
+    return conn.query(
+        s("SELECT D.ItemID AS \"Code\", TRIM(COALESCE(M.ItemName, '') || ' ' || "
+          "COALESCE(M.ItemDesc, '')) AS \"Description\", D.Quantity AS \"Quantity\", "
+          "D.UnitCost AS \"UnitCost\", D.Quantity * D.UnitCost AS \"TotalCost\", "
+          "CASE WHEN D.ForRetail = 'Y' THEN 'Y' ELSE 'N' END AS \"ForRetail\", "
+          "CASE WHEN COALESCE(D.isADS, 0) <> 0 THEN 'Y' ELSE 'N' END AS \"isADS\", "
+          "D.ExpiryDate AS \"ExpiryDate\", "
+          "CASE WHEN COALESCE(D.isTrans, 0) <> 0 THEN 'Y' ELSE 'N' END AS \"isTrans\", "
+          "CASE WHEN COALESCE(D.isTransKit, 0) <> 0 THEN 'Y' ELSE 'N' END AS \"isTransKit\", "
+          "D.AverageCost AS \"AverageCost\", COALESCE(I.OnHand, 0) AS \"OnHand\", "
+          "D.LotNumber AS \"LotNumber\", D.ItemRemarks AS \"ItemRemarks\" "
+          "FROM tbInvWithdrawDetails D JOIN tbInvWithdrawHeader H ON H.RecordNumber = "
+          "D.RecordNumber LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID LEFT JOIN tbInvent I ON "
+          "I.LocationID = H.LocationID AND I.ItemID = D.ItemID WHERE D.RecordNumber = :r "
+          "ORDER BY D.LineNo"),
+        {{s("r"), recordNumber}});
+}
+
+namespace
+{
+// Posted transfers that issued stock; `side` names the location column the caller filters by.
+QString issuedDocuments(const char *side, const QString &documentNumber)
+{
+    return s("H.%1 = :l AND H.Status IN ('P', 'F') AND COALESCE(H.CorrectionEntry, 0) = 0")
+               .arg(QLatin1String(side)) +
+           (documentNumber.isEmpty() ? QString() : s(" AND H.TransNum = :n"));
+}
+
+Params issuedParams(const QString &location, const QString &documentNumber)
+{
+    Params p{{s("l"), location}};
+    if (!documentNumber.isEmpty())
+        p.insert(s("n"), documentNumber);
+    return p;
+}
+
+Recordset issuances(Connection &conn, const char *side, const QString &location,
+                    const QString &documentNumber)
+{
+    return conn.query(
+        s("SELECT H.TransNum AS \"Document #\", H.TransDate AS \"Date\", "
+          "(SELECT COALESCE(SUM(D.Quantity * D.UnitCost), 0) FROM tbInvWithdrawDetails D WHERE "
+          "D.RecordNumber = H.RecordNumber) AS \"Amount\", T.Location AS \"Destination\", "
+          "H.TargetLocationID AS \"TargetLocationID\", H.RecordNumber AS \"RecordNumber\" "
+          "FROM tbInvWithdrawHeader H LEFT JOIN tbInvLocation T ON T.LocationID = "
+          "H.TargetLocationID WHERE ") +
+            issuedDocuments(side, documentNumber) + s(" ORDER BY H.RecordNumber DESC"),
+        issuedParams(location, documentNumber));
+}
+
+Recordset issuanceLines(Connection &conn, const char *side, const QString &location,
+                        const QString &documentNumber)
+{
+    // The number is matched always: an empty one names no document.
+    return conn.query(
+        s("SELECT M.ItemName AS \"Product Name\", D.Quantity AS \"Qty.\", "
+          "D.Quantity * D.UnitCost AS \"Amount\", D.ItemID AS \"Code\", "
+          "D.ForRetail AS \"Retail\" FROM tbInvWithdrawDetails D "
+          "LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+          "WHERE COALESCE(D.isWCItem, 0) = 0 AND D.RecordNumber = (SELECT MAX(H.RecordNumber) "
+          "FROM tbInvWithdrawHeader H WHERE ") +
+            issuedDocuments(side, s("-")) +
+            s(" AND NOT EXISTS (SELECT 1 FROM tbInvWithdrawHeader C "
+              "WHERE C.TransNum = H.TransNum AND C.LocationID = H.LocationID AND "
+              "C.CorrectionEntry <> 0 AND C.Status IS NULL)) ORDER BY D.LineNo"),
+        {{s("l"), location}, {s("n"), documentNumber}});
+}
+} // namespace
+
+Recordset issuanceList(Connection &conn, const QString &location, const QString &documentNumber)
+{
+    return issuances(conn, "LocationID", location, documentNumber);
+}
+
+Recordset issuanceListByTargetLocation(Connection &conn, const QString &target,
+                                       const QString &documentNumber)
+{
+    return issuances(conn, "TargetLocationID", target, documentNumber);
+}
+
+Recordset issuanceListDetails(Connection &conn, const QString &location,
+                              const QString &documentNumber)
+{
+    return issuanceLines(conn, "LocationID", location, documentNumber);
+}
+
+Recordset issuanceListDetailsByTargetLocation(Connection &conn, const QString &target,
+                                              const QString &documentNumber)
+{
+    return issuanceLines(conn, "TargetLocationID", target, documentNumber);
+}
+
 Recordset correctionDetails(Connection &conn, qint64 recordNumber)
 {
     return conn.query(s("SELECT D.ItemID AS \"Code\", M.ItemDesc AS \"Item Description\", "
@@ -713,8 +807,7 @@ Recordset listOpenTransfers(Connection &conn, const TransferListFilter &f)
     return conn.query(sql, p);
 }
 
-Recordset transfersByNumber(Connection &conn, const QString &documentNumber,
-                            const QString &target)
+Recordset transfersByNumber(Connection &conn, const QString &documentNumber, const QString &target)
 {
     return conn.query(s("SELECT RecordNumber, TransNum, TransDate FROM tbInvWithdrawHeader "
                         "WHERE TransNum = :n AND TargetLocationID = :t "

@@ -7,6 +7,8 @@
 #include "core/procedures.h"
 #include "core/programstate.h"
 #include "core/session.h"
+#include "inventoryreports/procedures.h"
+#include "inventoryreports/registration.h"
 #include "mainwindow/procedures.h"
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
@@ -22,6 +24,7 @@
 #include "planning/procedures.h"
 #include "planning/registration.h"
 #include "platform/forms/messageservice.h"
+#include "reorder/registration.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
 #include "reporting/engine/worktables.h"
@@ -77,10 +80,13 @@ int main(int argc, char **argv)
     registerStockCardWindowProcedures();
     registerStockCardWindows();
     registerRequisitionWindows();
+    registerReorderWindows();
     registerTransfersProcedures();
     registerTransfersWindows();
     registerAdminProcedures();
     registerAdminWindows();
+    registerInventoryReportsProcedures();
+    registerInventoryReportsWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

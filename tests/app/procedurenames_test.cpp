@@ -1,4 +1,5 @@
 #include "admin/procedures.h"
+#include "inventoryreports/procedures.h"
 #include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
@@ -53,6 +54,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerStockCardWindowProcedures();
     registerRequisitionProcedures();
     registerTransfersProcedures();
+    registerInventoryReportsProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

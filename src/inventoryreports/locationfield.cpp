@@ -1,0 +1,69 @@
+#include "inventoryreports/locationfield.h"
+
+#include "core/errorhandling.h"
+#include "core/locationprocedures.h"
+#include "core/session.h"
+#include "platform/controls/datacombo.h"
+
+#include <QApplication>
+
+LocationField::LocationField(QWidget *window, DataCombo *combo, QWidget *cancelButton,
+                             const QString &source)
+    : QObject(window), m_window(window), m_combo(combo), m_cancel(cancelButton), m_source(source)
+{
+    connect(combo, &QComboBox::currentIndexChanged, this, [this] {
+        runEvent(m_source + QStringLiteral("cboLocation_Change"), [this](Proc &) { change(); });
+    });
+    connect(combo, &QComboBox::editTextChanged, this, [this] {
+        runEvent(m_source + QStringLiteral("cboLocation_Change"), [this](Proc &) { change(); });
+    });
+    connect(qApp, &QApplication::focusChanged, this, &LocationField::focusChanged);
+}
+
+void LocationField::load(Connection &conn, Variant variant)
+{
+    if (variant == UsersOwn)
+        LoadUserLocations(conn, *m_combo, false, true, false, false, true);
+    else
+        LoadUserLocations(conn, *m_combo, true, true, true, false, false);
+    change();
+}
+
+void LocationField::change()
+{
+    // A typed text that names no row leaves nothing selected.
+    const bool selected = m_combo->currentIndex() >= 0 &&
+                          m_combo->currentText() == m_combo->itemText(m_combo->currentIndex());
+    m_combo->Tag = selected ? m_combo->BoundText() : QString();
+    if (onChange)
+        onChange();
+}
+
+bool LocationField::validate()
+{
+    bool passed = false;
+    runEvent(m_source + QStringLiteral("cboLocation_Validate"), [this, &passed](Proc &) {
+        QString code;
+        bool stockLocation = false;
+        passed = ValidateLocation(session().connection(), m_combo->currentText(), code,
+                                  stockLocation, true, false);
+        m_combo->Tag = code;
+    });
+    return passed;
+}
+
+void LocationField::focusChanged(QWidget *old, QWidget *now)
+{
+    // Leaving for Cancel, or for another window, checks nothing: Cancel always closes.
+    const auto inCombo = [this](QWidget *w) {
+        return w && (w == m_combo || m_combo->isAncestorOf(w));
+    };
+    if (m_returning || !inCombo(old) || !now || inCombo(now) || now == m_cancel ||
+        now->window() != m_window || m_combo->isHidden())
+        return;
+    if (validate())
+        return;
+    m_returning = true;
+    m_combo->setFocus();
+    m_returning = false;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class Connection;
+class DataCombo;
+class QWidget;
+
+// The location combo that the report selection windows share: its lists, the change handler
+// that keeps its Tag, and the check that runs when the focus leaves it for any control of the
+// window but Cancel. The window names its handlers' source ("prjStockroom.frmX.").
+class LocationField : public QObject
+{
+    Q_OBJECT
+public:
+    // Which locations the list holds.
+    enum Variant {
+        // Locations that are not both warehouse and dispensing area.
+        NotBothWarehouseAndDispensing,
+        // The user's own locations.
+        UsersOwn,
+    };
+
+    LocationField(QWidget *window, DataCombo *combo, QWidget *cancelButton, const QString &source);
+
+    // Fills the list and selects the workstation's default location. A database error reaches
+    // the caller.
+    void load(Connection &conn, Variant variant);
+    // Tag becomes the selected row's ID, or empty when the text matches no row.
+    void change();
+    // Checks the typed name (an active location the user's inventory right covers); false
+    // keeps the focus in the combo. Tag becomes the ID found, empty after a refusal.
+    bool validate();
+
+    // Runs after every change, for what a window does besides.
+    std::function<void()> onChange;
+
+private:
+    void focusChanged(QWidget *old, QWidget *now);
+
+    QWidget *m_window;
+    DataCombo *m_combo;
+    QWidget *m_cancel;
+    QString m_source;
+    bool m_returning = false;
+};

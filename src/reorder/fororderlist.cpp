@@ -1,0 +1,174 @@
+#include "reorder/fororderlist.h"
+
+#include "core/numbers.h"
+#include "core/reorderformulas.h"
+#include "platform/controls/flexgrid.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+bool isGHWZ(const ForOrderRules &rules)
+{
+    return rules.client == u"GHWZ"_s;
+}
+bool isWEXQ(const ForOrderRules &rules)
+{
+    return rules.client == u"WEXQ"_s;
+}
+
+// Packing is a 16-bit whole number, a half going to the even neighbour.
+int packingOf(const Recordset &r)
+{
+    return int(std::nearbyint(r.number(u"Packing"_s)));
+}
+
+QString withGLCodeText(const Recordset &r)
+{
+    return r.text(u"WithGLCode"_s).trimmed();
+}
+
+// The row is the grid's last one when its description is still empty; otherwise a new row.
+int lastOrNewRow(FlexGrid &grid)
+{
+    const int last = grid.Rows() - 1;
+    if (last >= grid.FixedRows() && grid.TextMatrix(last, ForOrderCol::Description).isEmpty())
+        return last;
+    grid.setRows(grid.Rows() + 1);
+    return grid.Rows() - 1;
+}
+
+int appendRow(FlexGrid &grid)
+{
+    grid.setRows(grid.Rows() + 1);
+    return grid.Rows() - 1;
+}
+
+void colorRow(FlexGrid &grid, int row, qint64 back)
+{
+    const int saveRow = grid.Row(), saveCol = grid.Col();
+    grid.setRow(row);
+    for (int c = ForOrderCol::Description; c < grid.Cols(); ++c) {
+        grid.setCol(c);
+        grid.setCellBackColor(back);
+    }
+    grid.setRow(saveRow);
+    grid.setCol(saveCol);
+}
+
+void writeFolderRow(FlexGrid &grid, const Recordset &r)
+{
+    const int row = lastOrNewRow(grid);
+    grid.setTextMatrix(row, ForOrderCol::FolderIcon, u"-"_s);
+    // A folder's box is disabled until one of its items has something to order.
+    grid.setTextMatrix(row, ForOrderCol::CheckDisabled, u"*"_s);
+    grid.setTextMatrix(row, ForOrderCol::Description, r.text(u"Description"_s));
+    grid.setTextMatrix(row, ForOrderCol::Parent, u"T"_s);
+    grid.setTextMatrix(row, ForOrderCol::FolderState, u"-"_s);
+    grid.setTextMatrix(row, ForOrderCol::GLCode, r.text(u"GLCode"_s));
+    grid.setTextMatrix(row, ForOrderCol::WithGLCode, withGLCodeText(r));
+    grid.setTextMatrix(row, ForOrderCol::LT, r.text(u"LT"_s));
+    grid.setTextMatrix(row, ForOrderCol::SSLMonths, r.text(u"SSLMonths"_s));
+}
+
+void writeItemColumns(FlexGrid &grid, int row, const Recordset &r, const ForOrderRules &rules,
+                      bool furtherItemOfFolder)
+{
+    using namespace ForOrderCol;
+    grid.setTextMatrix(row, GLCode, r.text(u"GLCode"_s));
+    grid.setTextMatrix(row, Parent, u"F"_s);
+    grid.setTextMatrix(row, ItemID, r.text(u"ItemID"_s));
+    grid.setTextMatrix(row, StartDate, r.text(u"StartDate"_s));
+    grid.setTextMatrix(row, EndDate, r.text(u"EndDate"_s));
+    grid.setTextMatrix(row, PackingCol, r.text(u"Packing"_s));
+    const double amc = r.number(u"AMC"_s);
+    if (isGHWZ(rules))
+        grid.setTextMatrix(row, AMC, r.text(u"AMC"_s));
+    else
+        grid.setTextMatrix(
+            row, AMC, Format(amc, furtherItemOfFolder ? u"############0.0"_s : u"############"_s));
+    grid.setTextMatrix(row, BOH, r.text(u"BOH"_s));
+    if (isGHWZ(rules)) {
+        grid.setTextMatrix(row, IT,
+                           FlexGrid::valueText(r.number(u"Buffer"_s) + r.number(u"Ceiling"_s)));
+        grid.setTextMatrix(row, SSLCol, r.text(u"Ceiling"_s));
+    } else {
+        grid.setTextMatrix(row, IT, r.text(u"IT"_s));
+        grid.setTextMatrix(row, SSLCol, r.text(u"SSL"_s));
+    }
+    grid.setTextMatrix(row, LT, r.text(u"LT"_s));
+    grid.setTextMatrix(row, SSLMonths, r.text(u"SSLMonths"_s));
+    grid.setTextMatrix(row, PRDate, r.text(u"PR Date"_s));
+    grid.setTextMatrix(row, PRNo, r.text(u"PR #"_s));
+    grid.setTextMatrix(row, PRQty, r.text(u"PR Qty"_s));
+    if (isWEXQ(rules)) {
+        const double boh = r.number(u"BOH"_s);
+        const double stockUsed = r.number(u"PR Qty"_s) - boh;
+        const double interval = r.number(u"Interval"_s);
+        const double consumption = stockUsed > 0 && interval > 0 ? interval / stockUsed : 0;
+        const QString fmt = u"########0.00"_s;
+        grid.setTextMatrix(row, StockUsed, Format(stockUsed, fmt));
+        grid.setTextMatrix(row, Interval, Format(interval, fmt));
+        grid.setTextMatrix(row, Consumption, Format(consumption, fmt));
+        grid.setTextMatrix(row, ReOrder,
+                           boh > 0 && consumption > 0 ? Format(boh / consumption, fmt) : u"0"_s);
+    }
+    const double packs = forOrderPacks(r, rules);
+    if (packs > 0) {
+        const QString text =
+            Format(packs, isGHWZ(rules) ? u"############.###"_s : u"############"_s);
+        grid.setTextMatrix(row, ForOrder, text);
+        grid.setTextMatrix(row, ForOrderCopy, text);
+        colorRow(grid, row, kForOrderRowColor);
+    }
+}
+
+} // namespace
+
+double forOrderPacks(const Recordset &r, const ForOrderRules &rules)
+{
+    const double lt = r.number(u"LT"_s);
+    const double boh = r.number(u"BOH"_s);
+    const double pieces =
+        isGHWZ(rules)
+            ? ComputeReorderPointOrder(lt, r.number(u"Buffer"_s), r.number(u"Ceiling"_s), boh)
+            : ComputeForOrderByPiece(r.number(u"AMC"_s), boh, r.number(u"IT"_s), r.number(u"SSL"_s),
+                                     lt, r.number(u"SSLMonths"_s), rules.mode, r.flag(u"IsFloor"_s),
+                                     r.flag(u"IsCeiling"_s), r.number(u"ManualFloor"_s),
+                                     r.number(u"ManualCeiling"_s));
+    return PiecesToPacks(pieces, packingOf(r));
+}
+
+void writeForOrderRows(FlexGrid &grid, Recordset &records, const ForOrderRules &rules,
+                       const std::function<void()> &progress)
+{
+    QString lastGLCode;
+    for (records.MoveFirst(); !records.isEOF(); records.MoveNext()) {
+        const bool withGL = records.number(u"WithGLCode"_s) != 0;
+        const QString glCode = records.text(u"GLCode"_s);
+        int row;
+        bool furtherItem = false;
+        if (withGL) {
+            // A null code counts as the current folder's.
+            const bool newFolder = !records.isNull(u"GLCode"_s) && glCode != lastGLCode;
+            if (newFolder)
+                writeFolderRow(grid, records);
+            furtherItem = !newFolder;
+            row = appendRow(grid);
+            grid.setTextMatrix(row, ForOrderCol::Description,
+                               u"    "_s + records.text(u"Item Name"_s));
+            if (newFolder)
+                lastGLCode = glCode;
+        } else {
+            row = lastOrNewRow(grid);
+            grid.setTextMatrix(row, ForOrderCol::Description, records.text(u"Item Name"_s));
+        }
+        writeItemColumns(grid, row, records, rules, furtherItem);
+        grid.setTextMatrix(grid.Rows() - 1, ForOrderCol::WithGLCode, withGLCodeText(records));
+        if (progress)
+            progress();
+    }
+}

@@ -1,0 +1,15 @@
+#include "reorder/registration.h"
+
+#include "platform/forms/windowregistry.h"
+#include "reorder/frmglcode.h"
+
+void registerReorderWindows()
+{
+    // Kept for the run: the requisition reads the ticked lines after the window closes.
+    WindowRegistry::add(
+        QStringLiteral("frmGLCode"), [] { return new frmGLCode(true); },
+        WindowRegistry::Lifetime::Run);
+    WindowRegistry::add(
+        QStringLiteral("frmGLCode_Ver2"), [] { return new frmGLCode(false); },
+        WindowRegistry::Lifetime::Run);
+}

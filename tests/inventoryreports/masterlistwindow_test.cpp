@@ -1,0 +1,360 @@
+#include "core/hospital.h"
+#include "core/localsettings.h"
+#include "core/reportenginestate.h"
+#include "core/reportfiles.h"
+#include "core/session.h"
+#include "inventoryreports/frmmasterinvlistfordate.h"
+#include "inventoryreports/frmmasterinvlistformulary.h"
+#include "inventoryreports/frmsummarymasterinvlist.h"
+#include "inventoryreports/masterlists.h"
+#include "inventoryreports/procedures.h"
+#include "platform/controls/datacombo.h"
+#include "platform/db/procedures.h"
+#include "platform/forms/windowregistry.h"
+#include "platform/reports/reportexport.h"
+#include "platform/reports/reportoutput.h"
+#include "reporting/engine/reportengine.h"
+#include "support/loggedin.h"
+#include "support/recordedmessages.h"
+#include "support/scriptedmessages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace
+{
+
+QStringList detailLines(Report &report)
+{
+    QStringList lines;
+    for (const OutputRow &r : report.output().body)
+        if (r.kind == OutputRow::Detail) {
+            QStringList cells;
+            for (const OutputCell &cell : r.cells)
+                cells << cell.text;
+            lines << cells.join(QLatin1Char('|'));
+        }
+    return lines;
+}
+
+// A ward with three items and a month of their stock cards, two of the month-end wards, and a
+// purchase order.
+class MasterListWindowTest : public LoggedInTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInTest::SetUp();
+        setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
+        session().ZevororozTypeRights = QStringLiteral("A");
+        workstation().DefaultLocation = QStringLiteral("R1");
+        reportEngine().MasterInvListMode = 0;
+        run("INSERT INTO tbInvLocation (LocationID, Location, Status, isWarehouse, "
+            "isDispensingArea) VALUES ('R1', 'RECEIVING WARD', 'A', 0, 1), "
+            "('20', 'MEDICAL WARD', 'A', 0, 1), ('21', 'ICU', 'A', 0, 1)");
+        run("INSERT INTO tbInvClassification (ItemClassificationID, ItemClassificationName, "
+            "Status) VALUES ('TC1', 'TEST MEDICINES', 'A')");
+        run("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemClassificationID) VALUES "
+            "('T1', 'ALPHA TABLET', '10 MG', 'TC1'), ('T2', 'BETA SYRUP', '60 ML', 'TC1'), "
+            "('T3', 'GAMMA GLOVES', 'LARGE', 'TC1')");
+        run("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand, AverageCost) VALUES "
+            "('R1', 'T1', 0, 75, 2), ('R1', 'T2', 0, -4, 5), ('R1', 'T3', 0, 10, 1), "
+            "('20', 'T1', 0, 5, 2), ('21', 'T2', 0, 1, 5)");
+        run("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, Quantity, "
+            "Balance, AverageCost) VALUES "
+            "('R1', 'T1', '2026-09-30 10:00:00', 'PU', 100, 100, 2), "
+            "('R1', 'T1', '2026-10-10 09:00:00', 'WD', 30, 70, 2), "
+            "('R1', 'T1', '2026-10-15 09:00:00', 'PH', 40, 30, 2), "
+            "('R1', 'T1', '2026-10-20 09:00:00', 'PC', 5, 35, 2), "
+            "('R1', 'T2', '2026-10-31 23:00:00', 'PH', 4, -4, 5), "
+            "('R1', 'T1', '2026-11-01 00:00:00', 'PH', 1, 34, 2), "
+            "('20', 'T1', '2026-10-11 09:00:00', 'WD', 3, 5, 2), "
+            "('20', 'T1', '2026-10-12 09:00:00', 'PH', 2, 3, 2), "
+            "('21', 'T2', '2026-10-13 09:00:00', 'CS', 1, 1, 5)");
+        run("INSERT INTO tbInvPOHeader (RecordNumber, PONumber, SupplierID, LocationID, "
+            "OrderDate, RIVNumber) VALUES (9001, 'PO-T1', 'TS1', 'R1', '2026-10-02 10:00:00', "
+            "'PR-7')");
+        run("INSERT INTO tbInvPODetails (RecordNumber, PONumber, ItemID, Quantity, QuantityRecv) "
+            "VALUES (9001, 'PO-T1', 'T1', 100, 40)");
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+        CurrentReport.reset();
+        setProgramFolder(QString());
+        LoggedInTest::TearDown();
+    }
+    void run(const char *sql) { conn().execute(QLatin1String(sql)); }
+
+    frmMasterInvListForDate *openWindow(int reportType)
+    {
+        auto *w = static_cast<frmMasterInvListForDate *>(
+            WindowRegistry::instance(QStringLiteral("frmMasterInvListForDate")));
+        w->setReportType(reportType);
+        w->show();
+        w->dtpReportDate->setDate(QDate(2026, 10, 1));
+        w->dtpEndDate->setDate(QDate(2026, 10, 31));
+        return w;
+    }
+    int rowsOf(const char *table, const QString &key)
+    {
+        return conn()
+            .query(QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE SessionID = :k")
+                       .arg(QLatin1String(table)),
+                   {{QStringLiteral("k"), key}})
+            .integer(QStringLiteral("N"));
+    }
+};
+
+} // namespace
+
+TEST(MasterListReportFile, BySwitchModeAndHospital)
+{
+    struct Case {
+        bool switch69;
+        int mode;
+        const char *client;
+        const char *file;
+    };
+    const QList<Case> cases{
+        {false, 1, "RZD", "rptMasterInvList_Formulary.rpt"},
+        {false, 2, "ABC", "rptMasterInvList_Formulary.rpt"},
+        {true, 1, "RZD", "rptMasterInvList_FormularyFINAL.rpt"},
+        {true, 1, "ABC", "rptMasterInvList_Formulary.rpt"},
+        {true, 2, "RZD", "rptMasterInvList_Formulary_NEG.rpt"},
+        {true, 0, "RZD", "rptMasterInvList_Formulary.rpt"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(masterListReportFile(c.switch69, c.mode, QLatin1String(c.client)),
+                  QLatin1String(c.file))
+            << c.switch69 << c.mode << c.client;
+}
+
+// The date-range master list: the period's consumption up to the end day's last moment, the
+// period and the location as the report's two values, the box ticked but the list for the
+// location in the combo; the start after the end takes the end's date.
+TEST_F(MasterListWindowTest, MasterListForThePeriod)
+{
+    reportEngine().MasterInvListMode = 1;
+    frmMasterInvListForDate *w = openWindow(0);
+    EXPECT_TRUE(w->chkAllLocations->isVisible());
+    EXPECT_TRUE(w->chkAllLocations->isChecked());
+    EXPECT_FALSE(w->cboLocation->isEnabled());
+    w->cmdOptions[0]->click();
+    ASSERT_TRUE(CurrentReport);
+    EXPECT_EQ(QFileInfo(CurrentReport->filePath()).fileName(),
+              QStringLiteral("rptMasterInvList_Formulary.rpt"));
+    EXPECT_EQ(CurrentReport->parameterField(0).currentValue(),
+              QStringLiteral("10/01/2026 to 10/31/2026"));
+    EXPECT_EQ(CurrentReport->parameterField(1).currentValue(), QStringLiteral("RECEIVING WARD"));
+    EXPECT_EQ(detailLines(*CurrentReport),
+              (QStringList{"T1|ALPHA TABLET|10 MG|65.00|75.00|2.00|150.00",
+                           "T2|BETA SYRUP|60 ML|4.00|-4.00|5.00|-20.00",
+                           "T3|GAMMA GLOVES|LARGE|0.00|10.00|1.00|10.00"}));
+    EXPECT_EQ(reportEngine().MasterInvListMode, 0);
+    EXPECT_FALSE(WindowRegistry::existing(QStringLiteral("frmMasterInvListForDate")));
+
+    w = openWindow(0);
+    EXPECT_FALSE(w->chkAllLocations->isVisible());
+    w->dtpReportDate->setDate(QDate(2026, 11, 5));
+    w->checkDate();
+    EXPECT_EQ(w->dtpReportDate->date(), QDate(2026, 10, 31));
+    w->cmdOptions[1]->click();
+    EXPECT_EQ(w->ReportType(), 0);
+}
+
+// A run refills only its own rows of the master list and month-end tables.
+TEST_F(MasterListWindowTest, RunsKeepTheirOwnRows)
+{
+    const QString a = QStringLiteral("RUN-A");
+    const QString b = QStringLiteral("RUN-B");
+    fillMasterListFormulary(conn(), QStringLiteral("R1"), QDate(2026, 10, 1), QDate(2026, 11, 1),
+                            a);
+    fillMasterListFormulary(conn(), QStringLiteral("20"), QDate(2026, 10, 1), QDate(2026, 11, 1),
+                            b);
+    fillMasterListFormulary(conn(), QStringLiteral("R1"), QDate(2026, 10, 1), QDate(2026, 11, 1),
+                            a);
+    EXPECT_EQ(rowsOf("tbInvRptMasterInvList", a), 3);
+    EXPECT_EQ(rowsOf("tbInvRptMasterInvList", b), 1);
+    fillMonthEndConsumed(conn(), {QStringLiteral("20")}, QDate(2026, 10, 1), QDate(2026, 10, 31),
+                         a);
+    fillMonthEndConsumed(conn(), monthEndConsumedLocations(), QDate(2026, 10, 1),
+                         QDate(2026, 10, 31), b);
+    fillMonthEndConsumed(conn(), {QStringLiteral("20")}, QDate(2026, 10, 1), QDate(2026, 10, 31),
+                         a);
+    EXPECT_EQ(rowsOf("tbinvMonthlyEnd_Consumed_New", a), 1);
+    EXPECT_EQ(rowsOf("tbinvMonthlyEnd_Consumed_New", b), 2);
+}
+
+// The monitoring reports run for every location while the box is hidden and ticked; the
+// month-end report covers its fixed wards whatever the combo holds.
+TEST_F(MasterListWindowTest, MonitoringAndMonthEndReports)
+{
+    struct Case {
+        int type;
+        const char *file;
+        QVariant third;
+        const char *firstLine;
+        const char *caption;
+    };
+    const QList<Case> cases{
+        {1, "PRPOMonitoring.rpt", QStringLiteral("X"),
+         "PR-7||PO-T1|10/02/2026|TS1|ALPHA TABLET|100.00|40.00|60.00", "PR and PO Monitoring"},
+        // Every location: the demo hospital's classifications and the test wards'.
+        {2, "ZevororozMonitoringSummary.rpt", QStringLiteral("%"), "TEST MEDICINES|",
+         "Zevororoz Monitoring Summary"},
+        {3, "rptMonthEndZevororozConsumed.rpt", QVariant(),
+         "T2|BETA SYRUP|60 ML|0.00|0.00|1.00|5.00", "Month End Consumed Charged"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        openWindow(c.type)->cmdOptions[0]->click();
+        ASSERT_TRUE(CurrentReport);
+        EXPECT_EQ(QFileInfo(CurrentReport->filePath()).fileName(), QLatin1String(c.file));
+        if (c.third.isValid()) {
+            EXPECT_EQ(CurrentReport->parameterField(2).currentValue(), c.third);
+        }
+        const QStringList lines = detailLines(*CurrentReport);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_FALSE(
+            lines
+                .filter(QRegularExpression(QLatin1Char('^') +
+                                           QRegularExpression::escape(QLatin1String(c.firstLine))))
+                .isEmpty())
+            << lines.join(QLatin1Char('\n')).toStdString();
+        const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
+        QDir().mkpath(dir.path());
+        exportPdf(*CurrentReport, dir.filePath(GetBaseName(QLatin1String(c.file)) + ".pdf"));
+    }
+}
+
+// A fill that fails shows the error box and opens no report on what the table held.
+TEST_F(MasterListWindowTest, FailedFillOpensNoReport)
+{
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_MasterZevororozListFormulary"), {},
+                           [](ProcedureCall &call) {
+                               call.conn.execute(QStringLiteral("SELECT * FROM tbNoSuchTable"));
+                               return Recordset();
+                           });
+    RecordedMessages msgs;
+    openWindow(0)->cmdOptions[0]->click();
+    registerInventoryReportsProcedures();
+    EXPECT_FALSE(CurrentReport);
+    ASSERT_EQ(msgs.shown().size(), 1);
+    EXPECT_EQ(msgs.shown()[0].title, QStringLiteral("Application Error"));
+    EXPECT_TRUE(msgs.shown()[0].text.contains(
+        QStringLiteral("in prjStockroom.frmMasterInvListForDate.cmdOptions_Click")));
+}
+
+// The kit cost summary for every location or the one chosen; the monthly master list for the
+// month of the chosen day; a failed fill says why and opens nothing.
+TEST_F(MasterListWindowTest, KitCostAndMonthlyMasterList)
+{
+    run("INSERT INTO tbInvKit (KitID, Kit) VALUES ('K1', 'TEST DELIVERY KIT')");
+    run("INSERT INTO tbInvKitItems (KitID, ItemID, Quantity) VALUES ('K1', 'T1', 2), "
+        "('K1', 'T3', 3)");
+    const auto window = [](bool kitCost) {
+        auto *w = static_cast<frmMasterInvListFormulary *>(
+            WindowRegistry::instance(QStringLiteral("frmMasterInvListFormulary")));
+        w->setKitCostReport(kitCost);
+        w->show();
+        return w;
+    };
+    for (const bool all : {true, false}) {
+        SCOPED_TRACE(all);
+        frmMasterInvListFormulary *w = window(true);
+        EXPECT_FALSE(w->Frame1->isVisible());
+        EXPECT_TRUE(w->chkAll->isVisible());
+        if (all)
+            w->chkAll->click();
+        EXPECT_EQ(w->cboLocation->isEnabled(), !all);
+        w->cmdOptions[0]->click();
+        ASSERT_TRUE(CurrentReport);
+        EXPECT_EQ(QFileInfo(CurrentReport->filePath()).fileName(),
+                  QStringLiteral("KitCostSummary.rpt"));
+        EXPECT_EQ(CurrentReport->parameterField(0).currentValue(),
+                  all ? QStringLiteral("%") : QStringLiteral("R1"));
+        // At the ward: 2 x 2.00 and 3 x 1.00.
+        if (!all) {
+            EXPECT_EQ(detailLines(*CurrentReport),
+                      (QStringList{"T1|ALPHA TABLET|10 MG|2.00|2.00|4.00",
+                                   "T3|GAMMA GLOVES|LARGE|3.00|1.00|3.00"}));
+            const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
+            exportPdf(*CurrentReport, dir.filePath(QStringLiteral("KitCostSummary.pdf")));
+        }
+    }
+
+    frmMasterInvListFormulary *w = window(false);
+    EXPECT_TRUE(w->Frame1->isVisible());
+    EXPECT_FALSE(w->chkAll->isVisible());
+    w->dtpReportDate->setDate(QDate(2026, 10, 15));
+    w->cmdOptions[0]->click();
+    ASSERT_TRUE(CurrentReport);
+    EXPECT_EQ(CurrentReport->parameterField(0).currentValue(),
+              QStringLiteral("10/01/2026 to 10/31/2026"));
+    EXPECT_EQ(detailLines(*CurrentReport).size(), 3);
+
+    CurrentReport.reset();
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_MasterZevororozListFormulary"), {},
+                           [](ProcedureCall &call) {
+                               call.conn.execute(QStringLiteral("SELECT * FROM tbNoSuchTable"));
+                               return Recordset();
+                           });
+    RecordedMessages msgs;
+    window(false)->cmdOptions[0]->click();
+    registerInventoryReportsProcedures();
+    EXPECT_FALSE(CurrentReport);
+    EXPECT_EQ(msgs.shown().size(), 1);
+}
+
+// The summary per location takes the month of the chosen day; the export is offered while the
+// report opens and once more after the viewer is up, and the flag goes with the report.
+TEST_F(MasterListWindowTest, SummaryPerLocationOffersItsExportsOnce)
+{
+    const auto open = [] {
+        auto *w = static_cast<frmSummaryMasterInvList *>(
+            WindowRegistry::instance(QStringLiteral("frmSummaryMasterInvList")));
+        w->show();
+        w->dtpReportDate->setDate(QDate(2026, 10, 15));
+        return w;
+    };
+    {
+        ScriptedMessages msgs;
+        for (int i = 0; i < 2; ++i)
+            msgs.expect(MsgIcon::None, QStringLiteral("Do you wish to export the report?"),
+                        QStringLiteral("Export Report to Disk"), MsgAnswer::No);
+        open()->cmdOptions[0]->click();
+        EXPECT_EQ(msgs.pending(), 0);
+    }
+    ASSERT_TRUE(CurrentReport);
+    EXPECT_EQ(CurrentReport->parameterField(0).currentValue(), QDate(2026, 10, 1));
+    EXPECT_EQ(CurrentReport->parameterField(1).currentValue(), QDate(2026, 11, 1));
+    EXPECT_FALSE(reportEngine().ExportReport);
+    EXPECT_FALSE(
+        detailLines(*CurrentReport)
+            .filter(QRegularExpression("^RECEIVING WARD\\|2\\|200.00\\|0.00\\|150.00\\|50.00$"))
+            .isEmpty())
+        << detailLines(*CurrentReport).join('\n').toStdString();
+    const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
+    exportPdf(*CurrentReport, dir.filePath(QStringLiteral("ReportSummaryPerLocation.pdf")));
+
+    // Cancel asks nothing and leaves no export flag for the next report.
+    ScriptedMessages none;
+    open()->cmdOptions[1]->click();
+    EXPECT_FALSE(reportEngine().ExportReport);
+}

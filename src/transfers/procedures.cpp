@@ -653,6 +653,20 @@ void registerTransfersProcedures()
         s("sp_Inv_Load_WithdrawalCorrection_Details"), {s("@RecordNumber")}, [](ProcedureCall &c) {
             return correctionDetails(c.conn, c.input(s("RecordNumber")).toLongLong());
         });
+    ProcedureRegistry::add(
+        s("sp_Inv_Load_WithdrawalDetails"), {s("@RecordNumber")}, [](ProcedureCall &c) {
+            return loadWithdrawalDetails(c.conn, c.input(s("RecordNumber")).toLongLong());
+        });
+    using IssuanceReader = Recordset (*)(Connection &, const QString &, const QString &);
+    for (const auto &[name, reader] :
+         {std::pair<const char *, IssuanceReader>{"sp_Inv_IssuanceList", &issuanceList},
+          {"sp_Inv_IssuanceListByTargetLocation", &issuanceListByTargetLocation},
+          {"sp_Inv_IssuanceListDetails", &issuanceListDetails},
+          {"sp_Inv_IssuanceListDetailsByTargetLocation", &issuanceListDetailsByTargetLocation}})
+        ProcedureRegistry::add(
+            s(name), {s("@LocationID"), s("@DocNum")}, [reader](ProcedureCall &c) {
+                return reader(c.conn, c.text(s("LocationID")), c.text(s("DocNum")));
+            });
     const auto record = [](ProcedureCall &c, const char *name) {
         return c.input(s(name)).toLongLong();
     };

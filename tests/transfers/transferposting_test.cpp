@@ -557,6 +557,11 @@ TEST_F(TransferTest, SavedTransferLoadsBackInGridOrder)
                         s("P1|PIECE ONE PIECE|3|0.8|2.4|N|N|1900-01-01|N|N|0.8|0||"),
                     }));
     EXPECT_EQ(loadWithdrawalDetails(c(), record + 1).RecordCount(), 0);
+    EXPECT_EQ(Command(c(), s("sp_Inv_Load_WithdrawalDetails"))
+                  .setPositional({record})
+                  .Execute()
+                  .RecordCount(),
+              4);
 }
 
 // The issuance lists name posted transfers (not open ones, not correction entries) by source or
@@ -605,6 +610,12 @@ TEST_F(TransferTest, IssuanceListsAndTheirLines)
     EXPECT_EQ(rows(issuanceListByTargetLocation(c(), s("05"), s("W-1"))),
               (QStringList{s("W-1|2026-03-07|3|PHARMACY|05|") + w,
                            s("W-1|2026-03-07|28|PHARMACY|05|") + f}));
+
+    EXPECT_EQ(Command(c(), s("sp_Inv_IssuanceListByTargetLocation"))
+                  .setPositional({s("05"), s("W-1")})
+                  .Execute()
+                  .RecordCount(),
+              2);
 
     // The open correction entry at the warehouse holds its lines back; the ward's are free.
     EXPECT_EQ(rows(issuanceListDetails(c(), s("19"), s("W-1"))), QStringList{});

@@ -485,6 +485,37 @@ Recordset loadWithdrawalDetails(Connection &conn, qint64 recordNumber)
         {{s("r"), recordNumber}});
 }
 
+Recordset requestHeader(Connection &conn, const QString &requestNumber)
+{
+    return conn.query(
+        s("SELECT R.LocationID AS \"LocationID\", S.Location AS \"Location\", "
+          "R.TargetLocationID AS \"TargetLocationID\", T.Location AS \"TLocation\", "
+          "'NEW' AS \"transNum\", MIN(R.TransDate) AS \"transdate\", R.DocumentNumber AS "
+          "\"RequestNumber\", 0 AS \"correctionEntry\" FROM tbInvWithdrawRequest R "
+          "LEFT JOIN tbInvLocation S ON S.LocationID = R.LocationID "
+          "LEFT JOIN tbInvLocation T ON T.LocationID = R.TargetLocationID "
+          "WHERE R.DocumentNumber = :n GROUP BY R.DocumentNumber, R.LocationID, S.Location, "
+          "R.TargetLocationID, T.Location"),
+        {{s("n"), requestNumber}});
+}
+
+Recordset requestDetails(Connection &conn, const QString &requestNumber)
+{
+    return conn.query(
+        s("SELECT R.ItemID AS \"Code\", TRIM(COALESCE(M.ItemName, '') || ' ' || "
+          "COALESCE(M.ItemDesc, '')) AS \"Description\", R.Quantity AS \"Quantity\", "
+          "R.UnitCost AS \"UnitCost\", R.Quantity * R.UnitCost AS \"TotalCost\", "
+          "CASE WHEN R.ForRetail = 'Y' THEN 'Y' ELSE 'N' END AS \"ForRetail\", "
+          "'N' AS \"isADS\", NULL AS \"ExpiryDate\", 'N' AS \"isTrans\", "
+          "'N' AS \"isTransKit\", M.AverageCost AS \"AverageCost\", "
+          "COALESCE(I.OnHand, 0) AS \"OnHand\", NULL AS \"LotNumber\", "
+          "NULL AS \"ItemRemarks\" FROM tbInvWithdrawRequest R "
+          "LEFT JOIN tbInvMaster M ON M.ItemID = R.ItemID LEFT JOIN tbInvent I ON "
+          "I.LocationID = R.LocationID AND I.ItemID = R.ItemID WHERE R.DocumentNumber = :n "
+          "ORDER BY R.ItemID"),
+        {{s("n"), requestNumber}});
+}
+
 namespace
 {
 // Posted transfers that issued stock; `side` names the location column the caller filters by.
@@ -657,6 +688,12 @@ void registerTransfersProcedures()
         s("sp_Inv_Load_WithdrawalDetails"), {s("@RecordNumber")}, [](ProcedureCall &c) {
             return loadWithdrawalDetails(c.conn, c.input(s("RecordNumber")).toLongLong());
         });
+    ProcedureRegistry::add(
+        s("sp_Inv_GetRequestHeader"), {s("@RequestNumber")},
+        [](ProcedureCall &c) { return requestHeader(c.conn, c.text(s("RequestNumber"))); });
+    ProcedureRegistry::add(
+        s("sp_Inv_GetRequestDetails"), {s("@RequestNumber")},
+        [](ProcedureCall &c) { return requestDetails(c.conn, c.text(s("RequestNumber"))); });
     using IssuanceReader = Recordset (*)(Connection &, const QString &, const QString &);
     for (const auto &[name, reader] :
          {std::pair<const char *, IssuanceReader>{"sp_Inv_IssuanceList", &issuanceList},

@@ -115,6 +115,16 @@ void reversePostedTransaction(Connection &conn, qint64 recordNumber, const QStri
 // stands now), LotNumber, ItemRemarks. Flags read "Y" or "N".
 Recordset loadWithdrawalDetails(Connection &conn, qint64 recordNumber);
 
+// sp_Inv_GetRequestHeader: the header a transfer made from an inventory request or return
+// starts with (no row for an unknown number): LocationID, Location, TargetLocationID, TLocation,
+// transNum ("NEW", numbered at posting), transdate (the request's), RequestNumber,
+// correctionEntry (0).
+Recordset requestHeader(Connection &conn, const QString &requestNumber);
+// sp_Inv_GetRequestDetails: the request's lines as requested, by item code, in the columns of
+// the saved-transfer loader; no conversion, ADS, expiry or lot, the item's average cost and the
+// source's on hand.
+Recordset requestDetails(Connection &conn, const QString &requestNumber);
+
 // sp_Inv_IssuanceList / sp_Inv_IssuanceListByTargetLocation: posted transfers (not correction
 // entries) from the source, or to the target, carrying the number (all when it is empty), the
 // latest first: Document #, Date, Amount, Destination, TargetLocationID, RecordNumber.

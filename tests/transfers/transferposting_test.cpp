@@ -628,4 +628,38 @@ TEST_F(TransferTest, IssuanceListsAndTheirLines)
               QStringList{s("BOX ONE|2|16|A1|N")});
 }
 
+// A transfer made from a request starts from the request's locations and date, numbered at
+// posting, with the request's lines as requested and the source's on hand.
+TEST_F(TransferTest, RequestLoadsAsAHeaderAndGridLines)
+{
+    c().execute(s("INSERT INTO tbInvWithdrawRequest (DocumentNumber, ItemID, LocationID, "
+                  "TargetLocationID, TransDate, Quantity, UnitCost, ForRetail, isReturn, "
+                  "Verifiedby) VALUES ('RQ-5', 'B2', '19', '05', :d, 6, 3, 'Y', 0, 'V'), "
+                  "('RQ-5', 'A1', '19', '05', :d, 1.5, 8, 'N', 0, 'V'), "
+                  "('RQ-6', 'B2', '19', '05', :d, 9, 3, 'N', 0, 'V')"),
+                {{s("d"), kDocDate}});
+
+    Recordset h = Command(c(), s("sp_Inv_GetRequestHeader")).setPositional({s("RQ-5")}).Execute();
+    ASSERT_EQ(h.RecordCount(), 1);
+    EXPECT_EQ(
+        (QStringList{h.text(s("LocationID")), h.text(s("Location")), h.text(s("TargetLocationID")),
+                     h.text(s("TLocation")), h.text(s("transNum")), h.text(s("RequestNumber"))}),
+        (QStringList{s("19"), s("WAREHOUSE"), s("05"), s("PHARMACY"), s("NEW"), s("RQ-5")}));
+    EXPECT_EQ(h.dateTime(s("transdate")), kDocDate);
+    EXPECT_FALSE(h.flag(s("correctionEntry")));
+    EXPECT_EQ(requestHeader(c(), s("RQ-404")).RecordCount(), 0);
+
+    QStringList rows;
+    for (Recordset rs = requestDetails(c(), s("RQ-5")); !rs.isEOF(); rs.MoveNext()) {
+        QStringList cells;
+        for (int col = 0; col < 14; ++col)
+            cells << (QList<int>{2, 3, 4, 10, 11}.contains(col)
+                          ? QString::number(rs.value(col).toDouble())
+                          : rs.value(col).toString());
+        rows << cells.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(rows, (QStringList{s("A1|BOX ONE BOX ONE 10S|1.5|8|12|N|N||N|N|8|100||"),
+                                 s("B2|ITEM TWO ITEM TWO|6|3|18|Y|N||N|N|3|50||")}));
+}
+
 } // namespace

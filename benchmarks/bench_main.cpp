@@ -37,7 +37,8 @@ QString ms(double v)
 {
     return v >= 100  ? QString::number(v, 'f', 0)
            : v >= 10 ? QString::number(v, 'f', 1)
-                     : QString::number(v, 'f', 2);
+           : v >= 1  ? QString::number(v, 'f', 2)
+                     : QString::number(v, 'f', 3); // the alerts take microseconds
 }
 
 Result measure(const BenchRow &row, BenchContext &ctx, int runs)
@@ -147,8 +148,8 @@ int main(int argc, char **argv)
     registerMainWindowProcedures();
 
     QList<BenchRow> rows;
-    for (const auto &part :
-         {alertRows(), startupRows(), gridRows(), reportRows(), queryRows(), listRows()})
+    for (const auto &part : {alertRows(), startupRows(), gridRows(), reportRows(), queryRows(),
+                             listRows(), monitorRows()})
         rows += part;
     if (cli.isSet(only)) {
         const QRegularExpression pattern(cli.value(only),

@@ -64,6 +64,7 @@ QList<BenchRow> gridRows();
 QList<BenchRow> reportRows();
 QList<BenchRow> queryRows();
 QList<BenchRow> listRows();
+QList<BenchRow> monitorRows();
 
 // The child process of the start-up rows: starts the program (or a bare window) and prints the
 // milliseconds from its start to the main window's first paint. Returns the exit status.

@@ -5,6 +5,7 @@
 #include "mainwindow/procedures.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "reporting/engine/monitoring.h"
 #include "stock/card/stockledger.h"
 
 #include <QDate>
@@ -237,6 +238,43 @@ QList<BenchRow> queryRows()
                                m.RefNum, m.Quantity, onHand, m.UserID});
              });
              return r;
+         }},
+    };
+}
+
+QList<BenchRow> monitorRows()
+{
+    return {
+        {QStringLiteral("monitoring rows, all locations, a month (vs its movements and items)"),
+         [](BenchContext &ctx) {
+             const QDate first = serverToday(ctx.conn).addMonths(-1);
+             const QDate start(first.year(), first.month(), 1);
+             MonitoringScope scope;
+             scope.period = monitoringPeriod(start.startOfDay(),
+                                             start.addMonths(1).addDays(-1).startOfDay(), false);
+             // What any monitoring reads at the least: the month's stock-card rows summed by
+             // item and location, and every active item of every location.
+             auto movements = std::make_shared<BareQuery>(
+                 ctx.conn, QStringLiteral("SELECT S.ItemID, S.LocationID, SUM(S.Quantity), "
+                                          "MAX(S.Consumption_Date) FROM tbInvStockCard S "
+                                          "WHERE S.TransDate >= ? AND S.TransDate < ? "
+                                          "GROUP BY S.ItemID, S.LocationID"));
+             auto items = std::make_shared<BareQuery>(
+                 ctx.conn, QStringLiteral("SELECT I.ItemID, I.LocationID, I.OnHand, I.AverageCost, "
+                                          "M.ItemName, L.Location FROM tbInvent I "
+                                          "JOIN tbInvMaster M ON M.ItemID = I.ItemID "
+                                          "JOIN tbInvLocation L ON L.LocationID = I.LocationID "
+                                          "WHERE I.ItemStatus = 0 OR I.ItemStatus IS NULL"));
+             const QVariantList period{start.toString(Qt::ISODate),
+                                       start.addMonths(1).toString(Qt::ISODate)};
+             Connection *conn = &ctx.conn;
+             Measured m;
+             m.program = timed([conn, scope] { monitoringRows(*conn, scope); });
+             m.baseline = timed([movements, items, period] {
+                 movements->rows(period);
+                 items->rows();
+             });
+             return m;
          }},
     };
 }

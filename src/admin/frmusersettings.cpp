@@ -432,42 +432,28 @@ void frmUserSettings::buildRestrictionsPage()
     auto *fraApprove = new QGroupBox(QStringLiteral("Approve Request"), fraRestrictions);
     frame(fraApprove, kApproveRequest);
 
-    // The location and master frames are headed by their group box instead of a caption.
-    auto *fraLocationRights = new QGroupBox(fraRestrictions);
-    fraLocationRights->setObjectName(QStringLiteral("fraLocationRights"));
-    {
-        auto *v = new QVBoxLayout(fraLocationRights);
+    // The location and master frames are headed by their first box instead of a caption; the
+    // others stand indented under it in columns of `rows`.
+    const auto headedFrame = [this](const char *name, const QList<Right> &rights, int rows) {
+        auto *group = new QGroupBox(fraRestrictions);
+        group->setObjectName(QLatin1String(name));
+        auto *v = new QVBoxLayout(group);
         v->setSpacing(1);
         v->setContentsMargins(6, 4, 6, 4);
-        v->addWidget(addRight(fraLocationRights, kLocationFrame[0]));
+        v->addWidget(addRight(group, rights[0]));
         auto *cols = new QGridLayout;
         cols->setVerticalSpacing(1);
-        for (int i = 1; i < kLocationFrame.size(); ++i)
-            cols->addWidget(addRight(fraLocationRights, kLocationFrame[i]), (i - 1) % 7,
-                            (i - 1) / 7);
+        for (int i = 1; i < rights.size(); ++i)
+            cols->addWidget(addRight(group, rights[i]), (i - 1) % rows, (i - 1) / rows);
         auto *h = new QHBoxLayout;
         h->addSpacing(16);
         h->addLayout(cols);
         v->addLayout(h);
         v->addStretch();
-    }
-    auto *fraMasterRights = new QGroupBox(fraRestrictions);
-    fraMasterRights->setObjectName(QStringLiteral("fraMasterRights"));
-    {
-        auto *v = new QVBoxLayout(fraMasterRights);
-        v->setSpacing(1);
-        v->setContentsMargins(6, 4, 6, 4);
-        v->addWidget(addRight(fraMasterRights, kMasterFrame[0]));
-        auto *cols = new QGridLayout;
-        cols->setVerticalSpacing(1);
-        for (int i = 1; i < kMasterFrame.size(); ++i)
-            cols->addWidget(addRight(fraMasterRights, kMasterFrame[i]), (i - 1) % 4, (i - 1) / 4);
-        auto *h = new QHBoxLayout;
-        h->addSpacing(16);
-        h->addLayout(cols);
-        v->addLayout(h);
-        v->addStretch();
-    }
+        return group;
+    };
+    QGroupBox *fraLocationRights = headedFrame("fraLocationRights", kLocationFrame, 7);
+    QGroupBox *fraMasterRights = headedFrame("fraMasterRights", kMasterFrame, 4);
 
     txtPrefixPO = new QLineEdit(fraRestrictions);
     txtPrefixPO->setObjectName(QStringLiteral("txtPrefixPO"));

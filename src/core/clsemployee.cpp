@@ -51,15 +51,16 @@ bool clsEmployee::Search2(const QString &code)
 
 void clsEmployee::GetDefaultEmployee()
 {
-    const Recordset receiving = defaultEmployee(conn(), DefaultOfficer::Receiving);
-    if (!receiving.isEOF()) {
-        ReceivingOfficer = receiving.text(QStringLiteral("Employee Name"));
-        ReceivingOfficerID = receiving.text(QStringLiteral("Employee ID"));
+    const Recordset rs = defaultOfficers(conn());
+    if (rs.isEOF())
+        return;
+    if (!rs.isNull(QStringLiteral("ReceivingID"))) {
+        ReceivingOfficer = rs.text(QStringLiteral("ReceivingName"));
+        ReceivingOfficerID = rs.text(QStringLiteral("ReceivingID"));
     }
-    const Recordset validating = defaultEmployee(conn(), DefaultOfficer::Validating);
-    if (!validating.isEOF()) {
-        ValidatingOfficer = validating.text(QStringLiteral("Employee Name"));
-        ValidatingOfficerID = validating.text(QStringLiteral("Employee ID"));
+    if (!rs.isNull(QStringLiteral("ValidatingID"))) {
+        ValidatingOfficer = rs.text(QStringLiteral("ValidatingName"));
+        ValidatingOfficerID = rs.text(QStringLiteral("ValidatingID"));
     }
 }
 

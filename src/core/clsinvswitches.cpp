@@ -55,13 +55,16 @@ void clsInvSwitches::load(Connection &conn)
         Recordset rs =
             conn.query(QStringLiteral("SELECT * FROM tbInvSwitch WHERE KeyValue IS NOT NULL"));
         p.line(102);
+        QHash<QString, bool> rows;
         for (; !rs.isEOF(); rs.MoveNext()) {
             const QString keyText = rs.text(QStringLiteral("IDKey"));
             const int k = keyNumber(keyText);
             const bool on = switchValue(rs.value(QStringLiteral("KeyValue")), keyText);
             if (k)
                 m_keys[k] = on;
+            rows.insert(keyText.toLower(), on);
         }
+        m_rows = rows;
         p.line(104);
         const Recordset hospital =
             conn.query(QStringLiteral("SELECT * FROM PATIENT_DATA.tbHospitalInfo"));
@@ -70,21 +73,28 @@ void clsInvSwitches::load(Connection &conn)
             m_government = g == QLatin1String("Y") || g == QLatin1String("1");
         }
         p.line(106);
-        m_antimicrobialClass = conn.columnExists(QStringLiteral("tbInvMaster"),
-                                                 QStringLiteral("AntimicrobialClassID")) &&
+        // The item master's columns are read once for the three questions.
+        const QStringList master = conn.columns(QStringLiteral("tbInvMaster"));
+        const auto hasColumn = [&master](const char *column) {
+            return master.contains(QLatin1String(column), Qt::CaseInsensitive);
+        };
+        m_antimicrobialClass = hasColumn("AntimicrobialClassID") &&
                                conn.tableExists(QStringLiteral("tbInvAntimicrobialClass"));
         p.line(108);
-        m_excludeInAutoMarkup =
-            conn.columnExists(QStringLiteral("tbInvMaster"), QStringLiteral("ExcludeInAutoMarkup"));
+        m_excludeInAutoMarkup = hasColumn("ExcludeInAutoMarkup");
         p.line(110);
-        m_unrestricted =
-            conn.columnExists(QStringLiteral("tbInvMaster"), QStringLiteral("Unrestricted"));
+        m_unrestricted = hasColumn("Unrestricted");
     });
 }
 
 bool clsInvSwitches::key(int k) const
 {
     return k >= 1 && k <= 238 ? m_keys[k] : false;
+}
+
+bool clsInvSwitches::isRowOn(const QString &key) const
+{
+    return m_rows.value(key.toLower(), false);
 }
 
 bool clsInvSwitches::Switch56() const

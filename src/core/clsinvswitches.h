@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -21,6 +22,9 @@ public:
 
     // The stored value of a key from 1 to 238; false for any other key.
     bool key(int k) const;
+    // What IsSwitchOn answered for any key when the rows were last read: on only when the key
+    // had a row whose value is on.
+    bool isRowOn(const QString &key) const;
 
 // clang-format off
 #define ZEV_SWITCH(n) bool Switch##n() const { return m_keys[n]; }
@@ -114,6 +118,7 @@ public:
 
 private:
     std::array<bool, 239> m_keys{};
+    QHash<QString, bool> m_rows;
     bool m_government = false;
     bool m_antimicrobialClass = false;
     bool m_excludeInAutoMarkup = false;

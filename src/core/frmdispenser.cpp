@@ -8,6 +8,7 @@
 #include "core/windowqueries.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/keycodes.h"
+#include "platform/controls/searchbox.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
 
@@ -67,14 +68,7 @@ frmDispenser::frmDispenser(QWidget *parent) : QDialog(parent)
 
     txtSearch->installEventFilter(this);
     connect(txtSearch, &QLineEdit::textChanged, this, &frmDispenser::txtSearch_Change);
-    connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
-        // Typed letters are upper case; the cursor stays where the user typed.
-        if (text == text.toUpper())
-            return;
-        const int cursor = txtSearch->cursorPosition();
-        txtSearch->setText(text.toUpper());
-        txtSearch->setCursorPosition(cursor);
-    });
+    typeInCapitals(txtSearch);
     connect(flexMSHList, &FlexGrid::EnterCell, this, &frmDispenser::flexMSHList_EnterCell);
     connect(flexMSHList, &FlexGrid::LeaveCell, this, &frmDispenser::flexMSHList_LeaveCell);
     connect(flexMSHList, &FlexGrid::GotFocus, this, &frmDispenser::flexMSHList_GotFocus);

@@ -40,9 +40,9 @@ void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
         if (IsSwitchOn(conn, QStringLiteral("62")))
             registerPDFCreator();
         p.line(118);
-        // The logged-in user's own department decides the right, not any user's.
-        const bool moduleUser =
-            isDepartmentUser(conn, s.employeeCode(), s.CurrentUser->PasswordDeptCode);
+        // The logged-in user's own department decides the right, not any user's; the login
+        // read it with the user's row.
+        const bool moduleUser = s.CurrentUser->isInDepartment(s.CurrentUser->PasswordDeptCode);
         p.line(122);
         s.ZevororozTypeRights = moduleUser ? QStringLiteral("A") : QString();
         p.line(124);

@@ -43,6 +43,9 @@ Recordset searchEmployeeAll(Connection &conn, const QString &employeeId);
 enum class DefaultOfficer { Receiving = 1, Validating = 2 };
 // sp_Inv_GetDefaultEmployee: Employee ID, Employee Name of the officer; no row when none.
 Recordset defaultEmployee(Connection &conn, DefaultOfficer officer);
+// Both default officers in one row: ReceivingID, ReceivingName, ValidatingID, ValidatingName
+// (NULL where the hospital names none or no such employee); no row without a hospital row.
+Recordset defaultOfficers(Connection &conn);
 
 // ---- The core's windows (procedures_windows.cpp)
 

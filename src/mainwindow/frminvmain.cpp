@@ -33,6 +33,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVersionNumber>
+#include <QWindow>
+
+#include <utility>
 
 namespace
 {
@@ -274,6 +277,31 @@ void frmInvMain::setVisible(bool visible)
     if (visible && m_refused)
         return;
     QMainWindow::setVisible(visible);
+    if (visible && (m_firstForOrderCheck || m_firstExpiryCheck) && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+bool frmInvMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        // Posted: the expose paints the window before the event loop comes to it.
+        QTimer::singleShot(0, this, &frmInvMain::runFirstAlertChecks);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmInvMain::runFirstAlertChecks()
+{
+    const bool forOrder = std::exchange(m_firstForOrderCheck, false);
+    const bool expiry = std::exchange(m_firstExpiryCheck, false);
+    if (m_unloaded)
+        return;
+    if (forOrder)
+        tmrChkForOrder_Timer();
+    if (expiry)
+        tmrExpire_Timer();
 }
 
 void frmInvMain::MDIForm_Load()
@@ -341,12 +369,10 @@ void frmInvMain::MDIForm_Load()
         mnuWithdrawCorrection->setVisible(sw.Switch78());
         p.line(124);
         tmrChkForOrder.setEnabled(sw.Switch55());
-        if (sw.Switch55())
-            tmrChkForOrder_Timer();
+        m_firstForOrderCheck = sw.Switch55();
         p.line(126);
         tmrExpire.setEnabled(sw.Switch13());
-        if (sw.Switch13())
-            tmrExpire_Timer();
+        m_firstExpiryCheck = sw.Switch13();
         p.line(128);
         mnuLeadTime->setVisible(client.leadTimeAnalysis());
         mnuInvListPerItem->setVisible(client.zevororozListPerItem());
@@ -374,12 +400,13 @@ void frmInvMain::MDIForm_Load()
             WindowRegistry::showChild(saying);
         p.line(140);
         applyMenuRules();
+        // The switch rows were read at line 108.
         p.line(142);
-        if (IsSwitchOn(conn, QStringLiteral("243")))
+        if (sw.isRowOn(QStringLiteral("243")))
             agtPeedy->Load(QStringLiteral("peedy"),
                            BuildPath(programFolder(), QStringLiteral("peedy.acs")));
         p.line(144);
-        if (IsSwitchOn(conn, QStringLiteral("241")))
+        if (sw.isRowOn(QStringLiteral("241")))
             cmdRounds->setVisible(true);
     });
     // The program carries on after the error box, so say why nothing can be chosen.

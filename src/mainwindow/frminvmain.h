@@ -268,6 +268,7 @@ protected:
     void setVisible(bool visible) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
@@ -284,6 +285,9 @@ private:
     void AnnouncePendingRequests();
     void updateClock();
     bool anotherCopyRunning();
+    // The for-order and expiry alerts' first checks: the load leaves them until the window has
+    // been painted, since all they may change at once is whether a button blinks later.
+    void runFirstAlertChecks();
 
     // Shows "not available yet" naming what the user chose (`what`, in plain words) when no
     // window of that name is registered (or none is named); true when it is registered.
@@ -305,6 +309,8 @@ private:
     bool m_unloaded = false;
     bool m_refused = false;
     bool m_rightsApplied = false;
+    bool m_firstForOrderCheck = false;
+    bool m_firstExpiryCheck = false;
     QList<QAction *> m_buttons;
     std::unique_ptr<QLockFile> m_copyLock;
     QTimer *m_clock = nullptr;

@@ -180,21 +180,19 @@ const QString kForOrder =
     QStringLiteral("i.MinStockLevel > 0 AND (i.OnHand IS NULL OR i.OnHand <= i.MinStockLevel)");
 
 // The conditions of sp_Inv_ExpiryAlert, with their values: the horizon is NumOfMonths months
-// from the server's date, three when unset. The stock condition is the one of the partial
-// index ix_tbInvent_Expiring.
+// from the server's date, three when unset. The database works the horizon out itself, once
+// per statement, so the alert asks one statement at each tick. The stock condition is the one
+// of the partial index ix_tbInvent_Expiring.
 std::pair<QString, Params> expiryConditions(Connection &conn, const QString &userId)
 {
-    const Recordset horizon =
-        conn.query(QStringLiteral("SELECT GETDATE() AS Today, "
-                                  "(SELECT NumOfMonths FROM tbHospitalInfo LIMIT 1) AS Months"));
-    qint64 months = horizon.value(QStringLiteral("Months")).toLongLong();
-    if (months <= 0)
-        months = kDefaultExpiryAlertMonths;
-    const QDate until = dateOf(horizon.value(QStringLiteral("Today"))).addMonths(int(months));
-    return {QStringLiteral("i.OnHand > 0 AND i.ExpiryDate > :none AND i.ExpiryDate <= :until"),
-            {{QStringLiteral("user"), userId.trimmed()},
-             {QStringLiteral("none"), QDate(1900, 1, 1)},
-             {QStringLiteral("until"), until}}};
+    const QString months =
+        QStringLiteral("COALESCE((SELECT CASE WHEN h.NumOfMonths > 0 THEN h.NumOfMonths "
+                       "END FROM tbHospitalInfo h LIMIT 1), %1)")
+            .arg(kDefaultExpiryAlertMonths);
+    return {
+        QStringLiteral("i.OnHand > 0 AND i.ExpiryDate > :none AND i.ExpiryDate <= (SELECT ") +
+            conn.addMonthsSql(QStringLiteral("GETDATE()"), months) + QLatin1Char(')'),
+        {{QStringLiteral("user"), userId.trimmed()}, {QStringLiteral("none"), QDate(1900, 1, 1)}}};
 }
 
 // The FROM and WHERE of sp_Inv_CheckRIVRequests: no status yet counts as saved.

@@ -11,6 +11,7 @@
 #include "reporting/engine/reportengine.h"
 #include "support/fixedclock.h"
 #include "support/loggedin.h"
+#include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
@@ -39,12 +40,7 @@ protected:
     void TearDown() override
     {
         w.reset();
-        QList<QPointer<QWidget>> viewers;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->inherits("frmReportViewer"))
-                viewers << top;
-        for (const QPointer<QWidget> &v : viewers)
-            delete v.data();
+        closeReportViewers();
         CurrentReport.reset();
         setProgramFolder(QString());
         LoggedInTest::TearDown();

@@ -66,6 +66,12 @@ TEST_F(SwitchesTest, LoadReadsOnlyExactKeysAndNonNullValues)
          false},
         {"a missing key reads off directly",
          [this] { return IsSwitchOn(conn(), QStringLiteral("77")); }, false},
+        // The rows as read answer any key as IsSwitchOn did then.
+        {"239 as read", [&] { return s.isRowOn(QStringLiteral("239")); }, true},
+        {"a blank before the key as read", [&] { return s.isRowOn(QStringLiteral(" 8")); }, true},
+        {"NULL as read", [&] { return s.isRowOn(QStringLiteral("5")); }, false},
+        {"0 as read", [&] { return s.isRowOn(QStringLiteral("10")); }, false},
+        {"a missing key as read", [&] { return s.isRowOn(QStringLiteral("77")); }, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.read(), c.expected) << c.what;
@@ -82,6 +88,9 @@ TEST_F(SwitchesTest, LoadNeverResetsAndTheHospitalLoadCopiesTheVatSwitches)
     EXPECT_TRUE(hospital().InvSwitches.Switch5());
     EXPECT_TRUE(hospital().InvSwitches.Switch12());
     EXPECT_FALSE(IsSwitchOn(conn(), QStringLiteral("5")));
+    // The rows as read follow the table.
+    EXPECT_FALSE(hospital().InvSwitches.isRowOn(QStringLiteral("5")));
+    EXPECT_FALSE(hospital().InvSwitches.isRowOn(QStringLiteral("12")));
 
     setSwitch(QStringLiteral("120"), 1);
     loadHospitalInfo(conn());

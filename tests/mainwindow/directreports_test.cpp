@@ -7,6 +7,7 @@
 #include "platform/db/procedures.h"
 #include "reporting/engine/reportengine.h"
 #include "support/fixedclock.h"
+#include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
@@ -48,19 +49,10 @@ protected:
     }
     void TearDown() override
     {
-        closeViewers();
+        closeReportViewers();
         CurrentReport.reset();
         setProgramFolder(QString());
         MainWindowTest::TearDown();
-    }
-    static void closeViewers()
-    {
-        QList<QPointer<QWidget>> viewers;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->inherits("frmReportViewer"))
-                viewers << w;
-        for (const QPointer<QWidget> &v : viewers)
-            delete v.data();
     }
     static QStringList viewerCaptions()
     {
@@ -147,7 +139,7 @@ TEST_F(DirectReportsTest, DirectReportsOpenTheirFilesWithTheirValues)
             EXPECT_EQ(given[i].toString(), c.values[i].toString()) << i;
         EXPECT_GE(CurrentReport->pageCount(), 1);
         EXPECT_EQ(viewerCaptions(), QStringList{c.caption});
-        closeViewers();
+        closeReportViewers();
     }
 }
 

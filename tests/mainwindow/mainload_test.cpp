@@ -6,6 +6,7 @@
 #include "support/scriptedmessages.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +17,25 @@ namespace
 
 class LoadTest : public MainWindowTest
 {
+};
+
+// Calls back at each paint of the widget.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget *w, std::function<void()> painted) : m_painted(std::move(painted))
+    {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted();
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
 };
 
 QWidget *childWindow(const QString &name)
@@ -104,15 +124,29 @@ TEST_F(LoadTest, StatusBarCaptionAndSettingsAfterLoad)
 }
 
 // The demo data has items at their reorder level at the administrator's locations: the
-// for-order alert blinks from the load on.
+// for-order alert blinks once the window has been painted. The load itself leaves the check
+// for then, so the window shows without waiting for it.
 TEST_F(LoadTest, DemoDataRaisesTheForOrderAlert)
 {
     ScriptedMessages msgs;
     frmInvMain *w = loadMain();
     EXPECT_FALSE(w->cmdForOrder->isHidden());
-    EXPECT_TRUE(w->tmrPromptForOrder.Enabled());
+    EXPECT_FALSE(w->tmrPromptForOrder.Enabled());
     EXPECT_TRUE(w->tmrExpire.Enabled());
     EXPECT_FALSE(w->tmrChkForOrder.Enabled() && w->tmrChkForOrder.Interval() != 0);
+
+    bool painted = false;
+    PaintWatch watch(w->mdiArea->viewport(), [&] {
+        painted = true;
+        // The paint comes first.
+        EXPECT_FALSE(w->tmrPromptForOrder.Enabled());
+    });
+    w->show();
+    QDeadlineTimer deadline(10000);
+    while (!w->tmrPromptForOrder.Enabled() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(painted);
+    EXPECT_TRUE(w->tmrPromptForOrder.Enabled());
 }
 
 // A load that fails before the rights are applied leaves every menu item and toolbar button as

@@ -16,6 +16,7 @@
 #include "platform/reports/report.h"
 #include "reporting/engine/reportengine.h"
 #include "support/corefixtures.h"
+#include "support/reportviewers.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -62,12 +63,7 @@ protected:
     }
     void TearDown() override
     {
-        QList<QPointer<QWidget>> viewers;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->inherits("frmReportViewer"))
-                viewers << w;
-        for (const QPointer<QWidget> &w : viewers)
-            delete w.data();
+        closeReportViewers();
         CurrentReport.reset();
         ModalRunner::setHandler({});
         WindowRegistry::reset();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSqlDriver>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <latch>
@@ -136,6 +137,55 @@ TEST_F(DbTest, NumbersAndDatesKeepTheirValuesAndOrder)
     EXPECT_EQ(count(QStringLiteral("Day >= :d"), {{QStringLiteral("d"), QDate(2026, 2, 1)}}), 1);
     EXPECT_EQ(count(QStringLiteral("Stamp < :d"), {{QStringLiteral("d"), QDate(2026, 2, 1)}}), 1);
     EXPECT_EQ(count(QStringLiteral("Day <= GETDATE()")), 2);
+}
+
+// GETDATE() is the local date and time to the second, and moves on with the clock.
+TEST_F(DbTest, ServerDateFollowsTheClock)
+{
+    const auto serverNow = [this] {
+        return dbvalue::toDateTime(c().scalar(QStringLiteral("SELECT GETDATE()")));
+    };
+    const QDateTime first = serverNow();
+    EXPECT_LE(qAbs(first.secsTo(QDateTime::currentDateTime())), 2);
+    QDateTime later = first;
+    for (int i = 0; i < 300 && later == first; ++i) {
+        QThread::msleep(10);
+        later = serverNow();
+    }
+    EXPECT_GT(later, first);
+}
+
+// Months are added as QDate adds them on both engines: a day the target month lacks becomes
+// its last day, and the result compares with a stored date.
+TEST_F(DbTest, AddingMonthsKeepsTheDayWithinTheMonth)
+{
+    struct Case {
+        const char *name;
+        QVariant start;
+        int months;
+        QDate expected;
+    };
+    const QList<Case> cases{
+        {"same day", QDate(2026, 3, 12), 3, QDate(2026, 6, 12)},
+        {"into a shorter month", QDate(2026, 1, 31), 1, QDate(2026, 2, 28)},
+        {"into a leap February", QDate(2027, 12, 31), 2, QDate(2028, 2, 29)},
+        {"across the year", QDate(2026, 11, 30), 3, QDate(2027, 2, 28)},
+        {"backwards", QDate(2026, 3, 31), -1, QDate(2026, 2, 28)},
+        {"from a date and time", QDateTime(QDate(2026, 8, 31), QTime(23, 59, 59)), 1,
+         QDate(2026, 9, 30)},
+    };
+    c().execute(kInsert, row(QStringLiteral("A"), 1, 0, QDate(2026, 2, 28)));
+    const QString sum = c().addMonthsSql(QStringLiteral(":d"), QStringLiteral(":m"));
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const Params p{{QStringLiteral("d"), k.start}, {QStringLiteral("m"), k.months}};
+        EXPECT_EQ(dbvalue::toDateTime(c().scalar(QStringLiteral("SELECT ") + sum, p)).date(),
+                  k.expected);
+        EXPECT_EQ(count(QStringLiteral("Day = ") + sum, p), k.expected == QDate(2026, 2, 28));
+    }
+    EXPECT_TRUE(c().scalar(QStringLiteral("SELECT ") + sum,
+                           {{QStringLiteral("d"), QVariant()}, {QStringLiteral("m"), 1}})
+                    .isNull());
 }
 
 TEST_F(DbTest, RollbackLeavesNothingAndNestedLevelsAreSavepoints)

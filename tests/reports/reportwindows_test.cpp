@@ -13,6 +13,7 @@
 #include "reporting/engine/reportengine.h"
 #include "reporting/engine/worktables.h"
 #include "support/fixedclock.h"
+#include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
@@ -145,17 +146,6 @@ private:
     MessageResponder *m_previous;
 };
 
-// Closes the viewers the reports opened.
-void closeViewers()
-{
-    QList<QPointer<QWidget>> viewers;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<frmReportViewer *>(w))
-            viewers << w;
-    for (const QPointer<QWidget> &w : viewers)
-        delete w.data();
-}
-
 QStringList viewerCaptions()
 {
     QStringList out;
@@ -181,7 +171,7 @@ protected:
     }
     void TearDown() override
     {
-        closeViewers();
+        closeReportViewers();
         CurrentReport.reset();
         setProgramFolder(QString());
         QStandardPaths::setTestModeEnabled(false);
@@ -455,7 +445,7 @@ TEST_F(ReportWindowsTest, MonitorWindowOpensEachReportWithItsValues)
         EXPECT_EQ(viewerCaptions(), QStringList{QLatin1String(c.caption)});
         // The report runs on the demo data.
         EXPECT_NO_THROW(CurrentReport->output());
-        closeViewers();
+        closeReportViewers();
         if (c.switchOn)
             switchOn(c.switchOn, false);
     }
@@ -604,7 +594,7 @@ TEST_F(ReportWindowsTest, MonitoringRunOpensTheReportOfItsRoad)
         for (const OutputRow &row : CurrentReport->output().body)
             details += row.kind == OutputRow::Detail;
         EXPECT_EQ(details, expected);
-        closeViewers();
+        closeReportViewers();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/base/apperror.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/keycodes.h"
+#include "platform/controls/searchbox.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
@@ -156,13 +157,7 @@ CodeTableWindow::CodeTableWindow(QWidget *parent) : QDialog(parent)
     connect(grdListing, &FlexGrid::DblClick, this, &CodeTableWindow::grdListing_DblClick);
     connect(grdListing, &FlexGrid::KeyDown, this, &CodeTableWindow::grdListing_KeyDown);
     connect(chkActive, &QCheckBox::clicked, this, &CodeTableWindow::chkActive_Click);
-    connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (!m_upperCaseSearch || text == text.toUpper())
-            return;
-        const int cursor = txtSearch->cursorPosition();
-        txtSearch->setText(text.toUpper());
-        txtSearch->setCursorPosition(cursor);
-    });
+    typeInCapitals(txtSearch, [this] { return m_upperCaseSearch; });
     txtSearch->installEventFilter(this);
     Label1->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &CodeTableWindow::focusChanged);

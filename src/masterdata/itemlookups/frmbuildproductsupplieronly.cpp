@@ -13,6 +13,7 @@
 #include "masterdata/locations/clssupplier.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/keycodes.h"
+#include "platform/controls/searchbox.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/reportengine.h"
@@ -222,13 +223,7 @@ frmBuildProductSupplierOnly::frmBuildProductSupplierOnly(QWidget *parent) : QDia
     });
     connect(grdListing, &FlexGrid::DblClick, this, [this] { cmdOptions_Click(1); });
     connect(grdListing, &FlexGrid::KeyDown, this, &frmBuildProductSupplierOnly::grdListing_KeyDown);
-    connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (text == text.toUpper())
-            return;
-        const int cursor = txtSearch->cursorPosition();
-        txtSearch->setText(text.toUpper());
-        txtSearch->setCursorPosition(cursor);
-    });
+    typeInCapitals(txtSearch);
     txtSearch->installEventFilter(this);
     fraEdit->installEventFilter(this);
     for (QLineEdit *edit : fraEdit->findChildren<QLineEdit *>())

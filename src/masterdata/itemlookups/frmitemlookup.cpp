@@ -6,7 +6,7 @@
 #include "core/session.h"
 #include "masterdata/itemlookups/lookupqueries.h"
 #include "platform/controls/flexgrid.h"
-#include "platform/controls/keycodes.h"
+#include "platform/controls/searchbox.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -87,13 +87,7 @@ frmItemLookup::frmItemLookup(QWidget *parent) : QDialog(parent)
         runEvent(kSource + QStringLiteral("cmdSearch_Click"),
                  [this](Proc &) { cmdSearch_Click(); });
     });
-    connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (text == text.toUpper())
-            return;
-        const int cursor = txtSearch->cursorPosition();
-        txtSearch->setText(text.toUpper());
-        txtSearch->setCursorPosition(cursor);
-    });
+    typeInCapitals(txtSearch);
     txtSearch->installEventFilter(this);
     connect(grdItemList, &FlexGrid::DblClick, this, [this] { cmdOptions[1]->click(); });
     connect(grdItemList, &FlexGrid::KeyDown, this, &frmItemLookup::grdItemList_KeyDown);
@@ -241,25 +235,6 @@ bool frmItemLookup::eventFilter(QObject *watched, QEvent *event)
 
 void frmItemLookup::grdItemList_KeyDown(int &KeyCode, int)
 {
-    runEvent(kSource + QStringLiteral("grdItemList_KeyDown"), [&](Proc &) {
-        if (KeyCode == KeyCodes::Return) {
-            KeyCode = 0;
-            cmdOptions[1]->click();
-            return;
-        }
-        if (KeyCode == KeyCodes::Back) {
-            KeyCode = 0;
-            const int length = int(txtSearch->text().trimmed().size());
-            if (length > 0)
-                txtSearch->setText(txtSearch->text().left(length - 1));
-            return;
-        }
-        const QChar c = QChar(KeyCode).toUpper();
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
-            KeyCode = 0;
-            txtSearch->setFocus();
-            txtSearch->setText(c);
-            txtSearch->setCursorPosition(1);
-        }
-    });
+    runEvent(kSource + QStringLiteral("grdItemList_KeyDown"),
+             [&](Proc &) { lookupGridKeyDown(KeyCode, txtSearch, cmdOptions[1]); });
 }

@@ -5,7 +5,7 @@
 #include "core/session.h"
 #include "masterdata/itemlookups/lookupqueries.h"
 #include "platform/controls/flexgrid.h"
-#include "platform/controls/keycodes.h"
+#include "platform/controls/searchbox.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>
@@ -74,13 +74,7 @@ frmLookup::frmLookup(QWidget *parent) : QDialog(parent)
         runEvent(kSource + QStringLiteral("cmdSearch_Click"),
                  [this](Proc &) { cmdSearch_Click(); });
     });
-    connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (text == text.toUpper())
-            return;
-        const int cursor = txtSearch->cursorPosition();
-        txtSearch->setText(text.toUpper());
-        txtSearch->setCursorPosition(cursor);
-    });
+    typeInCapitals(txtSearch);
     txtSearch->installEventFilter(this);
     connect(grdLookup, &FlexGrid::DblClick, this, [this] { cmdOptions[1]->click(); });
     connect(grdLookup, &FlexGrid::KeyDown, this, &frmLookup::grdLookup_KeyDown);
@@ -181,25 +175,6 @@ bool frmLookup::eventFilter(QObject *watched, QEvent *event)
 
 void frmLookup::grdLookup_KeyDown(int &KeyCode, int)
 {
-    runEvent(kSource + QStringLiteral("grdLookup_KeyDown"), [&](Proc &) {
-        if (KeyCode == KeyCodes::Return) {
-            KeyCode = 0;
-            cmdOptions[1]->click();
-            return;
-        }
-        if (KeyCode == KeyCodes::Back) {
-            KeyCode = 0;
-            const int length = int(txtSearch->text().trimmed().size());
-            if (length > 0)
-                txtSearch->setText(txtSearch->text().left(length - 1));
-            return;
-        }
-        const QChar c = QChar(KeyCode).toUpper();
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
-            KeyCode = 0;
-            txtSearch->setFocus();
-            txtSearch->setText(c);
-            txtSearch->setCursorPosition(1);
-        }
-    });
+    runEvent(kSource + QStringLiteral("grdLookup_KeyDown"),
+             [&](Proc &) { lookupGridKeyDown(KeyCode, txtSearch, cmdOptions[1]); });
 }

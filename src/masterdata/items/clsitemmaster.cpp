@@ -546,11 +546,8 @@ QString clsItemMaster::nextItemCode(Connection &conn)
     return QString::number(highest + 1);
 }
 
-namespace
-{
-
 // Columns and their values in the order a statement names them.
-class ColumnList
+class clsItemMaster::ColumnList
 {
 public:
     void add(const QString &column, const QVariant &value)
@@ -580,15 +577,83 @@ private:
     QVariantMap m_params;
 };
 
-} // namespace
+// The drug columns, which both statements write alike.
+void clsItemMaster::addClinicalColumns(ColumnList &c) const
+{
+    c.add(QStringLiteral("NM_MedicareType"), NonMedicareType);
+    c.add(QStringLiteral("NM_MedicareCategory"), NonMedicareCategory);
+    c.add(QStringLiteral("AntibioticClassID"), antibioticClassCode());
+    c.add(QStringLiteral("KitID"), kitCode());
+    c.add(QStringLiteral("WithContract"), bit(WithContract));
+    c.add(QStringLiteral("ContractDate"), ContractDate);
+    c.add(QStringLiteral("Indication"), Indication);
+    c.add(QStringLiteral("Dosage"), Dosage);
+    c.add(QStringLiteral("SpecPrec"), SpecPrec);
+    c.add(QStringLiteral("AdvReac"), AdvReac);
+    c.add(QStringLiteral("Interaction"), Interaction);
+    c.add(QStringLiteral("Preg"), Preg);
+    c.add(QStringLiteral("PrePostAdv"), PrePostAdv);
+    c.add(QStringLiteral("Reconstitution"), Reconstitution);
+    c.add(QStringLiteral("Stability"), Stability);
+    c.add(QStringLiteral("Storage"), Storage);
+    c.add(QStringLiteral("PrescriptionID"), prescriptionCode());
+    c.add(QStringLiteral("isHighAlert"), bit(HighAlert));
+    c.add(QStringLiteral("isRefrigerated"), bit(Refrigerated));
+    c.add(QStringLiteral("PharmaForm"), PharmaForm);
+    c.add(QStringLiteral("isGMAP"), bit(GMAP));
+}
+
+// The columns that only some hospitals' settings carry, written alike by both statements.
+void clsItemMaster::addSwitchedColumns(ColumnList &c) const
+{
+    const clsInvSwitches &sw = hospital().InvSwitches;
+    const QString &client = hospital().ClientName;
+    if (sw.Switch56())
+        c.add(QStringLiteral("isMDRP"), bit(isMDRP));
+    if (sw.Switch67()) {
+        c.add(QStringLiteral("Preparation"), Preparation);
+        c.add(QStringLiteral("Administration"), Administration);
+    }
+    if (sw.IsGovernment() && !sw.Switch237()) {
+        c.add(QStringLiteral("LowLimit"), LowLimit);
+        c.add(QStringLiteral("HighLimit"), HighLimit);
+        c.add(QStringLiteral("PPMPCost"), PPMPCost);
+    }
+    if (client == QLatin1String("ZTQRX"))
+        c.add(QStringLiteral("isPharmaDiscount"), bit(isPharmaDiscount));
+    if (sw.Switch106())
+        c.add(QStringLiteral("isVATExempt"), bit(isVATExempt));
+    if (sw.Switch123()) {
+        c.add(QStringLiteral("MWP"), MWP);
+        c.add(QStringLiteral("MRP"), MRP);
+    }
+    if (sw.Switch103()) {
+        c.add(QStringLiteral("isVA"), bit(isVA));
+        c.add(QStringLiteral("VAMarkUpIn"), VAMarkUpIn);
+        c.add(QStringLiteral("VAMarkUpOut"), VAMarkUpOut);
+    }
+    if (sw.Switch104()) {
+        c.add(QStringLiteral("HMOMarkUpIn"), HMOMarkUpIn);
+        c.add(QStringLiteral("HMOMarkUpOut"), HMOMarkUpOut);
+    }
+    c.add(QStringLiteral("Route"), Route);
+    if (sw.enablePNF())
+        c.add(QStringLiteral("PNF"), IsPNF);
+    if (client == QLatin1String("ZOV"))
+        c.add(QStringLiteral("isPWD"), bit(isPWD));
+    if (sw.EnableAntimicrobialClass())
+        c.add(QStringLiteral("AntimicrobialClassID"), AntimicrobialClassID);
+    if (sw.EnableExcludeInAutoMarkup())
+        c.add(QStringLiteral("ExcludeInAutoMarkup"), bit(ExcludeInAutoMarkup));
+    if (sw.EnableUnrestricted())
+        c.add(QStringLiteral("Unrestricted"), bit(Unrestricted));
+}
 
 clsItemMaster::Statement clsItemMaster::Query_Insert()
 {
     Statement st;
     LoadColumns();
     reraiseOnError(QStringLiteral("prjStockroom.clsItemMaster.Query_Insert"), [&](Proc &) {
-        const clsInvSwitches &sw = hospital().InvSwitches;
-        const QString &client = hospital().ClientName;
         const auto present = [&](const char *column) {
             return m_columns.contains(QLatin1String(column), Qt::CaseInsensitive);
         };
@@ -633,70 +698,12 @@ clsItemMaster::Statement clsItemMaster::Query_Insert()
         c.add(QStringLiteral("IsMerovan"), bit(Merovan));
         c.add(QStringLiteral("IsHMO"), bit(HMO));
         c.add(QStringLiteral("DOHCode"), DOHCode.trimmed());
-        c.add(QStringLiteral("NM_MedicareType"), NonMedicareType);
-        c.add(QStringLiteral("NM_MedicareCategory"), NonMedicareCategory);
-        c.add(QStringLiteral("AntibioticClassID"), antibioticClassCode());
-        c.add(QStringLiteral("KitID"), kitCode());
-        c.add(QStringLiteral("WithContract"), bit(WithContract));
-        c.add(QStringLiteral("ContractDate"), ContractDate);
-        c.add(QStringLiteral("Indication"), Indication);
-        c.add(QStringLiteral("Dosage"), Dosage);
-        c.add(QStringLiteral("SpecPrec"), SpecPrec);
-        c.add(QStringLiteral("AdvReac"), AdvReac);
-        c.add(QStringLiteral("Interaction"), Interaction);
-        c.add(QStringLiteral("Preg"), Preg);
-        c.add(QStringLiteral("PrePostAdv"), PrePostAdv);
-        c.add(QStringLiteral("Reconstitution"), Reconstitution);
-        c.add(QStringLiteral("Stability"), Stability);
-        c.add(QStringLiteral("Storage"), Storage);
-        c.add(QStringLiteral("PrescriptionID"), prescriptionCode());
-        c.add(QStringLiteral("isHighAlert"), bit(HighAlert));
-        c.add(QStringLiteral("isRefrigerated"), bit(Refrigerated));
-        c.add(QStringLiteral("PharmaForm"), PharmaForm);
-        c.add(QStringLiteral("isGMAP"), bit(GMAP));
+        addClinicalColumns(c);
         if (present("IncludeInMasterRpt"))
             c.add(QStringLiteral("IncludeInMasterRpt"), bit(IncludeInMasterRpt));
         if (present("MDRPDrugPrice"))
             c.add(QStringLiteral("MDRPDrugPrice"), MDRPDrugPrice);
-        if (sw.Switch56())
-            c.add(QStringLiteral("isMDRP"), bit(isMDRP));
-        if (sw.Switch67()) {
-            c.add(QStringLiteral("Preparation"), Preparation);
-            c.add(QStringLiteral("Administration"), Administration);
-        }
-        if (sw.IsGovernment() && !sw.Switch237()) {
-            c.add(QStringLiteral("LowLimit"), LowLimit);
-            c.add(QStringLiteral("HighLimit"), HighLimit);
-            c.add(QStringLiteral("PPMPCost"), PPMPCost);
-        }
-        if (client == QLatin1String("ZTQRX"))
-            c.add(QStringLiteral("isPharmaDiscount"), bit(isPharmaDiscount));
-        if (sw.Switch106())
-            c.add(QStringLiteral("isVATExempt"), bit(isVATExempt));
-        if (sw.Switch123()) {
-            c.add(QStringLiteral("MWP"), MWP);
-            c.add(QStringLiteral("MRP"), MRP);
-        }
-        if (sw.Switch103()) {
-            c.add(QStringLiteral("isVA"), bit(isVA));
-            c.add(QStringLiteral("VAMarkUpIn"), VAMarkUpIn);
-            c.add(QStringLiteral("VAMarkUpOut"), VAMarkUpOut);
-        }
-        if (sw.Switch104()) {
-            c.add(QStringLiteral("HMOMarkUpIn"), HMOMarkUpIn);
-            c.add(QStringLiteral("HMOMarkUpOut"), HMOMarkUpOut);
-        }
-        c.add(QStringLiteral("Route"), Route);
-        if (sw.enablePNF())
-            c.add(QStringLiteral("PNF"), IsPNF);
-        if (client == QLatin1String("ZOV"))
-            c.add(QStringLiteral("isPWD"), bit(isPWD));
-        if (sw.EnableAntimicrobialClass())
-            c.add(QStringLiteral("AntimicrobialClassID"), AntimicrobialClassID);
-        if (sw.EnableExcludeInAutoMarkup())
-            c.add(QStringLiteral("ExcludeInAutoMarkup"), bit(ExcludeInAutoMarkup));
-        if (sw.EnableUnrestricted())
-            c.add(QStringLiteral("Unrestricted"), bit(Unrestricted));
+        addSwitchedColumns(c);
         if (present("isSpecialPrice"))
             c.add(QStringLiteral("isSpecialPrice"), 0);
         if (present("isVATABLEItem"))
@@ -748,71 +755,13 @@ clsItemMaster::Statement clsItemMaster::Query_Update()
         c.add(QStringLiteral("IsMerovan"), bit(Merovan));
         c.add(QStringLiteral("IsHMO"), bit(isHMO));
         c.add(QStringLiteral("DOHCode"), DOHCode);
-        c.add(QStringLiteral("NM_MedicareType"), NonMedicareType);
-        c.add(QStringLiteral("NM_MedicareCategory"), NonMedicareCategory);
-        c.add(QStringLiteral("AntibioticClassID"), antibioticClassCode());
-        c.add(QStringLiteral("KitID"), kitCode());
-        c.add(QStringLiteral("WithContract"), bit(WithContract));
-        c.add(QStringLiteral("ContractDate"), ContractDate);
-        c.add(QStringLiteral("Indication"), Indication);
-        c.add(QStringLiteral("Dosage"), Dosage);
-        c.add(QStringLiteral("SpecPrec"), SpecPrec);
-        c.add(QStringLiteral("AdvReac"), AdvReac);
-        c.add(QStringLiteral("Interaction"), Interaction);
-        c.add(QStringLiteral("Preg"), Preg);
-        c.add(QStringLiteral("PrePostAdv"), PrePostAdv);
-        c.add(QStringLiteral("Reconstitution"), Reconstitution);
-        c.add(QStringLiteral("Stability"), Stability);
-        c.add(QStringLiteral("Storage"), Storage);
-        c.add(QStringLiteral("PrescriptionID"), prescriptionCode());
-        c.add(QStringLiteral("isHighAlert"), bit(HighAlert));
-        c.add(QStringLiteral("isRefrigerated"), bit(Refrigerated));
-        c.add(QStringLiteral("PharmaForm"), PharmaForm);
-        c.add(QStringLiteral("isGMAP"), bit(GMAP));
+        addClinicalColumns(c);
         const bool rzd = client == QLatin1String("RZD");
         if (rzd)
             c.add(QStringLiteral("IncludeInMasterRpt"), bit(IncludeInMasterRpt));
         if (sw.Switch56() || rzd)
             c.add(QStringLiteral("MDRPDrugPrice"), MDRPDrugPrice);
-        if (sw.Switch56())
-            c.add(QStringLiteral("isMDRP"), bit(isMDRP));
-        if (sw.Switch67()) {
-            c.add(QStringLiteral("Preparation"), Preparation);
-            c.add(QStringLiteral("Administration"), Administration);
-        }
-        if (sw.IsGovernment() && !sw.Switch237()) {
-            c.add(QStringLiteral("LowLimit"), LowLimit);
-            c.add(QStringLiteral("HighLimit"), HighLimit);
-            c.add(QStringLiteral("PPMPCost"), PPMPCost);
-        }
-        if (client == QLatin1String("ZTQRX"))
-            c.add(QStringLiteral("isPharmaDiscount"), bit(isPharmaDiscount));
-        if (sw.Switch106())
-            c.add(QStringLiteral("isVATExempt"), bit(isVATExempt));
-        if (sw.Switch123()) {
-            c.add(QStringLiteral("MWP"), MWP);
-            c.add(QStringLiteral("MRP"), MRP);
-        }
-        if (sw.Switch103()) {
-            c.add(QStringLiteral("isVA"), bit(isVA));
-            c.add(QStringLiteral("VAMarkUpIn"), VAMarkUpIn);
-            c.add(QStringLiteral("VAMarkUpOut"), VAMarkUpOut);
-        }
-        if (sw.Switch104()) {
-            c.add(QStringLiteral("HMOMarkUpIn"), HMOMarkUpIn);
-            c.add(QStringLiteral("HMOMarkUpOut"), HMOMarkUpOut);
-        }
-        c.add(QStringLiteral("Route"), Route);
-        if (sw.enablePNF())
-            c.add(QStringLiteral("PNF"), IsPNF);
-        if (client == QLatin1String("ZOV"))
-            c.add(QStringLiteral("isPWD"), bit(isPWD));
-        if (sw.EnableAntimicrobialClass())
-            c.add(QStringLiteral("AntimicrobialClassID"), AntimicrobialClassID);
-        if (sw.EnableExcludeInAutoMarkup())
-            c.add(QStringLiteral("ExcludeInAutoMarkup"), bit(ExcludeInAutoMarkup));
-        if (sw.EnableUnrestricted())
-            c.add(QStringLiteral("Unrestricted"), bit(Unrestricted));
+        addSwitchedColumns(c);
         QVariantMap params = c.params();
         params.insert(QStringLiteral("key"), ItemID);
         st = {c.updateSet(QStringLiteral("tbInvMaster")) + QStringLiteral(" WHERE ItemID = :key"),

@@ -232,6 +232,9 @@ private:
     QString antibioticClassCode() const;
     QString kitCode() const;
     QString prescriptionCode() const;
+    class ColumnList;
+    void addClinicalColumns(ColumnList &c) const;
+    void addSwitchedColumns(ColumnList &c) const;
     Statement Query_Insert();
     Statement Query_Update();
     void LoadColumns();

@@ -23,15 +23,43 @@ const QString kSqlitePrefix = QStringLiteral("sqlite:");
 // GETDATE() exists on both engines so SQL can ask the server for its local date and time.
 void sqliteGetDate(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    // Written out by hand: the alerts ask for it at every tick, and a format string is parsed
-    // anew at each call.
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(),
-                                d.month(), d.day(), t.hour(), t.minute(), t.second());
-    sqlite3_result_text(ctx, text, n, SQLITE_TRANSIENT);
+    // The alerts ask for it at every tick: the text is written out by hand (a format string is
+    // parsed anew at each call) and kept for the rest of the second, since the conversion to
+    // local time reads the time zone file each time.
+    struct Text {
+        qint64 second = -1;
+        char text[32] = {};
+        int size = 0;
+    };
+    thread_local Text last;
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    if (second != last.second) {
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(second);
+        const QDate d = now.date();
+        const QTime t = now.time();
+        last.size = std::snprintf(last.text, sizeof last.text, "%04d-%02d-%02d %02d:%02d:%02d",
+                                  d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+        last.second = second;
+    }
+    sqlite3_result_text(ctx, last.text, last.size, SQLITE_TRANSIENT);
+}
+
+// ADD_MONTHS(date, months) on SQLite, whose own date arithmetic carries the days a shorter
+// month lacks into the next one.
+void sqliteAddMonths(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return;
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    const QDate date = QDate::fromString(QLatin1StringView(text, qMin(size, 10)), Qt::ISODate)
+                           .addMonths(sqlite3_value_int(argv[1]));
+    if (!date.isValid())
+        return;
+    char out[16];
+    const int n =
+        std::snprintf(out, sizeof out, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+    sqlite3_result_text(ctx, out, n, SQLITE_TRANSIENT);
 }
 
 sqlite3 *sqliteHandle(QSqlDatabase &db)
@@ -216,6 +244,8 @@ void Connection::prepareSession()
             throw DbError(QStringLiteral("The SQLite driver gives no handle."));
         sqlite3_create_function_v2(h, "GETDATE", 0, SQLITE_UTF8, nullptr, sqliteGetDate, nullptr,
                                    nullptr, nullptr);
+        sqlite3_create_function_v2(h, "ADD_MONTHS", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   sqliteAddMonths, nullptr, nullptr, nullptr);
         execute(QStringLiteral("PRAGMA foreign_keys = ON"));
         for (const QString &sib : siblingDatabases()) {
             execute(
@@ -235,12 +265,17 @@ QString Connection::serverName() const
 
 void Connection::setCommandTimeout(int seconds)
 {
+    // The start sets the timeout the session already has: on PostgreSQL that would be a round
+    // trip for nothing.
+    if (m_timeoutSet && seconds == m_timeoutSeconds)
+        return;
     m_timeoutSeconds = seconds;
     const int ms = qMax(0, seconds) * 1000;
     if (m_engine == Engine::SQLite)
         sqlite3_busy_timeout(sqliteHandle(m_db), ms);
     else
         execute(QStringLiteral("SET statement_timeout = %1").arg(ms));
+    m_timeoutSet = true;
 }
 
 void Connection::BeginTrans()
@@ -566,6 +601,16 @@ QStringList Connection::columns(const QString &table)
     for (; !rs.isEOF(); rs.MoveNext())
         out << rs.text(QStringLiteral("name"));
     return out;
+}
+
+QString Connection::addMonthsSql(const QString &date, const QString &months) const
+{
+    if (m_engine == Engine::SQLite)
+        return QStringLiteral("ADD_MONTHS(%1, %2)").arg(date, months);
+    // PostgreSQL keeps the day within the month as QDate does.
+    return QStringLiteral("CAST(CAST(%1 AS DATE) + make_interval(months => CAST(%2 AS INTEGER)) "
+                          "AS DATE)")
+        .arg(date, months);
 }
 
 bool Connection::columnExists(const QString &table, const QString &column)

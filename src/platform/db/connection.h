@@ -90,6 +90,11 @@ public:
     QStringList columns(const QString &table);
     bool columnExists(const QString &table, const QString &column);
 
+    // SQL for the date `months` months after a date or date-time (both SQL expressions): the
+    // same day of the month, or that month's last day when it is shorter, as QDate::addMonths
+    // counts. NULL when either is NULL.
+    QString addMonthsSql(const QString &date, const QString &months) const;
+
     // Statements with parameters (on SQLite every query) stay prepared for the next run of the
     // same text, up to this many per connection, the least recently used given up first.
     static constexpr int kStatementCacheSize = 100;
@@ -114,6 +119,7 @@ private:
     Engine m_engine = Engine::SQLite;
     int m_depth = 0;
     int m_timeoutSeconds = 30;
+    bool m_timeoutSet = false;
     // Most recently used first.
     std::list<std::unique_ptr<Statement>> m_statements;
     QHash<QString, std::list<std::unique_ptr<Statement>>::iterator> m_statementIndex;

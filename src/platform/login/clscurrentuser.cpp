@@ -44,6 +44,7 @@ clsCurrentUser::clsCurrentUser()
     ServerPassword = p.ServerPassword;
     Database = p.Database;
     checkusersettings = p.checkusersettings;
+    m_department = p.m_department;
 }
 
 clsCurrentUser::~clsCurrentUser()
@@ -93,6 +94,11 @@ void clsCurrentUser::disconnect()
     Connected = false;
 }
 
+bool clsCurrentUser::isInDepartment(const QString &departmentId) const
+{
+    return isOfDepartment(m_department, departmentId);
+}
+
 bool clsCurrentUser::Login(const QString &userId, const QString &password)
 {
     connect();
@@ -102,6 +108,7 @@ bool clsCurrentUser::Login(const QString &userId, const QString &password)
     EmployeeCode = rs.text(QStringLiteral("EmployeeId"));
     Employeename = rs.text(QStringLiteral("EmployeeName"));
     checkusersettings = rs.flag(QStringLiteral("IsUserAdmin"));
+    m_department = rs.value(QStringLiteral("DepartmentID"));
     Connected = true;
     if (!g_program && m_conn)
         g_program = this;

@@ -49,6 +49,9 @@ public:
     QString Database;
     // True when the user may administer users.
     bool checkusersettings = false;
+    // Whether the logged-in user belongs to the department (or to 00, any department), as their
+    // login row said.
+    bool isInDepartment(const QString &departmentId) const;
 
     // Where to connect; by default the workstation's setting (section "Connection", key
     // "Database"), else the embedded database in the user's data folder.
@@ -77,4 +80,5 @@ private:
     // The connection this instance opened and owns, or the program's, which it only uses.
     std::shared_ptr<Connection> m_conn;
     std::weak_ptr<Connection> m_shared;
+    QVariant m_department;
 };

@@ -32,8 +32,8 @@ void addLoginUser(Connection &conn, const LoginUser &user)
 Recordset findLogin(Connection &conn, const QString &employeeId, const QString &password)
 {
     return conn.query(
-        QStringLiteral("SELECT EmployeeId, EmployeeName, IsUserAdmin FROM PASSWORD.tbPasswordMain "
-                       "WHERE EmployeeId = :id AND Password = :pwd"),
+        QStringLiteral("SELECT EmployeeId, EmployeeName, IsUserAdmin, DepartmentID "
+                       "FROM PASSWORD.tbPasswordMain WHERE EmployeeId = :id AND Password = :pwd"),
         {{QStringLiteral("id"), employeeId}, {QStringLiteral("pwd"), encipherPassword(password)}});
 }
 
@@ -50,6 +50,15 @@ bool isSupervisor(Connection &conn, const QString &employeeId, const QString &pa
 bool isDepartmentUser(Connection &conn, const QString &employeeId, const QString &departmentId)
 {
     return !departmentLogin(conn, employeeId, departmentId).isEOF();
+}
+
+bool isOfDepartment(const QVariant &userDepartment, const QString &departmentId)
+{
+    if (userDepartment.isNull())
+        return false;
+    // Department codes compare as the column does, without regard to case.
+    const QString d = userDepartment.toString();
+    return d.compare(departmentId, Qt::CaseInsensitive) == 0 || d == QLatin1String("00");
 }
 
 Recordset departmentLogin(Connection &conn, const QString &employeeId, const QString &departmentId)

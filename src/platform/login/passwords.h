@@ -34,7 +34,7 @@ struct LoginUser {
 void addLoginUser(Connection &conn, const LoginUser &user);
 
 // The user's row when ID and password match, the password compared in its stored form (case
-// counts): EmployeeId, EmployeeName, IsUserAdmin. No row otherwise.
+// counts): EmployeeId, EmployeeName, IsUserAdmin, DepartmentID. No row otherwise.
 Recordset findLogin(Connection &conn, const QString &employeeId, const QString &password);
 
 // True when the ID is a supervisor's (department 15 or 00 with right codes A and S) and the
@@ -43,6 +43,8 @@ bool isSupervisor(Connection &conn, const QString &employeeId, const QString &pa
 
 // True when the ID belongs to a user of the department.
 bool isDepartmentUser(Connection &conn, const QString &employeeId, const QString &departmentId);
+// The same rule for a department already read (NULL: none): department 00 counts as any.
+bool isOfDepartment(const QVariant &userDepartment, const QString &departmentId);
 
 // The login row of a user of the department: EmployeeId and the stored Password; no row when the
 // ID is unknown or belongs to another department.

@@ -66,15 +66,9 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
                               "ORDER BY S.TransDate DESC, S.StockCardID DESC LIMIT 1)")
             .arg(QLatin1String(bound));
     };
-    // A value of a stock-card row found by its key.
-    const auto byKey = [](const char *column, const char *key) {
-        return QStringLiteral("(SELECT O.%1 FROM tbInvStockCard O WHERE O.StockCardID = A.%2)")
-            .arg(QLatin1String(column), QLatin1String(key));
-    };
-
     // A: the items with the period's sums by code, the key of their newest row before the
     // period and, for the items that moved, of their newest row of the period. B: those rows'
-    // values by their keys. Items without either row are left out.
+    // values, each row found once by its key. Items without either row are left out.
     out.sql =
         QStringLiteral(
             "WITH A AS MATERIALIZED (SELECT I.ItemID, I.LocationID, I.OnHand, I.AverageCost, "
@@ -93,14 +87,14 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
         cardLocation +
         QStringLiteral(" GROUP BY S.ItemID, S.LocationID) P "
                        "ON P.ItemID = I.ItemID AND P.LocationID = I.LocationID WHERE ") +
-        items + QStringLiteral("), B AS MATERIALIZED (SELECT A.*, ") +
-        byKey("Balance", "OpeningID") + QStringLiteral(" AS OpeningBalance, ") +
-        byKey("Consumption_Date", "OpeningID") + QStringLiteral(" AS OpeningExpiry, ") +
-        byKey("AverageCost", "OpeningID") + QStringLiteral(" AS OpeningCost, ") +
-        byKey("Balance", "ClosingID") + QStringLiteral(" AS LastBalance, ") +
-        byKey("AverageCost", "ClosingID") +
+        items +
         QStringLiteral(
-            " AS LastCost FROM A WHERE A.OpeningID IS NOT NULL OR A.MovedItemID IS NOT NULL"
+            "), B AS MATERIALIZED (SELECT A.*, O.Balance AS OpeningBalance, "
+            "O.Consumption_Date AS OpeningExpiry, O.AverageCost AS OpeningCost, "
+            "C.Balance AS LastBalance, C.AverageCost AS LastCost FROM A "
+            "LEFT JOIN tbInvStockCard O ON O.StockCardID = A.OpeningID "
+            "LEFT JOIN tbInvStockCard C ON C.StockCardID = A.ClosingID "
+            "WHERE A.OpeningID IS NOT NULL OR A.MovedItemID IS NOT NULL"
             ") SELECT * FROM ("
             "SELECT A.ItemID AS ItemID, COALESCE(M.ItemName, '') AS ItemName, "
             "COALESCE(M.ItemDesc, '') AS ItemDesc, COALESCE(M.Packing, 0) AS Packing, "

@@ -4,6 +4,7 @@
 #include "platform/reports/report.h"
 #include "platform/reports/reportexport.h"
 #include "reporting/engine/reportengine.h"
+#include "support/reportviewers.h"
 
 #include <QDir>
 #include <QPointer>
@@ -21,21 +22,12 @@ protected:
     }
     void TearDown() override
     {
-        closeViewers();
+        closeReportViewers();
         CurrentReport.reset();
         setProgramFolder(QString());
         CodeWindowTest::TearDown();
     }
 
-    static void closeViewers()
-    {
-        QList<QPointer<QWidget>> viewers;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->inherits("frmReportViewer"))
-                viewers << w;
-        for (const QPointer<QWidget> &w : viewers)
-            delete w.data();
-    }
     // The detail rows of the current report: each row's cells, joined by "|".
     static QStringList detailRows()
     {
@@ -161,7 +153,7 @@ TEST_F(CodePrintsTest, EveryWindowPrintsItsTable)
             look(viewerCaption());
         EXPECT_EQ(shown, (QStringList{QLatin1String(c.file), QLatin1String(c.caption), c.firstRow}))
             << c.window;
-        closeViewers();
+        closeReportViewers();
         w->close();
         QCoreApplication::processEvents();
     }

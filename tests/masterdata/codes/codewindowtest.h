@@ -6,6 +6,7 @@
 #include "platform/forms/windowregistry.h"
 #include "printers.h"
 #include "support/corefixtures.h"
+#include "support/gridtext.h"
 #include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
@@ -50,16 +51,6 @@ protected:
         return *window;
     }
 
-    // A grid's column below its heading row; empty while the grid is disabled.
-    static QStringList listed(const FlexGrid &grid, int col = 0)
-    {
-        QStringList out;
-        if (!grid.isEnabled())
-            return out;
-        for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-            out << grid.TextMatrix(r, col);
-        return out;
-    }
     static QStringList headings(const FlexGrid &grid)
     {
         QStringList out;

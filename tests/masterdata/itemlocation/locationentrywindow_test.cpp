@@ -16,6 +16,7 @@
 #include "reporting/engine/reportengine.h"
 #include "support/corefixtures.h"
 #include "support/recordedmessages.h"
+#include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
@@ -68,12 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        QList<QPointer<QWidget>> viewers;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->inherits("frmReportViewer"))
-                viewers << w;
-        for (const QPointer<QWidget> &w : viewers)
-            delete w.data();
+        closeReportViewers();
         CurrentReport.reset();
         setProgramFolder(QString());
         WindowRegistry::reset();

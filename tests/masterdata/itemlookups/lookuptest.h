@@ -5,6 +5,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/windowregistry.h"
 #include "support/corefixtures.h"
+#include "support/gridtext.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -29,16 +30,6 @@ protected:
         CoreDataTest::TearDown();
     }
 
-    // A grid's column below its heading row; empty while the grid is disabled.
-    static QStringList listed(const FlexGrid &grid, int col = 0)
-    {
-        QStringList out;
-        if (!grid.isEnabled())
-            return out;
-        for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-            out << grid.TextMatrix(r, col);
-        return out;
-    }
     static QStringList headings(const FlexGrid &grid)
     {
         QStringList out;

@@ -12,6 +12,7 @@
 #include "reporting/engine/reportengine.h"
 #include "transfers/procedures.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,6 +68,24 @@ frmPrintMRIS::frmPrintMRIS(QWidget *parent) : QDialog(parent)
             txtDocNum->setText(clean);
     });
     connect(cmdInvoice, &QPushButton::clicked, this, &frmPrintMRIS::cmdInvoice_Click);
+    connect(qApp, &QApplication::focusChanged, this, &frmPrintMRIS::focusChanged);
+}
+
+void frmPrintMRIS::focusChanged(QWidget *old, QWidget *now)
+{
+    if (m_returning || !old || !now || now == cmdOptions[1] || old->window() != this ||
+        now->window() != this)
+        return;
+    bool passed = true;
+    if (old == txtDocNum)
+        passed = txtDocNum_Validate();
+    else if (old == cboTargetLocation || old->parentWidget() == cboTargetLocation)
+        passed = cboTargetLocation_Validate();
+    if (passed)
+        return;
+    m_returning = true;
+    old->setFocus();
+    m_returning = false;
 }
 
 void frmPrintMRIS::showEvent(QShowEvent *event)

@@ -34,5 +34,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // A box checks itself when the focus leaves it for another control but "&Cancel".
+    void focusChanged(QWidget *old, QWidget *now);
+
     bool m_loaded = false;
+    bool m_returning = false;
 };

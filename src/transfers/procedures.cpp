@@ -465,6 +465,131 @@ Recordset correctionHeadersByDocNum(Connection &conn, const QString &documentNum
                       {{s("l"), location}, {s("n"), documentNumber.trimmed()}});
 }
 
+Recordset loadWithdrawalDetails(Connection &conn, qint64 recordNumber)
+{
+    return conn.query(
+        s("SELECT D.ItemID AS \"Code\", TRIM(COALESCE(M.ItemName, '') || ' ' || "
+          "COALESCE(M.ItemDesc, '')) AS \"Description\", D.Quantity AS \"Quantity\", "
+          "D.UnitCost AS \"UnitCost\", D.Quantity * D.UnitCost AS \"TotalCost\", "
+          "CASE WHEN D.ForRetail = 'Y' THEN 'Y' ELSE 'N' END AS \"ForRetail\", "
+          "CASE WHEN COALESCE(D.isADS, 0) <> 0 THEN 'Y' ELSE 'N' END AS \"isADS\", "
+          "D.ExpiryDate AS \"ExpiryDate\", "
+          "CASE WHEN COALESCE(D.isTrans, 0) <> 0 THEN 'Y' ELSE 'N' END AS \"isTrans\", "
+          "CASE WHEN COALESCE(D.isTransKit, 0) <> 0 THEN 'Y' ELSE 'N' END AS \"isTransKit\", "
+          "D.AverageCost AS \"AverageCost\", COALESCE(I.OnHand, 0) AS \"OnHand\", "
+          "D.LotNumber AS \"LotNumber\", D.ItemRemarks AS \"ItemRemarks\" "
+          "FROM tbInvWithdrawDetails D JOIN tbInvWithdrawHeader H ON H.RecordNumber = "
+          "D.RecordNumber LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID LEFT JOIN tbInvent I ON "
+          "I.LocationID = H.LocationID AND I.ItemID = D.ItemID WHERE D.RecordNumber = :r "
+          "ORDER BY D.LineNo"),
+        {{s("r"), recordNumber}});
+}
+
+Recordset requestHeader(Connection &conn, const QString &requestNumber)
+{
+    return conn.query(
+        s("SELECT R.LocationID AS \"LocationID\", S.Location AS \"Location\", "
+          "R.TargetLocationID AS \"TargetLocationID\", T.Location AS \"TLocation\", "
+          "'NEW' AS \"transNum\", MIN(R.TransDate) AS \"transdate\", R.DocumentNumber AS "
+          "\"RequestNumber\", 0 AS \"correctionEntry\" FROM tbInvWithdrawRequest R "
+          "LEFT JOIN tbInvLocation S ON S.LocationID = R.LocationID "
+          "LEFT JOIN tbInvLocation T ON T.LocationID = R.TargetLocationID "
+          "WHERE R.DocumentNumber = :n GROUP BY R.DocumentNumber, R.LocationID, S.Location, "
+          "R.TargetLocationID, T.Location"),
+        {{s("n"), requestNumber}});
+}
+
+Recordset requestDetails(Connection &conn, const QString &requestNumber)
+{
+    return conn.query(
+        s("SELECT R.ItemID AS \"Code\", TRIM(COALESCE(M.ItemName, '') || ' ' || "
+          "COALESCE(M.ItemDesc, '')) AS \"Description\", R.Quantity AS \"Quantity\", "
+          "R.UnitCost AS \"UnitCost\", R.Quantity * R.UnitCost AS \"TotalCost\", "
+          "CASE WHEN R.ForRetail = 'Y' THEN 'Y' ELSE 'N' END AS \"ForRetail\", "
+          "'N' AS \"isADS\", NULL AS \"ExpiryDate\", 'N' AS \"isTrans\", "
+          "'N' AS \"isTransKit\", M.AverageCost AS \"AverageCost\", "
+          "COALESCE(I.OnHand, 0) AS \"OnHand\", NULL AS \"LotNumber\", "
+          "NULL AS \"ItemRemarks\" FROM tbInvWithdrawRequest R "
+          "LEFT JOIN tbInvMaster M ON M.ItemID = R.ItemID LEFT JOIN tbInvent I ON "
+          "I.LocationID = R.LocationID AND I.ItemID = R.ItemID WHERE R.DocumentNumber = :n "
+          "ORDER BY R.ItemID"),
+        {{s("n"), requestNumber}});
+}
+
+namespace
+{
+// Posted transfers that issued stock; `side` names the location column the caller filters by.
+QString issuedDocuments(const char *side, const QString &documentNumber)
+{
+    return s("H.%1 = :l AND H.Status IN ('P', 'F') AND COALESCE(H.CorrectionEntry, 0) = 0")
+               .arg(QLatin1String(side)) +
+           (documentNumber.isEmpty() ? QString() : s(" AND H.TransNum = :n"));
+}
+
+Params issuedParams(const QString &location, const QString &documentNumber)
+{
+    Params p{{s("l"), location}};
+    if (!documentNumber.isEmpty())
+        p.insert(s("n"), documentNumber);
+    return p;
+}
+
+Recordset issuances(Connection &conn, const char *side, const QString &location,
+                    const QString &documentNumber)
+{
+    return conn.query(
+        s("SELECT H.TransNum AS \"Document #\", H.TransDate AS \"Date\", "
+          "(SELECT COALESCE(SUM(D.Quantity * D.UnitCost), 0) FROM tbInvWithdrawDetails D WHERE "
+          "D.RecordNumber = H.RecordNumber) AS \"Amount\", T.Location AS \"Destination\", "
+          "H.TargetLocationID AS \"TargetLocationID\", H.RecordNumber AS \"RecordNumber\" "
+          "FROM tbInvWithdrawHeader H LEFT JOIN tbInvLocation T ON T.LocationID = "
+          "H.TargetLocationID WHERE ") +
+            issuedDocuments(side, documentNumber) + s(" ORDER BY H.RecordNumber DESC"),
+        issuedParams(location, documentNumber));
+}
+
+Recordset issuanceLines(Connection &conn, const char *side, const QString &location,
+                        const QString &documentNumber)
+{
+    // The number is matched always: an empty one names no document.
+    return conn.query(
+        s("SELECT M.ItemName AS \"Product Name\", D.Quantity AS \"Qty.\", "
+          "D.Quantity * D.UnitCost AS \"Amount\", D.ItemID AS \"Code\", "
+          "D.ForRetail AS \"Retail\" FROM tbInvWithdrawDetails D "
+          "LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+          "WHERE COALESCE(D.isWCItem, 0) = 0 AND D.RecordNumber = (SELECT MAX(H.RecordNumber) "
+          "FROM tbInvWithdrawHeader H WHERE ") +
+            issuedDocuments(side, s("-")) +
+            s(" AND NOT EXISTS (SELECT 1 FROM tbInvWithdrawHeader C "
+              "WHERE C.TransNum = H.TransNum AND C.LocationID = H.LocationID AND "
+              "C.CorrectionEntry <> 0 AND C.Status IS NULL)) ORDER BY D.LineNo"),
+        {{s("l"), location}, {s("n"), documentNumber}});
+}
+} // namespace
+
+Recordset issuanceList(Connection &conn, const QString &location, const QString &documentNumber)
+{
+    return issuances(conn, "LocationID", location, documentNumber);
+}
+
+Recordset issuanceListByTargetLocation(Connection &conn, const QString &target,
+                                       const QString &documentNumber)
+{
+    return issuances(conn, "TargetLocationID", target, documentNumber);
+}
+
+Recordset issuanceListDetails(Connection &conn, const QString &location,
+                              const QString &documentNumber)
+{
+    return issuanceLines(conn, "LocationID", location, documentNumber);
+}
+
+Recordset issuanceListDetailsByTargetLocation(Connection &conn, const QString &target,
+                                              const QString &documentNumber)
+{
+    return issuanceLines(conn, "TargetLocationID", target, documentNumber);
+}
+
 Recordset correctionDetails(Connection &conn, qint64 recordNumber)
 {
     return conn.query(s("SELECT D.ItemID AS \"Code\", M.ItemDesc AS \"Item Description\", "
@@ -559,6 +684,26 @@ void registerTransfersProcedures()
         s("sp_Inv_Load_WithdrawalCorrection_Details"), {s("@RecordNumber")}, [](ProcedureCall &c) {
             return correctionDetails(c.conn, c.input(s("RecordNumber")).toLongLong());
         });
+    ProcedureRegistry::add(
+        s("sp_Inv_Load_WithdrawalDetails"), {s("@RecordNumber")}, [](ProcedureCall &c) {
+            return loadWithdrawalDetails(c.conn, c.input(s("RecordNumber")).toLongLong());
+        });
+    ProcedureRegistry::add(
+        s("sp_Inv_GetRequestHeader"), {s("@RequestNumber")},
+        [](ProcedureCall &c) { return requestHeader(c.conn, c.text(s("RequestNumber"))); });
+    ProcedureRegistry::add(
+        s("sp_Inv_GetRequestDetails"), {s("@RequestNumber")},
+        [](ProcedureCall &c) { return requestDetails(c.conn, c.text(s("RequestNumber"))); });
+    using IssuanceReader = Recordset (*)(Connection &, const QString &, const QString &);
+    for (const auto &[name, reader] :
+         {std::pair<const char *, IssuanceReader>{"sp_Inv_IssuanceList", &issuanceList},
+          {"sp_Inv_IssuanceListByTargetLocation", &issuanceListByTargetLocation},
+          {"sp_Inv_IssuanceListDetails", &issuanceListDetails},
+          {"sp_Inv_IssuanceListDetailsByTargetLocation", &issuanceListDetailsByTargetLocation}})
+        ProcedureRegistry::add(
+            s(name), {s("@LocationID"), s("@DocNum")}, [reader](ProcedureCall &c) {
+                return reader(c.conn, c.text(s("LocationID")), c.text(s("DocNum")));
+            });
     const auto record = [](ProcedureCall &c, const char *name) {
         return c.input(s(name)).toLongLong();
     };
@@ -713,8 +858,7 @@ Recordset listOpenTransfers(Connection &conn, const TransferListFilter &f)
     return conn.query(sql, p);
 }
 
-Recordset transfersByNumber(Connection &conn, const QString &documentNumber,
-                            const QString &target)
+Recordset transfersByNumber(Connection &conn, const QString &documentNumber, const QString &target)
 {
     return conn.query(s("SELECT RecordNumber, TransNum, TransDate FROM tbInvWithdrawHeader "
                         "WHERE TransNum = :n AND TargetLocationID = :t "

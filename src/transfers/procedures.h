@@ -109,6 +109,36 @@ Recordset listPostedItems(Connection &conn, qint64 recordNumber);
 void reversePostedTransaction(Connection &conn, qint64 recordNumber, const QString &userId,
                               const QString &source, const QString &target, const QDateTime &when);
 
+// sp_Inv_Load_WithdrawalDetails: a saved transfer's lines in document order, in the entry
+// grid's column order: Code, Description (name and description), Quantity, UnitCost, TotalCost,
+// ForRetail, isADS, ExpiryDate, isTrans, isTransKit, AverageCost, OnHand (the source's, as it
+// stands now), LotNumber, ItemRemarks. Flags read "Y" or "N".
+Recordset loadWithdrawalDetails(Connection &conn, qint64 recordNumber);
+
+// sp_Inv_GetRequestHeader: the header a transfer made from an inventory request or return
+// starts with (no row for an unknown number): LocationID, Location, TargetLocationID, TLocation,
+// transNum ("NEW", numbered at posting), transdate (the request's), RequestNumber,
+// correctionEntry (0).
+Recordset requestHeader(Connection &conn, const QString &requestNumber);
+// sp_Inv_GetRequestDetails: the request's lines as requested, by item code, in the columns of
+// the saved-transfer loader; no conversion, ADS, expiry or lot, the item's average cost and the
+// source's on hand.
+Recordset requestDetails(Connection &conn, const QString &requestNumber);
+
+// sp_Inv_IssuanceList / sp_Inv_IssuanceListByTargetLocation: posted transfers (not correction
+// entries) from the source, or to the target, carrying the number (all when it is empty), the
+// latest first: Document #, Date, Amount, Destination, TargetLocationID, RecordNumber.
+Recordset issuanceList(Connection &conn, const QString &location, const QString &documentNumber);
+Recordset issuanceListByTargetLocation(Connection &conn, const QString &target,
+                                       const QString &documentNumber);
+// sp_Inv_IssuanceListDetails(ByTargetLocation): the lines not corrected yet of the latest posted
+// transfer of that number, as the list gives it first: Product Name, Qty., Amount, Code,
+// Retail. None while a correction entry of the number is still open at the source.
+Recordset issuanceListDetails(Connection &conn, const QString &location,
+                              const QString &documentNumber);
+Recordset issuanceListDetailsByTargetLocation(Connection &conn, const QString &target,
+                                              const QString &documentNumber);
+
 // sp_Inv_Load_WithdrawalCorrection_Header(_byDocNum): posted transfers from the location,
 // dated in the range or carrying the number, that still have an uncorrected consumption line:
 // RecordNumber, Location, TransDate, TargetLocationID, Target, Lines, TransNum.
@@ -152,5 +182,4 @@ Recordset listOpenTransfers(Connection &conn, const TransferListFilter &filter);
 
 // The transfers to the target that carry the document number, earliest first: RecordNumber,
 // TransNum, TransDate.
-Recordset transfersByNumber(Connection &conn, const QString &documentNumber,
-                            const QString &target);
+Recordset transfersByNumber(Connection &conn, const QString &documentNumber, const QString &target);

@@ -515,4 +515,151 @@ TEST_F(TransferTest, VerifyNumbersAndPostedDocumentsStayAsPosted)
     EXPECT_EQ(header(r, "VerifiedBy"), s("SUP1"));
 }
 
+// A saved transfer loads back line by line in document order, in the entry grid's columns, with
+// its flags as "Y"/"N", no expiry as stored, and the source's on hand (nothing for an item the
+// source does not keep).
+TEST_F(TransferTest, SavedTransferLoadsBackInGridOrder)
+{
+    TransferLine b = line("B2", 4, 3.25);
+    b.ForRetail = true;
+    b.isADS = true;
+    b.ExpiryDate = QDate(2027, 5, 31);
+    b.LotNumber = s("L-9");
+    b.ItemRemarks = s("FRAGILE");
+    TransferLine a = line("A1", 2.5, 8);
+    a.isTrans = true;
+    TransferLine k = line("K1", 1, 20);
+    k.isTransKit = true;
+    TransferSaveSettings settings;
+    settings.HasItemRemarksColumn = true;
+    const qint64 record = save(document({b, a, k, line("P1", 3, 0.8)}), settings);
+
+    Recordset rs = loadWithdrawalDetails(c(), record);
+    ASSERT_EQ(rs.fields().size(), 14);
+    QStringList rows;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        QStringList cells;
+        for (int col = 0; col < 14; ++col) {
+            const QVariant v = rs.value(col);
+            if (col == 7)
+                cells << rs.date(rs.fields().at(col)).toString(Qt::ISODate);
+            else if (col == 2 || col == 3 || col == 4 || col == 10 || col == 11)
+                cells << QString::number(v.toDouble());
+            else
+                cells << v.toString();
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(rows, (QStringList{
+                        s("B2|ITEM TWO ITEM TWO|4|3.25|13|Y|Y|2027-05-31|N|N|3.25|50|L-9|FRAGILE"),
+                        s("A1|BOX ONE BOX ONE 10S|2.5|8|20|N|N|1900-01-01|Y|N|8|100||"),
+                        s("K1|KIT ONE KIT|1|20|20|N|N|1900-01-01|N|Y|20|10||"),
+                        s("P1|PIECE ONE PIECE|3|0.8|2.4|N|N|1900-01-01|N|N|0.8|0||"),
+                    }));
+    EXPECT_EQ(loadWithdrawalDetails(c(), record + 1).RecordCount(), 0);
+    EXPECT_EQ(Command(c(), s("sp_Inv_Load_WithdrawalDetails"))
+                  .setPositional({record})
+                  .Execute()
+                  .RecordCount(),
+              4);
+}
+
+// The issuance lists name posted transfers (not open ones, not correction entries) by source or
+// by target, the latest first; the lines are those of the first one listed, not corrected yet,
+// and none while a correction entry of the number is still open at its source.
+TEST_F(TransferTest, IssuanceListsAndTheirLines)
+{
+    c().execute(s("INSERT INTO tbInvLocation (LocationID, Location, Status) VALUES "
+                  "('07', 'WARD SEVEN', 'A')"));
+    const auto saved = [&](const char *number, const char *source, const char *status,
+                           QList<TransferLine> lines) {
+        TransferDocument d = document(std::move(lines), number);
+        d.LocationID = s(source);
+        const qint64 r = save(d);
+        c().execute(s("UPDATE tbInvWithdrawHeader SET Status = :st WHERE RecordNumber = :r"),
+                    {{s("st"), status ? QVariant(s(status)) : QVariant()}, {s("r"), r}});
+        return r;
+    };
+    const qint64 first = saved("W-1", "19", "P", {line("B2", 4, 3), line("A1", 2, 8)});
+    saved("W-2", "19", nullptr, {line("B2", 1, 3)});
+    const qint64 ward = saved("W-1", "07", "F", {line("B2", 1, 3)});
+    const qint64 correction = saved("W-1", "19", nullptr, {line("B2", 1, 3)});
+    c().execute(s("UPDATE tbInvWithdrawHeader SET CorrectionEntry = 1 WHERE RecordNumber = :r"),
+                {{s("r"), correction}});
+    c().execute(s("UPDATE tbInvWithdrawDetails SET isWCItem = 1 WHERE RecordNumber = :r AND "
+                  "ItemID = 'B2'"),
+                {{s("r"), first}});
+
+    const auto rows = [](Recordset rs) {
+        QStringList out;
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            QStringList cells;
+            for (const QString &name : rs.fields())
+                cells << (name == QLatin1String("Date") ? rs.date(name).toString(Qt::ISODate)
+                          : QStringList{s("Amount"), s("Qty."), s("RecordNumber")}.contains(name)
+                              ? QString::number(rs.number(name))
+                              : rs.text(name));
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const QString f = QString::number(first), w = QString::number(ward);
+    EXPECT_EQ(rows(issuanceList(c(), s("19"), QString())),
+              QStringList{s("W-1|2026-03-07|28|PHARMACY|05|") + f});
+    EXPECT_EQ(rows(issuanceList(c(), s("19"), s("W-2"))), QStringList{});
+    EXPECT_EQ(rows(issuanceListByTargetLocation(c(), s("05"), s("W-1"))),
+              (QStringList{s("W-1|2026-03-07|3|PHARMACY|05|") + w,
+                           s("W-1|2026-03-07|28|PHARMACY|05|") + f}));
+
+    EXPECT_EQ(Command(c(), s("sp_Inv_IssuanceListByTargetLocation"))
+                  .setPositional({s("05"), s("W-1")})
+                  .Execute()
+                  .RecordCount(),
+              2);
+
+    // The open correction entry at the warehouse holds its lines back; the ward's are free.
+    EXPECT_EQ(rows(issuanceListDetails(c(), s("19"), s("W-1"))), QStringList{});
+    EXPECT_EQ(rows(issuanceListDetailsByTargetLocation(c(), s("05"), s("W-1"))),
+              QStringList{s("ITEM TWO|1|3|B2|N")});
+    EXPECT_EQ(rows(issuanceListDetails(c(), s("19"), QString())), QStringList{});
+    c().execute(s("UPDATE tbInvWithdrawHeader SET Status = 'P' WHERE RecordNumber = :r"),
+                {{s("r"), correction}});
+    EXPECT_EQ(rows(issuanceListDetails(c(), s("19"), s("W-1"))),
+              QStringList{s("BOX ONE|2|16|A1|N")});
+}
+
+// A transfer made from a request starts from the request's locations and date, numbered at
+// posting, with the request's lines as requested and the source's on hand.
+TEST_F(TransferTest, RequestLoadsAsAHeaderAndGridLines)
+{
+    c().execute(s("INSERT INTO tbInvWithdrawRequest (DocumentNumber, ItemID, LocationID, "
+                  "TargetLocationID, TransDate, Quantity, UnitCost, ForRetail, isReturn, "
+                  "Verifiedby) VALUES ('RQ-5', 'B2', '19', '05', :d, 6, 3, 'Y', 0, 'V'), "
+                  "('RQ-5', 'A1', '19', '05', :d, 1.5, 8, 'N', 0, 'V'), "
+                  "('RQ-6', 'B2', '19', '05', :d, 9, 3, 'N', 0, 'V')"),
+                {{s("d"), kDocDate}});
+
+    Recordset h = Command(c(), s("sp_Inv_GetRequestHeader")).setPositional({s("RQ-5")}).Execute();
+    ASSERT_EQ(h.RecordCount(), 1);
+    EXPECT_EQ(
+        (QStringList{h.text(s("LocationID")), h.text(s("Location")), h.text(s("TargetLocationID")),
+                     h.text(s("TLocation")), h.text(s("transNum")), h.text(s("RequestNumber"))}),
+        (QStringList{s("19"), s("WAREHOUSE"), s("05"), s("PHARMACY"), s("NEW"), s("RQ-5")}));
+    EXPECT_EQ(h.dateTime(s("transdate")), kDocDate);
+    EXPECT_FALSE(h.flag(s("correctionEntry")));
+    EXPECT_EQ(requestHeader(c(), s("RQ-404")).RecordCount(), 0);
+
+    QStringList rows;
+    for (Recordset rs = requestDetails(c(), s("RQ-5")); !rs.isEOF(); rs.MoveNext()) {
+        QStringList cells;
+        for (int col = 0; col < 14; ++col)
+            cells << (QList<int>{2, 3, 4, 10, 11}.contains(col)
+                          ? QString::number(rs.value(col).toDouble())
+                          : rs.value(col).toString());
+        rows << cells.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(rows, (QStringList{s("A1|BOX ONE BOX ONE 10S|1.5|8|12|N|N||N|N|8|100||"),
+                                 s("B2|ITEM TWO ITEM TWO|6|3|18|Y|N||N|N|3|50||")}));
+}
+
 } // namespace

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,40 @@ TEST_F(TransferWindowTest, ReprintPrintsTheNamedTransfer)
     ScriptedMessages msgs;
     msgs.expect(MsgIcon::None, s("MRIS number does not exist..."), Msg::programTitle());
     EXPECT_FALSE(again.txtDocNum_Validate());
+}
+
+// Leaving the number box checks the number: an unknown one keeps the focus there, a known one
+// takes its transfer; moving to "&Cancel" checks nothing.
+TEST_F(TransferWindowTest, ReprintChecksTheNumberWhenTheBoxIsLeft)
+{
+    frmPrintMRIS w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.cboTargetLocation->setBoundText(s("2"));
+    w.cboTargetLocation->Tag = s("2");
+
+    w.txtDocNum->setFocus();
+    w.txtDocNum->setText(s("W-99"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::None, s("MRIS number does not exist..."), Msg::programTitle());
+        w.cmdOptions[0]->setFocus();
+    }
+    EXPECT_TRUE(w.txtDocNum->hasFocus());
+
+    {
+        ScriptedMessages none;
+        w.cmdOptions[1]->setFocus();
+    }
+    EXPECT_TRUE(w.cmdOptions[1]->hasFocus());
+    EXPECT_EQ(w.dblRecordNumber, 0);
+
+    w.txtDocNum->setFocus();
+    w.txtDocNum->setText(s("W-77"));
+    w.cmdOptions[0]->setFocus();
+    EXPECT_TRUE(w.cmdOptions[0]->hasFocus());
+    EXPECT_EQ(qint64(w.dblRecordNumber), record);
 }
 
 } // namespace

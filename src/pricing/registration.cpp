@@ -1,6 +1,7 @@
 #include "pricing/registration.h"
 
 #include "platform/forms/windowregistry.h"
+#include "pricing/frmbuildpricerange.h"
 #include "pricing/frmupdatesellingprice.h"
 
 void registerPricingWindows()
@@ -11,4 +12,6 @@ void registerPricingWindows()
                         [] { return new frmUpdateSellingPriceOld; });
     WindowRegistry::add(QStringLiteral("frmUpdateHMOSellingPrice"),
                         [] { return new frmUpdateHMOSellingPrice; });
+    WindowRegistry::add(QStringLiteral("frmBuildPriceRange"),
+                        [] { return new frmBuildPriceRange; });
 }

@@ -1,0 +1,229 @@
+#include "pricing/frmbuildpricerange.h"
+
+#include "core/session.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/db/connection.h"
+#include "platform/forms/messageservice.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+template <class W> W *named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+} // namespace
+
+frmBuildPriceRange::frmBuildPriceRange(QWidget *parent) : QDialog(parent)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto *fraOptions =
+        named(new QGroupBox(QStringLiteral("Options"), this), QStringLiteral("fraOptions"));
+    auto *options = new QVBoxLayout(fraOptions);
+    const QStringList captions{QStringLiteral("&NEW"), QStringLiteral("&EDIT"),
+                               QStringLiteral("&REFRESH"), QStringLiteral("&PRINT"),
+                               QStringLiteral("&CLOSE")};
+    for (int i = 0; i < int(cmdOptions.size()); ++i) {
+        cmdOptions[i] =
+            named(new QPushButton(captions[i], fraOptions), QStringLiteral("cmdOptions_%1").arg(i));
+        cmdOptions[i]->setAutoDefault(false);
+        cmdOptions[i]->setMinimumHeight(32);
+        options->addWidget(cmdOptions[i]);
+        connect(cmdOptions[i], &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
+    }
+    options->addStretch();
+
+    tabRange = named(new QTabWidget(this), QStringLiteral("tabRange"));
+    auto *listPage = new QWidget;
+    auto *editPage = new QWidget;
+    tabRange->addTab(listPage, QStringLiteral("&List"));
+    tabRange->addTab(editPage, QStringLiteral("&Edit/Add"));
+
+    grdListing = named(new FlexGrid(listPage), QStringLiteral("grdListing"));
+    grdListing->setSelectionMode(FlexGrid::flexSelectionByRow);
+    grdListing->setFixedCols(0);
+    grdListing->setMinimumSize(360, 260);
+    (new QVBoxLayout(listPage))->addWidget(grdListing);
+
+    auto *fraEdit = named(new QGroupBox(editPage), QStringLiteral("fraEdit"));
+    txtID = named(new QLineEdit(fraEdit), QStringLiteral("txtID"));
+    txtID->setReadOnly(true);
+    txtMin = named(new QLineEdit(fraEdit), QStringLiteral("txtMin"));
+    txtMax = named(new QLineEdit(fraEdit), QStringLiteral("txtMax"));
+    // Digits and one period: signs and digit grouping never reach the boxes.
+    for (QLineEdit *box : {txtMin, txtMax})
+        box->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), box));
+    cmdSave = named(new QPushButton(QStringLiteral("&Save"), fraEdit), QStringLiteral("cmdSave"));
+    cmdCancel =
+        named(new QPushButton(QStringLiteral("C&ancel"), fraEdit), QStringLiteral("cmdCancel"));
+    for (QPushButton *b : {cmdSave, cmdCancel})
+        b->setAutoDefault(false);
+    auto *edit = new QGridLayout(fraEdit);
+    edit->addWidget(new QLabel(QStringLiteral("Code"), fraEdit), 0, 0);
+    edit->addWidget(txtID, 0, 1);
+    edit->addWidget(new QLabel(QStringLiteral("Min"), fraEdit), 1, 0);
+    edit->addWidget(txtMin, 1, 1);
+    edit->addWidget(new QLabel(QStringLiteral("Max"), fraEdit), 2, 0);
+    edit->addWidget(txtMax, 2, 1);
+    edit->setRowStretch(3, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdCancel);
+    edit->addLayout(buttons, 4, 0, 1, 2);
+    (new QVBoxLayout(editPage))->addWidget(fraEdit);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(fraOptions);
+    layout->addWidget(tabRange, 1);
+
+    connect(cmdSave, &QPushButton::clicked, this, &frmBuildPriceRange::cmdSave_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmBuildPriceRange::cmdCancel_Click);
+    connect(grdListing, &FlexGrid::DblClick, this, &frmBuildPriceRange::grdListing_DblClick);
+}
+
+void frmBuildPriceRange::ShowDialog(int paramItemType)
+{
+    PriceTableKind = paramItemType;
+    Form_Load();
+    exec();
+}
+
+QString frmBuildPriceRange::table() const
+{
+    return PriceTableKind == 2 ? QStringLiteral("tbinvPriceRange")
+                               : QStringLiteral("tbinvPriceRangePH");
+}
+
+double frmBuildPriceRange::leadingNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[0-9]*\\.?[0-9]*"));
+    return number.match(text).captured().toDouble();
+}
+
+void frmBuildPriceRange::Form_Load()
+{
+    setWindowTitle(QStringLiteral("Build Price Ranges - ") +
+                   (PriceTableKind == 2 ? QStringLiteral("CSR") : QStringLiteral("Pharmacy")));
+    tabRange->setCurrentIndex(0);
+    RefreshList();
+}
+
+void frmBuildPriceRange::RefreshList()
+{
+    grdListing->Clear();
+    grdListing->setRows(2);
+    grdListing->setDataSource(session().connection().query(
+        QStringLiteral("SELECT PriceID, Min, Max FROM %1 ORDER BY Min").arg(table())));
+    for (int r = 1; r < grdListing->Rows(); ++r)
+        for (int c = 1; c <= 2; ++c) {
+            bool numeric = false;
+            const double v = grdListing->TextMatrix(r, c).toDouble(&numeric);
+            if (numeric)
+                grdListing->setTextMatrix(r, c, QString::number(v, 'f', 2));
+        }
+}
+
+void frmBuildPriceRange::ClearEntry()
+{
+    txtID->setText(QStringLiteral("NEW"));
+    txtMin->clear();
+    txtMax->clear();
+}
+
+void frmBuildPriceRange::cmdOptions_Click(int index)
+{
+    switch (index) {
+    case 0:
+        tabRange->setCurrentIndex(1);
+        ClearEntry();
+        break;
+    case 1: {
+        const int r = grdListing->Row();
+        if (r < 1 || r >= grdListing->Rows() || grdListing->TextMatrix(r, 0).isEmpty())
+            return;
+        txtID->setText(grdListing->TextMatrix(r, 0));
+        txtMin->setText(grdListing->TextMatrix(r, 1));
+        txtMax->setText(grdListing->TextMatrix(r, 2));
+        tabRange->setCurrentIndex(1);
+        break;
+    }
+    case 2:
+        RefreshList();
+        break;
+    case 4:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmBuildPriceRange::grdListing_DblClick()
+{
+    cmdOptions_Click(1);
+}
+
+void frmBuildPriceRange::cmdCancel_Click()
+{
+    tabRange->setCurrentIndex(0);
+}
+
+bool frmBuildPriceRange::RangeExists(double min, double max, qint64 id) const
+{
+    return !session()
+                .connection()
+                .query(QStringLiteral("SELECT PriceID FROM %1 WHERE Min <= :max AND Max >= :min "
+                                      "AND PriceID <> :id")
+                           .arg(table()),
+                       {{QStringLiteral("min"), min},
+                        {QStringLiteral("max"), max},
+                        {QStringLiteral("id"), id}})
+                .isEOF();
+}
+
+void frmBuildPriceRange::cmdSave_Click()
+{
+    const double min = leadingNumber(txtMin->text());
+    const double max = leadingNumber(txtMax->text());
+    const bool isNew = txtID->text() == QStringLiteral("NEW");
+    const qint64 id = isNew ? 0 : qint64(leadingNumber(txtID->text()));
+    // A range upside down holds no cost at all.
+    if (min > max) {
+        Msg::information(QStringLiteral("Min must not be greater than Max! "));
+        return;
+    }
+    if (RangeExists(min, max, id)) {
+        Msg::information(
+            QStringLiteral("Price range already exists! Please change Min and Max value. "));
+        return;
+    }
+    Connection &conn = session().connection();
+    if (isNew)
+        conn.execute(QStringLiteral("INSERT INTO %1 (Min, Max) VALUES (:min, :max)").arg(table()),
+                     {{QStringLiteral("min"), min}, {QStringLiteral("max"), max}});
+    else
+        conn.execute(
+            QStringLiteral("UPDATE %1 SET Min = :min, Max = :max WHERE PriceID = :id").arg(table()),
+            {{QStringLiteral("min"), min},
+             {QStringLiteral("max"), max},
+             {QStringLiteral("id"), id}});
+    Msg::information(QStringLiteral("DONE."));
+    tabRange->setCurrentIndex(0);
+    RefreshList();
+}

@@ -387,7 +387,8 @@ void registerInventoryReportsProcedures()
                 filter = QStringLiteral(" AND W.OnHand <> 0");
             return call.conn.query(
                 QStringLiteral(
-                    "SELECT COALESCE(S.SupplierName, M.SupplierID, '') AS SupplierName, "
+                    "SELECT COALESCE(S.SupplierName, M.SupplierID, '(NO SUPPLIER)') AS "
+                    "SupplierName, "
                     "COALESCE(C.ItemClassificationName, '') AS ClassificationName, "
                     "W.ItemID, COALESCE(M.ItemName, '') AS ItemName, "
                     "COALESCE(M.ItemDesc, '') AS ItemDesc, COALESCE(W.QuantityOut, 0) AS "

@@ -1,5 +1,7 @@
 #include "inventoryreports/procedures.h"
 
+#include "inventoryreports/masterlists.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
@@ -302,6 +304,22 @@ void registerInventoryReportsProcedures()
                                    dayOf(call, "@StartDate"), dayOf(call, "@EndDate").addDays(-1));
                                return Recordset();
                            });
+    // The pharmacy's special areas (the month-end consumption wards) as one master list of
+    // this run: per ward and active item, sales PH and CS plus transfers out WD less credit
+    // memos PC and CC of the days from @StartDate to @EndDate, and the on-hand quantity now.
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_ConsolidateSpecialAreas"),
+        {QStringLiteral("@StartDate"), QStringLiteral("@EndDate"), QStringLiteral("@SessionKey")},
+        [](ProcedureCall &call) {
+            const QString key = runKey(call);
+            call.conn.execute(
+                QStringLiteral("DELETE FROM tbInvRptMasterInvList WHERE SessionID = :k"),
+                {{QStringLiteral("k"), key}});
+            for (const QString &location : monthEndConsumedLocations())
+                insertMasterZevororozList(call.conn, key, location, dayOf(call, "@StartDate"),
+                                          dayOf(call, "@EndDate"));
+            return Recordset();
+        });
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_Report_ConsumptionOnMonth_New"),
         {QStringLiteral("@StartDate"), QStringLiteral("@EndDate"), QStringLiteral("@LocationID"),
@@ -353,6 +371,39 @@ void registerInventoryReportsProcedures()
                     "A.LocationID = W.LocationID WHERE W.SessionID = :k%1 "
                     "ORDER BY 1, 3, W.ItemID")
                     .arg(negative ? QStringLiteral(" AND W.OnHand < 0") : QString()),
+                {{QStringLiteral("k"), reportSessionKey()}});
+        });
+    // The master inventory list of one location from this run's work table: every item, only
+    // those whose stock is not zero, or only those below zero; by supplier, the item master's.
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_RptMasterInvListOfLocation"),
+        {QStringLiteral("@ExcludeZero"), QStringLiteral("@NegativeOnly"),
+         QStringLiteral("@BySupplier")},
+        [](ProcedureCall &call) {
+            QString filter;
+            if (call.input(QStringLiteral("@NegativeOnly"), 0).toInt() == 1)
+                filter = QStringLiteral(" AND W.OnHand < 0");
+            else if (call.input(QStringLiteral("@ExcludeZero"), 0).toInt() == 1)
+                filter = QStringLiteral(" AND W.OnHand <> 0");
+            return call.conn.query(
+                QStringLiteral(
+                    "SELECT COALESCE(S.SupplierName, M.SupplierID, '(NO SUPPLIER)') AS "
+                    "SupplierName, "
+                    "COALESCE(C.ItemClassificationName, '') AS ClassificationName, "
+                    "W.ItemID, COALESCE(M.ItemName, '') AS ItemName, "
+                    "COALESCE(M.ItemDesc, '') AS ItemDesc, COALESCE(W.QuantityOut, 0) AS "
+                    "QuantityOut, COALESCE(W.OnHand, 0) AS OnHand, COALESCE(A.AverageCost, 0) "
+                    "AS AverageCost, COALESCE(W.OnHand, 0) * COALESCE(A.AverageCost, 0) AS "
+                    "OnHandValue FROM tbInvRptMasterInvList W "
+                    "LEFT JOIN tbInvMaster M ON M.ItemID = W.ItemID "
+                    "LEFT JOIN tbInvSupplier S ON S.SupplierID = M.SupplierID "
+                    "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = "
+                    "M.ItemClassificationID LEFT JOIN tbInvent A ON A.ItemID = W.ItemID AND "
+                    "A.LocationID = W.LocationID WHERE W.SessionID = :k%1 "
+                    "ORDER BY %2, 4, W.ItemID")
+                    .arg(filter, call.input(QStringLiteral("@BySupplier"), 0).toInt() == 1
+                                     ? QStringLiteral("1")
+                                     : QStringLiteral("2")),
                 {{QStringLiteral("k"), reportSessionKey()}});
         });
     ProcedureRegistry::add(

@@ -1,6 +1,7 @@
 #include "inventoryreports/registration.h"
 
 #include "inventoryreports/frmdohreportxml.h"
+#include "inventoryreports/frmmasterinvlist.h"
 #include "inventoryreports/frmmasterinvlistfordate.h"
 #include "inventoryreports/frmmasterinvlistformulary.h"
 #include "inventoryreports/frmreportrangedate.h"
@@ -12,6 +13,7 @@ void registerInventoryReportsWindows()
     WindowRegistry::add(QStringLiteral("frmReportRangeDate"),
                         [] { return new frmReportRangeDate; });
     WindowRegistry::add(QStringLiteral("frmDohReportXML"), [] { return new frmDohReportXML; });
+    WindowRegistry::add(QStringLiteral("frmMasterInvList"), [] { return new frmMasterInvList; });
     WindowRegistry::add(QStringLiteral("frmMasterInvListForDate"),
                         [] { return new frmMasterInvListForDate; });
     WindowRegistry::add(QStringLiteral("frmMasterInvListFormulary"),

@@ -3,6 +3,7 @@
 #include "core/reportenginestate.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
+#include "inventoryreports/frmmasterinvlist.h"
 #include "inventoryreports/frmmasterinvlistfordate.h"
 #include "inventoryreports/frmmasterinvlistformulary.h"
 #include "inventoryreports/frmsummarymasterinvlist.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 
 #include <ostream>
@@ -357,4 +359,167 @@ TEST_F(MasterListWindowTest, SummaryPerLocationOffersItsExportsOnce)
     ScriptedMessages none;
     open()->cmdOptions[1]->click();
     EXPECT_FALSE(reportEngine().ExportReport);
+}
+
+// The report file and values of each choice of the location's master list: "By Supplier" before
+// the filters, and the filtered list's period ending the day before the chosen end.
+TEST(MasterInvListRun, FileAndValuesByChoice)
+{
+    hospital().HospitalName = QStringLiteral("TEST HOSPITAL");
+    const QDate start(2026, 10, 1);
+    const QDate end(2026, 11, 1);
+    struct Case {
+        bool bySupplier, exZero, negOnly;
+        const char *file;
+        QVariantList values;
+    };
+    const QVariantList plain{QStringLiteral("10/01/2026 to 11/01/2026"), QStringLiteral("WARD"),
+                             QStringLiteral("POSTED")};
+    const auto filtered = [](int exZero, int negOnly) {
+        return QVariantList{QStringLiteral("R1"),
+                            QStringLiteral("2026/10/01"),
+                            QStringLiteral("2026/11/01"),
+                            exZero,
+                            negOnly,
+                            QStringLiteral("TEST HOSPITAL"),
+                            QStringLiteral("10/01/2026 to 10/31/2026"),
+                            QStringLiteral("WARD"),
+                            QStringLiteral("POSTED")};
+    };
+    const QList<Case> cases{
+        {false, false, false, "rptMasterInvList.rpt", plain},
+        {true, false, false, "rptMasterInvList_Supplier.rpt", plain},
+        {true, true, false, "rptMasterInvList_Supplier.rpt", plain},
+        {false, true, false, "rptMasterInvList_Filtered.rpt", filtered(1, 0)},
+        {false, false, true, "rptMasterInvList_Filtered.rpt", filtered(0, 1)},
+    };
+    for (const Case &c : cases) {
+        const MasterInvListRun run =
+            masterInvListRun(c.bySupplier, c.exZero, c.negOnly, QStringLiteral("R1"), start, end,
+                             QStringLiteral("WARD"), QStringLiteral("POSTED"));
+        EXPECT_EQ(run.file, QLatin1String(c.file)) << c.bySupplier << c.exZero << c.negOnly;
+        EXPECT_EQ(run.values, c.values) << c.file;
+    }
+}
+
+// The location's master list: only posted lists inside the period mark it; the rows of each
+// layout come from the period's stock card; the filters keep the non-zero or the negative
+// stocks; an invalid period queries nothing and keeps the window.
+TEST_F(MasterListWindowTest, MasterListOfALocation)
+{
+    hospital().ClientName = QStringLiteral("ABC");
+    run("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemClassificationID) VALUES "
+        "('T4', 'DELTA SWAB', 'BOX', 'TC1')");
+    run("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand, AverageCost) VALUES "
+        "('R1', 'T4', 0, 0, 3)");
+    run("INSERT INTO tbInvSupplier (SupplierID, SupplierName) VALUES ('TS1', 'TEST SUPPLY')");
+    run("UPDATE tbInvMaster SET SupplierID = 'TS1' WHERE ItemID IN ('T1', 'T2')");
+    run("INSERT INTO tbInvPostedMasterZevororozList (LocationID, StartDate, EndDate) VALUES "
+        "('R1', '2026-09-01 00:00:00', '2026-10-20 00:00:00'), "
+        "('R1', '2026-10-05 00:00:00', '2026-10-31 00:00:00'), "
+        "('20', '2026-10-05 00:00:00', '2026-10-20 00:00:00')");
+    EXPECT_EQ(postedMarker(QStringLiteral("R1"), QDate(2026, 10, 1), QDate(2026, 10, 31)),
+              QString());
+    EXPECT_EQ(postedMarker(QStringLiteral("R1"), QDate(2026, 10, 1), QDate(2026, 11, 1)),
+              QStringLiteral("POSTED"));
+
+    const auto open = [] {
+        auto *w = static_cast<frmMasterInvList *>(
+            WindowRegistry::instance(QStringLiteral("frmMasterInvList")));
+        w->show();
+        w->dtpPeriod[0]->setDate(QDate(2026, 10, 1));
+        w->dtpPeriod[1]->setDate(QDate(2026, 10, 31));
+        return w;
+    };
+    struct Case {
+        const char *choice;
+        const char *file;
+        QStringList lines;
+    };
+    const QString t1 = QStringLiteral("T1|ALPHA TABLET|10 MG|65.00|75.00|2.00|150.00");
+    const QString t2 = QStringLiteral("T2|BETA SYRUP|60 ML|4.00|-4.00|5.00|-20.00");
+    const QString t3 = QStringLiteral("T3|GAMMA GLOVES|LARGE|0.00|10.00|1.00|10.00");
+    const QString t4 = QStringLiteral("T4|DELTA SWAB|BOX|0.00|0.00|3.00|0.00");
+    const QList<Case> cases{
+        {"", "rptMasterInvList.rpt", {t1, t2, t4, t3}},
+        {"optExZero", "rptMasterInvList_Filtered.rpt", {t1, t2, t3}},
+        {"optNegQty", "rptMasterInvList_Filtered.rpt", {t2}},
+        {"chkBySupplier", "rptMasterInvList_Supplier.rpt", {t4, t3, t1, t2}},
+    };
+    const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
+    QDir().mkpath(dir.path());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        frmMasterInvList *w = open();
+        EXPECT_EQ(w->cboLocation->Tag, QStringLiteral("R1"));
+        if (*c.choice)
+            w->findChild<QAbstractButton *>(QLatin1String(c.choice))->click();
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::None, QStringLiteral("Do you wish to export the report?"),
+                    QStringLiteral("Export Report to Disk"), MsgAnswer::No);
+        w->cmdOptions[0]->click();
+        EXPECT_EQ(msgs.pending(), 0);
+        ASSERT_TRUE(CurrentReport);
+        EXPECT_EQ(QFileInfo(CurrentReport->filePath()).fileName(), QLatin1String(c.file));
+        EXPECT_EQ(detailLines(*CurrentReport), c.lines);
+        EXPECT_FALSE(WindowRegistry::existing(QStringLiteral("frmMasterInvList")));
+        exportPdf(*CurrentReport, dir.filePath(GetBaseName(QLatin1String(c.file)) + ".pdf"));
+    }
+
+    // "By Supplier" clears the filter and locks the frame; unticked, the plain list follows.
+    frmMasterInvList *w = open();
+    w->optExZero->click();
+    w->chkBySupplier->click();
+    EXPECT_FALSE(w->optExZero->isChecked());
+    EXPECT_FALSE(w->fraOptions->isEnabled());
+    w->chkBySupplier->click();
+    EXPECT_TRUE(w->fraOptions->isEnabled());
+    EXPECT_FALSE(w->optExZero->isChecked() || w->optNegQty->isChecked());
+    // "Special Areas" empties and locks the location; unticked, the warehouse comes back.
+    w->chkSpecialAreas->click();
+    EXPECT_FALSE(w->cboLocation->isEnabled());
+    EXPECT_EQ(w->cboLocation->currentText(), QString());
+    w->chkSpecialAreas->click();
+    EXPECT_TRUE(w->cboLocation->isEnabled());
+    EXPECT_EQ(w->cboLocation->currentText(), QStringLiteral("PHARMACY WAREHOUSE"));
+    EXPECT_EQ(w->cboLocation->Tag, QStringLiteral("19"));
+
+    // The special areas: the consumption wards' lists under the pharmacy's title, whatever the
+    // location box kept.
+    w->chkSpecialAreas->click();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::None, QStringLiteral("Do you wish to export the report?"),
+                    QStringLiteral("Export Report to Disk"), MsgAnswer::No);
+        w->cmdOptions[0]->click();
+    }
+    ASSERT_TRUE(CurrentReport);
+    EXPECT_EQ(CurrentReport->parameterField(1).currentValue(),
+              QStringLiteral("Pharmacy Special Areas"));
+    EXPECT_EQ(detailLines(*CurrentReport),
+              (QStringList{"T1|ALPHA TABLET|10 MG|5.00|5.00|2.00|10.00",
+                           "T2|BETA SYRUP|60 ML|1.00|1.00|5.00|5.00"}));
+    w = open();
+
+    // A start after the end: only the message; the window stays with its choices.
+    CurrentReport.reset();
+    w->dtpPeriod[0]->setDate(QDate(2026, 11, 1));
+    {
+        RecordedMessages msgs;
+        w->cmdOptions[0]->click();
+        ASSERT_EQ(msgs.shown().size(), 1);
+        EXPECT_EQ(msgs.shown()[0].text, QStringLiteral("Invalid Report Period..."));
+    }
+    EXPECT_FALSE(CurrentReport);
+    EXPECT_TRUE(w->isVisible());
+
+    // The hospital without an Excel copy is asked nothing.
+    hospital().ClientName = QStringLiteral("QZKWJ");
+    {
+        ScriptedMessages none;
+        w->dtpPeriod[0]->setDate(QDate(2026, 10, 31));
+        w->cmdOptions[0]->click();
+    }
+    ASSERT_TRUE(CurrentReport);
+    EXPECT_EQ(CurrentReport->parameterField(2).currentValue(), QString());
 }

@@ -1,6 +1,5 @@
 #include "masterdata/items/procedures.h"
 
-#include "masterdata/codes/codetables.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 

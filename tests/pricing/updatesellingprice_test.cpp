@@ -11,6 +11,7 @@
 #include "reporting/engine/registration.h"
 #include "reporting/engine/reportengine.h"
 #include "support/corefixtures.h"
+#include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
@@ -40,12 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        QList<QPointer<QWidget>> viewers;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->inherits("frmReportViewer"))
-                viewers << w;
-        for (const QPointer<QWidget> &w : viewers)
-            delete w.data();
+        closeReportViewers();
         CurrentReport.reset();
         setProgramFolder(QString());
         WindowRegistry::reset();

@@ -16,6 +16,7 @@
 #include "requisitions/registration.h"
 #include "requisitions/requisition.h"
 #include "support/corefixtures.h"
+#include "support/reportviewers.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -72,12 +73,7 @@ protected:
     }
     void TearDown() override
     {
-        QList<QPointer<QWidget>> viewers;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->inherits("frmReportViewer"))
-                viewers << w;
-        for (const QPointer<QWidget> &w : viewers)
-            delete w.data();
+        closeReportViewers();
         CurrentReport.reset();
         ModalRunner::setHandler({});
         WindowRegistry::reset();

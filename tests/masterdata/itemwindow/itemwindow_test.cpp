@@ -22,6 +22,7 @@
 #include "reporting/engine/reportengine.h"
 #include "support/corefixtures.h"
 #include "support/recordedmessages.h"
+#include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
@@ -57,12 +58,7 @@ protected:
     void TearDown() override
     {
         ModalRunner::setHandler({});
-        QList<QPointer<QWidget>> viewers;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->inherits("frmReportViewer"))
-                viewers << w;
-        for (const QPointer<QWidget> &w : viewers)
-            delete w.data();
+        closeReportViewers();
         CurrentReport.reset();
         setProgramFolder(QString());
         WindowRegistry::reset();

@@ -1,0 +1,426 @@
+#include "pofixture.h"
+
+#include "core/numbers.h"
+#include "masterdata/itemlookups/frmitemlookup.h"
+#include "platform/controls/datacombo.h"
+#include "platform/controls/datebox.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/gridentry.h"
+#include "platform/reports/report.h"
+#include "platform/reports/reportexport.h"
+#include "purchasing/frmapproved.h"
+#include "purchasing/frmpodetails.h"
+#include "purchasing/frmprsuppliers.h"
+#include "purchasing/procedures.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString allTexts(Report &report)
+{
+    QStringList out;
+    for (const ReportPage &page : report.pages().pages)
+        for (const PageItem &item : page.items)
+            if (item.kind == PageItem::Text && !item.text.isEmpty())
+                out << item.text;
+    return out.join(QLatin1Char('\n'));
+}
+
+class POEntryWindow : public POTest
+{
+protected:
+    void SetUp() override
+    {
+        POTest::SetUp();
+        ModalRunner::setHandler([this](QDialog &dlg) {
+            if (auto *lookup = qobject_cast<frmItemLookup *>(&dlg)) {
+                lookup->show();
+                FlexGrid &g = *lookup->grdItemList;
+                for (int r = 1; r < g.Rows(); ++r)
+                    if (g.TextMatrix(r, 0) == pickItem) {
+                        g.setRow(r);
+                        Q_EMIT g.DblClick();
+                        break;
+                    }
+                return dlg.result();
+            }
+            if (dlg.inherits("frmReportViewerModal")) {
+                printed << (CurrentReport ? CurrentReport->name() : QStringLiteral("<none>"));
+                last = CurrentReport;
+                return int(QDialog::Rejected);
+            }
+            if (auto *entry = qobject_cast<frmPODetails *>(&dlg)) {
+                entry->show();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(entry));
+                if (onEntry)
+                    onEntry(*entry);
+                const bool open = entry->isVisible();
+                entry->close();
+                EXPECT_EQ(open, keepOpen);
+                return entry->result();
+            }
+            dlg.show();
+            if (onOther)
+                onOther(dlg);
+            return dlg.result();
+        });
+    }
+
+    frmPODetails &window()
+    {
+        return *qobject_cast<frmPODetails *>(WindowRegistry::instance(QStringLiteral("frmPODetails")));
+    }
+
+    // A stored order of two lines (items 1 and 2) and one free good.
+    POSaveResult storedOrder()
+    {
+        POSaveRequest r = request();
+        r.Header.Requisitioner = QStringLiteral("E0003");
+        r.Lines = {line(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("12.5")),
+                   line(QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("2"))};
+        r.Free = {free(QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("10"))};
+        return saveOrder(conn(), r);
+    }
+
+    static void key(QWidget *w, Qt::Key k) { QTest::keyClick(w, k); }
+    // Tabs through the grid's editor until the column is current.
+    static void tabTo(GridEntry &g, int col)
+    {
+        for (int i = 0; i < 40 && g.Col() != col; ++i)
+            key(g.editor, Qt::Key_Tab);
+        ASSERT_EQ(g.Col(), col);
+    }
+    static void typeOver(GridEntry &g, const QString &text)
+    {
+        QTest::keyClick(g.editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(g.editor, Qt::Key_Backspace);
+        QTest::keyClicks(g.editor, text);
+    }
+    QStringList log()
+    {
+        QStringList out;
+        for (const QVariantList &r :
+             conn().query(QStringLiteral("SELECT Remarks FROM tbInvUserLog ORDER BY LogID")).rows())
+            out << r.at(0).toString();
+        return out;
+    }
+
+    QString pickItem;
+    QStringList printed;
+    std::shared_ptr<Report> last;
+    bool keepOpen = false;
+    std::function<void(frmPODetails &)> onEntry;
+    std::function<void(QDialog &)> onOther;
+};
+
+// A whole manual order typed with the keyboard: supplier, a line through the item lookup, its
+// units, cost and discount, a free good; saved, numbered, printed.
+TEST_F(POEntryWindow, WholeOrderByKeyboard)
+{
+    POReplies replies;
+    const int year = currentYear();
+    bool ran = false;
+    onEntry = [&](frmPODetails &w) {
+        ran = true;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Purchase Order Entry"));
+        EXPECT_EQ(w.txtPONumber->text(), QStringLiteral("New"));
+        EXPECT_TRUE(w.optTransactionType[1]->isChecked());
+        EXPECT_EQ(w.mstrIsManual, QStringLiteral("False"));
+        EXPECT_EQ(w.lblFreeTotal->text(), QStringLiteral("Total: 0.0000"));
+        EXPECT_EQ(w.geList->TextMatrix(0, POColumn::Units), QStringLiteral("Units"));
+        EXPECT_TRUE(w.geList->ColumnLocked(POColumn::Code));
+        EXPECT_FALSE(w.cmdProrate->isVisible());
+        EXPECT_FALSE(w.txtAddDiscount->isEnabled());
+
+        QTest::mouseClick(w.optTransactionType[0], Qt::LeftButton);
+        EXPECT_EQ(w.mstrIsManual, QStringLiteral("True"));
+        EXPECT_FALSE(w.txtRIV->isEnabled());
+        EXPECT_FALSE(w.geList->ColumnLocked(POColumn::Code));
+        w.cboLocation->setBoundText(QStringLiteral("2"));
+
+        w.txtSupplierCode->setFocus();
+        QTest::keyClicks(w.txtSupplierCode, QStringLiteral("bayanihan"));
+        key(w.txtSupplierCode, Qt::Key_Return);
+        EXPECT_EQ(w.txtSupplierCode->text(), QStringLiteral("3"));
+        EXPECT_EQ(w.lblSupplierName->text(), QStringLiteral("BAYANIHAN DRUG TRADING"));
+        EXPECT_EQ(w.cboTerms->Tag, QStringLiteral("1"));
+
+        w.cmdAdd->click();
+        GridEntry &g = *w.geList;
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Marker), QStringLiteral("+"));
+        EXPECT_EQ(g.Col(), POColumn::Code);
+        pickItem = QStringLiteral("1");
+        QTest::keyClicks(g.editor, QStringLiteral("1"));
+        key(g.editor, Qt::Key_Return);
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Code), QStringLiteral("1"));
+        EXPECT_TRUE(g.TextMatrix(1, POColumn::Description)
+                        .startsWith(QStringLiteral("PARACETAMOL 500MG TABLET ")));
+        tabTo(g, POColumn::Units);
+        typeOver(g, QStringLiteral("3"));
+        tabTo(g, POColumn::Cost);
+        typeOver(g, QStringLiteral("12.5"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Total), QStringLiteral("37.5000"));
+        tabTo(g, POColumn::Discount);
+        typeOver(g, QStringLiteral("10"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::NetTotal), QStringLiteral("33.7500"));
+        EXPECT_EQ(w.lblOrderTotal->text(), QStringLiteral("Total: 37.5000"));
+        EXPECT_EQ(w.lblNet->text(), QStringLiteral("33.7500"));
+        // Arrow keys move between lines and add nothing.
+        key(g.editor, Qt::Key_Down);
+        key(g.editor, Qt::Key_Up);
+        EXPECT_EQ(g.Rows(), 2);
+
+        w.tabOrder->setCurrentIndex(2);
+        w.cmdAddFree->click();
+        GridEntry &f = *w.geFree;
+        EXPECT_EQ(f.Col(), FreeColumn::Code);
+        QTest::keyClicks(f.editor, QStringLiteral("4"));
+        tabTo(f, FreeColumn::Quantity);
+        QTest::keyClicks(f.editor, QStringLiteral("2.5"));
+        tabTo(f, FreeColumn::UnitCost);
+        QTest::keyClicks(f.editor, QStringLiteral("4"));
+        EXPECT_EQ(f.TextMatrix(1, FreeColumn::TotalCost), QStringLiteral("10.0000"));
+        EXPECT_EQ(w.lblFreeTotal->text(), QStringLiteral("Total: 10.0000"));
+
+        w.cmdProcess->click();
+    };
+    EXPECT_TRUE(window().ShowNewDialog());
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(replies.texts, QStringList{QStringLiteral("Are you sure the entries are correct?")});
+    const QString number = QStringLiteral("%1-00001").arg(year);
+    const Recordset h = searchPOHeader(conn(), 0, number);
+    ASSERT_EQ(h.RecordCount(), 1);
+    EXPECT_EQ(h.text(QStringLiteral("SupplierID")), QStringLiteral("3"));
+    EXPECT_EQ(h.text(QStringLiteral("LocationID")), QStringLiteral("2"));
+    EXPECT_EQ(h.text(QStringLiteral("RIV #")), QString());
+    EXPECT_DOUBLE_EQ(h.number(QStringLiteral("TotalCost")), 33.75);
+    const Recordset d = searchPODetails(conn(), h.integer(QStringLiteral("RecordNumber")), false);
+    ASSERT_EQ(d.RecordCount(), 1);
+    EXPECT_EQ(d.number(QStringLiteral("Quantity")), 3);
+    EXPECT_EQ(d.number(QStringLiteral("ListCost")), 12.5);
+    EXPECT_EQ(d.number(QStringLiteral("Discount")), 10);
+    EXPECT_EQ(d.text(QStringLiteral("PO #")), number);
+    const Recordset f = listFree(conn(), h.integer(QStringLiteral("RecordNumber")));
+    ASSERT_EQ(f.RecordCount(), 1);
+    EXPECT_EQ(f.number(QStringLiteral("Qty")), 2.5);
+    EXPECT_EQ(log(), QStringList{QStringLiteral("Save Edited PO# = ") + number});
+    ASSERT_EQ(printed, QStringList{QStringLiteral("PO")});
+    ASSERT_TRUE(last);
+    const QString texts = allTexts(*last);
+    for (const QString &expected : {QStringLiteral("ST. AGATHA GENERAL HOSPITAL"), number,
+                                    QStringLiteral("BAYANIHAN DRUG TRADING")})
+        EXPECT_TRUE(texts.contains(expected)) << expected.toStdString();
+    QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
+    exportPdf(*last, QStringLiteral(ZEV_RENDERED_DIR "/PO.pdf"));
+}
+
+// A stored order opens for editing with its header and marked lines; a processed one opens
+// read-only; a re-order starts a new number from the back orders.
+TEST_F(POEntryWindow, EditReadOnlyAndReOrderOpenings)
+{
+    POReplies replies;
+    const POSaveResult stored = storedOrder();
+    const double record = double(stored.RecordNumber);
+    int opened = 0;
+    onEntry = [&](frmPODetails &w) {
+        ++opened;
+        EXPECT_EQ(w.windowTitle(),
+                  QStringLiteral("Purchase Order Entry (EDITING) Rec #%1").arg(stored.RecordNumber));
+        EXPECT_EQ(w.txtPONumber->text(), stored.PONumber);
+        EXPECT_EQ(w.txtSupplierCode->text(), QStringLiteral("1"));
+        EXPECT_EQ(w.lblSupplierName->text(), QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC."));
+        EXPECT_EQ(w.txtReq->text(), QStringLiteral("E0003"));
+        EXPECT_EQ(w.lblReq->text(), QStringLiteral("MENDOZA, LUZ C."));
+        EXPECT_EQ(w.txtRemarks->toPlainText(), QStringLiteral("FIRST"));
+        EXPECT_FALSE(w.cboLocation->isEnabled());
+        EXPECT_TRUE(w.optTransactionType[0]->isChecked());
+        EXPECT_EQ(w.geList->Rows(), 3);
+        EXPECT_EQ(w.geList->TextMatrix(1, POColumn::Mark), QStringLiteral("*"));
+        EXPECT_EQ(w.geList->TextMatrix(2, POColumn::New), QStringLiteral("N"));
+        EXPECT_EQ(w.geList->TextMatrix(1, POColumn::Units), QStringLiteral("3.00"));
+        EXPECT_EQ(w.lblOrderTotal->text(), QStringLiteral("Total: 45.5000"));
+        EXPECT_EQ(w.lblFreeTotal->text(), QStringLiteral("Total: 10.0000"));
+        EXPECT_TRUE(w.cmdProcess->isEnabled());
+        // The mark of a line is cleared and the order saved: that line goes.
+        w.geList->setTextMatrix(2, POColumn::Mark, QString());
+        w.cmdProcess->click();
+    };
+    EXPECT_TRUE(window().ShowEditDialog(record, QStringLiteral("U"), false));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(window().mdblRecordNumber, 0);
+    EXPECT_TRUE(window().mstrOrderStatus.isEmpty());
+    EXPECT_EQ(searchPODetails(conn(), stored.RecordNumber, false).RecordCount(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader")), 1);
+
+    keepOpen = true;
+    onEntry = [&](frmPODetails &w) {
+        EXPECT_FALSE(w.cmdProcess->isEnabled());
+        EXPECT_FALSE(w.cmdAdd->isEnabled());
+        EXPECT_FALSE(w.cmdAddFree->isEnabled());
+        EXPECT_FALSE(w.mblnEditable);
+        EXPECT_TRUE(w.geList->ColumnLocked(POColumn::Units));
+        EXPECT_EQ(w.txtPONumber->text(), stored.PONumber);
+    };
+    EXPECT_FALSE(window().ShowEditDialog(record, QStringLiteral("P"), false));
+
+    conn().execute(QStringLiteral("UPDATE tbInvPODetails SET OrderStatus = 'B', BackOrder = 1"));
+    onEntry = [&](frmPODetails &w) {
+        EXPECT_EQ(w.mstrOrderStatus, QStringLiteral("U"));
+        EXPECT_EQ(w.txtPONumber->text(), QStringLiteral("New"));
+        EXPECT_EQ(w.geList->TextMatrix(0, POColumn::Units), QStringLiteral("B.O."));
+        EXPECT_EQ(w.geList->TextMatrix(1, POColumn::Units), QStringLiteral("1.00"));
+        EXPECT_TRUE(w.cmdProcess->isEnabled());
+    };
+    EXPECT_FALSE(window().ShowEditDialog(record, QStringLiteral("B"), true));
+
+    try {
+        window().ShowEditDialog(0, QStringLiteral("U"), false);
+        ADD_FAILURE() << "no error";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Editing an invalid record."));
+    }
+
+    // A new order after an edit is a new order again.
+    onEntry = [&](frmPODetails &w) {
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Purchase Order Entry"));
+        EXPECT_FALSE(w.mblnIsRePO);
+        EXPECT_EQ(w.txtPONumber->text(), QStringLiteral("New"));
+        EXPECT_EQ(w.geList->TextMatrix(1, POColumn::Code), QString());
+    };
+    EXPECT_FALSE(window().ShowNewDialog());
+}
+
+// The save checks stop at the first that fails, with its message, and write nothing.
+TEST_F(POEntryWindow, SaveChecksInOrder)
+{
+    POReplies replies;
+    setSwitch("233", true);
+    keepOpen = true;
+    onEntry = [&](frmPODetails &w) {
+        w.cboLocation->setBoundText(QStringLiteral("2"));
+        GridEntry &g = *w.geList;
+        auto attempt = [&] {
+            replies.texts.clear();
+            w.cmdProcess->click();
+            return replies.texts.value(0);
+        };
+        EXPECT_EQ(attempt(), QStringLiteral("Please enter Supplier."));
+        w.txtSupplierCode->setText(QStringLiteral("1"));
+        w.lblSupplierName->setText(QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC."));
+        g.setTextMatrix(1, POColumn::Marker, QStringLiteral("+"));
+        g.setTextMatrix(1, POColumn::Code, QStringLiteral("1"));
+        g.setTextMatrix(1, POColumn::Units, QStringLiteral("abc"));
+        EXPECT_EQ(attempt(), QStringLiteral("Please provide all quantities"));
+        g.setTextMatrix(1, POColumn::Units, QStringLiteral("2"));
+        g.setTextMatrix(1, POColumn::VAT, QStringLiteral("y"));
+        EXPECT_EQ(attempt(),
+                  QStringLiteral("Check Vat column if it is empty or Enter 'Y' for Yes and 'N' for "
+                                 "No only.  "));
+        g.setTextMatrix(1, POColumn::VAT, QStringLiteral("Y"));
+        // An empty trailing line does not block the VAT check.
+        g.setRows(3);
+        replies.ask = [](const QString &) { return false; };
+        EXPECT_EQ(attempt(), QStringLiteral("Are you sure the entries are correct?"));
+        replies.ask = {};
+        g.setTextMatrix(1, POColumn::Marker, QString());
+        EXPECT_EQ(attempt(), QStringLiteral("Are you sure the entries are correct?"));
+        EXPECT_EQ(replies.texts.value(1), QStringLiteral("No item was selected or added."));
+        EXPECT_TRUE(w.isVisible());
+    };
+    EXPECT_FALSE(window().ShowNewDialog());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader")), 0);
+    EXPECT_TRUE(log().isEmpty());
+}
+
+// Cancelling from the window: refused while a receiving report holds the order; otherwise the
+// order and its lines are cancelled and the window reports a change.
+TEST_F(POEntryWindow, CancelOrder)
+{
+    POReplies replies;
+    setSwitch("64", true);
+    const POSaveResult stored = storedOrder();
+    keepOpen = true;
+    onEntry = [&](frmPODetails &w) { w.cmdCancel->click(); };
+    conn().execute(QStringLiteral("UPDATE tbInvPOHeader SET OrderStatus = 'X'"));
+    EXPECT_FALSE(window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("X"), false));
+    EXPECT_EQ(replies.texts, QStringList{QStringLiteral(
+                                 "PO is currently being processed. Post or delete the RR "
+                                 "transaction to proceed.")});
+    // Listed as open, but taken by receiving since: the status read again refuses it.
+    replies.texts.clear();
+    EXPECT_FALSE(window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("U"), false));
+    EXPECT_EQ(replies.texts.value(1), QStringLiteral("PO is currently being processed. Post or "
+                                                     "delete the RR transaction to proceed."));
+    conn().execute(QStringLiteral("UPDATE tbInvPOHeader SET OrderStatus = 'U'"));
+    keepOpen = false;
+    EXPECT_TRUE(window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("U"), false));
+    EXPECT_EQ(value(QStringLiteral("SELECT OrderStatus FROM tbInvPOHeader")).toString(),
+              QStringLiteral("C"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPODetails WHERE OrderStatus = 'C'")),
+              2);
+    EXPECT_EQ(log(), QStringList{QStringLiteral("Save Cancelled PO# = ") + stored.PONumber});
+}
+
+// The signatories dialog shows the stored codes with their names and writes what is typed.
+TEST_F(POEntryWindow, Signatories)
+{
+    const POSaveResult stored = storedOrder();
+    saveSignatories(conn(), stored.RecordNumber,
+                    {QStringLiteral("E0001"), QString(), QString(), QString(), QString()});
+    onOther = [&](QDialog &dlg) {
+        auto &s = dynamic_cast<frmApproved &>(dlg);
+        EXPECT_EQ(s.txtByID[0]->text(), QStringLiteral("E0001"));
+        EXPECT_EQ(s.lblBy[0]->text(), QStringLiteral("ANA REYES"));
+        s.txtByID[4]->setText(QStringLiteral("E0002"));
+        s.cmdBy_Click(4);
+        EXPECT_EQ(s.lblBy[4]->text(), QStringLiteral("GARCIA, PEDRO S."));
+        s.txtByID[3]->setText(QStringLiteral("O'NEIL"));
+        s.cmdOK->click();
+    };
+    frmApproved &dialog = frmApproved::instance();
+    dialog.RecordNumber = double(stored.RecordNumber);
+    ModalRunner::exec(dialog);
+    const Recordset s = getDataSignedBy(conn(), stored.RecordNumber);
+    EXPECT_EQ(s.text(QStringLiteral("PreparedBy")), QStringLiteral("E0001"));
+    EXPECT_EQ(s.text(QStringLiteral("ApprovedBy")), QStringLiteral("O'NEIL"));
+    EXPECT_EQ(s.text(QStringLiteral("RecommendedBy")), QStringLiteral("E0002"));
+}
+
+// The requisition supplier picker: an empty month, OK on it, and the government due date.
+TEST_F(POEntryWindow, RequisitionSupplierPicker)
+{
+    POReplies replies;
+    frmPRSuppliers &picker = frmPRSuppliers::instance();
+    picker.LocationID = QStringLiteral("2");
+    picker.EP = false;
+    onOther = [&](QDialog &dlg) {
+        auto &p = dynamic_cast<frmPRSuppliers &>(dlg);
+        EXPECT_EQ(p.windowTitle(), QStringLiteral("PR Suppliers"));
+        EXPECT_EQ(p.flexMSHRIV->TextMatrix(0, 0), QStringLiteral("Code"));
+        EXPECT_EQ(p.flexMSHRIV->TextMatrix(0, 2), QStringLiteral("# of Items"));
+        EXPECT_EQ(p.flexMSHRIV->Rows(), 2);
+        EXPECT_EQ(p.dp->Value(), QDate::currentDate());
+        p.cmdOK->click();
+    };
+    ModalRunner::exec(picker);
+    EXPECT_TRUE(picker.TheresEntry);
+    EXPECT_TRUE(picker.SupplierID.isEmpty());
+
+    onOther = [&](QDialog &dlg) { dynamic_cast<frmPRSuppliers &>(dlg).cmdClose->click(); };
+    ModalRunner::exec(picker);
+    EXPECT_FALSE(picker.TheresEntry);
+    EXPECT_TRUE(replies.texts.isEmpty());
+}
+
+} // namespace

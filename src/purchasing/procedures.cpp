@@ -356,14 +356,15 @@ Recordset listRIVSuppliers(Connection &conn, const QDate &date, const QString &l
 {
     const QDate first(date.year(), date.month(), 1);
     return conn.query(
-        QStringLiteral("SELECT COALESCE(m.SupplierID, r.SupplierID) AS Code, MAX(s.SupplierName) "
-                       "AS Supplier, COUNT(*) AS \"# of Items\", MIN(r.DueDate) AS DueDate") +
+        QStringLiteral("SELECT x.Code, COALESCE(s.SupplierName, '') AS Supplier, x.Items AS "
+                       "\"# of Items\", x.DueDate FROM (SELECT COALESCE(m.SupplierID, "
+                       "r.SupplierID) AS Code, COUNT(*) AS Items, MIN(r.DueDate) AS DueDate") +
             kWaitingLines +
             QStringLiteral(
                 " AND r.RIVDate >= :from AND r.RIVDate < :to AND COALESCE(r.EP, 0) = :ep"
                 " AND COALESCE(m.SupplierID, r.SupplierID) IS NOT NULL"
-                " GROUP BY COALESCE(m.SupplierID, r.SupplierID)") +
-            QStringLiteral(" ORDER BY 2"),
+                " GROUP BY COALESCE(m.SupplierID, r.SupplierID)) x LEFT JOIN tbInvSupplier s ON "
+                "s.SupplierID = x.Code ORDER BY 2"),
         {{QStringLiteral("loc"), locationId},
          {QStringLiteral("from"), QDateTime(first, QTime(0, 0))},
          {QStringLiteral("to"), QDateTime(first.addMonths(1), QTime(0, 0))},

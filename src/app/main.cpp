@@ -24,6 +24,8 @@
 #include "pricing/procedures.h"
 #include "pricing/registration.h"
 #include "planning/procedures.h"
+#include "orderlines/procedures.h"
+#include "orderlines/registration.h"
 #include "planning/registration.h"
 #include "platform/forms/messageservice.h"
 #include "reorder/registration.h"
@@ -85,6 +87,8 @@ int main(int argc, char **argv)
     registerStockCardWindows();
     registerRequisitionWindows();
     registerReorderWindows();
+    registerOrderLinesProcedures();
+    registerOrderLinesWindows();
     registerTransfersProcedures();
     registerTransfersWindows();
     registerAdminProcedures();

@@ -276,6 +276,11 @@ void frmListRIV::Form_Load()
     m_loading = true;
     setWindowTitle(Title);
     cmdOK->setEnabled(true);
+    // The controls start as designed at every opening; only the members carry over.
+    chkCheckAll->setChecked(false);
+    chkOrderForm->setChecked(false);
+    txtOF->setEnabled(false);
+    cmdOF->setEnabled(false);
     const bool variant = orderFormVariant();
     frameOrderForm->setVisible(variant && SearchOrderForm);
     frameOther->hide();

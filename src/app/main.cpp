@@ -24,6 +24,8 @@
 #include "pricing/procedures.h"
 #include "pricing/registration.h"
 #include "planning/procedures.h"
+#include "orderlines/procedures.h"
+#include "orderlines/registration.h"
 #include "planning/registration.h"
 #include "platform/forms/messageservice.h"
 #include "purchasing/procedures.h"
@@ -87,6 +89,8 @@ int main(int argc, char **argv)
     registerStockCardWindows();
     registerRequisitionWindows();
     registerReorderWindows();
+    registerOrderLinesProcedures();
+    registerOrderLinesWindows();
     registerTransfersProcedures();
     registerTransfersWindows();
     registerAdminProcedures();

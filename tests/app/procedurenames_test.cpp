@@ -3,6 +3,7 @@
 #include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
+#include "orderlines/procedures.h"
 #include "pricing/procedures.h"
 #include "requisitions/procedures.h"
 #include "stock/card/ledgerprocedures.h"
@@ -57,6 +58,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerTransfersProcedures();
     registerInventoryReportsProcedures();
     registerPricingProcedures();
+    registerOrderLinesProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

@@ -24,6 +24,8 @@
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
+#include "orderlines/frmlistriv.h"
+#include "orderlines/procedures.h"
 #include "purchasing/frmapproved.h"
 #include "purchasing/frmprsuppliers.h"
 #include "reporting/engine/printouts.h"
@@ -813,7 +815,7 @@ void frmPODetails::LoadFreeGoods()
     geFree->setRows(2);
     for (int c = 0; c < FreeColumn::Count; ++c)
         geFree->setTextMatrix(1, c, QString());
-    Recordset rs = listFree(session().connection(), qint64(mdblRecordNumber));
+    Recordset rs = listFree(session().connection(), mdblRecordNumber);
     int n = 0;
     for (; !rs.isEOF(); rs.MoveNext()) {
         ++n;
@@ -1107,8 +1109,17 @@ void frmPODetails::itemCommand(int r)
         geList->setEditText(QString());
         return;
     }
-    auto put = [&](int col, const QString &text) { geList->setTextMatrix(r, col, text); };
     geList->setEditText(item.ItemID);
+    fillFromItem(r, item);
+    geList->setTextMatrix(r, POColumn::Cost, POEntry::DoubleDisplayFormat(item.ListCost));
+    SetTotal(r);
+    applyVat();
+    RefreshTotals();
+}
+
+void frmPODetails::fillFromItem(int r, clsItem &item)
+{
+    auto put = [&](int col, const QString &text) { geList->setTextMatrix(r, col, text); };
     put(POColumn::Code, item.ItemID);
     const clsItemMaster &master = item.ItemMaster();
     put(POColumn::Description, (master.ItemName.trimmed() + QLatin1Char(' ') + master.ItemDesc));
@@ -1117,8 +1128,8 @@ void frmPODetails::itemCommand(int r)
     put(POColumn::UOM, item.UOMDescription);
     put(POColumn::UOMID, QString::number(item.UOM));
     put(POColumn::DeliveryTime, POEntry::DoubleDisplayFormat(item.POMonthsToDeliver != 0
-                                                        ? item.POMonthsToDeliver
-                                                        : hospital().POMonthsToDeliver));
+                                                                 ? item.POMonthsToDeliver
+                                                                 : hospital().POMonthsToDeliver));
     // A minimum stock of 0 is shown as 0, not left as the line's earlier item had it.
     put(POColumn::MinStock, plainNumber(std::max(item.MinimumStockLevel, 0.0)));
     put(POColumn::MinOrAvg,
@@ -1129,15 +1140,11 @@ void frmPODetails::itemCommand(int r)
         return d.isValid() ? d : QDate::fromString(t.trimmed().left(10), Qt::ISODate);
     };
     put(POColumn::AvgCons,
-        POEntry::DoubleDisplayFormat(GetAverageConsumptionPerMonth(item.ItemID, cboLocation->Tag,
-                                                          date(item.StartDate),
-                                                          date(item.EndDate), QStringLiteral("WD"))));
-    put(POColumn::Cost, POEntry::DoubleDisplayFormat(item.ListCost));
-    SetTotal(r);
+        POEntry::DoubleDisplayFormat(GetAverageConsumptionPerMonth(
+            item.ItemID, cboLocation->Tag, date(item.StartDate), date(item.EndDate),
+            QStringLiteral("WD"))));
     put(POColumn::StartDate, item.StartDate);
     put(POColumn::EndDate, item.EndDate);
-    applyVat();
-    RefreshTotals();
 }
 
 void frmPODetails::unitCommand(int r)
@@ -1183,12 +1190,114 @@ void frmPODetails::cmdAdd_Click()
         txtSupplierCode->setFocus();
         return;
     }
-    // The requisition line picker is the order lines' window; it opens through the registry.
-    QWidget *picker = WindowRegistry::instance(QStringLiteral("frmListRIV"));
-    if (!picker)
+    const bool fullGov = fullGovernment();
+    RIVPickRequest request;
+    request.SupplierID = txtSupplierCode->text().trimmed();
+    request.Title = lblSupplierName->text();
+    request.LocationID = cboLocation->Tag;
+    request.EP = mblnIsEP;
+    request.PRDate = session().LoginDate.isValid() ? session().LoginDate.date()
+                                                   : QDate::currentDate();
+    request.PORecordNumber = mdblRecordNumber;
+    if (fullGov) {
+        request.SearchOrderForm = NumVal(cboPOLevel->Tag) == 1;
+        request.OFNumber = txtOFNumber->text();
+        request.OFLocation = cboReqLocation->currentText();
+        request.OFLocationID = cboReqLocation->Tag;
+    } else {
+        request.RIVNumber = txtRIV->text().trimmed();
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int r = 1; r < geList->Rows(); ++r) {
+        if (geList->TextMatrix(r, POColumn::Code).isEmpty())
+            continue;
+        ForOrderLine l;
+        l.AccountCode = geList->TextMatrix(r, POColumn::GLCode);
+        l.ItemID = geList->TextMatrix(r, POColumn::Code);
+        l.StartDate = now;
+        l.EndDate = now;
+        l.Packing = Val(geList->TextMatrix(r, POColumn::Packing));
+        l.ForOrder = Val(geList->TextMatrix(r, POColumn::Units));
+        l.dblRIVRecordNumber = Val(geList->TextMatrix(r, POColumn::RIVRecord));
+        l.strOrigItemID = geList->TextMatrix(r, POColumn::OrigItemID);
+        l.UnitCost = Val(geList->TextMatrix(r, POColumn::Cost));
+        l.SequenceNumber = Val(geList->TextMatrix(r, POColumn::SeqNum));
+        request.documentLines << l;
+    }
+    const RIVPickResult picked = pickRequisitionLines(request);
+    if (fullGov && picked.TheresEntry && !picked.OFNumber.isEmpty()) {
+        txtOFNumber->setText(picked.OFNumber);
+        cboReqLocation->setEditText(picked.OFLocation);
+        cboReqLocation->Tag = picked.OFLocationID;
+    }
+    // Closed without OK: nothing is added.
+    if (!picked.TheresEntry) {
+        if (mstrOrderStatus == QLatin1String("U"))
+            cmdProcess->setEnabled(TheresAdditional(lines()));
         return;
-    if (mstrOrderStatus == QLatin1String("U"))
-        cmdProcess->setEnabled(TheresAdditional(lines()));
+    }
+    if (hospital().InvSwitches.Switch232() && picked.lines.isEmpty() == false && request.EP)
+        cmdSearch->setEnabled(mblnIsEP);
+    Connection &conn = session().connection();
+    for (const ForOrder &fo : picked.lines) {
+        const QString sequence = plainNumber(fo.SequenceNumber);
+        int found = 0;
+        for (int r = 1; r < geList->Rows() && found == 0; ++r)
+            if (geList->TextMatrix(r, POColumn::Code) == fo.ItemID &&
+                (!clientIs("VOMZ") || geList->TextMatrix(r, POColumn::SeqNum) == sequence))
+                found = r;
+        if (found > 0) {
+            geList->setTextMatrix(found, POColumn::Packing, plainNumber(fo.Packing));
+            geList->setTextMatrix(found, POColumn::Units,
+                                  Format(fo.ForOrderQuantity, QStringLiteral("#####.00")));
+            SetTotal(found);
+            continue;
+        }
+        // A line whose item lookup was left without a choice keeps its row.
+        if (!geList->TextMatrix(geList->Rows() - 1, POColumn::Code).isEmpty())
+            geList->setRows(geList->Rows() + 1);
+        const int r = geList->Rows() - 1;
+        geList->setRow(r);
+        auto put = [&](int col, const QString &text) { geList->setTextMatrix(r, col, text); };
+        if (fullGov)
+            put(POColumn::SourceQty, plainNumber(fo.ForOrderQuantity));
+        put(POColumn::Marker, QStringLiteral("+"));
+        put(POColumn::RIV, picked.RIVNumber);
+        put(POColumn::RIVRecord, plainNumber(picked.RecordNumber));
+        put(POColumn::OrigItemID, fo.OrigItemID);
+        put(POColumn::Code, fo.ItemID);
+        put(POColumn::Units, plainNumber(fo.ForOrderQuantity));
+        put(POColumn::Packing, plainNumber(fo.Packing));
+        put(POColumn::Cost, fo.UnitCost);
+        SetTotal(r);
+        put(POColumn::SeqNum, sequence);
+        clsItem item;
+        item.ActiveConnection = &conn;
+        if (!item.SearchItem(fo.ItemID, cboLocation->currentText(), cboLocation->Tag))
+            continue;
+        // The same requisition line twice: the same item with the same sequence number.
+        bool duplicate = false;
+        for (int o = 1; o < geList->Rows() && !duplicate; ++o)
+            duplicate = o != r && geList->TextMatrix(o, POColumn::Code).trimmed() == item.ItemID &&
+                        geList->TextMatrix(o, POColumn::SeqNum).trimmed() == sequence;
+        if (duplicate) {
+            geList->setCol(POColumn::Code);
+            Msg::information(QStringLiteral("Item is already in the list."),
+                             QStringLiteral("MESSAGE"));
+            CleanRow(r);
+            geList->setEditText(QString());
+            continue;
+        }
+        fillFromItem(r, item);
+        SetTotal(r);
+        geList->setCol(POColumn::Units);
+    }
+    if (geList->Rows() > 2 && geList->TextMatrix(geList->Rows() - 1, POColumn::Code).isEmpty())
+        geList->setRows(geList->Rows() - 1);
+    applyVat();
+    RefreshTotals();
+    cmdProcess->setEnabled(true);
+    cboPOType->setEnabled(false);
 }
 
 void frmPODetails::cmdDelete_Click()

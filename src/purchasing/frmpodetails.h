@@ -180,6 +180,7 @@ private:
     void loadHeader();
     void applyVat();
     void itemCommand(int row);
+    void fillFromItem(int row, class clsItem &item);
     void unitCommand(int row);
     void setSupplier(const QString &code, const QString &name);
     POSaveRequest saveRequest() const;

@@ -224,39 +224,6 @@ void savePODetails(Connection &conn, const PODetailValues &l)
                                                      : QVariant(l.RONumber)}});
 }
 
-void saveFreeGoods(Connection &conn, const QString &itemId, qint64 recordNumber, double quantity,
-                   const QString &poNumber, double amount)
-{
-    conn.execute(QStringLiteral("INSERT INTO tbInvPOFree (PORecordNumber, PONumber, ItemID, "
-                                "Quantity, Amount) VALUES (:record, :po, :item, :qty, :amount)"),
-                 {{QStringLiteral("record"), recordNumber},
-                  {QStringLiteral("po"), poNumber},
-                  {QStringLiteral("item"), itemId},
-                  {QStringLiteral("qty"), quantity},
-                  {QStringLiteral("amount"), amount}});
-}
-
-Recordset listFree(Connection &conn, qint64 recordNumber)
-{
-    // Rows in the order they were written: the table has no key of its own.
-    const QString order = conn.isPostgres() ? QStringLiteral("f.ctid") : QStringLiteral("f.rowid");
-    const Recordset rs = conn.query(
-        QStringLiteral("SELECT f.ItemID, m.ItemName, m.ItemDesc, f.Quantity, f.Amount FROM "
-                       "tbInvPOFree f LEFT JOIN tbInvMaster m ON m.ItemID = f.ItemID WHERE "
-                       "f.PORecordNumber = :record ORDER BY ") +
-            order,
-        {{QStringLiteral("record"), recordNumber}});
-    Recordset out(names({"Code", "Description", "Qty", "Unit Cost", "Total Cost"}));
-    for (const QVariantList &row : rs.rows()) {
-        const double qty = NumVal(row.at(3));
-        const double amount = NumVal(row.at(4));
-        const QString name = (row.at(1).toString() + QLatin1Char(' ') + row.at(2).toString())
-                                 .trimmed();
-        out.appendRow({row.at(0).toString(), name, qty, qty != 0 ? amount / qty : 0.0, amount});
-    }
-    return out;
-}
-
 Recordset searchPOHeader(Connection &conn, qint64 recordNumber, const QString &poNumber)
 {
     const QString where = recordNumber != 0 ? QStringLiteral("h.RecordNumber = :record")
@@ -463,23 +430,6 @@ void registerPurchasingProcedures()
             savePODetails(call.conn, l);
             return Recordset();
         });
-    ProcedureRegistry::add(QStringLiteral("sp_Inv_SaveFreeGoods"),
-                           names({"@ItemID", "@PORecordNumber", "@Quantity", "@PONumber",
-                                  "@Amount"}),
-                           [](ProcedureCall &call) {
-                               saveFreeGoods(
-                                   call.conn, call.text(QStringLiteral("@ItemID")),
-                                   qint64(NumVal(call.input(QStringLiteral("@PORecordNumber")))),
-                                   NumVal(call.input(QStringLiteral("@Quantity"))),
-                                   call.text(QStringLiteral("@PONumber")),
-                                   NumVal(call.input(QStringLiteral("@Amount"))));
-                               return Recordset();
-                           });
-    ProcedureRegistry::add(QStringLiteral("sp_Inv_ListFree"), names({"@PORecordNumber"}),
-                           [](ProcedureCall &call) {
-                               return listFree(call.conn, qint64(NumVal(call.input(
-                                                              QStringLiteral("@PORecordNumber")))));
-                           });
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_SearchPOHeader"), names({"@RecordNumber", "@PONumber"}),
         [](ProcedureCall &call) {

@@ -99,14 +99,8 @@ struct PODetailValues {
 // sp_Inv_SavePODetails: inserts one unprocessed line.
 void savePODetails(Connection &conn, const PODetailValues &line);
 
-// sp_Inv_SaveFreeGoods: inserts one free-goods row; a missing order number or amount is
-// stored empty and 0.
-void saveFreeGoods(Connection &conn, const QString &itemId, qint64 recordNumber, double quantity,
-                   const QString &poNumber = QString(), double amount = 0);
-
-// sp_Inv_ListFree: the order's free goods in the order they were written: Code, Description,
-// Qty, "Unit Cost" (the amount over the quantity) and "Total Cost"; no NULL.
-Recordset listFree(Connection &conn, qint64 recordNumber);
+// The free goods of an order (sp_Inv_SaveFreeGoods, sp_Inv_ListFree) are the order lines
+// procedures (orderlines/procedures.h).
 
 // sp_Inv_SearchPOHeader: the header of the record number (or, for 0, of the order number):
 // RecordNumber, "PO #", "PO Date", SupplierID, SupplierName, LocationID, Location,

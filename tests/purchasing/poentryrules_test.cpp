@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "platform/db/procedures.h"
+#include "orderlines/procedures.h"
 #include "purchasing/procedures.h"
 
 #include <gtest/gtest.h>
@@ -222,14 +223,15 @@ TEST_F(POEntryRules, FailedSaveLeavesTheOrderUnchanged)
                            {QStringLiteral("@ItemID")}, [&calls](ProcedureCall &call) {
                                if (++calls == 2)
                                    throw DbError(QStringLiteral("disk full"));
-                               saveFreeGoods(call.conn, call.text(QStringLiteral("@ItemID")),
-                                             call.input(QStringLiteral("@PORecordNumber"))
-                                                 .toLongLong(),
-                                             1);
+                               saveFreeGoods(call.conn,
+                                             {.ItemID = call.text(QStringLiteral("@ItemID")),
+                                              .PORecordNumber = NumVal(call.input(
+                                                  QStringLiteral("@PORecordNumber"))),
+                                              .Quantity = 1});
                                return Recordset();
                            });
     EXPECT_THROW(saveOrder(conn(), e), DbError);
-    registerPurchasingProcedures();
+    registerOrderLinesProcedures();
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(conn().transactionDepth(), 0);
     EXPECT_EQ(searchPOHeader(conn(), first.RecordNumber).text(QStringLiteral("Remarks")),
@@ -237,7 +239,7 @@ TEST_F(POEntryRules, FailedSaveLeavesTheOrderUnchanged)
     const Recordset d = searchPODetails(conn(), first.RecordNumber, false);
     ASSERT_EQ(d.RecordCount(), 1);
     EXPECT_EQ(d.text(QStringLiteral("ItemID")), QStringLiteral("1"));
-    const Recordset f = listFree(conn(), first.RecordNumber);
+    const Recordset f = listFree(conn(), double(first.RecordNumber));
     ASSERT_EQ(f.RecordCount(), 1);
     EXPECT_EQ(f.text(QStringLiteral("Code")), QStringLiteral("4"));
 
@@ -251,7 +253,7 @@ TEST_F(POEntryRules, FailedSaveLeavesTheOrderUnchanged)
     n.Lines = r.Lines;
     n.Free = r.Free;
     EXPECT_THROW(saveOrder(conn(), n), DbError);
-    registerPurchasingProcedures();
+    registerOrderLinesProcedures();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader")), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT PONumber FROM ponumnew")).toInt(), counter);
 }
@@ -297,7 +299,7 @@ TEST_F(POEntryRules, ReOrderMarksTheBackOrders)
     rest.MoveNext();
     // Item 3 was not back-ordered.
     EXPECT_TRUE(rest.isNull(QStringLiteral("RePONumber")));
-    EXPECT_EQ(listFree(conn(), source.RecordNumber).RecordCount(), 1);
+    EXPECT_EQ(listFree(conn(), double(source.RecordNumber)).RecordCount(), 1);
     EXPECT_EQ(searchPODetails(conn(), reorder.RecordNumber, false).RecordCount(), 2);
 }
 

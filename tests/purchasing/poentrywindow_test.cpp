@@ -11,6 +11,8 @@
 #include "purchasing/frmapproved.h"
 #include "purchasing/frmpodetails.h"
 #include "purchasing/frmprsuppliers.h"
+#include "orderlines/frmlistriv.h"
+#include "orderlines/procedures.h"
 #include "purchasing/procedures.h"
 
 #include <QCheckBox>
@@ -214,7 +216,7 @@ TEST_F(POEntryWindow, WholeOrderByKeyboard)
     EXPECT_EQ(d.number(QStringLiteral("ListCost")), 12.5);
     EXPECT_EQ(d.number(QStringLiteral("Discount")), 10);
     EXPECT_EQ(d.text(QStringLiteral("PO #")), number);
-    const Recordset f = listFree(conn(), h.integer(QStringLiteral("RecordNumber")));
+    const Recordset f = listFree(conn(), h.number(QStringLiteral("RecordNumber")));
     ASSERT_EQ(f.RecordCount(), 1);
     EXPECT_EQ(f.number(QStringLiteral("Qty")), 2.5);
     EXPECT_EQ(log(), QStringList{QStringLiteral("Save Edited PO# = ") + number});
@@ -226,6 +228,62 @@ TEST_F(POEntryWindow, WholeOrderByKeyboard)
         EXPECT_TRUE(texts.contains(expected)) << expected.toStdString();
     QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
     exportPdf(*last, QStringLiteral(ZEV_RENDERED_DIR "/PO.pdf"));
+}
+
+// Lines from a posted requisition through the requisition line picker; a picker closed without
+// OK adds nothing.
+TEST_F(POEntryWindow, LinesFromRequisitions)
+{
+    POReplies replies;
+    clear({"tbInvRIVDetails", "tbInvRIVHeader"});
+    const QDateTime today(QDate::currentDate(), QTime(8, 0));
+    conn().execute(QStringLiteral("INSERT INTO tbInvRIVHeader (RecordNumber, RIVNumber, RIVDate, "
+                                  "LocationID, EP, OrderStatus, SupplierID) VALUES (7, 'RIV-7', "
+                                  ":d, '2', 0, 'P', '1')"),
+                   {{QStringLiteral("d"), today}});
+    for (const char *item : {"1", "2"})
+        conn().execute(QStringLiteral("INSERT INTO tbInvRIVDetails (RecordNumber, ItemID, Qty, "
+                                      "Packing, UnitCost) VALUES (7, :i, 20, 1, 2.5)"),
+                       {{QStringLiteral("i"), QLatin1String(item)}});
+    bool closeOnly = false;
+    int pickerShown = 0;
+    keepOpen = true;
+    onOther = [&](QDialog &dlg) {
+        auto *picker = qobject_cast<frmListRIV *>(&dlg);
+        ASSERT_TRUE(picker);
+        ++pickerShown;
+        if (closeOnly) {
+            picker->cmdClose->click();
+            return;
+        }
+        picker->chkCheckAll->click();
+        picker->cmdOK->click();
+    };
+    onEntry = [&](frmPODetails &w) {
+        w.cboLocation->setBoundText(QStringLiteral("2"));
+        w.txtSupplierCode->setFocus();
+        QTest::keyClicks(w.txtSupplierCode, QStringLiteral("1"));
+        key(w.txtSupplierCode, Qt::Key_Return);
+        EXPECT_EQ(w.lblSupplierName->text(), QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC."));
+        w.cmdAdd->click();
+        GridEntry &g = *w.geList;
+        ASSERT_EQ(g.Rows(), 3) << replies.texts.join(QLatin1Char('|')).toStdString();
+        for (int r = 1; r <= 2; ++r) {
+            EXPECT_EQ(g.TextMatrix(r, POColumn::Marker), QStringLiteral("+"));
+            EXPECT_EQ(g.TextMatrix(r, POColumn::RIV), QStringLiteral("RIV-7"));
+            EXPECT_EQ(g.TextMatrix(r, POColumn::RIVRecord), QStringLiteral("7"));
+            EXPECT_FALSE(g.TextMatrix(r, POColumn::Description).isEmpty());
+            EXPECT_EQ(g.TextMatrix(r, POColumn::Total),
+                      POEntry::DoubleDisplayFormat(lineTotal(g.TextMatrix(r, POColumn::Units),
+                                                             g.TextMatrix(r, POColumn::Cost))));
+        }
+        EXPECT_FALSE(w.cboPOType->isEnabled());
+        closeOnly = true;
+        w.cmdAdd->click();
+        EXPECT_EQ(g.Rows(), 3);
+    };
+    EXPECT_FALSE(window().ShowNewDialog());
+    EXPECT_EQ(pickerShown, 2);
 }
 
 // A stored order opens for editing with its header and marked lines; a processed one opens

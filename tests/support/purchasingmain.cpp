@@ -10,6 +10,8 @@
 #include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
+#include "orderlines/procedures.h"
+#include "orderlines/registration.h"
 #include "purchasing/procedures.h"
 #include "purchasing/registration.h"
 #include "reporting/engine/procedures.h"
@@ -31,6 +33,7 @@ int main(int argc, char **argv)
         registerItemsProcedures();
         registerItemLocationProcedures();
         registerRequisitionProcedures();
+        registerOrderLinesProcedures();
         registerPurchasingProcedures();
         registerCoreWindows();
         registerReportEngineWindows();
@@ -39,6 +42,7 @@ int main(int argc, char **argv)
         registerItemLookupsWindows();
         registerItemLocationWindows();
         registerRequisitionWindows();
+        registerOrderLinesWindows();
         registerPurchasingWindows();
     });
 }

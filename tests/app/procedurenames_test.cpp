@@ -4,6 +4,7 @@
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
 #include "orderlines/procedures.h"
+#include "purchasing/procedures.h"
 #include "pricing/procedures.h"
 #include "requisitions/procedures.h"
 #include "stock/card/ledgerprocedures.h"
@@ -59,6 +60,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerInventoryReportsProcedures();
     registerPricingProcedures();
     registerOrderLinesProcedures();
+    registerPurchasingProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

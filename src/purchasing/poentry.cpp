@@ -27,7 +27,7 @@ bool isNumericText(const QString &text)
 
 QVariant dateOrNull(const QDateTime &d)
 {
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDateTime));
+    return d.isValid() ? QVariant(d) : QVariant();
 }
 
 // Fills a command's header parameters as the entry dialog sends them.

@@ -9,7 +9,7 @@ namespace
 
 QVariant dateOrNull(const QDateTime &d)
 {
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDateTime));
+    return d.isValid() ? QVariant(d) : QVariant();
 }
 
 QDateTime inputDate(const ProcedureCall &call, const QString &name)
@@ -147,7 +147,7 @@ POHeaderSaved savePOHeader(Connection &conn, const POHeaderValues &values, bool 
     Params p = headerParams(h);
     p.insert(QStringLiteral("employee"), h.EmployeeID);
     p.insert(QStringLiteral("level"), h.POLevelID.trimmed().isEmpty()
-                                          ? QVariant(QMetaType(QMetaType::LongLong))
+                                          ? QVariant()
                                           : QVariant(qint64(NumVal(h.POLevelID))));
     POHeaderSaved saved;
     saved.PONumber = h.PONumber;
@@ -218,9 +218,9 @@ void savePODetails(Connection &conn, const PODetailValues &l)
          {QStringLiteral("riv"), l.RIVNumber},
          {QStringLiteral("rivrecord"), l.RIVRecordNumber},
          {QStringLiteral("orig"), l.OrigItemID},
-         {QStringLiteral("desc"), l.POItemDesc.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+         {QStringLiteral("desc"), l.POItemDesc.isEmpty() ? QVariant()
                                                          : QVariant(l.POItemDesc)},
-         {QStringLiteral("ro"), l.RONumber.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+         {QStringLiteral("ro"), l.RONumber.isEmpty() ? QVariant()
                                                      : QVariant(l.RONumber)}});
 }
 
@@ -276,7 +276,7 @@ Recordset searchPODetails(Connection &conn, qint64 recordNumber, bool backOrders
     for (const QVariantList &r : rs.rows()) {
         const double quantity = NumVal(r.at(7));
         const double backOrder = NumVal(r.at(17));
-        QVariant description(QMetaType(QMetaType::QString));
+        QVariant description;
         if (!r.at(25).toString().isEmpty())
             description = r.at(25).toString();
         else if (!r.at(2).isNull() || !r.at(3).isNull())
@@ -288,8 +288,8 @@ Recordset searchPODetails(Connection &conn, qint64 recordNumber, bool backOrders
                        r.at(15).toString(), NumVal(r.at(16)), backOrders ? quantity : backOrder,
                        NumVal(r.at(18)), dbvalue::toFlag(r.at(19)), NumVal(r.at(20)),
                        r.at(21).toString(), r.at(22).toString(), r.at(23).toString(),
-                       QVariant(QMetaType(QMetaType::QString)),
-                       r.at(24).isNull() ? QVariant(QMetaType(QMetaType::QString)) : r.at(24)});
+                       QVariant(),
+                       r.at(24).isNull() ? QVariant() : r.at(24)});
     }
     return out;
 }

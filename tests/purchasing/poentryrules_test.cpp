@@ -154,6 +154,12 @@ TEST_F(POEntryRules, NewOrderIsNumberedAndKeepsDecimals)
     EXPECT_DOUBLE_EQ(f.number(QStringLiteral("Quantity")), 2.5);
     EXPECT_DOUBLE_EQ(f.number(QStringLiteral("Amount")), 10);
     EXPECT_TRUE(IsCorrectPONumber(conn(), saved.RecordNumber));
+    // What the order does not have is stored as NULL, not as empty text: the print falls back
+    // to the item's name, and no requisition date is made up.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPODetails WHERE POItemDesc IS NULL "
+                                   "AND RONumber IS NULL")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader WHERE RIVDate IS NULL")), 1);
 
     // The next order takes the next number; the preview shows the one after.
     EXPECT_EQ(previewPONumber(conn()), QStringLiteral("%1-00002").arg(year));

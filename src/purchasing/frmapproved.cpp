@@ -33,7 +33,9 @@ frmApproved::frmApproved(QWidget *parent) : QDialog(parent)
         layout->addWidget(new QLabel(QLatin1String(kCaptions[i]), this), i, 0);
         txtByID[i] = new QLineEdit(this);
         txtByID[i]->setObjectName(QStringLiteral("txtByID_%1").arg(i));
-        txtByID[i]->setMaxLength(10);
+        // The approving officer may be a name from the approving officers' list, longer than a
+        // code: it is kept whole.
+        txtByID[i]->setMaxLength(i == 3 ? 254 : 10);
         cmdBy[i] = new QPushButton(QStringLiteral("..."), this);
         cmdBy[i]->setObjectName(QStringLiteral("cmdBy_%1").arg(i));
         cmdBy[i]->setAutoDefault(false);

@@ -197,6 +197,17 @@ TEST_F(POEntryWindow, WholeOrderByKeyboard)
         QTest::keyClicks(f.editor, QStringLiteral("4"));
         EXPECT_EQ(f.TextMatrix(1, FreeColumn::TotalCost), QStringLiteral("10.0000"));
         EXPECT_EQ(w.lblFreeTotal->text(), QStringLiteral("Total: 10.0000"));
+        // A second free good, deleted again: the free total follows.
+        w.cmdAddFree->click();
+        QTest::keyClicks(f.editor, QStringLiteral("5"));
+        tabTo(f, FreeColumn::Quantity);
+        QTest::keyClicks(f.editor, QStringLiteral("1"));
+        tabTo(f, FreeColumn::UnitCost);
+        QTest::keyClicks(f.editor, QStringLiteral("7"));
+        EXPECT_EQ(w.lblFreeTotal->text(), QStringLiteral("Total: 17.0000"));
+        w.cmdDeleteFree->click();
+        EXPECT_EQ(f.Rows(), 2);
+        EXPECT_EQ(w.lblFreeTotal->text(), QStringLiteral("Total: 10.0000"));
 
         w.cmdProcess->click();
     };
@@ -360,6 +371,14 @@ TEST_F(POEntryWindow, EditReadOnlyAndReOrderOpenings)
         EXPECT_EQ(w.geList->TextMatrix(1, POColumn::Code), QString());
     };
     EXPECT_FALSE(window().ShowNewDialog());
+
+    // A requisitioner no longer among the employees is reported and left out.
+    conn().execute(QStringLiteral("UPDATE tbInvPOHeader SET Requisitioner = 'GONE'"));
+    replies.texts.clear();
+    onEntry = [&](frmPODetails &w) { EXPECT_TRUE(w.txtReq->text().isEmpty()); };
+    window().ShowEditDialog(record, QStringLiteral("P"), false);
+    EXPECT_EQ(replies.texts, QStringList{QStringLiteral(
+                                 "The requisitioner GONE is no longer in the employee list.")});
 }
 
 // The save checks stop at the first that fails, with its message, and write nothing.
@@ -438,7 +457,8 @@ TEST_F(POEntryWindow, Signatories)
 {
     const POSaveResult stored = storedOrder();
     saveSignatories(conn(), stored.RecordNumber,
-                    {QStringLiteral("E0001"), QString(), QString(), QString(), QString()});
+                    {QStringLiteral("E0001"), QString(), QString(),
+                     QStringLiteral("DR. ANTONIO DELA CRUZ"), QString()});
     onOther = [&](QDialog &dlg) {
         auto &s = dynamic_cast<frmApproved &>(dlg);
         EXPECT_EQ(s.txtByID[0]->text(), QStringLiteral("E0001"));
@@ -446,7 +466,6 @@ TEST_F(POEntryWindow, Signatories)
         s.txtByID[4]->setText(QStringLiteral("E0002"));
         s.cmdBy_Click(4);
         EXPECT_EQ(s.lblBy[4]->text(), QStringLiteral("GARCIA, PEDRO SANTOS"));
-        s.txtByID[3]->setText(QStringLiteral("O'NEIL"));
         s.cmdOK->click();
     };
     frmApproved &dialog = frmApproved::instance();
@@ -454,7 +473,8 @@ TEST_F(POEntryWindow, Signatories)
     ModalRunner::exec(dialog);
     const Recordset s = getDataSignedBy(conn(), stored.RecordNumber);
     EXPECT_EQ(s.text(QStringLiteral("PreparedBy")), QStringLiteral("E0001"));
-    EXPECT_EQ(s.text(QStringLiteral("ApprovedBy")), QStringLiteral("O'NEIL"));
+    // The approving officer's name chosen with the order is kept.
+    EXPECT_EQ(s.text(QStringLiteral("ApprovedBy")), QStringLiteral("DR. ANTONIO DELA CRUZ"));
     EXPECT_EQ(s.text(QStringLiteral("RecommendedBy")), QStringLiteral("E0002"));
 }
 

@@ -26,6 +26,8 @@
 #include "platform/forms/windowregistry.h"
 #include "orderlines/frmlistriv.h"
 #include "orderlines/procedures.h"
+#include "requisitions/frmropickers.h"
+#include "requisitions/procedures.h"
 #include "purchasing/frmapproved.h"
 #include "purchasing/frmprsuppliers.h"
 #include "reporting/engine/printouts.h"
@@ -1191,6 +1193,11 @@ void frmPODetails::cmdAdd_Click()
         return;
     }
     const bool fullGov = fullGovernment();
+    if (hospital().InvSwitches.IsGovernment() && NumVal(cboPOLevel->Tag) == 4 &&
+        !hospital().InvSwitches.Switch237()) {
+        AddRO();
+        return;
+    }
     RIVPickRequest request;
     request.SupplierID = txtSupplierCode->text().trimmed();
     request.Title = lblSupplierName->text();
@@ -1298,6 +1305,67 @@ void frmPODetails::cmdAdd_Click()
     RefreshTotals();
     cmdProcess->setEnabled(true);
     cboPOType->setEnabled(false);
+}
+
+void frmPODetails::AddRO()
+{
+    Connection &conn = session().connection();
+    auto *picker =
+        qobject_cast<frmRODetails *>(WindowRegistry::instance(QStringLiteral("frmRODetails")));
+    if (!picker)
+        return;
+    picker->LocationID = cboLocation->Tag;
+    picker->forPO = true;
+    picker->RecordNumber = mdblRecordNumber;
+    picker->isPR = false;
+    picker->ReqType = cboPOLevel->Tag;
+    // The lines of an earlier pick must not come back when this one is closed without OK.
+    RequestOrderItems().clear();
+    if (WindowRegistry::execModal(picker) != QDialog::Accepted)
+        RequestOrderItems().clear();
+    for (const QStringList &ro : QList<QStringList>(RequestOrderItems())) {
+        const QString document = ro.value(0);
+        const QString itemId = ro.value(1);
+        QString reqLocation;
+        cboReqLocation->setEditText(GetRequestingLocation(conn, document, reqLocation, false));
+        cboReqLocation->Tag = reqLocation;
+        const Recordset info = glCodeInfo(conn, itemId);
+        const Recordset forOrder =
+            listForOrderByGLCodeSpecific(conn, {cboLocation->Tag, itemId});
+        if (forOrder.isEOF())
+            continue;
+        const QString glCode = forOrder.text(QStringLiteral("GLCode"));
+        bool taken = false;
+        for (int r = 1; r < geList->Rows() && !taken; ++r)
+            taken = geList->TextMatrix(r, POColumn::RONumber) == document &&
+                    geList->TextMatrix(r, POColumn::Code) == glCode;
+        if (taken)
+            continue;
+        if (!geList->TextMatrix(geList->Rows() - 1, POColumn::Code).isEmpty())
+            geList->setRows(geList->Rows() + 1);
+        const int r = geList->Rows() - 1;
+        geList->setRow(r);
+        geList->setCol(POColumn::Marker);
+        auto put = [&](int col, const QString &text) { geList->setTextMatrix(r, col, text); };
+        const int packing = int(forOrder.number(QStringLiteral("Packing")));
+        put(POColumn::Mark, QStringLiteral("*"));
+        put(POColumn::Code, glCode);
+        put(POColumn::Description, forOrder.text(QStringLiteral("Item Name")));
+        put(POColumn::UOM, info.isEOF() ? QString() : info.text(QStringLiteral("UOM")));
+        put(POColumn::Cost,
+            plainNumber(info.isEOF() ? 0 : info.number(QStringLiteral("ListCost"))));
+        put(POColumn::OnHand, plainNumber(forOrder.number(QStringLiteral("BOH"))));
+        put(POColumn::UOMID, info.isEOF() ? QString() : info.text(QStringLiteral("UOM_ID")));
+        put(POColumn::Units, ro.value(3));
+        put(POColumn::SourceQty, ro.value(3));
+        // The line's total is what it orders: units times cost.
+        SetTotal(r);
+        put(POColumn::Packing, Format(packing, QStringLiteral("#######")));
+        put(POColumn::RONumber, document);
+        geList->setCol(POColumn::Units);
+        geList->SetFocus();
+    }
+    RefreshTotals();
 }
 
 void frmPODetails::cmdDelete_Click()

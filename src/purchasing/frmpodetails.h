@@ -137,6 +137,8 @@ public:
     void cmdGenerate_Click();
     void cmdSearch_Click();
     void cmdAdd_Click();
+    // Request-order lines (full government layout, PO level 4).
+    void AddRO();
     void cmdDelete_Click();
     void cmdCancel_Click();
     void cmdClose_Click();

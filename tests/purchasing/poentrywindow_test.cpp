@@ -14,6 +14,7 @@
 #include "orderlines/frmlistriv.h"
 #include "orderlines/procedures.h"
 #include "purchasing/procedures.h"
+#include "requisitions/frmropickers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -295,6 +296,68 @@ TEST_F(POEntryWindow, LinesFromRequisitions)
     };
     EXPECT_FALSE(window().ShowNewDialog());
     EXPECT_EQ(pickerShown, 2);
+}
+
+// A government order of level 4 takes request-order lines; their total is units times cost; a
+// line already taken and a picker closed without OK add nothing.
+TEST_F(POEntryWindow, LinesFromRequestOrders)
+{
+    POReplies replies;
+    conn().execute(QStringLiteral("DELETE FROM PATIENT_DATA.tbHospitalInfo"));
+    conn().execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA.tbHospitalInfo (IsGovernment) VALUES ('Y')"));
+    setSwitch("237", false);
+    clear({"tbInvRequestOrder"});
+    // A consolidated plan covers whatever is requested.
+    conn().execute(
+        QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1 WHERE LocationID = '2'"));
+    conn().execute(QStringLiteral("INSERT INTO tbInvRequestOrder (DocumentNumber, ItemID, "
+                                  "LocationID, TargetLocationID, Qty, UnitCost, TotalCost, "
+                                  "TransDate, isPosted, ReqType) VALUES ('RO-1', '1', '2', '5', "
+                                  "10, 10, 100, :d, 1, 1)"),
+                   {{QStringLiteral("d"), QDateTime(QDate::currentDate(), QTime(8, 0))}});
+    bool confirm = true;
+    int shown = 0;
+    keepOpen = true;
+    onOther = [&](QDialog &dlg) {
+        auto *picker = qobject_cast<frmRODetails *>(&dlg);
+        ASSERT_TRUE(picker);
+        ++shown;
+        if (!confirm) {
+            dlg.reject();
+            return;
+        }
+        ASSERT_GT(picker->fgRODetails->Rows(), 1);
+        picker->fgRODetails->setRow(1);
+        picker->toggleMark();
+        picker->cmdOK->click();
+    };
+    onEntry = [&](frmPODetails &w) {
+        ASSERT_TRUE(w.cboPOLevel->isVisible());
+        w.cboLocation->setBoundText(QStringLiteral("2"));
+        w.cboPOLevel->setBoundText(QStringLiteral("4"));
+        EXPECT_EQ(w.cboPOLevel->Tag, QStringLiteral("4"));
+        w.txtSupplierCode->setText(QStringLiteral("1"));
+        w.lblSupplierName->setText(QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC."));
+        GridEntry &g = *w.geList;
+        w.cmdAdd->click();
+        ASSERT_EQ(g.Rows(), 2) << replies.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Mark), QStringLiteral("*"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Code), QStringLiteral("1"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Units), QStringLiteral("10"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::RONumber), QStringLiteral("RO-1"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Total),
+                  POEntry::DoubleDisplayFormat(10 * Val(g.TextMatrix(1, POColumn::Cost))));
+        // The same request-order line again is skipped.
+        w.cmdAdd->click();
+        EXPECT_EQ(g.Rows(), 2);
+        confirm = false;
+        g.setTextMatrix(1, POColumn::RONumber, QStringLiteral("RO-OTHER"));
+        w.cmdAdd->click();
+        EXPECT_EQ(g.Rows(), 2);
+    };
+    EXPECT_FALSE(window().ShowNewDialog());
+    EXPECT_EQ(shown, 3);
 }
 
 // A stored order opens for editing with its header and marked lines; a processed one opens

@@ -335,6 +335,8 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
     connect(txtSupplierCode, &QLineEdit::returnPressed, this,
             event("txtSupplierCode_KeyPress", [this] { cmdSearch_Click(); }));
     connect(cmdAdd, &QPushButton::clicked, this, event("cmdAdd_Click", [this] { cmdAdd_Click(); }));
+    connect(cmdChange, &QPushButton::clicked, this,
+            event("cmdChange_Click", [this] { cmdChange_Click(); }));
     connect(cmdDelete, &QPushButton::clicked, this,
             event("cmdDelete_Click", [this] { cmdDelete_Click(); }));
     connect(cmdAddFree, &QPushButton::clicked, this,
@@ -1009,11 +1011,7 @@ void frmPODetails::geList_EnterCell()
     const QString riv = geList->TextMatrix(r, POColumn::RIV);
     if (!riv.isEmpty() && r > 0) {
         txtRIV->setText(riv.trimmed());
-        const Recordset rs = session().connection().query(
-            QStringLiteral("SELECT COALESCE(Purpose, '') AS Purpose, COALESCE(Terms2, '') AS "
-                           "Terms2, COALESCE(RequisitionerID, '') AS UserID FROM tbInvRIVHeader "
-                           "WHERE RIVNumber = :riv"),
-            {{QStringLiteral("riv"), riv.trimmed()}});
+        const Recordset rs = requisitionPurpose(session().connection(), riv.trimmed());
         if (!rs.isEOF()) {
             txtRemarks->setPlainText(rs.text(QStringLiteral("Purpose")));
             txtTerms2->setPlainText(rs.text(QStringLiteral("Terms2")));
@@ -1089,6 +1087,27 @@ void frmPODetails::geList_CmdButtonClick()
     case POColumn::UOM:
         unitCommand(r);
         break;
+    case POColumn::Description: {
+        if (!fullGovernment())
+            break;
+        if (geList->TextMatrix(r, POColumn::Code).isEmpty()) {
+            Msg::information(QStringLiteral("Please select a item first."),
+                             QStringLiteral("MESSAGE"));
+            geList->setCol(POColumn::Code);
+            break;
+        }
+        QWidget *w = WindowRegistry::instance(QStringLiteral("frmChangeDesc"));
+        if (!w)
+            break;
+        WindowRegistry::setProperty(w, "Description", geList->TextMatrix(r, POColumn::Description));
+        WindowRegistry::execModal(w);
+        if (WindowRegistry::property(w, "isOK").toBool()) {
+            const QString text = WindowRegistry::property(w, "Description").toString();
+            geList->setTextMatrix(r, POColumn::Description, text);
+            geList->setEditText(text);
+        }
+        break;
+    }
     default:
         break;
     }
@@ -1364,6 +1383,55 @@ void frmPODetails::AddRO()
         put(POColumn::RONumber, document);
         geList->setCol(POColumn::Units);
         geList->SetFocus();
+    }
+    RefreshTotals();
+}
+
+void frmPODetails::cmdChange_Click()
+{
+    if (hospital().InvSwitches.Switch232()) {
+        if (txtSupplierCode->text().isEmpty()) {
+            Msg::exclamation(QStringLiteral("Supplier is Empty. Unable to change supplier."),
+                             QStringLiteral("WARNING"));
+            return;
+        }
+        setSupplier(QString(), QString());
+        cmdSearch_Click();
+        return;
+    }
+    if (!mblnEditable)
+        return;
+    QWidget *w = WindowRegistry::instance(QStringLiteral("frmBuildProductSupplierOnly"));
+    if (!w)
+        return;
+    const QString item = geList->TextMatrix(geList->Row(), POColumn::Code);
+    WindowRegistry::setProperty(w, "SupplierOnly", true);
+    WindowRegistry::setProperty(w, "strSearchText", item);
+    if (auto *search = w->findChild<QLineEdit *>(QStringLiteral("txtSearch")))
+        search->setText(item);
+    WindowRegistry::invoke(w, "RefreshData");
+    WindowRegistry::execModal(w);
+    RefreshGrid();
+}
+
+void frmPODetails::RefreshGrid()
+{
+    QStringList codes;
+    for (int r = 1; r < geList->Rows(); ++r)
+        codes << geList->TextMatrix(r, POColumn::Code);
+    const QHash<QString, QString> suppliers = itemSuppliers(session().connection(), codes);
+    const QString supplier = txtSupplierCode->text().trimmed();
+    for (const QString &code : codes) {
+        if (!suppliers.contains(code) || suppliers.value(code) == supplier)
+            continue;
+        if (geList->Rows() <= 2)
+            geList->setRows(geList->Rows() + 1);
+        for (int r = 1; r < geList->Rows(); ++r)
+            if (geList->TextMatrix(r, POColumn::Code) == code) {
+                geList->RemoveRow(r);
+                geList->setRow(geList->Rows() - 1);
+                break;
+            }
     }
     RefreshTotals();
 }

@@ -139,6 +139,9 @@ public:
     void cmdAdd_Click();
     // Request-order lines (full government layout, PO level 4).
     void AddRO();
+    void cmdChange_Click();
+    // Drops the lines of items that belong to another supplier than the order's.
+    void RefreshGrid();
     void cmdDelete_Click();
     void cmdCancel_Click();
     void cmdClose_Click();

@@ -344,6 +344,28 @@ void saveSignatories(Connection &conn, qint64 recordNumber, const QStringList &c
                   {QStringLiteral("record"), recordNumber}});
 }
 
+Recordset requisitionPurpose(Connection &conn, const QString &rivNumber)
+{
+    return conn.query(QStringLiteral("SELECT COALESCE(Purpose, '') AS Purpose, COALESCE(Terms2, "
+                                     "'') AS Terms2, COALESCE(RequisitionerID, '') AS UserID FROM "
+                                     "tbInvRIVHeader WHERE RIVNumber = :riv"),
+                      {{QStringLiteral("riv"), rivNumber}});
+}
+
+QHash<QString, QString> itemSuppliers(Connection &conn, const QStringList &itemIds)
+{
+    QHash<QString, QString> out;
+    for (const QString &item : itemIds) {
+        const Recordset rs =
+            conn.query(QStringLiteral("SELECT COALESCE(SupplierID, '') AS SupplierID FROM "
+                                      "tbInvMaster WHERE ItemID = :item"),
+                       {{QStringLiteral("item"), item}});
+        if (!rs.isEOF())
+            out.insert(item, rs.text(QStringLiteral("SupplierID")));
+    }
+    return out;
+}
+
 QStringList approvingOfficers(Connection &conn)
 {
     QStringList out;

@@ -2,6 +2,7 @@
 
 #include "purchasing/procedures.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -145,6 +146,11 @@ CancelOutcome cancelOrder(Connection &conn, qint64 recordNumber, const QDateTime
 
 // The five signatories of the order (prepared, requested, checked, approved, recommended by).
 void saveSignatories(Connection &conn, qint64 recordNumber, const QStringList &codes);
+// The purpose and additional terms of the requisition of that number ("Purpose", "Terms2") and
+// its requisitioner ("UserID"); no row for an unknown number.
+Recordset requisitionPurpose(Connection &conn, const QString &rivNumber);
+// The supplier of each item code given (items not in the master are left out).
+QHash<QString, QString> itemSuppliers(Connection &conn, const QStringList &itemIds);
 // The approving officers' names, by name.
 QStringList approvingOfficers(Connection &conn);
 // The procurement modes as the list shows them: the name, 200 blanks and the ID.

@@ -444,6 +444,35 @@ TEST_F(POEntryWindow, EditReadOnlyAndReOrderOpenings)
                                  "The requisitioner GONE is no longer in the employee list.")});
 }
 
+// Change of supplier: with switch 232 an empty supplier is refused; otherwise the lines of items
+// that moved to another supplier leave the order.
+TEST_F(POEntryWindow, ChangeOfSupplier)
+{
+    POReplies replies;
+    const POSaveResult stored = storedOrder();
+    conn().execute(QStringLiteral("UPDATE tbInvMaster SET SupplierID = '1' WHERE ItemID = '1'"));
+    conn().execute(QStringLiteral("UPDATE tbInvMaster SET SupplierID = '2' WHERE ItemID = '2'"));
+    keepOpen = true;
+    onEntry = [&](frmPODetails &w) {
+        ASSERT_EQ(w.geList->Rows(), 3);
+        w.RefreshGrid();
+        ASSERT_EQ(w.geList->Rows(), 2);
+        EXPECT_EQ(w.geList->TextMatrix(1, POColumn::Code), QStringLiteral("1"));
+        EXPECT_EQ(w.lblOrderTotal->text(), QStringLiteral("Total: 37.5000"));
+    };
+    window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("U"), false);
+
+    setSwitch("232", true);
+    onEntry = [&](frmPODetails &w) {
+        w.txtSupplierCode->clear();
+        w.cmdChange_Click();
+    };
+    window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("U"), false);
+    EXPECT_EQ(replies.texts,
+              QStringList{QStringLiteral("Supplier is Empty. Unable to change supplier.")});
+    EXPECT_EQ(replies.titles, QStringList{QStringLiteral("WARNING")});
+}
+
 // The save checks stop at the first that fails, with its message, and write nothing.
 TEST_F(POEntryWindow, SaveChecksInOrder)
 {

@@ -379,6 +379,21 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
         runEvent(kSource + QStringLiteral("geList_txtKeyDown"),
                  [&](Proc &) { geList_txtKeyDown(KeyCode, Shift); });
     });
+    connect(txtRIV, &QLineEdit::textChanged, this,
+            event("txtRIV_Change", [this] { PurposetoRemarks(); }));
+    connect(geFree, &GridEntry::txtKeyDown, this, [this](int &KeyCode, int) {
+        runEvent(kSource + QStringLiteral("geFree_ValidateEntry"), [&](Proc &) {
+            const bool leaving = KeyCode == 13 || KeyCode == Qt::Key_Return ||
+                                 KeyCode == Qt::Key_Enter || KeyCode == Qt::Key_Tab ||
+                                 KeyCode == 9;
+            if (!leaving || geFree->Col() != FreeColumn::Code ||
+                mstrOrderStatus != QLatin1String("U") || geFree->EditText().isEmpty())
+                return;
+            // A code that finds no item keeps the entry where it is.
+            if (!ValidateFreeCode())
+                KeyCode = 0;
+        });
+    });
     connect(geFree, &GridEntry::txtChange, this,
             event("geFree_AfterValidate", [this] { geFree_txtChange(); }));
     connect(geFree, &GridEntry::CmdButtonClick, this, event("geFree_Browse", [this] {
@@ -1639,6 +1654,37 @@ void frmPODetails::optTransactionType_Click(int index)
 void frmPODetails::cboPOType_Click()
 {
     mblnIsEP = cboPOType->currentIndex() == 1;
+    if (mblnIsEP) {
+        cmdChange->setEnabled(false);
+    } else {
+        cmdChange->setVisible(rights().isMaster);
+        cmdChange->setEnabled(rights().isMaster);
+    }
+    txtSupplierCode->setReadOnly(false);
+}
+
+void frmPODetails::PurposetoRemarks()
+{
+    if (!clientIs("KPE") || mdblRecordNumber != 0)
+        return;
+    const Recordset rs = requisitionPurpose(session().connection(), txtRIV->text().trimmed());
+    txtRemarks->setPlainText(rs.isEOF() ? QString() : rs.text(QStringLiteral("Purpose")));
+}
+
+bool frmPODetails::ValidateFreeCode()
+{
+    clsItem item;
+    item.ActiveConnection = &session().connection();
+    if (!item.SearchItem(geFree->EditText(), cboLocation->currentText(), cboLocation->Tag))
+        return false;
+    const int r = geFree->Row();
+    geFree->setEditText(item.ItemID);
+    geFree->setTextMatrix(r, FreeColumn::Code, item.ItemID);
+    geFree->setTextMatrix(r, FreeColumn::Description,
+                          item.ItemMaster().ItemName.trimmed() + QLatin1Char(' ') +
+                              item.ItemMaster().ItemDesc);
+    geFree->setTextMatrix(r, FreeColumn::UnitCost, plainNumber(item.ItemMaster().AverageCost.toDouble()));
+    return true;
 }
 
 bool frmPODetails::txtPONumber_Validate()

@@ -152,6 +152,9 @@ public:
     void cmdApproveBy_Click();
     void optTransactionType_Click(int index);
     void cboPOType_Click();
+    void PurposetoRemarks();
+    // The free good typed in the code cell: false when no item was chosen.
+    bool ValidateFreeCode();
     // False when the typed number is refused (its message shown).
     bool txtPONumber_Validate();
     void geList_CmdButtonClick();

@@ -194,8 +194,11 @@ TEST_F(POEntryWindow, WholeOrderByKeyboard)
         QTest::keyClicks(f.editor, QStringLiteral("4"));
         tabTo(f, FreeColumn::Quantity);
         QTest::keyClicks(f.editor, QStringLiteral("2.5"));
+        // The code typed found its item: its name and average cost came with it.
+        EXPECT_TRUE(f.TextMatrix(1, FreeColumn::Description).startsWith(QStringLiteral("CEFTRIAXONE")));
+        EXPECT_FALSE(f.TextMatrix(1, FreeColumn::UnitCost).isEmpty());
         tabTo(f, FreeColumn::UnitCost);
-        QTest::keyClicks(f.editor, QStringLiteral("4"));
+        typeOver(f, QStringLiteral("4"));
         EXPECT_EQ(f.TextMatrix(1, FreeColumn::TotalCost), QStringLiteral("10.0000"));
         EXPECT_EQ(w.lblFreeTotal->text(), QStringLiteral("Total: 10.0000"));
         // A second free good, deleted again: the free total follows.
@@ -204,7 +207,7 @@ TEST_F(POEntryWindow, WholeOrderByKeyboard)
         tabTo(f, FreeColumn::Quantity);
         QTest::keyClicks(f.editor, QStringLiteral("1"));
         tabTo(f, FreeColumn::UnitCost);
-        QTest::keyClicks(f.editor, QStringLiteral("7"));
+        typeOver(f, QStringLiteral("7"));
         EXPECT_EQ(w.lblFreeTotal->text(), QStringLiteral("Total: 17.0000"));
         w.cmdDeleteFree->click();
         EXPECT_EQ(f.Rows(), 2);

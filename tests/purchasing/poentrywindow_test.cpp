@@ -12,6 +12,7 @@
 #include "purchasing/frmpodetails.h"
 #include "purchasing/frmprsuppliers.h"
 #include "orderlines/frmlistriv.h"
+#include "platform/db/procedures.h"
 #include "orderlines/procedures.h"
 #include "purchasing/procedures.h"
 #include "requisitions/frmropickers.h"
@@ -474,6 +475,68 @@ TEST_F(POEntryWindow, ChangeOfSupplier)
     EXPECT_EQ(replies.texts,
               QStringList{QStringLiteral("Supplier is Empty. Unable to change supplier.")});
     EXPECT_EQ(replies.titles, QStringList{QStringLiteral("WARNING")});
+}
+
+// A save that fails inside its transaction says so, writes nothing and leaves the window open;
+// for one hospital the signatories are asked after the commit, before the print.
+TEST_F(POEntryWindow, FailedSaveAndSignatories)
+{
+    POReplies replies;
+    keepOpen = true;
+    auto fill = [](frmPODetails &w, const char *location) {
+        w.cboLocation->setBoundText(QLatin1String(location));
+        w.txtSupplierCode->setText(QStringLiteral("1"));
+        w.lblSupplierName->setText(QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC."));
+        GridEntry &g = *w.geList;
+        g.setTextMatrix(1, POColumn::Marker, QStringLiteral("+"));
+        g.setTextMatrix(1, POColumn::Code, QStringLiteral("1"));
+        g.setTextMatrix(1, POColumn::Units, QStringLiteral("2"));
+        g.setTextMatrix(1, POColumn::Cost, QStringLiteral("5"));
+        w.geFree->setTextMatrix(1, FreeColumn::Code, QStringLiteral("4"));
+        w.geFree->setTextMatrix(1, FreeColumn::Quantity, QStringLiteral("1"));
+    };
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_SaveFreeGoods"), {},
+                           [](ProcedureCall &) -> Recordset {
+                               throw DbError(QStringLiteral("disk full"));
+                           });
+    onEntry = [&](frmPODetails &w) {
+        fill(w, "2");
+        w.cmdProcess->click();
+        EXPECT_TRUE(w.isVisible());
+    };
+    EXPECT_FALSE(window().ShowNewDialog());
+    registerOrderLinesProcedures();
+    ASSERT_GE(replies.texts.size(), 3);
+    EXPECT_EQ(replies.texts[1], QStringLiteral("Data not saved. Please contact EDP Personell."));
+    EXPECT_TRUE(replies.texts[2].contains(QStringLiteral("disk full")));
+    EXPECT_EQ(replies.titles[2], QStringLiteral("Application Error"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPODetails")), 0);
+    EXPECT_TRUE(log().isEmpty());
+    EXPECT_TRUE(printed.isEmpty());
+
+    hospital().ClientName = QStringLiteral("KJWZQ");
+    conn().execute(QStringLiteral("INSERT INTO tbInvLocation (LocationID, Location, Status, "
+                                  "AllowOrder) VALUES ('19', 'CENTRAL PHARMACY ANNEX', 'A', 1)"));
+    QStringList order;
+    onOther = [&](QDialog &dlg) {
+        auto &s = dynamic_cast<frmApproved &>(dlg);
+        order << QStringLiteral("signatories");
+        EXPECT_TRUE(printed.isEmpty());
+        s.txtByID[0]->setText(QStringLiteral("E0001"));
+        s.cmdOK->click();
+    };
+    keepOpen = false;
+    onEntry = [&](frmPODetails &w) {
+        fill(w, "19");
+        w.cmdProcess->click();
+    };
+    EXPECT_TRUE(window().ShowNewDialog());
+    EXPECT_EQ(order, QStringList{QStringLiteral("signatories")});
+    EXPECT_EQ(printed.size(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT PreparedBy FROM tbInvPOHeader")).toString(),
+              QStringLiteral("E0001"));
+    hospital().ClientName.clear();
 }
 
 // The save checks stop at the first that fails, with its message, and write nothing.

@@ -16,8 +16,8 @@
 namespace
 {
 const QString kSource = QStringLiteral("prjStockroom.frmApproved.");
-const std::array<const char *, 5> kCaptions{"Prepared By :", "Requested By :", "Checked By :",
-                                            "Approved By :", "Recommended By:"};
+const std::array<const char *, 5> kCaptions{
+    "Prepared By :", "Requested By :", "Checked By :", "Approved By :", "Recommended By:"};
 const std::array<const char *, 5> kCodes{"PreparedBy", "RequestedBy", "CheckedBy", "ApprovedBy",
                                          "RecommendedBy"};
 const std::array<const char *, 5> kNames{"Prepared", "Requested", "Checked", "Approved",
@@ -48,7 +48,8 @@ frmApproved::frmApproved(QWidget *parent) : QDialog(parent)
         layout->addWidget(cmdBy[i], i, 2);
         layout->addWidget(lblBy[i], i, 3);
         auto lookup = [this, i] {
-            runEvent(kSource + QStringLiteral("cmdBy_Click"), [this, i](Proc &) { cmdBy_Click(i); });
+            runEvent(kSource + QStringLiteral("cmdBy_Click"),
+                     [this, i](Proc &) { cmdBy_Click(i); });
         };
         connect(cmdBy[i], &QPushButton::clicked, this, lookup);
         connect(txtByID[i], &QLineEdit::returnPressed, this, lookup);

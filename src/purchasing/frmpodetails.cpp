@@ -6,17 +6,19 @@
 #include "core/hospital.h"
 #include "core/listfillers.h"
 #include "core/locationprocedures.h"
-#include "core/numbers.h"
 #include "core/lookups.h"
+#include "core/numbers.h"
 #include "core/procedures.h"
 #include "core/reorderformulas.h"
-#include "core/userrights.h"
 #include "core/session.h"
 #include "core/userlog.h"
+#include "core/userrights.h"
 #include "masterdata/codes/coderecords.h"
 #include "masterdata/itemlocation/clsitem.h"
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/locations/clssupplier.h"
+#include "orderlines/frmlistriv.h"
+#include "orderlines/procedures.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/gridentry.h"
@@ -24,13 +26,11 @@
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
-#include "orderlines/frmlistriv.h"
-#include "orderlines/procedures.h"
-#include "requisitions/frmropickers.h"
-#include "requisitions/procedures.h"
 #include "purchasing/frmapproved.h"
 #include "purchasing/frmprsuppliers.h"
 #include "reporting/engine/printouts.h"
+#include "requisitions/frmropickers.h"
+#include "requisitions/procedures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,15 +123,17 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
     cmdReq = named(new QPushButton(QStringLiteral("..."), fraHeader), "cmdReq");
     lblReq = named(new QLabel(fraHeader), "lblReq");
     lblReq->setFrameShape(QFrame::StyledPanel);
-    fraTransaction = named(new QGroupBox(QStringLiteral("Transaction"), fraHeader), "fraTransaction");
+    fraTransaction =
+        named(new QGroupBox(QStringLiteral("Transaction"), fraHeader), "fraTransaction");
     optTransactionType[1] = named(new QRadioButton(QStringLiteral("Automatic"), fraTransaction),
                                   "optTransactionType_1");
-    optTransactionType[0] = named(new QRadioButton(QStringLiteral("Manual"), fraTransaction),
-                                  "optTransactionType_0");
+    optTransactionType[0] =
+        named(new QRadioButton(QStringLiteral("Manual"), fraTransaction), "optTransactionType_0");
     auto *transactionLayout = new QHBoxLayout(fraTransaction);
     transactionLayout->addWidget(optTransactionType[1]);
     transactionLayout->addWidget(optTransactionType[0]);
-    cmdGenerate = named(new QPushButton(QStringLiteral("&LIST FOR ORDERS"), fraHeader), "cmdGenerate");
+    cmdGenerate =
+        named(new QPushButton(QStringLiteral("&LIST FOR ORDERS"), fraHeader), "cmdGenerate");
     for (QPushButton *b : {cmdSearch, cmdReq})
         b->setFixedWidth(28);
 
@@ -180,7 +182,8 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
     fraRemarks = named(new QGroupBox(QStringLiteral("Remarks"), remarksPage), "fraRemarks");
     txtRemarks = named(new QPlainTextEdit(fraRemarks), "txtRemarks");
     (new QVBoxLayout(fraRemarks))->addWidget(txtRemarks);
-    fraAddTerms = named(new QGroupBox(QStringLiteral("Additional Terms"), remarksPage), "fraAddTerms");
+    fraAddTerms =
+        named(new QGroupBox(QStringLiteral("Additional Terms"), remarksPage), "fraAddTerms");
     txtTerms2 = named(new QPlainTextEdit(fraAddTerms), "txtTerms2");
     (new QVBoxLayout(fraAddTerms))->addWidget(txtTerms2);
     auto *remarksLayout = new QHBoxLayout(remarksPage);
@@ -188,13 +191,14 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
     remarksLayout->addWidget(fraAddTerms);
 
     auto *orderPage = new QWidget(tabOrder);
-    fraItemList = named(new QGroupBox(QStringLiteral("&List of Items for Order"), orderPage),
-                        "fraItemList");
+    fraItemList =
+        named(new QGroupBox(QStringLiteral("&List of Items for Order"), orderPage), "fraItemList");
     geList = named(new GridEntry(fraItemList), "geList");
     geList->setMinimumSize(900, 240);
     cmdAdd = named(new QPushButton(QStringLiteral("&ADD ITEM"), fraItemList), "cmdAdd");
     cmdDelete = named(new QPushButton(QStringLiteral("&DELETE ITEM"), fraItemList), "cmdDelete");
-    cmdChange = named(new QPushButton(QStringLiteral("&CHANGE SUPPLIER"), fraItemList), "cmdChange");
+    cmdChange =
+        named(new QPushButton(QStringLiteral("&CHANGE SUPPLIER"), fraItemList), "cmdChange");
     cmdProrate = named(new QPushButton(QStringLiteral("Prorate"), fraItemList), "cmdProrate");
     txtDiscount = named(new QLineEdit(fraItemList), "txtDiscount");
     txtAddDiscount = named(new QLineEdit(fraItemList), "txtAddDiscount");
@@ -222,8 +226,8 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
                          "fraFreeGoods");
     geFree = named(new GridEntry(fraFreeGoods), "geFree");
     cmdAddFree = named(new QPushButton(QStringLiteral("Add &Item"), fraFreeGoods), "cmdAddFree");
-    cmdDeleteFree = named(new QPushButton(QStringLiteral("&Delete Item"), fraFreeGoods),
-                          "cmdDeleteFree");
+    cmdDeleteFree =
+        named(new QPushButton(QStringLiteral("&Delete Item"), fraFreeGoods), "cmdDeleteFree");
     lblFreeTotal = named(new QLabel(QStringLiteral("Free Total"), fraFreeGoods), "lblFreeTotal");
     auto *freeButtons = new QHBoxLayout;
     freeButtons->addWidget(cmdAddFree);
@@ -276,7 +280,8 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
     chkVAT = named(new QCheckBox(QStringLiteral("&With VAT"), frameCommands), "chkVAT");
     chkAccredited = named(new QCheckBox(QStringLiteral("&Accredited Supplier"), frameCommands),
                           "chkAccredited");
-    chkDelivered = named(new QCheckBox(QStringLiteral("&Delivered"), frameCommands), "chkDelivered");
+    chkDelivered =
+        named(new QCheckBox(QStringLiteral("&Delivered"), frameCommands), "chkDelivered");
     chkShort = named(new QCheckBox(QStringLiteral("Print Short"), frameCommands), "chkShort");
     cmdProcess = named(new QPushButton(QStringLiteral("&SAVE"), frameCommands), "cmdProcess");
     cmdCancel = named(new QPushButton(QStringLiteral("&CANCEL PO"), frameCommands), "cmdCancel");
@@ -295,9 +300,9 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
     for (QPushButton *b : {cmdProcess, cmdCancel, cmdClose})
         commands->addWidget(b);
 
-    const QList<QPushButton *> buttons{cmdSearch, cmdReq, cmdGenerate, cmdAdd,     cmdDelete,
-                                       cmdChange, cmdProrate, cmdAddFree, cmdDeleteFree,
-                                       cmdApproveBy, cmdProcess, cmdCancel, cmdClose};
+    const QList<QPushButton *> buttons{
+        cmdSearch,  cmdReq,        cmdGenerate,  cmdAdd,     cmdDelete, cmdChange, cmdProrate,
+        cmdAddFree, cmdDeleteFree, cmdApproveBy, cmdProcess, cmdCancel, cmdClose};
     for (QPushButton *b : buttons)
         b->setAutoDefault(false);
 
@@ -316,13 +321,13 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
         w->setVisible(false);
 
     EntryKeys::install(this);
-    for (QWidget *w : std::initializer_list<QWidget *>{geList, geFree, txtSupplierCode,
-                                                       txtApprovedByID, txtRemarks, txtTerms2,
-                                                       txtFooter})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             geList, geFree, txtSupplierCode, txtApprovedByID, txtRemarks, txtTerms2, txtFooter})
         EntryKeys::setEnterPassThrough(w);
 
     auto event = [this](const char *name, std::function<void()> body) {
-        return [name, body] { runEvent(kSource + QLatin1String(name), [body](Proc &) { body(); }); };
+        return
+            [name, body] { runEvent(kSource + QLatin1String(name), [body](Proc &) { body(); }); };
     };
     connect(cmdProcess, &QPushButton::clicked, this,
             event("cmdProcess_Click", [this] { cmdProcess_Click(); }));
@@ -356,13 +361,12 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
                 runEvent(kSource + QStringLiteral("optTransactionType_Click"),
                          [this, i](Proc &) { optTransactionType_Click(i); });
         });
-    connect(txtPONumber, &QLineEdit::editingFinished, this,
-            event("txtPONumber_Validate", [this] {
+    connect(txtPONumber, &QLineEdit::editingFinished, this, event("txtPONumber_Validate", [this] {
                 if (!txtPONumber->isReadOnly() && !txtPONumber_Validate())
                     txtPONumber->setFocus();
             }));
-    for (DataCombo *box : {cboLocation, cboReqLocation, cboTerms, cboPOLevel, cboProcMode,
-                           cboCurrency})
+    for (DataCombo *box :
+         {cboLocation, cboReqLocation, cboTerms, cboPOLevel, cboProcMode, cboCurrency})
         connect(box, &QComboBox::currentIndexChanged, this, [this, box] {
             box->Tag = box->currentIndex() < 0
                            ? (box == cboLocation ? QString() : QStringLiteral("0"))
@@ -384,8 +388,7 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
     connect(geFree, &GridEntry::txtKeyDown, this, [this](int &KeyCode, int) {
         runEvent(kSource + QStringLiteral("geFree_ValidateEntry"), [&](Proc &) {
             const bool leaving = KeyCode == 13 || KeyCode == Qt::Key_Return ||
-                                 KeyCode == Qt::Key_Enter || KeyCode == Qt::Key_Tab ||
-                                 KeyCode == 9;
+                                 KeyCode == Qt::Key_Enter || KeyCode == Qt::Key_Tab || KeyCode == 9;
             if (!leaving || geFree->Col() != FreeColumn::Code ||
                 mstrOrderStatus != QLatin1String("U") || geFree->EditText().isEmpty())
                 return;
@@ -493,8 +496,8 @@ void frmPODetails::Form_Load()
     Connection &conn = session().connection();
     GetServerDate();
     hospital().InvSwitches.load(conn);
-    const QDate today = session().LoginDate.isValid() ? session().LoginDate.date()
-                                                      : QDate::currentDate();
+    const QDate today =
+        session().LoginDate.isValid() ? session().LoginDate.date() : QDate::currentDate();
     setWindowTitle(kCaption);
     cmdCancel->setVisible(clientIs("GHWZ"));
     fraFooter->setTitle(clientIs("WFKX") ? QStringLiteral("Notes/Justifications")
@@ -524,9 +527,9 @@ void frmPODetails::Form_Load()
     mstrPONumber.clear();
 
     // Every field starts empty: the window is shared by every opening.
-    for (QLineEdit *e : {txtPONumber, txtSupplierCode, txtRIV, txtInvoice, txtOFNumber, txtReq,
-                         txtAddDiscount, txtDiscount, txtDeliveryTerm, txtPaymentTerm,
-                         txtApprovedByID})
+    for (QLineEdit *e :
+         {txtPONumber, txtSupplierCode, txtRIV, txtInvoice, txtOFNumber, txtReq, txtAddDiscount,
+          txtDiscount, txtDeliveryTerm, txtPaymentTerm, txtApprovedByID})
         e->clear();
     for (QPlainTextEdit *e : {txtRemarks, txtTerms2, txtFooter})
         e->clear();
@@ -613,8 +616,8 @@ void frmPODetails::finishLoad()
     mblnEditable = true;
     const bool open = mstrOrderStatus == QLatin1String("U") || mblnIsRePO;
     cmdAdd->setEnabled(open);
-    cmdProcess->setEnabled(open && (mdblRecordNumber > 0 ? cmdProcess->isEnabled() || mblnIsRePO
-                                                          : true));
+    cmdProcess->setEnabled(open &&
+                           (mdblRecordNumber > 0 ? cmdProcess->isEnabled() || mblnIsRePO : true));
     if (mdblRecordNumber > 0 && open && CanSave(lines()))
         cmdProcess->setEnabled(true);
     cmdAddFree->setEnabled(mstrOrderStatus == QLatin1String("U"));
@@ -760,15 +763,42 @@ void frmPODetails::initializeGrid()
     geList->setFormatString(mblnIsRePO ? kReOrderHeader : kOrderHeader);
     const int w = geList->Width();
     const int code = w / 13 - 100;
-    const QList<std::pair<int, int>> widths{
-        {0, 250},   {1, code + 250},       {2, code},     {3, 6000},      {4, 0},
-        {5, 0},     {6, clientIs("WEXQ") ? code : 0},     {7, 800},       {8, 0},
-        {9, clientIs("GHWZ") ? 0 : code},  {10, code},    {11, code * 3 / 2}, {12, 1300},
-        {13, code}, {14, 1500},            {15, 0},       {16, 0},        {17, 0},
-        {18, 0},    {19, 0},               {20, 0},       {21, 0},        {22, code - 100},
-        {23, 0},    {24, 0},               {25, 0},       {26, 0},        {27, 0},
-        {28, 0},    {29, 0},               {30, 500},     {31, 0},        {32, code + 500},
-        {33, clientIs("WEXQ") ? code * 3 - 500 : 0},      {34, 0},        {35, 0}};
+    const QList<std::pair<int, int>> widths{{0, 250},
+                                            {1, code + 250},
+                                            {2, code},
+                                            {3, 6000},
+                                            {4, 0},
+                                            {5, 0},
+                                            {6, clientIs("WEXQ") ? code : 0},
+                                            {7, 800},
+                                            {8, 0},
+                                            {9, clientIs("GHWZ") ? 0 : code},
+                                            {10, code},
+                                            {11, code * 3 / 2},
+                                            {12, 1300},
+                                            {13, code},
+                                            {14, 1500},
+                                            {15, 0},
+                                            {16, 0},
+                                            {17, 0},
+                                            {18, 0},
+                                            {19, 0},
+                                            {20, 0},
+                                            {21, 0},
+                                            {22, code - 100},
+                                            {23, 0},
+                                            {24, 0},
+                                            {25, 0},
+                                            {26, 0},
+                                            {27, 0},
+                                            {28, 0},
+                                            {29, 0},
+                                            {30, 500},
+                                            {31, 0},
+                                            {32, code + 500},
+                                            {33, clientIs("WEXQ") ? code * 3 - 500 : 0},
+                                            {34, 0},
+                                            {35, 0}};
     for (const auto &[col, width] : widths)
         geList->setColWidth(col, std::max(width, 0));
     geList->SetColumnMaxLength(POColumn::Code, 20);
@@ -801,8 +831,8 @@ void frmPODetails::initializeGrid()
     }
     const bool automatic = optTransactionType[1]->isChecked();
     geList->SetColumnLock(POColumn::Code, automatic || !open);
-    geList->SetColumnButton(POColumn::Code, automatic || !open ? GridEntry::NoButton
-                                                                : GridEntry::CellButton);
+    geList->SetColumnButton(POColumn::Code,
+                            automatic || !open ? GridEntry::NoButton : GridEntry::CellButton);
 }
 
 void frmPODetails::InitializeFreeGoodsGrid()
@@ -842,11 +872,13 @@ void frmPODetails::LoadFreeGoods()
             geFree->setRows(n + 1);
         geFree->setTextMatrix(n, FreeColumn::Code, rs.text(QStringLiteral("Code")));
         geFree->setTextMatrix(n, FreeColumn::Description, rs.text(QStringLiteral("Description")));
-        geFree->setTextMatrix(n, FreeColumn::Quantity, plainNumber(rs.number(QStringLiteral("Qty"))));
+        geFree->setTextMatrix(n, FreeColumn::Quantity,
+                              plainNumber(rs.number(QStringLiteral("Qty"))));
         geFree->setTextMatrix(n, FreeColumn::UnitCost,
                               POEntry::DoubleDisplayFormat(rs.number(QStringLiteral("Unit Cost"))));
-        geFree->setTextMatrix(n, FreeColumn::TotalCost,
-                              POEntry::DoubleDisplayFormat(rs.number(QStringLiteral("Total Cost"))));
+        geFree->setTextMatrix(
+            n, FreeColumn::TotalCost,
+            POEntry::DoubleDisplayFormat(rs.number(QStringLiteral("Total Cost"))));
     }
 }
 
@@ -954,9 +986,10 @@ void frmPODetails::CleanRow(int row)
 
 void frmPODetails::SetTotal(int row)
 {
-    geList->setTextMatrix(row, POColumn::Total,
-                          POEntry::DoubleDisplayFormat(lineTotal(geList->TextMatrix(row, POColumn::Units),
-                                                        geList->TextMatrix(row, POColumn::Cost))));
+    geList->setTextMatrix(
+        row, POColumn::Total,
+        POEntry::DoubleDisplayFormat(lineTotal(geList->TextMatrix(row, POColumn::Units),
+                                               geList->TextMatrix(row, POColumn::Cost))));
     SetNetCost(row);
 }
 
@@ -980,7 +1013,8 @@ void frmPODetails::RefreshTotals()
 
 void frmPODetails::RefreshFreeTotals()
 {
-    lblFreeTotal->setText(QStringLiteral("Total: ") + POEntry::DoubleDisplayFormat(TotalFree(freeGoods())));
+    lblFreeTotal->setText(QStringLiteral("Total: ") +
+                          POEntry::DoubleDisplayFormat(TotalFree(freeGoods())));
 }
 
 void frmPODetails::applyVat()
@@ -1163,22 +1197,21 @@ void frmPODetails::fillFromItem(int r, clsItem &item)
     put(POColumn::OnHand, plainNumber(item.OnHand));
     put(POColumn::UOM, item.UOMDescription);
     put(POColumn::UOMID, QString::number(item.UOM));
-    put(POColumn::DeliveryTime, POEntry::DoubleDisplayFormat(item.POMonthsToDeliver != 0
-                                                                 ? item.POMonthsToDeliver
+    put(POColumn::DeliveryTime,
+        POEntry::DoubleDisplayFormat(item.POMonthsToDeliver != 0 ? item.POMonthsToDeliver
                                                                  : hospital().POMonthsToDeliver));
     // A minimum stock of 0 is shown as 0, not left as the line's earlier item had it.
     put(POColumn::MinStock, plainNumber(std::max(item.MinimumStockLevel, 0.0)));
-    put(POColumn::MinOrAvg,
-        item.MinimumStockLevel > 0 && item.MinimumOrAverageConsumption ? QStringLiteral("*")
-                                                                        : QString());
+    put(POColumn::MinOrAvg, item.MinimumStockLevel > 0 && item.MinimumOrAverageConsumption
+                                ? QStringLiteral("*")
+                                : QString());
     auto date = [](const QString &t) {
         const QDate d = QDate::fromString(t.trimmed(), QStringLiteral("MM/dd/yyyy"));
         return d.isValid() ? d : QDate::fromString(t.trimmed().left(10), Qt::ISODate);
     };
-    put(POColumn::AvgCons,
-        POEntry::DoubleDisplayFormat(GetAverageConsumptionPerMonth(
-            item.ItemID, cboLocation->Tag, date(item.StartDate), date(item.EndDate),
-            QStringLiteral("WD"))));
+    put(POColumn::AvgCons, POEntry::DoubleDisplayFormat(GetAverageConsumptionPerMonth(
+                               item.ItemID, cboLocation->Tag, date(item.StartDate),
+                               date(item.EndDate), QStringLiteral("WD"))));
     put(POColumn::StartDate, item.StartDate);
     put(POColumn::EndDate, item.EndDate);
 }
@@ -1217,8 +1250,7 @@ void frmPODetails::cmdAdd_Click()
         cmdProcess->setEnabled(true);
         return;
     }
-    if (!mblnIsEP &&
-        (txtSupplierCode->text().isEmpty() || lblSupplierName->text().isEmpty())) {
+    if (!mblnIsEP && (txtSupplierCode->text().isEmpty() || lblSupplierName->text().isEmpty())) {
         Msg::information(hospital().InvSwitches.Switch232()
                              ? QStringLiteral("Supplier is empty. Select supplier first.")
                              : QStringLiteral("You need to select a supplier first."),
@@ -1237,8 +1269,8 @@ void frmPODetails::cmdAdd_Click()
     request.Title = lblSupplierName->text();
     request.LocationID = cboLocation->Tag;
     request.EP = mblnIsEP;
-    request.PRDate = session().LoginDate.isValid() ? session().LoginDate.date()
-                                                   : QDate::currentDate();
+    request.PRDate =
+        session().LoginDate.isValid() ? session().LoginDate.date() : QDate::currentDate();
     request.PORecordNumber = mdblRecordNumber;
     if (fullGov) {
         request.SearchOrderForm = NumVal(cboPOLevel->Tag) == 1;
@@ -1364,8 +1396,7 @@ void frmPODetails::AddRO()
         cboReqLocation->setEditText(GetRequestingLocation(conn, document, reqLocation, false));
         cboReqLocation->Tag = reqLocation;
         const Recordset info = glCodeInfo(conn, itemId);
-        const Recordset forOrder =
-            listForOrderByGLCodeSpecific(conn, {cboLocation->Tag, itemId});
+        const Recordset forOrder = listForOrderByGLCodeSpecific(conn, {cboLocation->Tag, itemId});
         if (forOrder.isEOF())
             continue;
         const QString glCode = forOrder.text(QStringLiteral("GLCode"));
@@ -1683,7 +1714,8 @@ bool frmPODetails::ValidateFreeCode()
     geFree->setTextMatrix(r, FreeColumn::Description,
                           item.ItemMaster().ItemName.trimmed() + QLatin1Char(' ') +
                               item.ItemMaster().ItemDesc);
-    geFree->setTextMatrix(r, FreeColumn::UnitCost, plainNumber(item.ItemMaster().AverageCost.toDouble()));
+    geFree->setTextMatrix(r, FreeColumn::UnitCost,
+                          plainNumber(item.ItemMaster().AverageCost.toDouble()));
     return true;
 }
 
@@ -1708,7 +1740,8 @@ void frmPODetails::cmdSearch_Click()
     if (direct) {
         if (!geList->TextMatrix(1, POColumn::RIV).isEmpty() && !clientIs("XRTV") &&
             !(hospital().InvSwitches.Switch232() && mdblRecordNumber > 0)) {
-            Msg::information(QStringLiteral("Please select requested items for emergency purchase."));
+            Msg::information(
+                QStringLiteral("Please select requested items for emergency purchase."));
             txtSupplierCode->clear();
             if (cmdAdd->isEnabled())
                 cmdAdd->setFocus();

@@ -115,10 +115,10 @@ void frmPRSuppliers::cmdOK_Click()
     const int row = flexMSHRIV->Row();
     if (hospital().InvSwitches.IsGovernment() && !hospital().InvSwitches.Switch237() &&
         flexMSHRIV->Cols() > 3) {
-        const QDate due =
-            QDate::fromString(flexMSHRIV->TextMatrix(row, 3).left(10), QStringLiteral("MM/dd/yyyy"));
-        const QDate loginDay = session().LoginDate.isValid() ? session().LoginDate.date()
-                                                             : QDate::currentDate();
+        const QDate due = QDate::fromString(flexMSHRIV->TextMatrix(row, 3).left(10),
+                                            QStringLiteral("MM/dd/yyyy"));
+        const QDate loginDay =
+            session().LoginDate.isValid() ? session().LoginDate.date() : QDate::currentDate();
         // A row without a due date cannot be late.
         if (due.isValid() && due < loginDay) {
             Msg::information(QStringLiteral("Purchase request's due date has passed!"));

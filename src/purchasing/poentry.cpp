@@ -157,8 +157,8 @@ POSaveResult saveOrder(Connection &conn, const POSaveRequest &r)
         setHeader(cmd, r.Header, false);
         cmd.Execute();
         result.RecordNumber = cmd.output(QStringLiteral("@INTRECORDNUMBER"), 0).toLongLong();
-        result.PONumber = entered ? r.Header.PONumber
-                                  : cmd.output(QStringLiteral("@STRPONUMBER")).toString();
+        result.PONumber =
+            entered ? r.Header.PONumber : cmd.output(QStringLiteral("@STRPONUMBER")).toString();
         if (result.RecordNumber == 0)
             throw DbError(QStringLiteral("The order header was not created."));
     } else {
@@ -292,9 +292,9 @@ QString previewPONumber(Connection &conn)
         return QString();
     const QDateTime now = dbvalue::toDateTime(conn.scalar(QStringLiteral("SELECT GETDATE()")));
     const int year = (now.isValid() ? now.date() : QDate::currentDate()).year();
-    const qint64 next =
-        rs.integer(QStringLiteral("POYear")) == year ? rs.integer(QStringLiteral("PONumber")) + 1
-                                                      : 1;
+    const qint64 next = rs.integer(QStringLiteral("POYear")) == year
+                            ? rs.integer(QStringLiteral("PONumber")) + 1
+                            : 1;
     return QStringLiteral("%1-%2").arg(year).arg(next, 5, 10, QLatin1Char('0'));
 }
 

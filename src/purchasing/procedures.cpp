@@ -54,7 +54,8 @@ POHeaderValues headerFromCall(const ProcedureCall &call)
     h.ProcurementID = NumVal(call.input(QStringLiteral("@INTPROCUREMENT")));
     h.CurrencyID = NumVal(call.input(QStringLiteral("@INTCURRENCYID")));
     h.Discount = NumVal(call.input(QStringLiteral("@DISCOUNT")));
-    h.EP = dbvalue::toFlag(call.input(QStringLiteral("@ISEP"), call.input(QStringLiteral("@BITEP"))));
+    h.EP =
+        dbvalue::toFlag(call.input(QStringLiteral("@ISEP"), call.input(QStringLiteral("@BITEP"))));
     h.InvoiceNumber = call.text(QStringLiteral("@INVOICENUMBER"));
     h.EmployeeID = call.text(QStringLiteral("@EMPLOYEEID"));
     h.FixedDiscount = NumVal(call.input(QStringLiteral("@FIXEDDISCOUNT")));
@@ -104,14 +105,13 @@ QString nextOrderNumber(Connection &conn)
         if (conn.execute(QStringLiteral("UPDATE ponumnew SET PONumber = CASE WHEN POYear = :y "
                                         "THEN PONumber + 1 ELSE 1 END, POYear = :y"),
                          p) == 0)
-            conn.execute(
-                QStringLiteral("INSERT INTO ponumnew (POYear, PONumber) VALUES (:y, 1)"), p);
+            conn.execute(QStringLiteral("INSERT INTO ponumnew (POYear, PONumber) VALUES (:y, 1)"),
+                         p);
         const qint64 n =
             conn.scalar(QStringLiteral("SELECT MAX(PONumber) FROM ponumnew WHERE POYear = :y"), p,
                         1)
                 .toLongLong();
-        const QString number =
-            QStringLiteral("%1-%2").arg(year).arg(n, 5, 10, QLatin1Char('0'));
+        const QString number = QStringLiteral("%1-%2").arg(year).arg(n, 5, 10, QLatin1Char('0'));
         if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader WHERE PONumber = :n"),
                         {{QStringLiteral("n"), number}}, 0)
                 .toLongLong() == 0)
@@ -146,9 +146,8 @@ POHeaderSaved savePOHeader(Connection &conn, const POHeaderValues &values, bool 
         h.PONumber = nextOrderNumber(conn);
     Params p = headerParams(h);
     p.insert(QStringLiteral("employee"), h.EmployeeID);
-    p.insert(QStringLiteral("level"), h.POLevelID.trimmed().isEmpty()
-                                          ? QVariant()
-                                          : QVariant(qint64(NumVal(h.POLevelID))));
+    p.insert(QStringLiteral("level"),
+             h.POLevelID.trimmed().isEmpty() ? QVariant() : QVariant(qint64(NumVal(h.POLevelID))));
     POHeaderSaved saved;
     saved.PONumber = h.PONumber;
     saved.RecordNumber = conn.insertReturningKey(
@@ -218,10 +217,8 @@ void savePODetails(Connection &conn, const PODetailValues &l)
          {QStringLiteral("riv"), l.RIVNumber},
          {QStringLiteral("rivrecord"), l.RIVRecordNumber},
          {QStringLiteral("orig"), l.OrigItemID},
-         {QStringLiteral("desc"), l.POItemDesc.isEmpty() ? QVariant()
-                                                         : QVariant(l.POItemDesc)},
-         {QStringLiteral("ro"), l.RONumber.isEmpty() ? QVariant()
-                                                     : QVariant(l.RONumber)}});
+         {QStringLiteral("desc"), l.POItemDesc.isEmpty() ? QVariant() : QVariant(l.POItemDesc)},
+         {QStringLiteral("ro"), l.RONumber.isEmpty() ? QVariant() : QVariant(l.RONumber)}});
 }
 
 Recordset searchPOHeader(Connection &conn, qint64 recordNumber, const QString &poNumber)
@@ -268,11 +265,13 @@ Recordset searchPODetails(Connection &conn, qint64 recordNumber, bool backOrders
             (backOrders ? QStringLiteral(" AND d.OrderStatus = 'B'") : QString()) +
             QStringLiteral(" ORDER BY d.SequenceNumber"),
         {{QStringLiteral("record"), recordNumber}});
-    Recordset out(names({"PO #", "ItemID", "Description", "AvgCons", "MinStock", "OnHand",
-                         "Quantity", "Packing", "ListCost", "Discount", "Add Discount",
-                         "DownTime", "StartDate", "EndDate", "UnitOfMeasure", "UnitOfMeasureID",
-                         "BackOrder", "RIVRecordNumber", "MinimumOrAverage", "Free", "RIVNumber",
-                         "GLCode", "WithVAT", "ForOrderQty", "RONumber"}));
+    Recordset out(names({"PO #",      "ItemID",          "Description",      "AvgCons",
+                         "MinStock",  "OnHand",          "Quantity",         "Packing",
+                         "ListCost",  "Discount",        "Add Discount",     "DownTime",
+                         "StartDate", "EndDate",         "UnitOfMeasure",    "UnitOfMeasureID",
+                         "BackOrder", "RIVRecordNumber", "MinimumOrAverage", "Free",
+                         "RIVNumber", "GLCode",          "WithVAT",          "ForOrderQty",
+                         "RONumber"}));
     for (const QVariantList &r : rs.rows()) {
         const double quantity = NumVal(r.at(7));
         const double backOrder = NumVal(r.at(17));
@@ -281,13 +280,29 @@ Recordset searchPODetails(Connection &conn, qint64 recordNumber, bool backOrders
             description = r.at(25).toString();
         else if (!r.at(2).isNull() || !r.at(3).isNull())
             description = (r.at(2).toString() + QLatin1Char(' ') + r.at(3).toString()).trimmed();
-        out.appendRow({r.at(0).toString(), r.at(1).toString(), description, NumVal(r.at(4)),
-                       NumVal(r.at(5)), NumVal(r.at(6)), backOrders ? backOrder : quantity,
-                       NumVal(r.at(8)), NumVal(r.at(9)), NumVal(r.at(10)), NumVal(r.at(11)),
-                       NumVal(r.at(12)), dateText(r.at(13)), dateText(r.at(14)),
-                       r.at(15).toString(), NumVal(r.at(16)), backOrders ? quantity : backOrder,
-                       NumVal(r.at(18)), dbvalue::toFlag(r.at(19)), NumVal(r.at(20)),
-                       r.at(21).toString(), r.at(22).toString(), r.at(23).toString(),
+        out.appendRow({r.at(0).toString(),
+                       r.at(1).toString(),
+                       description,
+                       NumVal(r.at(4)),
+                       NumVal(r.at(5)),
+                       NumVal(r.at(6)),
+                       backOrders ? backOrder : quantity,
+                       NumVal(r.at(8)),
+                       NumVal(r.at(9)),
+                       NumVal(r.at(10)),
+                       NumVal(r.at(11)),
+                       NumVal(r.at(12)),
+                       dateText(r.at(13)),
+                       dateText(r.at(14)),
+                       r.at(15).toString(),
+                       NumVal(r.at(16)),
+                       backOrders ? quantity : backOrder,
+                       NumVal(r.at(18)),
+                       dbvalue::toFlag(r.at(19)),
+                       NumVal(r.at(20)),
+                       r.at(21).toString(),
+                       r.at(22).toString(),
+                       r.at(23).toString(),
                        QVariant(),
                        r.at(24).isNull() ? QVariant() : r.at(24)});
     }
@@ -299,23 +314,21 @@ Recordset getDataSignedBy(Connection &conn, qint64 recordNumber)
     auto person = [](const char *column, const char *alias) {
         return QStringLiteral("COALESCE(h.%1, '') AS %1, COALESCE(TRIM(%2.FirstName || ' ' || "
                               "%2.LastName), '') AS %3")
-            .arg(QLatin1String(column), QLatin1String(alias),
-                 QLatin1String(column).chopped(2));
+            .arg(QLatin1String(column), QLatin1String(alias), QLatin1String(column).chopped(2));
     };
     auto join = [](const char *column, const char *alias) {
         return QStringLiteral(" LEFT JOIN tbInvEmployee %1 ON %1.EmployeeID = h.%2")
             .arg(QLatin1String(alias), QLatin1String(column));
     };
-    return conn.query(QStringLiteral("SELECT ") + person("PreparedBy", "e0") +
-                          QStringLiteral(", ") + person("RequestedBy", "e1") +
-                          QStringLiteral(", ") + person("CheckedBy", "e2") +
-                          QStringLiteral(", ") + person("ApprovedBy", "e3") +
-                          QStringLiteral(", ") + person("RecommendedBy", "e4") +
-                          QStringLiteral(" FROM tbInvPOHeader h") + join("PreparedBy", "e0") +
-                          join("RequestedBy", "e1") + join("CheckedBy", "e2") +
-                          join("ApprovedBy", "e3") + join("RecommendedBy", "e4") +
-                          QStringLiteral(" WHERE h.RecordNumber = :record"),
-                      {{QStringLiteral("record"), recordNumber}});
+    return conn.query(
+        QStringLiteral("SELECT ") + person("PreparedBy", "e0") + QStringLiteral(", ") +
+            person("RequestedBy", "e1") + QStringLiteral(", ") + person("CheckedBy", "e2") +
+            QStringLiteral(", ") + person("ApprovedBy", "e3") + QStringLiteral(", ") +
+            person("RecommendedBy", "e4") + QStringLiteral(" FROM tbInvPOHeader h") +
+            join("PreparedBy", "e0") + join("RequestedBy", "e1") + join("CheckedBy", "e2") +
+            join("ApprovedBy", "e3") + join("RecommendedBy", "e4") +
+            QStringLiteral(" WHERE h.RecordNumber = :record"),
+        {{QStringLiteral("record"), recordNumber}});
 }
 
 Recordset listRIVSuppliers(Connection &conn, const QDate &date, const QString &locationId,
@@ -361,32 +374,36 @@ Recordset searchSupplierWithRequisition(Connection &conn, const QDate &date,
 
 void registerPurchasingProcedures()
 {
-    const QStringList headerParams =
-        names({"@INTRECORDNUMBER", "@STRPONUMBER", "@PONUMBER", "@SUPPLIERID", "@ORDERDATE",
-               "@LOCATIONID", "@REQUISITIONER", "@RIVNUMBER", "@RIVDATE", "@TOTALCOST",
-               "@REMARKS", "@TERMSID", "@CANCELDATE", "@FOOTER", "@BITVAT", "@BITACCREDITED",
-               "@BITDELIVERED", "@INTPROCUREMENT", "@INTCURRENCYID", "@DISCOUNT", "@ISEP",
-               "@INVOICENUMBER", "@EMPLOYEEID", "@FIXEDDISCOUNT", "@USERID", "@APPROVEDBY",
-               "@POLEVELID", "@TERMS2"});
+    const QStringList headerParams = names({"@INTRECORDNUMBER", "@STRPONUMBER",  "@PONUMBER",
+                                            "@SUPPLIERID",      "@ORDERDATE",    "@LOCATIONID",
+                                            "@REQUISITIONER",   "@RIVNUMBER",    "@RIVDATE",
+                                            "@TOTALCOST",       "@REMARKS",      "@TERMSID",
+                                            "@CANCELDATE",      "@FOOTER",       "@BITVAT",
+                                            "@BITACCREDITED",   "@BITDELIVERED", "@INTPROCUREMENT",
+                                            "@INTCURRENCYID",   "@DISCOUNT",     "@ISEP",
+                                            "@INVOICENUMBER",   "@EMPLOYEEID",   "@FIXEDDISCOUNT",
+                                            "@USERID",          "@APPROVEDBY",   "@POLEVELID",
+                                            "@TERMS2"});
     for (const bool entered : {false, true}) {
-        ProcedureRegistry::add(entered ? QStringLiteral("sp_Inv_SavePOHeader_POEntered")
-                                       : QStringLiteral("sp_Inv_SavePOHeader"),
-                               headerParams, [entered](ProcedureCall &call) {
-                                   const POHeaderSaved saved =
-                                       savePOHeader(call.conn, headerFromCall(call), entered);
-                                   call.setOutput(QStringLiteral("@INTRECORDNUMBER"),
-                                                  saved.RecordNumber);
-                                   call.setOutput(QStringLiteral("@STRPONUMBER"), saved.PONumber);
-                                   return Recordset();
-                               });
+        ProcedureRegistry::add(
+            entered ? QStringLiteral("sp_Inv_SavePOHeader_POEntered")
+                    : QStringLiteral("sp_Inv_SavePOHeader"),
+            headerParams, [entered](ProcedureCall &call) {
+                const POHeaderSaved saved = savePOHeader(call.conn, headerFromCall(call), entered);
+                call.setOutput(QStringLiteral("@INTRECORDNUMBER"), saved.RecordNumber);
+                call.setOutput(QStringLiteral("@STRPONUMBER"), saved.PONumber);
+                return Recordset();
+            });
     }
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_SaveEditedPOHeader_Ver2"),
-        names({"@INTRECORDNUMBER", "@PONUMBER", "@SUPPLIERID", "@ORDERDATE", "@LOCATIONID",
-               "@REQUISITIONER", "@RIVNUMBER", "@RIVDATE", "@TOTALCOST", "@REMARKS", "@TERMSID",
-               "@CANCELDATE", "@FOOTER", "@BITVAT", "@BITACCREDITED", "@BITDELIVERED",
-               "@INTPROCUREMENT", "@INTCURRENCYID", "@DISCOUNT", "@BITEP", "@INVOICENUMBER",
-               "@FIXEDDISCOUNT", "@USERID", "@APPROVEDBY", "@TERMS2"}),
+        names({"@INTRECORDNUMBER", "@PONUMBER",      "@SUPPLIERID",    "@ORDERDATE",
+               "@LOCATIONID",      "@REQUISITIONER", "@RIVNUMBER",     "@RIVDATE",
+               "@TOTALCOST",       "@REMARKS",       "@TERMSID",       "@CANCELDATE",
+               "@FOOTER",          "@BITVAT",        "@BITACCREDITED", "@BITDELIVERED",
+               "@INTPROCUREMENT",  "@INTCURRENCYID", "@DISCOUNT",      "@BITEP",
+               "@INVOICENUMBER",   "@FIXEDDISCOUNT", "@USERID",        "@APPROVEDBY",
+               "@TERMS2"}),
         [](ProcedureCall &call) {
             saveEditedPOHeader(call.conn,
                                qint64(NumVal(call.input(QStringLiteral("@INTRECORDNUMBER")))),
@@ -395,11 +412,30 @@ void registerPurchasingProcedures()
         });
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_SavePODetails"),
-        names({"@INTRECORDNUMBER", "@PONUMBER", "@ITEMID", "@QUANTITY", "@PACKING",
-               "@MONTHSDELIVERY", "@MINIMUMSTOCK", "@AVERAGECONSUMPTION", "@ONHAND", "@STARTDATE",
-               "@ENDDATE", "@LISTCOST", "@TOTALCOST", "@MINIMUMORAVERAGE", "@LOCATIONID", "@FREE",
-               "@RIVNUMBER", "@UOM", "@INTRIVRECORDNUMBER", "@ORIGITEMID", "@DISCOUNT",
-               "@NETAMOUNT", "@WITHVAT", "@ADDDISCOUNT"}),
+        names({"@INTRECORDNUMBER",
+               "@PONUMBER",
+               "@ITEMID",
+               "@QUANTITY",
+               "@PACKING",
+               "@MONTHSDELIVERY",
+               "@MINIMUMSTOCK",
+               "@AVERAGECONSUMPTION",
+               "@ONHAND",
+               "@STARTDATE",
+               "@ENDDATE",
+               "@LISTCOST",
+               "@TOTALCOST",
+               "@MINIMUMORAVERAGE",
+               "@LOCATIONID",
+               "@FREE",
+               "@RIVNUMBER",
+               "@UOM",
+               "@INTRIVRECORDNUMBER",
+               "@ORIGITEMID",
+               "@DISCOUNT",
+               "@NETAMOUNT",
+               "@WITHVAT",
+               "@ADDDISCOUNT"}),
         [](ProcedureCall &call) {
             auto num = [&call](const char *n) { return NumVal(call.input(QLatin1String(n))); };
             PODetailValues l;
@@ -430,13 +466,13 @@ void registerPurchasingProcedures()
             savePODetails(call.conn, l);
             return Recordset();
         });
-    ProcedureRegistry::add(
-        QStringLiteral("sp_Inv_SearchPOHeader"), names({"@RecordNumber", "@PONumber"}),
-        [](ProcedureCall &call) {
-            return searchPOHeader(call.conn,
-                                  qint64(NumVal(call.input(QStringLiteral("@RecordNumber")))),
-                                  call.text(QStringLiteral("@PONumber")));
-        });
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_SearchPOHeader"),
+                           names({"@RecordNumber", "@PONumber"}), [](ProcedureCall &call) {
+                               return searchPOHeader(
+                                   call.conn,
+                                   qint64(NumVal(call.input(QStringLiteral("@RecordNumber")))),
+                                   call.text(QStringLiteral("@PONumber")));
+                           });
     for (const bool backOrders : {false, true})
         ProcedureRegistry::add(backOrders ? QStringLiteral("sp_Inv_SearchREPODetails")
                                           : QStringLiteral("sp_Inv_SearchPODetails"),
@@ -448,18 +484,18 @@ void registerPurchasingProcedures()
                                });
     ProcedureRegistry::add(QStringLiteral("sp_Inv_GetDataSignedBy"), names({"@RecordNumber"}),
                            [](ProcedureCall &call) {
-                               return getDataSignedBy(call.conn, qint64(NumVal(call.input(
-                                                                     QStringLiteral("@RecordNumber")))));
+                               return getDataSignedBy(
+                                   call.conn,
+                                   qint64(NumVal(call.input(QStringLiteral("@RecordNumber")))));
                            });
     for (const bool ep : {false, true})
         ProcedureRegistry::add(
             ep ? QStringLiteral("sp_Inv_List_RIV_Suppliers_EP")
                : QStringLiteral("sp_Inv_List_RIV_Suppliers"),
             names({"@Date", "@LocationID"}), [ep](ProcedureCall &call) {
-                return listRIVSuppliers(call.conn,
-                                        dbvalue::toDateTime(call.input(QStringLiteral("@Date")))
-                                            .date(),
-                                        call.text(QStringLiteral("@LocationID")), ep);
+                return listRIVSuppliers(
+                    call.conn, dbvalue::toDateTime(call.input(QStringLiteral("@Date"))).date(),
+                    call.text(QStringLiteral("@LocationID")), ep);
             });
     for (const bool rivSupplier : {false, true})
         ProcedureRegistry::add(
@@ -467,9 +503,8 @@ void registerPurchasingProcedures()
                         : QStringLiteral("sp_Inv_SearchSupplierWithRequisition"),
             names({"@Date", "@LocationID", "@Search"}), [rivSupplier](ProcedureCall &call) {
                 return searchSupplierWithRequisition(
-                    call.conn,
-                    dbvalue::toDateTime(call.input(QStringLiteral("@Date"))).date(),
-                    call.text(QStringLiteral("@LocationID")),
-                    call.text(QStringLiteral("@Search")), rivSupplier);
+                    call.conn, dbvalue::toDateTime(call.input(QStringLiteral("@Date"))).date(),
+                    call.text(QStringLiteral("@LocationID")), call.text(QStringLiteral("@Search")),
+                    rivSupplier);
             });
 }

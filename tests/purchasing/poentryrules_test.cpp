@@ -1,8 +1,8 @@
 #include "pofixture.h"
 
 #include "core/numbers.h"
-#include "platform/db/procedures.h"
 #include "orderlines/procedures.h"
+#include "platform/db/procedures.h"
 #include "purchasing/procedures.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +31,13 @@ TEST_F(POEntryRules, LineAndOrderTotals)
         {"abc", "10", "", "", 0, "0.0000", "0.0000"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(QLatin1String(c.units), QLatin1String(c.cost))
+        SCOPED_TRACE(QStringLiteral("%1 x %2")
+                         .arg(QLatin1String(c.units), QLatin1String(c.cost))
                          .toStdString());
         hospital().IsRRDecimal = c.decimals > 0;
         hospital().RRDecimalPoint = qint16(c.decimals);
-        const QString total = POEntry::DoubleDisplayFormat(lineTotal(QLatin1String(c.units),
-                                                            QLatin1String(c.cost)));
+        const QString total =
+            POEntry::DoubleDisplayFormat(lineTotal(QLatin1String(c.units), QLatin1String(c.cost)));
         EXPECT_EQ(total, QLatin1String(c.total));
         EXPECT_EQ(POEntry::DoubleDisplayFormat(
                       lineNet(total, QLatin1String(c.disc), QLatin1String(c.add))),
@@ -109,8 +110,8 @@ TEST_F(POEntryRules, NewOrderIsNumberedAndKeepsDecimals)
     l[POColumn::Discount] = QStringLiteral("12.5");
     l[POColumn::Free] = QStringLiteral("2.5");
     l[POColumn::AddDiscount] = QStringLiteral("1.25");
-    l[POColumn::NetTotal] = POEntry::DoubleDisplayFormat(lineNet(l[POColumn::Total], QStringLiteral("12.5"),
-                                                        QStringLiteral("1.25")));
+    l[POColumn::NetTotal] = POEntry::DoubleDisplayFormat(
+        lineNet(l[POColumn::Total], QStringLiteral("12.5"), QStringLiteral("1.25")));
     r.Lines = {l, line(QString(), QStringLiteral("1"), QStringLiteral("1")),
                line(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1"), QString())};
     r.Free = {free(QStringLiteral("4"), QStringLiteral("2.5"), QStringLiteral("10")),
@@ -119,18 +120,19 @@ TEST_F(POEntryRules, NewOrderIsNumberedAndKeepsDecimals)
     const QString expected = QStringLiteral("%1-00001").arg(year);
     EXPECT_EQ(saved.PONumber, expected);
     const Params rec{{QStringLiteral("r"), saved.RecordNumber}};
-    EXPECT_EQ(value(QStringLiteral("SELECT PONumber FROM tbInvPOHeader WHERE RecordNumber = :r"),
-                    rec)
-                  .toString(),
-              expected);
-    EXPECT_EQ(value(QStringLiteral("SELECT ProcurementID FROM tbInvPOHeader WHERE RecordNumber = :r"),
-                    rec)
-                  .toInt(),
-              7);
-    EXPECT_EQ(value(QStringLiteral("SELECT OrderStatus FROM tbInvPOHeader WHERE RecordNumber = :r"),
-                    rec)
-                  .toString(),
-              QStringLiteral("U"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT PONumber FROM tbInvPOHeader WHERE RecordNumber = :r"), rec)
+            .toString(),
+        expected);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT ProcurementID FROM tbInvPOHeader WHERE RecordNumber = :r"),
+              rec)
+            .toInt(),
+        7);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT OrderStatus FROM tbInvPOHeader WHERE RecordNumber = :r"), rec)
+            .toString(),
+        QStringLiteral("U"));
     // Only the line with an item and a mark is written.
     const Recordset d = conn().query(
         QStringLiteral("SELECT PONumber, ItemID, Discount, Free, AddDiscount, NetAmount, "
@@ -225,17 +227,17 @@ TEST_F(POEntryRules, FailedSaveLeavesTheOrderUnchanged)
     e.Free = {free(QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("1")),
               free(QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("1"))};
     int calls = 0;
-    ProcedureRegistry::add(QStringLiteral("sp_Inv_SaveFreeGoods"),
-                           {QStringLiteral("@ItemID")}, [&calls](ProcedureCall &call) {
-                               if (++calls == 2)
-                                   throw DbError(QStringLiteral("disk full"));
-                               saveFreeGoods(call.conn,
-                                             {.ItemID = call.text(QStringLiteral("@ItemID")),
-                                              .PORecordNumber = NumVal(call.input(
-                                                  QStringLiteral("@PORecordNumber"))),
-                                              .Quantity = 1});
-                               return Recordset();
-                           });
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_SaveFreeGoods"), {QStringLiteral("@ItemID")},
+        [&calls](ProcedureCall &call) {
+            if (++calls == 2)
+                throw DbError(QStringLiteral("disk full"));
+            saveFreeGoods(call.conn,
+                          {.ItemID = call.text(QStringLiteral("@ItemID")),
+                           .PORecordNumber = NumVal(call.input(QStringLiteral("@PORecordNumber"))),
+                           .Quantity = 1});
+            return Recordset();
+        });
     EXPECT_THROW(saveOrder(conn(), e), DbError);
     registerOrderLinesProcedures();
     EXPECT_EQ(calls, 2);
@@ -251,10 +253,9 @@ TEST_F(POEntryRules, FailedSaveLeavesTheOrderUnchanged)
 
     // A new order failing the same way takes no number and leaves no header.
     calls = 0;
-    ProcedureRegistry::add(QStringLiteral("sp_Inv_SaveFreeGoods"), {},
-                           [](ProcedureCall &) -> Recordset {
-                               throw DbError(QStringLiteral("disk full"));
-                           });
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_SaveFreeGoods"), {},
+        [](ProcedureCall &) -> Recordset { throw DbError(QStringLiteral("disk full")); });
     POSaveRequest n = request();
     n.Lines = r.Lines;
     n.Free = r.Free;
@@ -320,14 +321,13 @@ TEST_F(POEntryRules, CancelReadsTheStatusAgain)
         int posted;
         CancelOutcome outcome;
     };
-    for (const Case &c : {Case{"X", 0, CancelOutcome::BeingProcessed},
-                          Case{"P", 0, CancelOutcome::Closed}, Case{"K", 0, CancelOutcome::Closed},
-                          Case{"U", 1, CancelOutcome::Closed}}) {
-        conn().execute(QStringLiteral("UPDATE tbInvPOHeader SET OrderStatus = :s, isPosted = :p"),
-                       {{QStringLiteral("s"), QLatin1String(c.status)},
-                        {QStringLiteral("p"), c.posted}});
-        EXPECT_EQ(cancelOrder(conn(), order, when, QStringLiteral("E0003")), c.outcome)
-            << c.status;
+    for (const Case &c :
+         {Case{"X", 0, CancelOutcome::BeingProcessed}, Case{"P", 0, CancelOutcome::Closed},
+          Case{"K", 0, CancelOutcome::Closed}, Case{"U", 1, CancelOutcome::Closed}}) {
+        conn().execute(
+            QStringLiteral("UPDATE tbInvPOHeader SET OrderStatus = :s, isPosted = :p"),
+            {{QStringLiteral("s"), QLatin1String(c.status)}, {QStringLiteral("p"), c.posted}});
+        EXPECT_EQ(cancelOrder(conn(), order, when, QStringLiteral("E0003")), c.outcome) << c.status;
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPODetails WHERE OrderStatus = "
                                        "'C'")),
                   0);
@@ -405,15 +405,16 @@ TEST_F(POEntryRules, RequisitionSuppliers)
                            ":d, '2', :s, :ep, :st, :d)"),
             {{QStringLiteral("r"), record},
              {QStringLiteral("n"), QStringLiteral("R%1").arg(record)},
-             {QStringLiteral("d"), QDateTime(QDate::fromString(QLatin1String(date), Qt::ISODate),
-                                             QTime(0, 0))},
+             {QStringLiteral("d"),
+              QDateTime(QDate::fromString(QLatin1String(date), Qt::ISODate), QTime(0, 0))},
              {QStringLiteral("s"), QLatin1String(supplier)},
              {QStringLiteral("ep"), ep},
              {QStringLiteral("st"), QLatin1String(status)}});
         for (const char *item : items)
-            conn().execute(QStringLiteral("INSERT INTO tbInvRIVDetails (RecordNumber, ItemID, Qty) "
-                                          "VALUES (:r, :i, 5)"),
-                           {{QStringLiteral("r"), record}, {QStringLiteral("i"), QLatin1String(item)}});
+            conn().execute(
+                QStringLiteral("INSERT INTO tbInvRIVDetails (RecordNumber, ItemID, Qty) "
+                               "VALUES (:r, :i, 5)"),
+                {{QStringLiteral("r"), record}, {QStringLiteral("i"), QLatin1String(item)}});
     };
     conn().execute(QStringLiteral("UPDATE tbInvMaster SET SupplierID = '2' WHERE ItemID IN ('3', "
                                   "'4')"));
@@ -423,7 +424,8 @@ TEST_F(POEntryRules, RequisitionSuppliers)
     riv(2, "2026-03-20", "1", 0, "U", {"4"});
     riv(3, "2026-02-10", "1", 0, "P", {"4"});
     riv(4, "2026-03-05", "2", 1, "P", {"4"});
-    const Recordset march = listRIVSuppliers(conn(), QDate(2026, 3, 15), QStringLiteral("2"), false);
+    const Recordset march =
+        listRIVSuppliers(conn(), QDate(2026, 3, 15), QStringLiteral("2"), false);
     ASSERT_EQ(march.RecordCount(), 2);
     EXPECT_EQ(march.text(QStringLiteral("Code")), QStringLiteral("1"));
     EXPECT_EQ(march.integer(QStringLiteral("# of Items")), 2);
@@ -435,16 +437,15 @@ TEST_F(POEntryRules, RequisitionSuppliers)
     taken[POColumn::RIVRecord] = QStringLiteral("1");
     r.Lines = {taken};
     const qint64 order = saveOrder(conn(), r).RecordNumber;
-    EXPECT_EQ(listRIVSuppliers(conn(), QDate(2026, 3, 15), QStringLiteral("2"), false).RecordCount(),
-              1);
+    EXPECT_EQ(
+        listRIVSuppliers(conn(), QDate(2026, 3, 15), QStringLiteral("2"), false).RecordCount(), 1);
     EXPECT_EQ(cancelOrder(conn(), order, QDateTime::currentDateTime(), QString()),
               CancelOutcome::Cancelled);
-    EXPECT_EQ(listRIVSuppliers(conn(), QDate(2026, 3, 15), QStringLiteral("2"), false).RecordCount(),
-              2);
+    EXPECT_EQ(
+        listRIVSuppliers(conn(), QDate(2026, 3, 15), QStringLiteral("2"), false).RecordCount(), 2);
 
-    const Recordset found = searchSupplierWithRequisition(conn(), QDate(2026, 3, 31),
-                                                          QStringLiteral("2"), QStringLiteral("pac"),
-                                                          false);
+    const Recordset found = searchSupplierWithRequisition(
+        conn(), QDate(2026, 3, 31), QStringLiteral("2"), QStringLiteral("pac"), false);
     ASSERT_EQ(found.RecordCount(), 1);
     EXPECT_EQ(found.text(QStringLiteral("Code")), QStringLiteral("2"));
     // By the requisition's own supplier instead of the item's.

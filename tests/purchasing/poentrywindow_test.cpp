@@ -2,18 +2,18 @@
 
 #include "core/numbers.h"
 #include "masterdata/itemlookups/frmitemlookup.h"
+#include "orderlines/frmlistriv.h"
+#include "orderlines/procedures.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridentry.h"
+#include "platform/db/procedures.h"
 #include "platform/reports/report.h"
 #include "platform/reports/reportexport.h"
 #include "purchasing/frmapproved.h"
 #include "purchasing/frmpodetails.h"
 #include "purchasing/frmprsuppliers.h"
-#include "orderlines/frmlistriv.h"
-#include "platform/db/procedures.h"
-#include "orderlines/procedures.h"
 #include "purchasing/procedures.h"
 #include "requisitions/frmropickers.h"
 
@@ -83,7 +83,8 @@ protected:
 
     frmPODetails &window()
     {
-        return *qobject_cast<frmPODetails *>(WindowRegistry::instance(QStringLiteral("frmPODetails")));
+        return *qobject_cast<frmPODetails *>(
+            WindowRegistry::instance(QStringLiteral("frmPODetails")));
     }
 
     // A stored order of two lines (items 1 and 2) and one free good.
@@ -196,7 +197,8 @@ TEST_F(POEntryWindow, WholeOrderByKeyboard)
         tabTo(f, FreeColumn::Quantity);
         QTest::keyClicks(f.editor, QStringLiteral("2.5"));
         // The code typed found its item: its name and average cost came with it.
-        EXPECT_TRUE(f.TextMatrix(1, FreeColumn::Description).startsWith(QStringLiteral("CEFTRIAXONE")));
+        EXPECT_TRUE(
+            f.TextMatrix(1, FreeColumn::Description).startsWith(QStringLiteral("CEFTRIAXONE")));
         EXPECT_FALSE(f.TextMatrix(1, FreeColumn::UnitCost).isEmpty());
         tabTo(f, FreeColumn::UnitCost);
         typeOver(f, QStringLiteral("4"));
@@ -374,8 +376,9 @@ TEST_F(POEntryWindow, EditReadOnlyAndReOrderOpenings)
     int opened = 0;
     onEntry = [&](frmPODetails &w) {
         ++opened;
-        EXPECT_EQ(w.windowTitle(),
-                  QStringLiteral("Purchase Order Entry (EDITING) Rec #%1").arg(stored.RecordNumber));
+        EXPECT_EQ(
+            w.windowTitle(),
+            QStringLiteral("Purchase Order Entry (EDITING) Rec #%1").arg(stored.RecordNumber));
         EXPECT_EQ(w.txtPONumber->text(), stored.PONumber);
         EXPECT_EQ(w.txtSupplierCode->text(), QStringLiteral("1"));
         EXPECT_EQ(w.lblSupplierName->text(), QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC."));
@@ -495,10 +498,9 @@ TEST_F(POEntryWindow, FailedSaveAndSignatories)
         w.geFree->setTextMatrix(1, FreeColumn::Code, QStringLiteral("4"));
         w.geFree->setTextMatrix(1, FreeColumn::Quantity, QStringLiteral("1"));
     };
-    ProcedureRegistry::add(QStringLiteral("sp_Inv_SaveFreeGoods"), {},
-                           [](ProcedureCall &) -> Recordset {
-                               throw DbError(QStringLiteral("disk full"));
-                           });
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_SaveFreeGoods"), {},
+        [](ProcedureCall &) -> Recordset { throw DbError(QStringLiteral("disk full")); });
     onEntry = [&](frmPODetails &w) {
         fill(w, "2");
         w.cmdProcess->click();
@@ -592,9 +594,9 @@ TEST_F(POEntryWindow, CancelOrder)
     onEntry = [&](frmPODetails &w) { w.cmdCancel->click(); };
     conn().execute(QStringLiteral("UPDATE tbInvPOHeader SET OrderStatus = 'X'"));
     EXPECT_FALSE(window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("X"), false));
-    EXPECT_EQ(replies.texts, QStringList{QStringLiteral(
-                                 "PO is currently being processed. Post or delete the RR "
-                                 "transaction to proceed.")});
+    EXPECT_EQ(replies.texts,
+              QStringList{QStringLiteral("PO is currently being processed. Post or delete the RR "
+                                         "transaction to proceed.")});
     // Listed as open, but taken by receiving since: the status read again refuses it.
     replies.texts.clear();
     EXPECT_FALSE(window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("U"), false));

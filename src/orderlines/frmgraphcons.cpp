@@ -326,7 +326,8 @@ void frmGraphCons::Form_Load()
     InitializeFreeGoods();
     LoadFreeGoods();
     txtFree->setText(QString::number(Free));
-    const bool editable = !NoUpdate;
+    // An order not saved yet stores its free goods with its own save.
+    const bool editable = !NoUpdate && PORecordNumber != 0;
     geFree->setEnabled(editable);
     cmdAdd->setEnabled(editable);
     cmdDelete->setEnabled(editable);
@@ -365,9 +366,14 @@ void frmGraphCons::LoadItemFigures()
             optAveCons->setChecked(true);
             optMinStock->setEnabled(false);
         }
-        const double average = GetAverageConsumptionPerMonth(
-            ItemCode.trimmed(), LocationID, dateFromText(item.StartDate),
-            dateFromText(item.EndDate), QStringLiteral("WD"));
+        // An item without a stored period of its own has no average yet; the chart's period
+        // gives one below.
+        const QDate from = dateFromText(item.StartDate);
+        const QDate to = dateFromText(item.EndDate);
+        const double average = from.isValid() && to.isValid()
+                                   ? GetAverageConsumptionPerMonth(ItemCode.trimmed(), LocationID,
+                                                                   from, to, QStringLiteral("WD"))
+                                   : 0;
         lblAveCons->setText(Format(average, QStringLiteral("#########0.0000")));
         ComputeOrderFigures();
     }
@@ -509,7 +515,7 @@ bool frmGraphCons::cmdOK_Click()
     bool done = false;
     runEvent(kSource + QStringLiteral("cmdOK_Click"), [&](Proc &) {
         const double packs = Val(lblWithdraw->text());
-        if (!NoUpdate) {
+        if (!NoUpdate && PORecordNumber != 0) {
             QList<FreeGoodsLine> lines;
             for (int r = 1; r < geFree->Rows(); ++r)
                 if (!geFree->TextMatrix(r, 1).isEmpty())

@@ -36,7 +36,9 @@ OrderFigures computeOrderFigures(double averageConsumption, double minimumStock,
 // the order's location, its monthly consumption charted over a period, the quantity to order
 // from the average consumption or a minimum stock, and the order's free goods. The caller sets
 // the in members, shows it modally and reads Free, then HaveEntry and, when that is true, the
-// figures. Confirming rewrites the order's free goods (only while the order is open).
+// figures. Confirming rewrites the order's free goods, only for a saved order that is still
+// open; for an order not saved yet (record number 0) or one the caller marks NoUpdate they are
+// shown and left alone.
 class frmGraphCons : public QDialog
 {
     Q_OBJECT

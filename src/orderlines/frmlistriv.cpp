@@ -192,6 +192,8 @@ frmListRIV::frmListRIV(QWidget *parent) : QDialog(parent)
     main->addWidget(frameOrderForm);
     main->addWidget(frameDefault, 1);
     main->addWidget(frameOther);
+    // The window keeps the heights it is given, so the panel below shows or hides by them.
+    main->setSizeConstraint(QLayout::SetNoConstraint);
     resize(900, kCollapsedHeight);
 
     connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });

@@ -182,7 +182,8 @@ bool changeItemSupplier(Connection &conn, const QString &itemId, const QString &
 }
 
 // The item's movements of one kind at the location per calendar month of the period; a month
-// without movements counts 0. The rows are summed here: one item's card over a period is short.
+// without movements counts 0, a period without any gives no row. The rows are summed here: one
+// item's card over a period is short.
 Recordset consumptionPerMonth(Connection &conn, const ConsumptionQuery &query)
 {
     Recordset out(names({"Quantity", "Month"}));
@@ -197,6 +198,9 @@ Recordset consumptionPerMonth(Connection &conn, const ConsumptionQuery &query)
          {QStringLiteral("kind"), query.SummaryCode},
          {QStringLiteral("start"), QDateTime(query.StartDate, QTime(0, 0))},
          {QStringLiteral("end"), QDateTime(query.EndDate.addDays(1), QTime(0, 0))}});
+    // Without a single movement the period has no chart at all.
+    if (rows.RecordCount() == 0)
+        return out;
     const QDate first(query.StartDate.year(), query.StartDate.month(), 1);
     const int months =
         (query.EndDate.year() - first.year()) * 12 + query.EndDate.month() - first.month() + 1;

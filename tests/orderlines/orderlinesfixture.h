@@ -17,6 +17,7 @@
 #include "support/fixedclock.h"
 
 #include <functional>
+#include <memory>
 
 // Answers every box and keeps it; Yes/No questions go to `ask` (Yes without one).
 class Answers : public MessageResponder
@@ -61,9 +62,12 @@ protected:
                "tbInvPOHeader"});
         ForOrderItems().clear();
         hospital().ClientName.clear();
+        unexpected = std::make_unique<Answers>();
     }
     void TearDown() override
     {
+        EXPECT_TRUE(unexpected->texts.isEmpty()) << unexpected->texts.join('\n').toStdString();
+        unexpected.reset();
         ModalRunner::setHandler({});
         WindowRegistry::reset();
         ForOrderItems().clear();
@@ -138,4 +142,6 @@ protected:
     }
 
     FixedClock clock;
+    // Boxes no test asked for.
+    std::unique_ptr<Answers> unexpected;
 };

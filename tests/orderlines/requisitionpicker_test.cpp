@@ -7,6 +7,7 @@
 #include "support/gridtext.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -402,6 +403,55 @@ TEST_F(PickerTest, MovingAnItemToThePickersSupplierNeedsTheMasterFileRight)
         EXPECT_EQ(answers.texts, c.messages);
         EXPECT_EQ(supplierOf(QStringLiteral("4")), QLatin1String(c.supplierAfter));
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// A government hospital without switch 237 narrows the list by an order form.
+TEST_F(PickerTest, TheOrderFormNarrowsTheListAndTheBandGoesWithTheWindow)
+{
+    conn().execute(QStringLiteral("DELETE FROM PATIENT_DATA.tbHospitalInfo"));
+    conn().execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA.tbHospitalInfo (IsGovernment) VALUES ('Y')"));
+    setSwitch("237", false);
+    ASSERT_TRUE(frmListRIV::orderFormVariant());
+    addRIV(8, QStringLiteral("RIV-0008"));
+    addLine(8, QStringLiteral("7"), 6, 1, 10, QStringLiteral("RO-0001"));
+
+    RIVPickRequest r = request();
+    r.SearchOrderForm = true;
+    r.OFNumber = QStringLiteral("RO-0001");
+    r.OFLocation = QStringLiteral("OPERATING ROOM");
+    r.OFLocationID = QStringLiteral("5");
+    frmListRIV *shown = nullptr;
+    const RIVPickResult result = pick(r, [&](frmListRIV &w) {
+        shown = &w;
+        EXPECT_TRUE(w.frameOrderForm->isVisible());
+        EXPECT_EQ(w.txtOF->text(), QStringLiteral("RO-0001"));
+        EXPECT_EQ(listed(*w.flexMSHRIV), QStringList{"RIV-0008"});
+        const int collapsed = w.height();
+        w.cmdOpen->click();
+        EXPECT_EQ(w.cmdOpen->text(), QStringLiteral("Hide Other Items"));
+        EXPECT_TRUE(w.frameOther->isVisible());
+        EXPECT_EQ(w.height() - collapsed,
+                  frmListRIV::kExpandedHeight - frmListRIV::kCollapsedHeight);
+        w.cmdOpen->click();
+        EXPECT_EQ(w.cmdOpen->text(), QStringLiteral("View Other Items"));
+        EXPECT_EQ(w.height(), collapsed);
+        // Without the order form every requisition of the supplier is listed again.
+        w.chkOrderForm->click();
+        w.chkOrderForm->click();
+        EXPECT_TRUE(w.txtOF->text().isEmpty());
+        EXPECT_EQ(listed(*w.flexMSHRIV), (QStringList{"RIV-0001", "RIV-0008", "RIV-0007"}));
+        w.cmdOK->click();
+    });
+    ASSERT_TRUE(result.TheresEntry);
+    EXPECT_TRUE(result.OFNumber.isEmpty());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->SearchOrderForm);
 }
 
 } // namespace

@@ -379,6 +379,8 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
     connect(geList, &GridEntry::EnterCell, this,
             event("geList_EnterCell", [this] { geList_EnterCell(); }));
     connect(geList, &GridEntry::Click, this, event("geList_Click", [this] { geList_Click(); }));
+    connect(geList, &GridEntry::DblClick, this,
+            event("geList_DblClick", [this] { geList_DblClick(); }));
     connect(geList, &GridEntry::txtKeyDown, this, [this](int &KeyCode, int Shift) {
         runEvent(kSource + QStringLiteral("geList_txtKeyDown"),
                  [&](Proc &) { geList_txtKeyDown(KeyCode, Shift); });
@@ -1040,6 +1042,29 @@ void frmPODetails::geList_Click()
             geList->setTextMatrix(r, POColumn::Mark, marked ? QString() : QStringLiteral("*"));
         }
     }
+    RefreshTotals();
+}
+
+void frmPODetails::geList_DblClick()
+{
+    if (!mblnEditable || geList->Col() != POColumn::Packing)
+        return;
+    const int r = geList->Row();
+    QWidget *w = WindowRegistry::instance(QStringLiteral("frmChangePacking"));
+    if (!w || r < 1)
+        return;
+    WindowRegistry::setProperty(w, "Packing", geList->TextMatrix(r, POColumn::Packing));
+    WindowRegistry::setProperty(w, "Quantity", geList->TextMatrix(r, POColumn::Units));
+    WindowRegistry::setProperty(w, "UnitCost", geList->TextMatrix(r, POColumn::Cost));
+    WindowRegistry::execModal(w);
+    if (WindowRegistry::property(w, "isCanceled").toBool())
+        return;
+    geList->setTextMatrix(r, POColumn::Packing, WindowRegistry::property(w, "Packing").toString());
+    geList->setTextMatrix(r, POColumn::Units, WindowRegistry::property(w, "Quantity").toString());
+    geList->setTextMatrix(
+        r, POColumn::Cost,
+        POEntry::DoubleDisplayFormat(NumVal(WindowRegistry::property(w, "UnitCost"))));
+    SetTotal(r);
     RefreshTotals();
 }
 

@@ -1,6 +1,7 @@
 #include "pofixture.h"
 
 #include "core/numbers.h"
+#include "masterdata/itemlookups/frmchangepacking.h"
 #include "masterdata/itemlookups/frmitemlookup.h"
 #include "orderlines/frmlistriv.h"
 #include "orderlines/procedures.h"
@@ -539,6 +540,39 @@ TEST_F(POEntryWindow, FailedSaveAndSignatories)
     EXPECT_EQ(value(QStringLiteral("SELECT PreparedBy FROM tbInvPOHeader")).toString(),
               QStringLiteral("E0001"));
     hospital().ClientName.clear();
+}
+
+// A double click on a line's packing opens the packing change; the line's figures follow it.
+TEST_F(POEntryWindow, PackingChange)
+{
+    POReplies replies;
+    const POSaveResult stored = storedOrder();
+    int shown = 0;
+    onOther = [&](QDialog &dlg) {
+        auto *packing = qobject_cast<frmChangePacking *>(&dlg);
+        ASSERT_TRUE(packing);
+        ++shown;
+        packing->txtPacking->setText(QStringLiteral("2"));
+        packing->txtPacking_Validate();
+        packing->cmdApply->click();
+    };
+    keepOpen = true;
+    onEntry = [&](frmPODetails &w) {
+        GridEntry &g = *w.geList;
+        g.setRow(1);
+        g.setCol(POColumn::Packing);
+        QTest::mouseDClick(g.editor, Qt::LeftButton);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Packing), QStringLiteral("2"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Total),
+                  POEntry::DoubleDisplayFormat(lineTotal(g.TextMatrix(1, POColumn::Units),
+                                                         g.TextMatrix(1, POColumn::Cost))));
+        // Elsewhere a double click does nothing.
+        g.setCol(POColumn::Units);
+        QTest::mouseDClick(g.editor, Qt::LeftButton);
+        EXPECT_EQ(shown, 1);
+    };
+    window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("U"), false);
 }
 
 // The save checks stop at the first that fails, with its message, and write nothing.

@@ -185,9 +185,18 @@ TEST_F(POEntryWindow, WholeOrderByKeyboard)
         EXPECT_EQ(g.TextMatrix(1, POColumn::NetTotal), QStringLiteral("33.7500"));
         EXPECT_EQ(w.lblOrderTotal->text(), QStringLiteral("Total: 37.5000"));
         EXPECT_EQ(w.lblNet->text(), QStringLiteral("33.7500"));
-        // Arrow keys move between lines and add nothing.
+        // Arrow keys move between lines and add nothing; Enter on the additional discount of a
+        // manual order opens the next line, which is left again.
         key(g.editor, Qt::Key_Down);
         key(g.editor, Qt::Key_Up);
+        EXPECT_EQ(g.Rows(), 2);
+        g.setRow(1);
+        tabTo(g, POColumn::AddDiscount);
+        key(g.editor, Qt::Key_Return);
+        EXPECT_EQ(g.Rows(), 3);
+        EXPECT_EQ(g.Row(), 2);
+        EXPECT_EQ(g.Col(), POColumn::Code);
+        w.cmdDelete->click();
         EXPECT_EQ(g.Rows(), 2);
 
         w.tabOrder->setCurrentIndex(2);
@@ -611,6 +620,26 @@ TEST_F(POEntryWindow, SaveChecksInOrder)
         EXPECT_EQ(attempt(), QStringLiteral("Are you sure the entries are correct?"));
         EXPECT_EQ(replies.texts.value(1), QStringLiteral("No item was selected or added."));
         EXPECT_TRUE(w.isVisible());
+        // Enter on a cell that needs a value says so and stays.
+        g.setRows(2);
+        g.setRow(1);
+        g.setTextMatrix(1, POColumn::Marker, QStringLiteral("+"));
+        struct Case {
+            int col;
+            const char *text, *message;
+        };
+        for (const Case &c : {Case{POColumn::Units, "0", "Please enter the QTY or Units"},
+                              Case{POColumn::VAT, "", "Please enter Y or N."},
+                              Case{POColumn::VAT, "X", "Please enter Y or N only."}}) {
+            g.setTextMatrix(1, c.col, QLatin1String(c.text));
+            g.setCol(c.col);
+            replies.texts.clear();
+            key(g.editor, Qt::Key_Return);
+            EXPECT_EQ(replies.texts, QStringList{QLatin1String(c.message)});
+            EXPECT_EQ(g.Col(), c.col);
+            g.setTextMatrix(1, c.col,
+                            c.col == POColumn::VAT ? QStringLiteral("Y") : QStringLiteral("2"));
+        }
     };
     EXPECT_FALSE(window().ShowNewDialog());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader")), 0);

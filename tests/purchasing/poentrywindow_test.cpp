@@ -725,6 +725,48 @@ TEST_F(POEntryWindow, RequisitionSupplierPicker)
     ModalRunner::exec(picker);
     EXPECT_FALSE(picker.TheresEntry);
     EXPECT_TRUE(replies.texts.isEmpty());
+
+    // Government hospitals refuse a supplier whose requisition is past its due date.
+    conn().execute(QStringLiteral("DELETE FROM PATIENT_DATA.tbHospitalInfo"));
+    conn().execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA.tbHospitalInfo (IsGovernment) VALUES ('Y')"));
+    setSwitch("237", false);
+    clear({"tbInvRIVDetails", "tbInvRIVHeader"});
+    const QDate today = QDate::currentDate();
+    int record = 0;
+    for (const auto &[supplier, due] : {std::pair{"1", today.addDays(-1)}, std::pair{"2", today}}) {
+        ++record;
+        conn().execute(QStringLiteral("INSERT INTO tbInvRIVHeader (RecordNumber, RIVNumber, "
+                                      "RIVDate, LocationID, OrderStatus, SupplierID, DueDate, EP) "
+                                      "VALUES (:r, :n, :d, '2', 'P', :s, :due, 0)"),
+                       {{QStringLiteral("r"), record},
+                        {QStringLiteral("n"), QStringLiteral("R%1").arg(record)},
+                        {QStringLiteral("d"), QDateTime(today, QTime(0, 0))},
+                        {QStringLiteral("s"), QLatin1String(supplier)},
+                        {QStringLiteral("due"), QDateTime(due, QTime(0, 0))}});
+        conn().execute(QStringLiteral("INSERT INTO tbInvRIVDetails (RecordNumber, ItemID, Qty) "
+                                      "VALUES (:r, '13', 5)"),
+                       {{QStringLiteral("r"), record}});
+        conn().execute(QStringLiteral("UPDATE tbInvMaster SET SupplierID = NULL WHERE ItemID = "
+                                      "'13'"));
+    }
+    onOther = [&](QDialog &dlg) {
+        auto &p = dynamic_cast<frmPRSuppliers &>(dlg);
+        ASSERT_EQ(p.flexMSHRIV->Rows(), 3);
+        for (int r = 1; r <= 2; ++r) {
+            p.flexMSHRIV->setRow(r);
+            replies.texts.clear();
+            p.cmdOK->click();
+            if (p.flexMSHRIV->TextMatrix(r, 0) == QLatin1String("1")) {
+                EXPECT_EQ(replies.texts,
+                          QStringList{QStringLiteral("Purchase request's due date has passed!")});
+                EXPECT_FALSE(p.TheresEntry);
+            }
+        }
+    };
+    ModalRunner::exec(picker);
+    EXPECT_TRUE(picker.TheresEntry);
+    EXPECT_EQ(picker.SupplierID, QStringLiteral("2"));
 }
 
 } // namespace

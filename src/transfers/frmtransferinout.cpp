@@ -43,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -812,7 +813,7 @@ bool frmTransferInOut::txtUnitCost_Validate()
         ShowMessage(s("Invalid Unit Cost."));
         return false;
     }
-    txtAverageCost->setText(FormatNumber4(value));
+    // A typed unit cost prices this line only; the item's average cost stays what it is.
     if (value <= 0)
         txtUnitCost->setText(s("0.0000"));
     ShowTotal();
@@ -1505,9 +1506,21 @@ void frmTransferInOut::cmdReplenishAll_Click()
         Msg::information(s("Select the target location."));
         return;
     }
-    Recordset rs = replenishmentLines(conn(), source, target);
+    // The lines go after those already entered, which keep their items and quantities.
+    QSet<QString> entered;
     int n = 0;
+    for (int r = 1; r < grdDetails->Rows(); ++r) {
+        const QString code = grdDetails->TextMatrix(r, colCode).trimmed();
+        if (!code.isEmpty()) {
+            entered.insert(code.toUpper());
+            n = r;
+        }
+    }
+    const int before = n;
+    Recordset rs = replenishmentLines(conn(), source, target);
     for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
+        if (entered.contains(rs.text(s("ItemID")).trimmed().toUpper()))
+            continue;
         ++n;
         const double quantity = rs.number(s("ForOrder"));
         const double unitCost = GetUnitCost(rs.number(s("ListCost")), rs.number(s("AverageCost")));
@@ -1516,7 +1529,7 @@ void frmTransferInOut::cmdReplenishAll_Click()
                       QDate::currentDate(), chkTransfer->isChecked(), chkConvertKit->isChecked(),
                       rs.number(s("AverageCost")), rs.number(s("OnHand")), QString(), QString());
     }
-    if (n == 0)
+    if (n == before)
         return;
     // Like an accepted line, the replenished lines end in an empty entry row.
     if (!grdDetails->TextMatrix(grdDetails->Rows() - 1, colCode).isEmpty())

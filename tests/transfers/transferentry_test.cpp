@@ -225,6 +225,18 @@ TEST_F(TransferEntryTest, KeyboardTransferIsSavedAndPosted)
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks = 'Edited Withdrawal "
                     "Posting. Doc# : T-100'"),
               1);
+    // A double click on the listed transfer opens it for editing.
+    double editing = -1;
+    ModalRunner::setHandler([&](QDialog &dialog) {
+        editing = dialog.property("RecordNumber").toDouble();
+        return int(QDialog::Rejected);
+    });
+    {
+        ScriptedMessages none;
+        Q_EMIT list.grdHeader->DblClick();
+    }
+    EXPECT_EQ(qint64(editing),
+              count("SELECT RecordNumber FROM tbInvWithdrawHeader WHERE TransNum = 'T-100'"));
     {
         ScriptedMessages msgs;
         msgs.expect(MsgIcon::Exclamation,
@@ -531,6 +543,43 @@ TEST_F(TransferEntryTest, HostileInputIsRefusedOrStoredExactly)
     EXPECT_EQ(line.text(s("LotNumber")), longText);
     EXPECT_EQ(line.text(s("ItemRemarks")), longText);
     EXPECT_DOUBLE_EQ(line.number(s("Quantity")), 2);
+}
+
+// Replenishment (client QWZ) adds the items the target holds below their minimum after the
+// lines already entered and leaves out their items; a typed unit cost prices the line but is
+// not taken for the item's average cost.
+TEST_F(TransferEntryTest, ReplenishmentAppendsAndTypedCostKeepsTheAverage)
+{
+    hospital().ClientName = s("QWZ");
+    conn().execute(s("UPDATE tbInvent SET MinStockLevel = 0 WHERE LocationID = '3'"));
+    conn().execute(s("DELETE FROM tbInvent WHERE LocationID = '3' AND ItemID IN ('3', '4')"));
+    conn().execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand, "
+                     "MinStockLevel) VALUES ('3', '3', 0, 2, 10), ('3', '4', 0, 1, 5)"));
+    frmTransferInOut w;
+    w.show();
+    ASSERT_TRUE(w.cmdReplenishAll->isVisibleTo(&w));
+    chooseLocations(w);
+    fillLine(w, "4", "1", "68.0000", "230");
+    w.cmdOK_Click();
+    {
+        ScriptedMessages none;
+        w.cmdReplenishAll_Click();
+    }
+    ASSERT_EQ(w.grdDetails->Rows(), 4);
+    EXPECT_EQ(w.grdDetails->TextMatrix(1, 0), s("4"));
+    EXPECT_EQ(w.grdDetails->TextMatrix(1, 2), s("1"));
+    EXPECT_EQ(w.grdDetails->TextMatrix(2, 0), s("3"));
+    EXPECT_EQ(w.grdDetails->TextMatrix(2, 2), s("8"));
+    EXPECT_EQ(w.grdDetails->TextMatrix(3, 0), QString());
+
+    w.grdDetails->setRow(1);
+    w.grdDetails->setRow(2);
+    const QString average = w.txtAverageCost->text();
+    ASSERT_FALSE(average.isEmpty());
+    w.txtUnitCost->setText(s("12.5"));
+    EXPECT_TRUE(w.txtUnitCost_Validate());
+    EXPECT_EQ(w.txtAverageCost->text(), average);
+    EXPECT_EQ(w.txtTotalCost->text(), s("100.0000"));
 }
 
 // Item entry without a source location says so and looks nothing up.

@@ -29,6 +29,22 @@ QString s(const char *text)
 const QString kSummaryFormat =
     QStringLiteral("<Document # |<Date |>Amount |<Destination |<TargetLocationID |<RecordNumber ");
 
+// The amounts with two decimals; the column is found by its heading without the blank that
+// the headings end in.
+void formatAmounts(FlexGrid &grid)
+{
+    for (int c = 0; c < grid.Cols(); ++c) {
+        if (grid.TextMatrix(0, c).trimmed() != QLatin1String("Amount"))
+            continue;
+        for (int r = 1; r < grid.Rows(); ++r) {
+            bool numeric = false;
+            const double v = grid.TextMatrix(r, c).toDouble(&numeric);
+            if (numeric)
+                grid.setTextMatrix(r, c, QString::number(v, 'f', 2));
+        }
+    }
+}
+
 void bindRows(FlexGrid &grid, const Recordset &rows)
 {
     grid.Clear();
@@ -169,7 +185,7 @@ void frmIssuanceList::LoadInvoiceList(const QString &location, const QString &do
         flexMSHInvoice->setRow(1);
         SetGridSelectionColors(*flexMSHInvoice, true);
         cmdSelect->setEnabled(true);
-        FormatNumbersInGrid(*flexMSHInvoice, s("Amount"));
+        formatAmounts(*flexMSHInvoice);
         LoadInvoiceDetails(location, flexMSHInvoice->TextMatrix(1, 0), target);
     });
 }
@@ -200,7 +216,7 @@ void frmIssuanceList::LoadInvoiceDetails(const QString &location, const QString 
             flexInvDetails->setRow(1);
             SetGridSelectionColors(*flexInvDetails, true);
             frameCorrected->setVisible(false);
-            FormatNumbersInGrid(*flexInvDetails, s("Amount"));
+            formatAmounts(*flexInvDetails);
         } else {
             ClearInvoiceDetails();
             frameCorrected->setVisible(true);

@@ -103,6 +103,7 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
     txtDocNum->setObjectName(s("txtDocNum"));
     cmdDoc = button("cmdDoc", "...");
     cmdDoc->setFocusPolicy(Qt::NoFocus);
+    cmdDoc->setFixedWidth(28);
     dtpTransDate = new QDateTimeEdit(Frame1);
     dtpTransDate->setObjectName(s("dtpTransDate"));
     dtpTransDate->setDisplayFormat(kDateTimePattern);
@@ -193,7 +194,10 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
     txtProdCode->setObjectName(s("txtProdCode"));
     cmdCode = button("cmdCode", "...");
     cmdCode->setFocusPolicy(Qt::NoFocus);
+    cmdCode->setFixedWidth(28);
     txtProdName = infoBox("txtProdName");
+    connect(txtProdName, &QLineEdit::textChanged, txtProdName,
+            [this] { txtProdName->setCursorPosition(0); });
     txtWithdraw = new QLineEdit(fraItem);
     txtWithdraw->setObjectName(s("txtWithdraw"));
     // A double holds no more digits than this.
@@ -330,7 +334,7 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
     layout->addWidget(grdDetails, 1);
     layout->addLayout(middle);
     layout->addLayout(bottom);
-    resize(701, 628);
+    resize(900, 660);
 
     // Enter walks the line in this order and ends on OK.
     QWidget *order[] = {

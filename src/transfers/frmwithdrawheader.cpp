@@ -253,7 +253,8 @@ void frmWithdrawHeader::LoadHeader()
     grdHeader->setRows(any ? 2 : 1);
     grdHeader->setCols(int(rs.fields().size()));
     grdHeader->setDataSource(rs);
-    const int widths[] = {0, 2500, 2500, 1500, -1, 0, 0, 0, 1100};
+    // The date column is as wide as a date and time.
+    const int widths[] = {0, 2500, 2500, 1500, 2200, 0, 0, 0, 1100};
     for (int i = 0; i < 9 && i < grdHeader->Cols(); ++i)
         if (widths[i] >= 0)
             grdHeader->setColWidth(i, widths[i]);

@@ -586,8 +586,11 @@ void frmTransferInOut::setCorrectionMode(const QString &captionSuffix)
     IsCorrectionEntry = true;
 }
 
-void frmTransferInOut::bindLines(const Recordset &rows)
+void frmTransferInOut::bindLines(const Recordset &rows, bool negated)
 {
+    // A correction entry stores its quantities negated; the window shows them as entered, so
+    // that a second save stores them as the first did.
+    const double sign = negated ? -1 : 1;
     m_filling = true;
     grdDetails->Clear();
     if (rows.RecordCount() > 0) {
@@ -603,9 +606,13 @@ void frmTransferInOut::bindLines(const Recordset &rows)
                     const QDate d = rs.date(rs.fields().at(c));
                     text = d.isValid() && d != QDate(1900, 1, 1) ? d.toString(s("yyyy-MM-dd"))
                                                                  : QString();
-                } else if (c == colUnitCost || c == colTotalCost || c == colAverageCost) {
+                } else if (c == colTotalCost) {
+                    text = v.isNull() ? QString() : FormatNumber4(sign * NumVal(v));
+                } else if (c == colUnitCost || c == colAverageCost) {
                     text = v.isNull() ? QString() : FormatNumber4(NumVal(v));
-                } else if (c == colQuantity || c == colOnHand) {
+                } else if (c == colQuantity) {
+                    text = v.isNull() ? QString() : numberText(sign * NumVal(v));
+                } else if (c == colOnHand) {
                     text = v.isNull() ? QString() : numberText(NumVal(v));
                 } else {
                     text = FlexGrid::valueText(v);
@@ -674,7 +681,8 @@ void frmTransferInOut::LoadDetails()
         }
         p.line(110);
         bindLines(RecordNumber != 0 ? loadWithdrawalDetails(conn(), qint64(RecordNumber))
-                                    : Recordset());
+                                    : Recordset(),
+                  IsCorrectionEntry);
         setSavedLayout();
         DisplayLineNumber();
     });
@@ -700,7 +708,7 @@ void frmTransferInOut::LoadDetailsRequest()
             }
         }
         p.line(110);
-        bindLines(requestDetails(conn(), number));
+        bindLines(requestDetails(conn(), number), false);
         setRequestLayout();
         DisplayLineNumber();
     });

@@ -178,7 +178,7 @@ private:
     void setLocation(DataCombo *box, const QString &code, const QString &name);
     void setTransDate(const QDateTime &when);
     void showConvertedQuantity();
-    void bindLines(const class Recordset &rows);
+    void bindLines(const class Recordset &rows, bool negated);
     void setSavedLayout();
     void setRequestLayout();
     void selectRow(int row);

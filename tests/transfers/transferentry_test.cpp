@@ -20,6 +20,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -473,6 +474,114 @@ TEST_F(TransferEntryTest, IssuancePickerHandsOverTheListedTransfer)
     EXPECT_EQ(w.cboTargetLocation->Tag, s("3"));
     EXPECT_TRUE(w.windowTitle().endsWith(s(" ( Correction Entry )")));
     EXPECT_EQ(w.Label1[30]->text(), s("Transferred"));
+}
+
+// The header's checks: a target equal to the source, the number of an open transfer (entry
+// stops until it is changed), the number of a posted one (its header taken on Yes), and a
+// transaction date more than 30 days back.
+TEST_F(TransferEntryTest, HeaderChecks)
+{
+    savedTransfer("OPEN-1", "2", {{"4", 1}}, false);
+    savedTransfer("W-5", "2", {{"3", 4}}, true);
+    frmTransferInOut w;
+    w.show();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Critical, s("Invalid Target Location..."), Msg::programTitle());
+        w.cboTargetLocation->setBoundText(s("1"));
+        EXPECT_FALSE(w.cboTargetLocation_Validate());
+        EXPECT_FALSE(w.TargetSupplyPrice);
+    }
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information,
+                    s("Document number is still a pending record.  Please use the Edit button "
+                      "in Stock Transfer Entry."),
+                    s("MESSAGE'"));
+        w.txtDocNum->setText(s("OPEN-1"));
+        w.txtDocNum_Validate();
+        EXPECT_FALSE(w.cmdSave->isEnabled());
+        EXPECT_FALSE(w.fraItem->isEnabled());
+    }
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Question,
+                    s("Document # W-5 is already been used, dated ") +
+                        session().LoginDate.toString(s("MM/dd/yyyy")) +
+                        s(".\nDo you wish to continue?"),
+                    s("Message"), MsgAnswer::Yes);
+        w.txtDocNum->setText(s("W-5"));
+        EXPECT_TRUE(w.txtDocNum_Validate());
+        EXPECT_TRUE(w.cmdSave->isEnabled());
+        EXPECT_EQ(w.cboTargetLocation->Tag, s("2"));
+    }
+    w.dtpTransDate->setDate(QDate::currentDate().addDays(-30));
+    {
+        ScriptedMessages none;
+        w.dtpTransDate_Validate();
+    }
+    EXPECT_TRUE(w.cmdSave->isEnabled());
+    w.dtpTransDate->setDate(QDate::currentDate().addDays(-31));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information,
+                    s("Transaction can not be processed!\n30 Days Processing is already over."),
+                    s("MESSAGE"));
+        w.dtpTransDate_Validate();
+    }
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+}
+
+// A correction entry takes its lines from the issued document: a quantity above the issued one
+// is refused, the line is saved negated, and the saved entry opens and saves again as it was.
+TEST_F(TransferEntryTest, CorrectionEntryTakesLinesFromTheIssuedDocument)
+{
+    savedTransfer("W-5", "3", {{"3", 4}, {"4", 6}}, true);
+    ModalRunner::setHandler([&](QDialog &dialog) {
+        auto &picker = static_cast<frmIssuanceList &>(dialog);
+        dialog.show();
+        EXPECT_EQ(picker.fraInvoice->isEnabled(), picker.Docnum.isEmpty());
+        picker.cmdSelect->click();
+        return dialog.result();
+    });
+    qint64 record = 0;
+    {
+        frmTransferInOut w;
+        w.show();
+        ScriptedMessages msgs;
+        w.cmdDoc_Click();
+        ASSERT_TRUE(w.IsCorrectionEntry);
+        w.cmdCode_Click();
+        EXPECT_EQ(w.txtProdCode->text(), s("3"));
+        EXPECT_EQ(w.lblStockQty->text(), s("4"));
+        EXPECT_TRUE(w.optConsumed[1]->isChecked());
+        w.txtWithdraw->setText(s("5"));
+        msgs.expect(MsgIcon::Information, s("Correction exceeds issued quantity."), s("Zevororoz"));
+        w.cmdOK_Click();
+        EXPECT_EQ(w.grdDetails->Rows(), 2);
+        w.txtWithdraw->setText(s("4"));
+        w.cmdOK_Click();
+        ASSERT_EQ(w.grdDetails->Rows(), 3);
+        w.cmdSave_Click();
+        record = qint64(w.RecordNumber);
+    }
+    const auto stored = [&] {
+        return conn()
+            .scalar(s("SELECT Quantity FROM tbInvWithdrawDetails WHERE RecordNumber = :r"),
+                    {{s("r"), record}})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(stored(), -4);
+    frmTransferInOut w;
+    w.RecordNumber = double(record);
+    w.show();
+    EXPECT_TRUE(w.windowTitle().endsWith(s(" ( CORRECTION ENTRY )")));
+    EXPECT_EQ(w.grdDetails->TextMatrix(1, 2), s("4"));
+    {
+        ScriptedMessages none;
+        w.cmdSave_Click();
+    }
+    EXPECT_DOUBLE_EQ(stored(), -4);
 }
 
 // Hostile input: apostrophes and letters outside ASCII typed, a 10,000-character number and

@@ -349,6 +349,7 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
     EntryKeys::setNumeric(txtWithdraw);
     EntryKeys::setNumeric(txtUnitCost);
     EntryKeys::setEnterPassThrough(txtProdCode);
+    EntryKeys::setEnterPassThrough(txtLotNumber);
     EntryKeys::setEnterPassThrough(txtIRRemarks);
     for (QWidget *w : {static_cast<QWidget *>(txtProdCode), static_cast<QWidget *>(txtLotNumber),
                        static_cast<QWidget *>(dtExpDate)})

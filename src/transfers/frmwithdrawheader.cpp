@@ -152,6 +152,10 @@ frmWithdrawHeader::frmWithdrawHeader(QWidget *parent) : QWidget(parent)
         });
     });
     connect(grdHeader, &FlexGrid::DblClick, this, [this] { cmdOptions_Click(1); });
+    connect(grdHeader, &FlexGrid::KeyPress, this, [this](int &key) {
+        if (key == 13)
+            cmdOptions_Click(1);
+    });
     connect(chkItemPost, &QCheckBox::clicked, this, &frmWithdrawHeader::chkItemPost_Click);
 }
 

@@ -226,18 +226,21 @@ TEST_F(TransferEntryTest, KeyboardTransferIsSavedAndPosted)
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks = 'Edited Withdrawal "
                     "Posting. Doc# : T-100'"),
               1);
-    // A double click on the listed transfer opens it for editing.
-    double editing = -1;
+    // A double click on the listed transfer, or Enter in the list, opens it for editing.
+    QList<qint64> editing;
     ModalRunner::setHandler([&](QDialog &dialog) {
-        editing = dialog.property("RecordNumber").toDouble();
+        editing << qint64(dialog.property("RecordNumber").toDouble());
         return int(QDialog::Rejected);
     });
     {
         ScriptedMessages none;
         Q_EMIT list.grdHeader->DblClick();
+        list.grdHeader->view()->setFocus();
+        enter(list.grdHeader->view());
     }
-    EXPECT_EQ(qint64(editing),
-              count("SELECT RecordNumber FROM tbInvWithdrawHeader WHERE TransNum = 'T-100'"));
+    const qint64 saved =
+        count("SELECT RecordNumber FROM tbInvWithdrawHeader WHERE TransNum = 'T-100'");
+    EXPECT_EQ(editing, (QList<qint64>{saved, saved}));
     {
         ScriptedMessages msgs;
         msgs.expect(MsgIcon::Exclamation,

@@ -636,7 +636,8 @@ void frmTransferInOut::setSavedLayout()
     grdDetails->setFormatString(s("Code |< Product Name & Description | Quantity | Unit Cost| "
                                   "Total Cost| Retail?| ADS?|Exp. Date|Transfer?|Kit Transfer| "
                                   "AverageCost | OnHand"));
-    const int widths[] = {800, 5000, 1000, 1000, 1000, 700, 0, 0, 700, 700, 700, 0};
+    // The average cost is as wide as the other costs: a cut-off number would read as another.
+    const int widths[] = {800, 5000, 1000, 1000, 1000, 700, 0, 0, 700, 700, 1000, 0};
     for (int c = 0; c < 12; ++c)
         grdDetails->setColWidth(c, widths[c]);
     grdDetails->setColWidth(colLotNumber, 0);
@@ -647,7 +648,7 @@ void frmTransferInOut::setRequestLayout()
 {
     grdDetails->setFormatString(s("Code |< Product Name & Description | Quantity | Unit Cost| "
                                   "Total Cost| Retail?| ADS?|Exp. Date| Transfer?|Ave. Cost"));
-    const int widths[] = {800, 5000, 1000, 1000, 1000, 700, 0, 0, 0, 0, 700, 3000, 0, 0};
+    const int widths[] = {800, 5000, 1000, 1000, 1000, 700, 0, 0, 0, 0, 1000, 3000, 0, 0};
     for (int c = 0; c < ColumnCount; ++c)
         grdDetails->setColWidth(c, widths[c]);
 }

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace
 {
 
@@ -692,6 +694,115 @@ TEST_F(TransferEntryTest, ReplenishmentAppendsAndTypedCostKeepsTheAverage)
     EXPECT_TRUE(w.txtUnitCost_Validate());
     EXPECT_EQ(w.txtAverageCost->text(), average);
     EXPECT_EQ(w.txtTotalCost->text(), s("100.0000"));
+}
+
+// The transfer unit cost of an item of list cost 100 and average cost 80: the first rule that
+// applies.
+TEST(TransferUnitCost, FirstRuleThatApplies)
+{
+    struct Case {
+        const char *name;
+        UnitCostRule rule;
+        double expected;
+    };
+    const Case cases[] = {
+        {"average cost switch", {true, true, false, true, 10}, 80},
+        {"supply price target", {false, true, true, true, 10}, 192},
+        {"switch 126", {false, false, true, true, 10}, 80},
+        {"no conversions", {false, false, false, false, 10}, 80},
+        {"mark-up", {false, false, false, true, 10}, 110},
+        {"list cost", {false, false, false, true, 0}, 100},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(transferUnitCost(c.rule, 100, 80), c.expected) << c.name;
+    EXPECT_EQ(FormatNumber4(1.03125), s("1.0312"));
+    EXPECT_EQ(FormatNumber4(1.23456), s("1.2346"));
+    EXPECT_EQ(FormatNumber4(-3), s("-3.0000"));
+    EXPECT_EQ(WrapText(QString(51, QLatin1Char('A')), 50),
+              QString(50, QLatin1Char('A')) + s("\r\nA"));
+}
+
+// A line with no unit cost is saved only when the user confirms it; a kit line opens with its
+// kit box ticked whatever the size of the grid, and keeps its tag when saved again.
+TEST_F(TransferEntryTest, ZeroCostAndKitLinesOnSave)
+{
+    conn().execute(s("UPDATE tbInvMaster SET KitID = 'K1' WHERE ItemID = '5'"));
+    TransferDocument d;
+    d.TransNum = s("W-3");
+    d.LocationID = s("1");
+    d.TargetLocationID = s("3");
+    d.TransDate = session().LoginDate;
+    for (const auto &[item, cost, kit] : {std::tuple{"3", 0.0, false}, {"5", 12.0, true}}) {
+        TransferLine l;
+        l.ItemID = s(item);
+        l.Quantity = 1;
+        l.UnitCost = cost;
+        l.isTransKit = kit;
+        d.lines << l;
+    }
+    TransferSaveSettings settings;
+    settings.EmployeeCode = s("ADMIN");
+    const qint64 record = saveTransfer(conn(), d, settings);
+
+    frmTransferInOut w;
+    w.RecordNumber = double(record);
+    w.show();
+    ASSERT_EQ(w.grdDetails->Rows(), 4);
+    w.grdDetails->setRow(2);
+    EXPECT_TRUE(w.chkConvertKit->isVisibleTo(&w));
+    EXPECT_TRUE(w.chkConvertKit->isChecked());
+    w.grdDetails->setRow(1);
+    EXPECT_FALSE(w.chkConvertKit->isChecked());
+    const QString question =
+        s("The unit cost of ") + w.grdDetails->TextMatrix(1, 1) + s(" is 0.00. Is this correct?");
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Question, question, s("Validation"), MsgAnswer::No)
+            .expect(MsgIcon::None, s("Update the unit cost on the master file first."),
+                    Msg::programTitle());
+        w.cmdSave_Click();
+    }
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks LIKE 'Edited%'"), 1);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Question, question, s("Validation"), MsgAnswer::Yes);
+        w.cmdSave_Click();
+    }
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks LIKE 'Edited%'"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvWithdrawDetails WHERE isTransKit = 1 AND "
+                    "ItemID = '5'"),
+              1);
+}
+
+// A check for waiting requests that fails raises no alert.
+TEST_F(TransferEntryTest, FailedRequestCheckRaisesNoAlert)
+{
+    setSwitch(90, true);
+    conn().execute(s("DROP TABLE tbInvWithdrawRequest"));
+    frmWithdrawHeader list;
+    {
+        ScriptedMessages none;
+        list.show();
+    }
+    EXPECT_FALSE(list.cmdZevororozRequest->isVisibleTo(&list));
+    EXPECT_FALSE(list.tmrZevororozRequest->isActive());
+    EXPECT_TRUE(list.tmrZevororozRequestCheck->isActive());
+}
+
+// A picked issued line that moved no quantity hands over no unit cost.
+TEST_F(TransferEntryTest, IssuedLineWithoutQuantityHasNoUnitCost)
+{
+    savedTransfer("W-0", "3", {{"3", 0}}, true);
+    frmIssuanceList picker;
+    picker.LocationID = s("1");
+    picker.Docnum = s("W-0");
+    picker.show();
+    ASSERT_EQ(picker.flexInvDetails->Rows(), 2);
+    picker.cmdSelect->click();
+    EXPECT_EQ(picker.ItemID, s("3"));
+    EXPECT_EQ(picker.netCost, 0);
 }
 
 // Item entry without a source location says so and looks nothing up.

@@ -465,7 +465,8 @@ bool frmTransferInOut::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         const auto check = m_leaveChecks.find(watched);
         auto *w = qobject_cast<QWidget *>(watched);
-        if (check != m_leaveChecks.end() && !m_filling && w && w->isEnabled() &&
+        // Nothing is checked while the window goes away.
+        if (check != m_leaveChecks.end() && !m_filling && w && w->isEnabled() && isVisible() &&
             reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
             !check.value()())
             QTimer::singleShot(0, w, [w] { w->setFocus(); });

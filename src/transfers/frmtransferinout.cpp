@@ -583,7 +583,6 @@ void frmTransferInOut::setLocation(DataCombo *box, const QString &code, const QS
 void frmTransferInOut::setCorrectionMode(const QString &captionSuffix)
 {
     txtProdCode->setReadOnly(true);
-    cmdCode->setEnabled(captionSuffix.isEmpty());
     setWindowTitle(windowTitle() + captionSuffix);
     IsCorrectionEntry = true;
 }
@@ -1500,6 +1499,7 @@ void frmTransferInOut::cmdDoc_Click()
     if (!number.isEmpty() && location.LoadLocation(target, conn())) {
         setLocation(cboTargetLocation, location.Code, location.Description);
         setCorrectionMode(s(" ( Correction Entry )"));
+        cmdCode->setEnabled(true);
         optConsumed[0]->setEnabled(false);
         optConsumed[1]->setEnabled(false);
         Label1[30]->setText(s("Transferred"));

@@ -556,7 +556,7 @@ TEST_F(TransferEntryTest, CorrectionEntryTakesLinesFromTheIssuedDocument)
         ScriptedMessages msgs;
         w.cmdDoc_Click();
         ASSERT_TRUE(w.IsCorrectionEntry);
-        w.cmdCode_Click();
+        w.cmdCode->click();
         EXPECT_EQ(w.txtProdCode->text(), s("3"));
         EXPECT_EQ(w.lblStockQty->text(), s("4"));
         EXPECT_TRUE(w.optConsumed[1]->isChecked());

@@ -776,6 +776,27 @@ TEST_F(TransferEntryTest, ZeroCostAndKitLinesOnSave)
               1);
 }
 
+// A line above what the source now holds stops the save and is opened for correction.
+TEST_F(TransferEntryTest, SaveRefusesALineAboveTheSourcesStock)
+{
+    const qint64 record = savedTransfer("W-4", "3", {{"4", 5}, {"3", 100}}, false);
+    conn().execute(s("UPDATE tbInvent SET OnHand = 50 WHERE LocationID = '1' AND ItemID = '3'"));
+    frmTransferInOut w;
+    w.RecordNumber = double(record);
+    w.show();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Critical,
+                    s("Quantity you entered is greater than the current onhand."),
+                    s("Information"));
+        w.cmdSave_Click();
+    }
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.grdDetails->Row(), 2);
+    EXPECT_EQ(w.txtProdCode->text(), s("3"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks LIKE 'Edited%'"), 1);
+}
+
 // A check for waiting requests that fails raises no alert.
 TEST_F(TransferEntryTest, FailedRequestCheckRaisesNoAlert)
 {

@@ -2,6 +2,13 @@
 
 #include "platform/forms/windowregistry.h"
 #include "pricing/frmbuildpricerange.h"
+#include "pricing/frmcarddiscounteditems.h"
+#include "pricing/frmcost.h"
+#include "pricing/frmpriceincreaseprooflistfrommaster.h"
+#include "pricing/frmpricelist.h"
+#include "pricing/frmsocializepricerange.h"
+#include "pricing/frmsocializeroomrates.h"
+#include "pricing/frmsocializesellingprices.h"
 #include "pricing/frmupdatesellingprice.h"
 
 void registerPricingWindows()
@@ -14,4 +21,16 @@ void registerPricingWindows()
                         [] { return new frmUpdateHMOSellingPrice; });
     WindowRegistry::add(QStringLiteral("frmBuildPriceRange"),
                         [] { return new frmBuildPriceRange; });
+    WindowRegistry::add(QStringLiteral("frmSocializePriceRange"),
+                        [] { return new frmSocializePriceRange; });
+    WindowRegistry::add(QStringLiteral("frmSocializeRoomRates"),
+                        [] { return new frmSocializeRoomRates; });
+    WindowRegistry::add(QStringLiteral("frmSocializeSellingPrices"),
+                        [] { return new frmSocializeSellingPrices; });
+    WindowRegistry::add(QStringLiteral("frmPriceIncreaseProoflistFromMaster"),
+                        [] { return new frmPriceIncreaseProoflistFromMaster; });
+    WindowRegistry::add(QStringLiteral("frmPriceList"), [] { return new frmPriceList; });
+    WindowRegistry::add(QStringLiteral("frmCost"), [] { return new frmCost; });
+    WindowRegistry::add(QStringLiteral("frmCardDiscountedItems"),
+                        [] { return new frmCardDiscountedItems; });
 }

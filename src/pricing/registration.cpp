@@ -10,6 +10,7 @@
 #include "pricing/frmsocializeroomrates.h"
 #include "pricing/frmsocializesellingprices.h"
 #include "pricing/frmupdatesellingprice.h"
+#include "pricing/txtac.h"
 
 void registerPricingWindows()
 {
@@ -33,4 +34,6 @@ void registerPricingWindows()
     WindowRegistry::add(QStringLiteral("frmCost"), [] { return new frmCost; });
     WindowRegistry::add(QStringLiteral("frmCardDiscountedItems"),
                         [] { return new frmCardDiscountedItems; });
+    // Opened by no menu or window.
+    WindowRegistry::add(QStringLiteral("txtAC"), [] { return new txtAC; });
 }

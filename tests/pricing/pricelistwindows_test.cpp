@@ -13,6 +13,7 @@
 #include "pricing/frmpricelist.h"
 #include "pricing/pricelists.h"
 #include "pricing/registration.h"
+#include "pricing/txtac.h"
 #include "reporting/engine/reportengine.h"
 #include "reporting/engine/worktables.h"
 #include "support/corefixtures.h"
@@ -248,6 +249,25 @@ TEST_F(PriceListWindowsTest, PreviousCostsHandBackTheChosenCost)
     g.setRow(2);
     w->cmdSelect_Click();
     EXPECT_DOUBLE_EQ(w->ListCost, 1250);
+}
+
+TEST_F(PriceListWindowsTest, AverageCostCalculatorShowsTheCostAfterAReceipt)
+{
+    auto *w = qobject_cast<txtAC *>(WindowRegistry::instance(u"txtAC"_qs));
+    ASSERT_TRUE(w);
+    struct Case {
+        const char *ac, *onHand, *netCost, *quantity, *shown;
+    };
+    for (const Case &c : {Case{"10", "30", "500", "20", "16"}, Case{"2.5", "0", "12", "4", "3"},
+                          Case{"", "", "5", "", "Division by zero"}}) {
+        w->txtAverageCost->setText(QLatin1String(c.ac));
+        w->txtOnHand->setText(QLatin1String(c.onHand));
+        w->txtNetCost->setText(QLatin1String(c.netCost));
+        w->txtQuantity->setText(QLatin1String(c.quantity));
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::None, QLatin1String(c.shown), title);
+        w->cmdCompute_Click();
+    }
 }
 
 TEST_F(PriceListWindowsTest, DiscountedItemsAreAddedEditedAndRefusedWhenNotNumbers)

@@ -368,6 +368,12 @@ TEST_F(RoomClassWindowsTest, ItemPricesProposedCheckedAndSaved)
     EXPECT_EQ(count("tbInvSocialize"), 3);
     EXPECT_EQ(count("tbInvSocializePriceChangeLog"), 3);
     look(w, "frmSocializeSellingPrices");
+
+    // Stored prices show on the next opening; without switch 213 there is no HMO tab.
+    setSwitch("213", false);
+    w.Form_Load();
+    EXPECT_EQ(g.GetText(2, 8), u"1,234.50");
+    EXPECT_FALSE(w.tabSocialize->isTabVisible(1));
 }
 
 TEST_F(RoomClassWindowsTest, HmoPricesAtACentralSupplyLocationAreComputedCheckedAndSaved)

@@ -19,7 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,6 +33,14 @@
 
 namespace
 {
+
+// A box is left for another control of its window: not when the window goes away or another
+// window (a message box, the lookup) takes the focus.
+bool leavesForThisWindow(QEvent *event)
+{
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
 
 QLineEdit *box(QWidget *parent, const char *name, bool readOnly)
 {
@@ -205,10 +213,10 @@ void frmCardDiscountedItems::showEvent(QShowEvent *event)
     Form_Load();
 }
 
-void frmCardDiscountedItems::closeEvent(QCloseEvent *event)
+void frmCardDiscountedItems::done(int result)
 {
     ignoreErrors([] { SaveUserLog(QStringLiteral("Closed ADD/EDIT Discounted Items")); });
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 QString frmCardDiscountedItems::cardType() const
@@ -396,7 +404,7 @@ bool frmCardDiscountedItems::eventFilter(QObject *watched, QEvent *event)
         const bool enter = event->type() == QEvent::KeyPress &&
                            (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return ||
                             static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter);
-        const bool leaving = event->type() == QEvent::FocusOut && isVisible() &&
+        const bool leaving = event->type() == QEvent::FocusOut && leavesForThisWindow(event) &&
                              QApplication::focusWidget() != cmdCancel;
         if (enter || leaving) {
             m_checking = true;

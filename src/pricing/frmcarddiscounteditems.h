@@ -52,9 +52,11 @@ public:
     // The card type code of the list's choice.
     QString cardType() const;
 
+    // Every way of closing the window ends here; the activity log notes it.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

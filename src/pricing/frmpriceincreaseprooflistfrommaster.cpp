@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,19 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace
+{
+
+// A box is left for another control of its window: not when the window goes away or another
+// window (a message box, the lookup) takes the focus.
+bool leavesForThisWindow(QEvent *event)
+{
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
 
 frmPriceIncreaseProoflistFromMaster::frmPriceIncreaseProoflistFromMaster(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -124,7 +138,7 @@ bool frmPriceIncreaseProoflistFromMaster::eventFilter(QObject *watched, QEvent *
     if (watched == txtItemCode && !m_checking) {
         if (event->type() == QEvent::FocusIn) {
             QTimer::singleShot(0, txtItemCode, &QLineEdit::selectAll);
-        } else if (event->type() == QEvent::FocusOut && isVisible() &&
+        } else if (event->type() == QEvent::FocusOut && leavesForThisWindow(event) &&
                    QApplication::focusWidget() != cmdOptions[1]) {
             // A failed check keeps the focus in the box.
             m_checking = true;

@@ -288,9 +288,11 @@ TEST_F(PriceListWindowsTest, DiscountedItemsAreAddedEditedAndRefusedWhenNotNumbe
     ASSERT_EQ(w->tabBuildFile->currentIndex(), 1);
     EXPECT_EQ(w->txtPacking->text(), u"1");
     EXPECT_EQ(w->txtFixedPrice->text(), u"0");
+    // Enter in the code box finds the item and fills the boxes from the item master.
     w->txtCode->setText(QStringLiteral("1"));
-    ASSERT_TRUE(w->txtCode_Validate());
+    QTest::keyClick(w->txtCode, Qt::Key_Return);
     EXPECT_FALSE(w->txtProductName->text().isEmpty());
+    EXPECT_EQ(w->txtPacking->text(), u"100");
 
     // Each box in turn holds what cannot be saved; the message names it.
     struct Case {
@@ -361,6 +363,11 @@ TEST_F(PriceListWindowsTest, DiscountedItemsAreAddedEditedAndRefusedWhenNotNumbe
         EXPECT_FALSE(w->txtCode_Validate());
     }
     EXPECT_FALSE(w->txtCode->isReadOnly());
+
+    // Closing the window is noted in the activity log.
+    const int logged = count(QStringLiteral("tbInvUserLog"));
+    w->cmdOptions_Click(4);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog")), logged + 1);
 }
 
 } // namespace

@@ -157,19 +157,22 @@ frmListRIV::frmListRIV(QWidget *parent) : QDialog(parent)
     cmdClose = new QPushButton(QStringLiteral("&Close"), rivDetails);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setAutoDefault(false);
+    auto *legend = new QHBoxLayout;
+    legend->addWidget(swatch(kRIVGenericColor));
+    legend->addWidget(new QLabel(QStringLiteral("Parent Generic Name")));
+    legend->addSpacing(12);
+    legend->addWidget(swatch(kRIVOnPOColor));
+    legend->addWidget(new QLabel(QStringLiteral("Item already have PO")));
+    legend->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdOpen);
     buttons->addWidget(chkCheckAll);
-    buttons->addSpacing(12);
-    buttons->addWidget(swatch(kRIVGenericColor));
-    buttons->addWidget(new QLabel(QStringLiteral("Parent Generic Name")));
-    buttons->addWidget(swatch(kRIVOnPOColor));
-    buttons->addWidget(new QLabel(QStringLiteral("Item already have PO")));
     buttons->addStretch(1);
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdClose);
     auto *detailsBox = new QVBoxLayout(rivDetails);
     detailsBox->addWidget(flexMSHDetails, 1);
+    detailsBox->addLayout(legend);
     detailsBox->addLayout(buttons);
 
     auto *defaultRow = new QHBoxLayout(frameDefault);
@@ -194,7 +197,7 @@ frmListRIV::frmListRIV(QWidget *parent) : QDialog(parent)
     main->addWidget(frameOther);
     // The window keeps the heights it is given, so the panel below shows or hides by them.
     main->setSizeConstraint(QLayout::SetNoConstraint);
-    resize(900, kCollapsedHeight);
+    resize(1000, kCollapsedHeight);
 
     connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });

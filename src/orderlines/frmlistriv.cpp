@@ -230,6 +230,7 @@ frmListRIV::frmListRIV(QWidget *parent) : QDialog(parent)
         }
     });
     flexMSHDetails->editor->installEventFilter(this);
+    dp->installEventFilter(this);
     connect(geList, &GridEntry::CmdButtonClick, this, [this] { geList_CmdButtonClick(); });
 }
 
@@ -262,6 +263,11 @@ bool frmListRIV::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == flexMSHDetails->editor && event->type() == QEvent::MouseButtonDblClick) {
         toggleLine();
+        return true;
+    }
+    if (watched == dp && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return) {
+        flexMSHRIV->setFocus();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -765,6 +765,9 @@ void frmListRIV::flexMSHDetails_EnterCell()
     if (g.TextMatrix(row, PickCol::FullyOrdered) == kStar && row < m_rowLocked.size())
         m_rowLocked[row] = true;
     applyRowLock();
+    // A locked cell shows the start of its text, as the grid does.
+    if (g.ColumnLocked(g.Col()))
+        g.editor->setCursorPosition(0);
     // The picture cell shows through the editor that sits over the current cell.
     g.editor->setStyleSheet(g.Col() == PickCol::Picture
                                 ? QStringLiteral("QLineEdit { background: transparent; }")

@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "inventoryreports/locationfield.h"
 #include "inventoryreports/rangereports.h"
+#include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
@@ -144,7 +145,7 @@ frmFormulary::frmFormulary(QWidget *parent)
 void frmFormulary::Form_Load()
 {
     m_allLocations = false;
-    const QDate login = session().LoginDate.isValid() ? session().LoginDate.date() : QDate();
+    const QDate login = session().LoginDate.isValid() ? session().LoginDate.date() : Clock::today();
     for (QDateTimeEdit *d : {dtpReportDate, dtEndDate})
         d->setDate(login);
     setWindowTitle(formularyTitle(m_reportType));

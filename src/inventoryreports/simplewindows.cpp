@@ -253,6 +253,8 @@ frmZevororozTabular::frmZevororozTabular(QWidget *parent)
     dpEnd = datePicker(this, "dpEnd");
     cboClass = new DataCombo(this);
     cboClass->setObjectName(QStringLiteral("cboClass"));
+    // Its rows carry the ID after a hundred blanks: the box keeps to the names' width.
+    cboClass->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cboClass->setMinimumContentsLength(28);
     auto *g = new QGridLayout(this);
     g->setSizeConstraint(QLayout::SetFixedSize);

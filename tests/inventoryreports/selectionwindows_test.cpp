@@ -636,3 +636,42 @@ TEST_F(SelectionWindowsTest, FinalMasterListShowsThePeriodAsItClosed)
                   "T2|BETA SYRUP|60 ML|4.00|-4.00|5.00|-20.00",
                   "T3|GAMMA GLOVES|LARGE|0.00|10.00|1.00|10.00"});
 }
+
+// Each window opens from its selector with its own title; the pictures are kept beside the
+// rendered reports for a person to look at.
+TEST_F(SelectionWindowsTest, WindowsOpenWithTheirTitles)
+{
+    struct Case {
+        const char *window;
+        const char *property;
+        QVariant value;
+        const char *title;
+    };
+    const QList<Case> cases{
+        {"frmMasterInvListDate", nullptr, {}, "Master Zevororoz List"},
+        {"frmFormulary", "ReportType", 6, "Undelivered PO Report"},
+        {"frmConsolidated", "ReportOption", 2, "Summary of Sales"},
+        {"frmMasterInvConsolidated", "ReportType", 1, "Master Zevororoz Consolidated"},
+        {"frmMasterInvListBIR", "ReportType", QString(), "Master Zevororoz List"},
+        {"frmConsolidatedClassification", nullptr, {}, "For Order Report"},
+        {"frmMasterListProdClass", nullptr, {}, "Master Zevororoz List"},
+        {"frmExpiringDrugs", "ExpiredType", 1, "Expired from Purchases"},
+        {"frmProofList", nullptr, {}, "Print ProofList - Selling Price Increase "},
+        {"frmCriticalStock", nullptr, {}, "Critical Stock"},
+        {"frmCorrectionReport", "ReportType", 2, "Zevororoz Summary Report"},
+        {"frmCorrectionReportByRange", "ReportType", 1, "Report on Corrections"},
+        {"frmZevororozTabular", "ReportType", 1, "Zevororoz Report Tabular"},
+    };
+    const QDir dir(QStringLiteral(ZEV_RENDERED_DIR "/windows"));
+    QDir().mkpath(dir.path());
+    for (const Case &c : cases) {
+        QWidget *w = WindowRegistry::instance(QLatin1String(c.window));
+        if (c.property)
+            w->setProperty(c.property, c.value);
+        w->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->windowTitle(), QLatin1String(c.title)) << c.window;
+        w->grab().save(dir.filePath(QLatin1String(c.window) + QStringLiteral(".png")));
+        w->close();
+    }
+}

@@ -438,7 +438,7 @@ void registerSelectionReportProcedures()
                     "SELECT A.LocationID AS Reference, NULL AS TransDate, A.ItemID, "
                     "NULL AS LotNumber, A.ExpiryDate, A.OnHand AS Quantity FROM tbInvent A "
                     "WHERE A.ExpiryDate >= :start AND A.ExpiryDate < :until "
-                    "AND COALESCE(A.OnHand, 0) > 0%1");
+                    "AND A.OnHand > 0%1");
                 sql = sql.arg(locationFilter(call, QStringLiteral("A.LocationID"), p));
             }
             return call.conn.query(

@@ -1,3 +1,4 @@
+#include "core/clsinvswitches.h"
 #include "core/hospital.h"
 #include "core/localsettings.h"
 #include "core/reportenginestate.h"
@@ -10,6 +11,7 @@
 #include "inventoryreports/masterlists.h"
 #include "inventoryreports/simplewindows.h"
 #include "inventoryreports/spanwindows.h"
+#include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/reports/reportexport.h"
@@ -554,6 +556,27 @@ TEST_F(SelectionWindowsTest, ConsolidatedWindows)
     EXPECT_EQ(CurrentReport->parameterField(2).currentValue(), QStringLiteral("*R1*,*R2000*"));
     EXPECT_EQ(CurrentReport->parameterField(3).currentValue(),
               QStringLiteral("RECEIVING WARD , SURGERY WARD"));
+
+    // With the time switch: the pickers open at today's first and last minute, and every
+    // location's sales between the two moments.
+    run("DELETE FROM tbInvSwitch WHERE IDKey = '228'");
+    run("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('228', 1)");
+    hospital().InvSwitches.load(conn());
+    sales =
+        open<frmConsolidated>("frmConsolidated", [](frmConsolidated *w) { w->setReportOption(2); });
+    EXPECT_EQ(sales->dpStart->dateTime(), QDateTime(Clock::today(), QTime(0, 0)));
+    EXPECT_EQ(sales->dpEnd->dateTime(), QDateTime(Clock::today(), QTime(23, 59, 59)));
+    sales->chkAllLocations->click();
+    EXPECT_FALSE(sales->lstLocation->isEnabled());
+    sales->dpStart->setDateTime(QDateTime(QDate(2026, 10, 15), QTime(9, 0)));
+    sales->dpEnd->setDateTime(QDateTime(QDate(2026, 10, 16), QTime(8, 59)));
+    expectReport(sales->cmdOptions[0],
+                 QStringLiteral("SummaryOfSales_ConsolidatedAllLocationsDT.rpt"),
+                 {"T1|ALPHA TABLET|10 MG|40.00|0.00|40.00|80.00"}, true);
+    EXPECT_FALSE(detailLines(*CurrentReport)
+                     .contains(QStringLiteral("T1|ALPHA TABLET|10 MG|35.00|4.00|39.00|78.00")));
+    run("DELETE FROM tbInvSwitch WHERE IDKey = '228'");
+    hospital().InvSwitches = clsInvSwitches();
 
     // The one-location shape, out-patient sales only.
     hospital().ClientName = QStringLiteral("QZKWJ");

@@ -11,6 +11,7 @@
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/reportengine.h"
 
+#include <QEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -93,6 +94,7 @@ SelectionWindow::SelectionWindow(const QString &name, const QString &title, QWid
 {
     setObjectName(name);
     setWindowTitle(title);
+    m_constructed = true;
 }
 
 QString SelectionWindow::source(const char *procedure) const
@@ -121,13 +123,28 @@ void SelectionWindow::makeControls(bool withLocation)
     }
 }
 
+void SelectionWindow::load()
+{
+    m_loaded = true;
+    runEvent(source("Form_Load"), [this](Proc &) { Form_Load(); });
+}
+
 void SelectionWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_loaded)
+    if (!m_loaded)
+        load();
+}
+
+void SelectionWindow::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowTitleChange || !m_constructed || m_loaded)
         return;
-    m_loaded = true;
-    runEvent(source("Form_Load"), [this](Proc &) { Form_Load(); });
+    const QString caption = windowTitle();
+    load();
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
 }
 
 void SelectionWindow::cmdOptions_Click(int Index)

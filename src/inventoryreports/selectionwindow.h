@@ -84,10 +84,16 @@ protected:
     bool finish(const SelectionRun &run, const QString &what);
 
     void showEvent(QShowEvent *event) override;
+    // A caller that sets the caption before showing the window loads it then; its caption
+    // then replaces the one the load set.
+    void changeEvent(QEvent *event) override;
 
     LocationField *m_location = nullptr;
 
 private:
+    void load();
+
     QString m_name;
     bool m_loaded = false;
+    bool m_constructed = false;
 };

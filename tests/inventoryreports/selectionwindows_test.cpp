@@ -531,6 +531,15 @@ TEST_F(SelectionWindowsTest, BirStockLevelsPricesAndConsumption)
     ASSERT_TRUE(CurrentReport);
     EXPECT_EQ(QFileInfo(CurrentReport->filePath()).fileName(),
               QStringLiteral("ConsumptionOnMonth_New.rpt"));
+    // The price list's menu sets the caption first, which loads the window with no report
+    // type: "All Locations" is offered there too, and the caption stays.
+    w = open<frmMasterInvListBIR>("frmMasterInvListBIR", [](frmMasterInvListBIR *w) {
+        w->setWindowTitle(QStringLiteral("Price List"));
+        w->setReportType(QStringLiteral("3"));
+    });
+    EXPECT_TRUE(w->chkAll->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Price List"));
+    w->close();
     // Unloaded, the window forgets its selector.
     w = open<frmMasterInvListBIR>("frmMasterInvListBIR");
     EXPECT_EQ(w->ReportType(), QString());
@@ -591,10 +600,13 @@ TEST_F(SelectionWindowsTest, ConsolidatedWindows)
                  {"T1|ALPHA TABLET|10 MG|0.00|4.00|4.00|8.00"});
 
     // The summary of issuances exists for one hospital; elsewhere the program says so and the
-    // viewer shows nothing old.
+    // viewer shows nothing old. Its menu's caption replaces the one the window loads with.
     hospital().ClientName = QStringLiteral("ABC");
-    sales =
-        open<frmConsolidated>("frmConsolidated", [](frmConsolidated *w) { w->setReportOption(1); });
+    sales = open<frmConsolidated>("frmConsolidated", [](frmConsolidated *w) {
+        w->setReportOption(1);
+        w->setWindowTitle(QStringLiteral("Summary Report of Sales"));
+    });
+    EXPECT_EQ(sales->windowTitle(), QStringLiteral("Summary Report of Sales"));
     CurrentReport.reset();
     {
         RecordedMessages msgs;

@@ -102,7 +102,7 @@ QString SelectionWindow::source(const char *procedure) const
     return QStringLiteral("prjStockroom.") + m_name + QLatin1Char('.') + QLatin1String(procedure);
 }
 
-void SelectionWindow::makeControls(bool withLocation)
+void SelectionWindow::makeControls(bool withLocation, bool withKeys)
 {
     cmdOptions[0] = new QPushButton(QStringLiteral("&OK"), this);
     cmdOptions[0]->setObjectName(QStringLiteral("cmdOptions_0"));
@@ -119,7 +119,8 @@ void SelectionWindow::makeControls(bool withLocation)
         cboLocation->setMinimumContentsLength(28);
         m_location = new LocationField(this, cboLocation, cmdOptions[1],
                                        QStringLiteral("prjStockroom.") + m_name + QLatin1Char('.'));
-        EntryKeys::install(this);
+        if (withKeys)
+            EntryKeys::install(this);
     }
 }
 

@@ -74,9 +74,9 @@ public:
 protected:
     // The handler's source for the error box, "prjStockroom.<window>.<procedure>".
     QString source(const char *procedure) const;
-    // Makes the buttons and, when asked, the location combo with its checks. The caller lays
-    // them out.
-    void makeControls(bool withLocation);
+    // Makes the buttons and, when asked, the location combo with its checks and the window's
+    // keyboard conventions (unless `withKeys` is off). The caller lays them out.
+    void makeControls(bool withLocation, bool withKeys = true);
     // What OK does; runs inside the error box.
     virtual void run() = 0;
     // Opens the run's report, closes the window and shows the viewer modeless. False when the

@@ -587,7 +587,7 @@ void frmMasterInvConsolidated::run()
     if (!filled)
         return;
     const QString path = openSelectionRun(how, windowTitle());
-    exportToDocuments({DocumentsExport::Excel, QString(), true}, path);
+    exportToDocuments({DocumentsExport::Excel, QString(), true, true}, path);
     close();
     ShowReportViewer(how.groupTree, how.caption, false);
 }
@@ -612,7 +612,8 @@ frmConsolidatedClassification::frmConsolidatedClassification(QWidget *parent)
     : SelectionWindow(QStringLiteral("frmConsolidatedClassification"),
                       QStringLiteral("For Order Report"), parent)
 {
-    makeControls(true);
+    // The window has no keyboard handler of its own.
+    makeControls(true, false);
     auto *frame = new QGroupBox(QStringLiteral("Select Classification"), this);
     lstClassification = pickList(frame, "lstClassification", true);
     (new QVBoxLayout(frame))->addWidget(lstClassification);

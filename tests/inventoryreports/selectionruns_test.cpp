@@ -1,8 +1,13 @@
+#include "inventoryreports/documentsexport.h"
 #include "inventoryreports/frmexpiringdrugs.h"
 #include "inventoryreports/frmformulary.h"
 #include "inventoryreports/frmmasterinvlistdate.h"
 #include "inventoryreports/simplewindows.h"
 #include "inventoryreports/spanwindows.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -433,4 +438,20 @@ TEST(SingleReportRuns, ValuesInOrder)
     EXPECT_EQ(tabularRun(1, start, end, "R1", longClass, "WARD").values[4],
               QString(90, QLatin1Char('M')));
     EXPECT_EQ(tabularRun(2, start, end, "R1", classRow, "WARD").opener, SelectionRun::NoReport);
+}
+
+// The consolidated master list's copy goes to the program's "Exported Documents", the others'
+// to the user's documents, each named after the report file and the moment to the second.
+TEST(DocumentsExportPath, FolderByExport)
+{
+    const QString report = QStringLiteral("/x/Reports/rptMasterInvConsolidated.rpt");
+    const QFileInfo own(
+        documentsExportPath({DocumentsExport::Excel, QString(), true, true}, report));
+    EXPECT_EQ(own.dir().dirName(), QStringLiteral("Exported Documents"));
+    EXPECT_TRUE(own.fileName().contains(QRegularExpression(
+        QStringLiteral("^rptMasterInvConsolidated\\.\\d{4}(\\.\\d\\d){5}\\.xlsx$"))))
+        << own.fileName().toStdString();
+    const QFileInfo documents(
+        documentsExportPath({DocumentsExport::Excel, QString(), true}, report));
+    EXPECT_NE(documents.dir().dirName(), QStringLiteral("Exported Documents"));
 }

@@ -710,3 +710,24 @@ TEST_F(SelectionWindowsTest, WindowsOpenWithTheirTitles)
         w->close();
     }
 }
+
+// A formulary fill that fails says why in a plain box and opens no report on what the table
+// held; the window stays for another try.
+TEST_F(SelectionWindowsTest, FailedFormularyFillOpensNoReport)
+{
+    ASSERT_TRUE(FillFormularyReport(conn(), QStringLiteral("R1"), 1));
+    run("ALTER TABLE tbForGeneric RENAME TO tbForGeneric_Away");
+    auto *w = open<frmFormulary>("frmFormulary", [](frmFormulary *w) { w->setReportType(1); });
+    CurrentReport.reset();
+    {
+        RecordedMessages msgs;
+        w->cmdOptions[0]->click();
+        ASSERT_EQ(msgs.shown().size(), 1);
+        EXPECT_EQ(msgs.shown()[0].icon, MsgIcon::None);
+    }
+    run("ALTER TABLE tbForGeneric_Away RENAME TO tbForGeneric");
+    EXPECT_FALSE(CurrentReport);
+    EXPECT_TRUE(w->isVisible());
+    // The earlier rows of the run stay as they were.
+    EXPECT_EQ(rowsOf("tbInvRptFormulary", reportSessionKey()), 3);
+}

@@ -24,6 +24,8 @@ void LocationField::load(Connection &conn, Variant variant)
 {
     if (variant == UsersOwn)
         LoadUserLocations(conn, *m_combo, false, true, false, false, true);
+    else if (variant == NotWarehouse)
+        LoadUserLocations(conn, *m_combo, false, true, true, false, false);
     else if (variant == AllLocationsFirst)
         LoadUserLocations(conn, *m_combo, true, true, true, false, false, QString(), true);
     else

@@ -24,6 +24,8 @@ public:
         // As the first, headed by "(ALL LOCATIONS)" (ID "*") where the hospital lists more
         // than the user's own.
         AllLocationsFirst,
+        // Every location that is not a warehouse.
+        NotWarehouse,
     };
 
     LocationField(QWidget *window, DataCombo *combo, QWidget *cancelButton, const QString &source);

@@ -13,9 +13,6 @@
 #include <QRegularExpression>
 #include <QTime>
 
-namespace
-{
-
 bool meansAll(const QString &code)
 {
     const QString c = code.trimmed();
@@ -23,17 +20,21 @@ bool meansAll(const QString &code)
            c == QLatin1String("0") || c == QLatin1String("X");
 }
 
+namespace
+{
 QDate dayOf(const ProcedureCall &call, const char *name)
 {
     // Callers pass dates, or texts as the windows write them ("10/31/2026").
     return reportvalue::toDate(call.input(QLatin1String(name))).date();
 }
 
+} // namespace
+
 // The period's bounds, the location's filter and the other inputs a query names, bound; the
 // query's "{location:<column>}" becomes the location's condition, or nothing for all. The
 // period is a range on the stock card's and documents' date columns, so that it runs through
 // their date indexes.
-Recordset periodQuery(ProcedureCall &call, QString sql, Params params = {})
+Recordset periodQuery(ProcedureCall &call, QString sql, Params params)
 {
     const QDate start = dayOf(call, "@StartDate");
     const QDate end = dayOf(call, "@EndDate");
@@ -49,6 +50,9 @@ Recordset periodQuery(ProcedureCall &call, QString sql, Params params = {})
     }
     return call.conn.query(sql, params);
 }
+
+namespace
+{
 
 MonitoringScope monitoringScope(const ProcedureCall &call)
 {

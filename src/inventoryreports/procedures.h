@@ -1,5 +1,10 @@
 #pragma once
 
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+class ProcedureCall;
+
 // The stored procedures that the inventory report files read their rows from. Each takes the
 // report's parameters by name; "@StartDate" and "@EndDate" are the period's first and last
 // day, taken whole (a time of day on the end is ignored), and a location of "", "*", "%", "0"
@@ -53,6 +58,13 @@
 //   to, not including, @UntilDate: its items and the value it held before, received, issued
 //   and held at the end.
 void registerInventoryReportsProcedures();
+
+// A code that stands for every location, supplier or type: "", "*", "%", "0" or "X".
+bool meansAll(const QString &code);
+// Runs a report query over the call's period: ":start" and ":until" bind the first day and the
+// day after "@EndDate" (a half-open range on indexed date columns); "{location:<column>}"
+// becomes the "@LocationID" condition, or nothing when it means every location.
+Recordset periodQuery(ProcedureCall &call, QString sql, Params params = {});
 // The procedures of the count sheets and of the windows over several locations or
 // classifications (selectionprocedures.cpp); registerInventoryReportsProcedures registers them.
 void registerSelectionReportProcedures();

@@ -59,13 +59,6 @@
 namespace
 {
 
-bool meansAll(const QString &code)
-{
-    const QString c = code.trimmed();
-    return c.isEmpty() || c == QLatin1String("*") || c == QLatin1String("%") ||
-           c == QLatin1String("0") || c == QLatin1String("X");
-}
-
 // A day the caller may leave out (NULL or an empty text): then an invalid date.
 QDate dayOf(const ProcedureCall &call, const QString &name)
 {

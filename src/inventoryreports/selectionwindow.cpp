@@ -31,6 +31,8 @@ QString openSelectionRun(const SelectionRun &run, const QString &what)
         OpenMainReport2(path, run.named);
     else
         OpenMainReport(path, run.values);
+    if (!run.subreport.isEmpty())
+        OpenSubReport(run.subreport, run.subreportValues);
     return path;
 }
 

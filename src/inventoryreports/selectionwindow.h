@@ -26,6 +26,9 @@ struct SelectionRun {
     QVariantMap named;
     QString caption;
     bool groupTree = false;
+    // A subreport whose values are set once the report is open (by position); none when empty.
+    QString subreport;
+    QVariantList subreportValues;
 };
 
 // Opens the run's report (its file found through GetReportPath) into CurrentReport and answers

@@ -4,6 +4,8 @@
 #include "inventoryreports/procedures.h"
 #include "inventoryreports/registration.h"
 #include "mainwindow/procedures.h"
+#include "purchasereports/procedures.h"
+#include "purchasereports/registration.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
 #include "support/testdatabase.h"
@@ -20,5 +22,7 @@ int main(int argc, char **argv)
         registerCoreWindows();
         registerReportEngineWindows();
         registerInventoryReportsWindows();
+        registerPurchaseReportsProcedures();
+        registerPurchaseReportsWindows();
     });
 }

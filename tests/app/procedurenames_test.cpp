@@ -1,3 +1,4 @@
+#include "adjustments/adjustmentsave.h"
 #include "admin/procedures.h"
 #include "inventoryreports/procedures.h"
 #include "masterdata/itemlocation/procedures.h"
@@ -59,6 +60,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerInventoryReportsProcedures();
     registerPricingProcedures();
     registerOrderLinesProcedures();
+    registerAdjustmentProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

@@ -107,6 +107,7 @@ frmAdjustCount::frmAdjustCount(Kind kind, QWidget *parent) : QWidget(parent), m_
     txtManualCount = new QLineEdit(this);
     lblLastZevororozCount = new QLabel(s("Last Adjustment Date"), this);
     txtLastZevororozCount = readOnly(this);
+    txtLastZevororozCount->setMinimumWidth(170);
     txtExpiration = new MaskedBox(this);
     txtExpiration->setMask(s("##/##/####"));
     txtExpiration->setPromptChar(QLatin1Char(' '));

@@ -100,6 +100,8 @@ TEST_F(AdjustmentWindowTest, CountWindowChecksRoundsAndSaves)
     w.txtManualCount->setText(s("7990"));
     w.txtDocNum->setText(s("D'1"));
     w.txtRemarks->setPlainText(s("O'BRIEN'S RECOUNT"));
+    QDir().mkpath(s(ZEV_RENDERED_DIR));
+    w.grab().save(s(ZEV_RENDERED_DIR "/frmAdjustCount.png"));
     {
         ScriptedMessages msgs;
         msgs.expect(MsgIcon::Information, s("Adjustment successful."), Msg::programTitle());
@@ -155,6 +157,8 @@ TEST_F(AdjustmentWindowTest, CreditMemoWindowChecksSavesAndPrints)
         w.cmdOption[0]->click();
     }
     w.txtDocNum->setText(s("CM-1"));
+    QDir().mkpath(s(ZEV_RENDERED_DIR));
+    w.grab().save(s(ZEV_RENDERED_DIR "/frmAdjustCreditMemo.png"));
     w.cmdOption[0]->click();
     EXPECT_DOUBLE_EQ(onHand("2"), 1003);
     EXPECT_EQ(w.txtDocNum->text(), s("CM-1"));

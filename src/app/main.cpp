@@ -30,6 +30,8 @@
 #include "orderlines/registration.h"
 #include "planning/registration.h"
 #include "platform/forms/messageservice.h"
+#include "purchasing/procedures.h"
+#include "purchasing/registration.h"
 #include "reorder/registration.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
@@ -99,6 +101,8 @@ int main(int argc, char **argv)
     registerAdminWindows();
     registerInventoryReportsProcedures();
     registerInventoryReportsWindows();
+    registerPurchasingProcedures();
+    registerPurchasingWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

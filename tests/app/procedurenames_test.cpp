@@ -5,6 +5,7 @@
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
 #include "orderlines/procedures.h"
+#include "purchasing/procedures.h"
 #include "pricing/procedures.h"
 #include "requisitions/procedures.h"
 #include "stock/card/ledgerprocedures.h"
@@ -60,6 +61,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerInventoryReportsProcedures();
     registerPricingProcedures();
     registerOrderLinesProcedures();
+    registerPurchasingProcedures();
     registerAdjustmentProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(

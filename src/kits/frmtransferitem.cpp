@@ -345,6 +345,7 @@ void frmTransferItem::txtItemID_Validate(bool &Cancel)
     txtItemID->setText(item.ItemID);
     txtItemName->setText(item.ItemMaster().ItemName + QLatin1Char('(') +
                          item.ItemMaster().ItemDesc + QLatin1Char(')'));
+    txtItemName->setCursorPosition(0);
     txtOnhand2->setText(general(item.OnHand));
     TargetAverageCost = item.ItemMaster().AverageCost.toDouble();
     txtPacking2->setText(QString::number(item.ItemMaster().Packing));

@@ -5,6 +5,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/messageservice.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
 #include <QDateTimeEdit>
@@ -305,4 +306,39 @@ TEST_F(ConversionTest, WindowRefusalsComeInTheirOrder)
     w.txtQuantity->setText(QStringLiteral("0"));
     refused(MsgIcon::Information, "Quantity should be greater than zero.");
     EXPECT_EQ(cards("4", "911"), QStringList());
+}
+
+// The older window, opened by nothing: one target, whole quantities, the plain document number.
+TEST_F(ConversionTest, OlderWindowConvertsIntoOneTarget)
+{
+    frmItemtoItemWithdrawal w;
+    w.Form_Load();
+    w.cboLocation->setBoundText(QStringLiteral("4"));
+    w.txtDocNum->setText(QStringLiteral("77"));
+    w.txtTransDate->setDateTime(kWhen);
+    w.txtProdCode->setText(QStringLiteral("911"));
+    w.txtItemID->setText(QStringLiteral("912"));
+    w.txtQuantity->setText(QStringLiteral("1"));
+    w.txtReceive->setText(QStringLiteral("100"));
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, QStringLiteral("Data was saved...  "),
+                        QStringLiteral("Message"));
+        w.cmdSave_Click();
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    EXPECT_EQ(cards("4", "911"), (QStringList{"WD 1 4 150 77"}));
+    EXPECT_EQ(cards("4", "912"), (QStringList{"RT 100 120 1.5 77"}));
+
+    const qint64 rows = cardRows();
+    w.txtProdCode->setText(QStringLiteral("903"));
+    w.txtItemID->setText(QStringLiteral("912"));
+    w.txtQuantity->setText(QStringLiteral("1"));
+    {
+        RecordedMessages boxes;
+        w.cmdSave_Click();
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown()[0].text.startsWith(u"Data Not Saved... ; "));
+    }
+    EXPECT_EQ(cardRows(), rows);
 }

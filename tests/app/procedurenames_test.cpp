@@ -4,6 +4,8 @@
 #include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
+#include "orderlines/procedures.h"
+#include "purchasing/procedures.h"
 #include "pricing/procedures.h"
 #include "requisitions/procedures.h"
 #include "stock/card/ledgerprocedures.h"
@@ -58,6 +60,8 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerTransfersProcedures();
     registerInventoryReportsProcedures();
     registerPricingProcedures();
+    registerOrderLinesProcedures();
+    registerPurchasingProcedures();
     registerKitsProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(

@@ -1,3 +1,5 @@
+#include "adjustments/adjustmentsave.h"
+#include "adjustments/registration.h"
 #include "admin/procedures.h"
 #include "admin/registration.h"
 #include "core/corewindows.h"
@@ -9,6 +11,8 @@
 #include "core/session.h"
 #include "inventoryreports/procedures.h"
 #include "inventoryreports/registration.h"
+#include "kits/procedures.h"
+#include "kits/registration.h"
 #include "mainwindow/procedures.h"
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
@@ -95,6 +99,8 @@ int main(int argc, char **argv)
     registerOrderLinesWindows();
     registerTransfersProcedures();
     registerTransfersWindows();
+    registerAdjustmentProcedures();
+    registerAdjustmentWindows();
     registerAdminProcedures();
     registerAdminWindows();
     registerInventoryReportsProcedures();
@@ -103,6 +109,8 @@ int main(int argc, char **argv)
     registerPurchaseReportsWindows();
     registerPurchasingProcedures();
     registerPurchasingWindows();
+    registerKitsProcedures();
+    registerKitsWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

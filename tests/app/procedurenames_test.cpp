@@ -1,5 +1,7 @@
+#include "adjustments/adjustmentsave.h"
 #include "admin/procedures.h"
 #include "inventoryreports/procedures.h"
+#include "kits/procedures.h"
 #include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
@@ -61,6 +63,8 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerPricingProcedures();
     registerOrderLinesProcedures();
     registerPurchasingProcedures();
+    registerKitsProcedures();
+    registerAdjustmentProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

@@ -3,11 +3,12 @@
 #include "inventoryreports/procedures.h"
 #include "kits/procedures.h"
 #include "masterdata/itemlocation/procedures.h"
+#include "orderlines/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
-#include "orderlines/procedures.h"
-#include "purchasing/procedures.h"
 #include "pricing/procedures.h"
+#include "purchasereports/procedures.h"
+#include "purchasing/procedures.h"
 #include "requisitions/procedures.h"
 #include "stock/card/ledgerprocedures.h"
 #include "stock/cardwindows/procedures.h"
@@ -65,6 +66,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerPurchasingProcedures();
     registerKitsProcedures();
     registerAdjustmentProcedures();
+    registerPurchaseReportsProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

@@ -1,8 +1,7 @@
 #include "purchasereports/purchaseruns.h"
 
 #include "inventoryreports/rangereports.h"
-
-#include <QRegularExpression>
+#include "reporting/engine/reportvalues.h"
 
 namespace
 {
@@ -51,11 +50,9 @@ SelectionRun monthlyLedgerRun(int reportType, const QString &locationId, const Q
     return run;
 }
 
-QString leadingNumber(const QString &text)
+QString leadingNumberText(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+(\\.\\d+)?)"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? QString::number(m.captured(1).toDouble(), 'g', 15) : QStringLiteral("0");
+    return QString::number(reportvalue::leadingNumber(text), 'g', 15);
 }
 
 QString consolidatedLedgerCheck(const ConsolidatedLedgerChoice &c)
@@ -82,9 +79,10 @@ SelectionRun consolidatedLedgerRun(const ConsolidatedLedgerChoice &c)
     run.groupTree = true;
     const QString start = reportDate(c.start);
     const QString end = reportDate(c.end);
-    const QString type = c.allTypes || c.summary ? QStringLiteral("0") : leadingNumber(c.typeTag);
+    const QString type =
+        c.allTypes || c.summary ? QStringLiteral("0") : leadingNumberText(c.typeTag);
     const QString flag = c.allRounds ? QStringLiteral("1") : QStringLiteral("0");
-    const QString round = c.allRounds ? QStringLiteral("0") : leadingNumber(c.roundTag);
+    const QString round = c.allRounds ? QStringLiteral("0") : leadingNumberText(c.roundTag);
     const QString location = c.rounds && c.allLocations ? QStringLiteral("0") : c.locationTag;
     const QString supplier = c.rounds && c.allSuppliers ? QStringLiteral("0") : c.supplierCode;
     const QString ledger = QStringLiteral("rptSubsidiaryLedger_New_RRSort.rpt");

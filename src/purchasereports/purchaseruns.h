@@ -39,6 +39,6 @@ struct ConsolidatedLedgerChoice {
 QString consolidatedLedgerCheck(const ConsolidatedLedgerChoice &c);
 // The report of a choice that passed the checks, with "0" for every "all".
 SelectionRun consolidatedLedgerRun(const ConsolidatedLedgerChoice &c);
-// The number a text starts with (blanks before it skipped), written back as text; "0" when it
-// starts with none.
-QString leadingNumber(const QString &text);
+// The number a text starts with, as the report engine reads it, written back as text; "0"
+// when it starts with none.
+QString leadingNumberText(const QString &text);

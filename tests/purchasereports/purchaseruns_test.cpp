@@ -190,5 +190,5 @@ TEST(LeadingNumber, ReadsTheStartOfTheText)
         {"2.5x", "2.5"}, {"", "0"},      {"ABC", "0"},       {"X12", "0"},
     };
     for (const auto &[text, number] : cases)
-        EXPECT_EQ(leadingNumber(QLatin1String(text)), QLatin1String(number)) << text;
+        EXPECT_EQ(leadingNumberText(QLatin1String(text)), QLatin1String(number)) << text;
 }

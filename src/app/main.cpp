@@ -26,6 +26,7 @@
 #include "planning/procedures.h"
 #include "planning/registration.h"
 #include "platform/forms/messageservice.h"
+#include "reorder/procedures.h"
 #include "reorder/registration.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
@@ -84,6 +85,7 @@ int main(int argc, char **argv)
     registerStockCardWindowProcedures();
     registerStockCardWindows();
     registerRequisitionWindows();
+    registerReorderProcedures();
     registerReorderWindows();
     registerTransfersProcedures();
     registerTransfersWindows();

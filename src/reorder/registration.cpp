@@ -1,6 +1,7 @@
 #include "reorder/registration.h"
 
 #include "platform/forms/windowregistry.h"
+#include "reorder/frmfororderinfo.h"
 #include "reorder/frmglcode.h"
 
 void registerReorderWindows()
@@ -12,4 +13,5 @@ void registerReorderWindows()
     WindowRegistry::add(
         QStringLiteral("frmGLCode_Ver2"), [] { return new frmGLCode(false); },
         WindowRegistry::Lifetime::Run);
+    WindowRegistry::add(QStringLiteral("frmForOrderInfo"), [] { return new frmForOrderInfo; });
 }

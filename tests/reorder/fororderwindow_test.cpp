@@ -1,4 +1,4 @@
-#include "rivfixture.h"
+#include "reorderfixture.h"
 
 #include "core/colgeneric.h"
 #include "platform/controls/flexgrid.h"
@@ -19,44 +19,20 @@ namespace C = ForOrderCol;
 namespace
 {
 
-// Location RP with four items over the last three whole months (September to November):
-// lead time one month, mode 1, so each item orders its average use less its stock.
-class ForOrderWindow : public RivTest
+// Four items over the last three whole months (September to November): lead time one month,
+// mode 1, so each item orders its average use less its stock.
+class ForOrderWindow : public ReorderTest
 {
 protected:
     void SetUp() override
     {
-        RivTest::SetUp();
-        registerReorderWindows();
-        hospital().ClientName = QString();
-        hospital().MinimumOrAverageMode = 1;
-        conn().execute(u"UPDATE tbHospitalInfo SET POMonthsToDeliver = 1, SSL = 1"_s);
+        ReorderTest::SetUp();
         // id, name, GL code, packing, on hand, used in three months
         item(u"RP-A1"_s, u"AMOXICILLIN CAPS"_s, u"G1"_s, 10, 20, 300);
         item(u"RP-A2"_s, u"ASPIRIN TABS"_s, u"G1"_s, 1, 0, 30);
         item(u"RP-B1"_s, u"BANDAGE ROLL"_s, u"G2"_s, 1, 500, 30);
         item(u"RP-X"_s, u"XRAY FILM"_s, QString(), 1, 5, 60);
         movement(u"RP-A1"_s, u"PU"_s, 50, QDate(2026, 10, 20));
-    }
-    void item(const QString &id, const QString &name, const QString &gl, int packing, double onHand,
-              double used)
-    {
-        conn().execute(u"INSERT INTO tbInvMaster (ItemID, ItemName, GLCode, Packing) "
-                       "VALUES (:i, :n, :g, :p)"_s,
-                       {{u"i"_s, id},
-                        {u"n"_s, name},
-                        {u"g"_s, gl.isEmpty() ? QVariant() : QVariant(gl)},
-                        {u"p"_s, packing}});
-        conn().execute(u"INSERT INTO tbInvent (LocationID, ItemID, OnHand) VALUES ('RP', :i, :o)"_s,
-                       {{u"i"_s, id}, {u"o"_s, onHand}});
-        movement(id, u"WD"_s, used, QDate(2026, 10, 5));
-    }
-    void movement(const QString &id, const QString &code, double qty, const QDate &date)
-    {
-        conn().execute(
-            u"INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, "
-            "Quantity) VALUES ('RP', :i, :d, :c, :q)"_s,
-            {{u"i"_s, id}, {u"d"_s, QDateTime(date, QTime(9, 0))}, {u"c"_s, code}, {u"q"_s, qty}});
     }
     std::unique_ptr<frmGLCode> open()
     {
@@ -73,7 +49,6 @@ protected:
             out << g.TextMatrix(r, col);
         return out;
     }
-    FixedClock clock{QDateTime(QDate(2026, 12, 12), QTime(10, 0))};
 };
 
 TEST_F(ForOrderWindow, LoadsFoldersFiguresAndTotals)

@@ -3,6 +3,7 @@
 #include "platform/forms/windowregistry.h"
 #include "reorder/frmfororderinfo.h"
 #include "reorder/frmglcode.h"
+#include "reorder/frmgraph.h"
 
 void registerReorderWindows()
 {
@@ -14,4 +15,6 @@ void registerReorderWindows()
         QStringLiteral("frmGLCode_Ver2"), [] { return new frmGLCode(false); },
         WindowRegistry::Lifetime::Run);
     WindowRegistry::add(QStringLiteral("frmForOrderInfo"), [] { return new frmForOrderInfo; });
+    // No menu opens it; an opener hands it the connection and shows it.
+    WindowRegistry::add(QStringLiteral("frmGraph"), [] { return new frmGraph; });
 }

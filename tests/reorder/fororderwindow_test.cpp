@@ -378,6 +378,32 @@ TEST_F(ForOrderWindow, FailedLoadIsReportedAndLeavesTheWindowUsable)
     EXPECT_EQ(w->flexMSH->TextMatrix(1, C::Description), u"XRAY FILM"_s);
 }
 
+// A location of 20,000 items in 400 folders loads with a fixed number of statements.
+TEST_F(ForOrderWindow, LargeLocationLoadsInAFewStatements)
+{
+    const QString numbers = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < 20000) "_s;
+    conn().execute(u"INSERT INTO tbInvMaster (ItemID, ItemName, GLCode, Packing) "_s + numbers +
+                   u"SELECT 'BULK-' || CAST(i AS TEXT), 'BULK ITEM ' || CAST(i AS TEXT), "
+                   "'GL-' || CAST(i / 50 AS TEXT), 1 FROM n"_s);
+    conn().execute(u"INSERT INTO tbInvent (LocationID, ItemID, OnHand) "_s + numbers +
+                   u"SELECT 'RP', 'BULK-' || CAST(i AS TEXT), 0 FROM n"_s);
+    conn().execute(u"INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, "
+                   "Quantity) "_s +
+                       numbers + u"SELECT 'RP', 'BULK-' || CAST(i AS TEXT), :d, 'WD', 3 FROM n"_s,
+                   {{u"d"_s, QDateTime(QDate(2026, 10, 5), QTime(9, 0))}});
+    auto w = std::make_unique<frmGLCode>(false);
+    w->LocationID = u"RP"_s;
+    w->Location = u"REORDER POINT"_s;
+    w->Form_Load();
+    const qint64 before = conn().statementsRun();
+    w->cmdGenerate_Click();
+    EXPECT_LE(conn().statementsRun() - before, 10);
+    // The four items of the fixture, their two folders, the bulk items and their 401 folders.
+    EXPECT_EQ(w->flexMSH->Rows(), 1 + 4 + 2 + 20000 + 401);
+    EXPECT_EQ(w->flexMSH->TextMatrix(w->flexMSH->Rows() - 1, C::ForOrder), u"1"_s);
+}
+
 TEST_F(ForOrderWindow, BothVariantsAreRegistered)
 {
     for (const char *name : {"frmGLCode", "frmGLCode_Ver2"}) {

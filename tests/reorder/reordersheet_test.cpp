@@ -1,9 +1,11 @@
 #include "reorderfixture.h"
 
+#include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
 #include "reorder/consumptionchart.h"
 #include "reorder/frmfororderinfo.h"
+#include "reorder/frmgraph.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -193,6 +195,51 @@ TEST_F(ReorderSheet, NoPeriodGivesTheLastThreeMonths)
     EXPECT_EQ(w->dpStart->Value(), QDate(2026, 9, 1));
     EXPECT_EQ(w->dpEnd->Value(), QDate(2026, 11, 30));
     EXPECT_EQ(w->flexMSH->TextMatrix(2, 1), u"10.00"_s);
+}
+
+// The location item list shows the location's items of status 1 by name and opens the sheet
+// of the current one for today.
+TEST_F(ReorderSheet, LocationItemListOpensTheSheet)
+{
+    item(u"RP-Z9"_s, u"ZINC OXIDE"_s, QString(), 1, 0, 0);
+    item(u"RP-B2"_s, u"BETADINE"_s, QString(), 1, 0, 0);
+    conn().execute(u"UPDATE tbInvent SET ItemStatus = 1 WHERE ItemID IN ('RP-Z9', 'RP-B2')"_s);
+    auto *w = qobject_cast<frmGraph *>(WindowRegistry::instance(u"frmGraph"_s));
+    ASSERT_NE(w, nullptr);
+    w->setActiveConnection(&conn());
+    w->show();
+    w->cboLocation->setEditText(u"REORDER POINT"_s);
+    EXPECT_EQ(w->cboLocation->Tag, u"RP"_s);
+    const FlexGrid &g = *w->flexMSHDetails;
+    ASSERT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.TextMatrix(1, 0), u"RP-B2"_s);
+    EXPECT_EQ(g.TextMatrix(2, 1), u"ZINC OXIDE"_s);
+    EXPECT_EQ(g.TextMatrix(1, 6), u"Inactive"_s);
+    EXPECT_EQ(g.ColWidth(3), 0);
+
+    frmForOrderInfo *opened = nullptr;
+    ModalRunner::setHandler([&](QDialog &dlg) {
+        opened = qobject_cast<frmForOrderInfo *>(&dlg);
+        return 0;
+    });
+    w->flexMSHDetails->setRow(2);
+    w->cmdOptions[0]->click();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->ItemID, u"RP-Z9"_s);
+    EXPECT_EQ(opened->LocationID, u"RP"_s);
+    EXPECT_EQ(opened->Location, u"REORDER POINT"_s);
+    EXPECT_EQ(opened->StartDate, QDate(2026, 12, 12));
+    ModalRunner::setHandler({});
+
+    // An unknown location empties the tag and keeps the rows; one without such items shows
+    // none.
+    w->cboLocation->setEditText(u"NO SUCH PLACE"_s);
+    EXPECT_EQ(w->cboLocation->Tag, QString());
+    EXPECT_EQ(g.Rows(), 3);
+    w->cboLocation->setEditText(u"CENTRAL SUPPLY WAREHOUSE"_s);
+    EXPECT_FALSE(w->flexMSHDetails->isEnabled());
+    EXPECT_EQ(g.TextMatrix(1, 0), QString());
+    w->close();
 }
 
 } // namespace

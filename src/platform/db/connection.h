@@ -100,6 +100,9 @@ public:
     static constexpr int kStatementCacheSize = 100;
     // How many statements are kept prepared now.
     int preparedStatements() const { return int(m_statements.size()); }
+    // How many statements this connection has run, for checks that a list reads its rows in a
+    // fixed number of statements however many rows it has.
+    qint64 statementsRun() const { return m_statementsRun; }
 
 private:
     struct Statement;
@@ -118,6 +121,7 @@ private:
     QString m_host;
     Engine m_engine = Engine::SQLite;
     int m_depth = 0;
+    qint64 m_statementsRun = 0;
     int m_timeoutSeconds = 30;
     bool m_timeoutSet = false;
     // Most recently used first.

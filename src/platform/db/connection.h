@@ -122,7 +122,8 @@ private:
     Engine m_engine = Engine::SQLite;
     int m_depth = 0;
     qint64 m_statementsRun = 0;
-    int m_timeoutSeconds = 30;
+    static constexpr int kDefaultCommandTimeout = 120;
+    int m_timeoutSeconds = kDefaultCommandTimeout;
     bool m_timeoutSet = false;
     // Most recently used first.
     std::list<std::unique_ptr<Statement>> m_statements;

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -276,6 +278,56 @@ TEST_F(ForOrderWindow, XubwOrderNeedsASupplier)
     EXPECT_EQ(replies.texts, QStringList{u"Unable to Proceed without Supplier Name!"_s});
     EXPECT_EQ(replies.titles, QStringList{u"Information"_s});
     EXPECT_EQ(w->result(), 0);
+}
+
+// The supplier scope per variant, the supplier code check and the location check.
+TEST_F(ForOrderWindow, SupplierScopeAndLocation)
+{
+    conn().execute(u"UPDATE tbInvMaster SET SupplierID = '2' WHERE ItemID = 'RP-X'"_s);
+    ModalRunner::setHandler([](QDialog &dlg) {
+        ADD_FAILURE() << dlg.objectName().toStdString();
+        return 0;
+    });
+    const auto noDialogs = qScopeGuard([] { ModalRunner::setHandler({}); });
+    auto w = open();
+    // Default variant: By Supplier empties the box and does not reload.
+    w->optAllSupplier[0]->setChecked(true);
+    w->optAllSupplier_Click(0);
+    EXPECT_TRUE(w->txtSupplierCode->isEnabled());
+    EXPECT_EQ(w->flexMSH->TextMatrix(1, C::Description), u"XRAY FILM"_s);
+    EXPECT_EQ(w->flexMSH->TextMatrix(2, C::Description), u"G1"_s);
+    // An exact code is taken without the lookup and reloads the supplier's items.
+    w->txtSupplierCode->setText(u"2"_s);
+    EXPECT_TRUE(w->txtSupplierCode_Validate());
+    EXPECT_EQ(w->lblSupplierName->text(), u"PACIFIC MEDICAL SUPPLY CORP."_s);
+    EXPECT_EQ(w->flexMSH->TextMatrix(1, C::Description), u"XRAY FILM"_s);
+    EXPECT_EQ(w->flexMSH->Rows(), 2);
+    // An empty box only empties the name.
+    w->txtSupplierCode->clear();
+    EXPECT_TRUE(w->txtSupplierCode_Validate());
+    EXPECT_EQ(w->lblSupplierName->text(), QString());
+    w->optAllSupplier[1]->setChecked(true);
+    w->optAllSupplier_Click(1);
+    EXPECT_FALSE(w->txtSupplierCode->isEnabled());
+    EXPECT_EQ(w->lblSupplierName->text(), u"ALL SUPPLIER"_s);
+    EXPECT_EQ(w->flexMSH->Rows(), 7);
+
+    // frmGLCode: By Supplier keeps the box and reloads at once.
+    auto x = open(true);
+    x->txtSupplierCode->setText(u"2"_s);
+    x->optAllSupplier[0]->setChecked(true);
+    x->optAllSupplier_Click(0);
+    EXPECT_EQ(x->txtSupplierCode->text(), u"2"_s);
+    EXPECT_EQ(x->flexMSH->Rows(), 2);
+
+    // A location that is not an active one leaves the tag empty and keeps the focus.
+    w->cboLocation->setEditText(u"NO SUCH PLACE"_s);
+    EXPECT_EQ(w->cboLocation->Tag, QString());
+    EXPECT_FALSE(w->cboLocation_Validate());
+    EXPECT_EQ(w->cboLocation->Tag, QString());
+    w->cboLocation->setEditText(u"REORDER POINT"_s);
+    EXPECT_TRUE(w->cboLocation_Validate());
+    EXPECT_EQ(w->cboLocation->Tag, u"RP"_s);
 }
 
 // Recompute runs once, on Yes only; Close forgets the supplier pair.

@@ -9,6 +9,8 @@
 #include "core/session.h"
 #include "inventoryreports/procedures.h"
 #include "inventoryreports/registration.h"
+#include "kits/procedures.h"
+#include "kits/registration.h"
 #include "mainwindow/procedures.h"
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
@@ -24,8 +26,12 @@
 #include "pricing/procedures.h"
 #include "pricing/registration.h"
 #include "planning/procedures.h"
+#include "orderlines/procedures.h"
+#include "orderlines/registration.h"
 #include "planning/registration.h"
 #include "platform/forms/messageservice.h"
+#include "purchasing/procedures.h"
+#include "purchasing/registration.h"
 #include "reorder/procedures.h"
 #include "reorder/registration.h"
 #include "reporting/engine/procedures.h"
@@ -87,12 +93,18 @@ int main(int argc, char **argv)
     registerRequisitionWindows();
     registerReorderProcedures();
     registerReorderWindows();
+    registerOrderLinesProcedures();
+    registerOrderLinesWindows();
     registerTransfersProcedures();
     registerTransfersWindows();
     registerAdminProcedures();
     registerAdminWindows();
     registerInventoryReportsProcedures();
     registerInventoryReportsWindows();
+    registerPurchasingProcedures();
+    registerPurchasingWindows();
+    registerKitsProcedures();
+    registerKitsWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

@@ -1,8 +1,11 @@
 #include "admin/procedures.h"
 #include "inventoryreports/procedures.h"
+#include "kits/procedures.h"
 #include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
+#include "orderlines/procedures.h"
+#include "purchasing/procedures.h"
 #include "pricing/procedures.h"
 #include "reorder/procedures.h"
 #include "requisitions/procedures.h"
@@ -59,6 +62,9 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerInventoryReportsProcedures();
     registerPricingProcedures();
     registerReorderProcedures();
+    registerOrderLinesProcedures();
+    registerPurchasingProcedures();
+    registerKitsProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

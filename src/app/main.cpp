@@ -21,13 +21,15 @@
 #include "masterdata/itemwindow/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
-#include "pricing/procedures.h"
-#include "pricing/registration.h"
-#include "planning/procedures.h"
 #include "orderlines/procedures.h"
 #include "orderlines/registration.h"
+#include "planning/procedures.h"
 #include "planning/registration.h"
 #include "platform/forms/messageservice.h"
+#include "poregister/procedures.h"
+#include "poregister/registration.h"
+#include "pricing/procedures.h"
+#include "pricing/registration.h"
 #include "purchasing/procedures.h"
 #include "purchasing/registration.h"
 #include "reorder/registration.h"
@@ -99,6 +101,8 @@ int main(int argc, char **argv)
     registerInventoryReportsWindows();
     registerPurchasingProcedures();
     registerPurchasingWindows();
+    registerPORegisterProcedures();
+    registerPORegisterWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

@@ -1,5 +1,7 @@
 #include "poregister/procedures.h"
 
+#include "poregister/reportprocedures.h"
+
 #include "core/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
@@ -321,6 +323,7 @@ Recordset prQuery(Connection &conn, const QString &locationId, const QDate &star
 
 void registerPORegisterProcedures()
 {
+    registerPORegisterReportProcedures();
     const QStringList listParams =
         names({"@EMPLOYEEID", "@PONUMBER", "@ISPO", "@ISJO", "@ISAPR", "@ISCONS", "@SEARCHTYPE"});
     for (const int view : {1, 2, 3, 5, 6})

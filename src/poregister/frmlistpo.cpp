@@ -95,7 +95,8 @@ frmListPO::frmListPO(QWidget *parent) : QDialog(parent)
     dl->addWidget(FrameProcessing);
     cmdRefresh = new QPushButton(QStringLiteral("&Refresh List"), this);
     chkAll = new QCheckBox(QStringLiteral("Include all items?"), this);
-    cmdOK = new QPushButton(this);
+    cmdOK = new QPushButton(QStringLiteral("&Select Invoice #"), this);
+    cmdOK->setMinimumWidth(130);
     cmdCancel = new QPushButton(QStringLiteral("&Close"), this);
     for (QPushButton *b : {cmdRefresh, cmdOK, cmdCancel}) {
         b->setAutoDefault(false);

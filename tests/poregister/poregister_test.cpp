@@ -14,6 +14,7 @@
 #include "poregister/frmlistmultipo.h"
 #include "poregister/frmlistpo.h"
 #include "poregister/frmpoheader.h"
+#include "poregister/frmpotrash.h"
 #include "poregister/frmprquery.h"
 #include "poregister/poreports.h"
 #include "poregister/procedures.h"
@@ -40,6 +41,13 @@ QString allTexts(Report &report)
             if (item.kind == PageItem::Text && !item.text.isEmpty())
                 out << item.text;
     return out.join(QLatin1Char('\n'));
+}
+
+// What the window looks like, for a person to check.
+void snapshot(QWidget &w, const QString &name)
+{
+    QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
+    w.grab().save(QStringLiteral(ZEV_RENDERED_DIR "/") + name + QStringLiteral(".png"));
 }
 
 void render(Report &report, const QString &name)
@@ -242,6 +250,9 @@ TEST_F(Register, WindowViewsAndReloads)
     EXPECT_TRUE(w.txtSearchPO->text().isEmpty());
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("A-U")});
     EXPECT_TRUE(replies.texts.isEmpty()) << replies.texts.join(u'|').toStdString();
+    w.resize(1100, 600);
+    w.cmdOptions_Click(5);
+    snapshot(w, QStringLiteral("frmPOHeader"));
     // Sorting: the first click descends, the next ascends; "Total Cost" does not sort.
     w.grdPOList_ColumnClick(3);
     EXPECT_EQ(w.sortIcon(3), QStringLiteral("desc"));
@@ -402,6 +413,37 @@ TEST_F(Register, HiddenPostReadsThePostedFlagAgain)
     w.close();
 }
 
+// The orders no receiving report has taken up; the window only shows them.
+TEST_F(Register, OrdersWithoutReceiving)
+{
+    auto open = [] {
+        auto *w =
+            qobject_cast<frmPOTrash *>(WindowRegistry::instance(QStringLiteral("frmPOTrash")));
+        w->show();
+        return w;
+    };
+    frmPOTrash *w = open();
+    EXPECT_FALSE(w->cmdDelete->isEnabled());
+    w->close();
+    order(QStringLiteral("A-1"), QStringLiteral("U"));
+    order(QStringLiteral("A-2"), QStringLiteral("B"), 0, true);
+    order(QStringLiteral("A-3"), QStringLiteral("C"));
+    const qint64 taken = order(QStringLiteral("A-4"), QStringLiteral("X"));
+    conn().execute(QStringLiteral("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, "
+                                  "PORecordNumber) VALUES (901, 'PU', :r)"),
+                   {{QStringLiteral("r"), taken}});
+    w = open();
+    EXPECT_TRUE(w->cmdDelete->isEnabled());
+    ASSERT_EQ(w->grdPOLists->Rows(), 3);
+    EXPECT_EQ(w->grdPOLists->TextMatrix(1, 3), QStringLiteral("A-1"));
+    EXPECT_EQ(w->grdPOLists->TextMatrix(2, 3), QStringLiteral("A-2"));
+    EXPECT_EQ(w->grdPOLists->ColWidth(0), 0);
+    snapshot(*w, QStringLiteral("frmPOTrash"));
+    w->cmdDelete->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader")), 4);
+    w->close();
+}
+
 // The single-order picker: order mode hands back the order and its first line; Close hands
 // back nothing.
 TEST_F(Register, SingleOrderPicker)
@@ -412,6 +454,7 @@ TEST_F(Register, SingleOrderPicker)
     bool choose = true;
     ModalRunner::setHandler([&](QDialog &dlg) {
         dlg.show();
+        snapshot(dlg, QStringLiteral("frmListPO"));
         if (choose)
             picker->cmdOK_Click();
         else
@@ -472,6 +515,7 @@ TEST_F(Register, MultiOrderPickerHandsOverTickedLines)
     };
     // Untick the first line, keep the second.
     script = [](frmListMultiPO &p) {
+        snapshot(p, QStringLiteral("frmListMultiPO"));
         ASSERT_EQ(p.flexMSHDetails->Rows(), 3);
         p.flexMSHDetails->setRow(1);
         p.flexMSHDetails->setCol(0);
@@ -656,6 +700,20 @@ TEST_F(Register, RequisitionQueryColours)
     w->grdDetails->setRow(1);
     w->grdDetails->setCol(3);
     EXPECT_EQ(w->grdDetails->CellBackColor(), cyan);
+    snapshot(*w, QStringLiteral("frmPRQuery"));
+    w->txtSearch->setText(QStringLiteral("PR'"));
+    w->cmdPrint_Click();
+    ASSERT_TRUE(CurrentReport);
+    EXPECT_EQ(CurrentReport->name(), QStringLiteral("PRQueryReport"));
+    EXPECT_EQ(CurrentReport->parameterField(0).currentValue().toString(), QStringLiteral("2"));
+    EXPECT_EQ(CurrentReport->parameterField(3).currentValue().toString(), QStringLiteral("PR'"));
+    EXPECT_EQ(CurrentReport->parameterField(4).currentValue().toString(),
+              w->cboLocation->currentText());
+    w->txtSearch->clear();
+    w->cmdPrint_Click();
+    EXPECT_TRUE(allTexts(*CurrentReport).contains(QStringLiteral("PR-1")));
+    render(*CurrentReport, QStringLiteral("PRQueryReport"));
+    closeReportViewers();
     w->close();
 }
 
@@ -689,6 +747,7 @@ TEST_F(Register, ReportWindowsPrint)
         w->show();
         w->dtpReportDate->setValue(QDate(2026, 3, 1));
         w->dtEndDate->setValue(QDate(2026, 3, 2));
+        snapshot(*w, QStringLiteral("frmPOReport"));
         w->cmdOptions_Click(0);
         ASSERT_TRUE(CurrentReport) << l.file;
         EXPECT_EQ(CurrentReport->name(), QLatin1String(l.file));
@@ -725,6 +784,7 @@ TEST_F(Register, ReportWindowsPrint)
     u->show();
     u->cboLocation->setBoundText(QStringLiteral("2"));
     u->optSorting[1]->setChecked(true);
+    snapshot(*u, QStringLiteral("frmUndeliveredPO"));
     u->cmdOptions_Click(0);
     EXPECT_EQ(replies.texts, QStringList{QStringLiteral("Do you wish to export the report?")});
     EXPECT_FALSE(reportEngine().ExportReport);

@@ -159,6 +159,8 @@ public:
     bool txtPONumber_Validate();
     void geList_CmdButtonClick();
     void geList_Click();
+    // Packing: the packing change dialog.
+    void geList_DblClick();
     void geList_EnterCell();
     void geList_txtChange();
     void geList_txtKeyDown(int &KeyCode, int Shift);

@@ -118,7 +118,8 @@ private:
     QString m_host;
     Engine m_engine = Engine::SQLite;
     int m_depth = 0;
-    int m_timeoutSeconds = 30;
+    static constexpr int kDefaultCommandTimeout = 120;
+    int m_timeoutSeconds = kDefaultCommandTimeout;
     bool m_timeoutSet = false;
     // Most recently used first.
     std::list<std::unique_ptr<Statement>> m_statements;

@@ -10,6 +10,7 @@
 #include "core/userrights.h"
 #include "platform/controls/regional.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedures.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
@@ -675,4 +676,16 @@ void frmPOHeader::PostPO(bool &reload)
     }
     SaveUserLog(QStringLiteral("Posted PO. PO# : ") + number);
     reload = true;
+}
+
+bool frmPOHeader::ThereIsRequest()
+{
+    Command cmd(session().connection(), QStringLiteral("sp_Inv_ListofWithdrawalRequest"));
+    cmd.setPositional({QString(), session().employeeCode()});
+    return cmd.Execute().RecordCount() > 0;
+}
+
+int frmPOHeader::getPOLevel(const QString &recordNumber)
+{
+    return ::getPOLevel(session().connection(), qint64(Val(recordNumber)));
 }

@@ -61,6 +61,10 @@ public:
 
     // The posting behind the hidden "&POST".
     void PostPO(bool &reload);
+    // Whether inventory requests wait for the user (sp_Inv_ListofWithdrawalRequest).
+    bool ThereIsRequest();
+    // The level of the order of that record number; 0 when none.
+    int getPOLevel(const QString &recordNumber);
 
 protected:
     void showEvent(QShowEvent *event) override;

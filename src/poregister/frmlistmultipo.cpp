@@ -4,6 +4,7 @@
 #include "core/gridprocedures.h"
 #include "core/numbers.h"
 #include "core/session.h"
+#include "core/statuschecks.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
 #include "platform/db/connection.h"

@@ -5,6 +5,7 @@
 #include "core/hospital.h"
 #include "core/numbers.h"
 #include "core/session.h"
+#include "core/statuschecks.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/db/connection.h"
 #include "poregister/procedures.h"

@@ -275,16 +275,6 @@ Recordset listPODetails(Connection &conn, qint64 recordNumber, qint64 rrRecordNu
         {{QStringLiteral("r"), recordNumber}, {QStringLiteral("rr"), rrRecordNumber}});
 }
 
-QString POExists(Connection &conn, const QString &text)
-{
-    if (text.isEmpty())
-        return text;
-    const QVariant stored =
-        conn.scalar(QStringLiteral("SELECT PONumber FROM tbInvPOHeader WHERE PONumber = :n"),
-                    {{QStringLiteral("n"), text}});
-    return stored.isNull() ? text : stored.toString();
-}
-
 qint64 poRecordNumberOf(Connection &conn, const QString &poNumber)
 {
     return conn

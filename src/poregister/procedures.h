@@ -98,9 +98,7 @@ Recordset listPOSearch(Connection &conn, const QString &text);
 // additional discount), Discount, RIVNumber; in line order.
 Recordset listPODetails(Connection &conn, qint64 recordNumber, qint64 rrRecordNumber);
 
-// POExists: the order number as the order table stores it, or the text unchanged when no order
-// has that number; an empty text comes back empty.
-QString POExists(Connection &conn, const QString &text);
+// POExists (the order number as stored) is the core's: core/statuschecks.h.
 // The record number of the order of that number; 0 when there is none.
 qint64 poRecordNumberOf(Connection &conn, const QString &poNumber);
 

@@ -3,6 +3,7 @@
 #include "core/handover.h"
 #include "core/reportenginestate.h"
 #include "core/session.h"
+#include "core/statuschecks.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"

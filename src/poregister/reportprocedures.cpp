@@ -146,7 +146,7 @@ void registerPORegisterReportProcedures()
                               dateInput(call, "@StartDate"), dateInput(call, "@EndDate"));
         });
     ProcedureRegistry::add(
-        QStringLiteral("sp_Inv_RptUndeliveredPO"),
+        QStringLiteral("sp_Inv_RptUndeliveredPOBySupplier"),
         {QStringLiteral("@LocationID"), QStringLiteral("@SortBy")}, [](ProcedureCall &call) {
             return rptUndeliveredPO(call.conn, call.text(QStringLiteral("@LocationID")),
                                     call.text(QStringLiteral("@SortBy")));

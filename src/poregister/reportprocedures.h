@@ -28,7 +28,7 @@ Recordset rptKillPO(Connection &conn, qint64 recordNumber);
 // PRAmount, PONumber, OrderDate, SupplierName, POAmount.
 Recordset rptPOandPR(Connection &conn, const QString &locationId, const QDate &start,
                      const QDate &end);
-// sp_Inv_RptUndeliveredPO: the order lines of the location still waiting for delivery, by
+// sp_Inv_RptUndeliveredPOBySupplier: the order lines of the location still waiting for delivery, by
 // order number ("PO") or by supplier name ("SUPPLIER"): PONumber, OrderDate, SupplierName,
 // ItemID, ItemName, Quantity, Received, Undelivered, UnitCost, Amount (undelivered x cost).
 Recordset rptUndeliveredPO(Connection &conn, const QString &locationId, const QString &sortBy);

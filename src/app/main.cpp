@@ -1,3 +1,5 @@
+#include "adjustments/adjustmentsave.h"
+#include "adjustments/registration.h"
 #include "admin/procedures.h"
 #include "admin/registration.h"
 #include "core/corewindows.h"
@@ -97,6 +99,8 @@ int main(int argc, char **argv)
     registerOrderLinesWindows();
     registerTransfersProcedures();
     registerTransfersWindows();
+    registerAdjustmentProcedures();
+    registerAdjustmentWindows();
     registerAdminProcedures();
     registerAdminWindows();
     registerInventoryReportsProcedures();

@@ -34,6 +34,8 @@
 #include "platform/forms/messageservice.h"
 #include "purchasing/procedures.h"
 #include "purchasing/registration.h"
+#include "poregister/procedures.h"
+#include "poregister/registration.h"
 #include "reorder/procedures.h"
 #include "reorder/registration.h"
 #include "reporting/engine/procedures.h"
@@ -107,6 +109,8 @@ int main(int argc, char **argv)
     registerInventoryReportsWindows();
     registerPurchasingProcedures();
     registerPurchasingWindows();
+    registerPORegisterProcedures();
+    registerPORegisterWindows();
     registerKitsProcedures();
     registerKitsWindows();
 

@@ -6,6 +6,7 @@
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
 #include "orderlines/procedures.h"
+#include "poregister/procedures.h"
 #include "purchasing/procedures.h"
 #include "pricing/procedures.h"
 #include "reorder/procedures.h"
@@ -65,6 +66,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerReorderProcedures();
     registerOrderLinesProcedures();
     registerPurchasingProcedures();
+    registerPORegisterProcedures();
     registerKitsProcedures();
     registerAdjustmentProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);

@@ -24,8 +24,12 @@
 #include "pricing/procedures.h"
 #include "pricing/registration.h"
 #include "planning/procedures.h"
+#include "orderlines/procedures.h"
+#include "orderlines/registration.h"
 #include "planning/registration.h"
 #include "platform/forms/messageservice.h"
+#include "purchasing/procedures.h"
+#include "purchasing/registration.h"
 #include "reorder/registration.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
@@ -85,12 +89,16 @@ int main(int argc, char **argv)
     registerStockCardWindows();
     registerRequisitionWindows();
     registerReorderWindows();
+    registerOrderLinesProcedures();
+    registerOrderLinesWindows();
     registerTransfersProcedures();
     registerTransfersWindows();
     registerAdminProcedures();
     registerAdminWindows();
     registerInventoryReportsProcedures();
     registerInventoryReportsWindows();
+    registerPurchasingProcedures();
+    registerPurchasingWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

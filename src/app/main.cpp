@@ -40,6 +40,7 @@
 #include "stock/card/ledgerregistration.h"
 #include "stock/cardwindows/procedures.h"
 #include "stock/cardwindows/registration.h"
+#include "receiving/procedures.h"
 #include "transfers/procedures.h"
 #include "transfers/registration.h"
 
@@ -92,6 +93,7 @@ int main(int argc, char **argv)
     registerOrderLinesProcedures();
     registerOrderLinesWindows();
     registerTransfersProcedures();
+    registerReceivingProcedures();
     registerTransfersWindows();
     registerAdminProcedures();
     registerAdminWindows();

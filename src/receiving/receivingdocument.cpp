@@ -1,0 +1,628 @@
+#include "receiving/receivingdocument.h"
+
+#include "platform/base/apperror.h"
+#include "platform/base/rounding.h"
+#include "platform/db/connection.h"
+#include "platform/db/procedures.h"
+#include "receiving/procedures.h"
+#include "stock/card/stockledger.h"
+
+#include <QMap>
+
+#include <cmath>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// The advisory lock under which new receiving reports take their record numbers.
+constexpr qint64 kNumberingLock = 0x5A4552520017LL;
+
+const QString kSaveSource = s("prjStockroom.frmPurchaseRecording.SaveData");
+const QString kPostSource = s("prjStockroom.frmRRHeader.UpdateZevororoz");
+
+QVariant dateOrNull(const QDateTime &d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+QVariant dateOrNull(const QDate &d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+bool isNumber(const QString &text)
+{
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+// The next "Multiple PO" group: one more than the highest stored group, where a value that is
+// not a number counts without its last character (its letter).
+QString nextMultiPONumber(Connection &conn)
+{
+    double highest = 0;
+    for (Recordset rs = conn.query(s("SELECT DISTINCT MultiPORecNum FROM tbInvRRHeader WHERE "
+                                     "MultiPORecNum IS NOT NULL AND MultiPORecNum <> ''"));
+         !rs.isEOF(); rs.MoveNext()) {
+        QString v = rs.text(s("MultiPORecNum")).trimmed();
+        if (!isNumber(v))
+            v.chop(1);
+        highest = std::max(highest, v.toDouble());
+    }
+    return QString::number(qint64(highest) + 1);
+}
+
+// The record number of the posted receipt an RR number names at the location; 0 for none.
+qint64 correctedRecord(Connection &conn, const QString &rrNumber, const QString &location)
+{
+    return conn
+        .scalar(s("SELECT MIN(RecordNumber) FROM tbInvRRHeader WHERE RRNumber = :rr AND "
+                  "LocationID = :loc AND SummaryCode = 'PU' AND Status = 'P' AND "
+                  "COALESCE(CorrectionEntry, 0) = 0"),
+                {{s("rr"), rrNumber}, {s("loc"), location}}, 0)
+        .toLongLong();
+}
+
+void writeHeader(Connection &conn, const ReceivingDocument &d, qint64 record, bool insert,
+                 const ReceivingSaveSettings &st, const QString &rrNumber, qint64 oldRecord,
+                 const QString &multi, const QDateTime &transDate)
+{
+    const bool rzd = st.ClientName.compare(s("RZD"), Qt::CaseInsensitive) == 0;
+    const QString riv = d.RIVNumber.trimmed();
+    Params v{{s("r"), record},
+             {s("loc"), d.LocationID},
+             {s("sup"), d.SupplierID},
+             {s("td"), dateOrNull(transDate)},
+             {s("num"), d.TransNum},
+             {s("po"), d.PONumber},
+             {s("inv"), dateOrNull(d.InvoiceDate)},
+             {s("pod"), dateOrNull(d.PODate)},
+             {s("riv"), multi.isEmpty() ? riv : QString()},
+             {s("rivd"), (!riv.isEmpty() && multi.isEmpty()) || (rzd && insert)
+                             ? dateOrNull(d.RIVDate)
+                             : QVariant()},
+             {s("req"), d.RequisitionerUserID.trimmed()},
+             {s("rem"), d.Remarks.trimmed()},
+             {s("porec"), d.PORecordNumber},
+             {s("dn"), d.DeliveryNum.trimmed()},
+             {s("dd"), dateOrNull(d.DeliveryDate)},
+             {s("terms"), d.TermsID},
+             {s("pur"), d.Purchaser.trimmed().isEmpty() ? st.EmployeeCode : d.Purchaser},
+             {s("amt"), d.InvoiceAmount}};
+    QString extraCols, extraVals, extraSet;
+    const auto extra = [&](const char *col, const char *name, const QVariant &value) {
+        extraCols += s(", ") + s(col);
+        extraVals += s(", :") + s(name);
+        extraSet += s(", %1 = :%2").arg(s(col), s(name));
+        v.insert(s(name), value);
+    };
+    if (rzd) {
+        extra("InvoiceDiscount", "idisc", d.InvoiceDiscount);
+        extra("FreightCharge", "freight", d.FreightCharge);
+    } else {
+        extra("Terms2", "t2", insert ? d.Terms2 : d.Terms2.trimmed());
+        if (st.Switch241)
+            extra("RoundID", "round", d.RoundID);
+    }
+    if (insert) {
+        v.insert(s("rr"), rrNumber);
+        v.insert(s("corr"), d.CorrectionEntry ? 1 : 0);
+        v.insert(s("type"), d.TransType.trimmed().toLongLong());
+        v.insert(s("old"), oldRecord);
+        v.insert(s("multi"), multi);
+        conn.execute(
+            s("INSERT INTO tbInvRRHeader (RRNumber, RecordNumber, LocationID, SupplierID, "
+              "TransDate, TransNum, PONumber, SummaryCode, InvoiceDate, PODate, RIVNumber, "
+              "RIVDate, RequisitionerUserID, Remarks, EmergencyPurchase, CorrectionEntry, "
+              "PORecordNumber, PU_ID, DeliveryNum, DeliveryDate, TermsID, OldRecordNumber, "
+              "Purchaser, MultiPORecNum, InvoiceAmount") +
+                extraCols +
+                s(") VALUES (:rr, :r, :loc, :sup, :td, :num, :po, 'PU', :inv, :pod, :riv, :rivd, "
+                  ":req, :rem, 0, :corr, :porec, :type, :dn, :dd, :terms, :old, :pur, :multi, "
+                  ":amt") +
+                extraVals + s(")"),
+            v);
+    } else {
+        conn.execute(s("UPDATE tbInvRRHeader SET LocationID = :loc, SupplierID = :sup, "
+                       "TransDate = :td, TransNum = :num, PONumber = :po, SummaryCode = 'PU', "
+                       "InvoiceDate = :inv, PODate = :pod, RIVNumber = :riv, RIVDate = :rivd, "
+                       "RequisitionerUserID = :req, Remarks = :rem, PORecordNumber = :porec, "
+                       "DeliveryNum = :dn, DeliveryDate = :dd, TermsID = :terms, "
+                       "Purchaser = :pur, InvoiceAmount = :amt") +
+                         extraSet + s(" WHERE RecordNumber = :r"),
+                     v);
+    }
+    if (rzd || st.Switch80) {
+        const QString permit = d.PermitNum.trimmed();
+        conn.execute(s("UPDATE tbInvRRHeader SET PermitNum = :p, PermitDate = :d "
+                       "WHERE RecordNumber = :r"),
+                     {{s("p"), permit},
+                      {s("d"), permit.isEmpty() ? QVariant() : dateOrNull(d.PermitDate)},
+                      {s("r"), record}});
+    }
+}
+
+void writeLine(Connection &conn, const ReceivingDocument &d, const ReceivingLine &l, qint64 record,
+               const ReceivingSaveSettings &st)
+{
+    const double sign = d.CorrectionEntry ? -1 : 1;
+    const auto signedValue = [sign](double x) { return sign * std::abs(x); };
+    double listCost = l.ListCost;
+    if (st.enableRRAddVatToListCost && l.VAT > 0 && listCost < l.NetCost)
+        listCost *= 1 + l.VAT / 100;
+    const double addDiscount =
+        d.PONumber.trimmed().isEmpty() || l.AddDiscount > 0 ? l.AddDiscount : 0;
+    const QChar kind =
+        d.TransTypeName.trimmed().isEmpty() ? QChar() : d.TransTypeName.trimmed().at(0).toUpper();
+    conn.execute(
+        s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, ListCost, Packing, "
+          "LotNumber, Discount, Deal1, Deal2, ExpirationDate, NetCost, QtyOrdered, BackOrder, "
+          "TotalNetCost, VAT, FreeGoods, Donation, Regular, PORecordNumber, isADS, isTrans, "
+          "VatInclusive, AverageCost, POSequenceNumber, AddDiscount, PONumber, isConvertKit, "
+          "isUpdateAllLoc, PriceStatus, TargetLocation, TotalGrossAmount, GrossAmount, "
+          "dRIVNumber) VALUES (:r, :item, :qty, :list, :pack, :lot, :disc, :d1, :d2, :exp, "
+          ":net, :ord, :back, :total, :vat, :free, :don, :reg, :porec, :ads, :trans, :vi, :avg, "
+          ":seq, :add, :po, :kit, :all, :ps, :target, :tgross, :gross, :driv)"),
+        {{s("r"), record},
+         {s("item"), l.ItemID},
+         {s("qty"), signedValue(l.Quantity)},
+         {s("list"), listCost},
+         {s("pack"), l.Packing},
+         {s("lot"), l.LotNumber},
+         {s("disc"), l.Discount},
+         {s("d1"), l.Deal1},
+         {s("d2"), l.Deal2},
+         {s("exp"), dateOrNull(l.ExpirationDate)},
+         {s("net"), signedValue(l.NetCost)},
+         {s("ord"), l.QtyOrdered},
+         {s("back"), signedValue(l.BackOrder)},
+         {s("total"), signedValue(l.TotalNetCost)},
+         {s("vat"), signedValue(l.VAT)},
+         {s("free"), kind == QLatin1Char('F') ? 1 : 0},
+         {s("don"), kind == QLatin1Char('D') ? 1 : 0},
+         {s("reg"), l.Regular ? 1 : 0},
+         {s("porec"), l.PORecordNumber},
+         {s("ads"), l.isADS ? 1 : 0},
+         {s("trans"), l.isTrans ? 1 : 0},
+         {s("vi"), l.VatInclusive ? s("Y") : s("N")},
+         {s("avg"), l.AverageCost},
+         {s("seq"), l.POSequenceNumber},
+         {s("add"), addDiscount == 0 ? 0.0 : signedValue(addDiscount)},
+         {s("po"), l.PONumber.isEmpty() ? d.PONumber.trimmed() : l.PONumber},
+         {s("kit"), l.isConvertKit ? 1 : 0},
+         {s("all"), l.isUpdateAllLoc ? s("Y") : s("N")},
+         {s("ps"), l.PriceStatus},
+         {s("target"), l.TargetLocation},
+         {s("tgross"), l.TotalGrossAmount},
+         {s("gross"), l.GrossAmount},
+         {s("driv"), l.dRIVNumber.trimmed()}});
+    if (l.isTrans)
+        insertTransferRequest(conn, l.ItemID, d.LocationID, QString::number(record), l.Quantity,
+                              l.ListCost, l.Packing > 0 ? l.ListCost / l.Packing : l.ListCost,
+                              st.EmployeeCode, l.TargetLocation);
+    if (l.isConvertKit)
+        conn.execute(s("INSERT INTO tbInvKitConvert (RecordNumber, ItemID, LocationID, Quantity, "
+                       "ListCost, UserID, TransNum) VALUES (:r, :item, :loc, :qty, :list, :user, "
+                       ":num)"),
+                     {{s("r"), QString::number(record)},
+                      {s("item"), l.ItemID},
+                      {s("loc"), d.LocationID},
+                      {s("qty"), l.Quantity},
+                      {s("list"), l.ListCost},
+                      {s("user"), st.EmployeeCode},
+                      {s("num"), d.TransNum}});
+}
+
+} // namespace
+
+bool lockReceiving(Connection &conn, qint64 recordNumber, QString *status)
+{
+    // A write first: on PostgreSQL it locks the row, on SQLite it takes the database's write
+    // lock, so the status read next is the one every other writer sees.
+    const Params key{{s("r"), recordNumber}};
+    if (conn.execute(s("UPDATE tbInvRRHeader SET Status = Status WHERE RecordNumber = :r"), key) ==
+        0)
+        return false;
+    if (status)
+        *status = conn.scalar(s("SELECT Status FROM tbInvRRHeader WHERE RecordNumber = :r"), key,
+                              QString())
+                      .toString()
+                      .trimmed();
+    return true;
+}
+
+qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
+                     const ReceivingSaveSettings &settings)
+{
+    if (doc.TransType.trimmed().isEmpty())
+        throw AppError(AppError::ErrorBase, kSaveSource, s("Please select transaction type."));
+    if (!isNumber(doc.TransType))
+        throw AppError(AppError::ReraiseNumber, s("cboTransType"),
+                       s("Selected transaction type {%1} is invalid.").arg(doc.TransType));
+    Transaction tx(conn);
+    qint64 record = doc.RecordNumber;
+    QString status;
+    const bool existing = record > 0 && lockReceiving(conn, record, &status);
+    if (existing && !status.isEmpty())
+        throw AppError(AppError::ErrorBase, kSaveSource,
+                       s("The selected RR has already been posted."));
+    if (!existing) {
+        QString rrNumber = s("New");
+        qint64 oldRecord = 0;
+        QDateTime transDate = doc.TransDate;
+        if (doc.CorrectionEntry) {
+            rrNumber = doc.RRNumber.trimmed();
+            if (doc.RRNumber.isEmpty())
+                throw AppError(AppError::ErrorBase, kSaveSource, s("RR Number is required."));
+            oldRecord = correctedRecord(conn, rrNumber, doc.LocationID);
+            if (oldRecord == 0)
+                throw AppError(AppError::ErrorBase, kSaveSource,
+                               s("RR Number %1 has no posted receiving report at this location.")
+                                   .arg(rrNumber));
+            if (!settings.Switch61)
+                transDate = settings.now;
+        }
+        // Two workstations saving new reports at once take their numbers one after the other
+        // (SQLite's transactions already hold the write lock).
+        if (conn.isPostgres())
+            conn.execute(s("SELECT pg_advisory_xact_lock(:key)"), {{s("key"), kNumberingLock}});
+        record =
+            conn.scalar(s("SELECT MAX(RecordNumber) + 1 FROM tbInvRRHeader"), {}, 1).toLongLong();
+        const QString multi = doc.MultiplePO ? nextMultiPONumber(conn) : QString();
+        if (doc.MultiplePO)
+            doc.RIVNumber.clear();
+        writeHeader(conn, doc, record, true, settings, rrNumber, oldRecord, multi, transDate);
+    } else {
+        writeHeader(conn, doc, record, false, settings, QString(), 0, QString(), doc.TransDate);
+        for (const ReceivingLine &l : doc.lines)
+            if (l.deleted && !l.ItemID.trimmed().isEmpty())
+                setOrderLineStatus(conn, record, l.ItemID, l.POSequenceNumber, s("U"));
+    }
+    const Params key{{s("r"), record}, {s("rt"), QString::number(record)}};
+    conn.execute(s("DELETE FROM tbInvRRDetails WHERE RecordNumber = :r"), key);
+    conn.execute(s("DELETE FROM tbinvItemTransfer WHERE TRIM(RecordNumber) = :rt"), key);
+    // A re-save asks for its kit breakdowns again, so earlier requests go.
+    conn.execute(s("DELETE FROM tbInvKitConvert WHERE TRIM(RecordNumber) = :rt"), key);
+    conn.execute(s("DELETE FROM tbInvRRDumpDetails WHERE Validate = 'X' AND PONumber = :po"),
+                 {{s("po"), doc.PONumber}});
+    for (const ReceivingLine &l : doc.lines) {
+        if (l.deleted || l.ItemID.trimmed().isEmpty())
+            continue;
+        writeLine(conn, doc, l, record, settings);
+        setOrderLineStatus(conn, record, l.ItemID, l.POSequenceNumber, s("X"));
+    }
+    if (doc.CorrectionEntry && !settings.approvedBy.isEmpty())
+        conn.execute(s("UPDATE tbInvRRHeader SET Approvedby = :by, ApprovedDate = :at "
+                       "WHERE RecordNumber = :r"),
+                     {{s("by"), settings.approvedBy}, {s("at"), settings.now}, {s("r"), record}});
+    tx.commit();
+    doc.RecordNumber = record;
+    return record;
+}
+
+ReceivingDeleteResult deleteReceiving(Connection &conn, qint64 recordNumber)
+{
+    Transaction tx(conn);
+    QString status;
+    if (!lockReceiving(conn, recordNumber, &status))
+        return ReceivingDeleteResult::NotFound;
+    if (!status.isEmpty())
+        return ReceivingDeleteResult::AlreadyPosted;
+    const Params key{{s("r"), recordNumber}, {s("rt"), QString::number(recordNumber)}};
+    const Recordset h = conn.query(
+        s("SELECT SummaryCode, CorrectionEntry FROM tbInvRRHeader WHERE RecordNumber = :r"), key);
+    if (h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0 &&
+        h.integer(s("CorrectionEntry")) == 0)
+        setOrderLinesStatus(conn, recordNumber, s("U"));
+    conn.execute(s("DELETE FROM tbInvRRHeader WHERE RecordNumber = :r"), key);
+    conn.execute(s("DELETE FROM tbInvRRDetails WHERE RecordNumber = :r"), key);
+    conn.execute(s("DELETE FROM tbinvItemTransfer WHERE TRIM(RecordNumber) = :rt"), key);
+    conn.execute(s("DELETE FROM tbInvKitConvert WHERE TRIM(RecordNumber) = :rt"), key);
+    tx.commit();
+    return ReceivingDeleteResult::Deleted;
+}
+
+namespace
+{
+
+bool on(const ReceivingPostSettings &st, const char *key)
+{
+    return st.switches.contains(s(key));
+}
+
+// One line of the report as posting reads it.
+struct PostLine {
+    QString ItemID;
+    double Quantity, Packing, NetCost, TotalNetCost, GrossAmount, TotalGrossAmount, VAT, ListCost,
+        AverageCost;
+    bool isADS, vatInclusive;
+    QVariant rawPacking, rawVAT, rawListCost;
+    QDate ExpirationDate;
+    QString LotNumber;
+};
+
+QList<PostLine> readLines(Connection &conn, qint64 record)
+{
+    QList<PostLine> out;
+    for (Recordset rs = conn.query(s("SELECT * FROM tbInvRRDetails WHERE RecordNumber = :r "
+                                     "ORDER BY ItemID, LotNumber"),
+                                   {{s("r"), record}});
+         !rs.isEOF(); rs.MoveNext()) {
+        PostLine l;
+        l.ItemID = rs.text(s("ItemID"));
+        l.Quantity = rs.number(s("Quantity"));
+        l.rawPacking = rs.value(s("Packing"));
+        l.Packing = rs.number(s("Packing")) == 0 ? 1 : rs.number(s("Packing"));
+        l.NetCost = rs.number(s("NetCost"));
+        l.TotalNetCost = rs.number(s("TotalNetCost"));
+        l.GrossAmount = rs.number(s("GrossAmount"));
+        l.TotalGrossAmount = rs.number(s("TotalGrossAmount"));
+        l.VAT = rs.number(s("VAT"));
+        l.rawVAT = rs.value(s("VAT"));
+        l.ListCost = rs.number(s("ListCost"));
+        l.rawListCost = rs.value(s("ListCost"));
+        l.AverageCost = rs.number(s("AverageCost"));
+        l.isADS = rs.integer(s("isADS")) != 0;
+        l.vatInclusive = rs.text(s("VatInclusive")).trimmed().toUpper() == s("Y");
+        l.ExpirationDate = rs.date(s("ExpirationDate"));
+        l.LotNumber = rs.text(s("LotNumber"));
+        out << l;
+    }
+    return out;
+}
+
+// Net cost and amount of a stock-card row: under IsCanConvert with switch 114 (115) the gross
+// figures, without VAT when the line includes it and the location is pharmaceutical (VAT-able).
+std::pair<double, double> cardCosts(const PostLine &l, const ReceivingPostSettings &st,
+                                    bool pharmaceutical, bool vatable)
+{
+    if (!st.IsCanConvert || (!on(st, "114") && !on(st, "115")))
+        return {l.NetCost, l.TotalNetCost};
+    const bool flag = on(st, "114") ? pharmaceutical : vatable;
+    const double divisor = l.vatInclusive && flag ? 1 + l.VAT / 100 : 1;
+    return {l.GrossAmount / divisor, l.TotalGrossAmount / divisor};
+}
+
+void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
+                      const ReceivingPostSettings &st, const QDateTime &postingDate,
+                      bool pharmaceutical, bool vatable)
+{
+    const QString loc = h.text(s("LocationID"));
+    const bool correction = h.integer(s("CorrectionEntry")) != 0;
+    QList<PostLine> lines = readLines(conn, record);
+
+    // The cost: every item's lines folded into its moving average at once.
+    QMap<QString, std::pair<double, double>> perItem;
+    for (const PostLine &l : lines) {
+        auto &[q, t] = perItem[l.ItemID];
+        q += st.IsCanConvert ? l.Quantity : l.Quantity * l.Packing;
+        t += l.TotalNetCost;
+    }
+    const int decimals = !st.IsCanConvert && st.IsRRDecimal ? st.RRDecimalPoint : -1;
+    for (auto it = perItem.cbegin(); it != perItem.cend(); ++it) {
+        StockLedger::ensureStockRecord(conn, it.key(), loc);
+        updateMasterAverageCost(conn, it.key(), loc, it.value().first, it.value().second, decimals);
+    }
+    if (!correction)
+        assignRRNumber(conn, record, loc);
+    updateRRAverageCost(conn, record, st.IsCanConvert);
+    lines = readLines(conn, record);
+
+    const QString ref = h.text(s("TransNum"));
+    const QString supplier = h.text(s("SupplierID")).trimmed();
+    for (const PostLine &l : lines) {
+        StockLedger::Movement m;
+        m.LocationID = loc;
+        m.ItemID = l.ItemID;
+        m.TransDate = postingDate;
+        m.RefNum = ref;
+        m.Quantity = st.IsCanConvert ? l.Quantity : l.Quantity * l.Packing;
+        m.UserID = st.EmployeeCode;
+        m.TargetLocationID = supplier;
+        const auto [net, amount] = cardCosts(l, st, pharmaceutical, vatable);
+        m.NetCost = net;
+        m.Amount = amount;
+        m.AverageCost = l.AverageCost;
+        m.ListCost = l.rawListCost;
+        m.Consumption_Date = l.ExpirationDate;
+        m.LotNumber = l.LotNumber;
+        m.Packing = st.IsCanConvert
+                        ? l.rawPacking
+                        : QVariant(l.rawPacking.isNull() ? 1.0 : l.rawPacking.toDouble());
+        m.isAds = l.isADS ? QVariant(1) : QVariant();
+        if (st.IsCanConvert)
+            m.VAT = l.rawVAT;
+        m.RRecordNumber = record;
+        StockLedger::postReceipt(conn, m);
+    }
+
+    const Params key{{s("r"), record}, {s("loc"), loc}};
+    const QString pieces =
+        st.IsCanConvert ? s("d.Quantity") : s("d.Quantity * COALESCE(NULLIF(d.Packing, 0), 1)");
+    // Only the ADS lines themselves go to the ADS stock.
+    conn.execute(s("UPDATE tbInvent SET ADSStock = COALESCE(ADSStock, 0) + (SELECT SUM(%1) FROM "
+                   "tbInvRRDetails d WHERE d.RecordNumber = :r AND d.ItemID = tbInvent.ItemID "
+                   "AND d.isADS = 1) WHERE LocationID = :loc AND ItemID IN (SELECT ItemID FROM "
+                   "tbInvRRDetails WHERE RecordNumber = :r AND isADS = 1)")
+                     .arg(pieces),
+                 key);
+    const QString items =
+        s("ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r)");
+    conn.execute(s("UPDATE tbInvent SET PriceStatusIn = 'N', PriceStatusOut = 'N' "
+                   "WHERE LocationID = :loc AND ") +
+                     items,
+                 key);
+    if (st.IsCanConvert)
+        conn.execute(
+            s("UPDATE tbInvent SET AverageCost = (SELECT AverageCost FROM tbInvMaster m "
+              "WHERE m.ItemID = tbInvent.ItemID) WHERE ") +
+                items +
+                (st.enableRRUpdateAvgCostAllLocation ? QString() : s(" AND LocationID = :loc")),
+            key);
+    if (!st.IsCanConvert ||
+        (!on(st, "114") && st.ClientName.compare(s("KRZWTF"), Qt::CaseInsensitive) != 0))
+        // Lines without expiry leave the item's; of several, the earliest counts.
+        conn.execute(s("UPDATE tbInvMaster SET ExpiryDate = (SELECT MIN(ExpirationDate) FROM "
+                       "tbInvRRDetails d WHERE d.RecordNumber = :r AND d.ItemID = "
+                       "tbInvMaster.ItemID) WHERE ItemID IN (SELECT ItemID FROM tbInvRRDetails "
+                       "WHERE RecordNumber = :r AND ExpirationDate IS NOT NULL)"),
+                     {{s("r"), record}});
+    if (st.ClientName.compare(s("KJWZQ"), Qt::CaseInsensitive) == 0 && loc.trimmed() == s("18"))
+        conn.execute(s("UPDATE tbInvStockCard SET TransDate = :t, PostingDate = :today "
+                       "WHERE RRecordNumber = :r AND SummaryCode = 'PU'"),
+                     {{s("t"), h.dateTime(s("TransDate"))},
+                      {s("today"), QDateTime(st.now.date(), QTime(0, 0))},
+                      {s("r"), record}});
+}
+
+void postReturnLines(Connection &conn, qint64 record, const Recordset &h,
+                     const ReceivingPostSettings &st, const QDateTime &postingDate,
+                     bool pharmaceutical, bool vatable)
+{
+    const QString loc = h.text(s("LocationID"));
+    for (const PostLine &l : readLines(conn, record)) {
+        // A returned item the location does not hold leaves no row.
+        if (conn.scalar(s("SELECT COUNT(*) FROM tbInvent WHERE LocationID = :loc AND ItemID = "
+                          ":item"),
+                        {{s("loc"), loc}, {s("item"), l.ItemID}}, 0)
+                .toInt() == 0)
+            continue;
+        StockLedger::Movement m;
+        m.LocationID = loc;
+        m.ItemID = l.ItemID;
+        m.TransDate = postingDate;
+        m.RefNum = h.text(s("TransNum"));
+        m.Quantity = l.Quantity;
+        m.UserID = st.EmployeeCode;
+        m.TargetLocationID = h.text(s("SupplierID")).trimmed();
+        const bool flag = on(st, "114") ? pharmaceutical : on(st, "115") && vatable;
+        m.NetCost = l.vatInclusive && flag ? l.NetCost / (1 + l.VAT / 100) : l.NetCost;
+        m.Consumption_Date = l.ExpirationDate;
+        m.RRecordNumber = record;
+        m.AverageCost = l.AverageCost;
+        m.ListCost = l.rawListCost;
+        StockLedger::postReturnToSupplier(conn, m);
+    }
+}
+
+void setVatFlags(Connection &conn, qint64 record, const char *itemFlag, const char *cardFlag,
+                 bool locationFlag)
+{
+    const Params key{{s("r"), record}};
+    const QString items = s(" WHERE ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE "
+                            "RecordNumber = :r)");
+    conn.execute(
+        s("UPDATE tbInvMaster SET %1 = %2").arg(s(itemFlag), locationFlag ? s("1") : s("0")) +
+            items,
+        key);
+    if (locationFlag)
+        conn.execute(
+            s("UPDATE tbInvStockCard SET %1 = 1 WHERE RRecordNumber = :r").arg(s(cardFlag)), key);
+    conn.execute(s("UPDATE tbInvMaster SET VAT = (SELECT MAX(VAT) FROM tbInvRRDetails d WHERE "
+                   "d.RecordNumber = :r AND d.ItemID = tbInvMaster.ItemID)") +
+                     items,
+                 key);
+}
+
+} // namespace
+
+ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
+                                  const ReceivingPostSettings &st)
+{
+    Transaction tx(conn);
+    QString status;
+    if (!lockReceiving(conn, recordNumber, &status))
+        return ReceivingPostResult::NotFound;
+    if (!status.isEmpty())
+        return ReceivingPostResult::AlreadyPosted;
+    const Recordset h = conn.query(s("SELECT * FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                                   {{s("r"), recordNumber}});
+    const QString loc = h.text(s("LocationID"));
+    const QDateTime postingDate = on(st, "239") ? st.now : h.dateTime(s("TransDate"));
+    const Recordset place =
+        conn.query(s("SELECT isPharmaceutical, isVATABLE FROM tbInvLocation WHERE LocationID = :l"),
+                   {{s("l"), loc}});
+    const bool pharmaceutical = place.integer(s("isPharmaceutical")) == 1;
+    const bool vatable = place.integer(s("isVATABLE")) == 1;
+    const bool receipt = h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0;
+    if (receipt) {
+        postReceiptLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
+        updateSellingPricesFromRR(conn, recordNumber, st);
+        if (st.Socialize) {
+            Command cmd(conn, s("SocializedBatchUpdateSellingPrices"));
+            cmd.setPositional({2, double(recordNumber), QString(), 0});
+            cmd.Execute();
+        }
+        setOrderLinesStatus(conn, recordNumber, s("P"));
+        if (st.governmentRules)
+            updatePPMPFromRR(conn, loc, recordNumber);
+    } else {
+        postReturnLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
+    }
+    if (on(st, "61") && on(st, "85"))
+        recomputeFromRR(conn, recordNumber);
+    const Params key{{s("r"), recordNumber}};
+    conn.execute(s("UPDATE tbInvRRHeader SET PostingDate = :now WHERE RecordNumber = :r"),
+                 {{s("now"), st.now}, {s("r"), recordNumber}});
+    if (on(st, "114"))
+        setVatFlags(conn, recordNumber, "isPharmaceuticalItem", "isPharmaceuticalTrans",
+                    pharmaceutical);
+    if (on(st, "115"))
+        setVatFlags(conn, recordNumber, "isVATABLEItem", "isVATABLETrans", vatable);
+    if (!st.validateBy.isEmpty())
+        conn.execute(s("UPDATE tbInvRRHeader SET validateBy = :by WHERE RecordNumber = :r"),
+                     {{s("by"), st.validateBy}, {s("r"), recordNumber}});
+    conn.execute(s("UPDATE tbInvRRHeader SET Status = 'P' WHERE RecordNumber = :r"), key);
+    // The repairs after posting: a corrected report's order is open again, and a VAT-inclusive
+    // list cost above the net cost comes down to it.
+    if (receipt && h.integer(s("CorrectionEntry")) != 0)
+        conn.execute(s("UPDATE tbInvPOHeader SET OrderStatus = 'U' WHERE RecordNumber = :po"),
+                     {{s("po"), h.number(s("PORecordNumber"))}});
+    if (st.ClientName.compare(s("JWY"), Qt::CaseInsensitive) != 0)
+        conn.execute(s("UPDATE tbInvRRDetails SET ListCost = NetCost WHERE RecordNumber = :r AND "
+                       "ListCost > NetCost AND VAT > 0 AND VatInclusive = 'Y'"),
+                     key);
+    tx.commit();
+    return ReceivingPostResult::Posted;
+}
+
+namespace
+{
+
+const QString kMismatchSql =
+    s("SELECT d.ItemID, p.AddDiscount AS POAdd FROM tbInvRRDetails d JOIN tbInvPODetails p ON "
+      "p.PONumber = d.PONumber AND p.ItemID = d.ItemID AND (COALESCE(d.POSequenceNumber, 0) = 0 OR "
+      "p.SequenceNumber = d.POSequenceNumber) WHERE d.RecordNumber = :r AND "
+      "COALESCE(d.AddDiscount, 0) <> COALESCE(p.AddDiscount, 0) ORDER BY d.ItemID");
+
+} // namespace
+
+QStringList addDiscountMismatches(Connection &conn, qint64 recordNumber)
+{
+    QStringList out;
+    for (Recordset rs = conn.query(kMismatchSql, {{s("r"), recordNumber}}); !rs.isEOF();
+         rs.MoveNext())
+        out << rs.text(s("ItemID"));
+    return out;
+}
+
+bool repairAddDiscount(Connection &conn, qint64 recordNumber)
+{
+    Transaction tx(conn);
+    conn.execute(s("UPDATE tbInvRRDetails SET AddDiscount = (SELECT COALESCE(MAX(p.AddDiscount), "
+                   "0) FROM tbInvPODetails p WHERE p.PONumber = tbInvRRDetails.PONumber AND "
+                   "p.ItemID = tbInvRRDetails.ItemID AND (COALESCE(tbInvRRDetails."
+                   "POSequenceNumber, 0) = 0 OR p.SequenceNumber = tbInvRRDetails."
+                   "POSequenceNumber)) WHERE RecordNumber = :r AND EXISTS (SELECT 1 FROM "
+                   "tbInvPODetails p WHERE p.PONumber = tbInvRRDetails.PONumber AND p.ItemID = "
+                   "tbInvRRDetails.ItemID)"),
+                 {{s("r"), recordNumber}});
+    tx.commit();
+    return addDiscountMismatches(conn, recordNumber).isEmpty();
+}

@@ -626,3 +626,140 @@ bool repairAddDiscount(Connection &conn, qint64 recordNumber)
     tx.commit();
     return addDiscountMismatches(conn, recordNumber).isEmpty();
 }
+
+bool triggersAllLocationPriceUpdate(Connection &conn, qint64 recordNumber)
+{
+    return conn.scalar(s("SELECT COUNT(*) FROM tbInvRRDetails WHERE RecordNumber = :r AND "
+                         "isUpdateAllLoc = 'Y'"),
+                       {{s("r"), recordNumber}}, 0)
+               .toInt() > 0;
+}
+
+bool hasOpenItemTransfers(Connection &conn, qint64 recordNumber)
+{
+    return conn.scalar(s("SELECT COUNT(*) FROM tbinvItemTransfer WHERE TRIM(RecordNumber) = :r "
+                         "AND Status IS NULL"),
+                       {{s("r"), QString::number(recordNumber)}}, 0)
+               .toInt() > 0;
+}
+
+bool hasOpenKitConversions(Connection &conn, qint64 recordNumber)
+{
+    return conn.scalar(s("SELECT COUNT(*) FROM tbInvKitConvert WHERE TRIM(RecordNumber) = :r "
+                         "AND Status IS NULL"),
+                       {{s("r"), QString::number(recordNumber)}}, 0)
+               .toInt() > 0;
+}
+
+namespace
+{
+
+StockLedger::Movement conversionMovement(const QString &location, const QString &item,
+                                         const QDateTime &when, const QString &ref, double qty,
+                                         const QString &user, const QString &other)
+{
+    StockLedger::Movement m;
+    m.LocationID = location;
+    m.ItemID = item;
+    m.TransDate = when;
+    m.RefNum = ref;
+    m.Quantity = qty;
+    m.UserID = user;
+    m.TargetLocationID = other;
+    return m;
+}
+
+// The posted report's header, locked; throws when it is not posted.
+Recordset postedHeader(Connection &conn, qint64 recordNumber, const QString &source)
+{
+    QString status;
+    if (!lockReceiving(conn, recordNumber, &status) || status != s("P"))
+        throw AppError(AppError::ErrorBase, source,
+                       s("Receiving report %1 is not posted.").arg(recordNumber));
+    return conn.query(s("SELECT LocationID, TransNum FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                      {{s("r"), recordNumber}});
+}
+
+} // namespace
+
+int convertReceivedItems(Connection &conn, qint64 recordNumber, const QDateTime &when,
+                         const QString &employeeCode)
+{
+    Transaction tx(conn);
+    const Recordset h = postedHeader(conn, recordNumber, s("prjStockroom.frmRRHeader.SaveStock"));
+    const QString ref = h.text(s("TransNum"));
+    const Recordset rows = conn.query(
+        s("SELECT SourceItem, ReceivingItem, SourceLocation, TargetLocationID, QtyReceived, "
+          "ListCostRec, ListCostSource FROM tbinvItemTransfer WHERE "
+          "TRIM(RecordNumber) = :r AND Status IS NULL ORDER BY ReceivingItem"),
+        {{s("r"), QString::number(recordNumber)}});
+    int done = 0;
+    for (int i = 0; i < rows.RecordCount(); ++i) {
+        const QVariantList &row = rows.rows().at(i);
+        const QString source = row.at(2).toString();
+        const QString target =
+            row.at(3).toString().trimmed().isEmpty() ? source : row.at(3).toString();
+        const double pieces = row.at(4).toDouble();
+        auto out = conversionMovement(source, row.at(0).toString(), when, ref, pieces, employeeCode,
+                                      target);
+        // The pieces carry the cost the receipt just gave the item.
+        const QVariant cost = conn.scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = "
+                                            ":item"),
+                                          {{s("item"), out.ItemID}});
+        out.AverageCost = cost;
+        out.ListCost = row.at(6);
+        StockLedger::postTransferOut(conn, out);
+        auto in = conversionMovement(target, row.at(1).toString(), when, ref, pieces, employeeCode,
+                                     source);
+        in.AverageCost = cost;
+        in.ListCost = row.at(5);
+        StockLedger::ensureStockRecord(conn, in.ItemID, target);
+        StockLedger::postTransferIn(conn, in);
+        conn.execute(s("UPDATE tbinvItemTransfer SET Status = 'P' WHERE TRIM(RecordNumber) = :r "
+                       "AND ReceivingItem = :item AND SourceItem = :src"),
+                     {{s("r"), QString::number(recordNumber)},
+                      {s("item"), row.at(1)},
+                      {s("src"), row.at(0)}});
+        ++done;
+    }
+    tx.commit();
+    return done;
+}
+
+int convertReceivedKits(Connection &conn, qint64 recordNumber, const QDateTime &when,
+                        const QString &employeeCode)
+{
+    Transaction tx(conn);
+    const Recordset h = postedHeader(conn, recordNumber, s("prjStockroom.frmRRHeader.SaveKit"));
+    const QString ref = h.text(s("TransNum"));
+    // A kit request's quantity is in purchase units, as its line's.
+    const Recordset kits = conn.query(
+        s("SELECT k.ItemID, k.LocationID, k.Quantity * COALESCE(NULLIF((SELECT MAX(d.Packing) "
+          "FROM tbInvRRDetails d WHERE d.RecordNumber = :n AND d.ItemID = k.ItemID), 0), 1) AS "
+          "Pieces, m.KitID FROM tbInvKitConvert k JOIN tbInvMaster m ON m.ItemID = k.ItemID "
+          "WHERE TRIM(k.RecordNumber) = :r AND k.Status IS NULL ORDER BY k.ItemID"),
+        {{s("r"), QString::number(recordNumber)}, {s("n"), recordNumber}});
+    int done = 0;
+    for (int i = 0; i < kits.RecordCount(); ++i) {
+        const QVariantList &kit = kits.rows().at(i);
+        const QString loc = kit.at(1).toString();
+        const double count = kit.at(2).toDouble();
+        StockLedger::postTransferOut(conn, conversionMovement(loc, kit.at(0).toString(), when, ref,
+                                                              count, employeeCode, loc));
+        const Recordset parts = conn.query(
+            s("SELECT ItemID, Quantity FROM tbInvKitItems WHERE KitID = :k ORDER BY ItemID"),
+            {{s("k"), kit.at(3)}});
+        for (const QVariantList &part : parts.rows()) {
+            StockLedger::ensureStockRecord(conn, part.at(0).toString(), loc);
+            StockLedger::postTransferIn(conn, conversionMovement(loc, part.at(0).toString(), when,
+                                                                 ref, count * part.at(1).toDouble(),
+                                                                 employeeCode, loc));
+        }
+        conn.execute(s("UPDATE tbInvKitConvert SET Status = 'P' WHERE TRIM(RecordNumber) = :r "
+                       "AND ItemID = :item"),
+                     {{s("r"), QString::number(recordNumber)}, {s("item"), kit.at(0)}});
+        ++done;
+    }
+    tx.commit();
+    return done;
+}

@@ -171,3 +171,22 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
 QStringList addDiscountMismatches(Connection &conn, qint64 recordNumber);
 // Gives each such line its order line's additional discount; true when none differs after.
 bool repairAddDiscount(Connection &conn, qint64 recordNumber);
+
+// Whether posting the report reprices its items at every location: a line flagged 'Y'.
+bool triggersAllLocationPriceUpdate(Connection &conn, qint64 recordNumber);
+
+// Whether the posted report left open requests to turn received items into other codes, or to
+// break received kits into their items.
+bool hasOpenItemTransfers(Connection &conn, qint64 recordNumber);
+bool hasOpenKitConversions(Connection &conn, qint64 recordNumber);
+
+// Converts the report's open item requests through the stock ledger in one transaction: the
+// received pieces leave the source item at the receiving location and arrive as the receiving
+// item at the request's target; each request becomes "P" with its movements. Returns the number
+// converted. Throws when a step fails; then nothing is converted.
+int convertReceivedItems(Connection &conn, qint64 recordNumber, const QDateTime &when,
+                         const QString &employeeCode);
+// Breaks the report's open kit requests into their items the same way (the kit leaves, its
+// items arrive at the kit's quantities); a request becomes "P" only with its conversion.
+int convertReceivedKits(Connection &conn, qint64 recordNumber, const QDateTime &when,
+                        const QString &employeeCode);

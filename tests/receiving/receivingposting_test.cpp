@@ -393,3 +393,48 @@ TEST_F(ReceivingTest, ReturnTakesStockOut)
 }
 
 } // namespace
+
+namespace
+{
+
+// After posting, the box delivery turns into the ward's piece code and the kit into its items,
+// each through the ledger and marked done with its movements; nothing converts twice, and
+// nothing converts before the report is posted.
+TEST_F(ReceivingTest, ConversionsAfterPostingMoveThroughTheLedger)
+{
+    c().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, Packing, KitID) VALUES "
+                  "('P', 'PIECE', 1, NULL), ('K', 'KIT', 1, '1'), ('C1', 'PART', 1, NULL), "
+                  "('C2', 'PART', 1, NULL)"));
+    c().execute(s("INSERT INTO tbInvKit (KitID, Kit) VALUES ('1', 'KIT')"));
+    c().execute(s("INSERT INTO tbInvKitItems (KitID, ItemID, Quantity, Status) VALUES "
+                  "('1', 'C1', 2, 0), ('1', 'C2', 3, 0)"));
+    c().execute(s("UPDATE tbInvent SET TransCode = 'P' WHERE LocationID = '02' AND ItemID = 'A'"));
+    ReceivingDocument d = receipt();
+    ReceivingLine a = line("A", "L1", 2, 10, 80);
+    a.isTrans = true;
+    a.TargetLocation = s("02");
+    ReceivingLine k = line("K", "", 2, 1, 40);
+    k.isConvertKit = true;
+    d.lines = {a, k};
+    const qint64 r = save(d);
+    const QDateTime when = kDate.addDays(1);
+    EXPECT_THROW(convertReceivedItems(c(), r, when, s("E2")), AppError);
+    ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
+    EXPECT_TRUE(hasOpenItemTransfers(c(), r));
+    EXPECT_TRUE(hasOpenKitConversions(c(), r));
+    c().execute(s("DELETE FROM tbInvStockCard"));
+
+    EXPECT_EQ(convertReceivedItems(c(), r, when, s("E2")), 1);
+    EXPECT_EQ(convertReceivedKits(c(), r, when, s("E2")), 1);
+    // A: (20 x 5 + 80) / 40 = 4.5 a piece, which the pieces keep.
+    EXPECT_EQ(card(), (QStringList{"A WD 20 20 4.5 INV-1", "P RT 20 20 4.5 INV-1",
+                                   "K WD 2 0 0 INV-1", "C1 RT 4 4 0 INV-1", "C2 RT 6 6 0 INV-1"}));
+    EXPECT_DOUBLE_EQ(stock("OnHand", "P", "02"), 20);
+    EXPECT_FALSE(hasOpenItemTransfers(c(), r));
+    EXPECT_FALSE(hasOpenKitConversions(c(), r));
+    EXPECT_EQ(convertReceivedItems(c(), r, when, s("E2")), 0);
+    EXPECT_EQ(convertReceivedKits(c(), r, when, s("E2")), 0);
+    EXPECT_TRUE(triggersAllLocationPriceUpdate(c(), save(receipt())));
+}
+
+} // namespace

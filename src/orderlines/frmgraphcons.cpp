@@ -131,16 +131,21 @@ frmGraphCons::frmGraphCons(QWidget *parent) : QDialog(parent)
     item->addWidget(lblOnHand, 1, 6);
     item->addWidget(new QLabel(QStringLiteral("For Order")), 2, 0);
     item->addWidget(lblForOrder, 2, 1);
-    item->addWidget(optMinStock, 2, 4);
-    item->addWidget(new QLabel(QStringLiteral("Min. Stock")), 2, 2);
+    const auto option = [](QRadioButton *button, const QString &caption) {
+        auto *box = new QHBoxLayout;
+        box->addWidget(button);
+        box->addWidget(new QLabel(caption));
+        box->addStretch(1);
+        return box;
+    };
+    item->addLayout(option(optMinStock, QStringLiteral("Min. Stock")), 2, 2);
     item->addWidget(txtMinStock, 2, 3);
     item->addWidget(new QLabel(QStringLiteral("List Cost")), 2, 5);
     item->addWidget(lblAveCost, 2, 6);
     item->addWidget(new QLabel(QStringLiteral("Order/Pack")), 3, 0);
     item->addWidget(lblWithdraw, 3, 1);
-    item->addWidget(new QLabel(QStringLiteral("Aver. Cons.")), 3, 2);
+    item->addLayout(option(optAveCons, QStringLiteral("Aver. Cons.")), 3, 2);
     item->addWidget(lblAveCons, 3, 3);
-    item->addWidget(optAveCons, 3, 4);
     item->addWidget(new QLabel(QStringLiteral("Total Cost")), 3, 5);
     item->addWidget(lblTotalCost, 3, 6);
     item->addWidget(new QLabel(QStringLiteral("Packing")), 4, 0);

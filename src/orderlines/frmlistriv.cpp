@@ -157,19 +157,22 @@ frmListRIV::frmListRIV(QWidget *parent) : QDialog(parent)
     cmdClose = new QPushButton(QStringLiteral("&Close"), rivDetails);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setAutoDefault(false);
+    auto *legend = new QHBoxLayout;
+    legend->addWidget(swatch(kRIVGenericColor));
+    legend->addWidget(new QLabel(QStringLiteral("Parent Generic Name")));
+    legend->addSpacing(12);
+    legend->addWidget(swatch(kRIVOnPOColor));
+    legend->addWidget(new QLabel(QStringLiteral("Item already have PO")));
+    legend->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdOpen);
     buttons->addWidget(chkCheckAll);
-    buttons->addSpacing(12);
-    buttons->addWidget(swatch(kRIVGenericColor));
-    buttons->addWidget(new QLabel(QStringLiteral("Parent Generic Name")));
-    buttons->addWidget(swatch(kRIVOnPOColor));
-    buttons->addWidget(new QLabel(QStringLiteral("Item already have PO")));
     buttons->addStretch(1);
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdClose);
     auto *detailsBox = new QVBoxLayout(rivDetails);
     detailsBox->addWidget(flexMSHDetails, 1);
+    detailsBox->addLayout(legend);
     detailsBox->addLayout(buttons);
 
     auto *defaultRow = new QHBoxLayout(frameDefault);
@@ -194,7 +197,7 @@ frmListRIV::frmListRIV(QWidget *parent) : QDialog(parent)
     main->addWidget(frameOther);
     // The window keeps the heights it is given, so the panel below shows or hides by them.
     main->setSizeConstraint(QLayout::SetNoConstraint);
-    resize(900, kCollapsedHeight);
+    resize(1000, kCollapsedHeight);
 
     connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
@@ -227,6 +230,7 @@ frmListRIV::frmListRIV(QWidget *parent) : QDialog(parent)
         }
     });
     flexMSHDetails->editor->installEventFilter(this);
+    dp->installEventFilter(this);
     connect(geList, &GridEntry::CmdButtonClick, this, [this] { geList_CmdButtonClick(); });
 }
 
@@ -259,6 +263,11 @@ bool frmListRIV::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == flexMSHDetails->editor && event->type() == QEvent::MouseButtonDblClick) {
         toggleLine();
+        return true;
+    }
+    if (watched == dp && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return) {
+        flexMSHRIV->setFocus();
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -756,6 +765,9 @@ void frmListRIV::flexMSHDetails_EnterCell()
     if (g.TextMatrix(row, PickCol::FullyOrdered) == kStar && row < m_rowLocked.size())
         m_rowLocked[row] = true;
     applyRowLock();
+    // A locked cell shows the start of its text, as the grid does.
+    if (g.ColumnLocked(g.Col()))
+        g.editor->setCursorPosition(0);
     // The picture cell shows through the editor that sits over the current cell.
     g.editor->setStyleSheet(g.Col() == PickCol::Picture
                                 ? QStringLiteral("QLineEdit { background: transparent; }")

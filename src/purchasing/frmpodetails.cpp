@@ -1129,21 +1129,62 @@ void frmPODetails::geList_txtKeyDown(int &KeyCode, int)
 {
     if (!mblnEditable)
         return;
-    if (KeyCode == Qt::Key_Return || KeyCode == Qt::Key_Enter || KeyCode == 13) {
-        if (geList->Col() == POColumn::Code) {
-            geList_CmdButtonClick();
-            KeyCode = 0;
-        }
-        return;
-    }
-    if (KeyCode == Qt::Key_Space && geList->Col() == POColumn::Marker) {
+    const int r = geList->Row();
+    const int c = geList->Col();
+    if (KeyCode == Qt::Key_Space && c == POColumn::Marker) {
         geList_Click();
         return;
     }
-    // The Insert key adds a line, as the Add button does; every other key is the grid's.
-    if (KeyCode == Qt::Key_Insert) {
-        cmdAdd_Click();
+    const bool enter = KeyCode == 13 || KeyCode == Qt::Key_Return || KeyCode == Qt::Key_Enter;
+    const bool leaving = enter || KeyCode == 9 || KeyCode == Qt::Key_Tab;
+    // Government orders from requisitions: no more than the requisition asked for.
+    if (leaving && c == POColumn::Units && optTransactionType[1]->isChecked() && fullGovernment() &&
+        Val(geList->TextMatrix(r, POColumn::SourceQty)) < Val(geList->EditText())) {
+        Msg::information(QStringLiteral("Quantity should not exceed PR Quantity"));
+        const QString source = plainNumber(Val(geList->TextMatrix(r, POColumn::SourceQty)));
+        geList->setEditText(source);
+        geList->setTextMatrix(r, POColumn::Units, source);
+        SetTotal(r);
+        RefreshTotals();
         KeyCode = 0;
+        return;
+    }
+    if (!enter)
+        return;
+    switch (c) {
+    case POColumn::Code:
+        geList_CmdButtonClick();
+        KeyCode = 0;
+        break;
+    case POColumn::Units:
+        if (Val(geList->TextMatrix(r, POColumn::Units)) == 0) {
+            Msg::information(QStringLiteral("Please enter the QTY or Units"));
+            KeyCode = 0;
+        }
+        break;
+    case POColumn::VAT:
+        if (!hospital().InvSwitches.Switch233())
+            break;
+        if (geList->TextMatrix(r, POColumn::VAT).isEmpty()) {
+            Msg::information(QStringLiteral("Please enter Y or N."));
+            KeyCode = 0;
+        } else if (geList->TextMatrix(r, POColumn::VAT) != QLatin1String("Y") &&
+                   geList->TextMatrix(r, POColumn::VAT) != QLatin1String("N")) {
+            Msg::information(QStringLiteral("Please enter Y or N only."));
+            KeyCode = 0;
+        }
+        break;
+    case POColumn::AddDiscount:
+        SetNetCost(r);
+        RefreshTotals();
+        // In a manual order the next item follows on a new line.
+        if (optTransactionType[0]->isChecked()) {
+            cmdAdd_Click();
+            KeyCode = 0;
+        }
+        break;
+    default:
+        break;
     }
 }
 

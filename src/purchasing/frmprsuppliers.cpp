@@ -100,7 +100,8 @@ void frmPRSuppliers::FormatSupplierGrid()
 
 void frmPRSuppliers::LoadSupplierList()
 {
-    const Recordset rs = listRIVSuppliers(session().connection(), dp->Value(), LocationID, EP);
+    m_rows = listRIVSuppliers(session().connection(), dp->Value(), LocationID, EP);
+    const Recordset &rs = m_rows;
     flexMSHRIV->setRedraw(false);
     FormatSupplierGrid();
     if (rs.RecordCount() > 0) {
@@ -113,10 +114,11 @@ void frmPRSuppliers::LoadSupplierList()
 void frmPRSuppliers::cmdOK_Click()
 {
     const int row = flexMSHRIV->Row();
-    if (hospital().InvSwitches.IsGovernment() && !hospital().InvSwitches.Switch237() &&
-        flexMSHRIV->Cols() > 3) {
-        const QDate due = QDate::fromString(flexMSHRIV->TextMatrix(row, 3).left(10),
-                                            QStringLiteral("MM/dd/yyyy"));
+    if (hospital().InvSwitches.IsGovernment() && !hospital().InvSwitches.Switch237() && row >= 1 &&
+        row <= m_rows.RecordCount()) {
+        Recordset at = m_rows;
+        at.setAbsolutePosition(row - 1);
+        const QDate due = at.date(QStringLiteral("DueDate"));
         const QDate loginDay =
             session().LoginDate.isValid() ? session().LoginDate.date() : QDate::currentDate();
         // A row without a due date cannot be late.

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDialog>
 
+#include "platform/db/recordset.h"
+
 class DateBox;
 class FlexGrid;
 class QPushButton;
@@ -37,4 +39,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    // The rows the grid shows, for their due dates as dates.
+    Recordset m_rows;
 };

@@ -2,6 +2,7 @@
 #include "orderlines/frmgraphcons.h"
 #include "orderlines/frmlistriv.h"
 #include "platform/base/apperror.h"
+#include "platform/controls/gridentry.h"
 
 #include <gtest/gtest.h>
 
@@ -145,5 +146,58 @@ TEST(OrderFiguresTest, PacksPiecesForOrderAndCostAgree)
         EXPECT_DOUBLE_EQ(f.pieces, c.pieces) << c.name;
         EXPECT_DOUBLE_EQ(f.forOrderPieces, c.forOrder) << c.name;
         EXPECT_DOUBLE_EQ(f.totalCost, 2.5 * c.packs) << c.name;
+    }
+}
+
+// The picker's loaders make no generic group, but its arithmetic keeps one consistent: the
+// group's header line holds the total and the share its members order.
+TEST(PickerArithmeticTest, GenericGroupsShareTheirTotalAndCheckedLinesNeedAQuantity)
+{
+    frmListRIV w;
+    w.InitializeDetails();
+    GridEntry &g = *w.flexMSHDetails;
+    g.setRows(5);
+    const auto set = [&](int row, int col, const char *text) {
+        g.setTextMatrix(row, col, QLatin1String(text));
+    };
+    set(1, PickCol::Generic, "*");
+    set(1, PickCol::GenericID, "G1");
+    set(1, PickCol::QtyTotal, "100");
+    for (const int row : {2, 3})
+        set(row, PickCol::GenericID, "G1");
+    set(2, PickCol::ForOrder, "3");
+    set(2, PickCol::Packing, "10");
+    set(3, PickCol::ForOrder, "2");
+    set(3, PickCol::Packing, "5");
+    set(4, PickCol::GenericID, "G2");
+    set(4, PickCol::ForOrder, "9");
+    set(4, PickCol::Packing, "1");
+
+    EXPECT_EQ(w.GetTotal(0), 1);
+    EXPECT_EQ(w.GetTotal(3), 100);
+    EXPECT_EQ(w.GetGenericRow(3), 1);
+    EXPECT_EQ(w.GetGenericID(3), QStringLiteral("G1"));
+    EXPECT_EQ(w.GetTotalQty(2), 40);
+    w.DeductTotal(2);
+    EXPECT_EQ(g.TextMatrix(1, PickCol::Percent), QStringLiteral("40.00"));
+    // Inside a group a share is of the group's total, and gives its quantity back.
+    EXPECT_EQ(w.GetPercent(2, 3, 10), 30);
+    EXPECT_EQ(w.GetQuantity(2, 30, 10), 3);
+    // A group without a total has no share rather than a division by 0.
+    set(1, PickCol::QtyTotal, "0");
+    w.DeductTotal(2);
+    EXPECT_EQ(g.TextMatrix(1, PickCol::Percent), QStringLiteral("0.00"));
+
+    const struct {
+        const char *code, *mark, *forOrder;
+        bool ok;
+    } entries[] = {{"1", "*", "0", false}, {"1", "*", "", false},  {"1", "", "0", true},
+                   {"", "*", "0", true},   {"1", "*", "-2", true}, {"1", "*", "4", true}};
+    for (const auto &e : entries) {
+        w.InitializeDetails();
+        set(1, PickCol::Code, e.code);
+        set(1, PickCol::CheckMark, e.mark);
+        set(1, PickCol::ForOrder, e.forOrder);
+        EXPECT_EQ(w.EntryOK(), e.ok) << e.code << "|" << e.mark << "|" << e.forOrder;
     }
 }

@@ -185,9 +185,18 @@ TEST_F(POEntryWindow, WholeOrderByKeyboard)
         EXPECT_EQ(g.TextMatrix(1, POColumn::NetTotal), QStringLiteral("33.7500"));
         EXPECT_EQ(w.lblOrderTotal->text(), QStringLiteral("Total: 37.5000"));
         EXPECT_EQ(w.lblNet->text(), QStringLiteral("33.7500"));
-        // Arrow keys move between lines and add nothing.
+        // Arrow keys move between lines and add nothing; Enter on the additional discount of a
+        // manual order opens the next line, which is left again.
         key(g.editor, Qt::Key_Down);
         key(g.editor, Qt::Key_Up);
+        EXPECT_EQ(g.Rows(), 2);
+        g.setRow(1);
+        tabTo(g, POColumn::AddDiscount);
+        key(g.editor, Qt::Key_Return);
+        EXPECT_EQ(g.Rows(), 3);
+        EXPECT_EQ(g.Row(), 2);
+        EXPECT_EQ(g.Col(), POColumn::Code);
+        w.cmdDelete->click();
         EXPECT_EQ(g.Rows(), 2);
 
         w.tabOrder->setCurrentIndex(2);
@@ -611,6 +620,26 @@ TEST_F(POEntryWindow, SaveChecksInOrder)
         EXPECT_EQ(attempt(), QStringLiteral("Are you sure the entries are correct?"));
         EXPECT_EQ(replies.texts.value(1), QStringLiteral("No item was selected or added."));
         EXPECT_TRUE(w.isVisible());
+        // Enter on a cell that needs a value says so and stays.
+        g.setRows(2);
+        g.setRow(1);
+        g.setTextMatrix(1, POColumn::Marker, QStringLiteral("+"));
+        struct Case {
+            int col;
+            const char *text, *message;
+        };
+        for (const Case &c : {Case{POColumn::Units, "0", "Please enter the QTY or Units"},
+                              Case{POColumn::VAT, "", "Please enter Y or N."},
+                              Case{POColumn::VAT, "X", "Please enter Y or N only."}}) {
+            g.setTextMatrix(1, c.col, QLatin1String(c.text));
+            g.setCol(c.col);
+            replies.texts.clear();
+            key(g.editor, Qt::Key_Return);
+            EXPECT_EQ(replies.texts, QStringList{QLatin1String(c.message)});
+            EXPECT_EQ(g.Col(), c.col);
+            g.setTextMatrix(1, c.col,
+                            c.col == POColumn::VAT ? QStringLiteral("Y") : QStringLiteral("2"));
+        }
     };
     EXPECT_FALSE(window().ShowNewDialog());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader")), 0);
@@ -696,6 +725,48 @@ TEST_F(POEntryWindow, RequisitionSupplierPicker)
     ModalRunner::exec(picker);
     EXPECT_FALSE(picker.TheresEntry);
     EXPECT_TRUE(replies.texts.isEmpty());
+
+    // Government hospitals refuse a supplier whose requisition is past its due date.
+    conn().execute(QStringLiteral("DELETE FROM PATIENT_DATA.tbHospitalInfo"));
+    conn().execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA.tbHospitalInfo (IsGovernment) VALUES ('Y')"));
+    setSwitch("237", false);
+    clear({"tbInvRIVDetails", "tbInvRIVHeader"});
+    const QDate today = QDate::currentDate();
+    int record = 0;
+    for (const auto &[supplier, due] : {std::pair{"1", today.addDays(-1)}, std::pair{"2", today}}) {
+        ++record;
+        conn().execute(QStringLiteral("INSERT INTO tbInvRIVHeader (RecordNumber, RIVNumber, "
+                                      "RIVDate, LocationID, OrderStatus, SupplierID, DueDate, EP) "
+                                      "VALUES (:r, :n, :d, '2', 'P', :s, :due, 0)"),
+                       {{QStringLiteral("r"), record},
+                        {QStringLiteral("n"), QStringLiteral("R%1").arg(record)},
+                        {QStringLiteral("d"), QDateTime(today, QTime(0, 0))},
+                        {QStringLiteral("s"), QLatin1String(supplier)},
+                        {QStringLiteral("due"), QDateTime(due, QTime(0, 0))}});
+        conn().execute(QStringLiteral("INSERT INTO tbInvRIVDetails (RecordNumber, ItemID, Qty) "
+                                      "VALUES (:r, '13', 5)"),
+                       {{QStringLiteral("r"), record}});
+        conn().execute(QStringLiteral("UPDATE tbInvMaster SET SupplierID = NULL WHERE ItemID = "
+                                      "'13'"));
+    }
+    onOther = [&](QDialog &dlg) {
+        auto &p = dynamic_cast<frmPRSuppliers &>(dlg);
+        ASSERT_EQ(p.flexMSHRIV->Rows(), 3);
+        for (int r = 1; r <= 2; ++r) {
+            p.flexMSHRIV->setRow(r);
+            replies.texts.clear();
+            p.cmdOK->click();
+            if (p.flexMSHRIV->TextMatrix(r, 0) == QLatin1String("1")) {
+                EXPECT_EQ(replies.texts,
+                          QStringList{QStringLiteral("Purchase request's due date has passed!")});
+                EXPECT_FALSE(p.TheresEntry);
+            }
+        }
+    };
+    ModalRunner::exec(picker);
+    EXPECT_TRUE(picker.TheresEntry);
+    EXPECT_EQ(picker.SupplierID, QStringLiteral("2"));
 }
 
 } // namespace

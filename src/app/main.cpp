@@ -41,6 +41,7 @@
 #include "stock/cardwindows/procedures.h"
 #include "stock/cardwindows/registration.h"
 #include "receiving/procedures.h"
+#include "receiving/registration.h"
 #include "transfers/procedures.h"
 #include "transfers/registration.h"
 
@@ -94,6 +95,7 @@ int main(int argc, char **argv)
     registerOrderLinesWindows();
     registerTransfersProcedures();
     registerReceivingProcedures();
+    registerReceivingWindows();
     registerTransfersWindows();
     registerAdminProcedures();
     registerAdminWindows();

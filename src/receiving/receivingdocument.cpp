@@ -763,3 +763,58 @@ int convertReceivedKits(Connection &conn, qint64 recordNumber, const QDateTime &
     tx.commit();
     return done;
 }
+
+Recordset listReceivingReports(Connection &conn, const ReceivingListFilter &f)
+{
+    Params p{{s("e"), f.EmployeeCode}, {s("code"), f.SummaryCode}};
+    QString sql =
+        s("SELECT H.RecordNumber AS \"RecordNumber\", L.Location AS \"Location\", "
+          "S.SupplierName AS \"SupplierName\", H.TransNum AS \"Doc. #\", H.TransDate AS \"Trans. "
+          "Date\", ROUND(%1, 5) AS \"Total Cost\", H.SupplierID AS \"SupplierID\", H.PONumber AS "
+          "\"PO\", H.Remarks AS \"Remarks\", H.PORecordNumber AS \"PORecordNumber\", H.PU_ID AS "
+          "\"PU_ID\", %2 AS \"CorrectionEntry\", H.RRNumber AS \"RR #\" FROM tbInvRRHeader H "
+          "JOIN tbInvLocation L ON L.LocationID = H.LocationID JOIN tbInvSupplier S ON "
+          "S.SupplierID = H.SupplierID JOIN (SELECT RecordNumber, SUM(TotalNetCost) AS RRTotal "
+          "FROM tbInvRRDetails GROUP BY RecordNumber) D ON D.RecordNumber = H.RecordNumber "
+          "WHERE H.LocationID IN (SELECT LocationID FROM tbInvUserLocation WHERE UserID = :e) AND "
+          "H.SummaryCode = :code")
+            .arg(f.rzd ? s("COALESCE(D.RRTotal, 0) + COALESCE(H.FreightCharge, 0) - "
+                           "COALESCE(H.InvoiceDiscount, 0)")
+                       : s("COALESCE(D.RRTotal, 0)"),
+                 f.rzd ? s("NULL") : s("H.CorrectionEntry"));
+    if (f.typeRights.trimmed().toUpper() != s("A")) {
+        sql += s(" AND L.ZevororozType = :type");
+        p.insert(s("type"), f.typeRights);
+    }
+    sql += f.includePosted ? s(" AND (H.Status IS NULL OR H.Status = 'P')")
+                           : s(" AND H.Status IS NULL");
+    sql += s(" ORDER BY H.RecordNumber DESC");
+    return conn.query(sql, p);
+}
+
+QString receivingStatus(Connection &conn, qint64 recordNumber)
+{
+    return conn
+        .scalar(s("SELECT COALESCE(Status, '') FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                {{s("r"), recordNumber}}, QString())
+        .toString()
+        .trimmed();
+}
+
+QString postedVoucher(Connection &conn, const QString &transNum, const QString &supplierId)
+{
+    const Recordset rs = conn.query(s("SELECT COALESCE(Voucher, '') AS Voucher FROM tbInvRRHeader "
+                                      "WHERE TransNum = :n AND Status = 'P' AND SupplierID = :s "
+                                      "ORDER BY RecordNumber"),
+                                    {{s("n"), transNum}, {s("s"), supplierId}});
+    return rs.isEOF() ? QString() : rs.text(s("Voucher"));
+}
+
+bool isRRHasPO(Connection &conn, qint64 recordNumber)
+{
+    // The order the report was received against.
+    return conn.scalar(s("SELECT COUNT(*) FROM tbInvPOHeader WHERE RecordNumber = (SELECT "
+                         "PORecordNumber FROM tbInvRRHeader WHERE RecordNumber = :r)"),
+                       {{s("r"), recordNumber}}, 0)
+               .toInt() == 1;
+}

@@ -190,3 +190,31 @@ int convertReceivedItems(Connection &conn, qint64 recordNumber, const QDateTime 
 // items arrive at the kit's quantities); a request becomes "P" only with its conversion.
 int convertReceivedKits(Connection &conn, qint64 recordNumber, const QDateTime &when,
                         const QString &employeeCode);
+
+class Recordset;
+
+// What the receiving list shows.
+struct ReceivingListFilter {
+    // "PU" receipts; anything else returns.
+    QString SummaryCode;
+    // Only the user's locations, and of the user's inventory type unless "A".
+    QString EmployeeCode;
+    QString typeRights;
+    bool includePosted = false;
+    // Client RZD: the total takes the freight and invoice discount, and no correction flag.
+    bool rzd = false;
+};
+
+// The list of receiving reports, newest first, one row per report with lines: RecordNumber,
+// Location, SupplierName, "Doc. #", "Trans. Date", "Total Cost", SupplierID, PO, Remarks,
+// PORecordNumber, PU_ID, CorrectionEntry, "RR #".
+Recordset listReceivingReports(Connection &conn, const ReceivingListFilter &filter);
+
+// The report's status ("" while open, or when there is no such report).
+QString receivingStatus(Connection &conn, qint64 recordNumber);
+
+// The voucher of a posted report with this document number and supplier ("" for none).
+QString postedVoucher(Connection &conn, const QString &transNum, const QString &supplierId);
+
+// Whether the order the report was received against (its PORecordNumber) exists.
+bool isRRHasPO(Connection &conn, qint64 recordNumber);

@@ -6,6 +6,9 @@
 #include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
 #include "receiving/procedures.h"
+#include "receiving/registration.h"
+#include "reporting/engine/procedures.h"
+#include "reporting/engine/registration.h"
 #include "stock/card/ledgerprocedures.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
@@ -20,7 +23,10 @@ int main(int argc, char **argv)
         registerLocationsProcedures();
         registerItemsProcedures();
         registerCoreWindows();
+        registerReportEngineProcedures();
+        registerReportEngineWindows();
         registerStockLedgerProcedures();
         registerReceivingProcedures();
+        registerReceivingWindows();
     });
 }

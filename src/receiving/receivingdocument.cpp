@@ -1,5 +1,6 @@
 #include "receiving/receivingdocument.h"
 
+#include "core/procedures.h"
 #include "platform/base/apperror.h"
 #include "platform/base/rounding.h"
 #include "platform/db/connection.h"
@@ -817,4 +818,39 @@ bool isRRHasPO(Connection &conn, qint64 recordNumber)
                          "PORecordNumber FROM tbInvRRHeader WHERE RecordNumber = :r)"),
                        {{s("r"), recordNumber}}, 0)
                .toInt() == 1;
+}
+
+Recordset correctableReports(Connection &conn, const QString &locationId, const QString &search)
+{
+    QString text = search.trimmed();
+    text.remove(QLatin1Char('\''));
+    return conn.query(
+        s("SELECT a.RRNumber AS \"RR Number\", MAX(b.SupplierName) AS \"Supplier Name\", "
+          "MAX(a.TransNum) AS \"Invoice Number\", MAX(a.TransDate) AS \"TransDate\", "
+          "MAX(a.RecordNumber) AS \"Recordnumber\" FROM tbInvRRHeader a LEFT JOIN tbInvSupplier "
+          "b ON b.SupplierID = a.SupplierID WHERE a.RRNumber LIKE :text AND a.LocationID = :loc "
+          "AND a.Status = 'P' GROUP BY a.RRNumber HAVING COUNT(*) = 1 ORDER BY 5 DESC"),
+        {{s("text"), s("%") + text + s("%")}, {s("loc"), locationId}});
+}
+
+bool correctPostedHeader(Connection &conn, const RRHeaderCorrection &c, const QString &employeeCode)
+{
+    if (c.RecordNumber == 0)
+        return false;
+    Transaction tx(conn);
+    conn.execute(
+        s("UPDATE tbInvRRHeader SET PU_ID = :type, SupplierID = :sup, TransNum = :num, "
+          "InvoiceDate = :inv, TermsID = :terms WHERE RecordNumber = :r"),
+        {{s("type"), c.PU_ID},
+         {s("sup"), c.SupplierID},
+         {s("num"), c.TransNum},
+         {s("inv"),
+          c.InvoiceDate.isValid() ? QVariant(QDateTime(c.InvoiceDate, QTime(0, 0))) : QVariant()},
+         {s("terms"), c.TermsID},
+         {s("r"), c.RecordNumber}});
+    StockLedger::relabelReceipt(conn, c.RecordNumber, c.TransNum, c.SupplierID);
+    saveUserLogEntry(conn, {employeeCode, s("Zevororoz"),
+                            s("Saved RR Correction: RRRecordnumber: %1 ").arg(c.RecordNumber)});
+    tx.commit();
+    return true;
 }

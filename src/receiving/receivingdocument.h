@@ -218,3 +218,25 @@ QString postedVoucher(Connection &conn, const QString &transNum, const QString &
 
 // Whether the order the report was received against (its PORecordNumber) exists.
 bool isRRHasPO(Connection &conn, qint64 recordNumber);
+
+// The posted receipts of a location whose RR number contains `search` (apostrophes ignored)
+// and stands on exactly one posted header there, newest first: "RR Number", "Supplier Name",
+// "Invoice Number", "TransDate", "Recordnumber".
+Recordset correctableReports(Connection &conn, const QString &locationId, const QString &search);
+
+// The header fields a posted receipt can still have put right.
+struct RRHeaderCorrection {
+    // 0: none chosen.
+    qint64 RecordNumber = 0;
+    qint64 PU_ID = 0;
+    QString SupplierID;
+    QString TransNum;
+    QDate InvoiceDate;
+    qint64 TermsID = 0;
+};
+
+// Writes the corrected header and gives the report's stock-card rows the new document number
+// and supplier, with the log line, in one transaction. Without a chosen report it writes
+// nothing and returns false. Throws when a step fails; nothing changes then.
+bool correctPostedHeader(Connection &conn, const RRHeaderCorrection &correction,
+                         const QString &employeeCode);

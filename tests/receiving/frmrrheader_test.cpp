@@ -1,12 +1,16 @@
+#include "core/hospital.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
 #include "platform/base/clock.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/reports/reportexport.h"
 #include "receiving/frmrrheader.h"
 #include "receiving/receivingdocument.h"
+#include "reporting/engine/reportengine.h"
 #include "support/loggedin.h"
 #include "support/scriptedmessages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
@@ -133,6 +137,73 @@ TEST_F(RRHeaderTest, DeleteRemovesTheOpenReport)
     EXPECT_EQ(returns.windowTitle(), s("Return to Supplier"));
     EXPECT_FALSE(returns.grdRRList->isEnabled());
     EXPECT_FALSE(returns.cmdOptions[3]->isEnabled());
+}
+
+// Each print-out shows its document: the full and short receipt forms by record number, the
+// invoice form by invoice number and supplier, the return by credit memo number and supplier.
+TEST_F(RRHeaderTest, PrintOutsShowTheirDocument)
+{
+    setProgramFolder(s(ZEV_PROGRAM_FOLDER));
+    hospital().HospitalName = s("ST. AGATHA GENERAL HOSPITAL");
+    conn().execute(s("UPDATE tbInvRRDetails SET LotNumber = 'LOT-9', Deal1 = 2, Deal2 = 1"));
+    conn().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
+                     "SupplierID, TransDate, TransNum) VALUES (9, 'RS', '1', '1', :t, 'CM-4')"),
+                   {{s("t"), Clock::now()}});
+    conn().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, "
+                     "TotalNetCost) VALUES (9, '1', 3, 4.5, 13.5)"));
+    frmRRHeader w;
+    w.ShowForm(s("PU"), QIcon());
+    struct Case {
+        const char *file, *code, *client;
+        bool shortForm;
+        double record;
+        const char *number;
+        QStringList expected;
+    } cases[] = {
+        {"RRFormNew",
+         "PU",
+         "",
+         false,
+         double(records[0]),
+         "INV-1",
+         {"ST. AGATHA GENERAL HOSPITAL", "RECEIVING REPORT", "INV-1", "LOT-9", "2+1", "100.13"}},
+        {"RRFormNew_Short",
+         "PU",
+         "",
+         true,
+         double(records[0]),
+         "INV-1",
+         {"RECEIVING REPORT", "INV-1", "LOT-9", "100.13"}},
+        {"rptInvoiceQZK",
+         "PU",
+         "QZKWJ",
+         true,
+         double(records[1]),
+         "INV-3",
+         {"RECEIVED INVOICE", "INV-3", "100.13"}},
+        {"rptReturnByDocument", "RS", "", true, 9, "CM-4", {"RETURN TO SUPPLIER", "CM-4", "13.50"}},
+    };
+    for (const Case &k : cases) {
+        hospital().ClientName = s(k.client);
+        w.chkShort->setChecked(k.shortForm);
+        w.PrintReport(s(k.code), k.record, s(k.number), s("1"));
+        ASSERT_TRUE(CurrentReport) << k.file;
+        QStringList texts;
+        for (const ReportPage &page : CurrentReport->pages().pages)
+            for (const PageItem &item : page.items)
+                if (item.kind == PageItem::Text)
+                    texts << item.text;
+        const QString all = texts.join(QLatin1Char('\n'));
+        for (const QString &expected : k.expected)
+            EXPECT_TRUE(all.contains(expected)) << k.file << ": " << expected.toStdString();
+        QDir().mkpath(s(ZEV_RENDERED_DIR));
+        exportPdf(*CurrentReport, s(ZEV_RENDERED_DIR "/%1.pdf").arg(s(k.file)));
+        CurrentReport.reset();
+    }
+    hospital().ClientName.clear();
+    for (QWidget *viewer : QApplication::topLevelWidgets())
+        if (viewer != &w && viewer->isVisible())
+            viewer->close();
 }
 
 } // namespace

@@ -438,3 +438,84 @@ TEST_F(ReceivingTest, ConversionsAfterPostingMoveThroughTheLedger)
 }
 
 } // namespace
+
+namespace
+{
+
+// A posted receipt's header is put right with its stock-card references, in one go; without a
+// chosen report nothing is written; once a correction entry of it is posted, it is no longer
+// offered.
+TEST_F(ReceivingTest, HeaderCorrectionRelabelsThePostedReceipt)
+{
+    const qint64 r = save(receipt());
+    postReceiving(c(), r, posting());
+    const auto offered = [&](const char *search) {
+        QStringList out;
+        for (Recordset rs = correctableReports(c(), s("01"), s(search)); !rs.isEOF(); rs.MoveNext())
+            out << rs.text(s("RR Number")) + QLatin1Char(' ') + rs.text(s("Invoice Number"));
+        return out;
+    };
+    EXPECT_EQ(offered("R'R-"), QStringList{"RR-1 INV-1"});
+    EXPECT_TRUE(offered("X").isEmpty());
+
+    RRHeaderCorrection fix;
+    EXPECT_FALSE(correctPostedHeader(c(), fix, s("E1")));
+    fix.RecordNumber = r;
+    fix.PU_ID = 3;
+    fix.SupplierID = s("S2");
+    fix.TransNum = s("INV-1A");
+    fix.InvoiceDate = QDate(2026, 4, 5);
+    fix.TermsID = 2;
+    EXPECT_TRUE(correctPostedHeader(c(), fix, s("E1")));
+    EXPECT_EQ(header(r, "TransNum"), s("INV-1A"));
+    EXPECT_EQ(header(r, "SupplierID"), s("S2"));
+    EXPECT_EQ(header(r, "PU_ID"), s("3"));
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = 'INV-1A' AND "
+                           "TargetLocationID = 'S2'"))
+                  .toInt(),
+              3);
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks = :t"),
+                         {{s("t"), s("Saved RR Correction: RRRecordnumber: %1 ").arg(r)}})
+                  .toInt(),
+              1);
+
+    ReceivingDocument correction = receipt();
+    correction.CorrectionEntry = true;
+    correction.RRNumber = s("RR-1");
+    correction.lines = {line("A", "L1", 1, 10, 40)};
+    postReceiving(c(), save(correction), posting());
+    EXPECT_TRUE(offered("").isEmpty());
+}
+
+} // namespace
+
+namespace
+{
+
+// Switch 114 at a pharmaceutical location flags the report's items and its own stock-card rows,
+// not another movement that happens to carry the same invoice number, and copies the VAT.
+TEST_F(ReceivingTest, VatFlagsTouchThisReportsRowsOnly)
+{
+    c().execute(s("UPDATE tbInvLocation SET isPharmaceutical = 1 WHERE LocationID = '01'"));
+    c().execute(s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, "
+                  "SummaryCode, Quantity, Balance, RRecordNumber) VALUES ('02', 'A', :t, "
+                  "'INV-1', 'PU', 1, 1, 99)"),
+                {{s("t"), kDate}});
+    const qint64 r = save(receipt());
+    ReceivingPostSettings p = posting();
+    p.switches = {s("114")};
+    postReceiving(c(), r, p);
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvStockCard WHERE isPharmaceuticalTrans = 1 "
+                           "AND RRecordNumber = :r"),
+                         {{s("r"), r}})
+                  .toInt(),
+              3);
+    EXPECT_EQ(c().scalar(s("SELECT isPharmaceuticalTrans FROM tbInvStockCard WHERE "
+                           "RRecordNumber = 99"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(master("isPharmaceuticalItem", "A").toInt(), 1);
+    EXPECT_EQ(master("VAT", "A").toInt(), 12);
+}
+
+} // namespace

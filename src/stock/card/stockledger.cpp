@@ -317,6 +317,15 @@ bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &l
                         {{p("loc"), locationId}, {p("item"), itemId}}) > 0;
 }
 
+qint64 relabelReceipt(Connection &conn, qint64 rrecordNumber, const QString &refNum,
+                      const QString &supplierId)
+{
+    return conn.execute(QStringLiteral("UPDATE tbInvStockCard SET RefNum = :ref, "
+                                       "TargetLocationID = :target WHERE RRecordNumber = :r AND "
+                                       "SummaryCode = 'PU'"),
+                        {{p("ref"), refNum}, {p("target"), supplierId}, {p("r"), rrecordNumber}});
+}
+
 double balanceAt(Connection &conn, const QString &itemId, const QString &locationId,
                  const QDateTime &moment)
 {

@@ -128,6 +128,11 @@ double receiptAverageCost(Connection &conn, const QString &itemId, const QString
 // made one.
 bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &locationId);
 
+// Puts a posted receipt's corrected supplier document number and supplier on its rows (the
+// "PU" rows of that receiving report); balances and on hand stay. Returns the rows changed.
+qint64 relabelReceipt(Connection &conn, qint64 rrecordNumber, const QString &refNum,
+                      const QString &supplierId);
+
 // The balance of the item at the location at `moment`: the balance of the latest row not after
 // it (read through the item, location and date index), or 0 when there is none.
 double balanceAt(Connection &conn, const QString &itemId, const QString &locationId,

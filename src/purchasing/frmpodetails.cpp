@@ -1202,6 +1202,29 @@ void frmPODetails::geList_CmdButtonClick()
     case POColumn::UOM:
         unitCommand(r);
         break;
+    case POColumn::Cost: {
+        if (geList->TextMatrix(r, POColumn::Code).isEmpty()) {
+            Msg::information(QStringLiteral("You have not entered the item code."));
+            geList->setCol(POColumn::Cost);
+            break;
+        }
+        // The item's previous costs belong to the selling prices; their window opens by name.
+        QWidget *w = WindowRegistry::instance(QStringLiteral("frmCost"));
+        if (!w)
+            break;
+        WindowRegistry::setProperty(w, "Description", geList->TextMatrix(r, POColumn::Description));
+        WindowRegistry::setProperty(w, "ItemID", geList->TextMatrix(r, POColumn::Code));
+        WindowRegistry::setProperty(w, "ListCost", 0.0);
+        WindowRegistry::execModal(w);
+        const double cost = WindowRegistry::property(w, "ListCost").toDouble();
+        if (cost > 0) {
+            geList->setTextMatrix(r, POColumn::Cost, POEntry::DoubleDisplayFormat(cost));
+            geList->setEditText(geList->TextMatrix(r, POColumn::Cost));
+            SetTotal(r);
+            RefreshTotals();
+        }
+        break;
+    }
     case POColumn::Description: {
         if (!fullGovernment())
             break;

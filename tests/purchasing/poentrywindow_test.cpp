@@ -32,6 +32,19 @@
 namespace
 {
 
+// The previous-costs window of the selling prices, as this test needs it: it offers one cost.
+class FakeCost : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString ItemID MEMBER ItemID)
+    Q_PROPERTY(QString Description MEMBER Description)
+    Q_PROPERTY(double ListCost MEMBER ListCost)
+public:
+    QString ItemID;
+    QString Description;
+    double ListCost = 0;
+};
+
 QString allTexts(Report &report)
 {
     QStringList out;
@@ -584,6 +597,37 @@ TEST_F(POEntryWindow, PackingChange)
     window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("U"), false);
 }
 
+// The cost cell's button offers the item's previous costs; a line without an item is refused.
+TEST_F(POEntryWindow, CostFromPreviousCosts)
+{
+    POReplies replies;
+    WindowRegistry::add(QStringLiteral("frmCost"), [] { return new FakeCost; });
+    const POSaveResult stored = storedOrder();
+    QString asked;
+    onOther = [&](QDialog &dlg) {
+        auto &cost = dynamic_cast<FakeCost &>(dlg);
+        asked = cost.ItemID;
+        cost.ListCost = 11.25;
+    };
+    keepOpen = true;
+    onEntry = [&](frmPODetails &w) {
+        GridEntry &g = *w.geList;
+        g.setRow(1);
+        g.setCol(POColumn::Cost);
+        w.geList_CmdButtonClick();
+        EXPECT_EQ(asked, QStringLiteral("1"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Cost), QStringLiteral("11.2500"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Total), QStringLiteral("33.7500"));
+        g.setTextMatrix(2, POColumn::Code, QString());
+        g.setRow(2);
+        g.setCol(POColumn::Cost);
+        w.geList_CmdButtonClick();
+        EXPECT_EQ(replies.texts,
+                  QStringList{QStringLiteral("You have not entered the item code.")});
+    };
+    window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("U"), false);
+}
+
 // The save checks stop at the first that fails, with its message, and write nothing.
 TEST_F(POEntryWindow, SaveChecksInOrder)
 {
@@ -770,3 +814,5 @@ TEST_F(POEntryWindow, RequisitionSupplierPicker)
 }
 
 } // namespace
+
+#include "poentrywindow_test.moc"

@@ -1,5 +1,6 @@
 #include "admin/procedures.h"
 #include "inventoryreports/procedures.h"
+#include "kits/procedures.h"
 #include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
@@ -62,6 +63,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerPricingProcedures();
     registerOrderLinesProcedures();
     registerPurchasingProcedures();
+    registerKitsProcedures();
     registerReceivingProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(

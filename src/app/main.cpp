@@ -1,3 +1,5 @@
+#include "adjustments/adjustmentsave.h"
+#include "adjustments/registration.h"
 #include "admin/procedures.h"
 #include "admin/registration.h"
 #include "core/corewindows.h"
@@ -99,6 +101,8 @@ int main(int argc, char **argv)
     registerReceivingProcedures();
     registerReceivingWindows();
     registerTransfersWindows();
+    registerAdjustmentProcedures();
+    registerAdjustmentWindows();
     registerAdminProcedures();
     registerAdminWindows();
     registerInventoryReportsProcedures();

@@ -8,6 +8,7 @@
 #include "orderlines/procedures.h"
 #include "poregister/procedures.h"
 #include "purchasing/procedures.h"
+#include "receiving/procedures.h"
 #include "pricing/procedures.h"
 #include "reorder/procedures.h"
 #include "requisitions/procedures.h"
@@ -68,6 +69,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerPurchasingProcedures();
     registerPORegisterProcedures();
     registerKitsProcedures();
+    registerReceivingProcedures();
     registerAdjustmentProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(

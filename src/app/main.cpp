@@ -40,6 +40,8 @@
 #include "stock/card/ledgerregistration.h"
 #include "stock/cardwindows/procedures.h"
 #include "stock/cardwindows/registration.h"
+#include "receiving/procedures.h"
+#include "receiving/registration.h"
 #include "transfers/procedures.h"
 #include "transfers/registration.h"
 
@@ -92,6 +94,8 @@ int main(int argc, char **argv)
     registerOrderLinesProcedures();
     registerOrderLinesWindows();
     registerTransfersProcedures();
+    registerReceivingProcedures();
+    registerReceivingWindows();
     registerTransfersWindows();
     registerAdminProcedures();
     registerAdminWindows();

@@ -5,6 +5,7 @@
 #include "platform/db/procedures.h"
 #include "orderlines/procedures.h"
 #include "purchasing/procedures.h"
+#include "receiving/procedures.h"
 #include "pricing/procedures.h"
 #include "requisitions/procedures.h"
 #include "stock/card/ledgerprocedures.h"
@@ -61,6 +62,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerPricingProcedures();
     registerOrderLinesProcedures();
     registerPurchasingProcedures();
+    registerReceivingProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

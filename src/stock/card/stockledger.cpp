@@ -284,6 +284,48 @@ Posted postSaleCredit(Connection &conn, Code code, const Movement &m)
     return post(conn, code, m);
 }
 
+double movingAverageCost(double onHand, double averageCost, double quantity, double total)
+{
+    const auto divisor = [](double d) { return d == 0 ? 1.0 : d; };
+    if (onHand <= 0)
+        return total / divisor(quantity);
+    return (onHand * averageCost + total) / divisor(onHand + quantity);
+}
+
+double receiptAverageCost(Connection &conn, const QString &itemId, const QString &locationId,
+                          double quantity, double total)
+{
+    const Stock s = lockStock(conn, itemId, locationId);
+    // Two locations receiving the item at once both fold their goods into the one master cost.
+    conn.execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = AverageCost "
+                                "WHERE ItemID = :item"),
+                 {{p("item"), itemId}});
+    const double average =
+        conn.scalar(QStringLiteral("SELECT COALESCE(AverageCost, 0) FROM tbInvMaster "
+                                   "WHERE ItemID = :item"),
+                    {{p("item"), itemId}}, 0.0)
+            .toDouble();
+    return movingAverageCost(s.onHand, average, quantity, total);
+}
+
+bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &locationId)
+{
+    return conn.execute(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, "
+                                       "OnHand) SELECT :loc, :item, 0, 0 WHERE NOT EXISTS "
+                                       "(SELECT 1 FROM tbInvent WHERE LocationID = :loc AND "
+                                       "ItemID = :item)"),
+                        {{p("loc"), locationId}, {p("item"), itemId}}) > 0;
+}
+
+qint64 relabelReceipt(Connection &conn, qint64 rrecordNumber, const QString &refNum,
+                      const QString &supplierId)
+{
+    return conn.execute(QStringLiteral("UPDATE tbInvStockCard SET RefNum = :ref, "
+                                       "TargetLocationID = :target WHERE RRecordNumber = :r AND "
+                                       "SummaryCode = 'PU'"),
+                        {{p("ref"), refNum}, {p("target"), supplierId}, {p("r"), rrecordNumber}});
+}
+
 double balanceAt(Connection &conn, const QString &itemId, const QString &locationId,
                  const QDateTime &moment)
 {

@@ -30,6 +30,8 @@
 #include "platform/forms/messageservice.h"
 #include "purchasing/procedures.h"
 #include "purchasing/registration.h"
+#include "poregister/procedures.h"
+#include "poregister/registration.h"
 #include "reorder/registration.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
@@ -103,6 +105,8 @@ int main(int argc, char **argv)
     registerInventoryReportsWindows();
     registerPurchasingProcedures();
     registerPurchasingWindows();
+    registerPORegisterProcedures();
+    registerPORegisterWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

@@ -4,6 +4,7 @@
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
 #include "orderlines/procedures.h"
+#include "poregister/procedures.h"
 #include "purchasing/procedures.h"
 #include "receiving/procedures.h"
 #include "pricing/procedures.h"
@@ -63,6 +64,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerOrderLinesProcedures();
     registerPurchasingProcedures();
     registerReceivingProcedures();
+    registerPORegisterProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

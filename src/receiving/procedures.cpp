@@ -85,6 +85,23 @@ void updateMasterAverageCost(Connection &conn, const QString &itemId, const QStr
                  {{s("c"), cost}, {s("item"), itemId}});
 }
 
+void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QString &locationId,
+                             bool isCanConvert, int decimals)
+{
+    const Recordset items = conn.query(
+        s("SELECT ItemID, SUM(%1) AS Q, SUM(COALESCE(TotalNetCost, 0)) AS T FROM tbInvRRDetails "
+          "WHERE RecordNumber = :r GROUP BY ItemID ORDER BY ItemID")
+            .arg(isCanConvert ? s("COALESCE(Quantity, 0)")
+                              : s("COALESCE(Quantity, 0) * COALESCE(NULLIF(Packing, 0), 1)")),
+        {{s("r"), recordNumber}});
+    for (const QVariantList &row : items.rows()) {
+        const QString item = row.at(0).toString();
+        StockLedger::ensureStockRecord(conn, item, locationId);
+        updateMasterAverageCost(conn, item, locationId, row.at(1).toDouble(), row.at(2).toDouble(),
+                                decimals);
+    }
+}
+
 QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &locationId)
 {
     const Params loc{{s("l"), locationId}};
@@ -230,6 +247,35 @@ void registerReceivingProcedures()
     ProcedureRegistry::add(s("sp_Inv_UpdateRRNumber"), {r, loc, s("SummaryCode")},
                            [=](ProcedureCall &call) {
                                assignRRNumber(call.conn, record(call), call.text(loc));
+                               return Recordset();
+                           });
+    const auto masterCost = [=](bool convert, bool rounded) {
+        return [=](ProcedureCall &call) {
+            // The hospital's decimals, as the program reads them at its start.
+            const int decimals =
+                rounded
+                    ? call.conn.scalar(s("SELECT MAX(RRDecimalPoint) FROM tbHospitalInfo"), {}, 0)
+                          .toInt()
+                    : -1;
+            updateMasterCostsFromRR(call.conn, record(call), call.text(loc).trimmed(), convert,
+                                    decimals);
+            return Recordset();
+        };
+    };
+    ProcedureRegistry::add(s("sp_Update_tbinvMaster_RR"), {r, loc}, masterCost(true, false));
+    ProcedureRegistry::add(s("sp_Update_tbinvMaster_RR_New"), {r, loc}, masterCost(false, false));
+    ProcedureRegistry::add(s("sp_Update_tbinvMaster_RR_New_WithDecimalPoint"), {r, loc},
+                           masterCost(false, true));
+    ProcedureRegistry::add(s("sp_inv_InsertTransfer"),
+                           {s("ItemID"), loc, r, s("Quantity"), s("ListCost"), s("UnitCost"),
+                            s("UserID"), s("TargetLocation")},
+                           [=](ProcedureCall &call) {
+                               insertTransferRequest(
+                                   call.conn, call.text(s("ItemID")), call.text(loc), call.text(r),
+                                   call.input(s("Quantity"), 0).toDouble(),
+                                   call.input(s("ListCost"), 0).toDouble(),
+                                   call.input(s("UnitCost"), 0).toDouble(), call.text(s("UserID")),
+                                   call.text(s("TargetLocation")));
                                return Recordset();
                            });
     ProcedureRegistry::add(s("sp_Inv_UpdateRRAverageCost"), {r}, [=](ProcedureCall &call) {

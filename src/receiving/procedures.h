@@ -30,6 +30,13 @@ void insertTransferRequest(Connection &conn, const QString &itemId, const QStrin
 void updateMasterAverageCost(Connection &conn, const QString &itemId, const QString &locationId,
                              double quantity, double total, int decimals);
 
+// sp_Update_tbinvMaster_RR (IsCanConvert: quantities as they stand), _New (x Packing) and
+// _New_WithDecimalPoint (x Packing, rounded to `decimals`): each item of the report folded into
+// its master cost by updateMasterAverageCost, from all its lines at once. An item the location
+// never held gets its record first.
+void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QString &locationId,
+                             bool isCanConvert, int decimals);
+
 // sp_Inv_UpdateRRNumber: the report's RR number, the location's RRPrefix and its next number.
 QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &locationId);
 

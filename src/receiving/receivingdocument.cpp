@@ -396,24 +396,13 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
 {
     const QString loc = h.text(s("LocationID"));
     const bool correction = h.integer(s("CorrectionEntry")) != 0;
-    QList<PostLine> lines = readLines(conn, record);
-
     // The cost: every item's lines folded into its moving average at once.
-    QMap<QString, std::pair<double, double>> perItem;
-    for (const PostLine &l : lines) {
-        auto &[q, t] = perItem[l.ItemID];
-        q += st.IsCanConvert ? l.Quantity : l.Quantity * l.Packing;
-        t += l.TotalNetCost;
-    }
-    const int decimals = !st.IsCanConvert && st.IsRRDecimal ? st.RRDecimalPoint : -1;
-    for (auto it = perItem.cbegin(); it != perItem.cend(); ++it) {
-        StockLedger::ensureStockRecord(conn, it.key(), loc);
-        updateMasterAverageCost(conn, it.key(), loc, it.value().first, it.value().second, decimals);
-    }
+    updateMasterCostsFromRR(conn, record, loc, st.IsCanConvert,
+                            !st.IsCanConvert && st.IsRRDecimal ? st.RRDecimalPoint : -1);
     if (!correction)
         assignRRNumber(conn, record, loc);
     updateRRAverageCost(conn, record, st.IsCanConvert);
-    lines = readLines(conn, record);
+    const QList<PostLine> lines = readLines(conn, record);
 
     const QString ref = h.text(s("TransNum"));
     const QString supplier = h.text(s("SupplierID")).trimmed();

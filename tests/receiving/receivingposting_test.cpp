@@ -1,5 +1,6 @@
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedures.h"
 #include "receiving/procedures.h"
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
@@ -516,6 +517,37 @@ TEST_F(ReceivingTest, VatFlagsTouchThisReportsRowsOnly)
               0);
     EXPECT_EQ(master("isPharmaceuticalItem", "A").toInt(), 1);
     EXPECT_EQ(master("VAT", "A").toInt(), 12);
+}
+
+} // namespace
+
+namespace
+{
+
+// The item-master cost procedures by their names: per piece (x packing), per purchase unit
+// under conversion, and rounded to the hospital's decimals. 20 on hand at 5 plus 3 boxes of 10
+// for 100.10: 200.10 / 50 = 4.002, or 200.10 / 23 = 8.7 counting boxes.
+TEST_F(ReceivingTest, MasterCostProceduresFollowTheirVariant)
+{
+    c().execute(s("INSERT INTO tbHospitalInfo (Company, RRDecimalPoint) VALUES ('H', 2)"));
+    ReceivingDocument d = receipt();
+    d.lines = {line("A", "L1", 3, 10, 100.1)};
+    const qint64 r = save(d);
+    struct Case {
+        const char *procedure;
+        double expected;
+    } cases[] = {
+        {"sp_Update_tbinvMaster_RR_New", 4.002},
+        {"sp_Update_tbinvMaster_RR_New_WithDecimalPoint", 4},
+        {"sp_Update_tbinvMaster_RR", 8.7},
+    };
+    for (const Case &k : cases) {
+        Transaction tx(c());
+        Command cmd(c(), s(k.procedure));
+        cmd.setPositional({double(r), s("01")});
+        cmd.Execute();
+        EXPECT_NEAR(master("AverageCost", "A").toDouble(), k.expected, 1e-9) << k.procedure;
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "platform/db/connection.h"
 #include "receiving/lines.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace
@@ -57,14 +59,31 @@ bool TheresEntry(const QList<EntryCheckRow> &rows)
 
 DetailsCheck DetailsOK(Connection &conn, const QList<EntryCheckRow> &rows)
 {
-    for (int i = 0; i < rows.size(); ++i) {
-        const EntryCheckRow &row = rows[i];
+    // The lot-numbered items among the lines, in one query.
+    QStringList marks;
+    Params params;
+    for (const EntryCheckRow &row : rows) {
         if (row.WithLotnumber == s("X") || row.Code.isEmpty())
             continue;
-        const Recordset rs =
-            conn.query(s("SELECT WithLOTNumber FROM tbInvMaster WHERE ItemID = :item"),
-                       {{s("item"), row.Code}});
-        if (rs.isEOF() || NumVal(rs.value(s("WithLOTNumber"))) != 1)
+        const QString name = s("c%1").arg(params.size());
+        marks << s(":") + name;
+        params.insert(name, row.Code);
+    }
+    if (marks.isEmpty())
+        return {};
+    QSet<QString> lotted;
+    for (Recordset rs = conn.query(s("SELECT ItemID, WithLOTNumber FROM tbInvMaster WHERE "
+                                     "ItemID IN (%1)")
+                                       .arg(marks.join(s(", "))),
+                                   params);
+         !rs.isEOF(); rs.MoveNext())
+        if (NumVal(rs.value(s("WithLOTNumber"))) == 1)
+            lotted.insert(rs.text(s("ItemID")).toUpper());
+
+    for (int i = 0; i < rows.size(); ++i) {
+        const EntryCheckRow &row = rows[i];
+        if (row.WithLotnumber == s("X") || row.Code.isEmpty() ||
+            !lotted.contains(row.Code.toUpper()))
             continue;
         const int gridRow = i + 1;
         // The masked box writes "  /  /    " for no date.

@@ -9,6 +9,8 @@
 #include "core/session.h"
 #include "inventoryreports/procedures.h"
 #include "inventoryreports/registration.h"
+#include "kits/procedures.h"
+#include "kits/registration.h"
 #include "mainwindow/procedures.h"
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
@@ -107,6 +109,8 @@ int main(int argc, char **argv)
     registerPurchasingWindows();
     registerPORegisterProcedures();
     registerPORegisterWindows();
+    registerKitsProcedures();
+    registerKitsWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

@@ -1,5 +1,6 @@
 #include "admin/procedures.h"
 #include "inventoryreports/procedures.h"
+#include "kits/procedures.h"
 #include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
@@ -63,6 +64,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerPricingProcedures();
     registerOrderLinesProcedures();
     registerPurchasingProcedures();
+    registerKitsProcedures();
     registerReceivingProcedures();
     registerPORegisterProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);

@@ -551,3 +551,32 @@ TEST_F(ReceivingTest, MasterCostProceduresFollowTheirVariant)
 }
 
 } // namespace
+
+namespace
+{
+
+// The additional discount is checked and repaired line by line against the line's own order
+// line; lines not on the order keep theirs. The order is found by the report's PORecordNumber.
+TEST_F(ReceivingTest, AddDiscountIsRepairedLineByLine)
+{
+    ReceivingDocument d = receipt();
+    d.lines[2].AddDiscount = 5;
+    const qint64 r = save(d);
+    EXPECT_TRUE(isRRHasPO(c(), r));
+    EXPECT_EQ(addDiscountMismatches(c(), r), QStringList{"A"});
+    EXPECT_TRUE(repairAddDiscount(c(), r));
+    EXPECT_TRUE(addDiscountMismatches(c(), r).isEmpty());
+    QStringList discounts;
+    for (Recordset rs = c().query(s("SELECT ItemID, AddDiscount FROM tbInvRRDetails ORDER BY "
+                                    "ItemID, LotNumber"));
+         !rs.isEOF(); rs.MoveNext())
+        discounts << rs.text(s("ItemID")) + QLatin1Char(' ') +
+                         QString::number(rs.number(s("AddDiscount")));
+    EXPECT_EQ(discounts, (QStringList{"A 0", "A 0", "B 5"}));
+    d.PORecordNumber = 0;
+    d.RecordNumber = r;
+    save(d);
+    EXPECT_FALSE(isRRHasPO(c(), r));
+}
+
+} // namespace

@@ -1,3 +1,5 @@
+#include "adjustments/adjustmentsave.h"
+#include "adjustments/registration.h"
 #include "admin/procedures.h"
 #include "admin/registration.h"
 #include "core/corewindows.h"
@@ -101,6 +103,8 @@ int main(int argc, char **argv)
     registerReceivingProcedures();
     registerReceivingWindows();
     registerTransfersWindows();
+    registerAdjustmentProcedures();
+    registerAdjustmentWindows();
     registerAdminProcedures();
     registerAdminWindows();
     registerInventoryReportsProcedures();

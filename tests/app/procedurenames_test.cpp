@@ -1,3 +1,4 @@
+#include "adjustments/adjustmentsave.h"
 #include "admin/procedures.h"
 #include "inventoryreports/procedures.h"
 #include "kits/procedures.h"
@@ -67,6 +68,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerKitsProcedures();
     registerReceivingProcedures();
     registerPORegisterProcedures();
+    registerAdjustmentProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

@@ -67,7 +67,6 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerReorderProcedures();
     registerOrderLinesProcedures();
     registerPurchasingProcedures();
-    registerPORegisterProcedures();
     registerKitsProcedures();
     registerReceivingProcedures();
     registerAdjustmentProcedures();

@@ -100,6 +100,9 @@ public:
     static constexpr int kStatementCacheSize = 100;
     // How many statements are kept prepared now.
     int preparedStatements() const { return int(m_statements.size()); }
+    // Statements sent to the database since the connection opened (transaction control
+    // included), for measuring what a command costs.
+    qint64 statementsRun() const { return m_statementsRun; }
 
 private:
     struct Statement;
@@ -120,6 +123,7 @@ private:
     int m_depth = 0;
     int m_timeoutSeconds = 30;
     bool m_timeoutSet = false;
+    qint64 m_statementsRun = 0;
     // Most recently used first.
     std::list<std::unique_ptr<Statement>> m_statements;
     QHash<QString, std::list<std::unique_ptr<Statement>>::iterator> m_statementIndex;

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 
 #include <cmath>
+#include <optional>
 
 namespace StockLedger
 {
@@ -91,27 +92,49 @@ QString effectSumSql()
         .arg(adds, subtracts);
 }
 
+AppError noRecord(const QString &itemId, const QString &locationId)
+{
+    return AppError(
+        AppError::ErrorBase, QStringLiteral("StockLedger"),
+        QStringLiteral("Item %1 has no record at location %2.").arg(itemId, locationId));
+}
+
 struct Stock {
     double onHand = 0;
     QDateTime lastCount;
 };
 
 // Locks the item's row at the location for the caller's transaction (the first write of the
-// transaction on SQLite, a row lock on PostgreSQL) and reads it after the lock is held.
+// transaction on SQLite, a row lock on PostgreSQL) and reads it after the lock is held, in
+// one statement.
 Stock lockStock(Connection &conn, const QString &itemId, const QString &locationId)
 {
-    const Params key{{p("item"), itemId}, {p("loc"), locationId}};
-    if (conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) "
-                                    "WHERE LocationID = :loc AND ItemID = :item"),
-                     key) == 0)
-        throw AppError(
-            AppError::ErrorBase, QStringLiteral("StockLedger"),
-            QStringLiteral("Item %1 has no record at location %2.").arg(itemId, locationId));
     const Recordset rs =
-        conn.query(QStringLiteral("SELECT OnHand, LastZevororozCount FROM tbInvent "
-                                  "WHERE LocationID = :loc AND ItemID = :item"),
-                   key);
+        conn.query(QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) "
+                                  "WHERE LocationID = :loc AND ItemID = :item "
+                                  "RETURNING OnHand, LastZevororozCount"),
+                   {{p("item"), itemId}, {p("loc"), locationId}});
+    if (rs.RecordCount() == 0)
+        throw noRecord(itemId, locationId);
     return {rs.number(p("OnHand")), rs.dateTime(p("LastZevororozCount"))};
+}
+
+// Locks the item's row, applies a movement of `change` unless the location's last count is
+// dated after `when` (it holds the movement already), and gives on hand afterwards: one
+// statement, so that a long document costs two per movement with the row's insert.
+double applyMovement(Connection &conn, const Movement &m, double change)
+{
+    const Recordset rs = conn.query(
+        QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + CASE WHEN "
+                       "LastZevororozCount > :t THEN 0 ELSE CAST(:change AS NUMERIC(19,4)) END "
+                       "WHERE LocationID = :loc AND ItemID = :item RETURNING OnHand"),
+        {{p("item"), m.ItemID},
+         {p("loc"), m.LocationID},
+         {p("t"), m.TransDate},
+         {p("change"), change}});
+    if (rs.RecordCount() == 0)
+        throw noRecord(m.ItemID, m.LocationID);
+    return rs.number(p("OnHand"));
 }
 
 qint64 insertRow(Connection &conn, const Rule &r, const Movement &m, double balance)
@@ -211,10 +234,14 @@ QString signedQuantitySql(const QString &alias)
 Posted post(Connection &conn, Code code, const Movement &m)
 {
     const Rule &r = rule(code);
-    Transaction tx(conn);
-    const Stock s = lockStock(conn, m.ItemID, m.LocationID);
+    // Inside the caller's transaction a failure is the caller's to roll back, as the whole
+    // document is; a savepoint per movement would add two statements to every line.
+    std::optional<Transaction> own;
+    if (conn.transactionDepth() == 0)
+        own.emplace(conn);
     Posted out;
     if (r.effect == Effect::SetsCount) {
+        const Stock s = lockStock(conn, m.ItemID, m.LocationID);
         out.Balance = m.Quantity;
         out.OnHand = s.onHand;
         if (!beforeCount(s, m.TransDate)) {
@@ -228,14 +255,12 @@ Posted post(Connection &conn, Code code, const Movement &m)
             setStock(conn, m, out.OnHand, m.TransDate);
         }
     } else {
-        const bool applies = !beforeCount(s, m.TransDate);
-        out.Balance = s.onHand + (applies ? delta(r, m.Quantity, isAdsRow(m.isAds)) : 0);
+        out.Balance = applyMovement(conn, m, delta(r, m.Quantity, isAdsRow(m.isAds)));
         out.OnHand = out.Balance;
-        if (out.OnHand != s.onHand)
-            setStock(conn, m, out.OnHand, QVariant());
     }
     out.StockCardID = insertRow(conn, r, m, out.Balance);
-    tx.commit();
+    if (own)
+        own->commit();
     return out;
 }
 

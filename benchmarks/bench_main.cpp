@@ -47,8 +47,8 @@ Result measure(const BenchRow &row, BenchContext &ctx, int runs)
     Measured m;
     try {
         m = row.prepare(ctx);
-        if (!m.skipped.isEmpty()) {
-            r.note = m.skipped;
+        if (!m.skipped.isEmpty() || !m.figure.isEmpty()) {
+            r.note = m.skipped.isEmpty() ? m.figure : m.skipped;
             return r;
         }
         QList<double> program;
@@ -149,7 +149,7 @@ int main(int argc, char **argv)
 
     QList<BenchRow> rows;
     for (const auto &part : {alertRows(), startupRows(), gridRows(), reportRows(), queryRows(),
-                             listRows(), monitorRows()})
+                             listRows(), monitorRows(), postingRows()})
         rows += part;
     if (cli.isSet(only)) {
         const QRegularExpression pattern(cli.value(only),

@@ -90,26 +90,62 @@ TransferPostSettings postSettings()
     return p;
 }
 
-// One posting of the saved document, rolled back after it, so each run meets the same state.
-// Returns the milliseconds of the posting alone.
-double postOnce(Connection &conn, qint64 record)
+qint64 lastCard(Connection &conn)
 {
-    conn.BeginTrans();
-    double ms = 0;
-    try {
-        ms = timeMs([&] {
-            if (postTransfer(conn, record, postSettings()).result != PostResult::Posted)
-                throw DbError(s("the bench's transfer was not posted"));
-        });
-    } catch (...) {
-        conn.RollbackTrans();
-        throw;
-    }
-    conn.RollbackTrans();
+    return conn.scalar(s("SELECT MAX(StockCardID) FROM tbInvStockCard"), {}, 0).toLongLong();
+}
+
+// Puts back what a run of a document's posting (or its bare writes) changed: its stock-card
+// rows go, each line's piece returns to the source and leaves the target, and the document is
+// open again. Not timed.
+void undoPosting(Connection &conn, qint64 record, const QString &source, const QString &target,
+                 qint64 cardsBefore)
+{
+    Transaction tx(conn);
+    conn.execute(s("DELETE FROM tbInvStockCard WHERE StockCardID > :id"), {{s("id"), cardsBefore}});
+    for (const auto &[location, sign] : {std::pair{source, 1}, std::pair{target, -1}})
+        conn.execute(s("UPDATE tbInvent SET OnHand = OnHand + :sign WHERE LocationID = :l AND "
+                       "ItemID IN (SELECT ItemID FROM tbInvWithdrawDetails WHERE RecordNumber = "
+                       ":r)"),
+                     {{s("sign"), sign}, {s("l"), location}, {s("r"), record}});
+    conn.execute(s("UPDATE tbInvWithdrawHeader SET Status = NULL, TransNum = 'NEW', ReleasedBy = "
+                   "NULL WHERE RecordNumber = :r"),
+                 {{s("r"), record}});
+    tx.commit();
+}
+
+// Removes the document a row saved, and the records its posting gave items new to the target.
+void dropDocument(Connection &conn, qint64 record, const QString &target)
+{
+    Transaction tx(conn);
+    conn.execute(s("DELETE FROM tbInvent WHERE LocationID = :t AND ItemID IN (SELECT ItemID FROM "
+                   "tbInvWithdrawDetails WHERE RecordNumber = :r) AND NOT EXISTS (SELECT 1 FROM "
+                   "tbInvStockCard S WHERE S.ItemID = tbInvent.ItemID AND S.LocationID = "
+                   "tbInvent.LocationID)"),
+                 {{s("t"), target}, {s("r"), record}});
+    conn.execute(s("DELETE FROM tbInvWithdrawDetails WHERE RecordNumber = :r"), {{s("r"), record}});
+    conn.execute(s("DELETE FROM tbInvWithdrawHeader WHERE RecordNumber = :r"), {{s("r"), record}});
+    tx.commit();
+}
+
+// One posting of the saved document in its own transaction, as a workstation posts it, undone
+// after it so each run meets the same state. Returns the milliseconds of the posting alone.
+double postOnce(Connection &conn, qint64 record, const QString &target,
+                qint64 *statements = nullptr)
+{
+    const qint64 before = lastCard(conn);
+    const qint64 counted = conn.statementsRun();
+    const double ms = timeMs([&] {
+        if (postTransfer(conn, record, postSettings()).result != PostResult::Posted)
+            throw DbError(s("the bench's transfer was not posted"));
+    });
+    if (statements)
+        *statements = conn.statementsRun() - counted;
+    undoPosting(conn, record, kSource, target, before);
     return ms;
 }
 
-// A long transfer saved inside a transaction the row's cleanup rolls back.
+// A long transfer, saved for the row and removed by its cleanup.
 struct SavedTransfer {
     qint64 record = 0;
     QString target;
@@ -181,47 +217,44 @@ private:
 Measured postingAgainstBareWrites(BenchContext &ctx)
 {
     Connection *conn = &ctx.conn;
-    conn->BeginTrans();
-    try {
-        const SavedTransfer t = saveLongTransfer(*conn, true);
-        // What the posting must write at the least: each line's row at both ends, and on hand
-        // changed at both, each change giving the row its balance.
-        auto change = std::make_shared<BareQuery>(
-            *conn, s("UPDATE tbInvent SET OnHand = OnHand + ? WHERE LocationID = ? AND "
-                     "ItemID = ? RETURNING OnHand"));
-        auto insert = std::make_shared<BareQuery>(
-            *conn, s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, "
-                     "SummaryCode, ItemType, Quantity, Balance, UserID, TargetLocationID, "
-                     "NetCost, AverageCost) VALUES (?, ?, ?, ?, ?, 'P', ?, ?, ?, ?, ?, ?)"));
-        const qint64 record = t.record;
-        const QStringList items = t.items;
-        const QString target = t.target;
-        Measured m;
-        m.program = [conn, record] { return postOnce(*conn, record); };
-        m.baseline = [conn, items, target, change, insert] {
-            conn->BeginTrans();
-            const QString when = stamp(QDateTime::currentDateTime());
-            const double ms = timeMs([&] {
-                for (const QString &item : items) {
-                    const double out = change->value({-1, kSource, item}).toDouble();
-                    insert->rows({kSource, item, when, s("BENCH-1"), s("WD"), 1, out, s("ADMIN"),
-                                  target, 1, 1});
-                    const double in = change->value({1, target, item}).toDouble();
-                    insert->rows({target, item, when, s("BENCH-1"), s("RT"), 1, in, s("ADMIN"),
-                                  kSource, 1, 1});
-                }
-            });
-            conn->RollbackTrans();
-            return ms;
-        };
-        m.cleanup = [conn] { conn->RollbackTrans(); };
-        if (items.size() != kLines)
-            std::fprintf(stderr, "%s", qPrintable(linesNote(int(items.size()))));
-        return m;
-    } catch (...) {
-        conn->RollbackTrans();
-        throw;
-    }
+    const SavedTransfer t = saveLongTransfer(*conn, true);
+    // What the posting must write at the least, in one transaction: each line's row at both
+    // ends with the same values, and on hand changed at both, each change giving the balance.
+    auto change = std::make_shared<BareQuery>(
+        *conn, s("UPDATE tbInvent SET OnHand = OnHand + ? WHERE LocationID = ? AND ItemID = ? "
+                 "RETURNING OnHand"));
+    auto insert = std::make_shared<BareQuery>(
+        *conn, s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
+                 "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, "
+                 "AverageCost, ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, "
+                 "RRecordNumber) VALUES (?, ?, ?, ?, ?, 'P', ?, ?, ?, ?, ?, NULL, ?, NULL, NULL, "
+                 "NULL, NULL, NULL, NULL, NULL) RETURNING StockCardID"));
+    const qint64 record = t.record;
+    const QStringList items = t.items;
+    const QString target = t.target;
+    Measured m;
+    m.program = [conn, record, target] { return postOnce(*conn, record, target); };
+    m.baseline = [conn, record, items, target, change, insert] {
+        const qint64 before = lastCard(*conn);
+        const QString when = stamp(QDateTime::currentDateTime());
+        const QString ref = QString::number(record) + QLatin1Char('-') + kSource;
+        const double ms = timeMs([&] {
+            Transaction tx(*conn);
+            for (const QString &item : items) {
+                const double out = change->value({-1, kSource, item}).toDouble();
+                insert->rows({kSource, item, when, ref, s("WD"), 1, out, s("ADMIN"), target, 1, 1});
+                const double in = change->value({1, target, item}).toDouble();
+                insert->rows({target, item, when, ref, s("RT"), 1, in, s("ADMIN"), kSource, 1, 1});
+            }
+            tx.commit();
+        });
+        undoPosting(*conn, record, kSource, target, before);
+        return ms;
+    };
+    m.cleanup = [conn, record, target] { dropDocument(*conn, record, target); };
+    if (items.size() != kLines)
+        std::fprintf(stderr, "%s", qPrintable(linesNote(int(items.size()))));
+    return m;
 }
 
 Measured postingGrowth(BenchContext &ctx)
@@ -233,43 +266,34 @@ Measured postingGrowth(BenchContext &ctx)
     const QString target = s("3");
     const int lines = int(qMin(stockedItems(*little, target, kLines, false).size(),
                                stockedItems(*big, target, kLines, false).size()));
-    big->BeginTrans();
-    little->BeginTrans();
-    try {
-        const qint64 onBig = saveDocument(*big, target, stockedItems(*big, target, lines, false));
-        const qint64 onSmall =
-            saveDocument(*little, target, stockedItems(*little, target, lines, false));
-        Measured m;
-        m.program = [big, onBig] { return postOnce(*big, onBig); };
-        m.baseline = [little, onSmall] { return postOnce(*little, onSmall); };
-        m.cleanup = [big, small] {
-            small->conn->RollbackTrans();
-            big->RollbackTrans();
-        };
-        if (lines != kLines)
-            std::fprintf(stderr, "%s", qPrintable(linesNote(lines)));
-        return m;
-    } catch (...) {
-        little->RollbackTrans();
-        big->RollbackTrans();
-        throw;
-    }
+    const qint64 onBig = saveDocument(*big, target, stockedItems(*big, target, lines, false));
+    const qint64 onSmall =
+        saveDocument(*little, target, stockedItems(*little, target, lines, false));
+    Measured m;
+    m.program = [big, onBig, target] { return postOnce(*big, onBig, target); };
+    m.baseline = [little, onSmall, target] { return postOnce(*little, onSmall, target); };
+    m.cleanup = [big, small, onBig, target] { dropDocument(*big, onBig, target); };
+    if (lines != kLines)
+        std::fprintf(stderr, "%s", qPrintable(linesNote(lines)));
+    return m;
 }
 
 Measured statementsPerLine(BenchContext &ctx)
 {
     Connection &conn = ctx.conn;
-    Transaction tx(conn);
     const SavedTransfer t = saveLongTransfer(conn, false);
     const qint64 shortOne = saveDocument(conn, t.target, t.items.mid(0, 10));
-    const auto statements = [&conn](qint64 record) {
-        const qint64 before = conn.statementsRun();
-        postOnce(conn, record);
-        // Less the savepoint and its rollback around the posting.
-        return conn.statementsRun() - before - 3;
-    };
-    const qint64 few = statements(shortOne);
-    const qint64 many = statements(t.record);
+    qint64 few = 0, many = 0;
+    try {
+        postOnce(conn, shortOne, t.target, &few);
+        postOnce(conn, t.record, t.target, &many);
+    } catch (...) {
+        dropDocument(conn, shortOne, t.target);
+        dropDocument(conn, t.record, t.target);
+        throw;
+    }
+    dropDocument(conn, shortOne, t.target);
+    dropDocument(conn, t.record, t.target);
     const qsizetype lines = t.items.size();
     Measured m;
     m.figure = s("statements: %1 for 10 lines, %2 for %3; %4 per line (bare writes: 4)")
@@ -329,15 +353,21 @@ Measured itemLookup(BenchContext &ctx)
     Connection *c = &ctx.conn;
     ItemSearch search;
     search.text = s("PARA");
-    const QString name = c->isPostgres() ? foldedSortKey(s("A.ItemName")) : s("A.ItemName");
+    // The same rows: items whose name, or whose generic drug's name, begins with the text.
+    const auto folded = [c](const char *column) {
+        return c->isPostgres() ? foldedSortKey(s(column)) : s(column);
+    };
+    const QString pattern = prefixPattern(*c, search.text);
     return listAgainstBare(
         ctx, "searchItems", [c, search] { return searchItems(*c, search).RecordCount(); },
         s("SELECT A.ItemID, A.ItemName, A.BrandName, A.ItemDesc, A.Packing, A.ListCost "
-          "FROM tbInvMaster A WHERE %1 LIKE ? ESCAPE '\\' AND (A.ItemStatus IS NULL OR "
-          "A.ItemStatus = 0) ORDER BY %1 LIMIT %2")
-            .arg(name)
+          "FROM tbInvMaster A WHERE A.ItemID IN (SELECT ItemID FROM tbInvMaster WHERE %1 LIKE ? "
+          "ESCAPE '\\' UNION SELECT M.ItemID FROM tbInvMaster M JOIN tbForGeneric G ON "
+          "G.GenericID = M.GenericID WHERE %2 LIKE ? ESCAPE '\\') AND (A.ItemStatus IS NULL "
+          "OR A.ItemStatus = 0) ORDER BY %3 LIMIT %4")
+            .arg(folded("ItemName"), folded("G.GenericName"), folded("A.ItemName"))
             .arg(kItemLookupRows),
-        {prefixPattern(*c, search.text)});
+        {pattern, pattern});
 }
 
 Measured transferList(BenchContext &ctx)

@@ -3,6 +3,8 @@
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <optional>
 
@@ -405,16 +407,57 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
 
 qint64 recomputeLocation(Connection &conn, const QString &locationId)
 {
-    // One item at a time: memory stays small however long the cards are, and postings at the
-    // location wait only for the item being rebuilt.
+    // A few hundred items at a time, each batch in its own transaction: memory stays small
+    // however long the cards are, postings at the location wait only for the batch being
+    // rebuilt, and the statements are a few per batch rather than per item.
+    constexpr int kBatch = 200;
     const Recordset items = conn.query(
         QStringLiteral("SELECT I.ItemID FROM tbInvent I WHERE I.LocationID = :loc AND EXISTS "
                        "(SELECT 1 FROM tbInvStockCard S WHERE S.ItemID = I.ItemID AND "
                        "S.LocationID = I.LocationID) ORDER BY I.ItemID"),
         {{p("loc"), locationId}});
     qint64 changed = 0;
-    for (const QVariantList &row : items.rows())
-        changed += recompute(conn, row.at(0).toString(), locationId);
+    for (int first = 0; first < items.RecordCount(); first += kBatch) {
+        const int last = qMin(items.RecordCount(), first + kBatch);
+        Params batch{{p("loc"), locationId}};
+        QStringList names;
+        for (int i = first; i < last; ++i) {
+            const QString name = QStringLiteral("i%1").arg(i - first);
+            names << QLatin1Char(':') + name;
+            batch.insert(name, items.rows().at(i).at(0));
+        }
+        const QString in = names.join(QLatin1Char(','));
+        Transaction tx(conn);
+        // Postings wait for the recomputation, so on hand ends as the cards say.
+        const Recordset stock = conn.query(
+            QStringLiteral("UPDATE tbInvent SET OnHand = OnHand WHERE LocationID = :loc AND "
+                           "ItemID IN (%1) RETURNING ItemID, OnHand")
+                .arg(in),
+            batch);
+        QHash<QString, double> onHand;
+        for (const QVariantList &row : stock.rows())
+            onHand.insert(row.at(0).toString().toUpper(), row.at(1).toDouble());
+        const Recordset rows = conn.query(
+            QStringLiteral("SELECT StockCardID, SummaryCode, Quantity, Balance, isAds, ItemID "
+                           "FROM tbInvStockCard WHERE LocationID = :loc AND ItemID IN (%1) "
+                           "ORDER BY ItemID, TransDate, StockCardID")
+                .arg(in),
+            batch);
+        // Each item's rows lie together; a card starts from nothing.
+        for (int from = 0; from < rows.RecordCount();) {
+            const QString item = rows.rows().at(from).at(5).toString();
+            int to = from + 1;
+            while (to < rows.RecordCount() &&
+                   rows.rows().at(to).at(5).toString().compare(item, Qt::CaseInsensitive) == 0)
+                ++to;
+            const double closing = replay(conn, rows, from, to, 0, changed);
+            const auto held = onHand.constFind(item.toUpper());
+            if (held == onHand.cend() || std::abs(*held - closing) > 1e-9)
+                setOnHand(conn, item, locationId, closing);
+            from = to;
+        }
+        tx.commit();
+    }
     return changed;
 }
 

@@ -119,6 +119,9 @@ int main(int argc, char **argv)
     if (argc >= 2 && qstrcmp(argv[1], "--startup-child") == 0)
         return startupChild(argc, argv);
 
+    // As the program's start does (see src/app/main.cpp).
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     quietPlatformNoise();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("ZevororozBench"));

@@ -21,11 +21,11 @@
 #include "masterdata/itemwindow/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
-#include "pricing/procedures.h"
-#include "pricing/registration.h"
 #include "planning/procedures.h"
 #include "planning/registration.h"
 #include "platform/forms/messageservice.h"
+#include "pricing/procedures.h"
+#include "pricing/registration.h"
 #include "reorder/registration.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
@@ -44,6 +44,10 @@
 
 int main(int argc, char **argv)
 {
+    // Without TZ the C library reads the zone file again at every local-time conversion, and
+    // every date of every list read from SQLite is one; named, the file is read once.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Zevororoz"));
     QApplication::setApplicationName(QStringLiteral("Zevororoz"));

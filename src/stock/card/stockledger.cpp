@@ -440,8 +440,8 @@ qint64 recomputeLocation(Connection &conn, const QString &locationId)
         const Recordset rows = conn.query(
             QStringLiteral("SELECT StockCardID, SummaryCode, Quantity, Balance, isAds, ItemID "
                            "FROM tbInvStockCard WHERE LocationID = :loc AND ItemID IN (%1) "
-                           "ORDER BY ItemID, TransDate, StockCardID")
-                .arg(in),
+                           "ORDER BY %2, TransDate, StockCardID")
+                .arg(in, foldedSortKey(QStringLiteral("ItemID"))),
             batch);
         // Each item's rows lie together; a card starts from nothing.
         for (int from = 0; from < rows.RecordCount();) {

@@ -72,6 +72,11 @@ bool ClientProfile::wholeSocializedPrices() const
 {
     return is({"QWZ"});
 }
+
+bool ClientProfile::roomRatesAskForPharmacyLocations() const
+{
+    return is({"XRTV"});
+}
 bool ClientProfile::bandedSellingPrices() const
 {
     return is({"XJQF", "ZQPWV"});

@@ -32,6 +32,9 @@ public:
 
     // Socialized selling prices are rounded to whole units (no decimals).
     bool wholeSocializedPrices() const;
+    // Saving the room rates asks about the pharmacy-priced locations, though every location's
+    // room-class prices are recomputed.
+    bool roomRatesAskForPharmacyLocations() const;
     // Selling prices follow the banded mark-up schedule, ignoring mark-up and VAT.
     bool bandedSellingPrices() const;
     // Every selling price is rounded up to a whole unit.

@@ -4,6 +4,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/db/connection.h"
 #include "platform/forms/messageservice.h"
+#include "platform/forms/modalrunner.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -101,7 +102,7 @@ void frmBuildPriceRange::ShowDialog(int paramItemType)
 {
     PriceTableKind = paramItemType;
     Form_Load();
-    exec();
+    ModalRunner::exec(*this);
 }
 
 QString frmBuildPriceRange::table() const

@@ -1,8 +1,12 @@
 #include "pricing/procedures.h"
 
 #include "platform/db/procedures.h"
+#include "pricing/discountcards.h"
 #include "pricing/locationprices.h"
+#include "pricing/pricelists.h"
+#include "pricing/pricetables.h"
 #include "pricing/socializedpricing.h"
+#include "reporting/engine/worktables.h"
 
 void registerPricingProcedures()
 {
@@ -74,4 +78,68 @@ void registerPricingProcedures()
             return Recordset();
         });
     }
+
+    const QString item = QStringLiteral("ItemID");
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_ListCost"), {item}, [item](ProcedureCall &call) {
+        return listCost(call.conn, call.text(item));
+    });
+
+    const QString card = QStringLiteral("CardType");
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_LoadDiscountedItems"),
+                           {card, QStringLiteral("ShowInactive")}, [card](ProcedureCall &call) {
+                               return loadDiscountedItems(
+                                   call.conn, call.text(card),
+                                   call.input(QStringLiteral("ShowInactive"), 0).toInt() == 1);
+                           });
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_SearchDiscountedItem"), {item, card},
+                           [item, card](ProcedureCall &call) {
+                               return searchDiscountedItem(call.conn, call.text(item),
+                                                           call.text(card));
+                           });
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_SaveDiscountedItems"),
+                           {card, item, QStringLiteral("TimePeriod"), QStringLiteral("FDiscount"),
+                            QStringLiteral("SDiscount"), QStringLiteral("ItemStatus"),
+                            QStringLiteral("Quantity"), QStringLiteral("FixedPrice")},
+                           [card, item](ProcedureCall &call) {
+                               const auto number = [&](const char *name) {
+                                   return call.input(QLatin1String(name), 0).toDouble();
+                               };
+                               saveDiscountedItem(call.conn,
+                                                  {call.text(card), call.text(item),
+                                                   number("TimePeriod"), number("FDiscount"),
+                                                   number("SDiscount"), int(number("ItemStatus")),
+                                                   number("Quantity"), number("FixedPrice")});
+                               return Recordset();
+                           });
+
+    // The report files' rows: this session's price list, by classification ("C") or by name;
+    // and the price changes saved from the item master in a period, for one item or, with an
+    // empty code, for all.
+    ProcedureRegistry::add(QStringLiteral("sp_Inv_RptPriceList"), {QStringLiteral("@Order")},
+                           [](ProcedureCall &call) {
+                               return priceListRows(call.conn, call.text(QStringLiteral("@Order")),
+                                                    reportSessionKey());
+                           });
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_RptPriceChangeFromMaster"),
+        {QStringLiteral("@ItemID"), QStringLiteral("@StartDate"), QStringLiteral("@EndDate")},
+        [](ProcedureCall &call) {
+            const QString code = call.text(QStringLiteral("@ItemID")).trimmed();
+            return call.conn.query(
+                QStringLiteral(
+                    "SELECT c.ItemID, COALESCE(m.ItemName, '') AS ItemName, COALESCE(l.Location, "
+                    "c.LocationID) AS Location, c.TransDate, c.AverageCost, c.Packing, "
+                    "c.Markup_In, c.Markup_Out, c.NewPriceIn, c.NewPriceOut, c.UserID FROM "
+                    "tbInvChangePrice c LEFT JOIN tbInvMaster m ON m.ItemID = c.ItemID LEFT JOIN "
+                    "tbInvLocation l ON l.LocationID = c.LocationID WHERE c.PriceKind = 1 AND "
+                    "(:item = '' OR c.ItemID = :item) AND c.TransDate >= :start AND "
+                    "c.TransDate < :until ORDER BY m.ItemName, c.ItemID, c.TransDate, "
+                    "l.Location"),
+                {{QStringLiteral("item"), code},
+                 {QStringLiteral("start"),
+                  QDateTime(call.input(QStringLiteral("@StartDate")).toDate(), QTime(0, 0))},
+                 {QStringLiteral("until"),
+                  QDateTime(call.input(QStringLiteral("@EndDate")).toDate().addDays(1),
+                            QTime(0, 0))}});
+        });
 }

@@ -117,9 +117,15 @@ PricingStatement Query_SocializedPricing(qint16 Scope, const QString &ItemID,
         select += QStringLiteral(" FROM (") + e + QStringLiteral(") E");
         if (ByRange) {
             const QString suffix = IsPharmacy ? QStringLiteral("PH") : QString();
-            select += QStringLiteral(" LEFT JOIN tbinvPriceRange%1 B ON E.BaseCost BETWEEN B.Min "
-                                     "AND B.Max LEFT JOIN tbInvPriceRangeRate%1 C ON B.PriceID = "
-                                     "C.PriceID AND E.RoomClassID = C.RoomClassID")
+            // The range a cost falls in is the last one starting at or below it, so a cost in
+            // a gap between two ranges (more decimals than their bounds) takes the lower one;
+            // above every range there is none and the cost stays bare.
+            select += QStringLiteral(" LEFT JOIN tbinvPriceRange%1 B ON B.Min = (SELECT MAX(X.Min) "
+                                     "FROM tbinvPriceRange%1 X WHERE X.Min <= E.BaseCost) AND "
+                                     "(E.BaseCost <= B.Max OR EXISTS (SELECT 1 FROM "
+                                     "tbinvPriceRange%1 Y WHERE Y.Min > E.BaseCost)) LEFT JOIN "
+                                     "tbInvPriceRangeRate%1 C ON B.PriceID = C.PriceID AND "
+                                     "E.RoomClassID = C.RoomClassID")
                           .arg(suffix);
         }
         if (Scope == 1) {

@@ -152,8 +152,12 @@ void frmPrintMRIS::cmdInvoice_Click()
             picker->setProperty("TargetLocationID", cboTargetLocation->Tag);
             picker->setProperty("Docnum", txtDocNum->text());
             ModalRunner::exec(*picker);
-            txtDocNum->setText(picker->property("Docnum").toString());
-            dblRecordNumber = picker->property("RecordNumber").toDouble();
+            // Closed without a choice, the picker hands nothing over: the typed number stays.
+            const double picked = picker->property("RecordNumber").toDouble();
+            if (picked > 0) {
+                txtDocNum->setText(picker->property("Docnum").toString());
+                dblRecordNumber = picked;
+            }
         } else {
             const Recordset rs = transfersByNumber(session().connection(), txtDocNum->text(),
                                                    cboTargetLocation->Tag);

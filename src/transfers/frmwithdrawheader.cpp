@@ -6,6 +6,8 @@
 #include "core/hospital.h"
 #include "core/session.h"
 #include "core/userlog.h"
+#include "mainwindow/requestchecks.h"
+#include "platform/controls/colornumbers.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
@@ -24,6 +26,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -88,10 +92,47 @@ frmWithdrawHeader::frmWithdrawHeader(QWidget *parent) : QWidget(parent)
     }
     optSorting[0]->setChecked(true);
 
+    cmdZevororozReturn = new QPushButton(QStringLiteral("&ZEVOROROZ RETURN"), this);
+    cmdZevororozReturn->setObjectName(QStringLiteral("cmdZevororozReturn"));
+    cmdZevororozRequest = new QPushButton(QStringLiteral("ZEVOROROZ REQUEST"), this);
+    cmdZevororozRequest->setObjectName(QStringLiteral("cmdZevororozRequest"));
+    for (QPushButton *b : {cmdZevororozReturn, cmdZevororozRequest}) {
+        b->setAutoDefault(false);
+        b->setVisible(false);
+    }
+    setButtonColor(cmdZevororozRequest, m_requestColor, 0xFFC0C0);
+    setButtonColor(cmdZevororozReturn, m_returnColor, 0xFFC0FF);
+    tmrZevororozRequestCheck = new QTimer(this);
+    tmrZevororozRequestCheck->setInterval(10000);
+    tmrZevororozRequest = new QTimer(this);
+    tmrZevororozRequest->setInterval(600);
+    tmrZevororozReturnCheck = new QTimer(this);
+    tmrZevororozReturnCheck->setInterval(10000);
+    tmrZevororozReturn = new QTimer(this);
+    tmrZevororozReturn->setInterval(500);
+    connect(tmrZevororozRequestCheck, &QTimer::timeout, this,
+            &frmWithdrawHeader::tmrZevororozRequestCheck_Timer);
+    connect(tmrZevororozReturnCheck, &QTimer::timeout, this,
+            &frmWithdrawHeader::tmrZevororozReturnCheck_Timer);
+    connect(tmrZevororozRequest, &QTimer::timeout, this, [this] {
+        setButtonColor(cmdZevororozRequest, m_requestColor,
+                       m_requestColor == 0xFFC0C0 ? 0xFF8080 : 0xFFC0C0);
+    });
+    connect(tmrZevororozReturn, &QTimer::timeout, this, [this] {
+        setButtonColor(cmdZevororozReturn, m_returnColor,
+                       m_returnColor == 0xFFC0FF ? 0xFF80FF : 0xFFC0FF);
+    });
+    connect(cmdZevororozRequest, &QPushButton::clicked, this,
+            &frmWithdrawHeader::cmdZevororozRequest_Click);
+    connect(cmdZevororozReturn, &QPushButton::clicked, this,
+            &frmWithdrawHeader::cmdZevororozReturn_Click);
+
     auto *search = new QHBoxLayout;
     search->addWidget(lblSearch);
     search->addWidget(txtWDSearch);
     search->addStretch();
+    search->addWidget(cmdZevororozReturn);
+    search->addWidget(cmdZevororozRequest);
     auto *sortRow = new QHBoxLayout;
     sortRow->addWidget(sort);
     sortRow->addStretch();
@@ -111,12 +152,39 @@ frmWithdrawHeader::frmWithdrawHeader(QWidget *parent) : QWidget(parent)
         });
     });
     connect(grdHeader, &FlexGrid::DblClick, this, [this] { cmdOptions_Click(1); });
+    connect(grdHeader, &FlexGrid::KeyPress, this, [this](int &key) {
+        if (key == 13)
+            cmdOptions_Click(1);
+    });
     connect(chkItemPost, &QCheckBox::clicked, this, &frmWithdrawHeader::chkItemPost_Click);
+}
+
+void frmWithdrawHeader::fillMainWindow()
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!frame || !frame->mdiArea() || frame->isMinimized())
+        return;
+    frame->move(0, 0);
+    frame->resize(frame->mdiArea()->viewport()->size());
 }
 
 void frmWithdrawHeader::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The list fills the main window's work area each time it comes forward, so that all its
+    // columns show.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        QMdiArea *area = frame->mdiArea();
+        if (area && !m_followsArea) {
+            m_followsArea = true;
+            connect(area, &QMdiArea::subWindowActivated, this,
+                    [this, frame](QMdiSubWindow *active) {
+                        if (active == frame)
+                            fillMainWindow();
+                    });
+        }
+        QTimer::singleShot(0, this, &frmWithdrawHeader::fillMainWindow);
+    }
     if (m_loaded)
         return;
     m_loaded = true;
@@ -128,6 +196,9 @@ void frmWithdrawHeader::showEvent(QShowEvent *event)
 
 void frmWithdrawHeader::closeEvent(QCloseEvent *event)
 {
+    for (QTimer *timer : {tmrZevororozRequestCheck, tmrZevororozRequest, tmrZevororozReturnCheck,
+                          tmrZevororozReturn})
+        timer->stop();
     runEvent(kForm + QStringLiteral("Form_Unload"), [](Proc &p) {
         p.line(100);
         SaveUserLog(QStringLiteral("Close Withdrawal Posting"));
@@ -137,6 +208,19 @@ void frmWithdrawHeader::closeEvent(QCloseEvent *event)
 
 void frmWithdrawHeader::Form_Load()
 {
+    const auto &sw = hospital().InvSwitches;
+    if (sw.Switch90()) {
+        if (hospital().ClientName != QLatin1String("KPE"))
+            cmdZevororozRequest->setText(QStringLiteral("Zevororoz Request"));
+        tmrZevororozRequestCheck->start();
+        tmrZevororozRequestCheck_Timer();
+    }
+    if (sw.Switch91()) {
+        tmrZevororozReturnCheck->start();
+        tmrZevororozReturnCheck_Timer();
+        cmdZevororozReturn->setEnabled(true);
+        cmdZevororozReturn->setVisible(true);
+    }
     IsPostMode = true;
     LoadHeader();
     SaveUserLog(QStringLiteral("Open Withdrawal Posting"));
@@ -173,7 +257,8 @@ void frmWithdrawHeader::LoadHeader()
     grdHeader->setRows(any ? 2 : 1);
     grdHeader->setCols(int(rs.fields().size()));
     grdHeader->setDataSource(rs);
-    const int widths[] = {0, 2500, 2500, 1500, -1, 0, 0, 0, 1100};
+    // The date column is as wide as a date and time.
+    const int widths[] = {0, 2500, 2500, 1500, 2200, 0, 0, 0, 1100};
     for (int i = 0; i < 9 && i < grdHeader->Cols(); ++i)
         if (widths[i] >= 0)
             grdHeader->setColWidth(i, widths[i]);
@@ -198,7 +283,73 @@ void frmWithdrawHeader::fresh(int index)
     cmdOptions_Click(index);
 }
 
-void frmWithdrawHeader::openEntry(double recordNumber)
+void frmWithdrawHeader::setButtonColor(QPushButton *button, qint64 &stored, qint64 color)
+{
+    stored = color;
+    button->setStyleSheet(
+        QStringLiteral("background-color: %1").arg(ColorNumber::toColor(color).name()));
+}
+
+void frmWithdrawHeader::tmrZevororozRequestCheck_Timer()
+{
+    // A failed check counts as none pending: the button is not raised on a database error.
+    bool pending = false;
+    ignoreErrors([&pending] { pending = checkZevororozRequest(); });
+    if (pending) {
+        cmdZevororozRequest->setVisible(true);
+        if (!tmrZevororozRequest->isActive())
+            tmrZevororozRequest->start();
+    } else {
+        tmrZevororozRequest->stop();
+    }
+}
+
+void frmWithdrawHeader::tmrZevororozReturnCheck_Timer()
+{
+    bool pending = false;
+    ignoreErrors([&pending] { pending = checkZevororozReturn(); });
+    if (pending) {
+        if (!tmrZevororozReturn->isActive())
+            tmrZevororozReturn->start();
+    } else {
+        tmrZevororozReturn->stop();
+        setButtonColor(cmdZevororozReturn, m_returnColor, 0xFFC0C0);
+    }
+}
+
+void frmWithdrawHeader::pickRequest(bool returns)
+{
+    runEvent(kForm + (returns ? QStringLiteral("cmdZevororozReturn_Click")
+                              : QStringLiteral("cmdZevororozRequest_Click")),
+             [&](Proc &p) {
+                 p.line(100);
+                 QWidget *picker = WindowRegistry::instance(QStringLiteral("frmProcessRequest"));
+                 WindowRegistry::invoke(picker, returns ? "ShowReturn" : "ShowRequest");
+                 const QString number =
+                     WindowRegistry::property(picker, "DocumentNumber").toString();
+                 if (!number.isEmpty()) {
+                     SaveUserLog(QStringLiteral("Click New Withdrawal Posting"));
+                     openEntry(0, number);
+                 }
+                 p.line(110);
+                 if (returns)
+                     tmrZevororozReturnCheck_Timer();
+                 else
+                     tmrZevororozRequestCheck_Timer();
+             });
+}
+
+void frmWithdrawHeader::cmdZevororozRequest_Click()
+{
+    pickRequest(false);
+}
+
+void frmWithdrawHeader::cmdZevororozReturn_Click()
+{
+    pickRequest(true);
+}
+
+void frmWithdrawHeader::openEntry(double recordNumber, const QString &requestNumber)
 {
     // The entry window is reached by name: it lives in the same subsystem but is built apart.
     if (!WindowRegistry::has(QStringLiteral("frmTransferInOut")))
@@ -207,7 +358,7 @@ void frmWithdrawHeader::openEntry(double recordNumber)
         qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("frmTransferInOut")));
     if (!entry)
         return;
-    entry->setProperty("RequestNumber", QString());
+    entry->setProperty("RequestNumber", requestNumber);
     entry->setProperty("RecordNumber", recordNumber);
     ModalRunner::exec(*entry);
 }

@@ -5,6 +5,7 @@
 #include "platform/db/procedures.h"
 #include "stock/card/stockledger.h"
 #include "transfers/transferdocument.h"
+#include "transfers/transferentry.h"
 
 namespace
 {
@@ -564,8 +565,22 @@ Recordset issuances(Connection &conn, const char *side, const QString &location,
 }
 
 Recordset issuanceLines(Connection &conn, const char *side, const QString &location,
-                        const QString &documentNumber)
+                        const QString &documentNumber, qint64 recordNumber)
 {
+    // Several transfers to one target may share a number: the picker names the one it lists.
+    if (recordNumber > 0)
+        return conn.query(
+            s("SELECT M.ItemName AS \"Product Name\", D.Quantity AS \"Qty.\", "
+              "D.Quantity * D.UnitCost AS \"Amount\", D.ItemID AS \"Code\", "
+              "D.ForRetail AS \"Retail\" FROM tbInvWithdrawDetails D "
+              "LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+              "WHERE COALESCE(D.isWCItem, 0) = 0 AND D.RecordNumber = :rec AND EXISTS (SELECT 1 "
+              "FROM tbInvWithdrawHeader H WHERE H.RecordNumber = D.RecordNumber AND ") +
+                issuedDocuments(side, QString()) +
+                s(" AND NOT EXISTS (SELECT 1 FROM tbInvWithdrawHeader C "
+                  "WHERE C.TransNum = H.TransNum AND C.LocationID = H.LocationID AND "
+                  "C.CorrectionEntry <> 0 AND C.Status IS NULL)) ORDER BY D.LineNo"),
+            {{s("l"), location}, {s("rec"), recordNumber}});
     // The number is matched always: an empty one names no document.
     return conn.query(
         s("SELECT M.ItemName AS \"Product Name\", D.Quantity AS \"Qty.\", "
@@ -594,15 +609,29 @@ Recordset issuanceListByTargetLocation(Connection &conn, const QString &target,
 }
 
 Recordset issuanceListDetails(Connection &conn, const QString &location,
-                              const QString &documentNumber)
+                              const QString &documentNumber, qint64 recordNumber)
 {
-    return issuanceLines(conn, "LocationID", location, documentNumber);
+    return issuanceLines(conn, "LocationID", location, documentNumber, recordNumber);
 }
 
 Recordset issuanceListDetailsByTargetLocation(Connection &conn, const QString &target,
-                                              const QString &documentNumber)
+                                              const QString &documentNumber, qint64 recordNumber)
 {
-    return issuanceLines(conn, "TargetLocationID", target, documentNumber);
+    return issuanceLines(conn, "TargetLocationID", target, documentNumber, recordNumber);
+}
+
+Recordset zevororozRequestDetails(Connection &conn, const QString &documentNumber)
+{
+    return conn.query(
+        s("SELECT CASE WHEN COALESCE(I.OnHand, 0) < R.Quantity THEN '!' ELSE '' END AS \"!\", "
+          "R.ItemID AS \"Product Code\", TRIM(COALESCE(M.ItemName, '') || ' ' || "
+          "COALESCE(M.ItemDesc, '')) AS \"Product Name\", R.Quantity AS \"Quantity\", "
+          "R.UnitCost AS \"Unit Cost\", R.Quantity * R.UnitCost AS \"Total\", "
+          "CASE WHEN R.ForRetail = 'Y' THEN 'Y' ELSE 'N' END AS \"For Retail\" "
+          "FROM tbInvWithdrawRequest R LEFT JOIN tbInvMaster M ON M.ItemID = R.ItemID "
+          "LEFT JOIN tbInvent I ON I.LocationID = R.LocationID AND I.ItemID = R.ItemID "
+          "WHERE R.DocumentNumber = :n ORDER BY R.ItemID"),
+        {{s("n"), documentNumber}});
 }
 
 Recordset correctionDetails(Connection &conn, qint64 recordNumber)
@@ -703,6 +732,13 @@ void registerTransfersProcedures()
         s("sp_Inv_Load_WithdrawalDetails"), {s("@RecordNumber")}, [](ProcedureCall &c) {
             return loadWithdrawalDetails(c.conn, c.input(s("RecordNumber")).toLongLong());
         });
+    ProcedureRegistry::add(s("sp_Inv_GetZevororozRequestDetails"), {s("@DocumentNumber")},
+                           [](ProcedureCall &c) {
+                               return zevororozRequestDetails(c.conn, c.text(s("DocumentNumber")));
+                           });
+    ProcedureRegistry::add(s("sp_Inv_GetWithdrawHeader"), {s("@TransNum")}, [](ProcedureCall &c) {
+        return postedTransferHeader(c.conn, c.text(s("TransNum")));
+    });
     ProcedureRegistry::add(
         s("sp_Inv_GetRequestHeader"), {s("@RequestNumber")},
         [](ProcedureCall &c) { return requestHeader(c.conn, c.text(s("RequestNumber"))); });
@@ -713,8 +749,14 @@ void registerTransfersProcedures()
     for (const auto &[name, reader] :
          {std::pair<const char *, IssuanceReader>{"sp_Inv_IssuanceList", &issuanceList},
           {"sp_Inv_IssuanceListByTargetLocation", &issuanceListByTargetLocation},
-          {"sp_Inv_IssuanceListDetails", &issuanceListDetails},
-          {"sp_Inv_IssuanceListDetailsByTargetLocation", &issuanceListDetailsByTargetLocation}})
+          {"sp_Inv_IssuanceListDetails",
+           [](Connection &c, const QString &l, const QString &n) {
+               return issuanceListDetails(c, l, n);
+           }},
+          {"sp_Inv_IssuanceListDetailsByTargetLocation",
+           [](Connection &c, const QString &l, const QString &n) {
+               return issuanceListDetailsByTargetLocation(c, l, n);
+           }}})
         ProcedureRegistry::add(
             s(name), {s("@LocationID"), s("@DocNum")}, [reader](ProcedureCall &c) {
                 return reader(c.conn, c.text(s("LocationID")), c.text(s("DocNum")));

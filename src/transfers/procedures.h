@@ -132,12 +132,18 @@ Recordset issuanceList(Connection &conn, const QString &location, const QString 
 Recordset issuanceListByTargetLocation(Connection &conn, const QString &target,
                                        const QString &documentNumber);
 // sp_Inv_IssuanceListDetails(ByTargetLocation): the lines not corrected yet of the latest posted
-// transfer of that number, as the list gives it first: Product Name, Qty., Amount, Code,
-// Retail. None while a correction entry of the number is still open at the source.
+// transfer of that number, as the list gives it first, or of the transfer with the record
+// number when one is given: Product Name, Qty., Amount, Code, Retail. None while a correction
+// entry of the number is still open at the source.
 Recordset issuanceListDetails(Connection &conn, const QString &location,
-                              const QString &documentNumber);
+                              const QString &documentNumber, qint64 recordNumber = 0);
 Recordset issuanceListDetailsByTargetLocation(Connection &conn, const QString &target,
-                                              const QString &documentNumber);
+                                              const QString &documentNumber,
+                                              qint64 recordNumber = 0);
+// sp_Inv_GetZevororozRequestDetails: the lines of an inventory request or return: "!" (marked
+// when the location asked to supply it holds less than the quantity), Product Code, Product Name,
+// Quantity, Unit Cost, Total, For Retail.
+Recordset zevororozRequestDetails(Connection &conn, const QString &documentNumber);
 
 // sp_Inv_Load_WithdrawalCorrection_Header(_byDocNum): posted transfers from the location,
 // dated in the range or carrying the number, that still have an uncorrected consumption line:

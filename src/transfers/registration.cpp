@@ -1,8 +1,11 @@
 #include "transfers/registration.h"
 
 #include "platform/forms/windowregistry.h"
+#include "transfers/frmissuancelist.h"
 #include "transfers/frmprintmris.h"
+#include "transfers/frmprocessrequest.h"
 #include "transfers/frmreversetransaction.h"
+#include "transfers/frmtransferinout.h"
 #include "transfers/frmwithdrawalcorrection.h"
 #include "transfers/frmwithdrawheader.h"
 
@@ -14,4 +17,7 @@ void registerTransfersWindows()
                         [] { return new frmWithdrawalCorrection; });
     WindowRegistry::add(QStringLiteral("frmPrintMRIS"), [] { return new frmPrintMRIS; });
     WindowRegistry::add(QStringLiteral("frmWithdrawHeader"), [] { return new frmWithdrawHeader; });
+    WindowRegistry::add(QStringLiteral("frmTransferInOut"), [] { return new frmTransferInOut; });
+    WindowRegistry::add(QStringLiteral("frmProcessRequest"), [] { return new frmProcessRequest; });
+    WindowRegistry::add(QStringLiteral("frmIssuanceList"), [] { return new frmIssuanceList; });
 }

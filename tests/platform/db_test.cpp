@@ -378,6 +378,21 @@ TEST_F(DbTest, ProcedureTakesNamedOrPositionalInputsAndSetsOutputs)
     }
 }
 
+// A new PostgreSQL session starts with the program's timeout and without JIT compiling,
+// and a timeout set later still reaches the server.
+TEST_F(DbTest, ServerSessionStartsWithTheProgramsSettings)
+{
+    if (!c().isPostgres())
+        GTEST_SKIP() << "server settings belong to PostgreSQL sessions";
+    auto fresh = Connection::open(db.setting());
+    EXPECT_EQ(fresh->scalar(QStringLiteral("SHOW statement_timeout")).toString(),
+              QStringLiteral("2min"));
+    EXPECT_EQ(fresh->scalar(QStringLiteral("SHOW jit")).toString(), QStringLiteral("off"));
+    fresh->setCommandTimeout(30);
+    EXPECT_EQ(fresh->scalar(QStringLiteral("SHOW statement_timeout")).toString(),
+              QStringLiteral("30s"));
+}
+
 TEST(SchemaRunnerTest, UpgradeKeepsRowsAndAppliesEachFileOnce)
 {
     TestDatabase db(TestDatabase::Empty);

@@ -95,4 +95,44 @@ TEST_F(ItemMasterPricesTest, UpdateLocationsRecomputesRoomClassPrices)
               0);
 }
 
+// Closing the confirmation by its frame gives up the save; "Don't Update Locations" saves the
+// item and leaves every location's and room class's price alone.
+TEST_F(ItemMasterPricesTest, DontUpdateLocationsSavesOnlyTheItemAndClosingCancels)
+{
+    const auto listCost = [&] {
+        return conn()
+            .scalar(QStringLiteral("SELECT ListCost FROM tbInvMaster WHERE ItemID = '1'"))
+            .toDouble();
+    };
+    const double before = listCost();
+    frmBuildProduct &w = openItem(QStringLiteral("1"));
+    w.txtListCost->setText(QStringLiteral("2"));
+    int answer = 0;
+    ModalRunner::setHandler([&](QDialog &d) {
+        d.reject();
+        answer = dynamic_cast<frmPriceIncrease &>(d).OptionSave;
+        return d.result();
+    });
+    w.cmdSave_Click();
+    EXPECT_EQ(answer, 3);
+    EXPECT_DOUBLE_EQ(listCost(), before);
+
+    ModalRunner::setHandler([&](QDialog &d) {
+        dynamic_cast<frmPriceIncrease &>(d).cmdSave_Click();
+        answer = dynamic_cast<frmPriceIncrease &>(d).OptionSave;
+        return d.result();
+    });
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, "Item successfully updated.", "Zevororoz");
+        w.cmdSave_Click();
+    }
+    EXPECT_EQ(answer, 2);
+    EXPECT_DOUBLE_EQ(listCost(), 2);
+    EXPECT_TRUE(roomPrice().isNull());
+    EXPECT_EQ(
+        conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvSocializePriceChangeLog")).toInt(),
+        0);
+}
+
 } // namespace

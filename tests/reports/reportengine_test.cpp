@@ -752,6 +752,11 @@ TEST_F(ReportEngineTest, DemoListReportAndPriceProofListRunOnTheDemoData)
         "('1', '2', 1.15, 30, 20, 1.50, 1.38, 'ADMIN', '2026-12-01 08:15:00'), "
         "('2', '2', 3.42, 30, 20, 4.45, 4.10, 'ADMIN', '2026-12-31 17:45:00'), "
         "('3', '2', 92.5, 30, 20, 120.25, 111.00, 'ADMIN', '2027-01-01 00:00:00')"));
+    // An HMO price change of the period belongs to the HMO lists, not to this one.
+    conn().execute(QStringLiteral(
+        "INSERT INTO tbInvChangePrice (ItemID, LocationID, AverageCost, Markup_In, Markup_Out, "
+        "NewPriceIn, NewPriceOut, UserID, TransDate, PriceKind) VALUES "
+        "('3', '2', 92.5, 45, 45, 134.13, 134.13, 'ADMIN', '2026-12-15 09:00:00', 2)"));
     QMdiArea area;
     setReportViewerHost([&area] { return &area; });
     PrintPriceIncreaseProofList(QStringLiteral("2"), QStringLiteral("O"), QDate(2026, 12, 1),

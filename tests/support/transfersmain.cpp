@@ -4,7 +4,10 @@
 #include "mainwindow/procedures.h"
 #include "masterdata/codes/procedures.h"
 #include "masterdata/codes/registration.h"
+#include "masterdata/itemlocation/procedures.h"
+#include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
+#include "masterdata/itemwindow/procedures.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
 #include "reporting/engine/procedures.h"
@@ -26,10 +29,13 @@ int main(int argc, char **argv)
         registerCodesProcedures();
         registerLocationsProcedures();
         registerItemsProcedures();
+        registerItemWindowProcedures();
+        registerItemLocationProcedures();
         registerCoreWindows();
         registerReportEngineWindows();
         registerCodesWindows();
         registerLocationsWindows();
+        registerItemLookupsWindows();
         registerStockLedgerProcedures();
         registerStockLedgerWindows();
         registerTransfersProcedures();

@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/forms/modalrunner.h"
 #include "platform/reports/reportexport.h"
 #include "reporting/engine/printouts.h"
 #include "reporting/engine/reportengine.h"
@@ -269,6 +270,22 @@ TEST_F(TransferWindowTest, ReprintPrintsTheNamedTransfer)
     ScriptedMessages msgs;
     msgs.expect(MsgIcon::None, s("MRIS number does not exist..."), Msg::programTitle());
     EXPECT_FALSE(again.txtDocNum_Validate());
+}
+
+// The issuance picker closed without a choice leaves the typed number and its transfer.
+TEST_F(TransferWindowTest, ReprintKeepsTheNumberWhenThePickerIsClosed)
+{
+    ModalRunner::setHandler([](QDialog &) { return int(QDialog::Rejected); });
+    frmPrintMRIS w;
+    w.show();
+    w.cboTargetLocation->setBoundText(s("2"));
+    w.cboTargetLocation->Tag = s("2");
+    w.txtDocNum->setText(s("W-77"));
+    ASSERT_TRUE(w.txtDocNum_Validate());
+    w.cmdInvoice_Click();
+    ModalRunner::setHandler({});
+    EXPECT_EQ(w.txtDocNum->text(), s("W-77"));
+    EXPECT_EQ(qint64(w.dblRecordNumber), record);
 }
 
 // Leaving the number box checks the number: an unknown one keeps the focus there, a known one

@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
+#include "reporting/engine/worktables.h"
 
 #include <cmath>
 
@@ -278,13 +279,16 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
                          q);
         }
 
+        // The mark carries this connection's key, the one the price update's record and apply
+        // procedures take; another workstation's mark of the same item stays its own.
         const Params mark{{QStringLiteral("item"), e.itemCode},
-                          {QStringLiteral("location"), e.locationId}};
+                          {QStringLiteral("location"), e.locationId},
+                          {QStringLiteral("session"), reportSessionKey()}};
         conn.execute(QStringLiteral("DELETE FROM tbInvUpdatePrice WHERE ItemID = :item AND "
-                                    "LocationID = :location"),
+                                    "LocationID = :location AND SessionID = :session"),
                      mark);
-        conn.execute(QStringLiteral("INSERT INTO tbInvUpdatePrice (LocationID, ItemID, UpdateType) "
-                                    "VALUES (:location, :item, 'Y')"),
+        conn.execute(QStringLiteral("INSERT INTO tbInvUpdatePrice (LocationID, ItemID, UpdateType, "
+                                    "SessionID) VALUES (:location, :item, 'Y', :session)"),
                      mark);
 
         if (isClient("PLXRZW"))

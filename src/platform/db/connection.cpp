@@ -182,6 +182,7 @@ std::unique_ptr<Connection> Connection::open(const QString &setting)
         c->m_engine = Engine::PostgreSQL;
         c->m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), c->m_name);
         QStringList options;
+        bool ownServerOptions = false;
         for (const auto &[key, value] : parseKeywords(trimmed.mid(kPostgresPrefix.size()))) {
             if (key == QLatin1String("host") || key == QLatin1String("hostaddr"))
                 c->m_db.setHostName(value);
@@ -193,8 +194,18 @@ std::unique_ptr<Connection> Connection::open(const QString &setting)
                 c->m_db.setUserName(value);
             else if (key == QLatin1String("password"))
                 c->m_db.setPassword(value);
-            else
+            else {
+                ownServerOptions = ownServerOptions || key == QLatin1String("options");
                 options << key + QLatin1Char('=') + value;
+            }
+        }
+        // The session's settings travel with the connection request rather than as statements
+        // after it. JIT compiling costs more than it saves on these statements (over a second
+        // of a month's monitoring at hospital scale).
+        if (!ownServerOptions) {
+            options << QStringLiteral("options='-c statement_timeout=%1 -c jit=off'")
+                           .arg(c->m_timeoutSeconds * 1000);
+            c->m_timeoutSet = true;
         }
         c->m_host = c->m_db.hostName();
         c->m_db.setConnectOptions(options.join(QLatin1Char(';')));
@@ -253,7 +264,7 @@ void Connection::prepareSession()
                 {{QStringLiteral("file"), QDir(m_folder).filePath(sib + QStringLiteral(".db"))}});
         }
     }
-    setCommandTimeout(120);
+    setCommandTimeout(kDefaultCommandTimeout);
 }
 
 QString Connection::serverName() const

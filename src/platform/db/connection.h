@@ -121,7 +121,8 @@ private:
     QString m_host;
     Engine m_engine = Engine::SQLite;
     int m_depth = 0;
-    int m_timeoutSeconds = 30;
+    static constexpr int kDefaultCommandTimeout = 120;
+    int m_timeoutSeconds = kDefaultCommandTimeout;
     bool m_timeoutSet = false;
     qint64 m_statementsRun = 0;
     // Most recently used first.

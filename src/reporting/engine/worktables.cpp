@@ -16,7 +16,8 @@ const QStringList &workTables()
 {
     static const QStringList tables{
         QStringLiteral("tbInvRptMasterInvList"), QStringLiteral("tbInvRptIssuance"),
-        QStringLiteral("tbInvRptFormulary"), QStringLiteral("tbInvrptMonitor")};
+        QStringLiteral("tbInvRptFormulary"), QStringLiteral("tbInvrptMonitor"),
+        QStringLiteral("tbInvRptPriceList")};
     return tables;
 }
 

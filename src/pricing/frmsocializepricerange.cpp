@@ -1,0 +1,269 @@
+#include "pricing/frmsocializepricerange.h"
+
+#include "core/errorhandling.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "platform/controls/ctlgrid.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/regional.h"
+#include "platform/forms/hourglass.h"
+#include "platform/forms/messageservice.h"
+#include "platform/forms/modalrunner.h"
+#include "platform/forms/windowregistry.h"
+#include "pricing/frmbuildpricerange.h"
+#include "pricing/pricetables.h"
+#include "pricing/socializedpricing.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString source = QStringLiteral("prjStockroom.frmSocializePriceRange.");
+
+template <class W> W *named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+} // namespace
+
+frmSocializePriceRange::frmSocializePriceRange(QWidget *parent) : QDialog(parent)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto *menu = new QMenuBar(this);
+    mnuBuildPriceRanges = menu->addAction(QStringLiteral("Build Price Ranges"));
+    mnuBuildPriceRanges->setObjectName(QStringLiteral("mnuBuildPriceRanges"));
+
+    tabPrice = named(new QTabWidget(this), QStringLiteral("tabPrice"));
+    auto *listPage = new QWidget;
+    auto *ratesPage = new QWidget;
+    tabPrice->addTab(listPage, QStringLiteral("Price Ranges"));
+    tabPrice->addTab(ratesPage, QStringLiteral("Room Rates"));
+
+    grdListing = named(new FlexGrid(listPage), QStringLiteral("grdListing"));
+    grdListing->setSelectionMode(FlexGrid::flexSelectionByRow);
+    grdListing->setFixedCols(0);
+    grdListing->setMinimumSize(420, 300);
+    (new QVBoxLayout(listPage))->addWidget(grdListing);
+
+    txtPriceID = named(new QLineEdit(ratesPage), QStringLiteral("txtPriceID"));
+    txtMin = named(new QLineEdit(ratesPage), QStringLiteral("txtMin"));
+    txtMax = named(new QLineEdit(ratesPage), QStringLiteral("txtMax"));
+    for (QLineEdit *box : {txtPriceID, txtMin, txtMax})
+        box->setReadOnly(true);
+    grdRoomRates = named(new ctlGrid(ratesPage), QStringLiteral("grdRoomRates"));
+    grdRoomRates->setMinimumSize(420, 220);
+    cmdSave = named(new QPushButton(QStringLiteral("&Save"), ratesPage), QStringLiteral("cmdSave"));
+    cmdCancel =
+        named(new QPushButton(QStringLiteral("C&ancel"), ratesPage), QStringLiteral("cmdCancel"));
+    for (QPushButton *b : {cmdSave, cmdCancel})
+        b->setAutoDefault(false);
+    auto *boxes = new QHBoxLayout;
+    boxes->addWidget(new QLabel(QStringLiteral("Price ID:"), ratesPage));
+    boxes->addWidget(txtPriceID);
+    boxes->addWidget(new QLabel(QStringLiteral("MIN:"), ratesPage));
+    boxes->addWidget(txtMin);
+    boxes->addWidget(new QLabel(QStringLiteral("MAX:"), ratesPage));
+    boxes->addWidget(txtMax);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdCancel);
+    auto *rates = new QVBoxLayout(ratesPage);
+    rates->addLayout(boxes);
+    rates->addWidget(grdRoomRates, 1);
+    rates->addLayout(buttons);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(menu);
+    layout->addWidget(tabPrice);
+
+    connect(tabPrice, &QTabWidget::currentChanged, this, [this](int index) {
+        const int left = m_tab;
+        m_tab = index;
+        if (left != index)
+            tabPrice_Click(left);
+    });
+    connect(grdListing, &FlexGrid::DblClick, this, &frmSocializePriceRange::grdListing_DblClick);
+    connect(cmdSave, &QPushButton::clicked, this, &frmSocializePriceRange::cmdSave_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmSocializePriceRange::cmdCancel_Click);
+    connect(mnuBuildPriceRanges, &QAction::triggered, this,
+            &frmSocializePriceRange::mnuBuildPriceRanges_Click);
+}
+
+void frmSocializePriceRange::ShowDialog(int paramItemType)
+{
+    PriceTableKind = paramItemType;
+    Form_Load();
+    ModalRunner::exec(*this);
+}
+
+QString frmSocializePriceRange::kindName() const
+{
+    return PriceTableKind == 2 ? QStringLiteral("CSR") : QStringLiteral("Pharmacy");
+}
+
+void frmSocializePriceRange::Form_Load()
+{
+    runEvent(source + QStringLiteral("Form_Load"), [&](Proc &) {
+        showList();
+        loadRange();
+        setWindowTitle(QStringLiteral("Price Table - ") + kindName());
+    });
+}
+
+void frmSocializePriceRange::showList()
+{
+    if (tabPrice->currentIndex() == 0)
+        return;
+    tabPrice->setCurrentIndex(0);
+}
+
+void frmSocializePriceRange::loadRange()
+{
+    grdListing->Clear();
+    grdListing->setRows(2);
+    grdListing->setDataSource(priceRanges(session().connection(), PriceTableKind));
+    for (int r = 1; r < grdListing->Rows(); ++r)
+        for (int c = 1; c <= 2; ++c) {
+            double v = 0;
+            if (Regional::isNumber(grdListing->TextMatrix(r, c), &v))
+                grdListing->setTextMatrix(r, c, Format(v, QStringLiteral("0.00")));
+        }
+    grdListing->setFormatString(
+        QStringLiteral("<PriceID  |<Min Range        |<Max Range         "));
+}
+
+void frmSocializePriceRange::tabPrice_Click(int previousTab)
+{
+    runEvent(source + QStringLiteral("tabPrice_Click"), [&](Proc &) {
+        if (previousTab == 1) {
+            loadRange();
+            return;
+        }
+        const int r = grdListing->Row();
+        if (r < 1 || r >= grdListing->Rows() || grdListing->TextMatrix(r, 0).isEmpty()) {
+            showList();
+            return;
+        }
+        InitGrdRoomRates();
+        LoadRates(qint64(Val(grdListing->TextMatrix(r, 0))));
+        txtPriceID->setText(grdListing->TextMatrix(r, 0));
+        txtMin->setText(grdListing->TextMatrix(r, 1));
+        txtMax->setText(grdListing->TextMatrix(r, 2));
+    });
+}
+
+void frmSocializePriceRange::grdListing_DblClick()
+{
+    const int r = grdListing->Row();
+    if (r < 1 || r >= grdListing->Rows() || grdListing->TextMatrix(r, 0).isEmpty())
+        return;
+    tabPrice->setCurrentIndex(1);
+}
+
+void frmSocializePriceRange::InitGrdRoomRates()
+{
+    ctlGrid &g = *grdRoomRates;
+    g.setCols(5);
+    g.setRows(2);
+    const struct {
+        const char *heading;
+        int width;
+        bool locked;
+    } columns[] = {{"", 0, true},
+                   {"ID", 1000, true},
+                   {"Room Class", 2500, true},
+                   {"Rate", 1000, false},
+                   {"Rate 2", 1000, false}};
+    for (int c = 0; c < 5; ++c) {
+        g.SetText(0, c, QLatin1String(columns[c].heading));
+        g.SetColWidth(c, columns[c].width);
+        g.SetColumnLock(c, columns[c].locked);
+        g.SetColumnFilter(c, columns[c].locked ? 0 : 3);
+    }
+    g.RemoveRow(1);
+}
+
+void frmSocializePriceRange::LoadRates(qint64 priceId)
+{
+    ctlGrid &g = *grdRoomRates;
+    Recordset rs = priceRangeRates(session().connection(), PriceTableKind, priceId);
+    int n = 1;
+    for (; !rs.isEOF(); rs.MoveNext(), ++n) {
+        if (n >= g.Rows() - 1)
+            g.setRows(g.Rows() + 1);
+        g.SetText(n, 1, rs.text(QStringLiteral("RoomClassID")));
+        g.SetText(n, 2, rs.text(QStringLiteral("RoomClass")));
+        if (!rs.isNull(QStringLiteral("Rate")))
+            g.SetText(n, 3, QString::number(rs.number(QStringLiteral("Rate"))));
+        if (!rs.isNull(QStringLiteral("Rate2")))
+            g.SetText(n, 4, QString::number(rs.number(QStringLiteral("Rate2"))));
+    }
+}
+
+void frmSocializePriceRange::cmdSave_Click()
+{
+    runEvent(source + QStringLiteral("cmdSave_Click"), [&](Proc &) {
+        ctlGrid &g = *grdRoomRates;
+        QList<RangeRate> rates;
+        for (int r = 1; r < g.Rows(); ++r) {
+            if (g.GetText(r, 1).isEmpty())
+                continue;
+            RangeRate rate{g.GetText(r, 1)};
+            for (int c : {3, 4}) {
+                // An empty cell is a rate of 0; text that is no number is refused.
+                const QString text = g.GetText(r, c).trimmed();
+                double value = 0;
+                if (!text.isEmpty() && !Regional::isNumber(text, &value)) {
+                    Msg::information(QStringLiteral("Invalid rate (") + text +
+                                     QStringLiteral(") for ") + g.GetText(r, 2) +
+                                     QStringLiteral("."));
+                    return;
+                }
+                (c == 3 ? rate.rate : rate.rate2) = value;
+            }
+            rates << rate;
+        }
+        saveRangeRates(session().connection(), PriceTableKind, qint64(Val(txtPriceID->text())),
+                       rates, session().employeeCode());
+        if (Msg::yesNo(QStringLiteral("Update prices on all ") + kindName() +
+                       QStringLiteral(" Pricing locations?"))) {
+            Hourglass busy;
+            SocializedBatchUpdateSellingPrices(session().connection(), 4, 0, QString(),
+                                               PriceTableKind);
+        }
+        Msg::information(QStringLiteral("DONE."));
+        showList();
+        loadRange();
+    });
+}
+
+void frmSocializePriceRange::cmdCancel_Click()
+{
+    runEvent(source + QStringLiteral("cmdCancel_Click"), [&](Proc &) {
+        showList();
+        loadRange();
+    });
+}
+
+void frmSocializePriceRange::mnuBuildPriceRanges_Click()
+{
+    runEvent(source + QStringLiteral("mnuBuildPriceRanges_Click"), [&](Proc &) {
+        if (auto *w = qobject_cast<frmBuildPriceRange *>(
+                WindowRegistry::instance(QStringLiteral("frmBuildPriceRange"))))
+            w->ShowDialog(PriceTableKind);
+        showList();
+        loadRange();
+    });
+}

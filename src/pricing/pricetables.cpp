@@ -1,0 +1,220 @@
+#include "pricing/pricetables.h"
+
+#include "core/numbers.h"
+#include "platform/db/connection.h"
+
+#include <QLocale>
+
+namespace
+{
+
+QVariant rateValue(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(NumVal(t));
+}
+
+} // namespace
+
+QString priceRangeTable(int kind)
+{
+    return kind == 2 ? QStringLiteral("tbinvPriceRange") : QStringLiteral("tbinvPriceRangePH");
+}
+
+QString priceRangeRateTable(int kind)
+{
+    return kind == 2 ? QStringLiteral("tbInvPriceRangeRate")
+                     : QStringLiteral("tbInvPriceRangeRatePH");
+}
+
+Recordset priceRanges(Connection &conn, int kind)
+{
+    return conn.query(
+        QStringLiteral("SELECT PriceID, Min, Max FROM %1 ORDER BY Min").arg(priceRangeTable(kind)));
+}
+
+Recordset priceRangeRates(Connection &conn, int kind, qint64 priceId)
+{
+    return conn.query(QStringLiteral("SELECT b.RoomClassID, b.RoomClass, a.RoomRateMarkUp AS Rate, "
+                                     "a.RoomRateMarkUp2 AS Rate2 FROM BUILD_FILE.TbCoRoomClass b "
+                                     "LEFT JOIN %1 a ON a.RoomClassID = b.RoomClassID AND "
+                                     "a.PriceID = :id ORDER BY b.RoomClassID")
+                          .arg(priceRangeRateTable(kind)),
+                      {{QStringLiteral("id"), priceId}});
+}
+
+void saveRangeRates(Connection &conn, int kind, qint64 priceId, const QList<RangeRate> &rates,
+                    const QString &userId)
+{
+    const QString table = priceRangeRateTable(kind);
+    Transaction tx(conn);
+    conn.execute(QStringLiteral("DELETE FROM %1 WHERE PriceID = :id").arg(table),
+                 {{QStringLiteral("id"), priceId}});
+    for (const RangeRate &r : rates) {
+        const Params p{{QStringLiteral("id"), priceId},
+                       {QStringLiteral("room"), r.roomClassId},
+                       {QStringLiteral("rate"), r.rate},
+                       {QStringLiteral("rate2"), r.rate2},
+                       {QStringLiteral("user"), userId}};
+        conn.execute(QStringLiteral("INSERT INTO %1 (PriceID, RoomClassID, RoomRateMarkUp, "
+                                    "RoomRateMarkUp2) VALUES (:id, :room, :rate, :rate2)")
+                         .arg(table),
+                     p);
+        conn.execute(QStringLiteral("INSERT INTO %1_logs (PriceID, RoomClassID, RoomRateMarkUp, "
+                                    "UserID, TransDate, RoomRateMarkUp2) VALUES (:id, :room, "
+                                    ":rate, :user, GETDATE(), :rate2)")
+                         .arg(table),
+                     p);
+    }
+    tx.commit();
+}
+
+Recordset roomClassRates(Connection &conn, bool withHmo)
+{
+    return conn.query(QStringLiteral("SELECT RoomClassID, RoomClass, RoomRateMarkUp%1 FROM "
+                                     "BUILD_FILE.TbCoRoomClass ORDER BY RoomClassID")
+                          .arg(withHmo ? QStringLiteral(", HMORoomRateMarkUp") : QString()));
+}
+
+void saveRoomClassRates(Connection &conn, const QList<RoomClassMarkup> &rates, bool withHmo,
+                        const QString &userId)
+{
+    Transaction tx(conn);
+    for (const RoomClassMarkup &r : rates) {
+        Params p{{QStringLiteral("room"), r.roomClassId.trimmed()},
+                 {QStringLiteral("rate"), rateValue(r.rate)}};
+        if (withHmo)
+            p.insert(QStringLiteral("hmo"), rateValue(r.hmoRate));
+        conn.execute(QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET RoomRateMarkUp = :rate%1 "
+                                    "WHERE RoomClassID = :room")
+                         .arg(withHmo ? QStringLiteral(", HMORoomRateMarkUp = :hmo") : QString()),
+                     p);
+    }
+    conn.execute(QStringLiteral("INSERT INTO TbCoRoomClass_Logs (RoomClassID, RoomClass, "
+                                "RoomRateMarkUp, UserID, TransDate, HMORoomRateMarkUp) SELECT "
+                                "RoomClassID, RoomClass, RoomRateMarkUp, :user, GETDATE(), "
+                                "HMORoomRateMarkUp FROM BUILD_FILE.TbCoRoomClass"),
+                 {{QStringLiteral("user"), userId}});
+    tx.commit();
+}
+
+Recordset storedRoomClassPrices(Connection &conn, const QString &itemId, const QString &locationId)
+{
+    return conn.query(
+        QStringLiteral("SELECT C.RoomClassID, C.RoomClass, I.ListCost, I.AverageCost, I.RoomRate "
+                       "AS roomratemarkup, COALESCE(I.RoomRate2, 0) AS roomratemarkup2, "
+                       "I.SellingPriceIn, I.SellingPriceOut FROM BUILD_FILE.TbCoRoomClass C LEFT "
+                       "JOIN tbInvSocialize I ON I.ItemID = :item AND I.LocationID = :location "
+                       "AND I.RoomClassID = C.RoomClassID ORDER BY C.RoomClassID"),
+        {{QStringLiteral("item"), itemId}, {QStringLiteral("location"), locationId}});
+}
+
+void saveRoomClassPrices(Connection &conn, bool hmo, const QString &locationId,
+                         const QString &itemId, const QList<RoomClassPrice> &prices,
+                         const QString &userId)
+{
+    const QString table =
+        hmo ? QStringLiteral("tbInvSocialize_HMO") : QStringLiteral("tbInvSocialize");
+    const QString log = hmo ? QStringLiteral("tbInvSocializePriceChangeLog_HMO")
+                            : QStringLiteral("tbInvSocializePriceChangeLog");
+    const QString columns =
+        hmo ? QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, "
+                             "SellingPriceIn, SellingPriceOut")
+            : QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, "
+                             "RoomRate2, SellingPriceIn, SellingPriceOut");
+    const QString values = hmo ? QStringLiteral(":location, :item, :room, :list, :average, :rate, "
+                                                ":in, :out")
+                               : QStringLiteral(":location, :item, :room, :list, :average, :rate, "
+                                                ":rate2, :in, :out");
+    Transaction tx(conn);
+    conn.execute(
+        QStringLiteral("DELETE FROM %1 WHERE ItemID = :item AND LocationID = :location").arg(table),
+        {{QStringLiteral("item"), itemId}, {QStringLiteral("location"), locationId}});
+    for (const RoomClassPrice &r : prices) {
+        Params p{{QStringLiteral("location"), locationId},
+                 {QStringLiteral("item"), itemId},
+                 {QStringLiteral("room"), r.roomClassId},
+                 {QStringLiteral("list"), r.listCost},
+                 {QStringLiteral("average"), r.averageCost},
+                 {QStringLiteral("rate"), r.rate},
+                 {QStringLiteral("in"), r.priceIn},
+                 {QStringLiteral("out"), r.priceOut},
+                 {QStringLiteral("user"), userId}};
+        if (!hmo)
+            p.insert(QStringLiteral("rate2"), r.rate2);
+        conn.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns, values),
+                     p);
+        conn.execute(QStringLiteral("INSERT INTO %1 (%2, UserID, TransDate) VALUES (%3, :user, "
+                                    "GETDATE())")
+                         .arg(log, columns, values),
+                     p);
+    }
+    tx.commit();
+}
+
+Recordset storedHmoRoomClassPrices(Connection &conn, const QString &itemId,
+                                   const QString &locationId)
+{
+    return conn.query(
+        QStringLiteral("SELECT a.RoomClassID, b.RoomClass, a.ListCost, a.AverageCost, "
+                       "b.HMORoomRateMarkUp, COALESCE(a.SellingPriceIn, 0) AS SellingPriceIn, "
+                       "COALESCE(a.SellingPriceOut, 0) AS SellingPriceOut FROM "
+                       "tbInvSocialize_HMO a LEFT JOIN BUILD_FILE.TbCoRoomClass b ON "
+                       "b.RoomClassID = a.RoomClassID WHERE a.LocationID = :location AND "
+                       "a.ItemID = :item ORDER BY a.RoomClassID"),
+        {{QStringLiteral("item"), itemId}, {QStringLiteral("location"), locationId}});
+}
+
+void computeHmoRoomClassPrices(Connection &conn, const QString &locationId, const QString &itemId,
+                               const QString &basisField, const QString &userId)
+{
+    if (basisField != QLatin1String("ListCost") && basisField != QLatin1String("AverageCost"))
+        throw DbError(QStringLiteral("Unknown cost basis ") + basisField);
+    const QString select =
+        QStringLiteral("SELECT :location, :item, b.RoomClassID, c.ListCost, c.AverageCost, "
+                       "b.HMORoomRateMarkUp, c.%1 * (1 + b.HMORoomRateMarkUp / 100.0), "
+                       "c.%1 * (1 + b.HMORoomRateMarkUp / 100.0)%2 FROM BUILD_FILE.TbCoRoomClass "
+                       "b LEFT JOIN tbInvMaster c ON c.ItemID = :item");
+    const Params p{{QStringLiteral("item"), itemId},
+                   {QStringLiteral("location"), locationId},
+                   {QStringLiteral("user"), userId}};
+    Transaction tx(conn);
+    conn.execute(QStringLiteral("DELETE FROM tbInvSocialize_HMO WHERE ItemID = :item AND "
+                                "LocationID = :location"),
+                 p);
+    conn.execute(QStringLiteral("INSERT INTO tbInvSocialize_HMO (LocationID, ItemID, RoomClassID, "
+                                "ListCost, AverageCost, RoomRate, SellingPriceIn, "
+                                "SellingPriceOut) ") +
+                     select.arg(basisField, QString()),
+                 p);
+    conn.execute(QStringLiteral("INSERT INTO tbInvSocializePriceChangeLog_HMO (LocationID, ItemID, "
+                                "RoomClassID, ListCost, AverageCost, RoomRate, SellingPriceIn, "
+                                "SellingPriceOut, UserID, TransDate) ") +
+                     select.arg(basisField, QStringLiteral(", :user, GETDATE()")),
+                 p);
+    tx.commit();
+}
+
+Recordset listCost(Connection &conn, const QString &itemId)
+{
+    Recordset rs = conn.query(
+        QStringLiteral("SELECT H.RRNumber, H.TransDate, COALESCE(S.SupplierName, H.SupplierID, "
+                       "'') AS Supplier, D.ListCost, D.Quantity FROM tbInvRRDetails D JOIN "
+                       "tbInvRRHeader H ON H.RecordNumber = D.RecordNumber LEFT JOIN "
+                       "tbInvSupplier S ON S.SupplierID = H.SupplierID WHERE D.ItemID = :item AND "
+                       "H.SummaryCode = 'PU' AND H.Status = 'P' AND D.ListCost IS NOT NULL ORDER "
+                       "BY H.TransDate "
+                       "DESC, H.RecordNumber DESC"),
+        {{QStringLiteral("item"), itemId}});
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    Recordset out({QStringLiteral("RR No."), QStringLiteral("Date Received"),
+                   QStringLiteral("Supplier"), QStringLiteral("Unit Cost"),
+                   QStringLiteral("Quantity")});
+    for (; !rs.isEOF(); rs.MoveNext())
+        out.appendRow({rs.text(QStringLiteral("RRNumber")),
+                       rs.date(QStringLiteral("TransDate")).toString(QStringLiteral("MM/dd/yyyy")),
+                       rs.text(QStringLiteral("Supplier")),
+                       english.toString(rs.number(QStringLiteral("ListCost")), 'f', 2),
+                       rs.number(QStringLiteral("Quantity"))});
+    return out;
+}

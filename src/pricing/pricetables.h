@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/db/recordset.h"
+
+#include <QList>
+#include <QString>
+
+class Connection;
+
+// The mark-up tables of room-class pricing and one item's room-class prices at a location, as
+// the price-table windows read and write them. Every save is one transaction: it is written
+// whole, with its log rows, or not at all. Every function throws DbError when the database fails.
+
+// The rate tables of a price-table kind: 2 central supply, any other pharmacy.
+QString priceRangeTable(int kind);
+QString priceRangeRateTable(int kind);
+
+// The kind's cost price ranges, PriceID, Min and Max, in order of Min.
+Recordset priceRanges(Connection &conn, int kind);
+
+// Every room class, by code, with the range's two rates (Rate, Rate2; null when unset):
+// RoomClassID, RoomClass, Rate, Rate2.
+Recordset priceRangeRates(Connection &conn, int kind, qint64 priceId);
+
+struct RangeRate {
+    QString roomClassId;
+    double rate = 0, rate2 = 0;
+};
+
+// Replaces the range's rates with `rates` and logs each one with the user and the server time.
+void saveRangeRates(Connection &conn, int kind, qint64 priceId, const QList<RangeRate> &rates,
+                    const QString &userId);
+
+// The room classes by code: RoomClassID, RoomClass, RoomRateMarkUp and, when `withHmo`,
+// HMORoomRateMarkUp.
+Recordset roomClassRates(Connection &conn, bool withHmo);
+
+struct RoomClassMarkup {
+    QString roomClassId;
+    // As typed; empty text stores no rate.
+    QString rate, hmoRate;
+};
+
+// Writes each room class's mark-up (and HMO mark-up when `withHmo`), then logs a copy of every
+// room class with the user and the server time.
+void saveRoomClassRates(Connection &conn, const QList<RoomClassMarkup> &rates, bool withHmo,
+                        const QString &userId);
+
+// The item's stored room-class prices at the location, one row per room class (nulls where it
+// has none): RoomClassID, RoomClass, ListCost, AverageCost, roomratemarkup, roomratemarkup2 (0
+// when null), SellingPriceIn, SellingPriceOut; by room class.
+Recordset storedRoomClassPrices(Connection &conn, const QString &itemId, const QString &locationId);
+
+struct RoomClassPrice {
+    QString roomClassId;
+    double listCost = 0, averageCost = 0, rate = 0, rate2 = 0, priceIn = 0, priceOut = 0;
+};
+
+// Replaces the item's room-class prices at the location (tbInvSocialize, or tbInvSocialize_HMO
+// when `hmo`, whose rows have no second rate) and appends each row to the change log.
+void saveRoomClassPrices(Connection &conn, bool hmo, const QString &locationId,
+                         const QString &itemId, const QList<RoomClassPrice> &prices,
+                         const QString &userId);
+
+// The item's stored HMO room-class prices at the location: RoomClassID, RoomClass, ListCost,
+// AverageCost, HMORoomRateMarkUp (the room class's current HMO mark-up), SellingPriceIn,
+// SellingPriceOut (0 when null); by room class.
+Recordset storedHmoRoomClassPrices(Connection &conn, const QString &itemId,
+                                   const QString &locationId);
+
+// Computes and stores the item's HMO room-class prices at the location, one row per room
+// class: the cost basis raised by the room class's HMO mark-up, not rounded; logged like a save.
+void computeHmoRoomClassPrices(Connection &conn, const QString &locationId, const QString &itemId,
+                               const QString &basisField, const QString &userId);
+
+// sp_Inv_ListCost: the item's earlier purchase costs, latest first, one row per line of a posted
+// receipt: "RR No.", "Date Received", "Supplier", "Unit Cost" (the line's list cost as text with
+// two decimals and digit grouping), "Quantity".
+Recordset listCost(Connection &conn, const QString &itemId);

@@ -1,3 +1,5 @@
+#include "adjustments/adjustmentsave.h"
+#include "adjustments/registration.h"
 #include "admin/procedures.h"
 #include "admin/registration.h"
 #include "core/corewindows.h"
@@ -9,6 +11,8 @@
 #include "core/session.h"
 #include "inventoryreports/procedures.h"
 #include "inventoryreports/registration.h"
+#include "kits/procedures.h"
+#include "kits/registration.h"
 #include "mainwindow/procedures.h"
 #include "mainwindow/registration.h"
 #include "masterdata/codes/procedures.h"
@@ -21,11 +25,15 @@
 #include "masterdata/itemwindow/registration.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
-#include "planning/procedures.h"
-#include "planning/registration.h"
-#include "platform/forms/messageservice.h"
 #include "pricing/procedures.h"
 #include "pricing/registration.h"
+#include "planning/procedures.h"
+#include "orderlines/procedures.h"
+#include "orderlines/registration.h"
+#include "planning/registration.h"
+#include "platform/forms/messageservice.h"
+#include "purchasing/procedures.h"
+#include "purchasing/registration.h"
 #include "reorder/registration.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
@@ -89,12 +97,20 @@ int main(int argc, char **argv)
     registerStockCardWindows();
     registerRequisitionWindows();
     registerReorderWindows();
+    registerOrderLinesProcedures();
+    registerOrderLinesWindows();
     registerTransfersProcedures();
     registerTransfersWindows();
+    registerAdjustmentProcedures();
+    registerAdjustmentWindows();
     registerAdminProcedures();
     registerAdminWindows();
     registerInventoryReportsProcedures();
     registerInventoryReportsWindows();
+    registerPurchasingProcedures();
+    registerPurchasingWindows();
+    registerKitsProcedures();
+    registerKitsWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

@@ -21,8 +21,12 @@ QString documentsExportPath(const DocumentsExport &how, const QString &reportPat
     const QString stamp = Clock::now().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss"));
     const QString extension =
         how.form == DocumentsExport::Text ? QStringLiteral(".txt") : QStringLiteral(".xlsx");
-    return BuildPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                     base + QLatin1Char('.') + stamp + extension);
+    const QString folder =
+        how.exportedDocuments
+            ? QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                  .filePath(QStringLiteral("Exported Documents"))
+            : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return BuildPath(folder, base + QLatin1Char('.') + stamp + extension);
 }
 
 void exportReportText(Report &report, const QString &path)

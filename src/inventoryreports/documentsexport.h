@@ -8,7 +8,7 @@ class Report;
 
 // The file an export writes: the title's base name (the report file's when the title is
 // empty), the moment to the second ("yyyy.MM.dd.HH.mm.ss") and the form's extension, in the
-// user's documents folder.
+// user's documents folder or the program's "Exported Documents".
 QString documentsExportPath(const DocumentsExport &how, const QString &reportPath);
 
 // Asks "Do you wish to export the report?" and on Yes writes the current report into the

@@ -178,7 +178,11 @@ void frmMasterInvListForDate::masterList()
     const int mode = reportEngine().MasterInvListMode;
     // The fill takes the day after the period as its end. A failure reaches the error box and
     // no report opens on what the work table held.
-    fillMasterListFormulary(session().connection(), cboLocation->Tag, start, end.addDays(1));
+    if (hospital().ClientName == kFinalListClient && mode == 1)
+        fillMasterListFormularyFinal(session().connection(), cboLocation->Tag, start,
+                                     end.addDays(1));
+    else
+        fillMasterListFormulary(session().connection(), cboLocation->Tag, start, end.addDays(1));
     const QString file = masterListReportFile(
         IsSwitchOn(session().connection(), QStringLiteral("69")), mode, hospital().ClientName);
     OpenMainReport(

@@ -24,6 +24,8 @@ void LocationField::load(Connection &conn, Variant variant)
 {
     if (variant == UsersOwn)
         LoadUserLocations(conn, *m_combo, false, true, false, false, true);
+    else if (variant == AllLocationsFirst)
+        LoadUserLocations(conn, *m_combo, true, true, true, false, false, QString(), true);
     else
         LoadUserLocations(conn, *m_combo, true, true, true, false, false);
     change();
@@ -43,10 +45,12 @@ bool LocationField::validate()
 {
     bool passed = false;
     runEvent(m_source + QStringLiteral("cboLocation_Validate"), [this, &passed](Proc &) {
-        QString code;
+        const bool all = allLocations && allLocations();
+        // In all-locations mode the check starts from the selected row's ID.
+        QString code = all ? m_combo->BoundText() : QString();
         bool stockLocation = false;
         passed = ValidateLocation(session().connection(), m_combo->currentText(), code,
-                                  stockLocation, true, false);
+                                  stockLocation, true, all);
         m_combo->Tag = code;
     });
     return passed;

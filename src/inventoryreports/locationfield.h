@@ -21,6 +21,9 @@ public:
         NotBothWarehouseAndDispensing,
         // The user's own locations.
         UsersOwn,
+        // As the first, headed by "(ALL LOCATIONS)" (ID "*") where the hospital lists more
+        // than the user's own.
+        AllLocationsFirst,
     };
 
     LocationField(QWidget *window, DataCombo *combo, QWidget *cancelButton, const QString &source);
@@ -36,6 +39,9 @@ public:
 
     // Runs after every change, for what a window does besides.
     std::function<void()> onChange;
+    // While it answers true every text passes the check and Tag keeps the selected row's ID,
+    // "*" becoming empty.
+    std::function<bool()> allLocations;
 
 private:
     void focusChanged(QWidget *old, QWidget *now);

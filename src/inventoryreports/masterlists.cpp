@@ -29,6 +29,26 @@ void fillMasterListFormulary(Connection &conn, const QString &locationId, const 
     t.commit();
 }
 
+void fillMasterListFormularyFinal(Connection &conn, const QString &locationId, const QDate &start,
+                                  const QDate &until, const QString &sessionKey)
+{
+    Transaction t(conn);
+    Command backup(conn, QStringLiteral("sp_Inv_BackUptbinvMaster"));
+    backup.set(QStringLiteral("@LocationID"), locationId);
+    backup.set(QStringLiteral("@StartDate"), reportDate(start));
+    backup.set(QStringLiteral("@EndDate"), reportDate(until));
+    backup.Execute();
+    conn.execute(QStringLiteral("DELETE FROM tbInvRptMasterInvList WHERE SessionID = :k"),
+                 {{QStringLiteral("k"), sessionKey}});
+    Command fill(conn, QStringLiteral("sp_Inv_MasterZevororozListFormularyFinal"));
+    fill.set(QStringLiteral("@LocationID"), locationId);
+    fill.set(QStringLiteral("@StartDate"), reportDate(start));
+    fill.set(QStringLiteral("@EndDate"), reportDate(until));
+    fill.set(QStringLiteral("@SessionKey"), sessionKey);
+    fill.Execute();
+    t.commit();
+}
+
 void fillMonthEndConsumed(Connection &conn, const QStringList &locationIds, const QDate &start,
                           const QDate &end, const QString &sessionKey)
 {

@@ -17,6 +17,13 @@ class Connection;
 void fillMasterListFormulary(Connection &conn, const QString &locationId, const QDate &start,
                              const QDate &until, const QString &sessionKey = reportSessionKey());
 
+// The same list as the period closed, for the hospital that prints a final list: keeps the
+// location's closing balances of the period (sp_Inv_BackUptbinvMaster) and fills the list
+// from them (sp_Inv_MasterZevororozListFormularyFinal), all in one transaction.
+void fillMasterListFormularyFinal(Connection &conn, const QString &locationId, const QDate &start,
+                                  const QDate &until,
+                                  const QString &sessionKey = reportSessionKey());
+
 // The month-end consumed and charged rows (tbinvMonthlyEnd_Consumed_New) of the locations, in
 // their order, for the days from `start` to `end`.
 void fillMonthEndConsumed(Connection &conn, const QStringList &locationIds, const QDate &start,

@@ -89,6 +89,7 @@ void add(const char *name, const QStringList &parameters, ProcedureRegistry::Bod
 
 void registerInventoryReportsProcedures()
 {
+    registerSelectionReportProcedures();
     add("sp_Inv_RptDiscountList", {}, [](ProcedureCall &call) {
         return periodQuery(
             call, QStringLiteral(

@@ -53,3 +53,6 @@
 //   to, not including, @UntilDate: its items and the value it held before, received, issued
 //   and held at the end.
 void registerInventoryReportsProcedures();
+// The procedures of the count sheets and of the windows over several locations or
+// classifications (selectionprocedures.cpp); registerInventoryReportsProcedures registers them.
+void registerSelectionReportProcedures();

@@ -38,6 +38,8 @@ struct DocumentsExport {
     QString title;
     // The closing message names the whole path rather than the title.
     bool messageShowsPath = false;
+    // Into the program's "Exported Documents" folder rather than the user's documents.
+    bool exportedDocuments = false;
 };
 
 struct RangeReportRun {

@@ -3,6 +3,7 @@
 #include "core/hospital.h"
 #include "mainwindow/frminvmain.h"
 #include "mainwindow/menucommand.h"
+#include "platform/forms/windowregistry.h"
 
 using namespace Qt::StringLiterals;
 
@@ -96,6 +97,12 @@ QList<CommandSetting> issuancesByType(int reportOption)
             hideControl(u"cboTransType"_s)};
 }
 
+// The purchase order list is not built yet: its menu command then opens a new order directly.
+bool noOrderRegister()
+{
+    return !WindowRegistry::has(u"frmPOHeader"_s);
+}
+
 MenuCommand when(bool (*applies)(), MenuCommand command)
 {
     command.applies = applies;
@@ -117,6 +124,7 @@ const QList<MenuCommand> &table()
         {&F::mnuPPMPAllocation, u"frmAPPHeader"_s, Child},
         {&F::mnuRequestOrders, u"frmRequestOrderHeader"_s, Modal},
         {&F::mnuPr, u"frmRIVHeader"_s, Child},
+        when(noOrderRegister, {&F::mnuPO, u"frmPODetails"_s, ByCall, {call("ShowNewDialog", {})}}),
         {&F::mnuPO, u"frmPOHeader"_s, Child},
         {&F::mnuPOMultipleDelete, u"frmPOTrash"_s, Child},
         // The receiving-report list shows itself through ShowForm(summary code, icon): one

@@ -1,8 +1,12 @@
+#include "adjustments/adjustmentsave.h"
 #include "admin/procedures.h"
 #include "inventoryreports/procedures.h"
+#include "kits/procedures.h"
 #include "masterdata/itemlocation/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
+#include "orderlines/procedures.h"
+#include "purchasing/procedures.h"
 #include "pricing/procedures.h"
 #include "requisitions/procedures.h"
 #include "stock/card/ledgerprocedures.h"
@@ -57,6 +61,10 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerTransfersProcedures();
     registerInventoryReportsProcedures();
     registerPricingProcedures();
+    registerOrderLinesProcedures();
+    registerPurchasingProcedures();
+    registerKitsProcedures();
+    registerAdjustmentProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

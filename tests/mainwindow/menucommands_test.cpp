@@ -50,12 +50,18 @@ public:
         WindowRegistry::showChild(this);
     }
     Q_INVOKABLE void ShowDialog(int kind) { dialogKind = kind; }
+    Q_INVOKABLE bool ShowNewDialog()
+    {
+        ++newOrders;
+        return false;
+    }
 
     QVariant ReportType, ReportOption, WhatReport, Overstock, BuildFileType, SummaryCode, TransType,
         InOrOut, LocationID;
     QDateTime StartTime, EndTime;
     QString formCode;
     int dialogKind = -1;
+    int newOrders = 0;
 };
 
 const QStringList kControls{QStringLiteral("cboLocation"),
@@ -188,6 +194,19 @@ TEST_F(CommandsTest, EveryTableCommandHasItsRow)
         EXPECT_EQ(msgs.pending(), 0);
     }
     EXPECT_TRUE(seen.isEmpty());
+}
+
+// Without the order list, the purchase order command opens a new order in the entry window.
+TEST_F(CommandsTest, PurchaseOrderCommandOpensANewOrderWithoutTheList)
+{
+    add(QStringLiteral("frmPODetails"));
+    ScriptedMessages msgs;
+    frmInvMain *w = loadMain();
+    w->mnuPO->trigger();
+    FakeWindow *entry = fake(QStringLiteral("frmPODetails"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->newOrders, 1);
+    EXPECT_TRUE(openChildren(w).isEmpty());
 }
 
 TEST_F(CommandsTest, ChildWindowOpensOnceInTheMainWindow)

@@ -10,6 +10,7 @@ enum class LookupType {
     UnitOfMeasure = 3,
     GroupType = 4,
     CardType = 5,
+    LotNumber = 7,
     Generic = 9,
 };
 

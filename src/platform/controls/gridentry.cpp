@@ -326,5 +326,8 @@ bool GridEntry::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == editor && event->type() == QEvent::KeyPress)
         return editorKey(static_cast<QKeyEvent *>(event));
+    // The editor covers the current cell, so a double click on the cell lands on it.
+    if (watched == editor && event->type() == QEvent::MouseButtonDblClick)
+        Q_EMIT DblClick();
     return QWidget::eventFilter(watched, event);
 }

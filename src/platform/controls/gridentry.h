@@ -75,6 +75,8 @@ Q_SIGNALS:
     // The button of the current cell was pressed.
     void CmdButtonClick();
     void Click();
+    // A double click on the current cell.
+    void DblClick();
     void EnterCell();
 
 protected:

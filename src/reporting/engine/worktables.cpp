@@ -184,18 +184,19 @@ bool FillFormularyReport(Connection &conn, const QString &locationId, int mode,
         refill(conn, QStringLiteral("tbInvRptFormulary"), sessionKey, [&] {
             const bool quantities = mode == 1;
             // A generic's classification is the top node of its formulary tree key: the part
-            // before the first point, or the whole key when it has none.
+            // before the first point, or the key's first character when it has none.
             conn.execute(
                 QStringLiteral(
                     "INSERT INTO tbInvRptFormulary "
                     "(SessionID, ItemID, ItemName, ItemDesc, OnHand, AverageCost, GenericName, "
-                    "ClassificationName) "
+                    "ClassificationName, ListCost, Packing) "
                     "SELECT :session, A.ItemID, COALESCE(B.ItemName, ''), "
                     "COALESCE(B.ItemDesc, ''), %1, %2, COALESCE(C.GenericName, ''), "
                     "COALESCE((SELECT MAX(D.ClassificationName) FROM tbForNodes E "
                     "JOIN tbForClassification D ON D.Node_Key NOT LIKE '%.%' "
-                    "AND (E.Node_Key = D.Node_Key OR E.Node_Key LIKE D.Node_Key || '.%') "
-                    "WHERE E.Node_ID = C.GenericID AND E.Node_Type = 2), '') "
+                    "AND (E.Node_Key LIKE D.Node_Key || '.%' OR (E.Node_Key NOT LIKE '%.%' "
+                    "AND D.Node_Key = SUBSTR(E.Node_Key, 1, 1))) "
+                    "WHERE E.Node_ID = C.GenericID AND E.Node_Type = 2), ''), %3 "
                     "FROM tbInvent A "
                     "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
                     "LEFT JOIN tbForGeneric C ON C.GenericID = B.GenericID "
@@ -204,7 +205,11 @@ bool FillFormularyReport(Connection &conn, const QString &locationId, int mode,
                     .arg(quantities ? QStringLiteral("COALESCE(A.OnHand, 0)")
                                     : QStringLiteral("COALESCE(A.SellingPriceIn, 0)"),
                          quantities ? QStringLiteral("ROUND(COALESCE(B.AverageCost, 0), 2)")
-                                    : QStringLiteral("COALESCE(A.SellingPriceOut, 0)")),
+                                    : QStringLiteral("COALESCE(A.SellingPriceOut, 0)"),
+                         // The price form also carries what an order costs.
+                         quantities ? QStringLiteral("NULL, NULL")
+                                    : QStringLiteral("COALESCE(B.ListCost, 0), "
+                                                     "COALESCE(B.Packing, 1)")),
                 {{QStringLiteral("session"), sessionKey},
                  {QStringLiteral("location"), locationId}});
         });

@@ -145,9 +145,10 @@ qint64 insertRow(Connection &conn, const Rule &r, const Movement &m, double bala
         QStringLiteral(
             "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
             "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, AverageCost, "
-            "ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, RRecordNumber) VALUES "
+            "ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, RRecordNumber, "
+            "SequenceNumber) VALUES "
             "(:loc, :item, :t, :ref, :code, 'P', :qty, :bal, :user, :target, :net, :amount, "
-            ":avg, :list, :expiry, :lot, :packing, :ads, :vat, :rr)"),
+            ":avg, :list, :expiry, :lot, :packing, :ads, :vat, :rr, :seq)"),
         {{p("loc"), m.LocationID},
          {p("item"), m.ItemID},
          {p("t"), m.TransDate},
@@ -166,7 +167,8 @@ qint64 insertRow(Connection &conn, const Rule &r, const Movement &m, double bala
          {p("packing"), orNull(m.Packing)},
          {p("ads"), orNull(m.isAds)},
          {p("vat"), orNull(m.VAT)},
-         {p("rr"), orNull(m.RRecordNumber)}},
+         {p("rr"), orNull(m.RRecordNumber)},
+         {p("seq"), orNull(m.SequenceNumber)}},
         QStringLiteral("StockCardID"));
 }
 

@@ -81,6 +81,8 @@ struct Movement {
     QVariant isAds;
     QVariant VAT;
     QVariant RRecordNumber;
+    // The document sequence number of a conversion, which the next conversion number follows.
+    QVariant SequenceNumber;
 };
 
 // What a posting wrote.

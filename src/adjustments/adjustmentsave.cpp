@@ -1,0 +1,274 @@
+#include "adjustments/adjustmentsave.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/procedures.h"
+#include "stock/card/stockledger.h"
+
+#include <cmath>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+QVariant dateOrNull(const QDate &d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+Params key(const QString &locationId, const QString &itemId)
+{
+    return {{s("loc"), locationId}, {s("item"), itemId}};
+}
+
+// Locks the item's row at the location for the rest of the transaction, so that the balance
+// read next is the one the ledger moves; false when there is no row.
+bool lockRow(Connection &conn, const QString &locationId, const QString &itemId)
+{
+    return conn.execute(s("UPDATE tbInvent SET ManualCount = ManualCount "
+                          "WHERE LocationID = :loc AND ItemID = :item"),
+                        key(locationId, itemId)) > 0;
+}
+
+QVariant onHand(Connection &conn, const QString &locationId, const QString &itemId)
+{
+    return conn.scalar(s("SELECT OnHand FROM tbInvent WHERE LocationID = :loc AND ItemID = :item"),
+                       key(locationId, itemId));
+}
+
+void insertAdjustment(Connection &conn, const QString &locationId, const QString &itemId,
+                      const QString &transNum, const QDateTime &at, const QVariant &oldBalance,
+                      double newBalance, const QString &userId, const QVariant &expiry,
+                      const QVariant &purpose)
+{
+    conn.execute(
+        s("INSERT INTO tbInvAdjustment (LocationID, ItemID, TransNum, TransDate, OldBalance, "
+          "NewBalance, AverageCost, CorrectionDate, UserID, ExpiryDate, Purpose) VALUES (:loc, "
+          ":item, :num, :t, :old, :new, (SELECT AverageCost FROM tbInvMaster WHERE ItemID = "
+          ":item), GETDATE(), :user, :expiry, :purpose)"),
+        {{s("loc"), locationId},
+         {s("item"), itemId},
+         {s("num"), transNum},
+         {s("t"), at},
+         {s("old"), oldBalance},
+         {s("new"), newBalance},
+         {s("user"), userId},
+         {s("expiry"), expiry},
+         {s("purpose"), purpose}});
+}
+
+void setMasterExpiry(Connection &conn, const QString &itemId, const QDate &expiry)
+{
+    conn.execute(s("UPDATE tbInvMaster SET ExpiryDate = :expiry WHERE ItemID = :item"),
+                 {{s("expiry"), dateOrNull(expiry)}, {s("item"), itemId}});
+}
+
+double wholePieces(double count)
+{
+    return std::round(count);
+}
+
+// The count's stock-card cost: the location's average cost, else the item's, else its list
+// cost.
+struct Costs {
+    QVariant listCost;
+    QVariant lineCost;
+};
+
+Costs countCosts(Connection &conn, const QString &locationId, const QString &itemId)
+{
+    const Recordset rs =
+        conn.query(s("SELECT A.ListCost, A.AverageCost AS ItemCost, B.AverageCost AS LocCost "
+                     "FROM tbInvMaster A LEFT JOIN tbInvent B ON A.ItemID = B.ItemID AND "
+                     "B.LocationID = :loc WHERE A.ItemID = :item"),
+                   key(locationId, itemId));
+    if (rs.isEOF())
+        return {};
+    const double list = rs.number(s("ListCost"));
+    const double item = rs.number(s("ItemCost"));
+    const double loc = rs.number(s("LocCost"));
+    return {list, loc != 0 ? loc : item != 0 ? item : list};
+}
+
+CountEntry countFromCall(ProcedureCall &call)
+{
+    CountEntry e;
+    e.LocationID = call.text(s("LocationID")).trimmed();
+    e.ItemID = call.text(s("ItemID")).trimmed();
+    e.TransNum = call.text(s("TransNum")).trimmed();
+    e.ManualCount = call.input(s("ManualCount"), 0).toDouble();
+    e.UserID = call.text(s("UserID"));
+    e.ExpiryDate = call.input(s("ExpiryDate")).toDate();
+    e.Purpose = call.text(s("Purpose"));
+    return e;
+}
+
+} // namespace
+
+std::optional<QString> childItemName(Connection &conn, const QString &childId)
+{
+    const Recordset rs = conn.query(
+        s("SELECT COALESCE(ItemName, '') AS ChildName FROM tbInvMaster WHERE ItemID = :item"),
+        {{s("item"), childId}});
+    if (rs.isEOF())
+        return std::nullopt;
+    return rs.text(s("ChildName"));
+}
+
+QDateTime serverCountTime(Connection &conn)
+{
+    QDateTime now = conn.scalar(s("SELECT GETDATE()")).toDateTime();
+    if (!now.isValid())
+        now = QDateTime::currentDateTime();
+    const QTime t = now.time();
+    now.setTime(QTime(t.hour(), t.minute(), t.second()));
+    return now;
+}
+
+bool adjustSave(Connection &conn, const CountEntry &e, const QDateTime &at, bool withExpiry)
+{
+    if (!lockRow(conn, e.LocationID, e.ItemID))
+        return false;
+    QString number = e.TransNum.trimmed();
+    number.remove(QLatin1Char('\''));
+    insertAdjustment(conn, e.LocationID, e.ItemID, number, at, onHand(conn, e.LocationID, e.ItemID),
+                     e.ManualCount, e.UserID, withExpiry ? dateOrNull(e.ExpiryDate) : QVariant(),
+                     e.Purpose);
+    return true;
+}
+
+bool adjustUpdateBalance(Connection &conn, const CountEntry &e, const QDateTime &at,
+                         bool withExpiry)
+{
+    // On hand and the last count are the ledger's; this keeps the count that a later count
+    // has not overtaken, and the expiry in every case.
+    Params values = key(e.LocationID, e.ItemID);
+    values.insert(s("t"), at);
+    values.insert(s("c"), wholePieces(e.ManualCount));
+    QString sql = s("UPDATE tbInvent SET ManualCount = CASE WHEN LastZevororozCount > :t THEN "
+                    "COALESCE(ManualCount, 0) ELSE :c END");
+    if (withExpiry) {
+        sql += s(", ExpiryDate = :expiry");
+        values.insert(s("expiry"), dateOrNull(e.ExpiryDate));
+    }
+    return conn.execute(sql + s(" WHERE LocationID = :loc AND ItemID = :item"), values) > 0;
+}
+
+bool adjustStockcard(Connection &conn, const CountEntry &e, const QDateTime &at, bool withExpiry)
+{
+    if (!lockRow(conn, e.LocationID, e.ItemID))
+        return false;
+    const Costs costs = countCosts(conn, e.LocationID, e.ItemID);
+    StockLedger::Movement m;
+    m.LocationID = e.LocationID;
+    m.ItemID = e.ItemID;
+    m.TransDate = at;
+    m.RefNum = e.TransNum.trimmed().remove(QLatin1Char('\''));
+    m.Quantity = e.ManualCount;
+    m.UserID = e.UserID;
+    m.ListCost = costs.listCost;
+    m.AverageCost = costs.lineCost;
+    if (withExpiry)
+        m.Consumption_Date = e.ExpiryDate;
+    StockLedger::postCount(conn, m);
+    return true;
+}
+
+AdjustmentResult saveCount(Connection &conn, const CountEntry &entry)
+{
+    AdjustmentResult out;
+    Transaction tx(conn);
+    const QDateTime at = entry.TransDate.isValid() ? entry.TransDate : serverCountTime(conn);
+    for (const QString &item : {entry.ItemID, entry.ChildID}) {
+        if (item.isEmpty())
+            continue;
+        if (!lockRow(conn, entry.LocationID, item)) {
+            out.MissingItemID = item;
+            return out;
+        }
+    }
+    adjustSave(conn, entry, at, true);
+    adjustUpdateBalance(conn, entry, at, true);
+    if (entry.UpdateMasterExpiry)
+        setMasterExpiry(conn, entry.ItemID, entry.ExpiryDate);
+    adjustStockcard(conn, entry, at, true);
+    if (!entry.ChildID.isEmpty()) {
+        CountEntry child = entry;
+        child.ItemID = entry.ChildID;
+        adjustSave(conn, child, at, false);
+        adjustUpdateBalance(conn, child, at, false);
+        adjustStockcard(conn, child, at, false);
+        setMasterExpiry(conn, child.ItemID, entry.ExpiryDate);
+    }
+    out.OnHand = onHand(conn, entry.LocationID, entry.ItemID).toDouble();
+    tx.commit();
+    out.Saved = true;
+    return out;
+}
+
+AdjustmentResult saveCreditMemo(Connection &conn, const CreditMemoEntry &e)
+{
+    AdjustmentResult out;
+    Transaction tx(conn);
+    if (!lockRow(conn, e.LocationID, e.ItemID)) {
+        out.MissingItemID = e.ItemID;
+        return out;
+    }
+    const QVariant before = onHand(conn, e.LocationID, e.ItemID);
+    conn.execute(
+        s("UPDATE tbInvent SET ExpiryDate = :expiry "
+          "WHERE LocationID = :loc AND ItemID = :item"),
+        {{s("expiry"), dateOrNull(e.ExpiryDate)}, {s("loc"), e.LocationID}, {s("item"), e.ItemID}});
+    StockLedger::Movement m;
+    m.LocationID = e.LocationID;
+    m.ItemID = e.ItemID;
+    m.TransDate = e.TransDate;
+    m.RefNum = e.TransNum.trimmed();
+    m.Quantity = e.Quantity;
+    m.UserID = e.UserID;
+    m.NetCost = e.NetCost;
+    m.Consumption_Date = e.ExpiryDate;
+    const StockLedger::Posted posted = StockLedger::postCreditMemo(conn, m);
+    insertAdjustment(conn, e.LocationID, e.ItemID, e.TransNum.trimmed(), e.TransDate, before,
+                     posted.Balance, e.UserID, dateOrNull(e.ExpiryDate), QVariant());
+    out.OnHand = posted.OnHand;
+    tx.commit();
+    out.Saved = true;
+    return out;
+}
+
+void registerAdjustmentProcedures()
+{
+    // Records a count of an item at a location at the server's time: the adjustment row with
+    // the balance before it.
+    ProcedureRegistry::add(s("sp_Inv_Adjust_Save"),
+                           {s("@LocationID"), s("@ItemID"), s("@TransNum"), s("@ManualCount"),
+                            s("@UserID"), s("@ExpiryDate"), s("@Purpose")},
+                           [](ProcedureCall &call) {
+                               adjustSave(call.conn, countFromCall(call),
+                                          serverCountTime(call.conn), true);
+                               return Recordset();
+                           });
+    // Keeps the counted quantity as the manual count (unless a later count stands) and the
+    // expiry of the item at the location.
+    ProcedureRegistry::add(s("sp_Inv_Adjust_Update_Bal"),
+                           {s("@LocationID"), s("@ItemID"), s("@ManualCount"), s("@ExpiryDate")},
+                           [](ProcedureCall &call) {
+                               adjustUpdateBalance(call.conn, countFromCall(call),
+                                                   serverCountTime(call.conn), true);
+                               return Recordset();
+                           });
+    // Posts the count's "AD" line at the server's time: on hand becomes the count plus the
+    // movements after it, unless a later count stands.
+    ProcedureRegistry::add(s("sp_Inv_Adjust_Stockcard"),
+                           {s("@LocationID"), s("@ItemID"), s("@TransNum"), s("@ManualCount"),
+                            s("@UserID"), s("@ExpiryDate")},
+                           [](ProcedureCall &call) {
+                               adjustStockcard(call.conn, countFromCall(call),
+                                               serverCountTime(call.conn), true);
+                               return Recordset();
+                           });
+}

@@ -1,0 +1,11 @@
+#include "adjustments/registration.h"
+
+#include "adjustments/frmadjustcount.h"
+#include "platform/forms/windowregistry.h"
+
+void registerAdjustmentWindows()
+{
+    WindowRegistry::add(QStringLiteral("frmAdjustCount"), [] { return new frmAdjustCount; });
+    WindowRegistry::add(QStringLiteral("frmAdjustCreditMemo"),
+                        [] { return new frmAdjustCreditMemo; });
+}

@@ -1,0 +1,211 @@
+#include "kits/conversion.h"
+
+#include "stock/card/stockledger.h"
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// Key of the conversion numbering's advisory lock on PostgreSQL ("ZCNV"); on SQLite the write
+// lock the transaction takes at its start serves.
+constexpr qint64 kConversionNumberingLock = 0x5A434E56;
+
+// A SequenceNumber holding a whole number of 1 to 18 digits, and its value.
+QString wholeNumberCondition(const Connection &conn)
+{
+    if (conn.isPostgres())
+        return s("CAST(SequenceNumber AS TEXT) ~ '^[0-9]{1,18}$'");
+    return s("(SequenceNumber <> '' AND SequenceNumber NOT GLOB '*[^0-9]*' "
+             "AND LENGTH(SequenceNumber) <= 18)");
+}
+
+QString wholeNumberValue(const Connection &conn)
+{
+    return conn.isPostgres() ? s("CAST(CAST(SequenceNumber AS TEXT) AS BIGINT)")
+                             : s("CAST(SequenceNumber AS INTEGER)");
+}
+
+void ensureItemAt(Connection &conn, const QString &itemId, const QString &locationId)
+{
+    const Params key{{s("i"), itemId}, {s("l"), locationId}};
+    if (conn.query(s("SELECT 1 FROM tbInvent WHERE ItemID = :i AND LocationID = :l"), key).isEOF())
+        conn.execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus) VALUES (:l, :i, 0)"),
+                     key);
+}
+
+double averageCost(Connection &conn, const QString &itemId)
+{
+    return conn
+        .scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"), {{s("i"), itemId}}, 0)
+        .toDouble();
+}
+
+} // namespace
+
+std::optional<MotherItem> loadMotherItem(Connection &conn, const QString &itemId)
+{
+    const Recordset rs = conn.query(
+        s("SELECT ItemID AS \"ItemID\", COALESCE(ItemName, '') || ' ' || COALESCE(ItemDesc, '') "
+          "AS \"Description\" FROM tbInvMaster WHERE ItemID = :i"),
+        {{s("i"), itemId}});
+    if (rs.isEOF())
+        return std::nullopt;
+    return MotherItem{rs.text(s("ItemID")), rs.text(s("Description"))};
+}
+
+Recordset loadChildItems(Connection &conn, const QString &motherItemId, const QString &locationId)
+{
+    return conn.query(
+        s("SELECT A.ChildItemID AS \"ItemID\", "
+          "COALESCE(B.ItemName, '') || COALESCE(B.ItemDesc, '') AS \"Description\", "
+          "B.Packing AS \"Packing\" FROM tbInvChildItems A "
+          "JOIN tbInvMaster B ON B.ItemID = A.ChildItemID "
+          "WHERE A.MotherItemID = :mother AND A.LocationID = :loc AND B.ItemStatus = 0 "
+          "ORDER BY A.ChildItemID"),
+        {{s("mother"), motherItemId}, {s("loc"), locationId}});
+}
+
+void saveChildItems(Connection &conn, const QString &locationId, const QString &motherItemId,
+                    const QStringList &children)
+{
+    Transaction tx(conn);
+    const Params key{{s("loc"), locationId}, {s("mother"), motherItemId}};
+    conn.execute(
+        s("DELETE FROM tbInvChildItems WHERE LocationID = :loc AND MotherItemID = :mother"), key);
+    for (const QString &child : children) {
+        Params row = key;
+        row.insert(s("child"), child);
+        conn.execute(s("INSERT INTO tbInvChildItems (LocationID, MotherItemID, ChildItemID) "
+                       "VALUES (:loc, :mother, :child)"),
+                     row);
+    }
+    tx.commit();
+}
+
+std::optional<double> receivedQuantity(ConversionType type, double quantity, double sourcePacking,
+                                       double targetPacking)
+{
+    if (type == ConversionType::BulkToIndividual) {
+        if (targetPacking == 0)
+            return std::nullopt;
+        return quantity * sourcePacking / targetPacking;
+    }
+    if (sourcePacking == 0)
+        return std::nullopt;
+    return quantity / sourcePacking * targetPacking;
+}
+
+Recordset conversionChildRows(Connection &conn, const QString &sourceItemId,
+                              const QString &locationId)
+{
+    return conn.query(
+        s("SELECT '' AS \" \", A.ChildItemID AS \"ItemID\", "
+          "COALESCE(B.ItemName, '') || ' ' || COALESCE(B.ItemDesc, '') AS \"ItemDesc\", "
+          "C.OnHand AS \"Onhand\", B.Packing AS \"Packing\", '' AS \"Qty to Transfer\", "
+          "'' AS \"Receive Qty\" FROM tbInvChildItems A "
+          "LEFT JOIN tbInvMaster B ON B.ItemID = A.ChildItemID "
+          "LEFT JOIN tbInvent C ON C.ItemID = A.ChildItemID AND C.LocationID = :loc "
+          "WHERE A.MotherItemID = :mother AND A.LocationID = :loc ORDER BY A.ChildItemID"),
+        {{s("mother"), sourceItemId}, {s("loc"), locationId}});
+}
+
+qint64 proposedConversionNumber(Connection &conn)
+{
+    return conn.scalar(s("SELECT MAX(%1) FROM tbInvStockCard WHERE SequenceNumber IS NOT NULL "
+                         "AND %2")
+                           .arg(wholeNumberValue(conn), wholeNumberCondition(conn)),
+                       {}, 0)
+               .toLongLong() +
+           1;
+}
+
+void sp_Inv_Update_ItemToItemWithdrawal(Connection &conn, const ItemConversion &c)
+{
+    StockLedger::Movement m;
+    m.LocationID = c.LocationID;
+    m.TargetLocationID = c.LocationID;
+    m.TransDate = c.TransDate;
+    m.RefNum = c.Reference;
+    m.UserID = c.UserID;
+    if (!c.SequenceNumber.isEmpty())
+        m.SequenceNumber = c.SequenceNumber;
+
+    m.ItemID = c.SourceItemID;
+    m.Quantity = c.QtyTransferred;
+    m.AverageCost = c.SourceAverageCost;
+    StockLedger::postTransferOut(conn, m);
+
+    ensureItemAt(conn, c.TargetItemID, c.LocationID);
+    m.ItemID = c.TargetItemID;
+    m.Quantity = c.QtyReceived;
+    m.AverageCost = c.TargetAverageCost;
+    StockLedger::postTransferIn(conn, m);
+}
+
+ConversionResult saveConversion(Connection &conn, const ConversionSave &save)
+{
+    Transaction tx(conn);
+    if (conn.isPostgres())
+        conn.execute(s("SELECT pg_advisory_xact_lock(:key)"),
+                     {{s("key"), kConversionNumberingLock}});
+
+    // The source's on hand as it is now, its row locked until the end (SQLite's transaction
+    // holds the write lock from its start).
+    const double onHand =
+        conn.scalar(s("SELECT OnHand FROM tbInvent WHERE ItemID = :i AND LocationID = :l") +
+                        (conn.isPostgres() ? s(" FOR UPDATE") : QString()),
+                    {{s("i"), save.SourceItemID.trimmed()}, {s("l"), save.LocationID}}, 0)
+            .toDouble();
+
+    const bool mainConverted = save.Quantity > 0;
+    QList<ConversionSave::Child> children;
+    double total = mainConverted ? save.Quantity : 0;
+    for (const ConversionSave::Child &child : save.Children) {
+        if (child.Quantity <= 0)
+            continue;
+        if (mainConverted &&
+            child.ItemID.compare(save.TargetItemID.trimmed(), Qt::CaseInsensitive) == 0)
+            continue;
+        children << child;
+        total += child.Quantity;
+    }
+    if (!save.AllowNoStock && onHand <= 0)
+        return {s("Cant process conversion. Stock is zero!"), {}};
+    if (onHand > 0 && total > onHand)
+        return {s("Quantity Transfer should not be greater than On Hand."), {}};
+
+    QString number = save.DocumentNumber.trimmed();
+    number.remove(QLatin1Char('\''));
+    if (!number.isEmpty() && number == save.ProposedNumber.trimmed())
+        number = QString::number(proposedConversionNumber(conn));
+
+    ItemConversion c;
+    c.SourceItemID = save.SourceItemID.trimmed();
+    c.LocationID = save.LocationID;
+    c.TransDate = save.TransDate;
+    c.SourceAverageCost = save.SourceAverageCost;
+    c.UserID = save.UserID;
+    c.SequenceNumber = number;
+    if (mainConverted) {
+        c.TargetItemID = save.TargetItemID.trimmed();
+        c.Reference = s("DocNum -") + number;
+        c.QtyTransferred = save.Quantity;
+        c.QtyReceived = save.Received;
+        c.TargetAverageCost = save.TargetAverageCost;
+        sp_Inv_Update_ItemToItemWithdrawal(conn, c);
+    }
+    for (const ConversionSave::Child &child : children) {
+        c.TargetItemID = child.ItemID;
+        c.Reference = number;
+        c.QtyTransferred = child.Quantity;
+        c.QtyReceived = child.Received;
+        c.TargetAverageCost = averageCost(conn, child.ItemID);
+        sp_Inv_Update_ItemToItemWithdrawal(conn, c);
+    }
+    tx.commit();
+    return {{}, number};
+}

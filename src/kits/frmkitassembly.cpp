@@ -1,0 +1,215 @@
+#include "kits/frmkitassembly.h"
+
+#include "core/errorhandling.h"
+#include "core/locationprocedures.h"
+#include "core/lookups.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "kits/kits.h"
+#include "masterdata/itemlocation/clsitem.h"
+#include "masterdata/items/clsitemmaster.h"
+#include "platform/controls/datacombo.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/entrykeys.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString kSource = QStringLiteral("prjStockroom.frmKitAssembly.");
+
+Connection &db()
+{
+    return session().connection();
+}
+
+QString plain(double value)
+{
+    return FlexGrid::valueText(value);
+}
+
+} // namespace
+
+frmKitAssembly::frmKitAssembly(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmKitAssembly"));
+    setWindowTitle(QStringLiteral("Kit Assembly"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    cboLocation = new DataCombo(this);
+    cboLocation->setObjectName(QStringLiteral("cboLocation"));
+    cboLocation->setEditable(true);
+    auto box = [this](const char *name, bool readOnly) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(readOnly);
+        if (readOnly)
+            e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    txtProdCode = box("txtProdCode", false);
+    txtProdName = box("txtProdName", true);
+    txtProdDesc = box("txtProdDesc", true);
+    txtOnHand = box("txtOnHand", true);
+    txtMaxQTY = box("txtMaxQTY", true);
+    txtManualCount = box("txtManualCount", false);
+    txtKitID = box("txtKitID", false);
+    txtKitID->setVisible(false);
+    EntryKeys::setNumeric(txtManualCount);
+    cmdOption[0] = new QPushButton(QStringLiteral("&Save"), this);
+    cmdOption[1] = new QPushButton(QStringLiteral("E&xit"), this);
+    for (int i = 0; i < 2; ++i) {
+        cmdOption[i]->setObjectName(QStringLiteral("cmdOption_%1").arg(i));
+        cmdOption[i]->setAutoDefault(false);
+        connect(cmdOption[i], &QPushButton::clicked, this, [this, i] {
+            runEvent(kSource + QStringLiteral("cmdOption_Click"),
+                     [&](Proc &) { cmdOption_Click(i); });
+        });
+    }
+    cmdOption[0]->setEnabled(false);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Location"), cboLocation);
+    form->addRow(QStringLiteral("Kit Code"), txtProdCode);
+    form->addRow(QStringLiteral("Product Name"), txtProdName);
+    form->addRow(QStringLiteral("Description"), txtProdDesc);
+    form->addRow(QStringLiteral("On Hand"), txtOnHand);
+    form->addRow(QStringLiteral("Max Qty"), txtMaxQTY);
+    form->addRow(QStringLiteral("Asemble Qty"), txtManualCount);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOption[0]);
+    buttons->addWidget(cmdOption[1]);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(txtKitID);
+    layout->addLayout(buttons);
+    EntryKeys::install(this);
+    resize(480, 300);
+
+    connect(cboLocation, &QComboBox::currentIndexChanged, this, [this] {
+        runEvent(kSource + QStringLiteral("cboLocation_Change"),
+                 [&](Proc &) { cboLocation_Change(); });
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (m_returning || !old || !now || !isAncestorOf(now) || now == cmdOption[1])
+            return;
+        bool cancel = false;
+        if (old == txtProdCode)
+            runEvent(kSource + QStringLiteral("txtProdCode_Validate"),
+                     [&](Proc &) { txtProdCode_Validate(cancel); });
+        else if (old == cboLocation || old == cboLocation->lineEdit())
+            runEvent(kSource + QStringLiteral("cboLocation_Validate"),
+                     [&](Proc &) { cboLocation_Validate(cancel); });
+        else
+            return;
+        if (cancel) {
+            m_returning = true;
+            old->setFocus();
+            m_returning = false;
+        }
+    });
+}
+
+void frmKitAssembly::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    runEvent(kSource + QStringLiteral("Form_Load"), [&](Proc &) { Form_Load(); });
+}
+
+void frmKitAssembly::Form_Load()
+{
+    m_loaded = true;
+    LoadUserLocations(db(), *cboLocation, false, true, false, false, true);
+    cboLocation_Change();
+}
+
+void frmKitAssembly::cboLocation_Change()
+{
+    cboLocation->Tag = cboLocation->BoundText();
+}
+
+void frmKitAssembly::cboLocation_Validate(bool &Cancel)
+{
+    QString code;
+    bool flag = false;
+    if (!ValidateLocation(db(), cboLocation->currentText(), code, flag, true, false))
+        Cancel = true;
+    cboLocation->Tag = code;
+}
+
+void frmKitAssembly::txtProdCode_Validate(bool &Cancel)
+{
+    if (txtProdCode->text().trimmed().isEmpty() && !SearchClicked) {
+        txtProdName->clear();
+        return;
+    }
+    QString code = txtProdCode->text().trimmed();
+    txtProdCode->setText(GetItemIDByBarcode(db(), code));
+    clsItem item;
+    item.ActiveConnection = &db();
+    if (!item.SearchItem(SearchClicked ? QString() : txtProdCode->text(),
+                         cboLocation->currentText(), cboLocation->Tag, true)) {
+        Cancel = true;
+        return;
+    }
+    txtProdCode->setText(item.ItemID);
+    txtProdName->setText(item.ItemMaster().ItemName);
+    txtProdDesc->setText(item.ItemMaster().ItemDesc);
+    txtOnHand->setText(plain(item.OnHand));
+    txtKitID->setText(plain(item.KitID()));
+    const std::optional<double> most = maxBuildableKits(db(), txtKitID->text(), cboLocation->Tag);
+    txtMaxQTY->setText(plain(most.value_or(0)));
+    cmdOption[0]->setEnabled(most.has_value());
+    SearchClicked = false;
+}
+
+void frmKitAssembly::cmdOption_Click(int index)
+{
+    if (index == 1) {
+        close();
+        return;
+    }
+    const double most = NumVal(txtMaxQTY->text());
+    const double quantity = NumVal(txtManualCount->text());
+    if (quantity <= 0 || quantity > most) {
+        ShowMessage(QStringLiteral("Invalid Quantity."));
+        txtManualCount->setFocus();
+        return;
+    }
+    if (!AssembleKit(cboLocation->Tag, txtKitID->text().trimmed(), quantity)) {
+        // Stock used at another workstation since "Max Qty" was shown.
+        ShowMessage(QStringLiteral("Invalid Quantity."));
+        txtMaxQTY->setText(
+            plain(maxBuildableKits(db(), txtKitID->text(), cboLocation->Tag).value_or(0)));
+        txtManualCount->setFocus();
+        return;
+    }
+    Clear();
+}
+
+bool frmKitAssembly::AssembleKit(const QString &locationId, const QString &kitId, double quantity)
+{
+    bool done = false;
+    reraiseOnError(kSource + QStringLiteral("AssembleKit"), [&](Proc &) {
+        done = sp_inv_AssembleKit(db(), locationId, kitId, quantity, session().employeeCode());
+        if (done)
+            ShowMessage(QStringLiteral("Kit assembly successful."));
+    });
+    return done;
+}
+
+void frmKitAssembly::Clear()
+{
+    for (QLineEdit *e :
+         {txtProdCode, txtProdName, txtProdDesc, txtOnHand, txtMaxQTY, txtManualCount})
+        e->clear();
+}

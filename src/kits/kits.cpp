@@ -1,0 +1,170 @@
+#include "kits/kits.h"
+
+#include "masterdata/codes/codetables.h"
+#include "platform/base/apperror.h"
+#include "stock/card/stockledger.h"
+
+#include <cmath>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// The active components of the kit with their on hand at the location and their quantity per
+// kit. On PostgreSQL the components' stock rows are locked first, so the count read inside a
+// transaction holds until it ends (SQLite's transactions hold the write lock from their start).
+Recordset componentStock(Connection &conn, const QString &kitId, const QString &locationId,
+                         bool lock)
+{
+    const Params key{{s("kit"), kitId}, {s("loc"), locationId}};
+    if (lock && conn.isPostgres())
+        conn.query(s("SELECT OnHand FROM tbInvent WHERE LocationID = :loc AND ItemID IN "
+                     "(SELECT ItemID FROM tbInvKitItems WHERE KitID = :kit AND Status = 0) "
+                     "FOR UPDATE"),
+                   key);
+    return conn.query(s("SELECT A.ItemID AS \"ItemID\", A.Quantity AS \"Quantity\", "
+                        "B.OnHand AS \"OnHand\", M.AverageCost AS \"AverageCost\" "
+                        "FROM tbInvKitItems A "
+                        "LEFT JOIN tbInvent B ON B.ItemID = A.ItemID AND B.LocationID = :loc "
+                        "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID "
+                        "WHERE A.KitID = :kit AND A.Status = 0 ORDER BY A.ItemID"),
+                      key);
+}
+
+double perKit(const Recordset &row)
+{
+    const double q = row.number(s("Quantity"));
+    return q == 0 ? 1 : q;
+}
+
+std::optional<double> buildable(Recordset rows)
+{
+    std::optional<double> least;
+    for (rows.MoveFirst(); !rows.isEOF(); rows.MoveNext()) {
+        const double count = std::floor(rows.number(s("OnHand")) / perKit(rows));
+        if (!least || count < *least)
+            least = count;
+    }
+    if (least && *least < 0)
+        least = 0;
+    return least;
+}
+
+} // namespace
+
+Recordset listKitTypes(Connection &conn, const QString &search, bool inactive, bool byName)
+{
+    QString sql = s("SELECT A.KitID AS \"KitCode\", A.Kit AS \"Description\", "
+                    "CASE WHEN A.Active = 'I' THEN 'Inactive' ELSE 'Active' END AS \"Status\", "
+                    "COALESCE(B.ItemID, '') AS \"MasterItemID\" FROM tbInvKit A "
+                    "LEFT OUTER JOIN tbInvMaster B ON A.KitID = B.KitID "
+                    "WHERE A.Kit LIKE :pattern ESCAPE '\\' AND ");
+    sql += inactive ? s("A.Active = 'I'") : s("(A.Active IS NULL OR A.Active <> 'I')");
+    sql += byName ? s(" ORDER BY A.Kit, A.KitID") : s(" ORDER BY A.KitID");
+    return conn.query(sql, {{s("pattern"), likePrefix(search.trimmed().toUpper())}});
+}
+
+Recordset searchPackageItems(Connection &conn, const QString &text)
+{
+    return conn.query(s("SELECT A.ItemID AS \"Code\", A.ItemName AS \"Description\" "
+                        "FROM tbInvMaster A LEFT OUTER JOIN tbInvClassification B "
+                        "ON A.ItemClassificationID = B.ItemClassificationID "
+                        "WHERE A.ItemName LIKE :pattern ESCAPE '\\' "
+                        "AND B.ItemClassificationName = 'PACKAGE' ORDER BY A.ItemName, A.ItemID"),
+                      {{s("pattern"), likeContains(text)}});
+}
+
+Recordset sp_Inv_LoadKitItems(Connection &conn, const QString &kitId, bool inactive)
+{
+    return conn.query(
+        s("SELECT A.ItemID AS \"Code\", M.ItemName AS \"Product Name\", "
+          "CASE WHEN A.Status = 0 THEN 'Active' ELSE 'Inactive' END AS \"Status\", "
+          "A.Quantity AS \"Quantity\", A.ListCost AS \"ListCost\", A.ForRetail AS \"ForRetail\" "
+          "FROM tbInvKitItems A LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID "
+          "WHERE A.KitID = :kit AND A.Status = :status ORDER BY M.ItemName, A.ItemID"),
+        {{s("kit"), kitId.trimmed()}, {s("status"), inactive ? 1 : 0}});
+}
+
+Recordset sp_Inv_SearchKitItem(Connection &conn, const QString &itemId, const QString &kitId)
+{
+    return conn.query(
+        s("SELECT M.ItemName AS \"ItemName\", M.ItemDesc AS \"ItemDesc\", "
+          "S.SupplierName AS \"Supplier\", A.ListCost AS \"ListCost\", "
+          "U.UnitOfMeasure AS \"UnitOfMeasure\", M.Packing AS \"Packing\", "
+          "C.ItemClassificationName AS \"ItemClassificationName\", "
+          "F.SupplierName AS \"Manufacturer\", A.Quantity AS \"Quantity\", "
+          "A.Status AS \"ItemStatus\", A.ForRetail AS \"ForRetail\" "
+          "FROM tbInvKitItems A JOIN tbInvMaster M ON M.ItemID = A.ItemID "
+          "LEFT JOIN tbInvSupplier S ON S.SupplierID = M.SupplierID "
+          "LEFT JOIN tbInvSupplier F ON F.SupplierID = M.ManufacturerID "
+          "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = M.UnitOfMeasureID "
+          "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = M.ItemClassificationID "
+          "WHERE A.ItemID = :item AND A.KitID = :kit"),
+        {{s("item"), itemId.trimmed()}, {s("kit"), kitId.trimmed()}});
+}
+
+void sp_Inv_SaveKit(Connection &conn, const QString &kitId, const QString &itemId, int status,
+                    double quantity, double listCost, const QString &forRetail)
+{
+    Transaction tx(conn);
+    const Params values{{s("kit"), kitId.trimmed()}, {s("item"), itemId.trimmed()},
+                        {s("status"), status},       {s("qty"), quantity},
+                        {s("cost"), listCost},       {s("retail"), forRetail}};
+    if (conn.execute(
+            s("UPDATE tbInvKitItems SET Status = :status, Quantity = :qty, "
+              "ListCost = :cost, ForRetail = :retail WHERE KitID = :kit AND ItemID = :item"),
+            values) == 0)
+        conn.execute(s("INSERT INTO tbInvKitItems (KitID, ItemID, Status, Quantity, ListCost, "
+                       "ForRetail) VALUES (:kit, :item, :status, :qty, :cost, :retail)"),
+                     values);
+    tx.commit();
+}
+
+std::optional<double> maxBuildableKits(Connection &conn, const QString &kitId,
+                                       const QString &locationId)
+{
+    return buildable(componentStock(conn, kitId.trimmed(), locationId, false));
+}
+
+bool sp_inv_AssembleKit(Connection &conn, const QString &locationId, const QString &kitId,
+                        double quantity, const QString &userId)
+{
+    const QString kit = kitId.trimmed();
+    Transaction tx(conn);
+    Recordset components = componentStock(conn, kit, locationId, true);
+    const std::optional<double> most = buildable(components);
+    if (!most || quantity <= 0 || quantity > *most)
+        return false;
+
+    const Recordset package =
+        conn.query(s("SELECT M.ItemID AS \"ItemID\", M.AverageCost AS \"AverageCost\" "
+                     "FROM tbInvMaster M JOIN tbInvent I ON I.ItemID = M.ItemID "
+                     "AND I.LocationID = :loc WHERE M.KitID = :kit ORDER BY M.ItemID"),
+                   {{s("kit"), kit}, {s("loc"), locationId}});
+    if (package.isEOF())
+        throw AppError(AppError::ErrorBase, s("sp_inv_AssembleKit"),
+                       s("Kit %1 has no package item at location %2.").arg(kit, locationId));
+
+    StockLedger::Movement m;
+    m.LocationID = locationId;
+    m.TargetLocationID = locationId;
+    m.TransDate = QDateTime::currentDateTime();
+    m.RefNum = s("Kit Assembly ") + kit;
+    m.UserID = userId;
+    for (components.MoveFirst(); !components.isEOF(); components.MoveNext()) {
+        m.ItemID = components.text(s("ItemID"));
+        m.Quantity = perKit(components) * quantity;
+        m.AverageCost = components.number(s("AverageCost"));
+        StockLedger::postTransferOut(conn, m);
+    }
+    m.ItemID = package.text(s("ItemID"));
+    m.Quantity = quantity;
+    m.AverageCost = package.number(s("AverageCost"));
+    StockLedger::postTransferIn(conn, m);
+    tx.commit();
+    return true;
+}

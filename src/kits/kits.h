@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/db/connection.h"
+
+#include <QString>
+
+#include <optional>
+
+// Kit types, their component items and kit assembly: the statements the kit windows run. Every
+// function throws DbError when the database fails.
+
+// The kit type list: KitCode, Description, Status ("Active" or "Inactive"), MasterItemID (the
+// package item whose KitID is the code; empty when none). Names beginning with `search` (blanks
+// around it ignored), the inactive kit types or the others (a NULL status counts as active), by
+// name or by code.
+Recordset listKitTypes(Connection &conn, const QString &search, bool inactive, bool byName);
+
+// The package items (classification "PACKAGE") whose name holds `text`, whatever their status,
+// by name: Code, Description.
+Recordset searchPackageItems(Connection &conn, const QString &text);
+
+// sp_Inv_LoadKitItems: the components of kit `kitId`, the inactive ones (Status 1) when
+// `inactive`, else the active ones, by name: Code, Product Name, Status, Quantity, then ListCost
+// and ForRetail.
+Recordset sp_Inv_LoadKitItems(Connection &conn, const QString &kitId, bool inactive);
+
+// sp_Inv_SearchKitItem: the component `itemId` of kit `kitId` with the item's master values
+// (ItemName, ItemDesc, Supplier, ListCost, UnitOfMeasure, Packing, ItemClassificationName,
+// Manufacturer, Quantity, ItemStatus, ForRetail); no row when the item is no component of it.
+Recordset sp_Inv_SearchKitItem(Connection &conn, const QString &itemId, const QString &kitId);
+
+// sp_Inv_SaveKit: adds the component to the kit, or updates the one the kit holds already.
+// `status` 0 active, 1 inactive; `forRetail` "Y" or "N".
+void sp_Inv_SaveKit(Connection &conn, const QString &kitId, const QString &itemId, int status,
+                    double quantity, double listCost, const QString &forRetail);
+
+// The most kits of `kitId` the stock at `locationId` allows: per active component its on hand
+// there (0 without a record) divided by its quantity per kit (0 counts as 1), rounded down; the
+// least of these, and 0 when that is negative. None when the kit has no active component.
+std::optional<double> maxBuildableKits(Connection &conn, const QString &kitId,
+                                       const QString &locationId);
+
+// sp_inv_AssembleKit: builds `quantity` kits of `kitId` at `locationId` on the caller's
+// transaction. Each active component leaves the location's stock (transfer out, its quantity per
+// kit times the kits, at its own average cost) and the kit's package item comes in (transfer in,
+// the kits, at its own average cost), all through the stock ledger under the reference
+// "Kit Assembly <kit>". The buildable count is read again after the components' rows are locked:
+// a quantity of 0 or less, or above it, moves nothing and answers false. Throws AppError when
+// the kit has no package item kept at the location.
+bool sp_inv_AssembleKit(Connection &conn, const QString &locationId, const QString &kitId,
+                        double quantity, const QString &userId);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the kit and conversion procedures with the procedure registry.
+void registerKitsProcedures();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class Connection;
+
+// A free-goods line as the order-line dialog edits it: the item and its free quantity as typed.
+struct FreeGoodsLine {
+    QString ItemID;
+    QString Quantity;
+};
+
+// Why a rewrite of an order's free goods was refused; the texts are the boxes the dialog shows.
+enum class FreeGoodsRefusal { None, OrderNotOpen, BadQuantity };
+
+struct FreeGoodsOutcome {
+    FreeGoodsRefusal refusal = FreeGoodsRefusal::None;
+    // The box's text; empty when the rewrite was done.
+    QString message;
+    bool ok() const { return refusal == FreeGoodsRefusal::None; }
+};
+
+// The box of a refusal ("MESSAGE" is its title).
+QString freeGoodsMessage(FreeGoodsRefusal refusal, const QString &itemId = QString());
+
+// Replaces the free goods of an order with `lines`, in one transaction: first every line is
+// checked (a quantity must be a whole number from 1 to 32767), then the order's status is read
+// again and must still be "U" (unprocessed), and only then the old rows are deleted and one row
+// per line is inserted. An item that the order held before keeps the unit cost its stored
+// amount gives (the same amount for the same quantity); a new item gets no amount. A refusal
+// writes nothing; a database failure rolls everything back and throws DbError.
+FreeGoodsOutcome rewriteFreeGoods(Connection &conn, double poRecordNumber, const QString &poNumber,
+                                  const QList<FreeGoodsLine> &lines);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the purchase order entry windows with the window registry.
+void registerPurchasingWindows();

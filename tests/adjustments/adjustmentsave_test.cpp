@@ -1,0 +1,350 @@
+#include "adjustments/adjustmentsave.h"
+#include "platform/db/procedures.h"
+#include "stock/card/stockledger.h"
+#include "support/testdatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+const QDateTime kT(QDate(2026, 3, 7), QTime(10, 0, 0));
+
+// A warehouse ("19") where items are created on demand, each with average cost 8 and list cost
+// 9, and 30 received two days before the count time T.
+class AdjustmentSaveTest : public ::testing::Test
+{
+protected:
+    AdjustmentSaveTest() : db(TestDatabase::SchemaOnly)
+    {
+        c().execute(s("INSERT INTO tbInvLocation (LocationID, Location, Status) VALUES "
+                      "('19', 'WAREHOUSE', 'A')"));
+    }
+    Connection &c() { return db.conn(); }
+
+    void item(const QString &id, bool atLocation = true)
+    {
+        c().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, Packing, "
+                      "AverageCost, ListCost) VALUES (:i, :i, 'DESC', 1, 8, 9)"),
+                    {{s("i"), id}});
+        if (!atLocation)
+            return;
+        c().execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, ManualCount) "
+                      "VALUES ('19', :i, 0, 11)"),
+                    {{s("i"), id}});
+        move(id, StockLedger::Code::PU, 30, kT.addDays(-2));
+    }
+    void move(const QString &id, StockLedger::Code code, double qty, const QDateTime &at)
+    {
+        StockLedger::Movement m;
+        m.LocationID = s("19");
+        m.ItemID = id;
+        m.TransDate = at;
+        m.RefNum = s("M");
+        m.Quantity = qty;
+        m.UserID = s("E1");
+        StockLedger::post(c(), code, m);
+    }
+    void setLastCount(const QString &id, const QDateTime &at)
+    {
+        c().execute(s("UPDATE tbInvent SET LastZevororozCount = :t WHERE ItemID = :i"),
+                    {{s("t"), at.isValid() ? QVariant(at) : QVariant()}, {s("i"), id}});
+    }
+    Recordset stock(const QString &id)
+    {
+        return c().query(s("SELECT OnHand, ManualCount, LastZevororozCount, ExpiryDate FROM "
+                           "tbInvent WHERE LocationID = '19' AND ItemID = :i"),
+                         {{s("i"), id}});
+    }
+    Recordset lines(const QString &id, const char *code)
+    {
+        return c().query(s("SELECT * FROM tbInvStockCard WHERE ItemID = :i AND SummaryCode = "
+                           ":c ORDER BY StockCardID"),
+                         {{s("i"), id}, {s("c"), s(code)}});
+    }
+    Recordset adjustments(const QString &id)
+    {
+        return c().query(s("SELECT * FROM tbInvAdjustment WHERE ItemID = :i"), {{s("i"), id}});
+    }
+    qint64 count(const char *table)
+    {
+        return c().scalar(s("SELECT COUNT(*) FROM ") + s(table)).toLongLong();
+    }
+    static CountEntry counted(const QString &id, double qty, const QDateTime &at = kT)
+    {
+        CountEntry e;
+        e.LocationID = s("19");
+        e.ItemID = id;
+        e.TransNum = s("D-1");
+        e.TransDate = at;
+        e.ManualCount = qty;
+        e.UserID = s("E1");
+        e.Purpose = s("SHELF COUNT");
+        return e;
+    }
+    static CreditMemoEntry memo(const QString &id, double qty, const QDateTime &at = kT)
+    {
+        CreditMemoEntry e;
+        e.LocationID = s("19");
+        e.ItemID = id;
+        e.TransNum = s("CM-7");
+        e.TransDate = at;
+        e.Quantity = qty;
+        e.UserID = s("E1");
+        e.NetCost = 8;
+        return e;
+    }
+
+    TestDatabase db;
+};
+
+// The count rule: a count sets on hand to the count (whole pieces) plus what moved after its
+// time, unless a later count stands; the manual count and the last count follow.
+TEST_F(AdjustmentSaveTest, CountSetsOnHandByTheLastCountRule)
+{
+    struct Case {
+        const char *name;
+        int lastCountMinutes; // relative to T; 9999 for none
+        double count;
+        double onHand;
+        double manual;
+        int lastAfterMinutes;
+    };
+    // PU 10 and WD 4 an hour after T; PU 7 exactly at T.
+    const Case cases[] = {
+        {"no count yet", 9999, 50, 56, 50, 0},
+        {"earlier count", -60 * 24, 50, 56, 50, 0},
+        {"count at T applies again", 0, 50, 56, 50, 0},
+        {"later count stands", 120, 50, 43, 11, 120},
+        {"zero", 9999, 0, 6, 0, 0},
+        {"fraction rounds for on hand", 9999, 12.6, 19, 13, 0},
+        {"negative count", 9999, -5, 1, -5, 0},
+    };
+    int n = 0;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString id = s("I") + QString::number(++n);
+        item(id);
+        move(id, StockLedger::Code::PU, 7, kT);
+        move(id, StockLedger::Code::PU, 10, kT.addSecs(3600));
+        move(id, StockLedger::Code::WD, 4, kT.addSecs(3600));
+        if (k.lastCountMinutes != 9999)
+            setLastCount(id, kT.addSecs(60 * k.lastCountMinutes));
+        const double before = stock(id).number(s("OnHand"));
+        ASSERT_TRUE(saveCount(c(), counted(id, k.count)).Saved);
+        const Recordset st = stock(id);
+        EXPECT_DOUBLE_EQ(st.number(s("OnHand")), k.onHand);
+        EXPECT_DOUBLE_EQ(st.number(s("ManualCount")), k.manual);
+        EXPECT_EQ(st.dateTime(s("LastZevororozCount")), kT.addSecs(60 * k.lastAfterMinutes));
+        const Recordset ad = lines(id, "AD");
+        ASSERT_EQ(ad.RecordCount(), 1);
+        EXPECT_DOUBLE_EQ(ad.number(s("Quantity")), k.count);
+        EXPECT_DOUBLE_EQ(ad.number(s("Balance")), k.count);
+        EXPECT_EQ(ad.dateTime(s("TransDate")), kT);
+        EXPECT_EQ(ad.text(s("RefNum")), s("D-1"));
+        EXPECT_DOUBLE_EQ(ad.number(s("ListCost")), 9);
+        EXPECT_DOUBLE_EQ(ad.number(s("AverageCost")), 8);
+        const Recordset adj = adjustments(id);
+        ASSERT_EQ(adj.RecordCount(), 1);
+        EXPECT_DOUBLE_EQ(adj.number(s("OldBalance")), before);
+        EXPECT_DOUBLE_EQ(adj.number(s("NewBalance")), k.count);
+        EXPECT_DOUBLE_EQ(adj.number(s("AverageCost")), 8);
+        EXPECT_EQ(adj.text(s("Purpose")), s("SHELF COUNT"));
+        EXPECT_TRUE(adj.dateTime(s("CorrectionDate")).isValid());
+    }
+}
+
+// Which movements after the count time count, by code: receipts, transfers in, sales credits,
+// credit memos and withdrawal corrections add; transfers out, returns and sales subtract.
+TEST_F(AdjustmentSaveTest, MovementsAfterTheCountCountByTheirCode)
+{
+    using C = StockLedger::Code;
+    const std::pair<C, double> cases[] = {{C::PU, 3},  {C::RT, 3}, {C::PC, 3},  {C::CC, 3},
+                                          {C::CM, 3},  {C::WR, 3}, {C::WD, -3}, {C::RS, -3},
+                                          {C::PH, -3}, {C::CS, -3}};
+    int n = 0;
+    for (const auto &[code, delta] : cases) {
+        SCOPED_TRACE(StockLedger::summaryCode(code).toStdString());
+        const QString id = s("K") + QString::number(++n);
+        item(id);
+        move(id, code, 3, kT.addSecs(1));
+        ASSERT_TRUE(saveCount(c(), counted(id, 20)).Saved);
+        EXPECT_DOUBLE_EQ(stock(id).number(s("OnHand")), 20 + delta);
+    }
+}
+
+// The expiry goes to the adjustment row, the location, the item and the stock-card line; none
+// is stored NULL everywhere. The document number loses its apostrophes, the justification keeps
+// them.
+TEST_F(AdjustmentSaveTest, CountStoresExpiryAndTextsAsTyped)
+{
+    item(s("A1"));
+    item(s("A2"));
+    CountEntry e = counted(s("A1"), 5);
+    e.ExpiryDate = QDate(2027, 6, 30);
+    e.TransNum = s("D'9");
+    e.Purpose = s("O'BRIEN'S RECOUNT");
+    ASSERT_TRUE(saveCount(c(), e).Saved);
+    EXPECT_EQ(adjustments(s("A1")).date(s("ExpiryDate")), QDate(2027, 6, 30));
+    EXPECT_EQ(adjustments(s("A1")).text(s("TransNum")), s("D9"));
+    EXPECT_EQ(adjustments(s("A1")).text(s("Purpose")), s("O'BRIEN'S RECOUNT"));
+    EXPECT_EQ(stock(s("A1")).date(s("ExpiryDate")), QDate(2027, 6, 30));
+    EXPECT_EQ(lines(s("A1"), "AD").date(s("Consumption_Date")), QDate(2027, 6, 30));
+    EXPECT_EQ(lines(s("A1"), "AD").text(s("RefNum")), s("D9"));
+    EXPECT_EQ(c().scalar(s("SELECT ExpiryDate FROM tbInvMaster WHERE ItemID = 'A1'")).toDate(),
+              QDate(2027, 6, 30));
+
+    c().execute(s("UPDATE tbInvMaster SET ExpiryDate = '2030-01-01' WHERE ItemID = 'A2'"));
+    ASSERT_TRUE(saveCount(c(), counted(s("A2"), 5)).Saved);
+    EXPECT_TRUE(adjustments(s("A2")).isNull(s("ExpiryDate")));
+    EXPECT_TRUE(stock(s("A2")).isNull(s("ExpiryDate")));
+    EXPECT_TRUE(lines(s("A2"), "AD").isNull(s("Consumption_Date")));
+    EXPECT_TRUE(c().scalar(s("SELECT ExpiryDate FROM tbInvMaster WHERE ItemID = 'A2'")).isNull());
+}
+
+// The child item is counted with the same figures at the same moment, without the expiry on
+// its location row, adjustment row and line; with no count time the server's clock is taken
+// for both, and the item master's expiry is left alone when asked.
+TEST_F(AdjustmentSaveTest, ChildItemIsCountedAtTheSameMoment)
+{
+    item(s("M1"));
+    item(s("C1"));
+    CountEntry e = counted(s("M1"), 12);
+    e.TransDate = QDateTime();
+    e.ExpiryDate = QDate(2027, 1, 31);
+    e.UpdateMasterExpiry = false;
+    e.ChildID = s("C1");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-120);
+    ASSERT_TRUE(saveCount(c(), e).Saved);
+    const QDateTime mother = lines(s("M1"), "AD").dateTime(s("TransDate"));
+    EXPECT_GE(mother, before);
+    EXPECT_EQ(lines(s("C1"), "AD").dateTime(s("TransDate")), mother);
+    EXPECT_EQ(stock(s("C1")).dateTime(s("LastZevororozCount")), mother);
+    EXPECT_DOUBLE_EQ(stock(s("C1")).number(s("OnHand")), 12);
+    EXPECT_TRUE(stock(s("C1")).isNull(s("ExpiryDate")));
+    EXPECT_TRUE(adjustments(s("C1")).isNull(s("ExpiryDate")));
+    EXPECT_TRUE(lines(s("C1"), "AD").isNull(s("Consumption_Date")));
+    EXPECT_TRUE(c().scalar(s("SELECT ExpiryDate FROM tbInvMaster WHERE ItemID = 'M1'")).isNull());
+    EXPECT_EQ(c().scalar(s("SELECT ExpiryDate FROM tbInvMaster WHERE ItemID = 'C1'")).toDate(),
+              QDate(2027, 1, 31));
+}
+
+// An item (or child) without a row at the location writes nothing at all; so does a save that
+// fails half way.
+TEST_F(AdjustmentSaveTest, RefusedOrFailedSavesLeaveNothing)
+{
+    item(s("A1"));
+    item(s("X1"), false);
+    CountEntry e = counted(s("X1"), 5);
+    AdjustmentResult r = saveCount(c(), e);
+    EXPECT_FALSE(r.Saved);
+    EXPECT_EQ(r.MissingItemID, s("X1"));
+    e = counted(s("A1"), 5);
+    e.ChildID = s("X1");
+    e.ExpiryDate = QDate(2027, 1, 1);
+    r = saveCount(c(), e);
+    EXPECT_FALSE(r.Saved);
+    EXPECT_EQ(r.MissingItemID, s("X1"));
+    r = saveCreditMemo(c(), memo(s("X1"), 5));
+    EXPECT_FALSE(r.Saved);
+    EXPECT_EQ(count("tbInvAdjustment"), 0);
+    EXPECT_EQ(count("tbInvStockCard"), 1);
+    EXPECT_TRUE(c().scalar(s("SELECT ExpiryDate FROM tbInvMaster WHERE ItemID = 'A1'")).isNull());
+
+    // The stock card cannot be written: the adjustment row, manual count and expiry go too.
+    c().execute(s("DROP TABLE tbInvStockCard"));
+    EXPECT_THROW(saveCount(c(), e = counted(s("A1"), 5)), DbError);
+    CreditMemoEntry m = memo(s("A1"), 5);
+    m.ExpiryDate = QDate(2027, 1, 1);
+    EXPECT_THROW(saveCreditMemo(c(), m), DbError);
+    EXPECT_EQ(c().transactionDepth(), 0);
+    EXPECT_EQ(count("tbInvAdjustment"), 0);
+    const Recordset st = stock(s("A1"));
+    EXPECT_DOUBLE_EQ(st.number(s("OnHand")), 30);
+    EXPECT_DOUBLE_EQ(st.number(s("ManualCount")), 11);
+    EXPECT_TRUE(st.isNull(s("LastZevororozCount")));
+    EXPECT_TRUE(st.isNull(s("ExpiryDate")));
+}
+
+// A credit memo adds its quantity like any movement: a back-dated one does not count the later
+// movements twice, one dated before the last count leaves on hand alone, and the last count and
+// manual count are never touched.
+TEST_F(AdjustmentSaveTest, CreditMemoAddsItsQuantityOnce)
+{
+    struct Case {
+        const char *name;
+        bool laterReceipt;
+        int lastCountMinutes; // 9999 for none
+        double onHand;
+    };
+    const Case cases[] = {
+        {"plain", false, 9999, 35},
+        {"back-dated before a receipt", true, 9999, 45},
+        {"before the last count", true, 30, 40},
+    };
+    int n = 0;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString id = s("C") + QString::number(++n);
+        item(id);
+        if (k.laterReceipt)
+            move(id, StockLedger::Code::PU, 10, kT.addSecs(3600));
+        const QDateTime last =
+            k.lastCountMinutes == 9999 ? QDateTime() : kT.addSecs(60 * k.lastCountMinutes);
+        setLastCount(id, last);
+        const double before = stock(id).number(s("OnHand"));
+        CreditMemoEntry e = memo(id, 5);
+        e.TransNum = s("CM'7");
+        e.ExpiryDate = QDate(2028, 2, 29);
+        ASSERT_TRUE(saveCreditMemo(c(), e).Saved);
+        const Recordset st = stock(id);
+        EXPECT_DOUBLE_EQ(st.number(s("OnHand")), k.onHand);
+        EXPECT_DOUBLE_EQ(st.number(s("ManualCount")), 11);
+        EXPECT_EQ(st.dateTime(s("LastZevororozCount")), last);
+        EXPECT_EQ(st.date(s("ExpiryDate")), QDate(2028, 2, 29));
+        const Recordset cm = lines(id, "CM");
+        ASSERT_EQ(cm.RecordCount(), 1);
+        EXPECT_DOUBLE_EQ(cm.number(s("Quantity")), 5);
+        EXPECT_DOUBLE_EQ(cm.number(s("Balance")), k.onHand);
+        EXPECT_DOUBLE_EQ(cm.number(s("NetCost")), 8);
+        EXPECT_EQ(cm.text(s("RefNum")), s("CM'7"));
+        EXPECT_EQ(cm.date(s("Consumption_Date")), QDate(2028, 2, 29));
+        const Recordset adj = adjustments(id);
+        ASSERT_EQ(adj.RecordCount(), 1);
+        EXPECT_EQ(adj.text(s("TransNum")), s("CM'7"));
+        EXPECT_DOUBLE_EQ(adj.number(s("OldBalance")), before);
+        EXPECT_DOUBLE_EQ(adj.number(s("NewBalance")), k.onHand);
+        EXPECT_TRUE(adj.isNull(s("Purpose")));
+    }
+}
+
+// The database's three count procedures, called by name with no time, count at the server's
+// clock and make the same writes as the save.
+TEST_F(AdjustmentSaveTest, CountProceduresCountAtTheServersTime)
+{
+    item(s("A1"));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-120);
+    Command(c(), s("sp_Inv_Adjust_Save"))
+        .setPositional({s("19"), s("A1"), s("D-2"), 7, s("E1"), QVariant(), s("RECOUNT")})
+        .Execute();
+    Command(c(), s("sp_Inv_Adjust_Update_Bal"))
+        .setPositional({s("19"), s("A1"), 7, QDate(2027, 5, 1)})
+        .Execute();
+    Command(c(), s("sp_Inv_Adjust_Stockcard"))
+        .setPositional({s("19"), s("A1"), s("D-2"), 7, s("E1"), QDate(2027, 5, 1)})
+        .Execute();
+    EXPECT_DOUBLE_EQ(adjustments(s("A1")).number(s("OldBalance")), 30);
+    EXPECT_GE(adjustments(s("A1")).dateTime(s("TransDate")), before);
+    const Recordset st = stock(s("A1"));
+    EXPECT_DOUBLE_EQ(st.number(s("OnHand")), 7);
+    EXPECT_DOUBLE_EQ(st.number(s("ManualCount")), 7);
+    EXPECT_EQ(st.date(s("ExpiryDate")), QDate(2027, 5, 1));
+    EXPECT_GE(lines(s("A1"), "AD").dateTime(s("TransDate")), before);
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+#include "adjustments/frmadjustcount.h"
+#include "core/localsettings.h"
+#include "core/reportfiles.h"
+#include "core/session.h"
+#include "platform/controls/datacombo.h"
+#include "platform/controls/maskedbox.h"
+#include "platform/reports/reportexport.h"
+#include "reporting/engine/reportengine.h"
+#include "support/loggedin.h"
+#include "support/reportviewers.h"
+#include "support/scriptedmessages.h"
+
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// The demo database at the warehouse ("1"), counted on 2026-10-01.
+class AdjustmentWindowTest : public LoggedInTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInTest::SetUp();
+        workstation().DefaultLocation = s("1");
+        session().ZevororozTypeRights = s("A");
+    }
+    void TearDown() override
+    {
+        closeReportViewers();
+        CurrentReport.reset();
+        LoggedInTest::TearDown();
+    }
+    double onHand(const char *item)
+    {
+        return conn()
+            .scalar(s("SELECT OnHand FROM tbInvent WHERE ItemID = :i AND LocationID = '1'"),
+                    {{s("i"), s(item)}})
+            .toDouble();
+    }
+    Recordset adjustment(const char *item)
+    {
+        return conn().query(s("SELECT * FROM tbInvAdjustment WHERE ItemID = :i"),
+                            {{s("i"), s(item)}});
+    }
+};
+
+// The count window checks in order, rounds the count on leaving it, and saves the count with
+// the texts as typed.
+TEST_F(AdjustmentWindowTest, CountWindowChecksRoundsAndSaves)
+{
+    frmAdjustCount w;
+    w.show();
+    ASSERT_EQ(w.cboLocation->Tag, s("1"));
+    EXPECT_FALSE(w.fraChild->isVisible());
+    {
+        ScriptedMessages msgs;
+        // Ignore with nothing entered does nothing.
+        w.cmdOption[2]->click();
+        msgs.expect(MsgIcon::Information, s("Product code is required"), Msg::programTitle());
+        w.cmdOption[0]->click();
+    }
+    w.txtProdCode->setText(s("1"));
+    ASSERT_TRUE(w.txtProdCode_Validate());
+    EXPECT_EQ(w.txtProdName->text(), s("PARACETAMOL 500MG TABLET"));
+    EXPECT_EQ(w.txtOnHand->text(), s("8000"));
+    EXPECT_EQ(w.txtExpiration->Text(), s("06/30/2028"));
+    EXPECT_FALSE(w.txtLastZevororozCount->text().isEmpty());
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, s("Justification / Reason is required."),
+                    Msg::programTitle());
+        w.cmdOption[0]->click();
+    }
+    const std::pair<const char *, const char *> counts[] = {
+        {"12.6", "13"}, {"12.4", "12"}, {"-5", "0"}, {"7990", "7990"}};
+    for (const auto &[typed, shown] : counts) {
+        w.txtManualCount->setText(s(typed));
+        EXPECT_TRUE(w.txtManualCount_Validate());
+        EXPECT_EQ(w.txtManualCount->text(), s(shown)) << typed;
+    }
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::None, s("Invalid entry..."), Msg::programTitle());
+        w.txtManualCount->setText(s("1X"));
+        EXPECT_FALSE(w.txtManualCount_Validate());
+    }
+    w.txtManualCount->setText(s("7990"));
+    w.txtDocNum->setText(s("D'1"));
+    w.txtRemarks->setPlainText(s("O'BRIEN'S RECOUNT"));
+    QDir().mkpath(s(ZEV_RENDERED_DIR));
+    w.grab().save(s(ZEV_RENDERED_DIR "/frmAdjustCount.png"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, s("Adjustment successful."), Msg::programTitle());
+        w.cmdOption[0]->click();
+    }
+    EXPECT_DOUBLE_EQ(onHand("1"), 7990);
+    const Recordset adj = adjustment("1");
+    ASSERT_EQ(adj.RecordCount(), 1);
+    EXPECT_EQ(adj.text(s("TransNum")), s("D1"));
+    EXPECT_EQ(adj.text(s("Purpose")), s("O'BRIEN'S RECOUNT"));
+    EXPECT_DOUBLE_EQ(adj.number(s("OldBalance")), 8000);
+    EXPECT_TRUE(w.txtProdCode->text().isEmpty());
+    EXPECT_TRUE(w.txtDocNum->text().isEmpty());
+    EXPECT_EQ(w.txtManualCount->text(), s("0"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Question, s("Are you sure you want to exit w/o saving?"),
+                    Msg::programTitle(), MsgAnswer::No);
+        w.txtProdCode->setText(s("2"));
+        w.cmdOption[1]->click();
+    }
+    EXPECT_TRUE(w.isVisible());
+}
+
+// The credit-memo window asks before leaving even when empty, checks in its order, adds the
+// quantity, keeps the memo number for the next item, and prints the correction report.
+TEST_F(AdjustmentWindowTest, CreditMemoWindowChecksSavesAndPrints)
+{
+    setProgramFolder(s(ZEV_PROGRAM_FOLDER));
+    frmAdjustCreditMemo w;
+    w.show();
+    EXPECT_FALSE(w.txtOnHand->isVisible());
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Question, s("Are you sure you want to ignore changes?"),
+                    Msg::programTitle(), MsgAnswer::No)
+            .expect(MsgIcon::Critical, s("Invalid Product code..."), Msg::programTitle());
+        w.cmdOption[2]->click();
+        w.cmdOption[0]->click();
+    }
+    w.txtProdCode->setText(s("2"));
+    ASSERT_TRUE(w.txtProdCode_Validate());
+    EXPECT_EQ(w.txtOnHand->text(), s("1000"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Critical, s("Invalid Quantity..."), Msg::programTitle())
+            .expect(MsgIcon::Critical, s("Pls supply Credit Memo #..."), Msg::programTitle());
+        w.txtManualCount->setText(s("AB"));
+        w.cmdOption[0]->click();
+        w.txtManualCount->setText(s("2.5"));
+        EXPECT_TRUE(w.txtManualCount_Validate());
+        EXPECT_EQ(w.txtManualCount->text(), s("3"));
+        w.cmdOption[0]->click();
+    }
+    w.txtDocNum->setText(s("CM-1"));
+    QDir().mkpath(s(ZEV_RENDERED_DIR));
+    w.grab().save(s(ZEV_RENDERED_DIR "/frmAdjustCreditMemo.png"));
+    w.cmdOption[0]->click();
+    EXPECT_DOUBLE_EQ(onHand("2"), 1003);
+    EXPECT_EQ(w.txtDocNum->text(), s("CM-1"));
+    EXPECT_TRUE(w.txtProdCode->text().isEmpty());
+    const Recordset adj = adjustment("2");
+    ASSERT_EQ(adj.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(adj.number(s("OldBalance")), 1000);
+    EXPECT_DOUBLE_EQ(adj.number(s("NewBalance")), 1003);
+
+    w.cmdOption[3]->click();
+    ASSERT_TRUE(CurrentReport);
+    QStringList texts;
+    for (const ReportPage &page : CurrentReport->pages().pages)
+        for (const PageItem &item : page.items)
+            if (item.kind == PageItem::Text)
+                texts << item.text;
+    const QString all = texts.join(QLatin1Char('\n'));
+    for (const char *expected :
+         {"CORRECTION REPORT", "CM-1", "AMOXICILLIN", "1,000.00", "1,003.00", "3.00", "10.26"})
+        EXPECT_TRUE(all.contains(s(expected))) << expected;
+    QDir().mkpath(s(ZEV_RENDERED_DIR));
+    exportPdf(*CurrentReport, s(ZEV_RENDERED_DIR "/rptCorrection.pdf"));
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+#include "kits/frmbuildkititems.h"
+#include "kits/frmkitassembly.h"
+#include "kits/kits.h"
+#include "kits/kitsfixture.h"
+#include "platform/controls/datacombo.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/messageservice.h"
+#include "support/scriptedmessages.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <optional>
+
+namespace
+{
+
+const QString kTitle = QStringLiteral("Zevororoz");
+
+// Kit 1 is the DELIVERY SET (package item 901) of two gauze pads and three sutures.
+class KitAssemblyTest : public KitsTest
+{
+protected:
+    void SetUp() override
+    {
+        KitsTest::SetUp();
+        conn().execute(QStringLiteral("INSERT INTO tbInvKit (KitID, Kit, Active) VALUES "
+                                      "('1', 'DELIVERY SET', 'A')"));
+        conn().execute(QStringLiteral("UPDATE tbInvMaster SET KitID = '1' WHERE ItemID = '901'"));
+    }
+};
+
+} // namespace
+
+TEST_F(KitAssemblyTest, ComponentsAreAddedUpdatedAndListedByStatus)
+{
+    sp_Inv_SaveKit(conn(), "1", "902", 0, 2, 1.5, "Y");
+    sp_Inv_SaveKit(conn(), "1", "903", 0, 0, 10, "N");
+    sp_Inv_SaveKit(conn(), "1", "903", 1, 3, 11, "N");
+    Recordset active = sp_Inv_LoadKitItems(conn(), "1", false);
+    ASSERT_EQ(active.RecordCount(), 1);
+    EXPECT_EQ(active.fields().mid(0, 4),
+              (QStringList{"Code", "Product Name", "Status", "Quantity"}));
+    EXPECT_EQ(active.text("Code"), u"902");
+    Recordset inactive = sp_Inv_LoadKitItems(conn(), "1", true);
+    ASSERT_EQ(inactive.RecordCount(), 1);
+    EXPECT_EQ(inactive.number("Quantity"), 3);
+    Recordset one = sp_Inv_SearchKitItem(conn(), "903", "1");
+    ASSERT_FALSE(one.isEOF());
+    EXPECT_EQ(one.number("ListCost"), 11);
+    EXPECT_EQ(one.integer("ItemStatus"), 1);
+    EXPECT_EQ(one.text("ForRetail"), u"N");
+    EXPECT_TRUE(sp_Inv_SearchKitItem(conn(), "903", "2").isEOF());
+}
+
+// The components window refuses boxes that hold no number before anything is written, saves
+// the component of the chosen kit, and prints the kit's components.
+TEST_F(KitAssemblyTest, ComponentWindowRefusesNonNumbersAndPrintsTheKit)
+{
+    frmBuildKitItems w;
+    w.Form_Load();
+    ASSERT_EQ(shown(*w.cboKit), (QStringList{"DELIVERY SET"}));
+    w.cboKit->setCurrentIndex(0);
+    EXPECT_EQ(w.cboKit->Tag, u"1");
+    w.cmdOptions_Click(0);
+    EXPECT_EQ(w.txtPacking->text(), u"1");
+    EXPECT_EQ(w.txtQuantity->text(), u"0");
+    w.txtCode->setText(QStringLiteral("902"));
+    ASSERT_TRUE(w.txtCode_Validate());
+    EXPECT_EQ(w.txtProductName->text(), u"GAUZE PAD");
+    EXPECT_EQ(w.txtPacking->text(), u"100");
+    for (const char *bad : {"", "1.2.3", "ABC"}) {
+        SCOPED_TRACE(bad);
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, QStringLiteral("Invalid Quantity."), kTitle);
+        w.txtQuantity->setText(QLatin1String(bad));
+        w.cmdSave_Click();
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    EXPECT_TRUE(sp_Inv_LoadKitItems(conn(), "1", false).isEOF());
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, QStringLiteral("Invalid List Cost."), kTitle);
+        w.txtQuantity->setText(QStringLiteral("2"));
+        w.txtListCost->setText(QString());
+        w.cmdSave_Click();
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, QStringLiteral("Item has been successfully added."),
+                        kTitle);
+        w.txtListCost->setText(QStringLiteral("2.5"));
+        w.cmdSave_Click();
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    ASSERT_EQ(w.grdListing->Rows(), 2);
+    EXPECT_EQ(w.grdListing->TextMatrix(1, 1), u"GAUZE PAD");
+
+    // The item again: the kit's values and the question; No keeps the code box open.
+    w.cmdOptions_Click(0);
+    w.txtCode->setText(QStringLiteral("902"));
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question,
+                        QStringLiteral("This item is already a component of the kit. Do you "
+                                       "want to update it?"),
+                        kTitle, MsgAnswer::No);
+        EXPECT_FALSE(w.txtCode_Validate());
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    EXPECT_EQ(w.txtQuantity->text(), u"2");
+    EXPECT_FALSE(w.txtCode->isReadOnly());
+
+    QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
+    w.tabBuildFile->setCurrentIndex(0);
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.grab().save(QStringLiteral(ZEV_RENDERED_DIR "/frmBuildKitItems.png"));
+    sp_Inv_SaveKit(conn(), "1", "903", 0, 3, 10, "N");
+    const QStringList print =
+        printed([&] { w.cmdOptions_Click(3); }, QStringLiteral("KitItemsReport.pdf"));
+    ASSERT_EQ(print.size(), 3);
+    EXPECT_EQ(print[0], u"Kit List");
+    EXPECT_TRUE(print[1].startsWith(u"902|GAUZE PAD")) << print[1].toStdString();
+    EXPECT_TRUE(print[2].startsWith(u"903|SUTURE")) << print[2].toStdString();
+}
+
+TEST_F(KitAssemblyTest, MostKitsFollowTheScarcestComponent)
+{
+    const struct {
+        const char *name;
+        std::optional<double> c1Stock, c2Stock;
+        double c1PerKit, c2PerKit;
+        std::optional<double> expected;
+    } cases[] = {
+        {"7 and 10 by 2 and 3", 7, 10, 2, 3, 3},
+        {"a quantity of 0 counts as 1", 4, 10, 0, 3, 3},
+        {"no stock row", std::nullopt, 10, 2, 3, 0},
+        {"negative stock", -4, 10, 2, 3, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clear({"tbInvKitItems", "tbInvent"});
+        component("1", "902", c.c1PerKit);
+        component("1", "903", c.c2PerKit);
+        component("1", "901", 1, 1); // inactive: does not count
+        if (c.c1Stock)
+            stock("4", "902", *c.c1Stock);
+        stock("4", "903", *c.c2Stock);
+        EXPECT_EQ(maxBuildableKits(conn(), "1", "4"), c.expected);
+    }
+    clear({"tbInvKitItems"});
+    component("1", "902", 1, 1);
+    EXPECT_EQ(maxBuildableKits(conn(), "1", "4"), std::nullopt);
+}
+
+// An assembly writes a transfer-out card for every component and a transfer-in card for the
+// package item, each at the item's own average cost; fractional kits are accepted.
+TEST_F(KitAssemblyTest, AssemblyMovesEveryComponentAndThePackageThroughTheLedger)
+{
+    component("1", "902", 2);
+    component("1", "903", 3);
+    stock("4", "902", 7);
+    stock("4", "903", 10);
+    stock("4", "901", 1);
+    ASSERT_TRUE(sp_inv_AssembleKit(conn(), "4", "1", 1.5, "ADMIN"));
+    EXPECT_EQ(cards("4", "902"), (QStringList{"WD 3 4 2 Kit Assembly 1"}));
+    EXPECT_EQ(cards("4", "903"), (QStringList{"WD 4.5 5.5 10 Kit Assembly 1"}));
+    EXPECT_EQ(cards("4", "901"), (QStringList{"RT 1.5 2.5 50 Kit Assembly 1"}));
+    EXPECT_EQ(onHand("4", "902"), 4);
+    EXPECT_EQ(onHand("4", "901"), 2.5);
+
+    // Above what the stock allows now, or nothing: refused, nothing moves.
+    const qint64 rows = cardRows();
+    EXPECT_FALSE(sp_inv_AssembleKit(conn(), "4", "1", 2.5, "ADMIN"));
+    EXPECT_FALSE(sp_inv_AssembleKit(conn(), "4", "1", 0, "ADMIN"));
+    EXPECT_EQ(cardRows(), rows);
+    EXPECT_EQ(onHand("4", "902"), 4);
+}
+
+TEST_F(KitAssemblyTest, AssemblyFailingHalfWayMovesNothing)
+{
+    component("1", "902", 2);
+    component("1", "903", 3);
+    stock("4", "902", 7);
+    stock("4", "903", 10);
+    // The package item has no record at the location: the components have moved when the
+    // package cannot come in.
+    const qint64 rows = cardRows();
+    EXPECT_THROW(sp_inv_AssembleKit(conn(), "4", "1", 1, "ADMIN"), AppError);
+    EXPECT_EQ(cardRows(), rows);
+    EXPECT_EQ(onHand("4", "902"), 7);
+    EXPECT_EQ(onHand("4", "903"), 10);
+    EXPECT_EQ(conn().transactionDepth(), 0);
+}
+
+// The window: the kit item found at the location shows the most kits; quantities out of bounds
+// are refused; a good one assembles and empties the boxes.
+TEST_F(KitAssemblyTest, WindowAssemblesWithinTheMostKits)
+{
+    component("1", "902", 2);
+    component("1", "903", 3);
+    stock("4", "902", 7);
+    stock("4", "903", 10);
+    stock("4", "901", 0);
+    frmKitAssembly w;
+    w.Form_Load();
+    w.cboLocation->setBoundText(QStringLiteral("4"));
+    ASSERT_EQ(w.cboLocation->Tag, u"4");
+    w.txtProdCode->setText(QStringLiteral("901"));
+    bool cancel = false;
+    w.txtProdCode_Validate(cancel);
+    ASSERT_FALSE(cancel);
+    EXPECT_EQ(w.txtProdName->text(), u"DELIVERY SET");
+    EXPECT_EQ(w.txtKitID->text(), u"1");
+    EXPECT_EQ(w.txtMaxQTY->text(), u"3");
+    EXPECT_TRUE(w.cmdOption[0]->isEnabled());
+
+    QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
+    w.txtManualCount->setText(QStringLiteral("2"));
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.grab().save(QStringLiteral(ZEV_RENDERED_DIR "/frmKitAssembly.png"));
+
+    for (const char *bad : {"0", "", "3.5"}) {
+        SCOPED_TRACE(bad);
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, QStringLiteral("Invalid Quantity."), kTitle);
+        w.txtManualCount->setText(QLatin1String(bad));
+        w.cmdOption_Click(0);
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, QStringLiteral("Kit assembly successful."), kTitle);
+        w.txtManualCount->setText(QStringLiteral("3"));
+        w.cmdOption_Click(0);
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    EXPECT_EQ(onHand("4", "901"), 3);
+    EXPECT_EQ(onHand("4", "903"), 1);
+    EXPECT_EQ(w.txtProdCode->text(), QString());
+    EXPECT_EQ(w.txtMaxQTY->text(), QString());
+    EXPECT_TRUE(w.cmdOption[0]->isEnabled());
+
+    // A kit item whose kit has no active component: "0" and Save disabled.
+    clear({"tbInvKitItems"});
+    w.txtProdCode->setText(QStringLiteral("901"));
+    w.txtProdCode_Validate(cancel);
+    EXPECT_EQ(w.txtMaxQTY->text(), u"0");
+    EXPECT_FALSE(w.cmdOption[0]->isEnabled());
+    w.close();
+}

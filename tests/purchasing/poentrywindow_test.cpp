@@ -1,0 +1,818 @@
+#include "pofixture.h"
+
+#include "core/numbers.h"
+#include "masterdata/itemlookups/frmchangepacking.h"
+#include "masterdata/itemlookups/frmitemlookup.h"
+#include "orderlines/frmlistriv.h"
+#include "orderlines/procedures.h"
+#include "platform/controls/datacombo.h"
+#include "platform/controls/datebox.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/gridentry.h"
+#include "platform/db/procedures.h"
+#include "platform/reports/report.h"
+#include "platform/reports/reportexport.h"
+#include "purchasing/frmapproved.h"
+#include "purchasing/frmpodetails.h"
+#include "purchasing/frmprsuppliers.h"
+#include "purchasing/procedures.h"
+#include "requisitions/frmropickers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// The previous-costs window of the selling prices, as this test needs it: it offers one cost.
+class FakeCost : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString ItemID MEMBER ItemID)
+    Q_PROPERTY(QString Description MEMBER Description)
+    Q_PROPERTY(double ListCost MEMBER ListCost)
+public:
+    QString ItemID;
+    QString Description;
+    double ListCost = 0;
+};
+
+QString allTexts(Report &report)
+{
+    QStringList out;
+    for (const ReportPage &page : report.pages().pages)
+        for (const PageItem &item : page.items)
+            if (item.kind == PageItem::Text && !item.text.isEmpty())
+                out << item.text;
+    return out.join(QLatin1Char('\n'));
+}
+
+class POEntryWindow : public POTest
+{
+protected:
+    void SetUp() override
+    {
+        POTest::SetUp();
+        ModalRunner::setHandler([this](QDialog &dlg) {
+            if (auto *lookup = qobject_cast<frmItemLookup *>(&dlg)) {
+                lookup->show();
+                FlexGrid &g = *lookup->grdItemList;
+                for (int r = 1; r < g.Rows(); ++r)
+                    if (g.TextMatrix(r, 0) == pickItem) {
+                        g.setRow(r);
+                        Q_EMIT g.DblClick();
+                        break;
+                    }
+                return dlg.result();
+            }
+            if (dlg.inherits("frmReportViewerModal")) {
+                printed << (CurrentReport ? CurrentReport->name() : QStringLiteral("<none>"));
+                last = CurrentReport;
+                return int(QDialog::Rejected);
+            }
+            if (auto *entry = qobject_cast<frmPODetails *>(&dlg)) {
+                entry->show();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(entry));
+                if (onEntry)
+                    onEntry(*entry);
+                const bool open = entry->isVisible();
+                entry->close();
+                EXPECT_EQ(open, keepOpen);
+                return entry->result();
+            }
+            dlg.show();
+            if (onOther)
+                onOther(dlg);
+            return dlg.result();
+        });
+    }
+
+    frmPODetails &window()
+    {
+        return *qobject_cast<frmPODetails *>(
+            WindowRegistry::instance(QStringLiteral("frmPODetails")));
+    }
+
+    // A stored order of two lines (items 1 and 2) and one free good.
+    POSaveResult storedOrder()
+    {
+        POSaveRequest r = request();
+        r.Header.Requisitioner = QStringLiteral("E0003");
+        r.Lines = {line(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("12.5")),
+                   line(QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("2"))};
+        r.Free = {free(QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("10"))};
+        return saveOrder(conn(), r);
+    }
+
+    static void key(QWidget *w, Qt::Key k) { QTest::keyClick(w, k); }
+    // Tabs through the grid's editor until the column is current.
+    static void tabTo(GridEntry &g, int col)
+    {
+        for (int i = 0; i < 40 && g.Col() != col; ++i)
+            key(g.editor, Qt::Key_Tab);
+        ASSERT_EQ(g.Col(), col);
+    }
+    static void typeOver(GridEntry &g, const QString &text)
+    {
+        QTest::keyClick(g.editor, Qt::Key_End);
+        while (!g.editor->text().isEmpty())
+            QTest::keyClick(g.editor, Qt::Key_Backspace);
+        QTest::keyClicks(g.editor, text);
+    }
+    QStringList log()
+    {
+        QStringList out;
+        for (const QVariantList &r :
+             conn().query(QStringLiteral("SELECT Remarks FROM tbInvUserLog ORDER BY LogID")).rows())
+            out << r.at(0).toString();
+        return out;
+    }
+
+    QString pickItem;
+    QStringList printed;
+    std::shared_ptr<Report> last;
+    bool keepOpen = false;
+    std::function<void(frmPODetails &)> onEntry;
+    std::function<void(QDialog &)> onOther;
+};
+
+// A whole manual order typed with the keyboard: supplier, a line through the item lookup, its
+// units, cost and discount, a free good; saved, numbered, printed.
+TEST_F(POEntryWindow, WholeOrderByKeyboard)
+{
+    POReplies replies;
+    const int year = currentYear();
+    bool ran = false;
+    onEntry = [&](frmPODetails &w) {
+        ran = true;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Purchase Order Entry"));
+        EXPECT_EQ(w.txtPONumber->text(), QStringLiteral("New"));
+        EXPECT_TRUE(w.optTransactionType[1]->isChecked());
+        EXPECT_EQ(w.mstrIsManual, QStringLiteral("False"));
+        EXPECT_EQ(w.lblFreeTotal->text(), QStringLiteral("Total: 0.0000"));
+        EXPECT_EQ(w.geList->TextMatrix(0, POColumn::Units), QStringLiteral("Units "));
+        EXPECT_TRUE(w.geList->ColumnLocked(POColumn::Code));
+        EXPECT_FALSE(w.cmdProrate->isVisible());
+        EXPECT_FALSE(w.txtAddDiscount->isEnabled());
+
+        QTest::mouseClick(w.optTransactionType[0], Qt::LeftButton, {},
+                          QPoint(6, w.optTransactionType[0]->height() / 2));
+        EXPECT_EQ(w.mstrIsManual, QStringLiteral("True"));
+        EXPECT_FALSE(w.txtRIV->isEnabled());
+        EXPECT_FALSE(w.geList->ColumnLocked(POColumn::Code));
+        w.cboLocation->setBoundText(QStringLiteral("2"));
+
+        w.txtSupplierCode->setFocus();
+        QTest::keyClicks(w.txtSupplierCode, QStringLiteral("luzon"));
+        key(w.txtSupplierCode, Qt::Key_Return);
+        EXPECT_EQ(w.txtSupplierCode->text(), QStringLiteral("1"));
+        EXPECT_EQ(w.lblSupplierName->text(), QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC."));
+        EXPECT_EQ(w.cboTerms->Tag, QStringLiteral("3"));
+
+        w.cmdAdd->click();
+        GridEntry &g = *w.geList;
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Marker), QStringLiteral("+"));
+        EXPECT_EQ(g.Col(), POColumn::Code);
+        pickItem = QStringLiteral("1");
+        QTest::keyClicks(g.editor, QStringLiteral("1"));
+        key(g.editor, Qt::Key_Return);
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Code), QStringLiteral("1"));
+        EXPECT_TRUE(g.TextMatrix(1, POColumn::Description)
+                        .startsWith(QStringLiteral("PARACETAMOL 500MG TABLET ")));
+
+        tabTo(g, POColumn::Units);
+        typeOver(g, QStringLiteral("3"));
+        tabTo(g, POColumn::Cost);
+        typeOver(g, QStringLiteral("12.5"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Total), QStringLiteral("37.5000"));
+        tabTo(g, POColumn::Discount);
+        typeOver(g, QStringLiteral("10"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::NetTotal), QStringLiteral("33.7500"));
+        EXPECT_EQ(w.lblOrderTotal->text(), QStringLiteral("Total: 37.5000"));
+        EXPECT_EQ(w.lblNet->text(), QStringLiteral("33.7500"));
+        // Arrow keys move between lines and add nothing; Enter on the additional discount of a
+        // manual order opens the next line, which is left again.
+        key(g.editor, Qt::Key_Down);
+        key(g.editor, Qt::Key_Up);
+        EXPECT_EQ(g.Rows(), 2);
+        g.setRow(1);
+        tabTo(g, POColumn::AddDiscount);
+        key(g.editor, Qt::Key_Return);
+        EXPECT_EQ(g.Rows(), 3);
+        EXPECT_EQ(g.Row(), 2);
+        EXPECT_EQ(g.Col(), POColumn::Code);
+        w.cmdDelete->click();
+        EXPECT_EQ(g.Rows(), 2);
+
+        w.tabOrder->setCurrentIndex(2);
+        w.cmdAddFree->click();
+        GridEntry &f = *w.geFree;
+        EXPECT_EQ(f.Col(), FreeColumn::Code);
+        QTest::keyClicks(f.editor, QStringLiteral("4"));
+        tabTo(f, FreeColumn::Quantity);
+        QTest::keyClicks(f.editor, QStringLiteral("2.5"));
+        // The code typed found its item: its name and average cost came with it.
+        EXPECT_TRUE(
+            f.TextMatrix(1, FreeColumn::Description).startsWith(QStringLiteral("CEFTRIAXONE")));
+        EXPECT_FALSE(f.TextMatrix(1, FreeColumn::UnitCost).isEmpty());
+        tabTo(f, FreeColumn::UnitCost);
+        typeOver(f, QStringLiteral("4"));
+        EXPECT_EQ(f.TextMatrix(1, FreeColumn::TotalCost), QStringLiteral("10.0000"));
+        EXPECT_EQ(w.lblFreeTotal->text(), QStringLiteral("Total: 10.0000"));
+        // A second free good, deleted again: the free total follows.
+        w.cmdAddFree->click();
+        QTest::keyClicks(f.editor, QStringLiteral("5"));
+        tabTo(f, FreeColumn::Quantity);
+        QTest::keyClicks(f.editor, QStringLiteral("1"));
+        tabTo(f, FreeColumn::UnitCost);
+        typeOver(f, QStringLiteral("7"));
+        EXPECT_EQ(w.lblFreeTotal->text(), QStringLiteral("Total: 17.0000"));
+        w.cmdDeleteFree->click();
+        EXPECT_EQ(f.Rows(), 2);
+        EXPECT_EQ(w.lblFreeTotal->text(), QStringLiteral("Total: 10.0000"));
+
+        w.cmdProcess->click();
+    };
+    EXPECT_TRUE(window().ShowNewDialog());
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(replies.texts, QStringList{QStringLiteral("Are you sure the entries are correct?")});
+    const QString number = QStringLiteral("%1-00001").arg(year);
+    const Recordset h = searchPOHeader(conn(), 0, number);
+    ASSERT_EQ(h.RecordCount(), 1);
+    EXPECT_EQ(h.text(QStringLiteral("SupplierID")), QStringLiteral("1"));
+    EXPECT_EQ(h.text(QStringLiteral("LocationID")), QStringLiteral("2"));
+    EXPECT_EQ(h.text(QStringLiteral("RIV #")), QString());
+    EXPECT_DOUBLE_EQ(h.number(QStringLiteral("TotalCost")), 33.75);
+    const Recordset d = searchPODetails(conn(), h.integer(QStringLiteral("RecordNumber")), false);
+    ASSERT_EQ(d.RecordCount(), 1);
+    EXPECT_EQ(d.number(QStringLiteral("Quantity")), 3);
+    EXPECT_EQ(d.number(QStringLiteral("ListCost")), 12.5);
+    EXPECT_EQ(d.number(QStringLiteral("Discount")), 10);
+    EXPECT_EQ(d.text(QStringLiteral("PO #")), number);
+    const Recordset f = listFree(conn(), h.number(QStringLiteral("RecordNumber")));
+    ASSERT_EQ(f.RecordCount(), 1);
+    EXPECT_EQ(f.number(QStringLiteral("Qty")), 2.5);
+    EXPECT_EQ(log(), QStringList{QStringLiteral("Save Edited PO# = ") + number});
+    ASSERT_EQ(printed, QStringList{QStringLiteral("PO")});
+    ASSERT_TRUE(last);
+    const QString texts = allTexts(*last);
+    for (const QString &expected : {QStringLiteral("ST. AGATHA GENERAL HOSPITAL"), number,
+                                    QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC.")})
+        EXPECT_TRUE(texts.contains(expected)) << expected.toStdString();
+    QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
+    exportPdf(*last, QStringLiteral(ZEV_RENDERED_DIR "/PO.pdf"));
+}
+
+// Lines from a posted requisition through the requisition line picker; a picker closed without
+// OK adds nothing.
+TEST_F(POEntryWindow, LinesFromRequisitions)
+{
+    POReplies replies;
+    clear({"tbInvRIVDetails", "tbInvRIVHeader"});
+    const QDateTime today(QDate::currentDate(), QTime(8, 0));
+    conn().execute(QStringLiteral("INSERT INTO tbInvRIVHeader (RecordNumber, RIVNumber, RIVDate, "
+                                  "LocationID, EP, OrderStatus, SupplierID) VALUES (7, 'RIV-7', "
+                                  ":d, '2', 0, 'P', '1')"),
+                   {{QStringLiteral("d"), today}});
+    for (const char *item : {"1", "2"})
+        conn().execute(QStringLiteral("INSERT INTO tbInvRIVDetails (RecordNumber, ItemID, Qty, "
+                                      "Packing, UnitCost) VALUES (7, :i, 20, 1, 2.5)"),
+                       {{QStringLiteral("i"), QLatin1String(item)}});
+    bool closeOnly = false;
+    int pickerShown = 0;
+    keepOpen = true;
+    onOther = [&](QDialog &dlg) {
+        auto *picker = qobject_cast<frmListRIV *>(&dlg);
+        ASSERT_TRUE(picker);
+        ++pickerShown;
+        if (closeOnly) {
+            picker->cmdClose->click();
+            return;
+        }
+        picker->chkCheckAll->click();
+        picker->cmdOK->click();
+    };
+    onEntry = [&](frmPODetails &w) {
+        w.cboLocation->setBoundText(QStringLiteral("2"));
+        w.txtSupplierCode->setFocus();
+        QTest::keyClicks(w.txtSupplierCode, QStringLiteral("1"));
+        key(w.txtSupplierCode, Qt::Key_Return);
+        EXPECT_EQ(w.lblSupplierName->text(), QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC."));
+        w.cmdAdd->click();
+        GridEntry &g = *w.geList;
+        ASSERT_EQ(g.Rows(), 3) << replies.texts.join(QLatin1Char('|')).toStdString();
+        for (int r = 1; r <= 2; ++r) {
+            EXPECT_EQ(g.TextMatrix(r, POColumn::Marker), QStringLiteral("+"));
+            EXPECT_EQ(g.TextMatrix(r, POColumn::RIV), QStringLiteral("RIV-7"));
+            EXPECT_EQ(g.TextMatrix(r, POColumn::RIVRecord), QStringLiteral("7"));
+            EXPECT_FALSE(g.TextMatrix(r, POColumn::Description).isEmpty());
+            EXPECT_EQ(g.TextMatrix(r, POColumn::Total),
+                      POEntry::DoubleDisplayFormat(lineTotal(g.TextMatrix(r, POColumn::Units),
+                                                             g.TextMatrix(r, POColumn::Cost))));
+        }
+        EXPECT_FALSE(w.cboPOType->isEnabled());
+        closeOnly = true;
+        w.cmdAdd->click();
+        EXPECT_EQ(g.Rows(), 3);
+    };
+    EXPECT_FALSE(window().ShowNewDialog());
+    EXPECT_EQ(pickerShown, 2);
+}
+
+// A government order of level 4 takes request-order lines; their total is units times cost; a
+// line already taken and a picker closed without OK add nothing.
+TEST_F(POEntryWindow, LinesFromRequestOrders)
+{
+    POReplies replies;
+    conn().execute(QStringLiteral("DELETE FROM PATIENT_DATA.tbHospitalInfo"));
+    conn().execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA.tbHospitalInfo (IsGovernment) VALUES ('Y')"));
+    setSwitch("237", false);
+    clear({"tbInvRequestOrder"});
+    // A consolidated plan covers whatever is requested.
+    conn().execute(
+        QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1 WHERE LocationID = '2'"));
+    conn().execute(QStringLiteral("INSERT INTO tbInvRequestOrder (DocumentNumber, ItemID, "
+                                  "LocationID, TargetLocationID, Qty, UnitCost, TotalCost, "
+                                  "TransDate, isPosted, ReqType) VALUES ('RO-1', '1', '2', '5', "
+                                  "10, 10, 100, :d, 1, 1)"),
+                   {{QStringLiteral("d"), QDateTime(QDate::currentDate(), QTime(8, 0))}});
+    bool confirm = true;
+    int shown = 0;
+    keepOpen = true;
+    onOther = [&](QDialog &dlg) {
+        auto *picker = qobject_cast<frmRODetails *>(&dlg);
+        ASSERT_TRUE(picker);
+        ++shown;
+        if (!confirm) {
+            dlg.reject();
+            return;
+        }
+        ASSERT_GT(picker->fgRODetails->Rows(), 1);
+        picker->fgRODetails->setRow(1);
+        picker->toggleMark();
+        picker->cmdOK->click();
+    };
+    onEntry = [&](frmPODetails &w) {
+        ASSERT_TRUE(w.cboPOLevel->isVisible());
+        w.cboLocation->setBoundText(QStringLiteral("2"));
+        w.cboPOLevel->setBoundText(QStringLiteral("4"));
+        EXPECT_EQ(w.cboPOLevel->Tag, QStringLiteral("4"));
+        w.txtSupplierCode->setText(QStringLiteral("1"));
+        w.lblSupplierName->setText(QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC."));
+        GridEntry &g = *w.geList;
+        w.cmdAdd->click();
+        ASSERT_EQ(g.Rows(), 2) << replies.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Mark), QStringLiteral("*"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Code), QStringLiteral("1"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Units), QStringLiteral("10"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::RONumber), QStringLiteral("RO-1"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Total),
+                  POEntry::DoubleDisplayFormat(10 * Val(g.TextMatrix(1, POColumn::Cost))));
+        // The same request-order line again is skipped.
+        w.cmdAdd->click();
+        EXPECT_EQ(g.Rows(), 2);
+        confirm = false;
+        g.setTextMatrix(1, POColumn::RONumber, QStringLiteral("RO-OTHER"));
+        w.cmdAdd->click();
+        EXPECT_EQ(g.Rows(), 2);
+    };
+    EXPECT_FALSE(window().ShowNewDialog());
+    EXPECT_EQ(shown, 3);
+}
+
+// A stored order opens for editing with its header and marked lines; a processed one opens
+// read-only; a re-order starts a new number from the back orders.
+TEST_F(POEntryWindow, EditReadOnlyAndReOrderOpenings)
+{
+    POReplies replies;
+    const POSaveResult stored = storedOrder();
+    const double record = double(stored.RecordNumber);
+    int opened = 0;
+    onEntry = [&](frmPODetails &w) {
+        ++opened;
+        EXPECT_EQ(
+            w.windowTitle(),
+            QStringLiteral("Purchase Order Entry (EDITING) Rec #%1").arg(stored.RecordNumber));
+        EXPECT_EQ(w.txtPONumber->text(), stored.PONumber);
+        EXPECT_EQ(w.txtSupplierCode->text(), QStringLiteral("1"));
+        EXPECT_EQ(w.lblSupplierName->text(), QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC."));
+        EXPECT_EQ(w.txtReq->text(), QStringLiteral("E0003"));
+        EXPECT_EQ(w.lblReq->text(), QStringLiteral("MENDOZA, LUZ CRUZ"));
+        EXPECT_EQ(w.txtRemarks->toPlainText(), QStringLiteral("FIRST"));
+        EXPECT_FALSE(w.cboLocation->isEnabled());
+        EXPECT_TRUE(w.optTransactionType[0]->isChecked());
+        EXPECT_EQ(w.geList->Rows(), 3);
+        EXPECT_EQ(w.geList->TextMatrix(1, POColumn::Mark), QStringLiteral("*"));
+        EXPECT_EQ(w.geList->TextMatrix(2, POColumn::New), QStringLiteral("N"));
+        EXPECT_EQ(w.geList->TextMatrix(1, POColumn::Units), QStringLiteral("3.00"));
+        EXPECT_EQ(w.lblOrderTotal->text(), QStringLiteral("Total: 45.5000"));
+        EXPECT_EQ(w.lblFreeTotal->text(), QStringLiteral("Total: 10.0000"));
+        EXPECT_TRUE(w.cmdProcess->isEnabled());
+        // The mark of a line is cleared and the order saved: that line goes.
+        w.geList->setTextMatrix(2, POColumn::Mark, QString());
+        w.cmdProcess->click();
+    };
+    EXPECT_TRUE(window().ShowEditDialog(record, QStringLiteral("U"), false));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(window().mdblRecordNumber, 0);
+    EXPECT_TRUE(window().mstrOrderStatus.isEmpty());
+    EXPECT_EQ(searchPODetails(conn(), stored.RecordNumber, false).RecordCount(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader")), 1);
+
+    keepOpen = true;
+    onEntry = [&](frmPODetails &w) {
+        EXPECT_FALSE(w.cmdProcess->isEnabled());
+        EXPECT_FALSE(w.cmdAdd->isEnabled());
+        EXPECT_FALSE(w.cmdAddFree->isEnabled());
+        EXPECT_FALSE(w.mblnEditable);
+        EXPECT_TRUE(w.geList->ColumnLocked(POColumn::Units));
+        EXPECT_EQ(w.txtPONumber->text(), stored.PONumber);
+    };
+    EXPECT_FALSE(window().ShowEditDialog(record, QStringLiteral("P"), false));
+
+    conn().execute(QStringLiteral("UPDATE tbInvPODetails SET OrderStatus = 'B', BackOrder = 1"));
+    onEntry = [&](frmPODetails &w) {
+        EXPECT_EQ(w.mstrOrderStatus, QStringLiteral("U"));
+        EXPECT_EQ(w.txtPONumber->text(), QStringLiteral("New"));
+        EXPECT_EQ(w.geList->TextMatrix(0, POColumn::Units), QStringLiteral("B.O. "));
+        EXPECT_EQ(w.geList->TextMatrix(1, POColumn::Units), QStringLiteral("1.00"));
+        EXPECT_TRUE(w.cmdProcess->isEnabled());
+    };
+    EXPECT_FALSE(window().ShowEditDialog(record, QStringLiteral("B"), true));
+
+    try {
+        window().ShowEditDialog(0, QStringLiteral("U"), false);
+        ADD_FAILURE() << "no error";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Editing an invalid record."));
+    }
+
+    // A new order after an edit is a new order again.
+    onEntry = [&](frmPODetails &w) {
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Purchase Order Entry"));
+        EXPECT_FALSE(w.mblnIsRePO);
+        EXPECT_EQ(w.txtPONumber->text(), QStringLiteral("New"));
+        EXPECT_EQ(w.geList->TextMatrix(1, POColumn::Code), QString());
+    };
+    EXPECT_FALSE(window().ShowNewDialog());
+
+    // A requisitioner no longer among the employees is reported and left out.
+    conn().execute(QStringLiteral("UPDATE tbInvPOHeader SET Requisitioner = 'GONE'"));
+    replies.texts.clear();
+    onEntry = [&](frmPODetails &w) { EXPECT_TRUE(w.txtReq->text().isEmpty()); };
+    window().ShowEditDialog(record, QStringLiteral("P"), false);
+    EXPECT_EQ(replies.texts, QStringList{QStringLiteral(
+                                 "The requisitioner GONE is no longer in the employee list.")});
+}
+
+// Change of supplier: with switch 232 an empty supplier is refused; otherwise the lines of items
+// that moved to another supplier leave the order.
+TEST_F(POEntryWindow, ChangeOfSupplier)
+{
+    POReplies replies;
+    const POSaveResult stored = storedOrder();
+    conn().execute(QStringLiteral("UPDATE tbInvMaster SET SupplierID = '1' WHERE ItemID = '1'"));
+    conn().execute(QStringLiteral("UPDATE tbInvMaster SET SupplierID = '2' WHERE ItemID = '2'"));
+    keepOpen = true;
+    onEntry = [&](frmPODetails &w) {
+        ASSERT_EQ(w.geList->Rows(), 3);
+        w.RefreshGrid();
+        ASSERT_EQ(w.geList->Rows(), 2);
+        EXPECT_EQ(w.geList->TextMatrix(1, POColumn::Code), QStringLiteral("1"));
+        EXPECT_EQ(w.lblOrderTotal->text(), QStringLiteral("Total: 37.5000"));
+    };
+    window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("U"), false);
+
+    setSwitch("232", true);
+    onEntry = [&](frmPODetails &w) {
+        w.txtSupplierCode->clear();
+        w.cmdChange_Click();
+    };
+    window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("U"), false);
+    EXPECT_EQ(replies.texts,
+              QStringList{QStringLiteral("Supplier is Empty. Unable to change supplier.")});
+    EXPECT_EQ(replies.titles, QStringList{QStringLiteral("WARNING")});
+}
+
+// A save that fails inside its transaction says so, writes nothing and leaves the window open;
+// for one hospital the signatories are asked after the commit, before the print.
+TEST_F(POEntryWindow, FailedSaveAndSignatories)
+{
+    POReplies replies;
+    keepOpen = true;
+    auto fill = [](frmPODetails &w, const char *location) {
+        w.cboLocation->setBoundText(QLatin1String(location));
+        w.txtSupplierCode->setText(QStringLiteral("1"));
+        w.lblSupplierName->setText(QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC."));
+        GridEntry &g = *w.geList;
+        g.setTextMatrix(1, POColumn::Marker, QStringLiteral("+"));
+        g.setTextMatrix(1, POColumn::Code, QStringLiteral("1"));
+        g.setTextMatrix(1, POColumn::Units, QStringLiteral("2"));
+        g.setTextMatrix(1, POColumn::Cost, QStringLiteral("5"));
+        w.geFree->setTextMatrix(1, FreeColumn::Code, QStringLiteral("4"));
+        w.geFree->setTextMatrix(1, FreeColumn::Quantity, QStringLiteral("1"));
+    };
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_SaveFreeGoods"), {},
+        [](ProcedureCall &) -> Recordset { throw DbError(QStringLiteral("disk full")); });
+    onEntry = [&](frmPODetails &w) {
+        fill(w, "2");
+        w.cmdProcess->click();
+        EXPECT_TRUE(w.isVisible());
+    };
+    EXPECT_FALSE(window().ShowNewDialog());
+    registerOrderLinesProcedures();
+    ASSERT_GE(replies.texts.size(), 3);
+    EXPECT_EQ(replies.texts[1], QStringLiteral("Data not saved. Please contact EDP Personell."));
+    EXPECT_TRUE(replies.texts[2].contains(QStringLiteral("disk full")));
+    EXPECT_EQ(replies.titles[2], QStringLiteral("Application Error"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPODetails")), 0);
+    EXPECT_TRUE(log().isEmpty());
+    EXPECT_TRUE(printed.isEmpty());
+
+    hospital().ClientName = QStringLiteral("KJWZQ");
+    conn().execute(QStringLiteral("INSERT INTO tbInvLocation (LocationID, Location, Status, "
+                                  "AllowOrder) VALUES ('19', 'CENTRAL PHARMACY ANNEX', 'A', 1)"));
+    QStringList order;
+    onOther = [&](QDialog &dlg) {
+        auto &s = dynamic_cast<frmApproved &>(dlg);
+        order << QStringLiteral("signatories");
+        EXPECT_TRUE(printed.isEmpty());
+        s.txtByID[0]->setText(QStringLiteral("E0001"));
+        s.cmdOK->click();
+    };
+    keepOpen = false;
+    onEntry = [&](frmPODetails &w) {
+        fill(w, "19");
+        w.cmdProcess->click();
+    };
+    EXPECT_TRUE(window().ShowNewDialog());
+    EXPECT_EQ(order, QStringList{QStringLiteral("signatories")});
+    EXPECT_EQ(printed.size(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT PreparedBy FROM tbInvPOHeader")).toString(),
+              QStringLiteral("E0001"));
+    hospital().ClientName.clear();
+}
+
+// A double click on a line's packing opens the packing change; the line's figures follow it.
+TEST_F(POEntryWindow, PackingChange)
+{
+    POReplies replies;
+    const POSaveResult stored = storedOrder();
+    int shown = 0;
+    onOther = [&](QDialog &dlg) {
+        auto *packing = qobject_cast<frmChangePacking *>(&dlg);
+        ASSERT_TRUE(packing);
+        ++shown;
+        packing->txtPacking->setText(QStringLiteral("2"));
+        packing->txtPacking_Validate();
+        packing->cmdApply->click();
+    };
+    keepOpen = true;
+    onEntry = [&](frmPODetails &w) {
+        GridEntry &g = *w.geList;
+        g.setRow(1);
+        g.setCol(POColumn::Packing);
+        QTest::mouseDClick(g.editor, Qt::LeftButton);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Packing), QStringLiteral("2"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Total),
+                  POEntry::DoubleDisplayFormat(lineTotal(g.TextMatrix(1, POColumn::Units),
+                                                         g.TextMatrix(1, POColumn::Cost))));
+        // Elsewhere a double click does nothing.
+        g.setCol(POColumn::Units);
+        QTest::mouseDClick(g.editor, Qt::LeftButton);
+        EXPECT_EQ(shown, 1);
+    };
+    window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("U"), false);
+}
+
+// The cost cell's button offers the item's previous costs; a line without an item is refused.
+TEST_F(POEntryWindow, CostFromPreviousCosts)
+{
+    POReplies replies;
+    WindowRegistry::add(QStringLiteral("frmCost"), [] { return new FakeCost; });
+    const POSaveResult stored = storedOrder();
+    QString asked;
+    onOther = [&](QDialog &dlg) {
+        auto &cost = dynamic_cast<FakeCost &>(dlg);
+        asked = cost.ItemID;
+        cost.ListCost = 11.25;
+    };
+    keepOpen = true;
+    onEntry = [&](frmPODetails &w) {
+        GridEntry &g = *w.geList;
+        g.setRow(1);
+        g.setCol(POColumn::Cost);
+        w.geList_CmdButtonClick();
+        EXPECT_EQ(asked, QStringLiteral("1"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Cost), QStringLiteral("11.2500"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Total), QStringLiteral("33.7500"));
+        g.setTextMatrix(2, POColumn::Code, QString());
+        g.setRow(2);
+        g.setCol(POColumn::Cost);
+        w.geList_CmdButtonClick();
+        EXPECT_EQ(replies.texts,
+                  QStringList{QStringLiteral("You have not entered the item code.")});
+    };
+    window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("U"), false);
+}
+
+// The save checks stop at the first that fails, with its message, and write nothing.
+TEST_F(POEntryWindow, SaveChecksInOrder)
+{
+    POReplies replies;
+    setSwitch("233", true);
+    keepOpen = true;
+    onEntry = [&](frmPODetails &w) {
+        w.cboLocation->setBoundText(QStringLiteral("2"));
+        GridEntry &g = *w.geList;
+        auto attempt = [&] {
+            replies.texts.clear();
+            w.cmdProcess->click();
+            return replies.texts.value(0);
+        };
+        EXPECT_EQ(attempt(), QStringLiteral("Please enter Supplier."));
+        w.txtSupplierCode->setText(QStringLiteral("1"));
+        w.lblSupplierName->setText(QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC."));
+        g.setTextMatrix(1, POColumn::Marker, QStringLiteral("+"));
+        g.setTextMatrix(1, POColumn::Code, QStringLiteral("1"));
+        g.setTextMatrix(1, POColumn::Units, QStringLiteral("abc"));
+        EXPECT_EQ(attempt(), QStringLiteral("Please provide all quantities"));
+        g.setTextMatrix(1, POColumn::Units, QStringLiteral("2"));
+        g.setTextMatrix(1, POColumn::VAT, QStringLiteral("y"));
+        EXPECT_EQ(attempt(),
+                  QStringLiteral("Check Vat column if it is empty or Enter 'Y' for Yes and 'N' for "
+                                 "No only.  "));
+        g.setTextMatrix(1, POColumn::VAT, QStringLiteral("Y"));
+        // An empty trailing line does not block the VAT check.
+        g.setRows(3);
+        replies.ask = [](const QString &) { return false; };
+        EXPECT_EQ(attempt(), QStringLiteral("Are you sure the entries are correct?"));
+        replies.ask = {};
+        g.setTextMatrix(1, POColumn::Marker, QString());
+        EXPECT_EQ(attempt(), QStringLiteral("Are you sure the entries are correct?"));
+        EXPECT_EQ(replies.texts.value(1), QStringLiteral("No item was selected or added."));
+        EXPECT_TRUE(w.isVisible());
+        // Enter on a cell that needs a value says so and stays.
+        g.setRows(2);
+        g.setRow(1);
+        g.setTextMatrix(1, POColumn::Marker, QStringLiteral("+"));
+        struct Case {
+            int col;
+            const char *text, *message;
+        };
+        for (const Case &c : {Case{POColumn::Units, "0", "Please enter the QTY or Units"},
+                              Case{POColumn::VAT, "", "Please enter Y or N."},
+                              Case{POColumn::VAT, "X", "Please enter Y or N only."}}) {
+            g.setTextMatrix(1, c.col, QLatin1String(c.text));
+            g.setCol(c.col);
+            replies.texts.clear();
+            key(g.editor, Qt::Key_Return);
+            EXPECT_EQ(replies.texts, QStringList{QLatin1String(c.message)});
+            EXPECT_EQ(g.Col(), c.col);
+            g.setTextMatrix(1, c.col,
+                            c.col == POColumn::VAT ? QStringLiteral("Y") : QStringLiteral("2"));
+        }
+    };
+    EXPECT_FALSE(window().ShowNewDialog());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader")), 0);
+    EXPECT_TRUE(log().isEmpty());
+}
+
+// Cancelling from the window: refused while a receiving report holds the order; otherwise the
+// order and its lines are cancelled and the window reports a change.
+TEST_F(POEntryWindow, CancelOrder)
+{
+    POReplies replies;
+    setSwitch("64", true);
+    const POSaveResult stored = storedOrder();
+    keepOpen = true;
+    onEntry = [&](frmPODetails &w) { w.cmdCancel->click(); };
+    conn().execute(QStringLiteral("UPDATE tbInvPOHeader SET OrderStatus = 'X'"));
+    EXPECT_FALSE(window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("X"), false));
+    EXPECT_EQ(replies.texts,
+              QStringList{QStringLiteral("PO is currently being processed. Post or delete the RR "
+                                         "transaction to proceed.")});
+    // Listed as open, but taken by receiving since: the status read again refuses it.
+    replies.texts.clear();
+    EXPECT_FALSE(window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("U"), false));
+    EXPECT_EQ(replies.texts.value(1), QStringLiteral("PO is currently being processed. Post or "
+                                                     "delete the RR transaction to proceed."));
+    conn().execute(QStringLiteral("UPDATE tbInvPOHeader SET OrderStatus = 'U'"));
+    keepOpen = false;
+    EXPECT_TRUE(window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("U"), false));
+    EXPECT_EQ(value(QStringLiteral("SELECT OrderStatus FROM tbInvPOHeader")).toString(),
+              QStringLiteral("C"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPODetails WHERE OrderStatus = 'C'")),
+              2);
+    EXPECT_EQ(log(), QStringList{QStringLiteral("Save Cancelled PO# = ") + stored.PONumber});
+}
+
+// The signatories dialog shows the stored codes with their names and writes what is typed.
+TEST_F(POEntryWindow, Signatories)
+{
+    const POSaveResult stored = storedOrder();
+    saveSignatories(conn(), stored.RecordNumber,
+                    {QStringLiteral("E0001"), QString(), QString(),
+                     QStringLiteral("DR. ANTONIO DELA CRUZ"), QString()});
+    onOther = [&](QDialog &dlg) {
+        auto &s = dynamic_cast<frmApproved &>(dlg);
+        EXPECT_EQ(s.txtByID[0]->text(), QStringLiteral("E0001"));
+        EXPECT_EQ(s.lblBy[0]->text(), QStringLiteral("ANA REYES"));
+        s.txtByID[4]->setText(QStringLiteral("E0002"));
+        s.cmdBy_Click(4);
+        EXPECT_EQ(s.lblBy[4]->text(), QStringLiteral("GARCIA, PEDRO SANTOS"));
+        s.cmdOK->click();
+    };
+    frmApproved &dialog = frmApproved::instance();
+    dialog.RecordNumber = double(stored.RecordNumber);
+    ModalRunner::exec(dialog);
+    const Recordset s = getDataSignedBy(conn(), stored.RecordNumber);
+    EXPECT_EQ(s.text(QStringLiteral("PreparedBy")), QStringLiteral("E0001"));
+    // The approving officer's name chosen with the order is kept.
+    EXPECT_EQ(s.text(QStringLiteral("ApprovedBy")), QStringLiteral("DR. ANTONIO DELA CRUZ"));
+    EXPECT_EQ(s.text(QStringLiteral("RecommendedBy")), QStringLiteral("E0002"));
+}
+
+// The requisition supplier picker: an empty month, OK on it, and the government due date.
+TEST_F(POEntryWindow, RequisitionSupplierPicker)
+{
+    POReplies replies;
+    frmPRSuppliers &picker = frmPRSuppliers::instance();
+    picker.LocationID = QStringLiteral("2");
+    picker.EP = false;
+    onOther = [&](QDialog &dlg) {
+        auto &p = dynamic_cast<frmPRSuppliers &>(dlg);
+        EXPECT_EQ(p.windowTitle(), QStringLiteral("PR Suppliers"));
+        EXPECT_EQ(p.flexMSHRIV->TextMatrix(0, 0), QStringLiteral("Code "));
+        EXPECT_EQ(p.flexMSHRIV->TextMatrix(0, 2), QStringLiteral("# of Items"));
+        EXPECT_EQ(p.flexMSHRIV->Rows(), 2);
+        EXPECT_EQ(p.dp->Value(), QDate::currentDate());
+        p.cmdOK->click();
+    };
+    ModalRunner::exec(picker);
+    EXPECT_TRUE(picker.TheresEntry);
+    EXPECT_TRUE(picker.SupplierID.isEmpty());
+
+    onOther = [&](QDialog &dlg) { dynamic_cast<frmPRSuppliers &>(dlg).cmdClose->click(); };
+    ModalRunner::exec(picker);
+    EXPECT_FALSE(picker.TheresEntry);
+    EXPECT_TRUE(replies.texts.isEmpty());
+
+    // Government hospitals refuse a supplier whose requisition is past its due date.
+    conn().execute(QStringLiteral("DELETE FROM PATIENT_DATA.tbHospitalInfo"));
+    conn().execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA.tbHospitalInfo (IsGovernment) VALUES ('Y')"));
+    setSwitch("237", false);
+    clear({"tbInvRIVDetails", "tbInvRIVHeader"});
+    const QDate today = QDate::currentDate();
+    int record = 0;
+    for (const auto &[supplier, due] : {std::pair{"1", today.addDays(-1)}, std::pair{"2", today}}) {
+        ++record;
+        conn().execute(QStringLiteral("INSERT INTO tbInvRIVHeader (RecordNumber, RIVNumber, "
+                                      "RIVDate, LocationID, OrderStatus, SupplierID, DueDate, EP) "
+                                      "VALUES (:r, :n, :d, '2', 'P', :s, :due, 0)"),
+                       {{QStringLiteral("r"), record},
+                        {QStringLiteral("n"), QStringLiteral("R%1").arg(record)},
+                        {QStringLiteral("d"), QDateTime(today, QTime(0, 0))},
+                        {QStringLiteral("s"), QLatin1String(supplier)},
+                        {QStringLiteral("due"), QDateTime(due, QTime(0, 0))}});
+        conn().execute(QStringLiteral("INSERT INTO tbInvRIVDetails (RecordNumber, ItemID, Qty) "
+                                      "VALUES (:r, '13', 5)"),
+                       {{QStringLiteral("r"), record}});
+        conn().execute(QStringLiteral("UPDATE tbInvMaster SET SupplierID = NULL WHERE ItemID = "
+                                      "'13'"));
+    }
+    onOther = [&](QDialog &dlg) {
+        auto &p = dynamic_cast<frmPRSuppliers &>(dlg);
+        ASSERT_EQ(p.flexMSHRIV->Rows(), 3);
+        for (int r = 1; r <= 2; ++r) {
+            p.flexMSHRIV->setRow(r);
+            replies.texts.clear();
+            p.cmdOK->click();
+            if (p.flexMSHRIV->TextMatrix(r, 0) == QLatin1String("1")) {
+                EXPECT_EQ(replies.texts,
+                          QStringList{QStringLiteral("Purchase request's due date has passed!")});
+                EXPECT_FALSE(p.TheresEntry);
+            }
+        }
+    };
+    ModalRunner::exec(picker);
+    EXPECT_TRUE(picker.TheresEntry);
+    EXPECT_EQ(picker.SupplierID, QStringLiteral("2"));
+}
+
+} // namespace
+
+#include "poentrywindow_test.moc"

@@ -1,0 +1,46 @@
+#include "core/corewindows.h"
+#include "core/databasesetup.h"
+#include "core/procedures.h"
+#include "kits/procedures.h"
+#include "kits/registration.h"
+#include "mainwindow/procedures.h"
+#include "masterdata/codes/procedures.h"
+#include "masterdata/codes/registration.h"
+#include "masterdata/itemlocation/procedures.h"
+#include "masterdata/itemlocation/registration.h"
+#include "masterdata/itemlookups/registration.h"
+#include "masterdata/items/procedures.h"
+#include "masterdata/itemwindow/procedures.h"
+#include "masterdata/itemwindow/registration.h"
+#include "masterdata/locations/procedures.h"
+#include "masterdata/locations/registration.h"
+#include "reporting/engine/procedures.h"
+#include "reporting/engine/registration.h"
+#include "stock/card/ledgerprocedures.h"
+#include "support/testdatabase.h"
+#include "support/testmain.h"
+
+int main(int argc, char **argv)
+{
+    return runTests(argc, argv, [] {
+        TestDatabase::prepareWith(prepareDatabase);
+        registerCoreProcedures();
+        registerMainWindowProcedures();
+        registerReportEngineProcedures();
+        registerCodesProcedures();
+        registerLocationsProcedures();
+        registerItemsProcedures();
+        registerItemWindowProcedures();
+        registerItemLocationProcedures();
+        registerStockLedgerProcedures();
+        registerKitsProcedures();
+        registerCoreWindows();
+        registerReportEngineWindows();
+        registerCodesWindows();
+        registerLocationsWindows();
+        registerItemLookupsWindows();
+        registerItemWindowWindows();
+        registerItemLocationWindows();
+        registerKitsWindows();
+    });
+}

@@ -57,6 +57,10 @@
 
 int main(int argc, char **argv)
 {
+    // Without TZ the C library reads the zone file again at every local-time conversion, and
+    // every date of every list read from SQLite is one; named, the file is read once.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Zevororoz"));
     QApplication::setApplicationName(QStringLiteral("Zevororoz"));

@@ -67,6 +67,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerReorderProcedures();
     registerOrderLinesProcedures();
     registerPurchasingProcedures();
+    registerPORegisterProcedures();
     registerKitsProcedures();
     registerReceivingProcedures();
     registerAdjustmentProcedures();

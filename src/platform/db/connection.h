@@ -100,8 +100,8 @@ public:
     static constexpr int kStatementCacheSize = 100;
     // How many statements are kept prepared now.
     int preparedStatements() const { return int(m_statements.size()); }
-    // How many statements this connection has run, for checks that a list reads its rows in a
-    // fixed number of statements however many rows it has.
+    // Statements sent to the database since the connection opened (transaction control
+    // included), for measuring what a command costs.
     qint64 statementsRun() const { return m_statementsRun; }
 
 private:

@@ -47,8 +47,8 @@ Result measure(const BenchRow &row, BenchContext &ctx, int runs)
     Measured m;
     try {
         m = row.prepare(ctx);
-        if (!m.skipped.isEmpty()) {
-            r.note = m.skipped;
+        if (!m.skipped.isEmpty() || !m.figure.isEmpty()) {
+            r.note = m.skipped.isEmpty() ? m.figure : m.skipped;
             return r;
         }
         QList<double> program;
@@ -119,6 +119,9 @@ int main(int argc, char **argv)
     if (argc >= 2 && qstrcmp(argv[1], "--startup-child") == 0)
         return startupChild(argc, argv);
 
+    // As the program's start does (see src/app/main.cpp).
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     quietPlatformNoise();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("ZevororozBench"));
@@ -149,7 +152,7 @@ int main(int argc, char **argv)
 
     QList<BenchRow> rows;
     for (const auto &part : {alertRows(), startupRows(), gridRows(), reportRows(), queryRows(),
-                             listRows(), monitorRows()})
+                             listRows(), monitorRows(), postingRows()})
         rows += part;
     if (cli.isSet(only)) {
         const QRegularExpression pattern(cli.value(only),

@@ -25,8 +25,10 @@ namespace
 constexpr qint64 kRowsPerTransaction = 200000;
 constexpr qint64 kDay = 86400;
 // The tables that get millions of rows: their indexes are built once after the load.
-const char *const kBulkTables[] = {"tbInvMaster", "tbInvent", "tbInvStockCard", "tbInvRRHeader",
-                                   "tbInvRRDetails"};
+const char *const kBulkTables[] = {"tbInvMaster",          "tbInvent",
+                                   "tbInvStockCard",       "tbInvRRHeader",
+                                   "tbInvRRDetails",       "tbInvWithdrawHeader",
+                                   "tbInvWithdrawDetails", "tbInvWithdrawRequest"};
 // The demo installation's files that hold no items, locations or stock.
 const char *const kDemoFiles[] = {"001_core.sql", "001_employees.sql", "004_codes.sql",
                                   "025_admin.sql"};
@@ -242,6 +244,21 @@ private:
         qint32 expiryDay;
         double packs;
     };
+    // A transfer document: a day's lines from one location to another, posted; or one of the
+    // open documents of the last two weeks that the transfer list shows.
+    struct TransferDoc {
+        qint64 secs; // its first line's moment
+        qint64 record = 0;
+        qint32 lines = 0;
+        qint16 source;
+        qint16 target;
+        bool open = false;
+    };
+    struct TransferLineRow {
+        qint32 doc;
+        qint32 item;
+        double qty;
+    };
 
     void report(const QString &stage, qint64 done, qint64 total)
     {
@@ -255,6 +272,8 @@ private:
     void makeStock(Loader &loader, int itemIndex, const QList<QString> &locs, qint64 rows);
     qint32 headerFor(const Item &item, const QString &location, qint64 secs);
     void writeCards(Loader &loader);
+    qint32 transferDoc(qint64 key, qint64 secs, int source, int target, bool open);
+    void writeTransfers(Loader &loader);
 
     Connection &m_conn;
     DataSetSize m_size;
@@ -272,7 +291,9 @@ private:
     QList<Header> m_headerList;
     QHash<QString, qint32> m_headers; // by month, supplier and location
     qint64 m_nextCharge = 1;
-    qint64 m_nextTransfer = 1;
+    std::vector<TransferDoc> m_docs;
+    std::vector<TransferLineRow> m_transferLines;
+    QHash<qint64, qint32> m_docIndex; // by day (or open bucket), source and target
     qint64 m_nextCount = 1;
     qint64 m_nextLot = 1;
 };
@@ -569,7 +590,11 @@ void Generator::makeStock(Loader &loader, int itemIndex, const QList<QString> &l
     };
     const auto transfer = [&](int to, qint64 secs) {
         const double qty = qMax(1.0, std::floor(balance.at(0) * (0.1 + m_rng.real() * 0.4)));
-        const qint64 ref = m_nextTransfer++;
+        const int source = locs.at(0).toInt();
+        const int dest = locs.at(to).toInt();
+        const qint64 ref =
+            transferDoc((secs / kDay * 100 + source) * 100 + dest, secs, source, dest, false);
+        m_transferLines.push_back(TransferLineRow{qint32(ref), qint32(itemIndex), qty});
         balance[0] -= qty;
         write(0, secs, WD, ref, qty, to);
         balance[to] += qty;
@@ -626,6 +651,19 @@ void Generator::makeStock(Loader &loader, int itemIndex, const QList<QString> &l
             count(j, secs, qMax<double>(0, balance.at(j) + double(m_rng.between(-3, 2))));
             --left;
         }
+    }
+
+    // About one item in twenty waits on an open transfer to one of its other locations.
+    if (k > 1 && m_rng.chance(0.05)) {
+        const int j = int(m_rng.between(1, k - 1));
+        const int source = locs.at(0).toInt();
+        const int dest = locs.at(j).toInt();
+        const qint64 bucket = m_rng.between(0, 3);
+        const qint64 secs = span - m_rng.between(1, 14) * kDay + m_rng.between(8, 16) * 3600;
+        const qint32 doc =
+            transferDoc(-((bucket * 100 + source) * 100 + dest) - 1, secs, source, dest, true);
+        m_transferLines.push_back(
+            TransferLineRow{doc, qint32(itemIndex), double(m_rng.between(1, 10))});
     }
 
     for (int j = 0; j < k; ++j) {
@@ -874,7 +912,8 @@ void Generator::writeCards(Loader &loader)
         }
         case WD:
         case RT:
-            ref = QStringLiteral("WD-%1").arg(r.ref, 8, 10, QLatin1Char('0'));
+            ref = QStringLiteral("WD-%1").arg(m_docs.at(size_t(r.ref)).record, 8, 10,
+                                              QLatin1Char('0'));
             target = number(r.target);
             break;
         case PH:
@@ -910,6 +949,122 @@ void Generator::writeCards(Loader &loader)
     m_cards = {};
 }
 
+qint32 Generator::transferDoc(qint64 key, qint64 secs, int source, int target, bool open)
+{
+    auto it = m_docIndex.find(key);
+    if (it == m_docIndex.end()) {
+        it = m_docIndex.insert(key, qint32(m_docs.size()));
+        m_docs.push_back(TransferDoc{secs, 0, 0, qint16(source), qint16(target), open});
+    }
+    TransferDoc &d = m_docs[size_t(*it)];
+    d.secs = qMin(d.secs, secs);
+    ++d.lines;
+    return *it;
+}
+
+void Generator::writeTransfers(Loader &loader)
+{
+    // Numbered in the order of their dates, as saving numbers them; the open ones are the latest.
+    std::vector<qint32> order(m_docs.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](qint32 a, qint32 b) {
+        return m_docs.at(size_t(a)).secs < m_docs.at(size_t(b)).secs;
+    });
+    for (size_t n = 0; n < order.size(); ++n)
+        m_docs[size_t(order.at(n))].record = qint64(n) + 1;
+
+    BulkWriter &headers = loader.writer(
+        QStringLiteral("tbInvWithdrawHeader"),
+        {QStringLiteral("RecordNumber"), QStringLiteral("TransNum"), QStringLiteral("LocationID"),
+         QStringLiteral("TargetLocationID"), QStringLiteral("TransDate"),
+         QStringLiteral("CorrectionEntry"), QStringLiteral("RequestNumber"),
+         QStringLiteral("Status"), QStringLiteral("VerifiedBy"), QStringLiteral("ReleasedBy")});
+    // Every third document, and every open one, was made from a department's request.
+    const auto request = [](const TransferDoc &d) {
+        return d.open || d.record % 3 == 0
+                   ? QStringLiteral("IR-%1").arg(d.record, 8, 10, QLatin1Char('0'))
+                   : QString();
+    };
+    for (qint32 index : order) {
+        const TransferDoc &d = m_docs.at(size_t(index));
+        const QString req = request(d);
+        headers.add({d.record,
+                     d.open ? QStringLiteral("NEW")
+                            : QStringLiteral("WD-%1").arg(d.record, 8, 10, QLatin1Char('0')),
+                     number(d.source), number(d.target), moment(m_start, d.secs), 0,
+                     req.isEmpty() ? QVariant() : QVariant(req),
+                     d.open ? QVariant() : QVariant(QStringLiteral("P")),
+                     d.open && d.record % 2 ? QVariant() : QVariant(QStringLiteral("SUPER")),
+                     d.open ? QVariant() : QVariant(QStringLiteral("CLERK"))});
+        loader.added();
+    }
+
+    std::stable_sort(m_transferLines.begin(), m_transferLines.end(),
+                     [this](const TransferLineRow &a, const TransferLineRow &b) {
+                         return m_docs.at(size_t(a.doc)).record < m_docs.at(size_t(b.doc)).record;
+                     });
+    BulkWriter &details = loader.writer(QStringLiteral("tbInvWithdrawDetails"),
+                                        {QStringLiteral("RecordNumber"), QStringLiteral("ItemID"),
+                                         QStringLiteral("Quantity"), QStringLiteral("UnitCost"),
+                                         QStringLiteral("ForRetail"), QStringLiteral("isADS"),
+                                         QStringLiteral("AverageCost"), QStringLiteral("LineNo")});
+    BulkWriter &requests = loader.writer(
+        QStringLiteral("tbInvWithdrawRequest"),
+        {QStringLiteral("DocumentNumber"), QStringLiteral("ItemID"), QStringLiteral("LocationID"),
+         QStringLiteral("TargetLocationID"), QStringLiteral("TransDate"),
+         QStringLiteral("Quantity"), QStringLiteral("UnitCost"), QStringLiteral("ForRetail"),
+         QStringLiteral("RequestedBy"), QStringLiteral("isReturn"), QStringLiteral("Verifiedby"),
+         QStringLiteral("Status"), QStringLiteral("ProcessDate"), QStringLiteral("ProcessBy"),
+         QStringLiteral("InvStatus")});
+    qint32 lastDoc = -1;
+    int lineNo = 0;
+    const qint64 total = qint64(m_transferLines.size());
+    qint64 done = 0;
+    for (const TransferLineRow &l : m_transferLines) {
+        const TransferDoc &d = m_docs.at(size_t(l.doc));
+        const Item &item = m_items.at(l.item);
+        lineNo = l.doc == lastDoc ? lineNo + 1 : 1;
+        lastDoc = l.doc;
+        details.add(
+            {d.record, item.id, l.qty, item.cost, QStringLiteral("N"), 0, item.cost, lineNo});
+        loader.added();
+        const QString req = request(d);
+        if (!req.isEmpty()) {
+            // The department (the transfer's target) asked the day before.
+            requests.add({req, item.id, number(d.target), number(d.source),
+                          moment(m_start, qMax<qint64>(0, d.secs - kDay)), l.qty, item.cost,
+                          QStringLiteral("N"), QStringLiteral("E%1").arg(1001 + d.target % 5), 0,
+                          QStringLiteral("E1001"),
+                          d.open ? QStringLiteral("P") : QStringLiteral("A"),
+                          moment(m_start, d.secs), QStringLiteral("CLERK"),
+                          d.open ? QVariant() : QVariant(QStringLiteral("P"))});
+            loader.added();
+        }
+        if (++done % 100000 == 0 || done == total)
+            report(QStringLiteral("transfers"), done, total);
+    }
+    // Requests not processed yet: the departments' latest, some still to be verified.
+    const qint64 span = m_start.daysTo(m_today) * kDay;
+    const int pending = qMax(2, m_size.items / 500);
+    for (int n = 1; n <= pending; ++n) {
+        const QString req = QStringLiteral("IR-P%1").arg(n, 7, 10, QLatin1Char('0'));
+        const int dept = int(m_rng.between(qMin(3, m_size.locations), m_size.locations));
+        const qint64 secs = span - m_rng.between(1, 7) * kDay + m_rng.between(8, 16) * 3600;
+        const int lines = int(m_rng.between(1, 10));
+        for (int i = 0; i < lines; ++i) {
+            const Item &item = m_rng.pick(m_items);
+            requests.add({req, item.id, number(dept),
+                          number(item.medicine && m_size.locations >= 2 ? 2 : 1),
+                          moment(m_start, secs), double(m_rng.between(1, 20)), item.cost,
+                          QStringLiteral("N"), QStringLiteral("E1002"), 0,
+                          n % 4 == 0 ? QVariant() : QVariant(QStringLiteral("E1001")), QVariant(),
+                          QVariant(), QVariant(), QVariant()});
+            loader.added();
+        }
+    }
+    m_transferLines = {};
+}
+
 void Generator::run()
 {
     report(QStringLiteral("schema and installation"), 0, 1);
@@ -933,6 +1088,7 @@ void Generator::run()
     try {
         writeReference(loader);
         writeItems(loader);
+        writeTransfers(loader);
         writeCards(loader);
         loader.commit(false);
     } catch (...) {

@@ -69,6 +69,32 @@ TEST(DataGenerator, SmallSetHasItsCountsBalancesAndLogIn)
               0);
     EXPECT_GT(count(c, QStringLiteral("tbInvRRHeader WHERE PU_ID = 5")), 0);
 
+    // Each transfer row on the stock card is a line of a posted transfer, out of its source
+    // and into its target; the open transfers moved nothing, and requests are there.
+    EXPECT_EQ(count(c, QStringLiteral("tbInvStockCard WHERE SummaryCode = 'WD'")),
+              count(c, QStringLiteral("tbInvWithdrawDetails d JOIN tbInvWithdrawHeader h ON "
+                                      "h.RecordNumber = d.RecordNumber WHERE h.Status = 'P'")));
+    EXPECT_EQ(count(c, QStringLiteral("tbInvStockCard s WHERE s.SummaryCode IN ('WD', 'RT') AND "
+                                      "NOT EXISTS (SELECT 1 FROM tbInvWithdrawHeader h JOIN "
+                                      "tbInvWithdrawDetails d ON d.RecordNumber = h.RecordNumber "
+                                      "WHERE h.TransNum = s.RefNum AND d.ItemID = s.ItemID AND "
+                                      "h.Status = 'P' AND (h.LocationID = s.LocationID AND "
+                                      "h.TargetLocationID = s.TargetLocationID OR "
+                                      "h.TargetLocationID = s.LocationID AND h.LocationID = "
+                                      "s.TargetLocationID))")),
+              0);
+    EXPECT_GT(count(c, QStringLiteral("tbInvWithdrawHeader WHERE Status IS NULL")), 0);
+    EXPECT_EQ(count(c, QStringLiteral("tbInvWithdrawDetails d JOIN tbInvWithdrawHeader h ON "
+                                      "h.RecordNumber = d.RecordNumber WHERE h.Status IS NULL AND "
+                                      "NOT EXISTS (SELECT 1 FROM tbInvent i WHERE i.ItemID = "
+                                      "d.ItemID AND i.LocationID = h.LocationID)")),
+              0);
+    EXPECT_EQ(count(c, QStringLiteral("tbInvWithdrawHeader h WHERE h.RequestNumber IS NOT NULL "
+                                      "AND NOT EXISTS (SELECT 1 FROM tbInvWithdrawRequest r "
+                                      "WHERE r.DocumentNumber = h.RequestNumber)")),
+              0);
+    EXPECT_GT(count(c, QStringLiteral("tbInvWithdrawRequest WHERE Status IS NULL")), 0);
+
     // Rows are numbered in time order, as the program writes them.
     EXPECT_EQ(count(c, QStringLiteral("tbInvStockCard a JOIN tbInvStockCard b ON b.StockCardID = "
                                       "a.StockCardID + 1 WHERE b.TransDate < a.TransDate")),

@@ -28,6 +28,8 @@ struct Measured {
     std::function<void()> cleanup;
     // Set instead of the sides when the row does not apply to this database.
     QString skipped;
+    // Set instead of the sides when the row's figure is not a time (a count, say).
+    QString figure;
 };
 
 // A row of the table: its name and how to prepare its two sides on a database.
@@ -65,6 +67,7 @@ QList<BenchRow> reportRows();
 QList<BenchRow> queryRows();
 QList<BenchRow> listRows();
 QList<BenchRow> monitorRows();
+QList<BenchRow> postingRows();
 
 // The child process of the start-up rows: starts the program (or a bare window) and prints the
 // milliseconds from its start to the main window's first paint. Returns the exit status.

@@ -5,6 +5,7 @@
 #include "mainwindow/procedures.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "receiving/receivingdocument.h"
 #include "reporting/engine/monitoring.h"
 #include "stock/card/stockledger.h"
 
@@ -236,6 +237,72 @@ QList<BenchRow> queryRows()
                  insert->rows({m.LocationID, m.ItemID,
                                m.TransDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                m.RefNum, m.Quantity, onHand, m.UserID});
+             });
+             return r;
+         }},
+        // Posting folds the receipt into the item's cost from its current rows and moves stock
+        // through the ledger: its cost must not grow with the card either. Both sides roll back.
+        {QStringLiteral("receiving: post a two-line receipt of a busy item (vs bare statements)"),
+         [](BenchContext &ctx) {
+             const Recordset busiest = ctx.conn.query(QStringLiteral(
+                 "SELECT s.ItemID, s.LocationID FROM tbInvStockCard s JOIN tbInvent i ON "
+                 "i.ItemID = s.ItemID AND i.LocationID = s.LocationID "
+                 "ORDER BY s.StockCardID DESC LIMIT 1"));
+             const QString item = busiest.text(QStringLiteral("ItemID"));
+             const QString location = busiest.text(QStringLiteral("LocationID"));
+             const QDateTime when(serverToday(ctx.conn), QTime(12, 0));
+             Connection *conn = &ctx.conn;
+             auto lock = std::make_shared<BareQuery>(
+                 ctx.conn, QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) "
+                                          "WHERE LocationID = ? AND ItemID = ?"));
+             auto read = std::make_shared<BareQuery>(
+                 ctx.conn, QStringLiteral("SELECT OnHand, LastZevororozCount FROM tbInvent "
+                                          "WHERE LocationID = ? AND ItemID = ?"));
+             auto set = std::make_shared<BareQuery>(
+                 ctx.conn, QStringLiteral("UPDATE tbInvent SET OnHand = ? "
+                                          "WHERE LocationID = ? AND ItemID = ?"));
+             auto insert = std::make_shared<BareQuery>(
+                 ctx.conn,
+                 QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, "
+                                "TransDate, RefNum, SummaryCode, ItemType, Quantity, "
+                                "Balance, UserID) VALUES (?, ?, ?, ?, 'PU', 'P', ?, ?, ?)"));
+             Measured r;
+             r.program = timed([conn, item, location, when] {
+                 Transaction tx(*conn);
+                 ReceivingDocument d;
+                 d.LocationID = location;
+                 d.SupplierID = QStringLiteral("1");
+                 d.TransDate = when;
+                 d.TransNum = QStringLiteral("BENCH-RR");
+                 d.TransType = QStringLiteral("1");
+                 for (const char *lot : {"B1", "B2"}) {
+                     ReceivingLine l;
+                     l.ItemID = item;
+                     l.LotNumber = QLatin1String(lot);
+                     l.Quantity = 2;
+                     l.TotalNetCost = 20;
+                     d.lines << l;
+                 }
+                 ReceivingSaveSettings save;
+                 save.EmployeeCode = kUser;
+                 save.now = when;
+                 const qint64 record = saveReceiving(*conn, d, save);
+                 ReceivingPostSettings post;
+                 post.EmployeeCode = kUser;
+                 post.now = when;
+                 postReceiving(*conn, record, post);
+             });
+             r.baseline = timed([conn, item, location, when, lock, read, set, insert] {
+                 Transaction tx(*conn);
+                 const QVariantList key{location, item};
+                 for (int line = 0; line < 2; ++line) {
+                     lock->rows(key);
+                     const double onHand = read->value(key).toDouble() + 2;
+                     set->rows({onHand, location, item});
+                     insert->rows({location, item,
+                                   when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                   QStringLiteral("BENCH-RR"), 2, onHand, kUser});
+                 }
              });
              return r;
          }},

@@ -36,6 +36,9 @@
 #include "purchasereports/registration.h"
 #include "purchasing/procedures.h"
 #include "purchasing/registration.h"
+#include "poregister/procedures.h"
+#include "poregister/registration.h"
+#include "reorder/procedures.h"
 #include "reorder/registration.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
@@ -46,6 +49,8 @@
 #include "stock/card/ledgerregistration.h"
 #include "stock/cardwindows/procedures.h"
 #include "stock/cardwindows/registration.h"
+#include "receiving/procedures.h"
+#include "receiving/registration.h"
 #include "transfers/procedures.h"
 #include "transfers/registration.h"
 
@@ -54,6 +59,10 @@
 
 int main(int argc, char **argv)
 {
+    // Without TZ the C library reads the zone file again at every local-time conversion, and
+    // every date of every list read from SQLite is one; named, the file is read once.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Zevororoz"));
     QApplication::setApplicationName(QStringLiteral("Zevororoz"));
@@ -94,10 +103,13 @@ int main(int argc, char **argv)
     registerStockCardWindowProcedures();
     registerStockCardWindows();
     registerRequisitionWindows();
+    registerReorderProcedures();
     registerReorderWindows();
     registerOrderLinesProcedures();
     registerOrderLinesWindows();
     registerTransfersProcedures();
+    registerReceivingProcedures();
+    registerReceivingWindows();
     registerTransfersWindows();
     registerAdjustmentProcedures();
     registerAdjustmentWindows();
@@ -109,6 +121,8 @@ int main(int argc, char **argv)
     registerPurchaseReportsWindows();
     registerPurchasingProcedures();
     registerPurchasingWindows();
+    registerPORegisterProcedures();
+    registerPORegisterWindows();
     registerKitsProcedures();
     registerKitsWindows();
 

@@ -3,25 +3,39 @@
 #include "core/colgeneric.h"
 #include "core/errorhandling.h"
 #include "core/hospital.h"
+#include "core/locationprocedures.h"
+#include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/procedures.h"
 #include "core/session.h"
+#include "masterdata/locations/clssupplier.h"
+#include "platform/controls/colornumbers.h"
+#include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
-#include "platform/forms/hourglass.h"
+#include "platform/controls/regional.h"
+#include "platform/db/procedures.h"
+#include "platform/forms/messageservice.h"
+#include "platform/forms/windowregistry.h"
 #include "reorder/fororderlist.h"
+#include "requisitions/frmrivdetails.h"
 #include "requisitions/procedures.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -32,16 +46,17 @@ namespace C = ForOrderCol;
 namespace
 {
 
-const QString kUnticked = u"\u2610"_s;
-const QString kTicked = u"\u2611"_s;
+// Colours of the legend and the folder rows.
+constexpr qint64 kFolderColor = 12648384;  // light green, "Generic"
+constexpr qint64 kChangedColor = 12632319; // light red, "Item By Brand"
 
 bool isFolder(const FlexGrid &g, int row)
 {
-    return g.TextMatrix(row, C::Parent) == u"T"_s;
+    return row >= 1 && row < g.Rows() && g.TextMatrix(row, C::Parent) == u"T"_s;
 }
 bool isItem(const FlexGrid &g, int row)
 {
-    return g.TextMatrix(row, C::Parent) == u"F"_s;
+    return row >= 1 && row < g.Rows() && g.TextMatrix(row, C::Parent) == u"F"_s;
 }
 
 // The number at the start of a cell's text; 0 when there is none.
@@ -52,6 +67,18 @@ double leadingNumber(const QString &text)
     return m.hasMatch() ? m.captured(1).toDouble() : 0;
 }
 
+// Item codes and barcodes are digit strings.
+bool readsAsNumber(const QString &text)
+{
+    static const QRegularExpression re(u"^[-+]?(\\d+\\.?\\d*|\\.\\d+)$"_s);
+    return re.match(text).hasMatch();
+}
+
+bool clientIs(const char *code)
+{
+    return hospital().ClientName.compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
+}
+
 QWidget *swatch(const QColor &color, const QString &text, QWidget *parent)
 {
     auto *w = new QWidget(parent);
@@ -59,136 +86,304 @@ QWidget *swatch(const QColor &color, const QString &text, QWidget *parent)
     h->setContentsMargins(0, 0, 0, 0);
     auto *box = new QLabel(w);
     box->setFixedSize(16, 16);
-    box->setAutoFillBackground(true);
     box->setStyleSheet(u"background-color: %1; border: 1px solid gray;"_s.arg(color.name()));
     h->addWidget(box);
     h->addWidget(new QLabel(text, w));
     return w;
 }
 
+QPixmap folderPicture(bool open, bool emblem)
+{
+    QPixmap p(20, 18);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QColor(150, 110, 0));
+    g.setBrush(QColor(255, 210, 60));
+    g.drawRect(QRectF(1.5, 2.5, 7, 3));
+    g.drawRect(QRectF(1.5, 4.5, 16, 11));
+    if (open) {
+        g.setBrush(QColor(255, 235, 130));
+        g.drawPolygon(QPolygonF(
+            {QPointF(4.5, 8.5), QPointF(19.5, 8.5), QPointF(16.5, 15.5), QPointF(1.5, 15.5)}));
+    }
+    if (emblem) {
+        g.setPen(QColor(0, 90, 160));
+        g.setBrush(QColor(80, 160, 230));
+        g.drawEllipse(QRectF(7.5, 7.5, 6, 6));
+    }
+    return p;
+}
+
+QPixmap boxPicture(const QColor &border, bool ticked)
+{
+    QPixmap p(15, 15);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(border, 1));
+    g.setBrush(Qt::white);
+    g.drawRect(QRectF(1.5, 1.5, 12, 12));
+    if (ticked) {
+        g.setPen(QPen(border, 2));
+        g.drawPolyline(QPolygonF({QPointF(4, 7.5), QPointF(6.5, 10.5), QPointF(11, 4.5)}));
+    }
+    return p;
+}
+
+QPixmap branchPicture()
+{
+    QPixmap p(18, 20);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(QPen(Qt::gray, 1, Qt::DotLine));
+    g.drawLine(8, 0, 8, 10);
+    g.drawLine(8, 10, 17, 10);
+    return p;
+}
+
 } // namespace
+
+QPixmap frmGLCode::il1(int index)
+{
+    static const QPixmap pictures[] = {
+        QPixmap(),
+        folderPicture(false, false),
+        folderPicture(true, false),
+        boxPicture(Qt::black, false),
+        boxPicture(Qt::black, true),
+        folderPicture(false, true),
+        branchPicture(),
+        boxPicture(QColor(0, 0, 200), true),
+        boxPicture(QColor(0, 0, 200), false),
+        boxPicture(Qt::gray, false),
+    };
+    return index >= 1 && index <= 9 ? pictures[index] : QPixmap();
+}
 
 frmGLCode::frmGLCode(bool xubwVariant, QWidget *parent) : QDialog(parent), m_xubw(xubwVariant)
 {
     setObjectName(xubwVariant ? u"frmGLCode"_s : u"frmGLCode_Ver2"_s);
-    setWindowTitle(u"Items For Order"_s);
+    setWindowTitle(u"For Order Chart"_s);
     setModal(true);
-    resize(1000, 640);
+    resize(1018, xubwVariant ? 528 : 518);
 
-    auto *top = new QGroupBox(this);
-    auto *tl = new QGridLayout(top);
-    cboLocation = new QLineEdit(top);
-    cboLocation->setReadOnly(true);
-    txtSupplierCode = new QLineEdit(top);
-    txtSupplierCode->setEnabled(false);
-    cmdSearch2 = new QPushButton(u"..."_s, top);
-    cmdSearch2->setEnabled(false);
-    lblSupplierName = new QLabel(top);
-    optAllSupplier[0] = new QRadioButton(u"By Supplier"_s, top);
-    optAllSupplier[1] = new QRadioButton(u"All Items"_s, top);
-    optAllSupplier[1]->setChecked(true);
-    txtSearch = new QLineEdit(top);
-    cmdSearch = new QPushButton(u"&Search"_s, top);
-    tl->addWidget(new QLabel(u"Location"_s, top), 0, 0);
-    tl->addWidget(cboLocation, 0, 1, 1, 3);
-    tl->addWidget(optAllSupplier[0], 0, 4);
-    tl->addWidget(optAllSupplier[1], 0, 5);
-    tl->addWidget(new QLabel(u"Supplier"_s, top), 1, 0);
-    tl->addWidget(txtSupplierCode, 1, 1);
-    tl->addWidget(cmdSearch2, 1, 2);
-    tl->addWidget(lblSupplierName, 1, 3, 1, 3);
-    tl->addWidget(new QLabel(u"Product"_s, top), 2, 0);
-    tl->addWidget(txtSearch, 2, 1, 1, 3);
-    tl->addWidget(cmdSearch, 2, 4);
+    auto *search = new QGroupBox(u"&Search"_s, this);
+    auto *sl = new QGridLayout(search);
+    optAllSupplier[0] = new QRadioButton(u"By Supplier"_s, search);
+    optAllSupplier[1] = new QRadioButton(u"All Items"_s, search);
+    optAllSupplier[0]->setObjectName(u"optAllSupplier_0"_s);
+    optAllSupplier[1]->setObjectName(u"optAllSupplier_1"_s);
+    txtSupplierCode = new QLineEdit(search);
+    txtSupplierCode->setObjectName(u"txtSupplierCode"_s);
+    cmdSearch2 = new QPushButton(u"..."_s, search);
+    cmdSearch2->setObjectName(u"cmdSearch2"_s);
+    cmdSearch2->setFixedWidth(28);
+    auto *lblSupplier = new QLabel(u"Supplier"_s, search);
+    lblSupplier->setStyleSheet(u"color: red;"_s);
+    lblSupplierName = new QLabel(search);
+    lblSupplierName->setObjectName(u"lblSupplierName"_s);
+    lblSupplierName->setFrameShape(QFrame::StyledPanel);
+    lblSupplierName->setAutoFillBackground(true);
+    lblSupplierName->setBackgroundRole(QPalette::Base);
+    lblSupplierName->setMinimumWidth(280);
+    txtSearch = new QLineEdit(search);
+    txtSearch->setObjectName(u"txtSearch"_s);
+    cmdSearch = new QPushButton(u"&Search"_s, search);
+    cmdSearch->setObjectName(u"cmdSearch"_s);
+    sl->addWidget(optAllSupplier[0], 0, 0);
+    sl->addWidget(optAllSupplier[1], 0, 1);
+    sl->addWidget(lblSupplier, 1, 0);
+    sl->addWidget(txtSupplierCode, 1, 1);
+    sl->addWidget(cmdSearch2, 1, 2);
+    sl->addWidget(lblSupplierName, 1, 3, 1, 2);
+    sl->addWidget(new QLabel(u"Product"_s, search), 2, 0);
+    sl->addWidget(txtSearch, 2, 1, 1, 3);
+    sl->addWidget(cmdSearch, 2, 4);
+    if (m_xubw) {
+        cmdChange = new QPushButton(u"&Change Supplier Item"_s, search);
+        cmdChange->setObjectName(u"cmdChange"_s);
+        sl->addWidget(cmdChange, 0, 3, 1, 2, Qt::AlignRight);
+    }
 
-    flexMSH = new FlexGrid(this);
+    auto *location = new QGroupBox(u"&Location"_s, this);
+    auto *ll = new QVBoxLayout(location);
+    cboLocation = new DataCombo(location);
+    cboLocation->setObjectName(u"cboLocation"_s);
+    cboLocation->setEditable(true);
+    cboLocation->setMinimumWidth(260);
+    ll->addWidget(cboLocation);
+    ll->addStretch();
+
+    auto *gridFrame = new QFrame(this);
+    gridFrame->setFrameShape(QFrame::StyledPanel);
+    auto *gl = new QVBoxLayout(gridFrame);
+    gl->setContentsMargins(2, 2, 2, 2);
+    flexMSH = new FlexGrid(gridFrame);
     flexMSH->setObjectName(u"flexMSH"_s);
+    gl->addWidget(flexMSH);
+    cmdCom = new QPushButton(u"..."_s, flexMSH);
+    cmdCom->setObjectName(u"cmdCom"_s);
+    cmdCom->setFlat(true);
+    cmdCom->setFixedSize(21, 18);
+    cmdCom->setToolTip(u"Reorder sheet"_s);
+    cmdCom->hide();
     frmLabel = new QFrame(flexMSH);
     frmLabel->setFrameShape(QFrame::Box);
+    frmLabel->setAutoFillBackground(true);
     auto *fl = new QVBoxLayout(frmLabel);
     lblLabel = new QLabel(u"Initializing List..."_s, frmLabel);
     pb = new QProgressBar(frmLabel);
     fl->addWidget(lblLabel);
     fl->addWidget(pb);
-    frmLabel->setGeometry(300, 200, 360, 70);
+    frmLabel->setGeometry(300, 160, 360, 70);
     frmLabel->hide();
     pb->hide();
+    flexSubList = new FlexGrid(this);
+    flexSubList->setObjectName(u"flexSubList"_s);
+    flexSubList->hide();
 
     cmdGenerate = new QPushButton(u"&Refresh List"_s, this);
     cmdFolder = new QPushButton(u"Open All Folders"_s, this);
     cmdRecompute = new QPushButton(u"Recompute AMC"_s, this);
     auto *legend = new QGroupBox(u"Item for Order"_s, this);
-    auto *ll = new QHBoxLayout(legend);
-    ll->addWidget(swatch(QColor(192, 192, 255), u"Item with Generic"_s, legend));
-    ll->addWidget(swatch(QColor(255, 192, 192), u"Item By Brand"_s, legend));
-    ll->addWidget(swatch(QColor(192, 255, 192), u"Generic"_s, legend));
+    auto *lh = new QHBoxLayout(legend);
+    lh->addWidget(swatch(ColorNumber::toColor(kForOrderRowColor), u"Item with Generic"_s, legend));
+    lh->addWidget(swatch(ColorNumber::toColor(kChangedColor), u"Item By Brand"_s, legend));
+    lh->addWidget(swatch(ColorNumber::toColor(kFolderColor), u"Generic"_s, legend));
     cmdOrder = new QPushButton(u"&Order Items"_s, this);
     cmdClose = new QPushButton(u"&Close"_s, this);
+    cmdGenerate->setObjectName(u"cmdGenerate"_s);
+    cmdFolder->setObjectName(u"cmdFolder"_s);
+    cmdRecompute->setObjectName(u"cmdRecompute"_s);
+    cmdOrder->setObjectName(u"cmdOrder"_s);
+    cmdClose->setObjectName(u"cmdClose"_s);
+    for (QPushButton *b :
+         {cmdGenerate, cmdFolder, cmdRecompute, cmdOrder, cmdClose, cmdSearch, cmdSearch2, cmdCom})
+        b->setAutoDefault(false);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(cmdGenerate);
     bottom->addWidget(cmdFolder);
     bottom->addWidget(cmdRecompute);
     bottom->addWidget(legend);
-    if (m_xubw) {
-        cmdChange = new QPushButton(u"&Change Supplier Item"_s, this);
-        bottom->addWidget(cmdChange);
-    }
     bottom->addStretch();
     bottom->addWidget(cmdOrder);
     bottom->addWidget(cmdClose);
 
+    auto *top = new QHBoxLayout;
+    top->addWidget(search, 3);
+    top->addWidget(location, 1);
     auto *main = new QVBoxLayout(this);
-    main->addWidget(top);
-    main->addWidget(flexMSH, 1);
+    main->addLayout(top);
+    main->addWidget(gridFrame, 1);
     main->addLayout(bottom);
 
-    connect(cmdGenerate, &QPushButton::clicked, this, [this] { cmdGenerate_Click(); });
-    connect(cmdFolder, &QPushButton::clicked, this, [this] { cmdFolder_Click(); });
-    connect(cmdRecompute, &QPushButton::clicked, this, [this] {
-        blnRecompute = true;
-        cmdGenerate_Click();
+    const auto event = [this](const char *name, std::function<void()> body) {
+        return [this, name, body] { runEvent(source(name), [&](Proc &) { body(); }); };
+    };
+    connect(cmdGenerate, &QPushButton::clicked, this,
+            event("cmdGenerate_Click", [this] { cmdGenerate_Click(); }));
+    connect(cmdFolder, &QPushButton::clicked, this,
+            event("cmdFolder_Click", [this] { cmdFolder_Click(); }));
+    connect(cmdRecompute, &QPushButton::clicked, this,
+            event("cmdRecompute_Click", [this] { cmdRecompute_Click(); }));
+    connect(cmdOrder, &QPushButton::clicked, this,
+            event("cmdOrder_Click", [this] { cmdOrder_Click(); }));
+    connect(cmdClose, &QPushButton::clicked, this,
+            event("cmdClose_Click", [this] { cmdClose_Click(); }));
+    connect(cmdCom, &QPushButton::clicked, this, event("cmdCom_Click", [this] { cmdCom_Click(); }));
+    connect(cmdSearch, &QPushButton::clicked, this,
+            event("cmdSearch_Click", [this] { cmdSearch_Click(); }));
+    connect(cmdSearch2, &QPushButton::clicked, this,
+            event("cmdSearch2_Click", [this] { cmdSearch2_Click(); }));
+    if (cmdChange)
+        connect(cmdChange, &QPushButton::clicked, this,
+                event("cmdChange_Click", [this] { cmdChange_Click(); }));
+    for (int i = 0; i < 2; ++i)
+        connect(optAllSupplier[i], &QRadioButton::clicked, this,
+                event("optAllSupplier_Click", [this, i] { optAllSupplier_Click(i); }));
+    connect(cboLocation, &QComboBox::currentTextChanged, this,
+            event("cboLocation_Change", [this] { cboLocation_Change(); }));
+    connect(txtSearch, &QLineEdit::textEdited, this,
+            event("txtSearch_Change", [this] { txtSearch_Change(); }));
+    connect(flexMSH, &FlexGrid::Click, this, event("flexMSH_Click", [this] { flexMSH_Click(); }));
+    connect(flexMSH, &FlexGrid::KeyDown, this, [this](int &key, int shift) {
+        runEvent(source("flexMSH_KeyDown"), [&](Proc &) { flexMSH_KeyDown(key, shift); });
     });
-    connect(cmdOrder, &QPushButton::clicked, this, [this] { cmdOrder_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] {
-        m_supplierId.clear();
-        m_supplier.clear();
-        reject();
-    });
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
-    connect(flexMSH, &FlexGrid::Click, this, [this] {
-        if (flexMSH->Col() == C::CheckBox || flexMSH->Col() == C::FolderIcon) {
-            const int row = flexMSH->Row();
-            if (flexMSH->Col() == C::FolderIcon && isFolder(*flexMSH, row)) {
-                const bool open = flexMSH->TextMatrix(row, C::FolderState) == u"+"_s;
-                flexMSH->setTextMatrix(row, C::FolderState, open ? u"-"_s : u"+"_s);
-                flexMSH->setTextMatrix(row, C::FolderIcon, open ? u"-"_s : u"+"_s);
-                const QString code = flexMSH->TextMatrix(row, C::GLCode);
-                for (int r = row + 1; r < flexMSH->Rows(); ++r)
-                    if (isItem(*flexMSH, r) && flexMSH->TextMatrix(r, C::GLCode) == code &&
-                        flexMSH->TextMatrix(r, C::Description).startsWith(u"    "_s))
-                        flexMSH->setRowHeight(r, open ? -1 : 0);
-            } else {
-                toggleTick(row);
-            }
+    connect(flexMSH, &FlexGrid::EnterCell, this,
+            event("flexMSH_EnterCell", [this] { flexMSH_EnterCell(); }));
+    connect(flexMSH, &FlexGrid::LeaveCell, cmdCom, &QWidget::hide);
+    connect(flexMSH, &FlexGrid::Scroll, cmdCom, &QWidget::hide);
+    connect(flexSubList, &FlexGrid::Click, this,
+            event("flexSubList_Click", [this] { flexSubList_Click(); }));
+    connect(flexSubList, &FlexGrid::KeyDown, this, [this](int &key, int) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            key = 0;
+            runEvent(source("flexSubList_KeyDown"), [&](Proc &) { flexSubList_Click(); });
         }
     });
+    for (QObject *o : {static_cast<QObject *>(txtSearch), static_cast<QObject *>(txtSupplierCode),
+                       static_cast<QObject *>(cboLocation)})
+        o->installEventFilter(this);
+
     ClearGrid();
+    InitializeSubList();
     cmdOrder->setEnabled(false);
+}
+
+QString frmGLCode::source(const char *procedure) const
+{
+    return u"prjStockroom."_s + objectName() + u"."_s + QLatin1String(procedure);
 }
 
 void frmGLCode::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!runEvent(source("Form_Load"), [this](Proc &) { Form_Load(); }))
+        return;
+    // The first activation, once the window is on the screen.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_firstActivate || !isVisible())
+            return;
+        m_firstActivate = false;
+        if (m_xubw && hospital().IsRIVSupplier)
+            return;
+        repaint();
+        runEvent(source("Form_Activate"), [this](Proc &) {
+            if (loadList())
+                FillFolderForOrder();
+            if (m_xubw)
+                cmdFolder_Click();
+        });
+    });
+}
+
+void frmGLCode::Form_Load()
+{
+    blnRecompute = false;
+    ClearGrid();
+    flexMSH->setRedraw(true);
+    InitializeSubList();
+    flexSubList->hide();
+    cmdCom->hide();
+    cmdFolder->setText(u"Open All Folders"_s);
+    LoadUserLocations(session().connection(), *cboLocation, false, true, false, false, true);
+    {
+        const QSignalBlocker block(cboLocation);
+        cboLocation->setEditText(Location);
+    }
+    cboLocation->Tag = LocationID;
+    m_firstActivate = true;
+    cmdOrder->setEnabled(false);
     GenericItems() = colGeneric();
-    cboLocation->setText(Location);
-    if (!m_firstActivate)
-        return;
-    m_firstActivate = false;
-    if (m_xubw && hospital().IsRIVSupplier)
-        return;
-    cmdGenerate_Click();
-    if (m_xubw)
-        cmdFolder_Click();
+    optAllSupplier[1]->setChecked(true);
+    txtSupplierCode->setEnabled(false);
+    cmdSearch2->setEnabled(false);
+    lblSupplierName->setEnabled(false);
+    if (m_xubw) {
+        optAllSupplier[1]->setVisible(!hospital().IsRIVSupplier);
+        cmdChange->setVisible(hospital().isAllowChangeSupplierPREntry);
+    }
 }
 
 void frmGLCode::ClearGrid()
@@ -202,6 +397,7 @@ void frmGLCode::ClearGrid()
     flexMSH->setRows(2);
     flexMSH->setFixedCols(0);
     flexMSH->setFixedRows(1);
+    flexMSH->setFocusRect(FlexGrid::flexFocusNone);
     for (int c = 0; c < C::Count; ++c) {
         flexMSH->setTextMatrix(0, c, QString());
         flexMSH->setColWidth(c, 0);
@@ -217,6 +413,7 @@ void frmGLCode::ClearGrid()
         {C::CheckBox, "  ", "  ", 300},
         {C::Description, "Description", "Description", 5200},
         {C::ForOrder, "For Order", "For Order", 1000},
+        {4, " ", " ", cmdCom->width() * FlexGrid::TwipsPerPixel},
         {C::AMC, "A.M.C.", "A.D.U", 1000},
         {C::BOH, "B.O.H.", "B.O.H", 1000},
         {C::IT, "I.T.", "R.O.P", 1000},
@@ -231,6 +428,8 @@ void frmGLCode::ClearGrid()
         flexMSH->setTextMatrix(0, h.col, QString::fromLatin1(ghwz ? h.ghwz : h.text));
         flexMSH->setColWidth(h.col, h.width);
     }
+    for (int c : {int(C::ForOrder), int(C::AMC), int(C::BOH), int(C::IT)})
+        flexMSH->setColAlignment(c, FlexGrid::flexAlignRightCenter);
     if (wexq) {
         const char *extra[] = {"StockUsed", "Interval", "Consumption", "ReOrder"};
         for (int i = 0; i < 4; ++i) {
@@ -249,9 +448,13 @@ bool frmGLCode::loadList()
     repaint();
     const bool ok = showErrorAndCarryOn([this] {
         Connection &conn = session().connection();
+        const QString location = cboLocation->Tag;
         if (blnRecompute) {
-            // The figures are read from the stock card at each load; recomputing asks for
-            // nothing more than a fresh read.
+            Command recompute(conn, clientIs("GHWZ") ? u"sp_InvRecomputeGLCode_GHWZ"_s
+                                                     : u"sp_InvRecomputeGLCode"_s);
+            recompute.set(u"@LOCATIONID"_s, location);
+            recompute.Execute();
+            // Cleared only once it ran, so a failed recompute is tried again.
             blnRecompute = false;
         }
         Recordset rs;
@@ -260,9 +463,9 @@ bool frmGLCode::loadList()
             std::optional<qint64> record;
             if (sw.IsGovernment() && !sw.Switch237())
                 record = qint64(RecordNumber);
-            rs = listForOrderByGLCode(conn, LocationID, record);
+            rs = listForOrderByGLCode(conn, location, record);
         } else {
-            rs = listForOrderByGLCodePerSupplier(conn, {LocationID, txtSupplierCode->text()});
+            rs = listForOrderByGLCodePerSupplier(conn, {location, txtSupplierCode->text()});
         }
         ClearGrid();
         if (rs.RecordCount() == 0) {
@@ -276,9 +479,22 @@ bool frmGLCode::loadList()
         repaint();
         writeForOrderRows(*flexMSH, rs, {hospital().ClientName, hospital().MinimumOrAverageMode},
                           [this] { pb->setValue(pb->value() + 1); });
-        for (int r = 1; r < flexMSH->Rows(); ++r)
-            if (flexMSH->TextMatrix(r, C::Parent).isEmpty() == false)
-                flexMSH->setTextMatrix(r, C::CheckBox, kUnticked);
+        for (int r = 1; r < flexMSH->Rows(); ++r) {
+            if (isFolder(*flexMSH, r)) {
+                TagCheck(false, r, C::CheckBox, 1, true);
+            } else if (isItem(*flexMSH, r)) {
+                const bool loose = leadingNumber(flexMSH->TextMatrix(r, C::WithGLCode)) == 0;
+                if (loose) {
+                    const int row = flexMSH->Row(), col = flexMSH->Col();
+                    flexMSH->setRow(r);
+                    flexMSH->setCol(C::FolderIcon);
+                    flexMSH->setCellPicture(il1(5));
+                    flexMSH->setRow(row);
+                    flexMSH->setCol(col);
+                }
+                TagCheck(false, r, C::CheckBox, loose ? 1 : 2, false);
+            }
+        }
         flexMSH->setRow(1);
         flexMSH->setCol(1);
     });
@@ -292,130 +508,572 @@ bool frmGLCode::loadList()
     return ok;
 }
 
-void frmGLCode::FillFolderForOrder()
+void frmGLCode::TagCheck(bool blnChecked, int paramRow, int paramCol, int intOption,
+                         bool blnGeneric)
 {
-    int folder = -1;
-    double total = 0;
-    auto close = [&] {
-        if (folder < 0)
-            return;
-        flexMSH->setTextMatrix(folder, C::ForOrder,
-                               total > 0 ? Format(total, u"############"_s) : QString());
-        flexMSH->setTextMatrix(folder, C::CheckDisabled, total > 0 ? QString() : u"*"_s);
-    };
-    for (int r = 1; r < flexMSH->Rows(); ++r) {
-        if (isFolder(*flexMSH, r)) {
-            close();
-            folder = r;
-            total = 0;
-        } else if (isItem(*flexMSH, r)) {
-            const double packs = leadingNumber(flexMSH->TextMatrix(r, C::ForOrder));
-            if (packs <= 0)
-                flexMSH->setTextMatrix(r, C::CheckDisabled, u"*"_s);
-            if (folder >= 0 &&
-                flexMSH->TextMatrix(r, C::GLCode) == flexMSH->TextMatrix(folder, C::GLCode))
-                total += packs;
-        }
+    const int row = flexMSH->Row(), col = flexMSH->Col();
+    flexMSH->setRow(paramRow);
+    flexMSH->setCol(paramCol);
+    if (blnChecked) {
+        flexMSH->setCellPicture(il1(intOption == 1 ? 4 : 7));
+    } else if (intOption == 1 && blnGeneric) {
+        flexMSH->setCellPicture(il1(9));
+        flexMSH->setTextMatrix(paramRow, C::CheckMark, QString());
+        flexMSH->setTextMatrix(paramRow, C::CheckDisabled, u"*"_s);
+    } else {
+        flexMSH->setCellPicture(il1(intOption == 1 ? 3 : 8));
     }
-    close();
+    flexMSH->setRow(row);
+    flexMSH->setCol(col);
 }
 
-void frmGLCode::OpenAllFolders(bool open)
+void frmGLCode::TagFolderPicture(bool blnOpen, int paramRow, int paramCol)
 {
-    m_foldersOpen = open;
-    for (int r = 1; r < flexMSH->Rows(); ++r) {
-        if (isFolder(*flexMSH, r)) {
-            flexMSH->setTextMatrix(r, C::FolderState, open ? u"-"_s : u"+"_s);
-            flexMSH->setTextMatrix(r, C::FolderIcon, open ? u"-"_s : u"+"_s);
-        } else if (flexMSH->TextMatrix(r, C::Description).startsWith(u"    "_s)) {
-            flexMSH->setRowHeight(r, open ? -1 : 0);
-        }
+    if (!isFolder(*flexMSH, paramRow))
+        return;
+    const int row = flexMSH->Row(), col = flexMSH->Col();
+    flexMSH->setRow(paramRow);
+    flexMSH->setCol(paramCol);
+    flexMSH->setCellPicture(il1(blnOpen ? 2 : 1));
+    flexMSH->setRow(row);
+    flexMSH->setCol(col);
+}
+
+void frmGLCode::ForceFolderCloseOpen(int paramRow, bool blnOpen, bool blnRefresh)
+{
+    if (blnRefresh)
+        flexMSH->setRedraw(false);
+    if (isFolder(*flexMSH, paramRow)) {
+        const QString code = flexMSH->TextMatrix(paramRow, C::GLCode);
+        flexMSH->setTextMatrix(paramRow, C::FolderState, blnOpen ? u"-"_s : u"+"_s);
+        TagFolderPicture(blnOpen, paramRow, C::FolderIcon);
+        const int height = blnOpen ? flexMSH->RowHeight(0) : 0;
+        for (int r = paramRow + 1; r < flexMSH->Rows() && flexMSH->TextMatrix(r, C::GLCode) == code;
+             ++r)
+            flexMSH->setRowHeight(r, height);
     }
-    cmdFolder->setText(open ? u"Close All Folders"_s : u"Open All Folders"_s);
+    if (blnRefresh)
+        flexMSH->setRedraw(true);
+}
+
+void frmGLCode::FolderCloseOpen(int paramRow, bool blnAlwaysOpen)
+{
+    if (!isFolder(*flexMSH, paramRow))
+        return;
+    const bool open = flexMSH->TextMatrix(paramRow, C::FolderState) != u"-"_s || blnAlwaysOpen;
+    ForceFolderCloseOpen(paramRow, open, true);
+}
+
+void frmGLCode::OpenAllFolders(bool blnOpen)
+{
+    flexMSH->setRedraw(false);
+    for (int r = 1; r < flexMSH->Rows(); ++r)
+        if (isFolder(*flexMSH, r))
+            ForceFolderCloseOpen(r, blnOpen, false);
+    flexMSH->setRedraw(true);
 }
 
 void frmGLCode::cmdFolder_Click()
 {
-    OpenAllFolders(!m_foldersOpen);
+    const bool open = cmdFolder->text() == u"Open All Folders"_s;
+    OpenAllFolders(open);
+    cmdFolder->setText(open ? u"Close All Folders"_s : u"Open All Folders"_s);
 }
 
-void frmGLCode::toggleTick(int row)
+void frmGLCode::ItemCheck(int intRow, int intOption)
 {
-    if (row < 1 || row >= flexMSH->Rows() || flexMSH->TextMatrix(row, C::Parent).isEmpty() ||
-        flexMSH->TextMatrix(row, C::CheckDisabled) == u"*"_s)
+    flexMSH->setRedraw(false);
+    const int col = flexMSH->Col();
+    const int row = flexMSH->Row();
+    flexMSH->setRow(intRow);
+    flexMSH->setCol(C::CheckBox);
+    const bool tick = flexMSH->TextMatrix(intRow, C::CheckMark).isEmpty();
+    flexMSH->setTextMatrix(intRow, C::CheckMark, tick ? u"*"_s : QString());
+    if (intOption == 1)
+        flexMSH->setCellPicture(il1(tick ? 4 : 3));
+    else if (intOption == 2)
+        flexMSH->setCellPicture(il1(tick ? 7 : 8));
+    if (std::nearbyint(leadingNumber(flexMSH->TextMatrix(intRow, C::WithGLCode))) != 0)
+        DisableGeneric(intRow, true);
+    flexMSH->setRow(row);
+    flexMSH->setCol(col);
+    flexMSH->setRedraw(true);
+}
+
+void frmGLCode::DisableGeneric(int paramRow, bool blnDisable)
+{
+    if (!blnDisable || isFolder(*flexMSH, paramRow))
         return;
-    const bool tick = flexMSH->TextMatrix(row, C::CheckMark) != u"*"_s;
-    auto set = [&](int r) {
-        flexMSH->setTextMatrix(r, C::CheckMark, tick ? u"*"_s : QString());
-        flexMSH->setTextMatrix(r, C::CheckBox, tick ? kTicked : kUnticked);
-    };
-    set(row);
-    if (isFolder(*flexMSH, row)) {
-        const QString code = flexMSH->TextMatrix(row, C::GLCode);
-        for (int r = row + 1; r < flexMSH->Rows(); ++r)
-            if (isItem(*flexMSH, r) && flexMSH->TextMatrix(r, C::GLCode) == code &&
-                flexMSH->TextMatrix(r, C::Description).startsWith(u"    "_s) &&
-                flexMSH->TextMatrix(r, C::CheckDisabled) != u"*"_s)
-                set(r);
-    }
-    updateOrderButton();
+    const QString code = flexMSH->TextMatrix(paramRow, C::GLCode);
+    int r = paramRow;
+    while (r >= 1 && flexMSH->TextMatrix(r, C::GLCode) == code)
+        --r;
+    // The walk stops on the row above the folder row (or on the header row).
+    const int generic = r + 1;
+    TagCheck(false, generic, C::CheckBox, 1, true);
 }
 
-void frmGLCode::updateOrderButton()
+bool frmGLCode::TheresChecked() const
 {
-    bool any = false;
-    for (int r = 1; r < flexMSH->Rows() && !any; ++r)
-        any = flexMSH->TextMatrix(r, C::CheckMark) == u"*"_s;
-    cmdOrder->setEnabled(any);
+    for (int r = 1; r < flexMSH->Rows(); ++r)
+        if (flexMSH->TextMatrix(r, C::CheckMark) == u"*"_s)
+            return true;
+    return false;
+}
+
+void frmGLCode::ColorRow(int intRow, qint64 backColor, qint64 foreColor, qint64 *retBackColor,
+                         qint64 *retForeColor)
+{
+    const int row = flexMSH->Row(), col = flexMSH->Col();
+    flexMSH->setRow(intRow);
+    if (retBackColor)
+        *retBackColor = flexMSH->CellBackColor();
+    if (retForeColor)
+        *retForeColor = flexMSH->CellForeColor();
+    for (int c = C::Description; c < flexMSH->Cols(); ++c) {
+        if (flexMSH->ColWidth(c) <= 0)
+            continue;
+        flexMSH->setCol(c);
+        flexMSH->setCellBackColor(backColor);
+        flexMSH->setCellForeColor(foreColor);
+    }
+    flexMSH->setCol(col);
+    flexMSH->setRow(row);
+}
+
+double frmGLCode::FolderForOrder(int intRow) const
+{
+    if (!isFolder(*flexMSH, intRow))
+        return 0;
+    const QString code = flexMSH->TextMatrix(intRow, C::GLCode);
+    double total = 0;
+    for (int r = intRow + 1; r < flexMSH->Rows() && flexMSH->TextMatrix(r, C::GLCode) == code; ++r)
+        total += leadingNumber(flexMSH->TextMatrix(r, C::ForOrder));
+    return total;
+}
+
+void frmGLCode::FillFolderForOrder()
+{
+    flexMSH->setRedraw(false);
+    for (int r = 1; r < flexMSH->Rows(); ++r) {
+        if (!isFolder(*flexMSH, r))
+            continue;
+        const double total = FolderForOrder(r);
+        if (total > 0) {
+            flexMSH->setTextMatrix(r, C::ForOrder, Format(total, u"############"_s));
+            ColorRow(r, kFolderColor, ColorNumber::WindowText);
+            continue;
+        }
+        const QString code = flexMSH->TextMatrix(r, C::GLCode);
+        while (r + 1 < flexMSH->Rows() && flexMSH->TextMatrix(r + 1, C::GLCode) == code) {
+            ++r;
+            ColorRow(r, ColorNumber::HighlightText, ColorNumber::WindowText);
+        }
+    }
+    flexMSH->setRedraw(true);
+}
+
+void frmGLCode::PositionButton(int row)
+{
+    if (!isItem(*flexMSH, row) ||
+        std::nearbyint(leadingNumber(flexMSH->TextMatrix(row, C::AMC))) == 0)
+        return;
+    if (flexMSH->Col() != C::ForOrder && flexMSH->Col() != 4) {
+        cmdCom->hide();
+        return;
+    }
+    const QRect cell = flexMSH->cellRect(row, 4);
+    const QRect forOrder = flexMSH->cellRect(row, C::ForOrder);
+    if (forOrder.isEmpty()) {
+        cmdCom->hide();
+        return;
+    }
+    cmdCom->move(forOrder.right() + 1, (cell.isEmpty() ? forOrder : cell).top() +
+                                           (forOrder.height() - cmdCom->height()) / 2);
+    cmdCom->show();
+    cmdCom->raise();
+}
+
+int frmGLCode::ParentRow(int row) const
+{
+    if (!isItem(*flexMSH, row))
+        return 0;
+    for (int r = row; r >= 1; --r)
+        if (isFolder(*flexMSH, r))
+            return r;
+    return 0;
 }
 
 void frmGLCode::cmdGenerate_Click()
 {
     repaint();
+    cmdCom->hide();
     if (loadList())
         FillFolderForOrder();
 }
 
-void frmGLCode::cmdSearch_Click()
+void frmGLCode::cmdRecompute_Click()
 {
-    const QString text = txtSearch->text().trimmed();
-    if (text.isEmpty())
+    if (!Msg::yesNo(u"This procedure may take some time.  Do you still wish to continue?"_s))
         return;
-    int found = -1;
-    for (int r = 1; r < flexMSH->Rows() && found < 0; ++r)
-        if (isItem(*flexMSH, r) &&
-            flexMSH->TextMatrix(r, C::ItemID).startsWith(text, Qt::CaseInsensitive))
-            found = r;
-    for (int r = 1; r < flexMSH->Rows() && found < 0; ++r)
-        if (isItem(*flexMSH, r) &&
-            flexMSH->TextMatrix(r, C::Description).contains(text, Qt::CaseInsensitive))
-            found = r;
-    if (found < 0) {
-        ShowMessage(u"Item not found."_s);
+    blnRecompute = true;
+    cmdGenerate_Click();
+}
+
+void frmGLCode::cmdChange_Click()
+{
+    QWidget *w = WindowRegistry::instance(u"frmBuildProductSupplierOnly"_s);
+    if (w) {
+        WindowRegistry::setProperty(w, "SupplierOnly", true);
+        WindowRegistry::setPropertyIfDeclared(w, "ActiveConnection",
+                                              QVariant::fromValue(&session().connection()));
+        WindowRegistry::execModal(w);
+    }
+    cmdSearch2_Click();
+}
+
+void frmGLCode::cmdClose_Click()
+{
+    m_supplierId.clear();
+    m_supplier.clear();
+    reject();
+}
+
+void frmGLCode::optAllSupplier_Click(int index)
+{
+    const bool selected = optAllSupplier[index]->isChecked();
+    if (!m_xubw) {
+        if (!selected)
+            return;
+        if (index == 0) {
+            for (QWidget *w :
+                 {static_cast<QWidget *>(cmdSearch2), static_cast<QWidget *>(txtSupplierCode),
+                  static_cast<QWidget *>(lblSupplierName)})
+                w->setEnabled(true);
+            txtSupplierCode->clear();
+            lblSupplierName->clear();
+            txtSupplierCode->setFocus();
+        } else {
+            for (QWidget *w :
+                 {static_cast<QWidget *>(cmdSearch2), static_cast<QWidget *>(txtSupplierCode),
+                  static_cast<QWidget *>(lblSupplierName)})
+                w->setEnabled(false);
+            txtSupplierCode->clear();
+            lblSupplierName->setText(u"ALL SUPPLIER"_s);
+            cmdGenerate_Click();
+        }
         return;
     }
-    flexMSH->setRowHeight(found, -1);
-    flexMSH->setRow(found);
-    flexMSH->setCol(C::Description);
-    flexMSH->setTopRow(found);
+    if (selected && index == 0) {
+        cmdSearch2->setEnabled(true);
+        if (RIVChanged()) {
+            lblSupplierName->setEnabled(false);
+        } else {
+            txtSupplierCode->setEnabled(true);
+            lblSupplierName->setEnabled(true);
+            txtSupplierCode->setFocus();
+        }
+    } else if (selected && index == 1) {
+        cmdSearch2->setEnabled(false);
+        lblSupplierName->setEnabled(false);
+        txtSupplierCode->clear();
+        lblSupplierName->setText(u"ALL SUPPLIER"_s);
+    }
+    cmdGenerate_Click();
+}
+
+void frmGLCode::cboLocation_Change()
+{
+    const QString text = cboLocation->currentText();
+    const int found = cboLocation->findText(text, Qt::MatchFixedString);
+    cboLocation->Tag = found >= 0 ? cboLocation->itemData(found).toString() : QString();
+}
+
+bool frmGLCode::cboLocation_Validate()
+{
+    QString code;
+    bool stock = false;
+    const bool ok = ValidateLocation(session().connection(), cboLocation->currentText(), code,
+                                     stock, true, false);
+    cboLocation->Tag = code;
+    return ok;
+}
+
+bool frmGLCode::txtSupplierCode_Validate()
+{
+    bool ok = true;
+    if (txtSupplierCode->text().trimmed().isEmpty() && !blnSupplierLookup) {
+        lblSupplierName->clear();
+    } else {
+        clsSupplier supplier;
+        supplier.ActiveConnection = &session().connection();
+        if (supplier.SearchSupplier(txtSupplierCode->text())) {
+            txtSupplierCode->setText(supplier.SupplierID);
+            lblSupplierName->setText(supplier.SupplierName);
+            cmdGenerate_Click();
+            txtSearch->setFocus();
+        } else {
+            ok = false;
+        }
+    }
+    blnSupplierLookup = false;
+    return ok;
+}
+
+void frmGLCode::cmdSearch2_Click()
+{
+    blnSupplierLookup = true;
+    if (txtSupplierCode->isVisible() && txtSupplierCode->isEnabled())
+        txtSupplierCode->setFocus();
+    // The Tab moves on from the box, whose check then runs the lookup.
+    if (focusWidget() == txtSupplierCode)
+        focusNextChild();
+    else if (txtSupplierCode->isEnabled())
+        runEvent(source("txtSupplierCode_Validate"),
+                 [this](Proc &) { txtSupplierCode_Validate(); });
 }
 
 void frmGLCode::cmdOrder_Click()
 {
-    const bool ok = showErrorAndCarryOn([this] {
-        GenericItems() = colGeneric();
-        handOverTickedRows(*flexMSH, session().connection(), GenericItems());
-        m_supplierId = txtSupplierCode->text();
-        m_supplier = lblSupplierName->text();
-    });
-    if (ok)
-        accept();
+    if (m_xubw && hospital().IsRIVSupplier && txtSupplierCode->text().trimmed().isEmpty()) {
+        Msg::critical(u"Unable to Proceed without Supplier Name!"_s, u"Information"_s);
+        return;
+    }
+    handOverTickedRows(*flexMSH, session().connection(), GenericItems());
+    m_supplierId = txtSupplierCode->text();
+    m_supplier = lblSupplierName->text();
+    accept();
+}
+
+void frmGLCode::cmdCom_Click()
+{
+    cmdCom->setEnabled(false);
+    const auto enableAgain = qScopeGuard([this] { cmdCom->setEnabled(true); });
+    const int row = flexMSH->Row();
+    QWidget *sheet = WindowRegistry::instance(u"frmForOrderInfo"_s);
+    if (!sheet)
+        return;
+    // The list writes dates as the database gives them; the sheet's period comes back in
+    // the short date form.
+    const auto dateOf = [](const QString &text) {
+        const QDate d = Regional::parseShortDate(text);
+        return d.isValid() ? d : dbvalue::toDateTime(text).date();
+    };
+    WindowRegistry::setProperty(sheet, "StartDate", dateOf(flexMSH->TextMatrix(row, C::StartDate)));
+    WindowRegistry::setProperty(sheet, "EndDate", dateOf(flexMSH->TextMatrix(row, C::EndDate)));
+    WindowRegistry::setProperty(sheet, "ItemID", flexMSH->TextMatrix(row, C::ItemID));
+    WindowRegistry::setProperty(sheet, "LocationID", cboLocation->Tag);
+    WindowRegistry::setProperty(sheet, "Location", cboLocation->currentText());
+    WindowRegistry::execModal(sheet);
+    const double quantity = WindowRegistry::property(sheet, "QuantityForOrder").toDouble();
+    if (!(quantity > 0 && quantity != leadingNumber(flexMSH->TextMatrix(row, C::ForOrder))))
+        return;
+    flexMSH->setTextMatrix(row, C::ForOrder, Format(quantity, u"############"_s));
+    flexMSH->setTextMatrix(
+        row, C::StartDate,
+        Regional::shortDate(WindowRegistry::property(sheet, "StartDate").toDate()));
+    flexMSH->setTextMatrix(
+        row, C::EndDate, Regional::shortDate(WindowRegistry::property(sheet, "EndDate").toDate()));
+    flexMSH->setTextMatrix(
+        row, C::AMC, Format(WindowRegistry::property(sheet, "AMC").toDouble(), u"############"_s));
+    const int folder = ParentRow(row);
+    if (folder > 0)
+        flexMSH->setTextMatrix(folder, C::ForOrder,
+                               Format(FolderForOrder(folder), u"############"_s));
+    const int saveRow = flexMSH->Row(), saveCol = flexMSH->Col();
+    const bool listFigure = leadingNumber(flexMSH->TextMatrix(row, C::ForOrderCopy)) == quantity;
+    flexMSH->setRow(row);
+    flexMSH->setCol(C::ForOrder);
+    flexMSH->setCellBackColor(listFigure ? kForOrderRowColor : kChangedColor);
+    if (folder > 0) {
+        flexMSH->setRow(folder);
+        flexMSH->setCellBackColor(listFigure ? kFolderColor : kChangedColor);
+    }
+    flexMSH->setRow(saveRow);
+    flexMSH->setCol(saveCol);
+}
+
+void frmGLCode::InitializeSubList()
+{
+    flexSubList->setCols(2);
+    flexSubList->setRows(1);
+    flexSubList->setFixedRows(0);
+    flexSubList->setFixedCols(0);
+    const int width = m_xubw ? 6525 : 8085;
+    flexSubList->setColWidth(0, width - 350);
+    flexSubList->setColWidth(1, 0);
+    flexSubList->setFixedSize(width / FlexGrid::TwipsPerPixel, 180);
+}
+
+void frmGLCode::Search()
+{
+    if (readsAsNumber(txtSearch->text().trimmed())) {
+        QString code = txtSearch->text().trimmed();
+        txtSearch->setText(GetItemIDByBarcode(session().connection(), code));
+    }
+    const QString s = txtSearch->text().trimmed();
+    const bool numeric = readsAsNumber(s);
+    flexSubList->setRows(0);
+    const int n = int(s.size());
+    for (int i = 1; i < flexMSH->Rows(); ++i) {
+        bool match;
+        if (numeric)
+            match = flexMSH->TextMatrix(i, C::ItemID).trimmed().left(n) == s;
+        else if (m_xubw)
+            match = flexMSH->TextMatrix(i, C::Description).trimmed().left(n) == s;
+        else
+            match =
+                flexMSH->TextMatrix(i, C::Description).trimmed().toUpper().contains(s.toUpper());
+        if (!match)
+            continue;
+        flexSubList->AddItem(flexMSH->TextMatrix(i, C::Description).trimmed() + u"\t"_s +
+                             QString::number(i));
+        if (m_xubw && numeric) {
+            flexSubList->setRow(0);
+            flexSubList_Click();
+            return;
+        }
+    }
+    const QPoint below = txtSearch->mapTo(this, QPoint(0, txtSearch->height()));
+    flexSubList->move(below);
+    flexSubList->show();
+    flexSubList->raise();
+    txtSearch->setFocus();
+}
+
+void frmGLCode::cmdSearch_Click()
+{
+    Search();
+}
+
+void frmGLCode::txtSearch_Change()
+{
+    if (m_xubw || clientIs("QZKWJ"))
+        return;
+    if (txtSearch->text().isEmpty()) {
+        cmdSearch->setEnabled(false);
+        return;
+    }
+    cmdSearch->setEnabled(true);
+    Search();
+}
+
+void frmGLCode::flexSubList_Click()
+{
+    if (flexSubList->Rows() == 0 || flexSubList->Row() < 0)
+        return;
+    const int r = flexSubList->TextMatrix(flexSubList->Row(), 1).toInt();
+    if (isItem(*flexMSH, r))
+        FolderCloseOpen(ParentRow(r), true);
+    if (r > 0 && r < flexMSH->Rows()) {
+        flexMSH->setTopRow(r);
+        flexMSH->setRow(r);
+        flexMSH->setColSel(flexMSH->Cols() - 1);
+        flexMSH->setCol(C::CheckBox);
+    }
+    flexSubList->hide();
+    if (m_xubw)
+        txtSearch->clear();
+    txtSearch->setFocus();
+    flexMSH_Click();
+}
+
+void frmGLCode::checkCurrentRow()
+{
+    const int row = flexMSH->Row();
+    if (row >= 1 && flexMSH->TextMatrix(row, C::CheckDisabled).isEmpty() &&
+        !flexMSH->TextMatrix(row, C::Parent).isEmpty()) {
+        const bool style1 = flexMSH->TextMatrix(row, C::Parent) == u"T"_s ||
+                            leadingNumber(flexMSH->TextMatrix(row, C::WithGLCode)) == 0;
+        ItemCheck(row, style1 ? 1 : 2);
+    }
+    cmdOrder->setEnabled(TheresChecked());
+}
+
+void frmGLCode::flexMSH_Click()
+{
+    flexMSH->setRedraw(false);
+    if (flexMSH->Col() == C::FolderIcon)
+        FolderCloseOpen(flexMSH->Row(), false);
+    else if (flexMSH->Col() == C::CheckBox)
+        checkCurrentRow();
+    flexMSH->setRedraw(true);
+}
+
+void frmGLCode::flexMSH_KeyDown(int &KeyCode, int)
+{
+    if (KeyCode == Qt::Key_Up && flexMSH->Row() == 1)
+        txtSearch->setFocus();
+    if (KeyCode == Qt::Key_Space)
+        checkCurrentRow();
+}
+
+void frmGLCode::flexMSH_EnterCell()
+{
+    const int col = flexMSH->Col();
+    flexMSH->setFocusRect(col == 0 || col == 1 ? FlexGrid::flexFocusNone
+                                               : FlexGrid::flexFocusHeavy);
+    PositionButton(flexMSH->Row());
+}
+
+bool frmGLCode::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtSearch) {
+        if (event->type() == QEvent::FocusIn) {
+            QTimer::singleShot(0, txtSearch, &QLineEdit::selectAll);
+        } else if (event->type() == QEvent::FocusOut && !m_xubw) {
+            // A pick in the list itself takes the focus there first; it still reaches the row.
+            if (!flexSubList->isAncestorOf(QApplication::focusWidget()) &&
+                QApplication::focusWidget() != flexSubList)
+                flexSubList->hide();
+        } else if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool typing = m_xubw || clientIs("QZKWJ") || clientIs("GVK");
+            if (!m_xubw && clientIs("GVK") && key->key() == Qt::Key_Down) {
+                if (flexSubList->isVisible())
+                    flexSubList->view()->setFocus();
+                else
+                    runEvent(source("txtSearch_KeyDown"), [this](Proc &) { Search(); });
+                return true;
+            }
+            if (typing && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                runEvent(source("txtSearch_KeyPress"), [this](Proc &) { cmdSearch_Click(); });
+                return true;
+            }
+            const QString text = key->text();
+            if (typing && !text.isEmpty() && text.at(0).isLower()) {
+                txtSearch->insert(text.toUpper());
+                if (!m_xubw)
+                    runEvent(source("txtSearch_Change"), [this](Proc &) { txtSearch_Change(); });
+                return true;
+            }
+        }
+    } else if (watched == txtSupplierCode) {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                runEvent(source("txtSupplierCode_Validate"),
+                         [this](Proc &) { txtSupplierCode_Validate(); });
+        } else if (event->type() == QEvent::FocusOut && txtSupplierCode->isEnabled()) {
+            bool ok = true;
+            runEvent(source("txtSupplierCode_Validate"),
+                     [&](Proc &) { ok = txtSupplierCode_Validate(); });
+            if (!ok)
+                QTimer::singleShot(0, txtSupplierCode, [this] { txtSupplierCode->setFocus(); });
+        }
+    } else if (watched == cboLocation && event->type() == QEvent::FocusOut) {
+        bool ok = true;
+        runEvent(source("cboLocation_Validate"), [&](Proc &) { ok = cboLocation_Validate(); });
+        if (!ok)
+            QTimer::singleShot(0, cboLocation, [this] { cboLocation->setFocus(); });
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void handOverTickedRows(const FlexGrid &g, Connection &conn, colGeneric &items)
 {
     for (int r = 1; r < g.Rows(); ++r) {
-        if (g.TextMatrix(r, C::CheckMark) != u"*"_s || !isItem(g, r))
+        if (g.TextMatrix(r, C::CheckMark) != u"*"_s)
             continue;
         GenericObject line;
         line.GenericName = g.TextMatrix(r, C::Description).trimmed();

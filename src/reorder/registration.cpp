@@ -1,7 +1,9 @@
 #include "reorder/registration.h"
 
 #include "platform/forms/windowregistry.h"
+#include "reorder/frmfororderinfo.h"
 #include "reorder/frmglcode.h"
+#include "reorder/frmgraph.h"
 
 void registerReorderWindows()
 {
@@ -12,4 +14,7 @@ void registerReorderWindows()
     WindowRegistry::add(
         QStringLiteral("frmGLCode_Ver2"), [] { return new frmGLCode(false); },
         WindowRegistry::Lifetime::Run);
+    WindowRegistry::add(QStringLiteral("frmForOrderInfo"), [] { return new frmForOrderInfo; });
+    // No menu opens it; an opener hands it the connection and shows it.
+    WindowRegistry::add(QStringLiteral("frmGraph"), [] { return new frmGraph; });
 }

@@ -1,6 +1,7 @@
 #include "requisitions/frmrequestorderheader.h"
 
 #include "core/errorhandling.h"
+#include "core/hospital.h"
 #include "core/session.h"
 #include "core/userlog.h"
 #include "core/userrights.h"
@@ -42,7 +43,7 @@ frmRequestOrderHeader::frmRequestOrderHeader(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRequestOrderHeader"));
     setWindowTitle(QStringLiteral("Request Order"));
-    auto *fraList = new QGroupBox(QStringLiteral("List of Request Orders"), this);
+    fraList = new QGroupBox(QStringLiteral("List of Request Orders"), this);
     dpDate = new DateBox(fraList);
     dpDate->setObjectName(QStringLiteral("dpDate"));
     dpDate->setCustomFormat(QStringLiteral("MM/yyyy"));
@@ -51,25 +52,40 @@ frmRequestOrderHeader::frmRequestOrderHeader(QWidget *parent) : QDialog(parent)
     flexMSHHeader = new FlexGrid(fraList);
     flexMSHHeader->setObjectName(QStringLiteral("flexMSHHeader"));
     flexMSHHeader->setSelectionMode(FlexGrid::flexSelectionByRow);
-    flexMSHHeader->setMinimumSize(10185 / 15, 320);
+    flexMSHHeader->setMinimumHeight(320);
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Date:"), fraList));
     top->addWidget(dpDate);
     top->addSpacing(20);
     top->addWidget(new QLabel(QStringLiteral("Search RO # :"), fraList));
     top->addWidget(txtSearchRIV, 1);
+    // The legend sits under the list: the options column beside it is narrow.
+    auto *fraLegend = new QGroupBox(QStringLiteral("Color Legend"), fraList);
+    auto *legend = new QHBoxLayout(fraLegend);
+    legend->addWidget(swatch(fraLegend, QColor(0, 255, 0)));
+    legend->addWidget(new QLabel(QStringLiteral("Posted"), fraLegend));
+    legend->addSpacing(12);
+    legend->addWidget(swatch(fraLegend, Qt::white));
+    legend->addWidget(new QLabel(QStringLiteral("Not Posted"), fraLegend));
+    legend->addStretch();
     auto *listLayout = new QVBoxLayout(fraList);
+    listLayout->setContentsMargins(4, 4, 4, 4);
     listLayout->addLayout(top);
     listLayout->addWidget(flexMSHHeader, 1);
+    listLayout->addWidget(fraLegend);
 
-    auto *fraOptions = new QGroupBox(QStringLiteral("Options"), this);
+    fraOptions = new QGroupBox(QStringLiteral("Options"), this);
     auto *optionsLayout = new QVBoxLayout(fraOptions);
+    optionsLayout->setContentsMargins(3, 3, 3, 3);
     const std::array<std::pair<int, const char *>, 6> order{
         {{1, "&Edit"}, {2, "&Print"}, {4, "&Delete"}, {5, "&Refresh"}, {3, "&Post"}, {6, "E&xit"}}};
     for (const auto &[index, caption] : order) {
         auto *b = new QPushButton(QLatin1String(caption), fraOptions);
         b->setObjectName(QStringLiteral("cmdOptions_%1").arg(index));
         b->setAutoDefault(false);
+        // The options column is narrow: the list frame takes the window's designed width.
+        b->setMinimumWidth(0);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         cmdOptions[index] = b;
         optionsLayout->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, index] {
@@ -78,17 +94,13 @@ frmRequestOrderHeader::frmRequestOrderHeader(QWidget *parent) : QDialog(parent)
         });
     }
     optionsLayout->addStretch();
-    auto *fraLegend = new QGroupBox(QStringLiteral("Color Legend"), this);
-    auto *legend = new QHBoxLayout(fraLegend);
-    legend->addWidget(swatch(fraLegend, QColor(0, 255, 0)));
-    legend->addWidget(new QLabel(QStringLiteral("Posted"), fraLegend));
-    legend->addWidget(swatch(fraLegend, Qt::white));
-    legend->addWidget(new QLabel(QStringLiteral("Not Posted"), fraLegend));
-    optionsLayout->addWidget(fraLegend);
 
     auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
     layout->addWidget(fraList, 1);
     layout->addWidget(fraOptions);
+    Form_Resize();
 
     auto reload = [this] {
         if (m_loaded)
@@ -108,8 +120,23 @@ frmRequestOrderHeader::frmRequestOrderHeader(QWidget *parent) : QDialog(parent)
     });
 }
 
+void frmRequestOrderHeader::Form_Resize()
+{
+    // The user may change the height only: every resize keeps the designed widths.
+    const bool wide = hospital().ClientName == QLatin1String("XRTV") ||
+                      hospital().ClientName == QLatin1String("RWJXT");
+    constexpr int t = FlexGrid::TwipsPerPixel;
+    setFixedWidth((wide ? 15700 : 11700) / t);
+    fraList->setFixedWidth((wide ? 14305 : 10305) / t);
+    const QMargins m = layout()->contentsMargins();
+    fraOptions->setFixedWidth(width() - fraList->width() - m.left() - m.right() -
+                              layout()->spacing());
+    flexMSHHeader->setFixedWidth((wide ? 14185 : 10185) / t);
+}
+
 void frmRequestOrderHeader::showEvent(QShowEvent *event)
 {
+    Form_Resize();
     QDialog::showEvent(event);
     if (m_loaded)
         return;

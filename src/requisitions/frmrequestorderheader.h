@@ -6,6 +6,7 @@
 
 class DateBox;
 class FlexGrid;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
@@ -26,6 +27,8 @@ public:
     // Throws on a database failure.
     void LoadRequestOrders();
     void cmdOptions_Click(int Index);
+    // Puts the window, list frame and grid back to their widths for the client.
+    void Form_Resize();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -33,5 +36,7 @@ protected:
 
 private:
     QString currentNumber() const;
+    QGroupBox *fraList;
+    QGroupBox *fraOptions;
     bool m_loaded = false;
 };

@@ -1,6 +1,7 @@
 #include "requisitions/frmrivdetails.h"
 
 #include "core/clsemployee.h"
+#include "core/colgeneric.h"
 #include "core/dates.h"
 #include "core/errorhandling.h"
 #include "core/handover.h"
@@ -278,6 +279,8 @@ frmRIVDetails::frmRIVDetails(QWidget *parent) : QDialog(parent)
             event("cmdClose_Click", [this] { cmdClose_Click(); }));
     connect(cmdAddRO, &QPushButton::clicked, this,
             event("cmdAddRO_Click", [this] { cmdAddRO_Click(); }));
+    connect(cmdAddGeneric, &QPushButton::clicked, this,
+            event("cmdAddGeneric_Click", [this] { cmdAddGeneric_Click(); }));
     connect(cmdTRACK, &QPushButton::clicked, this,
             event("cmdTRACK_Click", [this] { cmdTRACK_Click(); }));
     connect(cmdReq, &QPushButton::clicked, this, event("cmdReq_Click", [this] { cmdReq_Click(); }));
@@ -415,9 +418,6 @@ void frmRIVDetails::Form_Load()
     }
     if (Options == 2)
         loadExisting();
-    // The for-order lines come from reorder planning's for-order window, which is not part of
-    // this program yet.
-    cmdAddGeneric->setEnabled(false);
     blnLoading = false;
     blnPrintAfterSave = false;
 }
@@ -1145,6 +1145,112 @@ void frmRIVDetails::geList_Click()
     ColumnPending = false;
     lblTotal->setText(DoubleDisplayFormat(TotalForColumn()));
     LoadToText();
+}
+
+QWidget *frmRIVDetails::forOrderWindow() const
+{
+    return WindowRegistry::instance(clientIs({"XUBW"}) ? QStringLiteral("frmGLCode")
+                                                       : QStringLiteral("frmGLCode_Ver2"));
+}
+
+void frmRIVDetails::ShowFormGLCode()
+{
+    QWidget *w = forOrderWindow();
+    if (!w)
+        return;
+    WindowRegistry::setProperty(w, "RecordNumber", RecordNumber);
+    WindowRegistry::setProperty(w, "Location", cboLocation->currentText());
+    WindowRegistry::setProperty(w, "LocationID", cboLocation->Tag);
+    if (auto *code = qobject_cast<QLineEdit *>(
+            WindowRegistry::control(w, QStringLiteral("txtSupplierCode"))))
+        code->setText(txtSupplierCode->text());
+    if (auto *name =
+            qobject_cast<QLabel *>(WindowRegistry::control(w, QStringLiteral("lblSupplierName"))))
+        name->setText(txtSupplierName->text());
+    WindowRegistry::execModal(w);
+}
+
+void frmRIVDetails::GetFormGLCode()
+{
+    QWidget *w = forOrderWindow();
+    if (!w)
+        return;
+    txtSupplierCode->setText(WindowRegistry::property(w, "SupplierID").toString());
+    txtSupplierName->setText(WindowRegistry::property(w, "Supplier").toString());
+}
+
+void frmRIVDetails::cmdAddGeneric_Click()
+{
+    lblMessage->setText(QStringLiteral("Deleting unprocess Purchase Requests"));
+    lblMessage->repaint();
+    lblMessage->clear();
+    ShowFormGLCode();
+    const colGeneric &items = GenericItems();
+    if (items.Count() == 0)
+        return;
+    if (hospital().IsRIVSupplier)
+        GetFormGLCode();
+    GridEntry &g = *geList;
+    const auto &sw = hospital().InvSwitches;
+    const bool government = sw.IsGovernment();
+    const bool byRequestOrder = government && !sw.Switch237();
+    const bool consumption = clientIs({"QOPTU", "WEXQ"});
+    const QString two = QStringLiteral("#########0.00");
+    for (int i = 1; i <= items.Count(); ++i) {
+        const GenericObject &item = *items.Item(i);
+        for (int r = 1; r < g.Rows(); ++r) {
+            bool same = g.TextMatrix(r, RIVCol::ItemCode) == item.GLCode;
+            if (same && byRequestOrder)
+                same = g.TextMatrix(r, RIVCol::TLocID) == item.TargetLocationID &&
+                       g.TextMatrix(r, RIVCol::DocNum) == item.DocumentNumber;
+            if (same) {
+                Msg::information(QStringLiteral("Item already on the list!"));
+                return;
+            }
+        }
+        if (!(g.Rows() == 2 && g.TextMatrix(1, RIVCol::ItemCode).isEmpty()))
+            g.setRows(g.Rows() + 1);
+        const int row = g.Rows() - 1;
+        auto set = [&](int col, const QString &text) { g.setTextMatrix(row, col, text); };
+        // No delivery reads as 1 January 1900, as the line statement stores it.
+        const QDateTime delivered(item.LastDeliveryDate.isValid() ? item.LastDeliveryDate
+                                                                  : QDate(1900, 1, 1),
+                                  QTime(0, 0));
+        set(RIVCol::ItemCode, item.GLCode);
+        set(RIVCol::Description, item.GenericName);
+        set(RIVCol::Packing, Format(double(item.Packing), QStringLiteral("#######")));
+        set(RIVCol::Quantity,
+            Format(item.ForOrderQuantity, clientIs({"GHWZ"}) ? QStringLiteral("##########0.00")
+                                                             : QStringLiteral("##########")));
+        set(RIVCol::UOMName, item.UOM);
+        set(RIVCol::UnitCost, plainNumber(item.ListCost));
+        set(RIVCol::Total, DoubleDisplayFormat(item.ForOrderQuantity * item.ListCost));
+        set(RIVCol::OnHand, plainNumber(item.BOH));
+        set(RIVCol::LastDelivery, lastDelivery(delivered, item.LastDeliveryQuantity));
+        set(RIVCol::UOM, item.UOM_ID);
+        if (item.AMC > 0)
+            set(RIVCol::AMC, Format(item.AMC, QStringLiteral("########0.00")));
+        set(RIVCol::DDate, Format(delivered, QStringLiteral("mm/dd/yyyy")));
+        set(RIVCol::DQty, Format(item.LastDeliveryQuantity, QStringLiteral("########")));
+        set(RIVCol::Generic, item.GenericOrBrand ? QStringLiteral("*") : QString());
+        set(RIVCol::DT, Format(item.DT, two));
+        set(RIVCol::SSL, Format(item.SSL, two));
+        if (consumption) {
+            set(RIVCol::StockUsed, Format(item.StockUsed, two));
+            set(RIVCol::Interval, Format(item.Interval, two));
+            set(RIVCol::Consumption, Format(item.Consumption, two));
+            set(RIVCol::ReOrder, Format(item.ReOrder, two));
+        }
+        if (byRequestOrder && g.Cols() > RIVCol::TLocID) {
+            set(RIVCol::DocNum, QString());
+            set(RIVCol::TLocID, QString());
+        }
+        if (consumption)
+            LoadToText();
+    }
+    g.setCol(RIVCol::Quantity);
+    g.setRow(g.Rows() - 1);
+    g.SetFocus();
 }
 
 void frmRIVDetails::cmdAddRO_Click()

@@ -99,6 +99,8 @@ public:
     void cmdTRACK_Click();
     // Adds the request-order lines the user marks in the picker.
     void cmdAddRO_Click();
+    // Adds one line per entry the user hands over from the location's for-order list.
+    void cmdAddGeneric_Click();
     void cmdReq_Click();
     void cmdReason_Click();
     void cmdSearch_Click();
@@ -129,6 +131,10 @@ protected:
 
 private:
     void loadExisting();
+    // The for-order list of the client's variant: frmGLCode for XUBW, else frmGLCode_Ver2.
+    QWidget *forOrderWindow() const;
+    void ShowFormGLCode();
+    void GetFormGLCode();
     void itemPick();
     void finish();
 

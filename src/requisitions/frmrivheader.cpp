@@ -165,6 +165,22 @@ frmRIVHeader::frmRIVHeader(QWidget *parent) : QWidget(parent)
                     }
                 }));
     }
+    // Set from code, each box runs its own handler too: the two hold one of three states.
+    connect(chkApprovalPending, &QCheckBox::toggled, this,
+            event("chkApprovalPending_Click", [this] {
+                const bool pending = chkApprovalPending->isChecked();
+                chkApproved->setChecked(false);
+                chkApproved->setEnabled(!pending);
+                if (m_loaded)
+                    RefreshList();
+            }));
+    connect(chkApproved, &QCheckBox::toggled, this, event("chkApproved_Click", [this] {
+                const bool approved = chkApproved->isChecked();
+                chkApprovalPending->setChecked(!approved);
+                chkApprovalPending->setEnabled(!approved);
+                if (m_loaded)
+                    RefreshList();
+            }));
     connect(chkClear, &QCheckBox::toggled, this, event("chkClear_Click", [this] {
                 if (m_loaded)
                     RefreshList();
@@ -227,8 +243,19 @@ void frmRIVHeader::Form_Load()
     cmdOptions[4]->setEnabled(rights().isRIVDelete);
     if (hospital().IsRIVAllRights)
         cmdOptions[0]->setEnabled(rights().isRIVCreate);
+    if (verifyingClient()) {
+        chkApproved->setVisible(true);
+        chkApprovalPending->setVisible(true);
+    }
     m_loaded = true;
     LoadHeader(1);
+}
+
+bool frmRIVHeader::verifyingClient()
+{
+    const QString client = hospital().ClientName;
+    return client.compare(QStringLiteral("QOPTU"), Qt::CaseInsensitive) == 0 ||
+           client.compare(QStringLiteral("WEXQ"), Qt::CaseInsensitive) == 0;
 }
 
 void frmRIVHeader::LoadHeader(int mode)
@@ -239,7 +266,14 @@ void frmRIVHeader::LoadHeader(int mode)
         RIVListQuery q;
         q.employeeCode = session().employeeCode();
         q.withRequestOrder = variant.requestOrder;
-        switch (mode) {
+        // The verifying clients list by approval state and have no sorted lists: their sort
+        // boxes search.
+        const bool verifying = verifyingClient();
+        if (verifying && (mode == 1 || mode == 2))
+            q.approval = chkApproved->isChecked()          ? RIVListQuery::Approval::All
+                         : chkApprovalPending->isChecked() ? RIVListQuery::Approval::Pending
+                                                           : RIVListQuery::Approval::Cancelled;
+        switch (verifying && mode > 2 ? 5 : mode) {
         case 1:
             break;
         case 2:

@@ -56,6 +56,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // QOPTU and WEXQ verify requisitions and list them by approval state.
+    static bool verifyingClient();
     QString cell(int col) const;
     void openEntry(bool existing);
     void post();

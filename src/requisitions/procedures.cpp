@@ -231,9 +231,13 @@ Recordset searchRIVDetails(Connection &conn, double recordNumber)
 Recordset listRIVHeader(Connection &conn, const RIVListQuery &q)
 {
     Params p{{QStringLiteral("user"), q.employeeCode}};
-    QString where = QStringLiteral(
-        "h.OrderStatus <> 'D' AND h.LocationID IN (SELECT LocationID FROM tbInvUserLocation "
-        "WHERE UserID = :user)");
+    QString where =
+        (q.approval == RIVListQuery::Approval::Cancelled ? QStringLiteral("h.OrderStatus = 'D'")
+                                                         : QStringLiteral("h.OrderStatus <> 'D'")) +
+        QStringLiteral(" AND h.LocationID IN (SELECT LocationID FROM tbInvUserLocation "
+                       "WHERE UserID = :user)");
+    if (q.approval == RIVListQuery::Approval::Pending)
+        where += QStringLiteral(" AND h.Approved IS NULL");
     if (q.unprocessed)
         where += QStringLiteral(" AND h.OrderStatus <> 'C'");
     if (!q.pattern.isEmpty()) {
@@ -524,7 +528,9 @@ void registerRequisitionProcedures()
         bool unprocessed;
         int order;
         bool search;
+        RIVListQuery::Approval approval = RIVListQuery::Approval::All;
     };
+    using A = RIVListQuery::Approval;
     static const Listing listings[] = {
         {"sp_Inv_ListRIVHeader", false, 0, false},
         {"sp_Inv_ListRIVHeaderUnProcessed", true, 0, false},
@@ -532,6 +538,10 @@ void registerRequisitionProcedures()
         {"sp_Inv_ListRIVHeader_OrderByRequestingDepartment", false, 2, false},
         {"sp_Inv_ListRIVHeader_SearchRIV", false, 0, true},
         {"sp_Inv_ListRIVHeaderUnProcessed_SearchRIV", true, 0, true},
+        {"sp_Inv_ListRIVHeader_Pending", false, 0, false, A::Pending},
+        {"sp_InvListRIVHeaderUnProcessed_Pending", true, 0, false, A::Pending},
+        {"sp_Inv_ListRIVHeader_Cancel", false, 0, false, A::Cancelled},
+        {"sp_Inv_ListRIVHeaderUnProcessed_Cancel", true, 0, false, A::Cancelled},
     };
     for (const Listing &l : listings) {
         ProcedureRegistry::add(QLatin1String(l.name), names({"@EMPLOYEECODE", "@SEARCH"}),
@@ -540,6 +550,7 @@ void registerRequisitionProcedures()
                                    q.employeeCode = call.text(QStringLiteral("@EMPLOYEECODE"));
                                    q.unprocessed = l.unprocessed;
                                    q.order = l.order;
+                                   q.approval = l.approval;
                                    if (l.search)
                                        q.pattern = call.text(QStringLiteral("@SEARCH"));
                                    return listRIVHeader(call.conn, q);

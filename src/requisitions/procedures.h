@@ -45,12 +45,16 @@ Recordset searchRIVDetails(Connection &conn, double recordNumber);
 // RecordNumber (the grid's fixed column 0 is the status marker), RequestingDept, RIVNumber,
 // RIVDate, PONumber, PODate, [RONumber when withRequestOrder], TotalCost, Requisitioner,
 // LocationID, Status, Flag ("A" while the requisition is not posted, so it may still be edited),
-// SupplierName. Cancelled requisitions are never listed; `unprocessed` also leaves out complete
-// ones. `order` 0 by date, 1 by requisition number, 2 by requesting department; a non-empty
-// `pattern` (a LIKE pattern) selects by requisition number.
+// SupplierName. Cancelled requisitions are listed only by the cancelled list; `unprocessed`
+// also leaves out complete ones. `order` 0 by date, 1 by requisition number, 2 by requesting
+// department; a non-empty `pattern` (a LIKE pattern) selects by requisition number.
 struct RIVListQuery {
+    // The verifying clients' lists: every requisition (the others' only list), those not yet
+    // verified (pending), or the cancelled ones.
+    enum class Approval { All, Pending, Cancelled };
     QString employeeCode;
     bool unprocessed = false;
+    Approval approval = Approval::All;
     int order = 0;
     QString pattern;
     bool withRequestOrder = false;

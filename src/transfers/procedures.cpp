@@ -53,17 +53,31 @@ StockLedger::Movement movement(const QString &location, const QString &item, con
 }
 
 // The lines the transfer's own movements take: those whose conversion was not posted.
+const char *const kLinesToMove =
+    "FROM tbInvWithdrawDetails D WHERE D.RecordNumber = :r "
+    "AND NOT EXISTS (SELECT 1 FROM tbInvWDItemTransfer T WHERE T.RecordNumber = "
+    "D.RecordNumber AND T.LineNo = D.LineNo AND T.Status = 'P') "
+    "AND NOT EXISTS (SELECT 1 FROM tbInvWDKitItemTransfer K WHERE K.RecordNumber = "
+    "D.RecordNumber AND K.LineNo = D.LineNo AND K.Status = 'P')";
+
 Recordset linesToMove(Connection &conn, qint64 recordNumber)
 {
-    return conn.query(
-        s("SELECT D.ItemID, D.Quantity, D.UnitCost, D.AverageCost, D.ExpiryDate, D.LotNumber "
-          "FROM tbInvWithdrawDetails D WHERE D.RecordNumber = :r "
-          "AND NOT EXISTS (SELECT 1 FROM tbInvWDItemTransfer T WHERE T.RecordNumber = "
-          "D.RecordNumber AND T.LineNo = D.LineNo AND T.Status = 'P') "
-          "AND NOT EXISTS (SELECT 1 FROM tbInvWDKitItemTransfer K WHERE K.RecordNumber = "
-          "D.RecordNumber AND K.LineNo = D.LineNo AND K.Status = 'P') "
-          "ORDER BY D.LineNo"),
-        {{s("r"), recordNumber}});
+    return conn.query(s("SELECT D.ItemID, D.Quantity, D.UnitCost, D.AverageCost, D.ExpiryDate, "
+                        "D.LotNumber ") +
+                          s(kLinesToMove) + s(" ORDER BY D.LineNo"),
+                      {{s("r"), recordNumber}});
+}
+
+// The items whose lines arrive at `location` (positive quantities, or negative ones on the way
+// back) get their record there, all in one statement, before any of them moves.
+void ensureItemsAt(Connection &conn, qint64 recordNumber, const QString &location, bool negative)
+{
+    conn.execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus) "
+                   "SELECT DISTINCT :l, D.ItemID, 0 ") +
+                     s(kLinesToMove) + s(negative ? " AND D.Quantity < 0" : " AND D.Quantity > 0") +
+                     s(" AND NOT EXISTS (SELECT 1 FROM tbInvent I WHERE I.ItemID = D.ItemID AND "
+                       "I.LocationID = :l)"),
+                 {{s("r"), recordNumber}, {s("l"), location}});
 }
 
 // Moves one line: `out` true takes it out of `location`, false brings it in. A negative
@@ -81,12 +95,11 @@ void moveLine(Connection &conn, const Recordset &line, bool out, const QString &
     m.Consumption_Date = line.date(s("ExpiryDate"));
     if (!line.text(s("LotNumber")).isEmpty())
         m.LotNumber = line.text(s("LotNumber"));
-    if (out == (qty > 0)) {
+    // ensureItemsAt gave every arriving item its record.
+    if (out == (qty > 0))
         StockLedger::postTransferOut(conn, m);
-    } else {
-        ensureItemAt(conn, m.ItemID, location);
+    else
         StockLedger::postTransferIn(conn, m);
-    }
 }
 
 Recordset conversionRows(Connection &conn, const QString &table, qint64 recordNumber)
@@ -255,6 +268,7 @@ void insertWithdrawalWD(Connection &conn, const QString &source, const QString &
                         const QDateTime &postingDate, const QString &documentNumber,
                         const QString &userId, qint64 recordNumber, const QString &)
 {
+    ensureItemsAt(conn, recordNumber, source, true);
     for (Recordset line = linesToMove(conn, recordNumber); !line.isEOF(); line.MoveNext())
         moveLine(conn, line, true, source, target, postingDate, documentNumber, userId);
 }
@@ -263,6 +277,7 @@ void insertWithdrawalRT(Connection &conn, const QDateTime &postingDate, const QS
                         const QString &source, const QString &userId, const QString &documentNumber,
                         qint64 recordNumber, const QString &)
 {
+    ensureItemsAt(conn, recordNumber, target, false);
     for (Recordset line = linesToMove(conn, recordNumber); !line.isEOF(); line.MoveNext())
         moveLine(conn, line, false, target, source, postingDate, documentNumber, userId);
 }

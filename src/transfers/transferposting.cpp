@@ -115,6 +115,14 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
         if (source.isEmpty() || target.isEmpty())
             throw AppError(AppError::ErrorBase, s("prjStockroom.frmWithdrawHeader.UpdateZevororoz"),
                            s("The transfer has no source or target location."));
+        // The items' rows at both ends are locked in one order before any moves, so two
+        // postings that share items wait for each other instead of deadlocking halfway. SQLite
+        // already gives one writer the whole database.
+        if (conn.isPostgres())
+            conn.query(s("SELECT I.LocationID, I.ItemID FROM tbInvent I WHERE I.LocationID IN "
+                         "(:s, :t) AND I.ItemID IN (SELECT D.ItemID FROM tbInvWithdrawDetails D "
+                         "WHERE D.RecordNumber = :r) ORDER BY I.LocationID, I.ItemID FOR UPDATE"),
+                       {{s("s"), source}, {s("t"), target}, {s("r"), recordNumber}});
         // The number first, so that the conversions' rows carry it too.
         const QDateTime when =
             transferPostingDate(h.dateTime(s("TransDate")), settings.LoginDate, settings.now);

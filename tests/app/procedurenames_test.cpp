@@ -6,9 +6,12 @@
 #include "orderlines/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
-#include "pricing/procedures.h"
+#include "poregister/procedures.h"
 #include "purchasereports/procedures.h"
 #include "purchasing/procedures.h"
+#include "receiving/procedures.h"
+#include "pricing/procedures.h"
+#include "reorder/procedures.h"
 #include "requisitions/procedures.h"
 #include "stock/card/ledgerprocedures.h"
 #include "stock/cardwindows/procedures.h"
@@ -62,9 +65,12 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerTransfersProcedures();
     registerInventoryReportsProcedures();
     registerPricingProcedures();
+    registerReorderProcedures();
     registerOrderLinesProcedures();
     registerPurchasingProcedures();
+    registerPORegisterProcedures();
     registerKitsProcedures();
+    registerReceivingProcedures();
     registerAdjustmentProcedures();
     registerPurchaseReportsProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);

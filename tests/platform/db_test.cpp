@@ -140,6 +140,34 @@ TEST_F(DbTest, NumbersAndDatesKeepTheirValuesAndOrder)
 }
 
 // GETDATE() is the local date and time to the second, and moves on with the clock.
+// Dates kept as text read the same through the quick reading of the stored forms as through
+// the formats it stands in for; any other text is left to those formats.
+TEST(DbValues, DateTextsReadInEveryStoredForm)
+{
+    const QDate d(2026, 3, 7);
+    const struct {
+        const char *text;
+        QDateTime expected;
+    } cases[] = {
+        {"2026-03-07", QDateTime(d, QTime(0, 0))},
+        {" 2026-03-07 14:05 ", QDateTime(d, QTime(14, 5))},
+        {"2026-03-07 14:05:09", QDateTime(d, QTime(14, 5, 9))},
+        {"2026-03-07T14:05:09", QDateTime(d, QTime(14, 5, 9))},
+        {"2026-03-07 14:05:09.123", QDateTime(d, QTime(14, 5, 9, 123))},
+        {"2026-03-07 14:05:09.123456", QDateTime(d, QTime(14, 5, 9, 123))},
+        {"2026-03-07 14:05:09xyz", QDateTime(d, QTime(14, 5, 9))},
+        {"2026-02-30", QDateTime()},
+        {"2026-03-07 25:00:00", QDateTime(d, QTime(0, 0))},
+        {"07/03/2026", QDateTime()},
+        {"", QDateTime()},
+    };
+    for (const auto &k : cases) {
+        EXPECT_EQ(dbvalue::toDateTime(QString::fromLatin1(k.text)), k.expected) << k.text;
+        const Recordset rs({QStringLiteral("D")}, {{QString::fromLatin1(k.text)}});
+        EXPECT_EQ(rs.date(QStringLiteral("D")), k.expected.date()) << k.text;
+    }
+}
+
 TEST_F(DbTest, ServerDateFollowsTheClock)
 {
     const auto serverNow = [this] {

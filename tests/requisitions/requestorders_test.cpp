@@ -139,6 +139,23 @@ protected:
     std::function<void(frmRequestOrderDetails &)> onDetails;
 };
 
+// A resize keeps the designed width (wider for two clients); the height follows the user.
+TEST_F(RequestOrderWindows, ResizeKeepsTheWidth)
+{
+    for (const char *client : {"", "XRTV"}) {
+        hospital().ClientName = QLatin1String(client);
+        frmRequestOrderHeader &w = list(QDate(2026, 12, 1));
+        const int width = *client ? 15700 / 15 : 11700 / 15;
+        EXPECT_EQ(w.width(), width) << client;
+        w.resize(width + 300, 600);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.width(), width) << client;
+        EXPECT_EQ(w.height(), 600) << client;
+        EXPECT_EQ(w.flexMSHHeader->width(), (*client ? 14185 : 10185) / 15) << client;
+        w.close();
+    }
+}
+
 // Delete reloads the list; post and unpost follow the rights.
 TEST_F(RequestOrderWindows, DeletePostAndUnpost)
 {

@@ -9,6 +9,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridentry.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedures.h"
 #include "platform/reports/report.h"
 #include "platform/reports/reportexport.h"
 #include "requisitions/frmrivdetails.h"
@@ -301,6 +302,60 @@ TEST_F(RequisitionWindows, PostAndCancelWithAStaleList)
     EXPECT_TRUE(log().contains(QStringLiteral("Posted RIV.  RIVnumber# : 00000002")));
     selectRecord(w, b);
     EXPECT_EQ(w.grdPRList->TextMatrix(w.grdPRList->Row(), w.colStatus), QStringLiteral("P"));
+}
+
+// The verifying clients' two boxes: every requisition, the ones not yet verified, or the
+// cancelled ones; the procedures by name list the same.
+TEST_F(RequisitionWindows, VerifyingClientsListByApproval)
+{
+    hospital().ClientName = QStringLiteral("QOPTU");
+    const double approved =
+        stored({line(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"))});
+    const double pending =
+        stored({line(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"))});
+    const double cancelled =
+        stored({line(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"))});
+    conn().execute(QStringLiteral("UPDATE tbInvRIVHeader SET Approved = 1 WHERE RecordNumber = :r"),
+                   {{QStringLiteral("r"), qint64(approved)}});
+    conn().execute(
+        QStringLiteral("UPDATE tbInvRIVHeader SET OrderStatus = 'D' WHERE RecordNumber = :r"),
+        {{QStringLiteral("r"), qint64(cancelled)}});
+    frmRIVHeader &w = list();
+    const auto records = [&] {
+        QList<qint64> out;
+        for (int r = 1; r < w.grdPRList->Rows(); ++r)
+            if (!w.grdPRList->TextMatrix(r, w.colRecord).isEmpty())
+                out << w.grdPRList->TextMatrix(r, w.colRecord).toLongLong();
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_TRUE(w.chkApproved->isVisible());
+    EXPECT_EQ(records(), (QList<qint64>{qint64(approved), qint64(pending)}));
+    w.chkApproved->click();
+    EXPECT_TRUE(w.chkApprovalPending->isChecked());
+    EXPECT_FALSE(w.chkApproved->isEnabled());
+    EXPECT_EQ(records(), QList<qint64>{qint64(pending)});
+    w.chkApprovalPending->click();
+    EXPECT_TRUE(w.chkApproved->isEnabled());
+    EXPECT_EQ(records(), QList<qint64>{qint64(cancelled)});
+    w.chkApproved->click();
+    EXPECT_FALSE(w.chkApprovalPending->isEnabled());
+    EXPECT_EQ(records(), (QList<qint64>{qint64(approved), qint64(pending)}));
+
+    const struct {
+        const char *name;
+        qint64 record;
+    } byName[] = {{"sp_Inv_ListRIVHeader_Pending", qint64(pending)},
+                  {"sp_InvListRIVHeaderUnProcessed_Pending", qint64(pending)},
+                  {"sp_Inv_ListRIVHeader_Cancel", qint64(cancelled)},
+                  {"sp_Inv_ListRIVHeaderUnProcessed_Cancel", qint64(cancelled)}};
+    for (const auto &c : byName) {
+        const Recordset rs = Command(conn(), QLatin1String(c.name))
+                                 .set(QStringLiteral("@EMPLOYEECODE"), QStringLiteral("ADMIN"))
+                                 .Execute();
+        ASSERT_EQ(rs.RecordCount(), 1) << c.name;
+        EXPECT_EQ(rs.integer(QStringLiteral("RecordNumber")), c.record) << c.name;
+    }
 }
 
 // Double-click and Enter on the list honour a disabled Edit button.

@@ -310,6 +310,20 @@ TEST_F(RecomputeTest, BatchReproducesThePostedBalances)
     EXPECT_EQ(listItemsOfLocation(c(), QString()).RecordCount(), 0);
 }
 
+// A location's batch reads its items' cards a batch at a time: the statements do not grow with
+// the number of items when nothing needs rewriting.
+TEST_F(RecomputeTest, BatchStatementsDoNotGrowWithTheItems)
+{
+    const auto statements = [this](const char *loc) {
+        const qint64 before = c().statementsRun();
+        StockLedger::recomputeLocation(c(), QLatin1String(loc));
+        return c().statementsRun() - before;
+    };
+    // Two items at "01", one at "02".
+    EXPECT_EQ(statements("01"), statements("02"));
+    EXPECT_EQ(snapshot(), posted);
+}
+
 TEST_F(LedgerTest, CountByProcedureTakesTheCosts)
 {
     postReceipt(c(), move(at(1, 8), 10, QStringLiteral("B2")));

@@ -310,6 +310,24 @@ TEST_F(TransferTest, PostingFailingHalfWayMovesNothing)
     EXPECT_FALSE(isTransferPosted(c(), r));
 }
 
+// A posting's cost per line is a constant, whatever the document's length, and no more than
+// the bare writes of a line: a stock-card row and an on-hand change at each end. Items new to
+// the target get their records without a statement per line.
+TEST_F(TransferTest, PostingIssuesTheSameFewStatementsPerLine)
+{
+    const auto statements = [this](QList<TransferLine> lines) {
+        const qint64 r = save(document(std::move(lines)));
+        const qint64 before = c().statementsRun();
+        EXPECT_EQ(postTransfer(c(), r, posting()).result, PostResult::Posted);
+        return c().statementsRun() - before;
+    };
+    // A1 has a record at the target, B2 and K1 do not.
+    const qint64 one = statements({line("B2", 1)});
+    const qint64 four = statements({line("A1", 1), line("B2", 1), line("K1", 1), line("A1", 1)});
+    EXPECT_EQ(four - one, 3 * 4);
+    EXPECT_DOUBLE_EQ(onHand("K1", "05"), 1);
+}
+
 // Two workstations post the same transfer at the same moment: the second waits for the first,
 // then finds it posted; the stock moves once.
 TEST_F(TransferTest, TwoSessionsPostingOneTransferMoveStockOnce)

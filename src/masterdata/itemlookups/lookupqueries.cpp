@@ -243,8 +243,16 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
         params.insert(QStringLiteral("nameFirst"), pattern);
         params.insert(QStringLiteral("brandText"), search.text.trimmed());
     }
-    sql += search.brand ? QStringLiteral("A.ItemName, A.BrandName, A.ItemDesc, A.ItemID")
-                        : QStringLiteral("A.ItemName, A.ItemDesc, A.ItemID");
+    // On PostgreSQL each comparison of a citext sort folds both sides anew; folded once per row
+    // the same rows sort the same, several times faster.
+    const auto key = [&conn](const char *column) {
+        return conn.isPostgres() ? foldedSortKey(QLatin1String(column)) : QLatin1String(column);
+    };
+    sql += search.brand
+               ? key("A.ItemName") + QStringLiteral(", ") + key("A.BrandName") +
+                     QStringLiteral(", ") + key("A.ItemDesc") + QStringLiteral(", A.ItemID")
+               : key("A.ItemName") + QStringLiteral(", ") + key("A.ItemDesc") +
+                     QStringLiteral(", A.ItemID");
     sql += QStringLiteral(" LIMIT %1").arg(kItemLookupRows);
     return {sql, params};
 }

@@ -465,6 +465,7 @@ void Connection::forgetStatements()
 void Connection::run(const QString &sql, const Params &params,
                      const std::function<void(QSqlQuery &)> &read)
 {
+    ++m_statementsRun;
     // On PostgreSQL a statement with parameters is prepared on the server, run and given up
     // again, three round trips; kept, the next run is one. A statement without parameters is
     // sent as it is there, which is already one. SQLite keeps any query to spare parsing it.

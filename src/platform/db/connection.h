@@ -100,6 +100,9 @@ public:
     static constexpr int kStatementCacheSize = 100;
     // How many statements are kept prepared now.
     int preparedStatements() const { return int(m_statements.size()); }
+    // Statements sent to the database since the connection opened (transaction control
+    // included), for measuring what a command costs.
+    qint64 statementsRun() const { return m_statementsRun; }
 
 private:
     struct Statement;
@@ -118,6 +121,7 @@ private:
     QString m_host;
     Engine m_engine = Engine::SQLite;
     int m_depth = 0;
+    qint64 m_statementsRun = 0;
     static constexpr int kDefaultCommandTimeout = 120;
     int m_timeoutSeconds = kDefaultCommandTimeout;
     bool m_timeoutSet = false;

@@ -114,6 +114,12 @@ QDate Recordset::date(const QString &name, const QDate &def) const
     const QVariant v = value(name);
     if (v.isNull())
         return def;
+    if (v.typeId() == QMetaType::QString) {
+        QDate d;
+        QTime t;
+        if (dbvalue::readIsoText(v.toString(), d, t))
+            return d;
+    }
     const QDateTime dt = dbvalue::toDateTime(v);
     return dt.isValid() ? dt.date() : def;
 }
@@ -130,6 +136,47 @@ QDateTime Recordset::dateTime(const QString &name, const QDateTime &def) const
 namespace dbvalue
 {
 
+bool readIsoText(QStringView text, QDate &date, QTime &time)
+{
+    text = text.trimmed();
+    const auto digits = [&text](qsizetype from, qsizetype count, int &out) {
+        if (text.size() < from + count)
+            return false;
+        out = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            out = out * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
+    if (!digits(0, 4, y) || text.size() < 10 || text.at(4) != u'-' || !digits(5, 2, mo) ||
+        text.at(7) != u'-' || !digits(8, 2, d))
+        return false;
+    qsizetype end = 10;
+    if (text.size() > 10) {
+        if ((text.at(10) != u' ' && text.at(10) != u'T') || !digits(11, 2, h) || text.size() < 16 ||
+            text.at(13) != u':' || !digits(14, 2, mi))
+            return false;
+        end = 16;
+        if (text.size() > 16) {
+            if (text.at(16) != u':' || !digits(17, 2, sec))
+                return false;
+            end = 19;
+            if (text.size() > 19 && text.at(19) == u'.' && digits(20, 3, ms))
+                end = 23;
+        }
+    }
+    // Anything after what was read (an offset, more fractions) is for the slower reading.
+    if (end != text.size())
+        return false;
+    date = QDate(y, mo, d);
+    time = QTime(h, mi, sec, ms);
+    return date.isValid() && time.isValid();
+}
+
 QDateTime toDateTime(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -140,6 +187,12 @@ QDateTime toDateTime(const QVariant &v)
     default:
         break;
     }
+    // The stored forms read by their digits: QDateTime::fromString converts through local time
+    // for every format it tries, which dominated reading long lists and postings.
+    QDate date;
+    QTime time;
+    if (v.typeId() == QMetaType::QString && readIsoText(v.toString(), date, time))
+        return QDateTime(date, time);
     QString s = v.toString().trimmed();
     if (s.isEmpty())
         return {};

@@ -69,5 +69,9 @@ QVariant IfNull(const QVariant &value, const QVariant &def);
 namespace dbvalue
 {
 QDateTime toDateTime(const QVariant &v);
+// Reads exactly "yyyy-MM-dd", optionally followed by " HH:mm", ":ss" and ".zzz" (or a "T"
+// for the blank), by its digits, without converting through local time. False for any other
+// text, or an impossible date or time.
+bool readIsoText(QStringView text, QDate &date, QTime &time);
 bool toFlag(const QVariant &v);
 } // namespace dbvalue

@@ -3,7 +3,10 @@
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 
+#include <QHash>
+
 #include <cmath>
+#include <optional>
 
 namespace StockLedger
 {
@@ -91,27 +94,49 @@ QString effectSumSql()
         .arg(adds, subtracts);
 }
 
+AppError noRecord(const QString &itemId, const QString &locationId)
+{
+    return AppError(
+        AppError::ErrorBase, QStringLiteral("StockLedger"),
+        QStringLiteral("Item %1 has no record at location %2.").arg(itemId, locationId));
+}
+
 struct Stock {
     double onHand = 0;
     QDateTime lastCount;
 };
 
 // Locks the item's row at the location for the caller's transaction (the first write of the
-// transaction on SQLite, a row lock on PostgreSQL) and reads it after the lock is held.
+// transaction on SQLite, a row lock on PostgreSQL) and reads it after the lock is held, in
+// one statement.
 Stock lockStock(Connection &conn, const QString &itemId, const QString &locationId)
 {
-    const Params key{{p("item"), itemId}, {p("loc"), locationId}};
-    if (conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) "
-                                    "WHERE LocationID = :loc AND ItemID = :item"),
-                     key) == 0)
-        throw AppError(
-            AppError::ErrorBase, QStringLiteral("StockLedger"),
-            QStringLiteral("Item %1 has no record at location %2.").arg(itemId, locationId));
     const Recordset rs =
-        conn.query(QStringLiteral("SELECT OnHand, LastZevororozCount FROM tbInvent "
-                                  "WHERE LocationID = :loc AND ItemID = :item"),
-                   key);
+        conn.query(QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) "
+                                  "WHERE LocationID = :loc AND ItemID = :item "
+                                  "RETURNING OnHand, LastZevororozCount"),
+                   {{p("item"), itemId}, {p("loc"), locationId}});
+    if (rs.RecordCount() == 0)
+        throw noRecord(itemId, locationId);
     return {rs.number(p("OnHand")), rs.dateTime(p("LastZevororozCount"))};
+}
+
+// Locks the item's row, applies a movement of `change` unless the location's last count is
+// dated after `when` (it holds the movement already), and gives on hand afterwards: one
+// statement, so that a long document costs two per movement with the row's insert.
+double applyMovement(Connection &conn, const Movement &m, double change)
+{
+    const Recordset rs = conn.query(
+        QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + CASE WHEN "
+                       "LastZevororozCount > :t THEN 0 ELSE CAST(:change AS NUMERIC(19,4)) END "
+                       "WHERE LocationID = :loc AND ItemID = :item RETURNING OnHand"),
+        {{p("item"), m.ItemID},
+         {p("loc"), m.LocationID},
+         {p("t"), m.TransDate},
+         {p("change"), change}});
+    if (rs.RecordCount() == 0)
+        throw noRecord(m.ItemID, m.LocationID);
+    return rs.number(p("OnHand"));
 }
 
 qint64 insertRow(Connection &conn, const Rule &r, const Movement &m, double balance)
@@ -213,10 +238,14 @@ QString signedQuantitySql(const QString &alias)
 Posted post(Connection &conn, Code code, const Movement &m)
 {
     const Rule &r = rule(code);
-    Transaction tx(conn);
-    const Stock s = lockStock(conn, m.ItemID, m.LocationID);
+    // Inside the caller's transaction a failure is the caller's to roll back, as the whole
+    // document is; a savepoint per movement would add two statements to every line.
+    std::optional<Transaction> own;
+    if (conn.transactionDepth() == 0)
+        own.emplace(conn);
     Posted out;
     if (r.effect == Effect::SetsCount) {
+        const Stock s = lockStock(conn, m.ItemID, m.LocationID);
         out.Balance = m.Quantity;
         out.OnHand = s.onHand;
         if (!beforeCount(s, m.TransDate)) {
@@ -230,14 +259,12 @@ Posted post(Connection &conn, Code code, const Movement &m)
             setStock(conn, m, out.OnHand, m.TransDate);
         }
     } else {
-        const bool applies = !beforeCount(s, m.TransDate);
-        out.Balance = s.onHand + (applies ? delta(r, m.Quantity, isAdsRow(m.isAds)) : 0);
+        out.Balance = applyMovement(conn, m, delta(r, m.Quantity, isAdsRow(m.isAds)));
         out.OnHand = out.Balance;
-        if (out.OnHand != s.onHand)
-            setStock(conn, m, out.OnHand, QVariant());
     }
     out.StockCardID = insertRow(conn, r, m, out.Balance);
-    tx.commit();
+    if (own)
+        own->commit();
     return out;
 }
 
@@ -284,6 +311,48 @@ Posted postSaleCredit(Connection &conn, Code code, const Movement &m)
         throw AppError(AppError::ErrorBase, QStringLiteral("StockLedger"),
                        QStringLiteral("%1 is not a sale's credit memo.").arg(summaryCode(code)));
     return post(conn, code, m);
+}
+
+double movingAverageCost(double onHand, double averageCost, double quantity, double total)
+{
+    const auto divisor = [](double d) { return d == 0 ? 1.0 : d; };
+    if (onHand <= 0)
+        return total / divisor(quantity);
+    return (onHand * averageCost + total) / divisor(onHand + quantity);
+}
+
+double receiptAverageCost(Connection &conn, const QString &itemId, const QString &locationId,
+                          double quantity, double total)
+{
+    const Stock s = lockStock(conn, itemId, locationId);
+    // Two locations receiving the item at once both fold their goods into the one master cost.
+    conn.execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = AverageCost "
+                                "WHERE ItemID = :item"),
+                 {{p("item"), itemId}});
+    const double average =
+        conn.scalar(QStringLiteral("SELECT COALESCE(AverageCost, 0) FROM tbInvMaster "
+                                   "WHERE ItemID = :item"),
+                    {{p("item"), itemId}}, 0.0)
+            .toDouble();
+    return movingAverageCost(s.onHand, average, quantity, total);
+}
+
+bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &locationId)
+{
+    return conn.execute(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, "
+                                       "OnHand) SELECT :loc, :item, 0, 0 WHERE NOT EXISTS "
+                                       "(SELECT 1 FROM tbInvent WHERE LocationID = :loc AND "
+                                       "ItemID = :item)"),
+                        {{p("loc"), locationId}, {p("item"), itemId}}) > 0;
+}
+
+qint64 relabelReceipt(Connection &conn, qint64 rrecordNumber, const QString &refNum,
+                      const QString &supplierId)
+{
+    return conn.execute(QStringLiteral("UPDATE tbInvStockCard SET RefNum = :ref, "
+                                       "TargetLocationID = :target WHERE RRecordNumber = :r AND "
+                                       "SummaryCode = 'PU'"),
+                        {{p("ref"), refNum}, {p("target"), supplierId}, {p("r"), rrecordNumber}});
 }
 
 double balanceAt(Connection &conn, const QString &itemId, const QString &locationId,
@@ -382,16 +451,57 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
 
 qint64 recomputeLocation(Connection &conn, const QString &locationId)
 {
-    // One item at a time: memory stays small however long the cards are, and postings at the
-    // location wait only for the item being rebuilt.
+    // A few hundred items at a time, each batch in its own transaction: memory stays small
+    // however long the cards are, postings at the location wait only for the batch being
+    // rebuilt, and the statements are a few per batch rather than per item.
+    constexpr int kBatch = 200;
     const Recordset items = conn.query(
         QStringLiteral("SELECT I.ItemID FROM tbInvent I WHERE I.LocationID = :loc AND EXISTS "
                        "(SELECT 1 FROM tbInvStockCard S WHERE S.ItemID = I.ItemID AND "
                        "S.LocationID = I.LocationID) ORDER BY I.ItemID"),
         {{p("loc"), locationId}});
     qint64 changed = 0;
-    for (const QVariantList &row : items.rows())
-        changed += recompute(conn, row.at(0).toString(), locationId);
+    for (int first = 0; first < items.RecordCount(); first += kBatch) {
+        const int last = qMin(items.RecordCount(), first + kBatch);
+        Params batch{{p("loc"), locationId}};
+        QStringList names;
+        for (int i = first; i < last; ++i) {
+            const QString name = QStringLiteral("i%1").arg(i - first);
+            names << QLatin1Char(':') + name;
+            batch.insert(name, items.rows().at(i).at(0));
+        }
+        const QString in = names.join(QLatin1Char(','));
+        Transaction tx(conn);
+        // Postings wait for the recomputation, so on hand ends as the cards say.
+        const Recordset stock = conn.query(
+            QStringLiteral("UPDATE tbInvent SET OnHand = OnHand WHERE LocationID = :loc AND "
+                           "ItemID IN (%1) RETURNING ItemID, OnHand")
+                .arg(in),
+            batch);
+        QHash<QString, double> onHand;
+        for (const QVariantList &row : stock.rows())
+            onHand.insert(row.at(0).toString().toUpper(), row.at(1).toDouble());
+        const Recordset rows = conn.query(
+            QStringLiteral("SELECT StockCardID, SummaryCode, Quantity, Balance, isAds, ItemID "
+                           "FROM tbInvStockCard WHERE LocationID = :loc AND ItemID IN (%1) "
+                           "ORDER BY %2, TransDate, StockCardID")
+                .arg(in, foldedSortKey(QStringLiteral("ItemID"))),
+            batch);
+        // Each item's rows lie together; a card starts from nothing.
+        for (int from = 0; from < rows.RecordCount();) {
+            const QString item = rows.rows().at(from).at(5).toString();
+            int to = from + 1;
+            while (to < rows.RecordCount() &&
+                   rows.rows().at(to).at(5).toString().compare(item, Qt::CaseInsensitive) == 0)
+                ++to;
+            const double closing = replay(conn, rows, from, to, 0, changed);
+            const auto held = onHand.constFind(item.toUpper());
+            if (held == onHand.cend() || std::abs(*held - closing) > 1e-9)
+                setOnHand(conn, item, locationId, closing);
+            from = to;
+        }
+        tx.commit();
+    }
     return changed;
 }
 

@@ -112,6 +112,29 @@ Posted postSaleCredit(Connection &conn, Code code, const Movement &m);
 // Any code, for callers that hold the code as data.
 Posted post(Connection &conn, Code code, const Movement &m);
 
+// The item's average cost after a receipt of `quantity` pieces that cost `total` in all, from
+// on hand `onHand` before it at `averageCost`: total / quantity when nothing is on hand (0 or
+// less), else (onHand x averageCost + total) / (onHand + quantity). A divisor of 0 counts as 1.
+// Corrections pass negative quantity and total, which take the goods back out.
+double movingAverageCost(double onHand, double averageCost, double quantity, double total);
+
+// The receipt's cost entry point: locks the item's row at the location and its item master row
+// for the rest of the caller's transaction, then returns movingAverageCost of the item's on
+// hand there (before the receipt moves it) and its master AverageCost as they stand now (null
+// counts 0). Writes nothing; the caller stores the cost before it posts the receipt's rows.
+// Throws AppError when the item has no record at the location.
+double receiptAverageCost(Connection &conn, const QString &itemId, const QString &locationId,
+                          double quantity, double total);
+
+// Gives the item an empty record at the location unless it has one (on hand 0); true when it
+// made one.
+bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &locationId);
+
+// Puts a posted receipt's corrected supplier document number and supplier on its rows (the
+// "PU" rows of that receiving report); balances and on hand stay. Returns the rows changed.
+qint64 relabelReceipt(Connection &conn, qint64 rrecordNumber, const QString &refNum,
+                      const QString &supplierId);
+
 // The balance of the item at the location at `moment`: the balance of the latest row not after
 // it (read through the item, location and date index), or 0 when there is none.
 double balanceAt(Connection &conn, const QString &itemId, const QString &locationId,

@@ -60,7 +60,10 @@ bool isOut(const QString &code)
 // The expiry date as the card means it: 1900-01-01 is none.
 QVariant expiry(const QVariant &stored)
 {
-    const QDate d = dbvalue::toDateTime(stored).date();
+    QDate d;
+    QTime t;
+    if (stored.typeId() != QMetaType::QString || !dbvalue::readIsoText(stored.toString(), d, t))
+        d = dbvalue::toDateTime(stored).date();
     if (!d.isValid() || d == QDate(1900, 1, 1))
         return QVariant();
     return d;
@@ -155,28 +158,31 @@ Recordset stockCardList(Connection &conn, const QString &locationId, const QStri
         sql += QStringLiteral(" LIMIT :limit");
         p.insert(QStringLiteral("limit"), maxRows);
     }
-    Recordset rows = conn.query(sql, p);
+    const Recordset rows = conn.query(sql, p);
     Recordset out(stockCardListColumns());
-    for (rows.MoveFirst(); !rows.isEOF(); rows.MoveNext()) {
-        const QString code = rows.text(QStringLiteral("SummaryCode")).trimmed();
-        const QVariant quantity = number(rows, QStringLiteral("Quantity"));
+    // The columns by their place in the statement above: a card of ten years has thousands of
+    // rows, and looking each value up by name cost more than reading them.
+    const auto numberAt = [](const QVariant &v) {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return v.isNull() ? QVariant() : QVariant(ok ? d : 0.0);
+    };
+    const auto raw = [](const QVariant &v) { return v.isNull() ? QVariant() : v; };
+    const auto timeAt = [](const QVariant &v) {
+        return v.isNull() ? QVariant() : QVariant(dbvalue::toDateTime(v));
+    };
+    for (const QVariantList &r : rows.rows()) {
+        const QString code = r.at(1).toString().trimmed();
+        const QVariant quantity = numberAt(r.at(2));
         const bool shownIn = isIn(code) ||
                              code.compare(QLatin1String("CM"), Qt::CaseInsensitive) == 0 ||
                              code.compare(QLatin1String("WR"), Qt::CaseInsensitive) == 0;
-        out.appendRow(
-            {rows.dateTime(QStringLiteral("TransDate")), code, shownIn ? quantity : QVariant(),
-             isOut(code) ? quantity : QVariant(), movementName(code),
-             rows.value(QStringLiteral("PartyName")),
-             rows.value(QStringLiteral("TargetLocationID")), rows.value(QStringLiteral("UserID")),
-             number(rows, QStringLiteral("RRecordNumber")), number(rows, QStringLiteral("Balance")),
-             number(rows, QStringLiteral("NetCost")), number(rows, QStringLiteral("AverageCost")),
-             number(rows, QStringLiteral("ListCost")), number(rows, QStringLiteral("Amount")),
-             rows.value(QStringLiteral("RefNum")),
-             expiry(rows.value(QStringLiteral("Consumption_Date"))),
-             rows.isNull(QStringLiteral("PostingDate"))
-                 ? QVariant()
-                 : QVariant(rows.dateTime(QStringLiteral("PostingDate"))),
-             rows.value(QStringLiteral("LotNumber"))});
+        out.appendRow({r.at(0).isNull() ? QVariant(QDateTime()) : timeAt(r.at(0)), code,
+                       shownIn ? quantity : QVariant(), isOut(code) ? quantity : QVariant(),
+                       movementName(code), raw(r.at(15)), raw(r.at(12)), raw(r.at(14)),
+                       numberAt(r.at(13)), numberAt(r.at(3)), numberAt(r.at(4)), numberAt(r.at(5)),
+                       numberAt(r.at(6)), numberAt(r.at(7)), raw(r.at(11)), expiry(r.at(9)),
+                       timeAt(r.at(10)), raw(r.at(8))});
     }
     out.MoveFirst();
     return out;

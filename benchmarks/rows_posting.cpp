@@ -1,0 +1,431 @@
+// Rows of posting and of the windows around it: a long transfer's posting against the bare
+// writes it makes, its cost on a small database against the big one, its statements per line,
+// and the lists of the stock card, item lookup, transfer list and a location's recomputation.
+#include "datagen.h"
+#include "harness.h"
+
+#include "masterdata/itemlookups/lookupqueries.h"
+#include "platform/db/connection.h"
+#include "stock/card/stockledger.h"
+#include "stock/cardwindows/procedures.h"
+#include "transfers/procedures.h"
+#include "transfers/transferdocument.h"
+#include "transfers/transferposting.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+constexpr int kLines = 1000;
+const QString kSource = QStringLiteral("1");
+
+QString stamp(const QDateTime &t)
+{
+    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The location that shares the most stocked items with the source: a long transfer's target.
+QString busiestTarget(Connection &conn)
+{
+    return conn
+        .scalar(s("SELECT T.LocationID FROM tbInvent I JOIN tbInvent T ON T.ItemID = I.ItemID "
+                  "AND T.LocationID <> I.LocationID WHERE I.LocationID = :s AND I.OnHand >= 1 "
+                  "GROUP BY T.LocationID ORDER BY COUNT(*) DESC, T.LocationID LIMIT 1"),
+                {{s("s"), kSource}})
+        .toString();
+}
+
+// Up to `lines` items in stock at the source (and, when asked, kept at the target too).
+QStringList stockedItems(Connection &conn, const QString &target, int lines, bool atTarget)
+{
+    QString sql = s("SELECT I.ItemID FROM tbInvent I WHERE I.LocationID = :s AND I.OnHand >= 1");
+    if (atTarget)
+        sql += s(" AND EXISTS (SELECT 1 FROM tbInvent T WHERE T.ItemID = I.ItemID AND "
+                 "T.LocationID = :t)");
+    sql += s(" ORDER BY I.ItemID LIMIT :n");
+    const Recordset rs = conn.query(sql, {{s("s"), kSource}, {s("t"), target}, {s("n"), lines}});
+    QStringList out;
+    for (const QVariantList &row : rs.rows())
+        out << row.at(0).toString();
+    return out;
+}
+
+qint64 saveDocument(Connection &conn, const QString &target, const QStringList &items)
+{
+    TransferDocument doc;
+    doc.TransNum = s("NEW");
+    doc.LocationID = kSource;
+    doc.TargetLocationID = target;
+    doc.TransDate = QDateTime::currentDateTime();
+    for (const QString &item : items) {
+        TransferLine line;
+        line.ItemID = item;
+        line.Quantity = 1;
+        line.UnitCost = 1;
+        line.AverageCost = 1;
+        doc.lines << line;
+    }
+    TransferSaveSettings settings;
+    settings.EmployeeCode = s("ADMIN");
+    settings.today = QDate::currentDate();
+    return saveTransfer(conn, doc, settings);
+}
+
+TransferPostSettings postSettings()
+{
+    TransferPostSettings p;
+    p.EmployeeCode = s("ADMIN");
+    p.now = QDateTime::currentDateTime();
+    return p;
+}
+
+qint64 lastCard(Connection &conn)
+{
+    return conn.scalar(s("SELECT MAX(StockCardID) FROM tbInvStockCard"), {}, 0).toLongLong();
+}
+
+// Puts back what a run of a document's posting (or its bare writes) changed: its stock-card
+// rows go, each line's piece returns to the source and leaves the target, and the document is
+// open again. Not timed.
+void undoPosting(Connection &conn, qint64 record, const QString &source, const QString &target,
+                 qint64 cardsBefore)
+{
+    Transaction tx(conn);
+    conn.execute(s("DELETE FROM tbInvStockCard WHERE StockCardID > :id"), {{s("id"), cardsBefore}});
+    for (const auto &[location, sign] : {std::pair{source, 1}, std::pair{target, -1}})
+        conn.execute(s("UPDATE tbInvent SET OnHand = OnHand + :sign WHERE LocationID = :l AND "
+                       "ItemID IN (SELECT ItemID FROM tbInvWithdrawDetails WHERE RecordNumber = "
+                       ":r)"),
+                     {{s("sign"), sign}, {s("l"), location}, {s("r"), record}});
+    conn.execute(s("UPDATE tbInvWithdrawHeader SET Status = NULL, TransNum = 'NEW', ReleasedBy = "
+                   "NULL WHERE RecordNumber = :r"),
+                 {{s("r"), record}});
+    tx.commit();
+}
+
+// Removes the document a row saved, and the records its posting gave items new to the target.
+void dropDocument(Connection &conn, qint64 record, const QString &target)
+{
+    Transaction tx(conn);
+    conn.execute(s("DELETE FROM tbInvent WHERE LocationID = :t AND ItemID IN (SELECT ItemID FROM "
+                   "tbInvWithdrawDetails WHERE RecordNumber = :r) AND NOT EXISTS (SELECT 1 FROM "
+                   "tbInvStockCard S WHERE S.ItemID = tbInvent.ItemID AND S.LocationID = "
+                   "tbInvent.LocationID)"),
+                 {{s("t"), target}, {s("r"), record}});
+    conn.execute(s("DELETE FROM tbInvWithdrawDetails WHERE RecordNumber = :r"), {{s("r"), record}});
+    conn.execute(s("DELETE FROM tbInvWithdrawHeader WHERE RecordNumber = :r"), {{s("r"), record}});
+    tx.commit();
+}
+
+// One posting of the saved document in its own transaction, as a workstation posts it, undone
+// after it so each run meets the same state. Returns the milliseconds of the posting alone.
+double postOnce(Connection &conn, qint64 record, const QString &target,
+                qint64 *statements = nullptr)
+{
+    const qint64 before = lastCard(conn);
+    const qint64 counted = conn.statementsRun();
+    const double ms = timeMs([&] {
+        if (postTransfer(conn, record, postSettings()).result != PostResult::Posted)
+            throw DbError(s("the bench's transfer was not posted"));
+    });
+    if (statements)
+        *statements = conn.statementsRun() - counted;
+    undoPosting(conn, record, kSource, target, before);
+    return ms;
+}
+
+// A long transfer, saved for the row and removed by its cleanup.
+struct SavedTransfer {
+    qint64 record = 0;
+    QString target;
+    QStringList items;
+};
+
+SavedTransfer saveLongTransfer(Connection &conn, bool atTarget, const QString &target = {})
+{
+    SavedTransfer t;
+    t.target = target.isEmpty() ? busiestTarget(conn) : target;
+    t.items = stockedItems(conn, t.target, kLines, atTarget);
+    if (t.items.isEmpty())
+        throw DbError(s("no stocked items at location %1").arg(kSource));
+    t.record = saveDocument(conn, t.target, t.items);
+    return t;
+}
+
+QString linesNote(int lines)
+{
+    return lines == kLines ? QString() : s(" (%1 lines: all the data set has)").arg(lines);
+}
+
+// A small data set on the same engine: 10,000 stock-card rows, made for the row and removed
+// after it.
+class SmallDatabase
+{
+public:
+    explicit SmallDatabase(const BenchContext &ctx)
+    {
+        if (ctx.conn.isPostgres()) {
+            m_name = s("zevbench_small_%1").arg(QCoreApplication::applicationPid());
+            m_server = ctx.setting;
+            m_server.remove(QRegularExpression(s("\\s*dbname=\\S+")));
+            m_setting = m_server + s(" dbname=") + m_name;
+            ctx.conn.execute(s("CREATE DATABASE ") + m_name);
+        } else {
+            m_setting = m_dir.filePath(s("small/zevororoz.db"));
+        }
+        conn = Connection::open(m_setting);
+        DataSetSize size;
+        size.items = 3000;
+        size.itemLocations = 9000;
+        size.stockCards = 10000;
+        size.suppliers = 20;
+        size.employees = 10;
+        generateDataSet(*conn, size, QDate::currentDate());
+    }
+    ~SmallDatabase()
+    {
+        conn.reset();
+        if (!m_name.isEmpty()) {
+            try {
+                const auto admin = Connection::open(m_server + s(" dbname=postgres"));
+                admin->execute(s("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+            } catch (const AppError &e) {
+                std::fprintf(stderr, "\nzev-bench: %s\n", qPrintable(e.text()));
+            }
+        }
+    }
+    std::unique_ptr<Connection> conn;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_server;
+    QString m_name;
+    QString m_setting;
+};
+
+Measured postingAgainstBareWrites(BenchContext &ctx)
+{
+    Connection *conn = &ctx.conn;
+    const SavedTransfer t = saveLongTransfer(*conn, true);
+    // What the posting must write at the least, in one transaction: each line's row at both
+    // ends with the same values, and on hand changed at both, each change giving the balance.
+    auto change = std::make_shared<BareQuery>(
+        *conn, s("UPDATE tbInvent SET OnHand = OnHand + ? WHERE LocationID = ? AND ItemID = ? "
+                 "RETURNING OnHand"));
+    auto insert = std::make_shared<BareQuery>(
+        *conn, s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
+                 "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, "
+                 "AverageCost, ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, "
+                 "RRecordNumber) VALUES (?, ?, ?, ?, ?, 'P', ?, ?, ?, ?, ?, NULL, ?, NULL, NULL, "
+                 "NULL, NULL, NULL, NULL, NULL) RETURNING StockCardID"));
+    const qint64 record = t.record;
+    const QStringList items = t.items;
+    const QString target = t.target;
+    Measured m;
+    m.program = [conn, record, target] { return postOnce(*conn, record, target); };
+    m.baseline = [conn, record, items, target, change, insert] {
+        const qint64 before = lastCard(*conn);
+        const QString when = stamp(QDateTime::currentDateTime());
+        const QString ref = QString::number(record) + QLatin1Char('-') + kSource;
+        const double ms = timeMs([&] {
+            Transaction tx(*conn);
+            for (const QString &item : items) {
+                const double out = change->value({-1, kSource, item}).toDouble();
+                insert->rows({kSource, item, when, ref, s("WD"), 1, out, s("ADMIN"), target, 1, 1});
+                const double in = change->value({1, target, item}).toDouble();
+                insert->rows({target, item, when, ref, s("RT"), 1, in, s("ADMIN"), kSource, 1, 1});
+            }
+            tx.commit();
+        });
+        undoPosting(*conn, record, kSource, target, before);
+        return ms;
+    };
+    m.cleanup = [conn, record, target] { dropDocument(*conn, record, target); };
+    if (items.size() != kLines)
+        std::fprintf(stderr, "%s", qPrintable(linesNote(int(items.size()))));
+    return m;
+}
+
+Measured postingGrowth(BenchContext &ctx)
+{
+    auto small = std::make_shared<SmallDatabase>(ctx);
+    Connection *big = &ctx.conn;
+    Connection *little = small->conn.get();
+    // The same document on both: as many lines as the small set can give, to the same target.
+    const QString target = s("3");
+    const int lines = int(qMin(stockedItems(*little, target, kLines, false).size(),
+                               stockedItems(*big, target, kLines, false).size()));
+    const qint64 onBig = saveDocument(*big, target, stockedItems(*big, target, lines, false));
+    const qint64 onSmall =
+        saveDocument(*little, target, stockedItems(*little, target, lines, false));
+    Measured m;
+    m.program = [big, onBig, target] { return postOnce(*big, onBig, target); };
+    m.baseline = [little, onSmall, target] { return postOnce(*little, onSmall, target); };
+    m.cleanup = [big, small, onBig, target] { dropDocument(*big, onBig, target); };
+    if (lines != kLines)
+        std::fprintf(stderr, "%s", qPrintable(linesNote(lines)));
+    return m;
+}
+
+Measured statementsPerLine(BenchContext &ctx)
+{
+    Connection &conn = ctx.conn;
+    const SavedTransfer t = saveLongTransfer(conn, false);
+    const qint64 shortOne = saveDocument(conn, t.target, t.items.mid(0, 10));
+    qint64 few = 0, many = 0;
+    try {
+        postOnce(conn, shortOne, t.target, &few);
+        postOnce(conn, t.record, t.target, &many);
+    } catch (...) {
+        dropDocument(conn, shortOne, t.target);
+        dropDocument(conn, t.record, t.target);
+        throw;
+    }
+    dropDocument(conn, shortOne, t.target);
+    dropDocument(conn, t.record, t.target);
+    const qsizetype lines = t.items.size();
+    Measured m;
+    m.figure = s("statements: %1 for 10 lines, %2 for %3; %4 per line (bare writes: 4)")
+                   .arg(few)
+                   .arg(many)
+                   .arg(lines)
+                   .arg(double(many - few) / double(lines - 10), 0, 'f', 2);
+    return m;
+}
+
+// A list procedure against one bare query for the same rows; `program` returns its row count.
+Measured listAgainstBare(BenchContext &ctx, const char *name, std::function<int()> program,
+                         const QString &bareSql, const QVariantList &values)
+{
+    auto bare = std::make_shared<BareQuery>(ctx.conn, bareSql);
+    const int programRows = program();
+    const int bareRows = int(bare->rows(values).size());
+    if (programRows != bareRows)
+        std::fprintf(stderr, "\nzev-bench: %s gives %d rows, its baseline %d\n", name, programRows,
+                     bareRows);
+    Measured m;
+    m.program = timed([program] { program(); });
+    m.baseline = timed([bare, values] { bare->rows(values); });
+    return m;
+}
+
+Measured stockCardOfABusyItem(BenchContext &ctx)
+{
+    Connection &conn = ctx.conn;
+    const Recordset busiest =
+        conn.query(s("SELECT ItemID, LocationID FROM tbInvStockCard GROUP BY ItemID, LocationID "
+                     "ORDER BY COUNT(*) DESC, ItemID LIMIT 1"));
+    const QString item = busiest.text(s("ItemID"));
+    const QString location = busiest.text(s("LocationID"));
+    const QDate end = QDate::currentDate();
+    const QDate start = end.addYears(-10).addDays(-31);
+    Connection *c = &conn;
+    return listAgainstBare(
+        ctx, "stockCardList",
+        [c, item, location, start, end] {
+            return stockCardList(*c, location, item, start, end, StockCardOrder::Descending)
+                .RecordCount();
+        },
+        s("SELECT S.TransDate, S.SummaryCode, S.Quantity, S.Balance, S.NetCost, S.AverageCost, "
+          "S.ListCost, S.Amount, S.LotNumber, S.Consumption_Date, S.PostingDate, S.RefNum, "
+          "S.TargetLocationID, S.RRecordNumber, S.UserID, CASE WHEN S.SummaryCode IN ('PU', "
+          "'RS') THEN P.SupplierName ELSE L.Location END FROM tbInvStockCard S "
+          "LEFT JOIN tbInvSupplier P ON P.SupplierID = S.TargetLocationID "
+          "LEFT JOIN tbInvLocation L ON L.LocationID = S.TargetLocationID "
+          "WHERE S.ItemID = ? AND S.LocationID = ? AND S.TransDate >= ? AND S.TransDate < ? "
+          "ORDER BY S.TransDate DESC, S.StockCardID DESC"),
+        {item, location, stamp(start.startOfDay()), stamp(end.addDays(1).startOfDay())});
+}
+
+Measured itemLookup(BenchContext &ctx)
+{
+    Connection *c = &ctx.conn;
+    ItemSearch search;
+    search.text = s("PARA");
+    // The same rows: items whose name, or whose generic drug's name, begins with the text.
+    const auto folded = [c](const char *column) {
+        return c->isPostgres() ? foldedSortKey(s(column)) : s(column);
+    };
+    const QString pattern = prefixPattern(*c, search.text);
+    return listAgainstBare(
+        ctx, "searchItems", [c, search] { return searchItems(*c, search).RecordCount(); },
+        s("SELECT A.ItemID, A.ItemName, A.BrandName, A.ItemDesc, A.Packing, A.ListCost "
+          "FROM tbInvMaster A WHERE A.ItemID IN (SELECT ItemID FROM tbInvMaster WHERE %1 LIKE ? "
+          "ESCAPE '\\' UNION SELECT M.ItemID FROM tbInvMaster M JOIN tbForGeneric G ON "
+          "G.GenericID = M.GenericID WHERE %2 LIKE ? ESCAPE '\\') AND (A.ItemStatus IS NULL "
+          "OR A.ItemStatus = 0) ORDER BY %3 LIMIT %4")
+            .arg(folded("ItemName"), folded("G.GenericName"), folded("A.ItemName"))
+            .arg(kItemLookupRows),
+        {pattern, pattern});
+}
+
+Measured transferList(BenchContext &ctx)
+{
+    Connection *c = &ctx.conn;
+    TransferListFilter filter;
+    filter.EmployeeCode = s("ADMIN");
+    filter.typeRights = s("A");
+    return listAgainstBare(
+        ctx, "listOpenTransfers",
+        [c, filter] { return listOpenTransfers(*c, filter).RecordCount(); },
+        s("SELECT A.RecordNumber, B.Location, C.Location, A.TransNum, A.TransDate, "
+          "A.LocationID, A.TargetLocationID, (SELECT SUM(D.UnitCost * D.Quantity) FROM "
+          "tbInvWithdrawDetails D WHERE D.RecordNumber = A.RecordNumber) "
+          "FROM tbInvWithdrawHeader A JOIN tbInvLocation B ON B.LocationID = A.LocationID "
+          "JOIN tbInvLocation C ON C.LocationID = A.TargetLocationID WHERE A.Status IS NULL "
+          "AND A.LocationID IN (SELECT LocationID FROM tbInvUserLocation WHERE UserID = ?) "
+          "ORDER BY A.TransDate DESC"),
+        {s("ADMIN")});
+}
+
+Measured locationRecomputation(BenchContext &ctx)
+{
+    Connection *c = &ctx.conn;
+    // A ward's location: hundreds of items with ten years of rows each.
+    const QString location =
+        c->scalar(s("SELECT MIN(LocationID) FROM tbInvLocation WHERE LocationID = '10'"), {},
+                  c->scalar(s("SELECT MAX(LocationID) FROM tbInvent")))
+            .toString();
+    auto bare = std::make_shared<BareQuery>(
+        *c, s("SELECT S.ItemID, S.StockCardID, S.SummaryCode, S.Quantity, S.Balance, S.isAds "
+              "FROM tbInvent I JOIN tbInvStockCard S ON S.ItemID = I.ItemID AND S.LocationID = "
+              "I.LocationID WHERE I.LocationID = ? ORDER BY I.ItemID, S.TransDate, "
+              "S.StockCardID"));
+    Measured m;
+    // Every balance already agrees, so the program writes nothing the baseline does not.
+    m.program = [c, location] {
+        c->BeginTrans();
+        const double ms = timeMs([&] { StockLedger::recomputeLocation(*c, location); });
+        c->RollbackTrans();
+        return ms;
+    };
+    m.baseline = timed([bare, location] { bare->rows({location}); });
+    return m;
+}
+
+} // namespace
+
+QList<BenchRow> postingRows()
+{
+    return {
+        {s("posting: a 1,000-line transfer (vs its bare writes)"), postingAgainstBareWrites},
+        {s("posting: 1,000 lines on this data set (vs on 10,000 stock-card rows)"), postingGrowth},
+        {s("posting: statements per line"), statementsPerLine},
+        {s("list: stock card of the busiest item, ten years (stockCardList)"),
+         stockCardOfABusyItem},
+        {s("list: item lookup by prefix (searchItems)"), itemLookup},
+        {s("list: open transfers (listOpenTransfers)"), transferList},
+        {s("batch: a location's balances recomputed (vs reading its rows)"), locationRecomputation},
+    };
+}

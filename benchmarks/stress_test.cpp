@@ -1,0 +1,107 @@
+// The fault tests of posting at reduced counts; ./bench --stress runs them at full counts.
+#include "stress.h"
+
+#include "support/testdatabase.h"
+#include "transfers/transferdocument.h"
+#include "transfers/transferposting.h"
+
+#include <gtest/gtest.h>
+
+void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << list.join(QStringLiteral("\n")).toStdString();
+}
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+const QString kWorker = QStringLiteral(ZEV_STRESS_PROGRAM);
+
+class StressTest : public ::testing::Test
+{
+protected:
+    StressTest() : db(TestDatabase::SchemaOnly)
+    {
+        if (!db.onPostgres())
+            db.conn().execute(s("PRAGMA journal_mode = WAL"));
+        prepareStressStock(db.conn(), 12);
+    }
+    TestDatabase db;
+};
+
+} // namespace
+
+TEST_F(StressTest, KilledWhilePostingLeavesEveryTransferWholeAndTheStockRight)
+{
+    const StressResult r = killWhilePosting(db.setting(), kWorker, 4, 7);
+    EXPECT_EQ(r.failures, QStringList());
+    EXPECT_GT(r.transfers, 0);
+}
+
+TEST_F(StressTest, TwoProcessesSavingAndPostingLoseNothing)
+{
+    const StressResult r = twoWorkersAtOnce(db.setting(), kWorker, 15, 11);
+    EXPECT_EQ(r.failures, QStringList());
+    EXPECT_EQ(r.transfers, 30);
+    // Postings sharing items wait for each other: none is refused as a deadlock.
+    EXPECT_EQ(r.errorsReported, 0);
+}
+
+// The checks find each way a posting can go wrong.
+TEST_F(StressTest, ChecksFindHalfPostingsLostUpdatesAndNumbersUsedTwice)
+{
+    Connection &c = db.conn();
+    TransferSaveSettings save;
+    save.EmployeeCode = s("E1");
+    save.today = QDate::currentDate();
+    TransferPostSettings post;
+    post.EmployeeCode = s("E1");
+    post.now = QDateTime::currentDateTime();
+    for (int i = 0; i < 2; ++i) {
+        TransferDocument d;
+        d.TransNum = s("NEW");
+        d.LocationID = s("1");
+        d.TargetLocationID = s("2");
+        d.TransDate = QDateTime::currentDateTime();
+        TransferLine a;
+        a.ItemID = s("S0001");
+        a.Quantity = 3;
+        TransferLine b = a;
+        b.ItemID = s("S0002");
+        d.lines = {a, b};
+        postTransfer(c, saveTransfer(c, d, save), post);
+    }
+    ASSERT_EQ(checkStressRules(c), QStringList());
+
+    const struct {
+        const char *fault;
+        const char *sql;
+        const char *found;
+    } cases[] = {
+        {"a posting that lost a row",
+         "DELETE FROM tbInvStockCard WHERE StockCardID = (SELECT "
+         "MAX(StockCardID) FROM tbInvStockCard)",
+         "transfer 2 is posted as 2-1 with 3 of its 4 rows"},
+        {"an on-hand update lost",
+         "UPDATE tbInvent SET OnHand = OnHand + 3 WHERE ItemID = 'S0001' AND LocationID = '1'",
+         "item S0001 at 1 has 999997 on hand, last balance 999994, movements 999994"},
+        {"a number used twice", "UPDATE tbInvWithdrawHeader SET TransNum = '1-1'",
+         "number 1-1 is used 2 times"},
+        {"an open transfer that moved stock",
+         "UPDATE tbInvWithdrawHeader SET Status = NULL, "
+         "TransNum = 'NEW' WHERE RecordNumber = 1",
+         "transfer 1 is open (status '', number NEW) with 4 rows moved"},
+    };
+    for (const auto &k : cases) {
+        Transaction tx(c);
+        c.execute(s(k.sql));
+        EXPECT_TRUE(checkStressRules(c).contains(s(k.found)))
+            << k.fault << ":\n"
+            << checkStressRules(c).join(QLatin1Char('\n')).toStdString();
+    }
+}

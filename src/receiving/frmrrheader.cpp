@@ -1,0 +1,468 @@
+#include "receiving/frmrrheader.h"
+
+#include "core/clsinvswitches.h"
+#include "core/errorhandling.h"
+#include "core/frmdeletepassword.h"
+#include "core/handover.h"
+#include "core/hospital.h"
+#include "core/reportfiles.h"
+#include "core/session.h"
+#include "core/userlog.h"
+#include "core/userrights.h"
+#include "platform/base/clock.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/db/connection.h"
+#include "platform/forms/hourglass.h"
+#include "platform/forms/messageservice.h"
+#include "platform/forms/modalrunner.h"
+#include "platform/forms/windowregistry.h"
+#include "receiving/receivingdocument.h"
+#include "reporting/engine/reportengine.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString kForm = QStringLiteral("prjStockroom.frmRRHeader.");
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+bool client(const char *code)
+{
+    return hospital().ClientName.compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
+}
+
+// The purchase types' colours, as the legend shows them.
+qint64 typeColor(const QString &type)
+{
+    if (type == s("2"))
+        return 0xC0C0FF; // light red (BGR colour number)
+    if (type == s("3"))
+        return 0xC0FFC0;
+    if (type == s("4"))
+        return 0xFFC0C0;
+    return 0xFFFFFF;
+}
+
+} // namespace
+
+frmRRHeader::frmRRHeader(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(s("frmRRHeader"));
+    setWindowTitle(s("Purchase Recording"));
+
+    auto *view = new QGroupBox(s("View"), this);
+    chkIncludePostedRR = new QCheckBox(s("Include Posted RR"), view);
+    chkIncludePostedRR->setObjectName(s("chkIncludePostedRR"));
+    chkShort = new QCheckBox(s("Print &Short"), view);
+    chkShort->setObjectName(s("chkShort"));
+    chkShort->setStyleSheet(s("color: red"));
+    auto *vl = new QHBoxLayout(view);
+    vl->addWidget(chkIncludePostedRR);
+    vl->addWidget(chkShort);
+    vl->addStretch();
+
+    auto *list = new QGroupBox(s("RR List"), this);
+    grdRRList = new FlexGrid(list);
+    grdRRList->setObjectName(s("grdRRList"));
+    grdRRList->setFixedCols(0);
+    auto *ll = new QVBoxLayout(list);
+    ll->addWidget(grdRRList);
+
+    auto *options = new QGroupBox(s("Options"), this);
+    auto *ol = new QVBoxLayout(options);
+    const char *captions[] = {"&NEW", "&EDIT", "&PRINT", "&POST", "&DELETE", "&REFRESH", "E&XIT"};
+    for (int i = 0; i < 7; ++i) {
+        cmdOptions[i] = new QPushButton(QLatin1String(captions[i]), options);
+        cmdOptions[i]->setObjectName(s("cmdOptions_%1").arg(i));
+        cmdOptions[i]->setMinimumSize(63, 51);
+        cmdOptions[i]->setAutoDefault(false);
+        ol->addWidget(cmdOptions[i]);
+        connect(cmdOptions[i], &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
+    }
+    ol->addStretch();
+
+    auto *legend = new QGroupBox(s("Legend"), this);
+    auto *lg = new QHBoxLayout(legend);
+    const std::pair<const char *, qint64> keys[] = {{"Regular Delivery", 0xFFFFFF},
+                                                    {"Emergency Purchase", 0xC0C0FF},
+                                                    {"Free Goods", 0xC0FFC0},
+                                                    {"Donations", 0xFFC0C0}};
+    for (const auto &[text, color] : keys) {
+        auto *square = new QLabel(legend);
+        square->setFixedSize(16, 16);
+        square->setStyleSheet(
+            s("background-color: #%1; border: 1px solid gray")
+                .arg(QString::number(
+                         ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF), 16)
+                         .rightJustified(6, QLatin1Char('0'))));
+        lg->addWidget(square);
+        lg->addWidget(new QLabel(QLatin1String(text), legend));
+        lg->addSpacing(12);
+    }
+    lg->addStretch();
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(view);
+    right->addWidget(list, 1);
+    right->addWidget(legend);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(right, 1);
+    layout->addWidget(options);
+    resize(900, 560);
+
+    connect(chkIncludePostedRR, &QCheckBox::clicked, this, [this] {
+        runEvent(kForm + s("chkIncludePostedRR_Click"), [this](Proc &p) {
+            p.line(100);
+            LoadHeader();
+        });
+    });
+    connect(grdRRList, &FlexGrid::DblClick, this, [this] { cmdOptions_Click(1); });
+    connect(grdRRList, &FlexGrid::KeyPress, this, [this](int &key) {
+        if (key == 13)
+            cmdOptions_Click(1);
+    });
+}
+
+bool frmRRHeader::receipts() const
+{
+    return SummaryCode.compare(s("PU"), Qt::CaseInsensitive) == 0;
+}
+
+void frmRRHeader::ShowForm(const QString &paramSummaryCode, const QIcon &paramIcon)
+{
+    reraiseOnError(kForm + s("ShowForm"), [&](Proc &p) {
+        p.line(100);
+        SummaryCode = paramSummaryCode;
+        setWindowIcon(paramIcon);
+        WindowRegistry::showChild(this);
+    });
+}
+
+void frmRRHeader::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    runEvent(kForm + s("Form_Load"), [this](Proc &p) {
+        p.line(100);
+        Form_Load();
+    });
+}
+
+void frmRRHeader::closeEvent(QCloseEvent *event)
+{
+    runEvent(kForm + s("Form_Unload"), [this](Proc &p) {
+        p.line(100);
+        SaveUserLog(receipts() ? s("Close Purchase Recording") : s("Close Return to Supplier"));
+    });
+    m_loaded = false;
+    QWidget::closeEvent(event);
+}
+
+void frmRRHeader::Form_Load()
+{
+    SaveUserLog(receipts() ? s("Open Purchase Recording") : s("Open Return to Supplier"));
+    setWindowTitle(receipts() ? s("Purchase Recording") : s("Return to Supplier"));
+    if (hospital().IsRRAllRights)
+        cmdOptions[0]->setEnabled(rights().isRRCreate);
+    if (client("KRZWTF"))
+        cmdOptions[2]->setText(s("Preview"));
+    chkIncludePostedRR->setVisible(
+        hospital().InvSwitches.Enable_chkIncludePostedRR_frmRRHeader_RCF4184());
+    LoadHeader();
+}
+
+void frmRRHeader::LoadHeader()
+{
+    reraiseOnError(kForm + s("LoadHeader"), [&](Proc &p) {
+        p.line(100);
+        Hourglass busy;
+        ReceivingListFilter f;
+        f.SummaryCode = SummaryCode;
+        f.EmployeeCode = session().employeeCode();
+        f.typeRights = session().ZevororozTypeRights;
+        f.includePosted = chkIncludePostedRR->isChecked();
+        f.rzd = client("RZD");
+        const Recordset rs = listReceivingReports(session().connection(), f);
+        const bool any = rs.RecordCount() > 0;
+        p.line(110);
+        grdRRList->Clear();
+        grdRRList->setRows(any ? 2 : 1);
+        grdRRList->setCols(int(rs.fields().size()));
+        grdRRList->setDataSource(rs);
+        const int widths[] = {0, 2500, 2500, 1100, 2000, 1100, 0, -1, 5000, 0, 0, 0, -1};
+        for (int i = 0; i < 13 && i < grdRRList->Cols(); ++i)
+            if (widths[i] >= 0)
+                grdRRList->setColWidth(i, widths[i]);
+        for (int r = 1; any && r < grdRRList->Rows(); ++r) {
+            const QVariantList &row = rs.rows().at(r - 1);
+            grdRRList->setTextMatrix(r, 4,
+                                     row.at(4).toDateTime().toString(s("MM/dd/yyyy hh:mm AP")));
+            grdRRList->setTextMatrix(r, 5, QString::number(row.at(5).toDouble(), 'f', 2));
+            const qint64 color = typeColor(grdRRList->TextMatrix(r, 10).trimmed());
+            for (int c = 1; c < grdRRList->Cols(); ++c) {
+                grdRRList->setRow(r);
+                grdRRList->setCol(c);
+                grdRRList->setCellBackColor(color);
+            }
+        }
+        if (hospital().IsRRAllRights) {
+            if (any) {
+                cmdOptions[1]->setEnabled(rights().isRREdit);
+                cmdOptions[4]->setEnabled(hospital().InvSwitches.IsRRDelete());
+            }
+        } else {
+            cmdOptions[1]->setEnabled(any);
+            cmdOptions[4]->setEnabled(any);
+        }
+        cmdOptions[2]->setEnabled(any);
+        cmdOptions[3]->setEnabled(any);
+        grdRRList->setEnabled(any);
+        if (any) {
+            grdRRList->setRow(1);
+            grdRRList->setCol(1);
+        }
+    });
+}
+
+QString frmRRHeader::current(int column) const
+{
+    const int row = grdRRList->Row();
+    if (row < 1 || row >= grdRRList->Rows() || column >= grdRRList->Cols())
+        return {};
+    return grdRRList->TextMatrix(row, column).trimmed();
+}
+
+QString frmRRHeader::GetRRStatus(double recordNumber)
+{
+    return receivingStatus(session().connection(), qint64(recordNumber));
+}
+
+void frmRRHeader::openEntry(double recordNumber)
+{
+    // The entry windows are reached by name; they are built apart.
+    const QString name = receipts() ? s("frmPurchaseRecording") : s("frmReturnToSupplier");
+    if (!WindowRegistry::has(name))
+        return;
+    QWidget *entry = WindowRegistry::instance(name);
+    entry->setProperty("RecordNumber", recordNumber);
+    entry->setWindowIcon(windowIcon());
+    if (auto *dialog = qobject_cast<QDialog *>(entry))
+        ModalRunner::exec(*dialog);
+}
+
+void frmRRHeader::cmdOptions_Click(int index)
+{
+    runEvent(kForm + s("cmdOptions_Click"), [&](Proc &p) {
+        p.line(100);
+        const double record = current(0).toDouble();
+        const QString number = current(3);
+        const QString supplier = current(6);
+        const bool any = grdRRList->isEnabled();
+        const QString posted = s("The selected RR has already been posted.");
+        Connection &conn = session().connection();
+        p.line(110);
+        switch (index) {
+        case 0:
+            openEntry(0);
+            LoadHeader();
+            break;
+        case 1:
+            if (!any)
+                return;
+            if (!GetRRStatus(record).isEmpty()) {
+                Msg::information(posted);
+                return;
+            }
+            openEntry(record);
+            LoadHeader();
+            break;
+        case 2:
+            if (!any)
+                return;
+            {
+                Hourglass busy;
+                PrintReport(SummaryCode, record, number, supplier);
+            }
+            break;
+        case 3:
+            if (!any)
+                return;
+            if (!GetRRStatus(record).isEmpty()) {
+                Msg::information(posted);
+                return;
+            }
+            PostRR(record, number, supplier);
+            LoadHeader();
+            break;
+        case 4:
+            if (!any)
+                return;
+            if (!GetRRStatus(record).isEmpty()) {
+                Msg::information(posted + s(" Deleting this RR is not authorized."));
+                return;
+            }
+            if (!Msg::yesNo(s("Are you sure you want to delete this record?")))
+                return;
+            SaveUserLog(s("Deleted Purchase Recording.  RR# : ") + QString::number(qint64(record)));
+            // The delete re-reads the status and the correction flag under the header's lock.
+            if (deleteReceiving(conn, qint64(record)) == ReceivingDeleteResult::AlreadyPosted)
+                Msg::information(posted + s(" Deleting this RR is not authorized."));
+            LoadHeader();
+            break;
+        case 5:
+            LoadHeader();
+            break;
+        case 6:
+            close();
+            break;
+        }
+    });
+}
+
+ReceivingPostSettings frmRRHeader::postSettings(const QString &validateBy) const
+{
+    const Hospital &h = hospital();
+    Connection &conn = session().connection();
+    ReceivingPostSettings st;
+    st.ClientName = h.ClientName;
+    st.EmployeeCode = session().employeeCode();
+    st.validateBy = validateBy;
+    st.isListCost = h.isListCost;
+    st.IsCanConvert = h.IsCanConvert;
+    st.IsRRDecimal = h.IsRRDecimal;
+    st.RRDecimalPoint = h.RRDecimalPoint;
+    st.governmentRules = h.InvSwitches.IsGovernment() && !h.InvSwitches.Switch237();
+    st.Socialize = h.InvSwitches.Socialize();
+    st.enableRRUpdateAvgCostAllLocation = h.InvSwitches.enableRRUpdateAvgCostAllLocation();
+    for (const char *key : {"61", "85", "103", "104", "114", "115", "239"})
+        if (IsSwitchOn(conn, s(key)))
+            st.switches.insert(s(key));
+    st.now = Clock::now();
+    return st;
+}
+
+bool frmRRHeader::PostTransfers(double recordNumber)
+{
+    Connection &conn = session().connection();
+    const qint64 record = qint64(recordNumber);
+    const QString number = QString::number(record);
+    if (isRRHasPO(conn, record) && !addDiscountMismatches(conn, record).isEmpty()) {
+        Msg::critical(s("RRDetail with record number ") + number +
+                      s(" has incorrect AddDiscount."));
+        if (!repairAddDiscount(conn, record))
+            Msg::plain(s("Failed to update RRDetail ") + number + s(". Please update manually."));
+    }
+    if (!Msg::yesNo(s("Please make sure that all information in this transaction are correct "
+                      "before posting. You can no longer edit this transaction after it has been "
+                      "posted. Proceed ?"),
+                    QString(), MsgIcon::Exclamation))
+        return false;
+    QString validateBy;
+    if (hospital().IsHasValidation) {
+        frmDeletePassword check(this);
+        ModalRunner::exec(check);
+        if (!check.OKCharge) {
+            Msg::plain(s("Purchase Request Not Successfully Posted. Please Enter Correct ID and "
+                         "Password to Validate Request!"));
+            return false;
+        }
+        validateBy = check.VerifyID;
+        Msg::plain(s("Purchase Request successfully Verified!"));
+    }
+    ReceivingPostResult result;
+    {
+        Hourglass busy;
+        result = postReceiving(conn, record, postSettings(validateBy));
+    }
+    handOver().NeedsRefresh = true;
+    if (result == ReceivingPostResult::AlreadyPosted)
+        Msg::information(s("The selected RR has already been posted."));
+    return result == ReceivingPostResult::Posted;
+}
+
+void frmRRHeader::PostRR(double recordNumber, const QString &documentNumber,
+                         const QString &supplierId)
+{
+    reraiseOnError(kForm + s("PostRR"), [&](Proc &p) {
+        p.line(100);
+        if (!grdRRList->isEnabled())
+            return;
+        Connection &conn = session().connection();
+        const qint64 record = qint64(recordNumber);
+        const QString voucher =
+            IsSwitchOn(conn, s("94")) ? postedVoucher(conn, documentNumber, supplierId) : QString();
+        if (hospital().isZeroVoucher && !voucher.isEmpty()) {
+            ShowMessage(s("You can no longer correct the posted RR. RR has already have a "
+                          "voucher."));
+            return;
+        }
+        p.line(110);
+        if (!PostTransfers(recordNumber))
+            return;
+        if (!receipts()) {
+            SaveUserLog(s("Posted Return to Supplier.  Doc# : ") + QString::number(record));
+            if (Msg::yesNo(s("Do you want to print Return to Supplier Report?")))
+                PrintReport(SummaryCode, recordNumber, documentNumber, supplierId);
+            return;
+        }
+        p.line(120);
+        const QDateTime now = Clock::now();
+        if (hasOpenItemTransfers(conn, record) &&
+            (client("KPE") ||
+             Msg::yesNo(s("Do you want to directly convert the delivery into pieces?"), QString(),
+                        MsgIcon::Exclamation)) &&
+            convertReceivedItems(conn, record, now, session().employeeCode()) > 0)
+            Msg::information(s("Items transferred successfully!"), s("MESSAGE"));
+        if (hasOpenKitConversions(conn, record) &&
+            Msg::yesNo(s("Do you want to breakdown Kit into items?"), QString(),
+                       MsgIcon::Exclamation))
+            convertReceivedKits(conn, record, now, session().employeeCode());
+        if (triggersAllLocationPriceUpdate(conn, record))
+            ShowMessage(s("This transaction triggered an UPDATE to Selling Prices on all "
+                          "Locations."));
+        SaveUserLog(s("Posted Purchase Recording. RR# : ") + QString::number(record));
+        if (Msg::yesNo(s("Do you want to print Receiving Report?")))
+            PrintReport(SummaryCode, recordNumber, documentNumber, supplierId);
+        handOver().NeedsRefresh = true;
+    });
+}
+
+void frmRRHeader::PrintReport(const QString &summaryCode, double recordNumber,
+                              const QString &documentNumber, const QString &supplierId)
+{
+    reraiseOnError(kForm + s("PrintReport"), [&](Proc &p) {
+        p.line(100);
+        const bool receipt = summaryCode.compare(s("PU"), Qt::CaseInsensitive) == 0;
+        if (!receipt) {
+            SaveUserLog(s("Click Print Return to Supplier.  Doc# : ") +
+                        QString::number(qint64(recordNumber)));
+            // The return's second value is left empty.
+            OpenMainReport(GetReportPath(s("rptReturnByDocument.rpt")),
+                           {documentNumber, QString(), supplierId});
+        } else {
+            SaveUserLog(s("Click Print Purchase Recording.  RR# : ") + documentNumber);
+            if (client("QZKWJ"))
+                OpenMainReport(GetReportPath(s("rptInvoiceQZK.rpt")), {documentNumber, supplierId});
+            else
+                OpenMainReport(GetReportPath(chkShort->isChecked() ? s("RRFormNew_Short.rpt")
+                                                                   : s("RRFormNew.rpt")),
+                               {hospital().HospitalName, hospital().HospitalAddress, recordNumber});
+        }
+        p.line(110);
+        ShowReportViewer(false, s("Receiving Report"), false);
+    });
+}

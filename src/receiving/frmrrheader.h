@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QIcon>
+#include <QWidget>
+
+class FlexGrid;
+class QCheckBox;
+class QPushButton;
+struct ReceivingPostSettings;
+
+// "Purchase Recording" and "Return to Supplier": the open receiving reports (or returns) of the
+// user's locations, with the commands that create, edit, print, post and delete them.
+class frmRRHeader : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmRRHeader(QWidget *parent = nullptr);
+
+    // "&NEW", "&EDIT", "&PRINT", "&POST", "&DELETE", "&REFRESH", "E&XIT".
+    QPushButton *cmdOptions[7];
+    FlexGrid *grdRRList;
+    QCheckBox *chkIncludePostedRR;
+    QCheckBox *chkShort;
+
+    // "PU" receipts, anything else returns; kept for the window's life.
+    QString SummaryCode = QStringLiteral("PU");
+
+    // Stores the kind, takes the icon and shows the window among the main window's children.
+    Q_INVOKABLE void ShowForm(const QString &paramSummaryCode, const QIcon &paramIcon);
+    void Form_Load();
+    void LoadHeader();
+    QString GetRRStatus(double recordNumber);
+    void cmdOptions_Click(int index);
+    // Posting of the selected report and the work after it.
+    void PostRR(double recordNumber, const QString &documentNumber, const QString &supplierId);
+    // Shows the report's print-out (the short form while chkShort is ticked).
+    void PrintReport(const QString &summaryCode, double recordNumber, const QString &documentNumber,
+                     const QString &supplierId);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool m_loaded = false;
+    bool receipts() const;
+    QString current(int column) const;
+    bool PostTransfers(double recordNumber);
+    ReceivingPostSettings postSettings(const QString &validateBy) const;
+    void openEntry(double recordNumber);
+};

@@ -1,0 +1,305 @@
+#include "receiving/procedures.h"
+
+#include "platform/base/apperror.h"
+#include "platform/db/connection.h"
+#include "platform/db/procedures.h"
+#include "receiving/receivingdocument.h"
+#include "stock/card/stockledger.h"
+
+#include <cmath>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// Rounding as the database rounds: halves away from zero.
+double roundAway(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+} // namespace
+
+void setOrderLineStatus(Connection &conn, qint64 recordNumber, const QString &itemId,
+                        qint64 sequenceNumber, const QString &status)
+{
+    if (sequenceNumber > 0) {
+        conn.execute(s("UPDATE tbInvPODetails SET OrderStatus = :st WHERE SequenceNumber = :seq"),
+                     {{s("st"), status}, {s("seq"), sequenceNumber}});
+        return;
+    }
+    conn.execute(s("UPDATE tbInvPODetails SET OrderStatus = :st WHERE ItemID = :item AND "
+                   "RecordNumber = (SELECT PORecordNumber FROM tbInvRRHeader WHERE "
+                   "RecordNumber = :r)"),
+                 {{s("st"), status}, {s("item"), itemId}, {s("r"), recordNumber}});
+}
+
+void setOrderLinesStatus(Connection &conn, qint64 recordNumber, const QString &status)
+{
+    // Lines carry their order line's sequence; older lines without one are found by their own
+    // order (several orders on one report) or the report's, and the item.
+    conn.execute(
+        s("UPDATE tbInvPODetails SET OrderStatus = :st WHERE SequenceNumber IN (SELECT "
+          "POSequenceNumber FROM tbInvRRDetails WHERE RecordNumber = :r AND POSequenceNumber > 0) "
+          "OR EXISTS (SELECT 1 FROM tbInvRRDetails d JOIN tbInvRRHeader h ON h.RecordNumber = "
+          "d.RecordNumber WHERE d.RecordNumber = :r AND COALESCE(d.POSequenceNumber, 0) = 0 AND "
+          "d.ItemID = tbInvPODetails.ItemID AND tbInvPODetails.RecordNumber = "
+          "COALESCE(NULLIF(d.PORecordNumber, 0), h.PORecordNumber))"),
+        {{s("st"), status}, {s("r"), recordNumber}});
+}
+
+void insertTransferRequest(Connection &conn, const QString &itemId, const QString &locationId,
+                           const QString &recordNumber, double quantity, double listCost,
+                           double unitCost, const QString &userId, const QString &target)
+{
+    // The item arrives as the transfer code its record at the target names.
+    conn.execute(
+        s("INSERT INTO tbinvItemTransfer (RecordNumber, SourceItem, ReceivingItem, "
+          "SourceLocation, TargetLocationID, QtyTransferred, QtyReceived, AveCostSource, "
+          "ListCostSource, AveCostRec, ListCostRec, UserID) SELECT :r, :item, "
+          "COALESCE((SELECT TransCode FROM tbInvent WHERE ItemID = :item AND LocationID = "
+          ":target), :item), :loc, :target, :qty, :received, :list, :list, :unit, :unit, :user"),
+        {{s("r"), recordNumber},
+         {s("item"), itemId},
+         {s("loc"), locationId},
+         {s("target"), target},
+         {s("qty"), quantity},
+         {s("received"), quantity * (unitCost != 0 ? listCost / unitCost : 1.0)},
+         {s("list"), listCost},
+         {s("unit"), unitCost},
+         {s("user"), userId}});
+}
+
+void updateMasterAverageCost(Connection &conn, const QString &itemId, const QString &locationId,
+                             double quantity, double total, int decimals)
+{
+    double cost = StockLedger::receiptAverageCost(conn, itemId, locationId, quantity, total);
+    if (decimals >= 0)
+        cost = roundAway(cost, decimals);
+    conn.execute(s("UPDATE tbInvMaster SET AverageCost = :c WHERE ItemID = :item"),
+                 {{s("c"), cost}, {s("item"), itemId}});
+}
+
+void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QString &locationId,
+                             bool isCanConvert, int decimals)
+{
+    const Recordset items = conn.query(
+        s("SELECT ItemID, SUM(%1) AS Q, SUM(COALESCE(TotalNetCost, 0)) AS T FROM tbInvRRDetails "
+          "WHERE RecordNumber = :r GROUP BY ItemID ORDER BY ItemID")
+            .arg(isCanConvert ? s("COALESCE(Quantity, 0)")
+                              : s("COALESCE(Quantity, 0) * COALESCE(NULLIF(Packing, 0), 1)")),
+        {{s("r"), recordNumber}});
+    for (const QVariantList &row : items.rows()) {
+        const QString item = row.at(0).toString();
+        StockLedger::ensureStockRecord(conn, item, locationId);
+        updateMasterAverageCost(conn, item, locationId, row.at(1).toDouble(), row.at(2).toDouble(),
+                                decimals);
+    }
+}
+
+QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &locationId)
+{
+    const Params loc{{s("l"), locationId}};
+    // The counter's row stays locked until the posting commits, so two postings at the
+    // location draw different numbers.
+    conn.execute(s("UPDATE tbInvLocation SET RRCounter = COALESCE(RRCounter, 0) + 1 "
+                   "WHERE LocationID = :l"),
+                 loc);
+    const Recordset rs =
+        conn.query(s("SELECT RRPrefix, RRCounter FROM tbInvLocation WHERE LocationID = :l"), loc);
+    if (rs.isEOF())
+        throw AppError(AppError::ErrorBase, s("sp_Inv_UpdateRRNumber"),
+                       s("Location %1 does not exist.").arg(locationId));
+    const QString number =
+        rs.text(s("RRPrefix")).trimmed() + QString::number(rs.integer(s("RRCounter")));
+    conn.execute(s("UPDATE tbInvRRHeader SET RRNumber = :n WHERE RecordNumber = :r"),
+                 {{s("n"), number}, {s("r"), recordNumber}});
+    return number;
+}
+
+void updateRRAverageCost(Connection &conn, qint64 recordNumber, bool isCanConvert)
+{
+    conn.execute(s("UPDATE tbInvRRDetails SET AverageCost = COALESCE((SELECT AverageCost FROM "
+                   "tbInvMaster m WHERE m.ItemID = tbInvRRDetails.ItemID), 0) * %1 "
+                   "WHERE RecordNumber = :r")
+                     .arg(isCanConvert ? s("1") : s("COALESCE(NULLIF(Packing, 0), 1)")),
+                 {{s("r"), recordNumber}});
+}
+
+QVariant rrSellingPrice(double cost, const QVariant &markUp, double packing,
+                        const ReceivingPostSettings &st)
+{
+    if (markUp.isNull() && st.isListCost)
+        return QVariant();
+    double price = cost * ((markUp.isNull() ? 100.0 : markUp.toDouble()) / 100 + 1);
+    if (!st.IsCanConvert)
+        price /= packing == 0 ? 1 : packing;
+    if (st.IsRRDecimal)
+        return roundAway(price, st.RRDecimalPoint);
+    if (st.IsCanConvert && st.ClientName.compare(s("ZTQRX"), Qt::CaseInsensitive) == 0)
+        // Away from the binary representation's noise before rounding up.
+        return std::ceil(roundAway(price, 9));
+    return price;
+}
+
+void updateSellingPricesFromRR(Connection &conn, qint64 recordNumber,
+                               const ReceivingPostSettings &st)
+{
+    const QString basis = st.isListCost || st.governmentRules ? s("ListCost") : s("AverageCost");
+    // Each flagged item's rows at every location that takes price updates, with the item's
+    // cost from its lines (the largest) and its packing.
+    Recordset rows = conn.query(
+        s("SELECT i.LocationID, i.ItemID, i.Markup_In, i.Markup_Out, i.HMOMarkupIn, "
+          "i.HMOMarkupOut, i.VAMarkupIn, i.VAMarkupOut, m.HighLimit, m.ItemClassificationID, "
+          "a.UnitCost, a.Packing FROM (SELECT ItemID, MAX(%1) AS UnitCost, MAX(Packing) AS "
+          "Packing FROM tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID HAVING "
+          "MAX(isUpdateAllLoc) = 'Y') a JOIN tbInvent i ON i.ItemID = a.ItemID LEFT JOIN "
+          "tbInvMaster m ON m.ItemID = a.ItemID LEFT JOIN tbInvLocation l ON l.LocationID = "
+          "i.LocationID WHERE COALESCE(l.ExcludePriceUpdate, 0) = 0 ORDER BY i.ItemID, "
+          "i.LocationID")
+            .arg(basis),
+        {{s("r"), recordNumber}});
+    for (; !rows.isEOF(); rows.MoveNext()) {
+        const double cost = rows.number(s("UnitCost"));
+        const auto price = [&](const char *markUpColumn) -> QVariant {
+            const QVariant markUp = rows.value(s(markUpColumn));
+            if (st.governmentRules) {
+                const bool marked = cost < rows.number(s("HighLimit")) &&
+                                    rows.text(s("ItemClassificationID")).trimmed() == s("1");
+                if (!marked)
+                    return cost;
+                return markUp.isNull() ? QVariant()
+                                       : QVariant(cost * (markUp.toDouble() / 100 + 1));
+            }
+            return rrSellingPrice(cost, markUp, rows.number(s("Packing")), st);
+        };
+        const auto extra = [&](const char *column) {
+            return cost * (rows.number(s(column), 100) / 100 + 1);
+        };
+        Params v{{s("loc"), rows.value(s("LocationID"))},
+                 {s("item"), rows.value(s("ItemID"))},
+                 {s("pin"), price("Markup_In")},
+                 {s("pout"), price("Markup_Out")}};
+        QString set = s("SellingPriceIn = :pin, SellingPriceOut = :pout");
+        if (st.switches.contains(s("104"))) {
+            set += s(", HMOMarkupInPrice = :hin, HMOMarkupOutPrice = :hout");
+            v.insert(s("hin"), extra("HMOMarkupIn"));
+            v.insert(s("hout"), extra("HMOMarkupOut"));
+        }
+        if (st.switches.contains(s("103"))) {
+            set += s(", VAMarkupInPrice = :vin, VAMarkupOutPrice = :vout");
+            v.insert(s("vin"), extra("VAMarkupIn"));
+            v.insert(s("vout"), extra("VAMarkupOut"));
+        }
+        conn.execute(
+            s("UPDATE tbInvent SET ") + set + s(" WHERE LocationID = :loc AND ItemID = :item"), v);
+    }
+}
+
+void updatePPMPFromRR(Connection &conn, const QString &locationId, qint64 recordNumber)
+{
+    const QDateTime date =
+        conn.scalar(s("SELECT TransDate FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                    {{s("r"), recordNumber}})
+            .toDateTime();
+    if (!date.isValid())
+        return;
+    const int year = date.date().year();
+    conn.execute(
+        s("UPDATE tbInvAPPDetails SET forOrder = CASE WHEN COALESCE(forOrder, 0) - (SELECT "
+          "SUM(d.Quantity) FROM tbInvRRDetails d WHERE d.RecordNumber = :r AND d.ItemID = "
+          "tbInvAPPDetails.ItemID) < 0 THEN 0 ELSE COALESCE(forOrder, 0) - (SELECT "
+          "SUM(d.Quantity) FROM tbInvRRDetails d WHERE d.RecordNumber = :r AND d.ItemID = "
+          "tbInvAPPDetails.ItemID) END WHERE ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE "
+          "RecordNumber = :r) AND RecordNumber IN (SELECT RecordNumber FROM tbInvAPPHeader WHERE "
+          "LocationID = :loc AND Status = 'P' AND Transdate >= :from AND Transdate < :to)"),
+        {{s("r"), recordNumber},
+         {s("loc"), locationId},
+         {s("from"), QDateTime(QDate(year, 1, 1), QTime(0, 0))},
+         {s("to"), QDateTime(QDate(year + 1, 1, 1), QTime(0, 0))}});
+}
+
+void recomputeFromRR(Connection &conn, qint64 recordNumber)
+{
+    const Recordset h =
+        conn.query(s("SELECT LocationID, TransDate FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                   {{s("r"), recordNumber}});
+    if (h.isEOF())
+        return;
+    const Recordset items = conn.query(
+        s("SELECT DISTINCT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r ORDER BY ItemID"),
+        {{s("r"), recordNumber}});
+    for (const QVariantList &row : items.rows())
+        StockLedger::recompute(conn, row.at(0).toString(), h.text(s("LocationID")),
+                               h.dateTime(s("TransDate")));
+}
+
+void registerReceivingProcedures()
+{
+    const QString r = s("RecordNumber");
+    const QString loc = s("LocationID");
+    const auto record = [r](ProcedureCall &call) { return call.input(r, 0).toLongLong(); };
+    ProcedureRegistry::add(s("sp_Inv_UpdateRRNumber"), {r, loc, s("SummaryCode")},
+                           [=](ProcedureCall &call) {
+                               assignRRNumber(call.conn, record(call), call.text(loc));
+                               return Recordset();
+                           });
+    const auto masterCost = [=](bool convert, bool rounded) {
+        return [=](ProcedureCall &call) {
+            // The hospital's decimals, as the program reads them at its start.
+            const int decimals =
+                rounded
+                    ? call.conn.scalar(s("SELECT MAX(RRDecimalPoint) FROM tbHospitalInfo"), {}, 0)
+                          .toInt()
+                    : -1;
+            updateMasterCostsFromRR(call.conn, record(call), call.text(loc).trimmed(), convert,
+                                    decimals);
+            return Recordset();
+        };
+    };
+    ProcedureRegistry::add(s("sp_Update_tbinvMaster_RR"), {r, loc}, masterCost(true, false));
+    ProcedureRegistry::add(s("sp_Update_tbinvMaster_RR_New"), {r, loc}, masterCost(false, false));
+    ProcedureRegistry::add(s("sp_Update_tbinvMaster_RR_New_WithDecimalPoint"), {r, loc},
+                           masterCost(false, true));
+    ProcedureRegistry::add(s("sp_inv_InsertTransfer"),
+                           {s("ItemID"), loc, r, s("Quantity"), s("ListCost"), s("UnitCost"),
+                            s("UserID"), s("TargetLocation")},
+                           [=](ProcedureCall &call) {
+                               insertTransferRequest(
+                                   call.conn, call.text(s("ItemID")), call.text(loc), call.text(r),
+                                   call.input(s("Quantity"), 0).toDouble(),
+                                   call.input(s("ListCost"), 0).toDouble(),
+                                   call.input(s("UnitCost"), 0).toDouble(), call.text(s("UserID")),
+                                   call.text(s("TargetLocation")));
+                               return Recordset();
+                           });
+    ProcedureRegistry::add(s("sp_Inv_UpdateRRAverageCost"), {r}, [=](ProcedureCall &call) {
+        updateRRAverageCost(call.conn, record(call), false);
+        return Recordset();
+    });
+    ProcedureRegistry::add(s("sp_Inv_UpdatePurchasedItemStatus"), {r, s("Status")},
+                           [=](ProcedureCall &call) {
+                               setOrderLinesStatus(call.conn, record(call), call.text(s("Status")));
+                               return Recordset();
+                           });
+    ProcedureRegistry::add(s("sp_Inv_UpdatePurchasedItemOnlyStatus"), {r, s("Status"), s("ItemID")},
+                           [=](ProcedureCall &call) {
+                               setOrderLineStatus(call.conn, record(call), call.text(s("ItemID")),
+                                                  0, call.text(s("Status")));
+                               return Recordset();
+                           });
+    ProcedureRegistry::add(s("sp_inv_UpdatePPMP"), {loc, r, s("Flag1"), s("Flag2")},
+                           [=](ProcedureCall &call) {
+                               updatePPMPFromRR(call.conn, call.text(loc), record(call));
+                               return Recordset();
+                           });
+    ProcedureRegistry::add(s("sp_Inv_RecomputeFromRR"), {r}, [=](ProcedureCall &call) {
+        recomputeFromRR(call.conn, record(call));
+        return Recordset();
+    });
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class Connection;
+struct ReceivingPostSettings;
+
+// The receiving reports' database procedures, written in the program. Each runs on the
+// caller's connection, inside the caller's transaction.
+
+// Registers the procedures under their names.
+void registerReceivingProcedures();
+
+// sp_Inv_UpdatePurchasedItemOnlyStatus: the order line a report's item came from (by its
+// sequence number, else by the report's order and the item) takes `status` ("U" free, "X" held).
+void setOrderLineStatus(Connection &conn, qint64 recordNumber, const QString &itemId,
+                        qint64 sequenceNumber, const QString &status);
+// sp_Inv_UpdatePurchasedItemStatus: every order line of the report's lines takes `status`.
+void setOrderLinesStatus(Connection &conn, qint64 recordNumber, const QString &status);
+
+// sp_inv_InsertTransfer: a request to turn a received item into its transfer code at `target`.
+void insertTransferRequest(Connection &conn, const QString &itemId, const QString &locationId,
+                           const QString &recordNumber, double quantity, double listCost,
+                           double unitCost, const QString &userId, const QString &target);
+
+// sp_Update_tbinvMaster_RR (_New, _New_WithDecimalPoint): the item master's AverageCost after
+// `quantity` pieces costing `total` arrive at the location, by the stock ledger's moving
+// average from the item's current locked rows; rounded to `decimals` when that is 0 or more.
+void updateMasterAverageCost(Connection &conn, const QString &itemId, const QString &locationId,
+                             double quantity, double total, int decimals);
+
+// sp_Update_tbinvMaster_RR (IsCanConvert: quantities as they stand), _New (x Packing) and
+// _New_WithDecimalPoint (x Packing, rounded to `decimals`): each item of the report folded into
+// its master cost by updateMasterAverageCost, from all its lines at once. An item the location
+// never held gets its record first.
+void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QString &locationId,
+                             bool isCanConvert, int decimals);
+
+// sp_Inv_UpdateRRNumber: the report's RR number, the location's RRPrefix and its next number.
+QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &locationId);
+
+// sp_Inv_UpdateRRAverageCost: each line's AverageCost becomes the item master's per purchase
+// unit (x Packing, 0 or null counting 1; x 1 under IsCanConvert).
+void updateRRAverageCost(Connection &conn, qint64 recordNumber, bool isCanConvert);
+
+// A selling price at posting: cost x (markUp / 100 + 1), divided by packing unless
+// IsCanConvert, rounded to RRDecimalPoint under IsRRDecimal (whole number up for client ZTQRX
+// under IsCanConvert without IsRRDecimal). A null mark-up gives a null price under isListCost
+// and counts 100 otherwise. Packing 0 counts 1.
+QVariant rrSellingPrice(double cost, const QVariant &markUp, double packing,
+                        const ReceivingPostSettings &settings);
+
+// The selling, HMO (switch 104) and VA (switch 103) prices of the items the report flags for
+// all locations, at every location not excluded from price updates.
+void updateSellingPricesFromRR(Connection &conn, qint64 recordNumber,
+                               const ReceivingPostSettings &settings);
+
+// sp_inv_UpdatePPMP: lowers what is left to order (forOrder) on the location's posted plan of
+// the report's year by the quantities received, never below 0.
+void updatePPMPFromRR(Connection &conn, const QString &locationId, qint64 recordNumber);
+
+// sp_Inv_RecomputeFromRR: replays the stock card of each item of the report at its location
+// from the report's date.
+void recomputeFromRR(Connection &conn, qint64 recordNumber);

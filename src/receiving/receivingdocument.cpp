@@ -1,0 +1,845 @@
+#include "receiving/receivingdocument.h"
+
+#include "core/procedures.h"
+#include "platform/base/apperror.h"
+#include "platform/base/rounding.h"
+#include "platform/db/connection.h"
+#include "platform/db/procedures.h"
+#include "receiving/procedures.h"
+#include "stock/card/stockledger.h"
+
+#include <QMap>
+
+#include <cmath>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// The advisory lock under which new receiving reports take their record numbers.
+constexpr qint64 kNumberingLock = 0x5A4552520017LL;
+
+const QString kSaveSource = s("prjStockroom.frmPurchaseRecording.SaveData");
+const QString kPostSource = s("prjStockroom.frmRRHeader.UpdateZevororoz");
+
+QVariant dateOrNull(const QDateTime &d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+QVariant dateOrNull(const QDate &d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+bool isNumber(const QString &text)
+{
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+// The next "Multiple PO" group: one more than the highest stored group, where a value that is
+// not a number counts without its last character (its letter).
+QString nextMultiPONumber(Connection &conn)
+{
+    double highest = 0;
+    for (Recordset rs = conn.query(s("SELECT DISTINCT MultiPORecNum FROM tbInvRRHeader WHERE "
+                                     "MultiPORecNum IS NOT NULL AND MultiPORecNum <> ''"));
+         !rs.isEOF(); rs.MoveNext()) {
+        QString v = rs.text(s("MultiPORecNum")).trimmed();
+        if (!isNumber(v))
+            v.chop(1);
+        highest = std::max(highest, v.toDouble());
+    }
+    return QString::number(qint64(highest) + 1);
+}
+
+// The record number of the posted receipt an RR number names at the location; 0 for none.
+qint64 correctedRecord(Connection &conn, const QString &rrNumber, const QString &location)
+{
+    return conn
+        .scalar(s("SELECT MIN(RecordNumber) FROM tbInvRRHeader WHERE RRNumber = :rr AND "
+                  "LocationID = :loc AND SummaryCode = 'PU' AND Status = 'P' AND "
+                  "COALESCE(CorrectionEntry, 0) = 0"),
+                {{s("rr"), rrNumber}, {s("loc"), location}}, 0)
+        .toLongLong();
+}
+
+void writeHeader(Connection &conn, const ReceivingDocument &d, qint64 record, bool insert,
+                 const ReceivingSaveSettings &st, const QString &rrNumber, qint64 oldRecord,
+                 const QString &multi, const QDateTime &transDate)
+{
+    const bool rzd = st.ClientName.compare(s("RZD"), Qt::CaseInsensitive) == 0;
+    const QString riv = d.RIVNumber.trimmed();
+    Params v{{s("r"), record},
+             {s("loc"), d.LocationID},
+             {s("sup"), d.SupplierID},
+             {s("td"), dateOrNull(transDate)},
+             {s("num"), d.TransNum},
+             {s("po"), d.PONumber},
+             {s("inv"), dateOrNull(d.InvoiceDate)},
+             {s("pod"), dateOrNull(d.PODate)},
+             {s("riv"), multi.isEmpty() ? riv : QString()},
+             {s("rivd"), (!riv.isEmpty() && multi.isEmpty()) || (rzd && insert)
+                             ? dateOrNull(d.RIVDate)
+                             : QVariant()},
+             {s("req"), d.RequisitionerUserID.trimmed()},
+             {s("rem"), d.Remarks.trimmed()},
+             {s("porec"), d.PORecordNumber},
+             {s("dn"), d.DeliveryNum.trimmed()},
+             {s("dd"), dateOrNull(d.DeliveryDate)},
+             {s("terms"), d.TermsID},
+             {s("pur"), d.Purchaser.trimmed().isEmpty() ? st.EmployeeCode : d.Purchaser},
+             {s("amt"), d.InvoiceAmount}};
+    QString extraCols, extraVals, extraSet;
+    const auto extra = [&](const char *col, const char *name, const QVariant &value) {
+        extraCols += s(", ") + s(col);
+        extraVals += s(", :") + s(name);
+        extraSet += s(", %1 = :%2").arg(s(col), s(name));
+        v.insert(s(name), value);
+    };
+    if (rzd) {
+        extra("InvoiceDiscount", "idisc", d.InvoiceDiscount);
+        extra("FreightCharge", "freight", d.FreightCharge);
+    } else {
+        extra("Terms2", "t2", insert ? d.Terms2 : d.Terms2.trimmed());
+        if (st.Switch241)
+            extra("RoundID", "round", d.RoundID);
+    }
+    if (insert) {
+        v.insert(s("rr"), rrNumber);
+        v.insert(s("corr"), d.CorrectionEntry ? 1 : 0);
+        v.insert(s("type"), d.TransType.trimmed().toLongLong());
+        v.insert(s("old"), oldRecord);
+        v.insert(s("multi"), multi);
+        conn.execute(
+            s("INSERT INTO tbInvRRHeader (RRNumber, RecordNumber, LocationID, SupplierID, "
+              "TransDate, TransNum, PONumber, SummaryCode, InvoiceDate, PODate, RIVNumber, "
+              "RIVDate, RequisitionerUserID, Remarks, EmergencyPurchase, CorrectionEntry, "
+              "PORecordNumber, PU_ID, DeliveryNum, DeliveryDate, TermsID, OldRecordNumber, "
+              "Purchaser, MultiPORecNum, InvoiceAmount") +
+                extraCols +
+                s(") VALUES (:rr, :r, :loc, :sup, :td, :num, :po, 'PU', :inv, :pod, :riv, :rivd, "
+                  ":req, :rem, 0, :corr, :porec, :type, :dn, :dd, :terms, :old, :pur, :multi, "
+                  ":amt") +
+                extraVals + s(")"),
+            v);
+    } else {
+        conn.execute(s("UPDATE tbInvRRHeader SET LocationID = :loc, SupplierID = :sup, "
+                       "TransDate = :td, TransNum = :num, PONumber = :po, SummaryCode = 'PU', "
+                       "InvoiceDate = :inv, PODate = :pod, RIVNumber = :riv, RIVDate = :rivd, "
+                       "RequisitionerUserID = :req, Remarks = :rem, PORecordNumber = :porec, "
+                       "DeliveryNum = :dn, DeliveryDate = :dd, TermsID = :terms, "
+                       "Purchaser = :pur, InvoiceAmount = :amt") +
+                         extraSet + s(" WHERE RecordNumber = :r"),
+                     v);
+    }
+    if (rzd || st.Switch80) {
+        const QString permit = d.PermitNum.trimmed();
+        conn.execute(s("UPDATE tbInvRRHeader SET PermitNum = :p, PermitDate = :d "
+                       "WHERE RecordNumber = :r"),
+                     {{s("p"), permit},
+                      {s("d"), permit.isEmpty() ? QVariant() : dateOrNull(d.PermitDate)},
+                      {s("r"), record}});
+    }
+}
+
+void writeLine(Connection &conn, const ReceivingDocument &d, const ReceivingLine &l, qint64 record,
+               const ReceivingSaveSettings &st)
+{
+    const double sign = d.CorrectionEntry ? -1 : 1;
+    const auto signedValue = [sign](double x) { return sign * std::abs(x); };
+    double listCost = l.ListCost;
+    if (st.enableRRAddVatToListCost && l.VAT > 0 && listCost < l.NetCost)
+        listCost *= 1 + l.VAT / 100;
+    const double addDiscount =
+        d.PONumber.trimmed().isEmpty() || l.AddDiscount > 0 ? l.AddDiscount : 0;
+    const QChar kind =
+        d.TransTypeName.trimmed().isEmpty() ? QChar() : d.TransTypeName.trimmed().at(0).toUpper();
+    conn.execute(
+        s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, ListCost, Packing, "
+          "LotNumber, Discount, Deal1, Deal2, ExpirationDate, NetCost, QtyOrdered, BackOrder, "
+          "TotalNetCost, VAT, FreeGoods, Donation, Regular, PORecordNumber, isADS, isTrans, "
+          "VatInclusive, AverageCost, POSequenceNumber, AddDiscount, PONumber, isConvertKit, "
+          "isUpdateAllLoc, PriceStatus, TargetLocation, TotalGrossAmount, GrossAmount, "
+          "dRIVNumber) VALUES (:r, :item, :qty, :list, :pack, :lot, :disc, :d1, :d2, :exp, "
+          ":net, :ord, :back, :total, :vat, :free, :don, :reg, :porec, :ads, :trans, :vi, :avg, "
+          ":seq, :add, :po, :kit, :all, :ps, :target, :tgross, :gross, :driv)"),
+        {{s("r"), record},
+         {s("item"), l.ItemID},
+         {s("qty"), signedValue(l.Quantity)},
+         {s("list"), listCost},
+         {s("pack"), l.Packing},
+         {s("lot"), l.LotNumber},
+         {s("disc"), l.Discount},
+         {s("d1"), l.Deal1},
+         {s("d2"), l.Deal2},
+         {s("exp"), dateOrNull(l.ExpirationDate)},
+         {s("net"), signedValue(l.NetCost)},
+         {s("ord"), l.QtyOrdered},
+         {s("back"), signedValue(l.BackOrder)},
+         {s("total"), signedValue(l.TotalNetCost)},
+         {s("vat"), signedValue(l.VAT)},
+         {s("free"), kind == QLatin1Char('F') ? 1 : 0},
+         {s("don"), kind == QLatin1Char('D') ? 1 : 0},
+         {s("reg"), l.Regular ? 1 : 0},
+         {s("porec"), l.PORecordNumber},
+         {s("ads"), l.isADS ? 1 : 0},
+         {s("trans"), l.isTrans ? 1 : 0},
+         {s("vi"), l.VatInclusive ? s("Y") : s("N")},
+         {s("avg"), l.AverageCost},
+         {s("seq"), l.POSequenceNumber},
+         {s("add"), addDiscount == 0 ? 0.0 : signedValue(addDiscount)},
+         {s("po"), l.PONumber.isEmpty() ? d.PONumber.trimmed() : l.PONumber},
+         {s("kit"), l.isConvertKit ? 1 : 0},
+         {s("all"), l.isUpdateAllLoc ? s("Y") : s("N")},
+         {s("ps"), l.PriceStatus},
+         {s("target"), l.TargetLocation},
+         {s("tgross"), l.TotalGrossAmount},
+         {s("gross"), l.GrossAmount},
+         {s("driv"), l.dRIVNumber.trimmed()}});
+    if (l.isTrans)
+        insertTransferRequest(conn, l.ItemID, d.LocationID, QString::number(record), l.Quantity,
+                              l.ListCost, l.Packing > 0 ? l.ListCost / l.Packing : l.ListCost,
+                              st.EmployeeCode, l.TargetLocation);
+    if (l.isConvertKit)
+        conn.execute(s("INSERT INTO tbInvKitConvert (RecordNumber, ItemID, LocationID, Quantity, "
+                       "ListCost, UserID, TransNum) VALUES (:r, :item, :loc, :qty, :list, :user, "
+                       ":num)"),
+                     {{s("r"), QString::number(record)},
+                      {s("item"), l.ItemID},
+                      {s("loc"), d.LocationID},
+                      {s("qty"), l.Quantity},
+                      {s("list"), l.ListCost},
+                      {s("user"), st.EmployeeCode},
+                      {s("num"), d.TransNum}});
+}
+
+} // namespace
+
+bool lockReceiving(Connection &conn, qint64 recordNumber, QString *status)
+{
+    // A write first: on PostgreSQL it locks the row, on SQLite it takes the database's write
+    // lock, so the status read next is the one every other writer sees.
+    const Params key{{s("r"), recordNumber}};
+    if (conn.execute(s("UPDATE tbInvRRHeader SET Status = Status WHERE RecordNumber = :r"), key) ==
+        0)
+        return false;
+    if (status)
+        *status = conn.scalar(s("SELECT Status FROM tbInvRRHeader WHERE RecordNumber = :r"), key,
+                              QString())
+                      .toString()
+                      .trimmed();
+    return true;
+}
+
+qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
+                     const ReceivingSaveSettings &settings)
+{
+    if (doc.TransType.trimmed().isEmpty())
+        throw AppError(AppError::ErrorBase, kSaveSource, s("Please select transaction type."));
+    if (!isNumber(doc.TransType))
+        throw AppError(AppError::ReraiseNumber, s("cboTransType"),
+                       s("Selected transaction type {%1} is invalid.").arg(doc.TransType));
+    Transaction tx(conn);
+    qint64 record = doc.RecordNumber;
+    QString status;
+    const bool existing = record > 0 && lockReceiving(conn, record, &status);
+    if (existing && !status.isEmpty())
+        throw AppError(AppError::ErrorBase, kSaveSource,
+                       s("The selected RR has already been posted."));
+    if (!existing) {
+        QString rrNumber = s("New");
+        qint64 oldRecord = 0;
+        QDateTime transDate = doc.TransDate;
+        if (doc.CorrectionEntry) {
+            rrNumber = doc.RRNumber.trimmed();
+            if (doc.RRNumber.isEmpty())
+                throw AppError(AppError::ErrorBase, kSaveSource, s("RR Number is required."));
+            oldRecord = correctedRecord(conn, rrNumber, doc.LocationID);
+            if (oldRecord == 0)
+                throw AppError(AppError::ErrorBase, kSaveSource,
+                               s("RR Number %1 has no posted receiving report at this location.")
+                                   .arg(rrNumber));
+            if (!settings.Switch61)
+                transDate = settings.now;
+        }
+        // Two workstations saving new reports at once take their numbers one after the other
+        // (SQLite's transactions already hold the write lock).
+        if (conn.isPostgres())
+            conn.execute(s("SELECT pg_advisory_xact_lock(:key)"), {{s("key"), kNumberingLock}});
+        record =
+            conn.scalar(s("SELECT MAX(RecordNumber) + 1 FROM tbInvRRHeader"), {}, 1).toLongLong();
+        const QString multi = doc.MultiplePO ? nextMultiPONumber(conn) : QString();
+        if (doc.MultiplePO)
+            doc.RIVNumber.clear();
+        writeHeader(conn, doc, record, true, settings, rrNumber, oldRecord, multi, transDate);
+    } else {
+        writeHeader(conn, doc, record, false, settings, QString(), 0, QString(), doc.TransDate);
+        for (const ReceivingLine &l : doc.lines)
+            if (l.deleted && !l.ItemID.trimmed().isEmpty())
+                setOrderLineStatus(conn, record, l.ItemID, l.POSequenceNumber, s("U"));
+    }
+    const Params key{{s("r"), record}, {s("rt"), QString::number(record)}};
+    conn.execute(s("DELETE FROM tbInvRRDetails WHERE RecordNumber = :r"), key);
+    conn.execute(s("DELETE FROM tbinvItemTransfer WHERE TRIM(RecordNumber) = :rt"), key);
+    // A re-save asks for its kit breakdowns again, so earlier requests go.
+    conn.execute(s("DELETE FROM tbInvKitConvert WHERE TRIM(RecordNumber) = :rt"), key);
+    conn.execute(s("DELETE FROM tbInvRRDumpDetails WHERE Validate = 'X' AND PONumber = :po"),
+                 {{s("po"), doc.PONumber}});
+    for (const ReceivingLine &l : doc.lines) {
+        if (l.deleted || l.ItemID.trimmed().isEmpty())
+            continue;
+        writeLine(conn, doc, l, record, settings);
+        setOrderLineStatus(conn, record, l.ItemID, l.POSequenceNumber, s("X"));
+    }
+    if (doc.CorrectionEntry && !settings.approvedBy.isEmpty())
+        conn.execute(s("UPDATE tbInvRRHeader SET Approvedby = :by, ApprovedDate = :at "
+                       "WHERE RecordNumber = :r"),
+                     {{s("by"), settings.approvedBy}, {s("at"), settings.now}, {s("r"), record}});
+    tx.commit();
+    doc.RecordNumber = record;
+    return record;
+}
+
+ReceivingDeleteResult deleteReceiving(Connection &conn, qint64 recordNumber)
+{
+    Transaction tx(conn);
+    QString status;
+    if (!lockReceiving(conn, recordNumber, &status))
+        return ReceivingDeleteResult::NotFound;
+    if (!status.isEmpty())
+        return ReceivingDeleteResult::AlreadyPosted;
+    const Params key{{s("r"), recordNumber}, {s("rt"), QString::number(recordNumber)}};
+    const Recordset h = conn.query(
+        s("SELECT SummaryCode, CorrectionEntry FROM tbInvRRHeader WHERE RecordNumber = :r"), key);
+    if (h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0 &&
+        h.integer(s("CorrectionEntry")) == 0)
+        setOrderLinesStatus(conn, recordNumber, s("U"));
+    conn.execute(s("DELETE FROM tbInvRRHeader WHERE RecordNumber = :r"), key);
+    conn.execute(s("DELETE FROM tbInvRRDetails WHERE RecordNumber = :r"), key);
+    conn.execute(s("DELETE FROM tbinvItemTransfer WHERE TRIM(RecordNumber) = :rt"), key);
+    conn.execute(s("DELETE FROM tbInvKitConvert WHERE TRIM(RecordNumber) = :rt"), key);
+    tx.commit();
+    return ReceivingDeleteResult::Deleted;
+}
+
+namespace
+{
+
+bool on(const ReceivingPostSettings &st, const char *key)
+{
+    return st.switches.contains(s(key));
+}
+
+// One line of the report as posting reads it.
+struct PostLine {
+    QString ItemID;
+    double Quantity, Packing, NetCost, TotalNetCost, GrossAmount, TotalGrossAmount, VAT, ListCost,
+        AverageCost;
+    bool isADS, vatInclusive;
+    QVariant rawPacking, rawVAT, rawListCost;
+    QDate ExpirationDate;
+    QString LotNumber;
+};
+
+QList<PostLine> readLines(Connection &conn, qint64 record)
+{
+    QList<PostLine> out;
+    for (Recordset rs = conn.query(s("SELECT * FROM tbInvRRDetails WHERE RecordNumber = :r "
+                                     "ORDER BY ItemID, LotNumber"),
+                                   {{s("r"), record}});
+         !rs.isEOF(); rs.MoveNext()) {
+        PostLine l;
+        l.ItemID = rs.text(s("ItemID"));
+        l.Quantity = rs.number(s("Quantity"));
+        l.rawPacking = rs.value(s("Packing"));
+        l.Packing = rs.number(s("Packing")) == 0 ? 1 : rs.number(s("Packing"));
+        l.NetCost = rs.number(s("NetCost"));
+        l.TotalNetCost = rs.number(s("TotalNetCost"));
+        l.GrossAmount = rs.number(s("GrossAmount"));
+        l.TotalGrossAmount = rs.number(s("TotalGrossAmount"));
+        l.VAT = rs.number(s("VAT"));
+        l.rawVAT = rs.value(s("VAT"));
+        l.ListCost = rs.number(s("ListCost"));
+        l.rawListCost = rs.value(s("ListCost"));
+        l.AverageCost = rs.number(s("AverageCost"));
+        l.isADS = rs.integer(s("isADS")) != 0;
+        l.vatInclusive = rs.text(s("VatInclusive")).trimmed().toUpper() == s("Y");
+        l.ExpirationDate = rs.date(s("ExpirationDate"));
+        l.LotNumber = rs.text(s("LotNumber"));
+        out << l;
+    }
+    return out;
+}
+
+// Net cost and amount of a stock-card row: under IsCanConvert with switch 114 (115) the gross
+// figures, without VAT when the line includes it and the location is pharmaceutical (VAT-able).
+std::pair<double, double> cardCosts(const PostLine &l, const ReceivingPostSettings &st,
+                                    bool pharmaceutical, bool vatable)
+{
+    if (!st.IsCanConvert || (!on(st, "114") && !on(st, "115")))
+        return {l.NetCost, l.TotalNetCost};
+    const bool flag = on(st, "114") ? pharmaceutical : vatable;
+    const double divisor = l.vatInclusive && flag ? 1 + l.VAT / 100 : 1;
+    return {l.GrossAmount / divisor, l.TotalGrossAmount / divisor};
+}
+
+void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
+                      const ReceivingPostSettings &st, const QDateTime &postingDate,
+                      bool pharmaceutical, bool vatable)
+{
+    const QString loc = h.text(s("LocationID"));
+    const bool correction = h.integer(s("CorrectionEntry")) != 0;
+    // The cost: every item's lines folded into its moving average at once.
+    updateMasterCostsFromRR(conn, record, loc, st.IsCanConvert,
+                            !st.IsCanConvert && st.IsRRDecimal ? st.RRDecimalPoint : -1);
+    if (!correction)
+        assignRRNumber(conn, record, loc);
+    updateRRAverageCost(conn, record, st.IsCanConvert);
+    const QList<PostLine> lines = readLines(conn, record);
+
+    const QString ref = h.text(s("TransNum"));
+    const QString supplier = h.text(s("SupplierID")).trimmed();
+    for (const PostLine &l : lines) {
+        StockLedger::Movement m;
+        m.LocationID = loc;
+        m.ItemID = l.ItemID;
+        m.TransDate = postingDate;
+        m.RefNum = ref;
+        m.Quantity = st.IsCanConvert ? l.Quantity : l.Quantity * l.Packing;
+        m.UserID = st.EmployeeCode;
+        m.TargetLocationID = supplier;
+        const auto [net, amount] = cardCosts(l, st, pharmaceutical, vatable);
+        m.NetCost = net;
+        m.Amount = amount;
+        m.AverageCost = l.AverageCost;
+        m.ListCost = l.rawListCost;
+        m.Consumption_Date = l.ExpirationDate;
+        m.LotNumber = l.LotNumber;
+        m.Packing = st.IsCanConvert
+                        ? l.rawPacking
+                        : QVariant(l.rawPacking.isNull() ? 1.0 : l.rawPacking.toDouble());
+        m.isAds = l.isADS ? QVariant(1) : QVariant();
+        if (st.IsCanConvert)
+            m.VAT = l.rawVAT;
+        m.RRecordNumber = record;
+        StockLedger::postReceipt(conn, m);
+    }
+
+    const Params key{{s("r"), record}, {s("loc"), loc}};
+    const QString pieces =
+        st.IsCanConvert ? s("d.Quantity") : s("d.Quantity * COALESCE(NULLIF(d.Packing, 0), 1)");
+    // Only the ADS lines themselves go to the ADS stock.
+    conn.execute(s("UPDATE tbInvent SET ADSStock = COALESCE(ADSStock, 0) + (SELECT SUM(%1) FROM "
+                   "tbInvRRDetails d WHERE d.RecordNumber = :r AND d.ItemID = tbInvent.ItemID "
+                   "AND d.isADS = 1) WHERE LocationID = :loc AND ItemID IN (SELECT ItemID FROM "
+                   "tbInvRRDetails WHERE RecordNumber = :r AND isADS = 1)")
+                     .arg(pieces),
+                 key);
+    const QString items =
+        s("ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r)");
+    conn.execute(s("UPDATE tbInvent SET PriceStatusIn = 'N', PriceStatusOut = 'N' "
+                   "WHERE LocationID = :loc AND ") +
+                     items,
+                 key);
+    if (st.IsCanConvert)
+        conn.execute(
+            s("UPDATE tbInvent SET AverageCost = (SELECT AverageCost FROM tbInvMaster m "
+              "WHERE m.ItemID = tbInvent.ItemID) WHERE ") +
+                items +
+                (st.enableRRUpdateAvgCostAllLocation ? QString() : s(" AND LocationID = :loc")),
+            key);
+    if (!st.IsCanConvert ||
+        (!on(st, "114") && st.ClientName.compare(s("KRZWTF"), Qt::CaseInsensitive) != 0))
+        // Lines without expiry leave the item's; of several, the earliest counts.
+        conn.execute(s("UPDATE tbInvMaster SET ExpiryDate = (SELECT MIN(ExpirationDate) FROM "
+                       "tbInvRRDetails d WHERE d.RecordNumber = :r AND d.ItemID = "
+                       "tbInvMaster.ItemID) WHERE ItemID IN (SELECT ItemID FROM tbInvRRDetails "
+                       "WHERE RecordNumber = :r AND ExpirationDate IS NOT NULL)"),
+                     {{s("r"), record}});
+    if (st.ClientName.compare(s("KJWZQ"), Qt::CaseInsensitive) == 0 && loc.trimmed() == s("18"))
+        conn.execute(s("UPDATE tbInvStockCard SET TransDate = :t, PostingDate = :today "
+                       "WHERE RRecordNumber = :r AND SummaryCode = 'PU'"),
+                     {{s("t"), h.dateTime(s("TransDate"))},
+                      {s("today"), QDateTime(st.now.date(), QTime(0, 0))},
+                      {s("r"), record}});
+}
+
+void postReturnLines(Connection &conn, qint64 record, const Recordset &h,
+                     const ReceivingPostSettings &st, const QDateTime &postingDate,
+                     bool pharmaceutical, bool vatable)
+{
+    const QString loc = h.text(s("LocationID"));
+    for (const PostLine &l : readLines(conn, record)) {
+        // A returned item the location does not hold leaves no row.
+        if (conn.scalar(s("SELECT COUNT(*) FROM tbInvent WHERE LocationID = :loc AND ItemID = "
+                          ":item"),
+                        {{s("loc"), loc}, {s("item"), l.ItemID}}, 0)
+                .toInt() == 0)
+            continue;
+        StockLedger::Movement m;
+        m.LocationID = loc;
+        m.ItemID = l.ItemID;
+        m.TransDate = postingDate;
+        m.RefNum = h.text(s("TransNum"));
+        m.Quantity = l.Quantity;
+        m.UserID = st.EmployeeCode;
+        m.TargetLocationID = h.text(s("SupplierID")).trimmed();
+        const bool flag = on(st, "114") ? pharmaceutical : on(st, "115") && vatable;
+        m.NetCost = l.vatInclusive && flag ? l.NetCost / (1 + l.VAT / 100) : l.NetCost;
+        m.Consumption_Date = l.ExpirationDate;
+        m.RRecordNumber = record;
+        m.AverageCost = l.AverageCost;
+        m.ListCost = l.rawListCost;
+        StockLedger::postReturnToSupplier(conn, m);
+    }
+}
+
+void setVatFlags(Connection &conn, qint64 record, const char *itemFlag, const char *cardFlag,
+                 bool locationFlag)
+{
+    const Params key{{s("r"), record}};
+    const QString items = s(" WHERE ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE "
+                            "RecordNumber = :r)");
+    conn.execute(
+        s("UPDATE tbInvMaster SET %1 = %2").arg(s(itemFlag), locationFlag ? s("1") : s("0")) +
+            items,
+        key);
+    if (locationFlag)
+        conn.execute(
+            s("UPDATE tbInvStockCard SET %1 = 1 WHERE RRecordNumber = :r").arg(s(cardFlag)), key);
+    conn.execute(s("UPDATE tbInvMaster SET VAT = (SELECT MAX(VAT) FROM tbInvRRDetails d WHERE "
+                   "d.RecordNumber = :r AND d.ItemID = tbInvMaster.ItemID)") +
+                     items,
+                 key);
+}
+
+} // namespace
+
+ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
+                                  const ReceivingPostSettings &st)
+{
+    Transaction tx(conn);
+    QString status;
+    if (!lockReceiving(conn, recordNumber, &status))
+        return ReceivingPostResult::NotFound;
+    if (!status.isEmpty())
+        return ReceivingPostResult::AlreadyPosted;
+    const Recordset h = conn.query(s("SELECT * FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                                   {{s("r"), recordNumber}});
+    const QString loc = h.text(s("LocationID"));
+    const QDateTime postingDate = on(st, "239") ? st.now : h.dateTime(s("TransDate"));
+    const Recordset place =
+        conn.query(s("SELECT isPharmaceutical, isVATABLE FROM tbInvLocation WHERE LocationID = :l"),
+                   {{s("l"), loc}});
+    const bool pharmaceutical = place.integer(s("isPharmaceutical")) == 1;
+    const bool vatable = place.integer(s("isVATABLE")) == 1;
+    const bool receipt = h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0;
+    if (receipt) {
+        postReceiptLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
+        updateSellingPricesFromRR(conn, recordNumber, st);
+        if (st.Socialize) {
+            Command cmd(conn, s("SocializedBatchUpdateSellingPrices"));
+            cmd.setPositional({2, double(recordNumber), QString(), 0});
+            cmd.Execute();
+        }
+        setOrderLinesStatus(conn, recordNumber, s("P"));
+        if (st.governmentRules)
+            updatePPMPFromRR(conn, loc, recordNumber);
+    } else {
+        postReturnLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
+    }
+    if (on(st, "61") && on(st, "85"))
+        recomputeFromRR(conn, recordNumber);
+    const Params key{{s("r"), recordNumber}};
+    conn.execute(s("UPDATE tbInvRRHeader SET PostingDate = :now WHERE RecordNumber = :r"),
+                 {{s("now"), st.now}, {s("r"), recordNumber}});
+    if (on(st, "114"))
+        setVatFlags(conn, recordNumber, "isPharmaceuticalItem", "isPharmaceuticalTrans",
+                    pharmaceutical);
+    if (on(st, "115"))
+        setVatFlags(conn, recordNumber, "isVATABLEItem", "isVATABLETrans", vatable);
+    if (!st.validateBy.isEmpty())
+        conn.execute(s("UPDATE tbInvRRHeader SET validateBy = :by WHERE RecordNumber = :r"),
+                     {{s("by"), st.validateBy}, {s("r"), recordNumber}});
+    conn.execute(s("UPDATE tbInvRRHeader SET Status = 'P' WHERE RecordNumber = :r"), key);
+    // The repairs after posting: a corrected report's order is open again, and a VAT-inclusive
+    // list cost above the net cost comes down to it.
+    if (receipt && h.integer(s("CorrectionEntry")) != 0)
+        conn.execute(s("UPDATE tbInvPOHeader SET OrderStatus = 'U' WHERE RecordNumber = :po"),
+                     {{s("po"), h.number(s("PORecordNumber"))}});
+    if (st.ClientName.compare(s("JWY"), Qt::CaseInsensitive) != 0)
+        conn.execute(s("UPDATE tbInvRRDetails SET ListCost = NetCost WHERE RecordNumber = :r AND "
+                       "ListCost > NetCost AND VAT > 0 AND VatInclusive = 'Y'"),
+                     key);
+    tx.commit();
+    return ReceivingPostResult::Posted;
+}
+
+namespace
+{
+
+const QString kMismatchSql =
+    s("SELECT d.ItemID, p.AddDiscount AS POAdd FROM tbInvRRDetails d JOIN tbInvPODetails p ON "
+      "p.PONumber = d.PONumber AND p.ItemID = d.ItemID AND (COALESCE(d.POSequenceNumber, 0) = 0 OR "
+      "p.SequenceNumber = d.POSequenceNumber) WHERE d.RecordNumber = :r AND "
+      "COALESCE(d.AddDiscount, 0) <> COALESCE(p.AddDiscount, 0) ORDER BY d.ItemID");
+
+} // namespace
+
+QStringList addDiscountMismatches(Connection &conn, qint64 recordNumber)
+{
+    QStringList out;
+    for (Recordset rs = conn.query(kMismatchSql, {{s("r"), recordNumber}}); !rs.isEOF();
+         rs.MoveNext())
+        out << rs.text(s("ItemID"));
+    return out;
+}
+
+bool repairAddDiscount(Connection &conn, qint64 recordNumber)
+{
+    Transaction tx(conn);
+    conn.execute(s("UPDATE tbInvRRDetails SET AddDiscount = (SELECT COALESCE(MAX(p.AddDiscount), "
+                   "0) FROM tbInvPODetails p WHERE p.PONumber = tbInvRRDetails.PONumber AND "
+                   "p.ItemID = tbInvRRDetails.ItemID AND (COALESCE(tbInvRRDetails."
+                   "POSequenceNumber, 0) = 0 OR p.SequenceNumber = tbInvRRDetails."
+                   "POSequenceNumber)) WHERE RecordNumber = :r AND EXISTS (SELECT 1 FROM "
+                   "tbInvPODetails p WHERE p.PONumber = tbInvRRDetails.PONumber AND p.ItemID = "
+                   "tbInvRRDetails.ItemID)"),
+                 {{s("r"), recordNumber}});
+    tx.commit();
+    return addDiscountMismatches(conn, recordNumber).isEmpty();
+}
+
+bool triggersAllLocationPriceUpdate(Connection &conn, qint64 recordNumber)
+{
+    return conn.scalar(s("SELECT COUNT(*) FROM tbInvRRDetails WHERE RecordNumber = :r AND "
+                         "isUpdateAllLoc = 'Y'"),
+                       {{s("r"), recordNumber}}, 0)
+               .toInt() > 0;
+}
+
+bool hasOpenItemTransfers(Connection &conn, qint64 recordNumber)
+{
+    return conn.scalar(s("SELECT COUNT(*) FROM tbinvItemTransfer WHERE TRIM(RecordNumber) = :r "
+                         "AND Status IS NULL"),
+                       {{s("r"), QString::number(recordNumber)}}, 0)
+               .toInt() > 0;
+}
+
+bool hasOpenKitConversions(Connection &conn, qint64 recordNumber)
+{
+    return conn.scalar(s("SELECT COUNT(*) FROM tbInvKitConvert WHERE TRIM(RecordNumber) = :r "
+                         "AND Status IS NULL"),
+                       {{s("r"), QString::number(recordNumber)}}, 0)
+               .toInt() > 0;
+}
+
+namespace
+{
+
+StockLedger::Movement conversionMovement(const QString &location, const QString &item,
+                                         const QDateTime &when, const QString &ref, double qty,
+                                         const QString &user, const QString &other)
+{
+    StockLedger::Movement m;
+    m.LocationID = location;
+    m.ItemID = item;
+    m.TransDate = when;
+    m.RefNum = ref;
+    m.Quantity = qty;
+    m.UserID = user;
+    m.TargetLocationID = other;
+    return m;
+}
+
+// The posted report's header, locked; throws when it is not posted.
+Recordset postedHeader(Connection &conn, qint64 recordNumber, const QString &source)
+{
+    QString status;
+    if (!lockReceiving(conn, recordNumber, &status) || status != s("P"))
+        throw AppError(AppError::ErrorBase, source,
+                       s("Receiving report %1 is not posted.").arg(recordNumber));
+    return conn.query(s("SELECT LocationID, TransNum FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                      {{s("r"), recordNumber}});
+}
+
+} // namespace
+
+int convertReceivedItems(Connection &conn, qint64 recordNumber, const QDateTime &when,
+                         const QString &employeeCode)
+{
+    Transaction tx(conn);
+    const Recordset h = postedHeader(conn, recordNumber, s("prjStockroom.frmRRHeader.SaveStock"));
+    const QString ref = h.text(s("TransNum"));
+    const Recordset rows = conn.query(
+        s("SELECT SourceItem, ReceivingItem, SourceLocation, TargetLocationID, QtyReceived, "
+          "ListCostRec, ListCostSource FROM tbinvItemTransfer WHERE "
+          "TRIM(RecordNumber) = :r AND Status IS NULL ORDER BY ReceivingItem"),
+        {{s("r"), QString::number(recordNumber)}});
+    int done = 0;
+    for (int i = 0; i < rows.RecordCount(); ++i) {
+        const QVariantList &row = rows.rows().at(i);
+        const QString source = row.at(2).toString();
+        const QString target =
+            row.at(3).toString().trimmed().isEmpty() ? source : row.at(3).toString();
+        const double pieces = row.at(4).toDouble();
+        auto out = conversionMovement(source, row.at(0).toString(), when, ref, pieces, employeeCode,
+                                      target);
+        // The pieces carry the cost the receipt just gave the item.
+        const QVariant cost = conn.scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = "
+                                            ":item"),
+                                          {{s("item"), out.ItemID}});
+        out.AverageCost = cost;
+        out.ListCost = row.at(6);
+        StockLedger::postTransferOut(conn, out);
+        auto in = conversionMovement(target, row.at(1).toString(), when, ref, pieces, employeeCode,
+                                     source);
+        in.AverageCost = cost;
+        in.ListCost = row.at(5);
+        StockLedger::ensureStockRecord(conn, in.ItemID, target);
+        StockLedger::postTransferIn(conn, in);
+        conn.execute(s("UPDATE tbinvItemTransfer SET Status = 'P' WHERE TRIM(RecordNumber) = :r "
+                       "AND ReceivingItem = :item AND SourceItem = :src"),
+                     {{s("r"), QString::number(recordNumber)},
+                      {s("item"), row.at(1)},
+                      {s("src"), row.at(0)}});
+        ++done;
+    }
+    tx.commit();
+    return done;
+}
+
+int convertReceivedKits(Connection &conn, qint64 recordNumber, const QDateTime &when,
+                        const QString &employeeCode)
+{
+    Transaction tx(conn);
+    const Recordset h = postedHeader(conn, recordNumber, s("prjStockroom.frmRRHeader.SaveKit"));
+    const QString ref = h.text(s("TransNum"));
+    // A kit request's quantity is in purchase units, as its line's.
+    const Recordset kits = conn.query(
+        s("SELECT k.ItemID, k.LocationID, k.Quantity * COALESCE(NULLIF((SELECT MAX(d.Packing) "
+          "FROM tbInvRRDetails d WHERE d.RecordNumber = :n AND d.ItemID = k.ItemID), 0), 1) AS "
+          "Pieces, m.KitID FROM tbInvKitConvert k JOIN tbInvMaster m ON m.ItemID = k.ItemID "
+          "WHERE TRIM(k.RecordNumber) = :r AND k.Status IS NULL ORDER BY k.ItemID"),
+        {{s("r"), QString::number(recordNumber)}, {s("n"), recordNumber}});
+    int done = 0;
+    for (int i = 0; i < kits.RecordCount(); ++i) {
+        const QVariantList &kit = kits.rows().at(i);
+        const QString loc = kit.at(1).toString();
+        const double count = kit.at(2).toDouble();
+        StockLedger::postTransferOut(conn, conversionMovement(loc, kit.at(0).toString(), when, ref,
+                                                              count, employeeCode, loc));
+        const Recordset parts = conn.query(
+            s("SELECT ItemID, Quantity FROM tbInvKitItems WHERE KitID = :k ORDER BY ItemID"),
+            {{s("k"), kit.at(3)}});
+        for (const QVariantList &part : parts.rows()) {
+            StockLedger::ensureStockRecord(conn, part.at(0).toString(), loc);
+            StockLedger::postTransferIn(conn, conversionMovement(loc, part.at(0).toString(), when,
+                                                                 ref, count * part.at(1).toDouble(),
+                                                                 employeeCode, loc));
+        }
+        conn.execute(s("UPDATE tbInvKitConvert SET Status = 'P' WHERE TRIM(RecordNumber) = :r "
+                       "AND ItemID = :item"),
+                     {{s("r"), QString::number(recordNumber)}, {s("item"), kit.at(0)}});
+        ++done;
+    }
+    tx.commit();
+    return done;
+}
+
+Recordset listReceivingReports(Connection &conn, const ReceivingListFilter &f)
+{
+    Params p{{s("e"), f.EmployeeCode}, {s("code"), f.SummaryCode}};
+    QString sql =
+        s("SELECT H.RecordNumber AS \"RecordNumber\", L.Location AS \"Location\", "
+          "S.SupplierName AS \"SupplierName\", H.TransNum AS \"Doc. #\", H.TransDate AS \"Trans. "
+          "Date\", ROUND(%1, 5) AS \"Total Cost\", H.SupplierID AS \"SupplierID\", H.PONumber AS "
+          "\"PO\", H.Remarks AS \"Remarks\", H.PORecordNumber AS \"PORecordNumber\", H.PU_ID AS "
+          "\"PU_ID\", %2 AS \"CorrectionEntry\", H.RRNumber AS \"RR #\" FROM tbInvRRHeader H "
+          "JOIN tbInvLocation L ON L.LocationID = H.LocationID JOIN tbInvSupplier S ON "
+          "S.SupplierID = H.SupplierID JOIN (SELECT RecordNumber, SUM(TotalNetCost) AS RRTotal "
+          "FROM tbInvRRDetails GROUP BY RecordNumber) D ON D.RecordNumber = H.RecordNumber "
+          "WHERE H.LocationID IN (SELECT LocationID FROM tbInvUserLocation WHERE UserID = :e) AND "
+          "H.SummaryCode = :code")
+            .arg(f.rzd ? s("COALESCE(D.RRTotal, 0) + COALESCE(H.FreightCharge, 0) - "
+                           "COALESCE(H.InvoiceDiscount, 0)")
+                       : s("COALESCE(D.RRTotal, 0)"),
+                 f.rzd ? s("NULL") : s("H.CorrectionEntry"));
+    if (f.typeRights.trimmed().toUpper() != s("A")) {
+        sql += s(" AND L.ZevororozType = :type");
+        p.insert(s("type"), f.typeRights);
+    }
+    sql += f.includePosted ? s(" AND (H.Status IS NULL OR H.Status = 'P')")
+                           : s(" AND H.Status IS NULL");
+    sql += s(" ORDER BY H.RecordNumber DESC");
+    return conn.query(sql, p);
+}
+
+QString receivingStatus(Connection &conn, qint64 recordNumber)
+{
+    return conn
+        .scalar(s("SELECT COALESCE(Status, '') FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                {{s("r"), recordNumber}}, QString())
+        .toString()
+        .trimmed();
+}
+
+QString postedVoucher(Connection &conn, const QString &transNum, const QString &supplierId)
+{
+    const Recordset rs = conn.query(s("SELECT COALESCE(Voucher, '') AS Voucher FROM tbInvRRHeader "
+                                      "WHERE TransNum = :n AND Status = 'P' AND SupplierID = :s "
+                                      "ORDER BY RecordNumber"),
+                                    {{s("n"), transNum}, {s("s"), supplierId}});
+    return rs.isEOF() ? QString() : rs.text(s("Voucher"));
+}
+
+bool isRRHasPO(Connection &conn, qint64 recordNumber)
+{
+    // The order the report was received against.
+    return conn.scalar(s("SELECT COUNT(*) FROM tbInvPOHeader WHERE RecordNumber = (SELECT "
+                         "PORecordNumber FROM tbInvRRHeader WHERE RecordNumber = :r)"),
+                       {{s("r"), recordNumber}}, 0)
+               .toInt() == 1;
+}
+
+Recordset correctableReports(Connection &conn, const QString &locationId, const QString &search)
+{
+    QString text = search.trimmed();
+    text.remove(QLatin1Char('\''));
+    return conn.query(
+        s("SELECT a.RRNumber AS \"RR Number\", MAX(b.SupplierName) AS \"Supplier Name\", "
+          "MAX(a.TransNum) AS \"Invoice Number\", MAX(a.TransDate) AS \"TransDate\", "
+          "MAX(a.RecordNumber) AS \"Recordnumber\" FROM tbInvRRHeader a LEFT JOIN tbInvSupplier "
+          "b ON b.SupplierID = a.SupplierID WHERE a.RRNumber LIKE :text AND a.LocationID = :loc "
+          "AND a.Status = 'P' GROUP BY a.RRNumber HAVING COUNT(*) = 1 ORDER BY 5 DESC"),
+        {{s("text"), s("%") + text + s("%")}, {s("loc"), locationId}});
+}
+
+bool correctPostedHeader(Connection &conn, const RRHeaderCorrection &c, const QString &employeeCode)
+{
+    if (c.RecordNumber == 0)
+        return false;
+    Transaction tx(conn);
+    conn.execute(
+        s("UPDATE tbInvRRHeader SET PU_ID = :type, SupplierID = :sup, TransNum = :num, "
+          "InvoiceDate = :inv, TermsID = :terms WHERE RecordNumber = :r"),
+        {{s("type"), c.PU_ID},
+         {s("sup"), c.SupplierID},
+         {s("num"), c.TransNum},
+         {s("inv"),
+          c.InvoiceDate.isValid() ? QVariant(QDateTime(c.InvoiceDate, QTime(0, 0))) : QVariant()},
+         {s("terms"), c.TermsID},
+         {s("r"), c.RecordNumber}});
+    StockLedger::relabelReceipt(conn, c.RecordNumber, c.TransNum, c.SupplierID);
+    saveUserLogEntry(conn, {employeeCode, s("Zevororoz"),
+                            s("Saved RR Correction: RRRecordnumber: %1 ").arg(c.RecordNumber)});
+    tx.commit();
+    return true;
+}

@@ -1,0 +1,13 @@
+#include "receiving/registration.h"
+
+#include "platform/forms/windowregistry.h"
+#include "receiving/frmrradjust.h"
+#include "receiving/frmrrheader.h"
+
+void registerReceivingWindows()
+{
+    // One list for receipts and a second one for returns.
+    WindowRegistry::add(QStringLiteral("frmRRHeader"), [] { return new frmRRHeader; });
+    WindowRegistry::add(QStringLiteral("frmRRAdjust"), [] { return new frmRRAdjust; });
+    WindowRegistry::add(QStringLiteral("frmRRList"), [] { return new frmRRList; });
+}

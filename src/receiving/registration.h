@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the receiving windows by their names.
+void registerReceivingWindows();

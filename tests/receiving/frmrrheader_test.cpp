@@ -1,0 +1,209 @@
+#include "core/hospital.h"
+#include "core/reportfiles.h"
+#include "core/session.h"
+#include "platform/base/clock.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/reports/reportexport.h"
+#include "receiving/frmrrheader.h"
+#include "receiving/receivingdocument.h"
+#include "reporting/engine/reportengine.h"
+#include "support/loggedin.h"
+#include "support/scriptedmessages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// Two open receipts of the demo data at the warehouse ("1"), the second one a free-goods
+// delivery.
+class RRHeaderTest : public LoggedInTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInTest::SetUp();
+        session().ZevororozTypeRights = s("A");
+        Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(9, 30)));
+        for (const char *type : {"1", "3"}) {
+            ReceivingDocument d;
+            d.LocationID = s("1");
+            d.SupplierID = s("1");
+            d.TransDate = QDateTime(QDate(2026, 12, 11), QTime(8, 0));
+            d.TransNum = s("INV-%1").arg(QLatin1String(type));
+            d.TransType = s(type);
+            d.Remarks = s("DELIVERY");
+            ReceivingLine l;
+            l.ItemID = s("1");
+            l.Quantity = 2;
+            l.Packing = 10;
+            l.NetCost = 50;
+            l.TotalNetCost = 100.125;
+            d.lines << l;
+            ReceivingSaveSettings st;
+            st.EmployeeCode = s("ADMIN");
+            st.now = Clock::now();
+            records << saveReceiving(conn(), d, st);
+        }
+    }
+    void TearDown() override
+    {
+        Clock::setFixed({});
+        LoggedInTest::TearDown();
+    }
+    QList<qint64> records;
+};
+
+// The list shows the open receipts newest first with their totals and type colours; POST asks,
+// posts and offers the print-out; a report posted meanwhile is refused by POST and DELETE.
+TEST_F(RRHeaderTest, ListPostsAndRefusesPostedReports)
+{
+    frmRRHeader w;
+    w.ShowForm(s("PU"), QIcon());
+    ASSERT_EQ(w.grdRRList->Rows(), 3);
+    EXPECT_EQ(w.grdRRList->TextMatrix(1, 3), s("INV-3"));
+    EXPECT_EQ(w.grdRRList->TextMatrix(1, 5), s("100.13"));
+    EXPECT_EQ(w.grdRRList->TextMatrix(1, 12), s("New"));
+    w.grdRRList->setRow(1);
+    w.grdRRList->setCol(2);
+    EXPECT_EQ(w.grdRRList->CellBackColor(), 0xC0FFC0);
+    w.grdRRList->setRow(2);
+    w.grdRRList->setCol(2);
+    EXPECT_EQ(w.grdRRList->CellBackColor(), 0xFFFFFF);
+    if (const QByteArray dir = qgetenv("ZEV_SCREENSHOT_DIR"); !dir.isEmpty())
+        w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(s("frmRRHeader.png")));
+
+    w.grdRRList->setRow(2);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Exclamation,
+                    s("Please make sure that all information in this transaction are correct "
+                      "before posting. You can no longer edit this transaction after it has been "
+                      "posted. Proceed ?"),
+                    Msg::programTitle(), MsgAnswer::Yes)
+            .expect(MsgIcon::Question, s("Do you want to print Receiving Report?"),
+                    Msg::programTitle(), MsgAnswer::No);
+        w.cmdOptions[3]->click();
+    }
+    EXPECT_EQ(receivingStatus(conn(), records[0]), s("P"));
+    ASSERT_EQ(w.grdRRList->Rows(), 2);
+
+    // Another workstation posts the listed report.
+    ReceivingPostSettings p;
+    p.now = Clock::now();
+    postReceiving(conn(), records[1], p);
+    w.grdRRList->setRow(1);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, s("The selected RR has already been posted."),
+                    Msg::programTitle())
+            .expect(MsgIcon::Information,
+                    s("The selected RR has already been posted. Deleting this RR is not "
+                      "authorized."),
+                    Msg::programTitle());
+        w.cmdOptions[3]->click();
+        w.cmdOptions[4]->click();
+    }
+    EXPECT_EQ(conn().scalar(s("SELECT COUNT(*) FROM tbInvRRHeader")).toInt(), 2);
+}
+
+// DELETE asks and removes the open report; the returns list shows no receipt.
+TEST_F(RRHeaderTest, DeleteRemovesTheOpenReport)
+{
+    frmRRHeader w;
+    w.ShowForm(s("PU"), QIcon());
+    w.grdRRList->setRow(1);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Question, s("Are you sure you want to delete this record?"),
+                    Msg::programTitle(), MsgAnswer::Yes);
+        w.cmdOptions[4]->click();
+    }
+    EXPECT_EQ(w.grdRRList->Rows(), 2);
+    EXPECT_EQ(conn().scalar(s("SELECT COUNT(*) FROM tbInvRRHeader")).toInt(), 1);
+
+    frmRRHeader returns;
+    returns.ShowForm(s("RS"), QIcon());
+    EXPECT_EQ(returns.windowTitle(), s("Return to Supplier"));
+    EXPECT_FALSE(returns.grdRRList->isEnabled());
+    EXPECT_FALSE(returns.cmdOptions[3]->isEnabled());
+}
+
+// Each print-out shows its document: the full and short receipt forms by record number, the
+// invoice form by invoice number and supplier, the return by credit memo number and supplier.
+TEST_F(RRHeaderTest, PrintOutsShowTheirDocument)
+{
+    setProgramFolder(s(ZEV_PROGRAM_FOLDER));
+    hospital().HospitalName = s("ST. AGATHA GENERAL HOSPITAL");
+    conn().execute(s("UPDATE tbInvRRDetails SET LotNumber = 'LOT-9', Deal1 = 2, Deal2 = 1"));
+    conn().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
+                     "SupplierID, TransDate, TransNum) VALUES (9, 'RS', '1', '1', :t, 'CM-4')"),
+                   {{s("t"), Clock::now()}});
+    conn().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, "
+                     "TotalNetCost) VALUES (9, '1', 3, 4.5, 13.5)"));
+    frmRRHeader w;
+    w.ShowForm(s("PU"), QIcon());
+    struct Case {
+        const char *file, *code, *client;
+        bool shortForm;
+        double record;
+        const char *number;
+        QStringList expected;
+    } cases[] = {
+        {"RRFormNew",
+         "PU",
+         "",
+         false,
+         double(records[0]),
+         "INV-1",
+         {"ST. AGATHA GENERAL HOSPITAL", "RECEIVING REPORT", "INV-1", "LOT-9", "2+1", "100.13"}},
+        {"RRFormNew_Short",
+         "PU",
+         "",
+         true,
+         double(records[0]),
+         "INV-1",
+         {"RECEIVING REPORT", "INV-1", "LOT-9", "100.13"}},
+        {"rptInvoiceQZK",
+         "PU",
+         "QZKWJ",
+         true,
+         double(records[1]),
+         "INV-3",
+         {"RECEIVED INVOICE", "INV-3", "100.13"}},
+        {"rptReturnByDocument", "RS", "", true, 9, "CM-4", {"RETURN TO SUPPLIER", "CM-4", "13.50"}},
+    };
+    for (const Case &k : cases) {
+        hospital().ClientName = s(k.client);
+        w.chkShort->setChecked(k.shortForm);
+        w.PrintReport(s(k.code), k.record, s(k.number), s("1"));
+        ASSERT_TRUE(CurrentReport) << k.file;
+        QStringList texts;
+        for (const ReportPage &page : CurrentReport->pages().pages)
+            for (const PageItem &item : page.items)
+                if (item.kind == PageItem::Text)
+                    texts << item.text;
+        const QString all = texts.join(QLatin1Char('\n'));
+        for (const QString &expected : k.expected)
+            EXPECT_TRUE(all.contains(expected)) << k.file << ": " << expected.toStdString();
+        QDir().mkpath(s(ZEV_RENDERED_DIR));
+        exportPdf(*CurrentReport, s(ZEV_RENDERED_DIR "/%1.pdf").arg(s(k.file)));
+        CurrentReport.reset();
+    }
+    hospital().ClientName.clear();
+    for (QWidget *viewer : QApplication::topLevelWidgets())
+        if (viewer != &w && viewer->isVisible())
+            viewer->close();
+}
+
+} // namespace

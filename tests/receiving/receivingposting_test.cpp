@@ -1,0 +1,582 @@
+#include "platform/base/apperror.h"
+#include "platform/db/connection.h"
+#include "platform/db/procedures.h"
+#include "receiving/procedures.h"
+#include "receiving/receivingdocument.h"
+#include "stock/card/stockledger.h"
+#include "support/testdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+// Lists show as their texts in failure messages.
+void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << list.join(QStringLiteral(" | ")).toStdString();
+}
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+const QDateTime kDate(QDate(2026, 4, 6), QTime(10, 30));
+
+// The main store "01" (RR numbers "RR-"), a ward "02" without mark-ups and an excluded clinic
+// "03". Item A comes in boxes of ten, 20 pieces on hand at 5 each; item B has never been at the
+// store.
+class ReceivingTest : public ::testing::Test
+{
+protected:
+    ReceivingTest() : db(TestDatabase::SchemaOnly)
+    {
+        c().execute(s("INSERT INTO tbInvLocation (LocationID, Location, Status, RRPrefix, "
+                      "ExcludePriceUpdate) VALUES ('01', 'MAIN', 'A', 'RR-', 0), "
+                      "('02', 'WARD', 'A', NULL, NULL), ('03', 'CLINIC', 'A', NULL, 1)"));
+        c().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, Packing, AverageCost, ListCost) "
+                      "VALUES ('A', 'BOX', 10, 5, 50), ('B', 'VIAL', 1, NULL, 10)"));
+        c().execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, Markup_In, "
+                      "Markup_Out, SellingPriceIn) VALUES ('01', 'A', 0, 25, 50, 1), "
+                      "('02', 'A', 0, NULL, NULL, 1), ('03', 'A', 0, 25, 25, 9)"));
+        c().execute(s("INSERT INTO tbInvPOHeader (PONumber, LocationID, OrderStatus) VALUES "
+                      "('PO-7', '01', 'P')"));
+        c().execute(s("INSERT INTO tbInvPODetails (RecordNumber, PONumber, ItemID, OrderStatus, "
+                      "AddDiscount) SELECT RecordNumber, 'PO-7', 'A', 'U', 0 FROM tbInvPOHeader"));
+        StockLedger::Movement m;
+        m.LocationID = s("01");
+        m.ItemID = s("A");
+        m.TransDate = QDateTime(QDate(2026, 4, 1), QTime(8, 0));
+        m.RefNum = s("OPEN");
+        m.Quantity = 20;
+        StockLedger::postReceipt(c(), m);
+        c().execute(s("DELETE FROM tbInvStockCard"));
+    }
+    Connection &c() { return db.conn(); }
+
+    static ReceivingLine line(const char *item, const char *lot, double qty, int packing,
+                              double total)
+    {
+        ReceivingLine l;
+        l.ItemID = s(item);
+        l.LotNumber = s(lot);
+        l.Quantity = qty;
+        l.Packing = packing;
+        l.TotalNetCost = total;
+        l.NetCost = qty ? total / qty : 0;
+        l.ListCost = 60;
+        return l;
+    }
+    // Two lines of A: 3 boxes on a buy-2-get-1 deal less 10 %, 12 % VAT and 0.96 off (120);
+    // 2 boxes less 60 off (60); and 5 vials of B into the ADS stock (50).
+    ReceivingDocument receipt()
+    {
+        ReceivingDocument d;
+        d.PORecordNumber = c().scalar(s("SELECT RecordNumber FROM tbInvPOHeader")).toLongLong();
+        d.LocationID = s("01");
+        d.SupplierID = s("S1");
+        d.TransDate = kDate;
+        d.TransNum = s("INV-1");
+        d.PONumber = s("PO-7");
+        d.TransType = s("1");
+        d.TransTypeName = s("REGULAR");
+        ReceivingLine a1 = line("A", "L1", 3, 10, 120);
+        a1.Deal1 = 2;
+        a1.Deal2 = 1;
+        a1.Discount = 10;
+        a1.VAT = 12;
+        a1.AddDiscount = 0.96;
+        a1.isUpdateAllLoc = true;
+        a1.ExpirationDate = QDate(2027, 5, 1);
+        ReceivingLine a2 = line("A", "L2", 2, 10, 60);
+        a2.ExpirationDate = QDate(2027, 3, 1);
+        ReceivingLine b = line("B", "", 5, 1, 50);
+        b.isADS = true;
+        d.lines = {a1, a2, b};
+        return d;
+    }
+    qint64 save(ReceivingDocument d)
+    {
+        ReceivingSaveSettings st;
+        st.EmployeeCode = s("E1");
+        st.now = kDate.addSecs(3600);
+        return saveReceiving(c(), d, st);
+    }
+    static ReceivingPostSettings posting()
+    {
+        ReceivingPostSettings p;
+        p.EmployeeCode = s("E2");
+        p.now = kDate.addDays(1);
+        return p;
+    }
+    // The stock card: item, code, quantity, balance, average cost, reference.
+    QStringList card(Connection *conn = nullptr)
+    {
+        QStringList out;
+        for (Recordset rs =
+                 (conn ? *conn : c()).query(s("SELECT * FROM tbInvStockCard ORDER BY StockCardID"));
+             !rs.isEOF(); rs.MoveNext())
+            out << QStringList{rs.text(s("ItemID")),
+                               rs.text(s("SummaryCode")),
+                               QString::number(rs.number(s("Quantity"))),
+                               QString::number(rs.number(s("Balance"))),
+                               QString::number(rs.number(s("AverageCost"))),
+                               rs.text(s("RefNum"))}
+                       .join(QLatin1Char(' '));
+        return out;
+    }
+    double stock(const char *column, const char *item, const char *loc = "01")
+    {
+        return c()
+            .scalar(
+                s("SELECT %1 FROM tbInvent WHERE ItemID = :i AND LocationID = :l").arg(s(column)),
+                {{s("i"), s(item)}, {s("l"), s(loc)}}, -1.0)
+            .toDouble();
+    }
+    QVariant master(const char *column, const char *item)
+    {
+        return c().scalar(s("SELECT %1 FROM tbInvMaster WHERE ItemID = :i").arg(s(column)),
+                          {{s("i"), s(item)}});
+    }
+    QString header(qint64 r, const char *column)
+    {
+        return c()
+            .scalar(s("SELECT %1 FROM tbInvRRHeader WHERE RecordNumber = :r").arg(s(column)),
+                    {{s("r"), r}}, QString())
+            .toString();
+    }
+
+    TestDatabase db;
+};
+
+// The moving average: T / Q with nothing on hand, else (H x A + T) / (H + Q); a zero divisor
+// counts as 1; a correction's negative figures take the goods back out.
+TEST(MovingAverageCost, FoldsTheReceiptIntoTheCostOnHand)
+{
+    struct Case {
+        const char *name;
+        double onHand, average, quantity, total, expected;
+    } cases[] = {
+        {"nothing on hand", 0, 5, 50, 200, 4},
+        {"negative on hand ignores the old cost", -3, 5, 10, 30, 3},
+        {"stock on hand", 20, 5, 50, 180, 4},
+        {"correction with stock", 30, 18, -10, -300, 12},
+        {"correction with nothing on hand", 0, 7, -50, -500, 10},
+        {"everything taken back", 10, 2, -10, -20, 0},
+        {"zero quantity", 0, 2, 0, 15, 15},
+    };
+    for (const Case &k : cases)
+        EXPECT_DOUBLE_EQ(StockLedger::movingAverageCost(k.onHand, k.average, k.quantity, k.total),
+                         k.expected)
+            << k.name;
+}
+
+// Selling prices at posting by the hospital's cost basis, conversion and rounding.
+TEST(RRSellingPrice, FollowsTheHospitalsVariant)
+{
+    struct Case {
+        const char *name;
+        bool listCost, canConvert, decimal;
+        const char *client;
+        double cost;
+        QVariant markUp;
+        double packing;
+        QVariant expected;
+    } cases[] = {
+        {"list cost per piece, two decimals", true, false, true, "", 120, 25, 10, 15.0},
+        {"average cost, packing 0 counts 1", false, false, false, "", 12, 25, 0, 15.0},
+        {"list cost, null mark-up", true, false, false, "", 12, QVariant(), 1, QVariant()},
+        {"average cost, null mark-up counts 100", false, true, false, "", 12, QVariant(), 1, 24.0},
+        {"rounded up to a whole number", true, true, false, "ZTQRX", 10.10, 10, 1, 12.0},
+        {"rounded to the decimals", false, true, true, "ZTQRX", 10.10, 10, 1, 11.11},
+    };
+    for (const Case &k : cases) {
+        ReceivingPostSettings st;
+        st.isListCost = k.listCost;
+        st.IsCanConvert = k.canConvert;
+        st.IsRRDecimal = k.decimal;
+        st.RRDecimalPoint = 2;
+        st.ClientName = s(k.client);
+        const QVariant price = rrSellingPrice(k.cost, k.markUp, k.packing, st);
+        EXPECT_EQ(price.isNull(), k.expected.isNull()) << k.name;
+        if (!k.expected.isNull()) {
+            EXPECT_NEAR(price.toDouble(), k.expected.toDouble(), 1e-9) << k.name;
+        }
+    }
+}
+
+// The receipt and then its correction: stock card, on hand, ADS stock, average costs and prices
+// against hand-computed figures.
+TEST_F(ReceivingTest, ReceiptAndCorrectionMoveStockCostAndPrices)
+{
+    const qint64 r = save(receipt());
+    EXPECT_EQ(header(r, "RRNumber"), s("New"));
+    EXPECT_EQ(c().scalar(s("SELECT OrderStatus FROM tbInvPODetails")).toString(), s("X"));
+    ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
+
+    // A: Q = 50 pieces, T = 180, H = 20 at 5: (100 + 180) / 70 = 4, 40 a box. B: 50 / 5 = 10.
+    EXPECT_EQ(card(),
+              (QStringList{"A PU 30 50 40 INV-1", "A PU 20 70 40 INV-1", "B PU 5 0 10 INV-1"}));
+    EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 4);
+    EXPECT_DOUBLE_EQ(master("AverageCost", "B").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 70);
+    EXPECT_DOUBLE_EQ(stock("COALESCE(ADSStock, 0)", "A"), 0);
+    EXPECT_DOUBLE_EQ(stock("OnHand", "B"), 0);
+    EXPECT_DOUBLE_EQ(stock("ADSStock", "B"), 5);
+    EXPECT_EQ(master("ExpiryDate", "A").toDate(), QDate(2027, 3, 1));
+    // 40 a box: x 1.25 / 10 and x 1.5 / 10 at the store, x 2 / 10 at the ward, the clinic kept.
+    EXPECT_DOUBLE_EQ(stock("SellingPriceIn", "A"), 5);
+    EXPECT_DOUBLE_EQ(stock("SellingPriceOut", "A"), 6);
+    EXPECT_DOUBLE_EQ(stock("SellingPriceIn", "A", "02"), 8);
+    EXPECT_DOUBLE_EQ(stock("SellingPriceIn", "A", "03"), 9);
+    EXPECT_EQ(header(r, "RRNumber"), s("RR-1"));
+    EXPECT_EQ(header(r, "Status"), s("P"));
+    EXPECT_EQ(c().scalar(s("SELECT OrderStatus FROM tbInvPODetails")).toString(), s("P"));
+
+    // One box of A back for 70: Q = -10, T = -70, H = 70 at 4: (280 - 70) / 60 = 3.5.
+    ReceivingDocument fix;
+    fix.CorrectionEntry = true;
+    fix.RRNumber = s("RR-1");
+    fix.LocationID = s("01");
+    fix.SupplierID = s("S1");
+    fix.TransDate = kDate.addDays(2);
+    fix.TransNum = s("INV-1");
+    fix.TransType = s("1");
+    fix.lines = {line("A", "L1", 1, 10, 70)};
+    const qint64 f = save(fix);
+    EXPECT_EQ(header(f, "OldRecordNumber").toLongLong(), r);
+    EXPECT_EQ(header(f, "RRNumber"), s("RR-1"));
+    ASSERT_EQ(postReceiving(c(), f, posting()), ReceivingPostResult::Posted);
+    EXPECT_EQ(card().last(), s("A PU -10 60 35 INV-1"));
+    EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 3.5);
+    EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 60);
+    EXPECT_EQ(header(f, "RRNumber"), s("RR-1"));
+    EXPECT_EQ(c().scalar(s("SELECT RRCounter FROM tbInvLocation WHERE LocationID = '01'")).toInt(),
+              1);
+}
+
+// A posting that fails at the price step (the room-class engine is not there) moves nothing:
+// no stock, no cost, no number, no status.
+TEST_F(ReceivingTest, PostingFailingAtThePriceStepPostsNothing)
+{
+    const qint64 r = save(receipt());
+    ReceivingPostSettings p = posting();
+    p.Socialize = true;
+    EXPECT_ANY_THROW(postReceiving(c(), r, p));
+    EXPECT_TRUE(card().isEmpty());
+    EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 20);
+    EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 5);
+    EXPECT_DOUBLE_EQ(stock("SellingPriceIn", "A"), 1);
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvent WHERE ItemID = 'B'")).toInt(), 0);
+    EXPECT_EQ(header(r, "RRNumber"), s("New"));
+    EXPECT_EQ(header(r, "Status"), QString());
+    EXPECT_TRUE(
+        c().scalar(s("SELECT RRCounter FROM tbInvLocation WHERE LocationID = '01'")).isNull());
+    EXPECT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
+}
+
+// Two workstations post one report at the same moment: the second waits, then finds it posted.
+TEST_F(ReceivingTest, TwoSessionsPostOneReportOnce)
+{
+    const qint64 r = save(receipt());
+    ReceivingPostResult first{}, second{};
+    std::exception_ptr failure;
+    {
+        Transaction tx(c());
+        first = postReceiving(c(), r, posting());
+        std::thread other([&] {
+            try {
+                const auto conn = Connection::open(db.setting());
+                conn->setCommandTimeout(30);
+                second = postReceiving(*conn, r, posting());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        tx.commit();
+        other.join();
+    }
+    ASSERT_FALSE(failure);
+    EXPECT_EQ(first, ReceivingPostResult::Posted);
+    EXPECT_EQ(second, ReceivingPostResult::AlreadyPosted);
+    EXPECT_EQ(card().size(), 3);
+    EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 70);
+    EXPECT_EQ(postReceiving(c(), 999, posting()), ReceivingPostResult::NotFound);
+}
+
+// The save refuses what it cannot store, with the check's text, and writes nothing.
+TEST_F(ReceivingTest, SaveRefusalsWriteNothing)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ReceivingDocument &)> change;
+        const char *text;
+    } cases[] = {
+        {"no type", [](ReceivingDocument &d) { d.TransType.clear(); },
+         "Please select transaction type."},
+        {"type not numeric", [](ReceivingDocument &d) { d.TransType = s("X1"); },
+         "Selected transaction type {X1} is invalid."},
+        {"correction of nothing posted",
+         [](ReceivingDocument &d) {
+             d.CorrectionEntry = true;
+             d.RRNumber = s("RR-9");
+         },
+         "RR Number RR-9 has no posted receiving report at this location."},
+    };
+    for (const Case &k : cases) {
+        ReceivingDocument d = receipt();
+        k.change(d);
+        try {
+            save(d);
+            ADD_FAILURE() << k.name;
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.text(), s(k.text)) << k.name;
+        }
+        EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvRRHeader")).toInt(), 0) << k.name;
+        EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvRRDetails")).toInt(), 0) << k.name;
+    }
+}
+
+// A re-save replaces the lines and the transfer and kit requests, frees removed order lines;
+// deleting removes everything and frees the order; a posted report is kept.
+TEST_F(ReceivingTest, ResaveAndDeleteReplaceRequests)
+{
+    ReceivingDocument d = receipt();
+    d.lines[0].isConvertKit = true;
+    d.lines[1].isTrans = true;
+    d.lines[1].TargetLocation = s("02");
+    const qint64 r = save(d);
+    d.RecordNumber = r;
+    save(d);
+    const auto count = [&](const char *table) {
+        return c().scalar(s("SELECT COUNT(*) FROM %1").arg(s(table))).toInt();
+    };
+    EXPECT_EQ(count("tbInvRRDetails"), 3);
+    EXPECT_EQ(count("tbInvKitConvert"), 1);
+    EXPECT_EQ(count("tbinvItemTransfer"), 1);
+    EXPECT_EQ(count("tbInvRRHeader"), 1);
+    d.lines[0].deleted = true;
+    save(d);
+    EXPECT_EQ(count("tbInvRRDetails"), 2);
+    EXPECT_EQ(count("tbInvKitConvert"), 0);
+    EXPECT_EQ(deleteReceiving(c(), r), ReceivingDeleteResult::Deleted);
+    EXPECT_EQ(count("tbInvRRDetails") + count("tbinvItemTransfer") + count("tbInvRRHeader"), 0);
+    EXPECT_EQ(c().scalar(s("SELECT OrderStatus FROM tbInvPODetails")).toString(), s("U"));
+
+    const qint64 p = save(receipt());
+    postReceiving(c(), p, posting());
+    EXPECT_EQ(deleteReceiving(c(), p), ReceivingDeleteResult::AlreadyPosted);
+    ReceivingDocument again = receipt();
+    again.RecordNumber = p;
+    EXPECT_THROW(save(again), AppError);
+    EXPECT_EQ(deleteReceiving(c(), 999), ReceivingDeleteResult::NotFound);
+}
+
+// A return takes the returned pieces out of the location; an item the location does not hold
+// leaves no row.
+TEST_F(ReceivingTest, ReturnTakesStockOut)
+{
+    c().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, SupplierID, "
+                  "TransDate, TransNum) VALUES (5, 'RS', '01', 'S1', :t, 'CM-1')"),
+                {{s("t"), kDate}});
+    c().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, Packing) "
+                  "VALUES (5, 'A', 4, 6, 10), (5, 'B', 1, 10, 1)"));
+    ASSERT_EQ(postReceiving(c(), 5, posting()), ReceivingPostResult::Posted);
+    EXPECT_EQ(card(), QStringList{"A RS 4 16 0 CM-1"});
+    EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 16);
+    EXPECT_EQ(header(5, "RRNumber"), QString());
+    EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 5);
+}
+
+} // namespace
+
+namespace
+{
+
+// After posting, the box delivery turns into the ward's piece code and the kit into its items,
+// each through the ledger and marked done with its movements; nothing converts twice, and
+// nothing converts before the report is posted.
+TEST_F(ReceivingTest, ConversionsAfterPostingMoveThroughTheLedger)
+{
+    c().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, Packing, KitID) VALUES "
+                  "('P', 'PIECE', 1, NULL), ('K', 'KIT', 1, '1'), ('C1', 'PART', 1, NULL), "
+                  "('C2', 'PART', 1, NULL)"));
+    c().execute(s("INSERT INTO tbInvKit (KitID, Kit) VALUES ('1', 'KIT')"));
+    c().execute(s("INSERT INTO tbInvKitItems (KitID, ItemID, Quantity, Status) VALUES "
+                  "('1', 'C1', 2, 0), ('1', 'C2', 3, 0)"));
+    c().execute(s("UPDATE tbInvent SET TransCode = 'P' WHERE LocationID = '02' AND ItemID = 'A'"));
+    ReceivingDocument d = receipt();
+    ReceivingLine a = line("A", "L1", 2, 10, 80);
+    a.isTrans = true;
+    a.TargetLocation = s("02");
+    ReceivingLine k = line("K", "", 2, 1, 40);
+    k.isConvertKit = true;
+    d.lines = {a, k};
+    const qint64 r = save(d);
+    const QDateTime when = kDate.addDays(1);
+    EXPECT_THROW(convertReceivedItems(c(), r, when, s("E2")), AppError);
+    ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
+    EXPECT_TRUE(hasOpenItemTransfers(c(), r));
+    EXPECT_TRUE(hasOpenKitConversions(c(), r));
+    c().execute(s("DELETE FROM tbInvStockCard"));
+
+    EXPECT_EQ(convertReceivedItems(c(), r, when, s("E2")), 1);
+    EXPECT_EQ(convertReceivedKits(c(), r, when, s("E2")), 1);
+    // A: (20 x 5 + 80) / 40 = 4.5 a piece, which the pieces keep.
+    EXPECT_EQ(card(), (QStringList{"A WD 20 20 4.5 INV-1", "P RT 20 20 4.5 INV-1",
+                                   "K WD 2 0 0 INV-1", "C1 RT 4 4 0 INV-1", "C2 RT 6 6 0 INV-1"}));
+    EXPECT_DOUBLE_EQ(stock("OnHand", "P", "02"), 20);
+    EXPECT_FALSE(hasOpenItemTransfers(c(), r));
+    EXPECT_FALSE(hasOpenKitConversions(c(), r));
+    EXPECT_EQ(convertReceivedItems(c(), r, when, s("E2")), 0);
+    EXPECT_EQ(convertReceivedKits(c(), r, when, s("E2")), 0);
+    EXPECT_TRUE(triggersAllLocationPriceUpdate(c(), save(receipt())));
+}
+
+} // namespace
+
+namespace
+{
+
+// A posted receipt's header is put right with its stock-card references, in one go; without a
+// chosen report nothing is written; once a correction entry of it is posted, it is no longer
+// offered.
+TEST_F(ReceivingTest, HeaderCorrectionRelabelsThePostedReceipt)
+{
+    const qint64 r = save(receipt());
+    postReceiving(c(), r, posting());
+    const auto offered = [&](const char *search) {
+        QStringList out;
+        for (Recordset rs = correctableReports(c(), s("01"), s(search)); !rs.isEOF(); rs.MoveNext())
+            out << rs.text(s("RR Number")) + QLatin1Char(' ') + rs.text(s("Invoice Number"));
+        return out;
+    };
+    EXPECT_EQ(offered("R'R-"), QStringList{"RR-1 INV-1"});
+    EXPECT_TRUE(offered("X").isEmpty());
+
+    RRHeaderCorrection fix;
+    EXPECT_FALSE(correctPostedHeader(c(), fix, s("E1")));
+    fix.RecordNumber = r;
+    fix.PU_ID = 3;
+    fix.SupplierID = s("S2");
+    fix.TransNum = s("INV-1A");
+    fix.InvoiceDate = QDate(2026, 4, 5);
+    fix.TermsID = 2;
+    EXPECT_TRUE(correctPostedHeader(c(), fix, s("E1")));
+    EXPECT_EQ(header(r, "TransNum"), s("INV-1A"));
+    EXPECT_EQ(header(r, "SupplierID"), s("S2"));
+    EXPECT_EQ(header(r, "PU_ID"), s("3"));
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = 'INV-1A' AND "
+                           "TargetLocationID = 'S2'"))
+                  .toInt(),
+              3);
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks = :t"),
+                         {{s("t"), s("Saved RR Correction: RRRecordnumber: %1 ").arg(r)}})
+                  .toInt(),
+              1);
+
+    ReceivingDocument correction = receipt();
+    correction.CorrectionEntry = true;
+    correction.RRNumber = s("RR-1");
+    correction.lines = {line("A", "L1", 1, 10, 40)};
+    postReceiving(c(), save(correction), posting());
+    EXPECT_TRUE(offered("").isEmpty());
+}
+
+} // namespace
+
+namespace
+{
+
+// Switch 114 at a pharmaceutical location flags the report's items and its own stock-card rows,
+// not another movement that happens to carry the same invoice number, and copies the VAT.
+TEST_F(ReceivingTest, VatFlagsTouchThisReportsRowsOnly)
+{
+    c().execute(s("UPDATE tbInvLocation SET isPharmaceutical = 1 WHERE LocationID = '01'"));
+    c().execute(s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, "
+                  "SummaryCode, Quantity, Balance, RRecordNumber) VALUES ('02', 'A', :t, "
+                  "'INV-1', 'PU', 1, 1, 99)"),
+                {{s("t"), kDate}});
+    const qint64 r = save(receipt());
+    ReceivingPostSettings p = posting();
+    p.switches = {s("114")};
+    postReceiving(c(), r, p);
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvStockCard WHERE isPharmaceuticalTrans = 1 "
+                           "AND RRecordNumber = :r"),
+                         {{s("r"), r}})
+                  .toInt(),
+              3);
+    EXPECT_EQ(c().scalar(s("SELECT isPharmaceuticalTrans FROM tbInvStockCard WHERE "
+                           "RRecordNumber = 99"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(master("isPharmaceuticalItem", "A").toInt(), 1);
+    EXPECT_EQ(master("VAT", "A").toInt(), 12);
+}
+
+} // namespace
+
+namespace
+{
+
+// The item-master cost procedures by their names: per piece (x packing), per purchase unit
+// under conversion, and rounded to the hospital's decimals. 20 on hand at 5 plus 3 boxes of 10
+// for 100.10: 200.10 / 50 = 4.002, or 200.10 / 23 = 8.7 counting boxes.
+TEST_F(ReceivingTest, MasterCostProceduresFollowTheirVariant)
+{
+    c().execute(s("INSERT INTO tbHospitalInfo (Company, RRDecimalPoint) VALUES ('H', 2)"));
+    ReceivingDocument d = receipt();
+    d.lines = {line("A", "L1", 3, 10, 100.1)};
+    const qint64 r = save(d);
+    struct Case {
+        const char *procedure;
+        double expected;
+    } cases[] = {
+        {"sp_Update_tbinvMaster_RR_New", 4.002},
+        {"sp_Update_tbinvMaster_RR_New_WithDecimalPoint", 4},
+        {"sp_Update_tbinvMaster_RR", 8.7},
+    };
+    for (const Case &k : cases) {
+        Transaction tx(c());
+        Command cmd(c(), s(k.procedure));
+        cmd.setPositional({double(r), s("01")});
+        cmd.Execute();
+        EXPECT_NEAR(master("AverageCost", "A").toDouble(), k.expected, 1e-9) << k.procedure;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// The additional discount is checked and repaired line by line against the line's own order
+// line; lines not on the order keep theirs. The order is found by the report's PORecordNumber.
+TEST_F(ReceivingTest, AddDiscountIsRepairedLineByLine)
+{
+    ReceivingDocument d = receipt();
+    d.lines[2].AddDiscount = 5;
+    const qint64 r = save(d);
+    EXPECT_TRUE(isRRHasPO(c(), r));
+    EXPECT_EQ(addDiscountMismatches(c(), r), QStringList{"A"});
+    EXPECT_TRUE(repairAddDiscount(c(), r));
+    EXPECT_TRUE(addDiscountMismatches(c(), r).isEmpty());
+    QStringList discounts;
+    for (Recordset rs = c().query(s("SELECT ItemID, AddDiscount FROM tbInvRRDetails ORDER BY "
+                                    "ItemID, LotNumber"));
+         !rs.isEOF(); rs.MoveNext())
+        discounts << rs.text(s("ItemID")) + QLatin1Char(' ') +
+                         QString::number(rs.number(s("AddDiscount")));
+    EXPECT_EQ(discounts, (QStringList{"A 0", "A 0", "B 5"}));
+    d.PORecordNumber = 0;
+    d.RecordNumber = r;
+    save(d);
+    EXPECT_FALSE(isRRHasPO(c(), r));
+}
+
+} // namespace

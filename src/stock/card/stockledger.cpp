@@ -262,7 +262,8 @@ Posted post(Connection &conn, Code code, const Movement &m)
         out.Balance = applyMovement(conn, m, delta(r, m.Quantity, isAdsRow(m.isAds)));
         out.OnHand = out.Balance;
     }
-    out.StockCardID = insertRow(conn, r, m, out.Balance);
+    if (m.CardRow)
+        out.StockCardID = insertRow(conn, r, m, out.Balance);
     if (own)
         own->commit();
     return out;

@@ -7,15 +7,12 @@
 #include "inventoryreports/locationfield.h"
 #include "platform/controls/datacombo.h"
 #include "purchasereports/selectionparts.h"
-#include "reporting/engine/reportqueries.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -36,48 +33,12 @@ frmDateRangePLXRZW::frmDateRangePLXRZW(QWidget *parent)
     connect(cmdOK, &QPushButton::clicked, this,
             [this] { runEvent(source("cmdOK_Click"), [this](Proc &) { run(); }); });
 
-    frmlocation = group("Location", "frmlocation", this);
-    cboLocation->setParent(frmlocation);
-    chkAllLocation = checkBox("All Location", "chkAllLocation", frmlocation);
-    auto *ll = new QGridLayout(frmlocation);
-    ll->addWidget(chkAllLocation, 0, 0, Qt::AlignRight);
-    ll->addWidget(cboLocation, 1, 0);
-
-    frmSupplier = group("Supplier", "frmSupplier", this);
-    chkAllSupplier = checkBox("All Supplier", "chkAllSupplier", frmSupplier);
-    txtSupplierCode = new QLineEdit(frmSupplier);
-    txtSupplierCode->setObjectName(QStringLiteral("txtSupplierCode"));
-    txtSupplierCode->setMaximumWidth(70);
-    cmdSearch = new QPushButton(QStringLiteral("..."), frmSupplier);
-    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-    cmdSearch->setMaximumWidth(28);
+    static_cast<FilterFrames &>(*this) = filterFrames(this, cboLocation);
     QFont bold = cmdSearch->font();
     bold.setBold(true);
     cmdSearch->setFont(bold);
-    txtSupplierName = new QLineEdit(frmSupplier);
-    txtSupplierName->setObjectName(QStringLiteral("txtSupplierName"));
     txtSupplierName->setReadOnly(true);
-    auto *sl = new QGridLayout(frmSupplier);
-    sl->addWidget(chkAllSupplier, 0, 0, 1, 3, Qt::AlignRight);
-    sl->addWidget(txtSupplierCode, 1, 0);
-    sl->addWidget(cmdSearch, 1, 1);
-    sl->addWidget(txtSupplierName, 1, 2);
-
-    frmRounds = group("Rounds", "frmRounds", this);
-    chkAllRounds = checkBox("All Rounds", "chkAllRounds", frmRounds);
-    cboRounds = dataCombo("cboRounds", frmRounds);
-    auto *rl = new QGridLayout(frmRounds);
-    rl->addWidget(chkAllRounds, 0, 0, Qt::AlignRight);
-    rl->addWidget(cboRounds, 1, 0);
-
-    auto *period = group("Report Period", "fraPeriod", this);
-    dpStart = datePicker(period, "dpStart", QStringLiteral("MM/dd/yyyy"));
-    dpEnd = datePicker(period, "dpEnd", QStringLiteral("MM/dd/yyyy"));
-    auto *pl = new QHBoxLayout(period);
-    pl->addWidget(new QLabel(QStringLiteral("From"), period));
-    pl->addWidget(dpStart);
-    pl->addWidget(new QLabel(QStringLiteral("to"), period));
-    pl->addWidget(dpEnd);
+    QGroupBox *period = periodFrame(this, dpStart, dpEnd);
 
     auto *v = new QVBoxLayout(this);
     v->setSizeConstraint(QLayout::SetFixedSize);
@@ -94,7 +55,12 @@ frmDateRangePLXRZW::frmDateRangePLXRZW(QWidget *parent)
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdClose);
     v->addLayout(buttons);
+    // The "All" boxes come first in their frames.
     setTabOrder(chkAllLocation, cboLocation);
+    setTabOrder(cboLocation, chkAllSupplier);
+    setTabOrder(chkAllSupplier, txtSupplierCode);
+    setTabOrder(txtSupplierName, chkAllRounds);
+    setTabOrder(chkAllRounds, cboRounds);
 
     connect(chkAllLocation, &QCheckBox::toggled, cboLocation, &QWidget::setDisabled);
     connect(chkAllRounds, &QCheckBox::toggled, cboRounds, &QWidget::setDisabled);
@@ -138,7 +104,8 @@ bool frmDateRangePLXRZW::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtSupplierCode && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !chkAllSupplier->isChecked()) {
-            runEvent(source("txtSupplierCode_KeyPress"), [this](Proc &) { lookUpSupplier(); });
+            runEvent(source("txtSupplierCode_KeyPress"),
+                     [this](Proc &) { pickSupplier(txtSupplierCode, txtSupplierName); });
             return true;
         }
     }
@@ -147,17 +114,8 @@ bool frmDateRangePLXRZW::eventFilter(QObject *watched, QEvent *event)
 
 void frmDateRangePLXRZW::cmdSearch_Click()
 {
-    runEvent(source("cmdSearch_Click"), [this](Proc &) { lookUpSupplier(); });
-}
-
-void frmDateRangePLXRZW::lookUpSupplier()
-{
-    const std::optional<SupplierChoice> found =
-        SearchSupplier(session().connection(), txtSupplierCode->text());
-    if (!found)
-        return;
-    txtSupplierCode->setText(found->SupplierID);
-    txtSupplierName->setText(found->SupplierName);
+    runEvent(source("cmdSearch_Click"),
+             [this](Proc &) { pickSupplier(txtSupplierCode, txtSupplierName); });
 }
 
 ConsignmentChoice frmDateRangePLXRZW::choice() const

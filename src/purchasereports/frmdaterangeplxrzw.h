@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inventoryreports/selectionwindow.h"
+#include "purchasereports/selectionparts.h"
 #include "purchasereports/sheetruns.h"
 
 class QCheckBox;
@@ -11,22 +12,12 @@ class QLineEdit;
 // The consignment inventory report of a period, by location, supplier and round, each chosen
 // or "all". The location and round lists are filled only with the rounds switch (241) on.
 // Any error shows the error box and leaves the window open.
-class frmDateRangePLXRZW : public SelectionWindow
+class frmDateRangePLXRZW : public SelectionWindow, public FilterFrames
 {
     Q_OBJECT
 public:
     explicit frmDateRangePLXRZW(QWidget *parent = nullptr);
 
-    QGroupBox *frmlocation;
-    QCheckBox *chkAllLocation;
-    QGroupBox *frmSupplier;
-    QCheckBox *chkAllSupplier;
-    QLineEdit *txtSupplierCode;
-    QPushButton *cmdSearch;
-    QLineEdit *txtSupplierName;
-    QGroupBox *frmRounds;
-    QCheckBox *chkAllRounds;
-    DataCombo *cboRounds;
     QDateTimeEdit *dpStart;
     QDateTimeEdit *dpEnd;
     QPushButton *cmdOK;
@@ -40,8 +31,4 @@ public:
 protected:
     void run() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    // The supplier of the typed code or name, picked in the lookup unless one matches.
-    void lookUpSupplier();
 };

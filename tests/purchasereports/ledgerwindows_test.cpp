@@ -3,6 +3,7 @@
 #include "core/reportenginestate.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
+#include "detaillines.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/windowregistry.h"
@@ -26,26 +27,8 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace
 {
-
-QStringList detailLines(Report &report)
-{
-    QStringList lines;
-    for (const OutputRow &r : report.output().body)
-        if (r.kind == OutputRow::Detail) {
-            QStringList cells;
-            for (const OutputCell &cell : r.pieces + r.cells)
-                cells << cell.text;
-            lines << cells.join(QLatin1Char('|'));
-        }
-    return lines;
-}
 
 // A ward and a warehouse, two suppliers, three purchase types and February 2024 (a leap
 // year) of receipts: posted ones at the month's two ends and in two rounds, free goods, an

@@ -3,6 +3,7 @@
 #include "core/reportenginestate.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
+#include "detaillines.h"
 #include "platform/controls/datacombo.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/reports/report.h"
@@ -33,26 +34,8 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace
 {
-
-QStringList detailLines(Report &report)
-{
-    QStringList lines;
-    for (const OutputRow &r : report.output().body)
-        if (r.kind == OutputRow::Detail) {
-            QStringList cells;
-            for (const OutputCell &cell : r.pieces + r.cells)
-                cells << cell.text;
-            lines << cells.join(QLatin1Char('|'));
-        }
-    return lines;
-}
 
 QVariantList parameterValues(Report &report)
 {

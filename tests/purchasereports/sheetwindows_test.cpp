@@ -3,7 +3,6 @@
 #include "core/reportenginestate.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
-#include "detaillines.h"
 #include "platform/controls/datacombo.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/reports/report.h"
@@ -12,6 +11,7 @@
 #include "purchasereports/frmdaterangeplxrzw.h"
 #include "purchasereports/sheetruns.h"
 #include "purchasereports/sheetwindows.h"
+#include "purchasereportstest.h"
 #include "reporting/engine/frmreports.h"
 #include "reporting/engine/reportengine.h"
 #include "support/corefixtures.h"
@@ -61,32 +61,17 @@ QStringList viewerTitles()
 // bought in January and February and partly sent on; its syrup delivered on consignment by
 // the second supplier in round 7, partly sold and one returned by a credit memo. "Today" is
 // the 20th.
-class SheetWindowsTest : public CoreDataTest
+class SheetWindowsTest : public PurchaseReportsTest
 {
 protected:
     void SetUp() override
     {
-        CoreDataTest::SetUp();
-        setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
-        hospital().HospitalName = QStringLiteral("ST. AGATHA GENERAL HOSPITAL");
-        hospital().HospitalAddress = QStringLiteral("1200 RIVERSIDE AVENUE");
-        hospital().ClientName = QStringLiteral("ABC");
-        session().ZevororozTypeRights = QStringLiteral("A");
+        PurchaseReportsTest::SetUp();
         session().LoginDate = QDateTime(QDate(2024, 2, 20), QTime(8, 0));
         session().CurrentUser->Employeename = QStringLiteral("MARIA SANTOS");
-        workstation().DefaultLocation = QStringLiteral("PL1");
-        clear({"tbInvRRDetails", "tbInvRRHeader", "tbInvCabinet", "tbInvCabinet_Line"});
-        setSwitch("241", false);
+        clear({"tbInvCabinet", "tbInvCabinet_Line"});
         run("INSERT INTO tbInvLocation (LocationID, Location, Status, isWarehouse, "
-            "isDispensingArea) VALUES ('PL1', 'PURCHASE WARD', 'A', 0, 1), "
-            "('PW1', 'PURCHASE WAREHOUSE', 'A', 1, 0), ('PD1', 'PURCHASE DEPOT', 'A', 1, 1)");
-        conn().execute(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) VALUES "
-                                      "(:u, 'PL1'), (:u, 'PW1')"),
-                       {{QStringLiteral("u"), session().employeeCode()}});
-        run("INSERT INTO tbInvSupplier (SupplierID, SupplierName, Status) VALUES "
-            "('PS1', 'ACME PHARMA', 'A'), ('PS2', 'BETA TRADING', 'A')");
-        run("INSERT INTO tbinvRounds (RoundID, RoundDescription, Status) VALUES "
-            "('7', 'MORNING ROUND', '1'), ('8', 'NIGHT ROUND', '1')");
+            "isDispensingArea) VALUES ('PD1', 'PURCHASE DEPOT', 'A', 1, 1)");
         run("INSERT INTO tbForClassification (ClassificationID, ClassificationName, Node_Key) "
             "VALUES ('T91', 'ANALGESICS', '91'), ('T92', 'ANTIBIOTICS', '92')");
         run("INSERT INTO tbForGeneric (GenericID, GenericName, Status, ClassificationID) VALUES "
@@ -114,17 +99,6 @@ protected:
         card("99102", "2024-02-12 08:00:00", "CH-1", "PH", 6, 4, nullptr, 3, 0);
         card("99102", "2024-02-14 08:00:00", "CM-1", "CC", 1, 5, nullptr, 3, 0);
     }
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        closeReportViewers();
-        CurrentReport.reset();
-        setProgramFolder(QString());
-        CoreDataTest::TearDown();
-    }
-    void run(const char *sql) { conn().execute(QLatin1String(sql)); }
     static QDateTime at(const char *when)
     {
         return QDateTime::fromString(QLatin1String(when), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -190,12 +164,6 @@ protected:
                                                    QStringLiteral(".pdf")));
         }
         return answers.shown();
-    }
-    void picture(QWidget *w, const char *name)
-    {
-        QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
-        w->grab().save(QStringLiteral(ZEV_RENDERED_DIR "/") + QLatin1String(name) +
-                       QStringLiteral(".png"));
     }
 
     FixedClock clock{QDateTime(QDate(2024, 2, 20), QTime(10, 0))};

@@ -489,14 +489,16 @@ TEST_F(SupplierLedgersTest, ByLocationChoiceMode)
             else
                 w->cmdOK->click();
         });
-        auto *w = static_cast<frmPurchaseSubsidiarybyLocation *>(
-            WindowRegistry::instance(QStringLiteral("frmPurchaseSubsidiarybyLocation")));
+        // As the consignment-by-patient command asks, by name.
+        QWidget *w = WindowRegistry::instance(QStringLiteral("frmPurchaseSubsidiarybyLocation"));
         CurrentReport.reset();
-        const int answer = w->ShowDialog(true, false, false, true, false, true);
+        const int answer =
+            WindowRegistry::invoke(w, "ShowDialog", {true, false, false, true, false, true})
+                .toInt();
         EXPECT_FALSE(CurrentReport);
-        *start = w->StartDate();
-        *end = w->EndDate();
-        *supplier = w->SupplierID();
+        *start = WindowRegistry::property(w, "StartDate").toDate();
+        *end = WindowRegistry::property(w, "EndDate").toDate();
+        *supplier = WindowRegistry::property(w, "SupplierID").toString();
         return answer;
     };
     QDate start, end;
@@ -569,9 +571,9 @@ TEST_F(SupplierLedgersTest, PeriodListsOfTheDateDialog)
             keepPdf(*CurrentReport);
             dlg.reject();
         });
-        auto *w = static_cast<frmDateRangeNew *>(
-            WindowRegistry::instance(QStringLiteral("frmDateRangeNew")));
-        w->ShowDialog(c.kind, QLatin1String(c.caption));
+        // As the menu commands open it, by name.
+        WindowRegistry::invoke(WindowRegistry::instance(QStringLiteral("frmDateRangeNew")),
+                               "ShowDialog", {c.kind, QLatin1String(c.caption)});
         EXPECT_EQ(title, QLatin1String(c.caption));
         EXPECT_EQ(viewers, QStringList(2, QLatin1String(c.viewer))) << c.kind;
         EXPECT_EQ(files, QStringList(2, QLatin1String(c.file))) << c.kind;

@@ -1,9 +1,11 @@
 #include "purchasereports/registration.h"
 
 #include "platform/forms/windowregistry.h"
+#include "purchasereports/frmdaterangeplxrzw.h"
 #include "purchasereports/frminvquery.h"
 #include "purchasereports/ledgerwindows.h"
 #include "purchasereports/perioddialogs.h"
+#include "purchasereports/sheetwindows.h"
 #include "purchasereports/supplierledgerwindows.h"
 
 void registerPurchaseReportsWindows()
@@ -18,4 +20,10 @@ void registerPurchaseReportsWindows()
     WindowRegistry::add(QStringLiteral("frmPurchaseSubsidiarybyLocation"),
                         [] { return new frmPurchaseSubsidiarybyLocation; });
     WindowRegistry::add(QStringLiteral("frmDateRangeNew"), [] { return new frmDateRangeNew; });
+    WindowRegistry::add(QStringLiteral("frmPurchaseLedger_Supplier2"),
+                        [] { return new frmPurchaseLedger_Supplier2; });
+    WindowRegistry::add(QStringLiteral("frmPurchaseLedger_Item2"),
+                        [] { return new frmPurchaseLedger_Item2; });
+    WindowRegistry::add(QStringLiteral("frmDateRangePLXRZW"),
+                        [] { return new frmDateRangePLXRZW; });
 }

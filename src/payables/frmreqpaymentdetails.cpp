@@ -70,6 +70,8 @@ frmReqPaymentDetails::frmReqPaymentDetails(QWidget *parent) : QDialog(parent)
     dtPrepared->setObjectName(QStringLiteral("dtPrepared"));
     dtDueDate = new DateBox(fraRequest);
     dtDueDate->setObjectName(QStringLiteral("dtDueDate"));
+    for (DateBox *date : {dtPrepared, dtDueDate})
+        date->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     auto *requestLayout = new QGridLayout(fraRequest);
     const char *red = "red";
     requestLayout->addWidget(label(QStringLiteral("Rec #:"), fraRequest, red), 0, 0);

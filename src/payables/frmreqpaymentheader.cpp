@@ -39,7 +39,7 @@ frmReqPaymentHeader::frmReqPaymentHeader(QWidget *parent) : QWidget(parent)
     flexMSHHeader = new FlexGrid(fraList);
     flexMSHHeader->setObjectName(QStringLiteral("flexMSHHeader"));
     flexMSHHeader->setSelectionMode(FlexGrid::flexSelectionByRow);
-    flexMSHHeader->setMinimumSize(760, 360);
+    flexMSHHeader->setMinimumSize(980, 360);
     auto *listLayout = new QVBoxLayout(fraList);
     listLayout->addWidget(flexMSHHeader);
     chkPosted = new QCheckBox(QStringLiteral("Show Posted"), this);

@@ -12,10 +12,7 @@
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
-#if __has_include("receiving/frminvoicelist.h")
 #include "receiving/frminvoicelist.h"
-#define ZEV_HAS_PICKER 1
-#endif
 #include "reporting/engine/reportengine.h"
 
 #include <QCheckBox>
@@ -319,7 +316,6 @@ bool frmPrintInvoice::txtDocNum_Validate()
 
 void frmPrintInvoice::cmdInvoice_Click()
 {
-#ifdef ZEV_HAS_PICKER
     frmInvoiceList &picker = frmInvoiceList::startUse();
     picker.EnableSearch = true;
     picker.InvoiceNum = txtDocNum->text();
@@ -343,7 +339,6 @@ void frmPrintInvoice::cmdInvoice_Click()
     cbRRNumber->hide();
     lblRRNumber->hide();
     cmdOptions[0]->setFocus();
-#endif
 }
 
 void frmPrintInvoice::chkPrintLotNumber_Click()

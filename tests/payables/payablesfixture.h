@@ -34,7 +34,6 @@ protected:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->isVisible())
                 w->close();
-        WindowRegistry::reset();
         Clock::setFixed({});
         LoggedInTest::TearDown();
     }

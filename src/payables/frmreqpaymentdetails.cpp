@@ -307,7 +307,7 @@ void frmReqPaymentDetails::Load_HeaderAndDetails(double recordNumber)
     for (int i = 0; i < 4; ++i) {
         idBoxes()[i]->setText(ids[i]);
         if (!ids[i].isEmpty())
-            lookupSignatory(i, true);
+            lookupSignatory(i);
     }
     txtRFP->setText(header->RFPNumber);
 
@@ -401,9 +401,8 @@ void frmReqPaymentDetails::RecomputeAmount(bool removed)
     txtAmountDue->setText(txtTotal->text());
 }
 
-void frmReqPaymentDetails::lookupSignatory(int index, bool loading)
+void frmReqPaymentDetails::lookupSignatory(int index)
 {
-    Q_UNUSED(loading);
     QLineEdit *id = idBoxes()[index];
     QLineEdit *name = nameBoxes()[index];
     const QString text = id->text().trimmed();

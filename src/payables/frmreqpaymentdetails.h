@@ -68,8 +68,9 @@ public:
     void addLine(const QStringList &cells);
     void ComputeAmount();
     void RecomputeAmount(bool removed);
-    // Runs the signatory look-up of the ID box (0 requested ... 3 received).
-    void lookupSignatory(int index, bool loading = false);
+    // Runs the signatory look-up of the ID box (0 requested ... 3 received): a known ID fills
+    // the name, an unknown one opens the employee picker.
+    void lookupSignatory(int index);
     void cmdInvoice_Click();
     void cmdDelete_Click();
     // Saves header and lines in one transaction; false after a reported failure or refusal.

@@ -195,6 +195,19 @@ TEST_F(RequestWindowsTest, SaveStoresTheRequestAndPrintsIt)
     EXPECT_EQ(w.txtReqBy->text(), u"REYES, ANA LIM"_s);
     w.txtApprovedByID->setText(u"E0002"_s);
     w.cmdApproved->click();
+    // An unknown ID opens the employee picker with it; closed without a choice, the signatory
+    // is emptied.
+    QString searched;
+    ModalRunner::setHandler([&searched](QDialog &dialog) {
+        searched = WindowRegistry::property(&dialog, "SearchString").toString();
+        return int(QDialog::Rejected);
+    });
+    w.txtRecomByID->setText(u"NOBODY"_s);
+    w.txtRecomBy->setText(u"OLD NAME"_s);
+    w.cmdRecommend->click();
+    EXPECT_EQ(searched, u"NOBODY"_s);
+    EXPECT_TRUE(w.txtRecomByID->text().isEmpty());
+    EXPECT_TRUE(w.txtRecomBy->text().isEmpty());
 
     std::shared_ptr<Report> printed;
     ModalRunner::setHandler([&printed](QDialog &) {

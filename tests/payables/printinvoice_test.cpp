@@ -1,3 +1,7 @@
+#include "core/modzevororoz.h"
+#include "core/userrights.h"
+#include "mainwindow/frminvmain.h"
+#include "mainwindow/registration.h"
 #include "payables/frmprintinvoice.h"
 #include "payables/frmprintrr.h"
 #include "payables/frmrrentry.h"
@@ -13,12 +17,14 @@
 #include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -371,6 +377,80 @@ TEST_F(PrintInvoiceTest, SpareWindows)
     EXPECT_EQ(entry.GridEntry1->Cols(), 8);
     EXPECT_EQ(entry.GridEntry1->Rows(), 2);
     EXPECT_EQ(entry.GridEntry1->TextMatrix(0, 1), u"Product Name & Description "_s);
+}
+
+} // namespace
+
+namespace
+{
+
+// The main window's print entries open the window in their mode: report, kind, purchase type
+// and panels.
+TEST_F(PrintInvoiceTest, MenuEntriesOpenTheirMode)
+{
+    registerMainWindows();
+    QTemporaryDir lockDir;
+    frmInvMain::setCopyLockFile(lockDir.filePath(u"copy.lock"_s));
+    frmInvMain::EndProgram = [] {};
+    loadHospitalInfo(conn());
+    loadUserRights(conn());
+    LoadReportRights(conn());
+    hospital().ClientName.clear();
+    auto main = std::make_unique<frmInvMain>();
+    main->MDIForm_Load();
+    struct Seen {
+        int whatReport = 0;
+        QString code;
+        double type = 0;
+        bool includes = false, proceed = false, shortForm = false, period = false, lot = false;
+    };
+    const auto open = [](QAction *item) {
+        Seen seen;
+        ModalRunner::setHandler([&seen](QDialog &dialog) {
+            auto &w = dynamic_cast<frmPrintInvoice &>(dialog);
+            seen = {w.WhatReport(),
+                    w.SummaryCode(),
+                    w.strPUType,
+                    !w.frmIncludes->isHidden(),
+                    !w.cmdProceed->isHidden(),
+                    !w.chkRRShort->isHidden(),
+                    !w.dtEndDate->isHidden(),
+                    !w.chkPrintLotNumber->isHidden()};
+            return int(QDialog::Rejected);
+        });
+        item->trigger();
+        ModalRunner::setHandler({});
+        return seen;
+    };
+    struct Case {
+        QAction *item;
+        int whatReport;
+        const char *code;
+        double type;
+        bool includes, proceed, shortForm;
+    } cases[] = {
+        {main->mnuPrintInvoice, 1, "PU", 0, false, false, false},
+        {main->mnuPrintReturnsByDoc, 1, "RS", 0, false, false, true},
+        {main->mnuPRR, 2, "PU", 0, true, true, true},
+        {main->mnuRRRegular, 2, "PU", 1, false, false, true},
+        {main->RREmergency, 2, "PU", 2, false, false, true},
+        {main->mnuRRFree, 2, "PU", 3, false, false, true},
+        {main->mnuRRDonations, 2, "PU", 4, false, false, true},
+        {main->mnuRRConsignment, 2, "PU", 5, false, false, true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.item->text().toStdString());
+        const Seen seen = open(k.item);
+        EXPECT_EQ(seen.whatReport, k.whatReport);
+        EXPECT_EQ(seen.code, QLatin1String(k.code));
+        EXPECT_EQ(seen.type, k.type);
+        EXPECT_EQ(seen.includes, k.includes);
+        EXPECT_EQ(seen.proceed, k.proceed);
+        EXPECT_EQ(seen.shortForm, k.shortForm);
+        EXPECT_FALSE(seen.period);
+    }
+    main.reset();
+    frmInvMain::EndProgram = {};
 }
 
 } // namespace

@@ -443,7 +443,9 @@ TEST_F(PrintInvoiceTest, MenuEntriesOpenTheirMode)
         const Seen seen = open(k.item);
         EXPECT_EQ(seen.whatReport, k.whatReport);
         EXPECT_EQ(seen.code, QLatin1String(k.code));
-        EXPECT_EQ(seen.type, k.type);
+        // Entries without a purchase type leave the kept one as it was.
+        if (k.type > 0)
+            EXPECT_EQ(seen.type, k.type);
         EXPECT_EQ(seen.includes, k.includes);
         EXPECT_EQ(seen.proceed, k.proceed);
         EXPECT_EQ(seen.shortForm, k.shortForm);

@@ -197,6 +197,11 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget *parent) : QDialog(parent)
     ig->addWidget(txtFixedDiscount, 3, 1);
     ig->addWidget(chkVatInclusive, 3, 2);
     ig->addWidget(txtVAT, 3, 3);
+    for (int c : {1, 3, 5})
+        ig->setColumnStretch(c, 1);
+    for (QLineEdit *e : {txtWithdraw, txtUnitCost, txtTotalCost, txtLotNumber, txtDiscount,
+                         txtFixedDiscount, txtVAT})
+        e->setMinimumWidth(90);
 
     auto *info = new QGroupBox(this);
     txtOnhand = box(info, "txtOnhand", true);
@@ -213,6 +218,7 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget *parent) : QDialog(parent)
     int r = 0;
     for (const auto &[caption, edit] : infos) {
         fg->addWidget(new QLabel(QLatin1String(caption), info), r, 0);
+        edit->setMinimumWidth(100);
         fg->addWidget(edit, r++, 1);
     }
 
@@ -259,7 +265,7 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget *parent) : QDialog(parent)
     layout->addLayout(counters);
     layout->addWidget(remarks);
     layout->addLayout(buttons);
-    resize(900, 640);
+    resize(980, 640);
 
     EntryKeys::install(this);
     EntryKeys::setEnterPassThrough(txtRemarks);
@@ -473,7 +479,7 @@ void frmReturnToSupplier::loadDetails()
             for (const ReturnLine &l : d->lines)
                 fillRow(row++,
                         {l.ItemID, l.ProductName, plain(l.NetCost), plain(l.Quantity),
-                         plain(l.TotalNetCost),
+                         Format(l.TotalNetCost, s("##########0.00##")),
                          l.ExpirationDate.isValid() ? l.ExpirationDate.toString(s("MM/dd/yyyy"))
                                                     : QString(),
                          l.LotNumber, plain(l.AverageCost), QString::number(l.Packing),
@@ -498,6 +504,7 @@ void frmReturnToSupplier::LoadToText()
     const auto cell = [&](int c) { return grdDetails->TextMatrix(row, c); };
     txtProdCode->setText(cell(0));
     txtProdName->setText(cell(1));
+    txtProdName->setCursorPosition(0);
     txtWithdraw->setText(cell(3));
     txtUnitCost->setText(cell(2));
     txtTotalCost->setText(cell(4));
@@ -530,6 +537,7 @@ void frmReturnToSupplier::LoadProductInfo()
         clsItemMaster &master = item.ItemMaster();
         txtProdCode->setText(item.ItemID);
         txtProdName->setText(master.ItemName.trimmed() + QLatin1Char(' ') + master.ItemDesc);
+        txtProdName->setCursorPosition(0);
         txtListCost->setText(plain(master.ListCost));
         txtPacking->setText(QString::number(master.Packing));
         txtOnhand->setText(plain(item.OnHand));
@@ -630,6 +638,7 @@ bool frmReturnToSupplier::txtProdCode_Validate()
             clsItemMaster &master = item.ItemMaster();
             txtProdCode->setText(item.ItemID);
             txtProdName->setText(master.ItemName.trimmed() + QLatin1Char(' ') + master.ItemDesc);
+            txtProdName->setCursorPosition(0);
             txtPacking->setText(QString::number(master.Packing));
             txtOnhand->setText(plain(item.OnHand));
             txtAverageCost->setText(Format(master.AverageCost.toDouble(), s("########0.0000")));

@@ -195,6 +195,15 @@ std::optional<ReturnDocument> loadReturn(Connection &conn, qint64 recordNumber)
     return d;
 }
 
+QString returnInvoiceNumber(Connection &conn, qint64 recordNumber)
+{
+    return conn
+        .scalar(s("SELECT DocNum FROM tbInvRRHeader WHERE RecordNumber = :r AND SummaryCode = "
+                  "'RS'"),
+                {{s("r"), recordNumber}}, QString())
+        .toString();
+}
+
 double receivedQuantity(Connection &conn, const QString &invoiceNumber, const QString &itemId,
                         const QString &locationId)
 {

@@ -84,6 +84,9 @@ QString nextCreditMemoNumber(Connection &conn);
 // positive) in item and lot order; nothing when there is no such header.
 std::optional<ReturnDocument> loadReturn(Connection &conn, qint64 recordNumber);
 
+// The invoice number a saved return names (DocNum); empty when there is no such return.
+QString returnInvoiceNumber(Connection &conn, qint64 recordNumber);
+
 // The quantity of the item that the stock card shows received ("PU") at the location under
 // the invoice number; 0 for none.
 double receivedQuantity(Connection &conn, const QString &invoiceNumber, const QString &itemId,

@@ -49,7 +49,8 @@ protected:
     }
 
     // A posted receipt of `quantity` pieces of the item under the invoice number.
-    qint64 receive(const char *invoice, const char *item, double quantity)
+    qint64 receive(const char *invoice, const char *item, double quantity, const char *lot = "",
+                   const QDate &expiry = {})
     {
         ReceivingDocument d;
         d.LocationID = s("1");
@@ -63,6 +64,8 @@ protected:
         l.Packing = 1;
         l.NetCost = 90;
         l.TotalNetCost = 90 * quantity;
+        l.LotNumber = s(lot);
+        l.ExpirationDate = expiry;
         d.lines << l;
         ReceivingSaveSettings st;
         st.now = Clock::now();

@@ -1,6 +1,7 @@
 #include "receiving/registration.h"
 
 #include "platform/forms/windowregistry.h"
+#include "receiving/frminvoicelist.h"
 #include "receiving/frmrradjust.h"
 #include "receiving/frmrrheader.h"
 
@@ -10,4 +11,8 @@ void registerReceivingWindows()
     WindowRegistry::add(QStringLiteral("frmRRHeader"), [] { return new frmRRHeader; });
     WindowRegistry::add(QStringLiteral("frmRRAdjust"), [] { return new frmRRAdjust; });
     WindowRegistry::add(QStringLiteral("frmRRList"), [] { return new frmRRList; });
+    // One picker for the run; it starts afresh at every opening by itself.
+    WindowRegistry::add(
+        QStringLiteral("frmInvoiceList"), [] { return new frmInvoiceList; },
+        WindowRegistry::Lifetime::Run);
 }

@@ -16,9 +16,11 @@
 #include "masterdata/locations/clssupplier.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
+#include "receiving/frminvoicelist.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -98,6 +100,18 @@ QPushButton *dots(QWidget *parent, const char *name)
     QPushButton *b = button(parent, "...", name);
     b->setFixedWidth(28);
     return b;
+}
+
+// A date as the grids show it: the line grid's month/day/year, the regional short date, or ISO.
+QDate readDate(const QString &text)
+{
+    const QString t = text.trimmed();
+    QDate d = QDate::fromString(t, s("MM/dd/yyyy"));
+    if (!d.isValid())
+        d = Regional::parseShortDate(t);
+    if (!d.isValid())
+        d = QDate::fromString(t.left(10), Qt::ISODate);
+    return d;
 }
 
 } // namespace
@@ -508,7 +522,7 @@ void frmReturnToSupplier::LoadToText()
     txtWithdraw->setText(cell(3));
     txtUnitCost->setText(cell(2));
     txtTotalCost->setText(cell(4));
-    const QDate expiry = QDate::fromString(cell(5).trimmed(), s("MM/dd/yyyy"));
+    const QDate expiry = readDate(cell(5));
     txtExpiration->setDate(expiry.isValid() ? expiry : QDate::currentDate());
     txtLotNumber->setText(cell(6));
     // The line keeps its own discounts and VAT.
@@ -528,22 +542,28 @@ void frmReturnToSupplier::showReturnedQty()
         s("RS"), 1, 1, QString(), QString())));
 }
 
+void frmReturnToSupplier::showItem(clsItem &item)
+{
+    clsItemMaster &master = item.ItemMaster();
+    txtProdCode->setText(item.ItemID);
+    txtProdName->setText(master.ItemName.trimmed() + QLatin1Char(' ') + master.ItemDesc);
+    txtProdName->setCursorPosition(0);
+    // The line keeps its item's list cost.
+    txtListCost->setText(plain(master.ListCost));
+    txtPacking->setText(QString::number(master.Packing));
+    txtOnhand->setText(plain(item.OnHand));
+    txtAverageCost->setText(Format(master.AverageCost.toDouble(), s("########0.0000")));
+    showReturnedQty();
+    lblReceived->setText(plain(getReceivedQty()));
+}
+
 void frmReturnToSupplier::LoadProductInfo()
 {
     Hourglass busy;
     clsItem item;
     item.ActiveConnection = &conn();
     if (item.loadItem(txtProdCode->text(), cboLocation->Tag)) {
-        clsItemMaster &master = item.ItemMaster();
-        txtProdCode->setText(item.ItemID);
-        txtProdName->setText(master.ItemName.trimmed() + QLatin1Char(' ') + master.ItemDesc);
-        txtProdName->setCursorPosition(0);
-        txtListCost->setText(plain(master.ListCost));
-        txtPacking->setText(QString::number(master.Packing));
-        txtOnhand->setText(plain(item.OnHand));
-        txtAverageCost->setText(Format(master.AverageCost.toDouble(), s("########0.0000")));
-        showReturnedQty();
-        lblReceived->setText(plain(getReceivedQty()));
+        showItem(item);
     } else {
         for (QLineEdit *e : {txtProdCode, txtProdName, txtListCost, txtPacking, txtOnhand,
                              txtAverageCost, txtUnitCost, txtLotNumber})
@@ -635,17 +655,7 @@ bool frmReturnToSupplier::txtProdCode_Validate()
         item.ActiveConnection = &conn();
         if (item.SearchItem(SearchClicked ? QString() : txtProdCode->text(),
                             cboLocation->currentText(), cboLocation->Tag)) {
-            clsItemMaster &master = item.ItemMaster();
-            txtProdCode->setText(item.ItemID);
-            txtProdName->setText(master.ItemName.trimmed() + QLatin1Char(' ') + master.ItemDesc);
-            txtProdName->setCursorPosition(0);
-            txtPacking->setText(QString::number(master.Packing));
-            txtOnhand->setText(plain(item.OnHand));
-            txtAverageCost->setText(Format(master.AverageCost.toDouble(), s("########0.0000")));
-            // The line keeps its item's list cost.
-            txtListCost->setText(plain(master.ListCost));
-            showReturnedQty();
-            lblReceived->setText(plain(getReceivedQty()));
+            showItem(item);
         } else {
             ok = false;
         }
@@ -718,7 +728,32 @@ void frmReturnToSupplier::cmdInvoice_Click()
             txtSupplierCode->setFocus();
             return;
         }
-        // The supplier's receipts at the location are offered by the invoice picker.
+        frmInvoiceList &picker = frmInvoiceList::startUse();
+        picker.SupplierID = txtSupplierCode->text();
+        picker.LocationID = cboLocation->Tag;
+        picker.InvoiceNum.clear();
+        picker.SummaryCode = s("PU");
+        picker.isReturn = true;
+        picker.EnableSearch = true;
+        picker.RecordNumber = 0;
+        if (!picker.ShowDialog() || picker.InvoiceNum.isEmpty()) {
+            cmdInvoice->setEnabled(true);
+            cmdCM->setEnabled(true);
+            return;
+        }
+        cmdInvoice->setEnabled(false);
+        cmdCM->setEnabled(false);
+        m_poNumber = picker.PONumber;
+        m_rivNumber = picker.RIVNumber;
+        txtInvNum->setText(picker.InvoiceNum);
+        m_receiptRecord = picker.RecordNumber;
+        strSummaryCode = s("PU");
+        txtProdCode->clear();
+        txtUnitCost->clear();
+        txtLotNumber->clear();
+        txtExpiration->setDate(QDate::currentDate());
+        lblStockQty->clear();
+        focusIfUsable(txtProdCode);
     });
 }
 
@@ -730,12 +765,81 @@ void frmReturnToSupplier::cmdCM_Click()
             txtSupplierCode->setFocus();
             return;
         }
+        frmInvoiceList &picker = frmInvoiceList::startUse();
+        picker.SupplierID = txtSupplierCode->text();
+        picker.LocationID = cboLocation->Tag;
+        picker.SummaryCode = s("RS");
+        picker.EnableSearch = true;
+        picker.isReturn = true;
+        picker.InvoiceNum.clear();
+        picker.RecordNumber = 0;
+        if (!picker.ShowDialog() || picker.InvoiceNum.isEmpty()) {
+            cmdCM->setEnabled(true);
+            blnCorrection = false;
+            setWindowTitle(s("Return to Supplier"));
+            return;
+        }
+        m_poNumber = picker.PONumber;
+        m_rivNumber = picker.RIVNumber;
+        txtDocNum->setText(picker.InvoiceNum);
+        // The picker's Docnum is the payables voucher, empty for a return it lets be picked;
+        // the return itself names the invoice.
+        txtInvNum->setText(!picker.Docnum.isEmpty()
+                               ? picker.Docnum
+                               : returnInvoiceNumber(conn(), qint64(picker.RecordNumber)));
+        strSummaryCode = s("RS");
+        setWindowTitle(s("Return to Supplier (Correction Entry)"));
+        txtInvNum->setReadOnly(true);
+        txtProdCode->setReadOnly(true);
+        cmdInvoice->setEnabled(false);
+        cmdCM->setEnabled(false);
+        blnCorrection = true;
+        focusIfUsable(txtProdCode);
     });
 }
 
 void frmReturnToSupplier::cmdItem_Click()
 {
-    run("cmdItem_Click", [] {});
+    run("cmdItem_Click", [this] {
+        frmInvoiceList &picker = frmInvoiceList::startUse();
+        picker.InvoiceNum = strSummaryCode != s("PU") ? txtDocNum->text() : txtInvNum->text();
+        picker.SupplierID = txtSupplierCode->text();
+        picker.LocationID = cboLocation->Tag;
+        picker.SummaryCode = strSummaryCode;
+        picker.RecordNumber = m_receiptRecord;
+        if (!picker.ShowDialog() || picker.ItemID.isEmpty())
+            return;
+        m_pickedNetCost = picker.netCost;
+        // The picked code is the item's own: it is loaded without the lookup.
+        txtProdCode->setText(picker.ItemID);
+        LoadProductInfo();
+        txtUnitCost->setText(plain(picker.netCost));
+        txtLotNumber->setText(picker.LotNumber);
+        const QDate expiry = readDate(picker.ExpirationDate);
+        if (!picker.ExpirationDate.trimmed().isEmpty()) {
+            lblExpiration->setStyleSheet(QString());
+            if (expiry.isValid())
+                txtExpiration->setDate(expiry);
+            txtExpiration->setEnabled(false);
+        } else {
+            Msg::information(s("No expiration date was recorded.  Please supply the correct "
+                               "expiration date."),
+                             kMessage);
+            lblExpiration->setStyleSheet(s("color: red"));
+            txtExpiration->setEnabled(true);
+            txtExpiration->setDate(QDate::currentDate());
+        }
+        showReturnedQty();
+        lblReceived->setText(
+            plain(strSummaryCode == s("PU") ? picker.Quantity : picker.ReceivedQTY));
+        txtDiscount->setText(plain(picker.Discount));
+        txtFixedDiscount->setText(plain(picker.FixedDiscount));
+        if (vatSwitches()) {
+            txtVAT->setText(plain(picker.VAT));
+            chkVatInclusive->setChecked(picker.VatInclusive == s("Y"));
+        }
+        focusIfUsable(txtWithdraw);
+    });
 }
 
 void frmReturnToSupplier::cmdOK_Click()
@@ -871,7 +975,7 @@ bool frmReturnToSupplier::SaveData()
         l.ItemID = cell(0).trimmed();
         l.Quantity = number(cell(3));
         l.NetCost = number(cell(2));
-        l.ExpirationDate = QDate::fromString(cell(5).trimmed(), s("MM/dd/yyyy"));
+        l.ExpirationDate = readDate(cell(5));
         l.LotNumber = cell(6);
         l.TotalNetCost = number(cell(4));
         l.AverageCost = number(cell(7));

@@ -6,6 +6,7 @@
 #include <functional>
 
 class DataCombo;
+class clsItem;
 class FlexGrid;
 class QCheckBox;
 class QDateEdit;
@@ -122,6 +123,8 @@ private:
     void gridCellEntered();
     void focusIfUsable(QWidget *w);
     void showReturnedQty();
+    // The found item's code, name, list cost, packing, stock, cost and quantities.
+    void showItem(clsItem &item);
     bool vatSwitches();
 
     double m_recordNumber = 0;

@@ -7,12 +7,14 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/db/procedures.h"
 #include "platform/forms/modalrunner.h"
+#include "receiving/frminvoicelist.h"
 #include "receiving/frmrrheader.h"
 #include "receiving/receivingdocument.h"
 #include "support/loggedin.h"
 #include "support/scriptedmessages.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QLabel>
@@ -50,7 +52,7 @@ protected:
 
     // A posted receipt of `quantity` pieces of the item under the invoice number.
     qint64 receive(const char *invoice, const char *item, double quantity, const char *lot = "",
-                   const QDate &expiry = {})
+                   const QDate &expiry = {}, const char *secondItem = nullptr)
     {
         ReceivingDocument d;
         d.LocationID = s("1");
@@ -67,6 +69,13 @@ protected:
         l.LotNumber = s(lot);
         l.ExpirationDate = expiry;
         d.lines << l;
+        if (secondItem) {
+            // Of the same quantity, without lot and expiry.
+            l.ItemID = s(secondItem);
+            l.LotNumber.clear();
+            l.ExpirationDate = {};
+            d.lines << l;
+        }
         ReceivingSaveSettings st;
         st.now = Clock::now();
         const qint64 record = saveReceiving(conn(), d, st);
@@ -608,6 +617,124 @@ TEST_F(ReturnWindowTest, OpenedFromTheReturnsListAndPosted)
                          .toDouble(),
                      onHand - 4);
     EXPECT_EQ(list.grdRRList->Rows(), 1);
+}
+
+// The three picks through the invoice picker: without a supplier none opens; a receipt is
+// picked (a cancelled pick changes nothing), then its lines, with or without an expiry; a posted
+// return is picked for a correction entry, whose lines are limited by what it returned.
+TEST_F(ReturnWindowTest, PicksReceiptLinesAndReturnToCorrect)
+{
+    receive("INV-7", "3", 10, "L-9", QDate(2027, 3, 31), "4");
+    ReturnDocument earlier = document("CM-1", {line("3", 4, 90)});
+    ASSERT_EQ(saveReturn(conn(), earlier, false), ReturnSaveResult::Saved);
+    post(earlier.RecordNumber);
+
+    // What the user does in the picker: the document or line whose first key cell is `pick`,
+    // or Close when it is empty.
+    QString pick;
+    int opened = 0;
+    ModalRunner::setHandler([&](QDialog &dialog) {
+        auto *picker = qobject_cast<frmInvoiceList *>(&dialog);
+        EXPECT_TRUE(picker);
+        if (!picker)
+            return 0;
+        ++opened;
+        dialog.show();
+        if (pick.isEmpty()) {
+            picker->cmdCancel_Click();
+            return 0;
+        }
+        FlexGrid *grid =
+            picker->InvoiceNum.isEmpty() ? picker->flexMSHInvoice : picker->flexInvDetails;
+        const int key = picker->InvoiceNum.isEmpty() ? 0 : 3;
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, key).trimmed() == pick)
+                grid->setRow(r);
+        picker->cmdSelect_Click();
+        EXPECT_FALSE(dialog.isVisible()) << pick.toStdString();
+        return dialog.result();
+    });
+
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, s("Please select for a supplier."), s("MESSAGE"))
+            .expect(MsgIcon::Information, s("Please select supplier."), s("MESSAGE"));
+        w->cmdInvoice_Click();
+        w->cmdCM_Click();
+    }
+    EXPECT_EQ(opened, 0);
+    w->txtSupplierCode->setText(s("1"));
+    w->cmdInvoice_Click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(w->txtInvNum->text().isEmpty());
+    EXPECT_TRUE(w->cmdInvoice->isEnabled());
+    EXPECT_TRUE(w->cmdCM->isEnabled());
+
+    pick = s("INV-7");
+    w->cmdInvoice_Click();
+    EXPECT_EQ(w->txtInvNum->text(), s("INV-7"));
+    EXPECT_EQ(w->strSummaryCode, s("PU"));
+    EXPECT_FALSE(w->cmdInvoice->isEnabled());
+    EXPECT_FALSE(w->cmdCM->isEnabled());
+
+    pick = s("3");
+    w->cmdItem_Click();
+    EXPECT_EQ(w->txtProdCode->text(), s("3"));
+    EXPECT_EQ(w->txtUnitCost->text(), s("90"));
+    EXPECT_EQ(w->txtLotNumber->text(), s("L-9"));
+    EXPECT_EQ(w->txtExpiration->date(), QDate(2027, 3, 31));
+    EXPECT_FALSE(w->txtExpiration->isEnabled());
+    EXPECT_EQ(w->lblReceived->text(), s("10"));
+    EXPECT_EQ(w->txtListCost->text(), s("95"));
+
+    // A line without an expiry: the user is asked for one.
+    pick = s("4");
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information,
+                    s("No expiration date was recorded.  Please supply the correct expiration "
+                      "date."),
+                    s("MESSAGE"));
+        w->cmdItem_Click();
+    }
+    EXPECT_EQ(w->txtProdCode->text(), s("4"));
+    EXPECT_TRUE(w->txtExpiration->isEnabled());
+    EXPECT_EQ(w->txtExpiration->date(), QDate::currentDate());
+    EXPECT_TRUE(w->lblExpiration->styleSheet().contains(s("red")));
+
+    frmReturnToSupplier correction;
+    correction.Form_Load();
+    correction.cboLocation->Tag = s("1");
+    correction.txtSupplierCode->setText(s("1"));
+    pick = s("CM-1");
+    correction.cmdCM_Click();
+    EXPECT_TRUE(correction.blnCorrection);
+    EXPECT_EQ(correction.windowTitle(), s("Return to Supplier (Correction Entry)"));
+    EXPECT_EQ(correction.txtDocNum->text(), s("CM-1"));
+    EXPECT_EQ(correction.txtInvNum->text(), s("INV-7"));
+    EXPECT_TRUE(correction.txtProdCode->isReadOnly());
+    EXPECT_FALSE(correction.cmdInvoice->isEnabled());
+    pick = s("3");
+    {
+        // The returned line carried no expiry.
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information,
+                    s("No expiration date was recorded.  Please supply the correct expiration "
+                      "date."),
+                    s("MESSAGE"));
+        correction.cmdItem_Click();
+    }
+    EXPECT_EQ(correction.txtProdCode->text(), s("3"));
+    EXPECT_EQ(correction.lblStockQty->text(), s("4"));
+    EXPECT_EQ(correction.lblReceived->text(), s("10"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information,
+                    s("Quantity corrected should not be greater than the quantity returned"),
+                    Msg::programTitle());
+        correction.txtWithdraw->setText(s("5"));
+        EXPECT_FALSE(correction.txtWithdraw_Validate());
+    }
 }
 
 } // namespace

@@ -398,7 +398,6 @@ void frmReturnToSupplier::Form_Load()
     m_receiptRecord = 0;
     m_poNumber.clear();
     m_rivNumber.clear();
-    m_pickedNetCost = 0;
     setWindowTitle(kCaption);
     for (QLineEdit *e :
          {txtDocNum, txtSupplierCode, txtSupplierName, txtInvNum, txtProdCode, txtProdName,
@@ -636,7 +635,7 @@ bool frmReturnToSupplier::txtSupplierCode_Validate()
 bool frmReturnToSupplier::txtDocNum_Validate()
 {
     // A correction entry carries the credit memo number of the return it corrects.
-    if (blnCorrection)
+    if (blnCorrection || txtDocNum->text().trimmed().isEmpty())
         return true;
     if (creditMemoTaken(conn(), txtDocNum->text(), qint64(m_recordNumber))) {
         Msg::information(s("CM Number is already taken. Please change CM Number."));
@@ -809,7 +808,6 @@ void frmReturnToSupplier::cmdItem_Click()
         picker.RecordNumber = m_receiptRecord;
         if (!picker.ShowDialog() || picker.ItemID.isEmpty())
             return;
-        m_pickedNetCost = picker.netCost;
         // The picked code is the item's own: it is loaded without the lookup.
         txtProdCode->setText(picker.ItemID);
         LoadProductInfo();

@@ -133,8 +133,6 @@ private:
     double m_receiptRecord = 0;
     QString m_poNumber;
     QString m_rivNumber;
-    // The net unit cost of the line last picked.
-    double m_pickedNetCost = 0;
     bool m_loaded = false;
     bool m_closing = false;
     QHash<QObject *, std::function<bool()>> m_leaveChecks;

@@ -344,27 +344,17 @@ TEST_F(ReturnWindowTest, LineChecksInOrderWithTheirMessages)
         const char *code, *qty, *cost, *lot;
         bool correction;
         const char *message, *title;
-        QLineEdit *frmReturnToSupplier::*focus;
     } cases[] = {
         {"3", "1", "90", "L-1", false,
-         "Item with LOT # L-1 is already entered.  Please select another item!", "MESSAGE",
-         &frmReturnToSupplier::txtProdCode},
-        {"4", "ABC", "90", "", false, "Invalid quantity received...", "MESSAGE",
-         &frmReturnToSupplier::txtWithdraw},
-        {"4", "", "90", "", false, "Invalid quantity received...", "MESSAGE",
-         &frmReturnToSupplier::txtWithdraw},
-        {"4", "0", "90", "", false, "Please enter a value for Quantity.", "MESSAGE",
-         &frmReturnToSupplier::txtWithdraw},
-        {"", "1", "90", "", false, "Invalid product code...", "MESSAGE",
-         &frmReturnToSupplier::txtProdCode},
-        {"4", "1", "X", "", false, "Invalid unit cost...", "MESSAGE",
-         &frmReturnToSupplier::txtUnitCost},
-        {"4", "1", "-1", "", false, "Invalid list cost...", "MESSAGE",
-         &frmReturnToSupplier::txtUnitCost},
-        {"4", "-1", "90", "", false, "Quantity must not be lesser than zero.", "HEY!",
-         &frmReturnToSupplier::txtWithdraw},
-        {"4", "6", "90", "", true, "Correction exceeds actual returned quantity!", "HEY!",
-         &frmReturnToSupplier::txtWithdraw},
+         "Item with LOT # L-1 is already entered.  Please select another item!", "MESSAGE"},
+        {"4", "ABC", "90", "", false, "Invalid quantity received...", "MESSAGE"},
+        {"4", "", "90", "", false, "Invalid quantity received...", "MESSAGE"},
+        {"4", "0", "90", "", false, "Please enter a value for Quantity.", "MESSAGE"},
+        {"", "1", "90", "", false, "Invalid product code...", "MESSAGE"},
+        {"4", "1", "X", "", false, "Invalid unit cost...", "MESSAGE"},
+        {"4", "1", "-1", "", false, "Invalid list cost...", "MESSAGE"},
+        {"4", "-1", "90", "", false, "Quantity must not be lesser than zero.", "HEY!"},
+        {"4", "6", "90", "", true, "Correction exceeds actual returned quantity!", "HEY!"},
     };
     for (const Case &k : cases) {
         typeLine(k.code, k.qty, k.cost, k.lot);
@@ -555,10 +545,10 @@ TEST_F(ReturnWindowTest, OpenedFromTheReturnsListAndPosted)
         if (!entry)
             return 0;
         ++shown;
-        entry->Form_Load();
-        entry->cboLocation->setBoundText(s("1"));
-        entry->cboLocation->Tag = s("1");
         if (shown == 1) {
+            entry->Form_Load();
+            entry->cboLocation->setBoundText(s("1"));
+            entry->cboLocation->Tag = s("1");
             EXPECT_EQ(entry->recordNumber(), 0);
             entry->txtDocNum->setText(s("CM-77"));
             entry->txtSupplierCode->setText(s("1"));
@@ -570,6 +560,9 @@ TEST_F(ReturnWindowTest, OpenedFromTheReturnsListAndPosted)
             entry->ComputeNetAmount();
             entry->cmdOK_Click();
         } else {
+            // Reopened as the user sees it: loaded when shown.
+            dialog.show();
+            EXPECT_EQ(entry->cboLocation->Tag, s("1"));
             EXPECT_EQ(entry->txtDocNum->text(), s("CM-77"));
             EXPECT_EQ(entry->txtSupplierName->text(), s("LUZON PHARMA DISTRIBUTORS, INC."));
             EXPECT_FALSE(entry->cmdInvoice->isEnabled());

@@ -5,6 +5,9 @@
 #include "masterdata/codes/procedures.h"
 #include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
+#include "poregister/procedures.h"
+#include "poregister/registration.h"
+#include "purchasing/procedures.h"
 #include "receiving/procedures.h"
 #include "receiving/registration.h"
 #include "reporting/engine/procedures.h"
@@ -26,6 +29,9 @@ int main(int argc, char **argv)
         registerReportEngineProcedures();
         registerReportEngineWindows();
         registerStockLedgerProcedures();
+        registerPurchasingProcedures();
+        registerPORegisterProcedures();
+        registerPORegisterWindows();
         registerReceivingProcedures();
         registerReceivingWindows();
     });

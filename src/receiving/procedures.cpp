@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "receiving/entryqueries.h"
+#include "receiving/invoicelist.h"
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
 
@@ -243,6 +244,7 @@ void recomputeFromRR(Connection &conn, qint64 recordNumber)
 void registerReceivingProcedures()
 {
     registerEntryProcedures();
+    registerInvoiceListProcedures();
     const QString r = s("RecordNumber");
     const QString loc = s("LocationID");
     const auto record = [r](ProcedureCall &call) { return call.input(r, 0).toLongLong(); };

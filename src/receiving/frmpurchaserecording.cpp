@@ -33,6 +33,7 @@
 #include "poregister/frmlistmultipo.h"
 #include "poregister/frmlistpo.h"
 #include "receiving/entryqueries.h"
+#include "receiving/frminvoicelist.h"
 #include "receiving/lines.h"
 #include "receiving/receivingdocument.h"
 

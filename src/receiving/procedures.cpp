@@ -3,6 +3,7 @@
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "receiving/lineprocedures.h"
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
 
@@ -241,6 +242,7 @@ void recomputeFromRR(Connection &conn, qint64 recordNumber)
 
 void registerReceivingProcedures()
 {
+    registerReceivingLineProcedures();
     const QString r = s("RecordNumber");
     const QString loc = s("LocationID");
     const auto record = [r](ProcedureCall &call) { return call.input(r, 0).toLongLong(); };

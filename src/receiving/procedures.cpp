@@ -3,6 +3,7 @@
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "receiving/entryqueries.h"
 #include "receiving/lineprocedures.h"
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
@@ -242,6 +243,7 @@ void recomputeFromRR(Connection &conn, qint64 recordNumber)
 
 void registerReceivingProcedures()
 {
+    registerEntryProcedures();
     registerReceivingLineProcedures();
     const QString r = s("RecordNumber");
     const QString loc = s("LocationID");

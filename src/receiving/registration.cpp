@@ -1,6 +1,7 @@
 #include "receiving/registration.h"
 
 #include "platform/forms/windowregistry.h"
+#include "receiving/frmpurchaserecording.h"
 #include "receiving/frmrradjust.h"
 #include "receiving/frmrrheader.h"
 
@@ -10,4 +11,6 @@ void registerReceivingWindows()
     WindowRegistry::add(QStringLiteral("frmRRHeader"), [] { return new frmRRHeader; });
     WindowRegistry::add(QStringLiteral("frmRRAdjust"), [] { return new frmRRAdjust; });
     WindowRegistry::add(QStringLiteral("frmRRList"), [] { return new frmRRList; });
+    WindowRegistry::add(QStringLiteral("frmPurchaseRecording"),
+                        [] { return new frmPurchaseRecording; });
 }

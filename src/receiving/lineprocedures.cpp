@@ -145,6 +145,18 @@ Recordset getPOItem(Connection &conn, qint64 recordNumber, const QString &poNumb
                       {{s("r"), recordNumber}, {s("i"), itemId}});
 }
 
+std::optional<QString> unitOfMeasureOf(Connection &conn, const QString &itemId)
+{
+    const Recordset rs =
+        conn.query(s("SELECT u.UnitOfMeasure AS \"UOM\" FROM tbInvMaster m LEFT JOIN "
+                     "tbInvUnitOfMeasure u ON m.UnitOfMeasureID = u.UnitOfMeasureID WHERE "
+                     "m.ItemID = :i"),
+                   {{s("i"), itemId}});
+    if (rs.isEOF())
+        return std::nullopt;
+    return rs.text(s("UOM"));
+}
+
 POQuantities GetPOQuantities(Connection &conn, const POQuantitiesInput &in)
 {
     POQuantities out;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class Connection;
 
 // The database procedures behind the receiving window's line entry: the order line or posted
@@ -92,3 +94,7 @@ POQuantities GetPOQuantities(Connection &conn, const POQuantitiesInput &input);
 
 // Registers the procedures above under their names.
 void registerReceivingLineProcedures();
+
+// The unit of measure of the item, as its master names it; nothing when the item is not in the
+// master (an item without a unit gives an empty text).
+std::optional<QString> unitOfMeasureOf(Connection &conn, const QString &itemId);

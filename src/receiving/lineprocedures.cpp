@@ -161,7 +161,10 @@ POQuantities GetPOQuantities(Connection &conn, const POQuantitiesInput &in)
 {
     POQuantities out;
     const qint64 record = in.correction ? qint64(NumVal(in.invoiceRecNum)) : in.recordNumber;
-    const Recordset ordered = getPOItem(conn, record, in.poNumber, in.code);
+    // Lines of several orders ask their own order, not the "MULTIPLE n" of the header.
+    const QString orderNumber =
+        in.multiple && !in.poNumberMulti.isEmpty() ? in.poNumberMulti : in.poNumber;
+    const Recordset ordered = getPOItem(conn, record, orderNumber, in.code);
     out.ordered = plainNumber(ordered.isEOF() ? 0 : ordered.number(s("Quantity"), 0));
 
     const QString code = in.searchClicked ? QString() : in.code;

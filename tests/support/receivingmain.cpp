@@ -3,8 +3,12 @@
 #include "core/procedures.h"
 #include "mainwindow/procedures.h"
 #include "masterdata/codes/procedures.h"
+#include "masterdata/itemlocation/procedures.h"
+#include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
+#include "orderlines/procedures.h"
+#include "orderlines/registration.h"
 #include "receiving/procedures.h"
 #include "receiving/registration.h"
 #include "reporting/engine/procedures.h"
@@ -22,6 +26,10 @@ int main(int argc, char **argv)
         registerCodesProcedures();
         registerLocationsProcedures();
         registerItemsProcedures();
+        registerItemLocationProcedures();
+        registerItemLookupsWindows();
+        registerOrderLinesProcedures();
+        registerOrderLinesWindows();
         registerCoreWindows();
         registerReportEngineProcedures();
         registerReportEngineWindows();

@@ -1,4 +1,6 @@
+#include "core/frminvvalidate.h"
 #include "core/hospital.h"
+#include "platform/controls/colornumbers.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/maskedbox.h"
@@ -68,8 +70,11 @@ protected:
     }
     void TearDown() override
     {
-        if (w)
+        // Each test starts from a freshly built window.
+        if (w) {
             w->close();
+            delete w;
+        }
         CoreDataTest::TearDown();
     }
 
@@ -243,6 +248,208 @@ TEST_F(LinesWindowTest, OrderLineFillsThePanelAndItsQuantities)
     EXPECT_EQ(w->txtProdCode->text(), s("5"));
     EXPECT_EQ(w->lblQtyOrdered->text(), s("0"));
     EXPECT_EQ(w->lblQtyPending->text(), s("0"));
+}
+
+qint64 rowColour(FlexGrid &grid, int row)
+{
+    grid.setRow(row);
+    grid.setCol(3);
+    return grid.CellBackColor();
+}
+
+// The order line of item 3 in the panel, costed as its boxes would be once left.
+void takeOrderLine(frmPurchaseRecording &f)
+{
+    f.blnPO = true;
+    f.blnNewItem = true;
+    f.txtPONumber->setText(s("T-PO1"));
+    f.txtProdCode->setText(s("3"));
+    bool cancel = false;
+    f.ProdCodeValidate(cancel);
+    f.ComputeNetAmount();
+    f.computeGrossAmount();
+}
+
+TEST_F(LinesWindowTest, UpdateListWritesTheRowWithMarksStatusAndColour)
+{
+    setSwitch("89", true);
+    takeOrderLine(*w);
+    w->txtMasterFileVat->setText(s("Y"));
+    ScriptedMessages messages;
+    messages.expect(MsgIcon::Information,
+                    s("Reminder! Selling Price for this item have increased."), s("Zevororoz"));
+    w->cmdOK_Click();
+    EXPECT_EQ(messages.pending(), 0);
+    const struct {
+        int col;
+        const char *text;
+    } cells[] = {
+        {colCode, "3"},
+        {colQtyReceived, "10"},
+        {colListCost, "100.00"},
+        {colTotalCost, "900.00"},
+        {colNetCost, "90.00"},
+        {colDiscount, "10"},
+        {colVAT, "12"},
+        {colVatInclusive, "Y"},
+        {colRegularMark, "*"},
+        {colFreeGoodsMark, ""},
+        {colPriceStatus, "I"},
+        {colUpdateAllLoc, "N"},
+        {colPONumber, "T-PO1"},
+        {colQtyOrdered, "10"},
+        {colOldListCost, "100"},
+        {colSellingPriceOut, "0"},
+        {colBackOrder, "0"},
+        {colDeal2, "0"},
+        {colTotGrossAmount, "1,000.00"},
+        {colGrossAmt, "100.00"},
+    };
+    for (const auto &c : cells)
+        EXPECT_EQ(cell(1, c.col), s(c.text)) << c.col;
+    // A new blank line follows the order's line, and ADD does not add a second one.
+    EXPECT_EQ(w->grdDetails->Rows(), 3);
+    EXPECT_EQ(w->grdDetails->Row(), 2);
+    EXPECT_TRUE(w->txtProdCode->text().isEmpty());
+    EXPECT_EQ(w->txtTotalCounter->text(), s("900.00"));
+    EXPECT_EQ(w->txtLineCounter->text(), s("2/2"));
+    EXPECT_EQ(rowColour(*w->grdDetails, 1), ColorNumber::rgb(192, 255, 192));
+}
+
+TEST_F(LinesWindowTest, VatRetaggingIsLoggedOnlyForAnAcceptedLine)
+{
+    takeOrderLine(*w);
+    w->txtMasterFileVat->setText(s("N"));
+    const QString question = s("This item is VAT EXEMPT in the master file. Do you wish to TAG "
+                               "this item as VAT INCLUSIVE?");
+    ModalScript validation([](QDialog &dlg) {
+        auto &v = static_cast<frmInvValidate &>(dlg);
+        v.EmployeeNo = s("SUPER");
+        v.accept();
+    });
+    const auto logged = [this] {
+        return conn()
+            .scalar(s("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks LIKE 'Item : 3 %'"))
+            .toInt();
+    };
+    {
+        w->txtWithdraw->setText(s("0"));
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, question, s("Update Confirmation"), MsgAnswer::Yes)
+            .expect(MsgIcon::Information, s("Quantity is required."), s("Zevororoz"));
+        w->cmdOK_Click();
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_EQ(logged(), 0);
+        EXPECT_TRUE(cell(1, colCode).isEmpty());
+    }
+    w->txtWithdraw->setText(s("10"));
+    w->txtMasterFileVat->setText(s("N"));
+    ScriptedMessages messages;
+    messages.expect(MsgIcon::Question, question, s("Update Confirmation"), MsgAnswer::Yes);
+    w->cmdOK_Click();
+    EXPECT_EQ(logged(), 1);
+    EXPECT_EQ(conn()
+                  .scalar(s("SELECT Remarks FROM tbInvUserLog WHERE Remarks LIKE 'Item : 3 %'"))
+                  .toString(),
+              s("Item : 3 was changed from VAT EXEMPT to VAT INCLUSIVE. / Update List was "
+                "clicked by :ADMIN / the Account that used to save was : SUPER / Transnum :  / "
+                "PONUM: T-PO1"));
+    EXPECT_EQ(cell(1, colVatUserValidate), s("SUPER"));
+    EXPECT_EQ(cell(1, colVAT), s("12"));
+}
+
+TEST_F(LinesWindowTest, LineCommands)
+{
+    FlexGrid &g = *w->grdDetails;
+    const auto fill = [&](int rows, std::initializer_list<const char *> totals) {
+        g.setRows(1);
+        g.setRows(rows);
+        int r = 1;
+        for (const char *total : totals) {
+            g.setTextMatrix(r, colCode, QString::number(r));
+            g.setTextMatrix(r, colTotalCost, s(total));
+            ++r;
+        }
+        g.setRow(1);
+    };
+    const QString ask = s("Are you sure to delete this item?");
+
+    // The only line of a new report goes.
+    fill(2, {"50"});
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, ask, s("Zevororoz"), MsgAnswer::Yes);
+        w->cmdDelete_Click();
+    }
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_FALSE(w->TheresEntry());
+    EXPECT_EQ(w->txtTotalCounter->text(), s("0.00"));
+
+    // A new report loses the row, the next moving up; a No changes nothing.
+    fill(4, {"10", "20", "30"});
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, ask, s("Zevororoz"), MsgAnswer::No);
+        w->cmdDelete_Click();
+    }
+    EXPECT_EQ(g.Rows(), 4);
+    g.setRow(2);
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, ask, s("Zevororoz"), MsgAnswer::Yes);
+        w->cmdDelete_Click();
+    }
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(cell(2, colCode), s("3"));
+    EXPECT_EQ(w->txtTotalCounter->text(), s("40.00"));
+
+    // A saved report keeps the row, marked and hidden, out of the total.
+    w->setProperty("RecordNumber", 5.0);
+    fill(3, {"10", "20"});
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, ask, s("Zevororoz"), MsgAnswer::Yes);
+        w->cmdDelete_Click();
+    }
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(cell(1, colDeletedMark), s("X"));
+    EXPECT_EQ(g.RowHeight(1), 0);
+    EXPECT_EQ(w->txtTotalCounter->text(), s("20.00"));
+    EXPECT_TRUE(w->TheresEntry());
+
+    // ADD reuses a blank last row and appends one after a filled row.
+    w->cmdAdd_Click();
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.Row(), 3);
+    w->cmdAdd_Click();
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_TRUE(w->blnNewItem);
+}
+
+TEST_F(LinesWindowTest, OneLineEnteredByKeys)
+{
+    w->setProperty("blnManualEntry", true);
+    w->chkManual->setChecked(true);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdAdd_Click();
+    ASSERT_TRUE(w->txtProdCode->hasFocus());
+    ScriptedMessages messages;
+    QTest::keyClicks(w->txtProdCode, s("4809999000048"));
+    QTest::keyClick(w->txtProdCode, Qt::Key_Return);
+    EXPECT_EQ(w->txtProdCode->text(), s("4"));
+    EXPECT_EQ(w->txtUnitCost->text(), s("68.00"));
+    QTest::mouseClick(w->txtWithdraw, Qt::LeftButton);
+    QTest::keyClicks(w->txtWithdraw, s("5"));
+    QTest::keyClick(w->txtWithdraw, Qt::Key_Return);
+    EXPECT_EQ(w->txtWithdraw->text(), s("5.00"));
+    EXPECT_EQ(w->txtTotalCost->text(), s("340.00"));
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(cell(1, colCode), s("4"));
+    EXPECT_EQ(cell(1, colQtyReceived), s("5.00"));
+    EXPECT_EQ(cell(1, colTotalCost), s("340.00"));
+    EXPECT_EQ(w->txtTotalCounter->text(), s("340.00"));
 }
 
 } // namespace

@@ -205,6 +205,21 @@ void deleteScratchLines(Connection &conn, const QString &poNumber)
                  {{s("p"), poNumber}});
 }
 
+ReceivingInvoiceAmounts receivingInvoiceAmounts(Connection &conn, qint64 recordNumber)
+{
+    const Recordset rs = conn.query(s("SELECT COALESCE(InvoiceAmount, 0) AS InvoiceAmount, "
+                                      "COALESCE(InvoiceDiscount, 0) AS InvoiceDiscount FROM "
+                                      "tbInvRRHeader WHERE RecordNumber = :r"),
+                                    {{s("r"), recordNumber}});
+    ReceivingInvoiceAmounts out;
+    if (rs.isEOF())
+        return out;
+    out.found = true;
+    out.InvoiceAmount = rs.number(s("InvoiceAmount"));
+    out.InvoiceDiscount = rs.number(s("InvoiceDiscount"));
+    return out;
+}
+
 void registerEntryProcedures()
 {
     const QString r = s("RecordNumber");

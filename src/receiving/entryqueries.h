@@ -71,5 +71,13 @@ std::optional<int> masterFileVatFlag(Connection &conn, const QString &itemId);
 // Removes the scratch lines (Validate 'X') kept for an order number.
 void deleteScratchLines(Connection &conn, const QString &poNumber);
 
+// The invoice amount and discount stored on a report's header.
+struct ReceivingInvoiceAmounts {
+    bool found = false;
+    double InvoiceAmount = 0;
+    double InvoiceDiscount = 0;
+};
+ReceivingInvoiceAmounts receivingInvoiceAmounts(Connection &conn, qint64 recordNumber);
+
 // Registers the procedures above under their names.
 void registerEntryProcedures();

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class Recordset;
+struct ReceivingDocument;
 
 // The columns of the line grid grdDetails, named by what they hold. The headings of columns 17
 // and 19 to 24 name other contents; every reader and writer goes by these names.
@@ -130,6 +131,8 @@ public:
     QString strTargetLocationName;
     QString strTranferCaption;
     bool IsSaved = false;
+    // Set by the supplier's search button: the next supplier check lists every supplier.
+    bool SearchClicked = false;
 
     // ---- transaction frame "Transaction Information"
     QGroupBox *fraTrans;
@@ -314,6 +317,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public:
     // Escape and the close box.
@@ -355,6 +359,8 @@ private:
     void setPONumberText(const QString &text);
     void colourRows();
     void fillGridRowFromOrderLine(int row, const Recordset &rs, double poRecordNumber);
+    // The report as the save stores it: the header boxes and every grid row with a code.
+    ReceivingDocument documentFromWindow() const;
 
     // ---- line entry (frmpurchaserecording_lines.cpp) ----
 public:

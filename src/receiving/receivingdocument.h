@@ -122,6 +122,11 @@ struct ReceivingSaveSettings {
 qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
                      const ReceivingSaveSettings &settings);
 
+// The next "Multiple PO" group number: one more than the highest stored group compared as
+// numbers, where a value that is not a number counts without its last character (its letter);
+// "1" when none is stored. The save draws it again inside its transaction.
+QString nextMultiPONumber(Connection &conn);
+
 enum class ReceivingDeleteResult { Deleted, AlreadyPosted, NotFound };
 
 // Deletes an open report with its lines, transfer and kit requests in one transaction, after

@@ -9,6 +9,9 @@
 #include "masterdata/locations/procedures.h"
 #include "orderlines/procedures.h"
 #include "orderlines/registration.h"
+#include "poregister/procedures.h"
+#include "poregister/registration.h"
+#include "purchasing/procedures.h"
 #include "receiving/procedures.h"
 #include "receiving/registration.h"
 #include "reporting/engine/procedures.h"
@@ -34,6 +37,9 @@ int main(int argc, char **argv)
         registerReportEngineProcedures();
         registerReportEngineWindows();
         registerStockLedgerProcedures();
+        registerPurchasingProcedures();
+        registerPORegisterProcedures();
+        registerPORegisterWindows();
         registerReceivingProcedures();
         registerReceivingWindows();
     });

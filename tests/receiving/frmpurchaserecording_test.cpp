@@ -1,0 +1,564 @@
+#include "core/hospital.h"
+#include "core/session.h"
+#include "platform/base/clock.h"
+#include "platform/controls/colornumbers.h"
+#include "platform/controls/datacombo.h"
+#include "platform/controls/datebox.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/db/connection.h"
+#include "platform/forms/modalrunner.h"
+#include "platform/forms/windowregistry.h"
+#include "poregister/forpo.h"
+#include "poregister/frmlistmultipo.h"
+#include "poregister/frmlistpo.h"
+#include "receiving/frmpurchaserecording.h"
+#include "receiving/receivingdocument.h"
+#include "support/loggedin.h"
+#include "support/scriptedmessages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// The demo data's warehouse ("1") and supplier ("1"), purchase types 1 (needs an order) to 5.
+class PurchaseRecordingTest : public LoggedInTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInTest::SetUp();
+        session().ZevororozTypeRights = s("A");
+        Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(9, 30)));
+        session().LoginDate = Clock::now();
+    }
+    void TearDown() override
+    {
+        ModalRunner::setHandler({});
+        ForPOItems().clear();
+        Clock::setFixed({});
+        LoggedInTest::TearDown();
+    }
+
+    void setSwitch(const char *key, bool on)
+    {
+        conn().execute(s("DELETE FROM tbInvSwitch WHERE IDKey = :k"), {{s("k"), s(key)}});
+        conn().execute(s("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES (:k, :v)"),
+                       {{s("k"), s(key)}, {s("v"), on ? 1 : 0}});
+    }
+
+    // An order of supplier 1 at the warehouse with lines (item, quantity, unit cost, VAT);
+    // returns its record number.
+    qint64 addOrder(const QString &number,
+                    const QList<std::tuple<QString, double, double, bool>> &lines)
+    {
+        conn().execute(
+            s("INSERT INTO tbInvPOHeader (PONumber, SupplierID, LocationID, OrderDate, "
+              "OrderStatus, TermsID, TotalCost, Requisitioner, RIVNumber, RIVDate, "
+              "InvoiceNumber) VALUES (:n, '1', '1', :d, 'U', 1, 1000, 'E0001', :riv, :d, '')"),
+            {{s("n"), number},
+             {s("d"), QDateTime(QDate(2026, 12, 1), QTime(0, 0))},
+             {s("riv"), s("RIV-") + number}});
+        const qint64 record =
+            conn()
+                .scalar(s("SELECT RecordNumber FROM tbInvPOHeader WHERE PONumber = :n"),
+                        {{s("n"), number}})
+                .toLongLong();
+        for (const auto &[item, qty, cost, vat] : lines)
+            conn().execute(s("INSERT INTO tbInvPODetails (RecordNumber, PONumber, ItemID, "
+                             "OrderStatus, LocationID, Quantity, Packing, UnitCost, Discount, "
+                             "AddDiscount, WithVAT, Free, QuantityRecv) VALUES (:r, :n, :i, "
+                             "'U', '1', :q, 1, :c, 0, 0, :v, 0, 0)"),
+                           {{s("r"), record},
+                            {s("n"), number},
+                            {s("i"), item},
+                            {s("q"), qty},
+                            {s("c"), cost},
+                            {s("v"), vat ? s("Y") : s("N")}});
+        return record;
+    }
+
+    // A saved report of the warehouse and supplier 1, with one line of item 1.
+    qint64 saveReport(const QString &type, const QString &invoice, const QString &po = {})
+    {
+        ReceivingDocument d;
+        d.LocationID = s("1");
+        d.SupplierID = s("1");
+        d.TransDate = QDateTime(QDate(2026, 12, 11), QTime(8, 0));
+        d.TransNum = invoice;
+        d.TransType = type;
+        d.PONumber = po;
+        d.Remarks = s("DELIVERY");
+        d.RequisitionerUserID = s("E0001");
+        ReceivingLine l;
+        l.ItemID = s("1");
+        l.Quantity = 2;
+        l.Packing = 10;
+        l.ListCost = 50;
+        l.NetCost = 5;
+        l.TotalNetCost = 100;
+        d.lines << l;
+        ReceivingSaveSettings st;
+        st.EmployeeCode = s("ADMIN");
+        st.now = Clock::now();
+        return saveReceiving(conn(), d, st);
+    }
+
+    // Opens the window as the receiving list does, for a new report (0) or a saved one.
+    std::unique_ptr<frmPurchaseRecording> open(double record, bool forPosting = false)
+    {
+        auto w = std::make_unique<frmPurchaseRecording>();
+        w->setProperty("RecordNumber", record);
+        w->setForPosting(forPosting);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+
+    // Chooses a purchase type as the user would and confirms it.
+    void chooseType(frmPurchaseRecording &w, const char *type)
+    {
+        w.cboTransType->setBoundText(s(type));
+        w.cboTransType_Change();
+    }
+};
+
+// The control's own setting, whatever its frame says.
+// Ticks a box as a click would, without running its handler (tests call it).
+void setCheckedByUser(QCheckBox &box)
+{
+    box.setChecked(true);
+}
+
+bool enabled(QWidget *w)
+{
+    return !w->testAttribute(Qt::WA_ForceDisabled);
+}
+
+// Each way of opening the window sets its modes and the controls they enable.
+TEST_F(PurchaseRecordingTest, OpeningModesSetTheirControls)
+{
+    struct Case {
+        const char *name;
+        // Prepares the stored report and returns its record number (0 for a new report).
+        std::function<qint64()> prepare;
+        bool forPosting;
+        QStringList enabledControls;
+        QStringList disabledControls;
+        QStringList shown;
+        QStringList hidden;
+        QString caption;
+        std::function<void(frmPurchaseRecording &)> more;
+    };
+    const QList<Case> cases = {
+        {"new report",
+         [] { return 0; },
+         false,
+         {s("cboTransType"), s("cmdConfirm"), s("cmdPO"), s("chkManual")},
+         {s("fraTrans"), s("frmDetails"), s("fraButton1"), s("fraButton2"), s("grdDetails")},
+         {s("fraCaption")},
+         {s("cmdAdd"), s("txtRRNumber")},
+         s("Receiving Stock Entry"),
+         [](frmPurchaseRecording &w) {
+             EXPECT_FALSE(w.property("blnManualEntry").toBool()) << "a new report is not manual";
+             EXPECT_EQ(w.grdDetails->Cols(), 42);
+             EXPECT_EQ(w.grdDetails->TextMatrix(0, 17), s(" Selling Price In "));
+             EXPECT_EQ(w.grdDetails->ColWidth(colQtyOrdered), 0);
+         }},
+        {"existing report with an order",
+         [this] { return saveReport(s("1"), s("INV-1"), s("PO-1")); },
+         false,
+         {s("fraTrans"), s("txtSupplierCode"), s("cmdSearch"), s("cboLocation")},
+         {s("cboTransType"), s("cmdConfirm"), s("cmdPO"), s("cmdInvoice"), s("chkMultiple")},
+         {},
+         {s("fraCaption"), s("frameMulti"), s("cmdAdd")},
+         s("Receiving Stock Entry"),
+         [](frmPurchaseRecording &w) {
+             EXPECT_EQ(w.txtDocNum->text(), s("INV-1"));
+             EXPECT_EQ(w.txtPONumber->text(), s("PO-1"));
+             EXPECT_EQ(w.lblReq->text(), s("REYES, ANA LIM"));
+             EXPECT_FALSE(w.blnOutsideSupplier);
+         }},
+        {"for posting",
+         [this] { return saveReport(s("1"), s("INV-2")); },
+         true,
+         {s("txtSupplierCode")},
+         {s("cboLocation"), s("cmdSearch")},
+         {},
+         {},
+         s("Receiving Stock Entry"),
+         {}},
+        {"multiple orders",
+         [this] {
+             const qint64 r = saveReport(s("1"), s("INV-3"), s("MULTIPLE 5"));
+             conn().execute(s("UPDATE tbInvRRHeader SET MultiPORecNum = '5' WHERE "
+                              "RecordNumber = :r"),
+                            {{s("r"), r}});
+             return r;
+         },
+         false,
+         {s("cmdSearchPO"), s("cmdDeletePO")},
+         {s("chkMultiple"), s("grdPO")},
+         {s("frameMulti")},
+         {},
+         s("Receiving Stock Entry"),
+         [](frmPurchaseRecording &w) { EXPECT_TRUE(w.chkMultiple->isChecked()); }},
+        {"correction entry",
+         [this] {
+             const qint64 r = saveReport(s("1"), s("INV-4"), s("PO-4"));
+             conn().execute(s("UPDATE tbInvRRHeader SET CorrectionEntry = 1, RRNumber = "
+                              "'CS-7' WHERE RecordNumber = :r"),
+                            {{s("r"), r}});
+             return r;
+         },
+         false,
+         {s("cmdCode")},
+         {s("cmdReq"), s("dpInvoice"), s("txtTransDate")},
+         {s("cmdAdd"), s("txtRRNumber"), s("lblRRNumber")},
+         {},
+         s("Receiving Stock Entry (CORRECTION ENTRY)"),
+         [](frmPurchaseRecording &w) {
+             EXPECT_TRUE(w.blnCorrection);
+             EXPECT_EQ(w.txtRRNumber->text(), s("CS-7"));
+             EXPECT_TRUE(w.txtRemarks->isReadOnly());
+         }},
+        {"manual receiving (saved without an order number)",
+         [this] { return saveReport(s("1"), s("INV-5")); },
+         false,
+         {},
+         {},
+         {},
+         {},
+         s("Receiving Stock Entry"),
+         [](frmPurchaseRecording &w) { EXPECT_TRUE(w.property("blnManualEntry").toBool()); }},
+        {"emergency purchase",
+         [this] { return saveReport(s("2"), s("INV-6")); },
+         false,
+         {},
+         {s("cmdPO")},
+         {s("txtPurchaserCode"), s("txtPurchaserName"), s("chkAll"), s("cmdPur")},
+         {},
+         s("Receiving Stock Entry"),
+         [](frmPurchaseRecording &w) {
+             EXPECT_TRUE(w.EP());
+             EXPECT_EQ(w.txtPurchaserCode->text(), s("ADMIN"));
+         }},
+        {"outside supplier, purchase type 3",
+         [this] { return saveReport(s("3"), s("INV-7")); },
+         false,
+         {},
+         {s("cmdCode"), s("cmdPO")},
+         {s("cmdAdd")},
+         {},
+         s("Receiving Stock Entry"),
+         [](frmPurchaseRecording &w) {
+             EXPECT_TRUE(w.blnOutsideSupplier);
+             EXPECT_TRUE(w.property("blnPUType3").toBool());
+             EXPECT_FALSE(w.txtProdCode->isReadOnly());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages none;
+        const qint64 record = c.prepare();
+        auto w = open(double(record), c.forPosting);
+        for (const QString &name : c.enabledControls)
+            EXPECT_TRUE(enabled(WindowRegistry::control(w.get(), name))) << name.toStdString();
+        for (const QString &name : c.disabledControls)
+            EXPECT_FALSE(enabled(WindowRegistry::control(w.get(), name))) << name.toStdString();
+        for (const QString &name : c.shown)
+            EXPECT_TRUE(WindowRegistry::control(w.get(), name)->isVisibleTo(w.get()))
+                << name.toStdString();
+        for (const QString &name : c.hidden)
+            EXPECT_FALSE(WindowRegistry::control(w.get(), name)->isVisibleTo(w.get()))
+                << name.toStdString();
+        EXPECT_EQ(w->windowTitle(), c.caption);
+        if (c.more)
+            c.more(*w);
+        if (const QByteArray dir = qgetenv("ZEV_SCREENSHOT_DIR"); !dir.isEmpty())
+            w->grab().save(QDir(QString::fromLocal8Bit(dir))
+                               .filePath(s("frmPurchaseRecording_%1.png").arg(record)));
+        w->close();
+    }
+}
+
+// A new report's invoice number is checked against the reports on file: by supplier, number and
+// purchase type at any location with switch 94, at this location without it.
+TEST_F(PurchaseRecordingTest, InvoiceNumbersAlreadyReceivedAreRefusedOrQuestioned)
+{
+    const qint64 posted = saveReport(s("1"), s("INV-P"));
+    conn().execute(s("UPDATE tbInvRRHeader SET Status = 'P' WHERE RecordNumber = :r"),
+                   {{s("r"), posted}});
+    saveReport(s("1"), s("INV-O"));
+    struct Case {
+        const char *name;
+        bool switch94;
+        const char *invoice;
+        const char *location;
+        const char *type;
+        // The box expected (none when empty) and the answer to it.
+        MsgIcon icon;
+        const char *message;
+        MsgAnswer answer;
+        bool cancelled;
+        // What the box holds afterwards.
+        const char *left;
+    };
+    const Case cases[] = {
+        {"open report, switch on", true, "INV-O", "1", "1", MsgIcon::Information,
+         "Invoice number is currently being processed.", MsgAnswer::Ok, true, "INV-O"},
+        {"open report, switch off", false, " INV-O ", "1", "1", MsgIcon::Information,
+         "Invoice number is currently being processed.", MsgAnswer::Ok, true, " INV-O "},
+        {"posted, switch on, Yes", true, "INV-P", "2", "1", MsgIcon::Question,
+         "Document number is already used. Proceed?", MsgAnswer::Yes, false, "INV-P"},
+        {"posted, switch on, No", true, "INV-P", "1", "1", MsgIcon::Question,
+         "Document number is already used. Proceed?", MsgAnswer::No, true, "INV-P"},
+        {"posted, switch off", false, "INV-P", "1", "1", MsgIcon::Information,
+         "Document number is already used.", MsgAnswer::Ok, true, ""},
+        {"posted at another location, switch off", false, "INV-P", "2", "1", MsgIcon::None, "",
+         MsgAnswer::Ok, false, "INV-P"},
+        {"posted under another type", true, "INV-P", "1", "5", MsgIcon::None, "", MsgAnswer::Ok,
+         false, "INV-P"},
+        {"new number", true, "INV-N", "1", "1", MsgIcon::None, "", MsgAnswer::Ok, false, "INV-N"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setSwitch("94", c.switch94);
+        auto w = open(0);
+        chooseType(*w, c.type);
+        w->cboLocation->Tag = s(c.location);
+        w->txtSupplierCode->setText(s(" 1"));
+        w->txtDocNum->setText(s(c.invoice));
+        bool cancel = false;
+        {
+            ScriptedMessages msgs;
+            if (*c.message)
+                msgs.expect(c.icon, s(c.message), Msg::programTitle(), c.answer);
+            w->txtDocNum_Validate(cancel);
+        }
+        EXPECT_EQ(cancel, c.cancelled);
+        EXPECT_EQ(w->txtDocNum->text(), s(c.left));
+        // An accepted number opens the line entry.
+        EXPECT_EQ(!w->frmDetails->testAttribute(Qt::WA_ForceDisabled), !c.cancelled);
+        w->close();
+    }
+}
+
+// The single-order intake fills the header from the order; with "Include all items?" ticked in
+// the picker it also replaces the grid's lines with the order's.
+TEST_F(PurchaseRecordingTest, OneOrderIsTakenInWithOrWithoutItsLines)
+{
+    const qint64 order = addOrder(s("PO-100"), {{s("1"), 10, 12.5, true}, {s("2"), 4, 20, false}});
+    for (const bool allItems : {false, true}) {
+        SCOPED_TRACE(allItems ? "all items" : "header only");
+        auto w = open(0);
+        chooseType(*w, "1");
+        w->cboLocation->setBoundText(s("1"));
+        w->txtSupplierCode->setText(s("1"));
+        // A line already in the grid stays unless the order's lines replace it.
+        w->grdDetails->setTextMatrix(1, colCode, s("9"));
+        int shown = 0;
+        ModalRunner::setHandler([&](QDialog &d) {
+            auto *picker = qobject_cast<frmListPO *>(&d);
+            if (!picker)
+                return int(QDialog::Rejected);
+            ++shown;
+            EXPECT_TRUE(picker->PONumber.isEmpty());
+            EXPECT_EQ(picker->SupplierID, s("1"));
+            d.show();
+            QApplication::processEvents();
+            if (allItems)
+                picker->chkAll->click();
+            picker->flexMSHList->setRow(1);
+            picker->cmdOK_Click();
+            return d.result();
+        });
+        w->cmdPO_Click();
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(w->txtPONumber->text(), s("PO-100"));
+        EXPECT_EQ(w->txtRIV->text(), s("RIV-PO-100"));
+        EXPECT_EQ(w->dpPO->Value(), QDate(2026, 12, 1));
+        EXPECT_EQ(w->txtReq->text(), s("E0001"));
+        EXPECT_EQ(w->lblReq->text(), s("REYES, ANA LIM"));
+        EXPECT_EQ(w->txtPO->text(), QString::number(order));
+        EXPECT_EQ(w->property("dblPORecordNumber").toDouble(), double(order));
+        EXPECT_TRUE(w->blnPO);
+        EXPECT_FALSE(w->chkMultiple->isEnabled());
+        EXPECT_TRUE(w->cmdInvoice->testAttribute(Qt::WA_ForceDisabled));
+        FlexGrid &g = *w->grdDetails;
+        if (!allItems) {
+            EXPECT_EQ(g.Rows(), 2);
+            EXPECT_EQ(g.TextMatrix(1, colCode), s("9"));
+        } else {
+            ASSERT_EQ(g.Rows(), 3);
+            const QStringList first = {
+                g.TextMatrix(1, colCode),         g.TextMatrix(1, colListCost),
+                g.TextMatrix(1, colQtyReceived),  g.TextMatrix(1, colTotalCost),
+                g.TextMatrix(1, colNetCost),      g.TextMatrix(1, colVAT),
+                g.TextMatrix(1, colVatInclusive), g.TextMatrix(1, colRegularMark),
+                g.TextMatrix(1, colPONumber),     g.TextMatrix(1, colPORecordNum)};
+            EXPECT_EQ(first, (QStringList{s("1"), s("12.5"), s("10"), s("125"), s("12.5"), s("12"),
+                                          s("Y"), s("*"), s("PO-100"), QString::number(order)}));
+            EXPECT_EQ(g.TextMatrix(2, colCode), s("2"));
+            EXPECT_EQ(g.TextMatrix(2, colVatInclusive), QString());
+            EXPECT_EQ(g.Row(), 1);
+        }
+        w->close();
+    }
+}
+
+// Two orders taken in one after the other: one row each in the order list, their lines appended
+// and costed at once, the same order refused a second time without a blank row.
+TEST_F(PurchaseRecordingTest, SeveralOrdersAreTakenInAndCosted)
+{
+    const qint64 first = addOrder(s("PO-1"), {{s("1"), 12, 5, false}});
+    addOrder(s("PO-2"), {{s("2"), 3, 20, false}, {s("3"), 2, 7.5, false}});
+    auto w = open(0);
+    chooseType(*w, "1");
+    w->cboLocation->setBoundText(s("1"));
+    w->txtSupplierCode->setText(s("1"));
+    setCheckedByUser(*w->chkMultiple);
+    w->chkMultiple_Click();
+    EXPECT_EQ(w->txtPONumber->text(), s("MULTIPLE 1"));
+    EXPECT_FALSE(w->txtRIV->isVisibleTo(w.get()));
+    QString pick;
+    ModalRunner::setHandler([&](QDialog &d) {
+        auto *picker = qobject_cast<frmListMultiPO *>(&d);
+        if (!picker)
+            return int(QDialog::Rejected);
+        d.show();
+        QApplication::processEvents();
+        for (int r = 1; r < picker->flexMSHList->Rows(); ++r)
+            if (picker->flexMSHList->TextMatrix(r, 0) == pick)
+                picker->flexMSHList->setRow(r);
+        picker->cmdOK_Click();
+        return d.result();
+    });
+    for (const char *po : {"PO-1", "PO-2"}) {
+        pick = s(po);
+        w->cmdSearchPO_Click();
+    }
+    EXPECT_EQ(w->grdPO->TextMatrix(1, 0), s("PO-1"));
+    EXPECT_EQ(w->grdPO->TextMatrix(2, 0), s("PO-2"));
+    const int orders = w->grdPO->Rows();
+    FlexGrid &g = *w->grdDetails;
+    ASSERT_EQ(g.Rows(), 4);
+    QStringList totals, codes, pos;
+    for (int r = 1; r < g.Rows(); ++r) {
+        totals << g.TextMatrix(r, colTotalCost);
+        codes << g.TextMatrix(r, colCode);
+        pos << g.TextMatrix(r, colPONumber);
+    }
+    EXPECT_EQ(codes, (QStringList{s("1"), s("2"), s("3")}));
+    EXPECT_EQ(pos, (QStringList{s("PO-1"), s("PO-2"), s("PO-2")}));
+    EXPECT_EQ(totals, (QStringList{s("60.00"), s("60.00"), s("15.00")}));
+    EXPECT_EQ(g.TextMatrix(1, colPORecordNum), QString::number(first));
+    EXPECT_EQ(g.TextMatrix(1, colQtyOrdered), s("12"));
+    EXPECT_EQ(ForPOItems().Count(), 0) << "handed-over lines are taken once";
+
+    pick = s("PO-1");
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, s("PO is already in the list"), Msg::programTitle());
+        w->cmdSearchPO_Click();
+    }
+    EXPECT_EQ(w->grdPO->Rows(), orders);
+    EXPECT_EQ(g.Rows(), 4);
+    w->close();
+}
+
+// A new group number is one above the highest stored one compared as numbers (10 above 9, a
+// trailing letter ignored); the save draws it again and writes it into both places.
+TEST_F(PurchaseRecordingTest, MultipleOrderNumbersCountAsNumbers)
+{
+    for (const char *stored : {"9", "10", "7A"}) {
+        const qint64 r = saveReport(s("1"), s("INV-M%1").arg(QLatin1String(stored)));
+        conn().execute(s("UPDATE tbInvRRHeader SET MultiPORecNum = :m WHERE RecordNumber = :r"),
+                       {{s("m"), s(stored)}, {s("r"), r}});
+    }
+    EXPECT_EQ(nextMultiPONumber(conn()), s("11"));
+    auto w = open(0);
+    w->txtSupplierCode->setText(s("1"));
+    w->chkMultiple->setChecked(true);
+    w->chkMultiple_Click();
+    EXPECT_EQ(w->txtPONumber->text(), s("MULTIPLE 11"));
+    w->close();
+
+    // Another workstation saves a group meanwhile: this report takes the next number.
+    const qint64 other = saveReport(s("1"), s("INV-X"));
+    conn().execute(s("UPDATE tbInvRRHeader SET MultiPORecNum = '11' WHERE RecordNumber = :r"),
+                   {{s("r"), other}});
+    ReceivingDocument d;
+    d.LocationID = s("1");
+    d.SupplierID = s("1");
+    d.TransNum = s("INV-Y");
+    d.TransType = s("1");
+    d.PONumber = s("MULTIPLE 11");
+    d.MultiplePO = true;
+    ReceivingSaveSettings st;
+    st.now = Clock::now();
+    const qint64 saved = saveReceiving(conn(), d, st);
+    const Recordset rs =
+        conn().query(s("SELECT PONumber, MultiPORecNum FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                     {{s("r"), saved}});
+    EXPECT_EQ(rs.text(s("PONumber")), s("MULTIPLE 12"));
+    EXPECT_EQ(rs.text(s("MultiPORecNum")), s("12"));
+}
+
+// A saved report reopens with its lines, colours, null dates as today and its grid counters.
+TEST_F(PurchaseRecordingTest, SavedReportReopensWithItsLinesAndColours)
+{
+    const qint64 record = saveReport(s("1"), s("INV-R"), s("PO-R"));
+    conn().execute(s("UPDATE tbInvRRHeader SET InvoiceDate = NULL, PODate = NULL, RIVDate = "
+                     "NULL, DeliveryDate = NULL WHERE RecordNumber = :r"),
+                   {{s("r"), record}});
+    // Three more lines: free goods, a raised price over free goods and donation, a lowered one.
+    const char *lines[][4] = {{"2", "1", "0", ""}, {"3", "1", "1", "I"}, {"4", "0", "0", "D"}};
+    for (const auto &l : lines)
+        conn().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, ListCost, "
+                         "Packing, TotalNetCost, NetCost, FreeGoods, Donation, PriceStatus) "
+                         "VALUES (:r, :i, 1, 12.5, 1, 12.5, 12.5, :f, :d, :p)"),
+                       {{s("r"), record},
+                        {s("i"), s(l[0])},
+                        {s("f"), s(l[1]).toInt()},
+                        {s("d"), s(l[2]).toInt()},
+                        {s("p"), s(l[3])}});
+    auto w = open(double(record));
+    FlexGrid &g = *w->grdDetails;
+    ASSERT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.TextMatrix(1, colCode), s("1"));
+    EXPECT_EQ(g.TextMatrix(2, colFreeGoodsMark), s("*"));
+    EXPECT_EQ(g.TextMatrix(2, colListCost), s("12.5"));
+    const auto colour = [&](int row) {
+        g.setRow(row);
+        g.setCol(5);
+        return g.CellBackColor();
+    };
+    EXPECT_EQ(colour(1), 0);
+    EXPECT_EQ(colour(2), ColorNumber::rgb(192, 192, 255));
+    EXPECT_EQ(colour(3), ColorNumber::rgb(192, 255, 192));
+    EXPECT_EQ(colour(4), ColorNumber::rgb(255, 255, 192));
+    for (DateBox *d : {w->dpInvoice, w->dpPO, w->dpRIV, w->dtpDeliveryDate})
+        EXPECT_EQ(d->Value(), QDate(2026, 12, 12)) << d->objectName().toStdString();
+    EXPECT_EQ(w->txtTransDate->dateTime(), QDateTime(QDate(2026, 12, 11), QTime(8, 0)));
+    EXPECT_FALSE(w->property("blnManualEntry").toBool());
+    w->close();
+}
+
+} // namespace

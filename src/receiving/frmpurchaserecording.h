@@ -363,6 +363,7 @@ private:
     ReceivingDocument documentFromWindow() const;
 
     // ---- line entry (frmpurchaserecording_lines.cpp) ----
+public:
     // Connects the entry panel, its commands (cmdOK, cmdAdd, cmdDelete, cmdCode, cmdConfirm,
     // cmdDeletePO) and the line grid's events. The option boxes' click handlers above
     // (chkFree_Click ... chkVatInclusive_Click) belong to the header side but are connected
@@ -387,5 +388,61 @@ private:
     void cmdDelete_Click();
     void cmdDeletePO_Click();
     void cmdConfirm_Click();
+
+public:
+    // Set by a Search button: the next code check looks up with an empty search text and
+    // clears it.
+    bool SearchClicked = false;
+    // Resolves the code in the panel against the order lines (or the receipt being corrected),
+    // or without an order, and fills the panel; Cancel is set when no item was taken.
+    void ProdCodeValidate(bool &Cancel);
+    // The code button: an order line or a corrected receipt's line picked for the panel.
+    void cmdCode_Click();
+    // Update List: the panel's line, checked, into the grid's current row.
+    void cmdOK_Click();
+    bool checkIfDrug(const QString &ItemID);
+    // Whether another row than the current one holds the text in the column (trimmed).
+    bool LookForString(const QString &SearchText, int Col);
+    // The line's price status and all-locations flag (lblUpdateAllLocations); the new prices
+    // when they are worked out.
+    void SetAllLocations(QString &STATUS, double &PRICEIN, double &PRICEOUT, const QString &CLASS);
+    void LoadProductInfo();
+    void ShowUnitOfMeasure();
+    // The ordered, posted and pending labels of the code in the panel.
+    void GetPOQuantities();
+    void CheckTranscode(const QString &strItemID, const QString &LocationID);
+    void CheckKitConvert(const QString &strItemID);
+    void txtUnitCost_Validate(bool &Cancel);
+    void txtNewPacking_Validate(bool &Cancel);
+    void txtDiscount_Validate(bool &Cancel);
+    void txtAddDiscount_Validate(bool &Cancel);
+    void txtVAT_Validate(bool &Cancel);
+    void txtDeal1_Validate(bool &Cancel);
+    void txtDeal2_Validate(bool &Cancel);
+    void txtWithdraw_Validate(bool &Cancel);
+    void txtExpiration_KeyDown(int KeyCode);
+    void grdDetails_Click();
+    void grdDetails_EnterCell();
+    void grdDetails_GotFocus();
+    void grdDetails_LostFocus();
+    void grdDetails_KeyPress(int &KeyAscii);
+
+private:
+    // Sets a box's text from code and runs its change handling when the text changes, as the
+    // user's typing would.
+    void setBoxText(QLineEdit *box, const QString &text);
+    void boxChanged(QLineEdit *box);
+    // Order-line matching; false when the correction check stopped the entry.
+    bool matchOrderLine(bool &Cancel);
+    void codeWithoutOrder(bool &Cancel);
+    void takeRequisitionLines();
+    void fillFromOrderLine(const Recordset &line, class clsItem &item, bool fallbackUsed);
+    void pickOrderLine(bool addMode);
+    void pickReceiptLine();
+    // Moves the grid's current cell from code without its cell events.
+    void moveGridTo(int row, int col);
+    void paintRow(int row, qint64 color);
+    bool m_settingText = false;
+    int m_gridByCode = 0;
     // ---- end of line entry ----
 };

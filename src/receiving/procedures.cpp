@@ -5,6 +5,7 @@
 #include "platform/db/procedures.h"
 #include "receiving/entryqueries.h"
 #include "receiving/invoicelist.h"
+#include "receiving/lineprocedures.h"
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
 
@@ -245,6 +246,7 @@ void registerReceivingProcedures()
 {
     registerEntryProcedures();
     registerInvoiceListProcedures();
+    registerReceivingLineProcedures();
     const QString r = s("RecordNumber");
     const QString loc = s("LocationID");
     const auto record = [r](ProcedureCall &call) { return call.input(r, 0).toLongLong(); };

@@ -3,8 +3,12 @@
 #include "core/procedures.h"
 #include "mainwindow/procedures.h"
 #include "masterdata/codes/procedures.h"
+#include "masterdata/itemlocation/procedures.h"
+#include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
+#include "orderlines/procedures.h"
+#include "orderlines/registration.h"
 #include "poregister/procedures.h"
 #include "poregister/registration.h"
 #include "purchasing/procedures.h"
@@ -25,6 +29,10 @@ int main(int argc, char **argv)
         registerCodesProcedures();
         registerLocationsProcedures();
         registerItemsProcedures();
+        registerItemLocationProcedures();
+        registerItemLookupsWindows();
+        registerOrderLinesProcedures();
+        registerOrderLinesWindows();
         registerCoreWindows();
         registerReportEngineProcedures();
         registerReportEngineWindows();

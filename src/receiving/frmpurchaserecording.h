@@ -131,8 +131,6 @@ public:
     QString strTargetLocationName;
     QString strTranferCaption;
     bool IsSaved = false;
-    // Set by the supplier's search button: the next supplier check lists every supplier.
-    bool SearchClicked = false;
 
     // ---- transaction frame "Transaction Information"
     QGroupBox *fraTrans;

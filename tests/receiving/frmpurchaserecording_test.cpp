@@ -429,6 +429,9 @@ TEST_F(PurchaseRecordingTest, SeveralOrdersAreTakenInAndCosted)
 {
     const qint64 first = addOrder(s("PO-1"), {{s("1"), 12, 5, false}});
     addOrder(s("PO-2"), {{s("2"), 3, 20, false}, {s("3"), 2, 7.5, false}});
+    // The costing takes the discount off: 2 x 7.50 less 10 %.
+    conn().execute(s("UPDATE tbInvPODetails SET Discount = 10 WHERE ItemID = '3'"));
+    ScriptedMessages none;
     auto w = open(0);
     chooseType(*w, "1");
     w->cboLocation->setBoundText(s("1"));
@@ -453,21 +456,25 @@ TEST_F(PurchaseRecordingTest, SeveralOrdersAreTakenInAndCosted)
     for (const char *po : {"PO-1", "PO-2"}) {
         pick = s(po);
         w->cmdSearchPO_Click();
+        // The panel shows the last line taken in; ADD opens a blank line before the next order.
+        w->cmdAdd_Click();
     }
     EXPECT_EQ(w->grdPO->TextMatrix(1, 0), s("PO-1"));
     EXPECT_EQ(w->grdPO->TextMatrix(2, 0), s("PO-2"));
     const int orders = w->grdPO->Rows();
     FlexGrid &g = *w->grdDetails;
-    ASSERT_EQ(g.Rows(), 4);
+    ASSERT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.TextMatrix(4, colCode), QString()) << "the blank line ADD opened";
     QStringList totals, codes, pos;
-    for (int r = 1; r < g.Rows(); ++r) {
+    for (int r = 1; r < 4; ++r) {
         totals << g.TextMatrix(r, colTotalCost);
         codes << g.TextMatrix(r, colCode);
         pos << g.TextMatrix(r, colPONumber);
     }
     EXPECT_EQ(codes, (QStringList{s("1"), s("2"), s("3")}));
     EXPECT_EQ(pos, (QStringList{s("PO-1"), s("PO-2"), s("PO-2")}));
-    EXPECT_EQ(totals, (QStringList{s("60.00"), s("60.00"), s("15.00")}));
+    EXPECT_EQ(totals, (QStringList{s("60.00"), s("60.00"), s("13.50")}));
+    EXPECT_EQ(w->txtTotalCounter->text(), s("133.50"));
     EXPECT_EQ(g.TextMatrix(1, colPORecordNum), QString::number(first));
     EXPECT_EQ(g.TextMatrix(1, colQtyOrdered), s("12"));
     EXPECT_EQ(ForPOItems().Count(), 0) << "handed-over lines are taken once";
@@ -479,7 +486,7 @@ TEST_F(PurchaseRecordingTest, SeveralOrdersAreTakenInAndCosted)
         w->cmdSearchPO_Click();
     }
     EXPECT_EQ(w->grdPO->Rows(), orders);
-    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.Rows(), 5);
     w->close();
 }
 

@@ -11,6 +11,7 @@
 #include "poregister/forpo.h"
 #include "poregister/frmlistmultipo.h"
 #include "poregister/frmlistpo.h"
+#include "receiving/frminvoicelist.h"
 #include "receiving/frmpurchaserecording.h"
 #include "receiving/receivingdocument.h"
 #include "support/loggedin.h"
@@ -565,6 +566,68 @@ TEST_F(PurchaseRecordingTest, SavedReportReopensWithItsLinesAndColours)
         EXPECT_EQ(d->Value(), QDate(2026, 12, 12)) << d->objectName().toStdString();
     EXPECT_EQ(w->txtTransDate->dateTime(), QDateTime(QDate(2026, 12, 11), QTime(8, 0)));
     EXPECT_FALSE(w->property("blnManualEntry").toBool());
+    w->close();
+}
+
+// A correction started from a posted invoice takes over that report's header, a second of time
+// later, and locks it; a missing invoice date opens as today, not as a zero date.
+TEST_F(PurchaseRecordingTest, CorrectionStartsFromAPostedInvoice)
+{
+    const qint64 order = addOrder(s("PO-C"), {{s("1"), 2, 50, false}});
+    const qint64 posted = saveReport(s("1"), s("INV-C"), s("PO-C"));
+    conn().execute(s("UPDATE tbInvRRHeader SET Status = 'P', RRNumber = 'CS-9', InvoiceDate = "
+                     "NULL, TransDate = :t, RIVNumber = 'RIV-C', Remarks = 'SHORT DELIVERY' "
+                     "WHERE RecordNumber = :r"),
+                   {{s("t"), QDateTime(QDate(2024, 5, 3), QTime(10, 15))}, {s("r"), posted}});
+    ScriptedMessages none;
+    auto w = open(0);
+    chooseType(*w, "1");
+    w->cboLocation->setBoundText(s("1"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, s("Please enter the suppliercode."), s("MESSAGE"));
+        w->cmdInvoice_Click();
+    }
+    w->txtSupplierCode->setText(s("1"));
+    int shown = 0;
+    ModalRunner::setHandler([&](QDialog &d) {
+        auto *picker = qobject_cast<frmInvoiceList *>(&d);
+        if (!picker)
+            return int(QDialog::Rejected);
+        ++shown;
+        EXPECT_EQ(picker->strCorrection, s("CE"));
+        // The second start hands over the invoice number the first one put in the box.
+        EXPECT_EQ(picker->InvoiceNum, shown == 1 ? QString() : s("INV-C"));
+        d.show();
+        QApplication::processEvents();
+        picker->flexMSHInvoice->setRow(1);
+        if (picker->flexInvDetails->Rows() > 1)
+            picker->flexInvDetails->setRow(1);
+        picker->cmdSelect_Click();
+        return d.result();
+    });
+    for (int start = 0; start < 2; ++start)
+        w->cmdInvoice_Click();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(w->windowTitle(), s("Receiving Stock Entry ( CORRECTION ENTRY )"))
+        << "a second start does not repeat the mark";
+    EXPECT_TRUE(w->blnCorrection);
+    EXPECT_EQ(w->txtDocNum->text(), s("INV-C"));
+    EXPECT_EQ(w->txtInvoiceRecNum->text(), QString::number(posted));
+    EXPECT_EQ(w->txtTransDate->dateTime(), QDateTime(QDate(2024, 5, 3), QTime(10, 15, 1)));
+    EXPECT_EQ(w->dpInvoice->Value(), QDate(2026, 12, 12));
+    EXPECT_EQ(w->txtPONumber->text(), s("PO-C"));
+    EXPECT_EQ(w->property("dblPORecordNumber").toDouble(), double(order));
+    EXPECT_EQ(w->txtRIV->text(), s("RIV-C"));
+    EXPECT_EQ(w->txtRemarks->text(), s("SHORT DELIVERY"));
+    EXPECT_EQ(w->lblReq->text(), s("REYES, ANA LIM"));
+    for (QLineEdit *e : {w->txtRIV, w->txtReq, w->txtRemarks, w->txtPONumber, w->txtUnitCost})
+        EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+    for (QWidget *c : std::initializer_list<QWidget *>{w->txtDocNum, w->cboLocation, w->cmdPO,
+                                                       w->dpPO, w->dpInvoice, w->cmdReq})
+        EXPECT_FALSE(enabled(c)) << c->objectName().toStdString();
+    EXPECT_TRUE(w->txtRRNumber->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->frameMulti->isVisibleTo(w.get()));
     w->close();
 }
 

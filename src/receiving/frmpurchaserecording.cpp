@@ -879,11 +879,6 @@ void frmPurchaseRecording::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-void frmPurchaseRecording::reject()
-{
-    close();
-}
-
 void frmPurchaseRecording::keyPressEvent(QKeyEvent *event)
 {
     int code = event->key() == Qt::Key_Escape ? 27 : 0;

@@ -317,10 +317,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-public:
-    // Escape and the close box.
-    void reject() override;
-
 private:
     // ---- form-level values
     double dblMarkupIn = 0;

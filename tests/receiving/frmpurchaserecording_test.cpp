@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -628,6 +629,93 @@ TEST_F(PurchaseRecordingTest, CorrectionStartsFromAPostedInvoice)
         EXPECT_FALSE(enabled(c)) << c->objectName().toStdString();
     EXPECT_TRUE(w->txtRRNumber->isVisibleTo(w.get()));
     EXPECT_FALSE(w->frameMulti->isVisibleTo(w.get()));
+    w->close();
+}
+
+// Escape closes an empty report at once but asks EXIT's question when lines were entered;
+// closing clears the scratch lines of the report's order number, and only of a real one.
+TEST_F(PurchaseRecordingTest, EscapeAndClosingKeepEnteredLinesAndScratchRowsOfOthers)
+{
+    for (const char *po : {"PO-E", ""})
+        conn().execute(s("INSERT INTO tbInvRRDumpDetails (ItemID, Quantity, PONumber, Validate) "
+                         "VALUES ('1', 1, :p, 'X')"),
+                       {{s("p"), s(po)}});
+    const auto scratch = [this](const char *po) {
+        return conn()
+            .scalar(s("SELECT COUNT(*) FROM tbInvRRDumpDetails WHERE PONumber = :p"),
+                    {{s("p"), s(po)}})
+            .toInt();
+    };
+    ScriptedMessages none;
+    {
+        auto w = open(0);
+        w->grdDetails->setTextMatrix(1, colCode, s("1"));
+        {
+            ScriptedMessages msgs;
+            msgs.expect(MsgIcon::Question, s("Are you sure you want to exit without saving?"),
+                        Msg::programTitle(), MsgAnswer::No);
+            QTest::keyClick(w.get(), Qt::Key_Escape);
+        }
+        EXPECT_TRUE(w->isVisible()) << "No keeps the window and its lines";
+        EXPECT_EQ(w->grdDetails->TextMatrix(1, colCode), s("1"));
+        w->grdDetails->setTextMatrix(1, colCode, QString());
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible()) << "an empty report closes without a question";
+    }
+    EXPECT_EQ(scratch(""), 1) << "no order number, nothing of another report is deleted";
+    EXPECT_EQ(scratch("PO-E"), 1);
+    {
+        auto w = open(0);
+        w->txtPONumber->setText(s("PO-E"));
+        {
+            ScriptedMessages msgs;
+            msgs.expect(MsgIcon::Question, s("Are you sure you want to exit without saving?"),
+                        Msg::programTitle(), MsgAnswer::Yes);
+            w->cmdExit_Click();
+        }
+        EXPECT_FALSE(w->isVisible());
+    }
+    EXPECT_EQ(scratch("PO-E"), 0);
+    EXPECT_FALSE(WindowRegistry::existing(s("frmPurchaseRecording")));
+}
+
+// A purchase type without an order opens typed lines and ADD; choosing one that needs an order
+// afterwards takes them back. RESET ALL returns to an unconfirmed new report.
+TEST_F(PurchaseRecordingTest, PurchaseTypesAndResetSetTheEntryModes)
+{
+    ScriptedMessages none;
+    auto w = open(0);
+    chooseType(*w, "3");
+    EXPECT_TRUE(w->blnOutsideSupplier);
+    EXPECT_TRUE(w->property("blnPUType3").toBool());
+    EXPECT_FALSE(w->txtProdCode->isReadOnly());
+    EXPECT_TRUE(w->cmdAdd->isVisibleTo(w.get()));
+    EXPECT_FALSE(enabled(w->cmdPO));
+    EXPECT_TRUE(enabled(w->txtPONumber));
+    chooseType(*w, "1");
+    EXPECT_FALSE(w->blnOutsideSupplier);
+    EXPECT_FALSE(w->property("blnPUType3").toBool());
+    EXPECT_TRUE(w->txtProdCode->isReadOnly());
+    EXPECT_FALSE(w->cmdAdd->isVisibleTo(w.get()));
+    EXPECT_TRUE(enabled(w->cmdPO));
+    EXPECT_FALSE(enabled(w->txtPONumber));
+    chooseType(*w, "2");
+    EXPECT_TRUE(w->EP());
+
+    w->txtSupplierCode->setText(s("1"));
+    w->txtDocNum->setText(s("INV-Z"));
+    w->grdDetails->setTextMatrix(1, colCode, s("1"));
+    w->txtWithdraw->setText(s("5"));
+    w->cmdReset_Click();
+    EXPECT_TRUE(w->txtSupplierCode->text().isEmpty());
+    EXPECT_TRUE(w->txtDocNum->text().isEmpty());
+    EXPECT_EQ(w->grdDetails->Rows(), 2);
+    EXPECT_TRUE(w->grdDetails->TextMatrix(1, colCode).isEmpty());
+    EXPECT_EQ(w->txtWithdraw->text(), s("0"));
+    EXPECT_EQ(w->txtNewPacking->text(), s("1"));
+    EXPECT_FALSE(enabled(w->fraTrans));
+    EXPECT_TRUE(enabled(w->cboTransType));
+    EXPECT_TRUE(w->frameMulti->isVisibleTo(w.get()));
     w->close();
 }
 

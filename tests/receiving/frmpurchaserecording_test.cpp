@@ -5,6 +5,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/maskedbox.h"
 #include "platform/db/connection.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
@@ -13,6 +14,7 @@
 #include "poregister/frmlistpo.h"
 #include "receiving/frminvoicelist.h"
 #include "receiving/frmpurchaserecording.h"
+#include "receiving/frmrrheader.h"
 #include "receiving/receivingdocument.h"
 #include "support/loggedin.h"
 #include "support/scriptedmessages.h"
@@ -717,6 +719,84 @@ TEST_F(PurchaseRecordingTest, PurchaseTypesAndResetSetTheEntryModes)
     EXPECT_TRUE(enabled(w->cboTransType));
     EXPECT_TRUE(w->frameMulti->isVisibleTo(w.get()));
     w->close();
+}
+
+// The receiving list's NEW opens the window; the user works it with the keyboard: the purchase
+// type, the confirm button, the supplier and invoice, the order's lines, UPDATE LIST and SAVE.
+// The report is stored, the window closes saved and the list shows the new report.
+TEST_F(PurchaseRecordingTest, ReportEnteredByKeysIsSavedFromTheList)
+{
+    addOrder(s("PO-K"), {{s("1"), 4, 25, false}});
+    frmRRHeader list;
+    list.ShowForm(s("PU"), QIcon());
+    const int listed = list.grdRRList->Rows();
+    ScriptedMessages none;
+    bool saved = false;
+    ModalRunner::setHandler([&](QDialog &d) {
+        if (auto *picker = qobject_cast<frmListPO *>(&d)) {
+            d.show();
+            QApplication::processEvents();
+            picker->chkAll->click();
+            picker->flexMSHList->setRow(1);
+            picker->cmdOK_Click();
+            return d.result();
+        }
+        auto *w = qobject_cast<frmPurchaseRecording *>(&d);
+        if (!w)
+            return int(QDialog::Rejected);
+        d.show();
+        QApplication::processEvents();
+        const auto type = [](QWidget *box, const QString &text) {
+            box->setFocus();
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        const auto press = [](QWidget *button) {
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Return);
+        };
+        w->cboTransType->setFocus();
+        QTest::keyClick(w->cboTransType, Qt::Key_Down);
+        EXPECT_EQ(w->cboTransType->BoundText(), s("1"));
+        EXPECT_TRUE(w->property("blnNeedsPO").toBool());
+        press(w->cmdConfirm);
+        EXPECT_TRUE(w->fraTrans->isEnabled());
+        w->cboLocation->setFocus();
+        QTest::keyClick(w->cboLocation, Qt::Key_Down);
+        EXPECT_EQ(w->cboLocation->Tag, s("1"));
+        type(w->txtSupplierCode, s("1"));
+        EXPECT_EQ(w->txtSupplierName->text(), s("LUZON PHARMA DISTRIBUTORS, INC."));
+        // The order comes first: its intake writes the invoice number stored on it.
+        press(w->cmdPO);
+        EXPECT_EQ(w->txtPONumber->text(), s("PO-K"));
+        EXPECT_EQ(w->grdDetails->TextMatrix(1, colCode), s("1"));
+        type(w->txtDocNum, s("inv-k'9"));
+        EXPECT_EQ(w->txtDocNum->text(), s("INV-K9")) << "capitals, the apostrophe dropped";
+        // The item is received with lot numbers.
+        type(w->txtLotNumber, s("l-77"));
+        w->txtExpiration->setFocus();
+        w->txtExpiration->home(false);
+        QTest::keyClicks(w->txtExpiration, s("12312027"));
+        press(w->cmdOK);
+        EXPECT_EQ(w->grdDetails->TextMatrix(1, colLotNo), s("L-77"));
+        press(w->cmdSave);
+        saved = w->IsSaved;
+        return d.result();
+    });
+    list.cmdOptions[0]->click();
+    EXPECT_TRUE(saved);
+    const Recordset rs = conn().query(s("SELECT h.TransNum, h.PONumber, h.PU_ID, d.ItemID, "
+                                        "d.Quantity FROM tbInvRRHeader h JOIN tbInvRRDetails d ON "
+                                        "d.RecordNumber = h.RecordNumber"));
+    ASSERT_FALSE(rs.isEOF());
+    EXPECT_EQ(rs.text(s("TransNum")), s("INV-K9"));
+    EXPECT_EQ(rs.text(s("PONumber")), s("PO-K"));
+    EXPECT_EQ(rs.integer(s("PU_ID")), 1);
+    EXPECT_EQ(rs.text(s("ItemID")), s("1"));
+    EXPECT_EQ(rs.number(s("Quantity")), 4);
+    EXPECT_EQ(conn().scalar(s("SELECT ExpirationDate FROM tbInvRRDetails")).toDate(),
+              QDate(2027, 12, 31));
+    EXPECT_EQ(list.grdRRList->Rows(), listed + 1);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QGroupBox>
@@ -797,6 +798,44 @@ TEST_F(PurchaseRecordingTest, ReportEnteredByKeysIsSavedFromTheList)
     EXPECT_EQ(conn().scalar(s("SELECT ExpirationDate FROM tbInvRRDetails")).toDate(),
               QDate(2027, 12, 31));
     EXPECT_EQ(list.grdRRList->Rows(), listed + 1);
+}
+
+// EDIT opens a saved report modeless for posting, without RESET ALL; the window's form-level
+// values outlive it, so the next NEW starts with them until its own steps set them again.
+TEST_F(PurchaseRecordingTest, EditOpensTheSavedReportAndItsValuesCarryOver)
+{
+    saveReport(s("1"), s("INV-E"));
+    frmRRHeader list;
+    list.ShowForm(s("PU"), QIcon());
+    list.grdRRList->setRow(1);
+    ScriptedMessages none;
+    list.cmdOptions[1]->click();
+    auto *w =
+        qobject_cast<frmPurchaseRecording *>(WindowRegistry::existing(s("frmPurchaseRecording")));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(w->txtDocNum->text(), s("INV-E"));
+    EXPECT_EQ(w->strTransNum, s("INV-E"));
+    EXPECT_TRUE(w->ForPosting());
+    EXPECT_FALSE(w->cmdReset->isVisibleTo(w));
+    EXPECT_FALSE(enabled(w->cboLocation));
+    EXPECT_TRUE(w->property("blnManualEntry").toBool()) << "saved without an order number";
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    bool carried = false;
+    ModalRunner::setHandler([&](QDialog &d) {
+        d.show();
+        QApplication::processEvents();
+        carried = d.property("blnManualEntry").toBool();
+        EXPECT_EQ(d.property("RecordNumber").toDouble(), 0.0);
+        EXPECT_FALSE(d.property("ForPosting").toBool());
+        d.close();
+        return int(QDialog::Rejected);
+    });
+    list.cmdOptions[0]->click();
+    EXPECT_TRUE(carried);
 }
 
 } // namespace

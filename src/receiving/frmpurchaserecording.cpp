@@ -959,10 +959,22 @@ void frmPurchaseRecording::wireHeader()
     // Whole texts are selected on entering these boxes, ready to be typed over.
     for (QLineEdit *e : {txtSupplierCode, txtReq, txtPurchaserCode, txtRIV, txtDocNum, txtPONumber})
         e->installEventFilter(this);
+    txtRemarks->installEventFilter(this);
+    cboTerms->installEventFilter(this);
 }
 
 bool frmPurchaseRecording::eventFilter(QObject *watched, QEvent *event)
 {
+    // Terms are picked from the list, never typed (a letter would jump to a terms entry).
+    if (watched == cboTerms && event->type() == QEvent::KeyPress &&
+        !static_cast<QKeyEvent *>(event)->text().isEmpty() &&
+        static_cast<QKeyEvent *>(event)->text().at(0).isPrint())
+        return true;
+    if (watched == txtRemarks && event->type() == QEvent::FocusIn) {
+        QMetaObject::invokeMethod(
+            txtRemarks, [e = txtRemarks] { e->end(false); }, Qt::QueuedConnection);
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusIn) {
         if (auto *e = qobject_cast<QLineEdit *>(watched))
             QMetaObject::invokeMethod(

@@ -838,4 +838,64 @@ TEST_F(PurchaseRecordingTest, EditOpensTheSavedReportAndItsValuesCarryOver)
     EXPECT_TRUE(carried);
 }
 
+// SAVE's checks run in order and the first that fails stops it with its message; nothing is
+// stored.
+TEST_F(PurchaseRecordingTest, SaveChecksStopAtTheFirstFailure)
+{
+    struct Case {
+        const char *name;
+        bool line;
+        const char *pending;
+        const char *invoice;
+        const char *supplier;
+        bool switch61;
+        const char *message;
+        const char *title;
+        MsgAnswer answer;
+    };
+    const Case cases[] = {
+        {"no line", false, "", "INV-S", "1", false, "You have not entered any items yet.",
+         "MESSAGE", MsgAnswer::Ok},
+        {"pending entry", true, "2", "INV-S", "1", false,
+         "You have a pending entry. Please click UPDATE LIST button first to add the item in "
+         "the list.",
+         "MESSAGE", MsgAnswer::Ok},
+        {"no invoice number", true, "0", " ", "1", false, "Invalid document number...", "MESSAGE",
+         MsgAnswer::Ok},
+        {"no supplier", true, "", "INV-S", " ", false, "Invalid supplier...", "MESSAGE",
+         MsgAnswer::Ok},
+        {"date not confirmed", true, "", "INV-S", "1", true,
+         "Transaction Date: 12/12/2026 09:30:00 AM will be reflected on Stock Card. Proceed?", "",
+         MsgAnswer::No},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setSwitch("61", c.switch61);
+        auto w = open(0);
+        chooseType(*w, "3");
+        w->cboLocation->Tag = s("1");
+        if (c.line) {
+            w->grdDetails->setTextMatrix(1, colCode, s("2"));
+            w->grdDetails->setTextMatrix(1, colQtyReceived, s("1"));
+            w->grdDetails->setTextMatrix(1, colLotNo, s("L1"));
+            w->grdDetails->setTextMatrix(1, colExpiry, s("12/31/2027"));
+        }
+        w->txtProdCode->setText(*c.pending ? s("2") : QString());
+        w->txtWithdraw->setText(s(c.pending));
+        w->txtDocNum->setText(s(c.invoice));
+        w->txtSupplierCode->setText(s(c.supplier));
+        w->txtTransDate->setDateTime(QDateTime(QDate(2026, 12, 12), QTime(9, 30)));
+        {
+            ScriptedMessages msgs;
+            msgs.expect(c.answer == MsgAnswer::No ? MsgIcon::Question : MsgIcon::Information,
+                        s(c.message), *c.title ? s(c.title) : Msg::programTitle(), c.answer);
+            w->cmdSave_Click();
+        }
+        EXPECT_FALSE(w->IsSaved);
+        EXPECT_TRUE(w->isVisible());
+        w->close();
+    }
+    EXPECT_EQ(conn().scalar(s("SELECT COUNT(*) FROM tbInvRRHeader")).toInt(), 0);
+}
+
 } // namespace

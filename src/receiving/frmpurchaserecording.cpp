@@ -666,7 +666,6 @@ void frmPurchaseRecording::Form_Load()
         LoadUserLocations(conn, *cboLocation, false, false, false, false, false);
     else
         LoadUserLocations(conn, *cboLocation, false, true, false, false, true);
-    cboLocation->Tag = cboLocation->currentIndex() < 0 ? QString() : cboLocation->BoundText();
     LoadTransType(conn, *cboTransType, isAuto());
     const QDateTime now = session().LoginDate;
     txtTransDate->setDateTime(now);

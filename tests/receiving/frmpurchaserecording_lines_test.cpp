@@ -40,6 +40,7 @@ protected:
     void SetUp() override
     {
         CoreDataTest::SetUp();
+        session().ZevororozTypeRights = s("A");
         hospital().IsCanConvert = false;
         Connection &c = conn();
         addOrder("T-PO1", {{"3", 10, 0, 100, "Y", 10}, {"4", 20, 5, 68, "N", 0}});

@@ -450,8 +450,10 @@ TEST_F(PurchaseRecordingTest, SeveralOrdersAreTakenInAndCosted)
         picker->cmdOK_Click();
         return d.result();
     });
+    // Each intake loads its last line into the panel; the user clears it before adding an order.
     for (const char *po : {"PO-1", "PO-2"}) {
         pick = s(po);
+        w->txtProdCode->clear();
         w->cmdSearchPO_Click();
     }
     EXPECT_EQ(w->grdPO->TextMatrix(1, 0), s("PO-1"));
@@ -476,6 +478,7 @@ TEST_F(PurchaseRecordingTest, SeveralOrdersAreTakenInAndCosted)
     {
         ScriptedMessages msgs;
         msgs.expect(MsgIcon::Information, s("PO is already in the list"), Msg::programTitle());
+        w->txtProdCode->clear();
         w->cmdSearchPO_Click();
     }
     EXPECT_EQ(w->grdPO->Rows(), orders);

@@ -10,6 +10,7 @@
 #include "support/scriptedmessages.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -251,6 +252,13 @@ TEST_F(LinesWindowTest, OrderLineFillsThePanelAndItsQuantities)
     EXPECT_EQ(w->lblQtyPending->text(), s("0"));
 }
 
+// Loads the first line back into the panel, as a double click on it does.
+void loadFirstLine(frmPurchaseRecording &f)
+{
+    f.grdDetails->setRow(1);
+    f.grdDetails_DblClick();
+}
+
 qint64 rowColour(FlexGrid &grid, int row)
 {
     grid.setRow(row);
@@ -451,6 +459,11 @@ TEST_F(LinesWindowTest, OneLineEnteredByKeys)
     EXPECT_EQ(cell(1, colQtyReceived), s("5.00"));
     EXPECT_EQ(cell(1, colTotalCost), s("340.00"));
     EXPECT_EQ(w->txtTotalCounter->text(), s("340.00"));
+    if (const QByteArray dir = qgetenv("ZEV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        loadFirstLine(*w);
+        w->grab().save(
+            QDir(QString::fromLocal8Bit(dir)).filePath(s("frmPurchaseRecording_lines.png")));
+    }
 }
 
 } // namespace

@@ -559,6 +559,8 @@ void frmPurchaseRecording::pickReceiptLine()
     QWidget *picker = WindowRegistry::instance(s("frmInvoiceList"));
     if (!picker)
         return;
+    // The picker forgets what an earlier caller handed it or chose, where it offers that.
+    QMetaObject::invokeMethod(picker, "startUse");
     WindowRegistry::setProperty(picker, "frmPurchase", true);
     WindowRegistry::setProperty(picker, "EnableSearch", false);
     WindowRegistry::setProperty(picker, "SupplierID", txtSupplierCode->text());
@@ -572,6 +574,8 @@ void frmPurchaseRecording::pickReceiptLine()
     if (itemId.isEmpty())
         return;
     txtRRNumber->setText(picker->property("RRNumber").toString());
+    if (const QVariant record = picker->property("RecordNumber"); record.isValid())
+        txtInvoiceRecNum->setText(plainNumber(record.toDouble()));
     setBoxText(txtProdCode, itemId);
     bool cancel = false;
     ProdCodeValidate(cancel);

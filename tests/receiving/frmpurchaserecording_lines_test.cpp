@@ -10,6 +10,7 @@
 #include "support/scriptedmessages.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -323,6 +324,18 @@ TEST_F(LinesWindowTest, UpdateListWritesTheRowWithMarksStatusAndColour)
     EXPECT_EQ(w->txtTotalCounter->text(), s("900.00"));
     EXPECT_EQ(w->txtLineCounter->text(), s("2/2"));
     EXPECT_EQ(rowColour(*w->grdDetails, 1), ColorNumber::rgb(192, 255, 192));
+
+    // The line comes back into the panel as it was written.
+    loadFirstLine(*w);
+    EXPECT_EQ(w->txtProdCode->text(), s("3"));
+    EXPECT_EQ(w->txtWithdraw->text(), s("10"));
+    EXPECT_EQ(w->txtVAT->text(), s("12"));
+    EXPECT_TRUE(w->chkVatInclusive->isChecked());
+    EXPECT_TRUE(w->chkRegular->isChecked());
+    EXPECT_EQ(w->txtExpiration->Text(), s("  /  /    "));
+    EXPECT_EQ(w->txtTotalCost->text(), s("900.00"));
+    EXPECT_EQ(w->lblUpdateAllLocations->text(), s("N"));
+    EXPECT_EQ(w->txtLineCounter->text(), s("1/2"));
 }
 
 TEST_F(LinesWindowTest, VatRetaggingIsLoggedOnlyForAnAcceptedLine)
@@ -426,6 +439,27 @@ TEST_F(LinesWindowTest, LineCommands)
     EXPECT_EQ(w->txtTotalCounter->text(), s("20.00"));
     EXPECT_TRUE(w->TheresEntry());
 
+    // Remove PO marks the lines of exactly that order and drops it from the order list.
+    fill(4, {"10", "20", "30"});
+    g.setTextMatrix(1, colPONumber, s("PO-A"));
+    g.setTextMatrix(2, colPONumber, s(" PO-A"));
+    g.setTextMatrix(3, colPONumber, s("PO-B"));
+    w->grdPO->setRows(3);
+    w->grdPO->setTextMatrix(1, 0, s("PO-A"));
+    w->grdPO->setTextMatrix(2, 0, s("PO-B"));
+    w->grdPO->setRow(1);
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, ask, s("Zevororoz"), MsgAnswer::Yes);
+        w->cmdDeletePO_Click();
+    }
+    EXPECT_EQ(cell(1, colDeletedMark), s("X"));
+    EXPECT_TRUE(cell(2, colDeletedMark).isEmpty());
+    EXPECT_EQ(w->grdPO->Rows(), 3);
+    EXPECT_EQ(w->grdPO->TextMatrix(1, 0), s("PO-B"));
+    EXPECT_EQ(w->txtTotalCounter->text(), s("50.00"));
+    fill(3, {"10", "20"});
+
     // ADD reuses a blank last row and appends one after a filled row.
     w->cmdAdd_Click();
     EXPECT_EQ(g.Rows(), 4);
@@ -466,4 +500,130 @@ TEST_F(LinesWindowTest, OneLineEnteredByKeys)
     }
 }
 
+TEST_F(LinesWindowTest, TransferAndKitOptions)
+{
+    conn().execute(
+        s("UPDATE tbInvent SET TransCode = '5' WHERE ItemID = '3' AND LocationID = '1'"));
+    conn().execute(s("INSERT INTO tbInvKit (KitID, Kit) VALUES ('77', 'SUTURE SET')"));
+    conn().execute(s("UPDATE tbInvMaster SET KitID = '77' WHERE ItemID = '3'"));
+    const struct {
+        const char *what;
+        const char *client;
+        bool canConvert;
+        bool shown;
+        bool ticked;
+    } cases[] = {
+        {"converting hospital", "DEMO", true, true, false},
+        {"client that ticks it at once", "KPE", true, true, true},
+        {"no conversion: the option stays as it was", "DEMO", false, false, false},
+    };
+    // Ticking the option asks for the target location; the user closes the picker.
+    int targetPicks = 0;
+    ModalScript closing([&](QDialog &d) {
+        ++targetPicks;
+        d.reject();
+    });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        hospital().ClientName = s(c.client);
+        hospital().IsCanConvert = c.canConvert;
+        w->chkTransfer->setVisible(false);
+        w->chkTransfer->setChecked(false);
+        w->CheckTranscode(s("3"), s("1"));
+        EXPECT_EQ(w->chkTransfer->isVisibleTo(w), c.shown);
+        EXPECT_EQ(w->chkTransfer->isChecked(), c.ticked);
+        EXPECT_EQ(w->property("strTranscode").toString(), s("5"));
+        if (c.shown) {
+            EXPECT_EQ(w->chkTransfer->text(), s("Transfer into Code: (5) OMEPRAZOLE 40MG VIAL"));
+        }
+    }
+    EXPECT_EQ(targetPicks, 1);
+    hospital().ClientName = s("DEMO");
+    w->CheckTranscode(s("4"), s("1"));
+    EXPECT_FALSE(w->chkTransfer->isVisibleTo(w));
+    EXPECT_TRUE(w->property("strTranscode").toString().isEmpty());
+
+    w->CheckKitConvert(s("3"));
+    EXPECT_TRUE(w->chkKit->isVisibleTo(w));
+    EXPECT_EQ(w->chkKit->text(), s("Convert Kit: SUTURE SET"));
+    w->CheckKitConvert(s("4"));
+    EXPECT_FALSE(w->chkKit->isVisibleTo(w));
+}
+
+// The picker of a corrected receipt's lines, as the window sees it: inputs in, the chosen line
+// out.
+class FakeInvoiceList : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(bool frmPurchase MEMBER frmPurchase)
+    Q_PROPERTY(bool EnableSearch MEMBER EnableSearch)
+    Q_PROPERTY(QString SupplierID MEMBER SupplierID)
+    Q_PROPERTY(QString LocationID MEMBER LocationID)
+    Q_PROPERTY(QString InvoiceNum MEMBER InvoiceNum)
+    Q_PROPERTY(QString SummaryCode MEMBER SummaryCode)
+    Q_PROPERTY(QString RRNumber MEMBER RRNumber)
+    Q_PROPERTY(QString ItemID MEMBER ItemID)
+    Q_PROPERTY(QString LotNumber MEMBER LotNumber)
+    Q_PROPERTY(QString ExpirationDate MEMBER ExpirationDate)
+    Q_PROPERTY(double Packing MEMBER Packing)
+    Q_PROPERTY(double RecordNumber MEMBER RecordNumber)
+public:
+    bool frmPurchase = false;
+    bool EnableSearch = true;
+    QString SupplierID, LocationID, InvoiceNum, SummaryCode, RRNumber, ItemID, LotNumber,
+        ExpirationDate;
+    double Packing = 0;
+    double RecordNumber = 0;
+};
+
+TEST_F(LinesWindowTest, CorrectionLinePickedFromTheReceipt)
+{
+    WindowRegistry::add(s("frmInvoiceList"), [] { return new FakeInvoiceList; });
+    w->blnCorrection = true;
+    w->txtPONumber->setText(s("T-PO1"));
+    w->txtRRNumber->setText(s("RR-7"));
+    w->txtProdCode->setText(s("9"));
+    w->txtLotNumber->setText(s("OLD"));
+
+    // Closed without a choice: nothing in the panel changes.
+    {
+        ModalScript closing([](QDialog &d) {
+            auto &picker = static_cast<FakeInvoiceList &>(d);
+            EXPECT_TRUE(picker.frmPurchase);
+            EXPECT_FALSE(picker.EnableSearch);
+            EXPECT_EQ(picker.SummaryCode, s("PU"));
+            EXPECT_EQ(picker.RRNumber, s("RR-7"));
+            d.reject();
+        });
+        w->cmdCode_Click();
+    }
+    EXPECT_EQ(w->txtProdCode->text(), s("9"));
+    EXPECT_EQ(w->txtLotNumber->text(), s("OLD"));
+
+    // A line without an expiry asks for one and leaves the box open.
+    ModalScript picking([](QDialog &d) {
+        auto &picker = static_cast<FakeInvoiceList &>(d);
+        picker.ItemID = s("3");
+        picker.RRNumber = s("RR-7");
+        picker.LotNumber = s("L-42");
+        picker.Packing = 1;
+        picker.RecordNumber = 70;
+        d.accept();
+    });
+    ScriptedMessages messages;
+    messages.expect(MsgIcon::Information,
+                    s("No expiration date was recorded.  Please enter correct expiration date."),
+                    s("Zevororoz"));
+    w->cmdCode_Click();
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(w->txtProdCode->text(), s("3"));
+    EXPECT_EQ(w->txtWithdraw->text(), s("6"));
+    EXPECT_EQ(w->txtDeal1->text(), s("6"));
+    EXPECT_EQ(w->txtLotNumber->text(), s("L-42"));
+    EXPECT_TRUE(w->txtExpiration->isEnabled());
+    EXPECT_EQ(w->txtInvoiceRecNum->text(), s("70"));
+}
+
 } // namespace
+
+#include "frmpurchaserecording_lines_test.moc"

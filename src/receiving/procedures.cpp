@@ -3,12 +3,9 @@
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
-<<<<<<< HEAD
 #include "receiving/entryqueries.h"
-#include "receiving/lineprocedures.h"
-=======
 #include "receiving/invoicelist.h"
->>>>>>> main
+#include "receiving/lineprocedures.h"
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
 
@@ -247,12 +244,9 @@ void recomputeFromRR(Connection &conn, qint64 recordNumber)
 
 void registerReceivingProcedures()
 {
-<<<<<<< HEAD
     registerEntryProcedures();
     registerReceivingLineProcedures();
-=======
     registerInvoiceListProcedures();
->>>>>>> main
     const QString r = s("RecordNumber");
     const QString loc = s("LocationID");
     const auto record = [r](ProcedureCall &call) { return call.input(r, 0).toLongLong(); };

@@ -5,6 +5,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/maskedbox.h"
 #include "platform/forms/windowregistry.h"
+#include "receiving/frminvoicelist.h"
 #include "receiving/frmpurchaserecording.h"
 #include "support/corefixtures.h"
 #include "support/scriptedmessages.h"
@@ -550,35 +551,8 @@ TEST_F(LinesWindowTest, TransferAndKitOptions)
     EXPECT_FALSE(w->chkKit->isVisibleTo(w));
 }
 
-// The picker of a corrected receipt's lines, as the window sees it: inputs in, the chosen line
-// out.
-class FakeInvoiceList : public QDialog
-{
-    Q_OBJECT
-    Q_PROPERTY(bool frmPurchase MEMBER frmPurchase)
-    Q_PROPERTY(bool EnableSearch MEMBER EnableSearch)
-    Q_PROPERTY(QString SupplierID MEMBER SupplierID)
-    Q_PROPERTY(QString LocationID MEMBER LocationID)
-    Q_PROPERTY(QString InvoiceNum MEMBER InvoiceNum)
-    Q_PROPERTY(QString SummaryCode MEMBER SummaryCode)
-    Q_PROPERTY(QString RRNumber MEMBER RRNumber)
-    Q_PROPERTY(QString ItemID MEMBER ItemID)
-    Q_PROPERTY(QString LotNumber MEMBER LotNumber)
-    Q_PROPERTY(QString ExpirationDate MEMBER ExpirationDate)
-    Q_PROPERTY(double Packing MEMBER Packing)
-    Q_PROPERTY(double RecordNumber MEMBER RecordNumber)
-public:
-    bool frmPurchase = false;
-    bool EnableSearch = true;
-    QString SupplierID, LocationID, InvoiceNum, SummaryCode, RRNumber, ItemID, LotNumber,
-        ExpirationDate;
-    double Packing = 0;
-    double RecordNumber = 0;
-};
-
 TEST_F(LinesWindowTest, CorrectionLinePickedFromTheReceipt)
 {
-    WindowRegistry::add(s("frmInvoiceList"), [] { return new FakeInvoiceList; });
     w->blnCorrection = true;
     w->txtPONumber->setText(s("T-PO1"));
     w->txtRRNumber->setText(s("RR-7"));
@@ -588,7 +562,7 @@ TEST_F(LinesWindowTest, CorrectionLinePickedFromTheReceipt)
     // Closed without a choice: nothing in the panel changes.
     {
         ModalScript closing([](QDialog &d) {
-            auto &picker = static_cast<FakeInvoiceList &>(d);
+            auto &picker = static_cast<frmInvoiceList &>(d);
             EXPECT_TRUE(picker.frmPurchase);
             EXPECT_FALSE(picker.EnableSearch);
             EXPECT_EQ(picker.SummaryCode, s("PU"));
@@ -602,7 +576,7 @@ TEST_F(LinesWindowTest, CorrectionLinePickedFromTheReceipt)
 
     // A line without an expiry asks for one and leaves the box open.
     ModalScript picking([](QDialog &d) {
-        auto &picker = static_cast<FakeInvoiceList &>(d);
+        auto &picker = static_cast<frmInvoiceList &>(d);
         picker.ItemID = s("3");
         picker.RRNumber = s("RR-7");
         picker.LotNumber = s("L-42");
@@ -625,5 +599,3 @@ TEST_F(LinesWindowTest, CorrectionLinePickedFromTheReceipt)
 }
 
 } // namespace
-
-#include "frmpurchaserecording_lines_test.moc"

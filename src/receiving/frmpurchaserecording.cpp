@@ -33,6 +33,7 @@
 #include "poregister/frmlistmultipo.h"
 #include "poregister/frmlistpo.h"
 #include "receiving/entryqueries.h"
+#include "receiving/frminvoicelist.h"
 #include "receiving/lines.h"
 #include "receiving/receivingdocument.h"
 
@@ -876,11 +877,6 @@ void frmPurchaseRecording::closeEvent(QCloseEvent *event)
     Form_Unload();
     m_loaded = false;
     QDialog::closeEvent(event);
-}
-
-void frmPurchaseRecording::reject()
-{
-    close();
 }
 
 void frmPurchaseRecording::keyPressEvent(QKeyEvent *event)
@@ -2067,4 +2063,81 @@ void frmPurchaseRecording::cmdSave_Click()
     close();
 }
 
-void frmPurchaseRecording::cmdInvoice_Click() {}
+// ---- a correction started from an invoice
+
+void frmPurchaseRecording::cmdInvoice_Click()
+{
+    Connection &conn = session().connection();
+    if (txtSupplierCode->text().isEmpty()) {
+        Msg::information(s("Please enter the suppliercode."), s("MESSAGE"));
+        txtSupplierCode->setFocus();
+        return;
+    }
+    frmInvoiceList &picker = frmInvoiceList::startUse();
+    picker.frmPurchase = true;
+    picker.EnableSearch = true;
+    picker.InvoiceNum = txtDocNum->text();
+    picker.SupplierID = txtSupplierCode->text();
+    picker.LocationID = cboLocation->Tag;
+    picker.SummaryCode = s("PU");
+    picker.RRNumber = txtRRNumber->text();
+    picker.RecordNumber = 0;
+    picker.strCorrection = s("CE");
+    picker.ShowDialog();
+    if (picker.InvoiceNum.isEmpty())
+        return;
+    const double record = picker.RecordNumber;
+    const QString poNumber = picker.PONumber;
+    // The quantity checks of the correction read the corrected report here.
+    txtInvoiceRecNum->setText(plain(record));
+    txtDocNum->setText(picker.InvoiceNum);
+    const Recordset h = correctionSourceHeader(conn, qint64(record));
+    if (h.isEOF())
+        return;
+    if (Val(h.text(s("MultiPORecNum"))) > 0) {
+        setCheck(chkMultiple, true);
+        frameMulti->setVisible(true);
+        cmdSearchPO->setEnabled(false);
+        cmdDeletePO->setEnabled(false);
+        LoadHeaderMultiple(record);
+    } else {
+        frameMulti->setVisible(false);
+    }
+    if (h.dateTime(s("TransDate")).isValid())
+        txtTransDate->setDateTime(h.dateTime(s("TransDate")).addSecs(1));
+    setPONumberText(poNumber);
+    clsPurchaseOrder order;
+    order.setActiveConnection(&conn);
+    if (order.LoadPurchaseOrder(txtPONumber->text().trimmed(), cboLocation->Tag.trimmed()))
+        dblPORecordNumber = order.RecordNumber;
+    // Missing dates open as a reopened report opens them: today.
+    const QDate today = Clock::today();
+    dpInvoice->setValue(dateOr(h.value(s("InvoiceDate")), today));
+    dpInvoice->setEnabled(false);
+    dpPO->setValue(dateOr(h.value(s("PODate")), today));
+    dpRIV->setValue(dateOr(h.value(s("RIVDate")), today));
+    txtRIV->setText(h.text(s("RIVNumber")));
+    txtRIV->setReadOnly(true);
+    txtReq->setText(h.text(s("Requisitioner")));
+    txtReq->setReadOnly(true);
+    if (DefaultEmployee().Search(txtReq->text()))
+        lblReq->setText(DefaultEmployee().CompleteName);
+    txtRemarks->setText(h.text(s("Remarks")));
+    txtRemarks->setReadOnly(true);
+    cmdReq->setEnabled(false);
+    txtTransDate->setEnabled(false);
+    cmdAdd->setVisible(true);
+    cmdCode->setEnabled(true);
+    txtProdCode->clear();
+    txtProdCode->setFocus();
+    blnCorrection = true;
+    setWindowTitle(strFormCaption + s(" ( CORRECTION ENTRY )"));
+    txtUnitCost->setReadOnly(true);
+    lblRRNumber->setVisible(true);
+    txtRRNumber->setVisible(true);
+    txtPONumber->setReadOnly(true);
+    cmdPO->setEnabled(false);
+    cboLocation->setEnabled(false);
+    dpPO->setEnabled(false);
+    txtDocNum->setEnabled(false);
+}

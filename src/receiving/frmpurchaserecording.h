@@ -131,8 +131,6 @@ public:
     QString strTargetLocationName;
     QString strTranferCaption;
     bool IsSaved = false;
-    // Set by the supplier's search button: the next supplier check lists every supplier.
-    bool SearchClicked = false;
 
     // ---- transaction frame "Transaction Information"
     QGroupBox *fraTrans;
@@ -318,10 +316,6 @@ protected:
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-public:
-    // Escape and the close box.
-    void reject() override;
 
 private:
     // ---- form-level values

@@ -245,8 +245,8 @@ void recomputeFromRR(Connection &conn, qint64 recordNumber)
 void registerReceivingProcedures()
 {
     registerEntryProcedures();
-    registerReceivingLineProcedures();
     registerInvoiceListProcedures();
+    registerReceivingLineProcedures();
     const QString r = s("RecordNumber");
     const QString loc = s("LocationID");
     const auto record = [r](ProcedureCall &call) { return call.input(r, 0).toLongLong(); };

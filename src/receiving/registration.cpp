@@ -1,8 +1,8 @@
 #include "receiving/registration.h"
 
 #include "platform/forms/windowregistry.h"
-#include "receiving/frmpurchaserecording.h"
 #include "receiving/frminvoicelist.h"
+#include "receiving/frmpurchaserecording.h"
 #include "receiving/frmrradjust.h"
 #include "receiving/frmrrheader.h"
 

@@ -5,25 +5,30 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/maskedbox.h"
 #include "platform/db/connection.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
 #include "poregister/forpo.h"
 #include "poregister/frmlistmultipo.h"
 #include "poregister/frmlistpo.h"
+#include "receiving/frminvoicelist.h"
 #include "receiving/frmpurchaserecording.h"
+#include "receiving/frmrrheader.h"
 #include "receiving/receivingdocument.h"
 #include "support/loggedin.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -429,6 +434,9 @@ TEST_F(PurchaseRecordingTest, SeveralOrdersAreTakenInAndCosted)
 {
     const qint64 first = addOrder(s("PO-1"), {{s("1"), 12, 5, false}});
     addOrder(s("PO-2"), {{s("2"), 3, 20, false}, {s("3"), 2, 7.5, false}});
+    // The costing takes the discount off: 2 x 7.50 less 10 %.
+    conn().execute(s("UPDATE tbInvPODetails SET Discount = 10 WHERE ItemID = '3'"));
+    ScriptedMessages none;
     auto w = open(0);
     chooseType(*w, "1");
     w->cboLocation->setBoundText(s("1"));
@@ -455,21 +463,25 @@ TEST_F(PurchaseRecordingTest, SeveralOrdersAreTakenInAndCosted)
         pick = s(po);
         w->txtProdCode->clear();
         w->cmdSearchPO_Click();
+        // The panel shows the last line taken in; ADD opens a blank line before the next order.
+        w->cmdAdd_Click();
     }
     EXPECT_EQ(w->grdPO->TextMatrix(1, 0), s("PO-1"));
     EXPECT_EQ(w->grdPO->TextMatrix(2, 0), s("PO-2"));
     const int orders = w->grdPO->Rows();
     FlexGrid &g = *w->grdDetails;
-    ASSERT_EQ(g.Rows(), 4);
+    ASSERT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.TextMatrix(4, colCode), QString()) << "the blank line ADD opened";
     QStringList totals, codes, pos;
-    for (int r = 1; r < g.Rows(); ++r) {
+    for (int r = 1; r < 4; ++r) {
         totals << g.TextMatrix(r, colTotalCost);
         codes << g.TextMatrix(r, colCode);
         pos << g.TextMatrix(r, colPONumber);
     }
     EXPECT_EQ(codes, (QStringList{s("1"), s("2"), s("3")}));
     EXPECT_EQ(pos, (QStringList{s("PO-1"), s("PO-2"), s("PO-2")}));
-    EXPECT_EQ(totals, (QStringList{s("60.00"), s("60.00"), s("15.00")}));
+    EXPECT_EQ(totals, (QStringList{s("60.00"), s("60.00"), s("13.50")}));
+    EXPECT_EQ(w->txtTotalCounter->text(), s("133.50"));
     EXPECT_EQ(g.TextMatrix(1, colPORecordNum), QString::number(first));
     EXPECT_EQ(g.TextMatrix(1, colQtyOrdered), s("12"));
     EXPECT_EQ(ForPOItems().Count(), 0) << "handed-over lines are taken once";
@@ -482,7 +494,7 @@ TEST_F(PurchaseRecordingTest, SeveralOrdersAreTakenInAndCosted)
         w->cmdSearchPO_Click();
     }
     EXPECT_EQ(w->grdPO->Rows(), orders);
-    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.Rows(), 5);
     w->close();
 }
 
@@ -562,6 +574,271 @@ TEST_F(PurchaseRecordingTest, SavedReportReopensWithItsLinesAndColours)
     EXPECT_EQ(w->txtTransDate->dateTime(), QDateTime(QDate(2026, 12, 11), QTime(8, 0)));
     EXPECT_FALSE(w->property("blnManualEntry").toBool());
     w->close();
+}
+
+// A correction started from a posted invoice takes over that report's header, a second of time
+// later, and locks it; a missing invoice date opens as today, not as a zero date.
+TEST_F(PurchaseRecordingTest, CorrectionStartsFromAPostedInvoice)
+{
+    const qint64 order = addOrder(s("PO-C"), {{s("1"), 2, 50, false}});
+    const qint64 posted = saveReport(s("1"), s("INV-C"), s("PO-C"));
+    conn().execute(s("UPDATE tbInvRRHeader SET Status = 'P', RRNumber = 'CS-9', InvoiceDate = "
+                     "NULL, TransDate = :t, RIVNumber = 'RIV-C', Remarks = 'SHORT DELIVERY' "
+                     "WHERE RecordNumber = :r"),
+                   {{s("t"), QDateTime(QDate(2024, 5, 3), QTime(10, 15))}, {s("r"), posted}});
+    ScriptedMessages none;
+    auto w = open(0);
+    chooseType(*w, "1");
+    w->cboLocation->setBoundText(s("1"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, s("Please enter the suppliercode."), s("MESSAGE"));
+        w->cmdInvoice_Click();
+    }
+    w->txtSupplierCode->setText(s("1"));
+    int shown = 0;
+    ModalRunner::setHandler([&](QDialog &d) {
+        auto *picker = qobject_cast<frmInvoiceList *>(&d);
+        if (!picker)
+            return int(QDialog::Rejected);
+        ++shown;
+        EXPECT_EQ(picker->strCorrection, s("CE"));
+        // The second start hands over the invoice number the first one put in the box.
+        EXPECT_EQ(picker->InvoiceNum, shown == 1 ? QString() : s("INV-C"));
+        d.show();
+        QApplication::processEvents();
+        picker->flexMSHInvoice->setRow(1);
+        if (picker->flexInvDetails->Rows() > 1)
+            picker->flexInvDetails->setRow(1);
+        picker->cmdSelect_Click();
+        return d.result();
+    });
+    for (int start = 0; start < 2; ++start)
+        w->cmdInvoice_Click();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(w->windowTitle(), s("Receiving Stock Entry ( CORRECTION ENTRY )"))
+        << "a second start does not repeat the mark";
+    EXPECT_TRUE(w->blnCorrection);
+    EXPECT_EQ(w->txtDocNum->text(), s("INV-C"));
+    EXPECT_EQ(w->txtInvoiceRecNum->text(), QString::number(posted));
+    EXPECT_EQ(w->txtTransDate->dateTime(), QDateTime(QDate(2024, 5, 3), QTime(10, 15, 1)));
+    EXPECT_EQ(w->dpInvoice->Value(), QDate(2026, 12, 12));
+    EXPECT_EQ(w->txtPONumber->text(), s("PO-C"));
+    EXPECT_EQ(w->property("dblPORecordNumber").toDouble(), double(order));
+    EXPECT_EQ(w->txtRIV->text(), s("RIV-C"));
+    EXPECT_EQ(w->txtRemarks->text(), s("SHORT DELIVERY"));
+    EXPECT_EQ(w->lblReq->text(), s("REYES, ANA LIM"));
+    for (QLineEdit *e : {w->txtRIV, w->txtReq, w->txtRemarks, w->txtPONumber, w->txtUnitCost})
+        EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+    for (QWidget *c : std::initializer_list<QWidget *>{w->txtDocNum, w->cboLocation, w->cmdPO,
+                                                       w->dpPO, w->dpInvoice, w->cmdReq})
+        EXPECT_FALSE(enabled(c)) << c->objectName().toStdString();
+    EXPECT_TRUE(w->txtRRNumber->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->frameMulti->isVisibleTo(w.get()));
+    w->close();
+}
+
+// Escape closes an empty report at once but asks EXIT's question when lines were entered;
+// closing clears the scratch lines of the report's order number, and only of a real one.
+TEST_F(PurchaseRecordingTest, EscapeAndClosingKeepEnteredLinesAndScratchRowsOfOthers)
+{
+    for (const char *po : {"PO-E", ""})
+        conn().execute(s("INSERT INTO tbInvRRDumpDetails (ItemID, Quantity, PONumber, Validate) "
+                         "VALUES ('1', 1, :p, 'X')"),
+                       {{s("p"), s(po)}});
+    const auto scratch = [this](const char *po) {
+        return conn()
+            .scalar(s("SELECT COUNT(*) FROM tbInvRRDumpDetails WHERE PONumber = :p"),
+                    {{s("p"), s(po)}})
+            .toInt();
+    };
+    ScriptedMessages none;
+    {
+        auto w = open(0);
+        w->grdDetails->setTextMatrix(1, colCode, s("1"));
+        {
+            ScriptedMessages msgs;
+            msgs.expect(MsgIcon::Question, s("Are you sure you want to exit without saving?"),
+                        Msg::programTitle(), MsgAnswer::No);
+            QTest::keyClick(w.get(), Qt::Key_Escape);
+        }
+        EXPECT_TRUE(w->isVisible()) << "No keeps the window and its lines";
+        EXPECT_EQ(w->grdDetails->TextMatrix(1, colCode), s("1"));
+        w->grdDetails->setTextMatrix(1, colCode, QString());
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible()) << "an empty report closes without a question";
+    }
+    EXPECT_EQ(scratch(""), 1) << "no order number, nothing of another report is deleted";
+    EXPECT_EQ(scratch("PO-E"), 1);
+    {
+        auto w = open(0);
+        w->txtPONumber->setText(s("PO-E"));
+        {
+            ScriptedMessages msgs;
+            msgs.expect(MsgIcon::Question, s("Are you sure you want to exit without saving?"),
+                        Msg::programTitle(), MsgAnswer::Yes);
+            w->cmdExit_Click();
+        }
+        EXPECT_FALSE(w->isVisible());
+    }
+    EXPECT_EQ(scratch("PO-E"), 0);
+    EXPECT_FALSE(WindowRegistry::existing(s("frmPurchaseRecording")));
+}
+
+// A purchase type without an order opens typed lines and ADD; choosing one that needs an order
+// afterwards takes them back. RESET ALL returns to an unconfirmed new report.
+TEST_F(PurchaseRecordingTest, PurchaseTypesAndResetSetTheEntryModes)
+{
+    ScriptedMessages none;
+    auto w = open(0);
+    chooseType(*w, "3");
+    EXPECT_TRUE(w->blnOutsideSupplier);
+    EXPECT_TRUE(w->property("blnPUType3").toBool());
+    EXPECT_FALSE(w->txtProdCode->isReadOnly());
+    EXPECT_TRUE(w->cmdAdd->isVisibleTo(w.get()));
+    EXPECT_FALSE(enabled(w->cmdPO));
+    EXPECT_TRUE(enabled(w->txtPONumber));
+    chooseType(*w, "1");
+    EXPECT_FALSE(w->blnOutsideSupplier);
+    EXPECT_FALSE(w->property("blnPUType3").toBool());
+    EXPECT_TRUE(w->txtProdCode->isReadOnly());
+    EXPECT_FALSE(w->cmdAdd->isVisibleTo(w.get()));
+    EXPECT_TRUE(enabled(w->cmdPO));
+    EXPECT_FALSE(enabled(w->txtPONumber));
+    chooseType(*w, "2");
+    EXPECT_TRUE(w->EP());
+
+    w->txtSupplierCode->setText(s("1"));
+    w->txtDocNum->setText(s("INV-Z"));
+    w->grdDetails->setTextMatrix(1, colCode, s("1"));
+    w->txtWithdraw->setText(s("5"));
+    w->cmdReset_Click();
+    EXPECT_TRUE(w->txtSupplierCode->text().isEmpty());
+    EXPECT_TRUE(w->txtDocNum->text().isEmpty());
+    EXPECT_EQ(w->grdDetails->Rows(), 2);
+    EXPECT_TRUE(w->grdDetails->TextMatrix(1, colCode).isEmpty());
+    EXPECT_EQ(w->txtWithdraw->text(), s("0"));
+    EXPECT_EQ(w->txtNewPacking->text(), s("1"));
+    EXPECT_FALSE(enabled(w->fraTrans));
+    EXPECT_TRUE(enabled(w->cboTransType));
+    EXPECT_TRUE(w->frameMulti->isVisibleTo(w.get()));
+    w->close();
+}
+
+// The receiving list's NEW opens the window; the user works it with the keyboard: the purchase
+// type, the confirm button, the supplier and invoice, the order's lines, UPDATE LIST and SAVE.
+// The report is stored, the window closes saved and the list shows the new report.
+TEST_F(PurchaseRecordingTest, ReportEnteredByKeysIsSavedFromTheList)
+{
+    addOrder(s("PO-K"), {{s("1"), 4, 25, false}});
+    frmRRHeader list;
+    list.ShowForm(s("PU"), QIcon());
+    const int listed = list.grdRRList->Rows();
+    ScriptedMessages none;
+    bool saved = false;
+    ModalRunner::setHandler([&](QDialog &d) {
+        if (auto *picker = qobject_cast<frmListPO *>(&d)) {
+            d.show();
+            QApplication::processEvents();
+            picker->chkAll->click();
+            picker->flexMSHList->setRow(1);
+            picker->cmdOK_Click();
+            return d.result();
+        }
+        auto *w = qobject_cast<frmPurchaseRecording *>(&d);
+        if (!w)
+            return int(QDialog::Rejected);
+        d.show();
+        QApplication::processEvents();
+        const auto type = [](QWidget *box, const QString &text) {
+            box->setFocus();
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        const auto press = [](QWidget *button) {
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Return);
+        };
+        w->cboTransType->setFocus();
+        QTest::keyClick(w->cboTransType, Qt::Key_Down);
+        EXPECT_EQ(w->cboTransType->BoundText(), s("1"));
+        EXPECT_TRUE(w->property("blnNeedsPO").toBool());
+        press(w->cmdConfirm);
+        EXPECT_TRUE(w->fraTrans->isEnabled());
+        w->cboLocation->setFocus();
+        QTest::keyClick(w->cboLocation, Qt::Key_Down);
+        EXPECT_EQ(w->cboLocation->Tag, s("1"));
+        type(w->txtSupplierCode, s("1"));
+        EXPECT_EQ(w->txtSupplierName->text(), s("LUZON PHARMA DISTRIBUTORS, INC."));
+        // The order comes first: its intake writes the invoice number stored on it.
+        press(w->cmdPO);
+        EXPECT_EQ(w->txtPONumber->text(), s("PO-K"));
+        EXPECT_EQ(w->grdDetails->TextMatrix(1, colCode), s("1"));
+        type(w->txtDocNum, s("inv-k'9"));
+        EXPECT_EQ(w->txtDocNum->text(), s("INV-K9")) << "capitals, the apostrophe dropped";
+        // The item is received with lot numbers.
+        type(w->txtLotNumber, s("l-77"));
+        w->txtExpiration->setFocus();
+        w->txtExpiration->home(false);
+        QTest::keyClicks(w->txtExpiration, s("12312027"));
+        press(w->cmdOK);
+        EXPECT_EQ(w->grdDetails->TextMatrix(1, colLotNo), s("L-77"));
+        press(w->cmdSave);
+        saved = w->IsSaved;
+        return d.result();
+    });
+    list.cmdOptions[0]->click();
+    EXPECT_TRUE(saved);
+    const Recordset rs = conn().query(s("SELECT h.TransNum, h.PONumber, h.PU_ID, d.ItemID, "
+                                        "d.Quantity FROM tbInvRRHeader h JOIN tbInvRRDetails d ON "
+                                        "d.RecordNumber = h.RecordNumber"));
+    ASSERT_FALSE(rs.isEOF());
+    EXPECT_EQ(rs.text(s("TransNum")), s("INV-K9"));
+    EXPECT_EQ(rs.text(s("PONumber")), s("PO-K"));
+    EXPECT_EQ(rs.integer(s("PU_ID")), 1);
+    EXPECT_EQ(rs.text(s("ItemID")), s("1"));
+    EXPECT_EQ(rs.number(s("Quantity")), 4);
+    EXPECT_EQ(conn().scalar(s("SELECT ExpirationDate FROM tbInvRRDetails")).toDate(),
+              QDate(2027, 12, 31));
+    EXPECT_EQ(list.grdRRList->Rows(), listed + 1);
+}
+
+// EDIT opens a saved report modeless for posting, without RESET ALL; the window's form-level
+// values outlive it, so the next NEW starts with them until its own steps set them again.
+TEST_F(PurchaseRecordingTest, EditOpensTheSavedReportAndItsValuesCarryOver)
+{
+    saveReport(s("1"), s("INV-E"));
+    frmRRHeader list;
+    list.ShowForm(s("PU"), QIcon());
+    list.grdRRList->setRow(1);
+    ScriptedMessages none;
+    list.cmdOptions[1]->click();
+    auto *w =
+        qobject_cast<frmPurchaseRecording *>(WindowRegistry::existing(s("frmPurchaseRecording")));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(w->txtDocNum->text(), s("INV-E"));
+    EXPECT_EQ(w->strTransNum, s("INV-E"));
+    EXPECT_TRUE(w->ForPosting());
+    EXPECT_FALSE(w->cmdReset->isVisibleTo(w));
+    EXPECT_FALSE(enabled(w->cboLocation));
+    EXPECT_TRUE(w->property("blnManualEntry").toBool()) << "saved without an order number";
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    bool carried = false;
+    ModalRunner::setHandler([&](QDialog &d) {
+        d.show();
+        QApplication::processEvents();
+        carried = d.property("blnManualEntry").toBool();
+        EXPECT_EQ(d.property("RecordNumber").toDouble(), 0.0);
+        EXPECT_FALSE(d.property("ForPosting").toBool());
+        d.close();
+        return int(QDialog::Rejected);
+    });
+    list.cmdOptions[0]->click();
+    EXPECT_TRUE(carried);
 }
 
 } // namespace

@@ -384,6 +384,9 @@ public:
     void cmdConfirm_Click();
 
 public:
+    // Set by a Search button: the next code check looks up with an empty search text and
+    // clears it.
+    bool SearchClicked = false;
     // Resolves the code in the panel against the order lines (or the receipt being corrected),
     // or without an order, and fills the panel; Cancel is set when no item was taken.
     void ProdCodeValidate(bool &Cancel);

@@ -458,10 +458,8 @@ TEST_F(PurchaseRecordingTest, SeveralOrdersAreTakenInAndCosted)
         picker->cmdOK_Click();
         return d.result();
     });
-    // Each intake loads its last line into the panel; the user clears it before adding an order.
     for (const char *po : {"PO-1", "PO-2"}) {
         pick = s(po);
-        w->txtProdCode->clear();
         w->cmdSearchPO_Click();
         // The panel shows the last line taken in; ADD opens a blank line before the next order.
         w->cmdAdd_Click();
@@ -490,7 +488,6 @@ TEST_F(PurchaseRecordingTest, SeveralOrdersAreTakenInAndCosted)
     {
         ScriptedMessages msgs;
         msgs.expect(MsgIcon::Information, s("PO is already in the list"), Msg::programTitle());
-        w->txtProdCode->clear();
         w->cmdSearchPO_Click();
     }
     EXPECT_EQ(w->grdPO->Rows(), orders);

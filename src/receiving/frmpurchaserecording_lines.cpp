@@ -25,6 +25,7 @@
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
+#include "receiving/frminvoicelist.h"
 #include "receiving/linechecks.h"
 #include "receiving/lineprices.h"
 #include "receiving/lineprocedures.h"
@@ -556,28 +557,26 @@ void frmPurchaseRecording::pickOrderLine(bool addMode)
 
 void frmPurchaseRecording::pickReceiptLine()
 {
-    QWidget *picker = WindowRegistry::instance(s("frmInvoiceList"));
-    if (!picker)
-        return;
-    WindowRegistry::setProperty(picker, "frmPurchase", true);
-    WindowRegistry::setProperty(picker, "EnableSearch", false);
-    WindowRegistry::setProperty(picker, "SupplierID", txtSupplierCode->text());
-    WindowRegistry::setProperty(picker, "LocationID", cboLocation->Tag);
-    WindowRegistry::setProperty(picker, "InvoiceNum", txtDocNum->text());
-    WindowRegistry::setProperty(picker, "SummaryCode", s("PU"));
-    WindowRegistry::setProperty(picker, "RRNumber", txtRRNumber->text().trimmed());
-    WindowRegistry::execModal(picker);
-    const QString itemId = picker->property("ItemID").toString();
+    frmInvoiceList &picker = frmInvoiceList::startUse();
+    picker.frmPurchase = true;
+    picker.EnableSearch = false;
+    picker.SupplierID = txtSupplierCode->text();
+    picker.LocationID = cboLocation->Tag;
+    picker.InvoiceNum = txtDocNum->text();
+    picker.SummaryCode = s("PU");
+    picker.RRNumber = txtRRNumber->text().trimmed();
+    picker.ShowDialog();
     // Closed without a choice: the panel stays as it was.
-    if (itemId.isEmpty())
+    if (picker.ItemID.isEmpty())
         return;
-    txtRRNumber->setText(picker->property("RRNumber").toString());
-    setBoxText(txtProdCode, itemId);
+    txtInvoiceRecNum->setText(plainNumber(picker.RecordNumber));
+    txtRRNumber->setText(picker.RRNumber);
+    setBoxText(txtProdCode, picker.ItemID);
     bool cancel = false;
     ProdCodeValidate(cancel);
     setBoxText(txtPO, plainNumber(dblPORecordNumber));
-    setBoxText(txtLotNumber, picker->property("LotNumber").toString());
-    const QString expiry = picker->property("ExpirationDate").toString();
+    setBoxText(txtLotNumber, picker.LotNumber);
+    const QString expiry = picker.ExpirationDate;
     QWidget *expiryLabel = findChild<QWidget *>(s("Label1_19"));
     if (!expiry.isEmpty()) {
         if (expiryLabel)
@@ -594,7 +593,7 @@ void frmPurchaseRecording::pickReceiptLine()
     lblStockQty->setText(plainNumber(GetQuantityPurchasedOrOrdered(
         session().connection(), txtProdCode->text(), txtDocNum->text(), cboLocation->Tag, s("PU"),
         1, 0, txtRRNumber->text().trimmed(), sw238 ? txtPONumber->text().trimmed() : QString())));
-    txtPacking->setText(plainNumber(qint64(picker->property("Packing").toDouble())));
+    txtPacking->setText(QString::number(picker.Packing));
     txtWithdraw->setFocus();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/reports/reportoutput.h"
 #include "purchasereports/frminvquery.h"
 #include "purchasereports/ledgerwindows.h"
+#include "purchasereportstest.h"
 #include "reporting/engine/reportengine.h"
 #include "support/corefixtures.h"
 #include "support/recordedmessages.h"
@@ -26,58 +27,22 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace
 {
-
-QStringList detailLines(Report &report)
-{
-    QStringList lines;
-    for (const OutputRow &r : report.output().body)
-        if (r.kind == OutputRow::Detail) {
-            QStringList cells;
-            for (const OutputCell &cell : r.pieces + r.cells)
-                cells << cell.text;
-            lines << cells.join(QLatin1Char('|'));
-        }
-    return lines;
-}
 
 // A ward and a warehouse, two suppliers, three purchase types and February 2024 (a leap
 // year) of receipts: posted ones at the month's two ends and in two rounds, free goods, an
 // emergency purchase at the warehouse, one open receipt and one of March that no ledger of
 // February shows.
-class LedgerWindowsTest : public CoreDataTest
+class LedgerWindowsTest : public PurchaseReportsTest
 {
 protected:
     void SetUp() override
     {
-        CoreDataTest::SetUp();
-        setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
-        hospital().HospitalName = QStringLiteral("ST. AGATHA GENERAL HOSPITAL");
-        hospital().HospitalAddress = QStringLiteral("1200 RIVERSIDE AVENUE");
-        hospital().ClientName = QStringLiteral("ABC");
-        session().ZevororozTypeRights = QStringLiteral("A");
-        workstation().DefaultLocation = QStringLiteral("PL1");
-        clear({"tbInvRRDetails", "tbInvRRHeader"});
-        setSwitch("241", false);
-        run("INSERT INTO tbInvLocation (LocationID, Location, Status, isWarehouse, "
-            "isDispensingArea) VALUES ('PL1', 'PURCHASE WARD', 'A', 0, 1), "
-            "('PW1', 'PURCHASE WAREHOUSE', 'A', 1, 0)");
-        conn().execute(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) VALUES "
-                                      "(:u, 'PL1'), (:u, 'PW1')"),
-                       {{QStringLiteral("u"), session().employeeCode()}});
-        run("INSERT INTO tbInvSupplier (SupplierID, SupplierName, Status) VALUES "
-            "('PS1', 'ACME PHARMA', 'A'), ('PS2', 'BETA TRADING', 'A')");
+        PurchaseReportsTest::SetUp();
         run("INSERT INTO tbInvPUType (PU_Id, PU_Name, Active, isEP) VALUES "
             "(91, 'REGULAR PURCHASE', 1, 0), (92, 'INITIAL STOCKS', 1, 0), "
             "(93, 'EMERGENCY BUY', 1, 1)");
-        run("INSERT INTO tbinvRounds (RoundID, RoundDescription, Status) VALUES "
-            "('7', 'MORNING ROUND', '1'), ('8', 'NIGHT ROUND', '1')");
         run("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, Packing) VALUES "
             "('PT1', 'ALPHA TABLET', '10 MG', 1), ('PT2', 'BETA SYRUP', '60 ML', 1)");
         receipt(1001, "RR-1", "PL1", "PS1", "2024-02-29 23:30:00", "P", 91, "7", "INV-1");
@@ -90,16 +55,6 @@ protected:
             "(1002, 'PT2', 5, 3, 15, 0), (1003, 'PT1', 1, 2, 2, 0), (1004, 'PT1', 1, 2, 2, 0), "
             "(1005, 'PT1', 4, 5, 20, 0)");
     }
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        CurrentReport.reset();
-        setProgramFolder(QString());
-        CoreDataTest::TearDown();
-    }
-    void run(const char *sql) { conn().execute(QLatin1String(sql)); }
     void receipt(int record, const char *rr, const char *location, const char *supplier,
                  const char *when, const char *status, int type, const char *round,
                  const char *invoice)
@@ -156,12 +111,6 @@ protected:
                       (folder == QLatin1String("Rounds") ? QStringLiteral("Rounds_") : QString()) +
                       base + QStringLiteral(".pdf")));
         return boxes;
-    }
-    void picture(QWidget *w, const char *name)
-    {
-        QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
-        w->grab().save(QStringLiteral(ZEV_RENDERED_DIR "/") + QLatin1String(name) +
-                       QStringLiteral(".png"));
     }
 };
 

@@ -5,11 +5,14 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/maskedbox.h"
 #include "platform/forms/windowregistry.h"
+#include "receiving/frminvoicelist.h"
 #include "receiving/frmpurchaserecording.h"
 #include "support/corefixtures.h"
 #include "support/scriptedmessages.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +43,6 @@ protected:
     void SetUp() override
     {
         CoreDataTest::SetUp();
-        // The user may work at every location: leaving the location box checks it.
         session().ZevororozTypeRights = s("A");
         hospital().IsCanConvert = false;
         Connection &c = conn();
@@ -252,6 +254,13 @@ TEST_F(LinesWindowTest, OrderLineFillsThePanelAndItsQuantities)
     EXPECT_EQ(w->lblQtyPending->text(), s("0"));
 }
 
+// Loads the first line back into the panel, as a double click on it does.
+void loadFirstLine(frmPurchaseRecording &f)
+{
+    f.grdDetails->setRow(1);
+    f.grdDetails_DblClick();
+}
+
 qint64 rowColour(FlexGrid &grid, int row)
 {
     grid.setRow(row);
@@ -316,6 +325,18 @@ TEST_F(LinesWindowTest, UpdateListWritesTheRowWithMarksStatusAndColour)
     EXPECT_EQ(w->txtTotalCounter->text(), s("900.00"));
     EXPECT_EQ(w->txtLineCounter->text(), s("2/2"));
     EXPECT_EQ(rowColour(*w->grdDetails, 1), ColorNumber::rgb(192, 255, 192));
+
+    // The line comes back into the panel as it was written.
+    loadFirstLine(*w);
+    EXPECT_EQ(w->txtProdCode->text(), s("3"));
+    EXPECT_EQ(w->txtWithdraw->text(), s("10"));
+    EXPECT_EQ(w->txtVAT->text(), s("12"));
+    EXPECT_TRUE(w->chkVatInclusive->isChecked());
+    EXPECT_TRUE(w->chkRegular->isChecked());
+    EXPECT_EQ(w->txtExpiration->Text(), s("  /  /    "));
+    EXPECT_EQ(w->txtTotalCost->text(), s("900.00"));
+    EXPECT_EQ(w->lblUpdateAllLocations->text(), s("N"));
+    EXPECT_EQ(w->txtLineCounter->text(), s("1/2"));
 }
 
 TEST_F(LinesWindowTest, VatRetaggingIsLoggedOnlyForAnAcceptedLine)
@@ -419,6 +440,27 @@ TEST_F(LinesWindowTest, LineCommands)
     EXPECT_EQ(w->txtTotalCounter->text(), s("20.00"));
     EXPECT_TRUE(w->TheresEntry());
 
+    // Remove PO marks the lines of exactly that order and drops it from the order list.
+    fill(4, {"10", "20", "30"});
+    g.setTextMatrix(1, colPONumber, s("PO-A"));
+    g.setTextMatrix(2, colPONumber, s(" PO-A"));
+    g.setTextMatrix(3, colPONumber, s("PO-B"));
+    w->grdPO->setRows(3);
+    w->grdPO->setTextMatrix(1, 0, s("PO-A"));
+    w->grdPO->setTextMatrix(2, 0, s("PO-B"));
+    w->grdPO->setRow(1);
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, ask, s("Zevororoz"), MsgAnswer::Yes);
+        w->cmdDeletePO_Click();
+    }
+    EXPECT_EQ(cell(1, colDeletedMark), s("X"));
+    EXPECT_TRUE(cell(2, colDeletedMark).isEmpty());
+    EXPECT_EQ(w->grdPO->Rows(), 3);
+    EXPECT_EQ(w->grdPO->TextMatrix(1, 0), s("PO-B"));
+    EXPECT_EQ(w->txtTotalCounter->text(), s("50.00"));
+    fill(3, {"10", "20"});
+
     // ADD reuses a blank last row and appends one after a filled row.
     w->cmdAdd_Click();
     EXPECT_EQ(g.Rows(), 4);
@@ -452,6 +494,108 @@ TEST_F(LinesWindowTest, OneLineEnteredByKeys)
     EXPECT_EQ(cell(1, colQtyReceived), s("5.00"));
     EXPECT_EQ(cell(1, colTotalCost), s("340.00"));
     EXPECT_EQ(w->txtTotalCounter->text(), s("340.00"));
+    if (const QByteArray dir = qgetenv("ZEV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        loadFirstLine(*w);
+        w->grab().save(
+            QDir(QString::fromLocal8Bit(dir)).filePath(s("frmPurchaseRecording_lines.png")));
+    }
+}
+
+TEST_F(LinesWindowTest, TransferAndKitOptions)
+{
+    conn().execute(
+        s("UPDATE tbInvent SET TransCode = '5' WHERE ItemID = '3' AND LocationID = '1'"));
+    conn().execute(s("INSERT INTO tbInvKit (KitID, Kit) VALUES ('77', 'SUTURE SET')"));
+    conn().execute(s("UPDATE tbInvMaster SET KitID = '77' WHERE ItemID = '3'"));
+    const struct {
+        const char *what;
+        const char *client;
+        bool canConvert;
+        bool shown;
+        bool ticked;
+    } cases[] = {
+        {"converting hospital", "DEMO", true, true, false},
+        {"client that ticks it at once", "KPE", true, true, true},
+        {"no conversion: the option stays as it was", "DEMO", false, false, false},
+    };
+    // Ticking the option asks for the target location; the user closes the picker.
+    int targetPicks = 0;
+    ModalScript closing([&](QDialog &d) {
+        ++targetPicks;
+        d.reject();
+    });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        hospital().ClientName = s(c.client);
+        hospital().IsCanConvert = c.canConvert;
+        w->chkTransfer->setVisible(false);
+        w->chkTransfer->setChecked(false);
+        w->CheckTranscode(s("3"), s("1"));
+        EXPECT_EQ(w->chkTransfer->isVisibleTo(w), c.shown);
+        EXPECT_EQ(w->chkTransfer->isChecked(), c.ticked);
+        EXPECT_EQ(w->property("strTranscode").toString(), s("5"));
+        if (c.shown) {
+            EXPECT_EQ(w->chkTransfer->text(), s("Transfer into Code: (5) OMEPRAZOLE 40MG VIAL"));
+        }
+    }
+    EXPECT_EQ(targetPicks, 1);
+    hospital().ClientName = s("DEMO");
+    w->CheckTranscode(s("4"), s("1"));
+    EXPECT_FALSE(w->chkTransfer->isVisibleTo(w));
+    EXPECT_TRUE(w->property("strTranscode").toString().isEmpty());
+
+    w->CheckKitConvert(s("3"));
+    EXPECT_TRUE(w->chkKit->isVisibleTo(w));
+    EXPECT_EQ(w->chkKit->text(), s("Convert Kit: SUTURE SET"));
+    w->CheckKitConvert(s("4"));
+    EXPECT_FALSE(w->chkKit->isVisibleTo(w));
+}
+
+TEST_F(LinesWindowTest, CorrectionLinePickedFromTheReceipt)
+{
+    w->blnCorrection = true;
+    w->txtPONumber->setText(s("T-PO1"));
+    w->txtRRNumber->setText(s("RR-7"));
+    w->txtProdCode->setText(s("9"));
+    w->txtLotNumber->setText(s("OLD"));
+
+    // Closed without a choice: nothing in the panel changes.
+    {
+        ModalScript closing([](QDialog &d) {
+            auto &picker = static_cast<frmInvoiceList &>(d);
+            EXPECT_TRUE(picker.frmPurchase);
+            EXPECT_FALSE(picker.EnableSearch);
+            EXPECT_EQ(picker.SummaryCode, s("PU"));
+            EXPECT_EQ(picker.RRNumber, s("RR-7"));
+            d.reject();
+        });
+        w->cmdCode_Click();
+    }
+    EXPECT_EQ(w->txtProdCode->text(), s("9"));
+    EXPECT_EQ(w->txtLotNumber->text(), s("OLD"));
+
+    // A line without an expiry asks for one and leaves the box open.
+    ModalScript picking([](QDialog &d) {
+        auto &picker = static_cast<frmInvoiceList &>(d);
+        picker.ItemID = s("3");
+        picker.RRNumber = s("RR-7");
+        picker.LotNumber = s("L-42");
+        picker.Packing = 1;
+        picker.RecordNumber = 70;
+        d.accept();
+    });
+    ScriptedMessages messages;
+    messages.expect(MsgIcon::Information,
+                    s("No expiration date was recorded.  Please enter correct expiration date."),
+                    s("Zevororoz"));
+    w->cmdCode_Click();
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(w->txtProdCode->text(), s("3"));
+    EXPECT_EQ(w->txtWithdraw->text(), s("6"));
+    EXPECT_EQ(w->txtDeal1->text(), s("6"));
+    EXPECT_EQ(w->txtLotNumber->text(), s("L-42"));
+    EXPECT_TRUE(w->txtExpiration->isEnabled());
+    EXPECT_EQ(w->txtInvoiceRecNum->text(), s("70"));
 }
 
 } // namespace

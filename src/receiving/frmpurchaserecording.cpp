@@ -917,15 +917,22 @@ void frmPurchaseRecording::wireHeader()
     connect(cmdSearch, &QPushButton::clicked, this,
             ev("cmdSearch_Click", [this] { cmdSearch_Click(); }));
     connect(cmdReq, &QPushButton::clicked, this, ev("cmdReq_Click", [this] { cmdReq_Click(); }));
+    // Enter in these boxes looks the employee up, then moves on as Enter does everywhere.
+    EntryKeys::setEnterPassThrough(txtReq);
+    EntryKeys::setEnterPassThrough(txtPurchaserCode);
     connect(txtReq, &QLineEdit::returnPressed, this, ev("txtReq_KeyPress", [this] {
                 if (!txtReq->text().isEmpty())
                     cmdReq_Click();
+                if (txtReq->hasFocus())
+                    focusNextChild();
             }));
     connect(cmdPur, &QPushButton::clicked, this, ev("cmdPur_Click", [this] { cmdPur_Click(); }));
     connect(txtPurchaserCode, &QLineEdit::returnPressed, this,
             ev("txtPurchaserCode_KeyPress", [this] {
                 if (!txtPurchaserCode->text().isEmpty())
                     cmdPur_Click();
+                if (txtPurchaserCode->hasFocus())
+                    focusNextChild();
             }));
     addValidate(txtDocNum, s("txtDocNum_Validate"),
                 [this](bool &Cancel) { txtDocNum_Validate(Cancel); });

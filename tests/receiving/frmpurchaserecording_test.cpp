@@ -1,3 +1,4 @@
+#include "core/frmdispenser.h"
 #include "core/hospital.h"
 #include "core/session.h"
 #include "platform/base/clock.h"
@@ -896,6 +897,39 @@ TEST_F(PurchaseRecordingTest, SaveChecksStopAtTheFirstFailure)
         w->close();
     }
     EXPECT_EQ(conn().scalar(s("SELECT COUNT(*) FROM tbInvRRHeader")).toInt(), 0);
+}
+
+// Enter in the requisitioner box takes a code typed exactly and moves on; an unknown one opens
+// the employee picker with the typed text, and a picker closed without a choice clears the box.
+TEST_F(PurchaseRecordingTest, RequisitionerIsLookedUpOnEnter)
+{
+    ScriptedMessages none;
+    auto w = open(0);
+    w->fraTrans->setEnabled(true);
+    QString asked;
+    ModalRunner::setHandler([&](QDialog &d) {
+        if (auto *picker = qobject_cast<frmDispenser *>(&d)) {
+            asked = picker->SearchString;
+            picker->Code.clear();
+        }
+        return int(QDialog::Rejected);
+    });
+    w->txtReq->setFocus();
+    QTest::keyClicks(w->txtReq, s("e0002"));
+    QTest::keyClick(w->txtReq, Qt::Key_Return);
+    EXPECT_EQ(w->txtReq->text(), s("E0002"));
+    EXPECT_EQ(w->lblReq->text(), s("GARCIA, PEDRO SANTOS"));
+    EXPECT_FALSE(w->txtReq->hasFocus());
+    EXPECT_TRUE(asked.isEmpty());
+
+    w->txtReq->setFocus();
+    w->txtReq->selectAll();
+    QTest::keyClicks(w->txtReq, s("garc"));
+    QTest::keyClick(w->txtReq, Qt::Key_Return);
+    EXPECT_EQ(asked, s("GARC"));
+    EXPECT_TRUE(w->txtReq->text().isEmpty());
+    EXPECT_TRUE(w->lblReq->text().isEmpty());
+    w->close();
 }
 
 } // namespace

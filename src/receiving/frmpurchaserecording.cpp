@@ -624,6 +624,7 @@ void frmPurchaseRecording::showEvent(QShowEvent *event)
     if (m_loaded)
         return;
     m_loaded = true;
+    m_closing = false;
     runEvent(kForm + s("Form_Load"), [this](Proc &p) {
         p.line(100);
         Form_Load();

@@ -5,6 +5,7 @@
 #include "core/frmdeletepassword.h"
 #include "core/handover.h"
 #include "core/hospital.h"
+#include "core/numbers.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
 #include "core/userlog.h"
@@ -16,8 +17,11 @@
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
+#include "receiving/entryqueries.h"
+#include "receiving/frmpurchaserecording.h"
 #include "receiving/receivingdocument.h"
 #include "reporting/engine/reportengine.h"
+#include <QLineEdit>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -253,8 +257,12 @@ QString frmRRHeader::GetRRStatus(double recordNumber)
 
 void frmRRHeader::openEntry(double recordNumber)
 {
-    // The entry windows are reached by name; they are built apart.
-    const QString name = receipts() ? s("frmPurchaseRecording") : s("frmReturnToSupplier");
+    if (receipts()) {
+        openReceipt(recordNumber);
+        return;
+    }
+    // The return window is reached by name; it is built apart.
+    const QString name = s("frmReturnToSupplier");
     if (!WindowRegistry::has(name))
         return;
     QWidget *entry = WindowRegistry::instance(name);
@@ -262,6 +270,39 @@ void frmRRHeader::openEntry(double recordNumber)
     entry->setWindowIcon(windowIcon());
     if (auto *dialog = qobject_cast<QDialog *>(entry))
         ModalRunner::exec(*dialog);
+}
+
+void frmRRHeader::openReceipt(double recordNumber)
+{
+    auto *entry =
+        qobject_cast<frmPurchaseRecording *>(WindowRegistry::instance(s("frmPurchaseRecording")));
+    if (recordNumber == 0) {
+        SaveUserLog(s("Click New Purchase Recording"));
+        entry->setForPosting(false);
+        entry->setProperty("RecordNumber", 0.0);
+        entry->setWindowIcon(windowIcon());
+        ModalRunner::exec(*entry);
+        return;
+    }
+    SaveUserLog(s("Click Edit Purchase Recording.  RR# : ") +
+                QString::number(qint64(recordNumber)));
+    entry->setProperty("RecordNumber", recordNumber);
+    entry->setProperty("PONumber", current(7));
+    entry->cmdReset->setVisible(false);
+    entry->strTransNum = current(3);
+    entry->setForPosting(true);
+    // The list stays usable while the report is edited; the entry loads as it is shown.
+    WindowRegistry::showModeless(entry);
+    if (client("RZD")) {
+        const ReceivingInvoiceAmounts amounts =
+            receivingInvoiceAmounts(session().connection(), qint64(recordNumber));
+        entry->txtInvoiceAmount->setText(
+            amounts.found ? Format(amounts.InvoiceAmount, s("###,###,##0.00000")) : QString());
+        entry->txtInvoiceDiscount->setText(
+            amounts.found ? Format(amounts.InvoiceDiscount, s("###,###,##0.00000")) : QString());
+    }
+    if (entry->IsSaved)
+        LoadHeader();
 }
 
 void frmRRHeader::cmdOptions_Click(int index)
@@ -288,7 +329,9 @@ void frmRRHeader::cmdOptions_Click(int index)
                 return;
             }
             openEntry(record);
-            LoadHeader();
+            // A report edited modeless reloads the list itself when it is saved.
+            if (!receipts())
+                LoadHeader();
             break;
         case 2:
             if (!any)

@@ -48,4 +48,6 @@ private:
     bool PostTransfers(double recordNumber);
     ReceivingPostSettings postSettings(const QString &validateBy) const;
     void openEntry(double recordNumber);
+    // The receiving entry window for a new report (0, modal) or a saved one (modeless).
+    void openReceipt(double recordNumber);
 };

@@ -3,7 +3,9 @@
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "receiving/entryqueries.h"
 #include "receiving/invoicelist.h"
+#include "receiving/lineprocedures.h"
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
 
@@ -330,7 +332,9 @@ void recomputeFromRR(Connection &conn, qint64 recordNumber)
 
 void registerReceivingProcedures()
 {
+    registerEntryProcedures();
     registerInvoiceListProcedures();
+    registerReceivingLineProcedures();
     const QString r = s("RecordNumber");
     const QString loc = s("LocationID");
     const auto record = [r](ProcedureCall &call) { return call.input(r, 0).toLongLong(); };

@@ -43,22 +43,6 @@ bool isNumber(const QString &text)
     return ok;
 }
 
-// The next "Multiple PO" group: one more than the highest stored group, where a value that is
-// not a number counts without its last character (its letter).
-QString nextMultiPONumber(Connection &conn)
-{
-    double highest = 0;
-    for (Recordset rs = conn.query(s("SELECT DISTINCT MultiPORecNum FROM tbInvRRHeader WHERE "
-                                     "MultiPORecNum IS NOT NULL AND MultiPORecNum <> ''"));
-         !rs.isEOF(); rs.MoveNext()) {
-        QString v = rs.text(s("MultiPORecNum")).trimmed();
-        if (!isNumber(v))
-            v.chop(1);
-        highest = std::max(highest, v.toDouble());
-    }
-    return QString::number(qint64(highest) + 1);
-}
-
 // The record number of the posted receipt an RR number names at the location; 0 for none.
 qint64 correctedRecord(Connection &conn, const QString &rrNumber, const QString &location)
 {
@@ -276,8 +260,11 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         record =
             conn.scalar(s("SELECT MAX(RecordNumber) + 1 FROM tbInvRRHeader"), {}, 1).toLongLong();
         const QString multi = doc.MultiplePO ? nextMultiPONumber(conn) : QString();
-        if (doc.MultiplePO)
+        if (doc.MultiplePO) {
             doc.RIVNumber.clear();
+            // The label the window previewed is drawn again here, so it names the same group.
+            doc.PONumber = QStringLiteral("MULTIPLE ") + multi;
+        }
         writeHeader(conn, doc, record, true, settings, rrNumber, oldRecord, multi, transDate);
     } else {
         writeHeader(conn, doc, record, false, settings, QString(), 0, QString(), doc.TransDate);
@@ -861,4 +848,18 @@ bool correctPostedHeader(Connection &conn, const RRHeaderCorrection &c, const QS
                             s("Saved RR Correction: RRRecordnumber: %1 ").arg(c.RecordNumber)});
     tx.commit();
     return true;
+}
+
+QString nextMultiPONumber(Connection &conn)
+{
+    double highest = 0;
+    for (Recordset rs = conn.query(s("SELECT DISTINCT MultiPORecNum FROM tbInvRRHeader WHERE "
+                                     "MultiPORecNum IS NOT NULL AND MultiPORecNum <> ''"));
+         !rs.isEOF(); rs.MoveNext()) {
+        QString v = rs.text(s("MultiPORecNum")).trimmed();
+        if (!isNumber(v))
+            v.chop(1);
+        highest = std::max(highest, v.toDouble());
+    }
+    return QString::number(qint64(highest) + 1);
 }

@@ -127,6 +127,11 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
 // numbering's lock, so two workstations saving at once never draw the same number.
 qint64 nextReceivingRecordNumber(Connection &conn);
 
+// The next "Multiple PO" group number: one more than the highest stored group compared as
+// numbers, where a value that is not a number counts without its last character (its letter);
+// "1" when none is stored. The save draws it again inside its transaction.
+QString nextMultiPONumber(Connection &conn);
+
 enum class ReceivingDeleteResult { Deleted, AlreadyPosted, NotFound };
 
 // Deletes an open report with its lines, transfer and kit requests in one transaction, after

@@ -3,9 +3,15 @@
 #include "core/procedures.h"
 #include "mainwindow/procedures.h"
 #include "masterdata/codes/procedures.h"
+#include "masterdata/itemlocation/procedures.h"
 #include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
+#include "orderlines/procedures.h"
+#include "orderlines/registration.h"
+#include "poregister/procedures.h"
+#include "poregister/registration.h"
+#include "purchasing/procedures.h"
 #include "receiving/procedures.h"
 #include "receiving/registration.h"
 #include "reporting/engine/procedures.h"
@@ -23,12 +29,18 @@ int main(int argc, char **argv)
         registerCodesProcedures();
         registerLocationsProcedures();
         registerItemsProcedures();
+        registerItemLocationProcedures();
+        registerItemLookupsWindows();
+        registerOrderLinesProcedures();
+        registerOrderLinesWindows();
         registerCoreWindows();
         registerReportEngineProcedures();
         registerReportEngineWindows();
         registerStockLedgerProcedures();
+        registerPurchasingProcedures();
+        registerPORegisterProcedures();
+        registerPORegisterWindows();
         registerReceivingProcedures();
         registerReceivingWindows();
-        registerItemLookupsWindows();
     });
 }

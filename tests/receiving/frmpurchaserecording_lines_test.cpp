@@ -1,0 +1,601 @@
+#include "core/frminvvalidate.h"
+#include "core/hospital.h"
+#include "platform/controls/colornumbers.h"
+#include "platform/controls/datacombo.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/maskedbox.h"
+#include "platform/forms/windowregistry.h"
+#include "receiving/frminvoicelist.h"
+#include "receiving/frmpurchaserecording.h"
+#include "support/corefixtures.h"
+#include "support/scriptedmessages.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+const QString kNotComplete = s("Purchase recording is not yet complete. RR might have Back "
+                               "order. Please finish transaction first.\n");
+
+// A new report of supplier 1 at the central supply warehouse, confirmed as a regular purchase,
+// with two orders of the supplier and a posted receipt of the first, corrected once under
+// another RR number.
+class LinesWindowTest : public CoreDataTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreDataTest::SetUp();
+        session().ZevororozTypeRights = s("A");
+        hospital().IsCanConvert = false;
+        Connection &c = conn();
+        addOrder("T-PO1", {{"3", 10, 0, 100, "Y", 10}, {"4", 20, 5, 68, "N", 0}});
+        addOrder("T-PO2", {{"4", 8, 0, 70, "N", 0}});
+        c.execute(s("INSERT INTO tbInvRRHeader (RecordNumber, RRNumber, SummaryCode, LocationID, "
+                    "SupplierID, TransNum, PONumber, Status, CorrectionEntry) VALUES (70, "
+                    "'RR-7', 'PU', '1', '1', 'INV-7', 'T-PO1', 'P', 0), (71, 'RR-8', 'PU', '1', "
+                    "'1', 'INV-8', 'T-PO1', 'P', 0), (72, 'RR-8', 'PU', '1', '1', 'INV-8', "
+                    "'T-PO1', NULL, 1)"));
+        c.execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, ListCost, "
+                    "Packing, QtyOrdered, Discount, VAT, PONumber, TotalNetCost) VALUES (70, '3', "
+                    "6, 100, 1, 10, 10, 12, 'T-PO1', 604.8), (71, '3', 2, 100, 1, 10, 0, 0, "
+                    "'T-PO1', 200)"));
+
+        w = qobject_cast<frmPurchaseRecording *>(
+            WindowRegistry::instance(s("frmPurchaseRecording")));
+        ASSERT_NE(w, nullptr);
+        w->setProperty("RecordNumber", 0.0);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->cboLocation->setBoundText(s("1"));
+        w->cboLocation->Tag = s("1");
+        w->cboTransType->setBoundText(s("1"));
+        w->cmdConfirm_Click();
+        ASSERT_TRUE(w->frmDetails->isEnabled());
+        w->txtSupplierCode->setText(s("1"));
+        w->blnNeedsPO = true;
+    }
+    void TearDown() override
+    {
+        // Each test starts from a freshly built window.
+        if (w) {
+            w->close();
+            delete w;
+        }
+        CoreDataTest::TearDown();
+    }
+
+    struct Line {
+        const char *item;
+        double quantity;
+        double received;
+        double cost;
+        const char *withVat;
+        double discount;
+    };
+    void addOrder(const char *number, std::initializer_list<Line> lines)
+    {
+        conn().execute(s("INSERT INTO tbInvPOHeader (PONumber, SupplierID, LocationID, "
+                         "OrderStatus) VALUES (:n, '1', '1', 'U')"),
+                       {{s("n"), s(number)}});
+        for (const Line &l : lines)
+            conn().execute(
+                s("INSERT INTO tbInvPODetails (RecordNumber, PONumber, ItemID, OrderStatus, "
+                  "Quantity, QuantityRecv, UnitCost, WithVAT, Discount, Packing) SELECT "
+                  "RecordNumber, PONumber, :i, 'U', :q, :r, :c, :v, :d, 1 FROM tbInvPOHeader "
+                  "WHERE PONumber = :n"),
+                {{s("n"), s(number)},
+                 {s("i"), s(l.item)},
+                 {s("q"), l.quantity},
+                 {s("r"), l.received},
+                 {s("c"), l.cost},
+                 {s("v"), s(l.withVat)},
+                 {s("d"), l.discount}});
+    }
+
+    // Types the code as the user would and leaves the box.
+    void enterCode(const char *code)
+    {
+        w->txtProdCode->setText(s(code));
+        bool cancel = false;
+        w->ProdCodeValidate(cancel);
+    }
+    QString cell(int row, int col) const { return w->grdDetails->TextMatrix(row, col); }
+
+    frmPurchaseRecording *w = nullptr;
+};
+
+TEST_F(LinesWindowTest, CodeEntryOnEachRoad)
+{
+    struct Road {
+        const char *what;
+        std::function<void(frmPurchaseRecording &)> shape;
+        const char *code;
+        // Empty: no box expected.
+        QString message;
+        MsgIcon icon;
+        const char *panelCode;
+        const char *quantity;
+        const char *unitCost;
+        const char *ordered;
+    };
+    const auto onOrder = [](const char *po) {
+        return [po](frmPurchaseRecording &f) {
+            f.blnPO = true;
+            f.txtPONumber->setText(s(po));
+        };
+    };
+    const auto correcting = [](const char *po, const char *rr) {
+        return [po, rr](frmPurchaseRecording &f) {
+            f.blnCorrection = true;
+            f.txtPONumber->setText(s(po));
+            f.txtRRNumber->setText(s(rr));
+        };
+    };
+    const Road roads[] = {
+        {"one order", onOrder("T-PO1"), "3", {}, MsgIcon::None, "3", "10", "100.00", "10"},
+        {"one order, item not on it", onOrder("T-PO1"), "5", kNotComplete, MsgIcon::Information,
+         "5", "", "", "0"},
+        {"several orders: the order of the picked-orders row",
+         [](frmPurchaseRecording &f) {
+             f.blnPO = true;
+             f.txtPONumber->setText(s("MULTIPLE 1"));
+             f.chkMultiple->setChecked(true);
+             f.grdPO->setRows(2);
+             f.grdPO->setTextMatrix(1, 0, s("T-PO2"));
+             f.grdPO->setRow(1);
+         },
+         "4",
+         {},
+         MsgIcon::None,
+         "4",
+         "8",
+         "70.00",
+         "8"},
+        {"correction of a receipt of the order",
+         correcting("T-PO1", "RR-7"),
+         "3",
+         {},
+         MsgIcon::None,
+         "3",
+         "6",
+         "100.00",
+         "10"},
+        {"correction without an order",
+         correcting("", "RR-7"),
+         "3",
+         {},
+         MsgIcon::None,
+         "3",
+         "6",
+         "100.00",
+         "0"},
+        {"a receipt corrected once", correcting("T-PO1", "RR-8"), "3",
+         s("Item was already corrected."), MsgIcon::None, "3", "", "", ""},
+        {"a receipt corrected once, several orders",
+         [](frmPurchaseRecording &f) {
+             f.blnCorrection = true;
+             f.txtRRNumber->setText(s("RR-8"));
+             f.chkMultiple->setChecked(true);
+         },
+         "3", s("Item was already corrected."), MsgIcon::None, "3", "", "", ""},
+        {"no order: a barcode",
+         [](frmPurchaseRecording &f) { f.setProperty("blnManualEntry", true); },
+         "4809999000031",
+         {},
+         MsgIcon::None,
+         "3",
+         "",
+         "95.00",
+         "0"},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.what);
+        w->blnPO = w->blnAdd = w->blnCorrection = false;
+        w->setProperty("blnManualEntry", false);
+        w->chkMultiple->setChecked(false);
+        for (QLineEdit *box :
+             {w->txtPONumber, w->txtRRNumber, w->txtWithdraw, w->txtUnitCost, w->txtProdName})
+            box->clear();
+        w->lblQtyOrdered->clear();
+        road.shape(*w);
+        ScriptedMessages messages;
+        if (!road.message.isEmpty())
+            messages.expect(road.icon, road.message, s("Zevororoz"));
+        enterCode(road.code);
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_EQ(w->txtProdCode->text(), s(road.panelCode));
+        EXPECT_EQ(w->txtWithdraw->text(), s(road.quantity));
+        EXPECT_EQ(w->txtUnitCost->text(), s(road.unitCost));
+        EXPECT_EQ(w->lblQtyOrdered->text(), s(road.ordered));
+    }
+}
+
+TEST_F(LinesWindowTest, OrderLineFillsThePanelAndItsQuantities)
+{
+    w->blnPO = true;
+    w->txtPONumber->setText(s("T-PO1"));
+    enterCode("4");
+    EXPECT_EQ(w->txtProdName->text(), s("CEFTRIAXONE 1G VIAL CEFTRIAXONE (AS SODIUM) 1 G POWDER "
+                                        "FOR INJECTION, VIAL"));
+    EXPECT_EQ(w->txtWithdraw->text(), s("15"));
+    EXPECT_EQ(w->txtDeal1->text(), s("15"));
+    EXPECT_EQ(w->txtPONumberMulti->text(), s("T-PO1"));
+    EXPECT_EQ(w->lblQtyOrdered->text(), s("20"));
+    EXPECT_EQ(w->lblStockQty->text(), s("0"));
+    EXPECT_EQ(w->lblQtyPending->text(), s("20"));
+    EXPECT_TRUE(w->chkRegular->isChecked());
+    EXPECT_FALSE(w->chkVatInclusive->isChecked());
+    EXPECT_TRUE(w->cmdOK->isEnabled());
+
+    // An item the order does not carry reads 0 ordered, not the last item's figure.
+    w->blnPO = false;
+    w->setProperty("blnManualEntry", true);
+    enterCode("5");
+    EXPECT_EQ(w->txtProdCode->text(), s("5"));
+    EXPECT_EQ(w->lblQtyOrdered->text(), s("0"));
+    EXPECT_EQ(w->lblQtyPending->text(), s("0"));
+}
+
+// Loads the first line back into the panel, as a double click on it does.
+void loadFirstLine(frmPurchaseRecording &f)
+{
+    f.grdDetails->setRow(1);
+    f.grdDetails_DblClick();
+}
+
+qint64 rowColour(FlexGrid &grid, int row)
+{
+    grid.setRow(row);
+    grid.setCol(3);
+    return grid.CellBackColor();
+}
+
+// The order line of item 3 in the panel, costed as its boxes would be once left.
+void takeOrderLine(frmPurchaseRecording &f)
+{
+    f.blnPO = true;
+    f.blnNewItem = true;
+    f.txtPONumber->setText(s("T-PO1"));
+    f.txtProdCode->setText(s("3"));
+    bool cancel = false;
+    f.ProdCodeValidate(cancel);
+    f.ComputeNetAmount();
+    f.computeGrossAmount();
+}
+
+TEST_F(LinesWindowTest, UpdateListWritesTheRowWithMarksStatusAndColour)
+{
+    setSwitch("89", true);
+    takeOrderLine(*w);
+    w->txtMasterFileVat->setText(s("Y"));
+    ScriptedMessages messages;
+    messages.expect(MsgIcon::Information,
+                    s("Reminder! Selling Price for this item have increased."), s("Zevororoz"));
+    w->cmdOK_Click();
+    EXPECT_EQ(messages.pending(), 0);
+    const struct {
+        int col;
+        const char *text;
+    } cells[] = {
+        {colCode, "3"},
+        {colQtyReceived, "10"},
+        {colListCost, "100.00"},
+        {colTotalCost, "900.00"},
+        {colNetCost, "90.00"},
+        {colDiscount, "10"},
+        {colVAT, "12"},
+        {colVatInclusive, "Y"},
+        {colRegularMark, "*"},
+        {colFreeGoodsMark, ""},
+        {colPriceStatus, "I"},
+        {colUpdateAllLoc, "N"},
+        {colPONumber, "T-PO1"},
+        {colQtyOrdered, "10"},
+        {colOldListCost, "100"},
+        {colSellingPriceOut, "0"},
+        {colBackOrder, "0"},
+        {colDeal2, "0"},
+        {colTotGrossAmount, "1,000.00"},
+        {colGrossAmt, "100.00"},
+    };
+    for (const auto &c : cells)
+        EXPECT_EQ(cell(1, c.col), s(c.text)) << c.col;
+    // A new blank line follows the order's line, and ADD does not add a second one.
+    EXPECT_EQ(w->grdDetails->Rows(), 3);
+    EXPECT_EQ(w->grdDetails->Row(), 2);
+    EXPECT_TRUE(w->txtProdCode->text().isEmpty());
+    EXPECT_EQ(w->txtTotalCounter->text(), s("900.00"));
+    EXPECT_EQ(w->txtLineCounter->text(), s("2/2"));
+    EXPECT_EQ(rowColour(*w->grdDetails, 1), ColorNumber::rgb(192, 255, 192));
+
+    // The line comes back into the panel as it was written.
+    loadFirstLine(*w);
+    EXPECT_EQ(w->txtProdCode->text(), s("3"));
+    EXPECT_EQ(w->txtWithdraw->text(), s("10"));
+    EXPECT_EQ(w->txtVAT->text(), s("12"));
+    EXPECT_TRUE(w->chkVatInclusive->isChecked());
+    EXPECT_TRUE(w->chkRegular->isChecked());
+    EXPECT_EQ(w->txtExpiration->Text(), s("  /  /    "));
+    EXPECT_EQ(w->txtTotalCost->text(), s("900.00"));
+    EXPECT_EQ(w->lblUpdateAllLocations->text(), s("N"));
+    EXPECT_EQ(w->txtLineCounter->text(), s("1/2"));
+}
+
+TEST_F(LinesWindowTest, VatRetaggingIsLoggedOnlyForAnAcceptedLine)
+{
+    takeOrderLine(*w);
+    w->txtMasterFileVat->setText(s("N"));
+    const QString question = s("This item is VAT EXEMPT in the master file. Do you wish to TAG "
+                               "this item as VAT INCLUSIVE?");
+    ModalScript validation([](QDialog &dlg) {
+        auto &v = static_cast<frmInvValidate &>(dlg);
+        v.EmployeeNo = s("SUPER");
+        v.accept();
+    });
+    const auto logged = [this] {
+        return conn()
+            .scalar(s("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks LIKE 'Item : 3 %'"))
+            .toInt();
+    };
+    {
+        w->txtWithdraw->setText(s("0"));
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, question, s("Update Confirmation"), MsgAnswer::Yes)
+            .expect(MsgIcon::Information, s("Quantity is required."), s("Zevororoz"));
+        w->cmdOK_Click();
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_EQ(logged(), 0);
+        EXPECT_TRUE(cell(1, colCode).isEmpty());
+    }
+    w->txtWithdraw->setText(s("10"));
+    w->txtMasterFileVat->setText(s("N"));
+    ScriptedMessages messages;
+    messages.expect(MsgIcon::Question, question, s("Update Confirmation"), MsgAnswer::Yes);
+    w->cmdOK_Click();
+    EXPECT_EQ(logged(), 1);
+    EXPECT_EQ(conn()
+                  .scalar(s("SELECT Remarks FROM tbInvUserLog WHERE Remarks LIKE 'Item : 3 %'"))
+                  .toString(),
+              s("Item : 3 was changed from VAT EXEMPT to VAT INCLUSIVE. / Update List was "
+                "clicked by :ADMIN / the Account that used to save was : SUPER / Transnum :  / "
+                "PONUM: T-PO1"));
+    EXPECT_EQ(cell(1, colVatUserValidate), s("SUPER"));
+    EXPECT_EQ(cell(1, colVAT), s("12"));
+}
+
+TEST_F(LinesWindowTest, LineCommands)
+{
+    FlexGrid &g = *w->grdDetails;
+    const auto fill = [&](int rows, std::initializer_list<const char *> totals) {
+        g.setRows(1);
+        g.setRows(rows);
+        int r = 1;
+        for (const char *total : totals) {
+            g.setTextMatrix(r, colCode, QString::number(r));
+            g.setTextMatrix(r, colTotalCost, s(total));
+            ++r;
+        }
+        g.setRow(1);
+    };
+    const QString ask = s("Are you sure to delete this item?");
+
+    // The only line of a new report goes.
+    fill(2, {"50"});
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, ask, s("Zevororoz"), MsgAnswer::Yes);
+        w->cmdDelete_Click();
+    }
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_FALSE(w->TheresEntry());
+    EXPECT_EQ(w->txtTotalCounter->text(), s("0.00"));
+
+    // A new report loses the row, the next moving up; a No changes nothing.
+    fill(4, {"10", "20", "30"});
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, ask, s("Zevororoz"), MsgAnswer::No);
+        w->cmdDelete_Click();
+    }
+    EXPECT_EQ(g.Rows(), 4);
+    g.setRow(2);
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, ask, s("Zevororoz"), MsgAnswer::Yes);
+        w->cmdDelete_Click();
+    }
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(cell(2, colCode), s("3"));
+    EXPECT_EQ(w->txtTotalCounter->text(), s("40.00"));
+
+    // A saved report keeps the row, marked and hidden, out of the total.
+    w->setProperty("RecordNumber", 5.0);
+    fill(3, {"10", "20"});
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, ask, s("Zevororoz"), MsgAnswer::Yes);
+        w->cmdDelete_Click();
+    }
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(cell(1, colDeletedMark), s("X"));
+    EXPECT_EQ(g.RowHeight(1), 0);
+    EXPECT_EQ(w->txtTotalCounter->text(), s("20.00"));
+    EXPECT_TRUE(w->TheresEntry());
+
+    // Remove PO marks the lines of exactly that order and drops it from the order list.
+    fill(4, {"10", "20", "30"});
+    g.setTextMatrix(1, colPONumber, s("PO-A"));
+    g.setTextMatrix(2, colPONumber, s(" PO-A"));
+    g.setTextMatrix(3, colPONumber, s("PO-B"));
+    w->grdPO->setRows(3);
+    w->grdPO->setTextMatrix(1, 0, s("PO-A"));
+    w->grdPO->setTextMatrix(2, 0, s("PO-B"));
+    w->grdPO->setRow(1);
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, ask, s("Zevororoz"), MsgAnswer::Yes);
+        w->cmdDeletePO_Click();
+    }
+    EXPECT_EQ(cell(1, colDeletedMark), s("X"));
+    EXPECT_TRUE(cell(2, colDeletedMark).isEmpty());
+    EXPECT_EQ(w->grdPO->Rows(), 3);
+    EXPECT_EQ(w->grdPO->TextMatrix(1, 0), s("PO-B"));
+    EXPECT_EQ(w->txtTotalCounter->text(), s("50.00"));
+    fill(3, {"10", "20"});
+
+    // ADD reuses a blank last row and appends one after a filled row.
+    w->cmdAdd_Click();
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.Row(), 3);
+    w->cmdAdd_Click();
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_TRUE(w->blnNewItem);
+}
+
+TEST_F(LinesWindowTest, OneLineEnteredByKeys)
+{
+    w->setProperty("blnManualEntry", true);
+    w->chkManual->setChecked(true);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdAdd_Click();
+    ASSERT_TRUE(w->txtProdCode->hasFocus());
+    ScriptedMessages messages;
+    QTest::keyClicks(w->txtProdCode, s("4809999000048"));
+    QTest::keyClick(w->txtProdCode, Qt::Key_Return);
+    EXPECT_EQ(w->txtProdCode->text(), s("4"));
+    EXPECT_EQ(w->txtUnitCost->text(), s("68.00"));
+    QTest::mouseClick(w->txtWithdraw, Qt::LeftButton);
+    QTest::keyClicks(w->txtWithdraw, s("5"));
+    QTest::keyClick(w->txtWithdraw, Qt::Key_Return);
+    EXPECT_EQ(w->txtWithdraw->text(), s("5.00"));
+    EXPECT_EQ(w->txtTotalCost->text(), s("340.00"));
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(cell(1, colCode), s("4"));
+    EXPECT_EQ(cell(1, colQtyReceived), s("5.00"));
+    EXPECT_EQ(cell(1, colTotalCost), s("340.00"));
+    EXPECT_EQ(w->txtTotalCounter->text(), s("340.00"));
+    if (const QByteArray dir = qgetenv("ZEV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        loadFirstLine(*w);
+        w->grab().save(
+            QDir(QString::fromLocal8Bit(dir)).filePath(s("frmPurchaseRecording_lines.png")));
+    }
+}
+
+TEST_F(LinesWindowTest, TransferAndKitOptions)
+{
+    conn().execute(
+        s("UPDATE tbInvent SET TransCode = '5' WHERE ItemID = '3' AND LocationID = '1'"));
+    conn().execute(s("INSERT INTO tbInvKit (KitID, Kit) VALUES ('77', 'SUTURE SET')"));
+    conn().execute(s("UPDATE tbInvMaster SET KitID = '77' WHERE ItemID = '3'"));
+    const struct {
+        const char *what;
+        const char *client;
+        bool canConvert;
+        bool shown;
+        bool ticked;
+    } cases[] = {
+        {"converting hospital", "DEMO", true, true, false},
+        {"client that ticks it at once", "KPE", true, true, true},
+        {"no conversion: the option stays as it was", "DEMO", false, false, false},
+    };
+    // Ticking the option asks for the target location; the user closes the picker.
+    int targetPicks = 0;
+    ModalScript closing([&](QDialog &d) {
+        ++targetPicks;
+        d.reject();
+    });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        hospital().ClientName = s(c.client);
+        hospital().IsCanConvert = c.canConvert;
+        w->chkTransfer->setVisible(false);
+        w->chkTransfer->setChecked(false);
+        w->CheckTranscode(s("3"), s("1"));
+        EXPECT_EQ(w->chkTransfer->isVisibleTo(w), c.shown);
+        EXPECT_EQ(w->chkTransfer->isChecked(), c.ticked);
+        EXPECT_EQ(w->property("strTranscode").toString(), s("5"));
+        if (c.shown) {
+            EXPECT_EQ(w->chkTransfer->text(), s("Transfer into Code: (5) OMEPRAZOLE 40MG VIAL"));
+        }
+    }
+    EXPECT_EQ(targetPicks, 1);
+    hospital().ClientName = s("DEMO");
+    w->CheckTranscode(s("4"), s("1"));
+    EXPECT_FALSE(w->chkTransfer->isVisibleTo(w));
+    EXPECT_TRUE(w->property("strTranscode").toString().isEmpty());
+
+    w->CheckKitConvert(s("3"));
+    EXPECT_TRUE(w->chkKit->isVisibleTo(w));
+    EXPECT_EQ(w->chkKit->text(), s("Convert Kit: SUTURE SET"));
+    w->CheckKitConvert(s("4"));
+    EXPECT_FALSE(w->chkKit->isVisibleTo(w));
+}
+
+TEST_F(LinesWindowTest, CorrectionLinePickedFromTheReceipt)
+{
+    w->blnCorrection = true;
+    w->txtPONumber->setText(s("T-PO1"));
+    w->txtRRNumber->setText(s("RR-7"));
+    w->txtProdCode->setText(s("9"));
+    w->txtLotNumber->setText(s("OLD"));
+
+    // Closed without a choice: nothing in the panel changes.
+    {
+        ModalScript closing([](QDialog &d) {
+            auto &picker = static_cast<frmInvoiceList &>(d);
+            EXPECT_TRUE(picker.frmPurchase);
+            EXPECT_FALSE(picker.EnableSearch);
+            EXPECT_EQ(picker.SummaryCode, s("PU"));
+            EXPECT_EQ(picker.RRNumber, s("RR-7"));
+            d.reject();
+        });
+        w->cmdCode_Click();
+    }
+    EXPECT_EQ(w->txtProdCode->text(), s("9"));
+    EXPECT_EQ(w->txtLotNumber->text(), s("OLD"));
+
+    // A line without an expiry asks for one and leaves the box open.
+    ModalScript picking([](QDialog &d) {
+        auto &picker = static_cast<frmInvoiceList &>(d);
+        picker.ItemID = s("3");
+        picker.RRNumber = s("RR-7");
+        picker.LotNumber = s("L-42");
+        picker.Packing = 1;
+        picker.RecordNumber = 70;
+        d.accept();
+    });
+    ScriptedMessages messages;
+    messages.expect(MsgIcon::Information,
+                    s("No expiration date was recorded.  Please enter correct expiration date."),
+                    s("Zevororoz"));
+    w->cmdCode_Click();
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(w->txtProdCode->text(), s("3"));
+    EXPECT_EQ(w->txtWithdraw->text(), s("6"));
+    EXPECT_EQ(w->txtDeal1->text(), s("6"));
+    EXPECT_EQ(w->txtLotNumber->text(), s("L-42"));
+    EXPECT_TRUE(w->txtExpiration->isEnabled());
+    EXPECT_EQ(w->txtInvoiceRecNum->text(), s("70"));
+}
+
+} // namespace

@@ -1,67 +1,29 @@
-#include "core/hospital.h"
-#include "core/localsettings.h"
-#include "core/reportenginestate.h"
-#include "core/reportfiles.h"
-#include "core/session.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
-#include "platform/forms/windowregistry.h"
-#include "platform/reports/reportexport.h"
-#include "platform/reports/reportoutput.h"
 #include "purchasereports/frminvquery.h"
 #include "purchasereports/ledgerwindows.h"
-#include "reporting/engine/reportengine.h"
-#include "support/corefixtures.h"
-#include "support/recordedmessages.h"
+#include "support/reportwindows.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
-
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace
 {
-
-QStringList detailLines(Report &report)
-{
-    QStringList lines;
-    for (const OutputRow &r : report.output().body)
-        if (r.kind == OutputRow::Detail) {
-            QStringList cells;
-            for (const OutputCell &cell : r.pieces + r.cells)
-                cells << cell.text;
-            lines << cells.join(QLatin1Char('|'));
-        }
-    return lines;
-}
 
 // A ward and a warehouse, two suppliers, three purchase types and February 2024 (a leap
 // year) of receipts: posted ones at the month's two ends and in two rounds, free goods, an
 // emergency purchase at the warehouse, one open receipt and one of March that no ledger of
 // February shows.
-class LedgerWindowsTest : public CoreDataTest
+class LedgerWindowsTest : public ReportWindowTest
 {
 protected:
     void SetUp() override
     {
-        CoreDataTest::SetUp();
-        setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
-        hospital().HospitalName = QStringLiteral("ST. AGATHA GENERAL HOSPITAL");
-        hospital().HospitalAddress = QStringLiteral("1200 RIVERSIDE AVENUE");
-        hospital().ClientName = QStringLiteral("ABC");
-        session().ZevororozTypeRights = QStringLiteral("A");
+        ReportWindowTest::SetUp();
+        useTestHospital();
         workstation().DefaultLocation = QStringLiteral("PL1");
         clear({"tbInvRRDetails", "tbInvRRHeader"});
         setSwitch("241", false);
@@ -90,16 +52,6 @@ protected:
             "(1002, 'PT2', 5, 3, 15, 0), (1003, 'PT1', 1, 2, 2, 0), (1004, 'PT1', 1, 2, 2, 0), "
             "(1005, 'PT1', 4, 5, 20, 0)");
     }
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        CurrentReport.reset();
-        setProgramFolder(QString());
-        CoreDataTest::TearDown();
-    }
-    void run(const char *sql) { conn().execute(QLatin1String(sql)); }
     void receipt(int record, const char *rr, const char *location, const char *supplier,
                  const char *when, const char *status, int type, const char *round,
                  const char *invoice)
@@ -120,26 +72,12 @@ protected:
              {QStringLiteral("i"), QLatin1String(invoice)}});
     }
 
-    template <typename W> W *open(const char *name)
-    {
-        auto *w = static_cast<W *>(WindowRegistry::instance(QLatin1String(name)));
-        w->show();
-        return w;
-    }
-
     // Clicks OK answering `answer` to any question and checks the report that opened: its
     // file and its detail lines (the invoice subreport's among them). Keeps the page as a PDF.
     QStringList expectReport(QPushButton *ok, const QString &file, const QStringList &lines,
                              MsgAnswer answer = MsgAnswer::No)
     {
-        CurrentReport.reset();
-        QStringList boxes;
-        {
-            RecordedMessages answers(answer);
-            ok->click();
-            for (const MessageRequest &box : answers.shown())
-                boxes << box.text;
-        }
+        const QStringList boxes = clickAnswering(ok, answer);
         EXPECT_TRUE(CurrentReport)
             << file.toStdString() << ": " << boxes.join(QLatin1Char('\n')).toStdString();
         if (!CurrentReport)
@@ -147,14 +85,10 @@ protected:
         EXPECT_EQ(QFileInfo(CurrentReport->filePath()).fileName(), file);
         const QStringList got = detailLines(*CurrentReport);
         EXPECT_EQ(got, lines) << file.toStdString() << "\n" << got.join('\n').toStdString();
-        const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
-        QDir().mkpath(dir.path());
-        const QString base = GetBaseName(CurrentReport->filePath());
         const QString folder = QFileInfo(CurrentReport->filePath()).dir().dirName();
-        exportPdf(*CurrentReport,
-                  dir.filePath(
-                      (folder == QLatin1String("Rounds") ? QStringLiteral("Rounds_") : QString()) +
-                      base + QStringLiteral(".pdf")));
+        keepPdf(*CurrentReport,
+                (folder == QLatin1String("Rounds") ? QStringLiteral("Rounds_") : QString()) +
+                    GetBaseName(CurrentReport->filePath()));
         return boxes;
     }
     void picture(QWidget *w, const char *name)

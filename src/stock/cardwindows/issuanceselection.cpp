@@ -1,10 +1,13 @@
 #include "stock/cardwindows/issuanceselection.h"
 
+#include "core/errorhandling.h"
 #include "core/locationprocedures.h"
 #include "core/session.h"
 #include "platform/controls/datacombo.h"
 
+#include <QApplication>
 #include <QLocale>
+#include <QTimer>
 
 namespace IssuanceSelection
 {
@@ -60,3 +63,48 @@ QString dayAfter(const QDateTime &day)
 }
 
 } // namespace IssuanceSelection
+
+IssuanceDialog::IssuanceDialog(QWidget *parent, const QString &name, const QString &title,
+                               const QString &source)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_source(source)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    connect(qApp, &QApplication::focusChanged, this, &IssuanceDialog::focusChanged);
+}
+
+IssuanceDialog::~IssuanceDialog()
+{
+    // The children about to go may move the focus; no check may run on a window half gone.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
+void IssuanceDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (!runEvent(m_source + QStringLiteral("Form_Load"), [this](Proc &) { Form_Load(); }))
+        QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+DataCombo *IssuanceDialog::wideCombo(QWidget *parent, const QString &name)
+{
+    auto *combo = named(new DataCombo(parent), name);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(28);
+    return combo;
+}
+
+void IssuanceDialog::focusChanged(QWidget *old, QWidget *now)
+{
+    if (m_returning || !old || !now || now == m_cancel || old->window() != this ||
+        now->window() != this || leave(old))
+        return;
+    m_returning = true;
+    old->setFocus();
+    m_returning = false;
+}

@@ -522,11 +522,7 @@ void frmOptions::txtRoundOutPatient_Validate(bool &Cancel)
 void frmOptions::cboLocation_Validate(bool &Cancel)
 {
     runEvent(kSource + QStringLiteral("cboLocation_Validate"), [this, &Cancel](Proc &) {
-        QString code = cboLocation->BoundText();
-        bool locationFlag = false;
-        Cancel = !ValidateLocation(session().connection(), cboLocation->currentText(), code,
-                                   locationFlag, true, false);
-        cboLocation->Tag = code;
+        Cancel = !ValidateLocationCombo(session().connection(), *cboLocation);
     });
 }
 

@@ -139,11 +139,8 @@ void frmKitAssembly::cboLocation_Change()
 
 void frmKitAssembly::cboLocation_Validate(bool &Cancel)
 {
-    QString code;
-    bool flag = false;
-    if (!ValidateLocation(db(), cboLocation->currentText(), code, flag, true, false))
+    if (!ValidateLocationCombo(db(), *cboLocation))
         Cancel = true;
-    cboLocation->Tag = code;
 }
 
 void frmKitAssembly::txtProdCode_Validate(bool &Cancel)

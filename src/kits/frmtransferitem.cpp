@@ -276,11 +276,8 @@ void frmTransferItem::cboLocation_Change()
 
 void frmTransferItem::cboLocation_Validate(bool &Cancel)
 {
-    QString code;
-    bool flag = false;
-    if (!ValidateLocation(db(), cboLocation->currentText(), code, flag, true, false))
+    if (!ValidateLocationCombo(db(), *cboLocation))
         Cancel = true;
-    cboLocation->Tag = code;
 }
 
 void frmTransferItem::getNextDocNum()

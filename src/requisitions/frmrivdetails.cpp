@@ -826,12 +826,7 @@ bool frmRIVDetails::txtSupplierCode_Validate()
 
 bool frmRIVDetails::cboLocation_Validate(DataCombo *box)
 {
-    QString code;
-    bool flag = false;
-    const bool ok =
-        ValidateLocation(session().connection(), box->currentText(), code, flag, true, false);
-    box->Tag = code;
-    return ok;
+    return ValidateLocationCombo(session().connection(), *box);
 }
 
 int frmRIVDetails::OKRow(int row) const

@@ -109,12 +109,7 @@ void frmPrintMRIS::Form_Load()
 
 bool frmPrintMRIS::cboTargetLocation_Validate()
 {
-    QString code;
-    bool flag = false;
-    const bool ok = ValidateLocation(session().connection(), cboTargetLocation->currentText(), code,
-                                     flag, false, false);
-    cboTargetLocation->Tag = code;
-    return ok;
+    return ValidateLocationCombo(session().connection(), *cboTargetLocation, false);
 }
 
 bool frmPrintMRIS::txtDocNum_Validate()

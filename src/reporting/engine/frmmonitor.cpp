@@ -291,11 +291,7 @@ void frmMonitor::cboLocation_Change()
 void frmMonitor::cboLocation_Validate(bool &Cancel)
 {
     runEvent(kSource + QStringLiteral("cboLocation_Validate"), [&](Proc &) {
-        QString code = cboLocation->BoundText();
-        bool locationFlag = false;
-        Cancel = !ValidateLocation(session().connection(), cboLocation->currentText(), code,
-                                   locationFlag, true, false);
-        cboLocation->Tag = code;
+        Cancel = !ValidateLocationCombo(session().connection(), *cboLocation);
     });
 }
 

@@ -33,12 +33,7 @@ void fillTargetList(DataCombo &combo)
 
 bool validateSource(DataCombo &combo)
 {
-    QString code = combo.BoundText();
-    bool flag = false;
-    const bool valid =
-        ValidateLocation(session().connection(), combo.currentText(), code, flag, true, false);
-    combo.Tag = code;
-    return valid;
+    return ValidateLocationCombo(session().connection(), combo);
 }
 
 bool validateTarget(DataCombo &combo)

@@ -2,6 +2,8 @@
 
 #include "core/procedures.h"
 #include "core/session.h"
+#include "platform/forms/messageservice.h"
+#include "platform/forms/windowregistry.h"
 
 #include <memory>
 
@@ -74,4 +76,20 @@ clsEmployee &DefaultEmployee()
 void releaseDefaultEmployee()
 {
     g_default.reset();
+}
+
+EmployeePick pickEmployee(clsEmployee &employee, const QString &search)
+{
+    QWidget *picker = WindowRegistry::instance(QStringLiteral("frmDispenser"));
+    if (!picker)
+        return EmployeePick::NoPicker;
+    WindowRegistry::setProperty(picker, "SearchString", search);
+    WindowRegistry::execModal(picker);
+    const QString code = WindowRegistry::property(picker, "Code").toString();
+    if (code.isEmpty())
+        return EmployeePick::Nobody;
+    if (employee.Search(code))
+        return EmployeePick::Chosen;
+    Msg::information(QStringLiteral("Employee not found!"), QStringLiteral("MESSAGE"));
+    return EmployeePick::NotFound;
 }

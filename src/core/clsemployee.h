@@ -32,3 +32,13 @@ public:
 clsEmployee &DefaultEmployee();
 // Releases it (the main window's unload); a later use starts a new, empty one.
 void releaseDefaultEmployee();
+
+// What the employee picker gave.
+enum class EmployeePick {
+    NoPicker, // no picker is registered: nothing happened
+    Nobody,   // it was left without a choice
+    Chosen,   // the employee chosen was found
+    NotFound, // the choice is no employee, and the user was told so
+};
+// Opens the employee picker on `search` and finds the employee chosen in `employee`.
+EmployeePick pickEmployee(clsEmployee &employee, const QString &search);

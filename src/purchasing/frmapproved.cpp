@@ -106,21 +106,17 @@ void frmApproved::cmdBy_Click(int i)
         take();
         return;
     }
-    QWidget *picker = WindowRegistry::instance(QStringLiteral("frmDispenser"));
-    if (!picker)
-        return;
-    WindowRegistry::setProperty(picker, "SearchString", code);
-    WindowRegistry::execModal(picker);
-    const QString chosen = WindowRegistry::property(picker, "Code").toString();
-    if (chosen.isEmpty()) {
+    switch (pickEmployee(employee, code)) {
+    case EmployeePick::Chosen:
+        take();
+        break;
+    case EmployeePick::Nobody:
         txtByID[i]->clear();
         lblBy[i]->clear();
-        return;
+        break;
+    default:
+        break;
     }
-    if (employee.Search(chosen))
-        take();
-    else
-        Msg::information(QStringLiteral("Employee not found!"), QStringLiteral("MESSAGE"));
 }
 
 void frmApproved::cmdOK_Click()

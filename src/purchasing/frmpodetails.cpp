@@ -1699,23 +1699,18 @@ void frmPODetails::cmdReq_Click()
         txtReq->clear();
         return;
     }
-    QWidget *picker = WindowRegistry::instance(QStringLiteral("frmDispenser"));
-    if (!picker)
-        return;
-    WindowRegistry::setProperty(picker, "SearchString", txtReq->text());
-    WindowRegistry::execModal(picker);
-    const QString code = WindowRegistry::property(picker, "Code").toString();
-    if (code.isEmpty()) {
-        txtReq->clear();
-        lblReq->clear();
-        return;
-    }
-    if (employee.Search(code)) {
+    switch (pickEmployee(employee, txtReq->text())) {
+    case EmployeePick::Chosen:
         txtReq->setText(employee.EmployeeID);
         lblReq->setText(employee.CompleteName);
         txtRemarks->setFocus();
-    } else {
-        Msg::information(QStringLiteral("Employee not found!"), QStringLiteral("MESSAGE"));
+        break;
+    case EmployeePick::Nobody:
+        txtReq->clear();
+        lblReq->clear();
+        break;
+    default:
+        break;
     }
 }
 
@@ -1733,23 +1728,18 @@ void frmPODetails::cmdApproveBy_Click()
         txtApprovedByID->clear();
         return;
     }
-    QWidget *picker = WindowRegistry::instance(QStringLiteral("frmDispenser"));
-    if (!picker)
-        return;
-    WindowRegistry::setProperty(picker, "SearchString", txtApprovedByID->text());
-    WindowRegistry::execModal(picker);
-    const QString code = WindowRegistry::property(picker, "Code").toString();
-    if (code.isEmpty()) {
-        txtApprovedByID->clear();
-        txtApprovedByName->clear();
-        return;
-    }
-    if (employee.Search(code)) {
+    switch (pickEmployee(employee, txtApprovedByID->text())) {
+    case EmployeePick::Chosen:
         txtApprovedByID->setText(employee.EmployeeID);
         txtApprovedByName->setText(employee.CompleteName);
         txtRemarks->setFocus();
-    } else {
-        Msg::information(QStringLiteral("Employee not found!"), QStringLiteral("MESSAGE"));
+        break;
+    case EmployeePick::Nobody:
+        txtApprovedByID->clear();
+        txtApprovedByName->clear();
+        break;
+    default:
+        break;
     }
 }
 

@@ -753,23 +753,18 @@ void frmRIVDetails::cmdReq_Click()
         txtReq->clear();
         return;
     }
-    QWidget *picker = WindowRegistry::instance(QStringLiteral("frmDispenser"));
-    if (!picker)
-        return;
-    WindowRegistry::setProperty(picker, "SearchString", txtReq->text());
-    WindowRegistry::execModal(picker);
-    const QString code = WindowRegistry::property(picker, "Code").toString();
-    if (code.isEmpty()) {
-        txtReq->clear();
-        lblReq->clear();
-        return;
-    }
-    if (employee.Search(code)) {
+    switch (pickEmployee(employee, txtReq->text())) {
+    case EmployeePick::Chosen:
         txtReq->setText(employee.EmployeeID);
         lblReq->setText(employee.CompleteName);
         txtRemarks->setFocus();
-    } else {
-        Msg::information(QStringLiteral("Employee not found!"), QStringLiteral("MESSAGE"));
+        break;
+    case EmployeePick::Nobody:
+        txtReq->clear();
+        lblReq->clear();
+        break;
+    default:
+        break;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
+#include "platform/forms/leavecheck.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/reportengine.h"
 #include "stock/cardwindows/issuanceselection.h"
@@ -71,7 +72,6 @@ frmIssuance::frmIssuance(QWidget *parent)
     cmdOK = named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("cmdOK"));
     cmdCancel =
         named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"));
-    m_cancel = cmdCancel;
 
     auto *grid = new QGridLayout;
     grid->addWidget(Label1[2], 0, 0);
@@ -104,6 +104,7 @@ frmIssuance::frmIssuance(QWidget *parent)
             &frmIssuance::cboTargetLocation_Change);
     connect(cmdOK, &QPushButton::clicked, this, &frmIssuance::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmIssuance::cmdCancel_Click);
+    new LeaveCheck(this, {cmdCancel}, [this](QWidget *left, QWidget *) { return leave(left); });
 }
 
 void frmIssuance::Form_Load()

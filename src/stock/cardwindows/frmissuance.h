@@ -53,10 +53,10 @@ public:
     // The issue type of the option buttons: "A" all, "Y" retail, "N" consumption.
     QString issueType() const;
 
-protected:
-    bool leave(QWidget *control) override;
-
 private:
+    // The check of the control the focus left: false keeps the focus there.
+    bool leave(QWidget *control);
+
     // Opens the summary of issuances of ReportOption 1, 5 or 8; returns its file's path.
     QString SummaryOfIssuances(const QString &issueType);
     QString openReport(const QString &issueType);

@@ -8,6 +8,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
+#include "platform/forms/leavecheck.h"
 #include "reporting/engine/reportengine.h"
 #include "stock/cardwindows/issuanceselection.h"
 
@@ -47,7 +48,6 @@ frmIssuancesTabular::frmIssuancesTabular(QWidget *parent)
         named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("cmdOptions_0"));
     cmdOptions[1] =
         named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdOptions_1"));
-    m_cancel = cmdOptions[1];
 
     auto *grid = new QGridLayout;
     grid->addWidget(Label1[0], 0, 0);
@@ -74,6 +74,7 @@ frmIssuancesTabular::frmIssuancesTabular(QWidget *parent)
             &frmIssuancesTabular::cboLocation_Change);
     for (int i = 0; i < 2; ++i)
         connect(cmdOptions[i], &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
+    new LeaveCheck(this, {cmdOptions[1]}, [this](QWidget *left, QWidget *) { return leave(left); });
 }
 
 void frmIssuancesTabular::Form_Load()

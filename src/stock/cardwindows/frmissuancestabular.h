@@ -35,9 +35,9 @@ public:
     // Index 0 OK, 1 Cancel.
     void cmdOptions_Click(int Index);
 
-protected:
-    bool leave(QWidget *control) override;
-
 private:
+    // The check of the control the focus left: false keeps the focus there.
+    bool leave(QWidget *control);
+
     int m_reportType = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
+#include "platform/forms/leavecheck.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/reportengine.h"
 #include "reporting/engine/worktables.h"
@@ -52,7 +53,6 @@ frmIssuanceTransType::frmIssuanceTransType(QWidget *parent)
     cmdOK = named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("cmdOK"));
     cmdCancel =
         named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"));
-    m_cancel = cmdCancel;
 
     auto *grid = new QGridLayout;
     grid->addWidget(Label1[2], 0, 0);
@@ -80,6 +80,7 @@ frmIssuanceTransType::frmIssuanceTransType(QWidget *parent)
     connect(chkAll, &QCheckBox::clicked, this, &frmIssuanceTransType::chkAll_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmIssuanceTransType::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmIssuanceTransType::cmdCancel_Click);
+    new LeaveCheck(this, {cmdCancel}, [this](QWidget *left, QWidget *) { return leave(left); });
 }
 
 void frmIssuanceTransType::Form_Load()

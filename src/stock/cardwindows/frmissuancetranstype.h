@@ -43,10 +43,10 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
-protected:
-    bool leave(QWidget *control) override;
-
 private:
+    // The check of the control the focus left: false keeps the focus there.
+    bool leave(QWidget *control);
+
     int m_reportOption = 0;
     QString m_transType;
 };

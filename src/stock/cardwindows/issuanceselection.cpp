@@ -5,7 +5,6 @@
 #include "core/session.h"
 #include "platform/controls/datacombo.h"
 
-#include <QApplication>
 #include <QLocale>
 #include <QTimer>
 
@@ -67,13 +66,6 @@ IssuanceDialog::IssuanceDialog(QWidget *parent, const QString &name, const QStri
 {
     setObjectName(name);
     setWindowTitle(title);
-    connect(qApp, &QApplication::focusChanged, this, &IssuanceDialog::focusChanged);
-}
-
-IssuanceDialog::~IssuanceDialog()
-{
-    // The children about to go may move the focus; no check may run on a window half gone.
-    disconnect(qApp, nullptr, this, nullptr);
 }
 
 void IssuanceDialog::showEvent(QShowEvent *event)
@@ -92,14 +84,4 @@ DataCombo *IssuanceDialog::wideCombo(QWidget *parent, const QString &name)
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(28);
     return combo;
-}
-
-void IssuanceDialog::focusChanged(QWidget *old, QWidget *now)
-{
-    if (m_returning || !old || !now || now == m_cancel || old->window() != this ||
-        now->window() != this || leave(old))
-        return;
-    m_returning = true;
-    old->setFocus();
-    m_returning = false;
 }

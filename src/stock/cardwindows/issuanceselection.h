@@ -39,13 +39,10 @@ QString monthDayYear(const QDateTime &day);
 } // namespace IssuanceSelection
 
 // The frame of the three windows: a fixed-size dialog that loads once, when first shown, and
-// closes itself when the load fails; and that checks a control the focus leaves for another
-// of its controls but Cancel, the focus going back to it on a refusal.
+// closes itself when the load fails.
 class IssuanceDialog : public QDialog
 {
 public:
-    ~IssuanceDialog() override;
-
     // Fills the lists and shapes the window for its report. Throws on a database failure.
     virtual void Form_Load() = 0;
 
@@ -55,8 +52,6 @@ protected:
                    const QString &source);
 
     void showEvent(QShowEvent *event) override;
-    // The check of the control the focus left: false keeps the focus there.
-    virtual bool leave(QWidget *control) = 0;
 
     template <class Widget> static Widget *named(Widget *w, const QString &name)
     {
@@ -67,12 +62,7 @@ protected:
     static DataCombo *wideCombo(QWidget *parent, const QString &name);
 
     const QString m_source;
-    // Leaving for it checks nothing: Cancel always closes.
-    QWidget *m_cancel = nullptr;
 
 private:
-    void focusChanged(QWidget *old, QWidget *now);
-
     bool m_loaded = false;
-    bool m_returning = false;
 };

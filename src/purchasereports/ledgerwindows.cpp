@@ -11,8 +11,8 @@
 #include "platform/controls/datacombo.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
+#include "purchasereports/selectionparts.h"
 #include "reporting/engine/reportengine.h"
-#include "reporting/engine/reportqueries.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -27,55 +27,7 @@
 
 namespace
 {
-
 const QString kGhwz = QStringLiteral("GHWZ");
-
-QDateTimeEdit *datePicker(QWidget *parent, const char *name, const QString &format)
-{
-    auto *d = new QDateTimeEdit(parent);
-    d->setObjectName(QLatin1String(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(format);
-    return d;
-}
-
-QCheckBox *checkBox(const char *caption, const char *name, QWidget *parent)
-{
-    auto *c = new QCheckBox(QLatin1String(caption), parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
-
-QGroupBox *group(const char *caption, const char *name, QWidget *parent)
-{
-    auto *g = new QGroupBox(QLatin1String(caption), parent);
-    g->setObjectName(QLatin1String(name));
-    return g;
-}
-
-DataCombo *dataCombo(const char *name, QWidget *parent)
-{
-    auto *c = new DataCombo(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setMinimumContentsLength(28);
-    return c;
-}
-
-// The tag of a combo whose text names its selected row: that row's key, else empty.
-void keepSelectedKey(DataCombo *combo)
-{
-    const int i = combo->currentIndex();
-    combo->Tag =
-        i >= 0 && combo->currentText() == combo->itemText(i) ? combo->BoundText() : QString();
-}
-
-QDate loginDay()
-{
-    return session().LoginDate.isValid() ? session().LoginDate.date() : Clock::today();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- monthly ledgers
@@ -133,44 +85,8 @@ frmDateRange::frmDateRange(QWidget *parent)
     tl->addWidget(chkAll, 0, 0, Qt::AlignRight);
     tl->addWidget(cboTransType, 1, 0);
 
-    auto *period = group("Report Period", "fraPeriod", this);
-    dpStart = datePicker(period, "dpStart", QStringLiteral("MM/dd/yyyy"));
-    dpEnd = datePicker(period, "dpEnd", QStringLiteral("MM/dd/yyyy"));
-    auto *pl = new QHBoxLayout(period);
-    pl->addWidget(new QLabel(QStringLiteral("From"), period));
-    pl->addWidget(dpStart);
-    pl->addWidget(new QLabel(QStringLiteral("to"), period));
-    pl->addWidget(dpEnd);
-
-    frmlocation = group("Location", "frmlocation", this);
-    cboLocation->setParent(frmlocation);
-    chkAllLocation = checkBox("All Location", "chkAllLocation", frmlocation);
-    auto *ll = new QGridLayout(frmlocation);
-    ll->addWidget(chkAllLocation, 0, 0, Qt::AlignRight);
-    ll->addWidget(cboLocation, 1, 0);
-
-    frmSupplier = group("Supplier", "frmSupplier", this);
-    txtSupplierCode = new QLineEdit(frmSupplier);
-    txtSupplierCode->setObjectName(QStringLiteral("txtSupplierCode"));
-    txtSupplierCode->setMaximumWidth(70);
-    cmdSearch = new QPushButton(QStringLiteral("..."), frmSupplier);
-    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-    cmdSearch->setMaximumWidth(28);
-    txtSupplierName = new QLineEdit(frmSupplier);
-    txtSupplierName->setObjectName(QStringLiteral("txtSupplierName"));
-    chkAllSupplier = checkBox("All Supplier", "chkAllSupplier", frmSupplier);
-    auto *sl = new QGridLayout(frmSupplier);
-    sl->addWidget(chkAllSupplier, 0, 0, 1, 3, Qt::AlignRight);
-    sl->addWidget(txtSupplierCode, 1, 0);
-    sl->addWidget(cmdSearch, 1, 1);
-    sl->addWidget(txtSupplierName, 1, 2);
-
-    frmRounds = group("Rounds", "frmRounds", this);
-    cboRounds = dataCombo("cboRounds", frmRounds);
-    chkAllRounds = checkBox("All Rounds", "chkAllRounds", frmRounds);
-    auto *rl = new QGridLayout(frmRounds);
-    rl->addWidget(chkAllRounds, 0, 0, Qt::AlignRight);
-    rl->addWidget(cboRounds, 1, 0);
+    QGroupBox *period = periodFrame(this, dpStart, dpEnd);
+    static_cast<FilterFrames &>(*this) = filterFrames(this, cboLocation);
 
     chkLocInclude = checkBox("Include Location", "chkLocInclude", this);
     chkSum = checkBox("Summary", "chkSum", this);
@@ -288,12 +204,7 @@ bool frmDateRange::eventFilter(QObject *watched, QEvent *event)
 
 void frmDateRange::txtSupplierCode_Enter()
 {
-    const std::optional<SupplierChoice> found =
-        SearchSupplier(session().connection(), txtSupplierCode->text());
-    if (!found)
-        return;
-    txtSupplierCode->setText(found->SupplierID);
-    txtSupplierName->setText(found->SupplierName);
+    pickSupplier(txtSupplierCode, txtSupplierName);
 }
 
 ConsolidatedLedgerChoice frmDateRange::choice() const

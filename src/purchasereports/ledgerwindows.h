@@ -2,6 +2,7 @@
 
 #include "inventoryreports/selectionwindow.h"
 #include "purchasereports/purchaseruns.h"
+#include "purchasereports/selectionparts.h"
 
 class QCheckBox;
 class QDateTimeEdit;
@@ -34,7 +35,7 @@ private:
 // The purchase subsidiary ledger of a period for one or every purchase type; with the rounds
 // switch (241) also by round, location and supplier, each chosen or "all". The "GHWZ" hospital
 // adds the summary, the ledger per location and the Excel copy.
-class frmDateRange : public SelectionWindow
+class frmDateRange : public SelectionWindow, public FilterFrames
 {
     Q_OBJECT
     Q_PROPERTY(QString ReportType READ ReportType WRITE setReportType)
@@ -45,16 +46,6 @@ public:
     QCheckBox *chkAll;
     QDateTimeEdit *dpStart;
     QDateTimeEdit *dpEnd;
-    QGroupBox *frmlocation;
-    QCheckBox *chkAllLocation;
-    QGroupBox *frmSupplier;
-    QLineEdit *txtSupplierCode;
-    QPushButton *cmdSearch;
-    QLineEdit *txtSupplierName;
-    QCheckBox *chkAllSupplier;
-    QGroupBox *frmRounds;
-    DataCombo *cboRounds;
-    QCheckBox *chkAllRounds;
     QCheckBox *chkLocInclude;
     QCheckBox *chkSum;
     QPushButton *cmdOK;

@@ -2,6 +2,7 @@
 
 #include "inventoryreports/procedures.h"
 #include "platform/db/procedures.h"
+#include "purchasereports/sheetprocedures.h"
 
 namespace
 {
@@ -69,6 +70,7 @@ QString prefixPattern(const QString &text)
 
 void registerPurchaseReportsProcedures()
 {
+    registerSheetReportProcedures();
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_InvQuery"),
         {QStringLiteral("@LocationID"), QStringLiteral("@SearchText")}, [](ProcedureCall &call) {

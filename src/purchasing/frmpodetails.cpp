@@ -379,6 +379,10 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
     connect(geList, &GridEntry::EnterCell, this,
             event("geList_EnterCell", [this] { geList_EnterCell(); }));
     connect(geList, &GridEntry::Click, this, event("geList_Click", [this] { geList_Click(); }));
+    connect(geList, &GridEntry::UpClick, this,
+            event("geList_UpClick", [this] { geList_UpClick(); }));
+    connect(geList, &GridEntry::DownClick, this,
+            event("geList_DownClick", [this] { geList_DownClick(); }));
     connect(geList, &GridEntry::DblClick, this,
             event("geList_DblClick", [this] { geList_DblClick(); }));
     connect(geList, &GridEntry::txtKeyDown, this, [this](int &KeyCode, int Shift) {
@@ -579,6 +583,9 @@ void frmPODetails::Form_Load()
     mblnEditable = false;
     cmdAdd->setEnabled(mdblRecordNumber > 0 && mstrOrderStatus == QLatin1String("U"));
     cmdProcess->setEnabled(false);
+    if (QWidget *list = WindowRegistry::existing(QStringLiteral("frmPOHeader")))
+        if (auto *search = list->findChild<QLineEdit *>(QStringLiteral("txtSearchPO")))
+            search->clear();
 
     if (mdblRecordNumber > 0) {
         cmdProcess->setText(QStringLiteral("&SAVE ENTRIES"));
@@ -817,6 +824,8 @@ void frmPODetails::initializeGrid()
         geList->SetColumnButton(c, GridEntry::NoButton);
     if (mstrOrderStatus == QLatin1String("U")) {
         geList->SetColumnButton(POColumn::Code, GridEntry::CellButton);
+        geList->SetColumnButton(POColumn::Units, GridEntry::UpDownButtons);
+        geList->SetColumnButton(POColumn::Free, GridEntry::UpDownButtons);
         geList->SetColumnButton(POColumn::UOM, GridEntry::CellButton);
         geList->SetColumnButton(POColumn::Cost, GridEntry::CellButton);
     }
@@ -1075,8 +1084,10 @@ void frmPODetails::geList_EnterCell()
     const int r = geList->Row();
     const int entryCol = geList->Col();
     const QStringList row = lines().value(r - 1);
-    if (countsInOrder(row) && (mstrOrderStatus == QLatin1String("U") || mblnIsRePO))
+    if (countsInOrder(row) && (mstrOrderStatus == QLatin1String("U") || mblnIsRePO)) {
+        geList->SetColumnButton(POColumn::Units, GridEntry::UpDownButtons);
         geList->SetColumnLock(POColumn::Units, false);
+    }
     cmdDelete->setEnabled(mstrOrderStatus == QLatin1String("U"));
     if ((entryCol == POColumn::Free || entryCol == POColumn::Cost) &&
         Val(geList->TextMatrix(r, POColumn::Units)) == 0 && isTrue(mstrIsManual) == false &&
@@ -1813,49 +1824,92 @@ bool frmPODetails::txtPONumber_Validate()
 void frmPODetails::cmdSearch_Click()
 {
     Connection &conn = session().connection();
-    const bool direct = isTrue(mstrIsManual) || clientIs("VOMZ") || clientIs("XRTV") ||
-                        hospital().InvSwitches.IsGovernment() ||
-                        (hospital().InvSwitches.Switch232() && mdblRecordNumber > 0);
-    if (direct) {
-        if (!geList->TextMatrix(1, POColumn::RIV).isEmpty() && !clientIs("XRTV") &&
-            !(hospital().InvSwitches.Switch232() && mdblRecordNumber > 0)) {
+    const auto directLookup = [&] {
+        clsSupplier supplier;
+        supplier.ActiveConnection = &conn;
+        if (!supplier.SearchSupplier(txtSupplierCode->text()))
+            return;
+        setSupplier(supplier.SupplierID, supplier.SupplierName);
+        SetTermsBySupplier(supplier.SupplierID);
+        if (cmdAdd->isEnabled())
+            cmdAdd->setFocus();
+    };
+    if (isTrue(mstrIsManual) || clientIs("VOMZ") || clientIs("XRTV") ||
+        hospital().InvSwitches.IsGovernment()) {
+        if (!geList->TextMatrix(1, POColumn::RIV).isEmpty() && !clientIs("XRTV")) {
             Msg::information(
                 QStringLiteral("Please select requested items for emergency purchase."));
             txtSupplierCode->clear();
             if (cmdAdd->isEnabled())
                 cmdAdd->setFocus();
-            return;
+        } else {
+            directLookup();
         }
-        clsSupplier supplier;
-        supplier.ActiveConnection = &conn;
-        if (supplier.SearchSupplier(txtSupplierCode->text())) {
-            setSupplier(supplier.SupplierID, supplier.SupplierName);
-            SetTermsBySupplier(supplier.SupplierID);
-            if (cmdAdd->isEnabled())
-                cmdAdd->setFocus();
-        }
-        return;
-    }
-    const Recordset rs =
-        searchSupplierWithRequisition(conn, QDate::currentDate(), cboLocation->Tag,
-                                      txtSupplierCode->text().trimmed(), hospital().IsRIVSupplier);
-    if (rs.RecordCount() == 1) {
-        setSupplier(rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Supplier")));
-        SetTermsBySupplier(txtSupplierCode->text());
-        return;
-    }
-    frmPRSuppliers &picker = frmPRSuppliers::instance();
-    picker.LocationID = cboLocation->Tag;
-    picker.EP = mblnIsEP;
-    ModalRunner::exec(picker);
-    if (picker.TheresEntry) {
-        setSupplier(picker.SupplierID, picker.SupplierName);
-        SetTermsBySupplier(txtSupplierCode->text());
-        cmdGenerate->setEnabled(true);
+    } else if (hospital().InvSwitches.Switch232() && registerMarker() != QLatin1String("N")) {
+        // An order the register opened for editing keeps any supplier, not only those with
+        // requisitions.
+        directLookup();
     } else {
-        setSupplier(QString(), QString());
-        cmdGenerate->setEnabled(false);
+        const Recordset rs = searchSupplierWithRequisition(
+            conn, QDate::currentDate(), cboLocation->Tag, txtSupplierCode->text().trimmed(),
+            hospital().IsRIVSupplier);
+        if (rs.RecordCount() == 1) {
+            setSupplier(rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Supplier")));
+            SetTermsBySupplier(txtSupplierCode->text());
+        } else {
+            frmPRSuppliers &picker = frmPRSuppliers::instance();
+            picker.LocationID = cboLocation->Tag;
+            picker.EP = mblnIsEP;
+            ModalRunner::exec(picker);
+            if (picker.TheresEntry) {
+                setSupplier(picker.SupplierID, picker.SupplierName);
+                SetTermsBySupplier(txtSupplierCode->text());
+                cmdGenerate->setEnabled(true);
+            } else {
+                setSupplier(QString(), QString());
+                cmdGenerate->setEnabled(false);
+            }
+        }
     }
+    // This hospital's terms follow the code in the box, whichever way the search went.
+    if (clientIs("ZTQRX")) {
+        const std::optional<QString> terms =
+            supplierTermsCode(conn, txtSupplierCode->text().trimmed());
+        if (terms) {
+            cboTerms->setBoundText(*terms);
+            cboTerms->Tag =
+                cboTerms->currentIndex() < 0 ? QStringLiteral("0") : cboTerms->BoundText();
+        }
+    }
+}
+
+QString frmPODetails::registerMarker() const
+{
+    QWidget *list = WindowRegistry::existing(QStringLiteral("frmPOHeader"));
+    const auto *marker =
+        list ? list->findChild<QLineEdit *>(QStringLiteral("txtidentifier")) : nullptr;
+    return marker ? marker->text() : QString();
+}
+
+void frmPODetails::geList_UpClick()
+{
+    stepButton(true);
+}
+
+void frmPODetails::geList_DownClick()
+{
+    stepButton(false);
+}
+
+void frmPODetails::stepButton(bool up)
+{
+    if (!mblnEditable || geList->Col() != POColumn::Units)
+        return;
+    if (!geList->TextMatrix(geList->Row(), POColumn::Code).isEmpty())
+        return;
+    Msg::information(QStringLiteral("Please select an item first."), QStringLiteral("MESSAGE"));
+    geList->setEditText(QString());
+    geList->setCol(up ? POColumn::RIV : POColumn::Code);
 }
 
 POSaveRequest frmPODetails::saveRequest() const

@@ -164,6 +164,9 @@ public:
     void geList_EnterCell();
     void geList_txtChange();
     void geList_txtKeyDown(int &KeyCode, int Shift);
+    // The up and down buttons of Units: refused on a line without an item.
+    void geList_UpClick();
+    void geList_DownClick();
     void geFree_txtChange();
 
     // Writes the order (SaveData): true once it is committed and printed; throws on a failure,
@@ -197,6 +200,9 @@ private:
     bool approvingOfficerLayout() const;
     bool fullGovernment() const;
     void finishLoad();
+    void stepButton(bool up);
+    // The register's marker of how it opened this window: "N" new, "E" edit; empty without it.
+    QString registerMarker() const;
 
     bool m_loaded = false;
     POSaveResult m_lastSave;

@@ -366,6 +366,17 @@ QHash<QString, QString> itemSuppliers(Connection &conn, const QStringList &itemI
     return out;
 }
 
+std::optional<QString> supplierTermsCode(Connection &conn, const QString &supplierId)
+{
+    const Recordset rs =
+        conn.query(QStringLiteral("SELECT b.TermsID FROM tbInvSupplier a LEFT JOIN tbInvTerms b ON "
+                                  "a.TermsID = b.TermsID WHERE a.SupplierID = :id"),
+                   {{QStringLiteral("id"), supplierId}});
+    if (rs.isEOF())
+        return std::nullopt;
+    return rs.text(QStringLiteral("TermsID"));
+}
+
 QStringList approvingOfficers(Connection &conn)
 {
     QStringList out;

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 class Connection;
 
 // The rules of purchase order entry that need no window: the save transaction, the totals and
@@ -151,6 +153,9 @@ void saveSignatories(Connection &conn, qint64 recordNumber, const QStringList &c
 Recordset requisitionPurpose(Connection &conn, const QString &rivNumber);
 // The supplier of each item code given (items not in the master are left out).
 QHash<QString, QString> itemSuppliers(Connection &conn, const QStringList &itemIds);
+// The terms code of the supplier's payment terms: nullopt for an unknown supplier, an empty text
+// when the supplier's terms are none of the terms table's.
+std::optional<QString> supplierTermsCode(Connection &conn, const QString &supplierId);
 // The approving officers' names, by name.
 QStringList approvingOfficers(Connection &conn);
 // The procurement modes as the list shows them: the name, 200 blanks and the ID.

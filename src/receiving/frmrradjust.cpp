@@ -4,6 +4,7 @@
 #include "core/listfillers.h"
 #include "core/locationprocedures.h"
 #include "core/session.h"
+#include "masterdata/locations/clssupplier.h"
 #include "platform/base/apperror.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
@@ -278,23 +279,27 @@ void frmRRAdjust::LoadReport()
 
 void frmRRAdjust::txtSupplierCode_Validate()
 {
-    runEvent(kAdjust + s("txtSupplierCode_Validate"), [this](Proc &p) {
-        p.line(100);
-        const QString code = txtSupplierCode->text().trimmed();
-        if (code.isEmpty()) {
-            txtSupplierName->clear();
-            return;
-        }
-        const Recordset rs = session().connection().query(
-            s("SELECT SupplierID, SupplierName FROM tbInvSupplier WHERE SupplierID = :c"),
-            {{s("c"), code}});
-        if (rs.isEOF()) {
-            txtSupplierCode->setFocus();
-            return;
-        }
-        txtSupplierCode->setText(rs.text(s("SupplierID")));
-        txtSupplierName->setText(rs.text(s("SupplierName")));
-    });
+    const QString code = txtSupplierCode->text().trimmed();
+    if (code.isEmpty()) {
+        txtSupplierName->clear();
+        return;
+    }
+    clsSupplier supplier;
+    supplier.ActiveConnection = &session().connection();
+    bool found = false;
+    try {
+        // A text that is no supplier's code opens the supplier lookup.
+        found = supplier.SearchSupplier(txtSupplierCode->text());
+    } catch (const AppError &e) {
+        Msg::plain(e.text());
+        return;
+    }
+    if (!found) {
+        txtSupplierCode->setFocus();
+        return;
+    }
+    txtSupplierCode->setText(supplier.SupplierID);
+    txtSupplierName->setText(supplier.SupplierName);
 }
 
 void frmRRAdjust::cmdSave_Click()

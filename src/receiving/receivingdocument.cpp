@@ -343,6 +343,8 @@ struct PostLine {
     double Quantity, Packing, NetCost, TotalNetCost, GrossAmount, TotalGrossAmount, VAT, ListCost,
         AverageCost;
     bool isADS, vatInclusive;
+    // The item's classification in the master; empty for none.
+    QString classification;
     QVariant rawPacking, rawVAT, rawListCost;
     QDate ExpirationDate;
     QString LotNumber;
@@ -351,8 +353,10 @@ struct PostLine {
 QList<PostLine> readLines(Connection &conn, qint64 record)
 {
     QList<PostLine> out;
-    for (Recordset rs = conn.query(s("SELECT * FROM tbInvRRDetails WHERE RecordNumber = :r "
-                                     "ORDER BY ItemID, LotNumber"),
+    for (Recordset rs = conn.query(s("SELECT d.*, m.ItemClassificationID AS MasterClassification "
+                                     "FROM tbInvRRDetails d LEFT JOIN tbInvMaster m ON m.ItemID "
+                                     "= d.ItemID WHERE d.RecordNumber = :r ORDER BY d.ItemID, "
+                                     "d.LotNumber"),
                                    {{s("r"), record}});
          !rs.isEOF(); rs.MoveNext()) {
         PostLine l;
@@ -373,6 +377,7 @@ QList<PostLine> readLines(Connection &conn, qint64 record)
         l.vatInclusive = rs.text(s("VatInclusive")).trimmed().toUpper() == s("Y");
         l.ExpirationDate = rs.date(s("ExpirationDate"));
         l.LotNumber = rs.text(s("LotNumber"));
+        l.classification = rs.text(s("MasterClassification")).trimmed();
         out << l;
     }
     return out;
@@ -406,6 +411,10 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
 
     const QString ref = h.text(s("TransNum"));
     const QString supplier = h.text(s("SupplierID")).trimmed();
+    // This hospital cards only the items of a classification other than '1'; the others still
+    // come into on hand.
+    const bool cardedOnly =
+        st.IsCanConvert && st.ClientName.compare(s("KRZWTF"), Qt::CaseInsensitive) == 0;
     for (const PostLine &l : lines) {
         StockLedger::Movement m;
         m.LocationID = loc;
@@ -429,6 +438,7 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
         if (st.IsCanConvert)
             m.VAT = l.rawVAT;
         m.RRecordNumber = record;
+        m.CardRow = !cardedOnly || (!l.classification.isEmpty() && l.classification != s("1"));
         StockLedger::postReceipt(conn, m);
     }
 

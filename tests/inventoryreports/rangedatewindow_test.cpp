@@ -256,8 +256,7 @@ TEST_F(RangeDateWindowTest, LoadShapesByReportType)
     // Ticking one retail box unticks the others; unticking leaves none.
     frmReportRangeDate *w = openWindow(QStringLiteral("16"));
     // Kept for a person to look at.
-    QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
-    w->grab().save(QStringLiteral(ZEV_RENDERED_DIR "/frmReportRangeDate.png"));
+    picture(w, "frmReportRangeDate");
     w->chkNonRetail->click();
     w->chkRetail->click();
     EXPECT_TRUE(w->chkRetail->isChecked());

@@ -130,6 +130,64 @@ TEST_F(GridEntryTest, TheCellButtonShowsOnlyInItsColumnAndRaisesItsEvent)
     EXPECT_EQ(buttons, 1);
 }
 
+// Up and down buttons raise their events; the number steps only when the handler left the cell.
+TEST_F(GridEntryTest, UpDownButtonsStepTheNumberUnlessTheHandlerMoved)
+{
+    grid->SetColumnButton(1, GridEntry::UpDownButtons);
+    grid->SetColumnButton(2, GridEntry::UpDownButtons);
+    QStringList raised;
+    QObject::connect(grid.get(), &GridEntry::UpClick, [&] { raised << QStringLiteral("up"); });
+    QObject::connect(grid.get(), &GridEntry::DownClick, [&] {
+        raised << QStringLiteral("down");
+        // A line without a code: the handler sends the user elsewhere.
+        if (grid->TextMatrix(grid->Row(), 4).isEmpty())
+            grid->setCol(4);
+    });
+    EXPECT_FALSE(grid->upButton->isVisible());
+    grid->setCol(1);
+    ASSERT_TRUE(grid->upButton->isVisible());
+    ASSERT_TRUE(grid->downButton->isVisible());
+    EXPECT_FALSE(grid->cellButton->isVisible());
+    struct Case {
+        int col;
+        const char *before;
+        QToolButton *GridEntry::*button;
+        const char *after;
+        const char *remarks;
+    };
+    const QList<Case> cases{
+        {1, "", &GridEntry::upButton, "1", "x"},
+        {1, "9", &GridEntry::upButton, "10", "x"},
+        {2, "2.5", &GridEntry::upButton, "3.5", "x"},
+        {2, "12.00abc", &GridEntry::downButton, "11", "x"},
+        {2, "0.5", &GridEntry::downButton, "0", "x"},
+        {1, "3", &GridEntry::downButton, "3", ""},
+        // Max length 6.
+        {2, "999999", &GridEntry::upButton, "999999", "x"},
+    };
+    for (const Case &c : cases) {
+        grid->setCol(c.col);
+        grid->setTextMatrix(1, 4, QLatin1String(c.remarks));
+        grid->setTextMatrix(1, c.col, QLatin1String(c.before));
+        changes = 0;
+        QTest::mouseClick(grid.get()->*c.button, Qt::LeftButton);
+        EXPECT_EQ(grid->TextMatrix(1, c.col), QLatin1String(c.after)) << c.before;
+        const bool stepped = QLatin1String(c.before) != QLatin1String(c.after);
+        EXPECT_EQ(changes, stepped ? 1 : 0) << c.before;
+        if (stepped)
+            EXPECT_EQ(grid->EditText(), QLatin1String(c.after));
+        EXPECT_EQ(grid->Col(), *c.remarks ? c.col : 4) << c.before;
+    }
+    EXPECT_EQ(raised.size(), cases.size());
+    EXPECT_EQ(raised.first(), QStringLiteral("up"));
+    // A locked column does not step.
+    grid->SetColumnLock(2, true);
+    grid->setCol(2);
+    grid->setTextMatrix(1, 2, QStringLiteral("4"));
+    QTest::mouseClick(grid->upButton, Qt::LeftButton);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("4"));
+}
+
 TEST_F(GridEntryTest, RowsGrowShrinkAndRemove)
 {
     grid->setTextMatrix(1, 4, QStringLiteral("one"));

@@ -2,7 +2,7 @@
 #include "platform/controls/flexgrid.h"
 #include "purchasereports/frminvquery.h"
 #include "purchasereports/ledgerwindows.h"
-#include "support/reportwindows.h"
+#include "purchasereportstest.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -17,29 +17,15 @@ namespace
 // year) of receipts: posted ones at the month's two ends and in two rounds, free goods, an
 // emergency purchase at the warehouse, one open receipt and one of March that no ledger of
 // February shows.
-class LedgerWindowsTest : public ReportWindowTest
+class LedgerWindowsTest : public PurchaseReportsTest
 {
 protected:
     void SetUp() override
     {
-        ReportWindowTest::SetUp();
-        useTestHospital();
-        workstation().DefaultLocation = QStringLiteral("PL1");
-        clear({"tbInvRRDetails", "tbInvRRHeader"});
-        setSwitch("241", false);
-        run("INSERT INTO tbInvLocation (LocationID, Location, Status, isWarehouse, "
-            "isDispensingArea) VALUES ('PL1', 'PURCHASE WARD', 'A', 0, 1), "
-            "('PW1', 'PURCHASE WAREHOUSE', 'A', 1, 0)");
-        conn().execute(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) VALUES "
-                                      "(:u, 'PL1'), (:u, 'PW1')"),
-                       {{QStringLiteral("u"), session().employeeCode()}});
-        run("INSERT INTO tbInvSupplier (SupplierID, SupplierName, Status) VALUES "
-            "('PS1', 'ACME PHARMA', 'A'), ('PS2', 'BETA TRADING', 'A')");
+        PurchaseReportsTest::SetUp();
         run("INSERT INTO tbInvPUType (PU_Id, PU_Name, Active, isEP) VALUES "
             "(91, 'REGULAR PURCHASE', 1, 0), (92, 'INITIAL STOCKS', 1, 0), "
             "(93, 'EMERGENCY BUY', 1, 1)");
-        run("INSERT INTO tbinvRounds (RoundID, RoundDescription, Status) VALUES "
-            "('7', 'MORNING ROUND', '1'), ('8', 'NIGHT ROUND', '1')");
         run("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, Packing) VALUES "
             "('PT1', 'ALPHA TABLET', '10 MG', 1), ('PT2', 'BETA SYRUP', '60 ML', 1)");
         receipt(1001, "RR-1", "PL1", "PS1", "2024-02-29 23:30:00", "P", 91, "7", "INV-1");
@@ -90,12 +76,6 @@ protected:
                 (folder == QLatin1String("Rounds") ? QStringLiteral("Rounds_") : QString()) +
                     GetBaseName(CurrentReport->filePath()));
         return boxes;
-    }
-    void picture(QWidget *w, const char *name)
-    {
-        QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
-        w->grab().save(QStringLiteral(ZEV_RENDERED_DIR "/") + QLatin1String(name) +
-                       QStringLiteral(".png"));
     }
 };
 

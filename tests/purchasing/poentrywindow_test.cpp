@@ -1,5 +1,6 @@
 #include "pofixture.h"
 
+#include "core/handover.h"
 #include "core/numbers.h"
 #include "masterdata/itemlookups/frmchangepacking.h"
 #include "orderlines/frmlistriv.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace
@@ -43,6 +45,49 @@ public:
     QString ItemID;
     QString Description;
     double ListCost = 0;
+};
+
+// The supervisor's check, answering as the test says.
+class FakePassword : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(bool OKCharge MEMBER OKCharge)
+public:
+    bool OKCharge = false;
+};
+
+// The code lookup left without a choice whatever it is asked.
+class DecliningLookup : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString SearchString MEMBER SearchString)
+    Q_PROPERTY(int LookupType MEMBER LookupType)
+    Q_PROPERTY(bool blnExactMatch MEMBER blnExactMatch)
+public:
+    Q_INVOKABLE void Form_Load()
+    {
+        handOver().LookupResult.clear();
+        blnExactMatch = false;
+    }
+    QString SearchString;
+    int LookupType = 0;
+    bool blnExactMatch = false;
+};
+
+// The register as the entry window reads it: its marker of how it opened the entry window and
+// its search box.
+class FakeRegister : public QWidget
+{
+public:
+    FakeRegister()
+    {
+        marker = new QLineEdit(this);
+        marker->setObjectName(QStringLiteral("txtidentifier"));
+        search = new QLineEdit(this);
+        search->setObjectName(QStringLiteral("txtSearchPO"));
+    }
+    QLineEdit *marker;
+    QLineEdit *search;
 };
 
 class POEntryWindow : public POTest, protected ScriptedDialogs
@@ -776,6 +821,159 @@ TEST_F(POEntryWindow, RequisitionSupplierPicker)
     ModalRunner::exec(picker);
     EXPECT_TRUE(picker.TheresEntry);
     EXPECT_EQ(picker.SupplierID, QStringLiteral("2"));
+}
+
+// The units' up and down buttons step the quantity and the totals follow; on a line without an
+// item they are refused and the entry leaves the units.
+TEST_F(POEntryWindow, UnitsUpDownButtons)
+{
+    POReplies replies;
+    const POSaveResult stored = storedOrder();
+    keepOpen = true;
+    onEntry = [&](frmPODetails &w) {
+        GridEntry &g = *w.geList;
+        EXPECT_EQ(g.ColumnButton(POColumn::Free), int(GridEntry::UpDownButtons));
+        g.setRow(1);
+        g.setCol(POColumn::Units);
+        ASSERT_TRUE(g.upButton->isVisible());
+        QTest::mouseClick(g.upButton, Qt::LeftButton);
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Units), QStringLiteral("4"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Total), QStringLiteral("50.0000"));
+        EXPECT_EQ(w.lblOrderTotal->text(), QStringLiteral("Total: 58.0000"));
+        QTest::mouseClick(g.downButton, Qt::LeftButton);
+        QTest::mouseClick(g.downButton, Qt::LeftButton);
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Total), QStringLiteral("25.0000"));
+        EXPECT_EQ(w.lblNet->text(), QStringLiteral("33.0000"));
+        EXPECT_TRUE(replies.texts.isEmpty());
+
+        g.setTextMatrix(2, POColumn::Code, QString());
+        for (const auto &[button, col] : {std::pair{g.upButton, int(POColumn::RIV)},
+                                          std::pair{g.downButton, int(POColumn::Code)}}) {
+            g.setRow(2);
+            g.setCol(POColumn::Units);
+            replies.texts.clear();
+            replies.titles.clear();
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(replies.texts, QStringList{QStringLiteral("Please select an item first.")});
+            EXPECT_EQ(replies.titles, QStringList{QStringLiteral("MESSAGE")});
+            EXPECT_EQ(g.Col(), col);
+            EXPECT_EQ(Val(g.TextMatrix(2, POColumn::Units)), 4);
+        }
+    };
+    window().ShowEditDialog(double(stored.RecordNumber), QStringLiteral("U"), false);
+}
+
+// With switch 232 an order the register opened with Edit finds its supplier among all
+// suppliers; one opened with New among the suppliers with requisitions, here through the picker.
+// Opening the entry window empties the register's search box.
+TEST_F(POEntryWindow, SupplierSearchFollowsHowTheRegisterOpened)
+{
+    POReplies replies;
+    clear({"tbInvRIVDetails", "tbInvRIVHeader"});
+    WindowRegistry::add(QStringLiteral("frmPOHeader"), [] { return new FakeRegister; });
+    auto *list =
+        static_cast<FakeRegister *>(WindowRegistry::instance(QStringLiteral("frmPOHeader")));
+    int pickers = 0;
+    onOther = [&](QDialog &dlg) {
+        ++pickers;
+        dynamic_cast<frmPRSuppliers &>(dlg).cmdClose->click();
+    };
+    struct Case {
+        bool switch232;
+        const char *marker;
+        int pickers;
+        const char *code;
+    };
+    keepOpen = true;
+    for (const Case &k :
+         {Case{true, "N", 1, ""}, Case{true, "E", 0, "1"}, Case{false, "E", 1, ""}}) {
+        setSwitch("232", k.switch232);
+        list->marker->setText(QLatin1String(k.marker));
+        list->search->setText(QStringLiteral("PO-1"));
+        pickers = 0;
+        onEntry = [&](frmPODetails &w) {
+            EXPECT_TRUE(list->search->text().isEmpty());
+            w.cboLocation->setBoundText(QStringLiteral("2"));
+            w.txtSupplierCode->setText(QStringLiteral("1"));
+            w.cmdSearch->click();
+            EXPECT_EQ(pickers, k.pickers) << k.switch232 << k.marker;
+            EXPECT_EQ(w.txtSupplierCode->text(), QLatin1String(k.code)) << k.switch232 << k.marker;
+        };
+        window().ShowNewDialog();
+    }
+}
+
+// For one hospital the terms follow the code in the supplier box after every search, also when
+// the lookup was left without a choice.
+TEST_F(POEntryWindow, TermsFollowTheCodeAfterASearch)
+{
+    POReplies replies;
+    WindowRegistry::add(QStringLiteral("frmLookup"), [] { return new DecliningLookup; });
+    struct Case {
+        const char *client;
+        const char *terms;
+    };
+    keepOpen = true;
+    for (const Case &k : {Case{"ZTQRX", "4"}, Case{"", "1"}}) {
+        hospital().ClientName = QLatin1String(k.client);
+        onEntry = [&](frmPODetails &w) {
+            w.optTransactionType[0]->setChecked(true);
+            ASSERT_EQ(w.mstrIsManual, QStringLiteral("True"));
+            w.cboTerms->setBoundText(QStringLiteral("1"));
+            w.txtSupplierCode->setText(QStringLiteral("2"));
+            w.cmdSearch->click();
+            EXPECT_EQ(w.txtSupplierCode->text(), QStringLiteral("2"));
+            EXPECT_TRUE(w.lblSupplierName->text().isEmpty());
+            EXPECT_EQ(w.cboTerms->BoundText(), QLatin1String(k.terms)) << k.client;
+        };
+        window().ShowNewDialog();
+    }
+    hospital().ClientName.clear();
+}
+
+// For one hospital a supervisor's ID and password validate the save: refused, nothing is saved,
+// printed or logged and the window stays open.
+TEST_F(POEntryWindow, SupervisorValidatesTheSave)
+{
+    POReplies replies;
+    hospital().ClientName = QStringLiteral("WEXQ");
+    WindowRegistry::add(QStringLiteral("frmDeletePassword"), [] { return new FakePassword; });
+    bool valid = false;
+    int asked = 0;
+    onOther = [&](QDialog &dlg) {
+        ++asked;
+        dynamic_cast<FakePassword &>(dlg).OKCharge = valid;
+        dlg.reject();
+    };
+    onEntry = [&](frmPODetails &w) {
+        w.cboLocation->setBoundText(QStringLiteral("2"));
+        w.txtSupplierCode->setText(QStringLiteral("1"));
+        w.lblSupplierName->setText(QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC."));
+        GridEntry &g = *w.geList;
+        g.setTextMatrix(1, POColumn::Marker, QStringLiteral("+"));
+        g.setTextMatrix(1, POColumn::Code, QStringLiteral("1"));
+        g.setTextMatrix(1, POColumn::Units, QStringLiteral("2"));
+        g.setTextMatrix(1, POColumn::Cost, QStringLiteral("5"));
+        w.cmdProcess->click();
+    };
+    keepOpen = true;
+    EXPECT_FALSE(window().ShowNewDialog());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(replies.texts.value(1),
+              QStringLiteral("Purchase Order Not Successfully Save. Please Enter Correct ID and "
+                             "Password to Validate Request!"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader")), 0);
+    EXPECT_TRUE(log().isEmpty());
+    EXPECT_TRUE(printed.isEmpty());
+
+    valid = true;
+    keepOpen = false;
+    EXPECT_TRUE(window().ShowNewDialog());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader")), 1);
+    EXPECT_EQ(printed.size(), 1);
+    EXPECT_EQ(log().size(), 1);
+    hospital().ClientName.clear();
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "core/hospital.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
+#include "masterdata/itemlookups/frmlookup.h"
 #include "platform/base/clock.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/forms/modalrunner.h"
 #include "platform/reports/reportexport.h"
+#include "receiving/frmrradjust.h"
 #include "receiving/frmrrheader.h"
 #include "receiving/receivingdocument.h"
 #include "reporting/engine/reportengine.h"
@@ -13,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -204,6 +208,55 @@ TEST_F(RRHeaderTest, PrintOutsShowTheirDocument)
     for (QWidget *viewer : QApplication::topLevelWidgets())
         if (viewer != &w && viewer->isVisible())
             viewer->close();
+}
+
+// The correction's supplier box takes a code as it stands; any other text goes through the
+// supplier lookup, and a lookup left without a choice changes nothing.
+TEST_F(RRHeaderTest, CorrectionFindsTheSupplierThroughTheLookup)
+{
+    QString pick;
+    int lookups = 0;
+    ModalRunner::setHandler([&](QDialog &dlg) {
+        auto *lookup = qobject_cast<frmLookup *>(&dlg);
+        EXPECT_TRUE(lookup);
+        if (!lookup)
+            return int(QDialog::Rejected);
+        ++lookups;
+        dlg.show();
+        FlexGrid &g = *lookup->grdLookup;
+        for (int r = 1; r < g.Rows() && !pick.isEmpty(); ++r)
+            if (g.TextMatrix(r, 1) == pick) {
+                g.setRow(r);
+                lookup->cmdOptions[1]->click();
+                return dlg.result();
+            }
+        lookup->cmdOptions[0]->click();
+        return dlg.result();
+    });
+    frmRRAdjust w;
+    w.show();
+    struct Case {
+        const char *typed, *pick;
+        int lookups;
+        const char *code, *name;
+    };
+    const QList<Case> cases{
+        {"2", "", 0, "2", "PACIFIC MEDICAL SUPPLY CORP."},
+        {"bayanihan", "", 0, "3", "BAYANIHAN DRUG TRADING"},
+        {"a", "4", 1, "4", "NORTHSTAR LABORATORY AND OFFICE SUPPLIES"},
+        {"a", "", 1, "a", "NORTHSTAR LABORATORY AND OFFICE SUPPLIES"},
+        {" ", "", 0, " ", ""},
+    };
+    for (const Case &k : cases) {
+        pick = QLatin1String(k.pick);
+        lookups = 0;
+        w.txtSupplierCode->setText(QLatin1String(k.typed));
+        w.cmdSearch->click();
+        EXPECT_EQ(lookups, k.lookups) << k.typed;
+        EXPECT_EQ(w.txtSupplierCode->text(), QLatin1String(k.code)) << k.typed;
+        EXPECT_EQ(w.txtSupplierName->text(), QLatin1String(k.name)) << k.typed;
+    }
+    ModalRunner::setHandler({});
 }
 
 } // namespace

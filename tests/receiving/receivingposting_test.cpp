@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -577,6 +578,55 @@ TEST_F(ReceivingTest, AddDiscountIsRepairedLineByLine)
     d.RecordNumber = r;
     save(d);
     EXPECT_FALSE(isRRHasPO(c(), r));
+}
+
+} // namespace
+
+namespace
+{
+
+// One hospital cards only items of a classification other than '1' (an item without one is not
+// carded either) when it converts; the uncarded goods still come into on hand and ADS stock.
+TEST_F(ReceivingTest, OneHospitalCardsOnlySomeClassifications)
+{
+    struct Case {
+        const char *client;
+        bool canConvert;
+        const char *classA, *classB;
+        QStringList carded;
+        double onHandA;
+    };
+    const QList<Case> cases{
+        {"KRZWTF", true, "1", nullptr, {}, 5},
+        {"KRZWTF", true, "2", "1", {"A", "A"}, 5},
+        {"KRZWTF", true, "2", "3", {"A", "A", "B"}, 5},
+        {"OTHER", true, "1", nullptr, {"A", "A", "B"}, 5},
+        {"KRZWTF", false, "1", nullptr, {"A", "A", "B"}, 50},
+    };
+    for (const Case &k : cases) {
+        const auto classify = [&](const char *item, const char *cls) {
+            c().execute(s("UPDATE tbInvMaster SET ItemClassificationID = :c WHERE ItemID = :i"),
+                        {{s("c"), cls ? QVariant(s(cls)) : QVariant()}, {s("i"), s(item)}});
+        };
+        classify("A", k.classA);
+        classify("B", k.classB);
+        const double before = stock("OnHand", "A");
+        const double adsBefore = std::max(0.0, stock("COALESCE(ADSStock, 0)", "B"));
+        const qint64 r = save(receipt());
+        ReceivingPostSettings st = posting();
+        st.ClientName = s(k.client);
+        st.IsCanConvert = k.canConvert;
+        ASSERT_EQ(postReceiving(c(), r, st), ReceivingPostResult::Posted) << k.client;
+        QStringList carded;
+        for (Recordset rs = c().query(s("SELECT ItemID FROM tbInvStockCard WHERE RRecordNumber = "
+                                        ":r ORDER BY StockCardID"),
+                                      {{s("r"), r}});
+             !rs.isEOF(); rs.MoveNext())
+            carded << rs.text(s("ItemID"));
+        EXPECT_EQ(carded, k.carded) << k.client << " " << k.classA;
+        EXPECT_DOUBLE_EQ(stock("OnHand", "A") - before, k.onHandA) << k.client << " " << k.classA;
+        EXPECT_DOUBLE_EQ(stock("ADSStock", "B") - adsBefore, 5) << k.client << " " << k.classA;
+    }
 }
 
 } // namespace

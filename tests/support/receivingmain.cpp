@@ -3,6 +3,7 @@
 #include "core/procedures.h"
 #include "mainwindow/procedures.h"
 #include "masterdata/codes/procedures.h"
+#include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/procedures.h"
 #include "masterdata/locations/procedures.h"
 #include "receiving/procedures.h"
@@ -28,5 +29,6 @@ int main(int argc, char **argv)
         registerStockLedgerProcedures();
         registerReceivingProcedures();
         registerReceivingWindows();
+        registerItemLookupsWindows();
     });
 }

@@ -15,6 +15,7 @@
 #include "reporting/engine/reportengine.h"
 #include "support/corefixtures.h"
 #include "support/recordedmessages.h"
+#include "support/reportviewers.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -70,7 +71,7 @@ inline void keepPdf(Report &report, const QString &name)
 }
 
 // A user with every inventory right, the program folder holding the report files; the windows
-// left open, the report and the export offer are cleared after each test.
+// and viewers left open, the report and the export offer are cleared after each test.
 class ReportWindowTest : public CoreDataTest
 {
 protected:
@@ -85,6 +86,7 @@ protected:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->isVisible())
                 w->close();
+        closeReportViewers();
         CurrentReport.reset();
         reportEngine().ExportReport = false;
         setProgramFolder(QString());
@@ -100,6 +102,14 @@ protected:
     }
 
     void run(const char *sql) { conn().execute(QLatin1String(sql)); }
+
+    // Keeps a picture of the window beside the rendered reports for a person to look at.
+    static void picture(QWidget *w, const char *name)
+    {
+        QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
+        w->grab().save(QStringLiteral(ZEV_RENDERED_DIR "/") + QLatin1String(name) +
+                       QStringLiteral(".png"));
+    }
 
     // A stock card line; the net cost is left empty unless given.
     void card(const char *location, const char *item, const char *when, const char *code,

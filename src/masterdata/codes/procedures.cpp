@@ -39,9 +39,12 @@ Recordset loadRounds(Connection &conn, bool active)
 
 Recordset cabinetList(Connection &conn)
 {
+    // The code rides at the end of the name, out of sight behind the blanks: the report by
+    // cabinet takes the entry's last ten characters as its key.
     return conn.query(QStringLiteral(
-        "SELECT CabinetID AS \"CabinetID\", CabinetName AS \"CabinetName\" FROM tbInvCabinet "
-        "WHERE Status = 'A' OR Status IS NULL ORDER BY CabinetName, CabinetID"));
+        "SELECT CabinetID AS \"CabinetID\", COALESCE(CabinetName, '') || "
+        "'                                                  ' || CabinetID AS \"CabinetName\" "
+        "FROM tbInvCabinet WHERE Status = 'A' OR Status IS NULL ORDER BY CabinetName, CabinetID"));
 }
 
 Recordset cabinetName(Connection &conn, const QString &cabinetId)

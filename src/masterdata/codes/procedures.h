@@ -19,7 +19,8 @@ Recordset loadRoutes(Connection &conn, bool active);
 // sp_LoadRounds: the delivery rounds likewise: RoundID, RoundName, Status.
 Recordset loadRounds(Connection &conn, bool active);
 
-// sp_Inv_LoadList_Cabinet: the active cabinets, by name: CabinetID, CabinetName.
+// sp_Inv_LoadList_Cabinet: the active cabinets, by name: CabinetID, and CabinetName (the name,
+// 50 blanks and the code, whose last ten characters trimmed are the code).
 Recordset cabinetList(Connection &conn);
 // sp_Inv_LoadCabinetName: CabinetName of the cabinet; no row when there is none.
 Recordset cabinetName(Connection &conn, const QString &cabinetId);

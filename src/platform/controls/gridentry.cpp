@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include <algorithm>
+
 GridEntry::GridEntry(QWidget *parent) : QWidget(parent)
 {
     grid = new FlexGrid(this);
@@ -24,6 +26,16 @@ GridEntry::GridEntry(QWidget *parent) : QWidget(parent)
     cellButton->setText(QStringLiteral("..."));
     cellButton->setFocusPolicy(Qt::NoFocus);
     cellButton->hide();
+    const auto arrowButton = [this](const char *name, Qt::ArrowType arrow) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setArrowType(arrow);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->hide();
+        return b;
+    };
+    upButton = arrowButton("upButton", Qt::UpArrow);
+    downButton = arrowButton("downButton", Qt::DownArrow);
     growTables();
 
     connect(grid, &FlexGrid::EnterCell, this, [this] {
@@ -38,6 +50,8 @@ GridEntry::GridEntry(QWidget *parent) : QWidget(parent)
     connect(grid, &FlexGrid::Scroll, this, &GridEntry::placeEditor);
     connect(editor, &QLineEdit::textEdited, this, &GridEntry::editorTyped);
     connect(cellButton, &QToolButton::clicked, this, [this] { Q_EMIT CmdButtonClick(); });
+    connect(upButton, &QToolButton::clicked, this, [this] { stepPressed(1); });
+    connect(downButton, &QToolButton::clicked, this, [this] { stepPressed(-1); });
     placeEditor();
 }
 
@@ -214,7 +228,8 @@ void GridEntry::placeEditor()
                            : QRect();
     if (cell.isEmpty()) {
         editor->hide();
-        cellButton->hide();
+        for (QToolButton *b : {cellButton, upButton, downButton})
+            b->hide();
         return;
     }
     {
@@ -223,19 +238,70 @@ void GridEntry::placeEditor()
     }
     editor->setReadOnly(ColumnLocked(col));
     editor->setMaxLength(m_maxLength.value(col) > 0 ? m_maxLength.value(col) : 32767);
-    const bool button = ColumnButton(col) != NoButton;
-    const int buttonWidth = button ? std::min(cell.height() + 2, cell.width() / 2) : 0;
+    const int kind = ColumnButton(col);
+    const int buttonWidth = kind != NoButton ? std::min(cell.height() + 2, cell.width() / 2) : 0;
     editor->setGeometry(cell.x(), cell.y(), cell.width() - buttonWidth, cell.height());
     editor->show();
     editor->raise();
-    if (button) {
-        cellButton->setGeometry(cell.right() + 1 - buttonWidth, cell.y(), buttonWidth,
-                                cell.height());
-        cellButton->show();
+    const int left = cell.right() + 1 - buttonWidth;
+    cellButton->setVisible(kind == CellButton);
+    upButton->setVisible(kind == UpDownButtons);
+    downButton->setVisible(kind == UpDownButtons);
+    if (kind == CellButton) {
+        cellButton->setGeometry(left, cell.y(), buttonWidth, cell.height());
         cellButton->raise();
-    } else {
-        cellButton->hide();
+    } else if (kind == UpDownButtons) {
+        const int upper = cell.height() / 2;
+        upButton->setGeometry(left, cell.y(), buttonWidth, upper);
+        downButton->setGeometry(left, cell.y() + upper, buttonWidth, cell.height() - upper);
+        upButton->raise();
+        downButton->raise();
     }
+}
+
+namespace
+{
+
+// The number a cell's text starts with (sign, digits, one point); 0 when it starts with none.
+double leadingNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype end = 0;
+    if (end < t.size() && (t.at(end) == QLatin1Char('-') || t.at(end) == QLatin1Char('+')))
+        ++end;
+    bool point = false;
+    for (; end < t.size(); ++end) {
+        if (t.at(end) == QLatin1Char('.') && !point)
+            point = true;
+        else if (!t.at(end).isDigit())
+            break;
+    }
+    return t.left(end).toDouble();
+}
+
+} // namespace
+
+void GridEntry::stepPressed(int step)
+{
+    const int row = grid->Row();
+    const int col = grid->Col();
+    if (step > 0)
+        Q_EMIT UpClick();
+    else
+        Q_EMIT DownClick();
+    // A handler that moved to another cell has answered the press itself.
+    if (grid->Row() != row || grid->Col() != col || row < grid->FixedRows() || ColumnLocked(col))
+        return;
+    const double value = std::max(0.0, leadingNumber(grid->TextMatrix(row, col)) + step);
+    const QString text = QString::number(value, 'g', 15);
+    if (m_maxLength.value(col) > 0 && text.size() > m_maxLength.value(col))
+        return;
+    grid->setTextMatrix(row, col, text);
+    {
+        const QSignalBlocker block(editor);
+        editor->setText(text);
+    }
+    Q_EMIT txtChange();
 }
 
 void GridEntry::editorTyped(const QString &text)

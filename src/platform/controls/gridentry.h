@@ -10,7 +10,8 @@ class QToolButton;
 
 // The editable line grid of entry windows: a flex grid with one fixed heading row, a cell
 // editor that always sits over the current cell, and optional buttons in the cells of a
-// column. Rows and columns count from 0; row 0 holds the headings.
+// column: a browse button, or an up and a down button that step the cell's number. Rows and
+// columns count from 0; row 0 holds the headings.
 //
 // The editor opens on every cell, locked ones too: a locked column refuses typing, but its
 // keys still raise txtKeyDown. Typing writes the cell at once and raises txtChange; EditText
@@ -30,6 +31,8 @@ public:
     FlexGrid *grid = nullptr;
     QLineEdit *editor = nullptr;
     QToolButton *cellButton = nullptr;
+    QToolButton *upButton = nullptr;
+    QToolButton *downButton = nullptr;
 
     int Cols() const;
     void setCols(int cols);
@@ -74,6 +77,11 @@ Q_SIGNALS:
     void txtChange();
     // The button of the current cell was pressed.
     void CmdButtonClick();
+    // The up (down) button of the current cell was pressed. When the handler leaves the current
+    // cell where it was, the cell's number then goes up (down) by one, not below 0, unless the
+    // column is locked, and txtChange follows as for typing.
+    void UpClick();
+    void DownClick();
     void Click();
     // A double click on the current cell.
     void DblClick();
@@ -86,6 +94,7 @@ protected:
 private:
     void placeEditor();
     void editorTyped(const QString &text);
+    void stepPressed(int step);
     bool editorKey(class QKeyEvent *event);
     bool accepts(int col, const QString &text) const;
     // The next column right of `col` that is shown; -1 when there is none.

@@ -262,7 +262,8 @@ Posted post(Connection &conn, Code code, const Movement &m)
         out.Balance = applyMovement(conn, m, delta(r, m.Quantity, isAdsRow(m.isAds)));
         out.OnHand = out.Balance;
     }
-    out.StockCardID = insertRow(conn, r, m, out.Balance);
+    if (m.CardRow)
+        out.StockCardID = insertRow(conn, r, m, out.Balance);
     if (own)
         own->commit();
     return out;
@@ -472,10 +473,14 @@ qint64 recomputeLocation(Connection &conn, const QString &locationId)
         }
         const QString in = names.join(QLatin1Char(','));
         Transaction tx(conn);
-        // Postings wait for the recomputation, so on hand ends as the cards say.
+        // Postings wait for the recomputation, so on hand ends as the cards say. PostgreSQL
+        // locks the rows without writing new versions of them; SQLite takes its one write lock.
         const Recordset stock = conn.query(
-            QStringLiteral("UPDATE tbInvent SET OnHand = OnHand WHERE LocationID = :loc AND "
-                           "ItemID IN (%1) RETURNING ItemID, OnHand")
+            (conn.isPostgres()
+                 ? QStringLiteral("SELECT ItemID, OnHand FROM tbInvent WHERE LocationID = :loc "
+                                  "AND ItemID IN (%1) FOR UPDATE")
+                 : QStringLiteral("UPDATE tbInvent SET OnHand = OnHand WHERE LocationID = :loc "
+                                  "AND ItemID IN (%1) RETURNING ItemID, OnHand"))
                 .arg(in),
             batch);
         QHash<QString, double> onHand;

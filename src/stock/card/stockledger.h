@@ -83,10 +83,14 @@ struct Movement {
     QVariant RRecordNumber;
     // The document sequence number of a conversion, which the next conversion number follows.
     QVariant SequenceNumber;
+    // False for goods the hospital keeps no card of: on hand still moves by the code's rule, but
+    // no row is written.
+    bool CardRow = true;
 };
 
 // What a posting wrote.
 struct Posted {
+    // 0 when no row was written.
     qint64 StockCardID = 0;
     // The row's balance.
     double Balance = 0;

@@ -78,18 +78,22 @@ void releaseDefaultEmployee()
     g_default.reset();
 }
 
-EmployeePick pickEmployee(clsEmployee &employee, const QString &search)
+bool pickEmployee(clsEmployee &employee, const QString &search, const ShowEmployee &show)
 {
     QWidget *picker = WindowRegistry::instance(QStringLiteral("frmDispenser"));
     if (!picker)
-        return EmployeePick::NoPicker;
+        return false;
     WindowRegistry::setProperty(picker, "SearchString", search);
     WindowRegistry::execModal(picker);
     const QString code = WindowRegistry::property(picker, "Code").toString();
-    if (code.isEmpty())
-        return EmployeePick::Nobody;
-    if (employee.Search(code))
-        return EmployeePick::Chosen;
+    if (code.isEmpty()) {
+        show(QString(), QString());
+        return false;
+    }
+    if (employee.Search(code)) {
+        show(employee.EmployeeID, employee.CompleteName);
+        return true;
+    }
     Msg::information(QStringLiteral("Employee not found!"), QStringLiteral("MESSAGE"));
-    return EmployeePick::NotFound;
+    return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 // An employee found by code, and the hospital's default receiving and validating officers.
@@ -33,12 +35,9 @@ clsEmployee &DefaultEmployee();
 // Releases it (the main window's unload); a later use starts a new, empty one.
 void releaseDefaultEmployee();
 
-// What the employee picker gave.
-enum class EmployeePick {
-    NoPicker, // no picker is registered: nothing happened
-    Nobody,   // it was left without a choice
-    Chosen,   // the employee chosen was found
-    NotFound, // the choice is no employee, and the user was told so
-};
-// Opens the employee picker on `search` and finds the employee chosen in `employee`.
-EmployeePick pickEmployee(clsEmployee &employee, const QString &search);
+// Shows an employee's code and name in a window's fields.
+using ShowEmployee = std::function<void(const QString &code, const QString &name)>;
+// Opens the employee picker on `search` and shows the employee chosen, found in `employee`;
+// left without a choice, shows empty texts; a choice that is no employee is said ("Employee not
+// found!") and shows nothing. True when an employee was chosen.
+bool pickEmployee(clsEmployee &employee, const QString &search, const ShowEmployee &show);

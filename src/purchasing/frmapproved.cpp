@@ -93,29 +93,19 @@ void frmApproved::Fill_Data()
 void frmApproved::cmdBy_Click(int i)
 {
     clsEmployee &employee = DefaultEmployee();
-    auto take = [&] {
-        txtByID[i]->setText(employee.EmployeeID);
-        lblBy[i]->setText(employee.CompleteName);
+    const auto show = [this, i](const QString &code, const QString &name) {
+        txtByID[i]->setText(code);
+        lblBy[i]->setText(name);
+    };
+    const QString code = txtByID[i]->text().trimmed();
+    const bool found = employee.Search(code);
+    if (found)
+        show(employee.EmployeeID, employee.CompleteName);
+    if (found || pickEmployee(employee, code, show)) {
         if (i < 4)
             txtByID[i + 1]->setFocus();
         else
             cmdOK->setFocus();
-    };
-    const QString code = txtByID[i]->text().trimmed();
-    if (employee.Search(code)) {
-        take();
-        return;
-    }
-    switch (pickEmployee(employee, code)) {
-    case EmployeePick::Chosen:
-        take();
-        break;
-    case EmployeePick::Nobody:
-        txtByID[i]->clear();
-        lblBy[i]->clear();
-        break;
-    default:
-        break;
     }
 }
 

@@ -1695,10 +1695,13 @@ void frmPODetails::cmdReq_Click()
 {
     if (txtReq->text().isEmpty() && mblnLoading)
         return;
+    const auto show = [this](const QString &code, const QString &name) {
+        txtReq->setText(code);
+        lblReq->setText(name);
+    };
     clsEmployee &employee = DefaultEmployee();
     if (employee.Search(txtReq->text().trimmed())) {
-        txtReq->setText(employee.EmployeeID);
-        lblReq->setText(employee.CompleteName);
+        show(employee.EmployeeID, employee.CompleteName);
         return;
     }
     if (mblnLoading) {
@@ -1710,48 +1713,29 @@ void frmPODetails::cmdReq_Click()
         txtReq->clear();
         return;
     }
-    switch (pickEmployee(employee, txtReq->text())) {
-    case EmployeePick::Chosen:
-        txtReq->setText(employee.EmployeeID);
-        lblReq->setText(employee.CompleteName);
+    if (pickEmployee(employee, txtReq->text(), show))
         txtRemarks->setFocus();
-        break;
-    case EmployeePick::Nobody:
-        txtReq->clear();
-        lblReq->clear();
-        break;
-    default:
-        break;
-    }
 }
 
 void frmPODetails::cmdApproveBy_Click()
 {
     if (txtApprovedByID->text().isEmpty() && mblnLoading)
         return;
+    const auto show = [this](const QString &code, const QString &name) {
+        txtApprovedByID->setText(code);
+        txtApprovedByName->setText(name);
+    };
     clsEmployee &employee = DefaultEmployee();
     if (employee.Search(txtApprovedByID->text().trimmed())) {
-        txtApprovedByID->setText(employee.EmployeeID);
-        txtApprovedByName->setText(employee.CompleteName);
+        show(employee.EmployeeID, employee.CompleteName);
         return;
     }
     if (mblnLoading) {
         txtApprovedByID->clear();
         return;
     }
-    switch (pickEmployee(employee, txtApprovedByID->text())) {
-    case EmployeePick::Chosen:
-        txtApprovedByID->setText(employee.EmployeeID);
-        txtApprovedByName->setText(employee.CompleteName);
+    if (pickEmployee(employee, txtApprovedByID->text(), show))
         txtRemarks->setFocus();
-        break;
-    case EmployeePick::Nobody:
-        txtApprovedByID->clear();
-        txtApprovedByName->clear();
-        break;
-    default:
-        break;
-    }
 }
 
 void frmPODetails::optTransactionType_Click(int index)

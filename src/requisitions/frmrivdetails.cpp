@@ -743,29 +743,21 @@ void frmRIVDetails::cmdReq_Click()
 {
     if (blnLoading && txtReq->text().isEmpty())
         return;
+    const auto show = [this](const QString &code, const QString &name) {
+        txtReq->setText(code);
+        lblReq->setText(name);
+    };
     clsEmployee &employee = DefaultEmployee();
     if (employee.Search(txtReq->text().trimmed())) {
-        txtReq->setText(employee.EmployeeID);
-        lblReq->setText(employee.CompleteName);
+        show(employee.EmployeeID, employee.CompleteName);
         return;
     }
     if (blnLoading) {
         txtReq->clear();
         return;
     }
-    switch (pickEmployee(employee, txtReq->text())) {
-    case EmployeePick::Chosen:
-        txtReq->setText(employee.EmployeeID);
-        lblReq->setText(employee.CompleteName);
+    if (pickEmployee(employee, txtReq->text(), show))
         txtRemarks->setFocus();
-        break;
-    case EmployeePick::Nobody:
-        txtReq->clear();
-        lblReq->clear();
-        break;
-    default:
-        break;
-    }
 }
 
 void frmRIVDetails::cmdReason_Click()

@@ -180,26 +180,32 @@ TEST_F(EmployeePickerTest, TheReceivingEntrysAllBoxListsInactiveEmployeesWhileIt
     });
 }
 
-// A field's pick: the employee chosen, found; nothing chosen; a choice that is no employee,
-// said so.
+// A field's pick: the employee chosen, found and shown; nothing chosen, the field emptied; a
+// choice that is no employee, said so and nothing shown.
 TEST_F(EmployeePickerTest, PickingAnEmployeeForAField)
 {
     struct Case {
         const char *name;
         std::function<void(frmDispenser &)> user;
-        EmployeePick pick;
-        const char *employee;
+        bool chosen;
+        QStringList shown;
         int boxes;
     };
     const QList<Case> cases{
-        {"chosen", [](frmDispenser &d) { d.cmdOK->click(); }, EmployeePick::Chosen, "E0002", 0},
-        {"nobody", [](frmDispenser &d) { d.cmdCancel->click(); }, EmployeePick::Nobody, "", 0},
+        {"chosen",
+         [](frmDispenser &d) { d.cmdOK->click(); },
+         true,
+         {"E0002|GARCIA, PEDRO SANTOS"},
+         0},
+        {"nobody", [](frmDispenser &d) { d.cmdCancel->click(); }, false, {"|"}, 0},
         {"no employee",
          [](frmDispenser &d) {
              d.Code = QStringLiteral("E9999");
              d.accept();
          },
-         EmployeePick::NotFound, "", 1},
+         false,
+         {},
+         1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,8 +215,13 @@ TEST_F(EmployeePickerTest, PickingAnEmployeeForAField)
             EXPECT_EQ(static_cast<frmDispenser &>(dlg).txtSearch->text(), QStringLiteral("GAR"));
             c.user(static_cast<frmDispenser &>(dlg));
         });
-        EXPECT_EQ(pickEmployee(employee, QStringLiteral("gar")), c.pick);
-        EXPECT_EQ(employee.EmployeeID, QLatin1String(c.employee));
+        QStringList shown;
+        EXPECT_EQ(pickEmployee(employee, QStringLiteral("gar"),
+                               [&](const QString &code, const QString &name) {
+                                   shown << code + QLatin1Char('|') + name;
+                               }),
+                  c.chosen);
+        EXPECT_EQ(shown, c.shown);
         ASSERT_EQ(msgs.shown().size(), c.boxes);
         if (c.boxes)
             EXPECT_EQ(msgs.shown()[0].text, QStringLiteral("Employee not found!"));

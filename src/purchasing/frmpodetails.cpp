@@ -3,6 +3,7 @@
 #include "core/clsemployee.h"
 #include "core/dates.h"
 #include "core/errorhandling.h"
+#include "core/gridprocedures.h"
 #include "core/hospital.h"
 #include "core/listfillers.h"
 #include "core/locationprocedures.h"
@@ -957,26 +958,12 @@ void frmPODetails::cmdGenerate_Click()
 
 GridRows frmPODetails::lines() const
 {
-    GridRows out;
-    for (int r = 1; r < geList->Rows(); ++r) {
-        QStringList row;
-        for (int c = 0; c < POColumn::Count; ++c)
-            row << geList->TextMatrix(r, c);
-        out << row;
-    }
-    return out;
+    return dataRows(*geList, POColumn::Count);
 }
 
 GridRows frmPODetails::freeGoods() const
 {
-    GridRows out;
-    for (int r = 1; r < geFree->Rows(); ++r) {
-        QStringList row;
-        for (int c = 0; c < FreeColumn::Count; ++c)
-            row << geFree->TextMatrix(r, c);
-        out << row;
-    }
-    return out;
+    return dataRows(*geFree, FreeColumn::Count);
 }
 
 bool frmPODetails::LookForString(const QString &text, int col) const

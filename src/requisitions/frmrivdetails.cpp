@@ -4,6 +4,7 @@
 #include "core/colgeneric.h"
 #include "core/dates.h"
 #include "core/errorhandling.h"
+#include "core/gridprocedures.h"
 #include "core/handover.h"
 #include "core/hospital.h"
 #include "core/locationprocedures.h"
@@ -600,14 +601,7 @@ void frmRIVDetails::LoadToText()
 
 QList<QStringList> frmRIVDetails::lines() const
 {
-    QList<QStringList> out;
-    for (int r = 1; r < geList->Rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < geList->Cols(); ++c)
-            cells << geList->TextMatrix(r, c);
-        out << cells;
-    }
-    return out;
+    return dataRows(*geList, geList->Cols());
 }
 
 bool frmRIVDetails::SaveData()

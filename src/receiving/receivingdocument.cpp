@@ -553,6 +553,7 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     const bool receipt = h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0;
     if (receipt) {
         postReceiptLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
+        logPriceChangesFromRR(conn, recordNumber, st);
         updateSellingPricesFromRR(conn, recordNumber, st);
         if (st.Socialize) {
             Command cmd(conn, s("SocializedBatchUpdateSellingPrices"));

@@ -58,12 +58,14 @@ inline QStringList firstDetailCells(Report &report)
     return cells;
 }
 
-// Writes the report as `name`.pdf beside the build for a person to look at.
-inline void keepPdf(Report &report, const QString &name)
+// Writes the report as `name`.pdf (by default its file's name) beside the build for a person
+// to look at.
+inline void keepPdf(Report &report, const QString &name = QString())
 {
     const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
     QDir().mkpath(dir.path());
-    const QString path = dir.filePath(name + QStringLiteral(".pdf"));
+    const QString path = dir.filePath((name.isEmpty() ? GetBaseName(report.filePath()) : name) +
+                                      QStringLiteral(".pdf"));
     exportPdf(report, path);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -122,6 +122,11 @@ struct ReceivingSaveSettings {
 qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
                      const ReceivingSaveSettings &settings);
 
+// The next record number of a new receiving report or return (they share one numbering): the
+// highest plus one, 1 for the first. Call inside the saving transaction: it takes the
+// numbering's lock, so two workstations saving at once never draw the same number.
+qint64 nextReceivingRecordNumber(Connection &conn);
+
 enum class ReceivingDeleteResult { Deleted, AlreadyPosted, NotFound };
 
 // Deletes an open report with its lines, transfer and kit requests in one transaction, after

@@ -5,7 +5,7 @@
 #include "core/numbers.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
-#include "masterdata/locations/clssupplier.h"
+#include "masterdata/locations/supplierboxes.h"
 #include "payables/procedures.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datebox.h"
@@ -255,19 +255,8 @@ void frmPrintInvoice::changeEvent(QEvent *event)
 
 bool frmPrintInvoice::txtSupplierCode_Validate()
 {
-    bool ok = true;
-    if (txtSupplierCode->text().trimmed().isEmpty() && !SearchClicked) {
-        txtSupplierName->clear();
-    } else {
-        clsSupplier supplier;
-        supplier.ActiveConnection = &session().connection();
-        if (supplier.SearchSupplier(SearchClicked ? QString() : txtSupplierCode->text())) {
-            txtSupplierCode->setText(supplier.SupplierID);
-            txtSupplierName->setText(supplier.SupplierName);
-        } else {
-            ok = false;
-        }
-    }
+    const bool ok =
+        fillSupplierBoxes(session().connection(), txtSupplierCode, txtSupplierName, SearchClicked);
     SearchClicked = false;
     return ok;
 }

@@ -2,7 +2,7 @@
 
 #include "core/errorhandling.h"
 #include "core/session.h"
-#include "masterdata/locations/clssupplier.h"
+#include "masterdata/locations/supplierboxes.h"
 #include "payables/procedures.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
@@ -80,18 +80,8 @@ bool frmPrintRR::txtSupplierCode_Validate()
     bool ok = true;
     // An error shows its text alone and ends the check.
     plainBoxAndCarryOn([this, &ok] {
-        if (txtSupplierCode->text().trimmed().isEmpty() && !SearchClicked) {
-            txtSupplierName->clear();
-        } else {
-            clsSupplier supplier;
-            supplier.ActiveConnection = &session().connection();
-            if (supplier.SearchSupplier(SearchClicked ? QString() : txtSupplierCode->text())) {
-                txtSupplierCode->setText(supplier.SupplierID);
-                txtSupplierName->setText(supplier.SupplierName);
-            } else {
-                ok = false;
-            }
-        }
+        ok = fillSupplierBoxes(session().connection(), txtSupplierCode, txtSupplierName,
+                               SearchClicked);
     });
     SearchClicked = false;
     return ok;

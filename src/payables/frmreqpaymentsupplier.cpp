@@ -2,7 +2,7 @@
 
 #include "core/errorhandling.h"
 #include "core/session.h"
-#include "masterdata/locations/clssupplier.h"
+#include "masterdata/locations/supplierboxes.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
@@ -58,18 +58,8 @@ bool frmReqPaymentSupplier::txtSupplierCode_Validate()
     bool ok = true;
     // An error shows its text alone; the focus moves on and the search flag stays.
     const bool ran = plainBoxAndCarryOn([this, &ok] {
-        if (txtSupplierCode->text().trimmed().isEmpty() && !SearchClicked) {
-            txtSupplierName->clear();
-        } else {
-            clsSupplier supplier;
-            supplier.ActiveConnection = &session().connection();
-            if (supplier.SearchSupplier(SearchClicked ? QString() : txtSupplierCode->text())) {
-                txtSupplierCode->setText(supplier.SupplierID);
-                txtSupplierName->setText(supplier.SupplierName);
-            } else {
-                ok = false;
-            }
-        }
+        ok = fillSupplierBoxes(session().connection(), txtSupplierCode, txtSupplierName,
+                               SearchClicked);
         SearchClicked = false;
     });
     return ran ? ok : true;

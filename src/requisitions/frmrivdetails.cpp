@@ -18,7 +18,7 @@
 #include "masterdata/codes/coderecords.h"
 #include "masterdata/itemlocation/clsitem.h"
 #include "masterdata/items/clsitemmaster.h"
-#include "masterdata/locations/clssupplier.h"
+#include "masterdata/locations/supplierboxes.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/gridentry.h"
@@ -784,22 +784,13 @@ void frmRIVDetails::cmdSearch_Click()
 
 bool frmRIVDetails::txtSupplierCode_Validate()
 {
-    bool ok = true;
-    if (txtSupplierCode->text().trimmed().isEmpty() && !SearchClicked) {
-        txtSupplierName->clear();
-    } else {
-        clsSupplier supplier;
-        supplier.ActiveConnection = &session().connection();
-        if (supplier.SearchSupplier(SearchClicked ? QString() : txtSupplierCode->text())) {
-            txtSupplierCode->setText(supplier.SupplierID);
-            txtSupplierName->setText(supplier.SupplierName);
-            if (!clientIs({"TQZVW"})) {
-                txtSupplierCode->setEnabled(false);
-                cmdSearch->setEnabled(false);
-            }
-        } else {
-            ok = false;
-        }
+    const bool blank = txtSupplierCode->text().trimmed().isEmpty() && !SearchClicked;
+    const bool ok =
+        fillSupplierBoxes(session().connection(), txtSupplierCode, txtSupplierName, SearchClicked);
+    // A supplier once chosen stays for the rest of the entry.
+    if (ok && !blank && !clientIs({"TQZVW"})) {
+        txtSupplierCode->setEnabled(false);
+        cmdSearch->setEnabled(false);
     }
     SearchClicked = false;
     return ok;

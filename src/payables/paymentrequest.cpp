@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <functional>
+
 namespace
 {
 
@@ -35,6 +37,27 @@ std::optional<QString> storedStatus(Connection &conn, qint64 recordNumber)
         return std::nullopt;
     return rs.text(QStringLiteral("Status")) == QLatin1String("P") ? QStringLiteral("P")
                                                                    : QString();
+}
+
+// Runs `headerStatement` (which ends in its WHERE on the record) on a request still open, then
+// `andThen`, in one transaction; a missing or posted request is left as it is. The statement
+// repeats the open condition: a change committed after the status was read is seen there.
+RequestStatusOutcome changeOpenRequest(Connection &conn, qint64 recordNumber,
+                                       const QString &headerStatement,
+                                       const std::function<void()> &andThen = {})
+{
+    Transaction tx(conn);
+    const std::optional<QString> status = storedStatus(conn, recordNumber);
+    if (!status)
+        return RequestStatusOutcome::Missing;
+    if (*status == QLatin1String("P"))
+        return RequestStatusOutcome::Posted;
+    if (conn.execute(headerStatement + QStringLiteral(" AND ") + kOpen, record(recordNumber)) != 1)
+        return RequestStatusOutcome::Posted;
+    if (andThen)
+        andThen();
+    tx.commit();
+    return RequestStatusOutcome::Done;
 }
 
 } // namespace
@@ -221,39 +244,21 @@ Recordset listRequests(Connection &conn, bool posted)
 
 RequestStatusOutcome postRequest(Connection &conn, qint64 recordNumber)
 {
-    Transaction tx(conn);
-    const std::optional<QString> status = storedStatus(conn, recordNumber);
-    if (!status)
-        return RequestStatusOutcome::Missing;
-    if (*status == QLatin1String("P"))
-        return RequestStatusOutcome::Posted;
-    // The write repeats the condition: a change committed after the read above is seen here.
-    if (conn.execute(QStringLiteral("UPDATE tbInvReqPaymentHeader SET Status = 'P' "
-                                    "WHERE RecordNumber = :record AND ") +
-                         kOpen,
-                     record(recordNumber)) != 1)
-        return RequestStatusOutcome::Posted;
-    tx.commit();
-    return RequestStatusOutcome::Done;
+    return changeOpenRequest(
+        conn, recordNumber,
+        QStringLiteral(
+            "UPDATE tbInvReqPaymentHeader SET Status = 'P' WHERE RecordNumber = :record"));
 }
 
 RequestStatusOutcome deleteRequest(Connection &conn, qint64 recordNumber)
 {
-    Transaction tx(conn);
-    const std::optional<QString> status = storedStatus(conn, recordNumber);
-    if (!status)
-        return RequestStatusOutcome::Missing;
-    if (*status == QLatin1String("P"))
-        return RequestStatusOutcome::Posted;
-    if (conn.execute(QStringLiteral("DELETE FROM tbInvReqPaymentHeader "
-                                    "WHERE RecordNumber = :record AND ") +
-                         kOpen,
-                     record(recordNumber)) != 1)
-        return RequestStatusOutcome::Posted;
-    conn.execute(QStringLiteral("DELETE FROM tbInvReqPaymentDetails WHERE RecordNumber = :record"),
-                 record(recordNumber));
-    tx.commit();
-    return RequestStatusOutcome::Done;
+    return changeOpenRequest(
+        conn, recordNumber,
+        QStringLiteral("DELETE FROM tbInvReqPaymentHeader WHERE RecordNumber = :record"), [&] {
+            conn.execute(
+                QStringLiteral("DELETE FROM tbInvReqPaymentDetails WHERE RecordNumber = :record"),
+                record(recordNumber));
+        });
 }
 
 Recordset requestableInvoices(Connection &conn, const QString &supplierId,

@@ -252,15 +252,9 @@ bool frmAdjustCount::eventFilter(QObject *watched, QEvent *event)
         (watched == txtManualCount || watched == txtExpiration)) {
         auto *edit = static_cast<QLineEdit *>(watched);
         QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
-    } else if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        const auto check = m_leaveChecks.find(watched);
-        auto *w = qobject_cast<QWidget *>(watched);
+    } else if (!m_closing && isVisible()) {
         // Nothing is checked while the window goes away or a button was clicked to leave.
-        if (check != m_leaveChecks.end() && !m_closing && w && w->isEnabled() && isVisible() &&
-            reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            !check.value()())
-            QTimer::singleShot(0, w, [w] { w->setFocus(); });
+        checkFieldLeft(m_leaveChecks, watched, event);
     }
     return QWidget::eventFilter(watched, event);
 }

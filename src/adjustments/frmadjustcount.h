@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/forms/leavecheck.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -80,7 +82,7 @@ private:
     Kind m_kind;
     bool m_loaded = false;
     bool m_closing = false;
-    QHash<QObject *, std::function<bool()>> m_leaveChecks;
+    FieldChecks m_leaveChecks;
 };
 
 // "Adjust Credit Memo": adds a returned quantity, documented by a credit memo, to one item's

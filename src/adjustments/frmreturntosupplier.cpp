@@ -364,16 +364,9 @@ void frmReturnToSupplier::closeEvent(QCloseEvent *event)
 
 bool frmReturnToSupplier::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        const auto check = m_leaveChecks.find(watched);
-        auto *w = qobject_cast<QWidget *>(watched);
-        // Nothing is checked while the window goes away or another window takes the focus.
-        if (check != m_leaveChecks.end() && !m_closing && w && w->isEnabled() && isVisible() &&
-            reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            !check.value()())
-            QTimer::singleShot(0, w, [w] { w->setFocus(); });
-    }
+    // Nothing is checked while the window goes away.
+    if (!m_closing && isVisible())
+        checkFieldLeft(m_leaveChecks, watched, event);
     return QDialog::eventFilter(watched, event);
 }
 

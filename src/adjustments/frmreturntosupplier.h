@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/forms/leavecheck.h"
 #include <QDialog>
+
 #include <QHash>
 
 #include <functional>
@@ -135,5 +137,5 @@ private:
     QString m_rivNumber;
     bool m_loaded = false;
     bool m_closing = false;
-    QHash<QObject *, std::function<bool()>> m_leaveChecks;
+    FieldChecks m_leaveChecks;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -27,3 +28,14 @@ private:
     Check m_check;
     bool m_returning = false;
 };
+
+class QEvent;
+
+// For windows that check a field from their event filter instead: the check of each field by the
+// field watched.
+using FieldChecks = QHash<QObject *, std::function<bool()>>;
+
+// Runs the check of the field a FocusOut `event` leaves, when it has one and is enabled; focus
+// going to a popup or to another window checks nothing. A failed check gives the field the focus
+// back once the event is done. Other events are let through.
+void checkFieldLeft(const FieldChecks &checks, QObject *watched, QEvent *event);

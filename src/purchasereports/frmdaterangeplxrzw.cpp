@@ -86,11 +86,7 @@ frmDateRangePLXRZW::frmDateRangePLXRZW(QWidget *parent)
 void frmDateRangePLXRZW::Form_Load()
 {
     Connection &conn = session().connection();
-    const QDate login = loginDay();
-    for (QDateTimeEdit *d : {dpStart, dpEnd}) {
-        d->setMaximumDate(login);
-        d->setDate(login);
-    }
+    periodAtLoginDay(dpStart, dpEnd);
     if (!IsSwitchOn(conn, QStringLiteral("241")))
         return;
     m_location->load(conn, LocationField::UsersOwn);

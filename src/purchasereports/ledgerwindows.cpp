@@ -156,11 +156,7 @@ frmDateRange::frmDateRange(QWidget *parent)
 void frmDateRange::Form_Load()
 {
     Connection &conn = session().connection();
-    const QDate login = loginDay();
-    for (QDateTimeEdit *d : {dpStart, dpEnd}) {
-        d->setMaximumDate(login);
-        d->setDate(login);
-    }
+    periodAtLoginDay(dpStart, dpEnd);
     if (m_reportType == QLatin1String("1"))
         setWindowTitle(QStringLiteral("Report Physical Count (Old Format)"));
     LoadTransType(conn, *cboTransType, false);

@@ -59,6 +59,15 @@ QDate loginDay()
     return session().LoginDate.isValid() ? session().LoginDate.date() : Clock::today();
 }
 
+void periodAtLoginDay(QDateTimeEdit *start, QDateTimeEdit *end)
+{
+    const QDate login = loginDay();
+    for (QDateTimeEdit *d : {start, end}) {
+        d->setMaximumDate(login);
+        d->setDate(login);
+    }
+}
+
 FilterFrames filterFrames(QWidget *window, DataCombo *location)
 {
     FilterFrames f;

@@ -23,6 +23,8 @@ void keepSelectedKey(DataCombo *combo);
 
 // The day of the login, or today before one.
 QDate loginDay();
+// Both ends of a period start at the login day, which neither may pass.
+void periodAtLoginDay(QDateTimeEdit *start, QDateTimeEdit *end);
 
 // The frames of a window that filters by location, supplier and round, each with its "All"
 // box on its top edge; the window's location combo moves into its frame.

@@ -10,7 +10,7 @@
 #include "receiving/frminvoicelist.h"
 #include "receiving/frmrrheader.h"
 #include "receiving/receivingdocument.h"
-#include "support/loggedin.h"
+#include "support/entryday.h"
 #include "support/scriptedmessages.h"
 
 #include <QCheckBox>
@@ -33,23 +33,9 @@ QString s(const char *text)
 }
 
 // The demo warehouse ("1") with supplier "1"; items 3, 4 and 5 come one piece to the pack.
-class ReturnsTest : public LoggedInTest
+class ReturnsTest : public EntryDayTest
 {
 protected:
-    void SetUp() override
-    {
-        LoggedInTest::SetUp();
-        session().ZevororozTypeRights = s("A");
-        Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(9, 30)));
-        session().LoginDate = Clock::now();
-    }
-    void TearDown() override
-    {
-        ModalRunner::setHandler({});
-        Clock::setFixed({});
-        LoggedInTest::TearDown();
-    }
-
     // A posted receipt of `quantity` pieces of the item under the invoice number.
     qint64 receive(const char *invoice, const char *item, double quantity, const char *lot = "",
                    const QDate &expiry = {}, const char *secondItem = nullptr)

@@ -17,7 +17,7 @@
 #include "receiving/frmpurchaserecording.h"
 #include "receiving/frmrrheader.h"
 #include "receiving/receivingdocument.h"
-#include "support/loggedin.h"
+#include "support/entryday.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
@@ -44,22 +44,13 @@ QString s(const char *text)
 }
 
 // The demo data's warehouse ("1") and supplier ("1"), purchase types 1 (needs an order) to 5.
-class PurchaseRecordingTest : public LoggedInTest
+class PurchaseRecordingTest : public EntryDayTest
 {
 protected:
-    void SetUp() override
-    {
-        LoggedInTest::SetUp();
-        session().ZevororozTypeRights = s("A");
-        Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(9, 30)));
-        session().LoginDate = Clock::now();
-    }
     void TearDown() override
     {
-        ModalRunner::setHandler({});
         ForPOItems().clear();
-        Clock::setFixed({});
-        LoggedInTest::TearDown();
+        EntryDayTest::TearDown();
     }
 
     void setSwitch(const char *key, bool on)

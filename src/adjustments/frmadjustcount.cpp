@@ -291,11 +291,7 @@ void frmAdjustCount::Form_Load()
 
 bool frmAdjustCount::cboLocation_Validate()
 {
-    QString code;
-    bool stock = false;
-    const bool ok = ValidateLocation(conn(), cboLocation->currentText(), code, stock, true, false);
-    cboLocation->Tag = code;
-    return ok;
+    return ValidateLocationCombo(conn(), *cboLocation);
 }
 
 bool frmAdjustCount::txtProdCode_Validate()

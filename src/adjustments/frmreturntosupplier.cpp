@@ -598,11 +598,7 @@ QString frmReturnToSupplier::GetLastCreditMemo()
 
 bool frmReturnToSupplier::cboLocation_Validate()
 {
-    QString code;
-    bool stock = false;
-    const bool ok = ValidateLocation(conn(), cboLocation->currentText(), code, stock, true, false);
-    cboLocation->Tag = code;
-    return ok;
+    return ValidateLocationCombo(conn(), *cboLocation);
 }
 
 bool frmReturnToSupplier::txtSupplierCode_Validate()

@@ -10,7 +10,7 @@
 #include "receiving/frmrrheader.h"
 #include "receiving/receivingdocument.h"
 #include "reporting/engine/reportengine.h"
-#include "support/loggedin.h"
+#include "support/entryday.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
@@ -31,14 +31,12 @@ QString s(const char *text)
 
 // Two open receipts of the demo data at the warehouse ("1"), the second one a free-goods
 // delivery.
-class RRHeaderTest : public LoggedInTest
+class RRHeaderTest : public EntryDayTest
 {
 protected:
     void SetUp() override
     {
-        LoggedInTest::SetUp();
-        session().ZevororozTypeRights = s("A");
-        Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(9, 30)));
+        EntryDayTest::SetUp();
         for (const char *type : {"1", "3"}) {
             ReceivingDocument d;
             d.LocationID = s("1");
@@ -59,11 +57,6 @@ protected:
             st.now = Clock::now();
             records << saveReceiving(conn(), d, st);
         }
-    }
-    void TearDown() override
-    {
-        Clock::setFixed({});
-        LoggedInTest::TearDown();
     }
     QList<qint64> records;
 };

@@ -9,8 +9,8 @@
 #include "purchasereports/perioddialogs.h"
 #include "purchasereports/reportpages.h"
 #include "purchasereports/supplierledgerwindows.h"
+#include "purchasereportstest.h"
 #include "reporting/engine/reportengine.h"
-#include "support/corefixtures.h"
 #include "support/recordedmessages.h"
 
 #include <QApplication>
@@ -30,31 +30,15 @@ namespace
 // one at the warehouse (cash, night round), a donation and a consignment delivery at the ward,
 // one of March and one still open. The stock card of two items: the ward's tablets received,
 // sold, credited back and corrected; the consigned drops sold and credited.
-class SupplierLedgersTest : public CoreDataTest
+class SupplierLedgersTest : public PurchaseReportsTest
 {
 protected:
+    SupplierLedgersTest() : PurchaseReportsTest("901", "902") {}
+
     void SetUp() override
     {
-        CoreDataTest::SetUp();
+        PurchaseReportsTest::SetUp();
         registerItemLookupsWindows();
-        setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
-        hospital().HospitalName = QStringLiteral("ST. AGATHA GENERAL HOSPITAL");
-        hospital().HospitalAddress = QStringLiteral("1200 RIVERSIDE AVENUE");
-        hospital().ClientName = QStringLiteral("ABC");
-        session().ZevororozTypeRights = QStringLiteral("A");
-        workstation().DefaultLocation = QStringLiteral("PL1");
-        clear({"tbInvRRDetails", "tbInvRRHeader"});
-        setSwitch("241", false);
-        run("INSERT INTO tbInvLocation (LocationID, Location, Status, isWarehouse, "
-            "isDispensingArea) VALUES ('PL1', 'PURCHASE WARD', 'A', 0, 1), "
-            "('PW1', 'PURCHASE WAREHOUSE', 'A', 1, 0)");
-        conn().execute(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) VALUES "
-                                      "(:u, 'PL1'), (:u, 'PW1')"),
-                       {{QStringLiteral("u"), session().employeeCode()}});
-        run("INSERT INTO tbInvSupplier (SupplierID, SupplierName, Status) VALUES "
-            "('901', 'ACME PHARMA', 'A'), ('902', 'BETA TRADING', 'A')");
-        run("INSERT INTO tbinvRounds (RoundID, RoundDescription, Status) VALUES "
-            "('7', 'MORNING ROUND', '1'), ('8', 'NIGHT ROUND', '1')");
         run("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, Packing) VALUES "
             "('77001', 'ALPHA TABLET', '10 MG', 1), ('77002', 'BETA SYRUP', '60 ML', 1), "
             "('77003', 'GAMMA DROPS', '5 ML', 1)");
@@ -93,14 +77,8 @@ protected:
     void TearDown() override
     {
         ModalRunner::setHandler({});
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        CurrentReport.reset();
-        setProgramFolder(QString());
-        CoreDataTest::TearDown();
+        PurchaseReportsTest::TearDown();
     }
-    void run(const char *sql) { conn().execute(QLatin1String(sql)); }
     void receipt(int record, const char *rr, const char *location, const char *supplier,
                  const char *when, const char *status, int type, const char *round, int terms,
                  const char *invoice)

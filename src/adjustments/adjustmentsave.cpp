@@ -1,5 +1,7 @@
 #include "adjustments/adjustmentsave.h"
 
+#include "adjustments/returnsave.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "stock/card/stockledger.h"
@@ -242,6 +244,11 @@ AdjustmentResult saveCreditMemo(Connection &conn, const CreditMemoEntry &e)
 
 void registerAdjustmentProcedures()
 {
+    // The credit memo number the next return to supplier takes: one above the highest numeric
+    // one, in its width.
+    ProcedureRegistry::add(s("sp_Inv_GetLastCreditMemoNum"), {}, [](ProcedureCall &call) {
+        return Recordset({s("CreditMemo")}, {{nextCreditMemoNumber(call.conn)}});
+    });
     // Records a count of an item at a location at the server's time: the adjustment row with
     // the balance before it.
     ProcedureRegistry::add(s("sp_Inv_Adjust_Save"),

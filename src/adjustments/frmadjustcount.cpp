@@ -20,6 +20,7 @@
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
+#include "platform/login/clscurrentuser.h"
 #include "reporting/engine/reportengine.h"
 
 #include <QCloseEvent>
@@ -448,6 +449,10 @@ void frmAdjustCount::SaveCount()
         txtRemarks->setFocus();
         return;
     }
+    // The login component confirms who counts; a refusal ends the save without a word.
+    if (IsSwitchOn(conn(), s("102")) &&
+        !session().CurrentUser->ValidateUserID(session().employeeCode(), true).isEmpty())
+        return;
     CountEntry e;
     e.LocationID = cboLocation->Tag;
     e.ItemID = txtProdCode->text().trimmed();

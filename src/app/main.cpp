@@ -27,6 +27,8 @@
 #include "masterdata/locations/registration.h"
 #include "orderlines/procedures.h"
 #include "orderlines/registration.h"
+#include "payables/procedures.h"
+#include "payables/registration.h"
 #include "planning/procedures.h"
 #include "planning/registration.h"
 #include "platform/forms/messageservice.h"
@@ -125,6 +127,8 @@ int main(int argc, char **argv)
     registerPORegisterWindows();
     registerKitsProcedures();
     registerKitsWindows();
+    registerPayablesProcedures();
+    registerPayablesWindows();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

@@ -34,6 +34,16 @@ QString ledgerLines(const ProcedureCall &call, Params &params)
         sql += QStringLiteral(" AND H.RoundID = :round");
         params.insert(QStringLiteral("round"), round);
     }
+    const QString item = call.text(QStringLiteral("@ItemID")).trimmed();
+    if (!item.isEmpty()) {
+        sql += QStringLiteral(" AND D.ItemID = :item");
+        params.insert(QStringLiteral("item"), item);
+    }
+    const QString terms = call.text(QStringLiteral("@TermsID")).trimmed();
+    if (!meansAll(terms)) {
+        sql += QStringLiteral(" AND H.TermsID = :terms");
+        params.insert(QStringLiteral("terms"), terms.toInt());
+    }
     const QString form = call.text(QStringLiteral("@Form")).trimmed().toUpper();
     if (form == QLatin1String("F"))
         sql += QStringLiteral(" AND D.FreeGoods = 1");
@@ -52,7 +62,8 @@ void add(const char *name, ProcedureRegistry::Body body)
                            {QStringLiteral("@StartDate"), QStringLiteral("@EndDate"),
                             QStringLiteral("@LocationID"), QStringLiteral("@SupplierID"),
                             QStringLiteral("@PUType"), QStringLiteral("@AllRounds"),
-                            QStringLiteral("@RoundID"), QStringLiteral("@Form")},
+                            QStringLiteral("@RoundID"), QStringLiteral("@Form"),
+                            QStringLiteral("@ItemID"), QStringLiteral("@TermsID")},
                            std::move(body));
 }
 
@@ -122,4 +133,5 @@ void registerPurchaseReportsProcedures()
             ledgerLines(call, params) + QStringLiteral(" GROUP BY H.RecordNumber ORDER BY 1, 5, 4");
         return periodQuery(call, sql, params);
     });
+    registerPurchaseListProcedures();
 }

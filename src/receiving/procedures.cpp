@@ -150,6 +150,103 @@ QVariant rrSellingPrice(double cost, const QVariant &markUp, double packing,
     return price;
 }
 
+namespace
+{
+
+// The price the posting gives an item from `cost` and its row of a query holding Packing, the
+// mark-up column, HighLimit and ItemClassificationID: the government rule or the variant.
+QVariant postedSellingPrice(const Recordset &rows, double cost, const char *markUpColumn,
+                            const ReceivingPostSettings &st)
+{
+    const QVariant markUp = rows.value(s(markUpColumn));
+    if (st.governmentRules) {
+        const bool marked = cost < rows.number(s("HighLimit")) &&
+                            rows.text(s("ItemClassificationID")).trimmed() == s("1");
+        if (!marked)
+            return cost;
+        return markUp.isNull() ? QVariant() : QVariant(cost * (markUp.toDouble() / 100 + 1));
+    }
+    return rrSellingPrice(cost, markUp, rows.number(s("Packing")), st);
+}
+
+} // namespace
+
+void logPriceChange(Connection &conn, const QString &itemId, const QString &locationId, double cost,
+                    double packing, double averageCost, const QVariant &markUp,
+                    const QVariant &newPrice, const QString &side, const QString &userId)
+{
+    const bool in = side.trimmed().compare(s("O"), Qt::CaseInsensitive) != 0;
+    conn.execute(
+        s("INSERT INTO tbInvChangePrice (ItemID, LocationID, ListCost, Packing, "
+          "AverageCost, %1, %2, UserID, TransDate, PriceKind) VALUES (:item, :loc, "
+          ":cost, :packing, :average, :markup, :price, :user, GETDATE(), 1)")
+            .arg(in ? s("Markup_In") : s("Markup_Out"), in ? s("NewPriceIn") : s("NewPriceOut")),
+        {{s("item"), itemId},
+         {s("loc"), locationId},
+         {s("cost"), cost},
+         {s("packing"), qRound(packing)},
+         {s("average"), averageCost},
+         {s("markup"), markUp},
+         {s("price"), newPrice},
+         {s("user"), userId}});
+}
+
+void logPriceChangesFromRR(Connection &conn, qint64 recordNumber, const ReceivingPostSettings &st)
+{
+    const auto client = [&](const char *name) {
+        return st.ClientName.trimmed().compare(s(name), Qt::CaseInsensitive) == 0;
+    };
+    const bool perSide = client("ZOV") || client("RZD");
+    if (!perSide && !client("KPE"))
+        return;
+    // Each flagged item once, with its row at the report's location. An item on two lines is
+    // priced from its largest cost, as the posting prices it, not from the lines' sum.
+    Recordset rows = conn.query(
+        s("SELECT a.ItemID, h.LocationID, a.ListCost, a.AverageCost, a.Packing, i.Markup_In, "
+          "i.Markup_Out, m.HighLimit, m.ItemClassificationID FROM (SELECT RecordNumber, ItemID, "
+          "MAX(ListCost) AS ListCost, MAX(AverageCost) AS AverageCost, MAX(Packing) AS Packing "
+          "FROM tbInvRRDetails WHERE RecordNumber = :r AND isUpdateAllLoc = 'Y' GROUP BY "
+          "RecordNumber, ItemID) a JOIN tbInvRRHeader h ON h.RecordNumber = a.RecordNumber "
+          "LEFT JOIN tbInvent i ON i.ItemID = a.ItemID AND i.LocationID = h.LocationID LEFT JOIN "
+          "tbInvMaster m ON m.ItemID = a.ItemID ORDER BY a.ItemID"),
+        {{s("r"), recordNumber}});
+    for (; !rows.isEOF(); rows.MoveNext()) {
+        const QString item = rows.text(s("ItemID"));
+        const QString loc = rows.text(s("LocationID"));
+        const double listCost = rows.number(s("ListCost"));
+        const double average = rows.number(s("AverageCost"));
+        const double packing = rows.number(s("Packing"));
+        if (perSide) {
+            // The logged figures are the ones of the basis the posting does not price from.
+            const double cost = st.isListCost ? average : listCost;
+            for (const char *side : {"I", "O"}) {
+                const QVariant markUp = rows.value(s(*side == 'I' ? "Markup_In" : "Markup_Out"));
+                const QVariant price =
+                    markUp.isNull() ? QVariant()
+                                    : QVariant(roundAway(cost * (markUp.toDouble() / 100 + 1), 2));
+                logPriceChange(conn, item, loc, cost, packing, average, markUp, price, s(side),
+                               st.EmployeeCode);
+            }
+            continue;
+        }
+        const double basis = st.isListCost || st.governmentRules ? listCost : average;
+        conn.execute(s("INSERT INTO tbInvChangePrice (ItemID, LocationID, ListCost, Packing, "
+                       "AverageCost, Markup_In, Markup_Out, NewPriceIn, NewPriceOut, UserID, "
+                       "TransDate, PriceKind) VALUES (:item, :loc, :cost, :packing, :average, "
+                       ":mi, :mo, :pin, :pout, :user, GETDATE(), 1)"),
+                     {{s("item"), item},
+                      {s("loc"), loc},
+                      {s("cost"), listCost},
+                      {s("packing"), qRound(packing)},
+                      {s("average"), average},
+                      {s("mi"), rows.value(s("Markup_In"))},
+                      {s("mo"), rows.value(s("Markup_Out"))},
+                      {s("pin"), postedSellingPrice(rows, basis, "Markup_In", st)},
+                      {s("pout"), postedSellingPrice(rows, basis, "Markup_Out", st)},
+                      {s("user"), st.EmployeeCode}});
+    }
+}
+
 void updateSellingPricesFromRR(Connection &conn, qint64 recordNumber,
                                const ReceivingPostSettings &st)
 {
@@ -169,17 +266,8 @@ void updateSellingPricesFromRR(Connection &conn, qint64 recordNumber,
         {{s("r"), recordNumber}});
     for (; !rows.isEOF(); rows.MoveNext()) {
         const double cost = rows.number(s("UnitCost"));
-        const auto price = [&](const char *markUpColumn) -> QVariant {
-            const QVariant markUp = rows.value(s(markUpColumn));
-            if (st.governmentRules) {
-                const bool marked = cost < rows.number(s("HighLimit")) &&
-                                    rows.text(s("ItemClassificationID")).trimmed() == s("1");
-                if (!marked)
-                    return cost;
-                return markUp.isNull() ? QVariant()
-                                       : QVariant(cost * (markUp.toDouble() / 100 + 1));
-            }
-            return rrSellingPrice(cost, markUp, rows.number(s("Packing")), st);
+        const auto price = [&](const char *markUpColumn) {
+            return postedSellingPrice(rows, cost, markUpColumn, st);
         };
         const auto extra = [&](const char *column) {
             return cost * (rows.number(s(column), 100) / 100 + 1);
@@ -284,6 +372,39 @@ void registerReceivingProcedures()
                                    call.text(s("TargetLocation")));
                                return Recordset();
                            });
+    ProcedureRegistry::add(
+        s("sp_Inv_InsertPriceChange_New_SavingUserLogs"),
+        {s("ItemID"), s("Cost"), s("Packing"), s("AverageCost"), s("MarkUp"), s("OldPrice"),
+         s("NewPrice"), s("PriceType"), s("UserID"), loc},
+        [=](ProcedureCall &call) {
+            const auto number = [&](const char *name) { return call.input(s(name), 0).toDouble(); };
+            const QVariant markUp = call.input(s("MarkUp"));
+            const QVariant price = call.input(s("NewPrice"));
+            logPriceChange(call.conn, call.text(s("ItemID")), call.text(loc), number("Cost"),
+                           number("Packing"), number("AverageCost"),
+                           markUp.isNull() ? markUp : QVariant(markUp.toDouble()),
+                           price.isNull() ? price : QVariant(price.toDouble()),
+                           call.text(s("PriceType")), call.text(s("UserID")));
+            return Recordset();
+        });
+    ProcedureRegistry::add(
+        s("sp_Inv_ChangePriceFromRR_Log"),
+        {r, s("RRDecimalPoint"), s("isListCost"), s("IsCanConvert"), s("IsRRDecimal"), s("UserID")},
+        [=](ProcedureCall &call) {
+            const auto flag = [&](const char *name) {
+                const QString t = call.text(s(name)).trimmed();
+                return t.compare(s("True"), Qt::CaseInsensitive) == 0 || t == s("1");
+            };
+            ReceivingPostSettings st;
+            st.ClientName = s("KPE");
+            st.EmployeeCode = call.text(s("UserID"));
+            st.RRDecimalPoint = call.input(s("RRDecimalPoint"), 0).toInt();
+            st.isListCost = flag("isListCost");
+            st.IsCanConvert = flag("IsCanConvert");
+            st.IsRRDecimal = flag("IsRRDecimal");
+            logPriceChangesFromRR(call.conn, record(call), st);
+            return Recordset();
+        });
     ProcedureRegistry::add(s("sp_Inv_UpdateRRAverageCost"), {r}, [=](ProcedureCall &call) {
         updateRRAverageCost(call.conn, record(call), false);
         return Recordset();

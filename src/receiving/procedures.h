@@ -56,6 +56,20 @@ QVariant rrSellingPrice(double cost, const QVariant &markUp, double packing,
 void updateSellingPricesFromRR(Connection &conn, qint64 recordNumber,
                                const ReceivingPostSettings &settings);
 
+// sp_Inv_InsertPriceChange_New_SavingUserLogs: one entry of the price-change log for one side
+// of an item's price ("I" in-patient, "O" out-patient) at a location, by `userId`. The log keeps
+// no old price; the caller's is not stored.
+void logPriceChange(Connection &conn, const QString &itemId, const QString &locationId, double cost,
+                    double packing, double averageCost, const QVariant &markUp,
+                    const QVariant &newPrice, const QString &side, const QString &userId);
+
+// The price-change log of a receipt about to reprice its items (clients ZOV and RZD: both sides
+// of each flagged item at the report's location, from the cost opposite to the pricing basis;
+// client KPE, sp_Inv_ChangePriceFromRR_Log: each flagged item's new prices as the posting sets
+// them). Other clients log nothing here.
+void logPriceChangesFromRR(Connection &conn, qint64 recordNumber,
+                           const ReceivingPostSettings &settings);
+
 // sp_inv_UpdatePPMP: lowers what is left to order (forOrder) on the location's posted plan of
 // the report's year by the quantities received, never below 0.
 void updatePPMPFromRR(Connection &conn, const QString &locationId, qint64 recordNumber);

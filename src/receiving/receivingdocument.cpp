@@ -294,6 +294,14 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
     return record;
 }
 
+qint64 nextReceivingRecordNumber(Connection &conn)
+{
+    // SQLite's transactions already hold the write lock.
+    if (conn.isPostgres())
+        conn.execute(s("SELECT pg_advisory_xact_lock(:key)"), {{s("key"), kNumberingLock}});
+    return conn.scalar(s("SELECT MAX(RecordNumber) + 1 FROM tbInvRRHeader"), {}, 1).toLongLong();
+}
+
 ReceivingDeleteResult deleteReceiving(Connection &conn, qint64 recordNumber)
 {
     Transaction tx(conn);
@@ -540,6 +548,7 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     const bool receipt = h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0;
     if (receipt) {
         postReceiptLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
+        logPriceChangesFromRR(conn, recordNumber, st);
         updateSellingPricesFromRR(conn, recordNumber, st);
         if (st.Socialize) {
             Command cmd(conn, s("SocializedBatchUpdateSellingPrices"));

@@ -127,6 +127,11 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
 // "1" when none is stored. The save draws it again inside its transaction.
 QString nextMultiPONumber(Connection &conn);
 
+// The next record number of a new receiving report or return (they share one numbering): the
+// highest plus one, 1 for the first. Call inside the saving transaction: it takes the
+// numbering's lock, so two workstations saving at once never draw the same number.
+qint64 nextReceivingRecordNumber(Connection &conn);
+
 enum class ReceivingDeleteResult { Deleted, AlreadyPosted, NotFound };
 
 // Deletes an open report with its lines, transfer and kit requests in one transaction, after

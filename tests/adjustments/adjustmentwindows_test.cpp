@@ -4,6 +4,9 @@
 #include "core/session.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/maskedbox.h"
+#include "platform/forms/modalrunner.h"
+#include "platform/login/clscurrentuser.h"
+#include "platform/login/frmlogin.h"
 #include "platform/reports/reportexport.h"
 #include "reporting/engine/reportengine.h"
 #include "support/loggedin.h"
@@ -124,6 +127,59 @@ TEST_F(AdjustmentWindowTest, CountWindowChecksRoundsAndSaves)
         w.cmdOption[1]->click();
     }
     EXPECT_TRUE(w.isVisible());
+}
+
+// With switch 102 the user confirms their password before a count is saved: a wrong one is
+// refused and asked again, Cancel ends the save silently with nothing written, the right one
+// saves.
+TEST_F(AdjustmentWindowTest, CountNeedsTheUsersPasswordWithSwitch102)
+{
+    conn().execute(s("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('102', 1)"));
+    frmAdjustCount w;
+    w.show();
+    w.txtProdCode->setText(s("2"));
+    ASSERT_TRUE(w.txtProdCode_Validate());
+    w.txtManualCount->setText(s("990"));
+    w.txtRemarks->setPlainText(s("RECOUNT"));
+    QStringList passwords;
+    int asked = 0;
+    ModalRunner::setHandler([&](QDialog &dialog) {
+        auto *login = qobject_cast<frmLogin *>(&dialog);
+        EXPECT_TRUE(login);
+        if (!login)
+            return int(QDialog::Rejected);
+        ++asked;
+        EXPECT_EQ(login->txtUserID->text(), s("ADMIN"));
+        EXPECT_FALSE(login->txtUserID->isEnabled());
+        for (const QString &password : std::as_const(passwords)) {
+            login->txtPassword->setText(password);
+            login->cmdOK_Click();
+            if (login->result() == QDialog::Accepted)
+                return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Exclamation, s("Invalid user ID or password. Please try again."),
+                    s("Login"));
+        passwords = {s("WRONG")};
+        w.cmdOption[0]->click();
+    }
+    EXPECT_EQ(adjustment("2").RecordCount(), 0);
+    EXPECT_DOUBLE_EQ(onHand("2"), 1000);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, s("Adjustment successful."), Msg::programTitle());
+        passwords = {s("ADMIN")};
+        w.cmdOption[0]->click();
+    }
+    ModalRunner::setHandler({});
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(adjustment("2").RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(onHand("2"), 990);
+    EXPECT_EQ(session().CurrentUser->ValidateUserID(s("NOBODY"), false), s("Unknown user."));
+    EXPECT_EQ(session().CurrentUser->ValidateUserID(s("ADMIN"), false), QString());
 }
 
 // The credit-memo window asks before leaving even when empty, checks in its order, adds the

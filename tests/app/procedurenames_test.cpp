@@ -4,6 +4,7 @@
 #include "kits/procedures.h"
 #include "masterdata/itemlocation/procedures.h"
 #include "orderlines/procedures.h"
+#include "payables/procedures.h"
 #include "planning/procedures.h"
 #include "platform/db/procedures.h"
 #include "poregister/procedures.h"
@@ -73,6 +74,7 @@ TEST(ProcedureNamesTest, EveryProcedureTheSourcesAndReportFilesNameIsRegistered)
     registerReceivingProcedures();
     registerAdjustmentProcedures();
     registerPurchaseReportsProcedures();
+    registerPayablesProcedures();
     const QString root = QStringLiteral(ZEV_SOURCE_DIR);
     const QMultiMap<QString, QString> inSources = procedureNames(
         root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});

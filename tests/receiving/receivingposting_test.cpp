@@ -630,3 +630,46 @@ TEST_F(ReceivingTest, OneHospitalCardsOnlySomeClassifications)
 }
 
 } // namespace
+
+// The price-change log of a posting: ZOV and RZD log both sides of each flagged item from the
+// cost opposite to the pricing basis; KPE logs the prices the posting sets; others log nothing.
+TEST_F(ReceivingTest, PostingLogsPriceChangesForSomeHospitals)
+{
+    struct Case {
+        const char *client;
+        bool listCost;
+        QStringList rows; // cost, mark-up in/out, new price in/out, user
+    };
+    const Case cases[] = {
+        // First, while A's average cost is the first posting's 40 a box.
+        {"RZD", true, {"40 25 - 50 - E2", "40 - 50 - 60 E2"}},
+        {"ZOV", false, {"60 25 - 75 - E2", "60 - 50 - 90 E2"}},
+        {"KPE", true, {"60 25 50 7.5 9 E2"}},
+        {"XUBW", false, {}},
+    };
+    // Each case posts the receipt again.
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.client);
+        c().execute(s("DELETE FROM tbInvChangePrice"));
+        const qint64 r = save(receipt());
+        ReceivingPostSettings st = posting();
+        st.ClientName = s(k.client);
+        st.isListCost = k.listCost;
+        ASSERT_EQ(postReceiving(c(), r, st), ReceivingPostResult::Posted);
+        QStringList rows;
+        const auto text = [](const QVariant &v) {
+            return v.isNull() ? s("-") : QString::number(v.toDouble());
+        };
+        for (Recordset rs = c().query(s("SELECT * FROM tbInvChangePrice ORDER BY "
+                                        "NewPriceOut IS NOT NULL, Markup_In"));
+             !rs.isEOF(); rs.MoveNext()) {
+            EXPECT_EQ(rs.text(s("ItemID")), s("A"));
+            EXPECT_EQ(rs.text(s("LocationID")), s("01"));
+            rows << QStringList{text(rs.value(s("ListCost"))),    text(rs.value(s("Markup_In"))),
+                                text(rs.value(s("Markup_Out"))),  text(rs.value(s("NewPriceIn"))),
+                                text(rs.value(s("NewPriceOut"))), rs.text(s("UserID"))}
+                        .join(QLatin1Char(' '));
+        }
+        EXPECT_EQ(rows, k.rows);
+    }
+}

@@ -12,6 +12,8 @@
 #include "masterdata/itemwindow/procedures.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/registration.h"
+#include "receiving/procedures.h"
+#include "receiving/registration.h"
 #include "reporting/engine/procedures.h"
 #include "reporting/engine/registration.h"
 #include "stock/card/ledgerprocedures.h"
@@ -38,6 +40,8 @@ int main(int argc, char **argv)
         registerItemLookupsWindows();
         registerStockLedgerProcedures();
         registerStockLedgerWindows();
+        registerReceivingProcedures();
+        registerReceivingWindows();
         registerAdjustmentProcedures();
         registerAdjustmentWindows();
     });

@@ -7,6 +7,7 @@
 #include "platform/settings/settingsstore.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -97,6 +98,30 @@ void clsCurrentUser::disconnect()
 bool clsCurrentUser::isInDepartment(const QString &departmentId) const
 {
     return isOfDepartment(m_department, departmentId);
+}
+
+QString clsCurrentUser::ValidateUserID(const QString &employeeCode, bool askPassword)
+{
+    Connection *conn = SQLConnection();
+    const QString id = employeeCode.trimmed();
+    if (!conn || id.isEmpty() ||
+        conn->scalar(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbPasswordMain WHERE "
+                                    "EmployeeId = :id"),
+                     {{QStringLiteral("id"), id}}, 0)
+                .toInt() == 0)
+        return QStringLiteral("Unknown user.");
+    if (!askPassword)
+        return {};
+    // Only this user's password passes, whatever the ID box shows.
+    frmLogin dialog([conn, id](const QString &, const QString &password) {
+        return !findLogin(*conn, id, password).isEOF();
+    });
+    dialog.setWindowTitle(QStringLiteral("Confirm User"));
+    dialog.txtUserID->setText(id);
+    dialog.txtUserID->setEnabled(false);
+    dialog.txtPassword->setFocus();
+    return ModalRunner::exec(dialog) == QDialog::Accepted ? QString()
+                                                          : QStringLiteral("Cancelled.");
 }
 
 bool clsCurrentUser::Login(const QString &userId, const QString &password)

@@ -49,6 +49,12 @@ public:
     QString Database;
     // True when the user may administer users.
     bool checkusersettings = false;
+    // Confirms that the person at the workstation is the user before a step that needs it.
+    // With askPassword the login dialog asks again for that user's password (the user ID shown
+    // and fixed; a wrong one is refused and asked again); otherwise the user's login row alone
+    // is checked. Empty text when confirmed, else the reason: "Cancelled." or "Unknown user.".
+    // A database failure throws DbError.
+    QString ValidateUserID(const QString &employeeCode, bool askPassword);
     // Whether the logged-in user belongs to the department (or to 00, any department), as their
     // login row said.
     bool isInDepartment(const QString &departmentId) const;

@@ -1,0 +1,1042 @@
+#include "adjustments/frmreturntosupplier.h"
+
+#include "adjustments/returnsave.h"
+#include "core/clsinvswitches.h"
+#include "core/errorhandling.h"
+#include "core/gridprocedures.h"
+#include "core/hospital.h"
+#include "core/locationprocedures.h"
+#include "core/lookups.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "core/statuschecks.h"
+#include "core/userlog.h"
+#include "masterdata/itemlocation/clsitem.h"
+#include "masterdata/items/clsitemmaster.h"
+#include "masterdata/locations/clssupplier.h"
+#include "platform/controls/datacombo.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/regional.h"
+#include "platform/forms/entrykeys.h"
+#include "platform/forms/hourglass.h"
+#include "platform/forms/messageservice.h"
+#include "receiving/frminvoicelist.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+const QString kSource = QStringLiteral("prjStockroom.frmReturnToSupplier.");
+const QString kCaption = QStringLiteral("Return To Supplier");
+const QString kMessage = QStringLiteral("MESSAGE");
+const QString kHey = QStringLiteral("HEY!");
+constexpr int kCols = 15;
+constexpr int kListCostCol = 14;
+
+Connection &conn()
+{
+    return session().connection();
+}
+
+std::optional<double> numeric(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+double number(const QString &text)
+{
+    return numeric(text).value_or(0);
+}
+
+QString plain(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+QLineEdit *box(QWidget *parent, const char *name, bool readOnly = false)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QPushButton *button(QWidget *parent, const char *caption, const char *name)
+{
+    auto *b = new QPushButton(QLatin1String(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QPushButton *dots(QWidget *parent, const char *name)
+{
+    QPushButton *b = button(parent, "...", name);
+    b->setFixedWidth(28);
+    return b;
+}
+
+// A date as the grids show it: the line grid's month/day/year, the regional short date, or ISO.
+QDate readDate(const QString &text)
+{
+    const QString t = text.trimmed();
+    QDate d = QDate::fromString(t, s("MM/dd/yyyy"));
+    if (!d.isValid())
+        d = Regional::parseShortDate(t);
+    if (!d.isValid())
+        d = QDate::fromString(t.left(10), Qt::ISODate);
+    return d;
+}
+
+} // namespace
+
+frmReturnToSupplier::frmReturnToSupplier(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(s("frmReturnToSupplier"));
+    setWindowTitle(kCaption);
+
+    auto *header = new QGroupBox(this);
+    cboLocation = new DataCombo(header);
+    cboLocation->setObjectName(s("cboLocation"));
+    cboLocation->setMinimumWidth(240);
+    txtDocNum = box(header, "txtDocNum");
+    txtSupplierCode = box(header, "txtSupplierCode");
+    txtSupplierCode->setMaximumWidth(90);
+    txtSupplierName = box(header, "txtSupplierName", true);
+    txtInvNum = box(header, "txtInvNum");
+    txtTransDate = new QDateTimeEdit(header);
+    txtTransDate->setObjectName(s("txtTransDate"));
+    txtTransDate->setCalendarPopup(true);
+    txtTransDate->setDisplayFormat(s("MM/dd/yyyy hh:mm:ss AP"));
+    cmdSearch = dots(header, "cmdSearch");
+    cmdInvoice = dots(header, "cmdInvoice");
+    cmdCM = dots(header, "cmdCM");
+    auto *hg = new QGridLayout(header);
+    hg->addWidget(new QLabel(s("Location"), header), 0, 0);
+    hg->addWidget(cboLocation, 0, 1, 1, 3);
+    hg->addWidget(new QLabel(s("CM No."), header), 0, 4);
+    hg->addWidget(txtDocNum, 0, 5);
+    hg->addWidget(cmdCM, 0, 6);
+    hg->addWidget(new QLabel(s("Supplier"), header), 1, 0);
+    hg->addWidget(txtSupplierCode, 1, 1);
+    hg->addWidget(cmdSearch, 1, 2);
+    hg->addWidget(txtSupplierName, 1, 3);
+    hg->addWidget(new QLabel(s("Inv.No."), header), 1, 4);
+    hg->addWidget(txtInvNum, 1, 5);
+    hg->addWidget(cmdInvoice, 1, 6);
+    hg->addWidget(new QLabel(s("Trans.Date"), header), 2, 4);
+    hg->addWidget(txtTransDate, 2, 5, 1, 2);
+    hg->setColumnStretch(3, 1);
+
+    auto *item = new QGroupBox(this);
+    txtProdCode = box(item, "txtProdCode");
+    cmdItem = dots(item, "cmdItem");
+    txtProdName = box(item, "txtProdName", true);
+    txtWithdraw = box(item, "txtWithdraw");
+    txtUnitCost = box(item, "txtUnitCost");
+    txtTotalCost = box(item, "txtTotalCost", true);
+    lblExpiration = new QLabel(s("Expiry Date"), item);
+    lblExpiration->setObjectName(s("lblExpiration"));
+    txtExpiration = new QDateEdit(item);
+    txtExpiration->setObjectName(s("txtExpiration"));
+    txtExpiration->setCalendarPopup(true);
+    txtExpiration->setDisplayFormat(s("MM/dd/yyyy"));
+    txtLotNumber = box(item, "txtLotNumber");
+    txtLotNumber->setMaxLength(15);
+    txtDiscount = box(item, "txtDiscount");
+    txtFixedDiscount = box(item, "txtFixedDiscount");
+    chkVatInclusive = new QCheckBox(s("VAT Inclusive(%)"), item);
+    chkVatInclusive->setObjectName(s("chkVatInclusive"));
+    txtVAT = box(item, "txtVAT");
+    lblReceived = new QLabel(item);
+    lblReceived->setObjectName(s("lblReceived"));
+    lblStockQty = new QLabel(item);
+    lblStockQty->setObjectName(s("lblStockQty"));
+    for (QLabel *l : {lblReceived, lblStockQty}) {
+        l->setMinimumWidth(70);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+    }
+    auto *ig = new QGridLayout(item);
+    ig->addWidget(new QLabel(s("Code"), item), 0, 0);
+    auto *code = new QHBoxLayout;
+    code->addWidget(txtProdCode);
+    code->addWidget(cmdItem);
+    ig->addLayout(code, 0, 1);
+    ig->addWidget(new QLabel(s("Product Name"), item), 0, 2);
+    ig->addWidget(txtProdName, 0, 3, 1, 5);
+    ig->addWidget(new QLabel(s("Quantity"), item), 1, 0);
+    ig->addWidget(txtWithdraw, 1, 1);
+    ig->addWidget(new QLabel(s("List Cost"), item), 1, 2);
+    ig->addWidget(txtUnitCost, 1, 3);
+    ig->addWidget(new QLabel(s("Total Cost"), item), 1, 4);
+    ig->addWidget(txtTotalCost, 1, 5);
+    ig->addWidget(new QLabel(s("Received"), item), 1, 6);
+    ig->addWidget(lblReceived, 1, 7);
+    ig->addWidget(lblExpiration, 2, 0);
+    ig->addWidget(txtExpiration, 2, 1);
+    ig->addWidget(new QLabel(s("LOT No."), item), 2, 2);
+    ig->addWidget(txtLotNumber, 2, 3);
+    ig->addWidget(new QLabel(s("Discount(%)"), item), 2, 4);
+    ig->addWidget(txtDiscount, 2, 5);
+    ig->addWidget(new QLabel(s("Returned"), item), 2, 6);
+    ig->addWidget(lblStockQty, 2, 7);
+    ig->addWidget(new QLabel(s("Fixed Discount"), item), 3, 0);
+    ig->addWidget(txtFixedDiscount, 3, 1);
+    ig->addWidget(chkVatInclusive, 3, 2);
+    ig->addWidget(txtVAT, 3, 3);
+    for (int c : {1, 3, 5})
+        ig->setColumnStretch(c, 1);
+    for (QLineEdit *e : {txtWithdraw, txtUnitCost, txtTotalCost, txtLotNumber, txtDiscount,
+                         txtFixedDiscount, txtVAT})
+        e->setMinimumWidth(90);
+
+    auto *info = new QGroupBox(this);
+    txtOnhand = box(info, "txtOnhand", true);
+    txtListCost = box(info, "txtListCost", true);
+    txtPacking = box(info, "txtPacking", true);
+    txtAverageCost = box(info, "txtAverageCost", true);
+    Text2 = box(info, "Text2", true);
+    auto *fg = new QGridLayout(info);
+    const std::pair<const char *, QLineEdit *> infos[] = {{"Current Stock", txtOnhand},
+                                                          {"List Cost", txtListCost},
+                                                          {"Packing", txtPacking},
+                                                          {"Average Cost", txtAverageCost},
+                                                          {"On Order", Text2}};
+    int r = 0;
+    for (const auto &[caption, edit] : infos) {
+        fg->addWidget(new QLabel(QLatin1String(caption), info), r, 0);
+        edit->setMinimumWidth(100);
+        fg->addWidget(edit, r++, 1);
+    }
+
+    grdDetails = new FlexGrid(this);
+    grdDetails->setObjectName(s("grdDetails"));
+    grdDetails->setMinimumHeight(170);
+
+    auto *remarks = new QGroupBox(s("&Remarks"), this);
+    txtRemarks = new QPlainTextEdit(remarks);
+    txtRemarks->setObjectName(s("txtRemarks"));
+    txtRemarks->setFixedHeight(48);
+    (new QVBoxLayout(remarks))->addWidget(txtRemarks);
+
+    cmdOK = button(this, "&OK", "cmdOK");
+    cmdAdd = button(this, "&ADD", "cmdAdd");
+    cmdDelete = button(this, "&DELETE", "cmdDelete");
+    cmdSave = button(this, "&SAVE", "cmdSave");
+    cmdExit = button(this, "E&XIT", "cmdExit");
+    txtLineCounter = box(this, "txtLineCounter", true);
+    txtTotalCounter = box(this, "txtTotalCounter", true);
+    txtLineCounter->setMaximumWidth(90);
+    txtTotalCounter->setAlignment(Qt::AlignRight);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(item, 1);
+    top->addWidget(info);
+    auto *counters = new QHBoxLayout;
+    counters->addWidget(new QLabel(s("LINE"), this));
+    counters->addWidget(txtLineCounter);
+    counters->addStretch();
+    counters->addWidget(new QLabel(s("TOTAL COST"), this));
+    counters->addWidget(txtTotalCounter);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdAdd);
+    buttons->addWidget(cmdDelete);
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(header);
+    layout->addLayout(top);
+    layout->addWidget(grdDetails, 1);
+    layout->addLayout(counters);
+    layout->addWidget(remarks);
+    layout->addLayout(buttons);
+    resize(980, 640);
+
+    EntryKeys::install(this);
+    EntryKeys::setEnterPassThrough(txtRemarks);
+    connect(txtRemarks, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = txtRemarks->toPlainText();
+        if (text.size() > 255)
+            txtRemarks->setPlainText(text.left(255));
+    });
+
+    connect(cboLocation, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { cboLocation->Tag = cboLocation->BoundText(); });
+    connect(cmdSearch, &QPushButton::clicked, this, &frmReturnToSupplier::cmdSearch_Click);
+    connect(cmdInvoice, &QPushButton::clicked, this, &frmReturnToSupplier::cmdInvoice_Click);
+    connect(cmdCM, &QPushButton::clicked, this, &frmReturnToSupplier::cmdCM_Click);
+    connect(cmdItem, &QPushButton::clicked, this, &frmReturnToSupplier::cmdItem_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmReturnToSupplier::cmdOK_Click);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmReturnToSupplier::cmdAdd_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmReturnToSupplier::cmdDelete_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmReturnToSupplier::cmdSave_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmReturnToSupplier::cmdExit_Click);
+    // Any change of the line enables OK again.
+    for (QLineEdit *e : {txtProdCode, txtWithdraw, txtUnitCost})
+        connect(e, &QLineEdit::textEdited, this, [this] { cmdOK->setEnabled(true); });
+    connect(txtExpiration, &QDateEdit::dateChanged, this, [this] { cmdOK->setEnabled(true); });
+    connect(grdDetails, &FlexGrid::DblClick, this, &frmReturnToSupplier::grdDetails_DblClick);
+    connect(grdDetails, &FlexGrid::KeyPress, this, [this](int &key) {
+        if (key == 13)
+            grdDetails_DblClick();
+        else if (key == 46)
+            cmdDelete_Click();
+    });
+    connect(grdDetails, &FlexGrid::RowColChange, this, [this] {
+        run("grdDetails_RowColChange", [this] {
+            LoadToText();
+            DisplayLineNumber();
+        });
+    });
+    connect(grdDetails, &FlexGrid::EnterCell, this, [this] { gridCellEntered(); });
+    connect(grdDetails, &FlexGrid::GotFocus, this, [this] { gridCellEntered(); });
+
+    const auto leave = [this](QWidget *w, const char *name, bool (frmReturnToSupplier::*check)()) {
+        w->installEventFilter(this);
+        m_leaveChecks.insert(w, [this, name, check] {
+            bool ok = true;
+            run(name, [&] { ok = (this->*check)(); });
+            return ok;
+        });
+    };
+    leave(cboLocation, "cboLocation_Validate", &frmReturnToSupplier::cboLocation_Validate);
+    leave(txtSupplierCode, "txtSupplierCode_Validate",
+          &frmReturnToSupplier::txtSupplierCode_Validate);
+    leave(txtDocNum, "txtDocNum_Validate", &frmReturnToSupplier::txtDocNum_Validate);
+    leave(txtProdCode, "txtProdCode_Validate", &frmReturnToSupplier::txtProdCode_Validate);
+    leave(txtWithdraw, "txtWithdraw_Validate", &frmReturnToSupplier::txtWithdraw_Validate);
+    leave(txtUnitCost, "txtUnitCost_Validate", &frmReturnToSupplier::txtUnitCost_Validate);
+}
+
+void frmReturnToSupplier::run(const char *procedure, const std::function<void()> &body)
+{
+    runEvent(kSource + QLatin1String(procedure), [&](Proc &p) {
+        p.line(100);
+        body();
+    });
+}
+
+void frmReturnToSupplier::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_closing = false;
+    run("Form_Load", [this] { Form_Load(); });
+}
+
+void frmReturnToSupplier::closeEvent(QCloseEvent *event)
+{
+    m_closing = true;
+    m_loaded = false;
+    QDialog::closeEvent(event);
+}
+
+bool frmReturnToSupplier::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        const auto check = m_leaveChecks.find(watched);
+        auto *w = qobject_cast<QWidget *>(watched);
+        // Nothing is checked while the window goes away or another window takes the focus.
+        if (check != m_leaveChecks.end() && !m_closing && w && w->isEnabled() && isVisible() &&
+            reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            !check.value()())
+            QTimer::singleShot(0, w, [w] { w->setFocus(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmReturnToSupplier::focusIfUsable(QWidget *w)
+{
+    if (w->isEnabled() && w->isVisible())
+        w->setFocus();
+}
+
+bool frmReturnToSupplier::vatSwitches()
+{
+    return IsSwitchOn(conn(), s("115")) || IsSwitchOn(conn(), s("114"));
+}
+
+void frmReturnToSupplier::Form_Load()
+{
+    // Every opening starts a new entry.
+    IsSaved = false;
+    blnCorrection = false;
+    blnNewItem = true;
+    strSummaryCode.clear();
+    m_receiptRecord = 0;
+    m_poNumber.clear();
+    m_rivNumber.clear();
+    setWindowTitle(kCaption);
+    for (QLineEdit *e :
+         {txtDocNum, txtSupplierCode, txtSupplierName, txtInvNum, txtProdCode, txtProdName,
+          txtWithdraw, txtUnitCost, txtTotalCost, txtLotNumber, txtDiscount, txtFixedDiscount,
+          txtVAT, txtOnhand, txtListCost, txtPacking, txtAverageCost, Text2})
+        e->clear();
+    txtRemarks->clear();
+    lblReceived->clear();
+    lblStockQty->clear();
+    chkVatInclusive->setChecked(false);
+    txtInvNum->setReadOnly(false);
+    txtProdCode->setReadOnly(false);
+    cmdInvoice->setEnabled(true);
+    cmdCM->setEnabled(true);
+    txtDocNum->setEnabled(true);
+    txtExpiration->setEnabled(true);
+    LoadUserLocations(conn(), *cboLocation, false, true, false, false, true);
+    cboLocation->Tag = cboLocation->BoundText();
+    // A transaction date after the program's start cannot be chosen.
+    const QDateTime start =
+        session().LoginDate.isValid() ? session().LoginDate : QDateTime::currentDateTime();
+    txtTransDate->setMaximumDateTime(start);
+    txtTransDate->setDateTime(start);
+    if (m_recordNumber == 0 && hospital().IsRSAutomatic) {
+        txtDocNum->setText(s("New"));
+        txtDocNum->setEnabled(false);
+    }
+    loadDetails();
+}
+
+void frmReturnToSupplier::setGridLayout()
+{
+    grdDetails->setFormatString(s("Code |< Product Name & Description | Unit Cost | Quantity | "
+                                  "Total Cost | Expiry Date |< Lot Number |< AverageCost |< "
+                                  "Packing"));
+    grdDetails->setCols(kCols);
+    const int widths[] = {800, 4000, 1000, 1200, 1000, 1000, 1500};
+    for (int c = 0; c < 7; ++c)
+        grdDetails->setColWidth(c, widths[c]);
+    grdDetails->setColWidth(8, 1500);
+    grdDetails->setColWidth(kListCostCol, 0);
+}
+
+void frmReturnToSupplier::fillRow(int row, const QStringList &cells)
+{
+    for (int c = 0; c < cells.size() && c < kCols; ++c)
+        grdDetails->setTextMatrix(row, c, cells.at(c));
+}
+
+void frmReturnToSupplier::addBlankRow()
+{
+    grdDetails->setRows(grdDetails->Rows() + 1);
+}
+
+void frmReturnToSupplier::loadDetails()
+{
+    grdDetails->Clear();
+    grdDetails->setFixedCols(0);
+    grdDetails->setRows(2);
+    setGridLayout();
+    const std::optional<ReturnDocument> d =
+        m_recordNumber > 0 ? loadReturn(conn(), qint64(m_recordNumber)) : std::nullopt;
+    if (d) {
+        cboLocation->setBoundText(d->LocationID);
+        cboLocation->Tag = d->LocationID;
+        if (cboLocation->BoundText().isEmpty())
+            cboLocation->setEditText(d->Location);
+        txtSupplierCode->setText(d->SupplierID);
+        txtSupplierName->setText(d->SupplierName);
+        txtDocNum->setText(d->TransNum);
+        if (d->TransDate.isValid()) {
+            txtTransDate->setMaximumDateTime(
+                std::max(txtTransDate->maximumDateTime(), d->TransDate));
+            txtTransDate->setDateTime(d->TransDate);
+        }
+        txtInvNum->setText(d->DocNum);
+        txtRemarks->setPlainText(d->Remarks);
+        m_poNumber = d->PONumber;
+        m_rivNumber = d->RIVNumber;
+        txtProdCode->setReadOnly(true);
+        if (d->CorrectionEntry) {
+            blnCorrection = true;
+            setWindowTitle(windowTitle() + s(" (CORRECTION ENTRY)"));
+        }
+        cmdInvoice->setEnabled(false);
+        txtInvNum->setReadOnly(true);
+        cmdCM->setEnabled(false);
+        if (!d->lines.isEmpty()) {
+            grdDetails->setRows(int(d->lines.size()) + 2);
+            int row = 1;
+            // Every stored value comes back, so saving again changes nothing not edited.
+            for (const ReturnLine &l : d->lines)
+                fillRow(row++,
+                        {l.ItemID, l.ProductName, plain(l.NetCost), plain(l.Quantity),
+                         Format(l.TotalNetCost, s("##########0.00##")),
+                         l.ExpirationDate.isValid() ? l.ExpirationDate.toString(s("MM/dd/yyyy"))
+                                                    : QString(),
+                         l.LotNumber, plain(l.AverageCost), QString::number(l.Packing),
+                         l.VatInclusive, l.VAT, plain(l.Discount), plain(l.AddDiscount),
+                         plain(l.NetCost), plain(l.ListCost)});
+        }
+    }
+    grdDetails->setRow(1);
+    grdDetails->setCol(0);
+    blnNewItem = grdDetails->TextMatrix(1, 0).trimmed().isEmpty();
+    if (d && !d->lines.isEmpty())
+        LoadToText();
+    DisplayTotal();
+    DisplayLineNumber();
+}
+
+void frmReturnToSupplier::LoadToText()
+{
+    const int row = grdDetails->Row();
+    if (row < 1 || row >= grdDetails->Rows())
+        return;
+    const auto cell = [&](int c) { return grdDetails->TextMatrix(row, c); };
+    txtProdCode->setText(cell(0));
+    txtProdName->setText(cell(1));
+    txtProdName->setCursorPosition(0);
+    txtWithdraw->setText(cell(3));
+    txtUnitCost->setText(cell(2));
+    txtTotalCost->setText(cell(4));
+    const QDate expiry = readDate(cell(5));
+    txtExpiration->setDate(expiry.isValid() ? expiry : QDate::currentDate());
+    txtLotNumber->setText(cell(6));
+    // The line keeps its own discounts and VAT.
+    txtDiscount->setText(cell(11));
+    txtFixedDiscount->setText(cell(12));
+    chkVatInclusive->setChecked(cell(9).trimmed().compare(s("Y"), Qt::CaseInsensitive) == 0);
+    txtVAT->setText(cell(10));
+    LoadProductInfo();
+    if (!cell(kListCostCol).isEmpty())
+        txtListCost->setText(cell(kListCostCol));
+}
+
+void frmReturnToSupplier::showReturnedQty()
+{
+    lblStockQty->setText(plain(GetQuantityPurchasedOrOrdered(
+        conn(), txtProdCode->text().trimmed(), txtDocNum->text().trimmed(), cboLocation->Tag,
+        s("RS"), 1, 1, QString(), QString())));
+}
+
+void frmReturnToSupplier::showItem(clsItem &item)
+{
+    clsItemMaster &master = item.ItemMaster();
+    txtProdCode->setText(item.ItemID);
+    txtProdName->setText(master.ItemName.trimmed() + QLatin1Char(' ') + master.ItemDesc);
+    txtProdName->setCursorPosition(0);
+    // The line keeps its item's list cost.
+    txtListCost->setText(plain(master.ListCost));
+    txtPacking->setText(QString::number(master.Packing));
+    txtOnhand->setText(plain(item.OnHand));
+    txtAverageCost->setText(Format(master.AverageCost.toDouble(), s("########0.0000")));
+    showReturnedQty();
+    lblReceived->setText(plain(getReceivedQty()));
+}
+
+void frmReturnToSupplier::LoadProductInfo()
+{
+    Hourglass busy;
+    clsItem item;
+    item.ActiveConnection = &conn();
+    if (item.loadItem(txtProdCode->text(), cboLocation->Tag)) {
+        showItem(item);
+    } else {
+        for (QLineEdit *e : {txtProdCode, txtProdName, txtListCost, txtPacking, txtOnhand,
+                             txtAverageCost, txtUnitCost, txtLotNumber})
+            e->clear();
+    }
+}
+
+double frmReturnToSupplier::getReceivedQty()
+{
+    return receivedQuantity(conn(), txtInvNum->text(), txtProdCode->text(), cboLocation->Tag);
+}
+
+void frmReturnToSupplier::ComputeNetAmount()
+{
+    const double total = returnLineTotal(number(txtUnitCost->text()), number(txtWithdraw->text()),
+                                         number(txtDiscount->text()), number(txtVAT->text()),
+                                         chkVatInclusive->isChecked());
+    txtTotalCost->setText(Format(total, s("##########0.00##")));
+}
+
+void frmReturnToSupplier::DisplayLineNumber()
+{
+    const auto signed_ = [](int n) { return (n >= 0 ? s(" ") : QString()) + QString::number(n); };
+    txtLineCounter->setText(signed_(grdDetails->Row()) + s("/") + signed_(grdDetails->Rows() - 1));
+}
+
+void frmReturnToSupplier::DisplayTotal()
+{
+    double sum = 0;
+    for (int r = 1; r < grdDetails->Rows(); ++r)
+        if (const auto v = numeric(grdDetails->TextMatrix(r, 4)))
+            sum += Round(*v, 4);
+    txtTotalCounter->setText(Format(sum, s("###,###,##0.0000")));
+}
+
+QString frmReturnToSupplier::GetLastCreditMemo()
+{
+    return nextCreditMemoNumber(conn());
+}
+
+bool frmReturnToSupplier::cboLocation_Validate()
+{
+    QString code;
+    bool stock = false;
+    const bool ok = ValidateLocation(conn(), cboLocation->currentText(), code, stock, true, false);
+    cboLocation->Tag = code;
+    return ok;
+}
+
+bool frmReturnToSupplier::txtSupplierCode_Validate()
+{
+    const QString code = txtSupplierCode->text().trimmed();
+    bool ok = true;
+    if (!code.isEmpty() || SearchClicked) {
+        clsSupplier supplier;
+        supplier.ActiveConnection = &conn();
+        if (supplier.SearchSupplier(SearchClicked ? QString() : code)) {
+            txtSupplierCode->setText(supplier.SupplierID);
+            txtSupplierName->setText(supplier.SupplierName);
+        } else {
+            ok = false;
+        }
+    } else {
+        txtSupplierName->clear();
+    }
+    SearchClicked = false;
+    return ok;
+}
+
+bool frmReturnToSupplier::txtDocNum_Validate()
+{
+    // A correction entry carries the credit memo number of the return it corrects.
+    if (blnCorrection || txtDocNum->text().trimmed().isEmpty())
+        return true;
+    if (creditMemoTaken(conn(), txtDocNum->text(), qint64(m_recordNumber))) {
+        Msg::information(s("CM Number is already taken. Please change CM Number."));
+        return false;
+    }
+    return true;
+}
+
+bool frmReturnToSupplier::txtProdCode_Validate()
+{
+    QString code = txtProdCode->text().trimmed();
+    bool ok = true;
+    if (!code.isEmpty() || SearchClicked) {
+        txtProdCode->setText(GetItemIDByBarcode(conn(), code));
+        clsItem item;
+        item.ActiveConnection = &conn();
+        if (item.SearchItem(SearchClicked ? QString() : txtProdCode->text(),
+                            cboLocation->currentText(), cboLocation->Tag)) {
+            showItem(item);
+        } else {
+            ok = false;
+        }
+    } else {
+        txtProdName->clear();
+    }
+    SearchClicked = false;
+    return ok;
+}
+
+bool frmReturnToSupplier::txtUnitCost_Validate()
+{
+    const QString text = txtUnitCost->text().trimmed();
+    if (text.isEmpty())
+        return true;
+    const auto v = numeric(text);
+    if (!v) {
+        ShowMessage(s("Invalid Unit Cost."));
+        return false;
+    }
+    if (*v <= 0)
+        txtUnitCost->setText(s("0.0000"));
+    ComputeNetAmount();
+    return true;
+}
+
+bool frmReturnToSupplier::txtWithdraw_Validate()
+{
+    const QString text = txtWithdraw->text().trimmed();
+    if (text.isEmpty())
+        return true;
+    const auto q = numeric(text);
+    if (!q) {
+        Msg::plain(s("Invalid entry..."));
+        return false;
+    }
+    if (blnCorrection) {
+        if (*q > number(lblStockQty->text())) {
+            Msg::information(s("Quantity corrected should not be greater than the quantity "
+                               "returned"));
+            return false;
+        }
+    } else if (*q > number(lblReceived->text()) - number(lblStockQty->text())) {
+        Msg::information(s("Quantity returned should not be greater than the quantity purchased."),
+                         kMessage);
+        return false;
+    }
+    txtWithdraw->setText(Format(*q, s("#########0")));
+    ComputeNetAmount();
+    return true;
+}
+
+void frmReturnToSupplier::cmdSearch_Click()
+{
+    run("cmdSearch_Click", [this] {
+        SearchClicked = true;
+        focusIfUsable(txtSupplierCode);
+        if (!txtSupplierCode_Validate())
+            txtSupplierCode->setFocus();
+        else
+            focusNextChild();
+    });
+}
+
+void frmReturnToSupplier::cmdInvoice_Click()
+{
+    run("cmdInvoice_Click", [this] {
+        if (txtSupplierCode->text().isEmpty()) {
+            Msg::information(s("Please select for a supplier."), kMessage);
+            txtSupplierCode->setFocus();
+            return;
+        }
+        frmInvoiceList &picker = frmInvoiceList::startUse();
+        picker.SupplierID = txtSupplierCode->text();
+        picker.LocationID = cboLocation->Tag;
+        picker.InvoiceNum.clear();
+        picker.SummaryCode = s("PU");
+        picker.isReturn = true;
+        picker.EnableSearch = true;
+        picker.RecordNumber = 0;
+        if (!picker.ShowDialog() || picker.InvoiceNum.isEmpty()) {
+            cmdInvoice->setEnabled(true);
+            cmdCM->setEnabled(true);
+            return;
+        }
+        cmdInvoice->setEnabled(false);
+        cmdCM->setEnabled(false);
+        m_poNumber = picker.PONumber;
+        m_rivNumber = picker.RIVNumber;
+        txtInvNum->setText(picker.InvoiceNum);
+        m_receiptRecord = picker.RecordNumber;
+        strSummaryCode = s("PU");
+        txtProdCode->clear();
+        txtUnitCost->clear();
+        txtLotNumber->clear();
+        txtExpiration->setDate(QDate::currentDate());
+        lblStockQty->clear();
+        focusIfUsable(txtProdCode);
+    });
+}
+
+void frmReturnToSupplier::cmdCM_Click()
+{
+    run("cmdCM_Click", [this] {
+        if (txtSupplierCode->text().isEmpty()) {
+            Msg::information(s("Please select supplier."), kMessage);
+            txtSupplierCode->setFocus();
+            return;
+        }
+        frmInvoiceList &picker = frmInvoiceList::startUse();
+        picker.SupplierID = txtSupplierCode->text();
+        picker.LocationID = cboLocation->Tag;
+        picker.SummaryCode = s("RS");
+        picker.EnableSearch = true;
+        picker.isReturn = true;
+        picker.InvoiceNum.clear();
+        picker.RecordNumber = 0;
+        if (!picker.ShowDialog() || picker.InvoiceNum.isEmpty()) {
+            cmdCM->setEnabled(true);
+            blnCorrection = false;
+            setWindowTitle(s("Return to Supplier"));
+            return;
+        }
+        m_poNumber = picker.PONumber;
+        m_rivNumber = picker.RIVNumber;
+        txtDocNum->setText(picker.InvoiceNum);
+        // The picker's Docnum is the payables voucher, empty for a return it lets be picked;
+        // the return itself names the invoice.
+        txtInvNum->setText(!picker.Docnum.isEmpty()
+                               ? picker.Docnum
+                               : returnInvoiceNumber(conn(), qint64(picker.RecordNumber)));
+        strSummaryCode = s("RS");
+        setWindowTitle(s("Return to Supplier (Correction Entry)"));
+        txtInvNum->setReadOnly(true);
+        txtProdCode->setReadOnly(true);
+        cmdInvoice->setEnabled(false);
+        cmdCM->setEnabled(false);
+        blnCorrection = true;
+        focusIfUsable(txtProdCode);
+    });
+}
+
+void frmReturnToSupplier::cmdItem_Click()
+{
+    run("cmdItem_Click", [this] {
+        frmInvoiceList &picker = frmInvoiceList::startUse();
+        picker.InvoiceNum = strSummaryCode != s("PU") ? txtDocNum->text() : txtInvNum->text();
+        picker.SupplierID = txtSupplierCode->text();
+        picker.LocationID = cboLocation->Tag;
+        picker.SummaryCode = strSummaryCode;
+        picker.RecordNumber = m_receiptRecord;
+        if (!picker.ShowDialog() || picker.ItemID.isEmpty())
+            return;
+        // The picked code is the item's own: it is loaded without the lookup.
+        txtProdCode->setText(picker.ItemID);
+        LoadProductInfo();
+        txtUnitCost->setText(plain(picker.netCost));
+        txtLotNumber->setText(picker.LotNumber);
+        const QDate expiry = readDate(picker.ExpirationDate);
+        if (!picker.ExpirationDate.trimmed().isEmpty()) {
+            lblExpiration->setStyleSheet(QString());
+            if (expiry.isValid())
+                txtExpiration->setDate(expiry);
+            txtExpiration->setEnabled(false);
+        } else {
+            Msg::information(s("No expiration date was recorded.  Please supply the correct "
+                               "expiration date."),
+                             kMessage);
+            lblExpiration->setStyleSheet(s("color: red"));
+            txtExpiration->setEnabled(true);
+            txtExpiration->setDate(QDate::currentDate());
+        }
+        showReturnedQty();
+        lblReceived->setText(
+            plain(strSummaryCode == s("PU") ? picker.Quantity : picker.ReceivedQTY));
+        txtDiscount->setText(plain(picker.Discount));
+        txtFixedDiscount->setText(plain(picker.FixedDiscount));
+        if (vatSwitches()) {
+            txtVAT->setText(plain(picker.VAT));
+            chkVatInclusive->setChecked(picker.VatInclusive == s("Y"));
+        }
+        focusIfUsable(txtWithdraw);
+    });
+}
+
+void frmReturnToSupplier::cmdOK_Click()
+{
+    run("cmdOK_Click", [this] {
+        const QString code = txtProdCode->text().trimmed();
+        const QString lot = txtLotNumber->text().trimmed();
+        const auto fail = [](const QString &text, const QString &title, QWidget *focus) {
+            Msg::information(text, title);
+            focus->setFocus();
+        };
+        if (blnNewItem && IsDuplicateInGrid(*grdDetails, code, 1, 0,
+                                            lot.isEmpty() ? QVariant() : QVariant(lot), 6, true)) {
+            fail(lot.isEmpty() ? s("Item is already entered.  Please select another item!")
+                               : s("Item with LOT # ") + lot +
+                                     s(" is already entered.  Please select another item!"),
+                 kMessage, txtProdCode);
+            return;
+        }
+        const auto quantity = numeric(txtWithdraw->text());
+        if (!quantity) {
+            fail(s("Invalid quantity received..."), kMessage, txtWithdraw);
+            return;
+        }
+        if (*quantity == 0) {
+            fail(s("Please enter a value for Quantity."), kMessage, txtWithdraw);
+            return;
+        }
+        if (code.isEmpty()) {
+            fail(s("Invalid product code..."), kMessage, txtProdCode);
+            return;
+        }
+        const auto cost = numeric(txtUnitCost->text());
+        if (!cost) {
+            fail(s("Invalid unit cost..."), kMessage, txtUnitCost);
+            return;
+        }
+        if (*cost < 0) {
+            fail(s("Invalid list cost..."), kMessage, txtUnitCost);
+            return;
+        }
+        if (*quantity < 0) {
+            fail(s("Quantity must not be lesser than zero."), kHey, txtWithdraw);
+            return;
+        }
+        if (blnCorrection && std::abs(*quantity) > number(lblStockQty->text())) {
+            fail(s("Correction exceeds actual returned quantity!"), kHey, txtWithdraw);
+            return;
+        }
+        const int row = grdDetails->Row();
+        const bool vat = vatSwitches();
+        fillRow(row, {code, txtProdName->text(), txtUnitCost->text(), txtWithdraw->text(),
+                      txtTotalCost->text(), txtExpiration->date().toString(s("MM/dd/yyyy")),
+                      txtLotNumber->text(), txtAverageCost->text(), txtPacking->text(),
+                      vat ? (chkVatInclusive->isChecked() ? s("Y") : s("N"))
+                          : grdDetails->TextMatrix(row, 9),
+                      vat ? txtVAT->text() : grdDetails->TextMatrix(row, 10), txtDiscount->text(),
+                      txtFixedDiscount->text(), txtUnitCost->text(), txtListCost->text()});
+        if (row == grdDetails->Rows() - 1) {
+            addBlankRow();
+            grdDetails->setRow(grdDetails->Rows() - 1);
+            LoadToText();
+            focusIfUsable(txtProdCode);
+            blnNewItem = true;
+        } else {
+            grdDetails->setFocus();
+        }
+        cmdOK->setEnabled(false);
+        DisplayTotal();
+        DisplayLineNumber();
+    });
+}
+
+void frmReturnToSupplier::gridCellEntered()
+{
+    const int row = grdDetails->Row();
+    blnNewItem =
+        row < 1 || row >= grdDetails->Rows() || grdDetails->TextMatrix(row, 0).trimmed().isEmpty();
+}
+
+void frmReturnToSupplier::grdDetails_DblClick()
+{
+    run("grdDetails_DblClick", [this] {
+        LoadToText();
+        focusIfUsable(txtProdCode);
+        DisplayLineNumber();
+    });
+}
+
+void frmReturnToSupplier::cmdAdd_Click()
+{
+    run("cmdAdd_Click", [this] {
+        grdDetails->setRow(grdDetails->Rows() - 1);
+        gridCellEntered();
+        grdDetails_DblClick();
+        focusIfUsable(txtProdCode);
+    });
+}
+
+void frmReturnToSupplier::cmdDelete_Click()
+{
+    run("cmdDelete_Click", [this] {
+        const int row = grdDetails->Row();
+        if (row >= 1 && row < grdDetails->Rows() - 1) {
+            grdDetails->RemoveItem(row);
+            grdDetails->setFocus();
+        }
+        gridCellEntered();
+        LoadToText();
+        DisplayTotal();
+        DisplayLineNumber();
+    });
+}
+
+bool frmReturnToSupplier::SaveData()
+{
+    ReturnDocument d;
+    d.RecordNumber = qint64(m_recordNumber);
+    d.LocationID = cboLocation->Tag;
+    d.SupplierID = txtSupplierCode->text();
+    d.TransDate = txtTransDate->dateTime();
+    d.TransNum = txtDocNum->text();
+    d.PONumber = m_poNumber;
+    d.RIVNumber = m_rivNumber;
+    d.CorrectionEntry = blnCorrection;
+    d.Remarks = txtRemarks->toPlainText();
+    d.DocNum = txtInvNum->text();
+    for (int r = 1; r < grdDetails->Rows(); ++r) {
+        const auto cell = [&](int c) { return grdDetails->TextMatrix(r, c); };
+        if (cell(0).trimmed().isEmpty())
+            continue;
+        ReturnLine l;
+        l.ItemID = cell(0).trimmed();
+        l.Quantity = number(cell(3));
+        l.NetCost = number(cell(2));
+        l.ExpirationDate = readDate(cell(5));
+        l.LotNumber = cell(6);
+        l.TotalNetCost = number(cell(4));
+        l.AverageCost = number(cell(7));
+        l.Packing = int(number(cell(8)));
+        l.VatInclusive = cell(9).trimmed();
+        l.VAT = cell(10).trimmed();
+        l.Discount = number(cell(11));
+        l.AddDiscount = number(cell(12));
+        l.ListCost = number(cell(kListCostCol));
+        d.lines << l;
+    }
+    const bool draw = m_recordNumber == 0 && hospital().IsRSAutomatic;
+    switch (saveReturn(conn(), d, draw)) {
+    case ReturnSaveResult::NumberTaken:
+        Msg::information(s("Reference # is already selected. Please choose another #"));
+        txtDocNum->setFocus();
+        return false;
+    case ReturnSaveResult::AlreadyPosted:
+        Msg::information(s("The selected RR has already been posted."));
+        return false;
+    case ReturnSaveResult::Saved:
+        break;
+    }
+    m_recordNumber = double(d.RecordNumber);
+    txtDocNum->setText(d.TransNum);
+    return true;
+}
+
+void frmReturnToSupplier::cmdSave_Click()
+{
+    run("cmdSave_Click", [this] {
+        if (txtDocNum->text().trimmed().isEmpty()) {
+            Msg::plain(s("Invalid document number..."));
+            txtDocNum->setFocus();
+            return;
+        }
+        if (txtSupplierCode->text().trimmed().isEmpty()) {
+            Msg::plain(s("Invalid supplier..."));
+            txtSupplierCode->setFocus();
+            return;
+        }
+        if (grdDetails->Rows() < 2 || grdDetails->TextMatrix(1, 0).isEmpty()) {
+            Msg::information(s("No items in the list"));
+            cmdAdd->setFocus();
+            return;
+        }
+        // The save tests the credit memo number again inside its transaction.
+        if (!SaveData())
+            return;
+        SaveUserLog(s("Edited Return to Supplier.  Doc# : ") +
+                    QString::number(qint64(m_recordNumber)));
+        IsSaved = true;
+        m_closing = true;
+        close();
+    });
+}
+
+void frmReturnToSupplier::cmdExit_Click()
+{
+    run("cmdExit_Click", [this] {
+        if (!Msg::yesNo(s("Are you sure you want to exit without saving?")))
+            return;
+        m_closing = true;
+        close();
+    });
+}

@@ -1,0 +1,295 @@
+#include "payables/paymentrequest.h"
+
+#include "core/numbers.h"
+#include "platform/db/connection.h"
+
+#include <QSet>
+
+namespace
+{
+
+// Key of the request numbering's advisory lock on PostgreSQL; on SQLite the write lock that a
+// transaction takes at its start serves.
+constexpr qint64 kRequestNumberingLock = 0x5A524650;
+
+const QString kOpen = QStringLiteral("(Status IS NULL OR Status <> 'P')");
+
+Params record(qint64 recordNumber)
+{
+    return {{QStringLiteral("record"), QString::number(recordNumber)}};
+}
+
+QString dateText(const QVariant &value)
+{
+    const QDateTime when = dbvalue::toDateTime(value);
+    return when.isValid() ? when.date().toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+// The status as stored: "P" posted, empty otherwise; nothing when there is no such request.
+std::optional<QString> storedStatus(Connection &conn, qint64 recordNumber)
+{
+    const Recordset rs = conn.query(
+        QStringLiteral("SELECT Status FROM tbInvReqPaymentHeader WHERE RecordNumber = :record"),
+        record(recordNumber));
+    if (rs.isEOF())
+        return std::nullopt;
+    return rs.text(QStringLiteral("Status")) == QLatin1String("P") ? QStringLiteral("P")
+                                                                   : QString();
+}
+
+} // namespace
+
+QString documentText(const QString &number, const QString &date)
+{
+    return number + QStringLiteral(" / ") + date;
+}
+
+qint64 nextRequestNumber(Connection &conn)
+{
+    // Numbers are kept as text: "10" must count above "9".
+    return conn.scalar(QStringLiteral("SELECT MAX(CAST(CAST(RecordNumber AS TEXT) AS INTEGER)) "
+                                      "FROM tbInvReqPaymentHeader"),
+                       {}, 0)
+               .toLongLong() +
+           1;
+}
+
+bool writeRequestHeader(Connection &conn, const RequestHeader &header)
+{
+    const Params h{{QStringLiteral("record"), QString::number(header.RecordNumber)},
+                   {QStringLiteral("payee"), header.Payee},
+                   {QStringLiteral("tin"), header.TinNumber},
+                   {QStringLiteral("amount"), header.AmountDue
+                                                  ? QVariant(*header.AmountDue)
+                                                  : QVariant(QMetaType::fromType<double>())},
+                   {QStringLiteral("prepared"), header.DatePrepared},
+                   {QStringLiteral("due"), header.DueDate},
+                   {QStringLiteral("special"), header.SpecialInstructiions},
+                   {QStringLiteral("requested"), header.RequestedBy},
+                   {QStringLiteral("recommended"), header.RecommendedBy},
+                   {QStringLiteral("approved"), header.ApprovedBy},
+                   {QStringLiteral("received"), header.RecievedBy},
+                   {QStringLiteral("rfp"), header.RFPNumber},
+                   {QStringLiteral("supplier"), header.SupplierID}};
+    // The update repeats the open condition: a posting committed meanwhile is seen here.
+    if (conn.execute(
+            QStringLiteral("UPDATE tbInvReqPaymentHeader SET Payee = :payee, TinNumber = :tin, "
+                           "AmountDue = :amount, DatePrepared = :prepared, DueDate = :due, "
+                           "SpecialInstructiions = :special, RequestedBy = :requested, "
+                           "RecommendedBy = :recommended, ApprovedBy = :approved, "
+                           "RecievedBy = :received, RFPNumber = :rfp, SupplierID = :supplier "
+                           "WHERE RecordNumber = :record AND ") +
+                kOpen,
+            h) > 0)
+        return true;
+    if (storedStatus(conn, header.RecordNumber))
+        return false;
+    conn.execute(
+        QStringLiteral("INSERT INTO tbInvReqPaymentHeader (RecordNumber, Payee, TinNumber, "
+                       "AmountDue, DatePrepared, DueDate, SpecialInstructiions, RequestedBy, "
+                       "RecommendedBy, ApprovedBy, RecievedBy, RFPNumber, SupplierID) "
+                       "VALUES (:record, :payee, :tin, :amount, :prepared, :due, :special, "
+                       ":requested, :recommended, :approved, :received, :rfp, :supplier)"),
+        h);
+    return true;
+}
+
+void addRequestLine(Connection &conn, qint64 recordNumber, int lineNumber, const RequestLine &line,
+                    const QString &userId)
+{
+    conn.execute(QStringLiteral("INSERT INTO tbInvReqPaymentDetails (RecordNumber, LineNumber, "
+                                "Invoice, RRNumber, PONumber, CBPNumber, Amount, UserID) "
+                                "VALUES (:record, :line, :invoice, :rr, :po, :cbp, :amount, "
+                                ":user)"),
+                 {{QStringLiteral("record"), QString::number(recordNumber)},
+                  {QStringLiteral("line"), lineNumber},
+                  {QStringLiteral("invoice"), line.Invoice},
+                  {QStringLiteral("rr"), line.RRNumber},
+                  {QStringLiteral("po"), line.PONumber},
+                  {QStringLiteral("cbp"), line.CBPNumber},
+                  {QStringLiteral("amount"), Round(line.Amount, 2)},
+                  {QStringLiteral("user"), userId}});
+}
+
+RequestSaveResult saveRequest(Connection &conn, const RequestHeader &header,
+                              const QList<RequestLine> &lines, const QString &userId)
+{
+    Transaction tx(conn);
+    if (conn.isPostgres())
+        conn.execute(QStringLiteral("SELECT pg_advisory_xact_lock(:key)"),
+                     {{QStringLiteral("key"), kRequestNumberingLock}});
+
+    qint64 number = header.RecordNumber;
+    const std::optional<QString> status =
+        number > 0 ? storedStatus(conn, number) : std::optional<QString>();
+    if (status && *status == QLatin1String("P"))
+        return {RequestSaveOutcome::Posted, header.RecordNumber};
+    if (number <= 0)
+        number = nextRequestNumber(conn);
+
+    // A receiving report is paid once: no other request may hold a line of it. Saves are
+    // serialised by the lock above, so the check holds until the commit.
+    for (const RequestLine &line : lines) {
+        if (line.RRNumber.trimmed().isEmpty() || line.RRNumber == QLatin1String("N/A"))
+            continue;
+        const Recordset other =
+            conn.query(QStringLiteral("SELECT RecordNumber FROM tbInvReqPaymentDetails "
+                                      "WHERE RRNumber = :rr AND RecordNumber <> :record"),
+                       {{QStringLiteral("rr"), line.RRNumber},
+                        {QStringLiteral("record"), QString::number(number)}});
+        if (!other.isEOF())
+            return {RequestSaveOutcome::AlreadyRequested, header.RecordNumber, line.RRNumber,
+                    other.text(QStringLiteral("RecordNumber")).toLongLong()};
+    }
+
+    RequestHeader stored = header;
+    stored.RecordNumber = number;
+    if (!writeRequestHeader(conn, stored))
+        return {RequestSaveOutcome::Posted, header.RecordNumber};
+    conn.execute(QStringLiteral("DELETE FROM tbInvReqPaymentDetails WHERE RecordNumber = :record"),
+                 record(number));
+    int lineNumber = 0;
+    for (const RequestLine &line : lines)
+        addRequestLine(conn, number, ++lineNumber, line, userId);
+    tx.commit();
+    return {RequestSaveOutcome::Saved, number};
+}
+
+std::optional<RequestHeader> loadRequestHeader(Connection &conn, qint64 recordNumber)
+{
+    const Recordset rs = conn.query(
+        QStringLiteral("SELECT RecordNumber, Payee, TinNumber, AmountDue, DatePrepared, DueDate, "
+                       "SpecialInstructiions, RequestedBy, RecommendedBy, ApprovedBy, "
+                       "RecievedBy, RFPNumber, SupplierID, Status FROM tbInvReqPaymentHeader "
+                       "WHERE RecordNumber = :record"),
+        record(recordNumber));
+    if (rs.isEOF())
+        return std::nullopt;
+    RequestHeader h;
+    h.RecordNumber = recordNumber;
+    h.Payee = rs.text(QStringLiteral("Payee"));
+    h.TinNumber = rs.text(QStringLiteral("TinNumber"));
+    if (!rs.isNull(QStringLiteral("AmountDue")))
+        h.AmountDue = rs.number(QStringLiteral("AmountDue"));
+    h.DatePrepared = rs.date(QStringLiteral("DatePrepared"));
+    h.DueDate = rs.date(QStringLiteral("DueDate"));
+    h.SpecialInstructiions = rs.text(QStringLiteral("SpecialInstructiions"));
+    h.RequestedBy = rs.text(QStringLiteral("RequestedBy"));
+    h.RecommendedBy = rs.text(QStringLiteral("RecommendedBy"));
+    h.ApprovedBy = rs.text(QStringLiteral("ApprovedBy"));
+    h.RecievedBy = rs.text(QStringLiteral("RecievedBy"));
+    h.RFPNumber = rs.text(QStringLiteral("RFPNumber"));
+    h.SupplierID = rs.text(QStringLiteral("SupplierID"));
+    h.Status = rs.text(QStringLiteral("Status"));
+    return h;
+}
+
+QList<RequestLine> loadRequestLines(Connection &conn, qint64 recordNumber)
+{
+    const Recordset rs =
+        conn.query(QStringLiteral("SELECT Invoice, RRNumber, PONumber, CBPNumber, Amount "
+                                  "FROM tbInvReqPaymentDetails WHERE RecordNumber = :record "
+                                  "ORDER BY LineNumber"),
+                   record(recordNumber));
+    QList<RequestLine> lines;
+    for (const QVariantList &row : rs.rows())
+        lines.append({row.at(0).toString(), row.at(1).toString(), row.at(2).toString(),
+                      row.at(3).toString(), NumVal(row.at(4))});
+    return lines;
+}
+
+Recordset listRequests(Connection &conn, bool posted)
+{
+    const Recordset rs = conn.query(
+        QStringLiteral("SELECT RecordNumber, Payee, TinNumber, AmountDue, SpecialInstructiions, "
+                       "DatePrepared, Status, SupplierID FROM tbInvReqPaymentHeader WHERE ") +
+        (posted ? QStringLiteral("Status = 'P'") : kOpen) +
+        QStringLiteral(" ORDER BY CAST(CAST(RecordNumber AS TEXT) AS INTEGER)"));
+    Recordset out({QStringLiteral("RecordNumber"), QStringLiteral("Payee"),
+                   QStringLiteral("TinNumber"), QStringLiteral("AmountDue"),
+                   QStringLiteral("SpecialInstructiions"), QStringLiteral("DatePrepared"),
+                   QStringLiteral("Status"), QStringLiteral("SupplierID")});
+    for (const QVariantList &row : rs.rows())
+        out.appendRow({row.at(0).toString(), row.at(1).toString(), row.at(2).toString(),
+                       row.at(3).isNull()
+                           ? QString()
+                           : Format(NumVal(row.at(3)), QStringLiteral("###,###,##0.00")),
+                       row.at(4).toString(), dateText(row.at(5)), row.at(6).toString(),
+                       row.at(7).toString()});
+    return out;
+}
+
+RequestStatusOutcome postRequest(Connection &conn, qint64 recordNumber)
+{
+    Transaction tx(conn);
+    const std::optional<QString> status = storedStatus(conn, recordNumber);
+    if (!status)
+        return RequestStatusOutcome::Missing;
+    if (*status == QLatin1String("P"))
+        return RequestStatusOutcome::Posted;
+    // The write repeats the condition: a change committed after the read above is seen here.
+    if (conn.execute(QStringLiteral("UPDATE tbInvReqPaymentHeader SET Status = 'P' "
+                                    "WHERE RecordNumber = :record AND ") +
+                         kOpen,
+                     record(recordNumber)) != 1)
+        return RequestStatusOutcome::Posted;
+    tx.commit();
+    return RequestStatusOutcome::Done;
+}
+
+RequestStatusOutcome deleteRequest(Connection &conn, qint64 recordNumber)
+{
+    Transaction tx(conn);
+    const std::optional<QString> status = storedStatus(conn, recordNumber);
+    if (!status)
+        return RequestStatusOutcome::Missing;
+    if (*status == QLatin1String("P"))
+        return RequestStatusOutcome::Posted;
+    if (conn.execute(QStringLiteral("DELETE FROM tbInvReqPaymentHeader "
+                                    "WHERE RecordNumber = :record AND ") +
+                         kOpen,
+                     record(recordNumber)) != 1)
+        return RequestStatusOutcome::Posted;
+    conn.execute(QStringLiteral("DELETE FROM tbInvReqPaymentDetails WHERE RecordNumber = :record"),
+                 record(recordNumber));
+    tx.commit();
+    return RequestStatusOutcome::Done;
+}
+
+Recordset requestableInvoices(Connection &conn, const QString &supplierId,
+                              const QString &summaryCode, qint64 exceptRequest)
+{
+    const Params params{{QStringLiteral("supplier"), supplierId.trimmed()},
+                        {QStringLiteral("code"), summaryCode},
+                        {QStringLiteral("record"), QString::number(exceptRequest)}};
+    QSet<QString> held;
+    const Recordset holding =
+        conn.query(QStringLiteral("SELECT d.RRNumber FROM tbInvReqPaymentDetails d "
+                                  "JOIN tbInvReqPaymentHeader h ON h.RecordNumber = d.RecordNumber "
+                                  "WHERE h.SupplierID = :supplier AND d.RecordNumber <> :record"),
+                   params);
+    for (const QVariantList &row : holding.rows())
+        held.insert(row.at(0).toString());
+
+    const Recordset rs = conn.query(
+        QStringLiteral("SELECT h.TransNum, h.InvoiceDate, "
+                       "(SELECT COALESCE(SUM(d.TotalNetCost), 0) FROM tbInvRRDetails d "
+                       "WHERE d.RecordNumber = h.RecordNumber) AS Amount, h.RRNumber, "
+                       "h.TransDate, h.RecordNumber, h.PONumber, h.PODate FROM tbInvRRHeader h "
+                       "WHERE h.SupplierID = :supplier AND h.SummaryCode = :code "
+                       "AND h.Status = 'P' ORDER BY h.TransDate, h.RecordNumber"),
+        params);
+    Recordset out({QStringLiteral("Invoice #"), QStringLiteral("Date"), QStringLiteral("Amount"),
+                   QStringLiteral("R.R. #"), QStringLiteral("R.R. Date"),
+                   QStringLiteral("RecordNumber"), QStringLiteral("P.O. #"),
+                   QStringLiteral("P.O. Date")});
+    for (const QVariantList &row : rs.rows()) {
+        const QString rr = row.at(3).toString();
+        const QString rrDate = dateText(row.at(4));
+        if (held.contains(documentText(rr, rrDate)))
+            continue;
+        out.appendRow({row.at(0).toString(), dateText(row.at(1)), NumVal(row.at(2)), rr, rrDate,
+                       row.at(5).toLongLong(), row.at(6).toString(), dateText(row.at(7))});
+    }
+    return out;
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/db/recordset.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Connection;
+
+// A request for payment as it is stored: tbInvReqPaymentHeader and its invoice lines in
+// tbInvReqPaymentDetails. Every function runs on the given connection and throws DbError when
+// the database fails.
+
+struct RequestHeader {
+    // 0 for a request never saved.
+    qint64 RecordNumber = 0;
+    QString Payee;
+    QString TinNumber;
+    // Empty when the amount-due box was left empty.
+    std::optional<double> AmountDue;
+    QDate DatePrepared;
+    QDate DueDate;
+    QString SpecialInstructiions;
+    QString RequestedBy;
+    QString RecommendedBy;
+    QString ApprovedBy;
+    QString RecievedBy;
+    QString RFPNumber;
+    QString SupplierID;
+    // Empty while open, "P" once posted.
+    QString Status;
+};
+
+// One invoice line; each document column holds its number and date as shown ("RR-7 / 12/11/2026").
+struct RequestLine {
+    QString Invoice;
+    QString RRNumber;
+    QString PONumber;
+    QString CBPNumber;
+    double Amount = 0;
+};
+
+// The number a new request gets: the highest stored number read as a whole number, plus one; 1
+// for the first request.
+qint64 nextRequestNumber(Connection &conn);
+
+// Inserts the header, or updates the stored one while it is open; false, writing nothing, when
+// the stored request is posted. Runs inside the caller's transaction.
+bool writeRequestHeader(Connection &conn, const RequestHeader &header);
+// Adds one line to the request (the lines count from 1), stamped with the saving user.
+void addRequestLine(Connection &conn, qint64 recordNumber, int lineNumber, const RequestLine &line,
+                    const QString &userId);
+
+enum class RequestSaveOutcome {
+    Saved,
+    // The stored request was posted meanwhile; a posted request is not changed.
+    Posted,
+    // A line's receiving report is on another request already (`conflict` names it).
+    AlreadyRequested,
+};
+struct RequestSaveResult {
+    RequestSaveOutcome outcome = RequestSaveOutcome::Saved;
+    // The request's number once saved.
+    qint64 RecordNumber = 0;
+    // The receiving report text and the number of the request that holds it.
+    QString conflict;
+    qint64 conflictRequest = 0;
+};
+// Writes the header and replaces every line in one transaction, the number of a new request
+// taken inside it under a lock on the numbering, so two workstations never store the same
+// number and a failure leaves the stored request as it was. `UserID` is written on each line.
+RequestSaveResult saveRequest(Connection &conn, const RequestHeader &header,
+                              const QList<RequestLine> &lines, const QString &userId);
+
+// The stored header; nothing when no request has the number.
+std::optional<RequestHeader> loadRequestHeader(Connection &conn, qint64 recordNumber);
+// The stored lines in the order they were written.
+QList<RequestLine> loadRequestLines(Connection &conn, qint64 recordNumber);
+
+// The requests of the list window, by number: "RecordNumber", "Payee", "TinNumber",
+// "AmountDue" ("12,345.60"), "SpecialInstructiions", "DatePrepared" (MM/dd/yyyy), "Status" and
+// "SupplierID"; the posted ones or the open ones.
+Recordset listRequests(Connection &conn, bool posted);
+
+// Status changes of the list window. Each reads the status again inside its transaction and
+// writes only when it still holds what the user saw.
+enum class RequestStatusOutcome {
+    Done,
+    // Posted already.
+    Posted,
+    // No request has that number.
+    Missing,
+};
+RequestStatusOutcome postRequest(Connection &conn, qint64 recordNumber);
+// Removes the header and its lines together, unless the request is posted.
+RequestStatusOutcome deleteRequest(Connection &conn, qint64 recordNumber);
+
+// The receiving reports a request line may name: the supplier's posted documents of the
+// summary code that no request other than `exceptRequest` holds, by receiving date:
+// "Invoice #", "Date", "Amount", "R.R. #", "R.R. Date", "RecordNumber" (the receiving report's
+// record number), "P.O. #", "P.O. Date". Dates are MM/dd/yyyy texts, the amount the sum of the
+// received lines.
+Recordset requestableInvoices(Connection &conn, const QString &supplierId,
+                              const QString &summaryCode, qint64 exceptRequest = 0);
+
+// The text a request line shows for a document: its number, " / " and its date.
+QString documentText(const QString &number, const QString &date);

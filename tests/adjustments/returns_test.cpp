@@ -1,0 +1,733 @@
+#include "adjustments/frmreturntosupplier.h"
+#include "adjustments/returnsave.h"
+#include "core/hospital.h"
+#include "core/session.h"
+#include "platform/base/clock.h"
+#include "platform/controls/datacombo.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/db/procedures.h"
+#include "platform/forms/modalrunner.h"
+#include "receiving/frminvoicelist.h"
+#include "receiving/frmrrheader.h"
+#include "receiving/receivingdocument.h"
+#include "support/loggedin.h"
+#include "support/scriptedmessages.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// The demo warehouse ("1") with supplier "1"; items 3, 4 and 5 come one piece to the pack.
+class ReturnsTest : public LoggedInTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInTest::SetUp();
+        session().ZevororozTypeRights = s("A");
+        Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(9, 30)));
+        session().LoginDate = Clock::now();
+    }
+    void TearDown() override
+    {
+        ModalRunner::setHandler({});
+        Clock::setFixed({});
+        LoggedInTest::TearDown();
+    }
+
+    // A posted receipt of `quantity` pieces of the item under the invoice number.
+    qint64 receive(const char *invoice, const char *item, double quantity, const char *lot = "",
+                   const QDate &expiry = {}, const char *secondItem = nullptr)
+    {
+        ReceivingDocument d;
+        d.LocationID = s("1");
+        d.SupplierID = s("1");
+        d.TransDate = QDateTime(QDate(2026, 12, 10), QTime(8, 0));
+        d.TransNum = s(invoice);
+        d.TransType = s("1");
+        ReceivingLine l;
+        l.ItemID = s(item);
+        l.Quantity = quantity;
+        l.Packing = 1;
+        l.NetCost = 90;
+        l.TotalNetCost = 90 * quantity;
+        l.LotNumber = s(lot);
+        l.ExpirationDate = expiry;
+        d.lines << l;
+        if (secondItem) {
+            // Of the same quantity, without lot and expiry.
+            l.ItemID = s(secondItem);
+            l.LotNumber.clear();
+            l.ExpirationDate = {};
+            d.lines << l;
+        }
+        ReceivingSaveSettings st;
+        st.now = Clock::now();
+        const qint64 record = saveReceiving(conn(), d, st);
+        post(record);
+        return record;
+    }
+    void post(qint64 record)
+    {
+        ReceivingPostSettings p;
+        p.EmployeeCode = s("ADMIN");
+        p.now = Clock::now();
+        ASSERT_EQ(postReceiving(conn(), record, p), ReceivingPostResult::Posted);
+    }
+
+    static ReturnLine line(const char *item, double qty, double cost)
+    {
+        ReturnLine l;
+        l.ItemID = s(item);
+        l.Quantity = qty;
+        l.NetCost = cost;
+        l.TotalNetCost = qty * cost;
+        l.Packing = 1;
+        return l;
+    }
+    static ReturnDocument document(const char *creditMemo, QList<ReturnLine> lines)
+    {
+        ReturnDocument d;
+        d.LocationID = s("1");
+        d.SupplierID = s("1");
+        d.TransDate = QDateTime(QDate(2026, 12, 11), QTime(14, 5, 7));
+        d.TransNum = s(creditMemo);
+        d.DocNum = s("INV-7");
+        d.PONumber = s("PO-3");
+        d.RIVNumber = s("RIV-2");
+        d.Remarks = s("DAMAGED IN TRANSIT, O'BRIEN'S NOTE");
+        d.lines = std::move(lines);
+        return d;
+    }
+    // Every stored value of the return's lines, one text per line, in item order.
+    QStringList storedLines(qint64 record)
+    {
+        QStringList out;
+        for (Recordset rs = conn().query(
+                 s("SELECT ItemID, Quantity, NetCost, ExpirationDate, LotNumber, TotalNetCost, "
+                   "AverageCost, Packing, Discount, AddDiscount, ListCost, VatInclusive, VAT FROM "
+                   "tbInvRRDetails WHERE RecordNumber = :r ORDER BY ItemID"),
+                 {{s("r"), record}});
+             !rs.isEOF(); rs.MoveNext()) {
+            QStringList cells;
+            for (const QString &f : rs.fields()) {
+                if (rs.isNull(f))
+                    cells << s("NULL");
+                else if (f.compare(s("ExpirationDate"), Qt::CaseInsensitive) == 0)
+                    cells << rs.date(f).toString(Qt::ISODate);
+                else if (QStringList{s("ItemID"), s("LotNumber"), s("VatInclusive")}.contains(
+                             f, Qt::CaseInsensitive))
+                    cells << rs.text(f);
+                else
+                    cells << QString::number(rs.number(f), 'g', 12);
+            }
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    int count(const char *sql) { return conn().scalar(s(sql)).toInt(); }
+};
+
+// A return of three lines with their own costs, discounts, list costs, VAT, lots and expiries
+// comes back whole, is saved again unchanged, and takes the numbering it shares with receipts;
+// a correction entry stores its quantities and totals negative and reopens them positive.
+TEST_F(ReturnsTest, SavedReturnReopensAndResavesUnchanged)
+{
+    const qint64 receipt = receive("INV-7", "3", 10);
+    ReturnLine a = line("3", 2, 92.123456);
+    a.LotNumber = s("L-1");
+    a.ExpirationDate = QDate(2027, 5, 31);
+    a.Discount = 10;
+    a.AddDiscount = 1.5;
+    a.ListCost = 95;
+    a.VatInclusive = s("Y");
+    a.VAT = s("12");
+    a.TotalNetCost = 165.82;
+    ReturnLine b = line("4", 1, 66.75);
+    b.ListCost = 68;
+    b.VatInclusive = s("N");
+    b.VAT = s("0");
+    ReturnLine c = line("5", 3, 118.4);
+    c.Discount = 5;
+    c.ListCost = 120;
+    ReturnDocument d = document("CM-100", {a, b, c, line("", 9, 9)});
+    ASSERT_EQ(saveReturn(conn(), d, false), ReturnSaveResult::Saved);
+    EXPECT_EQ(d.RecordNumber, receipt + 1);
+    const QStringList first = storedLines(d.RecordNumber);
+    EXPECT_EQ(first, QStringList({s("3|2|92.123456|2027-05-31|L-1|165.82|0|1|10|1.5|95|Y|12"),
+                                  s("4|1|66.75|NULL||66.75|0|1|0|0|68|N|0"),
+                                  s("5|3|118.4|NULL||355.2|0|1|5|0|120|NULL|NULL")}));
+
+    std::optional<ReturnDocument> back = loadReturn(conn(), d.RecordNumber);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Location, s("CENTRAL SUPPLY WAREHOUSE"));
+    EXPECT_EQ(back->SupplierName, s("LUZON PHARMA DISTRIBUTORS, INC."));
+    EXPECT_EQ(back->TransDate, d.TransDate);
+    EXPECT_EQ(back->TransNum, s("CM-100"));
+    EXPECT_EQ(back->DocNum, s("INV-7"));
+    EXPECT_EQ(back->PONumber, s("PO-3"));
+    EXPECT_EQ(back->RIVNumber, s("RIV-2"));
+    EXPECT_EQ(back->Remarks, d.Remarks);
+    ASSERT_EQ(back->lines.size(), 3);
+    EXPECT_TRUE(back->lines[0].ProductName.startsWith(s("CEFUROXIME 750MG VIAL CEFUROXIME")));
+    ASSERT_EQ(saveReturn(conn(), *back, false), ReturnSaveResult::Saved);
+    EXPECT_EQ(back->RecordNumber, d.RecordNumber);
+    EXPECT_EQ(storedLines(d.RecordNumber), first);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRHeader"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = 'CM-100'"), 0);
+
+    ReturnDocument correction = document("CM-100", {line("3", 1, 92)});
+    correction.CorrectionEntry = true;
+    post(d.RecordNumber);
+    ASSERT_EQ(saveReturn(conn(), correction, false), ReturnSaveResult::Saved);
+    EXPECT_EQ(storedLines(correction.RecordNumber),
+              QStringList({s("3|-1|92|NULL||-92|0|1|0|0|0|NULL|NULL")}));
+    back = loadReturn(conn(), correction.RecordNumber);
+    EXPECT_TRUE(back->CorrectionEntry);
+    EXPECT_DOUBLE_EQ(back->lines[0].Quantity, 1);
+    EXPECT_DOUBLE_EQ(back->lines[0].TotalNetCost, 92);
+}
+
+// A save that fails at its last line leaves nothing: no new header, and a reopened return keeps
+// its header and lines as they were.
+TEST_F(ReturnsTest, SaveFailingAtItsLastLineLeavesNothing)
+{
+    ReturnDocument saved = document("CM-1", {line("3", 1, 90)});
+    ASSERT_EQ(saveReturn(conn(), saved, false), ReturnSaveResult::Saved);
+    const QStringList before = storedLines(saved.RecordNumber);
+    if (conn().isPostgres()) {
+        conn().execute(s("CREATE FUNCTION refuse_item_5() RETURNS trigger AS $$ BEGIN IF "
+                         "NEW.ItemID = '5' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; "
+                         "END $$ LANGUAGE plpgsql"));
+        conn().execute(s("CREATE TRIGGER refuse_item_5 BEFORE INSERT ON tbInvRRDetails FOR EACH "
+                         "ROW EXECUTE FUNCTION refuse_item_5()"));
+    } else {
+        conn().execute(s("CREATE TRIGGER refuse_item_5 BEFORE INSERT ON tbInvRRDetails WHEN "
+                         "NEW.ItemID = '5' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    ReturnDocument fresh = document("CM-2", {line("3", 1, 90), line("4", 1, 60), line("5", 1, 9)});
+    EXPECT_THROW(saveReturn(conn(), fresh, true), DbError);
+    EXPECT_EQ(fresh.RecordNumber, 0);
+    ReturnDocument again = saved;
+    again.Remarks = s("CHANGED");
+    again.lines = fresh.lines;
+    EXPECT_THROW(saveReturn(conn(), again, false), DbError);
+    EXPECT_EQ(conn().transactionDepth(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRHeader"), 1);
+    EXPECT_EQ(loadReturn(conn(), saved.RecordNumber)->Remarks, saved.Remarks);
+    EXPECT_EQ(storedLines(saved.RecordNumber), before);
+}
+
+// The next credit memo number is one above the highest numeric one of any return, counted as a
+// number (past a digit boundary) in its width; receipts' numbers and other texts do not count.
+// A new return draws it inside its save; a reopened one keeps its own.
+TEST_F(ReturnsTest, CreditMemoNumbersCountPastDigitBoundaries)
+{
+    struct Case {
+        QStringList returns;
+        const char *next;
+    } cases[] = {
+        {{}, "1"},
+        {{"9"}, "10"},
+        {{"9", "10", "8"}, "11"},
+        {{"99", "100", "ABC-200"}, "101"},
+        {{"0099", "98"}, "0100"},
+        {{"999"}, "1000"},
+    };
+    for (const Case &k : cases) {
+        conn().execute(s("DELETE FROM tbInvRRHeader"));
+        // A receipt's invoice number never counts.
+        conn().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, TransNum) VALUES "
+                         "(500, 'PU', '5000')"));
+        int record = 1;
+        for (const QString &n : k.returns)
+            conn().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, TransNum, "
+                             "Status) VALUES (:r, 'RS', :n, 'P')"),
+                           {{s("r"), record++}, {s("n"), n}});
+        EXPECT_EQ(nextCreditMemoNumber(conn()), s(k.next)) << k.returns.join(',').toStdString();
+        ProcedureCall call(conn(), {});
+        EXPECT_EQ(
+            ProcedureRegistry::call(s("sp_Inv_GetLastCreditMemoNum"), call).text(s("CreditMemo")),
+            s(k.next));
+    }
+    ReturnDocument d = document("New", {line("3", 1, 90)});
+    ASSERT_EQ(saveReturn(conn(), d, true), ReturnSaveResult::Saved);
+    EXPECT_EQ(d.TransNum, s("1000"));
+    EXPECT_EQ(d.RecordNumber, 501);
+    ASSERT_EQ(saveReturn(conn(), d, false), ReturnSaveResult::Saved);
+    EXPECT_EQ(loadReturn(conn(), 501)->TransNum, s("1000"));
+    EXPECT_EQ(nextCreditMemoNumber(conn()), s("1001"));
+}
+
+// Another open return with the credit memo number refuses a save (nothing is written); the
+// return being edited and posted returns do not; a return posted meanwhile is not saved over.
+TEST_F(ReturnsTest, CreditMemoNumberAndPostingRefuseSaves)
+{
+    ReturnDocument open = document("CM-5", {line("3", 1, 90)});
+    ASSERT_EQ(saveReturn(conn(), open, false), ReturnSaveResult::Saved);
+    ReturnDocument other = document("cm-5 ", {line("4", 1, 60)});
+    EXPECT_EQ(saveReturn(conn(), other, false), ReturnSaveResult::NumberTaken);
+    EXPECT_EQ(other.RecordNumber, 0);
+    EXPECT_TRUE(creditMemoTaken(conn(), s("CM-5"), 0));
+    EXPECT_FALSE(creditMemoTaken(conn(), s("CM-5"), open.RecordNumber));
+    EXPECT_EQ(saveReturn(conn(), open, false), ReturnSaveResult::Saved);
+
+    post(open.RecordNumber);
+    EXPECT_FALSE(creditMemoTaken(conn(), s("CM-5"), 0));
+    EXPECT_EQ(saveReturn(conn(), other, false), ReturnSaveResult::Saved);
+    open.Remarks = s("LATE EDIT");
+    EXPECT_EQ(saveReturn(conn(), open, false), ReturnSaveResult::AlreadyPosted);
+    EXPECT_NE(loadReturn(conn(), open.RecordNumber)->Remarks, s("LATE EDIT"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRHeader"), 2);
+}
+
+// The window on a new return at the warehouse.
+class ReturnWindowTest : public ReturnsTest
+{
+protected:
+    void SetUp() override
+    {
+        ReturnsTest::SetUp();
+        w = std::make_unique<frmReturnToSupplier>();
+        w->Form_Load();
+        w->cboLocation->setBoundText(s("1"));
+        w->cboLocation->Tag = s("1");
+    }
+    void TearDown() override
+    {
+        w.reset();
+        ReturnsTest::TearDown();
+    }
+    void typeLine(const char *code, const char *qty, const char *cost, const char *lot = "")
+    {
+        w->txtProdCode->setText(s(code));
+        w->txtWithdraw->setText(s(qty));
+        w->txtUnitCost->setText(s(cost));
+        w->txtLotNumber->setText(s(lot));
+        w->ComputeNetAmount();
+    }
+    std::unique_ptr<frmReturnToSupplier> w;
+};
+
+// OK's checks run in order, each with its message, title and box; a line that passes goes into
+// the current row, a new blank row follows, and the counters follow.
+TEST_F(ReturnWindowTest, LineChecksInOrderWithTheirMessages)
+{
+    EXPECT_EQ(w->txtLineCounter->text(), s(" 1/ 1"));
+    EXPECT_EQ(w->txtTotalCounter->text(), s("0.0000"));
+    typeLine("3", "2", "90", "L-1");
+    w->cmdOK_Click();
+    ASSERT_EQ(w->grdDetails->Rows(), 3);
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, 0), s("3"));
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, 4), s("180.00"));
+    EXPECT_EQ(w->grdDetails->Row(), 2);
+    EXPECT_TRUE(w->blnNewItem);
+    EXPECT_EQ(w->txtLineCounter->text(), s(" 2/ 2"));
+    EXPECT_EQ(w->txtTotalCounter->text(), s("180.0000"));
+
+    struct Case {
+        const char *code, *qty, *cost, *lot;
+        bool correction;
+        const char *message, *title;
+    } cases[] = {
+        {"3", "1", "90", "L-1", false,
+         "Item with LOT # L-1 is already entered.  Please select another item!", "MESSAGE"},
+        {"4", "ABC", "90", "", false, "Invalid quantity received...", "MESSAGE"},
+        {"4", "", "90", "", false, "Invalid quantity received...", "MESSAGE"},
+        {"4", "0", "90", "", false, "Please enter a value for Quantity.", "MESSAGE"},
+        {"", "1", "90", "", false, "Invalid product code...", "MESSAGE"},
+        {"4", "1", "X", "", false, "Invalid unit cost...", "MESSAGE"},
+        {"4", "1", "-1", "", false, "Invalid list cost...", "MESSAGE"},
+        {"4", "-1", "90", "", false, "Quantity must not be lesser than zero.", "HEY!"},
+        {"4", "6", "90", "", true, "Correction exceeds actual returned quantity!", "HEY!"},
+    };
+    for (const Case &k : cases) {
+        typeLine(k.code, k.qty, k.cost, k.lot);
+        w->blnCorrection = k.correction;
+        w->lblStockQty->setText(s("5"));
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, s(k.message), s(k.title));
+        w->cmdOK_Click();
+        EXPECT_EQ(msgs.pending(), 0) << k.message;
+        EXPECT_EQ(w->grdDetails->Rows(), 3) << k.message;
+    }
+    w->blnCorrection = false;
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information,
+                    s("Item is already entered.  Please select another item!"), s("MESSAGE"));
+        typeLine("3", "1", "90");
+        w->grdDetails->setTextMatrix(1, 6, QString());
+        w->cmdOK_Click();
+    }
+    // Another lot of the same item is a line of its own; changing a line replaces it in place.
+    w->grdDetails->setTextMatrix(1, 6, s("L-1"));
+    typeLine("3", "1", "90", "L-2");
+    w->cmdOK_Click();
+    ASSERT_EQ(w->grdDetails->Rows(), 4);
+    w->grdDetails->setRow(1);
+    w->grdDetails_DblClick();
+    EXPECT_EQ(w->txtWithdraw->text(), s("2"));
+    EXPECT_FALSE(w->blnNewItem);
+    w->txtWithdraw->setText(s("3"));
+    w->ComputeNetAmount();
+    w->cmdOK_Click();
+    EXPECT_EQ(w->grdDetails->Rows(), 4);
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, 3), s("3"));
+    EXPECT_EQ(w->txtTotalCounter->text(), s("360.0000"));
+    // Delete takes out a line, never the blank row.
+    w->grdDetails->setRow(3);
+    w->cmdDelete_Click();
+    EXPECT_EQ(w->grdDetails->Rows(), 4);
+    w->grdDetails->setRow(1);
+    w->cmdDelete_Click();
+    EXPECT_EQ(w->grdDetails->Rows(), 3);
+    EXPECT_EQ(w->txtTotalCounter->text(), s("90.0000"));
+}
+
+// The quantity may reach what the invoice brought in less what the credit memo already took
+// back, not one more; a correction entry may reach what was returned; the line total takes
+// the discount and the VAT unless the cost includes it, never the fixed discount.
+TEST_F(ReturnWindowTest, QuantityLimitedByWhatWasReceivedAndReturned)
+{
+    receive("INV-7", "3", 10);
+    ReturnDocument earlier = document("CM-1", {line("3", 4, 90)});
+    ASSERT_EQ(saveReturn(conn(), earlier, false), ReturnSaveResult::Saved);
+    post(earlier.RecordNumber);
+    w->txtInvNum->setText(s("INV-7"));
+    w->txtDocNum->setText(s("CM-1"));
+    w->txtProdCode->setText(s("3"));
+    w->LoadProductInfo();
+    EXPECT_EQ(w->lblReceived->text(), s("10"));
+    EXPECT_EQ(w->lblStockQty->text(), s("4"));
+    EXPECT_EQ(w->txtListCost->text(), s("95"));
+    EXPECT_EQ(w->txtPacking->text(), s("1"));
+
+    const QString over = s("Quantity returned should not be greater than the quantity purchased.");
+    const QString overCorrection =
+        s("Quantity corrected should not be greater than the quantity returned");
+    struct Case {
+        bool correction;
+        const char *qty;
+        const QString *message;
+        const char *kept;
+    } cases[] = {
+        {false, "6", nullptr, "6"}, {false, "6.0", nullptr, "6"},      {false, "7", &over, "7"},
+        {true, "4", nullptr, "4"},  {true, "5", &overCorrection, "5"}, {false, "", nullptr, ""},
+    };
+    for (const Case &k : cases) {
+        w->blnCorrection = k.correction;
+        w->txtWithdraw->setText(s(k.qty));
+        ScriptedMessages msgs;
+        if (k.message)
+            msgs.expect(MsgIcon::Information, *k.message,
+                        k.correction ? Msg::programTitle() : s("MESSAGE"));
+        EXPECT_EQ(w->txtWithdraw_Validate(), k.message == nullptr) << k.qty;
+        EXPECT_EQ(w->txtWithdraw->text(), s(k.kept));
+    }
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::None, s("Invalid entry..."), Msg::programTitle())
+            .expect(MsgIcon::Information, s("Invalid Unit Cost."), Msg::programTitle());
+        w->txtWithdraw->setText(s("X"));
+        EXPECT_FALSE(w->txtWithdraw_Validate());
+        w->txtUnitCost->setText(s("ABC"));
+        EXPECT_FALSE(w->txtUnitCost_Validate());
+    }
+    w->txtWithdraw->setText(s("3"));
+    w->txtUnitCost->setText(s("-2"));
+    EXPECT_TRUE(w->txtUnitCost_Validate());
+    EXPECT_EQ(w->txtUnitCost->text(), s("0.0000"));
+    EXPECT_EQ(w->txtTotalCost->text(), s("0.00"));
+    struct Costing {
+        const char *cost, *discount, *vat;
+        bool inclusive;
+        const char *fixed, *total;
+    } costings[] = {
+        {"100", "10", "12", false, "50", "302.40"},
+        {"100", "10", "12", true, "0", "270.00"},
+        {"1.23456", "0", "0", false, "0", "3.7037"},
+    };
+    for (const Costing &k : costings) {
+        w->txtUnitCost->setText(s(k.cost));
+        w->txtDiscount->setText(s(k.discount));
+        w->txtVAT->setText(s(k.vat));
+        w->chkVatInclusive->setChecked(k.inclusive);
+        w->txtFixedDiscount->setText(s(k.fixed));
+        EXPECT_TRUE(w->txtUnitCost_Validate());
+        EXPECT_EQ(w->txtTotalCost->text(), s(k.total)) << k.cost;
+    }
+}
+
+// The save's checks in order, then a save: the credit memo number of another open return is
+// refused with nothing written; with automatic numbers a new return takes the server's.
+TEST_F(ReturnWindowTest, SaveChecksThenSaves)
+{
+    ReturnDocument other = document("CM-9", {line("4", 1, 60)});
+    ASSERT_EQ(saveReturn(conn(), other, false), ReturnSaveResult::Saved);
+    struct Step {
+        const char *docNum, *supplier;
+        bool withLine;
+        MsgIcon icon;
+        const char *message;
+    } steps[] = {
+        {"CM-9", "1", false, MsgIcon::Information, "No items in the list"},
+        {" ", "1", true, MsgIcon::None, "Invalid document number..."},
+        {"CM-9", "", true, MsgIcon::None, "Invalid supplier..."},
+        {"CM-9", "1", true, MsgIcon::Information,
+         "Reference # is already selected. Please choose another #"},
+    };
+    for (const Step &k : steps) {
+        w->txtDocNum->setText(s(k.docNum));
+        w->txtSupplierCode->setText(s(k.supplier));
+        if (k.withLine && w->grdDetails->TextMatrix(1, 0).isEmpty()) {
+            typeLine("3", "2", "90");
+            w->cmdOK_Click();
+        }
+        ScriptedMessages msgs;
+        msgs.expect(k.icon, s(k.message), Msg::programTitle());
+        w->cmdSave_Click();
+        EXPECT_EQ(msgs.pending(), 0) << k.message;
+        EXPECT_FALSE(w->IsSaved);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRHeader"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks LIKE 'Edited Return%'"), 0);
+
+    hospital().IsRSAutomatic = true;
+    frmReturnToSupplier fresh;
+    fresh.Form_Load();
+    EXPECT_EQ(fresh.txtDocNum->text(), s("New"));
+    EXPECT_FALSE(fresh.txtDocNum->isEnabled());
+    fresh.cboLocation->Tag = s("1");
+    fresh.txtSupplierCode->setText(s("1"));
+    fresh.txtProdCode->setText(s("5"));
+    fresh.txtWithdraw->setText(s("1"));
+    fresh.txtUnitCost->setText(s("118.4"));
+    fresh.cmdOK_Click();
+    fresh.cmdSave_Click();
+    EXPECT_TRUE(fresh.IsSaved);
+    EXPECT_EQ(fresh.recordNumber(), 2);
+    EXPECT_EQ(loadReturn(conn(), 2)->TransNum, s("1"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks = 'Edited Return to "
+                    "Supplier.  Doc# : 2'"),
+              1);
+}
+
+// From the returns list: NEW opens the window empty and a saved return appears; EDIT reopens
+// it whole; POST takes the goods out of the warehouse with "RS" stock-card lines.
+TEST_F(ReturnWindowTest, OpenedFromTheReturnsListAndPosted)
+{
+    w.reset();
+    receive("INV-7", "3", 10);
+    const double onHand = conn()
+                              .scalar(s("SELECT OnHand FROM tbInvent WHERE LocationID = '1' AND "
+                                        "ItemID = '3'"))
+                              .toDouble();
+    int shown = 0;
+    ModalRunner::setHandler([&](QDialog &dialog) {
+        auto *entry = qobject_cast<frmReturnToSupplier *>(&dialog);
+        EXPECT_TRUE(entry);
+        if (!entry)
+            return 0;
+        ++shown;
+        if (shown == 1) {
+            entry->Form_Load();
+            entry->cboLocation->setBoundText(s("1"));
+            entry->cboLocation->Tag = s("1");
+            EXPECT_EQ(entry->recordNumber(), 0);
+            entry->txtDocNum->setText(s("CM-77"));
+            entry->txtSupplierCode->setText(s("1"));
+            entry->txtInvNum->setText(s("INV-7"));
+            entry->txtProdCode->setText(s("3"));
+            entry->LoadProductInfo();
+            entry->txtWithdraw->setText(s("4"));
+            entry->txtUnitCost->setText(s("90"));
+            entry->ComputeNetAmount();
+            entry->cmdOK_Click();
+        } else {
+            // Reopened as the user sees it: loaded when shown.
+            dialog.show();
+            EXPECT_EQ(entry->cboLocation->Tag, s("1"));
+            EXPECT_EQ(entry->txtDocNum->text(), s("CM-77"));
+            EXPECT_EQ(entry->txtSupplierName->text(), s("LUZON PHARMA DISTRIBUTORS, INC."));
+            EXPECT_FALSE(entry->cmdInvoice->isEnabled());
+            EXPECT_FALSE(entry->cmdCM->isEnabled());
+            EXPECT_EQ(entry->grdDetails->TextMatrix(1, 3), s("4"));
+            EXPECT_EQ(entry->txtLineCounter->text(), s(" 1/ 2"));
+            if (const QByteArray dir = qgetenv("ZEV_SCREENSHOT_DIR"); !dir.isEmpty())
+                entry->grab().save(
+                    QDir(QString::fromLocal8Bit(dir)).filePath(s("frmReturnToSupplier.png")));
+        }
+        entry->cmdSave_Click();
+        EXPECT_TRUE(entry->IsSaved);
+        return 1;
+    });
+    frmRRHeader list;
+    list.ShowForm(s("RS"), QIcon());
+    list.cmdOptions[0]->click();
+    ASSERT_EQ(list.grdRRList->Rows(), 2);
+    EXPECT_EQ(list.grdRRList->TextMatrix(1, 3), s("CM-77"));
+    list.grdRRList->setRow(1);
+    list.cmdOptions[1]->click();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRHeader WHERE SummaryCode = 'RS'"), 1);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Exclamation,
+                    s("Please make sure that all information in this transaction are correct "
+                      "before posting. You can no longer edit this transaction after it has been "
+                      "posted. Proceed ?"),
+                    Msg::programTitle(), MsgAnswer::Yes)
+            .expect(MsgIcon::Question, s("Do you want to print Return to Supplier Report?"),
+                    Msg::programTitle(), MsgAnswer::No);
+        list.cmdOptions[3]->click();
+    }
+    const Recordset card =
+        conn().query(s("SELECT Quantity, RefNum, TargetLocationID FROM tbInvStockCard WHERE "
+                       "SummaryCode = 'RS' AND RefNum = 'CM-77'"));
+    ASSERT_EQ(card.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(card.number(s("Quantity")), 4);
+    EXPECT_EQ(card.text(s("RefNum")), s("CM-77"));
+    EXPECT_EQ(card.text(s("TargetLocationID")), s("1"));
+    EXPECT_DOUBLE_EQ(conn()
+                         .scalar(s("SELECT OnHand FROM tbInvent WHERE LocationID = '1' AND "
+                                   "ItemID = '3'"))
+                         .toDouble(),
+                     onHand - 4);
+    EXPECT_EQ(list.grdRRList->Rows(), 1);
+}
+
+// The three picks through the invoice picker: without a supplier none opens; a receipt is
+// picked (a cancelled pick changes nothing), then its lines, with or without an expiry; a posted
+// return is picked for a correction entry, whose lines are limited by what it returned.
+TEST_F(ReturnWindowTest, PicksReceiptLinesAndReturnToCorrect)
+{
+    receive("INV-7", "3", 10, "L-9", QDate(2027, 3, 31), "4");
+    ReturnDocument earlier = document("CM-1", {line("3", 4, 90)});
+    ASSERT_EQ(saveReturn(conn(), earlier, false), ReturnSaveResult::Saved);
+    post(earlier.RecordNumber);
+
+    // What the user does in the picker: the document or line whose first key cell is `pick`,
+    // or Close when it is empty.
+    QString pick;
+    int opened = 0;
+    ModalRunner::setHandler([&](QDialog &dialog) {
+        auto *picker = qobject_cast<frmInvoiceList *>(&dialog);
+        EXPECT_TRUE(picker);
+        if (!picker)
+            return 0;
+        ++opened;
+        dialog.show();
+        if (pick.isEmpty()) {
+            picker->cmdCancel_Click();
+            return 0;
+        }
+        FlexGrid *grid =
+            picker->InvoiceNum.isEmpty() ? picker->flexMSHInvoice : picker->flexInvDetails;
+        const int key = picker->InvoiceNum.isEmpty() ? 0 : 3;
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, key).trimmed() == pick)
+                grid->setRow(r);
+        picker->cmdSelect_Click();
+        EXPECT_FALSE(dialog.isVisible()) << pick.toStdString();
+        return dialog.result();
+    });
+
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, s("Please select for a supplier."), s("MESSAGE"))
+            .expect(MsgIcon::Information, s("Please select supplier."), s("MESSAGE"));
+        w->cmdInvoice_Click();
+        w->cmdCM_Click();
+    }
+    EXPECT_EQ(opened, 0);
+    w->txtSupplierCode->setText(s("1"));
+    w->cmdInvoice_Click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(w->txtInvNum->text().isEmpty());
+    EXPECT_TRUE(w->cmdInvoice->isEnabled());
+    EXPECT_TRUE(w->cmdCM->isEnabled());
+
+    pick = s("INV-7");
+    w->cmdInvoice_Click();
+    EXPECT_EQ(w->txtInvNum->text(), s("INV-7"));
+    EXPECT_EQ(w->strSummaryCode, s("PU"));
+    EXPECT_FALSE(w->cmdInvoice->isEnabled());
+    EXPECT_FALSE(w->cmdCM->isEnabled());
+
+    pick = s("3");
+    w->cmdItem_Click();
+    EXPECT_EQ(w->txtProdCode->text(), s("3"));
+    EXPECT_EQ(w->txtUnitCost->text(), s("90"));
+    EXPECT_EQ(w->txtLotNumber->text(), s("L-9"));
+    EXPECT_EQ(w->txtExpiration->date(), QDate(2027, 3, 31));
+    EXPECT_FALSE(w->txtExpiration->isEnabled());
+    EXPECT_EQ(w->lblReceived->text(), s("10"));
+    EXPECT_EQ(w->txtListCost->text(), s("95"));
+
+    // A line without an expiry: the user is asked for one.
+    pick = s("4");
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information,
+                    s("No expiration date was recorded.  Please supply the correct expiration "
+                      "date."),
+                    s("MESSAGE"));
+        w->cmdItem_Click();
+    }
+    EXPECT_EQ(w->txtProdCode->text(), s("4"));
+    EXPECT_TRUE(w->txtExpiration->isEnabled());
+    EXPECT_EQ(w->txtExpiration->date(), QDate::currentDate());
+    EXPECT_TRUE(w->lblExpiration->styleSheet().contains(s("red")));
+
+    frmReturnToSupplier correction;
+    correction.Form_Load();
+    correction.cboLocation->Tag = s("1");
+    correction.txtSupplierCode->setText(s("1"));
+    pick = s("CM-1");
+    correction.cmdCM_Click();
+    EXPECT_TRUE(correction.blnCorrection);
+    EXPECT_EQ(correction.windowTitle(), s("Return to Supplier (Correction Entry)"));
+    EXPECT_EQ(correction.txtDocNum->text(), s("CM-1"));
+    EXPECT_EQ(correction.txtInvNum->text(), s("INV-7"));
+    EXPECT_TRUE(correction.txtProdCode->isReadOnly());
+    EXPECT_FALSE(correction.cmdInvoice->isEnabled());
+    pick = s("3");
+    {
+        // The returned line carried no expiry.
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information,
+                    s("No expiration date was recorded.  Please supply the correct expiration "
+                      "date."),
+                    s("MESSAGE"));
+        correction.cmdItem_Click();
+    }
+    EXPECT_EQ(correction.txtProdCode->text(), s("3"));
+    EXPECT_EQ(correction.lblStockQty->text(), s("4"));
+    EXPECT_EQ(correction.lblReceived->text(), s("10"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information,
+                    s("Quantity corrected should not be greater than the quantity returned"),
+                    Msg::programTitle());
+        correction.txtWithdraw->setText(s("5"));
+        EXPECT_FALSE(correction.txtWithdraw_Validate());
+    }
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+#include "payables/payablesfixture.h"
+#include "payables/paymentrequest.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+using RequestDocumentTest = PayablesTest;
+
+// Numbers are text read as whole numbers: "10" counts above "9", and the first request is 1.
+TEST_F(RequestDocumentTest, NextNumberIsTheNumericMaximumPlusOne)
+{
+    struct Case {
+        QStringList stored;
+        qint64 next;
+    } cases[] = {{{}, 1}, {{"1", "2", "10"}, 11}, {{"9", "41"}, 42}};
+    for (const Case &k : cases) {
+        conn().execute(QStringLiteral("DELETE FROM tbInvReqPaymentHeader"));
+        for (const QString &number : k.stored)
+            conn().execute(QStringLiteral("INSERT INTO tbInvReqPaymentHeader (RecordNumber) "
+                                          "VALUES (:n)"),
+                           {{QStringLiteral("n"), number}});
+        EXPECT_EQ(nextRequestNumber(conn()), k.next) << k.stored.join(u',').toStdString();
+    }
+}
+
+// A new request takes its number at the save; the payee keeps its apostrophe, the amount due is
+// a number, and the lines keep their order. Saving again with a line removed leaves exactly the
+// remaining lines.
+TEST_F(RequestDocumentTest, SaveWritesHeaderAndReplacesLines)
+{
+    conn().execute(QStringLiteral("INSERT INTO tbInvReqPaymentHeader (RecordNumber, Status) "
+                                  "VALUES ('41', 'P')"));
+    RequestHeader h = header(QStringLiteral("O'BRIEN TRADING"));
+    h.AmountDue = 12345.6;
+    const QList<RequestLine> lines{line("RR-0002", 250.5), line("RR-0001", 100),
+                                   line("RR-0003", 0)};
+    const RequestSaveResult saved = saveRequest(conn(), h, lines, QStringLiteral("ADMIN"));
+    ASSERT_EQ(saved.outcome, RequestSaveOutcome::Saved);
+    ASSERT_EQ(saved.RecordNumber, 42);
+
+    const std::optional<RequestHeader> stored = loadRequestHeader(conn(), 42);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Payee, QStringLiteral("O'BRIEN TRADING"));
+    EXPECT_DOUBLE_EQ(stored->AmountDue.value_or(0), 12345.6);
+    EXPECT_EQ(stored->DueDate, QDate(2026, 12, 31));
+    EXPECT_TRUE(stored->Status.isEmpty());
+    QList<RequestLine> read = loadRequestLines(conn(), 42);
+    ASSERT_EQ(read.size(), 3);
+    EXPECT_EQ(read[0].RRNumber, QStringLiteral("RR-0002 / 12/11/2026"));
+    EXPECT_DOUBLE_EQ(read[0].Amount, 250.5);
+    EXPECT_EQ(read[1].RRNumber, QStringLiteral("RR-0001 / 12/11/2026"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT MIN(UserID) FROM tbInvReqPaymentDetails")),
+              QStringLiteral("ADMIN"));
+
+    h.RecordNumber = 42;
+    h.AmountDue.reset();
+    ASSERT_EQ(saveRequest(conn(), h, {lines[0], lines[2]}, QStringLiteral("ADMIN")).outcome,
+              RequestSaveOutcome::Saved);
+    read = loadRequestLines(conn(), 42);
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read[1].RRNumber, QStringLiteral("RR-0003 / 12/11/2026"));
+    EXPECT_FALSE(loadRequestHeader(conn(), 42)->AmountDue.has_value());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvReqPaymentHeader"), 2);
+}
+
+// A save that fails at its last line leaves the stored request as it was, lines included.
+TEST_F(RequestDocumentTest, SaveFailingAtItsLastLineChangesNothing)
+{
+    RequestHeader h = header();
+    const RequestSaveResult first =
+        saveRequest(conn(), h, {line("RR-0001", 100), line("RR-0002", 250.5)}, u"ADMIN"_s);
+    ASSERT_EQ(first.outcome, RequestSaveOutcome::Saved);
+    if (conn().isPostgres()) {
+        conn().execute(QStringLiteral(
+            "CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN "
+            "IF NEW.CBPNumber = 'BROKEN' THEN RAISE EXCEPTION 'line refused'; END IF; "
+            "RETURN NEW; END $$ LANGUAGE plpgsql"));
+        conn().execute(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON "
+                                      "tbInvReqPaymentDetails FOR EACH ROW EXECUTE FUNCTION "
+                                      "refuse_line()"));
+    } else {
+        conn().execute(QStringLiteral(
+            "CREATE TRIGGER refuse_line BEFORE INSERT ON tbInvReqPaymentDetails "
+            "WHEN NEW.CBPNumber = 'BROKEN' BEGIN SELECT RAISE(ABORT, 'line refused'); END"));
+    }
+    h.RecordNumber = first.RecordNumber;
+    h.Payee = QStringLiteral("CHANGED");
+    RequestLine broken = line("RR-0003", 0);
+    broken.CBPNumber = QStringLiteral("BROKEN");
+    EXPECT_THROW(saveRequest(conn(), h, {line("RR-0002", 250.5), broken}, u"ADMIN"_s), DbError);
+    EXPECT_EQ(loadRequestHeader(conn(), first.RecordNumber)->Payee, QStringLiteral("LUZON PHARMA"));
+    const QList<RequestLine> lines = loadRequestLines(conn(), first.RecordNumber);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].RRNumber, QStringLiteral("RR-0001 / 12/11/2026"));
+
+    // A new request that fails keeps no number either.
+    EXPECT_THROW(saveRequest(conn(), header(), {broken}, u"ADMIN"_s), DbError);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvReqPaymentHeader"), 1);
+}
+
+// One receiving report is paid through one request: another request naming it is refused and
+// writes nothing, and the invoice list offers only the supplier's posted receipts no other
+// request holds.
+TEST_F(RequestDocumentTest, AReceivingReportIsRequestedOnce)
+{
+    const RequestSaveResult first =
+        saveRequest(conn(), header(), {line("RR-0001", 100)}, u"ADMIN"_s);
+    ASSERT_EQ(first.outcome, RequestSaveOutcome::Saved);
+    const RequestSaveResult second =
+        saveRequest(conn(), header(), {line("RR-0002", 250.5), line("RR-0001", 100)}, u"ADMIN"_s);
+    EXPECT_EQ(second.outcome, RequestSaveOutcome::AlreadyRequested);
+    EXPECT_EQ(second.conflict, QStringLiteral("RR-0001 / 12/11/2026"));
+    EXPECT_EQ(second.conflictRequest, first.RecordNumber);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvReqPaymentHeader"), 1);
+
+    auto offered = [this](qint64 except) {
+        QStringList rr;
+        const Recordset rows = requestableInvoices(conn(), u"1"_s, u"PU"_s, except);
+        for (const QVariantList &row : rows.rows())
+            rr << row.at(3).toString();
+        return rr;
+    };
+    EXPECT_EQ(offered(0), QStringList({"RR-0002", "RR-0003"}));
+    // The request's own lines are offered to it again.
+    EXPECT_EQ(offered(first.RecordNumber), QStringList({"RR-0001", "RR-0002", "RR-0003"}));
+    const Recordset rows = requestableInvoices(conn(), u"1"_s, u"PU"_s, 0);
+    ASSERT_EQ(rows.fields().size(), 8);
+    const QVariantList &row = rows.rows().first();
+    EXPECT_EQ(row.at(0), QStringLiteral("INV-200"));
+    EXPECT_EQ(row.at(1), QStringLiteral("12/11/2026"));
+    EXPECT_DOUBLE_EQ(row.at(2).toDouble(), 250.5);
+    EXPECT_EQ(row.at(5).toLongLong(), 2);
+    EXPECT_EQ(row.at(6), QStringLiteral("PO-2"));
+}
+
+// Post and Delete read the status again inside their transaction: a posted request is neither
+// posted again, saved over nor deleted; an open one is deleted with its lines.
+TEST_F(RequestDocumentTest, PostedRequestsStayAsTheyAre)
+{
+    const qint64 a = saveRequest(conn(), header(), {line("RR-0001", 100)}, u"ADMIN"_s).RecordNumber;
+    const qint64 b =
+        saveRequest(conn(), header(), {line("RR-0002", 250.5)}, u"ADMIN"_s).RecordNumber;
+    EXPECT_EQ(postRequest(conn(), a), RequestStatusOutcome::Done);
+    EXPECT_EQ(postRequest(conn(), a), RequestStatusOutcome::Posted);
+    EXPECT_EQ(deleteRequest(conn(), a), RequestStatusOutcome::Posted);
+    RequestHeader h = header(u"CHANGED"_s);
+    h.RecordNumber = a;
+    EXPECT_EQ(saveRequest(conn(), h, {}, u"ADMIN"_s).outcome, RequestSaveOutcome::Posted);
+    EXPECT_EQ(loadRequestHeader(conn(), a)->Payee, QStringLiteral("LUZON PHARMA"));
+    EXPECT_EQ(loadRequestLines(conn(), a).size(), 1);
+
+    EXPECT_EQ(deleteRequest(conn(), b), RequestStatusOutcome::Done);
+    EXPECT_EQ(deleteRequest(conn(), b), RequestStatusOutcome::Missing);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvReqPaymentDetails"), 1);
+
+    const Recordset posted = listRequests(conn(), true);
+    ASSERT_EQ(posted.RecordCount(), 1);
+    EXPECT_EQ(posted.rows().first().at(3), QStringLiteral("350.50"));
+    EXPECT_EQ(posted.rows().first().at(5), QStringLiteral("12/12/2026"));
+    EXPECT_EQ(posted.rows().first().at(6), QStringLiteral("P"));
+    EXPECT_EQ(listRequests(conn(), false).RecordCount(), 0);
+}
+
+} // namespace

@@ -624,6 +624,7 @@ void frmPurchaseRecording::showEvent(QShowEvent *event)
     if (m_loaded)
         return;
     m_loaded = true;
+    m_closing = false;
     runEvent(kForm + s("Form_Load"), [this](Proc &p) {
         p.line(100);
         Form_Load();
@@ -666,7 +667,6 @@ void frmPurchaseRecording::Form_Load()
         LoadUserLocations(conn, *cboLocation, false, false, false, false, false);
     else
         LoadUserLocations(conn, *cboLocation, false, true, false, false, true);
-    cboLocation->Tag = cboLocation->currentIndex() < 0 ? QString() : cboLocation->BoundText();
     LoadTransType(conn, *cboTransType, isAuto());
     const QDateTime now = session().LoginDate;
     txtTransDate->setDateTime(now);
@@ -918,15 +918,22 @@ void frmPurchaseRecording::wireHeader()
     connect(cmdSearch, &QPushButton::clicked, this,
             ev("cmdSearch_Click", [this] { cmdSearch_Click(); }));
     connect(cmdReq, &QPushButton::clicked, this, ev("cmdReq_Click", [this] { cmdReq_Click(); }));
+    // Enter in these boxes looks the employee up, then moves on as Enter does everywhere.
+    EntryKeys::setEnterPassThrough(txtReq);
+    EntryKeys::setEnterPassThrough(txtPurchaserCode);
     connect(txtReq, &QLineEdit::returnPressed, this, ev("txtReq_KeyPress", [this] {
                 if (!txtReq->text().isEmpty())
                     cmdReq_Click();
+                if (txtReq->hasFocus())
+                    focusNextChild();
             }));
     connect(cmdPur, &QPushButton::clicked, this, ev("cmdPur_Click", [this] { cmdPur_Click(); }));
     connect(txtPurchaserCode, &QLineEdit::returnPressed, this,
             ev("txtPurchaserCode_KeyPress", [this] {
                 if (!txtPurchaserCode->text().isEmpty())
                     cmdPur_Click();
+                if (txtPurchaserCode->hasFocus())
+                    focusNextChild();
             }));
     addValidate(txtDocNum, s("txtDocNum_Validate"),
                 [this](bool &Cancel) { txtDocNum_Validate(Cancel); });
@@ -959,10 +966,22 @@ void frmPurchaseRecording::wireHeader()
     // Whole texts are selected on entering these boxes, ready to be typed over.
     for (QLineEdit *e : {txtSupplierCode, txtReq, txtPurchaserCode, txtRIV, txtDocNum, txtPONumber})
         e->installEventFilter(this);
+    txtRemarks->installEventFilter(this);
+    cboTerms->installEventFilter(this);
 }
 
 bool frmPurchaseRecording::eventFilter(QObject *watched, QEvent *event)
 {
+    // Terms are picked from the list, never typed (a letter would jump to a terms entry).
+    if (watched == cboTerms && event->type() == QEvent::KeyPress &&
+        !static_cast<QKeyEvent *>(event)->text().isEmpty() &&
+        static_cast<QKeyEvent *>(event)->text().at(0).isPrint())
+        return true;
+    if (watched == txtRemarks && event->type() == QEvent::FocusIn) {
+        QMetaObject::invokeMethod(
+            txtRemarks, [e = txtRemarks] { e->end(false); }, Qt::QueuedConnection);
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusIn) {
         if (auto *e = qobject_cast<QLineEdit *>(watched))
             QMetaObject::invokeMethod(

@@ -1,3 +1,4 @@
+#include "core/frmdispenser.h"
 #include "core/hospital.h"
 #include "core/session.h"
 #include "platform/base/clock.h"
@@ -836,6 +837,99 @@ TEST_F(PurchaseRecordingTest, EditOpensTheSavedReportAndItsValuesCarryOver)
     });
     list.cmdOptions[0]->click();
     EXPECT_TRUE(carried);
+}
+
+// SAVE's checks run in order and the first that fails stops it with its message; nothing is
+// stored.
+TEST_F(PurchaseRecordingTest, SaveChecksStopAtTheFirstFailure)
+{
+    struct Case {
+        const char *name;
+        bool line;
+        const char *pending;
+        const char *invoice;
+        const char *supplier;
+        bool switch61;
+        const char *message;
+        const char *title;
+        MsgAnswer answer;
+    };
+    const Case cases[] = {
+        {"no line", false, "", "INV-S", "1", false, "You have not entered any items yet.",
+         "MESSAGE", MsgAnswer::Ok},
+        {"pending entry", true, "2", "INV-S", "1", false,
+         "You have a pending entry. Please click UPDATE LIST button first to add the item in "
+         "the list.",
+         "MESSAGE", MsgAnswer::Ok},
+        {"no invoice number", true, "0", " ", "1", false, "Invalid document number...", "MESSAGE",
+         MsgAnswer::Ok},
+        {"no supplier", true, "", "INV-S", " ", false, "Invalid supplier...", "MESSAGE",
+         MsgAnswer::Ok},
+        {"date not confirmed", true, "", "INV-S", "1", true,
+         "Transaction Date: 12/12/2026 09:30:00 AM will be reflected on Stock Card. Proceed?", "",
+         MsgAnswer::No},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setSwitch("61", c.switch61);
+        auto w = open(0);
+        chooseType(*w, "3");
+        w->cboLocation->Tag = s("1");
+        if (c.line) {
+            w->grdDetails->setTextMatrix(1, colCode, s("2"));
+            w->grdDetails->setTextMatrix(1, colQtyReceived, s("1"));
+            w->grdDetails->setTextMatrix(1, colLotNo, s("L1"));
+            w->grdDetails->setTextMatrix(1, colExpiry, s("12/31/2027"));
+        }
+        w->txtProdCode->setText(*c.pending ? s("2") : QString());
+        w->txtWithdraw->setText(s(c.pending));
+        w->txtDocNum->setText(s(c.invoice));
+        w->txtSupplierCode->setText(s(c.supplier));
+        w->txtTransDate->setDateTime(QDateTime(QDate(2026, 12, 12), QTime(9, 30)));
+        {
+            ScriptedMessages msgs;
+            msgs.expect(c.answer == MsgAnswer::No ? MsgIcon::Question : MsgIcon::Information,
+                        s(c.message), *c.title ? s(c.title) : Msg::programTitle(), c.answer);
+            w->cmdSave_Click();
+        }
+        EXPECT_FALSE(w->IsSaved);
+        EXPECT_TRUE(w->isVisible());
+        w->close();
+    }
+    EXPECT_EQ(conn().scalar(s("SELECT COUNT(*) FROM tbInvRRHeader")).toInt(), 0);
+}
+
+// Enter in the requisitioner box takes a code typed exactly and moves on; an unknown one opens
+// the employee picker with the typed text, and a picker closed without a choice clears the box.
+TEST_F(PurchaseRecordingTest, RequisitionerIsLookedUpOnEnter)
+{
+    ScriptedMessages none;
+    auto w = open(0);
+    w->fraTrans->setEnabled(true);
+    QString asked;
+    ModalRunner::setHandler([&](QDialog &d) {
+        if (auto *picker = qobject_cast<frmDispenser *>(&d)) {
+            asked = picker->SearchString;
+            picker->Code.clear();
+        }
+        return int(QDialog::Rejected);
+    });
+    w->txtReq->setFocus();
+    QTest::keyClicks(w->txtReq, s("e0002"));
+    QTest::keyClick(w->txtReq, Qt::Key_Return);
+    EXPECT_EQ(w->txtReq->text(), s("E0002"));
+    EXPECT_EQ(w->lblReq->text(), s("GARCIA, PEDRO SANTOS"));
+    EXPECT_FALSE(w->txtReq->hasFocus());
+    EXPECT_TRUE(asked.isEmpty());
+
+    w->txtReq->setFocus();
+    w->txtReq->selectAll();
+    QTest::keyClicks(w->txtReq, s("garc"));
+    QTest::keyClick(w->txtReq, Qt::Key_Return);
+    EXPECT_EQ(asked, s("GARC"));
+    EXPECT_TRUE(w->txtReq->text().isEmpty());
+    EXPECT_TRUE(w->lblReq->text().isEmpty());
+    w->close();
 }
 
 } // namespace

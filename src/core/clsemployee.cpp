@@ -2,6 +2,8 @@
 
 #include "core/procedures.h"
 #include "core/session.h"
+#include "platform/forms/messageservice.h"
+#include "platform/forms/windowregistry.h"
 
 #include <memory>
 
@@ -74,4 +76,24 @@ clsEmployee &DefaultEmployee()
 void releaseDefaultEmployee()
 {
     g_default.reset();
+}
+
+bool pickEmployee(clsEmployee &employee, const QString &search, const ShowEmployee &show)
+{
+    QWidget *picker = WindowRegistry::instance(QStringLiteral("frmDispenser"));
+    if (!picker)
+        return false;
+    WindowRegistry::setProperty(picker, "SearchString", search);
+    WindowRegistry::execModal(picker);
+    const QString code = WindowRegistry::property(picker, "Code").toString();
+    if (code.isEmpty()) {
+        show(QString(), QString());
+        return false;
+    }
+    if (employee.Search(code)) {
+        show(employee.EmployeeID, employee.CompleteName);
+        return true;
+    }
+    Msg::information(QStringLiteral("Employee not found!"), QStringLiteral("MESSAGE"));
+    return false;
 }

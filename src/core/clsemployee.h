@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 // An employee found by code, and the hospital's default receiving and validating officers.
@@ -32,3 +34,10 @@ public:
 clsEmployee &DefaultEmployee();
 // Releases it (the main window's unload); a later use starts a new, empty one.
 void releaseDefaultEmployee();
+
+// Shows an employee's code and name in a window's fields.
+using ShowEmployee = std::function<void(const QString &code, const QString &name)>;
+// Opens the employee picker on `search` and shows the employee chosen, found in `employee`;
+// left without a choice, shows empty texts; a choice that is no employee is said ("Employee not
+// found!") and shows nothing. True when an employee was chosen.
+bool pickEmployee(clsEmployee &employee, const QString &search, const ShowEmployee &show);

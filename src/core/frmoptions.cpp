@@ -14,6 +14,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
+#include "platform/forms/leavecheck.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
 
@@ -367,7 +368,7 @@ frmOptions::frmOptions(QWidget *parent)
         });
     connect(cmdSave, &QPushButton::clicked, this, &frmOptions::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
-    connect(qApp, &QApplication::focusChanged, this, &frmOptions::focusChanged);
+    new LeaveCheck(this, {cmdCancel}, [this](QWidget *left, QWidget *) { return fieldLeft(left); });
 }
 
 frmOptions &frmOptions::instance()
@@ -522,11 +523,7 @@ void frmOptions::txtRoundOutPatient_Validate(bool &Cancel)
 void frmOptions::cboLocation_Validate(bool &Cancel)
 {
     runEvent(kSource + QStringLiteral("cboLocation_Validate"), [this, &Cancel](Proc &) {
-        QString code = cboLocation->BoundText();
-        bool locationFlag = false;
-        Cancel = !ValidateLocation(session().connection(), cboLocation->currentText(), code,
-                                   locationFlag, true, false);
-        cboLocation->Tag = code;
+        Cancel = !ValidateLocationCombo(session().connection(), *cboLocation);
     });
 }
 
@@ -559,23 +556,16 @@ bool frmOptions::validateField(QWidget *field)
     return !cancel;
 }
 
-void frmOptions::focusChanged(QWidget *old, QWidget *now)
+bool frmOptions::fieldLeft(QWidget *left)
 {
-    // A field checks itself when the focus moves to another control of this window, except
-    // to Cancel, which must always be able to close the window.
-    if (m_returning || !old || !now || now == cmdCancel || old->window() != this ||
-        now->window() != this)
-        return;
-    if (validateField(old)) {
-        if (m_refused == old)
+    if (validateField(left)) {
+        if (m_refused == left)
             m_refused = nullptr;
-        return;
+        return true;
     }
     // The control the focus went to was never really entered, so it does not check itself.
-    m_refused = old;
-    m_returning = true;
-    old->setFocus();
-    m_returning = false;
+    m_refused = left;
+    return false;
 }
 
 // --- Officers ----------------------------------------------------------------------------------

@@ -95,9 +95,10 @@ private:
     void lookupOfficer(QLineEdit *box, QLabel *name, bool receiving);
     // Runs the check of a field that has one; false when it refused the field's text.
     bool validateField(QWidget *field);
-    void focusChanged(QWidget *old, QWidget *now);
+    // A field checks itself when the focus moves to another control of this window, except to
+    // Cancel, which must always be able to close the window; false keeps the focus in it.
+    bool fieldLeft(QWidget *left);
     bool merovanShown() const;
 
     QWidget *m_refused = nullptr; // the field whose check last refused its text
-    bool m_returning = false;     // the focus is being put back into a refused field
 };

@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/gridentry.h"
 #include "platform/controls/regional.h"
 
 #include <functional>
@@ -145,4 +146,16 @@ void ClearSingleGridRow(FlexGrid &grid, int row)
         for (int c = 0; c < cols; ++c)
             ignoreErrors([&] { grid.setTextMatrix(r, c, grid.TextMatrix(r + 1, c)); });
     ignoreErrors([&] { grid.setRows(rows - 1); });
+}
+
+QList<QStringList> dataRows(const GridEntry &grid, int columns)
+{
+    QList<QStringList> out;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c)
+            row << grid.TextMatrix(r, c);
+        out << row;
+    }
+    return out;
 }

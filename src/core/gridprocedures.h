@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class FlexGrid;
+class GridEntry;
 
 // Procedures shared by the windows' grids. Row 0 holds the headings; data rows start at 1.
 
@@ -32,3 +35,5 @@ bool IsDuplicateInGrid(FlexGrid &grid, const QString &key, int firstRow, int key
 // emptied, every cell; otherwise each later row moves up one and the last row goes. A row
 // outside the data rows changes nothing. Errors on the way are skipped.
 void ClearSingleGridRow(FlexGrid &grid, int row);
+// The texts of an entry grid's data rows, each row's first `columns` cells in order.
+QList<QStringList> dataRows(const GridEntry &grid, int columns);

@@ -137,6 +137,16 @@ bool ValidateLocation(Connection &conn, const QString &name, QString &code, bool
     return accepted;
 }
 
+bool ValidateLocationCombo(Connection &conn, DataCombo &combo, bool checkRights)
+{
+    QString code;
+    bool locationFlag = false;
+    const bool valid =
+        ValidateLocation(conn, combo.currentText(), code, locationFlag, checkRights, false);
+    combo.Tag = code;
+    return valid;
+}
+
 QString GetRequestingLocation(Connection &conn, const QString &documentNumber, QString &code,
                               bool fromRequisition)
 {

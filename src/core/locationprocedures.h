@@ -33,6 +33,10 @@ void LoadUserLocations(Connection &conn, DataCombo &combo, bool excludeDispensin
 bool ValidateLocation(Connection &conn, const QString &name, QString &code, bool &locationFlag,
                       bool checkRights, bool allLocations);
 
+// ValidateLocation of the name a location list shows, not in all-locations mode; the list's Tag
+// becomes the code found, empty when the name is unknown or refused.
+bool ValidateLocationCombo(Connection &conn, DataCombo &combo, bool checkRights = true);
+
 // The name of the requesting location of a purchase requisition (fromRequisition) or of a
 // request order, and its code in `code`. An unknown document gives "" and leaves `code` as it
 // was; a location missing from the location table gives "" for both. An error is shown with

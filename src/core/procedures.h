@@ -9,6 +9,7 @@
 #include <optional>
 
 class Connection;
+class ProcedureCall;
 
 // The application core's stored procedures. C++ callers call these functions; each one is also
 // registered under its procedure name for the callers that only have a name (report files).
@@ -18,6 +19,10 @@ class Connection;
 
 // Registers the application core's stored procedures with the procedure registry.
 void registerCoreProcedures();
+
+// A date input of a registered procedure, as the callers by name write it ("mm/dd/yyyy") or as
+// a date value; a text that is no date raises the conversion error the engine would.
+QDate procedureDateInput(const ProcedureCall &call, const QString &name);
 
 // The parts of it, one per source file.
 void registerLookupProcedures();

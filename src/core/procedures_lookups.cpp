@@ -22,27 +22,6 @@ Params params(std::initializer_list<std::pair<const char *, QVariant>> list)
     return p;
 }
 
-// A date argument as the callers write it ("mm/dd/yyyy") or as a date value.
-QDate dateInput(const ProcedureCall &call, const QString &name)
-{
-    const QVariant v = call.input(name);
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QString text = v.toString().trimmed();
-    for (const QString &format : {QStringLiteral("MM/dd/yyyy"), QStringLiteral("M/d/yyyy")}) {
-        const QDate d = QDate::fromString(text.left(10).trimmed(), format);
-        if (d.isValid())
-            return d;
-    }
-    const QDateTime dt = dbvalue::toDateTime(text);
-    if (!dt.isValid())
-        throw DbError(QStringLiteral(
-            "Conversion failed when converting date and/or time from character string."));
-    return dt.date();
-}
-
 // Calendar months a period touches: January 1 to March 31 is three months.
 int monthsSpanned(const QDate &start, const QDate &end)
 {
@@ -287,6 +266,26 @@ ForOrderQuery listQuery(const QString &location)
 }
 
 } // namespace
+
+QDate procedureDateInput(const ProcedureCall &call, const QString &name)
+{
+    const QVariant v = call.input(name);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString text = v.toString().trimmed();
+    for (const QString &format : {QStringLiteral("MM/dd/yyyy"), QStringLiteral("M/d/yyyy")}) {
+        const QDate d = QDate::fromString(text.left(10).trimmed(), format);
+        if (d.isValid())
+            return d;
+    }
+    const QDateTime dt = dbvalue::toDateTime(text);
+    if (!dt.isValid())
+        throw DbError(QStringLiteral(
+            "Conversion failed when converting date and/or time from character string."));
+    return dt.date();
+}
 
 // The locations linked to a user that are not inactive: Location, LocationID by name.
 Recordset userLocations(Connection &conn, const QString &employeeCode)
@@ -604,8 +603,8 @@ void registerLookupProcedures()
                 call.conn, {.ItemID = text(call, "@ItemID"),
                             .LocationID = text(call, "@LocationID"),
                             .SummaryCode = text(call, "@SummaryCode"),
-                            .StartDate = dateInput(call, QStringLiteral("@StartDate")),
-                            .EndDate = dateInput(call, QStringLiteral("@EndDate"))});
+                            .StartDate = procedureDateInput(call, QStringLiteral("@StartDate")),
+                            .EndDate = procedureDateInput(call, QStringLiteral("@EndDate"))});
             return Recordset({QStringLiteral("AverageConsumption")}, {{average}});
         });
 
@@ -636,15 +635,15 @@ void registerLookupProcedures()
                                                             .ItemID = text(call, "@ItemID")});
         });
 
-    ProcedureRegistry::add(QStringLiteral("sp_Inv_Item_ForOrder"),
-                           {QStringLiteral("@ItemID"), QStringLiteral("@LocationID"),
-                            QStringLiteral("@StartDate"), QStringLiteral("@EndDate")},
-                           [text](ProcedureCall &call) {
-                               return itemForOrder(
-                                   call.conn,
-                                   {.ItemID = text(call, "@ItemID"),
-                                    .LocationID = text(call, "@LocationID"),
-                                    .StartDate = dateInput(call, QStringLiteral("@StartDate")),
-                                    .EndDate = dateInput(call, QStringLiteral("@EndDate"))});
-                           });
+    ProcedureRegistry::add(
+        QStringLiteral("sp_Inv_Item_ForOrder"),
+        {QStringLiteral("@ItemID"), QStringLiteral("@LocationID"), QStringLiteral("@StartDate"),
+         QStringLiteral("@EndDate")},
+        [text](ProcedureCall &call) {
+            return itemForOrder(
+                call.conn, {.ItemID = text(call, "@ItemID"),
+                            .LocationID = text(call, "@LocationID"),
+                            .StartDate = procedureDateInput(call, QStringLiteral("@StartDate")),
+                            .EndDate = procedureDateInput(call, QStringLiteral("@EndDate"))});
+        });
 }

@@ -11,8 +11,8 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/entrykeys.h"
+#include "platform/forms/leavecheck.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -96,23 +96,15 @@ frmKitAssembly::frmKitAssembly(QWidget *parent) : QDialog(parent)
         runEvent(kSource + QStringLiteral("cboLocation_Change"),
                  [&](Proc &) { cboLocation_Change(); });
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (m_returning || !old || !now || !isAncestorOf(now) || now == cmdOption[1])
-            return;
+    new LeaveCheck(this, {cmdOption[1]}, [this](QWidget *left, QWidget *) {
         bool cancel = false;
-        if (old == txtProdCode)
+        if (left == txtProdCode)
             runEvent(kSource + QStringLiteral("txtProdCode_Validate"),
                      [&](Proc &) { txtProdCode_Validate(cancel); });
-        else if (old == cboLocation || old == cboLocation->lineEdit())
+        else if (left == cboLocation || left == cboLocation->lineEdit())
             runEvent(kSource + QStringLiteral("cboLocation_Validate"),
                      [&](Proc &) { cboLocation_Validate(cancel); });
-        else
-            return;
-        if (cancel) {
-            m_returning = true;
-            old->setFocus();
-            m_returning = false;
-        }
+        return !cancel;
     });
 }
 
@@ -139,11 +131,8 @@ void frmKitAssembly::cboLocation_Change()
 
 void frmKitAssembly::cboLocation_Validate(bool &Cancel)
 {
-    QString code;
-    bool flag = false;
-    if (!ValidateLocation(db(), cboLocation->currentText(), code, flag, true, false))
+    if (!ValidateLocationCombo(db(), *cboLocation))
         Cancel = true;
-    cboLocation->Tag = code;
 }
 
 void frmKitAssembly::txtProdCode_Validate(bool &Cancel)

@@ -44,5 +44,4 @@ protected:
 
 private:
     bool m_loaded = false;
-    bool m_returning = false;
 };

@@ -15,11 +15,11 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/keycodes.h"
 #include "platform/forms/entrykeys.h"
+#include "platform/forms/leavecheck.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFormLayout>
@@ -214,27 +214,18 @@ frmTransferItem::frmTransferItem(QWidget *parent) : QWidget(parent)
     connect(cmdOption1, &QPushButton::clicked, this, &QWidget::close);
     txtEntry->installEventFilter(this);
     txtQuantity->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (m_returning || !old || !now || !isAncestorOf(now) || now == cmdOption1 ||
-            now == cmdOption2)
-            return;
+    new LeaveCheck(this, {cmdOption1, cmdOption2}, [this](QWidget *left, QWidget *) {
         bool cancel = false;
-        if (old == txtProdCode)
+        if (left == txtProdCode)
             runEvent(kSource + QStringLiteral("txtProdCode_Validate"),
                      [&](Proc &) { txtProdCode_Validate(cancel); });
-        else if (old == txtItemID)
+        else if (left == txtItemID)
             runEvent(kSource + QStringLiteral("txtItemID_Validate"),
                      [&](Proc &) { txtItemID_Validate(cancel); });
-        else if (old == cboLocation || old == cboLocation->lineEdit())
+        else if (left == cboLocation || left == cboLocation->lineEdit())
             runEvent(kSource + QStringLiteral("cboLocation_Validate"),
                      [&](Proc &) { cboLocation_Validate(cancel); });
-        else
-            return;
-        if (cancel) {
-            m_returning = true;
-            old->setFocus();
-            m_returning = false;
-        }
+        return !cancel;
     });
     resize(760, 560);
 }
@@ -276,11 +267,8 @@ void frmTransferItem::cboLocation_Change()
 
 void frmTransferItem::cboLocation_Validate(bool &Cancel)
 {
-    QString code;
-    bool flag = false;
-    if (!ValidateLocation(db(), cboLocation->currentText(), code, flag, true, false))
+    if (!ValidateLocationCombo(db(), *cboLocation))
         Cancel = true;
-    cboLocation->Tag = code;
 }
 
 void frmTransferItem::getNextDocNum()

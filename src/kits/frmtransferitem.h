@@ -88,7 +88,6 @@ private:
     bool checkOnhand(double extra, int skipRow) const;
     void clearEntries();
     bool m_loaded = false;
-    bool m_returning = false;
     QString m_proposed;
 };
 

@@ -1,6 +1,7 @@
 #include "orderlines/procedures.h"
 
 #include "core/numbers.h"
+#include "core/procedures.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 
@@ -21,27 +22,6 @@ QStringList names(std::initializer_list<const char *> list)
 QVariant nullText()
 {
     return QVariant(QMetaType(QMetaType::QString));
-}
-
-// "mm/dd/yyyy" texts as the positional callers send them, or dates.
-QDate dateInput(const ProcedureCall &call, const QString &name)
-{
-    const QVariant v = call.input(name);
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QString text = v.toString().trimmed();
-    for (const QString &format : {QStringLiteral("MM/dd/yyyy"), QStringLiteral("M/d/yyyy")}) {
-        const QDate d = QDate::fromString(text.left(10).trimmed(), format);
-        if (d.isValid())
-            return d;
-    }
-    const QDateTime dt = dbvalue::toDateTime(text);
-    if (!dt.isValid())
-        throw DbError(QStringLiteral(
-            "Conversion failed when converting date and/or time from character string."));
-    return dt.date();
 }
 
 // The item's name and description as the order lines show them.
@@ -263,7 +243,7 @@ void registerOrderLinesProcedures()
                                   : QStringLiteral("sp_Inv_List_RIV"),
                                listParams, [ep](ProcedureCall &call) {
                                    RIVLineQuery q = lineQueryFrom(call, ep);
-                                   q.Date = dateInput(call, QStringLiteral("@Date"));
+                                   q.Date = procedureDateInput(call, QStringLiteral("@Date"));
                                    q.RIVNumber = call.text(QStringLiteral("@RIVNumber"));
                                    return listRIV(call.conn, q);
                                });
@@ -293,12 +273,12 @@ void registerOrderLinesProcedures()
         QStringLiteral("sp_Inv_ConsumptionPerMonth"),
         names({"@ItemID", "@LocationID", "@SummaryCode", "@StartDate", "@EndDate"}),
         [](ProcedureCall &call) {
-            return consumptionPerMonth(call.conn,
-                                       {.ItemID = call.text(QStringLiteral("@ItemID")),
-                                        .LocationID = call.text(QStringLiteral("@LocationID")),
-                                        .SummaryCode = call.text(QStringLiteral("@SummaryCode")),
-                                        .StartDate = dateInput(call, QStringLiteral("@StartDate")),
-                                        .EndDate = dateInput(call, QStringLiteral("@EndDate"))});
+            return consumptionPerMonth(
+                call.conn, {.ItemID = call.text(QStringLiteral("@ItemID")),
+                            .LocationID = call.text(QStringLiteral("@LocationID")),
+                            .SummaryCode = call.text(QStringLiteral("@SummaryCode")),
+                            .StartDate = procedureDateInput(call, QStringLiteral("@StartDate")),
+                            .EndDate = procedureDateInput(call, QStringLiteral("@EndDate"))});
         });
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_ListFree"), names({"@PORecordNumber"}), [](ProcedureCall &call) {

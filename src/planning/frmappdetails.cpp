@@ -530,12 +530,8 @@ void frmAPPDetails::showConsolidateFor(const QString &locationId)
 void frmAPPDetails::cboLocation_Validate(bool &Cancel)
 {
     runEvent(kSource + QStringLiteral("cboLocation_Validate"), [this, &Cancel](Proc &) {
-        QString code;
-        bool locationFlag = false;
-        Cancel = !ValidateLocation(session().connection(), cboLocation->currentText(), code,
-                                   locationFlag, true, false);
-        cboLocation->Tag = code;
-        showConsolidateFor(code);
+        Cancel = !ValidateLocationCombo(session().connection(), *cboLocation);
+        showConsolidateFor(cboLocation->Tag);
     });
 }
 

@@ -118,13 +118,8 @@ void frmPriceList::cmdOptions_Click(int Index)
         return;
     }
     bool valid = false;
-    runEvent(source + QStringLiteral("cboLocation_Validate"), [&](Proc &) {
-        QString code;
-        bool stockLocation = false;
-        valid = ValidateLocation(session().connection(), cboLocation->currentText(), code,
-                                 stockLocation, true, false);
-        cboLocation->Tag = code;
-    });
+    runEvent(source + QStringLiteral("cboLocation_Validate"),
+             [&](Proc &) { valid = ValidateLocationCombo(session().connection(), *cboLocation); });
     if (!valid) {
         cboLocation->setFocus();
         return;

@@ -130,17 +130,10 @@ QString PriceUpdateWindow::selectedLocation() const
 
 void PriceUpdateWindow::cboLocation_Change()
 {
-    QString id;
-    bool flag = false;
-    if (ValidateLocation(session().connection(), cboLocation->currentText(), id, flag, true,
-                         false)) {
-        cboLocation->Tag = id;
-        storeLocation(id);
+    const bool valid = ValidateLocationCombo(session().connection(), *cboLocation);
+    storeLocation(cboLocation->Tag);
+    if (valid)
         LoadPriceUpdateList();
-    } else {
-        cboLocation->Tag.clear();
-        storeLocation(QString());
-    }
 }
 
 void PriceUpdateWindow::LoadPriceUpdateList()

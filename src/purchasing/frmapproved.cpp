@@ -93,34 +93,20 @@ void frmApproved::Fill_Data()
 void frmApproved::cmdBy_Click(int i)
 {
     clsEmployee &employee = DefaultEmployee();
-    auto take = [&] {
-        txtByID[i]->setText(employee.EmployeeID);
-        lblBy[i]->setText(employee.CompleteName);
+    const auto show = [this, i](const QString &code, const QString &name) {
+        txtByID[i]->setText(code);
+        lblBy[i]->setText(name);
+    };
+    const QString code = txtByID[i]->text().trimmed();
+    const bool found = employee.Search(code);
+    if (found)
+        show(employee.EmployeeID, employee.CompleteName);
+    if (found || pickEmployee(employee, code, show)) {
         if (i < 4)
             txtByID[i + 1]->setFocus();
         else
             cmdOK->setFocus();
-    };
-    const QString code = txtByID[i]->text().trimmed();
-    if (employee.Search(code)) {
-        take();
-        return;
     }
-    QWidget *picker = WindowRegistry::instance(QStringLiteral("frmDispenser"));
-    if (!picker)
-        return;
-    WindowRegistry::setProperty(picker, "SearchString", code);
-    WindowRegistry::execModal(picker);
-    const QString chosen = WindowRegistry::property(picker, "Code").toString();
-    if (chosen.isEmpty()) {
-        txtByID[i]->clear();
-        lblBy[i]->clear();
-        return;
-    }
-    if (employee.Search(chosen))
-        take();
-    else
-        Msg::information(QStringLiteral("Employee not found!"), QStringLiteral("MESSAGE"));
 }
 
 void frmApproved::cmdOK_Click()

@@ -3,6 +3,7 @@
 #include "core/clsemployee.h"
 #include "core/dates.h"
 #include "core/errorhandling.h"
+#include "core/gridprocedures.h"
 #include "core/hospital.h"
 #include "core/listfillers.h"
 #include "core/locationprocedures.h"
@@ -957,26 +958,12 @@ void frmPODetails::cmdGenerate_Click()
 
 GridRows frmPODetails::lines() const
 {
-    GridRows out;
-    for (int r = 1; r < geList->Rows(); ++r) {
-        QStringList row;
-        for (int c = 0; c < POColumn::Count; ++c)
-            row << geList->TextMatrix(r, c);
-        out << row;
-    }
-    return out;
+    return dataRows(*geList, POColumn::Count);
 }
 
 GridRows frmPODetails::freeGoods() const
 {
-    GridRows out;
-    for (int r = 1; r < geFree->Rows(); ++r) {
-        QStringList row;
-        for (int c = 0; c < FreeColumn::Count; ++c)
-            row << geFree->TextMatrix(r, c);
-        out << row;
-    }
-    return out;
+    return dataRows(*geFree, FreeColumn::Count);
 }
 
 bool frmPODetails::LookForString(const QString &text, int col) const
@@ -1695,10 +1682,13 @@ void frmPODetails::cmdReq_Click()
 {
     if (txtReq->text().isEmpty() && mblnLoading)
         return;
+    const auto show = [this](const QString &code, const QString &name) {
+        txtReq->setText(code);
+        lblReq->setText(name);
+    };
     clsEmployee &employee = DefaultEmployee();
     if (employee.Search(txtReq->text().trimmed())) {
-        txtReq->setText(employee.EmployeeID);
-        lblReq->setText(employee.CompleteName);
+        show(employee.EmployeeID, employee.CompleteName);
         return;
     }
     if (mblnLoading) {
@@ -1710,58 +1700,29 @@ void frmPODetails::cmdReq_Click()
         txtReq->clear();
         return;
     }
-    QWidget *picker = WindowRegistry::instance(QStringLiteral("frmDispenser"));
-    if (!picker)
-        return;
-    WindowRegistry::setProperty(picker, "SearchString", txtReq->text());
-    WindowRegistry::execModal(picker);
-    const QString code = WindowRegistry::property(picker, "Code").toString();
-    if (code.isEmpty()) {
-        txtReq->clear();
-        lblReq->clear();
-        return;
-    }
-    if (employee.Search(code)) {
-        txtReq->setText(employee.EmployeeID);
-        lblReq->setText(employee.CompleteName);
+    if (pickEmployee(employee, txtReq->text(), show))
         txtRemarks->setFocus();
-    } else {
-        Msg::information(QStringLiteral("Employee not found!"), QStringLiteral("MESSAGE"));
-    }
 }
 
 void frmPODetails::cmdApproveBy_Click()
 {
     if (txtApprovedByID->text().isEmpty() && mblnLoading)
         return;
+    const auto show = [this](const QString &code, const QString &name) {
+        txtApprovedByID->setText(code);
+        txtApprovedByName->setText(name);
+    };
     clsEmployee &employee = DefaultEmployee();
     if (employee.Search(txtApprovedByID->text().trimmed())) {
-        txtApprovedByID->setText(employee.EmployeeID);
-        txtApprovedByName->setText(employee.CompleteName);
+        show(employee.EmployeeID, employee.CompleteName);
         return;
     }
     if (mblnLoading) {
         txtApprovedByID->clear();
         return;
     }
-    QWidget *picker = WindowRegistry::instance(QStringLiteral("frmDispenser"));
-    if (!picker)
-        return;
-    WindowRegistry::setProperty(picker, "SearchString", txtApprovedByID->text());
-    WindowRegistry::execModal(picker);
-    const QString code = WindowRegistry::property(picker, "Code").toString();
-    if (code.isEmpty()) {
-        txtApprovedByID->clear();
-        txtApprovedByName->clear();
-        return;
-    }
-    if (employee.Search(code)) {
-        txtApprovedByID->setText(employee.EmployeeID);
-        txtApprovedByName->setText(employee.CompleteName);
+    if (pickEmployee(employee, txtApprovedByID->text(), show))
         txtRemarks->setFocus();
-    } else {
-        Msg::information(QStringLiteral("Employee not found!"), QStringLiteral("MESSAGE"));
-    }
 }
 
 void frmPODetails::optTransactionType_Click(int index)

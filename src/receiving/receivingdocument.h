@@ -122,15 +122,15 @@ struct ReceivingSaveSettings {
 qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
                      const ReceivingSaveSettings &settings);
 
-// The next "Multiple PO" group number: one more than the highest stored group compared as
-// numbers, where a value that is not a number counts without its last character (its letter);
-// "1" when none is stored. The save draws it again inside its transaction.
-QString nextMultiPONumber(Connection &conn);
-
 // The next record number of a new receiving report or return (they share one numbering): the
 // highest plus one, 1 for the first. Call inside the saving transaction: it takes the
 // numbering's lock, so two workstations saving at once never draw the same number.
 qint64 nextReceivingRecordNumber(Connection &conn);
+
+// The next "Multiple PO" group number: one more than the highest stored group compared as
+// numbers, where a value that is not a number counts without its last character (its letter);
+// "1" when none is stored. The save draws it again inside its transaction.
+QString nextMultiPONumber(Connection &conn);
 
 enum class ReceivingDeleteResult { Deleted, AlreadyPosted, NotFound };
 

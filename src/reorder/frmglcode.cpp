@@ -791,12 +791,7 @@ void frmGLCode::cboLocation_Change()
 
 bool frmGLCode::cboLocation_Validate()
 {
-    QString code;
-    bool stock = false;
-    const bool ok = ValidateLocation(session().connection(), cboLocation->currentText(), code,
-                                     stock, true, false);
-    cboLocation->Tag = code;
-    return ok;
+    return ValidateLocationCombo(session().connection(), *cboLocation);
 }
 
 bool frmGLCode::txtSupplierCode_Validate()

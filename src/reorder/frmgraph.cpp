@@ -103,15 +103,8 @@ void frmGraph::Form_Load()
 
 void frmGraph::cboLocation_Change()
 {
-    QString code;
-    bool stock = false;
-    if (ValidateLocation(session().connection(), cboLocation->currentText(), code, stock, true,
-                         false)) {
-        cboLocation->Tag = code;
+    if (ValidateLocationCombo(session().connection(), *cboLocation))
         loadList();
-    } else {
-        cboLocation->Tag.clear();
-    }
 }
 
 void frmGraph::loadList()

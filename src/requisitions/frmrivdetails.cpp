@@ -4,6 +4,7 @@
 #include "core/colgeneric.h"
 #include "core/dates.h"
 #include "core/errorhandling.h"
+#include "core/gridprocedures.h"
 #include "core/handover.h"
 #include "core/hospital.h"
 #include "core/locationprocedures.h"
@@ -600,14 +601,7 @@ void frmRIVDetails::LoadToText()
 
 QList<QStringList> frmRIVDetails::lines() const
 {
-    QList<QStringList> out;
-    for (int r = 1; r < geList->Rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < geList->Cols(); ++c)
-            cells << geList->TextMatrix(r, c);
-        out << cells;
-    }
-    return out;
+    return dataRows(*geList, geList->Cols());
 }
 
 bool frmRIVDetails::SaveData()
@@ -743,34 +737,21 @@ void frmRIVDetails::cmdReq_Click()
 {
     if (blnLoading && txtReq->text().isEmpty())
         return;
+    const auto show = [this](const QString &code, const QString &name) {
+        txtReq->setText(code);
+        lblReq->setText(name);
+    };
     clsEmployee &employee = DefaultEmployee();
     if (employee.Search(txtReq->text().trimmed())) {
-        txtReq->setText(employee.EmployeeID);
-        lblReq->setText(employee.CompleteName);
+        show(employee.EmployeeID, employee.CompleteName);
         return;
     }
     if (blnLoading) {
         txtReq->clear();
         return;
     }
-    QWidget *picker = WindowRegistry::instance(QStringLiteral("frmDispenser"));
-    if (!picker)
-        return;
-    WindowRegistry::setProperty(picker, "SearchString", txtReq->text());
-    WindowRegistry::execModal(picker);
-    const QString code = WindowRegistry::property(picker, "Code").toString();
-    if (code.isEmpty()) {
-        txtReq->clear();
-        lblReq->clear();
-        return;
-    }
-    if (employee.Search(code)) {
-        txtReq->setText(employee.EmployeeID);
-        lblReq->setText(employee.CompleteName);
+    if (pickEmployee(employee, txtReq->text(), show))
         txtRemarks->setFocus();
-    } else {
-        Msg::information(QStringLiteral("Employee not found!"), QStringLiteral("MESSAGE"));
-    }
 }
 
 void frmRIVDetails::cmdReason_Click()
@@ -826,12 +807,7 @@ bool frmRIVDetails::txtSupplierCode_Validate()
 
 bool frmRIVDetails::cboLocation_Validate(DataCombo *box)
 {
-    QString code;
-    bool flag = false;
-    const bool ok =
-        ValidateLocation(session().connection(), box->currentText(), code, flag, true, false);
-    box->Tag = code;
-    return ok;
+    return ValidateLocationCombo(session().connection(), *box);
 }
 
 int frmRIVDetails::OKRow(int row) const

@@ -1,4 +1,5 @@
 #include "transfers/frmprintmris.h"
+#include "platform/forms/leavecheck.h"
 
 #include "core/errorhandling.h"
 #include "core/locationprocedures.h"
@@ -12,7 +13,6 @@
 #include "reporting/engine/reportengine.h"
 #include "transfers/procedures.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,24 +68,17 @@ frmPrintMRIS::frmPrintMRIS(QWidget *parent) : QDialog(parent)
             txtDocNum->setText(clean);
     });
     connect(cmdInvoice, &QPushButton::clicked, this, &frmPrintMRIS::cmdInvoice_Click);
-    connect(qApp, &QApplication::focusChanged, this, &frmPrintMRIS::focusChanged);
+    new LeaveCheck(this, {cmdOptions[1]},
+                   [this](QWidget *left, QWidget *) { return fieldLeft(left); });
 }
 
-void frmPrintMRIS::focusChanged(QWidget *old, QWidget *now)
+bool frmPrintMRIS::fieldLeft(QWidget *left)
 {
-    if (m_returning || !old || !now || now == cmdOptions[1] || old->window() != this ||
-        now->window() != this)
-        return;
-    bool passed = true;
-    if (old == txtDocNum)
-        passed = txtDocNum_Validate();
-    else if (old == cboTargetLocation || old->parentWidget() == cboTargetLocation)
-        passed = cboTargetLocation_Validate();
-    if (passed)
-        return;
-    m_returning = true;
-    old->setFocus();
-    m_returning = false;
+    if (left == txtDocNum)
+        return txtDocNum_Validate();
+    if (left == cboTargetLocation || left->parentWidget() == cboTargetLocation)
+        return cboTargetLocation_Validate();
+    return true;
 }
 
 void frmPrintMRIS::showEvent(QShowEvent *event)
@@ -109,12 +102,7 @@ void frmPrintMRIS::Form_Load()
 
 bool frmPrintMRIS::cboTargetLocation_Validate()
 {
-    QString code;
-    bool flag = false;
-    const bool ok = ValidateLocation(session().connection(), cboTargetLocation->currentText(), code,
-                                     flag, false, false);
-    cboTargetLocation->Tag = code;
-    return ok;
+    return ValidateLocationCombo(session().connection(), *cboTargetLocation, false);
 }
 
 bool frmPrintMRIS::txtDocNum_Validate()

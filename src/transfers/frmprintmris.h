@@ -34,9 +34,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // A box checks itself when the focus leaves it for another control but "&Cancel".
-    void focusChanged(QWidget *old, QWidget *now);
+    // A box checks itself when the focus leaves it for another control but "&Cancel"; false
+    // keeps the focus in it.
+    bool fieldLeft(QWidget *left);
 
     bool m_loaded = false;
-    bool m_returning = false;
 };

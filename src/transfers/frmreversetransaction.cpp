@@ -181,12 +181,7 @@ void frmReverseTransaction::cboLocation_Click()
 
 bool frmReverseTransaction::cboLocation_Validate()
 {
-    QString code;
-    bool flag = false;
-    const bool ok = ValidateLocation(session().connection(), cboLocation->currentText(), code, flag,
-                                     true, false);
-    cboLocation->Tag = code;
-    return ok;
+    return ValidateLocationCombo(session().connection(), *cboLocation);
 }
 
 void frmReverseTransaction::MSHPostedTransaction_Click()

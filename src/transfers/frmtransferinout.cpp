@@ -718,11 +718,7 @@ void frmTransferInOut::LoadDetailsRequest()
 
 bool frmTransferInOut::cboLocation_Validate()
 {
-    QString code;
-    bool stock = false;
-    const bool ok = ValidateLocation(conn(), cboLocation->currentText(), code, stock, true, false);
-    cboLocation->Tag = code;
-    return ok;
+    return ValidateLocationCombo(conn(), *cboLocation);
 }
 
 bool frmTransferInOut::cboTargetLocation_Validate()

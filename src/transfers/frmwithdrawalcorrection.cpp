@@ -127,12 +127,8 @@ void frmWithdrawalCorrection::Form_Load()
 
 bool frmWithdrawalCorrection::cboLocation_Validate()
 {
-    QString code;
-    bool flag = false;
-    const bool ok = ValidateLocation(session().connection(), cboLocation->currentText(), code, flag,
-                                     true, false);
-    cboLocation->Tag = code;
-    SelectedLocationID = code;
+    const bool ok = ValidateLocationCombo(session().connection(), *cboLocation);
+    SelectedLocationID = cboLocation->Tag;
     return ok;
 }
 

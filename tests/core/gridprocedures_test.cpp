@@ -2,6 +2,7 @@
 #include "platform/base/apperror.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/gridentry.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -33,6 +34,20 @@ QStringList columnOne(const FlexGrid &g)
 }
 
 } // namespace
+
+// The data rows below the heading row, each cut to the columns asked for.
+TEST(DataRowsTest, RowsBelowTheHeadingCutToTheColumnsAsked)
+{
+    GridEntry grid;
+    grid.setCols(3);
+    grid.setRows(3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            grid.setTextMatrix(r, c, QStringLiteral("%1%2").arg(r).arg(c));
+    EXPECT_EQ(dataRows(grid, 2), (QList<QStringList>{{"10", "11"}, {"20", "21"}}));
+    grid.setRows(1);
+    EXPECT_TRUE(dataRows(grid, 3).isEmpty());
+}
 
 TEST(ClearSingleGridRowTest, TakesTheLineOutOrEmptiesTheOnlyOne)
 {

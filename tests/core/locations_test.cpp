@@ -224,6 +224,40 @@ TEST_F(LocationsTest, ValidationTurnsTheNameIntoItsCodeAndChecksTheInventoryType
     }
 }
 
+// A list's check reads the name it shows and leaves the code found, or nothing, in its Tag.
+TEST_F(LocationsTest, ValidationOfAListKeepsTheCodeInItsTag)
+{
+    struct Case {
+        const char *name;
+        const char *shown;
+        const char *rights;
+        bool checkRights;
+        bool accepted;
+        const char *tag;
+        bool refusedBox;
+    };
+    const QList<Case> cases{
+        {"known", "alpha", "A", true, true, "L1", false},
+        {"unknown", "NOWHERE", "A", true, false, "", false},
+        {"refused", "ALPHA", "X", true, false, "", true},
+        {"rights not checked", "ALPHA", "X", false, true, "L1", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages boxes;
+        if (c.refusedBox)
+            boxes.expect(MsgIcon::None, QStringLiteral("Unauthorized Access..."),
+                         QStringLiteral("Zevororoz"));
+        session().ZevororozTypeRights = QLatin1String(c.rights);
+        DataCombo combo;
+        combo.setEditable(true);
+        combo.setEditText(QLatin1String(c.shown));
+        combo.Tag = QStringLiteral("L9");
+        EXPECT_EQ(ValidateLocationCombo(conn(), combo, c.checkRights), c.accepted);
+        EXPECT_EQ(combo.Tag, QLatin1String(c.tag));
+    }
+}
+
 TEST_F(LocationsTest, ValidationRaisesADatabaseErrorWithItsOwnLine)
 {
     conn().execute(QStringLiteral("DROP TABLE tbInvLocation"));

@@ -1,6 +1,8 @@
 #include "core/listfillers.h"
 #include "core/lookups.h"
+#include "core/procedures.h"
 #include "platform/controls/datacombo.h"
+#include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "support/corefixtures.h"
 #include "support/fixedclock.h"
@@ -26,6 +28,25 @@ QString padded(const char *name, const QString &code)
 using LookupsTest = CoreDataTest;
 
 } // namespace
+
+// A procedure's date input: the callers' "mm/dd/yyyy" texts (a time after it ignored), date
+// values, other written dates; a text that is no date is refused as the engine refuses it.
+TEST_F(LookupsTest, ProcedureDateInputs)
+{
+    const QDate day(2026, 10, 31);
+    const QList<QVariant> dates{QStringLiteral("10/31/2026"), QStringLiteral(" 10/31/2026 23:59"),
+                                day, QDateTime(day, QTime(8, 0)),
+                                QStringLiteral("2026-10-31 08:00:00")};
+    for (const QVariant &v : dates) {
+        const ProcedureCall call(conn(), {{QStringLiteral("day"), v}});
+        EXPECT_EQ(procedureDateInput(call, QStringLiteral("@day")), day)
+            << v.toString().toStdString();
+    }
+    const ProcedureCall call(conn(), {{QStringLiteral("day"), QStringLiteral("1/2/2026")}});
+    EXPECT_EQ(procedureDateInput(call, QStringLiteral("@day")), QDate(2026, 1, 2));
+    const ProcedureCall bad(conn(), {{QStringLiteral("day"), QStringLiteral("someday")}});
+    EXPECT_THROW(procedureDateInput(bad, QStringLiteral("@day")), DbError);
+}
 
 TEST_F(LookupsTest, ItemFacts)
 {

@@ -1,3 +1,4 @@
+#include "core/clsemployee.h"
 #include "core/frmanimate.h"
 #include "core/frmdispenser.h"
 #include "core/frmlocationselector.h"
@@ -6,6 +7,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/modalrunner.h"
 #include "support/corefixtures.h"
+#include "support/recordedmessages.h"
 
 #include <QAbstractItemView>
 #include <QGroupBox>
@@ -176,6 +178,54 @@ TEST_F(EmployeePickerTest, TheReceivingEntrysAllBoxListsInactiveEmployeesWhileIt
         EXPECT_EQ(listed(), QStringList());
         picker.cmdCancel->click();
     });
+}
+
+// A field's pick: the employee chosen, found and shown; nothing chosen, the field emptied; a
+// choice that is no employee, said so and nothing shown.
+TEST_F(EmployeePickerTest, PickingAnEmployeeForAField)
+{
+    struct Case {
+        const char *name;
+        std::function<void(frmDispenser &)> user;
+        bool chosen;
+        QStringList shown;
+        int boxes;
+    };
+    const QList<Case> cases{
+        {"chosen",
+         [](frmDispenser &d) { d.cmdOK->click(); },
+         true,
+         {"E0002|GARCIA, PEDRO SANTOS"},
+         0},
+        {"nobody", [](frmDispenser &d) { d.cmdCancel->click(); }, false, {"|"}, 0},
+        {"no employee",
+         [](frmDispenser &d) {
+             d.Code = QStringLiteral("E9999");
+             d.accept();
+         },
+         false,
+         {},
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordedMessages msgs;
+        clsEmployee employee;
+        ModalScript script([&](QDialog &dlg) {
+            EXPECT_EQ(static_cast<frmDispenser &>(dlg).txtSearch->text(), QStringLiteral("GAR"));
+            c.user(static_cast<frmDispenser &>(dlg));
+        });
+        QStringList shown;
+        EXPECT_EQ(pickEmployee(employee, QStringLiteral("gar"),
+                               [&](const QString &code, const QString &name) {
+                                   shown << code + QLatin1Char('|') + name;
+                               }),
+                  c.chosen);
+        EXPECT_EQ(shown, c.shown);
+        ASSERT_EQ(msgs.shown().size(), c.boxes);
+        if (c.boxes)
+            EXPECT_EQ(msgs.shown()[0].text, QStringLiteral("Employee not found!"));
+    }
 }
 
 // --- Location selector --------------------------------------------------------------------------

@@ -1,8 +1,3 @@
-#include "core/hospital.h"
-#include "core/localsettings.h"
-#include "core/reportenginestate.h"
-#include "core/reportfiles.h"
-#include "core/session.h"
 #include "inventoryreports/frmmasterinvlist.h"
 #include "inventoryreports/frmmasterinvlistfordate.h"
 #include "inventoryreports/frmmasterinvlistformulary.h"
@@ -11,57 +6,26 @@
 #include "inventoryreports/procedures.h"
 #include "platform/controls/datacombo.h"
 #include "platform/db/procedures.h"
-#include "platform/forms/windowregistry.h"
-#include "platform/reports/reportexport.h"
-#include "platform/reports/reportoutput.h"
-#include "reporting/engine/reportengine.h"
-#include "support/loggedin.h"
-#include "support/recordedmessages.h"
+#include "support/reportwindows.h"
 #include "support/scriptedmessages.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
-#include <QDir>
-#include <QFile>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace
 {
 
-QStringList detailLines(Report &report)
-{
-    QStringList lines;
-    for (const OutputRow &r : report.output().body)
-        if (r.kind == OutputRow::Detail) {
-            QStringList cells;
-            for (const OutputCell &cell : r.cells)
-                cells << cell.text;
-            lines << cells.join(QLatin1Char('|'));
-        }
-    return lines;
-}
-
 // A ward with three items and a month of their stock cards, two of the month-end wards, and a
 // purchase order.
-class MasterListWindowTest : public LoggedInTest
+class MasterListWindowTest : public ReportWindowTest
 {
 protected:
     void SetUp() override
     {
-        LoggedInTest::SetUp();
-        setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
-        session().ZevororozTypeRights = QStringLiteral("A");
+        ReportWindowTest::SetUp();
         workstation().DefaultLocation = QStringLiteral("R1");
         reportEngine().MasterInvListMode = 0;
         run("INSERT INTO tbInvLocation (LocationID, Location, Status, isWarehouse, "
@@ -92,17 +56,6 @@ protected:
         run("INSERT INTO tbInvPODetails (RecordNumber, PONumber, ItemID, Quantity, QuantityRecv) "
             "VALUES (9001, 'PO-T1', 'T1', 100, 40)");
     }
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        CurrentReport.reset();
-        setProgramFolder(QString());
-        LoggedInTest::TearDown();
-    }
-    void run(const char *sql) { conn().execute(QLatin1String(sql)); }
-
     frmMasterInvListForDate *openWindow(int reportType)
     {
         auto *w = static_cast<frmMasterInvListForDate *>(
@@ -112,14 +65,6 @@ protected:
         w->dtpReportDate->setDate(QDate(2026, 10, 1));
         w->dtpEndDate->setDate(QDate(2026, 10, 31));
         return w;
-    }
-    int rowsOf(const char *table, const QString &key)
-    {
-        return conn()
-            .query(QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE SessionID = :k")
-                       .arg(QLatin1String(table)),
-                   {{QStringLiteral("k"), key}})
-            .integer(QStringLiteral("N"));
     }
 };
 
@@ -239,9 +184,7 @@ TEST_F(MasterListWindowTest, MonitoringAndMonthEndReports)
                                            QRegularExpression::escape(QLatin1String(c.firstLine))))
                 .isEmpty())
             << lines.join(QLatin1Char('\n')).toStdString();
-        const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
-        QDir().mkpath(dir.path());
-        exportPdf(*CurrentReport, dir.filePath(GetBaseName(QLatin1String(c.file)) + ".pdf"));
+        keepPdf(*CurrentReport, GetBaseName(QLatin1String(c.file)));
     }
 }
 
@@ -296,8 +239,7 @@ TEST_F(MasterListWindowTest, KitCostAndMonthlyMasterList)
             EXPECT_EQ(detailLines(*CurrentReport),
                       (QStringList{"T1|ALPHA TABLET|10 MG|2.00|2.00|4.00",
                                    "T3|GAMMA GLOVES|LARGE|3.00|1.00|3.00"}));
-            const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
-            exportPdf(*CurrentReport, dir.filePath(QStringLiteral("KitCostSummary.pdf")));
+            keepPdf(*CurrentReport, QStringLiteral("KitCostSummary"));
         }
     }
 
@@ -352,8 +294,7 @@ TEST_F(MasterListWindowTest, SummaryPerLocationOffersItsExportsOnce)
             .filter(QRegularExpression("^RECEIVING WARD\\|2\\|200.00\\|0.00\\|150.00\\|50.00$"))
             .isEmpty())
         << detailLines(*CurrentReport).join('\n').toStdString();
-    const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
-    exportPdf(*CurrentReport, dir.filePath(QStringLiteral("ReportSummaryPerLocation.pdf")));
+    keepPdf(*CurrentReport, QStringLiteral("ReportSummaryPerLocation"));
 
     // Cancel asks nothing and leaves no export flag for the next report.
     ScriptedMessages none;
@@ -446,8 +387,6 @@ TEST_F(MasterListWindowTest, MasterListOfALocation)
         {"optNegQty", "rptMasterInvList_Filtered.rpt", {t2}},
         {"chkBySupplier", "rptMasterInvList_Supplier.rpt", {t4, t3, t1, t2}},
     };
-    const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
-    QDir().mkpath(dir.path());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         frmMasterInvList *w = open();
@@ -463,7 +402,7 @@ TEST_F(MasterListWindowTest, MasterListOfALocation)
         EXPECT_EQ(QFileInfo(CurrentReport->filePath()).fileName(), QLatin1String(c.file));
         EXPECT_EQ(detailLines(*CurrentReport), c.lines);
         EXPECT_FALSE(WindowRegistry::existing(QStringLiteral("frmMasterInvList")));
-        exportPdf(*CurrentReport, dir.filePath(GetBaseName(QLatin1String(c.file)) + ".pdf"));
+        keepPdf(*CurrentReport, GetBaseName(QLatin1String(c.file)));
     }
 
     // "By Supplier" clears the filter and locks the frame; unticked, the plain list follows.

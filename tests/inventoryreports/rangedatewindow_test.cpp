@@ -1,39 +1,20 @@
-#include "core/hospital.h"
-#include "core/localsettings.h"
-#include "core/reportfiles.h"
-#include "core/session.h"
 #include "inventoryreports/frmreportrangedate.h"
 #include "inventoryreports/locationfield.h"
 #include "inventoryreports/rangereports.h"
 #include "platform/controls/datacombo.h"
-#include "platform/forms/windowregistry.h"
-#include "platform/reports/reportexport.h"
-#include "platform/reports/reportoutput.h"
-#include "reporting/engine/reportengine.h"
-#include "support/loggedin.h"
+#include "support/reportwindows.h"
 #include "support/scriptedmessages.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
-#include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
-
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace
 {
 
-int rowsOf(Report &report, OutputRow::Kind kind)
+int outputRows(Report &report, OutputRow::Kind kind)
 {
     int n = 0;
     for (const OutputRow &r : report.output().body)
@@ -53,17 +34,13 @@ QWidget *viewerCaptioned(const QString &caption)
 // Two wards, three items (one with a health department code), a month of their stock cards,
 // a count correction, price changes, a discounted receipt of goods that expire, purchase
 // orders and a cancelled request order.
-class RangeDateWindowTest : public LoggedInTest
+class RangeDateWindowTest : public ReportWindowTest
 {
 protected:
     void SetUp() override
     {
-        LoggedInTest::SetUp();
-        setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
-        hospital().HospitalName = QStringLiteral("ST. AGATHA GENERAL HOSPITAL");
-        hospital().HospitalAddress = QStringLiteral("1200 RIVERSIDE AVENUE");
-        hospital().ClientName = QStringLiteral("ABC");
-        session().ZevororozTypeRights = QStringLiteral("A");
+        ReportWindowTest::SetUp();
+        useTestHospital();
         workstation().DefaultLocation = QStringLiteral("R1");
         run("INSERT INTO tbInvLocation (LocationID, Location, Status) VALUES "
             "('R1', 'RECEIVING WARD', 'A'), ('R2', 'SURGERY WARD', 'A')");
@@ -116,43 +93,11 @@ protected:
             "('RO-T1', 'T2', 'R1', 'R2', 4, 5, 20, '2026-10-08 10:00:00', 'C'), "
             "('RO-T2', 'T3', 'R1', 'R2', 1, 1, 1, '2026-10-08 10:00:00', 'P')");
     }
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        CurrentReport.reset();
-        setProgramFolder(QString());
-        LoggedInTest::TearDown();
-    }
-
-    void run(const char *sql) { conn().execute(QLatin1String(sql)); }
+    // Every stock card line of this fixture carries its net cost.
     void card(const char *location, const char *item, const char *when, const char *code,
               double quantity, double balance, double cost)
     {
-        conn().execute(
-            QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, "
-                           "SummaryCode, Quantity, Balance, AverageCost, NetCost) "
-                           "VALUES (:l, :i, :t, 'DOC', :c, :q, :b, :a, :a)"),
-            {{QStringLiteral("l"), QLatin1String(location)},
-             {QStringLiteral("i"), QLatin1String(item)},
-             {QStringLiteral("t"),
-              QDateTime::fromString(QLatin1String(when), QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-             {QStringLiteral("c"), QLatin1String(code)},
-             {QStringLiteral("q"), quantity},
-             {QStringLiteral("b"), balance},
-             {QStringLiteral("a"), cost}});
-    }
-
-    static void keepPdf(Report &report, const QString &name)
-    {
-        const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
-        QDir().mkpath(dir.path());
-        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
-        exportPdf(report, path);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
+        ReportWindowTest::card(location, item, when, code, quantity, balance, cost, cost);
     }
 
     frmReportRangeDate *openWindow(const QString &reportType)
@@ -218,17 +163,11 @@ TEST_F(RangeDateWindowTest, EveryReportShowsRows)
         ASSERT_TRUE(CurrentReport);
         if (!c.firstCell) {
             // The summarized form prints one line per classification.
-            EXPECT_EQ(rowsOf(*CurrentReport, OutputRow::Detail), 0);
-            EXPECT_EQ(rowsOf(*CurrentReport, OutputRow::GroupFooter), 1);
+            EXPECT_EQ(outputRows(*CurrentReport, OutputRow::Detail), 0);
+            EXPECT_EQ(outputRows(*CurrentReport, OutputRow::GroupFooter), 1);
         } else {
-            ASSERT_GT(rowsOf(*CurrentReport, OutputRow::Detail), 0);
-            QStringList first;
-            for (const OutputRow &r : CurrentReport->output().body)
-                if (r.kind == OutputRow::Detail) {
-                    for (const OutputCell &cell : r.cells)
-                        first << cell.text;
-                    break;
-                }
+            ASSERT_GT(outputRows(*CurrentReport, OutputRow::Detail), 0);
+            const QStringList first = firstDetailCells(*CurrentReport);
             EXPECT_TRUE(first.contains(QLatin1String(c.firstCell)))
                 << first.join('|').toStdString();
         }
@@ -244,30 +183,16 @@ TEST_F(RangeDateWindowTest, FiguresOfTheMovementAndHealthReports)
     OpenMainReport(GetReportPath(QStringLiteral("rptFastMovingDrugs_ByRank.rpt")),
                    {QStringLiteral("10/01/2026"), QStringLiteral("10/31/2026 23:59:59.99"),
                     QStringLiteral("R1"), QString(), QString()});
-    QStringList lines;
-    for (const OutputRow &r : CurrentReport->output().body)
-        if (r.kind == OutputRow::Detail) {
-            QStringList cells;
-            for (const OutputCell &cell : r.cells)
-                cells << cell.text;
-            lines << cells.join('|');
-        }
-    EXPECT_EQ(lines, (QStringList{"1|T2|BETA SYRUP|60 ML|100.00|5.00|500.00",
-                                  "2|T1|ALPHA TABLET|10 MG|65.00|2.00|130.00"}));
+    EXPECT_EQ(detailLines(*CurrentReport),
+              (QStringList{"1|T2|BETA SYRUP|60 ML|100.00|5.00|500.00",
+                           "2|T1|ALPHA TABLET|10 MG|65.00|2.00|130.00"}));
 
     OpenMainReport(
         GetReportPath(QStringLiteral("DOHReport.rpt")),
         {QStringLiteral("10/01/2026"), QStringLiteral("10/31/2026"), QString(), QString()});
-    lines.clear();
-    for (const OutputRow &r : CurrentReport->output().body)
-        if (r.kind == OutputRow::Detail) {
-            QStringList cells;
-            for (const OutputCell &cell : r.cells)
-                cells << cell.text;
-            lines << cells.join('|');
-        }
     // R1: 100 before, 50 in, 30 + 40 - 5 out, 75 counted; R2: 30 in.
-    EXPECT_EQ(lines, (QStringList{"DOH-0001|ALPHA TABLET|10 MG|100.00|80.00|65.00|0.00|105.00"}));
+    EXPECT_EQ(detailLines(*CurrentReport),
+              (QStringList{"DOH-0001|ALPHA TABLET|10 MG|100.00|80.00|65.00|0.00|105.00"}));
 }
 
 // OK opens the report of the window's report number with the chosen location and period,
@@ -331,8 +256,7 @@ TEST_F(RangeDateWindowTest, LoadShapesByReportType)
     // Ticking one retail box unticks the others; unticking leaves none.
     frmReportRangeDate *w = openWindow(QStringLiteral("16"));
     // Kept for a person to look at.
-    QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
-    w->grab().save(QStringLiteral(ZEV_RENDERED_DIR "/frmReportRangeDate.png"));
+    picture(w, "frmReportRangeDate");
     w->chkNonRetail->click();
     w->chkRetail->click();
     EXPECT_TRUE(w->chkRetail->isChecked());
@@ -404,13 +328,7 @@ TEST_F(RangeDateWindowTest, MovementSpeedFromTheWindow)
         openWindow(QLatin1String(c.type))->cmdOptions[0]->click();
         ASSERT_TRUE(CurrentReport);
         EXPECT_EQ(QFileInfo(CurrentReport->filePath()).fileName(), QStringLiteral("DrugSpeed.rpt"));
-        QStringList first;
-        for (const OutputRow &r : CurrentReport->output().body)
-            if (r.kind == OutputRow::Detail) {
-                for (const OutputCell &cell : r.cells)
-                    first << cell.text;
-                break;
-            }
+        const QStringList first = firstDetailCells(*CurrentReport);
         EXPECT_TRUE(first.contains(QLatin1String(c.firstItem))) << first.join('|').toStdString();
         EXPECT_TRUE(viewerCaptioned(QLatin1String(c.caption)));
     }

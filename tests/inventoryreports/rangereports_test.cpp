@@ -2,7 +2,10 @@
 #include "inventoryreports/rangereports.h"
 #include "platform/base/clock.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,11 @@
 inline void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QVariant &value, std::ostream *os)
+{
+    *os << value.typeName() << ' ' << value.toString().toStdString();
 }
 
 namespace
@@ -42,110 +50,91 @@ const QString HA = QStringLiteral("HA");
 
 } // namespace
 
-// Every report number passes its file and its values in its report's order, with the viewer's
-// caption and group tree.
+// The names of a report file's parameters, in order.
+QStringList parameterNames(const QString &file)
+{
+    QFile f(QStringLiteral(ZEV_REPORTS_DIR "/") + file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QLatin1String("parameter"))
+            names << xml.attributes().value(QLatin1String("name")).toString();
+    return names;
+}
+
+// Every report number that opens by position names a report file and gives each parameter of
+// it, in the file's order, the value the parameter's name asks for; no parameter it knows a
+// value for is left out. The viewer's caption, group tree and general export by number.
 TEST(RangeReportRun, OrderedRowsPassTheirFileValuesAndViewer)
 {
-    struct Case {
-        const char *type;
-        const char *file;
-        QVariantList values;
-        const char *caption;
-        bool groupTree;
-        const char *generalTitle;
+    const QMap<QString, QVariant> valueByName{
+        {QStringLiteral("@StartDate"), S},    {QStringLiteral("@EndDate"), E},
+        {QStringLiteral("@LocationID"), L},   {QStringLiteral("Location"), LT},
+        {QStringLiteral("HospitalName"), HN}, {QStringLiteral("HospitalAddress"), HA}};
+    // The fast-moving lists count the end day to its last moment.
+    const QStringList wholeEndDay{"12", "13", "14"};
+    const QMap<QString, QString> captions{
+        {"1", "Report Discount From Supplier"},
+        {"5", "Essential Drugs Report"},
+        {"6", "Zevororoz Monitoring and Cost of Sales"},
+        {"8", "List of Created PO"},
+        {"9", "List of Created Receiving Report"},
+        {"11", "Zevororoz Monitoring and Cost of Sales"},
+        {"12", "Fast Moving Drugs Reports"},
+        {"13", "Fast Moving Drugs Reports"},
+        {"14", "Fast Moving Drugs Reports"},
+        {"15", "Essential Drugs Report"},
+        {"16", "Consumption Report Detailed"},
+        {"17", "BOH Adjustment History Report"},
+        {"18", "Monthly Price Adjustment Report"},
+        {"20", "Consumption Report Summarized"},
+        {"21", "Drugs and Medicine Expiry Date Report"},
+        {"24", "Price Change Tracking"},
+        {"25", "Zevororoz LeadTime Analysis"},
+        {"26", "Non Moving Items"},
+        {"27", "Cancelled RO"},
+        {"28", "Statement of Accountability"},
     };
-    const QList<Case> cases{
-        {"1", "ReportDiscountList.rpt", {S, E, L, HA}, "Report Discount From Supplier", false, ""},
-        {"5", "DOHReport.rpt", {S, E, HN, HA}, "Essential Drugs Report", false, ""},
-        {"6",
-         "rptZevororozMonitoringAndCostOfSales.rpt",
-         {L, S, E, HN, HA},
-         "Zevororoz Monitoring and Cost of Sales",
-         false,
-         "Zevororoz Monitoring and Cost of Sales"},
-        {"8",
-         "rptListofCreatedPO.rpt",
-         {S, E, L, HN, HA},
-         "List of Created PO",
-         true,
-         "List of Created PO"},
-        {"9",
-         "rptListofCreatedRecievingReports.rpt",
-         {S, E, L, HN, HA},
-         "List of Created Receiving Report",
-         false,
-         "List of Created Receiving Report"},
-        {"11",
-         "rptInventorMonitoring2.rpt",
-         {S, E, L, HN, HA},
-         "Zevororoz Monitoring and Cost of Sales",
-         false,
-         "Zevororoz Monitoring and Cost of Sales"},
-        {"12",
-         "rptFastMovingDrugs_ByRank.rpt",
-         {S, EPlus, L, HN, HA},
-         "Fast Moving Drugs Reports",
-         false,
-         ""},
-        {"13",
-         "rptFastMovingDrugs_ByUnitCost.rpt",
-         {S, EPlus, L, HN, HA},
-         "Fast Moving Drugs Reports",
-         false,
-         ""},
-        {"14",
-         "rptFastMovingDrugs_ByTotalCost.rpt",
-         {S, EPlus, L, HN, HA},
-         "Fast Moving Drugs Reports",
-         false,
-         ""},
-        {"15", "DOHReportUpload.rpt", {S, E, HN, HA}, "Essential Drugs Report", true, ""},
-        {"16",
-         "rptConsumption.rpt",
-         {HN, HA, LT, S, E, L},
-         "Consumption Report Detailed",
-         false,
-         ""},
-        {"17",
-         "rptCorrectionHistory.rpt",
-         {L, S, E},
-         "BOH Adjustment History Report",
-         false,
-         "BOH Adjustment History Report"},
-        {"18",
-         "rptChangesInPrice.rpt",
-         {L, S, E},
-         "Monthly Price Adjustment Report",
-         false,
-         "Monthly Price Adjustment Report"},
-        {"20",
-         "rptConsumptionSummarized.rpt",
-         {HN, HA, LT, S, E, L},
-         "Consumption Report Summarized",
-         false,
-         ""},
-        {"21",
-         "DrugsAndMedsExpiryReport.rpt",
-         {S, E},
-         "Drugs and Medicine Expiry Date Report",
-         false,
-         ""},
-        {"24", "PriceChangeTracking.rpt", {L, S, E}, "Price Change Tracking", false, ""},
-        {"25", "LeadTimeAnalysis.rpt", {S, E}, "Zevororoz LeadTime Analysis", false, ""},
-        {"26", "DrugSpeed.rpt", {S, E, 3, L, LT}, "Non Moving Items", false, ""},
-        {"27", "ROCancelled.rpt", {S, E, L}, "Cancelled RO", false, ""},
-        {"28", "rptSOA.rpt", {HN, HA, S, E, L}, "Statement of Accountability", false, ""},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.type);
-        const RangeReportRun run = rangeReportRun(baseChoice(c.type));
-        EXPECT_EQ(run.opener, RangeReportRun::Ordered);
-        EXPECT_EQ(run.file, QLatin1String(c.file));
-        EXPECT_EQ(run.values, c.values);
-        EXPECT_EQ(run.caption, QLatin1String(c.caption));
-        EXPECT_EQ(run.groupTree, c.groupTree);
-        EXPECT_EQ(run.generalExportTitle, QLatin1String(c.generalTitle));
+    const QStringList groupTree{"8", "15"};
+    // The numbers whose copy for the general export is titled with the caption, not the file.
+    const QStringList titledExport{"6", "8", "9", "11", "17", "18"};
+
+    QStringList ordered;
+    for (int n = 0; n <= 30; ++n) {
+        const QString type = n ? QString::number(n) : QString();
+        SCOPED_TRACE(type.toStdString());
+        const RangeReportRun run = rangeReportRun(baseChoice(type.toLatin1().constData()));
+        if (run.opener != RangeReportRun::Ordered)
+            continue;
+        ordered << type;
+        EXPECT_EQ(run.caption, captions.value(type));
+        EXPECT_EQ(run.groupTree, groupTree.contains(type));
+        EXPECT_EQ(run.generalExportTitle, titledExport.contains(type) ? run.caption : QString());
+        if (type == QLatin1String("26")) {
+            // The non-moving list passes the speed and the location's name after its ID.
+            EXPECT_EQ(run.file, QStringLiteral("DrugSpeed.rpt"));
+            EXPECT_EQ(run.values, (QVariantList{S, E, 3, L, LT}));
+            continue;
+        }
+        const QStringList params = parameterNames(run.file);
+        ASSERT_FALSE(params.isEmpty()) << run.file.toStdString();
+        ASSERT_LE(run.values.size(), params.size()) << run.file.toStdString();
+        for (int i = 0; i < params.size(); ++i) {
+            QVariant want = valueByName.value(params[i]);
+            if (params[i] == QLatin1String("@EndDate") && wholeEndDay.contains(type))
+                want = EPlus;
+            if (i < run.values.size())
+                EXPECT_EQ(run.values[i], want) << params[i].toStdString();
+            else
+                EXPECT_FALSE(want.isValid()) << params[i].toStdString() << " is left out";
+        }
     }
+    // Exactly the captioned numbers open by position; those without a row open nothing.
+    ordered.sort();
+    EXPECT_EQ(ordered, captions.keys());
     for (const char *unused : {"4", "7", "10", "19", "29", ""})
         EXPECT_EQ(rangeReportRun(baseChoice(unused)).opener, RangeReportRun::NoReport) << unused;
 }

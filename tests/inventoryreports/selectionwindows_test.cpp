@@ -1,9 +1,4 @@
 #include "core/clsinvswitches.h"
-#include "core/hospital.h"
-#include "core/localsettings.h"
-#include "core/reportenginestate.h"
-#include "core/reportfiles.h"
-#include "core/session.h"
 #include "inventoryreports/frmexpiringdrugs.h"
 #include "inventoryreports/frmformulary.h"
 #include "inventoryreports/frmmasterinvlistdate.h"
@@ -13,63 +8,29 @@
 #include "inventoryreports/spanwindows.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
-#include "platform/forms/windowregistry.h"
-#include "platform/reports/reportexport.h"
-#include "platform/reports/reportoutput.h"
-#include "reporting/engine/reportengine.h"
 #include "reporting/engine/worktables.h"
-#include "support/loggedin.h"
-#include "support/recordedmessages.h"
+#include "support/reportwindows.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QRadioButton>
-
-#include <functional>
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace
 {
 
-QStringList detailLines(Report &report)
-{
-    QStringList lines;
-    for (const OutputRow &r : report.output().body)
-        if (r.kind == OutputRow::Detail) {
-            QStringList cells;
-            for (const OutputCell &cell : r.cells)
-                cells << cell.text;
-            lines << cells.join(QLatin1Char('|'));
-        }
-    return lines;
-}
-
 // Two wards and a warehouse, three items with their generics, prices, stock levels and expiry
 // dates, a month of stock cards, a receipt, a transfer, a count correction, an open
 // requisition and a part-delivered order.
-class SelectionWindowsTest : public LoggedInTest
+class SelectionWindowsTest : public ReportWindowTest
 {
 protected:
     void SetUp() override
     {
-        LoggedInTest::SetUp();
-        setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
-        hospital().HospitalName = QStringLiteral("ST. AGATHA GENERAL HOSPITAL");
-        hospital().HospitalAddress = QStringLiteral("1200 RIVERSIDE AVENUE");
-        hospital().ClientName = QStringLiteral("ABC");
-        session().ZevororozTypeRights = QStringLiteral("A");
+        ReportWindowTest::SetUp();
+        useTestHospital();
         workstation().DefaultLocation = QStringLiteral("R1");
         run("INSERT INTO tbInvLocation (LocationID, Location, Status, isWarehouse, "
             "isDispensingArea) VALUES ('R1', 'RECEIVING WARD', 'A', 0, 1), "
@@ -137,56 +98,12 @@ protected:
         run("INSERT INTO tbInvPODetails (RecordNumber, PONumber, ItemID, Quantity, QuantityRecv) "
             "VALUES (9001, 'PO-T1', 'T1', 100, 40), (9001, 'PO-T1', 'T3', 10, 10)");
     }
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        CurrentReport.reset();
-        reportEngine().ExportReport = false;
-        setProgramFolder(QString());
-        LoggedInTest::TearDown();
-    }
-    void run(const char *sql) { conn().execute(QLatin1String(sql)); }
-    void card(const char *location, const char *item, const char *when, const char *code,
-              double quantity, double balance, double cost)
-    {
-        conn().execute(
-            QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, "
-                           "SummaryCode, Quantity, Balance, AverageCost) "
-                           "VALUES (:l, :i, :t, 'DOC', :c, :q, :b, :a)"),
-            {{QStringLiteral("l"), QLatin1String(location)},
-             {QStringLiteral("i"), QLatin1String(item)},
-             {QStringLiteral("t"),
-              QDateTime::fromString(QLatin1String(when), QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-             {QStringLiteral("c"), QLatin1String(code)},
-             {QStringLiteral("q"), quantity},
-             {QStringLiteral("b"), balance},
-             {QStringLiteral("a"), cost}});
-    }
-
-    template <typename W> W *open(const char *name, const std::function<void(W *)> &before = {})
-    {
-        auto *w = static_cast<W *>(WindowRegistry::instance(QLatin1String(name)));
-        if (before)
-            before(w);
-        w->show();
-        return w;
-    }
-
     // Clicks OK answering No to any export question, then checks the report that opened:
     // its file, and that its detail lines are `lines` (or hold them in order, when `prefix`).
     void expectReport(QPushButton *ok, const QString &file, const QStringList &lines,
                       bool prefix = false)
     {
-        CurrentReport.reset();
-        QStringList boxes;
-        {
-            RecordedMessages answers(MsgAnswer::No);
-            ok->click();
-            for (const MessageRequest &box : answers.shown())
-                boxes << box.text;
-        }
+        const QStringList boxes = clickAnswering(ok, MsgAnswer::No);
         ASSERT_TRUE(CurrentReport)
             << file.toStdString() << ": " << boxes.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(QFileInfo(CurrentReport->filePath()).fileName(), file);
@@ -200,17 +117,7 @@ protected:
             EXPECT_EQ(found, lines) << got.join('\n').toStdString();
         } else
             EXPECT_EQ(got, lines) << got.join('\n').toStdString();
-        const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
-        QDir().mkpath(dir.path());
-        exportPdf(*CurrentReport, dir.filePath(GetBaseName(file) + QStringLiteral(".pdf")));
-    }
-    int rowsOf(const char *table, const QString &key)
-    {
-        return conn()
-            .query(QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE SessionID = :k")
-                       .arg(QLatin1String(table)),
-                   {{QStringLiteral("k"), key}})
-            .integer(QStringLiteral("N"));
+        keepPdf(*CurrentReport, GetBaseName(file));
     }
 };
 

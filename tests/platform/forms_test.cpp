@@ -1,5 +1,6 @@
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
+#include "platform/forms/leavecheck.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
@@ -658,3 +659,40 @@ TEST_F(WindowRegistryTest, ChildWindowWithoutLayoutOpensAtItsOwnSize)
 }
 
 #include "forms_test.moc"
+
+// A field checks itself when the focus leaves it for another control of its window (here a
+// child window): not for an exit, nor for a control outside; a refusal puts the focus back,
+// and the move back checks nothing.
+TEST_F(EntryWindowTest, LeavingAFieldChecksItAndARefusalKeepsTheFocusThere)
+{
+    auto *inner = add(new QWidget);
+    auto *innerLayout = new QVBoxLayout(inner);
+    const auto named = [](QWidget *w, const char *name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    QWidget *field = named(new QLineEdit, "field");
+    QWidget *other = named(new QLineEdit, "other");
+    QWidget *exit = named(new QPushButton(QStringLiteral("Cancel")), "exit");
+    for (QWidget *w : {field, other, exit})
+        innerLayout->addWidget(w);
+    QWidget *outside = add(named(new QLineEdit, "outside"));
+    QStringList checks;
+    bool accept = false;
+    new LeaveCheck(inner, {exit}, [&](QWidget *left, QWidget *entered) {
+        checks << left->objectName() + QLatin1Char('>') + entered->objectName();
+        return accept || left != field;
+    });
+    showAndFocus(field);
+
+    other->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    for (QWidget *free : {exit, field, outside, field}) {
+        free->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), free);
+    }
+    accept = true;
+    other->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), other);
+    EXPECT_EQ(checks, (QStringList{"field>other", "exit>field", "field>other"}));
+}

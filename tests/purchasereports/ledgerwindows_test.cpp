@@ -1,31 +1,14 @@
-#include "core/hospital.h"
-#include "core/localsettings.h"
-#include "core/reportenginestate.h"
-#include "core/reportfiles.h"
-#include "core/session.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
-#include "platform/forms/windowregistry.h"
-#include "platform/reports/reportexport.h"
-#include "platform/reports/reportoutput.h"
 #include "purchasereports/frminvquery.h"
 #include "purchasereports/ledgerwindows.h"
 #include "purchasereportstest.h"
-#include "reporting/engine/reportengine.h"
-#include "support/corefixtures.h"
-#include "support/recordedmessages.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
-
-#include <ostream>
 
 namespace
 {
@@ -75,26 +58,12 @@ protected:
              {QStringLiteral("i"), QLatin1String(invoice)}});
     }
 
-    template <typename W> W *open(const char *name)
-    {
-        auto *w = static_cast<W *>(WindowRegistry::instance(QLatin1String(name)));
-        w->show();
-        return w;
-    }
-
     // Clicks OK answering `answer` to any question and checks the report that opened: its
     // file and its detail lines (the invoice subreport's among them). Keeps the page as a PDF.
     QStringList expectReport(QPushButton *ok, const QString &file, const QStringList &lines,
                              MsgAnswer answer = MsgAnswer::No)
     {
-        CurrentReport.reset();
-        QStringList boxes;
-        {
-            RecordedMessages answers(answer);
-            ok->click();
-            for (const MessageRequest &box : answers.shown())
-                boxes << box.text;
-        }
+        const QStringList boxes = clickAnswering(ok, answer);
         EXPECT_TRUE(CurrentReport)
             << file.toStdString() << ": " << boxes.join(QLatin1Char('\n')).toStdString();
         if (!CurrentReport)
@@ -102,14 +71,10 @@ protected:
         EXPECT_EQ(QFileInfo(CurrentReport->filePath()).fileName(), file);
         const QStringList got = detailLines(*CurrentReport);
         EXPECT_EQ(got, lines) << file.toStdString() << "\n" << got.join('\n').toStdString();
-        const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
-        QDir().mkpath(dir.path());
-        const QString base = GetBaseName(CurrentReport->filePath());
         const QString folder = QFileInfo(CurrentReport->filePath()).dir().dirName();
-        exportPdf(*CurrentReport,
-                  dir.filePath(
-                      (folder == QLatin1String("Rounds") ? QStringLiteral("Rounds_") : QString()) +
-                      base + QStringLiteral(".pdf")));
+        keepPdf(*CurrentReport,
+                (folder == QLatin1String("Rounds") ? QStringLiteral("Rounds_") : QString()) +
+                    GetBaseName(CurrentReport->filePath()));
         return boxes;
     }
 };

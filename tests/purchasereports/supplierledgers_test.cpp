@@ -22,13 +22,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace
 {
 

@@ -3,7 +3,6 @@
 #include "core/handover.h"
 #include "core/numbers.h"
 #include "masterdata/itemlookups/frmchangepacking.h"
-#include "masterdata/itemlookups/frmitemlookup.h"
 #include "orderlines/frmlistriv.h"
 #include "orderlines/procedures.h"
 #include "platform/controls/datacombo.h"
@@ -18,6 +17,7 @@
 #include "purchasing/frmprsuppliers.h"
 #include "purchasing/procedures.h"
 #include "requisitions/frmropickers.h"
+#include "support/scripteddialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,39 +90,15 @@ public:
     QLineEdit *search;
 };
 
-QString allTexts(Report &report)
-{
-    QStringList out;
-    for (const ReportPage &page : report.pages().pages)
-        for (const PageItem &item : page.items)
-            if (item.kind == PageItem::Text && !item.text.isEmpty())
-                out << item.text;
-    return out.join(QLatin1Char('\n'));
-}
-
-class POEntryWindow : public POTest
+class POEntryWindow : public POTest, protected ScriptedDialogs
 {
 protected:
     void SetUp() override
     {
         POTest::SetUp();
         ModalRunner::setHandler([this](QDialog &dlg) {
-            if (auto *lookup = qobject_cast<frmItemLookup *>(&dlg)) {
-                lookup->show();
-                FlexGrid &g = *lookup->grdItemList;
-                for (int r = 1; r < g.Rows(); ++r)
-                    if (g.TextMatrix(r, 0) == pickItem) {
-                        g.setRow(r);
-                        Q_EMIT g.DblClick();
-                        break;
-                    }
-                return dlg.result();
-            }
-            if (dlg.inherits("frmReportViewerModal")) {
-                printed << (CurrentReport ? CurrentReport->name() : QStringLiteral("<none>"));
-                last = CurrentReport;
-                return int(QDialog::Rejected);
-            }
+            if (int result = 0; pickOrPrint(dlg, result))
+                return result;
             if (auto *entry = qobject_cast<frmPODetails *>(&dlg)) {
                 entry->show();
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(entry));
@@ -172,18 +148,7 @@ protected:
             QTest::keyClick(g.editor, Qt::Key_Backspace);
         QTest::keyClicks(g.editor, text);
     }
-    QStringList log()
-    {
-        QStringList out;
-        for (const QVariantList &r :
-             conn().query(QStringLiteral("SELECT Remarks FROM tbInvUserLog ORDER BY LogID")).rows())
-            out << r.at(0).toString();
-        return out;
-    }
 
-    QString pickItem;
-    QStringList printed;
-    std::shared_ptr<Report> last;
     bool keepOpen = false;
     std::function<void(frmPODetails &)> onEntry;
     std::function<void(QDialog &)> onOther;

@@ -1,63 +1,23 @@
 #pragma once
 
-#include "core/hospital.h"
-#include "core/reportfiles.h"
 #include "platform/db/connection.h"
-#include "platform/forms/messageservice.h"
-#include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
 #include "purchasing/poentry.h"
 #include "purchasing/registration.h"
-#include "reporting/engine/reportengine.h"
-#include "support/corefixtures.h"
-#include "support/reportviewers.h"
+#include "support/documentwindows.h"
 
 #include <functional>
 
-// Answers every box and keeps its text; Yes/No questions go to `ask` (Yes without one).
-class POReplies : public MessageResponder
-{
-public:
-    POReplies() : m_previous(Msg::responder()) { Msg::setResponder(this); }
-    ~POReplies() override { Msg::setResponder(m_previous); }
-    MsgAnswer respond(const MessageRequest &request) override
-    {
-        texts << request.text;
-        titles << request.title;
-        if (request.buttons == MsgButtons::Ok)
-            return MsgAnswer::Ok;
-        const bool yes = ask ? ask(request.text) : true;
-        if (request.buttons == MsgButtons::OkCancel)
-            return yes ? MsgAnswer::Ok : MsgAnswer::Cancel;
-        return yes ? MsgAnswer::Yes : MsgAnswer::No;
-    }
-    std::function<bool(const QString &)> ask;
-    QStringList texts;
-    QStringList titles;
-
-private:
-    MessageResponder *m_previous;
-};
+using POReplies = Replies;
 
 // The demo data without purchase orders; the purchasing windows registered afresh.
-class POTest : public CoreDataTest
+class POTest : public DocumentWindowTest
 {
 protected:
     void SetUp() override
     {
-        CoreDataTest::SetUp();
+        DocumentWindowTest::SetUp();
         clear({"tbInvPODetails", "tbInvPOHeader", "tbInvPOFree"});
-        setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
-        hospital().HospitalName = QStringLiteral("ST. AGATHA GENERAL HOSPITAL");
-        hospital().HospitalAddress = QStringLiteral("1200 RIVERSIDE AVENUE, MARIKINA");
-    }
-    void TearDown() override
-    {
-        closeReportViewers();
-        CurrentReport.reset();
-        ModalRunner::setHandler({});
-        setProgramFolder(QString());
-        CoreDataTest::TearDown();
     }
 
     // A line of the grid: 36 cells, the item, units and cost, added in the window ("+").

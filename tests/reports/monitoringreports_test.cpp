@@ -1,21 +1,11 @@
 #include "core/hospital.h"
 #include "core/reportfiles.h"
-#include "platform/reports/reportexport.h"
 #include "reporting/engine/reportengine.h"
 #include "reporting/engine/worktables.h"
 #include "support/loggedin.h"
+#include "support/reportwindows.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTime>
-
-#include <ostream>
-
-// Failures show the texts compared.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace
 {
@@ -134,18 +124,6 @@ protected:
              {QStringLiteral("b"), balance},
              {QStringLiteral("a"), cost},
              {QStringLiteral("g"), target ? QVariant(QLatin1String(target)) : QVariant()}});
-    }
-
-    // Keeps the rendered report beside the build for a person to look at.
-    static void keepPdf(Report &report, const QString &name)
-    {
-        const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
-        QDir().mkpath(dir.path());
-        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
-        exportPdf(report, path);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
     }
 };
 

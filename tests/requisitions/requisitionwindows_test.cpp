@@ -3,7 +3,6 @@
 #include "core/frmdeletepassword.h"
 #include "core/numbers.h"
 #include "core/userrights.h"
-#include "masterdata/itemlookups/frmitemlookup.h"
 #include "masterdata/itemlookups/frmlookup.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
@@ -15,6 +14,7 @@
 #include "requisitions/frmrivdetails.h"
 #include "requisitions/frmrivheader.h"
 #include "requisitions/procedures.h"
+#include "support/scripteddialogs.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -28,40 +28,15 @@
 namespace
 {
 
-// Every text of every page, in order.
-QString allTexts(Report &report)
-{
-    QStringList out;
-    for (const ReportPage &page : report.pages().pages)
-        for (const PageItem &item : page.items)
-            if (item.kind == PageItem::Text && !item.text.isEmpty())
-                out << item.text;
-    return out.join(QLatin1Char('\n'));
-}
-
-class RequisitionWindows : public RivTest
+class RequisitionWindows : public RivTest, protected ScriptedDialogs
 {
 protected:
     void SetUp() override
     {
         RivTest::SetUp();
         ModalRunner::setHandler([this](QDialog &dlg) {
-            if (auto *lookup = qobject_cast<frmItemLookup *>(&dlg)) {
-                lookup->show();
-                FlexGrid &g = *lookup->grdItemList;
-                for (int r = 1; r < g.Rows(); ++r)
-                    if (g.TextMatrix(r, 0) == pickItem) {
-                        g.setRow(r);
-                        Q_EMIT g.DblClick();
-                        break;
-                    }
-                return dlg.result();
-            }
-            if (dlg.inherits("frmReportViewerModal")) {
-                printed << (CurrentReport ? CurrentReport->name() : QStringLiteral("<none>"));
-                last = CurrentReport;
-                return int(QDialog::Rejected);
-            }
+            if (int result = 0; pickOrPrint(dlg, result))
+                return result;
             if (auto *entry = qobject_cast<frmRIVDetails *>(&dlg)) {
                 entry->show();
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(entry));
@@ -105,20 +80,9 @@ protected:
     }
 
     int count(const QString &sql) { return conn().scalar(sql, {}, 0).toInt(); }
-    QStringList log()
-    {
-        QStringList out;
-        for (const QVariantList &r :
-             conn().query(QStringLiteral("SELECT Remarks FROM tbInvUserLog ORDER BY LogID")).rows())
-            out << r.at(0).toString();
-        return out;
-    }
 
     static void enter(GridEntry &g) { QTest::keyClick(g.editor, Qt::Key_Return); }
 
-    QString pickItem;
-    QStringList printed;
-    std::shared_ptr<Report> last;
     std::function<void(frmRIVDetails &)> onEntry;
     std::function<void(QDialog &)> onOther;
 };

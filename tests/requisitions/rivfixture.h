@@ -2,61 +2,29 @@
 
 #include "core/corewindows.h"
 #include "core/handover.h"
-#include "core/hospital.h"
-#include "core/reportfiles.h"
 #include "core/session.h"
 #include "masterdata/codes/registration.h"
 #include "masterdata/itemlookups/registration.h"
 #include "masterdata/locations/registration.h"
-#include "platform/forms/messageservice.h"
-#include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
 #include "reporting/engine/registration.h"
-#include "reporting/engine/reportengine.h"
 #include "requisitions/registration.h"
 #include "requisitions/requisition.h"
-#include "support/corefixtures.h"
-#include "support/reportviewers.h"
+#include "support/documentwindows.h"
 
 #include <QApplication>
 #include <QPointer>
 
 #include <functional>
 
-// Answers every box and keeps its text; Yes/No and OK/Cancel questions go to `ask` (Yes or OK
-// without one).
-class Replies : public MessageResponder
-{
-public:
-    Replies() : m_previous(Msg::responder()) { Msg::setResponder(this); }
-    ~Replies() override { Msg::setResponder(m_previous); }
-    MsgAnswer respond(const MessageRequest &request) override
-    {
-        texts << request.text;
-        titles << request.title;
-        if (request.buttons == MsgButtons::Ok)
-            return MsgAnswer::Ok;
-        const bool yes = ask ? ask(request.text) : true;
-        if (request.buttons == MsgButtons::OkCancel)
-            return yes ? MsgAnswer::Ok : MsgAnswer::Cancel;
-        return yes ? MsgAnswer::Yes : MsgAnswer::No;
-    }
-    std::function<bool(const QString &)> ask;
-    QStringList texts;
-    QStringList titles;
-
-private:
-    MessageResponder *m_previous;
-};
-
 // The demo data without requisitions or request orders; the requisition windows registered
 // afresh.
-class RivTest : public CoreDataTest
+class RivTest : public DocumentWindowTest
 {
 protected:
     void SetUp() override
     {
-        CoreDataTest::SetUp();
+        DocumentWindowTest::SetUp();
         WindowRegistry::reset();
         registerCoreWindows();
         registerReportEngineWindows();
@@ -66,19 +34,12 @@ protected:
         registerRequisitionWindows();
         clear({"tbInvRIVDetails", "tbInvRIVHeader", "tbInvRIVDetails_Consolidated",
                "tbInvRequestOrder"});
-        setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
-        hospital().HospitalName = QStringLiteral("ST. AGATHA GENERAL HOSPITAL");
-        hospital().HospitalAddress = QStringLiteral("1200 RIVERSIDE AVENUE, MARIKINA");
         session().ZevororozTypeRights = QStringLiteral("A");
     }
     void TearDown() override
     {
-        closeReportViewers();
-        CurrentReport.reset();
-        ModalRunner::setHandler({});
         WindowRegistry::reset();
-        setProgramFolder(QString());
-        CoreDataTest::TearDown();
+        DocumentWindowTest::TearDown();
     }
 
     // Request-order mode: a government hospital with switch 237 off.

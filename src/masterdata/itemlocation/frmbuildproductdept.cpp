@@ -626,16 +626,9 @@ void frmBuildProductDept::cboLocation_Change()
 {
     if (m_fillingLocations)
         return;
-    QString code;
-    bool flag = false;
-    if (ValidateLocation(conn(), cboLocation->currentText(), code, flag, true, false)) {
-        cboLocation->Tag = code;
-        blnValidLocation = true;
+    blnValidLocation = ValidateLocationCombo(conn(), *cboLocation);
+    if (blnValidLocation)
         RefreshData();
-    } else {
-        cboLocation->Tag.clear();
-        blnValidLocation = false;
-    }
 }
 
 void frmBuildProductDept::RefreshData()

@@ -1,4 +1,5 @@
 #include "reporting/engine/frmmonitor.h"
+#include "platform/forms/leavecheck.h"
 
 #include "core/clientprofile.h"
 #include "core/errorhandling.h"
@@ -18,7 +19,6 @@
 #include "reporting/engine/reportqueries.h"
 #include "reporting/engine/worktables.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
@@ -196,7 +196,8 @@ frmMonitor::frmMonitor(QWidget *parent)
     connect(cmdSearch, &QPushButton::clicked, this, &frmMonitor::cmdSearch_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmMonitor::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMonitor::cmdCancel_Click);
-    connect(qApp, &QApplication::focusChanged, this, &frmMonitor::focusChanged);
+    new LeaveCheck(this, {cmdCancel},
+                   [this](QWidget *left, QWidget *entered) { return fieldLeft(left, entered); });
 }
 
 void frmMonitor::showEvent(QShowEvent *event)
@@ -291,11 +292,7 @@ void frmMonitor::cboLocation_Change()
 void frmMonitor::cboLocation_Validate(bool &Cancel)
 {
     runEvent(kSource + QStringLiteral("cboLocation_Validate"), [&](Proc &) {
-        QString code = cboLocation->BoundText();
-        bool locationFlag = false;
-        Cancel = !ValidateLocation(session().connection(), cboLocation->currentText(), code,
-                                   locationFlag, true, false);
-        cboLocation->Tag = code;
+        Cancel = !ValidateLocationCombo(session().connection(), *cboLocation);
     });
 }
 
@@ -383,22 +380,14 @@ bool frmMonitor::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void frmMonitor::focusChanged(QWidget *old, QWidget *now)
+bool frmMonitor::fieldLeft(QWidget *left, QWidget *entered)
 {
-    // A field checks itself when the focus moves on within the window, except to Cancel.
-    if (m_returning || !old || !now || now == cmdCancel || old->window() != this ||
-        now->window() != this)
-        return;
     bool cancel = false;
-    if (old == cboLocation)
+    if (left == cboLocation)
         cboLocation_Validate(cancel);
-    else if (old == txtSupplierCode && now != cmdSearch)
+    else if (left == txtSupplierCode && entered != cmdSearch)
         txtSupplierCode_Validate(cancel);
-    if (!cancel)
-        return;
-    m_returning = true;
-    old->setFocus();
-    m_returning = false;
+    return !cancel;
 }
 
 void frmMonitor::cmdCancel_Click()

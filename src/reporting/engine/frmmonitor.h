@@ -91,12 +91,13 @@ private:
     // Opens the report of WhatReport 2 to 12 and shows it; false when a check refused.
     bool openTableReport();
     bool lookUpSupplier(const QString &text);
-    void focusChanged(QWidget *old, QWidget *now);
+    // A field checks itself when the focus moves on within the window, except to Cancel; false
+    // keeps the focus in it.
+    bool fieldLeft(QWidget *left, QWidget *entered);
     void closeForReport();
 
     int m_whatReport = 0;
     int m_overstock = 0;
     bool m_loaded = false;
     bool m_searchClicked = false;
-    bool m_returning = false;
 };

@@ -228,11 +228,7 @@ void frmAdjustBalanceLocation::cboLocation_Change()
     runEvent(QStringLiteral("prjStockroom.frmAdjustBalanceLocation.cboLocation_Change"),
              [this](Proc &p) {
                  p.line(100);
-                 QString code;
-                 bool flag = false;
-                 ValidateLocation(session().connection(), cboLocation->currentText(), code, flag,
-                                  true, false);
-                 cboLocation->Tag = code;
+                 ValidateLocationCombo(session().connection(), *cboLocation);
              });
 }
 

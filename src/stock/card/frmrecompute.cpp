@@ -80,11 +80,7 @@ bool frmRecompute::cboLocation_Validate()
     bool passed = false;
     runEvent(QStringLiteral("prjStockroom.frmRecompute.cboLocation_Validate"), [&](Proc &p) {
         p.line(100);
-        QString code;
-        bool flag = false;
-        passed = ValidateLocation(session().connection(), cboLocation->currentText(), code, flag,
-                                  true, false);
-        cboLocation->Tag = code;
+        passed = ValidateLocationCombo(session().connection(), *cboLocation);
     });
     return passed;
 }

@@ -7,11 +7,11 @@
 #include "platform/controls/datacombo.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
+#include "platform/forms/leavecheck.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/reportengine.h"
 #include "stock/cardwindows/issuanceselection.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
@@ -21,7 +21,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace IssuanceSelection;
@@ -31,20 +30,6 @@ namespace
 
 const QString kSource = QStringLiteral("prjStockroom.frmIssuance.");
 
-template <class Widget> Widget *named(Widget *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-DataCombo *locationList(QWidget *parent, const char *name)
-{
-    auto *combo = named(new DataCombo(parent), QLatin1String(name));
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(28);
-    return combo;
-}
-
 bool timeInSummaries()
 {
     return hospital().InvSwitches.EnableTimeInSummaryOfIssuances();
@@ -53,19 +38,17 @@ bool timeInSummaries()
 } // namespace
 
 frmIssuance::frmIssuance(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+    : IssuanceDialog(parent, QStringLiteral("frmIssuance"), QStringLiteral("Summary of Issuances"),
+                     kSource)
 {
-    setObjectName(QStringLiteral("frmIssuance"));
-    setWindowTitle(QStringLiteral("Summary of Issuances"));
 
     const char *const captions[] = {"Report Period", "to", "Source Location", "Target Location"};
     for (int i = 0; i < 4; ++i)
         Label1[i] =
             named(new QLabel(QLatin1String(captions[i]), this), QStringLiteral("Label1_%1").arg(i));
     To_4 = named(new QLabel(QStringLiteral("from"), this), QStringLiteral("To_4"));
-    cboLocation = locationList(this, "cboLocation");
-    cboTargetLocation = locationList(this, "cboTargetLocation");
+    cboLocation = wideCombo(this, QStringLiteral("cboLocation"));
+    cboTargetLocation = wideCombo(this, QStringLiteral("cboTargetLocation"));
     for (int i = 0; i < 2; ++i) {
         dtpPeriod[i] = named(new QDateTimeEdit(this), QStringLiteral("dtpPeriod_%1").arg(i));
         dtpPeriod[i]->setCalendarPopup(true);
@@ -121,17 +104,7 @@ frmIssuance::frmIssuance(QWidget *parent)
             &frmIssuance::cboTargetLocation_Change);
     connect(cmdOK, &QPushButton::clicked, this, &frmIssuance::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmIssuance::cmdCancel_Click);
-    connect(qApp, &QApplication::focusChanged, this, &frmIssuance::focusChanged);
-}
-
-void frmIssuance::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    if (!runEvent(kSource + QStringLiteral("Form_Load"), [this](Proc &) { Form_Load(); }))
-        QTimer::singleShot(0, this, &QDialog::reject);
+    new LeaveCheck(this, {cmdCancel}, [this](QWidget *left, QWidget *) { return leave(left); });
 }
 
 void frmIssuance::Form_Load()
@@ -195,21 +168,14 @@ void frmIssuance::cboTargetLocation_Validate(bool &Cancel)
     });
 }
 
-void frmIssuance::focusChanged(QWidget *old, QWidget *now)
+bool frmIssuance::leave(QWidget *control)
 {
-    if (m_returning || !old || !now || now == cmdCancel || old->window() != this ||
-        now->window() != this)
-        return;
     bool cancel = false;
-    if (old == cboLocation)
+    if (control == cboLocation)
         cboLocation_Validate(cancel);
-    else if (old == cboTargetLocation)
+    else if (control == cboTargetLocation)
         cboTargetLocation_Validate(cancel);
-    if (!cancel)
-        return;
-    m_returning = true;
-    old->setFocus();
-    m_returning = false;
+    return !cancel;
 }
 
 QString frmIssuance::issueType() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "stock/cardwindows/issuanceselection.h"
 
 #include <array>
 
@@ -17,7 +17,7 @@ class QRadioButton;
 // location), the old-format physical count (6), the non-moving stock (9) and the summary of an
 // item per location (10). Its opener sets ReportOption and shows the controls the report needs;
 // OK opens the report, offers an Excel copy, closes the window and shows the report.
-class frmIssuance : public QDialog
+class frmIssuance : public IssuanceDialog
 {
     Q_OBJECT
     Q_PROPERTY(int ReportOption MEMBER m_reportOption)
@@ -42,7 +42,7 @@ public:
 
     // Fills the lists and sets the period and caption for ReportOption. Throws on a database
     // failure.
-    void Form_Load();
+    void Form_Load() override;
     void cboLocation_Change();
     void cboLocation_Validate(bool &Cancel);
     void cboTargetLocation_Change();
@@ -53,17 +53,14 @@ public:
     // The issue type of the option buttons: "A" all, "Y" retail, "N" consumption.
     QString issueType() const;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
+    // The check of the control the focus left: false keeps the focus there.
+    bool leave(QWidget *control);
+
     // Opens the summary of issuances of ReportOption 1, 5 or 8; returns its file's path.
     QString SummaryOfIssuances(const QString &issueType);
     QString openReport(const QString &issueType);
-    void focusChanged(QWidget *old, QWidget *now);
 
     int m_reportOption = 0;
     bool m_dateTimeMode = false;
-    bool m_loaded = false;
-    bool m_returning = false;
 };

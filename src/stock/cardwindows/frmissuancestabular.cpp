@@ -8,17 +8,16 @@
 #include "platform/controls/datacombo.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
+#include "platform/forms/leavecheck.h"
 #include "reporting/engine/reportengine.h"
 #include "stock/cardwindows/issuanceselection.h"
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace
@@ -26,30 +25,18 @@ namespace
 
 const QString kSource = QStringLiteral("prjStockroom.frmIssuancesTabular.");
 
-template <class Widget> Widget *named(Widget *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
 } // namespace
 
 frmIssuancesTabular::frmIssuancesTabular(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+    : IssuanceDialog(parent, QStringLiteral("frmIssuancesTabular"),
+                     QStringLiteral("Report on Corrections"), kSource)
 {
-    setObjectName(QStringLiteral("frmIssuancesTabular"));
-    setWindowTitle(QStringLiteral("Report on Corrections"));
     const char *const captions[] = {"Location", "Item Class", "Year"};
     for (int i = 0; i < 3; ++i)
         Label1[i] =
             named(new QLabel(QLatin1String(captions[i]), this), QStringLiteral("Label1_%1").arg(i));
-    cboLocation = named(new DataCombo(this), QStringLiteral("cboLocation"));
-    cboClass = named(new DataCombo(this), QStringLiteral("cboClass"));
-    for (DataCombo *combo : {cboLocation, cboClass}) {
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(28);
-    }
+    cboLocation = wideCombo(this, QStringLiteral("cboLocation"));
+    cboClass = wideCombo(this, QStringLiteral("cboClass"));
     dpYear = named(new QDateEdit(this), QStringLiteral("dpYear"));
     dpYear->setDisplayFormat(QStringLiteral("yyyy"));
     optFirst =
@@ -87,17 +74,7 @@ frmIssuancesTabular::frmIssuancesTabular(QWidget *parent)
             &frmIssuancesTabular::cboLocation_Change);
     for (int i = 0; i < 2; ++i)
         connect(cmdOptions[i], &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
-    connect(qApp, &QApplication::focusChanged, this, &frmIssuancesTabular::focusChanged);
-}
-
-void frmIssuancesTabular::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    if (!runEvent(kSource + QStringLiteral("Form_Load"), [this](Proc &) { Form_Load(); }))
-        QTimer::singleShot(0, this, &QDialog::reject);
+    new LeaveCheck(this, {cmdOptions[1]}, [this](QWidget *left, QWidget *) { return leave(left); });
 }
 
 void frmIssuancesTabular::Form_Load()
@@ -122,17 +99,12 @@ void frmIssuancesTabular::cboLocation_Validate(bool &Cancel)
              [&](Proc &) { Cancel = !IssuanceSelection::validateSource(*cboLocation); });
 }
 
-void frmIssuancesTabular::focusChanged(QWidget *old, QWidget *now)
+bool frmIssuancesTabular::leave(QWidget *control)
 {
-    if (m_returning || old != cboLocation || !now || now == cmdOptions[1] || now->window() != this)
-        return;
     bool cancel = false;
-    cboLocation_Validate(cancel);
-    if (!cancel)
-        return;
-    m_returning = true;
-    old->setFocus();
-    m_returning = false;
+    if (control == cboLocation)
+        cboLocation_Validate(cancel);
+    return !cancel;
 }
 
 void frmIssuancesTabular::cmdOptions_Click(int Index)

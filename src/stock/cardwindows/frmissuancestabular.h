@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "stock/cardwindows/issuanceselection.h"
 
 #include <array>
 
@@ -12,7 +12,7 @@ class QRadioButton;
 
 // The yearly issuances: one half-year of the transfers out of one item classification at one
 // location, month by month (ReportType 1). OK opens the report, closes the window and shows it.
-class frmIssuancesTabular : public QDialog
+class frmIssuancesTabular : public IssuanceDialog
 {
     Q_OBJECT
     Q_PROPERTY(int ReportType MEMBER m_reportType)
@@ -29,19 +29,15 @@ public:
 
     int ReportType() const { return m_reportType; }
 
-    void Form_Load();
+    void Form_Load() override;
     void cboLocation_Change();
     void cboLocation_Validate(bool &Cancel);
     // Index 0 OK, 1 Cancel.
     void cmdOptions_Click(int Index);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void focusChanged(QWidget *old, QWidget *now);
+    // The check of the control the focus left: false keeps the focus there.
+    bool leave(QWidget *control);
 
     int m_reportType = 0;
-    bool m_loaded = false;
-    bool m_returning = false;
 };

@@ -9,19 +9,18 @@
 #include "platform/controls/datacombo.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
+#include "platform/forms/leavecheck.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/reportengine.h"
 #include "reporting/engine/worktables.h"
 #include "stock/cardwindows/issuanceselection.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace IssuanceSelection;
@@ -31,31 +30,19 @@ namespace
 
 const QString kSource = QStringLiteral("prjStockroom.frmIssuanceTransType.");
 
-template <class Widget> Widget *named(Widget *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
 } // namespace
 
 frmIssuanceTransType::frmIssuanceTransType(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+    : IssuanceDialog(parent, QStringLiteral("frmIssuanceTransType"),
+                     QStringLiteral("Summary of Issuances"), kSource)
 {
-    setObjectName(QStringLiteral("frmIssuanceTransType"));
-    setWindowTitle(QStringLiteral("Summary of Issuances"));
 
     const char *const captions[] = {"Report Period", "to", "Source Location", "Purchase Type"};
     for (int i = 0; i < 4; ++i)
         Label1[i] =
             named(new QLabel(QLatin1String(captions[i]), this), QStringLiteral("Label1_%1").arg(i));
-    cboLocation = named(new DataCombo(this), QStringLiteral("cboLocation"));
-    cboTransType = named(new DataCombo(this), QStringLiteral("cboTransType"));
-    for (DataCombo *combo : {cboLocation, cboTransType}) {
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(28);
-    }
+    cboLocation = wideCombo(this, QStringLiteral("cboLocation"));
+    cboTransType = wideCombo(this, QStringLiteral("cboTransType"));
     chkAll =
         named(new QCheckBox(QStringLiteral("All Purchase Type"), this), QStringLiteral("chkAll"));
     for (int i = 0; i < 2; ++i) {
@@ -93,17 +80,7 @@ frmIssuanceTransType::frmIssuanceTransType(QWidget *parent)
     connect(chkAll, &QCheckBox::clicked, this, &frmIssuanceTransType::chkAll_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmIssuanceTransType::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmIssuanceTransType::cmdCancel_Click);
-    connect(qApp, &QApplication::focusChanged, this, &frmIssuanceTransType::focusChanged);
-}
-
-void frmIssuanceTransType::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    if (!runEvent(kSource + QStringLiteral("Form_Load"), [this](Proc &) { Form_Load(); }))
-        QTimer::singleShot(0, this, &QDialog::reject);
+    new LeaveCheck(this, {cmdCancel}, [this](QWidget *left, QWidget *) { return leave(left); });
 }
 
 void frmIssuanceTransType::Form_Load()
@@ -155,23 +132,16 @@ void frmIssuanceTransType::chkAll_Click()
     cboTransType->setEnabled(!chkAll->isChecked());
 }
 
-void frmIssuanceTransType::focusChanged(QWidget *old, QWidget *now)
+bool frmIssuanceTransType::leave(QWidget *control)
 {
-    if (m_returning || !old || !now || now == cmdCancel || old->window() != this ||
-        now->window() != this)
-        return;
-    if (old == cboTransType) {
+    if (control == cboTransType) {
         cboTransType_Validate();
-        return;
+        return true;
     }
     bool cancel = false;
-    if (old == cboLocation)
+    if (control == cboLocation)
         cboLocation_Validate(cancel);
-    if (!cancel)
-        return;
-    m_returning = true;
-    old->setFocus();
-    m_returning = false;
+    return !cancel;
 }
 
 void frmIssuanceTransType::cmdOK_Click()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "stock/cardwindows/issuanceselection.h"
 
 #include <array>
 
@@ -15,7 +15,7 @@ class QPushButton;
 // the hospitals that take them from here the summaries of issuances read from the issuance
 // work table (1 detailed, 6 by item, 7 by target location). OK opens the report, closes the
 // window and shows the report.
-class frmIssuanceTransType : public QDialog
+class frmIssuanceTransType : public IssuanceDialog
 {
     Q_OBJECT
     Q_PROPERTY(int ReportOption MEMBER m_reportOption)
@@ -35,7 +35,7 @@ public:
     // left, trimmed; empty until then.
     const QString &transTypeCode() const { return m_transType; }
 
-    void Form_Load();
+    void Form_Load() override;
     void cboLocation_Change();
     void cboLocation_Validate(bool &Cancel);
     void cboTransType_Validate();
@@ -43,14 +43,10 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void focusChanged(QWidget *old, QWidget *now);
+    // The check of the control the focus left: false keeps the focus there.
+    bool leave(QWidget *control);
 
     int m_reportOption = 0;
     QString m_transType;
-    bool m_loaded = false;
-    bool m_returning = false;
 };

@@ -371,13 +371,9 @@ void frmStockCard::cboLocation_Change()
 void frmStockCard::cboLocation_Validate(bool &Cancel)
 {
     runEvent(kSource + QStringLiteral("cboLocation_Validate"), [&](Proc &) {
-        QString code = cboLocation->BoundText();
-        bool flag = false;
-        const bool valid = ValidateLocation(session().connection(), cboLocation->currentText(),
-                                            code, flag, true, false);
+        const bool valid = ValidateLocationCombo(session().connection(), *cboLocation);
         cmdOK->setEnabled(valid);
         Cancel = !valid;
-        cboLocation->Tag = code;
         setComputeAvailability();
     });
 }

@@ -1,10 +1,12 @@
 #include "stock/cardwindows/issuanceselection.h"
 
+#include "core/errorhandling.h"
 #include "core/locationprocedures.h"
 #include "core/session.h"
 #include "platform/controls/datacombo.h"
 
 #include <QLocale>
+#include <QTimer>
 
 namespace IssuanceSelection
 {
@@ -30,12 +32,7 @@ void fillTargetList(DataCombo &combo)
 
 bool validateSource(DataCombo &combo)
 {
-    QString code = combo.BoundText();
-    bool flag = false;
-    const bool valid =
-        ValidateLocation(session().connection(), combo.currentText(), code, flag, true, false);
-    combo.Tag = code;
-    return valid;
+    return ValidateLocationCombo(session().connection(), combo);
 }
 
 bool validateTarget(DataCombo &combo)
@@ -60,3 +57,31 @@ QString dayAfter(const QDateTime &day)
 }
 
 } // namespace IssuanceSelection
+
+IssuanceDialog::IssuanceDialog(QWidget *parent, const QString &name, const QString &title,
+                               const QString &source)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_source(source)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+}
+
+void IssuanceDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (!runEvent(m_source + QStringLiteral("Form_Load"), [this](Proc &) { Form_Load(); }))
+        QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+DataCombo *IssuanceDialog::wideCombo(QWidget *parent, const QString &name)
+{
+    auto *combo = named(new DataCombo(parent), name);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(28);
+    return combo;
+}

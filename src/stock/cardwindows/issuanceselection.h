@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDialog>
 #include <QString>
 
 class DataCombo;
@@ -36,3 +37,32 @@ QString dayAfter(const QDateTime &day);
 QString monthDayYear(const QDateTime &day);
 
 } // namespace IssuanceSelection
+
+// The frame of the three windows: a fixed-size dialog that loads once, when first shown, and
+// closes itself when the load fails.
+class IssuanceDialog : public QDialog
+{
+public:
+    // Fills the lists and shapes the window for its report. Throws on a database failure.
+    virtual void Form_Load() = 0;
+
+protected:
+    // `source` names the window's handlers in error reports ("prjStockroom.frmX.").
+    IssuanceDialog(QWidget *parent, const QString &name, const QString &title,
+                   const QString &source);
+
+    void showEvent(QShowEvent *event) override;
+
+    template <class Widget> static Widget *named(Widget *w, const QString &name)
+    {
+        w->setObjectName(name);
+        return w;
+    }
+    // A list wide enough for a location's name.
+    static DataCombo *wideCombo(QWidget *parent, const QString &name);
+
+    const QString m_source;
+
+private:
+    bool m_loaded = false;
+};

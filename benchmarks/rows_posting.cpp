@@ -6,6 +6,7 @@
 
 #include "masterdata/itemlookups/lookupqueries.h"
 #include "platform/db/connection.h"
+#include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
 #include "stock/cardwindows/procedures.h"
 #include "transfers/procedures.h"
@@ -304,6 +305,197 @@ Measured statementsPerLine(BenchContext &ctx)
     return m;
 }
 
+// A receiving report of a few hundred lines: items stocked at the central supply, from one
+// supplier, two boxes of ten each. Posted in its own transaction and undone after each run.
+constexpr int kReceiptLines = 300;
+
+QString anySupplier(Connection &conn)
+{
+    return conn.scalar(s("SELECT MIN(SupplierID) FROM tbInvSupplier")).toString();
+}
+
+struct SavedReceipt {
+    qint64 record = 0;
+    QStringList items;
+    // Each item's cost in the master before the first run, put back after each.
+    QList<QVariant> costs;
+};
+
+SavedReceipt saveReceipt(Connection &conn, int lines)
+{
+    SavedReceipt r;
+    r.items = stockedItems(conn, QString(), lines, false);
+    if (r.items.isEmpty())
+        throw DbError(s("no stocked items at location %1").arg(kSource));
+    ReceivingDocument doc;
+    doc.LocationID = kSource;
+    doc.SupplierID = anySupplier(conn);
+    doc.TransDate = QDateTime::currentDateTime();
+    doc.TransNum = s("BENCH-INV");
+    doc.TransType = s("1");
+    doc.TransTypeName = s("Purchase");
+    for (const QString &item : r.items) {
+        ReceivingLine line;
+        line.ItemID = item;
+        line.Quantity = 2;
+        line.Packing = 10;
+        line.ListCost = 50;
+        line.NetCost = 50;
+        line.TotalNetCost = 100;
+        line.GrossAmount = 50;
+        line.TotalGrossAmount = 100;
+        doc.lines << line;
+        r.costs << conn.scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"),
+                               {{s("i"), item}});
+    }
+    ReceivingSaveSettings settings;
+    settings.EmployeeCode = s("ADMIN");
+    settings.now = QDateTime::currentDateTime();
+    r.record = saveReceiving(conn, doc, settings);
+    return r;
+}
+
+// Puts back what a run of the receipt's posting (or its bare writes) changed: its stock-card
+// rows go, the pieces leave on hand, the items' costs return, the location's RR counter steps
+// back and the report is open again. Not timed.
+void undoReceipt(Connection &conn, const SavedReceipt &r, qint64 cardsBefore)
+{
+    Transaction tx(conn);
+    const Params key{{s("r"), r.record}, {s("l"), kSource}};
+    conn.execute(s("DELETE FROM tbInvStockCard WHERE StockCardID > :id"), {{s("id"), cardsBefore}});
+    conn.execute(s("UPDATE tbInvent SET OnHand = OnHand - (SELECT SUM(d.Quantity * "
+                   "COALESCE(NULLIF(d.Packing, 0), 1)) FROM tbInvRRDetails d WHERE "
+                   "d.RecordNumber = :r AND d.ItemID = tbInvent.ItemID) WHERE LocationID = :l AND "
+                   "ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r)"),
+                 key);
+    for (qsizetype i = 0; i < r.items.size(); ++i)
+        conn.execute(s("UPDATE tbInvMaster SET AverageCost = :c WHERE ItemID = :i"),
+                     {{s("c"), r.costs.at(i)}, {s("i"), r.items.at(i)}});
+    if (!receivingStatus(conn, r.record).isEmpty())
+        conn.execute(s("UPDATE tbInvLocation SET RRCounter = RRCounter - 1 WHERE LocationID = :l"),
+                     key);
+    conn.execute(s("UPDATE tbInvRRHeader SET Status = NULL, RRNumber = 'New', PostingDate = NULL "
+                   "WHERE RecordNumber = :r"),
+                 key);
+    tx.commit();
+}
+
+void dropReceipt(Connection &conn, qint64 record)
+{
+    Transaction tx(conn);
+    conn.execute(s("DELETE FROM tbInvRRDetails WHERE RecordNumber = :r"), {{s("r"), record}});
+    conn.execute(s("DELETE FROM tbInvRRHeader WHERE RecordNumber = :r"), {{s("r"), record}});
+    tx.commit();
+}
+
+ReceivingPostSettings receiptSettings()
+{
+    ReceivingPostSettings p;
+    p.EmployeeCode = s("ADMIN");
+    p.now = QDateTime::currentDateTime();
+    return p;
+}
+
+double postReceiptOnce(Connection &conn, const SavedReceipt &r, qint64 *statements = nullptr)
+{
+    const qint64 before = lastCard(conn);
+    const qint64 counted = conn.statementsRun();
+    const double ms = timeMs([&] {
+        if (postReceiving(conn, r.record, receiptSettings()) != ReceivingPostResult::Posted)
+            throw DbError(s("the bench's receiving report was not posted"));
+    });
+    if (statements)
+        *statements = conn.statementsRun() - counted;
+    undoReceipt(conn, r, before);
+    return ms;
+}
+
+Measured receiptAgainstBareWrites(BenchContext &ctx)
+{
+    Connection *conn = &ctx.conn;
+    auto r = std::make_shared<SavedReceipt>(saveReceipt(*conn, kReceiptLines));
+    const QString supplier = anySupplier(*conn);
+    // What the posting must write at the least, in one transaction: each line's on-hand change
+    // giving the balance, the item's new cost, and its stock-card row.
+    auto change = std::make_shared<BareQuery>(
+        *conn, s("UPDATE tbInvent SET OnHand = OnHand + ? WHERE LocationID = ? AND ItemID = ? "
+                 "RETURNING OnHand"));
+    auto cost = std::make_shared<BareQuery>(
+        *conn, s("UPDATE tbInvMaster SET AverageCost = ? WHERE ItemID = ?"));
+    auto insert = std::make_shared<BareQuery>(
+        *conn, s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
+                 "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, "
+                 "AverageCost, ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, "
+                 "RRecordNumber) VALUES (?, ?, ?, ?, 'PU', 'P', ?, ?, ?, ?, ?, ?, ?, ?, NULL, "
+                 "NULL, ?, NULL, NULL, ?) RETURNING StockCardID"));
+    Measured m;
+    m.program = [conn, r] { return postReceiptOnce(*conn, *r); };
+    m.baseline = [conn, r, supplier, change, cost, insert] {
+        const qint64 before = lastCard(*conn);
+        const QString when = stamp(QDateTime::currentDateTime());
+        const double ms = timeMs([&] {
+            Transaction tx(*conn);
+            for (const QString &item : r->items) {
+                const double balance = change->value({20, kSource, item}).toDouble();
+                cost->rows({5, item});
+                insert->rows({kSource, item, when, s("BENCH-INV"), 20, balance, s("ADMIN"),
+                              supplier, 50, 100, 50, 50, 10, r->record});
+            }
+            tx.commit();
+        });
+        undoReceipt(*conn, *r, before);
+        return ms;
+    };
+    m.cleanup = [conn, r] { dropReceipt(*conn, r->record); };
+    if (r->items.size() != kReceiptLines)
+        std::fprintf(stderr, " (%d lines: all the data set has)", int(r->items.size()));
+    return m;
+}
+
+Measured receiptGrowth(BenchContext &ctx)
+{
+    auto small = std::make_shared<SmallDatabase>(ctx);
+    Connection *big = &ctx.conn;
+    Connection *little = small->conn.get();
+    const int lines = int(qMin(stockedItems(*little, QString(), kReceiptLines, false).size(),
+                               stockedItems(*big, QString(), kReceiptLines, false).size()));
+    auto onBig = std::make_shared<SavedReceipt>(saveReceipt(*big, lines));
+    auto onSmall = std::make_shared<SavedReceipt>(saveReceipt(*little, lines));
+    Measured m;
+    m.program = [big, onBig] { return postReceiptOnce(*big, *onBig); };
+    m.baseline = [little, onSmall] { return postReceiptOnce(*little, *onSmall); };
+    m.cleanup = [big, small, onBig] { dropReceipt(*big, onBig->record); };
+    if (lines != kReceiptLines)
+        std::fprintf(stderr, " (%d lines: all the data sets have)", lines);
+    return m;
+}
+
+Measured receiptStatementsPerLine(BenchContext &ctx)
+{
+    Connection &conn = ctx.conn;
+    const SavedReceipt full = saveReceipt(conn, kReceiptLines);
+    const SavedReceipt shortOne = saveReceipt(conn, 10);
+    qint64 few = 0, many = 0;
+    try {
+        postReceiptOnce(conn, shortOne, &few);
+        postReceiptOnce(conn, full, &many);
+    } catch (...) {
+        dropReceipt(conn, shortOne.record);
+        dropReceipt(conn, full.record);
+        throw;
+    }
+    dropReceipt(conn, shortOne.record);
+    dropReceipt(conn, full.record);
+    const qsizetype lines = full.items.size();
+    Measured m;
+    m.figure = s("statements: %1 for 10 lines, %2 for %3; %4 per line (bare writes: 3)")
+                   .arg(few)
+                   .arg(many)
+                   .arg(lines)
+                   .arg(double(many - few) / double(lines - 10), 0, 'f', 2);
+    return m;
+}
+
 // A list procedure against one bare query for the same rows; `program` returns its row count.
 Measured listAgainstBare(BenchContext &ctx, const char *name, std::function<int()> program,
                          const QString &bareSql, const QVariantList &values)
@@ -422,6 +614,10 @@ QList<BenchRow> postingRows()
         {s("posting: a 1,000-line transfer (vs its bare writes)"), postingAgainstBareWrites},
         {s("posting: 1,000 lines on this data set (vs on 10,000 stock-card rows)"), postingGrowth},
         {s("posting: statements per line"), statementsPerLine},
+        {s("posting: a 300-line receiving report (vs its bare writes)"), receiptAgainstBareWrites},
+        {s("posting: a receiving report on this data set (vs on 10,000 stock-card rows)"),
+         receiptGrowth},
+        {s("posting: statements per receiving line"), receiptStatementsPerLine},
         {s("list: stock card of the busiest item, ten years (stockCardList)"),
          stockCardOfABusyItem},
         {s("list: item lookup by prefix (searchItems)"), itemLookup},

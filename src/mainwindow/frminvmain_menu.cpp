@@ -44,7 +44,7 @@ const Row kTree[] = {
     ROW(1, mnuItemWithdrawal, "Item to Item Withdrawal (Conversion)", nullptr, 0),
     ROW(1, mnuReturn, "Return to Supplier", "Ctrl+R", 0),
     ROW(1, mnuSeparator1, "-", nullptr, 0),
-    ROW(1, mnuReqPayment, "Request for Payment", nullptr, Hidden),
+    ROW(1, mnuReqPayment, "Request for Payment", nullptr, 0),
     ROW(1, mnusep101, "-", nullptr, Hidden),
     ROW(1, mnuAdvancePosting, "Advance Posting", nullptr, Hidden),
     ROW(1, mnuCorrections, "Corrections", nullptr, Hidden),

@@ -97,9 +97,14 @@ void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QStrin
             .arg(isCanConvert ? s("COALESCE(Quantity, 0)")
                               : s("COALESCE(Quantity, 0) * COALESCE(NULLIF(Packing, 0), 1)")),
         {{s("r"), recordNumber}});
+    // An item the location never held gets its record, all such items in one statement.
+    conn.execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand) SELECT :l, "
+                   "d.ItemID, 0, 0 FROM tbInvRRDetails d WHERE d.RecordNumber = :r AND NOT "
+                   "EXISTS (SELECT 1 FROM tbInvent i WHERE i.LocationID = :l AND i.ItemID = "
+                   "d.ItemID) GROUP BY d.ItemID"),
+                 {{s("l"), locationId}, {s("r"), recordNumber}});
     for (const QVariantList &row : items.rows()) {
         const QString item = row.at(0).toString();
-        StockLedger::ensureStockRecord(conn, item, locationId);
         updateMasterAverageCost(conn, item, locationId, row.at(1).toDouble(), row.at(2).toDouble(),
                                 decimals);
     }

@@ -451,6 +451,13 @@ TEST_F(PrintInvoiceTest, MenuEntriesOpenTheirMode)
         EXPECT_EQ(seen.shortForm, k.shortForm);
         EXPECT_FALSE(seen.period);
     }
+    // Accounting reaches the payment requests from the same menu.
+    ASSERT_TRUE(main->mnuReqPayment->isVisible());
+    main->mnuReqPayment->trigger();
+    QWidget *list = main->findChild<QWidget *>(u"frmReqPaymentHeader"_s);
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isHidden());
+    list->close();
     main.reset();
     frmInvMain::EndProgram = {};
 }

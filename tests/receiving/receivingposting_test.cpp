@@ -280,6 +280,33 @@ TEST_F(ReceivingTest, PostingFailingAtThePriceStepPostsNothing)
     EXPECT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
 }
 
+// A receipt's cost per line is a constant whatever its length, and near the bare writes of a
+// line: its card row, its on-hand change and its item's cost, with the locks on hand and cost
+// read by the statements that take them. Items new to the location get their records without
+// a statement each.
+TEST_F(ReceivingTest, PostingIssuesTheSameFewStatementsPerLine)
+{
+    c().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, Packing, AverageCost) VALUES "
+                  "('C', 'TUBE', 1, 2), ('D', 'SWAB', 1, 1), ('E', 'PAD', 1, 3)"));
+    const auto statements = [this](QList<ReceivingLine> lines) {
+        ReceivingDocument d = receipt();
+        d.PORecordNumber = 0;
+        d.PONumber.clear();
+        d.lines = std::move(lines);
+        const qint64 r = save(d);
+        const qint64 before = c().statementsRun();
+        EXPECT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
+        return c().statementsRun() - before;
+    };
+    // A has a record at the location; B, D and E do not.
+    const qint64 one = statements({line("C", "", 1, 1, 2)});
+    const qint64 four = statements({line("A", "", 1, 10, 40), line("B", "", 2, 1, 20),
+                                    line("D", "", 3, 1, 3), line("E", "", 1, 1, 3)});
+    EXPECT_EQ(four - one, 3 * 5);
+    EXPECT_DOUBLE_EQ(stock("OnHand", "E"), 1);
+    EXPECT_DOUBLE_EQ(master("AverageCost", "D").toDouble(), 1);
+}
+
 // Two workstations post one report at the same moment: the second waits, then finds it posted.
 TEST_F(ReceivingTest, TwoSessionsPostOneReportOnce)
 {

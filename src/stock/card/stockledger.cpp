@@ -326,13 +326,11 @@ double receiptAverageCost(Connection &conn, const QString &itemId, const QString
                           double quantity, double total)
 {
     const Stock s = lockStock(conn, itemId, locationId);
-    // Two locations receiving the item at once both fold their goods into the one master cost.
-    conn.execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = AverageCost "
-                                "WHERE ItemID = :item"),
-                 {{p("item"), itemId}});
+    // Two locations receiving the item at once both fold their goods into the one master cost:
+    // the cost is read by the statement that locks it.
     const double average =
-        conn.scalar(QStringLiteral("SELECT COALESCE(AverageCost, 0) FROM tbInvMaster "
-                                   "WHERE ItemID = :item"),
+        conn.scalar(QStringLiteral("UPDATE tbInvMaster SET AverageCost = AverageCost "
+                                   "WHERE ItemID = :item RETURNING COALESCE(AverageCost, 0)"),
                     {{p("item"), itemId}}, 0.0)
             .toDouble();
     return movingAverageCost(s.onHand, average, quantity, total);

@@ -598,4 +598,62 @@ TEST_F(LinesWindowTest, CorrectionLinePickedFromTheReceipt)
     EXPECT_EQ(w->txtInvoiceRecNum->text(), s("70"));
 }
 
+TEST_F(LinesWindowTest, FieldChecksWriteBackAndRecost)
+{
+    w->blnPO = true;
+    w->txtPONumber->setText(s("T-PO1"));
+    enterCode("4");
+    const struct {
+        const char *what;
+        QLineEdit *box;
+        std::function<void(bool &)> check;
+        const char *typed;
+        const char *message;
+        bool cancel;
+        const char *after;
+        const char *totalNet;
+    } cases[] = {
+        {"list cost missing", w->txtUnitCost, [this](bool &c) { w->txtUnitCost_Validate(c); },
+         "abc", "List Cost is required.", true, "abc", "1,020.00"},
+        {"list cost formatted and recosted", w->txtUnitCost,
+         [this](bool &c) { w->txtUnitCost_Validate(c); }, "60", nullptr, false, "60.00", "900.00"},
+        {"negative discount", w->txtDiscount, [this](bool &c) { w->txtDiscount_Validate(c); }, "-3",
+         nullptr, false, "0", "900.00"},
+        {"deal rounded", w->txtDeal1, [this](bool &c) { w->txtDeal1_Validate(c); }, "1.6", nullptr,
+         false, "2", "900.00"},
+        {"quantity above what is pending", w->txtWithdraw,
+         [this](bool &c) { w->txtWithdraw_Validate(c); }, "21",
+         "Quantity exceeds Quantity "
+         "Pending.",
+         true, "0", "900.00"},
+        {"quantity within the order", w->txtWithdraw,
+         [this](bool &c) { w->txtWithdraw_Validate(c); }, "12", nullptr, false, "12.00", "720.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.box->setText(s(c.typed));
+        ScriptedMessages messages;
+        if (c.message)
+            messages.expect(MsgIcon::Information, s(c.message), s("Zevororoz"));
+        // The list cost differs from the item's: the user confirms it.
+        if (c.box == w->txtUnitCost && !c.message)
+            messages.expect(MsgIcon::Question,
+                            s("Reminder! The List Cost has been changed from the previous "
+                              "delivery. Are you certain that it is correct?"),
+                            s("Zevororoz"), MsgAnswer::Yes);
+        bool cancel = false;
+        c.check(cancel);
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_EQ(cancel, c.cancel);
+        EXPECT_EQ(c.box->text(), s(c.after));
+        EXPECT_EQ(w->txtTotalCost->text(), s(c.totalNet));
+    }
+    EXPECT_EQ(w->txtBackOrder->text(), s("8"));
+
+    // The grand total follows the freight charge as it is typed.
+    w->grdDetails->setTextMatrix(1, colTotalCost, s("100.00"));
+    QTest::keyClicks(w->txtFreightCharge, s("25"));
+    EXPECT_EQ(w->txtTotalCounter->text(), s("125.00"));
+}
+
 } // namespace

@@ -1130,22 +1130,12 @@ void frmPurchaseRecording::cmdReq_Click()
         txtReq->clear();
         return;
     }
-    frmDispenser &picker = frmDispenser::instance();
-    picker.SearchString = txtReq->text();
-    ModalRunner::exec(picker);
-    const QString code = picker.Code;
-    if (code.isEmpty()) {
-        txtReq->clear();
-        lblReq->clear();
-        return;
-    }
-    if (employee.Search(code)) {
-        txtReq->setText(employee.EmployeeID);
-        lblReq->setText(employee.CompleteName);
+    const auto show = [this](const QString &code, const QString &name) {
+        txtReq->setText(code);
+        lblReq->setText(name);
+    };
+    if (pickEmployee(employee, txtReq->text(), show))
         txtRemarks->setFocus();
-    } else {
-        Msg::information(s("Employee not found!"), s("MESSAGE"));
-    }
 }
 
 void frmPurchaseRecording::cmdPur_Click()

@@ -24,6 +24,7 @@
 #include "platform/db/connection.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
+#include "platform/forms/leavecheck.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
@@ -461,15 +462,9 @@ bool frmTransferInOut::eventFilter(QObject *watched, QEvent *event)
             cmdOK->setFocus();
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        const auto check = m_leaveChecks.find(watched);
-        auto *w = qobject_cast<QWidget *>(watched);
-        // Nothing is checked while the window goes away.
-        if (check != m_leaveChecks.end() && !m_filling && w && w->isEnabled() && isVisible() &&
-            reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            !check.value()())
-            QTimer::singleShot(0, w, [w] { w->setFocus(); });
+    } else if (!m_filling && isVisible()) {
+        // Nothing is checked while the window fills or goes away.
+        checkFieldLeft(m_leaveChecks, watched, event);
     }
     return QDialog::eventFilter(watched, event);
 }

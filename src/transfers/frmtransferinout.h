@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/forms/leavecheck.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QHash>
@@ -187,6 +189,6 @@ private:
     // Set while code fills the boxes, so that the change handlers act as typing would but the
     // leave checks do not run.
     bool m_filling = false;
-    QHash<QObject *, std::function<bool()>> m_leaveChecks;
+    FieldChecks m_leaveChecks;
     QDate m_today;
 };

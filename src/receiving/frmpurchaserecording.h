@@ -11,6 +11,7 @@ class DateBox;
 class FlexGrid;
 class MaskedBox;
 class QCheckBox;
+struct FieldCheck;
 class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
@@ -426,6 +427,9 @@ private:
     // user's typing would.
     void setBoxText(QLineEdit *box, const QString &text);
     void boxChanged(QLineEdit *box);
+    // The end of a number box's check: its message, the box's new text, whether the focus stays
+    // (Cancel) and the line's costing again when the figure changed.
+    void applyFieldCheck(QLineEdit *box, const FieldCheck &check, bool &Cancel);
     // Order-line matching; false when the correction check stopped the entry.
     bool matchOrderLine(bool &Cancel);
     void codeWithoutOrder(bool &Cancel);

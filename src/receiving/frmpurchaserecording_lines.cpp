@@ -771,104 +771,61 @@ int frmPurchaseRecording::DetailsOK()
 
 // ---- field checks
 
-void frmPurchaseRecording::txtUnitCost_Validate(bool &Cancel)
+void frmPurchaseRecording::applyFieldCheck(QLineEdit *box, const FieldCheck &check, bool &Cancel)
 {
-    const FieldCheck check = checkListCost(
-        txtUnitCost->text(), txtProdCode->text(), txtListCost->text(),
-        [](const QString &q) { return Msg::yesNo(q, QString(), MsgIcon::Question); }, costing());
     if (!check.message.isEmpty())
         ShowMessage(check.message);
-    setBoxText(txtUnitCost, check.text);
+    setBoxText(box, check.text);
     Cancel = check.focusStays;
     if (check.recompute) {
         ComputeNetAmount();
         computeGrossAmount();
     }
+}
+
+void frmPurchaseRecording::txtUnitCost_Validate(bool &Cancel)
+{
+    applyFieldCheck(
+        txtUnitCost,
+        checkListCost(
+            txtUnitCost->text(), txtProdCode->text(), txtListCost->text(),
+            [](const QString &q) { return Msg::yesNo(q, QString(), MsgIcon::Question); },
+            costing()),
+        Cancel);
 }
 
 void frmPurchaseRecording::txtNewPacking_Validate(bool &Cancel)
 {
-    const FieldCheck check =
+    applyFieldCheck(
+        txtNewPacking,
         checkPacking(txtNewPacking->text(), txtProdCode->text(), txtPacking->text(),
-                     [](const QString &q) { return Msg::yesNo(q, QString(), MsgIcon::Question); });
-    if (!check.message.isEmpty())
-        ShowMessage(check.message);
-    setBoxText(txtNewPacking, check.text);
-    Cancel = check.focusStays;
-    if (check.recompute) {
-        ComputeNetAmount();
-        computeGrossAmount();
-    }
+                     [](const QString &q) { return Msg::yesNo(q, QString(), MsgIcon::Question); }),
+        Cancel);
 }
-
-namespace
-{
-
-// The common end of the plain number boxes' checks.
-template <typename Apply> void finishCheck(const FieldCheck &check, bool &Cancel, Apply apply)
-{
-    if (!check.message.isEmpty())
-        ShowMessage(check.message);
-    Cancel = check.focusStays;
-    apply(check);
-}
-
-} // namespace
 
 void frmPurchaseRecording::txtDiscount_Validate(bool &Cancel)
 {
-    finishCheck(checkDiscount(txtDiscount->text(), costing()), Cancel, [this](const FieldCheck &c) {
-        setBoxText(txtDiscount, c.text);
-        if (c.recompute) {
-            ComputeNetAmount();
-            computeGrossAmount();
-        }
-    });
+    applyFieldCheck(txtDiscount, checkDiscount(txtDiscount->text(), costing()), Cancel);
 }
 
 void frmPurchaseRecording::txtAddDiscount_Validate(bool &Cancel)
 {
-    finishCheck(checkAddDiscount(txtAddDiscount->text(), costing()), Cancel,
-                [this](const FieldCheck &c) {
-                    setBoxText(txtAddDiscount, c.text);
-                    if (c.recompute) {
-                        ComputeNetAmount();
-                        computeGrossAmount();
-                    }
-                });
+    applyFieldCheck(txtAddDiscount, checkAddDiscount(txtAddDiscount->text(), costing()), Cancel);
 }
 
 void frmPurchaseRecording::txtVAT_Validate(bool &Cancel)
 {
-    finishCheck(checkVAT(txtVAT->text(), costing()), Cancel, [this](const FieldCheck &c) {
-        setBoxText(txtVAT, c.text);
-        if (c.recompute) {
-            ComputeNetAmount();
-            computeGrossAmount();
-        }
-    });
+    applyFieldCheck(txtVAT, checkVAT(txtVAT->text(), costing()), Cancel);
 }
 
 void frmPurchaseRecording::txtDeal1_Validate(bool &Cancel)
 {
-    finishCheck(checkDeal(txtDeal1->text(), false), Cancel, [this](const FieldCheck &c) {
-        setBoxText(txtDeal1, c.text);
-        if (c.recompute) {
-            ComputeNetAmount();
-            computeGrossAmount();
-        }
-    });
+    applyFieldCheck(txtDeal1, checkDeal(txtDeal1->text(), false), Cancel);
 }
 
 void frmPurchaseRecording::txtDeal2_Validate(bool &Cancel)
 {
-    finishCheck(checkDeal(txtDeal2->text(), true), Cancel, [this](const FieldCheck &c) {
-        setBoxText(txtDeal2, c.text);
-        if (c.recompute) {
-            ComputeNetAmount();
-            computeGrossAmount();
-        }
-    });
+    applyFieldCheck(txtDeal2, checkDeal(txtDeal2->text(), true), Cancel);
 }
 
 void frmPurchaseRecording::txtWithdraw_Validate(bool &Cancel)

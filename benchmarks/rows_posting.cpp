@@ -544,22 +544,29 @@ Measured itemLookup(BenchContext &ctx)
 {
     Connection *c = &ctx.conn;
     ItemSearch search;
-    search.text = s("PARA");
-    // The same rows: items whose name, or whose generic drug's name, begins with the text.
+    // Inside the names (and the generic drug's name) of a few hundred items.
+    search.text = s("CETAMOL");
+    // The same rows, each read by its key: what finding them costs over reading them.
+    QVariantList codes;
+    for (Recordset rs = searchItems(*c, search); !rs.isEOF(); rs.MoveNext())
+        codes << rs.text(s("Code"));
+    QStringList marks;
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        marks << s("?");
     const auto folded = [c](const char *column) {
         return c->isPostgres() ? foldedSortKey(s(column)) : s(column);
     };
-    const QString pattern = prefixPattern(*c, search.text);
     return listAgainstBare(
         ctx, "searchItems", [c, search] { return searchItems(*c, search).RecordCount(); },
-        s("SELECT A.ItemID, A.ItemName, A.BrandName, A.ItemDesc, A.Packing, A.ListCost "
-          "FROM tbInvMaster A WHERE A.ItemID IN (SELECT ItemID FROM tbInvMaster WHERE %1 LIKE ? "
-          "ESCAPE '\\' UNION SELECT M.ItemID FROM tbInvMaster M JOIN tbForGeneric G ON "
-          "G.GenericID = M.GenericID WHERE %2 LIKE ? ESCAPE '\\') AND (A.ItemStatus IS NULL "
-          "OR A.ItemStatus = 0) ORDER BY %3 LIMIT %4")
-            .arg(folded("ItemName"), folded("G.GenericName"), folded("A.ItemName"))
-            .arg(kItemLookupRows),
-        {pattern, pattern});
+        s("SELECT A.ItemID, A.ItemName, A.BrandName, E.GenericName, A.KitID, A.ItemDesc, "
+          "B.SupplierName, A.ItemStatus, A.Packing, A.ListCost, C.ItemClassificationName "
+          "FROM tbInvMaster A LEFT JOIN tbInvSupplier B ON A.SupplierID = B.SupplierID "
+          "LEFT JOIN tbInvClassification C ON A.ItemClassificationID = C.ItemClassificationID "
+          "LEFT JOIN tbForGeneric E ON E.GenericID = A.GenericID WHERE A.ItemID IN (%1) "
+          "ORDER BY %2, %3, %4, A.ItemID")
+            .arg(marks.isEmpty() ? s("NULL") : marks.join(QLatin1Char(',')), folded("A.ItemName"),
+                 folded("A.BrandName"), folded("A.ItemDesc")),
+        codes);
 }
 
 Measured transferList(BenchContext &ctx)
@@ -620,7 +627,7 @@ QList<BenchRow> postingRows()
         {s("posting: statements per receiving line"), receiptStatementsPerLine},
         {s("list: stock card of the busiest item, ten years (stockCardList)"),
          stockCardOfABusyItem},
-        {s("list: item lookup by prefix (searchItems)"), itemLookup},
+        {s("list: item lookup, text inside the name (searchItems)"), itemLookup},
         {s("list: open transfers (listOpenTransfers)"), transferList},
         {s("batch: a location's balances recomputed (vs reading its rows)"), locationRecomputation},
     };

@@ -22,7 +22,7 @@ class frmPrintInvoice : public QDialog
     Q_OBJECT
     Q_PROPERTY(QString SummaryCode READ SummaryCode WRITE setSummaryCode)
     Q_PROPERTY(int WhatReport READ WhatReport WRITE setWhatReport)
-    Q_PROPERTY(QString PU_Type WRITE setPU_Type)
+    Q_PROPERTY(QString PU_Type READ PU_Type WRITE setPU_Type)
     Q_PROPERTY(double strPUType MEMBER strPUType)
 public:
     explicit frmPrintInvoice(QWidget *parent = nullptr);
@@ -34,6 +34,7 @@ public:
     // The purchase type of the entry that opened the window (1 regular ... 5 consignment);
     // kept, and read by no printing step.
     void setPU_Type(const QString &type);
+    QString PU_Type() const { return QString::number(strPUType); }
     double strPUType = 0;
     // The receiving report whose form is printed.
     double dblRecordNumber = 0;

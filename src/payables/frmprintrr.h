@@ -12,11 +12,12 @@ class QPushButton;
 class frmPrintRR : public QDialog
 {
     Q_OBJECT
-    Q_PROPERTY(QString SummaryCode WRITE setSummaryCode)
+    Q_PROPERTY(QString SummaryCode READ SummaryCode WRITE setSummaryCode)
 public:
     explicit frmPrintRR(QWidget *parent = nullptr);
 
     void setSummaryCode(const QString &code);
+    QString SummaryCode() const { return m_summaryCode; }
 
     QLineEdit *txtSupplierCode;
     QPushButton *cmdSearch;

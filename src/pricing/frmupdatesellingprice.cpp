@@ -12,6 +12,7 @@
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/reportengine.h"
 
+#include <QAbstractItemView>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +25,15 @@ namespace
 {
 
 constexpr int kLocationCol = 11, kExclusionCol = 12, kVatCol = 13, kFormulaCol = 14;
+
+// Bold text in the grid's current cell.
+void boldCell(FlexGrid &grid)
+{
+    QAbstractItemModel *model = grid.view()->model();
+    QFont bold = grid.font();
+    bold.setBold(true);
+    model->setData(model->index(grid.Row(), grid.Col()), bold, Qt::FontRole);
+}
 
 QLabel *swatch(QWidget *parent, const QColor &colour)
 {
@@ -57,30 +67,36 @@ PriceUpdateWindow::PriceUpdateWindow(QWidget *parent) : QWidget(parent)
     // The mark is the first field of the list, so no column is fixed.
     grdItems->setFixedCols(0);
     top->addWidget(grdItems, 1);
-    top->addWidget(new QLabel(QStringLiteral("GuideLine: Use Arrow Keys to Scroll Up/Down. Press "
-                                             "'Y' to update /  'N' to ignore / 'D' to delete"),
-                              this));
+    lblGuideline = new QLabel(this);
+    lblGuideline->setObjectName(QStringLiteral("lblGuideline"));
+    top->addWidget(lblGuideline);
 
     auto *bottom = new QHBoxLayout;
-    auto *legend = new QGroupBox(QStringLiteral("LEGEND"), this);
-    auto *g = new QGridLayout(legend);
-    const auto legendRow = [&](int r, const QColor &c, const QString &text) {
-        g->addWidget(swatch(legend, c), r, 0);
-        g->addWidget(new QLabel(text, legend), r, 1);
+    fraLegend = new QGroupBox(this);
+    fraLegend->setObjectName(QStringLiteral("fraLegend"));
+    auto *g = new QGridLayout(fraLegend);
+    const auto legendRow = [&](int r, const QColor &c, QLabel *&label) {
+        g->addWidget(swatch(fraLegend, c), r, 0);
+        label = new QLabel(fraLegend);
+        g->addWidget(label, r, 1);
     };
-    legendRow(0, QColor(255, 192, 192),
-              QStringLiteral("Excluded in Price Update and  No Mark-up Rate"));
-    legendRow(1, QColor(192, 255, 192), QStringLiteral("Excluded in Price Update"));
-    legendRow(2, QColor(192, 192, 255), QStringLiteral("No Mark-up Rate"));
-    g->addWidget(new QLabel(QStringLiteral("FONT COLOR:"), legend), 0, 2);
-    auto *vat = new QLabel(QStringLiteral("ITEM WITH VAT"), legend);
-    vat->setStyleSheet(QStringLiteral("color: ColorNumber::rgb(0, 0, 255); font-weight: bold;"));
-    g->addWidget(vat, 1, 2);
-    auto *formula = new QLabel(QStringLiteral("SUPPLY FORMULA"), legend);
-    formula->setStyleSheet(
-        QStringLiteral("color: ColorNumber::rgb(192, 0, 192); font-weight: bold;"));
-    g->addWidget(formula, 2, 2);
-    bottom->addWidget(legend);
+    QLabel *excluded = nullptr, *noRate = nullptr;
+    legendRow(0, QColor(255, 192, 192), lblExcludedNoRate);
+    legendRow(1, QColor(192, 255, 192), excluded);
+    legendRow(2, QColor(192, 192, 255), noRate);
+    excluded->setText(QStringLiteral("Excluded in Price Update"));
+    noRate->setText(QStringLiteral("No Mark-up Rate"));
+    lblFontColor = new QLabel(fraLegend);
+    g->addWidget(lblFontColor, 0, 2);
+    lblWithVAT = new QLabel(QStringLiteral("ITEM WITH VAT"), fraLegend);
+    lblWithVAT->setObjectName(QStringLiteral("lblWithVAT"));
+    lblWithVAT->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); font-weight: bold;"));
+    g->addWidget(lblWithVAT, 1, 2);
+    lblSupplyFormula = new QLabel(QStringLiteral("SUPPLY FORMULA"), fraLegend);
+    lblSupplyFormula->setObjectName(QStringLiteral("lblSupplyFormula"));
+    lblSupplyFormula->setStyleSheet(QStringLiteral("color: rgb(192, 0, 192); font-weight: bold;"));
+    g->addWidget(lblSupplyFormula, 2, 2);
+    bottom->addWidget(fraLegend);
     bottom->addStretch();
     const auto button = [&](QPushButton *&b, const char *name, const QString &text) {
         b = new QPushButton(text, this);
@@ -107,6 +123,11 @@ void PriceUpdateWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     setWindowTitle(caption());
+    const FixedTexts texts = fixedTexts();
+    lblGuideline->setText(texts.guideline);
+    fraLegend->setTitle(texts.legend);
+    lblExcludedNoRate->setText(texts.excludedNoRate);
+    lblFontColor->setText(texts.fontColor);
     if (m_loaded)
         return;
     m_loaded = true;
@@ -194,6 +215,7 @@ void PriceUpdateWindow::ColorWithVAT()
         if (grdItems->TextMatrix(r, kVatCol).toDouble() > 0 &&
             grdItems->TextMatrix(r, kFormulaCol) == QLatin1String("N")) {
             grdItems->setCellForeColor(ColorNumber::rgb(0, 0, 255));
+            boldCell(*grdItems);
         }
     });
 }
@@ -203,6 +225,7 @@ void PriceUpdateWindow::ColorSupplyFormula()
     colorCells([this](int r) {
         if (grdItems->TextMatrix(r, kFormulaCol) == QLatin1String("Y")) {
             grdItems->setCellForeColor(ColorNumber::rgb(192, 0, 192));
+            boldCell(*grdItems);
         }
     });
 }
@@ -305,6 +328,15 @@ QString frmUpdateSellingPrice::caption() const
                        : QStringLiteral("Update Selling Price - Out Patient");
 }
 
+PriceUpdateWindow::FixedTexts frmUpdateSellingPrice::fixedTexts() const
+{
+    return {QStringLiteral("GuideLine: Use Arrow Keys to Scroll Up/Down. Press 'Y' to update /  "
+                           "'N' to ignore / 'D' to delete"),
+            QStringLiteral("LEGEND"),
+            QStringLiteral("Excluded in Price Update and  No Mark-up Rate"),
+            QStringLiteral("FONT COLOR:")};
+}
+
 QString frmUpdateSellingPrice::headings() const
 {
     return QStringLiteral("Update |< Code | Product Name & Description | List Cost | Packing | "
@@ -346,6 +378,15 @@ QString frmUpdateHMOSellingPrice::caption() const
 {
     return inPatient() ? QStringLiteral("Update HMO Selling Price - In Patient")
                        : QStringLiteral("Update HMO Selling Price - Out Patient");
+}
+
+PriceUpdateWindow::FixedTexts frmUpdateHMOSellingPrice::fixedTexts() const
+{
+    return {QStringLiteral("Guideline: Use arrow keys to scroll up/down. Press 'Y' to update /  "
+                           "'N' to ignore / 'D' to delete."),
+            QStringLiteral("Legend"),
+            QStringLiteral("Excluded in Price Update and  No Markup Rate"),
+            QStringLiteral("Font Color")};
 }
 
 QString frmUpdateHMOSellingPrice::headings() const

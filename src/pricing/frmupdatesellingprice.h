@@ -7,6 +7,7 @@
 
 class DataCombo;
 class FlexGrid;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 
@@ -25,6 +26,12 @@ public:
     QPushButton *cmdPrint = nullptr;
     QPushButton *cmdUpdate = nullptr;
     QPushButton *cmdCancel = nullptr;
+    QLabel *lblGuideline = nullptr;
+    QGroupBox *fraLegend = nullptr;
+    QLabel *lblExcludedNoRate = nullptr;
+    QLabel *lblFontColor = nullptr;
+    QLabel *lblWithVAT = nullptr;
+    QLabel *lblSupplyFormula = nullptr;
 
     void LoadPriceUpdateList();
     void ColorExcludedLocation();
@@ -49,6 +56,11 @@ protected:
     virtual bool inPatient() const = 0;
     // Texts that differ between the windows.
     virtual QString caption() const = 0;
+    // The guideline and the legend's texts, which the windows word differently.
+    struct FixedTexts {
+        QString guideline, legend, excludedNoRate, fontColor;
+    };
+    virtual FixedTexts fixedTexts() const = 0;
     virtual QString headings() const = 0;
     virtual QList<int> widths() const = 0;
     virtual QString printFile() const = 0;
@@ -77,6 +89,7 @@ protected:
     PriceList priceList() const override { return PriceList::Regular; }
     bool inPatient() const override { return UpdateInOut != QLatin1String("OUT"); }
     QString caption() const override;
+    FixedTexts fixedTexts() const override;
     QString headings() const override;
     QList<int> widths() const override;
     QString printFile() const override;
@@ -110,6 +123,7 @@ protected:
     PriceList priceList() const override;
     bool inPatient() const override { return InOrOut == QLatin1String("I"); }
     QString caption() const override;
+    FixedTexts fixedTexts() const override;
     QString headings() const override;
     QList<int> widths() const override;
     QString printFile() const override;

@@ -117,13 +117,15 @@ PricingStatement Query_SocializedPricing(qint16 Scope, const QString &ItemID,
         select += QStringLiteral(" FROM (") + e + QStringLiteral(") E");
         if (ByRange) {
             const QString suffix = IsPharmacy ? QStringLiteral("PH") : QString();
-            // The range a cost falls in is the last one starting at or below it, so a cost in
-            // a gap between two ranges (more decimals than their bounds) takes the lower one;
-            // above every range there is none and the cost stays bare.
+            // The range a cost falls in is the last one starting at or below it and ending at
+            // or above it. A cost with more decimals than the bounds, in the sub-cent gap
+            // between one range's end and the next one's start, takes the lower range; a cost
+            // outside every range otherwise stays bare.
             select += QStringLiteral(" LEFT JOIN tbinvPriceRange%1 B ON B.Min = (SELECT MAX(X.Min) "
                                      "FROM tbinvPriceRange%1 X WHERE X.Min <= E.BaseCost) AND "
                                      "(E.BaseCost <= B.Max OR EXISTS (SELECT 1 FROM "
-                                     "tbinvPriceRange%1 Y WHERE Y.Min > E.BaseCost)) LEFT JOIN "
+                                     "tbinvPriceRange%1 Y WHERE Y.Min > E.BaseCost AND "
+                                     "ROUND(Y.Min - B.Max, 4) <= 0.01)) LEFT JOIN "
                                      "tbInvPriceRangeRate%1 C ON B.PriceID = C.PriceID AND "
                                      "E.RoomClassID = C.RoomClassID")
                           .arg(suffix);

@@ -656,6 +656,11 @@ void frmPODetails::finishLoad()
     } else {
         optTransactionType[1]->setChecked(true);
     }
+    // A saved order is used as it is shown: where the client's rules show one without a
+    // requisition number as Automatic, its lines come from requisitions too.
+    if (mdblRecordNumber > 0)
+        mstrIsManual =
+            optTransactionType[0]->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
     optTransactionType_Click(optTransactionType[0]->isChecked() ? 0 : 1);
     if (mstrOrderStatus != QLatin1String("U"))
         mblnEditable = false;
@@ -952,7 +957,8 @@ void frmPODetails::cmdGenerate_Click()
         }
         cmdProcess->setEnabled(mstrOrderStatus == QLatin1String("U"));
     }
-    RefreshTotals();
+    RefreshTotals(QStringLiteral("Gross: "));
+    RefreshFreeTotals();
     cmdAdd->setEnabled(mstrOrderStatus == QLatin1String("U"));
 }
 
@@ -1000,11 +1006,11 @@ void frmPODetails::SetNetCost(int row)
                                       geList->TextMatrix(row, POColumn::AddDiscount).trimmed())));
 }
 
-void frmPODetails::RefreshTotals()
+void frmPODetails::RefreshTotals(const QString &caption)
 {
     const GridRows rows = lines();
     const double total = TotalForColumn(rows, POColumn::Total);
-    lblOrderTotal->setText(QStringLiteral("Total: ") + POEntry::DoubleDisplayFormat(total));
+    lblOrderTotal->setText(caption + POEntry::DoubleDisplayFormat(total));
     lblTotal->setText(POEntry::DoubleDisplayFormat(total));
     lblNet->setText(POEntry::DoubleDisplayFormat(TotalForColumn(rows, POColumn::NetTotal)));
 }
@@ -1891,7 +1897,8 @@ POSaveRequest frmPODetails::saveRequest() const
     r.LoadedPONumber = mstrPONumber;
     POHeaderValues &h = r.Header;
     const bool newHeader = mdblRecordNumber == 0 || mblnIsRePO;
-    h.PONumber = txtPONumber->text();
+    // Blanks around a typed number are no part of it, as the check of a used number reads it.
+    h.PONumber = txtPONumber->text().trimmed();
     // A previewed number is only a preview: the counter gives the number.
     if (newHeader && !hospital().isPOEntered && clientIs("GHWZ"))
         h.PONumber = QStringLiteral("New");

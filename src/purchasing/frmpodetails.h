@@ -179,7 +179,8 @@ public:
     void CleanRow(int row);
     void SetTotal(int row);
     void SetNetCost(int row);
-    void RefreshTotals();
+    // `caption` leads the order total: "Gross: " once a saved order's lines are loaded.
+    void RefreshTotals(const QString &caption = QStringLiteral("Total: "));
     void RefreshFreeTotals();
     // What the last save wrote; 0 before a save.
     POSaveResult lastSave() const { return m_lastSave; }

@@ -272,7 +272,8 @@ bool isPONumberUsed(Connection &conn, const QString &poNumber, qint64 recordNumb
 {
     return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader WHERE PONumber = :po "
                                       "AND RecordNumber <> :record"),
-                       {{QStringLiteral("po"), poNumber}, {QStringLiteral("record"), recordNumber}},
+                       {{QStringLiteral("po"), poNumber.trimmed()},
+                        {QStringLiteral("record"), recordNumber}},
                        0)
                .toLongLong() > 0;
 }

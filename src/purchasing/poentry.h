@@ -124,7 +124,8 @@ POSaveResult saveOrder(Connection &conn, const POSaveRequest &request);
 bool IsCorrectPONumber(Connection &conn, qint64 recordNumber);
 // UpdatePONumber: lines carrying 'NEW' take their header's order number.
 void UpdatePONumber(Connection &conn, qint64 recordNumber);
-// Whether another order (another record number) already has the order number.
+// Whether another order (another record number) already has the order number (blanks around
+// it ignored).
 bool isPONumberUsed(Connection &conn, const QString &poNumber, qint64 recordNumber);
 // Whether the order is posted.
 bool isPosted(Connection &conn, qint64 recordNumber);

@@ -88,8 +88,10 @@ void writeItemColumns(FlexGrid &grid, int row, const Recordset &r, const ForOrde
     if (isGHWZ(rules))
         grid.setTextMatrix(row, AMC, r.text(u"AMC"_s));
     else
-        grid.setTextMatrix(
-            row, AMC, Format(amc, furtherItemOfFolder ? u"############0.0"_s : u"############"_s));
+        grid.setTextMatrix(row, AMC,
+                           Format(amc, furtherItemOfFolder && !rules.glCodeTable
+                                           ? u"############0.0"_s
+                                           : u"############"_s));
     grid.setTextMatrix(row, BOH, r.text(u"BOH"_s));
     if (isGHWZ(rules)) {
         grid.setTextMatrix(row, IT,
@@ -122,7 +124,9 @@ void writeItemColumns(FlexGrid &grid, int row, const Recordset &r, const ForOrde
             Format(packs, isGHWZ(rules) ? u"############.###"_s : u"############"_s);
         grid.setTextMatrix(row, ForOrder, text);
         grid.setTextMatrix(row, ForOrderCopy, text);
-        colorRow(grid, row, kForOrderRowColor);
+        const bool loose = r.number(u"WithGLCode"_s) == 0;
+        colorRow(grid, row,
+                 loose && rules.glCodeTable ? kLooseForOrderRowColor : kForOrderRowColor);
     }
 }
 

@@ -47,12 +47,17 @@ enum : int {
 
 // Back colour of an item row with something to order (light blue).
 constexpr qint64 kForOrderRowColor = 16761024;
+// frmGLCode's back colour of such a row outside any folder (light red).
+constexpr qint64 kLooseForOrderRowColor = 12632319;
 
 // The hospital's choices that shape the figures: the client code (GHWZ orders by reorder point,
 // WEXQ adds consumption columns) and the reorder mode (1 floor, 2 ceiling).
 struct ForOrderRules {
     QString client;
     int mode = 1;
+    // frmGLCode's own table (client XUBW) instead of frmGLCode_Ver2's: rows outside any folder
+    // light red, and every A.M.C. whole.
+    bool glCodeTable = false;
 };
 
 // Whole packs to order for the current record of a for-order list. A missing value counts as 0.

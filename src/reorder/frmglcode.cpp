@@ -477,7 +477,8 @@ bool frmGLCode::loadList()
         pb->show();
         lblLabel->setText(u"Populating List..."_s);
         repaint();
-        writeForOrderRows(*flexMSH, rs, {hospital().ClientName, hospital().MinimumOrAverageMode},
+        writeForOrderRows(*flexMSH, rs,
+                          {hospital().ClientName, hospital().MinimumOrAverageMode, m_xubw},
                           [this] { pb->setValue(pb->value() + 1); });
         for (int r = 1; r < flexMSH->Rows(); ++r) {
             if (isFolder(*flexMSH, r)) {

@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace
@@ -677,18 +678,11 @@ void frmRIVDetails::cmdPrint_Click()
         return;
     }
     blnPrintAfterSave = true;
-    bool saved = false;
-    try {
-        saved = SaveData();
-    } catch (...) {
-        blnPrintAfterSave = false;
-        throw;
-    }
-    if (!saved) {
-        // A later plain Save must not print what this one did not.
-        blnPrintAfterSave = false;
+    // The flag asks this save alone to print: whatever comes of it, a later plain Save neither
+    // prints again nor goes unlogged.
+    const auto printOnce = qScopeGuard([this] { blnPrintAfterSave = false; });
+    if (!SaveData())
         return;
-    }
     if (txtSupplierCode->text().isEmpty() && hospital().IsRIVSupplier &&
         !Msg::yesNo(QStringLiteral("Supplier is Empty. Do you want to proceed?"),
                     QStringLiteral("WARNING"), MsgIcon::Exclamation))

@@ -1,5 +1,6 @@
 #include "transfers/frmwithdrawalcorrection.h"
 
+#include "core/dates.h"
 #include "core/errorhandling.h"
 #include "core/locationprocedures.h"
 #include "core/session.h"
@@ -114,6 +115,7 @@ void frmWithdrawalCorrection::showEvent(QShowEvent *event)
 void frmWithdrawalCorrection::Form_Load()
 {
     SaveUserLog(QStringLiteral("Open Withdrawal posting correction"));
+    GetServerDate();
     const QDate today =
         session().LoginDate.isValid() ? session().LoginDate.date() : QDate::currentDate();
     dptStartDate->setDate(today);
@@ -242,8 +244,9 @@ void frmWithdrawalCorrection::cmdSave_Click()
                       MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
             return;
         p.line(110);
-        const CorrectionResult done =
-            correctWithdrawalLine(session().connection(), record, lineNo, session().employeeCode());
+        const CorrectionResult done = correctWithdrawalLine(
+            session().connection(), record, lineNo, session().employeeCode(),
+            session().LoginDate.isValid() ? session().LoginDate : QDateTime::currentDateTime());
         p.line(120);
         SaveUserLog(QStringLiteral("Process Correction Entry  ") +
                     QString::number(done.onHandBefore) + QStringLiteral(" to ") +

@@ -645,7 +645,7 @@ Recordset correctionDetails(Connection &conn, qint64 recordNumber)
 }
 
 CorrectionResult correctWithdrawalLine(Connection &conn, qint64 recordNumber, int lineNo,
-                                       const QString &employeeCode)
+                                       const QString &employeeCode, const QDateTime &when)
 {
     Transaction tx(conn);
     QString status;
@@ -667,9 +667,14 @@ CorrectionResult correctWithdrawalLine(Connection &conn, qint64 recordNumber, in
                     {{s("l"), source}, {s("i"), item}}, 0.0)
             .toDouble();
     const auto posted = StockLedger::postWithdrawalCorrection(
-        conn, movement(source, item, line.dateTime(s("TransDate")),
-                       line.text(s("TransNum")).trimmed(), line.number(s("Quantity")), employeeCode,
-                       line.text(s("TargetLocationID")).trimmed()));
+        conn,
+        movement(source, item, when, line.text(s("TransNum")).trimmed(), line.number(s("Quantity")),
+                 employeeCode, line.text(s("TargetLocationID")).trimmed()));
+    // A line marked corrected whose stock stayed where it was could never be offered again.
+    if (line.number(s("Quantity")) != 0 && posted.OnHand == before)
+        throw AppError(AppError::ErrorBase, kSource,
+                       s("The correction was not made: a count of the item at the location "
+                         "is dated after it."));
     conn.execute(s("UPDATE tbInvWithdrawDetails SET isWCItem = 1 WHERE RecordNumber = :r AND "
                    "LineNo = :l"),
                  key);

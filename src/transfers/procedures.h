@@ -161,11 +161,13 @@ struct CorrectionResult {
     double onHandBefore = 0;
     double onHandAfter = 0;
 };
-// Credits one posted line's quantity back to the source ("WR", dated with the document's
-// date), and marks that line corrected, in one transaction. The target keeps what it received.
-// Throws AppError when the line is missing, already corrected, or its document not posted.
+// Credits one posted line's quantity back to the source ("WR", dated `when`: the login date),
+// and marks that line corrected, in one transaction. The target keeps what it received.
+// Throws AppError, with nothing written, when the line is missing, already corrected, or its
+// document not posted, or when the source's on hand would not move (a count dated after
+// `when` already holds the stock).
 CorrectionResult correctWithdrawalLine(Connection &conn, qint64 recordNumber, int lineNo,
-                                       const QString &employeeCode);
+                                       const QString &employeeCode, const QDateTime &when);
 
 // What the transfer list shows.
 struct TransferListFilter {

@@ -614,6 +614,13 @@ TEST(SchemaRunnerTest, SplitsStatementsOutsideQuotesAndComments)
         SchemaRunner::splitStatements(QStringLiteral("A 'x;y';\n-- c; d\nB;;  \n C 'it''s'"));
     EXPECT_EQ(parts, (QStringList{QStringLiteral("A 'x;y'"), QStringLiteral("B"),
                                   QStringLiteral("C 'it''s'")}));
+    const QStringList trigger = SchemaRunner::splitStatements(
+        QStringLiteral("SQLITE_ONLY CREATE TRIGGER t AFTER INSERT ON x BEGIN DELETE FROM y; "
+                       "INSERT INTO y VALUES (1); END; D"));
+    EXPECT_EQ(trigger, (QStringList{QStringLiteral("SQLITE_ONLY CREATE TRIGGER t AFTER INSERT ON "
+                                                   "x BEGIN DELETE FROM y; INSERT INTO y VALUES "
+                                                   "(1); END"),
+                                    QStringLiteral("D")}));
 }
 
 TEST(ConnectionTest, ABadSettingFailsWithoutShowingThePassword)

@@ -144,8 +144,8 @@ TEST_F(SocializedPricingTest, PricesFollowBasisRatesAndRounding)
         {"upper bound of a range", false, "ZZZ", true, 0, 50.0, 99, "55.00"},
         {"next range", false, "ZZZ", true, 0, 60.0, 99, "72.00"},
         {"two range rates", false, "ZZZ", true, 0, 200.0, 99, "231.00"},
-        {"gap between two ranges", false, "ZZZ", true, 0, 50.004, 99, "55.00"},
-        {"wide gap takes the lower range", false, "ZZZ", true, 0, 120.0, 99, "144.00"},
+        {"sub-cent gap between two ranges", false, "ZZZ", true, 0, 50.004, 99, "55.00"},
+        {"wide gap between two ranges", false, "ZZZ", true, 0, 120.0, 99, "120.00"},
         {"below every range", false, "ZZZ", true, 0, -1.0, 99, "-1.00"},
         {"above every range", false, "ZZZ", true, 0, 320.555, 99, "320.56"},
     };

@@ -1,6 +1,7 @@
 #include "core/localsettings.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
+#include "platform/controls/colornumbers.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/windowregistry.h"
@@ -14,8 +15,11 @@
 #include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -77,6 +81,42 @@ TEST_F(UpdateSellingPriceTest, InPatientListMarksUpdatesAndPrints)
     EXPECT_TRUE(w.cmdUpdate->isEnabled());
     EXPECT_EQ(g.TextMatrix(0, 1).trimmed(), u"Code");
     look(w, "frmUpdateSellingPrice");
+
+    // The legend's font colours, bold as the rows they explain: blue for an item with VAT,
+    // purple for the supply formula (which wins).
+    EXPECT_EQ(w.lblGuideline->text(), u"GuideLine: Use Arrow Keys to Scroll Up/Down. Press 'Y' "
+                                      u"to update /  'N' to ignore / 'D' to delete");
+    struct Legend {
+        QLabel *label;
+        QColor colour;
+    };
+    for (const Legend &l : {Legend{w.lblWithVAT, QColor(0, 0, 255)},
+                            Legend{w.lblSupplyFormula, QColor(192, 0, 192)}}) {
+        EXPECT_EQ(l.label->palette().color(l.label->foregroundRole()), l.colour)
+            << l.label->text().toStdString();
+        EXPECT_TRUE(l.label->font().bold()) << l.label->text().toStdString();
+    }
+    for (const auto &[row, vat, formula] :
+         {std::tuple{1, "12", "N"}, std::tuple{2, "12", "Y"}, std::tuple{3, "0", "N"}}) {
+        g.setTextMatrix(row, 13, QLatin1String(vat));
+        g.setTextMatrix(row, 14, QLatin1String(formula));
+    }
+    w.ColorWithVAT();
+    w.ColorSupplyFormula();
+    const auto bold = [&](int row) {
+        const QAbstractItemModel *m = g.view()->model();
+        return m->data(m->index(row, 2), Qt::FontRole).value<QFont>().bold();
+    };
+    const auto fore = [&](int row) {
+        g.setRow(row);
+        g.setCol(2);
+        return g.CellForeColor();
+    };
+    EXPECT_TRUE(bold(1));
+    EXPECT_EQ(fore(1), ColorNumber::rgb(0, 0, 255));
+    EXPECT_TRUE(bold(2));
+    EXPECT_EQ(fore(2), ColorNumber::rgb(192, 0, 192));
+    EXPECT_FALSE(bold(3));
 
     // Keys mark and move on; a double click turns "D" into "Y", "Y" into "N".
     g.setRow(1);
@@ -144,6 +184,9 @@ TEST_F(UpdateSellingPriceTest, HmoInPatientWindow)
     EXPECT_EQ(w.windowTitle(), u"Update HMO Selling Price - In Patient");
     EXPECT_EQ(w.grdItems->TextMatrix(0, 6).trimmed(), u"OP Markup");
     EXPECT_EQ(w.grdItems->ColWidth(11), 0);
+    EXPECT_EQ(w.lblGuideline->text(), u"Guideline: Use arrow keys to scroll up/down. Press 'Y' "
+                                      u"to update /  'N' to ignore / 'D' to delete.");
+    EXPECT_EQ(w.fraLegend->title(), u"Legend");
     ASSERT_GT(w.grdItems->Rows(), 2);
     look(w, "frmUpdateHMOSellingPrice");
     setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));

@@ -424,7 +424,7 @@ TEST_F(POEntryWindow, EditReadOnlyAndReOrderOpenings)
         EXPECT_EQ(w.geList->TextMatrix(1, POColumn::Mark), QStringLiteral("*"));
         EXPECT_EQ(w.geList->TextMatrix(2, POColumn::New), QStringLiteral("N"));
         EXPECT_EQ(w.geList->TextMatrix(1, POColumn::Units), QStringLiteral("3.00"));
-        EXPECT_EQ(w.lblOrderTotal->text(), QStringLiteral("Total: 45.5000"));
+        EXPECT_EQ(w.lblOrderTotal->text(), QStringLiteral("Gross: 45.5000"));
         EXPECT_EQ(w.lblFreeTotal->text(), QStringLiteral("Total: 10.0000"));
         EXPECT_TRUE(w.cmdProcess->isEnabled());
         // The mark of a line is cleared and the order saved: that line goes.
@@ -482,6 +482,59 @@ TEST_F(POEntryWindow, EditReadOnlyAndReOrderOpenings)
     window().ShowEditDialog(record, QStringLiteral("P"), false);
     EXPECT_EQ(replies.texts, QStringList{QStringLiteral(
                                  "The requisitioner GONE is no longer in the employee list.")});
+}
+
+// A saved order without a requisition number is used as it is shown: where client KRZWTF or
+// switch 72 shows it Automatic, its code column is locked and Add takes requisition lines.
+TEST_F(POEntryWindow, SavedOrderTypeAsShown)
+{
+    const double record = double(storedOrder().RecordNumber);
+    struct Variant {
+        const char *client;
+        bool switch72;
+        bool automatic;
+    };
+    for (const Variant &v :
+         {Variant{"", false, false}, Variant{"KRZWTF", false, true}, Variant{"", true, true}}) {
+        hospital().ClientName = QLatin1String(v.client);
+        setSwitch("72", v.switch72);
+        bool ran = false;
+        onEntry = [&](frmPODetails &w) {
+            ran = true;
+            EXPECT_EQ(w.optTransactionType[1]->isChecked(), v.automatic) << v.client;
+            EXPECT_EQ(w.mstrIsManual,
+                      v.automatic ? QStringLiteral("False") : QStringLiteral("True"))
+                << v.client;
+            EXPECT_EQ(w.geList->ColumnLocked(POColumn::Code), v.automatic) << v.client;
+        };
+        window().ShowEditDialog(record, QStringLiteral("U"), false);
+        EXPECT_TRUE(ran);
+    }
+    hospital().ClientName.clear();
+    setSwitch("72", false);
+}
+
+// The used-number check and the save read the typed order number without the blanks around it.
+TEST_F(POEntryWindow, OrderNumberTrimmed)
+{
+    POReplies replies;
+    const double record = double(storedOrder().RecordNumber);
+    saveOrder(conn(), request(QStringLiteral("DUP-1")));
+    onEntry = [&](frmPODetails &w) {
+        w.txtPONumber->setText(QStringLiteral(" DUP-1 "));
+        EXPECT_FALSE(w.txtPONumber_Validate());
+        EXPECT_EQ(replies.texts, QStringList{QStringLiteral("P.O. # is already used.")});
+        w.txtPONumber->setText(QStringLiteral(" DUP-2 "));
+        EXPECT_TRUE(w.txtPONumber_Validate());
+        w.cmdProcess->click();
+    };
+    EXPECT_TRUE(window().ShowEditDialog(record, QStringLiteral("U"), false));
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT PONumber FROM tbInvPOHeader WHERE RecordNumber "
+                                         "= :r"),
+                          {{QStringLiteral("r"), qint64(record)}})
+                  .toString(),
+              QStringLiteral("DUP-2"));
 }
 
 // Change of supplier: with switch 232 an empty supplier is refused; otherwise the lines of items

@@ -180,6 +180,48 @@ TEST(ForOrderListTest, FoldersItemsAndStandAloneRowsInListOrder)
     EXPECT_NE(grid->CellBackColor(), kForOrderRowColor);
 }
 
+// frmGLCode's table: a row outside any folder is light red, and the A.M.C. of a folder's later
+// items is whole like the others; frmGLCode_Ver2 colours every row light blue and shows one
+// decimal there.
+TEST(ForOrderListTest, EachVariantsTable)
+{
+    const auto item = [](int withGL, const QString &id) {
+        return record({{u"WithGLCode"_s, withGL},
+                       {u"GLCode"_s, u"A1"_s},
+                       {u"Description"_s, u"Drugs"_s},
+                       {u"Item Name"_s, id},
+                       {u"ItemID"_s, id},
+                       {u"AMC"_s, 5.25},
+                       {u"LT"_s, 1},
+                       {u"Packing"_s, 2}});
+    };
+    const auto backColors = [](FlexGrid &grid) {
+        QList<qint64> out;
+        grid.setCol(C::Description);
+        for (int r = 1; r < grid.Rows(); ++r) {
+            grid.setRow(r);
+            out << grid.CellBackColor();
+        }
+        return out;
+    };
+    for (const bool glCodeTable : {true, false}) {
+        Recordset rs(kFields, {item(1, u"I1"_s), item(1, u"I2"_s), item(0, u"I3"_s)});
+        auto grid = resetGrid();
+        writeForOrderRows(*grid, rs, {u"XUBW"_s, 1, glCodeTable});
+        const qint64 none = backColors(*grid).at(0);
+        EXPECT_EQ(column(*grid, C::ForOrder), (QStringList{u""_s, u"3"_s, u"3"_s, u"3"_s}));
+        if (glCodeTable) {
+            EXPECT_EQ(column(*grid, C::AMC), (QStringList{u""_s, u"5"_s, u"5"_s, u"5"_s}));
+            EXPECT_EQ(backColors(*grid),
+                      (QList<qint64>{none, kForOrderRowColor, kForOrderRowColor, 12632319}));
+        } else {
+            EXPECT_EQ(column(*grid, C::AMC), (QStringList{u""_s, u"5"_s, u"5.3"_s, u"5"_s}));
+            EXPECT_EQ(backColors(*grid), (QList<qint64>{none, kForOrderRowColor, kForOrderRowColor,
+                                                        kForOrderRowColor}));
+        }
+    }
+}
+
 TEST(ForOrderListTest, EdgeRowsOfTheFirstRecords)
 {
     // A stand-alone first record takes row 1; one without a name leaves its row to the next.

@@ -151,7 +151,8 @@ TEST_F(RequisitionWindows, NewRequisitionByKeyboard)
 }
 
 // After Print / Save the window holds the new number: a second save updates the same
-// requisition. A print / save stopped by a check prints nothing later.
+// requisition. A print / save, stopped by a check or by No at the supplier question, prints
+// nothing later.
 TEST_F(RequisitionWindows, SavesAfterTheFirstUpdateTheSameRequisition)
 {
     hospital().IsRIVSupplier = true;
@@ -176,8 +177,13 @@ TEST_F(RequisitionWindows, SavesAfterTheFirstUpdateTheSameRequisition)
         EXPECT_EQ(printed, QStringList{QStringLiteral("RIV")});
         replies.ask = {};
         g.setTextMatrix(1, RIVCol::Quantity, QStringLiteral("9"));
+        // The print was that save's: a plain Save after No neither prints again nor goes
+        // unlogged.
+        EXPECT_FALSE(log().contains(QStringLiteral("Save Edited Requisition. RIV# : 00000001")));
         w.cmdSave->click();
         EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(printed, QStringList{QStringLiteral("RIV")});
+        EXPECT_TRUE(log().contains(QStringLiteral("Save Edited Requisition. RIV# : 00000001")));
     });
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvRIVHeader")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT SUM(Qty) FROM tbInvRIVDetails")), 9);

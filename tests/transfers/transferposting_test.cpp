@@ -430,8 +430,10 @@ TEST_F(TransferTest, DeleteRemovesAllOfAnOpenDocumentOnly)
     EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt(), 1);
 }
 
-// The withdrawal correction credits one posted line back to the source, dated with the
-// document, marks that line only, and refuses a second correction of it.
+// The withdrawal correction credits one posted line back to the source, dated with the login
+// date (after a count taken since the transfer, which it must not be swallowed by), marks that
+// line only, and refuses a second correction of it. A count dated after the correction would
+// swallow it: refused with nothing written, the line still offered.
 TEST_F(TransferTest, WithdrawalCorrectionCreditsTheSourceOnce)
 {
     const qint64 r = save(document({line("A1", 3), line("A1", 4)}, "W-5"));
@@ -439,18 +441,30 @@ TEST_F(TransferTest, WithdrawalCorrectionCreditsTheSourceOnce)
     c().execute(s("DELETE FROM tbInvStockCard"));
     EXPECT_EQ(correctionDetails(c(), r).RecordCount(), 2);
     EXPECT_EQ(correctionHeadersByDocNum(c(), s("W-5"), s("19")).RecordCount(), 1);
+    const QDateTime counted = kDocDate.addDays(1);
+    const QDateTime login = kDocDate.addDays(2);
+    c().execute(s("UPDATE tbInvent SET LastZevororozCount = :t WHERE LocationID = '19'"),
+                {{s("t"), counted}});
 
-    const CorrectionResult done = correctWithdrawalLine(c(), r, 2, s("E3"));
+    const CorrectionResult done = correctWithdrawalLine(c(), r, 2, s("E3"), login);
     EXPECT_DOUBLE_EQ(done.onHandBefore, 93);
     EXPECT_DOUBLE_EQ(done.onHandAfter, 97);
     EXPECT_EQ(card(), QStringList{"19 A1 WR 4 97 W-5 05"});
-    EXPECT_EQ(c().scalar(s("SELECT TransDate FROM tbInvStockCard")).toDateTime(), kDocDate);
+    EXPECT_EQ(c().scalar(s("SELECT TransDate FROM tbInvStockCard")).toDateTime(), login);
+    EXPECT_DOUBLE_EQ(onHand("A1", "19"), 97);
     EXPECT_DOUBLE_EQ(onHand("A1", "05"), 7);
     const Recordset left = correctionDetails(c(), r);
     ASSERT_EQ(left.RecordCount(), 1);
     EXPECT_EQ(left.integer(s("LineNo")), 1);
-    EXPECT_ANY_THROW(correctWithdrawalLine(c(), r, 2, s("E3")));
+    EXPECT_ANY_THROW(correctWithdrawalLine(c(), r, 2, s("E3"), login));
     EXPECT_EQ(card().size(), 1);
+
+    c().execute(s("UPDATE tbInvent SET LastZevororozCount = :t WHERE LocationID = '19'"),
+                {{s("t"), login.addDays(1)}});
+    EXPECT_ANY_THROW(correctWithdrawalLine(c(), r, 1, s("E3"), login));
+    EXPECT_EQ(card().size(), 1);
+    EXPECT_DOUBLE_EQ(onHand("A1", "19"), 97);
+    EXPECT_EQ(correctionDetails(c(), r).RecordCount(), 1);
 }
 
 // The reversal writes the opposite movements of a posted transfer, conversions included, and

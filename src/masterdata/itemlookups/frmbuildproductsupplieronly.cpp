@@ -449,11 +449,23 @@ void frmBuildProductSupplierOnly::cmdSearch_Click(int index)
 
 void frmBuildProductSupplierOnly::cmdSave_Click()
 {
-    const bool saved = plainBoxAndCarryOn([this] {
-        setItemSupplier(session().connection(), txtCode->text(), txtSupplierCode->text());
+    // An item without a supplier cannot be ordered; a code that names no item writes nothing,
+    // and nothing written is no success.
+    if (txtSupplierCode->text().trimmed().isEmpty()) {
+        Msg::plain(QStringLiteral("Please enter the supplier."));
+        txtSupplierCode->setFocus();
+        return;
+    }
+    qint64 written = 0;
+    const bool saved = plainBoxAndCarryOn([&] {
+        written = setItemSupplier(session().connection(), txtCode->text(), txtSupplierCode->text());
     });
     if (!saved)
         return;
+    if (written == 0) {
+        Msg::plain(QStringLiteral("No item was updated: choose the item in the list first."));
+        return;
+    }
     RefreshData();
     Msg::information(QStringLiteral("Supplier has been successfully updated."),
                      QStringLiteral("MESSAGE"));

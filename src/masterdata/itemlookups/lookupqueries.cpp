@@ -169,12 +169,40 @@ Recordset codeLookupRows(Connection &conn, int type, const QString &searchText)
     }
 }
 
+namespace
+{
+
+// The pattern prefixCondition binds to find the text anywhere; on PostgreSQL the trigram
+// indexes of the folded names serve it.
+QString containsPattern(const Connection &conn, const QString &text)
+{
+    return QLatin1Char('%') + prefixPattern(conn, text);
+}
+
+// The codes of the items whose name holds the text, bound as :name. SQLite's trigram table
+// knows no text shorter than a trigram; the few such searches read the names whole.
+QString itemsNamed(const Connection &conn, const QString &text, Params &params)
+{
+    if (!conn.isPostgres() && text.size() >= 3) {
+        QString phrase = text;
+        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        params.insert(QStringLiteral("name"), QLatin1Char('"') + phrase + QLatin1Char('"'));
+        return QStringLiteral("SELECT ItemID FROM tbInvMasterNameSearch "
+                              "WHERE tbInvMasterNameSearch MATCH :name");
+    }
+    params.insert(QStringLiteral("name"), containsPattern(conn, text));
+    return QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE ") +
+           prefixCondition(conn, QStringLiteral("ItemName"), QStringLiteral("name"));
+}
+
+} // namespace
+
 LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &search)
 {
     const bool atLocation = !search.locationId.trimmed().isEmpty();
     const bool byCode = readsAsNumber(search.text);
-    const bool byName = !byCode && !search.text.trimmed().isEmpty();
-    const QString pattern = prefixPattern(conn, search.text.toUpper());
+    const QString text = search.text.trimmed();
+    const bool byName = !byCode && !text.isEmpty();
     Params params;
 
     QString sql = QStringLiteral("SELECT A.ItemID AS \"Code\", A.ItemName AS \"Product Name\"");
@@ -192,17 +220,18 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
                           "C.ItemClassificationName AS \"ItemClassificationName\" FROM ")
                .arg(atLocation ? QStringLiteral("D") : QStringLiteral("A"));
 
-    if (byName && search.brand) {
+    if (byName) {
         // Each way of matching reads its own index; an OR across the two tables would read
         // the whole catalogue.
-        sql += QStringLiteral("(SELECT ItemID FROM tbInvMaster WHERE ") +
-               prefixCondition(conn, QStringLiteral("ItemName"), QStringLiteral("name")) +
-               QStringLiteral(" UNION SELECT M.ItemID FROM tbInvMaster M JOIN tbForGeneric G ON "
-                              "G.GenericID = M.GenericID WHERE ") +
-               prefixCondition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic")) +
-               QStringLiteral(") K JOIN tbInvMaster A ON A.ItemID = K.ItemID");
-        params.insert(QStringLiteral("name"), pattern);
-        params.insert(QStringLiteral("generic"), pattern);
+        sql += QStringLiteral("(") + itemsNamed(conn, text.toUpper(), params);
+        if (search.brand) {
+            sql +=
+                QStringLiteral(" UNION SELECT M.ItemID FROM tbInvMaster M JOIN tbForGeneric G "
+                               "ON G.GenericID = M.GenericID WHERE ") +
+                prefixCondition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic"));
+            params.insert(QStringLiteral("generic"), containsPattern(conn, text.toUpper()));
+        }
+        sql += QStringLiteral(") K JOIN tbInvMaster A ON A.ItemID = K.ItemID");
     } else {
         sql += QStringLiteral("tbInvMaster A");
     }
@@ -221,11 +250,7 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
         sql += QStringLiteral(" AND C.ItemClassificationName = 'PACKAGE'");
     if (byCode) {
         sql += QStringLiteral(" AND A.ItemID = :code");
-        params.insert(QStringLiteral("code"), search.text.trimmed());
-    } else if (byName && !search.brand) {
-        sql += QStringLiteral(" AND ") +
-               prefixCondition(conn, QStringLiteral("A.ItemName"), QStringLiteral("name"));
-        params.insert(QStringLiteral("name"), pattern);
+        params.insert(QStringLiteral("code"), text);
     }
     if (!search.supplierId.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND A.SupplierID = :supplier");
@@ -233,15 +258,16 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
     }
 
     sql += QStringLiteral(" ORDER BY ");
-    if (byName && search.brand) {
-        // Found through the generic drug alone first, as the name holds the text nowhere.
-        sql += QStringLiteral("CASE WHEN ") +
-               prefixCondition(conn, QStringLiteral("A.ItemName"), QStringLiteral("nameFirst")) +
-               QStringLiteral(" THEN 1 ELSE 0 END, COALESCE(") +
-               textPosition(conn, QStringLiteral(":brandText"), QStringLiteral("A.BrandName")) +
+    if (byName) {
+        // Where the text stands in the name: found through the generic drug alone (0) first.
+        sql += QStringLiteral("COALESCE(") +
+               textPosition(conn, QStringLiteral(":position"), QStringLiteral("A.ItemName")) +
                QStringLiteral(", 0), ");
-        params.insert(QStringLiteral("nameFirst"), pattern);
-        params.insert(QStringLiteral("brandText"), search.text.trimmed());
+        if (search.brand)
+            sql += QStringLiteral("COALESCE(") +
+                   textPosition(conn, QStringLiteral(":position"), QStringLiteral("A.BrandName")) +
+                   QStringLiteral(", 0), ");
+        params.insert(QStringLiteral("position"), text);
     }
     // On PostgreSQL each comparison of a citext sort folds both sides anew; folded once per row
     // the same rows sort the same, several times faster.
@@ -279,9 +305,11 @@ Recordset itemSupplierList(Connection &conn, const QString &searchText, bool ina
     if (readsAsNumber(text)) {
         sql += QStringLiteral("A.ItemID = :code");
         params.insert(QStringLiteral("code"), text);
+    } else if (text.isEmpty()) {
+        sql += QStringLiteral("A.ItemName IS NOT NULL");
     } else {
-        sql += prefixCondition(conn, QStringLiteral("A.ItemName"), QStringLiteral("name"));
-        params.insert(QStringLiteral("name"), prefixPattern(conn, text.toUpper()));
+        sql += QStringLiteral("A.ItemID IN (") + itemsNamed(conn, text.toUpper(), params) +
+               QLatin1Char(')');
     }
     sql += inactive ? QStringLiteral(" AND A.ItemStatus = 1")
                     : QStringLiteral(" AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)");

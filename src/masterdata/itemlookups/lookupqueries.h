@@ -24,7 +24,7 @@ Recordset codeLookupRows(Connection &conn, int type, const QString &searchText);
 // What the item lookup searches.
 struct ItemSearch {
     // A number finds the item of that code; other text the items whose name (or, with a brand
-    // column, whose generic drug's name) begins with it; an empty text lists every item.
+    // column, whose generic drug's name) holds it anywhere; an empty text lists every item.
     QString text;
     // Not blank: only the items kept at this location (tbInvent), with their on-hand quantity.
     QString locationId;
@@ -52,8 +52,8 @@ struct LookupStatement {
 // The statement of an item search: columns "Code", "Product Name", ["Brand Name"], "Generic",
 // "KitCode", ["Onhand", ["On Hand"]], "Description", "Supplier", "Status", "Packing",
 // "ListCost", "ItemClassificationName"; active items only (and, at a location, active there);
-// items found only through their generic drug's name first, then by the position of the text
-// in the brand name, the name, the brand and the description; at most kItemLookupRows rows.
+// by where the text stands in the name (items found only through their generic drug's name
+// first), then in the brand, then by name, brand and description; at most kItemLookupRows rows.
 LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &search);
 // Runs it. Throws DbError.
 Recordset searchItems(Connection &conn, const ItemSearch &search);
@@ -61,11 +61,11 @@ Recordset searchItems(Connection &conn, const ItemSearch &search);
 // The item supplier window's list: "Code", "Acct. Code", "Product Name", "Description",
 // "Supplier", "In-Patient Markup", "Out-Patient Markup", "Status", "Packing", "ListCost",
 // "ItemClassificationName". A numeric text finds the item of that code, other text the items
-// whose name begins with it (an empty text lists them all); the inactive items only, or the
+// whose name holds it anywhere (an empty text lists them all); the inactive items only, or the
 // active ones; by name and description, or by code; at most kItemLookupRows rows.
 Recordset itemSupplierList(Connection &conn, const QString &searchText, bool inactive, bool byName);
 // The names of the active item classes, for the class list.
 Recordset activeClassNames(Connection &conn);
-// Gives the item of `itemCode` the supplier `supplierCode` (blanks around both ignored; an
-// empty code leaves it without one), and nothing else. Returns the rows changed.
+// Gives the item of `itemCode` the supplier `supplierCode` (blanks around both ignored), and
+// nothing else. Returns the rows changed: 0 when no item has that code.
 qint64 setItemSupplier(Connection &conn, const QString &itemCode, const QString &supplierCode);

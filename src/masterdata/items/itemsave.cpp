@@ -12,11 +12,6 @@
 namespace
 {
 
-QString doubledApostrophes(QString text)
-{
-    return text.replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
 bool isColumn(const QString &a, const char *b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
@@ -54,8 +49,9 @@ QString saveItemMaster(clsItemMaster &item, const ItemSaveExtras &extras)
         throw DbError(QStringLiteral("The item record has no connection."));
     Connection &conn = *item.ActiveConnection;
     const QString before = item.ItemID;
-    const QString name = doubledApostrophes(item.ItemName);
-    const QString desc = doubledApostrophes(item.ItemDesc);
+    // The log line is bound like every value: the name as typed, apostrophes and all.
+    const QString name = item.ItemName;
+    const QString desc = item.ItemDesc;
     bool isNew = false;
     try {
         Transaction tx(conn);

@@ -108,7 +108,8 @@ bool clsSupplier::Update(const QString &addedLog)
             {QStringLiteral("Address1"), Address1},
             {QStringLiteral("Address2"), Address2},
             {QStringLiteral("Address3"), Address3},
-            {QStringLiteral("TermsID"), TermsID == 0 ? QVariant() : QVariant(TermsID)},
+            // No terms: 0 on a new supplier, none on one saved over.
+            {QStringLiteral("TermsID"), TermsID == 0 && !isNew ? QVariant() : QVariant(TermsID)},
             {QStringLiteral("TelNum"), TelNum},
             {QStringLiteral("FreeGoods"), bit(FreeGoods)},
             {QStringLiteral("isVAT"), bit(VATSupplier)},

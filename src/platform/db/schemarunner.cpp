@@ -104,6 +104,26 @@ QString SchemaRunner::translate(const QString &script) const
     return out;
 }
 
+namespace
+{
+
+bool isTrigger(const QString &statement)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(?:(?:POSTGRES|SQLITE)_ONLY\\s+)?CREATE\\s+TRIGGER\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(statement).hasMatch();
+}
+
+bool endsWithEnd(const QString &statement)
+{
+    static const QRegularExpression re(QStringLiteral("\\bEND\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(statement).hasMatch();
+}
+
+} // namespace
+
 QStringList SchemaRunner::splitStatements(const QString &script)
 {
     QStringList out;
@@ -120,7 +140,8 @@ QStringList SchemaRunner::splitStatements(const QString &script)
         }
         if (ch == QLatin1Char('\''))
             inQuote = !inQuote;
-        if (!inQuote && ch == QLatin1Char(';')) {
+        // A trigger's body holds statements of its own: it ends at its END.
+        if (!inQuote && ch == QLatin1Char(';') && !(isTrigger(cur) && !endsWithEnd(cur))) {
             if (!cur.trimmed().isEmpty())
                 out << cur.trimmed();
             cur.clear();
@@ -136,11 +157,16 @@ QStringList SchemaRunner::splitStatements(const QString &script)
 void SchemaRunner::runScript(const QString &script)
 {
     static const QString postgresOnly = QStringLiteral("POSTGRES_ONLY");
+    static const QString sqliteOnly = QStringLiteral("SQLITE_ONLY");
     for (QString stmt : splitStatements(translate(script))) {
         if (stmt.startsWith(postgresOnly)) {
             if (!m_c.isPostgres())
                 continue;
             stmt = stmt.mid(postgresOnly.size()).trimmed();
+        } else if (stmt.startsWith(sqliteOnly)) {
+            if (m_c.isPostgres())
+                continue;
+            stmt = stmt.mid(sqliteOnly.size()).trimmed();
         }
         m_c.execute(stmt);
     }

@@ -47,12 +47,14 @@ public:
     int upgrade(const QString &folder, int upToNumber = std::numeric_limits<int>::max(),
                 const std::function<void()> &whenNew = {});
 
-    // Runs a script of statements (a fixture, a schema file) in the caller's transaction.
+    // Runs a script of statements (a fixture, a schema file) in the caller's transaction. A
+    // statement that begins with POSTGRES_ONLY or SQLITE_ONLY runs on that engine alone.
     void runScript(const QString &script);
 
     // The engine-specific form of a portable script.
     QString translate(const QString &script) const;
-    // Splits a script into statements at semicolons outside quotes and comments.
+    // Splits a script into statements at semicolons outside quotes and comments; a CREATE
+    // TRIGGER runs on to the semicolon after its END.
     static QStringList splitStatements(const QString &script);
 
 private:

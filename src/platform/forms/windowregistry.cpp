@@ -187,6 +187,13 @@ bool has(const QString &name)
     return reg().factories.contains(key(name));
 }
 
+QStringList names()
+{
+    QStringList out = reg().factories.keys();
+    out.sort();
+    return out;
+}
+
 QWidget *existing(const QString &name, int copy)
 {
     return reg().instances.value(instanceKey(name, copy)).data();

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
@@ -46,6 +47,8 @@ enum class Lifetime {
 
 void add(const QString &name, Factory factory, Lifetime lifetime = Lifetime::UntilClosed);
 bool has(const QString &name);
+// Every registered name, in lower case (names compare without regard to case), sorted.
+QStringList names();
 // The shared instance, created on first use (with the properties kept from the last one);
 // null when no window of that name is registered. `copy` 1, 2, ... names further shared
 // instances of the same window class (two lists of one kind side by side), each created on its

@@ -74,18 +74,22 @@ protected:
 
 } // namespace
 
-// A number is a code; other text the beginning of the name or of the generic drug's name, any
-// character taken as typed. Items found through the generic alone come first, then by where
-// the text stands in the brand, then by name. Inactive items are left out, at a location also
-// those inactive there; the kit and supplier filters narrow the list.
-TEST_F(ItemLookupTest, SearchesCodesAndNameBeginnings)
+// A number is a code; other text is found anywhere in the name or the generic drug's name, any
+// character taken as typed (a text shorter than a trigram too). Items found through the generic
+// alone come first, then by where the text stands in the name, then in the brand, then by name.
+// Inactive items are left out, at a location also those inactive there; the kit and supplier
+// filters narrow the list.
+TEST_F(ItemLookupTest, SearchesCodesAndNamesHoldingTheText)
 {
     struct Case {
         ItemSearch search;
         QStringList expected;
     };
     const Case cases[] = {
-        {{.text = QStringLiteral("amox")}, {"13", "11", "17", "10"}},
+        {{.text = QStringLiteral("amox")}, {"12", "11", "17", "10", "13"}},
+        {{.text = QStringLiteral("MOX")}, {"12", "13", "17", "11", "10"}},
+        {{.text = QStringLiteral("cillin"), .brand = false}, {"17", "11"}},
+        {{.text = QStringLiteral("x"), .brand = false}, {"13", "17", "11", "10"}},
         {{.text = QStringLiteral("AMOXICILLIN 1")}, {"17"}},
         {{.text = QStringLiteral(" 10 ")}, {"10"}},
         {{.text = QStringLiteral("14")}, {}},
@@ -93,8 +97,8 @@ TEST_F(ItemLookupTest, SearchesCodesAndNameBeginnings)
         {{.text = QStringLiteral("co-amox")}, {"12"}},
         {{.text = QStringLiteral("o'brien's 100%")}, {"15"}},
         {{.text = QStringLiteral("o'brien's 100_")}, {}},
-        {{.text = QStringLiteral("%")}, {}},
-        {{.text = QStringLiteral("amox"), .brand = false}, {"17", "11", "10"}},
+        {{.text = QStringLiteral("%")}, {"15"}},
+        {{.text = QStringLiteral("amox"), .brand = false}, {"17", "11", "10", "13"}},
         {{.text = QStringLiteral("amox"), .locationId = QStringLiteral("1")}, {"17", "10"}},
         {{.text = QStringLiteral("amox"), .supplierId = QStringLiteral("2")}, {"11"}},
         {{.text = QString(), .isKit = true}, {"16"}},
@@ -113,6 +117,26 @@ TEST_F(ItemLookupTest, SearchesCodesAndNameBeginnings)
     EXPECT_EQ(columns({.text = QStringLiteral("x"), .brand = false}),
               (QStringList{"Code", "Product Name", "Generic", "KitCode", "Description", "Supplier",
                            "Status", "Packing", "ListCost", "ItemClassificationName"}));
+}
+
+// The names searched follow every insert, rename, change of code and removal of an item.
+TEST_F(ItemLookupTest, SearchFollowsChangedNames)
+{
+    const auto named = [&](const char *text) {
+        return found({.text = QString::fromLatin1(text), .brand = false});
+    };
+    conn().execute(QStringLiteral("UPDATE tbInvMaster SET ItemName = 'TAB ZZQ \"50\"' "
+                                  "WHERE ItemID = '15'"));
+    EXPECT_EQ(named("zzq"), QStringList{"15"});
+    EXPECT_EQ(named("ZZQ \"5"), QStringList{"15"});
+    EXPECT_EQ(named("brien"), QStringList{});
+    conn().execute(QStringLiteral("UPDATE tbInvMaster SET ItemID = '25' WHERE ItemID = '15'"));
+    EXPECT_EQ(named("zzq"), QStringList{"25"});
+    conn().execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) "
+                                  "VALUES ('26', 'SYRUP ZZQ', 0)"));
+    EXPECT_EQ(named("zzq"), (QStringList{"25", "26"}));
+    conn().execute(QStringLiteral("DELETE FROM tbInvMaster WHERE ItemID = '25'"));
+    EXPECT_EQ(named("zzq"), QStringList{"26"});
 }
 
 // One match is taken unseen, whether by code, name or generic; otherwise the user chooses and
@@ -190,7 +214,7 @@ QString withValues(QString sql, const Params &params)
 
 } // namespace
 
-// A name's beginning is looked up through indexes in a catalogue of 100,000 items, at the
+// A name's text is looked up through indexes in a catalogue of 100,000 items, at the
 // location too: the plan reads no table of items whole.
 TEST_F(ItemLookupTest, LargeCatalogueAnswersFromIndexes)
 {

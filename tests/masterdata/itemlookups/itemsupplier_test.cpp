@@ -109,7 +109,8 @@ TEST_F(ItemSupplierTest, ChangesOnlyTheSupplier)
     EXPECT_EQ(w.tabBuildFile->currentIndex(), 0);
     EXPECT_GT(listed(*w.grdListing).size(), 1);
 
-    // NEW then SAVE names no item: nothing changes, and the message still comes.
+    // NEW then SAVE names no item: nothing changes, and no success is claimed. An emptied
+    // supplier is refused.
     w.cmdOptions[0]->click();
     EXPECT_EQ(w.txtCode->text(), QStringLiteral("New"));
     EXPECT_EQ(w.txtPacking->text(), QStringLiteral("1"));
@@ -118,11 +119,25 @@ TEST_F(ItemSupplierTest, ChangesOnlyTheSupplier)
     w.cmdSave->setFocus();
     {
         ScriptedMessages boxes;
-        boxes.expect(MsgIcon::Information,
-                     QStringLiteral("Supplier has been successfully updated."),
-                     QStringLiteral("MESSAGE"));
+        boxes.expect(MsgIcon::None,
+                     QStringLiteral("No item was updated: choose the item in the list first."),
+                     Msg::programTitle());
         w.cmdSave->click();
     }
+    EXPECT_EQ(w.tabBuildFile->currentIndex(), 1);
+    w.cmdCancel->click();
+    w.cmdOptions[1]->click();
+    ASSERT_EQ(w.txtCode->text(), QStringLiteral("1"));
+    w.txtSupplierCode->setFocus();
+    w.txtSupplierCode->clear();
+    w.cmdSave->setFocus();
+    {
+        ScriptedMessages boxes;
+        boxes.expect(MsgIcon::None, QStringLiteral("Please enter the supplier."),
+                     Msg::programTitle());
+        w.cmdSave->click();
+    }
+    EXPECT_EQ(supplierOf(QStringLiteral("1")), picked);
     EXPECT_EQ(conn()
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvMaster WHERE SupplierID = "
                                          "'2' AND ItemID = 'New'"))
@@ -156,8 +171,13 @@ TEST_F(ItemSupplierTest, ListsByStatusOrderAndSearch)
     EXPECT_EQ(w.txtSearch->text(), QStringLiteral("PARACETAMOL"));
     QTest::keyClick(w.txtSearch, Qt::Key_Return);
     EXPECT_FALSE(listed(*w.grdListing).isEmpty());
+    const QStringList paracetamol = listed(*w.grdListing);
     for (const QString &name : listed(*w.grdListing, 2))
         EXPECT_TRUE(name.startsWith(QStringLiteral("PARACETAMOL"))) << name.toStdString();
+    // A part inside the name finds it too.
+    w.txtSearch->setText(QStringLiteral("CETAMOL"));
+    QTest::keyClick(w.txtSearch, Qt::Key_Return);
+    EXPECT_EQ(listed(*w.grdListing), paracetamol);
 
     w.txtSearch->setText(QStringLiteral("NO SUCH ITEM"));
     QTest::keyClick(w.txtSearch, Qt::Key_Return);

@@ -86,8 +86,8 @@ protected:
 
 } // namespace
 
-// A new item's discount, audit copy and log lines name the code it was given, and the success
-// box comes only once everything is committed.
+// A new item's discount, audit copy and log lines name the code it was given (the name as
+// typed, apostrophe and all), and the success box comes only once everything is committed.
 TEST_F(ItemSaveTest, NewItemEverythingUnderItsNewCode)
 {
     const QString next = clsItemMaster::nextItemCode(conn());
@@ -116,10 +116,10 @@ TEST_F(ItemSaveTest, NewItemEverythingUnderItsNewCode)
                     {{"id", next}, {"user", session().employeeCode()}})
                   .toInt(),
               1);
-    EXPECT_EQ(logLines(), (QStringList{"Added in Master File Item# : " + next +
-                                           " Item Name : O''NEIL SWAB/DESC",
-                                       "Status changed to Active in Master File Item# : " + next +
-                                           " Item Name : O''NEIL SWAB/DESC"}));
+    EXPECT_EQ(logLines(),
+              (QStringList{"Added in Master File Item# : " + next + " Item Name : O'NEIL SWAB/DESC",
+                           "Status changed to Active in Master File Item# : " + next +
+                               " Item Name : O'NEIL SWAB/DESC"}));
 }
 
 // Any failure on the way, up to the last statement, leaves the database as it was and the

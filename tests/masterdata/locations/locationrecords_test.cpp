@@ -365,6 +365,21 @@ TEST_F(LocationRecordsTest, SupplierTerms)
     ASSERT_TRUE(shown.LoadSupplier("4"));
     EXPECT_EQ(shown.SupplierName, "TERMS");
     EXPECT_EQ(shown.Terms().Description, "30 DAYS");
+
+    // Without terms a new supplier stores 0, one saved over none.
+    const auto storedTerms = [&](const QString &code) {
+        return conn().scalar("SELECT TermsID FROM tbInvSupplier WHERE SupplierID = :c",
+                             {{QStringLiteral("c"), code}});
+    };
+    clsSupplier fresh;
+    fresh.ActiveConnection = &conn();
+    fresh.SupplierName = QStringLiteral("NO TERMS");
+    ASSERT_TRUE(fresh.Update());
+    EXPECT_FALSE(storedTerms(fresh.SupplierID).isNull());
+    EXPECT_EQ(storedTerms(fresh.SupplierID).toInt(), 0);
+    s.TermsID = 0;
+    ASSERT_TRUE(s.Update());
+    EXPECT_TRUE(storedTerms("4").isNull());
 }
 
 namespace

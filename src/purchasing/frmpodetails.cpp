@@ -958,7 +958,6 @@ void frmPODetails::cmdGenerate_Click()
         cmdProcess->setEnabled(mstrOrderStatus == QLatin1String("U"));
     }
     RefreshTotals(QStringLiteral("Gross: "));
-    RefreshFreeTotals();
     cmdAdd->setEnabled(mstrOrderStatus == QLatin1String("U"));
 }
 

@@ -489,6 +489,7 @@ TEST_F(POEntryWindow, EditReadOnlyAndReOrderOpenings)
 TEST_F(POEntryWindow, SavedOrderTypeAsShown)
 {
     const double record = double(storedOrder().RecordNumber);
+    keepOpen = true;
     struct Variant {
         const char *client;
         bool switch72;

@@ -261,13 +261,15 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
     if (byName) {
         // Where the text stands in the name: found through the generic drug alone (0) first.
         sql += QStringLiteral("COALESCE(") +
-               textPosition(conn, QStringLiteral(":position"), QStringLiteral("A.ItemName")) +
+               textPosition(conn, QStringLiteral(":inName"), QStringLiteral("A.ItemName")) +
                QStringLiteral(", 0), ");
-        if (search.brand)
+        params.insert(QStringLiteral("inName"), text);
+        if (search.brand) {
             sql += QStringLiteral("COALESCE(") +
-                   textPosition(conn, QStringLiteral(":position"), QStringLiteral("A.BrandName")) +
+                   textPosition(conn, QStringLiteral(":inBrand"), QStringLiteral("A.BrandName")) +
                    QStringLiteral(", 0), ");
-        params.insert(QStringLiteral("position"), text);
+            params.insert(QStringLiteral("inBrand"), text);
+        }
     }
     // On PostgreSQL each comparison of a citext sort folds both sides anew; folded once per row
     // the same rows sort the same, several times faster.

@@ -87,7 +87,7 @@ TEST_F(ItemLookupTest, SearchesCodesAndNamesHoldingTheText)
     };
     const Case cases[] = {
         {{.text = QStringLiteral("amox")}, {"12", "11", "17", "10", "13"}},
-        {{.text = QStringLiteral("MOX")}, {"12", "13", "17", "11", "10"}},
+        {{.text = QStringLiteral("MOX")}, {"12", "17", "10", "11", "13"}},
         {{.text = QStringLiteral("cillin"), .brand = false}, {"17", "11"}},
         {{.text = QStringLiteral("x"), .brand = false}, {"13", "17", "11", "10"}},
         {{.text = QStringLiteral("AMOXICILLIN 1")}, {"17"}},
@@ -105,7 +105,8 @@ TEST_F(ItemLookupTest, SearchesCodesAndNamesHoldingTheText)
         {{.text = QString()}, {"17", "11", "10", "12", "16", "15", "13"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(found(c.search), c.expected) << c.search.text.toStdString();
+        EXPECT_EQ(found(c.search).join(QLatin1Char(' ')), c.expected.join(QLatin1Char(' ')))
+            << c.search.text.toStdString();
 
     const auto columns = [&](const ItemSearch &s) { return searchItems(conn(), s).fields(); };
     EXPECT_EQ(

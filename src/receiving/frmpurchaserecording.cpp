@@ -24,6 +24,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/maskedbox.h"
 #include "platform/db/connection.h"
+#include "platform/forms/leavecheck.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
@@ -162,7 +163,9 @@ frmPurchaseRecording::frmPurchaseRecording(QWidget *parent) : QDialog(parent)
     EntryKeys::install(this);
     wireHeader();
     wireLineEntry();
-    connect(qApp, &QApplication::focusChanged, this, &frmPurchaseRecording::focusChanged);
+    // EXIT never waits for a check.
+    new LeaveCheck(this, {cmdExit},
+                   [this](QWidget *old, QWidget *now) { return fieldLeft(old, now); });
 }
 
 frmPurchaseRecording::~frmPurchaseRecording() = default;
@@ -826,20 +829,18 @@ bool frmPurchaseRecording::runValidate(QWidget *field)
     return !cancel;
 }
 
-void frmPurchaseRecording::focusChanged(QWidget *old, QWidget *now)
+bool frmPurchaseRecording::fieldLeft(QWidget *old, QWidget *now)
 {
-    // A box checks itself when the focus moves on to another control of this window; EXIT and
-    // the window's closing never wait for a check.
-    if (m_validating || m_closing || !old || !now || old->window() != this ||
-        now->window() != this || now == cmdExit)
-        return;
+    // A box checks itself when the focus moves on to another control of this window; the
+    // window's closing never waits for a check, nor does a check that moves the focus itself.
+    if (m_validating || m_closing)
+        return true;
     QWidget *field = old;
     while (field && field != this && !m_validators.contains(field))
         field = field->parentWidget();
     if (!field || field == this || field->isAncestorOf(now))
-        return;
-    if (!runValidate(field) && field->isEnabled() && field->isVisible())
-        field->setFocus();
+        return true;
+    return runValidate(field) || !field->isEnabled() || !field->isVisible();
 }
 
 void frmPurchaseRecording::setCheck(QCheckBox *box, bool ticked)

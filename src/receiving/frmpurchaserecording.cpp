@@ -843,6 +843,14 @@ bool frmPurchaseRecording::fieldLeft(QWidget *old, QWidget *now)
     return runValidate(field) || !field->isEnabled() || !field->isVisible();
 }
 
+void frmPurchaseRecording::takeOrderInvoice(const QString &invoice)
+{
+    // The invoice number the user typed (and its check passed) is the one on the supplier's
+    // paper; the order's fills only an empty box.
+    if (txtDocNum->text().trimmed().isEmpty() && !invoice.trimmed().isEmpty())
+        txtDocNum->setText(invoice);
+}
+
 void frmPurchaseRecording::setCheck(QCheckBox *box, bool ticked)
 {
     if (box->isChecked() == ticked)
@@ -1460,7 +1468,7 @@ void frmPurchaseRecording::cmdPO_Click()
     txtReq->setText(order.Requisitioner);
     if (DefaultEmployee().Search(txtReq->text()))
         lblReq->setText(DefaultEmployee().CompleteName);
-    txtDocNum->setText(order.Invoice);
+    takeOrderInvoice(order.Invoice);
     if (client("KRZWTF")) {
         cboLocation->setCurrentIndex(cboLocation->findText(order.Location().Description));
         cboLocation->Tag = order.Location().Code;
@@ -1588,7 +1596,7 @@ void frmPurchaseRecording::cmdSearchPO_Click()
         dpRIV->setValue(dateOr(order.RIVDate, dpRIV->Value()));
         dblPORecordNumber = order.RecordNumber;
         txtReq->setText(order.Requisitioner);
-        txtDocNum->setText(order.Invoice);
+        takeOrderInvoice(order.Invoice);
         // The duplicate test reads column 20. A refused duplicate adds no row.
         grdPO->setCols(39);
         if (IsDuplicateInGrid(*grdPO, number, 1, 0, QVariant(), 0, false) && blnNewItem &&

@@ -350,6 +350,8 @@ private:
     // Runs `check` (with the handler's error box) whenever `field` is left; see m_validators.
     void addValidate(QWidget *field, const QString &handler, std::function<void(bool &)> check);
     bool fieldLeft(QWidget *old, QWidget *now);
+    // The invoice number an order taken in carries, where none is typed.
+    void takeOrderInvoice(const QString &invoice);
     bool runValidate(QWidget *field);
     void setPONumberText(const QString &text);
     void colourRows();

@@ -13,8 +13,8 @@
 CodeLookupField::CodeLookupField(QWidget *window, QLineEdit *code, QLineEdit *name,
                                  QPushButton *button, QWidget *cancel, QString source,
                                  Search search)
-    : QObject(window), m_code(code), m_name(name), m_cancel(cancel),
-      m_source(std::move(source)), m_search(std::move(search))
+    : QObject(window), m_code(code), m_name(name), m_cancel(cancel), m_source(std::move(source)),
+      m_search(std::move(search))
 {
     code->installEventFilter(this);
     connect(button, &QPushButton::clicked, this, [this] {

@@ -1117,7 +1117,8 @@ void frmRIVDetails::lockTakenCode()
     // code cell never disagrees with the rest of the line.
     GridEntry &g = *geList;
     const int row = g.Row();
-    const bool taken = row >= 1 && row < g.Rows() && !g.TextMatrix(row, RIVCol::Description).isEmpty();
+    const bool taken =
+        row >= 1 && row < g.Rows() && !g.TextMatrix(row, RIVCol::Description).isEmpty();
     if (g.ColumnLocked(RIVCol::ItemCode) != taken)
         g.SetColumnLock(RIVCol::ItemCode, taken);
 }

@@ -730,12 +730,14 @@ TEST_F(ReceivingTest, PostingSetsTheOrderProcessedOrBackOrderedFromItsLines)
         ReceivingDocument d = receipt();
         d.TransNum = s(invoice);
         ReceivingLine l = line("A", "L1", qty, 10, qty * 5);
-        l.POSequenceNumber = c().scalar(s("SELECT SequenceNumber FROM tbInvPODetails")).toLongLong();
+        l.POSequenceNumber =
+            c().scalar(s("SELECT SequenceNumber FROM tbInvPODetails")).toLongLong();
         d.lines = {l};
         return save(d);
     };
     const auto pending = [&] {
-        return listPOItemOnly(c(), s("PO-7"), s("01"), s("A")).number(s("Quantity"), -1);
+        const Recordset rs = listPOItemOnly(c(), s("PO-7"), s("01"), s("A"));
+        return rs.isEOF() ? -1.0 : rs.number(s("Quantity"));
     };
 
     const qint64 dropped = receive(30, "INV-0");

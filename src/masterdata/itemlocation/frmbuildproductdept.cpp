@@ -1524,4 +1524,3 @@ bool frmBuildProductDept::validateField(QWidget *field)
              [&](Proc &) { check.value()(cancel); });
     return !cancel;
 }
-

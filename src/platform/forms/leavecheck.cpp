@@ -15,8 +15,8 @@ void LeaveCheck::focusChanged(QWidget *old, QWidget *now)
 {
     // Ancestry, not the top-level window: inside the document area every control's window is
     // the main window.
-    if (m_busy || !old || !now || !m_window->isAncestorOf(old) ||
-        !m_window->isAncestorOf(now) || m_exits.contains(now))
+    if (m_busy || !old || !now || !m_window->isAncestorOf(old) || !m_window->isAncestorOf(now) ||
+        m_exits.contains(now))
         return;
     // A mouse press gives the focus before the control clicked sees the press.
     const bool pressed = QGuiApplication::mouseButtons() != Qt::NoButton;

@@ -26,19 +26,24 @@ double roundAway(double value, int decimals)
     return std::round(value * scale) / scale;
 }
 
+// A line a report lets go of is open again, or back-ordered where part of it came already.
+const QString kFreed = s("OrderStatus = CASE WHEN CAST(:st AS VARCHAR(2)) = 'U' AND "
+                         "COALESCE(QuantityRecv, 0) > 0 THEN 'B' ELSE CAST(:st AS VARCHAR(2)) END");
+
 } // namespace
 
 void setOrderLineStatus(Connection &conn, qint64 recordNumber, const QString &itemId,
                         qint64 sequenceNumber, const QString &status)
 {
     if (sequenceNumber > 0) {
-        conn.execute(s("UPDATE tbInvPODetails SET OrderStatus = :st WHERE SequenceNumber = :seq"),
+        conn.execute(s("UPDATE tbInvPODetails SET ") + kFreed + s(" WHERE SequenceNumber = :seq"),
                      {{s("st"), status}, {s("seq"), sequenceNumber}});
         return;
     }
-    conn.execute(s("UPDATE tbInvPODetails SET OrderStatus = :st WHERE ItemID = :item AND "
-                   "RecordNumber = (SELECT PORecordNumber FROM tbInvRRHeader WHERE "
-                   "RecordNumber = :r)"),
+    conn.execute(s("UPDATE tbInvPODetails SET ") + kFreed +
+                     s(" WHERE ItemID = :item AND "
+                       "RecordNumber = (SELECT PORecordNumber FROM tbInvRRHeader WHERE "
+                       "RecordNumber = :r)"),
                  {{s("st"), status}, {s("item"), itemId}, {s("r"), recordNumber}});
 }
 
@@ -67,7 +72,7 @@ QString ofReport(const char *po)
 
 void setOrderLinesStatus(Connection &conn, qint64 recordNumber, const QString &status)
 {
-    conn.execute(s("UPDATE tbInvPODetails SET OrderStatus = :st WHERE ") +
+    conn.execute(s("UPDATE tbInvPODetails SET ") + kFreed + s(" WHERE ") +
                      ofReport("tbInvPODetails"),
                  {{s("st"), status}, {s("r"), recordNumber}});
 }

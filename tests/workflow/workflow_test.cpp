@@ -4,12 +4,15 @@
 // another workstation where documents are shared.
 
 #include "core/hospital.h"
+#include "core/modzevororoz.h"
 #include "core/numbers.h"
 #include "core/userrights.h"
+#include "orderlines/frmlistriv.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridentry.h"
+#include "platform/controls/maskedbox.h"
 #include "platform/db/connection.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
@@ -17,7 +20,6 @@
 #include "poregister/frmlistpo.h"
 #include "purchasing/frmpodetails.h"
 #include "purchasing/poentry.h"
-#include "orderlines/frmlistriv.h"
 #include "receiving/frmpurchaserecording.h"
 #include "receiving/frmrrheader.h"
 #include "receiving/lineprocedures.h"
@@ -47,7 +49,7 @@ QString s(const char *text)
     return QString::fromLatin1(text);
 }
 
-// Logged in on the demo database on a working day that stands still; every modal window the
+// Logged in on the demo database, the login's day today; every modal window the
 // program opens is shown and handed to the script registered for its class (the item lookup
 // chooses `pickItem`, a modal report viewer records its report); any other fails the step.
 class WorkflowTest : public DocumentWindowTest, protected ScriptedDialogs
@@ -57,8 +59,11 @@ protected:
     {
         DocumentWindowTest::SetUp();
         session().ZevororozTypeRights = s("A");
-        Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(9, 30)));
         session().LoginDate = Clock::now();
+        // The hospital's settings, as the program reads them at its start.
+        loadHospitalInfo(conn());
+        hospital().InvSwitches.load(conn());
+        loadUserRights(conn());
         ModalRunner::setHandler([this](QDialog &dlg) {
             if (int result = 0; pickOrPrint(dlg, result))
                 return result;
@@ -78,7 +83,6 @@ protected:
     void TearDown() override
     {
         ForPOItems().clear();
-        Clock::setFixed({});
         WindowRegistry::reset();
         DocumentWindowTest::TearDown();
     }
@@ -145,9 +149,9 @@ protected:
     QStringList order(Connection &c, qint64 record)
     {
         const Params p{{s("r"), record}};
-        QStringList out{c.scalar(s("SELECT OrderStatus FROM tbInvPOHeader WHERE RecordNumber = :r"),
-                                 p)
-                            .toString()};
+        QStringList out{
+            c.scalar(s("SELECT OrderStatus FROM tbInvPOHeader WHERE RecordNumber = :r"), p)
+                .toString()};
         for (Recordset d = c.query(s("SELECT OrderStatus, QuantityRecv, BackOrder FROM "
                                      "tbInvPODetails WHERE RecordNumber = :r ORDER BY "
                                      "SequenceNumber"),
@@ -210,6 +214,10 @@ QString WorkflowTest::requisitionAndPost(int qty)
     const Recordset h = conn().query(
         s("SELECT RecordNumber, RIVNumber, RequisitionerID, OrderStatus FROM tbInvRIVHeader "
           "ORDER BY RecordNumber DESC"));
+    if (h.isEOF()) {
+        ADD_FAILURE() << "not saved: " << replies.texts.join(QLatin1Char('|')).toStdString();
+        return {};
+    }
     EXPECT_EQ(h.text(s("RequisitionerID")), s("E0001"));
     EXPECT_EQ(h.text(s("OrderStatus")), s("U"));
     const qint64 record = h.integer(s("RecordNumber"));
@@ -305,6 +313,10 @@ qint64 WorkflowTest::receive(frmRRHeader &list, const QString &poNumber, const Q
             w.txtDeal2->selectAll();
             type(w.txtDeal2, deal2);
         }
+        type(w.txtLotNumber, s("l-77"));
+        w.txtExpiration->setFocus();
+        w.txtExpiration->home(false);
+        QTest::keyClicks(w.txtExpiration, s("12312027"));
         press(w.cmdOK);
         EXPECT_EQ(NumVal(g.TextMatrix(1, colQtyReceived)), qty);
         press(w.cmdSave);
@@ -318,9 +330,7 @@ qint64 WorkflowTest::receive(frmRRHeader &list, const QString &poNumber, const Q
 void WorkflowTest::post(frmRRHeader &list, qint64 record)
 {
     Replies replies;
-    replies.ask = [](const QString &text) {
-        return !text.startsWith(s("Do you want to print"));
-    };
+    replies.ask = [](const QString &text) { return !text.startsWith(s("Do you want to print")); };
     FlexGrid &g = *list.grdRRList;
     const int row = rowOf(g, 0, QString::number(record));
     ASSERT_GT(row, 0);
@@ -388,6 +398,7 @@ TEST_F(WorkflowTest, PurchaseToStock)
     st.now = Clock::now();
     const qint64 second = saveReceiving(*other, rest, st);
     ReceivingPostSettings p;
+    p.IsCanConvert = hospital().IsCanConvert;
     p.now = Clock::now();
     ASSERT_EQ(postReceiving(*other, second, p), ReceivingPostResult::Posted);
     EXPECT_EQ(order(conn(), po), (QStringList{"P", "P 100 0"}));

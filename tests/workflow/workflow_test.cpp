@@ -27,11 +27,13 @@
 #include "requisitions/frmrivdetails.h"
 #include "requisitions/frmrivheader.h"
 #include "requisitions/requisition.h"
+#include "stock/cardwindows/frmstockcard.h"
 #include "support/documentwindows.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -349,6 +351,8 @@ void WorkflowTest::post(frmRRHeader &list, qint64 record)
 TEST_F(WorkflowTest, PurchaseToStock)
 {
     const double before = onHand("1");
+    const double averageBefore =
+        value(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = '1'")).toDouble();
     requisitionAndPost(100);
 
     const qint64 po = orderFromRequisitions(s("10"));
@@ -405,4 +409,36 @@ TEST_F(WorkflowTest, PurchaseToStock)
     EXPECT_DOUBLE_EQ(onHand("1"), before + 100);
     // The order is no more offered to receiving.
     EXPECT_TRUE(listPOItemOnly(conn(), poNumber, s("1"), s("1")).isEOF());
+
+    // The stock card of the item at the warehouse: both receipts with their balances, the
+    // on hand, and the moving average the receipts left on the item.
+    auto &card = window<frmStockCard>("frmStockCard");
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    card.cboLocation->setBoundText(s("1"));
+    card.txtProdCode->setFocus();
+    QTest::keyClicks(card.txtProdCode, s("1"));
+    QTest::keyClick(card.txtProdCode, Qt::Key_Tab);
+    EXPECT_EQ(card.txtOnhand->text(), QString::number(before + 100));
+    const QDate today = Clock::now().date();
+    card.dtpStartDate->setDate(today);
+    card.dtpEndDate->setDate(today);
+    click(card.cmdOK);
+    FlexGrid &g = *card.grdStock;
+    QStringList receipts;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (g.TextMatrix(r, 1) == s("PU"))
+            receipts << g.TextMatrix(r, 9);
+    receipts.sort();
+    EXPECT_EQ(receipts, (QStringList{QString::number(before + 40), QString::number(before + 100)}));
+    const double average =
+        value(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = '1'")).toDouble();
+    EXPECT_NE(average, averageBefore);
+    EXPECT_DOUBLE_EQ(
+        value(s("SELECT AverageCost FROM tbInvStockCard WHERE ItemID = '1' AND LocationID = '1' "
+                "ORDER BY StockCardID DESC LIMIT 1"))
+            .toDouble(),
+        average)
+        << "the card's last row carries the item's new average";
+    card.close();
 }

@@ -3,7 +3,9 @@
 // and mouse clicks, and the database is checked after it. A second connection stands for
 // another workstation where documents are shared.
 
+#include "adjustments/frmadjustcount.h"
 #include "core/hospital.h"
+#include "core/localsettings.h"
 #include "core/modzevororoz.h"
 #include "core/numbers.h"
 #include "core/userrights.h"
@@ -36,6 +38,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -380,7 +383,8 @@ TEST_F(WorkflowTest, PurchaseToStock)
     ReceivingDocument rest;
     rest.LocationID = s("1");
     rest.SupplierID = s("1");
-    rest.TransDate = Clock::now();
+    // Delivered earlier today, entered there now.
+    rest.TransDate = session().LoginDate.addSecs(-60);
     rest.TransNum = s("INV-W2");
     rest.TransType = s("1");
     rest.PONumber = poNumber;
@@ -441,4 +445,32 @@ TEST_F(WorkflowTest, PurchaseToStock)
         average)
         << "the card's last row carries the item's new average";
     card.close();
+
+    // The physical count finds five short: the count window, product typed and left by Tab,
+    // the count typed, saved; the on hand becomes the count.
+    workstation().DefaultLocation = s("1");
+    auto &count = window<frmAdjustCount>("frmAdjustCount");
+    count.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&count));
+    EXPECT_EQ(count.cboLocation->Tag, s("1"));
+    count.txtProdCode->setFocus();
+    QTest::keyClicks(count.txtProdCode, s("1"));
+    QTest::keyClick(count.txtProdCode, Qt::Key_Tab);
+    EXPECT_EQ(count.txtOnHand->text(), QString::number(before + 100));
+    count.txtManualCount->setFocus();
+    count.txtManualCount->selectAll();
+    QTest::keyClicks(count.txtManualCount, QString::number(before + 95));
+    type(count.txtDocNum, s("CNT-1"));
+    count.txtRemarks->setFocus();
+    QTest::keyClicks(count.txtRemarks, s("YEAR-END COUNT"));
+    {
+        Replies replies;
+        click(count.cmdOption[0]);
+        EXPECT_EQ(replies.texts, QStringList{s("Adjustment successful.")});
+    }
+    EXPECT_DOUBLE_EQ(onHand("1"), before + 95);
+    EXPECT_DOUBLE_EQ(
+        value(s("SELECT OldBalance FROM tbInvAdjustment WHERE TransNum = 'CNT-1'")).toDouble(),
+        before + 100);
+    count.close();
 }

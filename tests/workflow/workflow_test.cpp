@@ -4,6 +4,7 @@
 // another workstation where documents are shared.
 
 #include "adjustments/frmadjustcount.h"
+#include "adjustments/frmreturntosupplier.h"
 #include "core/hospital.h"
 #include "core/localsettings.h"
 #include "core/modzevororoz.h"
@@ -473,4 +474,38 @@ TEST_F(WorkflowTest, PurchaseToStock)
         value(s("SELECT OldBalance FROM tbInvAdjustment WHERE TransNum = 'CNT-1'")).toDouble(),
         before + 100);
     count.close();
+
+    // Five pieces of the first delivery go back to the supplier: a return from the returns
+    // list, posted there; the stock card shows it and the on hand drops.
+    when<frmReturnToSupplier>([&](frmReturnToSupplier &w) {
+        w.cboLocation->setBoundText(s("1"));
+        w.cboLocation->Tag = s("1");
+        w.txtDocNum->setText(s("CM-W1"));
+        w.txtSupplierCode->setText(s("1"));
+        w.txtInvNum->setText(s("INV-W1"));
+        w.txtProdCode->setText(s("1"));
+        w.LoadProductInfo();
+        w.txtWithdraw->setText(s("5"));
+        w.txtUnitCost->setText(s("1.08"));
+        w.ComputeNetAmount();
+        click(w.cmdOK);
+        click(w.cmdSave);
+        EXPECT_TRUE(w.IsSaved);
+    });
+    frmRRHeader returns;
+    returns.ShowForm(s("RS"), QIcon());
+    click(returns.cmdOptions[0]);
+    const qint64 returned =
+        value(s("SELECT RecordNumber FROM tbInvRRHeader WHERE SummaryCode = 'RS' AND TransNum = "
+                "'CM-W1'"))
+            .toLongLong();
+    ASSERT_GT(returned, 0);
+    post(returns, returned);
+    EXPECT_DOUBLE_EQ(onHand("1"), before + 90);
+    EXPECT_DOUBLE_EQ(value(s("SELECT Quantity FROM tbInvStockCard WHERE SummaryCode = 'RS' AND "
+                             "RefNum = 'CM-W1'"))
+                         .toDouble(),
+                     5);
+    // The order stays processed: a return is no receipt of it.
+    EXPECT_EQ(order(conn(), po).first(), s("P"));
 }

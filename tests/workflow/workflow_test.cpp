@@ -11,6 +11,9 @@
 #include "core/numbers.h"
 #include "core/userrights.h"
 #include "orderlines/frmlistriv.h"
+#include "payables/frmreqpaymentdetails.h"
+#include "payables/frmreqpaymentinvoice.h"
+#include "payables/paymentrequest.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
@@ -508,4 +511,47 @@ TEST_F(WorkflowTest, PurchaseToStock)
                      5);
     // The order stays processed: a return is no receipt of it.
     EXPECT_EQ(order(conn(), po).first(), s("P"));
+
+    // Accounts asks for the supplier's payment: both receipts picked by their RR numbers.
+    const auto rrNumber = [&](qint64 record) {
+        return value(s("SELECT RRNumber FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                     {{s("r"), record}})
+            .toString();
+    };
+    QString picking;
+    when<frmReqPaymentInvoice>([&](frmReqPaymentInvoice &picker) {
+        FlexGrid &g = *picker.flexMSHInvoice;
+        const int row = rowOf(g, 3, picking);
+        ASSERT_GT(row, 0) << picking.toStdString();
+        g.setRow(row);
+        click(picker.cmdSelect);
+    });
+    frmReqPaymentDetails pay;
+    pay.gSupplierID = s("1");
+    pay.gSupplierName = s("LUZON PHARMA DISTRIBUTORS, INC.");
+    pay.setgFlexRow(s("1"));
+    pay.RecordNumber = 0;
+    pay.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pay));
+    for (const qint64 receipt : {first, second}) {
+        picking = rrNumber(receipt);
+        click(pay.cmdInvoice);
+    }
+    pay.txtReqByID->setText(s("E0001"));
+    click(pay.cmdReq);
+    EXPECT_EQ(pay.txtReqBy->text(), s("REYES, ANA LIM"));
+    {
+        Replies replies;
+        click(pay.cmdProcess);
+        EXPECT_EQ(replies.texts.value(0),
+                  s("Successfully saved. Do you want to print payment form?"));
+    }
+    ASSERT_GT(pay.RecordNumber, 0);
+    QStringList requested;
+    for (const RequestLine &l : loadRequestLines(conn(), qint64(pay.RecordNumber)))
+        requested << l.RRNumber.section(s(" / "), 0, 0); // "RR number / date"
+    requested.sort();
+    QStringList expected{rrNumber(first), rrNumber(second)};
+    expected.sort();
+    EXPECT_EQ(requested, expected);
 }

@@ -36,6 +36,8 @@
 #include "stock/cardwindows/frmstockcard.h"
 #include "support/documentwindows.h"
 #include "support/scripteddialogs.h"
+#include "transfers/frmtransferinout.h"
+#include "transfers/frmwithdrawheader.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,6 +75,8 @@ protected:
         loadHospitalInfo(conn());
         hospital().InvSwitches.load(conn());
         loadUserRights(conn());
+        // The workstation stands in the warehouse.
+        workstation().DefaultLocation = s("1");
         ModalRunner::setHandler([this](QDialog &dlg) {
             if (int result = 0; pickOrPrint(dlg, result))
                 return result;
@@ -299,8 +303,7 @@ qint64 WorkflowTest::receive(frmRRHeader &list, const QString &poNumber, const Q
         QTest::keyClick(w.cboTransType, Qt::Key_Down);
         EXPECT_EQ(w.cboTransType->BoundText(), s("1"));
         press(w.cmdConfirm);
-        w.cboLocation->setFocus();
-        QTest::keyClick(w.cboLocation, Qt::Key_Down);
+        // The workstation's location comes first.
         EXPECT_EQ(w.cboLocation->Tag, s("1"));
         type(w.txtSupplierCode, s("1"));
         // The invoice number first: taking the order keeps it.
@@ -450,9 +453,61 @@ TEST_F(WorkflowTest, PurchaseToStock)
         << "the card's last row carries the item's new average";
     card.close();
 
+    // Ten pieces go to the OPD pharmacy: a transfer typed with the keyboard from the transfer
+    // list, posted there; both locations' stock follows.
+    const double opd = onHand("1", "3");
+    const auto here = [] { return QApplication::focusWidget(); };
+    const auto enterHere = [&] { QTest::keyClick(here(), Qt::Key_Return); };
+    bool transferred = false;
+    pickItem = s("1");
+    when<frmTransferInOut>([&](frmTransferInOut &w) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.txtDocNum->setFocus();
+        QTest::keyClicks(here(), s("t-w1"));
+        enterHere();
+        EXPECT_TRUE(w.cboLocation->isAncestorOf(here()));
+        enterHere();
+        EXPECT_TRUE(w.cboTargetLocation->isAncestorOf(here()));
+        QTest::keyClicks(here(), s("O"));
+        enterHere();
+        EXPECT_EQ(w.cboTargetLocation->Tag, s("3"));
+        EXPECT_EQ(here(), w.txtProdCode);
+        QTest::keyClicks(here(), s("1"));
+        enterHere();
+        EXPECT_EQ(here(), w.txtWithdraw);
+        QTest::keyClicks(here(), s("10"));
+        for (int i = 0; i < 10 && here() != w.cmdOK; ++i)
+            enterHere();
+        ASSERT_EQ(here(), w.cmdOK);
+        enterHere();
+        press(w.cmdSave);
+        transferred = !w.isVisible();
+    });
+    {
+        Replies replies;
+        frmWithdrawHeader transfers;
+        transfers.show();
+        transfers.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&transfers));
+        click(transfers.cmdOptions[0]);
+        EXPECT_TRUE(transferred) << replies.texts.join(QLatin1Char('|')).toStdString();
+        const int row = rowOf(*transfers.grdHeader, 3, s("T-W1"));
+        ASSERT_GT(row, 0);
+        transfers.grdHeader->setRow(row);
+        replies.ask = [](const QString &text) {
+            return !text.startsWith(s("Do you want to print"));
+        };
+        click(transfers.cmdOptions[3]);
+    }
+    EXPECT_DOUBLE_EQ(onHand("1"), before + 90);
+    EXPECT_DOUBLE_EQ(onHand("1", "3"), opd + 10);
+
     // The physical count finds five short: the count window, product typed and left by Tab,
     // the count typed, saved; the on hand becomes the count.
-    workstation().DefaultLocation = s("1");
+    // The count's moment is the server's second; a movement of that same second counts as after
+    // it, so the clerk counts a second later than the transfer.
+    QTest::qWait(1100);
     auto &count = window<frmAdjustCount>("frmAdjustCount");
     count.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&count));
@@ -460,10 +515,10 @@ TEST_F(WorkflowTest, PurchaseToStock)
     count.txtProdCode->setFocus();
     QTest::keyClicks(count.txtProdCode, s("1"));
     QTest::keyClick(count.txtProdCode, Qt::Key_Tab);
-    EXPECT_EQ(count.txtOnHand->text(), QString::number(before + 100));
+    EXPECT_EQ(count.txtOnHand->text(), QString::number(before + 90));
     count.txtManualCount->setFocus();
     count.txtManualCount->selectAll();
-    QTest::keyClicks(count.txtManualCount, QString::number(before + 95));
+    QTest::keyClicks(count.txtManualCount, QString::number(before + 85));
     type(count.txtDocNum, s("CNT-1"));
     count.txtRemarks->setFocus();
     QTest::keyClicks(count.txtRemarks, s("YEAR-END COUNT"));
@@ -472,10 +527,10 @@ TEST_F(WorkflowTest, PurchaseToStock)
         click(count.cmdOption[0]);
         EXPECT_EQ(replies.texts, QStringList{s("Adjustment successful.")});
     }
-    EXPECT_DOUBLE_EQ(onHand("1"), before + 95);
+    EXPECT_DOUBLE_EQ(onHand("1"), before + 85);
     EXPECT_DOUBLE_EQ(
         value(s("SELECT OldBalance FROM tbInvAdjustment WHERE TransNum = 'CNT-1'")).toDouble(),
-        before + 100);
+        before + 90);
     count.close();
 
     // Five pieces of the first delivery go back to the supplier: a return from the returns
@@ -504,7 +559,7 @@ TEST_F(WorkflowTest, PurchaseToStock)
             .toLongLong();
     ASSERT_GT(returned, 0);
     post(returns, returned);
-    EXPECT_DOUBLE_EQ(onHand("1"), before + 90);
+    EXPECT_DOUBLE_EQ(onHand("1"), before + 80);
     EXPECT_DOUBLE_EQ(value(s("SELECT Quantity FROM tbInvStockCard WHERE SummaryCode = 'RS' AND "
                              "RefNum = 'CM-W1'"))
                          .toDouble(),

@@ -1,30 +1,6 @@
-#include "adjustments/registration.h"
-#include "admin/registration.h"
-#include "core/corewindows.h"
-#include "inventoryreports/registration.h"
-#include "kits/registration.h"
-#include "mainwindow/registration.h"
-#include "masterdata/codes/registration.h"
-#include "masterdata/itemlocation/registration.h"
-#include "masterdata/itemlookups/registration.h"
-#include "masterdata/itemwindow/registration.h"
-#include "masterdata/locations/registration.h"
-#include "orderlines/registration.h"
-#include "payables/registration.h"
-#include "planning/registration.h"
+#include "app/programsetup.h"
 #include "platform/forms/windowregistry.h"
-#include "poregister/registration.h"
-#include "pricing/registration.h"
-#include "purchasereports/registration.h"
-#include "purchasing/registration.h"
-#include "receiving/registration.h"
-#include "reorder/registration.h"
-#include "reporting/engine/registration.h"
-#include "requisitions/registration.h"
-#include "stock/card/ledgerregistration.h"
-#include "stock/cardwindows/registration.h"
 #include "support/corefixtures.h"
-#include "transfers/registration.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -61,35 +37,6 @@ QMultiHash<QString, QString> declaredProperties()
     return out;
 }
 
-void registerEveryWindow()
-{
-    registerCoreWindows();
-    registerReportEngineWindows();
-    registerMainWindows();
-    registerCodesWindows();
-    registerLocationsWindows();
-    registerItemLookupsWindows();
-    registerItemWindowWindows();
-    registerItemLocationWindows();
-    registerPricingWindows();
-    registerPlanningWindows();
-    registerStockLedgerWindows();
-    registerStockCardWindows();
-    registerRequisitionWindows();
-    registerReorderWindows();
-    registerOrderLinesWindows();
-    registerReceivingWindows();
-    registerTransfersWindows();
-    registerAdjustmentWindows();
-    registerAdminWindows();
-    registerInventoryReportsWindows();
-    registerPurchaseReportsWindows();
-    registerPurchasingWindows();
-    registerPORegisterWindows();
-    registerKitsWindows();
-    registerPayablesWindows();
-}
-
 using WindowPropertiesTest = CoreDataTest;
 
 } // namespace
@@ -100,8 +47,7 @@ using WindowPropertiesTest = CoreDataTest;
 // (one without a reader) would change nothing when set.
 TEST_F(WindowPropertiesTest, EveryRegisteredWindowsPropertiesReadAndWrite)
 {
-    WindowRegistry::reset();
-    registerEveryWindow();
+    // The program's whole registry, as the test main made it.
     const QMultiHash<QString, QString> declared = declaredProperties();
     const QStringList names = WindowRegistry::names();
     ASSERT_GT(names.size(), 100);
@@ -139,5 +85,4 @@ TEST_F(WindowPropertiesTest, EveryRegisteredWindowsPropertiesReadAndWrite)
         }
     }
     EXPECT_GT(checked, 100);
-    WindowRegistry::reset();
 }

@@ -225,10 +225,13 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
         // the whole catalogue.
         sql += QStringLiteral("(") + itemsNamed(conn, text.toUpper(), params);
         if (search.brand) {
+            // The few generics are read whole and their items found by the generic's index;
+            // as a join, SQLite would read every item and look its generic up.
             sql +=
-                QStringLiteral(" UNION SELECT M.ItemID FROM tbInvMaster M JOIN tbForGeneric G "
-                               "ON G.GenericID = M.GenericID WHERE ") +
-                prefixCondition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic"));
+                QStringLiteral(" UNION SELECT ItemID FROM tbInvMaster WHERE GenericID IN "
+                               "(SELECT GenericID FROM tbForGeneric G WHERE ") +
+                prefixCondition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic")) +
+                QLatin1Char(')');
             params.insert(QStringLiteral("generic"), containsPattern(conn, text.toUpper()));
         }
         sql += QStringLiteral(") K JOIN tbInvMaster A ON A.ItemID = K.ItemID");

@@ -37,6 +37,9 @@
 
 #include <cmath>
 
+using Planning::checkQuantity;
+using Planning::quantityMessage;
+
 using namespace PlanGrid;
 
 namespace

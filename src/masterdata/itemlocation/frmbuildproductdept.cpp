@@ -50,6 +50,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using ItemLocation::EntryField;
+using ItemLocation::LocationEntry;
+using ItemLocation::SaveOutcome;
+using ItemLocation::saveLocationEntry;
+
 namespace
 {
 

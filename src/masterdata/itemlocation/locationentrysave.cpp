@@ -42,6 +42,9 @@ bool isClient(const char *code)
 
 } // namespace
 
+namespace ItemLocation
+{
+
 SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
 {
     SaveOutcome out;
@@ -326,3 +329,5 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
     }
     return out;
 }
+
+} // namespace ItemLocation

@@ -16,6 +16,9 @@
 
 #include <cmath>
 
+namespace ItemLocation
+{
+
 namespace
 {
 
@@ -41,9 +44,6 @@ bool isClient(const char *code)
 }
 
 } // namespace
-
-namespace ItemLocation
-{
 
 SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
 {

@@ -5,6 +5,7 @@
 #include "core/programstate.h"
 #include "core/session.h"
 #include "platform/forms/messageservice.h"
+#include "platform/forms/textstart.h"
 #include "reporting/engine/worktables.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
                        "gets it without asking)."));
     options.addOption(demo);
     options.process(app);
+    showTextStarts();
     const bool demoOption = options.isSet(demo);
 
     registerProgram();

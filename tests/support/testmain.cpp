@@ -1,5 +1,6 @@
 #include "support/testmain.h"
 
+#include "platform/forms/textstart.h"
 #include "platform/settings/settingsstore.h"
 
 #include <QApplication>
@@ -8,12 +9,15 @@
 
 int runTests(int argc, char **argv, const std::function<void()> &setUp)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen always; a test may give it a screen of its own.
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("ZevororozTests"));
     QApplication::setApplicationName(QStringLiteral("ZevororozTests"));
     QTemporaryDir settingsDir;
     SettingsStore::useFile(settingsDir.filePath(QStringLiteral("settings.ini")));
+    showTextStarts();
     if (setUp)
         setUp();
     ::testing::InitGoogleTest(&argc, argv);

@@ -5,7 +5,6 @@
 #include "core/programstate.h"
 #include "core/session.h"
 #include "platform/forms/messageservice.h"
-#include "platform/forms/textstart.h"
 #include "reporting/engine/worktables.h"
 
 #include <QApplication>
@@ -29,7 +28,6 @@ int main(int argc, char **argv)
                        "gets it without asking)."));
     options.addOption(demo);
     options.process(app);
-    showTextStarts();
     const bool demoOption = options.isSet(demo);
 
     registerProgram();

@@ -48,8 +48,8 @@ TEST_F(LocationSavesTest, ItemAtALocationAndALocationSaveInTheAssembledProgram)
     auto &entry = open<frmBuildProductDept>("frmBuildProductDept");
     entry.cboLocation->setEditText(QStringLiteral("OPERATING ROOM"));
     ASSERT_EQ(entry.cboLocation->Tag, "5");
-    const QString item = conn().scalar("SELECT MIN(ItemID) FROM tbInvent WHERE LocationID = '5'")
-                             .toString();
+    const QString item =
+        conn().scalar("SELECT MIN(ItemID) FROM tbInvent WHERE LocationID = '5'").toString();
     ASSERT_FALSE(item.isEmpty());
     ASSERT_TRUE(entry.LoadData(item, false));
     entry.txtMinimumStockLevel->setText(QStringLiteral("7"));
@@ -67,8 +67,6 @@ TEST_F(LocationSavesTest, ItemAtALocationAndALocationSaveInTheAssembledProgram)
     location.cmdOptions_Click(0);
     location.txtDescription->setText(QStringLiteral("WARD Z"));
     location.cmdSave_Click();
-    EXPECT_EQ(conn()
-                  .scalar("SELECT COUNT(*) FROM tbInvLocation WHERE Location = 'WARD Z'")
-                  .toInt(),
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM tbInvLocation WHERE Location = 'WARD Z'").toInt(),
               1);
 }

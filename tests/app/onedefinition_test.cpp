@@ -15,7 +15,7 @@ namespace
 {
 
 struct Definition {
-    QString name; // qualified; a function's carries its parameter types
+    QString name;  // qualified; a function's carries its parameter types
     QString where; // file:line
 };
 
@@ -74,7 +74,8 @@ QList<Token> tokenize(const QString &src)
         }
         if (c == QLatin1Char('R') && src.mid(i + 1, 1) == QLatin1String("\"")) {
             const int open = int(src.indexOf(QLatin1Char('('), i));
-            const QString delim = QLatin1Char(')') + src.mid(i + 2, open - i - 2) + QLatin1Char('"');
+            const QString delim =
+                QLatin1Char(')') + src.mid(i + 2, open - i - 2) + QLatin1Char('"');
             const int end = int(src.indexOf(delim, open));
             const int stop = end < 0 ? n : end + int(delim.size());
             line += int(src.mid(i, stop - i).count(QLatin1Char('\n')));
@@ -304,8 +305,8 @@ QList<Definition> definitions(const QString &source, const QString &fileName)
                 break;
         }
         const QString params = parameterTypes(h.mid(paren + 1, close - paren - 1));
-        found.append({qualified(name) + QLatin1Char('(') + params + QLatin1Char(')'),
-                      where(h[start].line)});
+        found.append(
+            {qualified(name) + QLatin1Char('(') + params + QLatin1Char(')'), where(h[start].line)});
         return {Scope::Other, {}};
     };
 
@@ -413,11 +414,11 @@ TEST(OneDefinitionTest, TheCheckFindsTwoDefinitionsOfOneName)
          "#include <x>\nstruct LocationEntry {\n int b;\n};", true},
         {"two classes in one namespace", "namespace Stock { class Row : public QObject { }; }",
          "namespace Stock {\nnamespace {\n}\nclass Row final { };\n}", true},
-        {"a template class and a class", "template <typename T> class Cell { };",
-         "class Cell { };", true},
+        {"a template class and a class", "template <typename T> class Cell { };", "class Cell { };",
+         true},
         {"an enum and a struct", "enum class Mode : int { A };", "struct Mode { };", true},
-        {"after a Qt macro", "Q_DECLARE_METATYPE(X)\nstruct Pair { };",
-         "struct Pair { int a; };", true},
+        {"after a Qt macro", "Q_DECLARE_METATYPE(X)\nstruct Pair { };", "struct Pair { int a; };",
+         true},
         {"two inline functions", "inline QString label(const QString &text, int n = 1) { }",
          "namespace {} inline QString label(const QString &caption, int) { return {}; }", true},
         {"two functions of one signature", "void fill(FlexGrid &g) {}",
@@ -438,16 +439,18 @@ TEST(OneDefinitionTest, TheCheckFindsTwoDefinitionsOfOneName)
          "void f(const QString &a) { } void B::g() { }", false},
         {"a default value in braces", "void f(QString a = {}, int n = 0);",
          "void f(QString b, int) { if (b.isEmpty()) { } }", false},
-        {"definitions with defaults in braces", "void f(QString a = {}) { }",
-         "void f(QString) { }", true},
+        {"definitions with defaults in braces", "void f(QString a = {}) { }", "void f(QString) { }",
+         true},
         {"static functions", "static void f() { }", "static void f() { }", false},
         {"text in comments and strings", "// struct Row { };\nconst char *s = \"struct Row {\";",
          "/* struct Row { */ struct Other { };", false},
     };
     for (const Case &c : cases) {
-        const QStringList found = duplicates({{QStringLiteral("a.h"), QString::fromUtf8(c.first)},
-                                              {QStringLiteral("b.h"), QString::fromUtf8(c.second)}});
-        EXPECT_EQ(!found.isEmpty(), c.duplicate) << c.what << ": " << found.join('\n').toStdString();
+        const QStringList found =
+            duplicates({{QStringLiteral("a.h"), QString::fromUtf8(c.first)},
+                        {QStringLiteral("b.h"), QString::fromUtf8(c.second)}});
+        EXPECT_EQ(!found.isEmpty(), c.duplicate)
+            << c.what << ": " << found.join('\n').toStdString();
     }
 }
 

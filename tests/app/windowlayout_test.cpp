@@ -100,7 +100,10 @@ QStringList findings(QWidget *window)
     QStringList out;
     const auto cut = [&](const QWidget *w, const QString &text, int need, int room) {
         if (need > room + Slack)
-            out << QStringLiteral("%1 needs %2 px, has %3").arg(describe(w, text)).arg(need).arg(room);
+            out << QStringLiteral("%1 needs %2 px, has %3")
+                       .arg(describe(w, text))
+                       .arg(need)
+                       .arg(room);
     };
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (!w->isVisible() || w->window() != window->window())
@@ -110,7 +113,7 @@ QStringList findings(QWidget *window)
                 continue;
             const QString text = drawnText(label->text(), label->buddy() != nullptr);
             const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
-                                                               -label->margin(), -label->margin());
+                                                              -label->margin(), -label->margin());
             if (label->wordWrap())
                 cut(label, text, label->heightForWidth(label->width()), label->height());
             else
@@ -133,8 +136,8 @@ QStringList findings(QWidget *window)
             } else if (auto *push = qobject_cast<QPushButton *>(button)) {
                 QStyleOptionButton option;
                 option.initFrom(push);
-                option.features = push->isFlat() ? QStyleOptionButton::Flat
-                                                 : QStyleOptionButton::None;
+                option.features =
+                    push->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
                 const QRect room =
                     style->subElementRect(QStyle::SE_PushButtonContents, &option, push);
                 cut(button, text, need, room.width());
@@ -170,8 +173,7 @@ QStringList findings(QWidget *window)
             for (int s = 0; s < header->count(); ++s) {
                 if (header->isSectionHidden(s) || header->sectionSize(s) <= 0)
                     continue;
-                const QString text =
-                    header->model()->headerData(s, Qt::Horizontal).toString();
+                const QString text = header->model()->headerData(s, Qt::Horizontal).toString();
                 cut(header, QStringLiteral("section %1: %2").arg(s).arg(text),
                     textWidth(header->fontMetrics(), text) + margin, header->sectionSize(s));
             }
@@ -192,7 +194,8 @@ QString outOfRoom(QWidget *window)
         if (frame->isMaximized()) {
             const QWidget *content = frame->widget();
             if (!room.contains(QRect(content->mapTo(viewport, QPoint(0, 0)), content->size())))
-                return QStringLiteral("maximised window's content %1,%2 %3x%4 outside the work area")
+                return QStringLiteral(
+                           "maximised window's content %1,%2 %3x%4 outside the work area")
                     .arg(content->mapTo(viewport, QPoint(0, 0)).x())
                     .arg(content->mapTo(viewport, QPoint(0, 0)).y())
                     .arg(content->width())
@@ -293,7 +296,8 @@ protected:
             if (command.window.compare(name, Qt::CaseInsensitive) != 0)
                 continue;
             const int how = command.open & ~MenuCommand::Focus;
-            if (how == MenuCommand::Child || how == MenuCommand::Modeless || how == MenuCommand::Modal)
+            if (how == MenuCommand::Child || how == MenuCommand::Modeless ||
+                how == MenuCommand::Modal)
                 child = how == MenuCommand::Child;
             break;
         }

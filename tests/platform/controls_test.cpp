@@ -389,6 +389,7 @@ TEST_F(GridTest, AColumnShowsItsWholeHeadings)
 {
     fill(3, 4);
     const QFontMetrics metrics = grid->view()->fontMetrics();
+    grid->setTextMatrix(0, 1, QStringLiteral("#"));
     grid->setColWidth(1, 300);
     EXPECT_EQ(grid->cellRect(1, 1).width(), 20);
     grid->setTextMatrix(0, 1, QStringLiteral("Transaction Description"));
@@ -400,9 +401,9 @@ TEST_F(GridTest, AColumnShowsItsWholeHeadings)
 
     grid->setColWidth(2, 300);
     grid->setColWidth(3, 0);
-    grid->setDataSource(Recordset({QStringLiteral("Code"), QStringLiteral("AverageCost"),
-                                   QStringLiteral("Hidden")},
-                                  {{QStringLiteral("A"), 1.0, 2.0}}));
+    grid->setDataSource(
+        Recordset({QStringLiteral("Code"), QStringLiteral("AverageCost"), QStringLiteral("Hidden")},
+                  {{QStringLiteral("A"), 1.0, 2.0}}));
     EXPECT_GE(grid->cellRect(1, 2).width(),
               metrics.horizontalAdvance(QStringLiteral("AverageCost")));
     EXPECT_EQ(grid->ColWidth(2), 300);

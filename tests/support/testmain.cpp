@@ -1,6 +1,5 @@
 #include "support/testmain.h"
 
-#include "platform/forms/textstart.h"
 #include "platform/settings/settingsstore.h"
 
 #include <QApplication>
@@ -17,7 +16,6 @@ int runTests(int argc, char **argv, const std::function<void()> &setUp)
     QApplication::setApplicationName(QStringLiteral("ZevororozTests"));
     QTemporaryDir settingsDir;
     SettingsStore::useFile(settingsDir.filePath(QStringLiteral("settings.ini")));
-    showTextStarts();
     if (setUp)
         setUp();
     ::testing::InitGoogleTest(&argc, argv);

@@ -52,8 +52,8 @@
 
 using ItemLocation::EntryField;
 using ItemLocation::LocationEntry;
-using ItemLocation::SaveOutcome;
 using ItemLocation::saveLocationEntry;
+using ItemLocation::SaveOutcome;
 
 namespace
 {

@@ -38,10 +38,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using ItemWindow::ceilingRefusal;
 using ItemWindow::MarkupSide;
 using ItemWindow::PriceChange;
 using ItemWindow::PriceChangeInput;
-using ItemWindow::ceilingRefusal;
 using ItemWindow::verifyPriceChange;
 
 // What one click of SAVE carries from stage to stage.

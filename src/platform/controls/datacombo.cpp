@@ -2,8 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 
 namespace
 {

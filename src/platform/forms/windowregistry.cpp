@@ -249,7 +249,7 @@ QSize frameDecoration(const QMdiArea *area)
 void fitInArea(QMdiSubWindow *frame, const QMdiArea *area)
 {
     const QSize room = area->viewport()->size();
-    if (room.isEmpty() || frame->isMaximized() || frame->isMinimized())
+    if (!area->isVisible() || frame->isMaximized() || frame->isMinimized())
         return;
     QRect g = frame->geometry();
     g.setSize(g.size().boundedTo(room));
@@ -372,13 +372,14 @@ QMdiSubWindow *showChild(QWidget *window)
                                 ? designed
                                 : window->minimumSizeHint().expandedTo(window->minimumSize());
         const QSize room = area->viewport()->size() - frameDecoration(area);
-        const bool scrolls = !area->viewport()->size().isEmpty() &&
-                             (least.width() > room.width() || least.height() > room.height());
+        const bool scrolls =
+            area->isVisible() && (least.width() > room.width() || least.height() > room.height());
         QWidget *content = scrolls ? new ChildScroller(window) : window;
         frame = area->addSubWindow(content, flags);
         if (designed.isValid() || scrolls) {
             // As large as the window would be, the area bounding it below.
-            const QSize wanted = designed.isValid() ? designed : window->sizeHint().expandedTo(least);
+            const QSize wanted =
+                designed.isValid() ? designed : window->sizeHint().expandedTo(least);
             frame->show();
             // A frame the area opened maximised (another one was) keeps the area's size.
             if (!frame->isMaximized())

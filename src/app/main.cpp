@@ -1,4 +1,4 @@
-#include "app/programregistration.h"
+#include "app/programsetup.h"
 #include "core/databasesetup.h"
 #include "core/errorhandling.h"
 #include "core/modzevororoz.h"

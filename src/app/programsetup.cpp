@@ -1,4 +1,4 @@
-#include "app/programregistration.h"
+#include "app/programsetup.h"
 
 #include "adjustments/adjustmentsave.h"
 #include "adjustments/registration.h"

@@ -238,6 +238,9 @@ void GridEntry::placeEditor()
     }
     editor->setReadOnly(ColumnLocked(col));
     editor->setMaxLength(m_maxLength.value(col) > 0 ? m_maxLength.value(col) : 32767);
+    // A locked cell is read, not typed into: a text longer than the cell shows its start.
+    if (ColumnLocked(col))
+        editor->setCursorPosition(0);
     const int kind = ColumnButton(col);
     const int buttonWidth = kind != NoButton ? std::min(cell.height() + 2, cell.width() / 2) : 0;
     editor->setGeometry(cell.x(), cell.y(), cell.width() - buttonWidth, cell.height());

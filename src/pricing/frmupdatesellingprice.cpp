@@ -123,11 +123,6 @@ void PriceUpdateWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     setWindowTitle(caption());
-    const FixedTexts texts = fixedTexts();
-    lblGuideline->setText(texts.guideline);
-    fraLegend->setTitle(texts.legend);
-    lblExcludedNoRate->setText(texts.excludedNoRate);
-    lblFontColor->setText(texts.fontColor);
     if (m_loaded)
         return;
     m_loaded = true;
@@ -142,6 +137,15 @@ void PriceUpdateWindow::showEvent(QShowEvent *event)
             connect(cboLocation, &QComboBox::currentTextChanged, this,
                     [this] { cboLocation_Change(); });
         });
+}
+
+void PriceUpdateWindow::showFixedTexts()
+{
+    const FixedTexts texts = fixedTexts();
+    lblGuideline->setText(texts.guideline);
+    fraLegend->setTitle(texts.legend);
+    lblExcludedNoRate->setText(texts.excludedNoRate);
+    lblFontColor->setText(texts.fontColor);
 }
 
 QString PriceUpdateWindow::selectedLocation() const

@@ -61,6 +61,9 @@ protected:
         QString guideline, legend, excludedNoRate, fontColor;
     };
     virtual FixedTexts fixedTexts() const = 0;
+    // Puts the window's own texts in place; each window's constructor calls it, so that the
+    // layout sizes them from the start.
+    void showFixedTexts();
     virtual QString headings() const = 0;
     virtual QList<int> widths() const = 0;
     virtual QString printFile() const = 0;
@@ -81,7 +84,10 @@ class frmUpdateSellingPrice : public PriceUpdateWindow
     Q_PROPERTY(QString UpdateInOut MEMBER UpdateInOut)
     Q_PROPERTY(QString LocationID MEMBER LocationID)
 public:
-    explicit frmUpdateSellingPrice(QWidget *parent = nullptr) : PriceUpdateWindow(parent) {}
+    explicit frmUpdateSellingPrice(QWidget *parent = nullptr) : PriceUpdateWindow(parent)
+    {
+        showFixedTexts();
+    }
     QString UpdateInOut;
     QString LocationID;
 
@@ -114,7 +120,10 @@ class frmUpdateHMOSellingPrice : public PriceUpdateWindow
     Q_PROPERTY(QString InOrOut MEMBER InOrOut)
     Q_PROPERTY(QString LocationID MEMBER LocationID)
 public:
-    explicit frmUpdateHMOSellingPrice(QWidget *parent = nullptr) : PriceUpdateWindow(parent) {}
+    explicit frmUpdateHMOSellingPrice(QWidget *parent = nullptr) : PriceUpdateWindow(parent)
+    {
+        showFixedTexts();
+    }
     qint16 TransType = 2;
     QString InOrOut;
     QString LocationID;

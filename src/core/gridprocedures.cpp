@@ -7,6 +7,8 @@
 #include "platform/controls/gridentry.h"
 #include "platform/controls/regional.h"
 
+#include <QLocale>
+
 #include <functional>
 
 namespace
@@ -144,7 +146,9 @@ void ClearSingleGridRow(FlexGrid &grid, int row)
     }
     for (int r = row; r <= rows - 2; ++r)
         for (int c = 0; c < cols; ++c)
-            ignoreErrors([&] { grid.setTextMatrix(r, c, grid.TextMatrix(r + 1, c)); });
+            ignoreErrors([&] {
+                grid.setValueMatrix(r, c, grid.ValueMatrix(r + 1, c), grid.TextMatrix(r + 1, c));
+            });
     ignoreErrors([&] { grid.setRows(rows - 1); });
 }
 
@@ -153,8 +157,14 @@ QList<QStringList> dataRows(const GridEntry &grid, int columns)
     QList<QStringList> out;
     for (int r = 1; r < grid.Rows(); ++r) {
         QStringList row;
-        for (int c = 0; c < columns; ++c)
-            row << grid.TextMatrix(r, c);
+        for (int c = 0; c < columns; ++c) {
+            const QVariant value = grid.grid->ValueMatrix(r, c);
+            const bool number = value.typeId() == QMetaType::Double ||
+                                value.typeId() == QMetaType::Int ||
+                                value.typeId() == QMetaType::LongLong;
+            row << (number ? QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest)
+                           : grid.TextMatrix(r, c));
+        }
         out << row;
     }
     return out;

@@ -80,11 +80,6 @@ QString amount(double value)
     return DoubleDisplayFormat(value, costing());
 }
 
-bool isDate(const QString &text)
-{
-    return QDate::fromString(text.trimmed(), s("MM/dd/yyyy")).isValid();
-}
-
 // Light green for a cost that raised the price, light yellow for one that lowered it.
 qint64 statusColour(const QString &status)
 {
@@ -933,6 +928,8 @@ void frmPurchaseRecording::SetAllLocations(QString &STATUS, double &PRICEIN, dou
 
 void frmPurchaseRecording::cmdOK_Click()
 {
+    if (txtExpiration->refuseInvalidDate())
+        return;
     Connection &conn = session().connection();
     GetServerDate();
 
@@ -1076,7 +1073,7 @@ void frmPurchaseRecording::cmdOK_Click()
     g.setTextMatrix(R, colTotalCost, txtTotalCost->text());
     g.setTextMatrix(R, colPacking, txtNewPacking->text());
     g.setTextMatrix(R, colBackOrder, blnCorrection ? s("0") : orZero(txtBackOrder->text()));
-    g.setTextMatrix(R, colExpiry, txtExpiration->Text());
+    g.setValueMatrix(R, colExpiry, txtExpiration->Date(), txtExpiration->Text());
     g.setTextMatrix(R, colLotNo, txtLotNumber->text());
     g.setTextMatrix(R, colDiscount, orZero(txtDiscount->text()));
     g.setTextMatrix(R, colAdditionalDiscount, orZero(txtAddDiscount->text()));
@@ -1208,7 +1205,8 @@ void frmPurchaseRecording::LoadToText()
         posted /= packing == 0 ? 1 : packing;
         lblStockQty->setText(posted == 0 ? QString() : plainNumber(posted));
         p.line(4);
-        setBoxText(txtExpiration, isDate(cell(colExpiry)) ? cell(colExpiry) : kNoExpiry);
+        const QDate expiry = g.DateMatrix(r, colExpiry, kExpiryFormat);
+        setBoxText(txtExpiration, expiry.isValid() ? expiry.toString(kExpiryFormat) : kNoExpiry);
         p.line(5);
         txtBackOrder->setText(cell(colBackOrder));
         setBoxText(txtNetCost, amount(NumVal(cell(colNetCost))));

@@ -1,6 +1,7 @@
 #include "platform/controls/gridentry.h"
 
 #include "platform/controls/keycodes.h"
+#include "platform/forms/messageservice.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -237,7 +238,9 @@ void GridEntry::placeEditor()
         editor->setText(grid->TextMatrix(row, col));
     }
     editor->setReadOnly(ColumnLocked(col));
-    editor->setMaxLength(m_maxLength.value(col) > 0 ? m_maxLength.value(col) : 32767);
+    // Numbers are not cut short quietly: refuseLongNumber speaks for their columns.
+    const bool number = m_input.value(col, InputText) != InputText;
+    editor->setMaxLength(m_maxLength.value(col) > 0 && !number ? m_maxLength.value(col) : 32767);
     const int kind = ColumnButton(col);
     const int buttonWidth = kind != NoButton ? std::min(cell.height() + 2, cell.width() / 2) : 0;
     editor->setGeometry(cell.x(), cell.y(), cell.width() - buttonWidth, cell.height());
@@ -310,6 +313,11 @@ void GridEntry::editorTyped(const QString &text)
     const int col = grid->Col();
     if (row < grid->FixedRows() || ColumnLocked(col))
         return;
+    if (refuseLongNumber(col, text)) {
+        const QSignalBlocker block(editor);
+        editor->setText(grid->TextMatrix(row, col));
+        return;
+    }
     grid->setTextMatrix(row, col, text);
     Q_EMIT txtChange();
 }
@@ -385,7 +393,19 @@ bool GridEntry::editorKey(QKeyEvent *event)
     after.replace(editor->selectionStart() < 0 ? editor->cursorPosition()
                                                : editor->selectionStart(),
                   editor->selectedText().size(), typed);
-    return !accepts(grid->Col(), after);
+    return !accepts(grid->Col(), after) || refuseLongNumber(grid->Col(), after);
+}
+
+bool GridEntry::refuseLongNumber(int col, const QString &text) const
+{
+    // A number cut short to the column's length would be another number: say so instead.
+    const int length = m_maxLength.value(col);
+    if (m_input.value(col, InputText) == InputText || length <= 0 || text.size() <= length)
+        return false;
+    Msg::information(
+        QStringLiteral("The number is too large: this column takes at most %1 characters.")
+            .arg(length));
+    return true;
 }
 
 bool GridEntry::eventFilter(QObject *watched, QEvent *event)

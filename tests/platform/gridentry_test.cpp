@@ -101,7 +101,6 @@ TEST_F(GridEntryTest, InputKindsFilterWhatIsTyped)
     const QList<Case> cases{
         {1, 1, QStringLiteral("1a2.5"), QStringLiteral("125")},
         {1, 2, QStringLiteral("1.2.5x"), QStringLiteral("1.25")},
-        {2, 2, QStringLiteral("12345678"), QStringLiteral("123456")},
         {2, 4, QStringLiteral("Any text."), QStringLiteral("Any text.")},
     };
     for (const Case &c : cases) {

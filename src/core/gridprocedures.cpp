@@ -2,6 +2,7 @@
 
 #include "core/errorhandling.h"
 #include "core/numbers.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridentry.h"
@@ -147,18 +148,21 @@ void ClearSingleGridRow(FlexGrid &grid, int row)
     for (int r = row; r <= rows - 2; ++r)
         for (int c = 0; c < cols; ++c)
             ignoreErrors([&] {
-                grid.setValueMatrix(r, c, grid.ValueMatrix(r + 1, c), grid.TextMatrix(r + 1, c));
+                CellValue::set(grid, r, c, CellValue::value(grid, r + 1, c),
+                               grid.TextMatrix(r + 1, c));
             });
     ignoreErrors([&] { grid.setRows(rows - 1); });
 }
 
+// A cell that holds a number gives it in full in the C form, as Val reads it: the text shows
+// it in the workstation's form, rounded.
 QList<QStringList> dataRows(const GridEntry &grid, int columns)
 {
     QList<QStringList> out;
     for (int r = 1; r < grid.Rows(); ++r) {
         QStringList row;
         for (int c = 0; c < columns; ++c) {
-            const QVariant value = grid.grid->ValueMatrix(r, c);
+            const QVariant value = CellValue::value(*grid.grid, r, c);
             const bool number = value.typeId() == QMetaType::Double ||
                                 value.typeId() == QMetaType::Int ||
                                 value.typeId() == QMetaType::LongLong;

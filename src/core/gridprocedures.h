@@ -35,6 +35,5 @@ bool IsDuplicateInGrid(FlexGrid &grid, const QString &key, int firstRow, int key
 // emptied, every cell; otherwise each later row moves up one and the last row goes. A row
 // outside the data rows changes nothing. Errors on the way are skipped.
 void ClearSingleGridRow(FlexGrid &grid, int row);
-// The texts of an entry grid's data rows, each row's first `columns` cells in order; a cell
-// that holds a number (FlexGrid::ValueMatrix) gives it in full in the C form, as Val reads it.
+// The texts of an entry grid's data rows, each row's first `columns` cells in order.
 QList<QStringList> dataRows(const GridEntry &grid, int columns);

@@ -19,6 +19,7 @@
 #include "orderlines/frmlistriv.h"
 #include "platform/base/clock.h"
 #include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
@@ -1850,9 +1851,9 @@ void frmPurchaseRecording::loadDetails()
             int row = 1;
             for (Recordset rs = lines; !rs.isEOF(); rs.MoveNext(), ++row) {
                 for (const auto &[field, col] : map)
-                    g.setValueMatrix(row, col, rs.value(s(field)));
+                    CellValue::set(g, row, col, rs.value(s(field)));
                 const QDate expiry = rs.date(s("ExpirationDate"));
-                g.setValueMatrix(row, colExpiry, expiry, expiry.toString(kExpiryFormat));
+                CellValue::set(g, row, colExpiry, expiry, expiry.toString(kExpiryFormat));
             }
         } else {
             g.setRows(2);
@@ -1956,7 +1957,7 @@ ReceivingDocument frmPurchaseRecording::documentFromWindow() const
     const FlexGrid &g = *grdDetails;
     for (int r = 1; r < g.Rows(); ++r) {
         const auto cell = [&](int c) { return g.TextMatrix(r, c); };
-        const auto num = [&](int c) { return g.NumberMatrix(r, c); };
+        const auto num = [&](int c) { return CellValue::number(g, r, c); };
         if (cell(colCode).trimmed().isEmpty())
             continue;
         ReceivingLine l;
@@ -1968,7 +1969,7 @@ ReceivingDocument frmPurchaseRecording::documentFromWindow() const
         l.Discount = num(colDiscount);
         l.Deal1 = num(colDeal1);
         l.Deal2 = num(colDeal2);
-        l.ExpirationDate = g.DateMatrix(r, colExpiry, kExpiryFormat);
+        l.ExpirationDate = CellValue::date(g, r, colExpiry, kExpiryFormat);
         l.NetCost = num(colNetCost);
         l.QtyOrdered = num(colQtyOrdered);
         l.BackOrder = num(colBackOrder);

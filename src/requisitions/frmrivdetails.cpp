@@ -19,6 +19,7 @@
 #include "masterdata/itemlocation/clsitem.h"
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/locations/supplierboxes.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/gridentry.h"
@@ -80,7 +81,7 @@ void setFigure(GridEntry &g, int row, int col, double value, const QString &pict
         return;
     const qsizetype point = picture.indexOf(QLatin1Char('.'));
     const double scale = std::pow(10.0, point < 0 ? 0 : double(picture.size() - point - 1));
-    g.grid->setValueMatrix(row, col, std::round(value * scale) / scale, Format(value, picture));
+    CellValue::set(*g.grid, row, col, std::round(value * scale) / scale, Format(value, picture));
 }
 
 } // namespace
@@ -495,7 +496,7 @@ void frmRIVDetails::loadExisting()
         // The stored figure stays the cell's value, however the cell rounds it for showing.
         auto setNumber = [&](int col, double value, const QString &text) {
             if (col < g.Cols())
-                g.grid->setValueMatrix(row, col, value, text);
+                CellValue::set(*g.grid, row, col, value, text);
         };
         const double qty = d.number(QStringLiteral("Qty"));
         const double cost = d.number(QStringLiteral("UnitCost"));
@@ -1007,7 +1008,7 @@ void frmRIVDetails::geList_CmdButtonClick()
         g.setEditText(packing);
         g.setTextMatrix(row, RIVCol::Quantity, WindowRegistry::property(w, "Quantity").toString());
         const double unitCost = Val(WindowRegistry::property(w, "UnitCost").toString());
-        g.grid->setValueMatrix(row, RIVCol::UnitCost, unitCost, DoubleDisplayFormat(unitCost));
+        CellValue::set(*g.grid, row, RIVCol::UnitCost, unitCost, DoubleDisplayFormat(unitCost));
         g.setTextMatrix(row, RIVCol::Total,
                         DoubleDisplayFormat(Val(g.TextMatrix(row, RIVCol::Quantity)) *
                                             Val(g.TextMatrix(row, RIVCol::UnitCost))));

@@ -1,5 +1,6 @@
 #include "platform/base/apperror.h"
 #include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
@@ -587,24 +588,24 @@ TEST_F(GridTest, CellsKeepTheirValuesBesideTheirTexts)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     grid->setRows(4);
     grid->setCols(3);
-    grid->setValueMatrix(1, 1, QDate(2028, 6, 30), QStringLiteral("06/30/2028"));
-    grid->setValueMatrix(1, 2, 1234.5678);
+    CellValue::set(*grid, 1, 1, QDate(2028, 6, 30), QStringLiteral("06/30/2028"));
+    CellValue::set(*grid, 1, 2, 1234.5678);
     EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("1234,5678"));
-    EXPECT_EQ(grid->DateMatrix(1, 1), QDate(2028, 6, 30));
-    EXPECT_EQ(grid->NumberMatrix(1, 2), 1234.5678);
+    EXPECT_EQ(CellValue::date(*grid, 1, 1), QDate(2028, 6, 30));
+    EXPECT_EQ(CellValue::number(*grid, 1, 2), 1234.5678);
     // A changed text is the cell's value from then on.
     grid->setTextMatrix(1, 2, QStringLiteral("2.5"));
-    EXPECT_EQ(grid->ValueMatrix(1, 2), QVariant(QStringLiteral("2.5")));
-    EXPECT_EQ(grid->NumberMatrix(1, 2), 2.5);
+    EXPECT_EQ(CellValue::value(*grid, 1, 2), QVariant(QStringLiteral("2.5")));
+    EXPECT_EQ(CellValue::number(*grid, 1, 2), 2.5);
     grid->setTextMatrix(1, 1, QStringLiteral("13/45/2099"));
-    EXPECT_FALSE(grid->DateMatrix(1, 1, QStringLiteral("MM/dd/yyyy")).isValid());
-    EXPECT_EQ(grid->NumberMatrix(2, 2), 0.0);
+    EXPECT_FALSE(CellValue::date(*grid, 1, 1, QStringLiteral("MM/dd/yyyy")).isValid());
+    EXPECT_EQ(CellValue::number(*grid, 2, 2), 0.0);
 
     Recordset rows({QStringLiteral("Expiry"), QStringLiteral("Cost")},
                    {{QStringLiteral("2028-06-30"), 0.125}});
     grid->setDataSource(rows);
-    EXPECT_EQ(grid->DateMatrix(1, 1), QDate(2028, 6, 30));
-    EXPECT_EQ(grid->NumberMatrix(1, 2), 0.125);
+    EXPECT_EQ(CellValue::date(*grid, 1, 1), QDate(2028, 6, 30));
+    EXPECT_EQ(CellValue::number(*grid, 1, 2), 0.125);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 

@@ -31,8 +31,11 @@ double number(const QLineEdit *box)
     const QString text = box->text().trimmed();
     if (text.isEmpty())
         return 0;
+    // Grouping marks never come from the keys of a numeric box: "1,234" is the workstation's.
+    QLocale typed = QLocale::c();
+    typed.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    double v = QLocale::c().toDouble(text, &ok);
+    double v = typed.toDouble(text, &ok);
     if (!ok)
         v = QLocale().toDouble(text, &ok);
     return ok ? v : 0;

@@ -1,6 +1,7 @@
 #include "platform/controls/flexgrid.h"
 
 #include "platform/base/apperror.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/keycodes.h"
 #include "platform/controls/regional.h"
@@ -674,93 +675,6 @@ void FlexGrid::setTextMatrix(int row, int col, const QString &text)
     item->setText(text);
 }
 
-namespace
-{
-
-// A cell's value and the text it was shown as: the value holds while the text does.
-constexpr int ValueRole = Qt::UserRole + 40;
-constexpr int ValueTextRole = Qt::UserRole + 41;
-
-// Values from the database as cells keep them: SQLite hands dates over as ISO text.
-QVariant cellValue(const QVariant &value)
-{
-    if (value.typeId() != QMetaType::QString)
-        return value;
-    QDate date;
-    QTime time;
-    if (!readIsoDateText(value.toString(), &date, &time))
-        return value;
-    if (!time.isValid() || time == QTime(0, 0))
-        return date;
-    return QDateTime(date, time);
-}
-
-QTableWidgetItem *valueItem(const QVariant &value, const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setData(ValueRole, value);
-    item->setData(ValueTextRole, text);
-    return item;
-}
-
-} // namespace
-
-QVariant FlexGrid::ValueMatrix(int row, int col) const
-{
-    const QTableWidgetItem *item = cell(row, col, false);
-    if (!item)
-        return {};
-    const QVariant value = item->data(ValueRole);
-    if (value.isValid() && item->data(ValueTextRole).toString() == item->text())
-        return value;
-    return item->text();
-}
-
-void FlexGrid::setValueMatrix(int row, int col, const QVariant &value)
-{
-    setValueMatrix(row, col, value, valueText(value));
-}
-
-void FlexGrid::setValueMatrix(int row, int col, const QVariant &value, const QString &text)
-{
-    QTableWidgetItem *item = cell(row, col, true);
-    const QuietModel quiet(m_table->model(), !m_redraw);
-    item->setData(ValueRole, value.isValid() ? value : QVariant(QString()));
-    item->setData(ValueTextRole, text);
-    item->setText(text);
-}
-
-QDate FlexGrid::DateMatrix(int row, int col, const QString &format) const
-{
-    const QVariant value = ValueMatrix(row, col);
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return value.toDate();
-    case QMetaType::QDateTime:
-        return value.toDateTime().date();
-    case QMetaType::QString: {
-        const QString text = value.toString().trimmed();
-        if (text.isEmpty())
-            return {};
-        return format.isEmpty() ? Regional::parseShortDate(text) : QDate::fromString(text, format);
-    }
-    default:
-        return {};
-    }
-}
-
-double FlexGrid::NumberMatrix(int row, int col) const
-{
-    const QVariant value = ValueMatrix(row, col);
-    if (value.typeId() == QMetaType::QString) {
-        double number = 0;
-        return Regional::isNumber(value.toString(), &number) ? number : 0;
-    }
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok ? number : 0;
-}
-
 QString FlexGrid::Text() const
 {
     return TextMatrix(m_row, m_col);
@@ -1392,6 +1306,33 @@ QString FlexGrid::valueText(const QVariant &value)
         return Regional::dateTimeText(date, time);
     return text;
 }
+
+namespace
+{
+
+// Values from the database as cells keep them: SQLite hands dates over as ISO text.
+QVariant cellValue(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    QDate date;
+    QTime time;
+    if (!readIsoDateText(value.toString(), &date, &time))
+        return value;
+    if (!time.isValid() || time == QTime(0, 0))
+        return date;
+    return QDateTime(date, time);
+}
+
+QTableWidgetItem *valueItem(const QVariant &value, const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setData(CellValue::ValueRole, value);
+    item->setData(CellValue::ValueTextRole, text);
+    return item;
+}
+
+} // namespace
 
 void FlexGrid::setDataSource(const Recordset &rows)
 {

@@ -79,20 +79,6 @@ public:
     // The text of the current cell.
     QString Text() const;
     void setText(const QString &text);
-    // The value a cell holds beside its text (a date, a number), so that code reads what it
-    // stored rather than parsing back what it showed. setValueMatrix shows `text`, or the
-    // value as valueText writes it. The value lasts while the cell shows that text: a cell
-    // whose text changed since (by typing or setTextMatrix) holds its text as its value.
-    QVariant ValueMatrix(int row, int col) const;
-    void setValueMatrix(int row, int col, const QVariant &value);
-    void setValueMatrix(int row, int col, const QVariant &value, const QString &text);
-    // The cell's value as a date: a date value as it is; a text only cell read in `format`
-    // (the short date pattern when empty). Invalid when the cell holds no date.
-    QDate DateMatrix(int row, int col, const QString &format = {}) const;
-    // The cell's value as a number: a number value as it is; a text only cell read as the
-    // platform reads numbers (regional form, then the C form); 0 for an empty cell or a text
-    // that is no number.
-    double NumberMatrix(int row, int col) const;
 
     // The current cell; code may also make a fixed cell current. Setting either collapses the
     // selection onto the current cell. Code does not scroll the grid (set TopRow for that).
@@ -173,7 +159,7 @@ public:
     // Shows the rows: one scrolling row per record from row FixedRows, one column per field
     // from column FixedCols, the field names as row 0's headings. Fixed cells of other rows and
     // columns are emptied, widths kept. Values read as the forms show them: dates in the short
-    // date pattern, numbers in full, NULL as empty text; each cell holds its value as well.
+    // date pattern, numbers in full, NULL as empty text.
     void setDataSource(const Recordset &rows);
 
     // The cell's rectangle as shown, in this widget's pixels (empty for a hidden cell).

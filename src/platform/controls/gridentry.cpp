@@ -282,6 +282,18 @@ double leadingNumber(const QString &text)
     return t.left(end).toDouble();
 }
 
+// Numbers are refused with a message when longer than their column takes: cut short, they
+// would be other numbers. Texts are cut short as the editor's length has it. True: refused.
+bool refuseLongNumber(int inputKind, int length, const QString &text)
+{
+    if (inputKind == GridEntry::InputText || length <= 0 || text.size() <= length)
+        return false;
+    Msg::information(
+        QStringLiteral("The number is too large: this column takes at most %1 characters.")
+            .arg(length));
+    return true;
+}
+
 } // namespace
 
 void GridEntry::stepPressed(int step)
@@ -313,7 +325,7 @@ void GridEntry::editorTyped(const QString &text)
     const int col = grid->Col();
     if (row < grid->FixedRows() || ColumnLocked(col))
         return;
-    if (refuseLongNumber(col, text)) {
+    if (refuseLongNumber(m_input.value(col, InputText), m_maxLength.value(col), text)) {
         const QSignalBlocker block(editor);
         editor->setText(grid->TextMatrix(row, col));
         return;
@@ -393,19 +405,8 @@ bool GridEntry::editorKey(QKeyEvent *event)
     after.replace(editor->selectionStart() < 0 ? editor->cursorPosition()
                                                : editor->selectionStart(),
                   editor->selectedText().size(), typed);
-    return !accepts(grid->Col(), after) || refuseLongNumber(grid->Col(), after);
-}
-
-bool GridEntry::refuseLongNumber(int col, const QString &text) const
-{
-    // A number cut short to the column's length would be another number: say so instead.
-    const int length = m_maxLength.value(col);
-    if (m_input.value(col, InputText) == InputText || length <= 0 || text.size() <= length)
-        return false;
-    Msg::information(
-        QStringLiteral("The number is too large: this column takes at most %1 characters.")
-            .arg(length));
-    return true;
+    return !accepts(grid->Col(), after) || refuseLongNumber(m_input.value(grid->Col(), InputText),
+                                                            m_maxLength.value(grid->Col()), after);
 }
 
 bool GridEntry::eventFilter(QObject *watched, QEvent *event)

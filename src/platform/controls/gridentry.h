@@ -18,8 +18,7 @@ class QToolButton;
 // written by code replaces only what the editor shows. Enter raises txtKeyDown and then, when
 // the handler left the current cell where it was, moves to the next shown column of the row.
 // Up and Down move between lines, Tab to the next shown column. Column input kinds: 1 any
-// text, 2 a decimal number (digits and one "."), 3 a whole number (digits). A text longer
-// than its column's length is cut short; a number is refused with a message instead.
+// text, 2 a decimal number (digits and one "."), 3 a whole number (digits).
 class GridEntry : public QWidget
 {
     Q_OBJECT
@@ -98,8 +97,6 @@ private:
     void stepPressed(int step);
     bool editorKey(class QKeyEvent *event);
     bool accepts(int col, const QString &text) const;
-    // A number longer than its column takes: says so and answers true.
-    bool refuseLongNumber(int col, const QString &text) const;
     // The next column right of `col` that is shown; -1 when there is none.
     int nextShownColumn(int col) const;
     void growTables();

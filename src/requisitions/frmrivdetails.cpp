@@ -455,8 +455,10 @@ void frmRIVDetails::loadExisting()
         txtReq->setText(h.text(QStringLiteral("RequisitionerID")));
         if (hospital().InvSwitches.Switch234())
             txtTerms2->setText(h.text(QStringLiteral("Terms2")));
+        // The due date is kept when the window does not show it: the save writes it back.
+        if (const QDate due = h.date(QStringLiteral("DueDate")); due.isValid())
+            dtDueDate->setValue(due);
         if (variant.requestOrder) {
-            dtDueDate->setValue(h.date(QStringLiteral("DueDate")));
             const QSignalBlocker block(cboReqLocation);
             cboReqLocation->setBoundText(h.text(QStringLiteral("ReqLocID")));
             cboReqLocation->setEditText(h.text(QStringLiteral("ReqLocation")));

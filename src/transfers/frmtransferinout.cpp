@@ -1356,7 +1356,7 @@ bool frmTransferInOut::ValidateUnitCost()
     for (int r = 1; r < grdDetails->Rows(); ++r) {
         if (grdDetails->TextMatrix(r, colCode).isEmpty())
             continue;
-        if (NumVal(grdDetails->TextMatrix(r, colUnitCost)) != 0)
+        if (CellValue::number(*grdDetails, r, colUnitCost) != 0)
             continue;
         if (Msg::show(s("The unit cost of ") + grdDetails->TextMatrix(r, colName) +
                           s(" is 0.00. Is this correct?"),
@@ -1393,7 +1393,7 @@ void frmTransferInOut::cmdSave_Click()
             if (item.isEmpty())
                 continue;
             const double onHand = itemOnHand(conn(), item, cboLocation->Tag).value_or(0);
-            if (NumVal(grdDetails->TextMatrix(r, colQuantity)) > onHand) {
+            if (CellValue::number(*grdDetails, r, colQuantity) > onHand) {
                 Msg::show(s("Quantity you entered is greater than the current onhand."),
                           MsgIcon::Critical, MsgButtons::Ok, s("Information"));
                 selectRow(r);

@@ -51,9 +51,9 @@ TEST_P(PaymentReopenSave, RequestSavedUnchangedKeepsEveryColumn)
     h.ApprovedBy = u"E0002"_s;
     h.RecievedBy = u"E0001"_s;
     h.RFPNumber = u"RFP-7"_s;
-    const qint64 n = saveRequest(conn(), h, {line("RR-0001", 100.1234), line("RR-0002", 250.5)},
-                                 u"ADMIN"_s)
-                         .RecordNumber;
+    const qint64 n =
+        saveRequest(conn(), h, {line("RR-0001", 100.1234), line("RR-0002", 250.5)}, u"ADMIN"_s)
+            .RecordNumber;
     const QStringList before = stored(n);
     ASSERT_EQ(before.size(), 3);
     {

@@ -112,13 +112,9 @@ protected:
                           s("SELECT * FROM tbInvRRDetails WHERE RecordNumber = :r ORDER BY ItemID"),
                           r);
     }
-};
 
-TEST_P(ReceivingReopenSave, ReportSavedUnchangedKeepsEveryColumn)
-{
-    const qint64 record = saveFullReport();
-    const QStringList before = stored(record);
-    ASSERT_EQ(before.size(), 4);
+    // Opens the report as EDIT does and saves it unchanged.
+    void reopenAndSave(qint64 record)
     {
         ScriptedMessages none;
         auto w = std::make_unique<frmPurchaseRecording>();
@@ -131,6 +127,14 @@ TEST_P(ReceivingReopenSave, ReportSavedUnchangedKeepsEveryColumn)
         EXPECT_TRUE(w->IsSaved);
         w->close();
     }
+};
+
+TEST_P(ReceivingReopenSave, ReportSavedUnchangedKeepsEveryColumn)
+{
+    const qint64 record = saveFullReport();
+    const QStringList before = stored(record);
+    ASSERT_EQ(before.size(), 4);
+    reopenAndSave(record);
     expectSameRows(before, stored(record));
     EXPECT_EQ(
         conn().scalar(s("SELECT ExpirationDate FROM tbInvRRDetails WHERE ItemID = '1'")).toDate(),

@@ -61,17 +61,19 @@ protected:
     QStringList storedRequisition(double record)
     {
         const QVariantMap r{{s("r"), record}};
+        // A save rewrites the lines: their sequence numbers are new ones, the rest is kept.
         return storedRows(conn(), s("SELECT * FROM tbInvRIVHeader WHERE RecordNumber = :r"), r) +
                storedRows(conn(),
                           s("SELECT * FROM tbInvRIVDetails WHERE RecordNumber = :r ORDER BY "
                             "ItemID"),
-                          r);
+                          r, {s("SequenceNumber")});
     }
 };
 
 TEST_P(RequisitionReopenSave, RequisitionSavedUnchangedKeepsEveryColumn)
 {
     RIVHeaderInput h = header();
+    h.RequisitionerID = s("E0001");
     h.Purpose = s("O'BRIEN's ward — Müller");
     QStringList first = line(s("1"), s("PARACETAMOL 500MG TABLET"), s("2.5"), s("12.3456"));
     first[RIVCol::Remarks] = s("RUSH, Ñ'S ORDER");

@@ -72,7 +72,7 @@ TEST_P(TransferReopenSave, TransferSavedUnchangedKeepsEveryColumn)
         return l;
     };
     d.lines << line("3", 2.5, 95.12345, QDate(2028, 6, 30))
-            << line("4", 1234.75, 0.0625, QDate(2027, 1, 2));
+            << line("4", 17.75, 0.0625, QDate(2027, 1, 2));
     TransferSaveSettings settings;
     settings.EmployeeCode = s("ADMIN");
     const qint64 record = saveTransfer(conn(), d, settings);

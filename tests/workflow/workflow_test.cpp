@@ -192,8 +192,9 @@ protected:
     qint64 orderFromRequisitions(const QString &discount);
     // A receiving report of the order typed in its window from the receiving list, `qty`
     // received of the first line; returns its record number.
+    // The panel's "Qty Pending" is checked when `pending` is given.
     qint64 receive(frmRRHeader &list, const QString &poNumber, const QString &invoice, int qty,
-                   const QString &deal1 = {}, const QString &deal2 = {});
+                   const QString &deal1 = {}, const QString &deal2 = {}, double pending = -1);
     // POST on the list's row of the report.
     void post(frmRRHeader &list, qint64 record);
 
@@ -287,7 +288,7 @@ qint64 WorkflowTest::orderFromRequisitions(const QString &discount)
 }
 
 qint64 WorkflowTest::receive(frmRRHeader &list, const QString &poNumber, const QString &invoice,
-                             int qty, const QString &deal1, const QString &deal2)
+                             int qty, const QString &deal1, const QString &deal2, double pending)
 {
     Replies replies;
     when<frmListPO>([&](frmListPO &picker) {
@@ -315,8 +316,10 @@ qint64 WorkflowTest::receive(frmRRHeader &list, const QString &poNumber, const Q
         ASSERT_EQ(g.TextMatrix(1, colCode), s("1"));
         // The line into the panel: the order's quantities in the order's units.
         clickCell(g, 1, colCode);
-        const double pending = NumVal(w.lblQtyPending->text());
-        EXPECT_DOUBLE_EQ(pending, NumVal(w.lblQtyOrdered->text()) - NumVal(w.lblStockQty->text()));
+        EXPECT_DOUBLE_EQ(NumVal(w.lblQtyPending->text()),
+                         NumVal(w.lblQtyOrdered->text()) - NumVal(w.lblStockQty->text()));
+        if (pending >= 0)
+            EXPECT_DOUBLE_EQ(NumVal(w.lblQtyPending->text()), pending);
         w.txtWithdraw->selectAll();
         type(w.txtWithdraw, QString::number(qty));
         if (!deal1.isEmpty()) {
@@ -355,9 +358,11 @@ void WorkflowTest::post(frmRRHeader &list, qint64 record)
 
 } // namespace
 
-// Requisition, purchase order, receiving with a discount and a deal, posting: the order is
-// held while the report is open, back-ordered after a part came and processed once all of it
-// came, and the stock and its cost follow. Another workstation receives the rest.
+// A clerk's whole cycle: requisition, purchase order, receiving with a discount and a deal,
+// posting (the order held while a report is open, back-ordered after a part came, processed
+// once all of it came; another workstation posting the second report first), the stock card
+// with on hand and average cost, a transfer, a count, a return to the supplier and the payment
+// request.
 TEST_F(WorkflowTest, PurchaseToStock)
 {
     const double before = onHand("1");
@@ -377,7 +382,8 @@ TEST_F(WorkflowTest, PurchaseToStock)
 
     frmRRHeader list;
     list.ShowForm(s("PU"), QIcon());
-    const qint64 first = receive(list, poNumber, s("INV-W1"), 40, s("10"), s("1"));
+    // 100 pending of 100 ordered: the order's units, not pieces.
+    const qint64 first = receive(list, poNumber, s("INV-W1"), 40, s("10"), s("1"), 100);
     EXPECT_EQ(order(conn(), po).first(), s("X"));
     // Another workstation sees the order held.
     const std::unique_ptr<Connection> other = otherWorkstation();
@@ -386,36 +392,23 @@ TEST_F(WorkflowTest, PurchaseToStock)
     EXPECT_EQ(order(conn(), po), (QStringList{"B", "B 40 60"}));
     EXPECT_DOUBLE_EQ(onHand("1"), before + 40);
 
-    // The other workstation receives and posts the rest; the order is complete.
-    ReceivingDocument rest;
-    rest.LocationID = s("1");
-    rest.SupplierID = s("1");
-    // Delivered earlier today, entered there now.
-    rest.TransDate = session().LoginDate.addSecs(-60);
-    rest.TransNum = s("INV-W2");
-    rest.TransType = s("1");
-    rest.PONumber = poNumber;
-    rest.PORecordNumber = po;
-    ReceivingLine l;
-    l.ItemID = s("1");
-    l.Quantity = 60;
-    l.Packing = 100;
-    l.ListCost = 1.2;
-    l.NetCost = 1.08;
-    l.TotalNetCost = 64.8;
-    l.POSequenceNumber =
-        value(s("SELECT SequenceNumber FROM tbInvPODetails WHERE RecordNumber = :r"),
-              {{s("r"), po}})
-            .toLongLong();
-    rest.lines = {l};
-    ReceivingSaveSettings st;
-    st.EmployeeCode = s("CLERK");
-    st.now = Clock::now();
-    const qint64 second = saveReceiving(*other, rest, st);
+    // The rest arrives: receiving still offers the back-ordered order with 60 pending.
+    const qint64 second = receive(list, poNumber, s("INV-W2"), 60, {}, {}, 60);
+    EXPECT_EQ(order(conn(), po).first(), s("X"));
+    // Another workstation posts that report first; POST here finds it posted and moves
+    // nothing twice.
     ReceivingPostSettings p;
     p.IsCanConvert = hospital().IsCanConvert;
     p.now = Clock::now();
     ASSERT_EQ(postReceiving(*other, second, p), ReceivingPostResult::Posted);
+    {
+        Replies replies;
+        const int row = rowOf(*list.grdRRList, 0, QString::number(second));
+        ASSERT_GT(row, 0);
+        list.grdRRList->setRow(row);
+        click(list.cmdOptions[3]);
+        EXPECT_EQ(replies.texts, QStringList{s("The selected RR has already been posted.")});
+    }
     EXPECT_EQ(order(conn(), po), (QStringList{"P", "P 100 0"}));
     EXPECT_DOUBLE_EQ(onHand("1"), before + 100);
     // The order is no more offered to receiving.

@@ -90,6 +90,19 @@ TEST_F(GridEntryTest, LockedColumnsRefuseTypingButRaiseTheirKeys)
     EXPECT_EQ(keys.size(), 2);
 }
 
+// The editor over a locked cell shows the start of a text longer than the cell, as the grid
+// would.
+TEST_F(GridEntryTest, ALockedCellShowsTheStartOfItsText)
+{
+    const QString description =
+        QStringLiteral("PARACETAMOL 500MG TABLET, BOX OF 100, FOR ORAL USE ONLY, KEEP DRY");
+    grid->setTextMatrix(2, 0, description);
+    grid->setRow(2);
+    grid->setCol(0);
+    EXPECT_EQ(grid->editor->text(), description);
+    EXPECT_EQ(grid->editor->cursorPosition(), 0);
+}
+
 TEST_F(GridEntryTest, InputKindsFilterWhatIsTyped)
 {
     struct Case {

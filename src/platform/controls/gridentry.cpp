@@ -241,6 +241,9 @@ void GridEntry::placeEditor()
     // Numbers are not cut short quietly: refuseLongNumber speaks for their columns.
     const bool number = m_input.value(col, InputText) != InputText;
     editor->setMaxLength(m_maxLength.value(col) > 0 && !number ? m_maxLength.value(col) : 32767);
+    // A locked cell is read, not typed into: a text longer than the cell shows its start.
+    if (ColumnLocked(col))
+        editor->setCursorPosition(0);
     const int kind = ColumnButton(col);
     const int buttonWidth = kind != NoButton ? std::min(cell.height() + 2, cell.width() / 2) : 0;
     editor->setGeometry(cell.x(), cell.y(), cell.width() - buttonWidth, cell.height());

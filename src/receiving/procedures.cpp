@@ -3,6 +3,7 @@
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "platform/db/rowversion.h"
 #include "receiving/entryqueries.h"
 #include "receiving/invoicelist.h"
 #include "receiving/lineprocedures.h"
@@ -31,6 +32,18 @@ double roundAway(double value, int decimals)
 void setOrderLineStatus(Connection &conn, qint64 recordNumber, const QString &itemId,
                         qint64 sequenceNumber, const QString &status)
 {
+    // The order's version moves first, which also locks its header before its lines: the order
+    // window's save takes them in that order too.
+    if (sequenceNumber > 0)
+        rowversion::bump(conn, s("tbInvPOHeader"),
+                         s("RecordNumber = (SELECT RecordNumber FROM tbInvPODetails WHERE "
+                           "SequenceNumber = :seq)"),
+                         {{s("seq"), sequenceNumber}});
+    else
+        rowversion::bump(conn, s("tbInvPOHeader"),
+                         s("RecordNumber = (SELECT PORecordNumber FROM tbInvRRHeader WHERE "
+                           "RecordNumber = :r)"),
+                         {{s("r"), recordNumber}});
     if (sequenceNumber > 0) {
         conn.execute(s("UPDATE tbInvPODetails SET OrderStatus = :st WHERE SequenceNumber = :seq"),
                      {{s("st"), status}, {s("seq"), sequenceNumber}});
@@ -45,7 +58,16 @@ void setOrderLineStatus(Connection &conn, qint64 recordNumber, const QString &it
 void setOrderLinesStatus(Connection &conn, qint64 recordNumber, const QString &status)
 {
     // Lines carry their order line's sequence; older lines without one are found by their own
-    // order (several orders on one report) or the report's, and the item.
+    // order (several orders on one report) or the report's, and the item. The orders' versions
+    // move first, as in setOrderLineStatus.
+    rowversion::bump(
+        conn, s("tbInvPOHeader"),
+        s("RecordNumber IN (SELECT p.RecordNumber FROM tbInvPODetails p JOIN tbInvRRDetails d ON "
+          "d.POSequenceNumber = p.SequenceNumber WHERE d.RecordNumber = :r AND "
+          "d.POSequenceNumber > 0) OR RecordNumber IN (SELECT COALESCE(NULLIF(d.PORecordNumber, "
+          "0), h.PORecordNumber) FROM tbInvRRDetails d JOIN tbInvRRHeader h ON h.RecordNumber = "
+          "d.RecordNumber WHERE d.RecordNumber = :r AND COALESCE(d.POSequenceNumber, 0) = 0)"),
+        {{s("r"), recordNumber}});
     conn.execute(
         s("UPDATE tbInvPODetails SET OrderStatus = :st WHERE SequenceNumber IN (SELECT "
           "POSequenceNumber FROM tbInvRRDetails WHERE RecordNumber = :r AND POSequenceNumber > 0) "

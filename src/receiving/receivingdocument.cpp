@@ -1,6 +1,7 @@
 #include "receiving/receivingdocument.h"
 
 #include "core/procedures.h"
+#include "core/recordversions.h"
 #include "platform/base/apperror.h"
 #include "platform/base/rounding.h"
 #include "platform/db/connection.h"
@@ -211,8 +212,7 @@ bool lockReceiving(Connection &conn, qint64 recordNumber, QString *status)
     // A write first: on PostgreSQL it locks the row, on SQLite it takes the database's write
     // lock, so the status read next is the one every other writer sees.
     const Params key{{s("r"), recordNumber}};
-    if (conn.execute(s("UPDATE tbInvRRHeader SET Status = Status WHERE RecordNumber = :r"), key) ==
-        0)
+    if (!rowversion::touch(conn, recordversions::receivingReport(recordNumber)))
         return false;
     if (status)
         *status = conn.scalar(s("SELECT Status FROM tbInvRRHeader WHERE RecordNumber = :r"), key,
@@ -233,6 +233,8 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
     Transaction tx(conn);
     qint64 record = doc.RecordNumber;
     QString status;
+    if (record > 0)
+        rowversion::claim(conn, recordversions::receivingReport(record), doc.LoadedVersion);
     const bool existing = record > 0 && lockReceiving(conn, record, &status);
     if (existing && !status.isEmpty())
         throw AppError(AppError::ErrorBase, kSaveSource,
@@ -578,7 +580,8 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     // The repairs after posting: a corrected report's order is open again, and a VAT-inclusive
     // list cost above the net cost comes down to it.
     if (receipt && h.integer(s("CorrectionEntry")) != 0)
-        conn.execute(s("UPDATE tbInvPOHeader SET OrderStatus = 'U' WHERE RecordNumber = :po"),
+        conn.execute(s("UPDATE tbInvPOHeader SET OrderStatus = 'U', RowVersion = RowVersion + 1 "
+                       "WHERE RecordNumber = :po"),
                      {{s("po"), h.number(s("PORecordNumber"))}});
     if (st.ClientName.compare(s("JWY"), Qt::CaseInsensitive) != 0)
         conn.execute(s("UPDATE tbInvRRDetails SET ListCost = NetCost WHERE RecordNumber = :r AND "

@@ -1,6 +1,7 @@
 #include "transfers/transferdocument.h"
 
 #include "core/procedures.h"
+#include "core/recordversions.h"
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 #include "transfers/procedures.h"
@@ -29,8 +30,7 @@ bool lockTransfer(Connection &conn, qint64 recordNumber, QString *status)
     // A write first: on PostgreSQL it locks the row, on SQLite it takes the database's write
     // lock, so the status read next is the one every other writer sees.
     const Params key{{s("r"), recordNumber}};
-    if (conn.execute(s("UPDATE tbInvWithdrawHeader SET Status = Status WHERE RecordNumber = :r"),
-                     key) == 0)
+    if (!rowversion::touch(conn, recordversions::transfer(recordNumber)))
         return false;
     if (status)
         *status = conn.scalar(s("SELECT Status FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
@@ -46,6 +46,8 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
     Transaction tx(conn);
     qint64 record = doc.RecordNumber;
     QString status;
+    if (record > 0)
+        rowversion::claim(conn, recordversions::transfer(record, doc.TransNum), doc.LoadedVersion);
     const bool existing = record > 0 && lockTransfer(conn, record, &status);
     if (existing && !status.isEmpty())
         throw AppError(AppError::ErrorBase, s("prjStockroom.frmTransferInOut.SaveData"),
@@ -182,6 +184,7 @@ bool loadTransfer(Connection &conn, qint64 recordNumber, TransferDocument &doc)
         return false;
     doc = TransferDocument();
     doc.RecordNumber = recordNumber;
+    doc.LoadedVersion = h.integer(rowversion::column());
     doc.TransNum = h.text(s("TransNum")).trimmed();
     doc.LocationID = h.text(s("LocationID")).trimmed();
     doc.TargetLocationID = h.text(s("TargetLocationID")).trimmed();

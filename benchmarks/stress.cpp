@@ -10,9 +10,9 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
-#include <QSet>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -62,7 +62,7 @@ struct WorkerLog {
     int errors = 0;
     QStringList duplicates; // documents the worker was given twice
     bool done = false;
-    QStringList lines;      // the committed log, as written
+    QStringList lines; // the committed log, as written
 };
 
 void readLog(const QByteArray &output, WorkerLog &log)
@@ -107,9 +107,8 @@ void prepareStressStock(Connection &conn, int items)
                    "('1', 'STRESS SOURCE', 'A', 0), ('2', 'STRESS TARGET', 'A', 0)"));
     const QDateTime opened(QDate::currentDate().addDays(-1), QTime(8, 0));
     for (int n = 1; n <= items; ++n) {
-        const Params item{{s("i"), itemId(n)},
-                          {s("name"), s("STRESS ITEM %1").arg(n)},
-                          {s("cost"), kStressCost}};
+        const Params item{
+            {s("i"), itemId(n)}, {s("name"), s("STRESS ITEM %1").arg(n)}, {s("cost"), kStressCost}};
         conn.execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, Packing, "
                        "AverageCost, ListCost) VALUES (:i, :name, :name, 1, :cost, :cost)"),
                      item);
@@ -198,8 +197,8 @@ void receiptRound(Connection &conn, std::mt19937_64 &rng, int items,
         line.ListCost = line.NetCost;
         line.TotalNetCost = line.Quantity * line.NetCost;
         doc.lines << line;
-        logged << s("%1:%2:%3").arg(line.ItemID).arg(line.Quantity).arg(line.TotalNetCost, 0, 'f',
-                                                                           2);
+        logged
+            << s("%1:%2:%3").arg(line.ItemID).arg(line.Quantity).arg(line.TotalNetCost, 0, 'f', 2);
     }
     ReceivingSaveSettings save;
     save.EmployeeCode = s("STRESS");
@@ -388,13 +387,13 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
     const Recordset tl = conn.query(s("SELECT RecordNumber, ItemID, Quantity FROM "
                                       "tbInvWithdrawDetails"));
     for (const QVariantList &r : tl.rows())
-        storedLines[s("T ") + r.at(0).toString()] << LoggedDocument::Line{
-            r.at(1).toString(), number(r.at(2)), 0};
+        storedLines[s("T ") + r.at(0).toString()]
+            << LoggedDocument::Line{r.at(1).toString(), number(r.at(2)), 0};
     const Recordset rl = conn.query(s("SELECT RecordNumber, ItemID, Quantity, TotalNetCost FROM "
                                       "tbInvRRDetails"));
     for (const QVariantList &r : rl.rows())
-        storedLines[s("R ") + r.at(0).toString()] << LoggedDocument::Line{
-            r.at(1).toString(), number(r.at(2)), number(r.at(3))};
+        storedLines[s("R ") + r.at(0).toString()]
+            << LoggedDocument::Line{r.at(1).toString(), number(r.at(2)), number(r.at(3))};
     const Recordset th = conn.query(s("SELECT RecordNumber, Status FROM tbInvWithdrawHeader"));
     for (const QVariantList &r : th.rows())
         storedPosted.insert(s("T ") + r.at(0).toString(), r.at(1).toString() == QLatin1String("P"));
@@ -463,12 +462,11 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
     QHash<QString, double> onHand; // "item|location"
     QHash<QString, double> cost;
     QHash<QString, int> receipts;
-    const Recordset stock = conn.query(
-        s("SELECT I.ItemID, I.LocationID, I.OnHand, M.AverageCost FROM tbInvent I JOIN "
-          "tbInvMaster M ON M.ItemID = I.ItemID ORDER BY I.ItemID, I.LocationID"));
+    const Recordset stock =
+        conn.query(s("SELECT I.ItemID, I.LocationID, I.OnHand, M.AverageCost FROM tbInvent I JOIN "
+                     "tbInvMaster M ON M.ItemID = I.ItemID ORDER BY I.ItemID, I.LocationID"));
     for (const QVariantList &r : stock.rows()) {
-        onHand.insert(r.at(0).toString() + QLatin1Char('|') + r.at(1).toString(),
-                      kStressOnHand);
+        onHand.insert(r.at(0).toString() + QLatin1Char('|') + r.at(1).toString(), kStressOnHand);
         cost.insert(r.at(0).toString(), kStressCost);
     }
     for (auto it = byItem.begin(); it != byItem.end(); ++it) {

@@ -121,8 +121,9 @@ TEST_F(StressTest, TheLogAndTheModelCatchPostingsBrokenOnPurpose)
     ASSERT_EQ(checkStressRules(c) + checkStressLog(c, log), QStringList());
 
     // The latest receipt row, which the breaks below change.
-    const char *lastReceipt = "(SELECT MAX(StockCardID) FROM tbInvStockCard WHERE SummaryCode = 'PU' "
-                              "AND RefNum <> 'RR-STRESS')";
+    const char *lastReceipt =
+        "(SELECT MAX(StockCardID) FROM tbInvStockCard WHERE SummaryCode = 'PU' "
+        "AND RefNum <> 'RR-STRESS')";
     const struct {
         const char *fault;
         QStringList sql;

@@ -52,7 +52,8 @@ rowversion::Record procurementPlan(qint64 recordNumber)
 
 rowversion::Record paymentRequest(const QString &recordNumber)
 {
-    return {s("tbInvReqPaymentHeader"), {{s("RecordNumber"), recordNumber}},
+    return {s("tbInvReqPaymentHeader"),
+            {{s("RecordNumber"), recordNumber}},
             named("Payment request", recordNumber, {})};
 }
 
@@ -76,6 +77,20 @@ rowversion::Record supplier(const QString &supplierId)
 rowversion::Record location(const QString &locationId)
 {
     return {s("tbInvLocation"), {{s("LocationID"), locationId}}, named("Location", locationId, {})};
+}
+
+rowversion::Record priceRange(int kind, qint64 priceId)
+{
+    return {kind == 2 ? s("tbinvPriceRange") : s("tbinvPriceRangePH"),
+            {{s("PriceID"), priceId}},
+            s("Price range %1").arg(priceId)};
+}
+
+rowversion::Record requestOrder(const QString &documentNumber)
+{
+    return {s("tbInvRequestOrder"),
+            {{s("DocumentNumber"), documentNumber}},
+            named("Request order", documentNumber, {})};
 }
 
 } // namespace recordversions

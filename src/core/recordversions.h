@@ -17,5 +17,9 @@ rowversion::Record item(const QString &itemId);
 rowversion::Record itemAtLocation(const QString &locationId, const QString &itemId);
 rowversion::Record supplier(const QString &supplierId);
 rowversion::Record location(const QString &locationId);
+// A cost price range of a price-table kind (2 central supply, else pharmacy) and its rates.
+rowversion::Record priceRange(int kind, qint64 priceId);
+// Lines alone: rowversion::readLines and claimLines.
+rowversion::Record requestOrder(const QString &documentNumber);
 
 } // namespace recordversions

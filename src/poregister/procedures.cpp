@@ -190,12 +190,14 @@ POCommandOutcome postPO(Connection &conn, qint64 recordNumber)
     conn.execute(QStringLiteral("UPDATE tbInvPOHeader SET isPosted = 1 WHERE RecordNumber = :r"),
                  r);
     // The request-order lines the order's lines came from (UpdateROStatus).
-    conn.execute(QStringLiteral("UPDATE tbInvRequestOrder SET status = 'P' WHERE EXISTS (SELECT "
-                                "1 FROM tbInvPODetails d WHERE d.RecordNumber = :r AND "
-                                "COALESCE(d.RONumber, '') <> '' AND d.RONumber = "
-                                "tbInvRequestOrder.DocumentNumber AND d.ItemID = "
-                                "tbInvRequestOrder.ItemID)"),
-                 r);
+    conn.execute(
+        QStringLiteral("UPDATE tbInvRequestOrder SET status = 'P', RowVersion = RowVersion + 1 "
+                       "WHERE EXISTS (SELECT "
+                       "1 FROM tbInvPODetails d WHERE d.RecordNumber = :r AND "
+                       "COALESCE(d.RONumber, '') <> '' AND d.RONumber = "
+                       "tbInvRequestOrder.DocumentNumber AND d.ItemID = "
+                       "tbInvRequestOrder.ItemID)"),
+        r);
     // FixPODetails.
     conn.execute(QStringLiteral("UPDATE tbInvPODetails SET PONumber = :n WHERE RecordNumber = :r"),
                  {{QStringLiteral("n"), h.text(QStringLiteral("PONumber"))},

@@ -106,7 +106,8 @@ void updateMasterAverageCost(Connection &conn, const QString &itemId, const QStr
     double cost = StockLedger::receiptAverageCost(conn, itemId, locationId, quantity, total);
     if (decimals >= 0)
         cost = roundAway(cost, decimals);
-    conn.execute(s("UPDATE tbInvMaster SET AverageCost = :c WHERE ItemID = :item"),
+    conn.execute(s("UPDATE tbInvMaster SET AverageCost = :c, RowVersion = RowVersion + 1 WHERE "
+                   "ItemID = :item"),
                  {{s("c"), cost}, {s("item"), itemId}});
 }
 
@@ -303,7 +304,8 @@ void updateSellingPricesFromRR(Connection &conn, qint64 recordNumber,
                  {s("item"), rows.value(s("ItemID"))},
                  {s("pin"), price("Markup_In")},
                  {s("pout"), price("Markup_Out")}};
-        QString set = s("SellingPriceIn = :pin, SellingPriceOut = :pout");
+        QString set =
+            s("SellingPriceIn = :pin, SellingPriceOut = :pout, RowVersion = RowVersion + 1");
         if (st.switches.contains(s("104"))) {
             set += s(", HMOMarkupInPrice = :hin, HMOMarkupOutPrice = :hout");
             v.insert(s("hin"), extra("HMOMarkupIn"));

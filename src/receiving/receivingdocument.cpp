@@ -443,7 +443,8 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
     const QString pieces =
         st.IsCanConvert ? s("d.Quantity") : s("d.Quantity * COALESCE(NULLIF(d.Packing, 0), 1)");
     // Only the ADS lines themselves go to the ADS stock.
-    conn.execute(s("UPDATE tbInvent SET ADSStock = COALESCE(ADSStock, 0) + (SELECT SUM(%1) FROM "
+    conn.execute(s("UPDATE tbInvent SET RowVersion = RowVersion + 1, ADSStock = "
+                   "COALESCE(ADSStock, 0) + (SELECT SUM(%1) FROM "
                    "tbInvRRDetails d WHERE d.RecordNumber = :r AND d.ItemID = tbInvent.ItemID "
                    "AND d.isADS = 1) WHERE LocationID = :loc AND ItemID IN (SELECT ItemID FROM "
                    "tbInvRRDetails WHERE RecordNumber = :r AND isADS = 1)")
@@ -457,7 +458,8 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
                  key);
     if (st.IsCanConvert)
         conn.execute(
-            s("UPDATE tbInvent SET AverageCost = (SELECT AverageCost FROM tbInvMaster m "
+            s("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost = (SELECT "
+              "AverageCost FROM tbInvMaster m "
               "WHERE m.ItemID = tbInvent.ItemID) WHERE ") +
                 items +
                 (st.enableRRUpdateAvgCostAllLocation ? QString() : s(" AND LocationID = :loc")),
@@ -465,7 +467,8 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
     if (!st.IsCanConvert ||
         (!on(st, "114") && st.ClientName.compare(s("KRZWTF"), Qt::CaseInsensitive) != 0))
         // Lines without expiry leave the item's; of several, the earliest counts.
-        conn.execute(s("UPDATE tbInvMaster SET ExpiryDate = (SELECT MIN(ExpirationDate) FROM "
+        conn.execute(s("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, ExpiryDate = (SELECT "
+                       "MIN(ExpirationDate) FROM "
                        "tbInvRRDetails d WHERE d.RecordNumber = :r AND d.ItemID = "
                        "tbInvMaster.ItemID) WHERE ItemID IN (SELECT ItemID FROM tbInvRRDetails "
                        "WHERE RecordNumber = :r AND ExpirationDate IS NOT NULL)"),
@@ -514,14 +517,15 @@ void setVatFlags(Connection &conn, qint64 record, const char *itemFlag, const ch
     const Params key{{s("r"), record}};
     const QString items = s(" WHERE ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE "
                             "RecordNumber = :r)");
-    conn.execute(
-        s("UPDATE tbInvMaster SET %1 = %2").arg(s(itemFlag), locationFlag ? s("1") : s("0")) +
-            items,
-        key);
+    conn.execute(s("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, %1 = %2")
+                         .arg(s(itemFlag), locationFlag ? s("1") : s("0")) +
+                     items,
+                 key);
     if (locationFlag)
         conn.execute(
             s("UPDATE tbInvStockCard SET %1 = 1 WHERE RRecordNumber = :r").arg(s(cardFlag)), key);
-    conn.execute(s("UPDATE tbInvMaster SET VAT = (SELECT MAX(VAT) FROM tbInvRRDetails d WHERE "
+    conn.execute(s("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, VAT = (SELECT MAX(VAT) "
+                   "FROM tbInvRRDetails d WHERE "
                    "d.RecordNumber = :r AND d.ItemID = tbInvMaster.ItemID)") +
                      items,
                  key);

@@ -110,8 +110,7 @@ double saveRequisition(Connection &conn, const RIVHeaderInput &header,
     Transaction tx(conn);
     double recordNumber = header.RecordNumber;
     if (recordNumber != 0) {
-        rowversion::claim(conn,
-                          recordversions::requisition(qint64(recordNumber), header.RIVNumber),
+        rowversion::claim(conn, recordversions::requisition(qint64(recordNumber), header.RIVNumber),
                           header.LoadedVersion);
         Command cmd(conn, QStringLiteral("sp_Inv_SaveEditRIVHeader_New"));
         cmd.set(QStringLiteral("@RECORDNUMBER"), recordNumber)
@@ -175,12 +174,12 @@ bool verifyRequisition(Connection &conn, double recordNumber, const QString &app
     if (!rowversion::lock(conn, recordversions::requisition(qint64(recordNumber)), loadedVersion))
         return false;
     const bool done = conn.execute(QStringLiteral("UPDATE tbInvRIVHeader SET Approved = :approved, "
-                                       "Approvedby = :by, ApprovedDate = :at WHERE "
-                                       "RecordNumber = :record"),
-                        {{QStringLiteral("approved"), approve ? 1 : 0},
-                         {QStringLiteral("by"), approvedBy},
-                         {QStringLiteral("at"), QDateTime::currentDateTime()},
-                         {QStringLiteral("record"), qint64(recordNumber)}}) == 1;
+                                                  "Approvedby = :by, ApprovedDate = :at WHERE "
+                                                  "RecordNumber = :record"),
+                                   {{QStringLiteral("approved"), approve ? 1 : 0},
+                                    {QStringLiteral("by"), approvedBy},
+                                    {QStringLiteral("at"), QDateTime::currentDateTime()},
+                                    {QStringLiteral("record"), qint64(recordNumber)}}) == 1;
     tx.commit();
     return done;
 }
@@ -321,7 +320,8 @@ void ConsolidateRO(Connection &conn, double recordNumber)
         // The request-order line this line took is approved for this line's quantity.
         if (!r.at(3).isNull())
             conn.execute(QStringLiteral("UPDATE tbInvRequestOrder SET ApprovedQty = :qty, Status "
-                                        "= 'P' WHERE DocumentNumber = :doc AND ItemID = :item "
+                                        "= 'P', RowVersion = RowVersion + 1 WHERE DocumentNumber = "
+                                        ":doc AND ItemID = :item "
                                         "AND TargetLocationID = :tloc"),
                          {{QStringLiteral("qty"), NumVal(r.at(1))},
                           {QStringLiteral("doc"), r.at(3).toString()},

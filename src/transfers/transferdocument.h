@@ -86,5 +86,6 @@ DeleteResult deleteTransfer(Connection &conn, qint64 recordNumber, bool switch68
 bool loadTransfer(Connection &conn, qint64 recordNumber, TransferDocument &doc);
 
 // Takes the header row for the rest of the caller's transaction, so that a second workstation
-// changing the same document waits, and moves its version on; returns its status ("" while open). False: no such document.
+// changing the same document waits, and moves its version on; returns its status ("" while open).
+// False: no such document.
 bool lockTransfer(Connection &conn, qint64 recordNumber, QString *status = nullptr);

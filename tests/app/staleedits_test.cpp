@@ -3,12 +3,20 @@
 // the other works on its result.
 #include "adjustments/returnsave.h"
 #include "core/recordversions.h"
+#include "masterdata/itemlocation/locationentrysave.h"
+#include "masterdata/items/clsitemmaster.h"
+#include "masterdata/locations/clssupplier.h"
+#include "payables/paymentrequest.h"
+#include "planning/plandocument.h"
 #include "poregister/procedures.h"
+#include "pricing/pricetables.h"
 #include "purchasing/poentry.h"
 #include "receiving/procedures.h"
 #include "receiving/receivingdocument.h"
+#include "requisitions/requestorders.h"
 #include "requisitions/requisition.h"
 #include "support/loggedin.h"
+#include "support/recordedmessages.h"
 #include "transfers/transferdocument.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +43,9 @@ struct StaleCase {
     std::function<void(Connection &, const QVariant &)> changeElsewhere;
     std::function<void(Connection &, const QVariant &, qint64 loaded)> saveLoaded;
     std::function<QString(Connection &, const QVariant &)> state;
+    // The save writes the activity log through the login's connection, which on SQLite waits
+    // for the other connection's transaction: both workstations then share that connection.
+    bool logsThroughLogin = false;
 };
 
 QString rows(Connection &conn, const QString &sql, const QVariant &key)
@@ -228,10 +239,123 @@ double saveRequisitionAs(Connection &c, double record, qint64 loaded, const QStr
 QString requisitionState(Connection &c, const QVariant &k)
 {
     return rows(c,
-                s("SELECT h.OrderStatus, d.ItemID, d.Quantity FROM tbInvRIVHeader h LEFT JOIN "
+                s("SELECT h.OrderStatus, d.ItemID, d.Qty FROM tbInvRIVHeader h LEFT JOIN "
                   "tbInvRIVDetails d ON d.RecordNumber = h.RecordNumber WHERE "
                   "h.RecordNumber = :k"),
                 k);
+}
+
+// Master records and the remaining documents.
+qint64 supplierVersion(Connection &c, const QVariant &k)
+{
+    clsSupplier r;
+    r.ActiveConnection = &c;
+    r.LoadSupplier(k.toString());
+    return r.RowVersion;
+}
+
+void saveSupplierAs(Connection &c, const QVariant &k, qint64 loaded, const QString &name)
+{
+    clsSupplier r;
+    r.ActiveConnection = &c;
+    r.LoadSupplier(k.toString());
+    r.RowVersion = loaded;
+    r.SupplierName = name;
+    saveSupplier(r, false);
+}
+
+qint64 itemVersion(Connection &c, const QVariant &k)
+{
+    clsItemMaster r;
+    r.ActiveConnection = &c;
+    r.loadItem(k.toString());
+    return r.RowVersion;
+}
+
+void saveItemAs(Connection &c, const QVariant &k, qint64 loaded, const QString &name)
+{
+    clsItemMaster r;
+    r.ActiveConnection = &c;
+    r.loadItem(k.toString());
+    r.RowVersion = loaded;
+    r.ItemName = name;
+    r.Save();
+}
+
+qint64 stockRowVersion(Connection &c, const QVariant &)
+{
+    return rowversion::read(c, recordversions::itemAtLocation(s("2"), s("1")));
+}
+
+void saveStockRowAs(Connection &c, qint64 loaded, const QString &minimum)
+{
+    LocationEntry e;
+    e.itemCode = s("1");
+    e.locationId = s("2");
+    e.locationName = s("MAIN PHARMACY");
+    e.markupIn = e.markupOut = s("20");
+    e.priceIn = e.priceOut = s("1.5");
+    e.averageCost = e.listCost = s("1.2");
+    e.packing = s("1");
+    e.minStock = minimum;
+    e.maxStock = e.aveConsumption = e.floor = e.ceiling = e.adsStock = s("0");
+    e.originalPriceIn = e.originalPriceOut = 1.5;
+    e.loadedVersion = loaded;
+    saveLocationEntry(c, e);
+}
+
+qint64 requestVersion(Connection &c, const QVariant &k)
+{
+    return loadRequestHeader(c, k.toLongLong())->LoadedVersion;
+}
+
+qint64 saveRequestAs(Connection &c, qint64 record, qint64 loaded, const QString &payee)
+{
+    RequestHeader h;
+    h.RecordNumber = record;
+    h.LoadedVersion = loaded;
+    h.Payee = payee;
+    h.SupplierID = s("1");
+    h.DatePrepared = QDate(2026, 3, 2);
+    h.DueDate = QDate(2026, 4, 2);
+    return saveRequest(c, h, {}, s("E1")).RecordNumber;
+}
+
+qint64 savePlanAs(Connection &c, double record, qint64 loaded, double total)
+{
+    PlanHeader h;
+    h.RecordNumber = record;
+    h.LoadedVersion = loaded;
+    h.LocationID = s("2");
+    h.Transdate = QDateTime(QDate(2026, 3, 2), QTime(0, 0));
+    h.UserID = s("E1");
+    h.GrandTotal = total;
+    return qint64(savePlan(c, h, {}).RecordNumber);
+}
+
+QVariant makeRequestOrder(Connection &c)
+{
+    for (const char *item : {"1", "2"})
+        c.execute(s("INSERT INTO tbInvRequestOrder (DocumentNumber, ItemID, LocationID, "
+                    "TargetLocationID, Qty, UnitCost) VALUES ('RO-1', :item, '2', '1', 5, 2)"),
+                  {{s("item"), s(item)}});
+    return s("RO-1");
+}
+
+void saveRequestOrderAs(Connection &c, const QVariant &k, qint64 loaded, double quantity)
+{
+    saveRequestOrderLines(c, k.toString(), {{s("1"), quantity, 2 * quantity}}, loaded);
+}
+
+QVariant makePriceRange(Connection &c)
+{
+    return c.insertReturningKey(s("INSERT INTO tbinvPriceRange (Min, Max) VALUES (0, 100)"), {},
+                                s("PriceID"));
+}
+
+void saveRangeAs(Connection &c, const QVariant &k, qint64 loaded, double rate)
+{
+    saveRangeRates(c, 2, k.toLongLong(), {{s("1"), rate, rate}}, s("E1"), loaded);
 }
 
 const StaleCase kCases[] = {
@@ -260,8 +384,7 @@ const StaleCase kCases[] = {
      orderState},
     {"purchase order posted meanwhile",
      [](Connection &c) { return QVariant(saveOrder(c, orderRequest(s("FIRST"))).RecordNumber); },
-     orderVersion,
-     [](Connection &c, const QVariant &k) { postPO(c, k.toLongLong()); },
+     orderVersion, [](Connection &c, const QVariant &k) { postPO(c, k.toLongLong()); },
      [](Connection &c, const QVariant &k, qint64 v) { saveOrderAs(c, k, v, s("EDITED")); },
      [](Connection &c, const QVariant &k) {
          return orderState(c, k) +
@@ -299,8 +422,7 @@ const StaleCase kCases[] = {
      [](Connection &c, const QVariant &k, qint64 v) { saveTransferAs(c, k.toLongLong(), v, 9); },
      transferState},
     {"requisition edited meanwhile",
-     [](Connection &c) { return QVariant(saveRequisitionAs(c, 0, 0, s("5"))); },
-     requisitionVersion,
+     [](Connection &c) { return QVariant(saveRequisitionAs(c, 0, 0, s("5"))); }, requisitionVersion,
      [](Connection &c, const QVariant &k) {
          saveRequisitionAs(c, k.toDouble(), requisitionVersion(c, k), s("7"));
      },
@@ -309,21 +431,114 @@ const StaleCase kCases[] = {
      },
      requisitionState},
     {"requisition posted meanwhile",
-     [](Connection &c) { return QVariant(saveRequisitionAs(c, 0, 0, s("5"))); },
-     requisitionVersion,
+     [](Connection &c) { return QVariant(saveRequisitionAs(c, 0, 0, s("5"))); }, requisitionVersion,
      [](Connection &c, const QVariant &k) { postRequisition(c, k.toDouble(), false); },
      [](Connection &c, const QVariant &k, qint64 v) {
          saveRequisitionAs(c, k.toDouble(), v, s("9"));
      },
      requisitionState},
+    {"supplier edited meanwhile", [](Connection &) { return QVariant(s("1")); }, supplierVersion,
+     [](Connection &c, const QVariant &k) {
+         saveSupplierAs(c, k, supplierVersion(c, k), s("OTHER SUPPLIER"));
+     },
+     [](Connection &c, const QVariant &k, qint64 v) { saveSupplierAs(c, k, v, s("EDITED")); },
+     [](Connection &c, const QVariant &k) {
+         return rows(c, s("SELECT SupplierName FROM tbInvSupplier WHERE SupplierID = :k"), k);
+     },
+     true},
+    {"item edited meanwhile", [](Connection &) { return QVariant(s("1")); }, itemVersion,
+     [](Connection &c, const QVariant &k) { saveItemAs(c, k, itemVersion(c, k), s("OTHER")); },
+     [](Connection &c, const QVariant &k, qint64 v) { saveItemAs(c, k, v, s("EDITED")); },
+     [](Connection &c, const QVariant &k) {
+         return rows(c, s("SELECT ItemName FROM tbInvMaster WHERE ItemID = :k"), k);
+     }},
+    {"item at location edited meanwhile",
+     [](Connection &c) {
+         saveStockRowAs(c, stockRowVersion(c, {}), s("3"));
+         return QVariant(s("1"));
+     },
+     stockRowVersion,
+     [](Connection &c, const QVariant &k) { saveStockRowAs(c, stockRowVersion(c, k), s("7")); },
+     [](Connection &c, const QVariant &, qint64 v) { saveStockRowAs(c, v, s("9")); },
+     [](Connection &c, const QVariant &k) {
+         return rows(c,
+                     s("SELECT MinStockLevel FROM tbInvent WHERE LocationID = '2' AND ItemID = "
+                       ":k"),
+                     k);
+     },
+     true},
+    {"payment request edited meanwhile",
+     [](Connection &c) { return QVariant(saveRequestAs(c, 0, 0, s("FIRST"))); }, requestVersion,
+     [](Connection &c, const QVariant &k) {
+         saveRequestAs(c, k.toLongLong(), requestVersion(c, k), s("OTHER"));
+     },
+     [](Connection &c, const QVariant &k, qint64 v) {
+         saveRequestAs(c, k.toLongLong(), v, s("EDITED"));
+     },
+     [](Connection &c, const QVariant &k) {
+         return rows(c,
+                     s("SELECT Payee, Status FROM tbInvReqPaymentHeader WHERE RecordNumber = "
+                       "CAST(:k AS TEXT)"),
+                     k);
+     }},
+    {"payment request posted meanwhile",
+     [](Connection &c) { return QVariant(saveRequestAs(c, 0, 0, s("FIRST"))); }, requestVersion,
+     [](Connection &c, const QVariant &k) { postRequest(c, k.toLongLong()); },
+     [](Connection &c, const QVariant &k, qint64 v) {
+         saveRequestAs(c, k.toLongLong(), v, s("EDITED"));
+     },
+     [](Connection &c, const QVariant &k) {
+         return rows(c,
+                     s("SELECT Payee, Status FROM tbInvReqPaymentHeader WHERE RecordNumber = "
+                       "CAST(:k AS TEXT)"),
+                     k);
+     }},
+    {"procurement plan edited meanwhile",
+     [](Connection &c) { return QVariant(savePlanAs(c, 0, 0, 100)); },
+     [](Connection &c, const QVariant &k) { return planVersion(c, k.toDouble()); },
+     [](Connection &c, const QVariant &k) {
+         savePlanAs(c, k.toDouble(), planVersion(c, k.toDouble()), 200);
+     },
+     [](Connection &c, const QVariant &k, qint64 v) { savePlanAs(c, k.toDouble(), v, 300); },
+     [](Connection &c, const QVariant &k) {
+         return rows(c, s("SELECT GrandTotal FROM tbInvAPPHeader WHERE RecordNumber = :k"), k);
+     }},
+    {"request order edited meanwhile", makeRequestOrder,
+     [](Connection &c, const QVariant &k) { return requestOrderVersion(c, k.toString()); },
+     [](Connection &c, const QVariant &k) {
+         saveRequestOrderAs(c, k, requestOrderVersion(c, k.toString()), 7);
+     },
+     [](Connection &c, const QVariant &k, qint64 v) { saveRequestOrderAs(c, k, v, 9); },
+     [](Connection &c, const QVariant &k) {
+         return rows(c,
+                     s("SELECT ItemID, Qty FROM tbInvRequestOrder WHERE DocumentNumber = :k "
+                       "ORDER BY ItemID"),
+                     k);
+     }},
+    {"price range rates edited meanwhile", makePriceRange,
+     [](Connection &c, const QVariant &k) { return priceRangeVersion(c, 2, k.toLongLong()); },
+     [](Connection &c, const QVariant &k) {
+         saveRangeAs(c, k, priceRangeVersion(c, 2, k.toLongLong()), 7);
+     },
+     [](Connection &c, const QVariant &k, qint64 v) { saveRangeAs(c, k, v, 9); },
+     [](Connection &c, const QVariant &k) {
+         return rows(c,
+                     s("SELECT RoomClassID, RoomRateMarkUp FROM tbInvPriceRangeRate WHERE "
+                       "PriceID = :k"),
+                     k);
+     }},
 };
 
 class StaleEdits : public LoggedInTest, public ::testing::WithParamInterface<StaleCase>
 {
 protected:
+    // The saves' own confirmations ("Item updated successfully.") are answered.
+    RecordedMessages boxes;
     Connection &a() { return conn(); }
     Connection &b()
     {
+        if (GetParam().logsThroughLogin && !TestDatabase::onPostgres())
+            return a();
         if (!m_b)
             m_b = Connection::open(db.setting());
         return *m_b;

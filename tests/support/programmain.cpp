@@ -1,4 +1,5 @@
 // The tests of the assembled program: everything registered as the program registers it.
+#include "adjustments/adjustmentsave.h"
 #include "adjustments/registration.h"
 #include "admin/procedures.h"
 #include "admin/registration.h"

@@ -54,6 +54,7 @@ QString saveItemMaster(clsItemMaster &item, const ItemSaveExtras &extras)
         throw DbError(QStringLiteral("The item record has no connection."));
     Connection &conn = *item.ActiveConnection;
     const QString before = item.ItemID;
+    const qint64 loaded = item.RowVersion;
     const QString name = doubledApostrophes(item.ItemName);
     const QString desc = doubledApostrophes(item.ItemDesc);
     bool isNew = false;
@@ -99,7 +100,8 @@ QString saveItemMaster(clsItemMaster &item, const ItemSaveExtras &extras)
             if (fixed.anyAtLocations(code, conn) || fixed.value != 0) {
                 Params p = byItem;
                 p.insert(QStringLiteral("value"), fixed.value);
-                conn.execute(QStringLiteral("UPDATE tbInvent SET %1 = :value WHERE ItemID = :id")
+                conn.execute(QStringLiteral("UPDATE tbInvent SET %1 = :value, RowVersion = "
+                                            "RowVersion + 1 WHERE ItemID = :id")
                                  .arg(QLatin1String(fixed.column)),
                              p);
             }
@@ -137,6 +139,7 @@ QString saveItemMaster(clsItemMaster &item, const ItemSaveExtras &extras)
         tx.commit();
     } catch (...) {
         item.ItemID = before;
+        item.RowVersion = loaded;
         throw;
     }
     ShowMessage(isNew ? QStringLiteral("Item successfully created.")

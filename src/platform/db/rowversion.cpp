@@ -49,6 +49,26 @@ bool touch(Connection &conn, const Record &record)
                         record.key) > 0;
 }
 
+qint64 readLines(Connection &conn, const Record &record)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT COALESCE(SUM(%1 + 1), 0) FROM %2 WHERE %3")
+                    .arg(column(), record.table, keyCondition(record)),
+                record.key, qint64(0))
+        .toLongLong();
+}
+
+qint64 claimLines(Connection &conn, const Record &record, qint64 loaded)
+{
+    const qint64 lines = conn.execute(QStringLiteral("UPDATE %2 SET %1 = %1 + 1 WHERE %3")
+                                          .arg(column(), record.table, keyCondition(record)),
+                                      record.key);
+    const qint64 now = readLines(conn, record);
+    if (lines == 0 || now - lines != loaded)
+        throw StaleRecordError(record.name);
+    return now;
+}
+
 bool lock(Connection &conn, const Record &record, std::optional<qint64> loaded)
 {
     if (!loaded)
@@ -59,8 +79,9 @@ bool lock(Connection &conn, const Record &record, std::optional<qint64> loaded)
 
 void bump(Connection &conn, const QString &table, const QString &condition, const Params &params)
 {
-    conn.execute(QStringLiteral("UPDATE %2 SET %1 = %1 + 1 WHERE %3").arg(column(), table, condition),
-                 params);
+    conn.execute(
+        QStringLiteral("UPDATE %2 SET %1 = %1 + 1 WHERE %3").arg(column(), table, condition),
+        params);
 }
 
 } // namespace rowversion

@@ -48,6 +48,13 @@ bool touch(Connection &conn, const Record &record);
 // given), else touch it. False: no such record (without a version only; with one, throws).
 bool lock(Connection &conn, const Record &record, std::optional<qint64> loaded);
 
+// A document stored as lines alone (no header row), `record` naming its lines: its version is
+// the sum of (RowVersion + 1) over them, which a line's write, a line added and a line removed
+// all move. readLines gives it (0 when there is no line); claimLines moves every line on and so
+// locks them all, refusing as claim does when the sum was not `loaded`; returns the new sum.
+qint64 readLines(Connection &conn, const Record &record);
+qint64 claimLines(Connection &conn, const Record &record, qint64 loaded);
+
 // Moves on the version of the rows of `table` that `condition` (SQL with bound `params`)
 // selects: for a writer that changes records it did not load, such as a posting that marks an
 // order's lines received.

@@ -5,6 +5,8 @@
 #include "transfers/transferdocument.h"
 #include "transfers/transferposting.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 void PrintTo(const QStringList &list, std::ostream *os)
@@ -135,17 +137,17 @@ TEST_F(StressTest, TheLogAndTheModelCatchPostingsBrokenOnPurpose)
             "tbInvent.LocationID)"),
           s("UPDATE tbInvStockCard SET Quantity = Quantity + 1, Balance = Balance + 1 WHERE "
             "StockCardID = %1")},
-         "has "},
+         " has "},
         {"a receipt costed wrong",
          {s("UPDATE tbInvMaster SET AverageCost = AverageCost + 0.01 WHERE ItemID = (SELECT "
             "ItemID FROM tbInvStockCard WHERE StockCardID = %1)")},
-         "costs "},
+         " costs "},
         {"a receipt whose last line never reached the stock, what is left agreeing",
          {s("UPDATE tbInvent SET OnHand = OnHand - (SELECT Quantity FROM tbInvStockCard WHERE "
             "StockCardID = %1) WHERE EXISTS (SELECT 1 FROM tbInvStockCard S WHERE S.StockCardID "
             "= %1 AND S.ItemID = tbInvent.ItemID AND S.LocationID = tbInvent.LocationID)"),
           s("DELETE FROM tbInvStockCard WHERE StockCardID = %1")},
-         "has "},
+         "without a stock-card row|has "},
         {"a lost update: a posted transfer's lines rewritten by a save made before the posting",
          {s("UPDATE tbInvWithdrawDetails SET Quantity = Quantity + 5 WHERE RecordNumber = (SELECT "
             "MIN(RecordNumber) FROM tbInvWithdrawHeader WHERE Status = 'P')")},
@@ -154,9 +156,11 @@ TEST_F(StressTest, TheLogAndTheModelCatchPostingsBrokenOnPurpose)
     for (const auto &k : cases) {
         Transaction tx(c);
         for (const QString &statement : k.sql)
-            c.execute(statement.arg(QLatin1String(lastReceipt)));
+            c.execute(statement.contains(QLatin1String("%1"))
+                          ? statement.arg(QLatin1String(lastReceipt))
+                          : statement);
         const QStringList found = checkStressRules(c) + checkStressLog(c, log);
-        EXPECT_FALSE(found.filter(s(k.found)).isEmpty())
+        EXPECT_FALSE(found.filter(QRegularExpression(s(k.found))).isEmpty())
             << k.fault << ":\n"
             << found.join(QLatin1Char('\n')).toStdString();
     }

@@ -138,6 +138,7 @@ private:
     QWidget *forOrderWindow() const;
     void ShowFormGLCode();
     void GetFormGLCode();
+    void lockTakenCode();
     void itemPick();
     void finish();
 

@@ -7,22 +7,16 @@
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/locations/clssupplier.h"
 #include "payables/paymentrequest.h"
-#include "payables/procedures.h"
 #include "planning/plandocument.h"
-#include "planning/procedures.h"
 #include "poregister/procedures.h"
 #include "pricing/pricetables.h"
-#include "pricing/procedures.h"
-#include "purchasing/procedures.h"
 #include "purchasing/poentry.h"
 #include "receiving/procedures.h"
 #include "receiving/receivingdocument.h"
-#include "requisitions/procedures.h"
 #include "requisitions/requestorders.h"
 #include "requisitions/requisition.h"
 #include "support/loggedin.h"
 #include "support/recordedmessages.h"
-#include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
 
 #include <gtest/gtest.h>
@@ -538,17 +532,6 @@ const StaleCase kCases[] = {
 class StaleEdits : public LoggedInTest, public ::testing::WithParamInterface<StaleCase>
 {
 protected:
-    // The documents' procedures beside the stock's that the test main registers.
-    static void SetUpTestSuite()
-    {
-        registerPurchasingProcedures();
-        registerPORegisterProcedures();
-        registerTransfersProcedures();
-        registerRequisitionProcedures();
-        registerPlanningProcedures();
-        registerPricingProcedures();
-        registerPayablesProcedures();
-    }
     // The saves' own confirmations ("Item updated successfully.") are answered.
     RecordedMessages boxes;
     Connection &a() { return conn(); }

@@ -119,6 +119,9 @@ ReturnSaveResult saveReturn(Connection &conn, ReturnDocument &doc, bool drawCred
     Transaction tx(conn);
     qint64 record = doc.RecordNumber;
     QString status;
+    // A posted return stays posted: its own refusal comes before the version's.
+    if (record > 0 && !receivingStatus(conn, record).isEmpty())
+        return ReturnSaveResult::AlreadyPosted;
     if (record > 0)
         rowversion::claim(conn, recordversions::receivingReport(record), doc.LoadedVersion);
     const bool existing = record > 0 && lockReceiving(conn, record, &status);
@@ -140,8 +143,10 @@ ReturnSaveResult saveReturn(Connection &conn, ReturnDocument &doc, bool drawCred
     for (const ReturnLine &l : doc.lines)
         if (!l.ItemID.trimmed().isEmpty())
             writeLine(conn, l, record, doc.CorrectionEntry);
+    const qint64 version = rowversion::read(conn, recordversions::receivingReport(record));
     tx.commit();
     doc.RecordNumber = record;
+    doc.LoadedVersion = version;
     doc.TransNum = number;
     return ReturnSaveResult::Saved;
 }

@@ -148,11 +148,11 @@ RequestSaveResult saveRequest(Connection &conn, const RequestHeader &header,
     qint64 number = header.RecordNumber;
     const std::optional<QString> status =
         number > 0 ? storedStatus(conn, number) : std::optional<QString>();
+    if (status && *status == QLatin1String("P"))
+        return {RequestSaveOutcome::Posted, header.RecordNumber};
     if (status)
         rowversion::claim(conn, recordversions::paymentRequest(QString::number(number)),
                           header.LoadedVersion);
-    if (status && *status == QLatin1String("P"))
-        return {RequestSaveOutcome::Posted, header.RecordNumber};
     if (number <= 0)
         number = nextRequestNumber(conn);
 

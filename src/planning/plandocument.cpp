@@ -104,10 +104,10 @@ PlanSaveResult savePlan(Connection &conn, const PlanHeader &header, const QList<
     const std::optional<QString> status =
         number > 0 ? storedStatus(conn, number) : std::optional<QString>();
     const bool isNew = !status.has_value();
-    if (!isNew)
-        rowversion::claim(conn, recordversions::procurementPlan(number), header.LoadedVersion);
     if (status && *status == QLatin1String("P"))
         return {PlanSaveOutcome::Posted, header.RecordNumber};
+    if (!isNew)
+        rowversion::claim(conn, recordversions::procurementPlan(number), header.LoadedVersion);
     if (isNew)
         number = conn.scalar(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvAPPHeader"), {}, 0)
                      .toLongLong() +

@@ -233,12 +233,18 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
     Transaction tx(conn);
     qint64 record = doc.RecordNumber;
     QString status;
+    // A posted report stays posted: its own refusal comes before the version's.
+    const auto posted = [&] {
+        return AppError(AppError::ErrorBase, kSaveSource,
+                        s("The selected RR has already been posted."));
+    };
+    if (record > 0 && !receivingStatus(conn, record).isEmpty())
+        throw posted();
     if (record > 0)
         rowversion::claim(conn, recordversions::receivingReport(record), doc.LoadedVersion);
     const bool existing = record > 0 && lockReceiving(conn, record, &status);
     if (existing && !status.isEmpty())
-        throw AppError(AppError::ErrorBase, kSaveSource,
-                       s("The selected RR has already been posted."));
+        throw posted();
     if (!existing) {
         QString rrNumber = s("New");
         qint64 oldRecord = 0;
@@ -292,8 +298,10 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         conn.execute(s("UPDATE tbInvRRHeader SET Approvedby = :by, ApprovedDate = :at "
                        "WHERE RecordNumber = :r"),
                      {{s("by"), settings.approvedBy}, {s("at"), settings.now}, {s("r"), record}});
+    const qint64 version = rowversion::read(conn, recordversions::receivingReport(record));
     tx.commit();
     doc.RecordNumber = record;
+    doc.LoadedVersion = version;
     return record;
 }
 

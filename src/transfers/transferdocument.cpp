@@ -46,12 +46,23 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
     Transaction tx(conn);
     qint64 record = doc.RecordNumber;
     QString status;
+    // A posted document stays posted: its own refusal comes before the version's.
+    const auto posted = [] {
+        return AppError(AppError::ErrorBase, s("prjStockroom.frmTransferInOut.SaveData"),
+                        s("The transfer was posted meanwhile; it can no longer be changed."));
+    };
+    if (record > 0 && !conn.scalar(s("SELECT Status FROM tbInvWithdrawHeader WHERE "
+                                     "RecordNumber = :r"),
+                                   {{s("r"), record}}, QString())
+                           .toString()
+                           .trimmed()
+                           .isEmpty())
+        throw posted();
     if (record > 0)
         rowversion::claim(conn, recordversions::transfer(record, doc.TransNum), doc.LoadedVersion);
     const bool existing = record > 0 && lockTransfer(conn, record, &status);
     if (existing && !status.isEmpty())
-        throw AppError(AppError::ErrorBase, s("prjStockroom.frmTransferInOut.SaveData"),
-                       s("The transfer was posted meanwhile; it can no longer be changed."));
+        throw posted();
     const QVariant remarks =
         settings.remarksInHeader ? QVariant(doc.Remarks) : QVariant(QMetaType(QMetaType::QString));
     if (!existing) {
@@ -145,8 +156,10 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
                       {s("e"), settings.EmployeeCode},
                       {s("n"), doc.RequestNumber.trimmed()}});
     log(conn, settings.EmployeeCode, s("Edited Withdrawal Posting. Doc# : ") + doc.TransNum);
+    const qint64 version = rowversion::read(conn, recordversions::transfer(record));
     tx.commit();
     doc.RecordNumber = record;
+    doc.LoadedVersion = version;
     return record;
 }
 

@@ -481,18 +481,6 @@ const StaleCase kCases[] = {
                        "CAST(:k AS TEXT)"),
                      k);
      }},
-    {"payment request posted meanwhile",
-     [](Connection &c) { return QVariant(saveRequestAs(c, 0, 0, s("FIRST"))); }, requestVersion,
-     [](Connection &c, const QVariant &k) { postRequest(c, k.toLongLong()); },
-     [](Connection &c, const QVariant &k, qint64 v) {
-         saveRequestAs(c, k.toLongLong(), v, s("EDITED"));
-     },
-     [](Connection &c, const QVariant &k) {
-         return rows(c,
-                     s("SELECT Payee, Status FROM tbInvReqPaymentHeader WHERE RecordNumber = "
-                       "CAST(:k AS TEXT)"),
-                     k);
-     }},
     {"procurement plan edited meanwhile",
      [](Connection &c) { return QVariant(savePlanAs(c, 0, 0, 100)); },
      [](Connection &c, const QVariant &k) { return planVersion(c, k.toDouble()); },

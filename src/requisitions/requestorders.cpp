@@ -97,10 +97,10 @@ ROChange saveRequestOrderLines(Connection &conn, const QString &documentNumber,
                                std::optional<qint64> loadedVersion)
 {
     Transaction tx(conn);
-    if (loadedVersion)
-        rowversion::claimLines(conn, recordversions::requestOrder(documentNumber), *loadedVersion);
     if (isRequestOrderPosted(conn, documentNumber))
         return ROChange::Posted;
+    if (loadedVersion)
+        rowversion::claimLines(conn, recordversions::requestOrder(documentNumber), *loadedVersion);
     for (const ROLineQuantity &line : lines)
         conn.execute(QStringLiteral("UPDATE tbInvRequestOrder SET Qty = :qty, TotalCost = :total, "
                                     "RowVersion = RowVersion + 1 "

@@ -53,6 +53,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using ItemLocation::EntryField;
+using ItemLocation::LocationEntry;
+using ItemLocation::saveLocationEntry;
+using ItemLocation::SaveOutcome;
+
 namespace
 {
 

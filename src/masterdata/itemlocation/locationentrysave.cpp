@@ -17,6 +17,9 @@
 
 #include <cmath>
 
+namespace ItemLocation
+{
+
 namespace
 {
 
@@ -332,3 +335,5 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
     }
     return out;
 }
+
+} // namespace ItemLocation

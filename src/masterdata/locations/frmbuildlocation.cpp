@@ -28,6 +28,10 @@
 #include <QRadioButton>
 #include <QTimer>
 
+using Locations::LocationEntry;
+using Locations::locationRefusal;
+using Locations::saveLocation;
+
 namespace
 {
 

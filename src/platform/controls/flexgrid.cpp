@@ -1,6 +1,7 @@
 #include "platform/controls/flexgrid.h"
 
 #include "platform/base/apperror.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/keycodes.h"
 #include "platform/controls/regional.h"
@@ -28,6 +29,19 @@ constexpr int CellMarginPixels = 4;
 int toPixels(int twips)
 {
     return qRound(double(twips) / FlexGrid::TwipsPerPixel);
+}
+
+// How wide a cell must be to show its whole text, each line of it.
+int textWidthPixels(const QTableWidget *table, const QTableWidgetItem *item)
+{
+    if (!item || item->text().isEmpty())
+        return 0;
+    const QVariant font = item->data(Qt::FontRole);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table->font());
+    int width = 0;
+    for (const QString &line : item->text().split(QLatin1Char('\n')))
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return width + 2 * CellMarginPixels;
 }
 
 [[noreturn]] void fail(qint32 number, const char *text)
@@ -672,6 +686,8 @@ void FlexGrid::setTextMatrix(int row, int col, const QString &text)
         return;
     const QuietModel quiet(m_table->model(), !m_redraw);
     item->setText(text);
+    if (row < m_fixedRows && !m_table->isColumnHidden(col))
+        applyColumnWidth(col);
 }
 
 QString FlexGrid::Text() const
@@ -892,7 +908,10 @@ void FlexGrid::applyColumnWidth(int col)
 {
     const int twips = m_colWidth[col];
     const bool hidden = twips == 0;
-    const int pixels = twips < 0 ? defaultColWidthPixels() : std::max(1, toPixels(twips));
+    int pixels = twips < 0 ? defaultColWidthPixels() : std::max(1, toPixels(twips));
+    // A column shows at least its whole headings; ColWidth still reads the width it was given.
+    for (int r = 0; r < m_fixedRows && r < m_table->rowCount() && !hidden; ++r)
+        pixels = std::max(pixels, textWidthPixels(m_table, m_table->item(r, col)));
     for (QTableView *v : views()) {
         v->setColumnHidden(col, hidden);
         if (!hidden)
@@ -1306,6 +1325,33 @@ QString FlexGrid::valueText(const QVariant &value)
     return text;
 }
 
+namespace
+{
+
+// Values from the database as cells keep them: SQLite hands dates over as ISO text.
+QVariant cellValue(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    QDate date;
+    QTime time;
+    if (!readIsoDateText(value.toString(), &date, &time))
+        return value;
+    if (!time.isValid() || time == QTime(0, 0))
+        return date;
+    return QDateTime(date, time);
+}
+
+QTableWidgetItem *valueItem(const QVariant &value, const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setData(CellValue::ValueRole, value);
+    item->setData(CellValue::ValueTextRole, text);
+    return item;
+}
+
+} // namespace
+
 void FlexGrid::setDataSource(const Recordset &rows)
 {
     const int records = rows.RecordCount();
@@ -1324,10 +1370,15 @@ void FlexGrid::setDataSource(const Recordset &rows)
             for (int f = 0; f < record.size() && f < fields.size(); ++f) {
                 const QString text = valueText(record[f]);
                 if (!text.isEmpty())
-                    m_table->setItem(m_fixedRows + r, m_fixedCols + f, new QTableWidgetItem(text));
+                    m_table->setItem(m_fixedRows + r, m_fixedCols + f,
+                                     valueItem(cellValue(record[f]), text));
             }
         }
     }
+    if (m_fixedRows > 0)
+        for (int f = 0; f < fields.size(); ++f)
+            if (!m_table->isColumnHidden(m_fixedCols + f))
+                applyColumnWidth(m_fixedCols + f);
     if (Rows() > m_fixedRows && Cols() > m_fixedCols) {
         m_row = m_rowSel = m_fixedRows;
         m_col = m_colSel = m_fixedCols;

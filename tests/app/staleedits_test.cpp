@@ -289,7 +289,7 @@ qint64 stockRowVersion(Connection &c, const QVariant &)
 
 void saveStockRowAs(Connection &c, qint64 loaded, const QString &minimum)
 {
-    LocationEntry e;
+    ItemLocation::LocationEntry e;
     e.itemCode = s("1");
     e.locationId = s("2");
     e.locationName = s("MAIN PHARMACY");
@@ -301,7 +301,7 @@ void saveStockRowAs(Connection &c, qint64 loaded, const QString &minimum)
     e.maxStock = e.aveConsumption = e.floor = e.ceiling = e.adsStock = s("0");
     e.originalPriceIn = e.originalPriceOut = 1.5;
     e.loadedVersion = loaded;
-    saveLocationEntry(c, e);
+    ItemLocation::saveLocationEntry(c, e);
 }
 
 qint64 requestVersion(Connection &c, const QVariant &k)

@@ -1,6 +1,7 @@
 #include "stress.h"
 
 #include "platform/db/connection.h"
+#include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferposting.h"
@@ -8,11 +9,16 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 namespace
@@ -51,28 +57,33 @@ template <typename Step> auto retried(Step step) -> decltype(step())
 
 // What a worker wrote on stdout.
 struct WorkerLog {
-    QHash<qint64, int> saved; // record number, lines
+    QHash<QString, int> saved; // document ("T 12", "R 3"), lines
     int posted = 0;
     int errors = 0;
-    QStringList duplicates; // record numbers the worker was given twice
+    QStringList duplicates; // documents the worker was given twice
     bool done = false;
+    QStringList lines; // the committed log, as written
 };
 
 void readLog(const QByteArray &output, WorkerLog &log)
 {
     for (const QByteArray &raw : output.split('\n')) {
-        const QList<QByteArray> w = raw.trimmed().split(' ');
-        if (w.first() == "saved" && w.size() == 3) {
-            if (log.saved.contains(w.at(1).toLongLong()))
-                log.duplicates << QString::fromLatin1(w.at(1));
-            log.saved.insert(w.at(1).toLongLong(), w.at(2).toInt());
-        } else if (w.first() == "posted") {
+        const QString line = QString::fromLatin1(raw.trimmed());
+        const QStringList w = line.split(QLatin1Char(' '));
+        if (w.first() == QLatin1String("saved") && w.size() >= 4) {
+            const QString doc = w.at(1) + QLatin1Char(' ') + w.at(2);
+            if (log.saved.contains(doc))
+                log.duplicates << doc;
+            log.saved.insert(doc, int(w.size()) - (w.at(1) == QLatin1String("T") ? 5 : 4));
+        } else if (w.first() == QLatin1String("posted")) {
             ++log.posted;
-        } else if (w.first() == "error") {
+        } else if (w.first() == QLatin1String("error")) {
             ++log.errors;
-        } else if (w.first() == "done") {
+        } else if (w.first() == QLatin1String("done")) {
             log.done = true;
         }
+        if (!line.isEmpty())
+            log.lines << line;
     }
 }
 
@@ -96,9 +107,10 @@ void prepareStressStock(Connection &conn, int items)
                    "('1', 'STRESS SOURCE', 'A', 0), ('2', 'STRESS TARGET', 'A', 0)"));
     const QDateTime opened(QDate::currentDate().addDays(-1), QTime(8, 0));
     for (int n = 1; n <= items; ++n) {
-        const Params item{{s("i"), itemId(n)}, {s("name"), s("STRESS ITEM %1").arg(n)}};
+        const Params item{
+            {s("i"), itemId(n)}, {s("name"), s("STRESS ITEM %1").arg(n)}, {s("cost"), kStressCost}};
         conn.execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, Packing, "
-                       "AverageCost, ListCost) VALUES (:i, :name, :name, 1, 2, 2)"),
+                       "AverageCost, ListCost) VALUES (:i, :name, :name, 1, :cost, :cost)"),
                      item);
         for (const char *loc : {"1", "2"}) {
             conn.execute(
@@ -109,7 +121,7 @@ void prepareStressStock(Connection &conn, int items)
             m.ItemID = itemId(n);
             m.TransDate = opened;
             m.RefNum = s("RR-STRESS");
-            m.Quantity = 1000000;
+            m.Quantity = kStressOnHand;
             m.UserID = s("STRESS");
             StockLedger::postReceipt(conn, m);
         }
@@ -117,50 +129,117 @@ void prepareStressStock(Connection &conn, int items)
     tx.commit();
 }
 
-int stressWorker(const QString &setting, int rounds, quint64 seed)
+namespace
 {
-    std::mt19937_64 rng(seed);
+
+// A transfer between the two locations, saved then posted; each step logged once committed.
+void transferRound(Connection &conn, std::mt19937_64 &rng, int items,
+                   const std::function<void(const QString &)> &log)
+{
     const auto between = [&rng](int lo, int hi) { return lo + int(rng() % quint64(hi - lo + 1)); };
-    const auto conn = Connection::open(setting);
-    const int items = conn->scalar(s("SELECT COUNT(*) FROM tbInvMaster")).toInt();
-    if (items == 0) {
-        std::fprintf(stderr, "zev-stress: the database has no stress stock\n");
-        return 2;
-    }
     TransferSaveSettings save;
     save.isWDPerLocation = true;
     save.EmployeeCode = s("STRESS");
     save.today = QDate::currentDate();
-    say(s("ready"));
-    for (int round = 1; rounds == 0 || round <= rounds; ++round) {
-        TransferDocument doc;
-        doc.TransNum = s("NEW");
-        const bool back = between(0, 3) == 0;
-        doc.LocationID = s(back ? "2" : "1");
-        doc.TargetLocationID = s(back ? "1" : "2");
-        doc.TransDate = QDateTime::currentDateTime();
-        const int lines = between(1, 20);
-        for (int i = 0; i < lines; ++i) {
-            TransferLine line;
-            line.ItemID = itemId(between(1, items));
-            line.Quantity = between(1, 5);
-            line.UnitCost = 2;
-            line.AverageCost = 2;
-            doc.lines << line;
-        }
-        const qint64 record = retried([&] {
-            doc.RecordNumber = 0;
-            return saveTransfer(*conn, doc, save);
-        });
-        say(s("saved %1 %2").arg(record).arg(lines));
-        TransferPostSettings post;
-        post.EmployeeCode = s("STRESS");
-        post.LoginDate = QDateTime::currentDateTime().addSecs(-3600);
-        post.now = QDateTime::currentDateTime();
-        const PostOutcome out = retried([&] { return postTransfer(*conn, record, post); });
-        if (out.result == PostResult::Posted)
-            say(s("posted %1").arg(record));
+    TransferDocument doc;
+    doc.TransNum = s("NEW");
+    const bool back = between(0, 3) == 0;
+    doc.LocationID = s(back ? "2" : "1");
+    doc.TargetLocationID = s(back ? "1" : "2");
+    doc.TransDate = QDateTime::currentDateTime();
+    const int lines = between(1, 20);
+    QStringList logged;
+    for (int i = 0; i < lines; ++i) {
+        TransferLine line;
+        line.ItemID = itemId(between(1, items));
+        line.Quantity = between(1, 5);
+        line.UnitCost = 2;
+        line.AverageCost = 2;
+        doc.lines << line;
+        logged << s("%1:%2").arg(line.ItemID).arg(line.Quantity);
     }
+    const qint64 record = retried([&] {
+        doc.RecordNumber = 0;
+        return saveTransfer(conn, doc, save);
+    });
+    log(s("saved T %1 %2 %3 %4")
+            .arg(record)
+            .arg(doc.LocationID, doc.TargetLocationID, logged.join(QLatin1Char(' '))));
+    TransferPostSettings post;
+    post.EmployeeCode = s("STRESS");
+    post.LoginDate = QDateTime::currentDateTime().addSecs(-3600);
+    post.now = QDateTime::currentDateTime();
+    log(s("posting T %1").arg(record));
+    const PostOutcome out = retried([&] { return postTransfer(conn, record, post); });
+    if (out.result == PostResult::Posted)
+        log(s("posted T %1").arg(record));
+}
+
+// A receipt at one location, costed into the items' moving average cost, saved then posted.
+void receiptRound(Connection &conn, std::mt19937_64 &rng, int items,
+                  const std::function<void(const QString &)> &log)
+{
+    const auto between = [&rng](int lo, int hi) { return lo + int(rng() % quint64(hi - lo + 1)); };
+    ReceivingDocument doc;
+    doc.LocationID = s(between(0, 1) == 0 ? "1" : "2");
+    doc.SupplierID = s("STRESS");
+    doc.TransDate = QDateTime::currentDateTime();
+    doc.TransNum = s("INV-%1").arg(rng() % 1000000000);
+    doc.TransType = s("1");
+    doc.TransTypeName = s("REGULAR");
+    const int lines = between(1, 6);
+    QStringList logged;
+    for (int i = 0; i < lines; ++i) {
+        ReceivingLine line;
+        line.ItemID = itemId(between(1, items));
+        line.Quantity = between(1, 50);
+        line.NetCost = between(50, 900) / 100.0;
+        line.ListCost = line.NetCost;
+        line.TotalNetCost = line.Quantity * line.NetCost;
+        doc.lines << line;
+        logged
+            << s("%1:%2:%3").arg(line.ItemID).arg(line.Quantity).arg(line.TotalNetCost, 0, 'f', 2);
+    }
+    ReceivingSaveSettings save;
+    save.EmployeeCode = s("STRESS");
+    save.now = doc.TransDate;
+    const qint64 record = retried([&] {
+        doc.RecordNumber = 0;
+        return saveReceiving(conn, doc, save);
+    });
+    log(s("saved R %1 %2 %3").arg(record).arg(doc.LocationID, logged.join(QLatin1Char(' '))));
+    ReceivingPostSettings post;
+    post.EmployeeCode = s("STRESS");
+    post.now = QDateTime::currentDateTime();
+    log(s("posting R %1").arg(record));
+    const ReceivingPostResult out = retried([&] { return postReceiving(conn, record, post); });
+    if (out == ReceivingPostResult::Posted)
+        log(s("posted R %1").arg(record));
+}
+
+} // namespace
+
+void stressRound(Connection &conn, quint64 seed, const std::function<void(const QString &)> &log)
+{
+    std::mt19937_64 rng(seed);
+    const int items = conn.scalar(s("SELECT COUNT(*) FROM tbInvMaster")).toInt();
+    if (rng() % 3 == 0)
+        receiptRound(conn, rng, items, log);
+    else
+        transferRound(conn, rng, items, log);
+}
+
+int stressWorker(const QString &setting, int rounds, quint64 seed)
+{
+    std::mt19937_64 rng(seed);
+    const auto conn = Connection::open(setting);
+    if (conn->scalar(s("SELECT COUNT(*) FROM tbInvMaster")).toInt() == 0) {
+        std::fprintf(stderr, "zev-stress: the database has no stress stock\n");
+        return 2;
+    }
+    say(s("ready"));
+    for (int round = 1; rounds == 0 || round <= rounds; ++round)
+        stressRound(*conn, rng(), say);
     say(s("done"));
     return 0;
 }
@@ -229,11 +308,222 @@ QStringList checkStressRules(Connection &conn)
     return broken;
 }
 
+namespace
+{
+
+// One document as the workers' log committed it.
+struct LoggedDocument {
+    QString key; // "T 12", "R 3"
+    qint64 record = 0;
+    QString location;
+    QString target; // transfers
+    struct Line {
+        QString item;
+        double quantity = 0;
+        double total = 0; // receipts
+    };
+    QList<Line> lines;
+    enum { Saved, Posting, Posted } state = Saved;
+    bool transfer() const { return key.startsWith(QLatin1Char('T')); }
+};
+
+QMap<QString, LoggedDocument> parseCommitted(const QStringList &log, QStringList &broken)
+{
+    QMap<QString, LoggedDocument> docs;
+    for (const QString &line : log) {
+        const QStringList w = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (w.size() < 3 || (w.at(1) != QLatin1String("T") && w.at(1) != QLatin1String("R")))
+            continue;
+        const QString key = w.at(1) + QLatin1Char(' ') + w.at(2);
+        if (w.first() == QLatin1String("saved")) {
+            LoggedDocument d;
+            d.key = key;
+            d.record = w.at(2).toLongLong();
+            d.location = w.value(3);
+            const bool transfer = w.at(1) == QLatin1String("T");
+            if (transfer)
+                d.target = w.value(4);
+            for (const QString &cell : w.mid(transfer ? 5 : 4)) {
+                const QStringList f = cell.split(QLatin1Char(':'));
+                d.lines << LoggedDocument::Line{f.value(0), f.value(1).toDouble(),
+                                                f.value(2).toDouble()};
+            }
+            docs.insert(key, d);
+        } else if (w.first() == QLatin1String("posting") && docs.contains(key)) {
+            docs[key].state = LoggedDocument::Posting;
+        } else if (w.first() == QLatin1String("posted")) {
+            if (!docs.contains(key))
+                broken << s("%1 was reported posted but never saved").arg(key);
+            else
+                docs[key].state = LoggedDocument::Posted;
+        }
+    }
+    return docs;
+}
+
+// The lines of a document as text in a fixed order, to compare the stored with the logged.
+QString linesText(QList<LoggedDocument::Line> lines, bool withTotals)
+{
+    std::sort(lines.begin(), lines.end(), [](const auto &x, const auto &y) {
+        return std::tie(x.item, x.quantity, x.total) < std::tie(y.item, y.quantity, y.total);
+    });
+    QStringList out;
+    for (const auto &l : lines)
+        out << (withTotals ? s("%1:%2:%3").arg(l.item).arg(l.quantity).arg(l.total, 0, 'f', 2)
+                           : s("%1:%2").arg(l.item).arg(l.quantity));
+    return out.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QStringList checkStressLog(Connection &conn, const QStringList &log)
+{
+    QStringList broken;
+    const QMap<QString, LoggedDocument> docs = parseCommitted(log, broken);
+
+    // Stored documents against the log: the same lines, posted exactly when the log allows.
+    QHash<QString, QList<LoggedDocument::Line>> storedLines;
+    QHash<QString, bool> storedPosted;
+    const Recordset tl = conn.query(s("SELECT RecordNumber, ItemID, Quantity FROM "
+                                      "tbInvWithdrawDetails"));
+    for (const QVariantList &r : tl.rows())
+        storedLines[s("T ") + r.at(0).toString()]
+            << LoggedDocument::Line{r.at(1).toString(), number(r.at(2)), 0};
+    const Recordset rl = conn.query(s("SELECT RecordNumber, ItemID, Quantity, TotalNetCost FROM "
+                                      "tbInvRRDetails"));
+    for (const QVariantList &r : rl.rows())
+        storedLines[s("R ") + r.at(0).toString()]
+            << LoggedDocument::Line{r.at(1).toString(), number(r.at(2)), number(r.at(3))};
+    const Recordset th = conn.query(s("SELECT RecordNumber, Status FROM tbInvWithdrawHeader"));
+    for (const QVariantList &r : th.rows())
+        storedPosted.insert(s("T ") + r.at(0).toString(), r.at(1).toString() == QLatin1String("P"));
+    const Recordset rh = conn.query(s("SELECT RecordNumber, Status FROM tbInvRRHeader"));
+    for (const QVariantList &r : rh.rows())
+        storedPosted.insert(s("R ") + r.at(0).toString(), r.at(1).toString() == QLatin1String("P"));
+
+    QList<const LoggedDocument *> posted;
+    for (const LoggedDocument &d : docs) {
+        if (!storedPosted.contains(d.key)) {
+            broken << s("%1 was committed but is not stored").arg(d.key);
+            continue;
+        }
+        const QString logged = linesText(d.lines, !d.transfer());
+        const QString stored = linesText(storedLines.value(d.key), !d.transfer());
+        if (logged != stored)
+            broken << s("%1 holds lines %2; the log committed %3").arg(d.key, stored, logged);
+        const bool isPosted = storedPosted.value(d.key);
+        if (d.state == LoggedDocument::Posted && !isPosted)
+            broken << s("%1 was reported posted but is not").arg(d.key);
+        if (d.state == LoggedDocument::Saved && isPosted)
+            broken << s("%1 is posted though no posting of it began").arg(d.key);
+        if (isPosted)
+            posted << &d;
+    }
+    for (auto it = storedPosted.cbegin(); it != storedPosted.cend(); ++it)
+        if (it.value() && !docs.contains(it.key()))
+            broken << s("%1 is posted but no worker committed it").arg(it.key());
+
+    // The model: each item's movements in the order they reached its stock card, with the
+    // quantities and costs of the log. Receipts fold into the item's moving average cost from
+    // its on hand at the receiving location: A' = T/Q when that is 0 or less, else
+    // (H*A + T)/(H + Q), kept to the column's six decimals.
+    QHash<QString, qint64> firstRow; // "T 12|S0001" -> first stock-card row
+    const Recordset cards = conn.query(
+        s("SELECT SummaryCode, RefNum, RRecordNumber, ItemID, MIN(StockCardID) FROM "
+          "tbInvStockCard WHERE SummaryCode IN ('WD', 'RT', 'PU') AND RefNum <> 'RR-STRESS' "
+          "GROUP BY SummaryCode, RefNum, RRecordNumber, ItemID"));
+    for (const QVariantList &r : cards.rows()) {
+        const bool receipt = r.at(0).toString() == QLatin1String("PU");
+        const QString key = receipt ? s("R ") + r.at(2).toString()
+                                    : s("T ") + r.at(1).toString().section(QLatin1Char('-'), 0, 0);
+        const QString k = key + QLatin1Char('|') + r.at(3).toString();
+        const qint64 id = r.at(4).toLongLong();
+        if (!firstRow.contains(k) || firstRow.value(k) > id)
+            firstRow.insert(k, id);
+    }
+    struct Event {
+        qint64 order;
+        const LoggedDocument *doc;
+    };
+    QMap<QString, QList<Event>> byItem;
+    for (const LoggedDocument *d : std::as_const(posted)) {
+        QSet<QString> items;
+        for (const auto &l : d->lines)
+            items.insert(l.item);
+        for (const QString &item : std::as_const(items)) {
+            const QString k = d->key + QLatin1Char('|') + item;
+            if (!firstRow.contains(k)) {
+                broken << s("%1 is posted without a stock-card row of %2").arg(d->key, item);
+                continue;
+            }
+            byItem[item] << Event{firstRow.value(k), d};
+        }
+    }
+    QHash<QString, double> onHand; // "item|location"
+    QHash<QString, double> cost;
+    QHash<QString, int> receipts;
+    const Recordset stock =
+        conn.query(s("SELECT I.ItemID, I.LocationID, I.OnHand, M.AverageCost FROM tbInvent I JOIN "
+                     "tbInvMaster M ON M.ItemID = I.ItemID ORDER BY I.ItemID, I.LocationID"));
+    for (const QVariantList &r : stock.rows()) {
+        onHand.insert(r.at(0).toString() + QLatin1Char('|') + r.at(1).toString(), kStressOnHand);
+        cost.insert(r.at(0).toString(), kStressCost);
+    }
+    for (auto it = byItem.begin(); it != byItem.end(); ++it) {
+        const QString &item = it.key();
+        std::sort(it->begin(), it->end(),
+                  [](const Event &x, const Event &y) { return x.order < y.order; });
+        for (const Event &e : std::as_const(*it)) {
+            double q = 0, t = 0;
+            for (const auto &l : e.doc->lines)
+                if (l.item == item) {
+                    q += l.quantity;
+                    t += l.total;
+                }
+            if (e.doc->transfer()) {
+                onHand[item + QLatin1Char('|') + e.doc->location] -= q;
+                onHand[item + QLatin1Char('|') + e.doc->target] += q;
+                continue;
+            }
+            double &h = onHand[item + QLatin1Char('|') + e.doc->location];
+            double &a = cost[item];
+            a = StockLedger::movingAverageCost(h, a, q, t);
+            a = std::round(a * 1e6) / 1e6;
+            h += q;
+            ++receipts[item];
+        }
+    }
+    for (const QVariantList &r : stock.rows()) {
+        const QString item = r.at(0).toString();
+        const QString at = item + QLatin1Char('|') + r.at(1).toString();
+        if (std::abs(number(r.at(2)) - onHand.value(at)) > 1e-6)
+            broken << s("item %1 at %2 has %3 on hand; the committed documents leave %4")
+                          .arg(item, r.at(1).toString())
+                          .arg(number(r.at(2)), 0, 'f', 4)
+                          .arg(onHand.value(at), 0, 'f', 4);
+    }
+    QSet<QString> costed;
+    for (const QVariantList &r : stock.rows()) {
+        const QString item = r.at(0).toString();
+        if (costed.contains(item))
+            continue;
+        costed.insert(item);
+        // Stored to six decimals after every receipt (PostgreSQL) or not at all (SQLite).
+        if (std::abs(number(r.at(3)) - cost.value(item)) > 1e-6 * (1 + receipts.value(item)))
+            broken << s("item %1 costs %2 on average; the committed receipts make it %3")
+                          .arg(item)
+                          .arg(number(r.at(3)), 0, 'f', 6)
+                          .arg(cost.value(item), 0, 'f', 6);
+    }
+    return broken;
+}
+
 StressResult killWhilePosting(const QString &setting, const QString &worker, int kills,
                               quint64 seed)
 {
     std::mt19937_64 rng(seed);
     StressResult result;
+    QStringList committed;
     for (int k = 1; k <= kills && result.failures.isEmpty(); ++k) {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -263,9 +553,15 @@ StressResult killWhilePosting(const QString &setting, const QString &worker, int
         result.transfers += int(log.saved.size());
         result.posted += log.posted;
         result.errorsReported += log.errors;
+        for (auto it = log.saved.cbegin(); it != log.saved.cend(); ++it)
+            result.receipts += it.key().startsWith(QLatin1Char('R')) ? 1 : 0;
+        QStringList steps = log.lines.filter(QRegularExpression(s("^(saved|posting|posted) ")));
+        if (!steps.isEmpty() && steps.last().startsWith(QLatin1String("posting ")))
+            ++result.killsInPosting;
+        committed += log.lines;
         try {
             const auto conn = Connection::open(setting);
-            for (const QString &f : checkStressRules(*conn))
+            for (const QString &f : checkStressRules(*conn) + checkStressLog(*conn, committed))
                 result.failures << s("after kill %1: %2").arg(k).arg(f);
         } catch (const AppError &e) {
             result.failures
@@ -295,7 +591,8 @@ StressResult twoWorkersAtOnce(const QString &setting, const QString &worker, int
     // releases.
     const int limit = 120000 + rounds * 500;
     WorkerLog logs[2];
-    QHash<qint64, int> saved;
+    QSet<QString> saved;
+    QStringList committed;
     for (int i = 0; i < 2; ++i) {
         QByteArray output;
         QElapsedTimer clock;
@@ -322,36 +619,27 @@ StressResult twoWorkersAtOnce(const QString &setting, const QString &worker, int
         result.posted += logs[i].posted;
         for (auto it = logs[i].saved.cbegin(); it != logs[i].saved.cend(); ++it) {
             if (saved.contains(it.key()))
-                result.failures << s("record %1 was given to both workers").arg(it.key());
-            saved.insert(it.key(), it.value());
+                result.failures << s("%1 was given to both workers").arg(it.key());
+            saved.insert(it.key());
+            result.receipts += it.key().startsWith(QLatin1Char('R')) ? 1 : 0;
         }
         for (const QString &d : std::as_const(logs[i].duplicates))
-            result.failures << s("record %1 was given twice").arg(d);
+            result.failures << s("%1 was given twice").arg(d);
+        committed += logs[i].lines;
     }
     result.transfers = int(saved.size());
 
     const auto conn = Connection::open(setting);
     result.failures += checkStressRules(*conn);
-    // No lost line.
-    QHash<qint64, int> stored;
-    const Recordset lines = conn->query(
-        s("SELECT RecordNumber, COUNT(*) FROM tbInvWithdrawDetails GROUP BY RecordNumber"));
-    for (const QVariantList &row : lines.rows())
-        stored.insert(row.at(0).toLongLong(), row.at(1).toInt());
-    for (auto it = saved.cbegin(); it != saved.cend(); ++it)
-        if (stored.value(it.key()) != it.value())
-            result.failures << s("transfer %1 has %2 of its %3 lines")
-                                   .arg(it.key())
-                                   .arg(stored.value(it.key()))
-                                   .arg(it.value());
+    result.failures += checkStressLog(*conn, committed);
     if (result.posted != result.transfers)
         result.failures
-            << s("%1 of %2 saved transfers were posted").arg(result.posted).arg(result.transfers);
+            << s("%1 of %2 saved documents were posted").arg(result.posted).arg(result.transfers);
     // The per-location counter counted every document of both.
     const qint64 counted = counterSum(*conn) - countedBefore;
-    if (counted != result.transfers)
-        result.failures << s("the locations' counters rose by %1 for %2 documents")
+    if (counted != result.transfers - result.receipts)
+        result.failures << s("the locations' counters rose by %1 for %2 transfers")
                                .arg(counted)
-                               .arg(result.transfers);
+                               .arg(result.transfers - result.receipts);
     return result;
 }

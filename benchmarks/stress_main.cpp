@@ -1,4 +1,4 @@
-// zev-stress: fault tests of transfer posting at full counts (./bench --stress runs it), and the
+// zev-stress: fault tests of posting at full counts (./bench --stress runs it), and the
 // worker process those tests start and kill.
 #include "stress.h"
 
@@ -64,9 +64,9 @@ private:
 
 bool report(const char *what, const char *engine, const StressResult &r, qint64 ms)
 {
-    std::printf("| %-40s | %-10s | %9d | %7d | %9d | %7.1f | %-4s |\n", what, engine, r.transfers,
-                r.posted, r.errorsReported, double(ms) / 1000,
-                r.failures.isEmpty() ? "ok" : "FAIL");
+    std::printf("| %-40s | %-10s | %9d | %8d | %7d | %10d | %9d | %7.1f | %-4s |\n", what, engine,
+                r.transfers, r.receipts, r.posted, r.killsInPosting, r.errorsReported,
+                double(ms) / 1000, r.failures.isEmpty() ? "ok" : "FAIL");
     for (const QString &f : r.failures.mid(0, 20))
         std::printf("    %s\n", qPrintable(f));
     std::fflush(stdout);
@@ -81,9 +81,10 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(s("zev-stress"));
     QCommandLineParser cli;
     cli.setApplicationDescription(
-        s("Kills a process posting transfers at random moments and checks the database after "
-          "each kill; runs two processes saving and posting at once and checks that nothing "
-          "was lost. \"worker\" as the first argument runs one posting process."));
+        s("Kills a process posting transfers and receipts at random moments and checks the "
+          "database after each kill against what the process committed; runs two processes "
+          "saving and posting at once and checks the same. \"worker\" as the first argument "
+          "runs one posting process."));
     cli.addHelpOption();
     const QCommandLineOption db(s("db"), s("worker: the database's connection setting."),
                                 s("setting"));
@@ -119,11 +120,13 @@ int main(int argc, char **argv)
             engines.append({"SQLite WAL", QString()});
         if (cli.isSet(pg))
             engines.append({"PostgreSQL", s("postgresql:") + cli.value(pg)});
-        std::printf("\n| %-40s | %-10s | %9s | %7s | %9s | %7s | %-4s |\n", "stress test", "engine",
-                    "transfers", "posted", "refusals", "s", "");
-        std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", QByteArray(42, '-').constData(),
+        std::printf("\n| %-40s | %-10s | %9s | %8s | %7s | %10s | %9s | %7s | %-4s |\n",
+                    "stress test", "engine", "documents", "receipts", "posted", "in posting",
+                    "refusals", "s", "");
+        std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n", QByteArray(42, '-').constData(),
                     QByteArray(12, '-').constData(), QByteArray(11, '-').constData(),
-                    QByteArray(9, '-').constData(), QByteArray(11, '-').constData(),
+                    QByteArray(10, '-').constData(), QByteArray(9, '-').constData(),
+                    QByteArray(12, '-').constData(), QByteArray(11, '-').constData(),
                     QByteArray(9, '-').constData(), QByteArray(6, '-').constData());
         bool ok = true;
         for (const auto &[engine, server] : engines) {

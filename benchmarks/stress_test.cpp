@@ -5,6 +5,8 @@
 #include "transfers/transferdocument.h"
 #include "transfers/transferposting.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 void PrintTo(const QStringList &list, std::ostream *os)
@@ -103,5 +105,63 @@ TEST_F(StressTest, ChecksFindHalfPostingsLostUpdatesAndNumbersUsedTwice)
         EXPECT_TRUE(checkStressRules(c).contains(s(k.found)))
             << k.fault << ":\n"
             << checkStressRules(c).join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// The database against the committed log and the model: a posting broken on purpose is caught
+// even where the stock card and on hand agree with each other.
+TEST_F(StressTest, TheLogAndTheModelCatchPostingsBrokenOnPurpose)
+{
+    Connection &c = db.conn();
+    QStringList log;
+    const auto record = [&log](const QString &line) { log << line; };
+    for (quint64 seed = 1; seed <= 40 && (log.filter(s("posted R")).size() < 2 ||
+                                          log.filter(s("posted T")).size() < 2);
+         ++seed)
+        stressRound(c, seed, record);
+    ASSERT_GE(log.filter(s("posted R")).size(), 2);
+    ASSERT_EQ(checkStressRules(c) + checkStressLog(c, log), QStringList());
+
+    // The latest receipt row, which the breaks below change.
+    const char *lastReceipt =
+        "(SELECT MAX(StockCardID) FROM tbInvStockCard WHERE SummaryCode = 'PU' "
+        "AND RefNum <> 'RR-STRESS')";
+    const struct {
+        const char *fault;
+        QStringList sql;
+        const char *found;
+    } cases[] = {
+        {"a receipt that moved one piece too many, its card and on hand agreeing",
+         {s("UPDATE tbInvent SET OnHand = OnHand + 1 WHERE EXISTS (SELECT 1 FROM tbInvStockCard "
+            "S WHERE S.StockCardID = %1 AND S.ItemID = tbInvent.ItemID AND S.LocationID = "
+            "tbInvent.LocationID)"),
+          s("UPDATE tbInvStockCard SET Quantity = Quantity + 1, Balance = Balance + 1 WHERE "
+            "StockCardID = %1")},
+         " has "},
+        {"a receipt costed wrong",
+         {s("UPDATE tbInvMaster SET AverageCost = AverageCost + 0.01 WHERE ItemID = (SELECT "
+            "ItemID FROM tbInvStockCard WHERE StockCardID = %1)")},
+         " costs "},
+        {"a receipt whose last line never reached the stock, what is left agreeing",
+         {s("UPDATE tbInvent SET OnHand = OnHand - (SELECT Quantity FROM tbInvStockCard WHERE "
+            "StockCardID = %1) WHERE EXISTS (SELECT 1 FROM tbInvStockCard S WHERE S.StockCardID "
+            "= %1 AND S.ItemID = tbInvent.ItemID AND S.LocationID = tbInvent.LocationID)"),
+          s("DELETE FROM tbInvStockCard WHERE StockCardID = %1")},
+         "without a stock-card row|has "},
+        {"a lost update: a posted transfer's lines rewritten by a save made before the posting",
+         {s("UPDATE tbInvWithdrawDetails SET Quantity = Quantity + 5 WHERE RecordNumber = (SELECT "
+            "MIN(RecordNumber) FROM tbInvWithdrawHeader WHERE Status = 'P')")},
+         "holds lines"},
+    };
+    for (const auto &k : cases) {
+        Transaction tx(c);
+        for (const QString &statement : k.sql)
+            c.execute(statement.contains(QLatin1String("%1"))
+                          ? statement.arg(QLatin1String(lastReceipt))
+                          : statement);
+        const QStringList found = checkStressRules(c) + checkStressLog(c, log);
+        EXPECT_FALSE(found.filter(QRegularExpression(s(k.found))).isEmpty())
+            << k.fault << ":\n"
+            << found.join(QLatin1Char('\n')).toStdString();
     }
 }

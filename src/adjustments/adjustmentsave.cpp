@@ -64,7 +64,8 @@ void insertAdjustment(Connection &conn, const QString &locationId, const QString
 
 void setMasterExpiry(Connection &conn, const QString &itemId, const QDate &expiry)
 {
-    conn.execute(s("UPDATE tbInvMaster SET ExpiryDate = :expiry WHERE ItemID = :item"),
+    conn.execute(s("UPDATE tbInvMaster SET ExpiryDate = :expiry, RowVersion = RowVersion + 1 "
+                   "WHERE ItemID = :item"),
                  {{s("expiry"), dateOrNull(expiry)}, {s("item"), itemId}});
 }
 

@@ -453,6 +453,7 @@ void frmReturnToSupplier::loadDetails()
     setGridLayout();
     const std::optional<ReturnDocument> d =
         m_recordNumber > 0 ? loadReturn(conn(), qint64(m_recordNumber)) : std::nullopt;
+    m_loadedVersion = d ? d->LoadedVersion : 0;
     if (d) {
         cboLocation->setBoundText(d->LocationID);
         cboLocation->Tag = d->LocationID;
@@ -945,6 +946,7 @@ bool frmReturnToSupplier::SaveData()
 {
     ReturnDocument d;
     d.RecordNumber = qint64(m_recordNumber);
+    d.LoadedVersion = m_loadedVersion;
     d.LocationID = cboLocation->Tag;
     d.SupplierID = txtSupplierCode->text();
     d.TransDate = txtTransDate->dateTime();

@@ -130,6 +130,8 @@ private:
     bool vatSwitches();
 
     double m_recordNumber = 0;
+    // The return's version as loaded (its save is refused once it has moved on).
+    qint64 m_loadedVersion = 0;
     // The picked receipt's record number, and the order and requisition numbers of the picked
     // document.
     double m_receiptRecord = 0;

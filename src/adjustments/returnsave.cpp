@@ -1,5 +1,6 @@
 #include "adjustments/returnsave.h"
 
+#include "core/recordversions.h"
 #include "platform/db/connection.h"
 #include "receiving/receivingdocument.h"
 
@@ -118,6 +119,11 @@ ReturnSaveResult saveReturn(Connection &conn, ReturnDocument &doc, bool drawCred
     Transaction tx(conn);
     qint64 record = doc.RecordNumber;
     QString status;
+    // A posted return stays posted: its own refusal comes before the version's.
+    if (record > 0 && !receivingStatus(conn, record).isEmpty())
+        return ReturnSaveResult::AlreadyPosted;
+    if (record > 0)
+        rowversion::claim(conn, recordversions::receivingReport(record), doc.LoadedVersion);
     const bool existing = record > 0 && lockReceiving(conn, record, &status);
     if (existing && !status.isEmpty())
         return ReturnSaveResult::AlreadyPosted;
@@ -137,14 +143,18 @@ ReturnSaveResult saveReturn(Connection &conn, ReturnDocument &doc, bool drawCred
     for (const ReturnLine &l : doc.lines)
         if (!l.ItemID.trimmed().isEmpty())
             writeLine(conn, l, record, doc.CorrectionEntry);
+    const qint64 version = rowversion::read(conn, recordversions::receivingReport(record));
     tx.commit();
     doc.RecordNumber = record;
+    doc.LoadedVersion = version;
     doc.TransNum = number;
     return ReturnSaveResult::Saved;
 }
 
 std::optional<ReturnDocument> loadReturn(Connection &conn, qint64 recordNumber)
 {
+    // Read before the return itself: a change landing in between refuses the save.
+    const qint64 version = rowversion::read(conn, recordversions::receivingReport(recordNumber));
     const Recordset h = conn.query(
         s("SELECT h.LocationID, l.Location, h.SupplierID, p.SupplierName, h.TransDate, "
           "h.TransNum, h.PONumber, h.CorrectionEntry, h.Remarks, h.RIVNumber, h.DocNum "
@@ -155,6 +165,7 @@ std::optional<ReturnDocument> loadReturn(Connection &conn, qint64 recordNumber)
         return std::nullopt;
     ReturnDocument d;
     d.RecordNumber = recordNumber;
+    d.LoadedVersion = version;
     d.LocationID = h.text(s("LocationID"));
     d.Location = h.text(s("Location"));
     d.SupplierID = h.text(s("SupplierID"));

@@ -39,6 +39,9 @@ struct ReturnLine {
 struct ReturnDocument {
     // 0 for a return not saved yet; the save gives it its number.
     qint64 RecordNumber = 0;
+    // The version loadReturn read: a save over a return changed at another workstation since is
+    // refused (StaleRecordError).
+    qint64 LoadedVersion = 0;
     QString LocationID;
     QString SupplierID;
     QDateTime TransDate;

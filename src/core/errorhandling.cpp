@@ -1,6 +1,7 @@
 #include "core/errorhandling.h"
 
 #include "core/session.h"
+#include "platform/base/stalerecord.h"
 #include "platform/forms/messageservice.h"
 
 void ShowMessage(const QString &text)
@@ -30,6 +31,12 @@ bool runEvent(const QString &source, const std::function<void(Proc &)> &body)
     try {
         body(proc);
         return true;
+    } catch (const StaleRecordError &e) {
+        // Not a failure of the program: the user reopens the record and enters the change again.
+        if (session().CurrentUser && session().CurrentUser->SQLConnection())
+            session().connection().rollbackAll();
+        Msg::information(e.text());
+        return false;
     } catch (...) {
         ApplicationErrorBox(proc);
         return false;

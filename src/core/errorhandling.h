@@ -16,7 +16,9 @@ void ShowErrorMessage(const QString &text);
 // abandoned, but the program keeps running: ending it would lose the user's other open work.
 void ApplicationErrorBox(const Proc &proc);
 
-// Runs an event procedure under that handling: returns false when it failed.
+// Runs an event procedure under that handling: returns false when it failed. A record changed
+// at another workstation (StaleRecordError) is not a failure of the program: its text is shown
+// in an information box instead, after the same roll-back.
 //   runEvent("prjStockroom.frmX.cmdSave_Click", [&](Proc &p) { p.line(100); ... });
 bool runEvent(const QString &source, const std::function<void(Proc &)> &body);
 

@@ -55,10 +55,11 @@ FreeGoodsOutcome rewriteFreeGoods(Connection &conn, double poRecordNumber, const
     }
 
     Transaction tx(conn);
-    // Touching the header row holds it against another workstation's post or close until the
-    // rewrite commits; no row changed means the order is no longer open.
+    // Moving the order's version on holds it against another workstation's post or close until
+    // the rewrite commits, and refuses a save of the order loaded before; no row changed means
+    // the order is no longer open.
     const qint64 open =
-        conn.execute(QStringLiteral("UPDATE tbInvPOHeader SET OrderStatus = OrderStatus "
+        conn.execute(QStringLiteral("UPDATE tbInvPOHeader SET RowVersion = RowVersion + 1 "
                                     "WHERE RecordNumber = :rec AND OrderStatus = 'U'"),
                      {{QStringLiteral("rec"), qint64(poRecordNumber)}});
     if (open == 0)

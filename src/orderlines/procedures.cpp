@@ -155,10 +155,12 @@ Recordset listRIVOtherSupplier(Connection &conn, double recordNumber, const QStr
 
 bool changeItemSupplier(Connection &conn, const QString &itemId, const QString &supplierId)
 {
-    return conn.execute(QStringLiteral("UPDATE tbInvMaster SET SupplierID = :supplier "
-                                       "WHERE ItemID = :item"),
-                        {{QStringLiteral("supplier"), supplierId},
-                         {QStringLiteral("item"), itemId.trimmed()}}) > 0;
+    return conn.execute(
+               QStringLiteral(
+                   "UPDATE tbInvMaster SET SupplierID = :supplier, RowVersion = RowVersion + 1 "
+                   "WHERE ItemID = :item"),
+               {{QStringLiteral("supplier"), supplierId},
+                {QStringLiteral("item"), itemId.trimmed()}}) > 0;
 }
 
 // The item's movements of one kind at the location per calendar month of the period; a month

@@ -8,6 +8,7 @@
 #include "payables/frmreqpaymentinvoice.h"
 #include "payables/paymentrequest.h"
 #include "platform/base/clock.h"
+#include "platform/base/stalerecord.h"
 #include "platform/controls/boxvalue.h"
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/datebox.h"
@@ -293,10 +294,12 @@ void frmReqPaymentDetails::Load_HeaderAndDetails(double recordNumber)
 {
     Connection &conn = session().connection();
     const std::optional<RequestHeader> header = loadRequestHeader(conn, qint64(recordNumber));
+    m_loadedVersion = 0;
     if (!header) {
         txtPayee->setPlainText(gSupplierName);
         return;
     }
+    m_loadedVersion = header->LoadedVersion;
     txtPayee->setPlainText(header->Payee);
     txtTinNum->setText(header->TinNumber);
     if (header->AmountDue)
@@ -473,6 +476,7 @@ bool frmReqPaymentDetails::SaveRequest()
 {
     RequestHeader h;
     h.RecordNumber = qint64(RecordNumber);
+    h.LoadedVersion = m_loadedVersion;
     h.Payee = txtPayee->toPlainText();
     h.TinNumber = txtTinNum->text();
     if (!txtAmountDue->text().trimmed().isEmpty())
@@ -497,6 +501,9 @@ bool frmReqPaymentDetails::SaveRequest()
     RequestSaveResult result;
     try {
         result = saveRequest(session().connection(), h, lines, session().employeeCode());
+    } catch (const StaleRecordError &e) {
+        Msg::information(e.text());
+        return false;
     } catch (...) {
         Msg::critical(QStringLiteral("error : ") + currentErrorText());
         return false;
@@ -504,6 +511,7 @@ bool frmReqPaymentDetails::SaveRequest()
     switch (result.outcome) {
     case RequestSaveOutcome::Saved:
         RecordNumber = double(result.RecordNumber);
+        m_loadedVersion = result.savedVersion;
         return true;
     case RequestSaveOutcome::Posted:
         Msg::information(QStringLiteral("This request has been posted. It can no longer be "

@@ -26,6 +26,8 @@ public:
     explicit frmReqPaymentDetails(QWidget *parent = nullptr);
 
     double RecordNumber = 0;
+    // The request's version as loaded or last saved here.
+    qint64 m_loadedVersion = 0;
     QString gSupplierID;
     QString gSupplierName;
     // The next free line row of the grid, as text.

@@ -1,6 +1,7 @@
 #include "payables/paymentrequest.h"
 
 #include "core/numbers.h"
+#include "core/recordversions.h"
 #include "platform/db/connection.h"
 
 #include <QSet>
@@ -47,6 +48,8 @@ RequestStatusOutcome changeOpenRequest(Connection &conn, qint64 recordNumber,
                                        const std::function<void()> &andThen = {})
 {
     Transaction tx(conn);
+    if (!rowversion::touch(conn, recordversions::paymentRequest(QString::number(recordNumber))))
+        return RequestStatusOutcome::Missing;
     const std::optional<QString> status = storedStatus(conn, recordNumber);
     if (!status)
         return RequestStatusOutcome::Missing;
@@ -147,6 +150,9 @@ RequestSaveResult saveRequest(Connection &conn, const RequestHeader &header,
         number > 0 ? storedStatus(conn, number) : std::optional<QString>();
     if (status && *status == QLatin1String("P"))
         return {RequestSaveOutcome::Posted, header.RecordNumber};
+    if (status)
+        rowversion::claim(conn, recordversions::paymentRequest(QString::number(number)),
+                          header.LoadedVersion);
     if (number <= 0)
         number = nextRequestNumber(conn);
 
@@ -174,8 +180,11 @@ RequestSaveResult saveRequest(Connection &conn, const RequestHeader &header,
     int lineNumber = 0;
     for (const RequestLine &line : lines)
         addRequestLine(conn, number, ++lineNumber, line, userId);
+    RequestSaveResult saved{RequestSaveOutcome::Saved, number};
+    saved.savedVersion =
+        rowversion::read(conn, recordversions::paymentRequest(QString::number(number)));
     tx.commit();
-    return {RequestSaveOutcome::Saved, number};
+    return saved;
 }
 
 std::optional<RequestHeader> loadRequestHeader(Connection &conn, qint64 recordNumber)
@@ -183,7 +192,8 @@ std::optional<RequestHeader> loadRequestHeader(Connection &conn, qint64 recordNu
     const Recordset rs = conn.query(
         QStringLiteral("SELECT RecordNumber, Payee, TinNumber, AmountDue, DatePrepared, DueDate, "
                        "SpecialInstructiions, RequestedBy, RecommendedBy, ApprovedBy, "
-                       "RecievedBy, RFPNumber, SupplierID, Status FROM tbInvReqPaymentHeader "
+                       "RecievedBy, RFPNumber, SupplierID, Status, RowVersion FROM "
+                       "tbInvReqPaymentHeader "
                        "WHERE RecordNumber = :record"),
         record(recordNumber));
     if (rs.isEOF())
@@ -204,6 +214,7 @@ std::optional<RequestHeader> loadRequestHeader(Connection &conn, qint64 recordNu
     h.RFPNumber = rs.text(QStringLiteral("RFPNumber"));
     h.SupplierID = rs.text(QStringLiteral("SupplierID"));
     h.Status = rs.text(QStringLiteral("Status"));
+    h.LoadedVersion = rs.integer(rowversion::column());
     return h;
 }
 

@@ -32,6 +32,9 @@ struct RequestHeader {
     QString SupplierID;
     // Empty while open, "P" once posted.
     QString Status;
+    // The version loadRequestHeader read: a save over a request changed at another workstation
+    // since is refused (StaleRecordError).
+    qint64 LoadedVersion = 0;
 };
 
 // One invoice line; each document column holds its number and date as shown ("RR-7 / 12/11/2026").
@@ -68,6 +71,8 @@ struct RequestSaveResult {
     // The receiving report text and the number of the request that holds it.
     QString conflict;
     qint64 conflictRequest = 0;
+    // The version the save left, for the window's next save.
+    qint64 savedVersion = 0;
 };
 // Writes the header and replaces every line in one transaction, the number of a new request
 // taken inside it under a lock on the numbering, so two workstations never store the same

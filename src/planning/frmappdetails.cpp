@@ -278,6 +278,7 @@ void frmAPPDetails::Form_Load()
     PanelRow = 0;
 
     if (Options == 1) {
+        m_loadedVersion = planVersion(conn, RecordNumber);
         const Recordset header = searchAPPHeader(conn, RecordNumber);
         if (!header.isEOF()) {
             const QString code = header.text(QStringLiteral("LocationID"));
@@ -577,6 +578,7 @@ bool frmAPPDetails::SaveData()
         header.UserID = session().employeeCode();
         header.GrandTotal = NumVal(txtTotalCounter->text().trimmed().remove(QLatin1Char(',')));
         header.isSupplementary = chkSupplementary->isChecked();
+        header.LoadedVersion = m_loadedVersion;
         QList<PlanLine> lines;
         p.line(110);
         for (int r = 1; r < grid.Rows(); ++r) {
@@ -610,6 +612,7 @@ bool frmAPPDetails::SaveData()
             break;
         }
         RecordNumber = result.RecordNumber;
+        m_loadedVersion = result.savedVersion;
         handOver().NeedsRefresh = true;
         m_linesChanged = false;
         saved = true;

@@ -26,6 +26,8 @@ public:
     explicit frmAPPDetails(QWidget *parent = nullptr);
 
     double RecordNumber = 0;
+    // The plan's version as loaded or last saved here.
+    qint64 m_loadedVersion = 0;
     int Options = 0;
 
     QGroupBox *fraTransaction;

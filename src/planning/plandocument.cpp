@@ -1,6 +1,7 @@
 #include "planning/plandocument.h"
 
 #include "core/numbers.h"
+#include "core/recordversions.h"
 #include "masterdata/codes/codetables.h"
 #include "platform/db/connection.h"
 
@@ -105,6 +106,8 @@ PlanSaveResult savePlan(Connection &conn, const PlanHeader &header, const QList<
     const bool isNew = !status.has_value();
     if (status && *status == QLatin1String("P"))
         return {PlanSaveOutcome::Posted, header.RecordNumber};
+    if (!isNew)
+        rowversion::claim(conn, recordversions::procurementPlan(number), header.LoadedVersion);
     if (isNew)
         number = conn.scalar(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvAPPHeader"), {}, 0)
                      .toLongLong() +
@@ -136,8 +139,10 @@ PlanSaveResult savePlan(Connection &conn, const PlanHeader &header, const QList<
                  record(number));
     for (const PlanLine &line : lines)
         insertLine(conn, number, line);
+    PlanSaveResult saved{PlanSaveOutcome::Saved, double(number)};
+    saved.savedVersion = planVersion(conn, double(number));
     tx.commit();
-    return {PlanSaveOutcome::Saved, double(number)};
+    return saved;
 }
 
 Recordset listPlans(Connection &conn, int year, bool unpostedOnly, const QString &employeeCode,
@@ -174,6 +179,7 @@ Recordset listPlans(Connection &conn, int year, bool unpostedOnly, const QString
 PlanStatusOutcome postPlan(Connection &conn, double recordNumber)
 {
     Transaction tx(conn);
+    rowversion::touch(conn, recordversions::procurementPlan(qint64(recordNumber)));
     const std::optional<QString> status = storedStatus(conn, recordNumber);
     if (!status)
         return PlanStatusOutcome::Missing;
@@ -192,6 +198,7 @@ PlanStatusOutcome postPlan(Connection &conn, double recordNumber)
 PlanStatusOutcome unpostPlan(Connection &conn, double recordNumber)
 {
     Transaction tx(conn);
+    rowversion::touch(conn, recordversions::procurementPlan(qint64(recordNumber)));
     const std::optional<QString> status = storedStatus(conn, recordNumber);
     if (!status)
         return PlanStatusOutcome::Missing;
@@ -208,6 +215,7 @@ PlanStatusOutcome unpostPlan(Connection &conn, double recordNumber)
 PlanStatusOutcome deletePlan(Connection &conn, double recordNumber)
 {
     Transaction tx(conn);
+    rowversion::touch(conn, recordversions::procurementPlan(qint64(recordNumber)));
     const std::optional<QString> status = storedStatus(conn, recordNumber);
     if (!status)
         return PlanStatusOutcome::Missing;
@@ -229,4 +237,9 @@ Recordset planCodeList(Connection &conn, const CodeTable &table)
         QStringLiteral("SELECT %1 AS \"Description\", %2 AS \"ID\" FROM %3 "
                        "ORDER BY %1, %2")
             .arg(QLatin1String(table.name), QLatin1String(table.key), QLatin1String(table.table)));
+}
+
+qint64 planVersion(Connection &conn, double recordNumber)
+{
+    return rowversion::read(conn, recordversions::procurementPlan(qint64(recordNumber)));
 }

@@ -37,7 +37,13 @@ struct PlanHeader {
     QString UserID;
     double GrandTotal = 0;
     bool isSupplementary = false;
+    // The version the window loaded (planVersion): a save over a plan changed at another
+    // workstation since is refused (StaleRecordError).
+    qint64 LoadedVersion = 0;
 };
+
+// The plan's version as stored now (-1 when there is none), read before the rest of it.
+qint64 planVersion(Connection &conn, double recordNumber);
 
 // Whether the location may hold this plan in the plan's calendar year: no other plan of the
 // location is dated in that year, or the plan is supplementary.
@@ -55,6 +61,8 @@ struct PlanSaveResult {
     PlanSaveOutcome outcome = PlanSaveOutcome::Saved;
     // The plan's number once saved: a new plan's is the highest number plus one.
     double RecordNumber = 0;
+    // The version the save left, for the window's next save.
+    qint64 savedVersion = 0;
 };
 // Writes the header and replaces every stored line in one transaction. A plan whose number is
 // not stored (new, or deleted meanwhile) is stored as a new plan. The number, the location and

@@ -1,5 +1,6 @@
 #include "poregister/clspurchaseorder.h"
 
+#include "core/recordversions.h"
 #include "core/session.h"
 #include "platform/db/connection.h"
 #include "platform/forms/messageservice.h"
@@ -100,6 +101,7 @@ void clsPurchaseOrder::Class_Initialize()
     m_supplierId.clear();
     Notes.clear();
     Invoice.clear();
+    RowVersion = 0;
     PODate = QDateTime();
     CancellationDate = QDateTime();
     TotalAmount = 0;
@@ -159,6 +161,7 @@ bool clsPurchaseOrder::load(const QString &poNumber, const QString &locationId, 
     RIVDate = rs.dateTime(QStringLiteral("RIV Date"));
     RecordNumber = rs.number(QStringLiteral("RecordNumber"));
     Invoice = rs.text(QStringLiteral("InvoiceNumber"));
+    RowVersion = rs.integer(QStringLiteral("RowVersion"));
     if (takeLocation)
         m_locationId = rs.text(QStringLiteral("LocationID"));
     return true;
@@ -230,6 +233,8 @@ bool clsPurchaseOrder::Update()
         Connection &c = conn("Update Method");
         Transaction tx(c);
         const qint64 record = qint64(RecordNumber);
+        const qint64 claimed =
+            rowversion::claim(c, recordversions::purchaseOrder(record, PONumber), RowVersion);
         c.execute(
             QStringLiteral("UPDATE tbInvPOHeader SET SupplierID = :s, OrderDate = :d, "
                            "CancelDate = :c, TermsID = :t, OrderStatus = :st, TotalCost = "
@@ -258,7 +263,10 @@ bool clsPurchaseOrder::Update()
                        {QStringLiteral("r"), record},
                        {QStringLiteral("i"), line->Item().ItemID}});
         tx.commit();
+        RowVersion = claimed;
         return true;
+    } catch (const StaleRecordError &) {
+        throw;
     } catch (...) {
         Msg::plain(currentErrorText());
         RaiseError(9999, classSource("Update Method"));

@@ -75,6 +75,8 @@ public:
     QDateTime PODate;
     QString PONumber;
     QString Invoice;
+    // The order's version as loaded; Update is refused (StaleRecordError) once it has moved on.
+    qint64 RowVersion = 0;
 
     // The connection of the record objects, the item load and Update.
     void setActiveConnection(Connection *conn) { m_conn = conn; }

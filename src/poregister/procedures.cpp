@@ -3,6 +3,7 @@
 #include "poregister/reportprocedures.h"
 
 #include "core/numbers.h"
+#include "core/recordversions.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 
@@ -130,9 +131,10 @@ QString currentPOStatus(Connection &conn, qint64 recordNumber, bool reorderView)
 POCommandOutcome closePO(Connection &conn, qint64 recordNumber, const QString &employeeCode)
 {
     Transaction tx(conn);
-    const QString status = currentPOStatus(conn, recordNumber);
-    if (status.isEmpty())
+    // Locked before the status is read again: no other workstation moves it in between.
+    if (!rowversion::touch(conn, recordversions::purchaseOrder(recordNumber)))
         return POCommandOutcome::Missing;
+    const QString status = currentPOStatus(conn, recordNumber);
     if (status != QLatin1String("B"))
         return POCommandOutcome::WrongStatus;
     conn.execute(QStringLiteral("UPDATE tbInvPOHeader SET OrderStatus = 'P', killUserID = :e "
@@ -146,9 +148,9 @@ POCommandOutcome deletePO(Connection &conn, qint64 recordNumber)
 {
     Transaction tx(conn);
     const Params r{{QStringLiteral("r"), recordNumber}};
-    const QString status = currentPOStatus(conn, recordNumber);
-    if (status.isEmpty())
+    if (!rowversion::touch(conn, recordversions::purchaseOrder(recordNumber)))
         return POCommandOutcome::Missing;
+    const QString status = currentPOStatus(conn, recordNumber);
     if (status != QLatin1String("U"))
         return POCommandOutcome::WrongStatus;
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvRRHeader rr JOIN tbInvPOHeader h "
@@ -179,21 +181,23 @@ POCommandOutcome postPO(Connection &conn, qint64 recordNumber)
 {
     Transaction tx(conn);
     const Params r{{QStringLiteral("r"), recordNumber}};
+    if (!rowversion::touch(conn, recordversions::purchaseOrder(recordNumber)))
+        return POCommandOutcome::Missing;
     const Recordset h = conn.query(
         QStringLiteral("SELECT PONumber, isPosted FROM tbInvPOHeader WHERE RecordNumber = :r"), r);
-    if (h.RecordCount() == 0)
-        return POCommandOutcome::Missing;
     if (h.flag(QStringLiteral("isPosted")))
         return POCommandOutcome::AlreadyPosted;
     conn.execute(QStringLiteral("UPDATE tbInvPOHeader SET isPosted = 1 WHERE RecordNumber = :r"),
                  r);
     // The request-order lines the order's lines came from (UpdateROStatus).
-    conn.execute(QStringLiteral("UPDATE tbInvRequestOrder SET status = 'P' WHERE EXISTS (SELECT "
-                                "1 FROM tbInvPODetails d WHERE d.RecordNumber = :r AND "
-                                "COALESCE(d.RONumber, '') <> '' AND d.RONumber = "
-                                "tbInvRequestOrder.DocumentNumber AND d.ItemID = "
-                                "tbInvRequestOrder.ItemID)"),
-                 r);
+    conn.execute(
+        QStringLiteral("UPDATE tbInvRequestOrder SET status = 'P', RowVersion = RowVersion + 1 "
+                       "WHERE EXISTS (SELECT "
+                       "1 FROM tbInvPODetails d WHERE d.RecordNumber = :r AND "
+                       "COALESCE(d.RONumber, '') <> '' AND d.RONumber = "
+                       "tbInvRequestOrder.DocumentNumber AND d.ItemID = "
+                       "tbInvRequestOrder.ItemID)"),
+        r);
     // FixPODetails.
     conn.execute(QStringLiteral("UPDATE tbInvPODetails SET PONumber = :n WHERE RecordNumber = :r"),
                  {{QStringLiteral("n"), h.text(QStringLiteral("PONumber"))},

@@ -198,6 +198,7 @@ void frmSocializePriceRange::InitGrdRoomRates()
 void frmSocializePriceRange::LoadRates(qint64 priceId)
 {
     ctlGrid &g = *grdRoomRates;
+    m_loadedVersion = priceRangeVersion(session().connection(), PriceTableKind, priceId);
     Recordset rs = priceRangeRates(session().connection(), PriceTableKind, priceId);
     int n = 1;
     for (; !rs.isEOF(); rs.MoveNext(), ++n) {
@@ -235,8 +236,9 @@ void frmSocializePriceRange::cmdSave_Click()
             }
             rates << rate;
         }
-        saveRangeRates(session().connection(), PriceTableKind, qint64(Val(txtPriceID->text())),
-                       rates, session().employeeCode());
+        m_loadedVersion =
+            saveRangeRates(session().connection(), PriceTableKind, qint64(Val(txtPriceID->text())),
+                           rates, session().employeeCode(), m_loadedVersion);
         if (Msg::yesNo(QStringLiteral("Update prices on all ") + kindName() +
                        QStringLiteral(" Pricing locations?"))) {
             Hourglass busy;

@@ -23,6 +23,8 @@ public:
 
     // Set before the window loads; fixed while it is open.
     int PriceTableKind = 1;
+    // The shown range's version as loaded or last saved here.
+    qint64 m_loadedVersion = 0;
 
     QAction *mnuBuildPriceRanges;
     QTabWidget *tabPrice;

@@ -171,13 +171,13 @@ void applyPriceChanges(Connection &conn, PriceList list, bool inPatient, const Q
     const QString sameRow = itemWide ? QStringLiteral("U.ItemID = tbInvent.ItemID")
                                      : QStringLiteral("U.ItemID = tbInvent.ItemID AND "
                                                       "U.LocationID = tbInvent.LocationID");
-    conn.execute(QStringLiteral("UPDATE tbInvent SET %1 = (SELECT MAX(P.%2)")
-                         .arg(priceColumn(list, inPatient), newColumn(inPatient)) +
-                     markedProposal(QStringLiteral("Y")) + QStringLiteral(" AND ") + sameRow +
-                     QStringLiteral(") WHERE EXISTS (SELECT 1") +
-                     markedProposal(QStringLiteral("Y")) + QStringLiteral(" AND ") + sameRow +
-                     QStringLiteral(")"),
-                 params);
+    conn.execute(
+        QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion + 1, %1 = (SELECT MAX(P.%2)")
+                .arg(priceColumn(list, inPatient), newColumn(inPatient)) +
+            markedProposal(QStringLiteral("Y")) + QStringLiteral(" AND ") + sameRow +
+            QStringLiteral(") WHERE EXISTS (SELECT 1") + markedProposal(QStringLiteral("Y")) +
+            QStringLiteral(" AND ") + sameRow + QStringLiteral(")"),
+        params);
     conn.execute(QStringLiteral("DELETE FROM tbInvProposedPrice WHERE PriceKind = :kind AND "
                                 "EXISTS (SELECT 1 FROM tbInvUpdatePrice U WHERE U.SessionID = "
                                 ":session AND U.UpdateType = 'D' AND U.LocationID = "

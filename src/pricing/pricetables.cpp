@@ -1,6 +1,7 @@
 #include "pricing/pricetables.h"
 
 #include "core/numbers.h"
+#include "core/recordversions.h"
 #include "platform/db/connection.h"
 
 #include <QLocale>
@@ -43,11 +44,17 @@ Recordset priceRangeRates(Connection &conn, int kind, qint64 priceId)
                       {{QStringLiteral("id"), priceId}});
 }
 
-void saveRangeRates(Connection &conn, int kind, qint64 priceId, const QList<RangeRate> &rates,
-                    const QString &userId)
+qint64 priceRangeVersion(Connection &conn, int kind, qint64 priceId)
+{
+    return rowversion::read(conn, recordversions::priceRange(kind, priceId));
+}
+
+qint64 saveRangeRates(Connection &conn, int kind, qint64 priceId, const QList<RangeRate> &rates,
+                      const QString &userId, std::optional<qint64> loadedVersion)
 {
     const QString table = priceRangeRateTable(kind);
     Transaction tx(conn);
+    rowversion::lock(conn, recordversions::priceRange(kind, priceId), loadedVersion);
     conn.execute(QStringLiteral("DELETE FROM %1 WHERE PriceID = :id").arg(table),
                  {{QStringLiteral("id"), priceId}});
     for (const RangeRate &r : rates) {
@@ -66,7 +73,9 @@ void saveRangeRates(Connection &conn, int kind, qint64 priceId, const QList<Rang
                          .arg(table),
                      p);
     }
+    const qint64 saved = priceRangeVersion(conn, kind, priceId);
     tx.commit();
+    return saved;
 }
 
 Recordset roomClassRates(Connection &conn, bool withHmo)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/db/recordset.h"
 
 #include <QList>
@@ -28,8 +30,12 @@ struct RangeRate {
 };
 
 // Replaces the range's rates with `rates` and logs each one with the user and the server time.
-void saveRangeRates(Connection &conn, int kind, qint64 priceId, const QList<RangeRate> &rates,
-                    const QString &userId);
+// With the version the window loaded (priceRangeVersion), a range whose rates another
+// workstation changed since throws StaleRecordError; returns the version the save left.
+qint64 saveRangeRates(Connection &conn, int kind, qint64 priceId, const QList<RangeRate> &rates,
+                      const QString &userId, std::optional<qint64> loadedVersion = {});
+// The range's version as stored now, read before its rates.
+qint64 priceRangeVersion(Connection &conn, int kind, qint64 priceId);
 
 // The room classes by code: RoomClassID, RoomClass, RoomRateMarkUp and, when `withHmo`,
 // HMORoomRateMarkUp.

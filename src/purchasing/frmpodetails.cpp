@@ -20,6 +20,7 @@
 #include "masterdata/locations/clssupplier.h"
 #include "orderlines/frmlistriv.h"
 #include "orderlines/procedures.h"
+#include "platform/base/stalerecord.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/gridentry.h"
@@ -532,6 +533,7 @@ void frmPODetails::Form_Load()
     mstrIsManual = QStringLiteral("False");
     mblnLoading = true;
     mstrPONumber.clear();
+    m_loadedVersion = 0;
 
     // Every field starts empty: the window is shared by every opening.
     for (QLineEdit *e :
@@ -677,6 +679,7 @@ void frmPODetails::loadHeader()
     Recordset rs = searchPOHeader(conn, qint64(mdblRecordNumber));
     if (rs.isEOF())
         return;
+    m_loadedVersion = rs.integer(QStringLiteral("RowVersion"));
     if (rs.hasField(QStringLiteral("POLevelID"))) {
         cboPOLevel->setBoundText(rs.text(QStringLiteral("POLevelID")));
         cboPOLevel->Tag = rs.text(QStringLiteral("POLevelID"));
@@ -1618,7 +1621,7 @@ void frmPODetails::cmdCancel_Click()
     const QDateTime when(dpCancel->Value(), QTime::currentTime());
     switch (cancelOrder(session().connection(), qint64(mdblRecordNumber),
                         QDateTime(when.date(), QTime(when.time().hour(), when.time().minute())),
-                        session().employeeCode())) {
+                        session().employeeCode(), m_loadedVersion)) {
     case CancelOutcome::Cancelled:
         SaveUserLog(QStringLiteral("Save Cancelled PO# = ") + txtPONumber->text());
         mblnSaved = true;
@@ -1893,6 +1896,7 @@ POSaveRequest frmPODetails::saveRequest() const
     POSaveRequest r;
     r.RecordNumber = qint64(mdblRecordNumber);
     r.IsRePO = mblnIsRePO;
+    r.LoadedVersion = m_loadedVersion;
     r.LoadedPONumber = mstrPONumber;
     POHeaderValues &h = r.Header;
     const bool newHeader = mdblRecordNumber == 0 || mblnIsRePO;
@@ -2019,6 +2023,9 @@ void frmPODetails::cmdProcess_Click()
     bool saved = false;
     try {
         saved = SaveData();
+    } catch (const StaleRecordError &) {
+        // Nothing was written; the event's handling says why.
+        throw;
     } catch (...) {
         // The transaction is rolled back: nothing of the order was written.
         if (m_lastSave.RecordNumber == 0) {

@@ -38,6 +38,8 @@ public:
 
     // The opening state; the openings set it, the load builds the window from it.
     double mdblRecordNumber = 0;
+    // The order's version as loaded: its save and cancel are refused once it has moved on.
+    qint64 m_loadedVersion = 0;
     QString mstrOrderStatus;
     bool mblnIsRePO = false;
     bool mblnSaved = false;

@@ -2,6 +2,7 @@
 
 #include "core/hospital.h"
 #include "core/numbers.h"
+#include "core/recordversions.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 
@@ -150,6 +151,9 @@ POSaveResult saveOrder(Connection &conn, const POSaveRequest &r)
 {
     Transaction tx(conn);
     POSaveResult result;
+    if (r.RecordNumber != 0)
+        rowversion::claim(conn, recordversions::purchaseOrder(r.RecordNumber, r.LoadedPONumber),
+                          r.LoadedVersion);
     if (r.RecordNumber == 0 || r.IsRePO) {
         const bool entered = r.Header.PONumber != QLatin1String("New");
         Command cmd(conn, entered ? QStringLiteral("sp_Inv_SavePOHeader_POEntered")
@@ -300,19 +304,18 @@ QString previewPONumber(Connection &conn)
 }
 
 CancelOutcome cancelOrder(Connection &conn, qint64 recordNumber, const QDateTime &cancelDate,
-                          const QString &employeeCode)
+                          const QString &employeeCode, std::optional<qint64> loadedVersion)
 {
     Transaction tx(conn);
     const Params record{{QStringLiteral("record"), recordNumber}};
-    // The row is read with its lock on PostgreSQL, so that a receiving report cannot take the
-    // order between the test and the write.
+    // The order is locked before its status is read, so that a receiving report cannot take it
+    // between the test and the write.
+    if (!rowversion::lock(conn, recordversions::purchaseOrder(recordNumber), loadedVersion))
+        return CancelOutcome::NotSaved;
     const Recordset rs = conn.query(
         QStringLiteral("SELECT COALESCE(OrderStatus, 'U') AS OrderStatus, COALESCE(isPosted, 0) "
-                       "AS isPosted FROM tbInvPOHeader WHERE RecordNumber = :record") +
-            (conn.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+                       "AS isPosted FROM tbInvPOHeader WHERE RecordNumber = :record"),
         record);
-    if (rs.isEOF())
-        return CancelOutcome::NotSaved;
     const QString status = rs.text(QStringLiteral("OrderStatus")).toUpper();
     if (status == QLatin1String("X"))
         return CancelOutcome::BeingProcessed;
@@ -334,6 +337,7 @@ CancelOutcome cancelOrder(Connection &conn, qint64 recordNumber, const QDateTime
 
 void saveSignatories(Connection &conn, qint64 recordNumber, const QStringList &codes)
 {
+    rowversion::touch(conn, recordversions::purchaseOrder(recordNumber));
     conn.execute(QStringLiteral("UPDATE tbInvPOHeader SET PreparedBy = :c0, RequestedBy = :c1, "
                                 "CheckedBy = :c2, ApprovedBy = :c3, RecommendedBy = :c4 WHERE "
                                 "RecordNumber = :record"),

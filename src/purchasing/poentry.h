@@ -94,6 +94,9 @@ bool IsItemVatable(Connection &conn, const QString &locationId, const QString &i
 struct POSaveRequest {
     qint64 RecordNumber = 0;
     bool IsRePO = false;
+    // The version of the order as the window loaded it (the edited order, or the source of a
+    // re-order); the save is refused when the stored order has moved on since.
+    qint64 LoadedVersion = 0;
     // The order number of the order whose lines were loaded (the source of a re-order).
     QString LoadedPONumber;
     POHeaderValues Header;
@@ -117,7 +120,8 @@ struct POSaveResult {
 // new order and a re-order get a new header; an edit rewrites its header and replaces its lines
 // and free goods. A re-order marks the source's back-ordered lines of its items with the new
 // record number. Any failure rolls everything back and is thrown; nothing of the order is then
-// written and an edited order stays as it was.
+// written and an edited order stays as it was. An edited order, or a re-order's source, changed
+// at another workstation since it was loaded throws StaleRecordError.
 POSaveResult saveOrder(Connection &conn, const POSaveRequest &request);
 
 // IsCorrectPONumber: no line of the order still carries the placeholder 'NEW'.
@@ -143,9 +147,11 @@ enum class CancelOutcome {
     Closed
 };
 // Cancels the order: "C" on the header (with the cancellation date and the employee) and on all
-// its lines, in one transaction after reading the order's status again inside it.
+// its lines, in one transaction after reading the order's status again inside it. With the
+// version the window loaded, an order changed at another workstation since throws
+// StaleRecordError.
 CancelOutcome cancelOrder(Connection &conn, qint64 recordNumber, const QDateTime &cancelDate,
-                          const QString &employeeCode);
+                          const QString &employeeCode, std::optional<qint64> loadedVersion = {});
 
 // The five signatories of the order (prepared, requested, checked, approved, recommended by).
 void saveSignatories(Connection &conn, qint64 recordNumber, const QStringList &codes);

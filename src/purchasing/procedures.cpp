@@ -243,7 +243,8 @@ Recordset searchPOHeader(Connection &conn, qint64 recordNumber, const QString &p
             "COALESCE(h.DeliveryTerm, '') AS DeliveryTerm, COALESCE(h.PaymentTerm, '') AS "
             "PaymentTerm, COALESCE(h.ReqLocID, '') AS ReqLocID, COALESCE(rl.Location, '') AS "
             "ReqLocation, COALESCE(h.OFNumber, '') AS OFNumber, COALESCE(h.ApprovedBy, '') AS "
-            "ApprovedBy, COALESCE(h.TotalCost, 0) AS TotalCost FROM tbInvPOHeader h LEFT JOIN "
+            "ApprovedBy, COALESCE(h.TotalCost, 0) AS TotalCost, h.RowVersion FROM tbInvPOHeader h "
+            "LEFT JOIN "
             "tbInvSupplier s ON s.SupplierID = h.SupplierID LEFT JOIN tbInvLocation l ON "
             "l.LocationID = h.LocationID LEFT JOIN tbInvLocation rl ON rl.LocationID = h.ReqLocID "
             "WHERE ") +

@@ -12,6 +12,7 @@
 #include "core/listfillers.h"
 #include "core/locationprocedures.h"
 #include "core/numbers.h"
+#include "core/recordversions.h"
 #include "core/session.h"
 #include "core/statuschecks.h"
 #include "core/userlog.h"
@@ -1718,6 +1719,8 @@ void frmPurchaseRecording::loadDetails()
         const qint64 record = qint64(mRecordNumber);
         double invoiceDiscount = 0;
         double freightCharge = 0;
+        // Read before the report itself: a change landing in between refuses the save.
+        m_loadedVersion = rowversion::read(conn, recordversions::receivingReport(record));
         const Recordset h = sp_Inv_GetRRHeader(conn, record);
         if (!h.isEOF()) {
             p.line(110);
@@ -1934,6 +1937,7 @@ ReceivingDocument frmPurchaseRecording::documentFromWindow() const
     const auto num = [](const QString &text) { return NumVal(text); };
     ReceivingDocument d;
     d.RecordNumber = qint64(mRecordNumber);
+    d.LoadedVersion = m_loadedVersion;
     d.CorrectionEntry = blnCorrection;
     d.RRNumber = txtRRNumber->text();
     d.LocationID = cboLocation->Tag;

@@ -328,6 +328,8 @@ private:
     double dblSellingPriceOut = 0;
     double dblOldListCost = 0;
     double mRecordNumber = 0;
+    // The report's version as loaded (its save is refused once it has moved on).
+    qint64 m_loadedVersion = 0;
     bool blnManualEntry = false;
     double dblPORecordNumber = 0;
     bool mForPosting = false;

@@ -3,6 +3,7 @@
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "platform/db/rowversion.h"
 #include "receiving/entryqueries.h"
 #include "receiving/invoicelist.h"
 #include "receiving/lineprocedures.h"
@@ -35,6 +36,18 @@ const QString kFreed = s("OrderStatus = CASE WHEN CAST(:st AS VARCHAR(2)) = 'U' 
 void setOrderLineStatus(Connection &conn, qint64 recordNumber, const QString &itemId,
                         qint64 sequenceNumber, const QString &status)
 {
+    // The order's version moves first, which also locks its header before its lines: the order
+    // window's save takes them in that order too.
+    if (sequenceNumber > 0)
+        rowversion::bump(conn, s("tbInvPOHeader"),
+                         s("RecordNumber = (SELECT RecordNumber FROM tbInvPODetails WHERE "
+                           "SequenceNumber = :seq)"),
+                         {{s("seq"), sequenceNumber}});
+    else
+        rowversion::bump(conn, s("tbInvPOHeader"),
+                         s("RecordNumber = (SELECT PORecordNumber FROM tbInvRRHeader WHERE "
+                           "RecordNumber = :r)"),
+                         {{s("r"), recordNumber}});
     if (sequenceNumber > 0) {
         conn.execute(s("UPDATE tbInvPODetails SET ") + kFreed + s(" WHERE SequenceNumber = :seq"),
                      {{s("st"), status}, {s("seq"), sequenceNumber}});
@@ -68,10 +81,24 @@ QString ofReport(const char *po)
         .arg(reportLineOf(po));
 }
 
+// Moves on the versions of the orders the report's lines came from, which also locks their
+// headers before their lines, in the order the order window's save takes them.
+void bumpOrdersOf(Connection &conn, qint64 recordNumber)
+{
+    rowversion::bump(conn, s("tbInvPOHeader"),
+                     s("RecordNumber = (SELECT PORecordNumber FROM tbInvRRHeader WHERE "
+                       "RecordNumber = :r) OR RecordNumber IN (SELECT p.RecordNumber FROM "
+                       "tbInvPODetails p WHERE ") +
+                         ofReport("p") + s(")"),
+                     {{s("r"), recordNumber}});
+}
+
 } // namespace
 
 void setOrderLinesStatus(Connection &conn, qint64 recordNumber, const QString &status)
 {
+    // The orders' versions move first, as in setOrderLineStatus.
+    bumpOrdersOf(conn, recordNumber);
     conn.execute(s("UPDATE tbInvPODetails SET ") + kFreed + s(" WHERE ") +
                      ofReport("tbInvPODetails"),
                  {{s("st"), status}, {s("r"), recordNumber}});
@@ -83,7 +110,7 @@ void refreshOrderStatus(Connection &conn, qint64 recordNumber)
     // with anything received is back-ordered; else it is open again. Cancelled and closed
     // orders keep their status.
     conn.execute(
-        s("UPDATE tbInvPOHeader SET OrderStatus = CASE "
+        s("UPDATE tbInvPOHeader SET RowVersion = RowVersion + 1, OrderStatus = CASE "
           "WHEN EXISTS (SELECT 1 FROM tbInvPODetails d WHERE d.RecordNumber = "
           "tbInvPOHeader.RecordNumber AND d.OrderStatus = 'X') THEN 'X' "
           "WHEN NOT EXISTS (SELECT 1 FROM tbInvPODetails d WHERE d.RecordNumber = "
@@ -102,6 +129,7 @@ void refreshOrderStatus(Connection &conn, qint64 recordNumber)
 
 void receiveOrderLines(Connection &conn, qint64 recordNumber)
 {
+    bumpOrdersOf(conn, recordNumber);
     // The report's quantities are in the order's units (a correction's are negative).
     const Params key{{s("r"), recordNumber}};
     conn.execute(s("UPDATE tbInvPODetails SET QuantityRecv = COALESCE(QuantityRecv, 0) + "
@@ -147,7 +175,8 @@ void updateMasterAverageCost(Connection &conn, const QString &itemId, const QStr
     double cost = StockLedger::receiptAverageCost(conn, itemId, locationId, quantity, total);
     if (decimals >= 0)
         cost = roundAway(cost, decimals);
-    conn.execute(s("UPDATE tbInvMaster SET AverageCost = :c WHERE ItemID = :item"),
+    conn.execute(s("UPDATE tbInvMaster SET AverageCost = :c, RowVersion = RowVersion + 1 WHERE "
+                   "ItemID = :item"),
                  {{s("c"), cost}, {s("item"), itemId}});
 }
 
@@ -344,7 +373,8 @@ void updateSellingPricesFromRR(Connection &conn, qint64 recordNumber,
                  {s("item"), rows.value(s("ItemID"))},
                  {s("pin"), price("Markup_In")},
                  {s("pout"), price("Markup_Out")}};
-        QString set = s("SellingPriceIn = :pin, SellingPriceOut = :pout");
+        QString set =
+            s("SellingPriceIn = :pin, SellingPriceOut = :pout, RowVersion = RowVersion + 1");
         if (st.switches.contains(s("104"))) {
             set += s(", HMOMarkupInPrice = :hin, HMOMarkupOutPrice = :hout");
             v.insert(s("hin"), extra("HMOMarkupIn"));

@@ -1,6 +1,7 @@
 #include "receiving/receivingdocument.h"
 
 #include "core/procedures.h"
+#include "core/recordversions.h"
 #include "platform/base/apperror.h"
 #include "platform/base/rounding.h"
 #include "platform/db/connection.h"
@@ -211,8 +212,7 @@ bool lockReceiving(Connection &conn, qint64 recordNumber, QString *status)
     // A write first: on PostgreSQL it locks the row, on SQLite it takes the database's write
     // lock, so the status read next is the one every other writer sees.
     const Params key{{s("r"), recordNumber}};
-    if (conn.execute(s("UPDATE tbInvRRHeader SET Status = Status WHERE RecordNumber = :r"), key) ==
-        0)
+    if (!rowversion::touch(conn, recordversions::receivingReport(recordNumber)))
         return false;
     if (status)
         *status = conn.scalar(s("SELECT Status FROM tbInvRRHeader WHERE RecordNumber = :r"), key,
@@ -233,10 +233,18 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
     Transaction tx(conn);
     qint64 record = doc.RecordNumber;
     QString status;
+    // A posted report stays posted: its own refusal comes before the version's.
+    const auto posted = [&] {
+        return AppError(AppError::ErrorBase, kSaveSource,
+                        s("The selected RR has already been posted."));
+    };
+    if (record > 0 && !receivingStatus(conn, record).isEmpty())
+        throw posted();
+    if (record > 0)
+        rowversion::claim(conn, recordversions::receivingReport(record), doc.LoadedVersion);
     const bool existing = record > 0 && lockReceiving(conn, record, &status);
     if (existing && !status.isEmpty())
-        throw AppError(AppError::ErrorBase, kSaveSource,
-                       s("The selected RR has already been posted."));
+        throw posted();
     if (!existing) {
         QString rrNumber = s("New");
         qint64 oldRecord = 0;
@@ -290,8 +298,10 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         conn.execute(s("UPDATE tbInvRRHeader SET Approvedby = :by, ApprovedDate = :at "
                        "WHERE RecordNumber = :r"),
                      {{s("by"), settings.approvedBy}, {s("at"), settings.now}, {s("r"), record}});
+    const qint64 version = rowversion::read(conn, recordversions::receivingReport(record));
     tx.commit();
     doc.RecordNumber = record;
+    doc.LoadedVersion = version;
     return record;
 }
 
@@ -444,7 +454,8 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
     const QString pieces =
         st.IsCanConvert ? s("d.Quantity") : s("d.Quantity * COALESCE(NULLIF(d.Packing, 0), 1)");
     // Only the ADS lines themselves go to the ADS stock.
-    conn.execute(s("UPDATE tbInvent SET ADSStock = COALESCE(ADSStock, 0) + (SELECT SUM(%1) FROM "
+    conn.execute(s("UPDATE tbInvent SET RowVersion = RowVersion + 1, ADSStock = "
+                   "COALESCE(ADSStock, 0) + (SELECT SUM(%1) FROM "
                    "tbInvRRDetails d WHERE d.RecordNumber = :r AND d.ItemID = tbInvent.ItemID "
                    "AND d.isADS = 1) WHERE LocationID = :loc AND ItemID IN (SELECT ItemID FROM "
                    "tbInvRRDetails WHERE RecordNumber = :r AND isADS = 1)")
@@ -458,7 +469,8 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
                  key);
     if (st.IsCanConvert)
         conn.execute(
-            s("UPDATE tbInvent SET AverageCost = (SELECT AverageCost FROM tbInvMaster m "
+            s("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost = (SELECT "
+              "AverageCost FROM tbInvMaster m "
               "WHERE m.ItemID = tbInvent.ItemID) WHERE ") +
                 items +
                 (st.enableRRUpdateAvgCostAllLocation ? QString() : s(" AND LocationID = :loc")),
@@ -466,7 +478,8 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
     if (!st.IsCanConvert ||
         (!on(st, "114") && st.ClientName.compare(s("KRZWTF"), Qt::CaseInsensitive) != 0))
         // Lines without expiry leave the item's; of several, the earliest counts.
-        conn.execute(s("UPDATE tbInvMaster SET ExpiryDate = (SELECT MIN(ExpirationDate) FROM "
+        conn.execute(s("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, ExpiryDate = (SELECT "
+                       "MIN(ExpirationDate) FROM "
                        "tbInvRRDetails d WHERE d.RecordNumber = :r AND d.ItemID = "
                        "tbInvMaster.ItemID) WHERE ItemID IN (SELECT ItemID FROM tbInvRRDetails "
                        "WHERE RecordNumber = :r AND ExpirationDate IS NOT NULL)"),
@@ -515,14 +528,15 @@ void setVatFlags(Connection &conn, qint64 record, const char *itemFlag, const ch
     const Params key{{s("r"), record}};
     const QString items = s(" WHERE ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE "
                             "RecordNumber = :r)");
-    conn.execute(
-        s("UPDATE tbInvMaster SET %1 = %2").arg(s(itemFlag), locationFlag ? s("1") : s("0")) +
-            items,
-        key);
+    conn.execute(s("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, %1 = %2")
+                         .arg(s(itemFlag), locationFlag ? s("1") : s("0")) +
+                     items,
+                 key);
     if (locationFlag)
         conn.execute(
             s("UPDATE tbInvStockCard SET %1 = 1 WHERE RRecordNumber = :r").arg(s(cardFlag)), key);
-    conn.execute(s("UPDATE tbInvMaster SET VAT = (SELECT MAX(VAT) FROM tbInvRRDetails d WHERE "
+    conn.execute(s("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, VAT = (SELECT MAX(VAT) "
+                   "FROM tbInvRRDetails d WHERE "
                    "d.RecordNumber = :r AND d.ItemID = tbInvMaster.ItemID)") +
                      items,
                  key);

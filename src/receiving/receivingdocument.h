@@ -58,6 +58,9 @@ struct ReceivingLine {
 struct ReceivingDocument {
     // 0 for a report not saved yet; the save gives it its number.
     qint64 RecordNumber = 0;
+    // The report's version as the window loaded it: a save over a report changed, posted or
+    // deleted at another workstation since is refused (StaleRecordError).
+    qint64 LoadedVersion = 0;
     bool CorrectionEntry = false;
     // The corrected report's RR number (corrections only).
     QString RRNumber;
@@ -139,8 +142,8 @@ enum class ReceivingDeleteResult { Deleted, AlreadyPosted, NotFound };
 // order lines go back to "U". A posted report is kept.
 ReceivingDeleteResult deleteReceiving(Connection &conn, qint64 recordNumber);
 
-// Takes the header row for the rest of the caller's transaction; returns its status ("" while
-// open). False: no such report.
+// Takes the header row for the rest of the caller's transaction, moving its version on; returns
+// its status ("" while open). False: no such report.
 bool lockReceiving(Connection &conn, qint64 recordNumber, QString *status = nullptr);
 
 // What a posting depends on beyond the report.

@@ -110,6 +110,7 @@ void frmRequestOrderDetails::Form_Load()
 
 void frmRequestOrderDetails::LoadRequestOrderLines()
 {
+    m_loadedVersion = requestOrderVersion(session().connection(), DocumentNumber);
     const Recordset rows = requestOrderLines(session().connection(), DocumentNumber);
     FlexGrid &g = *grdDetails;
     g.Clear();
@@ -204,7 +205,8 @@ void frmRequestOrderDetails::cmdSave_Click()
     for (int r = 1; r < grdDetails->Rows(); ++r)
         lines.append({grdDetails->TextMatrix(r, 0), Val(grdDetails->TextMatrix(r, 2)),
                       Val(grdDetails->TextMatrix(r, 4))});
-    if (saveRequestOrderLines(session().connection(), DocumentNumber, lines) == ROChange::Posted) {
+    if (saveRequestOrderLines(session().connection(), DocumentNumber, lines, m_loadedVersion) ==
+        ROChange::Posted) {
         Msg::information(QStringLiteral("Request order was posted meanwhile. Nothing was saved."));
         reject();
         return;

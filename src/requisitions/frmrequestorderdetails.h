@@ -17,6 +17,8 @@ public:
     explicit frmRequestOrderDetails(QWidget *parent = nullptr);
 
     QString DocumentNumber;
+    // The request order's version as loaded; the save is refused once it has moved on.
+    qint64 m_loadedVersion = 0;
     bool isPosted = false;
 
     QLineEdit *txtRONum;

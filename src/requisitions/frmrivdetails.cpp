@@ -450,6 +450,7 @@ void frmRIVDetails::loadExisting()
 {
     Connection &conn = session().connection();
     const RIVVariant variant = rivVariant();
+    m_loadedVersion = rivVersion(conn, RecordNumber);
     Recordset h = searchRIVHeader(conn, RecordNumber);
     if (!h.isEOF()) {
         {
@@ -660,6 +661,7 @@ bool frmRIVDetails::SaveData()
         }
         RIVHeaderInput h;
         h.RecordNumber = RecordNumber;
+        h.LoadedVersion = m_loadedVersion;
         h.RIVNumber = txtRIV->text().trimmed();
         h.RIVDate = QDateTime(dpRIV->Value(), QTime(0, 0));
         h.LocationID = cboLocation->Tag;
@@ -672,7 +674,7 @@ bool frmRIVDetails::SaveData()
         h.DueDate = QDateTime(dtDueDate->Value(), QTime(0, 0));
         h.AddTerms = txtTerms2->text();
         h.ReqLocID = cboReqLocation->Tag;
-        record = saveRequisition(session().connection(), h, rows, variant);
+        record = saveRequisition(session().connection(), h, rows, variant, &m_loadedVersion);
         // The window now holds the stored requisition: a second save updates it.
         if (RecordNumber == 0) {
             RecordNumber = record;

@@ -40,6 +40,9 @@ public:
     // 1 new requisition, 2 existing one.
     int Options = 1;
     double RecordNumber = 0;
+    // The requisition's version as loaded or last saved here (a save is refused once another
+    // workstation has moved it on).
+    qint64 m_loadedVersion = 0;
 
     QGroupBox *fraHeader;
     QLabel *lblRIVNumber;

@@ -348,11 +348,13 @@ QVariant roQtyRemaining(Connection &conn, const QString &locationId, const QStri
 
 void resetRequestOrders(Connection &conn, double recordNumber)
 {
-    conn.execute(QStringLiteral("UPDATE tbInvRequestOrder SET isPosted = 0, Status = NULL WHERE "
-                                "EXISTS (SELECT 1 FROM tbInvRIVDetails d WHERE d.RecordNumber = "
-                                ":record AND d.DocNum = tbInvRequestOrder.DocumentNumber AND "
-                                "d.ItemID = tbInvRequestOrder.ItemID)"),
-                 {{QStringLiteral("record"), qint64(recordNumber)}});
+    conn.execute(
+        QStringLiteral("UPDATE tbInvRequestOrder SET isPosted = 0, Status = NULL, RowVersion = "
+                       "RowVersion + 1 WHERE "
+                       "EXISTS (SELECT 1 FROM tbInvRIVDetails d WHERE d.RecordNumber = "
+                       ":record AND d.DocNum = tbInvRequestOrder.DocumentNumber AND "
+                       "d.ItemID = tbInvRequestOrder.ItemID)"),
+        {{QStringLiteral("record"), qint64(recordNumber)}});
 }
 
 namespace

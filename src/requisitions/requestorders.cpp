@@ -17,6 +17,7 @@ bool requestOrdersOpen(Connection &conn)
 
 #include "core/hospital.h"
 #include "core/lookups.h"
+#include "core/recordversions.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
 #include "platform/forms/hourglass.h"
@@ -56,7 +57,8 @@ ROChange setRequestOrderPosted(Connection &conn, const QString &documentNumber, 
     if (posted == post)
         return posted ? ROChange::Posted : ROChange::NotPosted;
     conn.execute(
-        QStringLiteral("UPDATE tbInvRequestOrder SET isPosted = :posted WHERE "
+        QStringLiteral("UPDATE tbInvRequestOrder SET isPosted = :posted, RowVersion = RowVersion "
+                       "+ 1 WHERE "
                        "DocumentNumber = :doc"),
         {{QStringLiteral("posted"), post ? 1 : 0}, {QStringLiteral("doc"), documentNumber}});
     tx.commit();
@@ -69,7 +71,8 @@ ROChange deleteRequestOrder(Connection &conn, const QString &documentNumber,
     Transaction tx(conn);
     if (isRequestOrderPosted(conn, documentNumber))
         return ROChange::Posted;
-    conn.execute(QStringLiteral("UPDATE tbInvRequestOrder SET Status = 'D', ProcessDate = :now, "
+    conn.execute(QStringLiteral("UPDATE tbInvRequestOrder SET Status = 'D', RowVersion = "
+                                "RowVersion + 1, ProcessDate = :now, "
                                 "ProcessBy = :user WHERE DocumentNumber = :doc"),
                  {{QStringLiteral("now"), QDateTime::currentDateTime()},
                   {QStringLiteral("user"), employeeCode},
@@ -90,13 +93,17 @@ Recordset requestOrderLines(Connection &conn, const QString &documentNumber)
 }
 
 ROChange saveRequestOrderLines(Connection &conn, const QString &documentNumber,
-                               const QList<ROLineQuantity> &lines)
+                               const QList<ROLineQuantity> &lines,
+                               std::optional<qint64> loadedVersion)
 {
     Transaction tx(conn);
     if (isRequestOrderPosted(conn, documentNumber))
         return ROChange::Posted;
+    if (loadedVersion)
+        rowversion::claimLines(conn, recordversions::requestOrder(documentNumber), *loadedVersion);
     for (const ROLineQuantity &line : lines)
-        conn.execute(QStringLiteral("UPDATE tbInvRequestOrder SET Qty = :qty, TotalCost = :total "
+        conn.execute(QStringLiteral("UPDATE tbInvRequestOrder SET Qty = :qty, TotalCost = :total, "
+                                    "RowVersion = RowVersion + 1 "
                                     "WHERE DocumentNumber = :doc AND ItemID = :item"),
                      {{QStringLiteral("qty"), line.Qty},
                       {QStringLiteral("total"), line.TotalCost},
@@ -104,6 +111,11 @@ ROChange saveRequestOrderLines(Connection &conn, const QString &documentNumber,
                       {QStringLiteral("item"), line.ItemID}});
     tx.commit();
     return ROChange::Done;
+}
+
+qint64 requestOrderVersion(Connection &conn, const QString &documentNumber)
+{
+    return rowversion::readLines(conn, recordversions::requestOrder(documentNumber));
 }
 
 QString requestOrderRemarks(Connection &conn, const QString &documentNumber)

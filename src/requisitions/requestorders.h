@@ -16,6 +16,8 @@ bool requestOrdersOpen(Connection &conn);
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The request orders of a month for the list: DocumentNumber, SourceLocation, TargetLocation,
 // TotalAmount (the sum of the lines) and isPosted (1 when any line is posted), by number.
 // Deleted ones are left out; `search` (blanks around it ignored) must occur in the number.
@@ -48,9 +50,13 @@ struct ROLineQuantity {
     double TotalCost = 0;
 };
 // Writes the lines' quantities and amounts in one transaction, unless the request order was
-// posted meanwhile.
+// posted meanwhile. With the version the dialog loaded (requestOrderVersion), a request order
+// changed at another workstation since throws StaleRecordError.
 ROChange saveRequestOrderLines(Connection &conn, const QString &documentNumber,
-                               const QList<ROLineQuantity> &lines);
+                               const QList<ROLineQuantity> &lines,
+                               std::optional<qint64> loadedVersion = {});
+// The request order's version as stored now, read before its lines.
+qint64 requestOrderVersion(Connection &conn, const QString &documentNumber);
 
 // The remarks of the request order's first line; empty when it has none.
 QString requestOrderRemarks(Connection &conn, const QString &documentNumber);

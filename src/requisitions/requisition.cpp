@@ -2,6 +2,7 @@
 
 #include "core/hospital.h"
 #include "core/numbers.h"
+#include "core/recordversions.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "requisitions/procedures.h"
@@ -103,11 +104,14 @@ QString rivSaveProblem(const QList<QStringList> &lines)
 }
 
 double saveRequisition(Connection &conn, const RIVHeaderInput &header,
-                       const QList<QStringList> &lines, const RIVVariant &variant)
+                       const QList<QStringList> &lines, const RIVVariant &variant,
+                       qint64 *savedVersion)
 {
     Transaction tx(conn);
     double recordNumber = header.RecordNumber;
     if (recordNumber != 0) {
+        rowversion::claim(conn, recordversions::requisition(qint64(recordNumber), header.RIVNumber),
+                          header.LoadedVersion);
         Command cmd(conn, QStringLiteral("sp_Inv_SaveEditRIVHeader_New"));
         cmd.set(QStringLiteral("@RECORDNUMBER"), recordNumber)
             .set(QStringLiteral("@RIVNUMBER"), header.RIVNumber.trimmed())
@@ -156,20 +160,33 @@ double saveRequisition(Connection &conn, const RIVHeaderInput &header,
                  record(recordNumber));
     for (const QStringList &line : lines)
         saveRIVDetails(conn, rivLineArguments(line, recordNumber, variant));
+    if (savedVersion)
+        *savedVersion = rivVersion(conn, recordNumber);
     tx.commit();
     return recordNumber;
 }
 
-bool verifyRequisition(Connection &conn, double recordNumber, const QString &approvedBy)
+bool verifyRequisition(Connection &conn, double recordNumber, const QString &approvedBy,
+                       std::optional<qint64> loadedVersion)
 {
     const bool approve = approvedBy != QLatin1String("D");
-    return conn.execute(QStringLiteral("UPDATE tbInvRIVHeader SET Approved = :approved, "
-                                       "Approvedby = :by, ApprovedDate = :at WHERE "
-                                       "RecordNumber = :record"),
-                        {{QStringLiteral("approved"), approve ? 1 : 0},
-                         {QStringLiteral("by"), approvedBy},
-                         {QStringLiteral("at"), QDateTime::currentDateTime()},
-                         {QStringLiteral("record"), qint64(recordNumber)}}) == 1;
+    Transaction tx(conn);
+    if (!rowversion::lock(conn, recordversions::requisition(qint64(recordNumber)), loadedVersion))
+        return false;
+    const bool done = conn.execute(QStringLiteral("UPDATE tbInvRIVHeader SET Approved = :approved, "
+                                                  "Approvedby = :by, ApprovedDate = :at WHERE "
+                                                  "RecordNumber = :record"),
+                                   {{QStringLiteral("approved"), approve ? 1 : 0},
+                                    {QStringLiteral("by"), approvedBy},
+                                    {QStringLiteral("at"), QDateTime::currentDateTime()},
+                                    {QStringLiteral("record"), qint64(recordNumber)}}) == 1;
+    tx.commit();
+    return done;
+}
+
+qint64 rivVersion(Connection &conn, double recordNumber)
+{
+    return rowversion::read(conn, recordversions::requisition(qint64(recordNumber)));
 }
 
 QString rivStatus(Connection &conn, double recordNumber)
@@ -188,6 +205,8 @@ namespace
 // change committed after the read is seen there too.
 RIVStatusOutcome openStatus(Connection &conn, double recordNumber)
 {
+    if (!rowversion::touch(conn, recordversions::requisition(qint64(recordNumber))))
+        return RIVStatusOutcome::Missing;
     const QString status = rivStatus(conn, recordNumber);
     if (status.isEmpty())
         return RIVStatusOutcome::Missing;
@@ -301,7 +320,8 @@ void ConsolidateRO(Connection &conn, double recordNumber)
         // The request-order line this line took is approved for this line's quantity.
         if (!r.at(3).isNull())
             conn.execute(QStringLiteral("UPDATE tbInvRequestOrder SET ApprovedQty = :qty, Status "
-                                        "= 'P' WHERE DocumentNumber = :doc AND ItemID = :item "
+                                        "= 'P', RowVersion = RowVersion + 1 WHERE DocumentNumber = "
+                                        ":doc AND ItemID = :item "
                                         "AND TargetLocationID = :tloc"),
                          {{QStringLiteral("qty"), NumVal(r.at(1))},
                           {QStringLiteral("doc"), r.at(3).toString()},

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 class Connection;
 
 // Purchase requisitions as they are stored: a header in tbInvRIVHeader and its lines in
@@ -65,6 +67,9 @@ QString DoubleDisplayFormat(double value);
 struct RIVHeaderInput {
     // 0 for a new requisition.
     double RecordNumber = 0;
+    // The version the window loaded (rivVersion): a save over a requisition changed at another
+    // workstation since is refused (StaleRecordError).
+    qint64 LoadedVersion = 0;
     QString RIVNumber;
     QDateTime RIVDate;
     QString LocationID;
@@ -91,14 +96,20 @@ QVariantList rivLineArguments(const QStringList &cells, double recordNumber,
 QString rivSaveProblem(const QList<QStringList> &lines);
 
 // Stores the header (new through sp_Inv_SaveRIVHeader_New, else sp_Inv_SaveEditRIVHeader_New)
-// and replaces every line, in one transaction; returns the record number. On an error nothing
-// is stored.
+// and replaces every line, in one transaction; returns the record number and, when asked, the
+// version the save left (for the window's next save). On an error nothing is stored.
 double saveRequisition(Connection &conn, const RIVHeaderInput &header,
-                       const QList<QStringList> &lines, const RIVVariant &variant);
+                       const QList<QStringList> &lines, const RIVVariant &variant,
+                       qint64 *savedVersion = nullptr);
 
 // Marks the requisition verified by a supervisor: 1 approved with the supervisor's ID, or 0
-// disapproved ("D"). False when no requisition has that number.
-bool verifyRequisition(Connection &conn, double recordNumber, const QString &approvedBy);
+// disapproved ("D"). False when no requisition has that number. With the version the window
+// loaded, a requisition changed at another workstation since throws StaleRecordError.
+bool verifyRequisition(Connection &conn, double recordNumber, const QString &approvedBy,
+                       std::optional<qint64> loadedVersion = {});
+
+// The requisition's version as stored now (-1 when there is none), read before the rest.
+qint64 rivVersion(Connection &conn, double recordNumber);
 
 // The stored status letter; empty when no requisition has that number.
 QString rivStatus(Connection &conn, double recordNumber);
@@ -112,7 +123,7 @@ enum class RIVStatusOutcome {
     Missing,
 };
 // Posts an open (U) requisition; in request-order mode its lines are consolidated in the same
-// transaction. The status is read again inside it.
+// transaction. The status is read again inside it, under the header's lock.
 RIVStatusOutcome postRequisition(Connection &conn, double recordNumber, bool requestOrderMode);
 // Cancels an open requisition (status D, with the user who cancelled); in request-order mode
 // its request orders are opened again in the same transaction.

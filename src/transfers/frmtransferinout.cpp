@@ -666,7 +666,9 @@ void frmTransferInOut::LoadDetails()
     reraiseOnError(kForm + s("LoadDetails"), [this](Proc &p) {
         p.line(100);
         TransferDocument doc;
+        m_loadedVersion = 0;
         if (RecordNumber != 0 && loadTransfer(conn(), qint64(RecordNumber), doc)) {
+            m_loadedVersion = doc.LoadedVersion;
             if (hospital().InvSwitches.Switch68())
                 txtIRNUM->setText(doc.IRDocNum);
             if (EnableRemarks())
@@ -1436,6 +1438,7 @@ bool frmTransferInOut::SaveData()
         const clsInvSwitches &sw = hospital().InvSwitches;
         TransferDocument doc;
         doc.RecordNumber = qint64(RecordNumber);
+        doc.LoadedVersion = m_loadedVersion;
         doc.TransNum = txtDocNum->text();
         doc.LocationID = cboLocation->Tag;
         doc.TargetLocationID = cboTargetLocation->Tag;

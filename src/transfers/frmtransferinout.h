@@ -50,6 +50,8 @@ public:
     explicit frmTransferInOut(QWidget *parent = nullptr);
 
     double RecordNumber = 0;
+    // The document's version as loaded (its save is refused once it has moved on).
+    qint64 m_loadedVersion = 0;
     QString RequestNumber;
     bool TargetIsStockLocation = false;
     bool TargetSupplyPrice = false;

@@ -1,6 +1,7 @@
 #include "transfers/transferdocument.h"
 
 #include "core/procedures.h"
+#include "core/recordversions.h"
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 #include "transfers/procedures.h"
@@ -29,8 +30,7 @@ bool lockTransfer(Connection &conn, qint64 recordNumber, QString *status)
     // A write first: on PostgreSQL it locks the row, on SQLite it takes the database's write
     // lock, so the status read next is the one every other writer sees.
     const Params key{{s("r"), recordNumber}};
-    if (conn.execute(s("UPDATE tbInvWithdrawHeader SET Status = Status WHERE RecordNumber = :r"),
-                     key) == 0)
+    if (!rowversion::touch(conn, recordversions::transfer(recordNumber)))
         return false;
     if (status)
         *status = conn.scalar(s("SELECT Status FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
@@ -46,10 +46,23 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
     Transaction tx(conn);
     qint64 record = doc.RecordNumber;
     QString status;
+    // A posted document stays posted: its own refusal comes before the version's.
+    const auto posted = [] {
+        return AppError(AppError::ErrorBase, s("prjStockroom.frmTransferInOut.SaveData"),
+                        s("The transfer was posted meanwhile; it can no longer be changed."));
+    };
+    if (record > 0 && !conn.scalar(s("SELECT Status FROM tbInvWithdrawHeader WHERE "
+                                     "RecordNumber = :r"),
+                                   {{s("r"), record}}, QString())
+                           .toString()
+                           .trimmed()
+                           .isEmpty())
+        throw posted();
+    if (record > 0)
+        rowversion::claim(conn, recordversions::transfer(record, doc.TransNum), doc.LoadedVersion);
     const bool existing = record > 0 && lockTransfer(conn, record, &status);
     if (existing && !status.isEmpty())
-        throw AppError(AppError::ErrorBase, s("prjStockroom.frmTransferInOut.SaveData"),
-                       s("The transfer was posted meanwhile; it can no longer be changed."));
+        throw posted();
     const QVariant remarks =
         settings.remarksInHeader ? QVariant(doc.Remarks) : QVariant(QMetaType(QMetaType::QString));
     if (!existing) {
@@ -143,8 +156,10 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
                       {s("e"), settings.EmployeeCode},
                       {s("n"), doc.RequestNumber.trimmed()}});
     log(conn, settings.EmployeeCode, s("Edited Withdrawal Posting. Doc# : ") + doc.TransNum);
+    const qint64 version = rowversion::read(conn, recordversions::transfer(record));
     tx.commit();
     doc.RecordNumber = record;
+    doc.LoadedVersion = version;
     return record;
 }
 
@@ -182,6 +197,7 @@ bool loadTransfer(Connection &conn, qint64 recordNumber, TransferDocument &doc)
         return false;
     doc = TransferDocument();
     doc.RecordNumber = recordNumber;
+    doc.LoadedVersion = h.integer(rowversion::column());
     doc.TransNum = h.text(s("TransNum")).trimmed();
     doc.LocationID = h.text(s("LocationID")).trimmed();
     doc.TargetLocationID = h.text(s("TargetLocationID")).trimmed();

@@ -30,6 +30,9 @@ struct TransferLine {
 struct TransferDocument {
     // 0 for a document not saved yet; the save gives it its number.
     qint64 RecordNumber = 0;
+    // The version loadTransfer read: a save over a document changed, posted or deleted at
+    // another workstation since is refused (StaleRecordError).
+    qint64 LoadedVersion = 0;
     // "Document No." as typed, or "New" where the number is given at posting.
     QString TransNum;
     QString LocationID;
@@ -83,5 +86,6 @@ DeleteResult deleteTransfer(Connection &conn, qint64 recordNumber, bool switch68
 bool loadTransfer(Connection &conn, qint64 recordNumber, TransferDocument &doc);
 
 // Takes the header row for the rest of the caller's transaction, so that a second workstation
-// changing the same document waits; returns its status ("" while open). False: no such document.
+// changing the same document waits, and moves its version on; returns its status ("" while open).
+// False: no such document.
 bool lockTransfer(Connection &conn, qint64 recordNumber, QString *status = nullptr);

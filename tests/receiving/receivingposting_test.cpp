@@ -101,13 +101,15 @@ protected:
         d.lines = {a1, a2, b};
         return d;
     }
-    qint64 save(ReceivingDocument d)
+    // Saves `d` as the window holds it: the record number and version the save leaves stay.
+    qint64 save(ReceivingDocument &d)
     {
         ReceivingSaveSettings st;
         st.EmployeeCode = s("E1");
         st.now = kDate.addSecs(3600);
         return saveReceiving(c(), d, st);
     }
+    qint64 save(ReceivingDocument &&d) { return save(d); }
     static ReceivingPostSettings posting()
     {
         ReceivingPostSettings p;

@@ -6,6 +6,7 @@
 #include "core/reportfiles.h"
 #include "core/session.h"
 #include "platform/base/apperror.h"
+#include "platform/base/stalerecord.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/keycodes.h"
 #include "platform/controls/searchbox.h"
@@ -354,6 +355,8 @@ void CodeTableWindow::cmdSave_Click()
         m_currentCode = writeEntry(shownEntry());
         RefreshData();
     } catch (const SaveStopped &) {
+    } catch (const StaleRecordError &e) {
+        Msg::information(e.text());
     } catch (...) {
         failed(Operation::Save, currentErrorText());
     }

@@ -8,6 +8,7 @@
 #include "core/locationprocedures.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
+#include "core/recordversions.h"
 #include "core/reportfiles.h"
 #include "core/sellingprice.h"
 #include "core/session.h"
@@ -862,6 +863,7 @@ void frmBuildProductDept::blankEntry()
     m_storedVAOut.clear();
     chkConvenience->setChecked(false);
     OriginalSellingPriceIn = OriginalSellingPriceOut = 0;
+    m_loadedVersion = -1;
     IsMDRPDrug = false;
     ItemClassType.clear();
 }
@@ -876,6 +878,8 @@ bool frmBuildProductDept::LoadData(const QString &itemCode, bool showError)
         readVATSwitches();
         return false;
     }
+    // Read before the row itself: a change landing in between refuses the save.
+    m_loadedVersion = rowversion::read(conn(), recordversions::itemAtLocation(location, itemCode));
     if (!item.loadItem(itemCode, location)) {
         if (showError)
             ShowErrorMessage(QStringLiteral("An error has occured."));
@@ -1423,6 +1427,7 @@ void frmBuildProductDept::cmdSave_Click()
     e.remarks = txtRemarks->text();
     e.motherCode = txtMotherCode->text();
     e.originalPriceIn = OriginalSellingPriceIn;
+    e.loadedVersion = m_loadedVersion;
     e.originalPriceOut = OriginalSellingPriceOut;
 
     const SaveOutcome out = saveLocationEntry(conn(), e);
@@ -1460,6 +1465,7 @@ void frmBuildProductDept::cmdSave_Click()
     }
     if (out.result == SaveOutcome::Refused)
         return;
+    m_loadedVersion = out.savedVersion;
     // Saving again from the same entry updates the row now there, and still compares with the
     // prices loaded before the first save; the entry stays open over the reloaded list.
     txtCode->setReadOnly(true);

@@ -139,6 +139,8 @@ public:
     bool blnHasRecords = false;
     bool blnValidLocation = false;
     double OriginalSellingPriceIn = 0;
+    // The row's version as loaded (-1: a new entry); the save is refused once it has moved on.
+    qint64 m_loadedVersion = -1;
     double OriginalSellingPriceOut = 0;
     bool IsMDRPDrug = false;
     QString ItemClassType;

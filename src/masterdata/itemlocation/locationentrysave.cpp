@@ -3,6 +3,7 @@
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/numbers.h"
+#include "core/recordversions.h"
 #include "core/session.h"
 #include "core/userlog.h"
 #include "masterdata/itemlocation/entryrules.h"
@@ -174,6 +175,9 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
     {
         Transaction tx(conn);
         added = !itemAtLocation(conn, e.locationId, e.itemCode);
+        if (!added)
+            rowversion::lock(conn, recordversions::itemAtLocation(e.locationId, e.itemCode),
+                             e.loadedVersion);
         // Inserts keep five decimals; updates the decimals of the hospital's statements.
         const int markupInPlaces = added ? 5 : 2;
         const int otherPlaces = added || ghwz ? 5 : 4;
@@ -318,6 +322,8 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
         SaveUserLog((added ? QStringLiteral("Added Item in Update Product Table(Location) :")
                            : QStringLiteral("Edited Item in Update Product Table(Location) : ")) +
                     e.locationName + QStringLiteral("  ItemID#  :") + e.itemCode);
+        out.savedVersion =
+            rowversion::read(conn, recordversions::itemAtLocation(e.locationId, e.itemCode));
         tx.commit();
     }
     if (added) {

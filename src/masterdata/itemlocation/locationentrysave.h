@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 class Connection;
@@ -41,6 +43,10 @@ struct LocationEntry {
     // Client PLXRZW.
     QString motherCode;
     double originalPriceIn = 0, originalPriceOut = 0;
+    // The row's version as the window loaded it (-1: there was no row). A save over a row that
+    // another workstation added or changed since is refused (StaleRecordError); without it the
+    // row is only locked.
+    std::optional<qint64> loadedVersion;
 };
 
 // The box a refused save puts the focus in; None leaves it where it is.
@@ -67,6 +73,8 @@ enum class EntryField {
 
 struct SaveOutcome {
     enum Result { Refused, Added, Updated } result = Refused;
+    // The row's version the save left (for the entry's next save); -1 when refused.
+    qint64 savedVersion = -1;
     EntryField focus = EntryField::None;
     // The two loaded prices go back into their boxes (a lower price was refused).
     bool restorePrices = false;

@@ -334,7 +334,8 @@ Recordset activeClassNames(Connection &conn)
 qint64 setItemSupplier(Connection &conn, const QString &itemCode, const QString &supplierCode)
 {
     return conn.execute(
-        QStringLiteral("UPDATE tbInvMaster SET SupplierID = :supplier WHERE ItemID = :item"),
+        QStringLiteral("UPDATE tbInvMaster SET SupplierID = :supplier, RowVersion = RowVersion + 1 "
+                       "WHERE ItemID = :item"),
         {{QStringLiteral("supplier"), supplierCode.trimmed()},
          {QStringLiteral("item"), itemCode.trimmed()}});
 }

@@ -2,6 +2,7 @@
 
 #include "core/errorhandling.h"
 #include "core/hospital.h"
+#include "core/recordversions.h"
 #include "masterdata/codes/clsantibioticclass.h"
 #include "masterdata/codes/clsitemclass.h"
 #include "masterdata/codes/coderecords.h"
@@ -85,6 +86,7 @@ void clsItemMaster::Class_Initialize()
         // reused for another item (or for a new one) keeps nothing of the one before.
         Connection *const keep = ActiveConnection;
         Init_Class();
+        RowVersion = 0;
         isPWD = false;
         ListCostForPrice = 0;
         isPharmaDiscount = false;
@@ -364,6 +366,7 @@ bool clsItemMaster::loadItem(const QString &itemCode)
             };
 
             ItemID = rs.value(QStringLiteral("ItemID")).toString();
+            RowVersion = rs.integer(rowversion::column());
             ItemName = text("ItemName");
             ItemDesc = text("ItemDesc");
             MarkupIn = cut(number("MarkupIn"), 5);
@@ -774,6 +777,7 @@ bool clsItemMaster::Save()
 {
     bool isNew = false;
     const QString before = ItemID;
+    const qint64 loaded = RowVersion;
     try {
         reraiseOnError(QStringLiteral("Zevororoz.clsItemMaster.Update"), [&](Proc &p) {
             Connection &c = conn();
@@ -790,6 +794,7 @@ bool clsItemMaster::Save()
                 c.execute(st.sql, st.params);
             } else {
                 p.line(4);
+                RowVersion = rowversion::claim(c, recordversions::item(ItemID), loaded);
                 const Statement st = Query_Update();
                 c.execute(st.sql, st.params);
             }
@@ -797,6 +802,7 @@ bool clsItemMaster::Save()
         });
     } catch (...) {
         ItemID = before;
+        RowVersion = loaded;
         throw;
     }
     return isNew;

@@ -162,6 +162,9 @@ public:
     QString ItemName;
     // The item code, the row's key.
     QString ItemID;
+    // The version loaded (or left by this record's last save): Save refuses with
+    // StaleRecordError once another workstation has moved it on.
+    qint64 RowVersion = 0;
     // Tagging letter: "E" essential, "N" non-critical, "C" critical, or empty.
     QString ItemClassTag;
     // Codes of the sub-class and the category; the keys ClassSub and ClassCategory load by.

@@ -26,8 +26,10 @@ bool clsKit::Update()
                       {{QStringLiteral("code"), newCode},
                        {QStringLiteral("name"), Description},
                        {QStringLiteral("status"), Status}});
-            c.execute(QStringLiteral("UPDATE tbInvMaster SET KitID = :code WHERE ItemID = :item"),
-                      {{QStringLiteral("code"), newCode}, {QStringLiteral("item"), PackageItemID}});
+            c.execute(
+                QStringLiteral("UPDATE tbInvMaster SET KitID = :code, RowVersion = RowVersion + 1 "
+                               "WHERE ItemID = :item"),
+                {{QStringLiteral("code"), newCode}, {QStringLiteral("item"), PackageItemID}});
         }
         tx.commit();
         return true;

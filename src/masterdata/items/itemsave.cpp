@@ -50,6 +50,7 @@ QString saveItemMaster(clsItemMaster &item, const ItemSaveExtras &extras)
     Connection &conn = *item.ActiveConnection;
     const QString before = item.ItemID;
     // The log line is bound like every value: the name as typed, apostrophes and all.
+    const qint64 loaded = item.RowVersion;
     const QString name = item.ItemName;
     const QString desc = item.ItemDesc;
     bool isNew = false;
@@ -95,7 +96,8 @@ QString saveItemMaster(clsItemMaster &item, const ItemSaveExtras &extras)
             if (fixed.anyAtLocations(code, conn) || fixed.value != 0) {
                 Params p = byItem;
                 p.insert(QStringLiteral("value"), fixed.value);
-                conn.execute(QStringLiteral("UPDATE tbInvent SET %1 = :value WHERE ItemID = :id")
+                conn.execute(QStringLiteral("UPDATE tbInvent SET %1 = :value, RowVersion = "
+                                            "RowVersion + 1 WHERE ItemID = :id")
                                  .arg(QLatin1String(fixed.column)),
                              p);
             }
@@ -133,6 +135,7 @@ QString saveItemMaster(clsItemMaster &item, const ItemSaveExtras &extras)
         tx.commit();
     } catch (...) {
         item.ItemID = before;
+        item.RowVersion = loaded;
         throw;
     }
     ShowMessage(isNew ? QStringLiteral("Item successfully created.")

@@ -200,6 +200,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The shown item's version as loaded: the save is refused once it has moved on.
+    qint64 m_loadedVersion = 0;
     friend class ItemWindowLayout;
     Connection &conn() const;
     void buildLayout();

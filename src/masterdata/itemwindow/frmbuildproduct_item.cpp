@@ -179,6 +179,7 @@ void frmBuildProduct::showItem(const QString &code)
         Msg::critical(QStringLiteral("Error Loading Record..."));
         return;
     }
+    m_loadedVersion = item.RowVersion;
     txtCode->setText(item.ItemID);
     txtProductName->setText(item.ItemName);
     txtProductDesc->setText(item.ItemDesc);

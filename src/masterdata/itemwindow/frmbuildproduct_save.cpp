@@ -279,6 +279,7 @@ void frmBuildProduct::writeItem(ItemSaveState &state)
     clsItemMaster item;
     item.ActiveConnection = &conn();
     item.ItemID = txtCode->text();
+    item.RowVersion = m_loadedVersion;
     item.ItemName = txtProductName->text();
     item.ItemDesc = txtProductDesc->text();
     item.Supplier().SupplierID = txtSupplierCode->text();
@@ -423,5 +424,6 @@ void frmBuildProduct::writeItem(ItemSaveState &state)
         };
     }
     saveItemMaster(item, extras);
+    m_loadedVersion = item.RowVersion;
     RefreshData();
 }

@@ -29,7 +29,8 @@ void priceChangeFromMaster(Connection &conn, const PriceChangeFromMaster &change
     conn.execute(
         QStringLiteral(
             "UPDATE tbInvent SET Markup_Out = :mout, Markup_In = :min, SellingPriceOut = :pout, "
-            "SellingPriceIn = :pin, AverageCost = :avg WHERE ItemID = :id AND NOT EXISTS "
+            "SellingPriceIn = :pin, AverageCost = :avg, RowVersion = RowVersion + 1 WHERE "
+            "ItemID = :id AND NOT EXISTS "
             "(SELECT 1 FROM tbInvLocation l WHERE l.LocationID = tbInvent.LocationID "
             "AND l.ExcludePriceUpdate = 1)"),
         {{QStringLiteral("id"), change.ItemID},

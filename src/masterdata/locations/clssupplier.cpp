@@ -2,6 +2,7 @@
 
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
+#include "core/recordversions.h"
 #include "core/session.h"
 #include "core/userlog.h"
 #include "masterdata/codes/codelookup.h"
@@ -88,6 +89,7 @@ bool clsSupplier::LoadSupplier(const QString &code)
             Remarks = rs.text(QStringLiteral("Remarks"));
         if (rs.hasField(QStringLiteral("CanDeliverConsignment")))
             CanDeliverConsignment = rs.flag(QStringLiteral("CanDeliverConsignment"));
+        RowVersion = rs.integer(rowversion::column());
     });
     return found;
 }
@@ -128,13 +130,17 @@ bool clsSupplier::Update(const QString &addedLog)
         if (c.columnExists(kTable, QStringLiteral("CanDeliverConsignment")))
             columns.append({QStringLiteral("CanDeliverConsignment"), bit(CanDeliverConsignment)});
 
+        qint64 version = 0;
         if (isNew) {
             SupplierID = nextCode(c);
             if (!addedLog.isEmpty())
                 SaveUserLog(addedLog);
+        } else {
+            version = rowversion::claim(c, recordversions::supplier(SupplierID), RowVersion);
         }
         writeRow(c, kTable, QStringLiteral("SupplierID"), SupplierID, columns, isNew);
         tx.commit();
+        RowVersion = version;
     });
     return true;
 }

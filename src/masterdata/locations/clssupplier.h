@@ -42,6 +42,9 @@ public:
     QString PDEANumber;
     QString Remarks;
     bool CanDeliverConsignment = false;
+    // The version loaded (or left by this object's last save): Update refuses with
+    // StaleRecordError once another workstation has moved it on.
+    qint64 RowVersion = 0;
 
     // Loads the supplier of `code`; the code already held is taken as loaded without reading,
     // and a blank code empties the record. A code no row has empties every member and answers

@@ -6,6 +6,7 @@
 #include "core/errorhandling.h"
 #include "core/frmdispenser.h"
 #include "core/hospital.h"
+#include "core/recordversions.h"
 #include "masterdata/codes/frmdivision.h"
 #include "masterdata/codes/frmsectionlookup.h"
 #include "masterdata/locations/clslocation.h"
@@ -374,6 +375,7 @@ std::optional<CodeTableWindow::CodeEntry> frmBuildLocation::readEntry(const QStr
 {
     clearEntry();
     clsLocation r;
+    m_loadedVersion = rowversion::read(conn(), recordversions::location(code));
     if (!r.LoadLocation(code, conn()))
         return std::nullopt;
     txtMarkup->setText(QString::number(r.MarkUp));
@@ -464,6 +466,8 @@ QString frmBuildLocation::writeEntry(const CodeEntry &entry)
     const clsInvSwitches &sw = hospital().InvSwitches;
     LocationEntry e;
     e.code = entry.code;
+    if (!e.code.isEmpty())
+        e.loadedVersion = m_loadedVersion;
     e.description = entry.description;
     e.active = entry.status == QLatin1String("A");
     e.warehouse = chkWarehouse->isChecked();

@@ -91,6 +91,8 @@ protected:
 
 private:
     bool m_switch112 = false, m_switch113 = false, m_switch114 = false, m_switch115 = false;
+    // The shown location's version as loaded.
+    qint64 m_loadedVersion = 0;
     // The government hospital's fields are shown, loaded and saved.
     bool m_government = false;
     // The division picker, answering this window, with the division box's text to search.

@@ -220,6 +220,7 @@ std::optional<CodeTableWindow::CodeEntry> frmBuildSupplier::readEntry(const QStr
     s.ActiveConnection = &conn();
     if (!s.LoadSupplier(code))
         return std::nullopt;
+    m_loadedVersion = s.RowVersion;
     chkFree->setChecked(s.FreeGoods);
     txtContact->setText(s.ContactPerson);
     txtAddress1->setText(s.Address1);
@@ -269,6 +270,9 @@ QString frmBuildSupplier::writeEntry(const CodeEntry &entry)
     // An edit starts from what is stored, so the fields this hospital hides keep their values.
     if (!isNew && !s.LoadSupplier(entry.code))
         throw DbError(QStringLiteral("The supplier %1 is no longer in the table.").arg(entry.code));
+    // The save compares with what the window showed, not with what was just read.
+    if (!isNew)
+        s.RowVersion = m_loadedVersion;
     s.SupplierName = entry.description.trimmed();
     s.Status = entry.status;
     s.SupplierType = optSupplierType[1]->isChecked()   ? QStringLiteral("O")
@@ -295,6 +299,7 @@ QString frmBuildSupplier::writeEntry(const CodeEntry &entry)
     if (txtRemarks->isVisibleTo(this))
         s.Remarks = txtRemarks->text();
     const QString code = saveSupplier(s, isNew);
+    m_loadedVersion = s.RowVersion;
     if (code.isEmpty()) {
         Msg::critical(kSupplierBuiltAlready);
         txtDescription->setFocus();

@@ -59,6 +59,8 @@ protected:
     bool leaveField(QWidget *field) override;
 
 private:
+    // The shown supplier's version as loaded.
+    qint64 m_loadedVersion = 0;
     bool m_browseTerms = false;
     QList<QWidget *> m_pdea, m_remarks;
 };

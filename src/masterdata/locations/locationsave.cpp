@@ -1,5 +1,6 @@
 #include "masterdata/locations/locationsave.h"
 
+#include "core/recordversions.h"
 #include "core/session.h"
 #include "core/userlog.h"
 #include "platform/db/connection.h"
@@ -37,9 +38,10 @@ void recomputeLocationPrices(Connection &conn, const QString &locationId, bool f
             const double raised = cost * (1 + rs.number(QLatin1String(markup)) / 100);
             return std::ceil(raised - 1e-9);
         };
-        conn.execute(QStringLiteral("UPDATE tbInvent SET SellingPriceIn = :pin, "
-                                    "SellingPriceOut = :pout WHERE LocationID = :loc "
-                                    "AND ItemID = :item"),
+        conn.execute(QStringLiteral(
+                         "UPDATE tbInvent SET RowVersion = RowVersion + 1, SellingPriceIn = :pin, "
+                         "SellingPriceOut = :pout WHERE LocationID = :loc "
+                         "AND ItemID = :item"),
                      {{QStringLiteral("pin"), price("In")},
                       {QStringLiteral("pout"), price("Out")},
                       {QStringLiteral("loc"), locationId},
@@ -53,6 +55,8 @@ QString saveLocation(Connection &conn, const LocationEntry &e, bool recomputePri
     Transaction tx(conn);
     const bool isNew = e.code.isEmpty();
     clsLocation rec;
+    if (!isNew)
+        rowversion::lock(conn, recordversions::location(e.code), e.loadedVersion);
     // An existing location starts from what is stored, so the boxes the window did not show
     // keep their values.
     if (!isNew && !rec.LoadLocation(e.code, conn))

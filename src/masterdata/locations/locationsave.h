@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class Connection;
 
 namespace Locations
@@ -51,6 +53,9 @@ struct LocationEntry {
     QString respAcronym;
     QString sectionHeadId;
     QString sectionId;
+    // The location's version as the window loaded it: a save over a location changed at another
+    // workstation since is refused (StaleRecordError); without it the row is only locked.
+    std::optional<qint64> loadedVersion;
 };
 
 // The message a save is refused with, or an empty text: "Location exists." for a new location

@@ -1,5 +1,7 @@
 #include "platform/base/apperror.h"
 
+#include "platform/base/stalerecord.h"
+
 #include <limits>
 
 AppError::AppError(qint32 number, QString source, QString text)
@@ -50,7 +52,20 @@ QString Proc::chainedText(const QString &errorText) const
            QString::number(m_line);
 }
 
+StaleRecordError::StaleRecordError(const QString &recordName)
+    : AppError(Number, QStringLiteral("Database"),
+               recordName + QStringLiteral(" was changed at another workstation since you opened "
+                                           "it. Reopen it and enter your changes again."))
+{
+}
+
 void Proc::reraise() const
 {
+    try {
+        throw;
+    } catch (const StaleRecordError &) {
+        throw;
+    } catch (...) {
+    }
     throw AppError(AppError::ReraiseNumber, m_source, chainedText(currentErrorText()));
 }

@@ -1,0 +1,96 @@
+#include "core/recordversions.h"
+
+namespace recordversions
+{
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+QString named(const char *kind, const QString &number, const QVariant &key)
+{
+    const QString shown = number.trimmed().isEmpty() ? key.toString() : number.trimmed();
+    return shown.isEmpty() ? s(kind) : s(kind) + QLatin1Char(' ') + shown;
+}
+
+rowversion::Record byNumber(const char *table, qint64 recordNumber, const char *kind,
+                            const QString &number)
+{
+    return {s(table), {{s("RecordNumber"), recordNumber}}, named(kind, number, recordNumber)};
+}
+
+} // namespace
+
+rowversion::Record purchaseOrder(qint64 recordNumber, const QString &poNumber)
+{
+    return byNumber("tbInvPOHeader", recordNumber, "Purchase order", poNumber);
+}
+
+rowversion::Record receivingReport(qint64 recordNumber, const QString &rrNumber)
+{
+    return byNumber("tbInvRRHeader", recordNumber, "Receiving report", rrNumber);
+}
+
+rowversion::Record transfer(qint64 recordNumber, const QString &transNum)
+{
+    return byNumber("tbInvWithdrawHeader", recordNumber, "Transfer", transNum);
+}
+
+rowversion::Record requisition(qint64 recordNumber, const QString &rivNumber)
+{
+    return byNumber("tbInvRIVHeader", recordNumber, "Requisition", rivNumber);
+}
+
+rowversion::Record procurementPlan(qint64 recordNumber)
+{
+    return byNumber("tbInvAPPHeader", recordNumber, "Procurement plan", {});
+}
+
+rowversion::Record paymentRequest(const QString &recordNumber)
+{
+    return {s("tbInvReqPaymentHeader"),
+            {{s("RecordNumber"), recordNumber}},
+            named("Payment request", recordNumber, {})};
+}
+
+rowversion::Record item(const QString &itemId)
+{
+    return {s("tbInvMaster"), {{s("ItemID"), itemId}}, named("Item", itemId, {})};
+}
+
+rowversion::Record itemAtLocation(const QString &locationId, const QString &itemId)
+{
+    return {s("tbInvent"),
+            {{s("LocationID"), locationId}, {s("ItemID"), itemId}},
+            s("Item %1 at location %2").arg(itemId.trimmed(), locationId.trimmed())};
+}
+
+rowversion::Record supplier(const QString &supplierId)
+{
+    return {s("tbInvSupplier"), {{s("SupplierID"), supplierId}}, named("Supplier", supplierId, {})};
+}
+
+rowversion::Record location(const QString &locationId)
+{
+    return {s("tbInvLocation"), {{s("LocationID"), locationId}}, named("Location", locationId, {})};
+}
+
+rowversion::Record priceRange(int kind, qint64 priceId)
+{
+    return {kind == 2 ? s("tbinvPriceRange") : s("tbinvPriceRangePH"),
+            {{s("PriceID"), priceId}},
+            s("Price range %1").arg(priceId)};
+}
+
+rowversion::Record requestOrder(const QString &documentNumber)
+{
+    return {s("tbInvRequestOrder"),
+            {{s("DocumentNumber"), documentNumber}},
+            named("Request order", documentNumber, {})};
+}
+
+} // namespace recordversions

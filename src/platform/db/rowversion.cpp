@@ -1,0 +1,87 @@
+#include "platform/db/rowversion.h"
+
+#include <QStringList>
+
+namespace rowversion
+{
+
+namespace
+{
+
+QString keyCondition(const Record &record)
+{
+    QStringList terms;
+    for (auto it = record.key.cbegin(); it != record.key.cend(); ++it)
+        terms << QStringLiteral("%1 = :%1").arg(it.key());
+    return terms.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+qint64 read(Connection &conn, const Record &record)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                    .arg(column(), record.table, keyCondition(record)),
+                record.key, qint64(-1))
+        .toLongLong();
+}
+
+qint64 claim(Connection &conn, const Record &record, qint64 loaded)
+{
+    // One conditional update both tests and locks: no other workstation can move the version
+    // between the test and this transaction's writes.
+    Params params = record.key;
+    params.insert(QStringLiteral("loaded_version"), loaded);
+    const qint64 changed =
+        conn.execute(QStringLiteral("UPDATE %2 SET %1 = %1 + 1 WHERE %3 AND %1 = :loaded_version")
+                         .arg(column(), record.table, keyCondition(record)),
+                     params);
+    if (changed == 0)
+        throw StaleRecordError(record.name);
+    return loaded + 1;
+}
+
+bool touch(Connection &conn, const Record &record)
+{
+    return conn.execute(QStringLiteral("UPDATE %2 SET %1 = %1 + 1 WHERE %3")
+                            .arg(column(), record.table, keyCondition(record)),
+                        record.key) > 0;
+}
+
+qint64 readLines(Connection &conn, const Record &record)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT COALESCE(SUM(%1 + 1), 0) FROM %2 WHERE %3")
+                    .arg(column(), record.table, keyCondition(record)),
+                record.key, qint64(0))
+        .toLongLong();
+}
+
+qint64 claimLines(Connection &conn, const Record &record, qint64 loaded)
+{
+    const qint64 lines = conn.execute(QStringLiteral("UPDATE %2 SET %1 = %1 + 1 WHERE %3")
+                                          .arg(column(), record.table, keyCondition(record)),
+                                      record.key);
+    const qint64 now = readLines(conn, record);
+    if (lines == 0 || now - lines != loaded)
+        throw StaleRecordError(record.name);
+    return now;
+}
+
+bool lock(Connection &conn, const Record &record, std::optional<qint64> loaded)
+{
+    if (!loaded)
+        return touch(conn, record);
+    claim(conn, record, *loaded);
+    return true;
+}
+
+void bump(Connection &conn, const QString &table, const QString &condition, const Params &params)
+{
+    conn.execute(
+        QStringLiteral("UPDATE %2 SET %1 = %1 + 1 WHERE %3").arg(column(), table, condition),
+        params);
+}
+
+} // namespace rowversion

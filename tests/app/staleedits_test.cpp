@@ -1,0 +1,578 @@
+// Two workstations on one record: a command made from what one workstation loaded is refused
+// once the other changed the record, and the other's change stands; once the first has saved,
+// the other works on its result.
+#include "adjustments/returnsave.h"
+#include "core/recordversions.h"
+#include "masterdata/itemlocation/locationentrysave.h"
+#include "masterdata/items/clsitemmaster.h"
+#include "masterdata/locations/clssupplier.h"
+#include "payables/paymentrequest.h"
+#include "planning/plandocument.h"
+#include "poregister/procedures.h"
+#include "pricing/pricetables.h"
+#include "purchasing/poentry.h"
+#include "receiving/procedures.h"
+#include "receiving/receivingdocument.h"
+#include "requisitions/requestorders.h"
+#include "requisitions/requisition.h"
+#include "support/loggedin.h"
+#include "support/recordedmessages.h"
+#include "transfers/transferdocument.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// One kind of record: how it is made, how a window loads it (its version), a change another
+// workstation makes, the save of what was loaded, and the stored state that shows whose change
+// stands.
+struct StaleCase {
+    const char *name;
+    // Makes the record; returns its key.
+    std::function<QVariant(Connection &)> make;
+    std::function<qint64(Connection &, const QVariant &)> load;
+    std::function<void(Connection &, const QVariant &)> changeElsewhere;
+    std::function<void(Connection &, const QVariant &, qint64 loaded)> saveLoaded;
+    std::function<QString(Connection &, const QVariant &)> state;
+    // The save writes the activity log through the login's connection, which on SQLite waits
+    // for the other connection's transaction: both workstations then share that connection.
+    bool logsThroughLogin = false;
+};
+
+QString rows(Connection &conn, const QString &sql, const QVariant &key)
+{
+    QStringList out;
+    const Recordset rs = conn.query(sql, {{s("k"), key}});
+    for (const QVariantList &row : rs.rows()) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << v.toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out.join(QLatin1Char('/'));
+}
+
+// Purchase orders: the order as the entry window saves it.
+POSaveRequest orderRequest(const QString &remarks)
+{
+    POSaveRequest r;
+    r.Header.PONumber = s("New");
+    r.Header.SupplierID = s("1");
+    r.Header.LocationID = s("2");
+    r.Header.OrderDate = QDateTime(QDate(2026, 3, 2), QTime(0, 0));
+    r.Header.CancelDate = r.Header.OrderDate;
+    r.Header.Remarks = remarks;
+    QStringList line(POColumn::Count);
+    line[POColumn::Marker] = s("+");
+    line[POColumn::Code] = s("1");
+    line[POColumn::Units] = s("10");
+    line[POColumn::Cost] = s("5");
+    line[POColumn::VAT] = s("N");
+    r.Lines << line;
+    return r;
+}
+
+qint64 orderVersion(Connection &conn, const QVariant &key)
+{
+    return searchPOHeader(conn, key.toLongLong()).integer(s("RowVersion"));
+}
+
+QString orderState(Connection &conn, const QVariant &key)
+{
+    return rows(conn,
+                s("SELECT h.Remarks, h.OrderStatus, d.ItemID, d.Quantity, d.OrderStatus FROM "
+                  "tbInvPOHeader h LEFT JOIN tbInvPODetails d ON d.RecordNumber = h.RecordNumber "
+                  "WHERE h.RecordNumber = :k ORDER BY d.SequenceNumber"),
+                key);
+}
+
+void saveOrderAs(Connection &conn, const QVariant &key, qint64 loaded, const QString &remarks)
+{
+    POSaveRequest r = orderRequest(remarks);
+    r.RecordNumber = key.toLongLong();
+    r.LoadedVersion = loaded;
+    r.Header.PONumber = conn.scalar(s("SELECT PONumber FROM tbInvPOHeader WHERE RecordNumber = :k"),
+                                    {{s("k"), key}})
+                            .toString();
+    r.Lines.first()[POColumn::Units] = s("12");
+    saveOrder(conn, r);
+}
+
+qint64 orderLine(Connection &conn, const QVariant &key)
+{
+    return conn
+        .scalar(s("SELECT MIN(SequenceNumber) FROM tbInvPODetails WHERE RecordNumber = :k"),
+                {{s("k"), key}})
+        .toLongLong();
+}
+
+// Receiving reports, returns, transfers and requisitions: each saved from a document as its
+// window builds it, with a quantity that tells the saves apart.
+qint64 receivingVersion(Connection &c, const QVariant &k)
+{
+    return rowversion::read(c, recordversions::receivingReport(k.toLongLong()));
+}
+
+qint64 saveReceivingAs(Connection &c, qint64 record, qint64 loaded, double quantity)
+{
+    ReceivingDocument d;
+    d.RecordNumber = record;
+    d.LoadedVersion = loaded;
+    d.LocationID = s("2");
+    d.SupplierID = s("1");
+    d.TransDate = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
+    d.TransNum = s("INV-1");
+    d.TransType = s("1");
+    d.TransTypeName = s("REGULAR");
+    ReceivingLine l;
+    l.ItemID = s("1");
+    l.Quantity = quantity;
+    l.ListCost = 2;
+    l.NetCost = 2;
+    l.TotalNetCost = 2 * quantity;
+    d.lines << l;
+    ReceivingSaveSettings st;
+    st.EmployeeCode = s("E1");
+    st.now = d.TransDate;
+    return saveReceiving(c, d, st);
+}
+
+QString receivingState(Connection &c, const QVariant &k)
+{
+    return rows(c,
+                s("SELECT h.Status, d.ItemID, d.Quantity FROM tbInvRRHeader h LEFT JOIN "
+                  "tbInvRRDetails d ON d.RecordNumber = h.RecordNumber WHERE h.RecordNumber = :k"),
+                k);
+}
+
+qint64 returnVersion(Connection &c, const QVariant &k)
+{
+    return loadReturn(c, k.toLongLong())->LoadedVersion;
+}
+
+qint64 saveReturnAs(Connection &c, qint64 record, qint64 loaded, double quantity)
+{
+    ReturnDocument d;
+    d.RecordNumber = record;
+    d.LoadedVersion = loaded;
+    d.LocationID = s("2");
+    d.SupplierID = s("1");
+    d.TransDate = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
+    d.TransNum = s("CM-1");
+    ReturnLine l;
+    l.ItemID = s("1");
+    l.Quantity = quantity;
+    l.NetCost = 2;
+    l.TotalNetCost = 2 * quantity;
+    d.lines << l;
+    saveReturn(c, d, false);
+    return d.RecordNumber;
+}
+
+qint64 transferVersion(Connection &c, const QVariant &k)
+{
+    TransferDocument d;
+    loadTransfer(c, k.toLongLong(), d);
+    return d.LoadedVersion;
+}
+
+qint64 saveTransferAs(Connection &c, qint64 record, qint64 loaded, double quantity)
+{
+    TransferDocument d;
+    d.RecordNumber = record;
+    d.LoadedVersion = loaded;
+    d.TransNum = s("NEW");
+    d.LocationID = s("1");
+    d.TargetLocationID = s("2");
+    d.TransDate = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
+    TransferLine l;
+    l.ItemID = s("1");
+    l.Quantity = quantity;
+    d.lines << l;
+    TransferSaveSettings st;
+    st.EmployeeCode = s("E1");
+    st.today = QDate(2026, 3, 2);
+    return saveTransfer(c, d, st);
+}
+
+QString transferState(Connection &c, const QVariant &k)
+{
+    return rows(c,
+                s("SELECT h.Status, d.ItemID, d.Quantity FROM tbInvWithdrawHeader h LEFT JOIN "
+                  "tbInvWithdrawDetails d ON d.RecordNumber = h.RecordNumber WHERE "
+                  "h.RecordNumber = :k"),
+                k);
+}
+
+qint64 requisitionVersion(Connection &c, const QVariant &k)
+{
+    return rivVersion(c, k.toDouble());
+}
+
+double saveRequisitionAs(Connection &c, double record, qint64 loaded, const QString &quantity)
+{
+    RIVHeaderInput h;
+    h.RecordNumber = record;
+    h.LoadedVersion = loaded;
+    h.RIVNumber = record == 0 ? s("NEW") : rivNumberOf(c, record);
+    h.RIVDate = QDateTime(QDate(2026, 3, 2), QTime(0, 0));
+    h.LocationID = s("2");
+    h.Purpose = s("STOCK");
+    h.UserID = s("E1");
+    QStringList line(RIVCol::Count);
+    line[RIVCol::ItemCode] = s("1");
+    line[RIVCol::Description] = s("PARACETAMOL 500MG TABLET");
+    line[RIVCol::Quantity] = quantity;
+    line[RIVCol::Packing] = s("1");
+    return saveRequisition(c, h, {line}, RIVVariant());
+}
+
+QString requisitionState(Connection &c, const QVariant &k)
+{
+    return rows(c,
+                s("SELECT h.OrderStatus, d.ItemID, d.Qty FROM tbInvRIVHeader h LEFT JOIN "
+                  "tbInvRIVDetails d ON d.RecordNumber = h.RecordNumber WHERE "
+                  "h.RecordNumber = :k"),
+                k);
+}
+
+// Master records and the remaining documents.
+qint64 supplierVersion(Connection &c, const QVariant &k)
+{
+    clsSupplier r;
+    r.ActiveConnection = &c;
+    r.LoadSupplier(k.toString());
+    return r.RowVersion;
+}
+
+void saveSupplierAs(Connection &c, const QVariant &k, qint64 loaded, const QString &name)
+{
+    clsSupplier r;
+    r.ActiveConnection = &c;
+    r.LoadSupplier(k.toString());
+    r.RowVersion = loaded;
+    r.SupplierName = name;
+    saveSupplier(r, false);
+}
+
+qint64 itemVersion(Connection &c, const QVariant &k)
+{
+    clsItemMaster r;
+    r.ActiveConnection = &c;
+    r.loadItem(k.toString());
+    return r.RowVersion;
+}
+
+void saveItemAs(Connection &c, const QVariant &k, qint64 loaded, const QString &name)
+{
+    clsItemMaster r;
+    r.ActiveConnection = &c;
+    r.loadItem(k.toString());
+    r.RowVersion = loaded;
+    r.ItemName = name;
+    r.Save();
+}
+
+qint64 stockRowVersion(Connection &c, const QVariant &)
+{
+    return rowversion::read(c, recordversions::itemAtLocation(s("2"), s("1")));
+}
+
+void saveStockRowAs(Connection &c, qint64 loaded, const QString &minimum)
+{
+    ItemLocation::LocationEntry e;
+    e.itemCode = s("1");
+    e.locationId = s("2");
+    e.locationName = s("MAIN PHARMACY");
+    e.markupIn = e.markupOut = s("20");
+    e.priceIn = e.priceOut = s("1.5");
+    e.averageCost = e.listCost = s("1.2");
+    e.packing = s("1");
+    e.minStock = minimum;
+    e.maxStock = e.aveConsumption = e.floor = e.ceiling = e.adsStock = s("0");
+    e.originalPriceIn = e.originalPriceOut = 1.5;
+    e.loadedVersion = loaded;
+    ItemLocation::saveLocationEntry(c, e);
+}
+
+qint64 requestVersion(Connection &c, const QVariant &k)
+{
+    return loadRequestHeader(c, k.toLongLong())->LoadedVersion;
+}
+
+qint64 saveRequestAs(Connection &c, qint64 record, qint64 loaded, const QString &payee)
+{
+    RequestHeader h;
+    h.RecordNumber = record;
+    h.LoadedVersion = loaded;
+    h.Payee = payee;
+    h.SupplierID = s("1");
+    h.DatePrepared = QDate(2026, 3, 2);
+    h.DueDate = QDate(2026, 4, 2);
+    return saveRequest(c, h, {}, s("E1")).RecordNumber;
+}
+
+qint64 savePlanAs(Connection &c, double record, qint64 loaded, double total)
+{
+    PlanHeader h;
+    h.RecordNumber = record;
+    h.LoadedVersion = loaded;
+    h.LocationID = s("2");
+    h.Transdate = QDateTime(QDate(2026, 3, 2), QTime(0, 0));
+    h.UserID = s("E1");
+    h.GrandTotal = total;
+    return qint64(savePlan(c, h, {}).RecordNumber);
+}
+
+QVariant makeRequestOrder(Connection &c)
+{
+    for (const char *item : {"1", "2"})
+        c.execute(s("INSERT INTO tbInvRequestOrder (DocumentNumber, ItemID, LocationID, "
+                    "TargetLocationID, Qty, UnitCost) VALUES ('RO-1', :item, '2', '1', 5, 2)"),
+                  {{s("item"), s(item)}});
+    return s("RO-1");
+}
+
+void saveRequestOrderAs(Connection &c, const QVariant &k, qint64 loaded, double quantity)
+{
+    saveRequestOrderLines(c, k.toString(), {{s("1"), quantity, 2 * quantity}}, loaded);
+}
+
+QVariant makePriceRange(Connection &c)
+{
+    return c.insertReturningKey(s("INSERT INTO tbinvPriceRange (Min, Max) VALUES (0, 100)"), {},
+                                s("PriceID"));
+}
+
+void saveRangeAs(Connection &c, const QVariant &k, qint64 loaded, double rate)
+{
+    saveRangeRates(c, 2, k.toLongLong(), {{s("1"), rate, rate}}, s("E1"), loaded);
+}
+
+const StaleCase kCases[] = {
+    {"purchase order received meanwhile",
+     [](Connection &c) { return QVariant(saveOrder(c, orderRequest(s("FIRST"))).RecordNumber); },
+     orderVersion,
+     // A receiving report takes the order's line at the other workstation.
+     [](Connection &c, const QVariant &k) {
+         setOrderLineStatus(c, 0, s("1"), orderLine(c, k), s("X"));
+     },
+     [](Connection &c, const QVariant &k, qint64 v) { saveOrderAs(c, k, v, s("EDITED")); },
+     orderState},
+    {"purchase order edited meanwhile",
+     [](Connection &c) { return QVariant(saveOrder(c, orderRequest(s("FIRST"))).RecordNumber); },
+     orderVersion,
+     [](Connection &c, const QVariant &k) { saveOrderAs(c, k, orderVersion(c, k), s("OTHER")); },
+     [](Connection &c, const QVariant &k, qint64 v) { saveOrderAs(c, k, v, s("EDITED")); },
+     orderState},
+    {"purchase order cancelled from its loaded state",
+     [](Connection &c) { return QVariant(saveOrder(c, orderRequest(s("FIRST"))).RecordNumber); },
+     orderVersion,
+     [](Connection &c, const QVariant &k) { saveOrderAs(c, k, orderVersion(c, k), s("OTHER")); },
+     [](Connection &c, const QVariant &k, qint64 v) {
+         cancelOrder(c, k.toLongLong(), QDateTime(QDate(2026, 3, 3), QTime(0, 0)), s("E1"), v);
+     },
+     orderState},
+    {"purchase order posted meanwhile",
+     [](Connection &c) { return QVariant(saveOrder(c, orderRequest(s("FIRST"))).RecordNumber); },
+     orderVersion, [](Connection &c, const QVariant &k) { postPO(c, k.toLongLong()); },
+     [](Connection &c, const QVariant &k, qint64 v) { saveOrderAs(c, k, v, s("EDITED")); },
+     [](Connection &c, const QVariant &k) {
+         return orderState(c, k) +
+                rows(c, s("SELECT isPosted FROM tbInvPOHeader WHERE RecordNumber = :k"), k);
+     }},
+    {"receiving report edited meanwhile",
+     [](Connection &c) { return QVariant(saveReceivingAs(c, 0, 0, 5)); }, receivingVersion,
+     [](Connection &c, const QVariant &k) {
+         saveReceivingAs(c, k.toLongLong(), receivingVersion(c, k), 7);
+     },
+     [](Connection &c, const QVariant &k, qint64 v) { saveReceivingAs(c, k.toLongLong(), v, 9); },
+     receivingState},
+    {"receiving report deleted meanwhile",
+     [](Connection &c) { return QVariant(saveReceivingAs(c, 0, 0, 5)); }, receivingVersion,
+     [](Connection &c, const QVariant &k) { deleteReceiving(c, k.toLongLong()); },
+     [](Connection &c, const QVariant &k, qint64 v) { saveReceivingAs(c, k.toLongLong(), v, 9); },
+     receivingState},
+    {"return edited meanwhile", [](Connection &c) { return QVariant(saveReturnAs(c, 0, 0, 5)); },
+     returnVersion,
+     [](Connection &c, const QVariant &k) {
+         saveReturnAs(c, k.toLongLong(), returnVersion(c, k), 7);
+     },
+     [](Connection &c, const QVariant &k, qint64 v) { saveReturnAs(c, k.toLongLong(), v, 9); },
+     receivingState},
+    {"transfer edited meanwhile",
+     [](Connection &c) { return QVariant(saveTransferAs(c, 0, 0, 5)); }, transferVersion,
+     [](Connection &c, const QVariant &k) {
+         saveTransferAs(c, k.toLongLong(), transferVersion(c, k), 7);
+     },
+     [](Connection &c, const QVariant &k, qint64 v) { saveTransferAs(c, k.toLongLong(), v, 9); },
+     transferState},
+    {"transfer deleted meanwhile",
+     [](Connection &c) { return QVariant(saveTransferAs(c, 0, 0, 5)); }, transferVersion,
+     [](Connection &c, const QVariant &k) { deleteTransfer(c, k.toLongLong(), false, s("E2")); },
+     [](Connection &c, const QVariant &k, qint64 v) { saveTransferAs(c, k.toLongLong(), v, 9); },
+     transferState},
+    {"requisition edited meanwhile",
+     [](Connection &c) { return QVariant(saveRequisitionAs(c, 0, 0, s("5"))); }, requisitionVersion,
+     [](Connection &c, const QVariant &k) {
+         saveRequisitionAs(c, k.toDouble(), requisitionVersion(c, k), s("7"));
+     },
+     [](Connection &c, const QVariant &k, qint64 v) {
+         saveRequisitionAs(c, k.toDouble(), v, s("9"));
+     },
+     requisitionState},
+    {"requisition posted meanwhile",
+     [](Connection &c) { return QVariant(saveRequisitionAs(c, 0, 0, s("5"))); }, requisitionVersion,
+     [](Connection &c, const QVariant &k) { postRequisition(c, k.toDouble(), false); },
+     [](Connection &c, const QVariant &k, qint64 v) {
+         saveRequisitionAs(c, k.toDouble(), v, s("9"));
+     },
+     requisitionState},
+    {"supplier edited meanwhile", [](Connection &) { return QVariant(s("1")); }, supplierVersion,
+     [](Connection &c, const QVariant &k) {
+         saveSupplierAs(c, k, supplierVersion(c, k), s("OTHER SUPPLIER"));
+     },
+     [](Connection &c, const QVariant &k, qint64 v) { saveSupplierAs(c, k, v, s("EDITED")); },
+     [](Connection &c, const QVariant &k) {
+         return rows(c, s("SELECT SupplierName FROM tbInvSupplier WHERE SupplierID = :k"), k);
+     },
+     true},
+    {"item edited meanwhile", [](Connection &) { return QVariant(s("1")); }, itemVersion,
+     [](Connection &c, const QVariant &k) { saveItemAs(c, k, itemVersion(c, k), s("OTHER")); },
+     [](Connection &c, const QVariant &k, qint64 v) { saveItemAs(c, k, v, s("EDITED")); },
+     [](Connection &c, const QVariant &k) {
+         return rows(c, s("SELECT ItemName FROM tbInvMaster WHERE ItemID = :k"), k);
+     }},
+    {"item at location edited meanwhile",
+     [](Connection &c) {
+         saveStockRowAs(c, stockRowVersion(c, {}), s("3"));
+         return QVariant(s("1"));
+     },
+     stockRowVersion,
+     [](Connection &c, const QVariant &k) { saveStockRowAs(c, stockRowVersion(c, k), s("7")); },
+     [](Connection &c, const QVariant &, qint64 v) { saveStockRowAs(c, v, s("9")); },
+     [](Connection &c, const QVariant &k) {
+         return rows(c,
+                     s("SELECT MinStockLevel FROM tbInvent WHERE LocationID = '2' AND ItemID = "
+                       ":k"),
+                     k);
+     },
+     true},
+    {"payment request edited meanwhile",
+     [](Connection &c) { return QVariant(saveRequestAs(c, 0, 0, s("FIRST"))); }, requestVersion,
+     [](Connection &c, const QVariant &k) {
+         saveRequestAs(c, k.toLongLong(), requestVersion(c, k), s("OTHER"));
+     },
+     [](Connection &c, const QVariant &k, qint64 v) {
+         saveRequestAs(c, k.toLongLong(), v, s("EDITED"));
+     },
+     [](Connection &c, const QVariant &k) {
+         return rows(c,
+                     s("SELECT Payee, Status FROM tbInvReqPaymentHeader WHERE RecordNumber = "
+                       "CAST(:k AS TEXT)"),
+                     k);
+     }},
+    {"procurement plan edited meanwhile",
+     [](Connection &c) { return QVariant(savePlanAs(c, 0, 0, 100)); },
+     [](Connection &c, const QVariant &k) { return planVersion(c, k.toDouble()); },
+     [](Connection &c, const QVariant &k) {
+         savePlanAs(c, k.toDouble(), planVersion(c, k.toDouble()), 200);
+     },
+     [](Connection &c, const QVariant &k, qint64 v) { savePlanAs(c, k.toDouble(), v, 300); },
+     [](Connection &c, const QVariant &k) {
+         return rows(c, s("SELECT GrandTotal FROM tbInvAPPHeader WHERE RecordNumber = :k"), k);
+     }},
+    {"request order edited meanwhile", makeRequestOrder,
+     [](Connection &c, const QVariant &k) { return requestOrderVersion(c, k.toString()); },
+     [](Connection &c, const QVariant &k) {
+         saveRequestOrderAs(c, k, requestOrderVersion(c, k.toString()), 7);
+     },
+     [](Connection &c, const QVariant &k, qint64 v) { saveRequestOrderAs(c, k, v, 9); },
+     [](Connection &c, const QVariant &k) {
+         return rows(c,
+                     s("SELECT ItemID, Qty FROM tbInvRequestOrder WHERE DocumentNumber = :k "
+                       "ORDER BY ItemID"),
+                     k);
+     }},
+    {"price range rates edited meanwhile", makePriceRange,
+     [](Connection &c, const QVariant &k) { return priceRangeVersion(c, 2, k.toLongLong()); },
+     [](Connection &c, const QVariant &k) {
+         saveRangeAs(c, k, priceRangeVersion(c, 2, k.toLongLong()), 7);
+     },
+     [](Connection &c, const QVariant &k, qint64 v) { saveRangeAs(c, k, v, 9); },
+     [](Connection &c, const QVariant &k) {
+         return rows(c,
+                     s("SELECT RoomClassID, RoomRateMarkUp FROM tbInvPriceRangeRate WHERE "
+                       "PriceID = :k"),
+                     k);
+     }},
+};
+
+class StaleEdits : public LoggedInTest, public ::testing::WithParamInterface<StaleCase>
+{
+protected:
+    // The saves' own confirmations ("Item updated successfully.") are answered.
+    RecordedMessages boxes;
+    Connection &a() { return conn(); }
+    Connection &b()
+    {
+        if (GetParam().logsThroughLogin && !TestDatabase::onPostgres())
+            return a();
+        if (!m_b)
+            m_b = Connection::open(db.setting());
+        return *m_b;
+    }
+
+private:
+    std::unique_ptr<Connection> m_b;
+};
+
+} // namespace
+
+TEST_P(StaleEdits, aSaveOfWhatWasLoadedBeforeAnotherWorkstationChangedItIsRefused)
+{
+    const StaleCase &c = GetParam();
+    const QVariant key = c.make(a());
+    const qint64 loaded = c.load(a(), key);
+    c.changeElsewhere(b(), key);
+    const QString changed = c.state(b(), key);
+    try {
+        c.saveLoaded(a(), key, loaded);
+        FAIL() << "the stale save went through";
+    } catch (const StaleRecordError &e) {
+        EXPECT_TRUE(e.text().endsWith(
+            s(" was changed at another workstation since you opened it. Reopen it and enter "
+              "your changes again.")))
+            << e.text().toStdString();
+    }
+    EXPECT_EQ(a().transactionDepth(), 0);
+    EXPECT_EQ(c.state(a(), key), changed);
+}
+
+TEST_P(StaleEdits, afterASaveTheOtherWorkstationWorksOnItsResult)
+{
+    const StaleCase &c = GetParam();
+    const QVariant key = c.make(a());
+    const QString before = c.state(a(), key);
+    c.saveLoaded(a(), key, c.load(a(), key));
+    const QString saved = c.state(b(), key);
+    EXPECT_NE(saved, before);
+    EXPECT_NO_THROW(c.changeElsewhere(b(), key));
+    EXPECT_NE(c.state(a(), key), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StaleEdits, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<StaleCase> &info) {
+                             QString name = s(info.param.name);
+                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
+                             return name.toStdString();
+                         });

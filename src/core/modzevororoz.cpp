@@ -37,7 +37,9 @@ void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
         p.line(112);
         conn.setCommandTimeout(120);
         p.line(116);
-        if (IsSwitchOn(conn, QStringLiteral("62")))
+        // The switches are read once for the whole start; the main window finds them loaded.
+        hospital().InvSwitches.load(conn);
+        if (hospital().InvSwitches.isRowOn(QStringLiteral("62")))
             registerPDFCreator();
         p.line(118);
         // The logged-in user's own department decides the right, not any user's; the login
@@ -114,8 +116,6 @@ void loadHospitalInfo(Connection &conn)
         h.RRDecimalPoint = 0;
         if (h.IsRRDecimal)
             h.RRDecimalPoint = qint16(rs.integer(QStringLiteral("RRDecimalPoint")));
-        p.line(114);
-        h.InvSwitches.load(conn);
         p.line(116);
         h.VATSwitch119 = h.InvSwitches.Switch119();
         h.VATSwitch120 = h.InvSwitches.Switch120();

@@ -104,16 +104,15 @@ Recordset forOrderRows(Connection &c, const ForOrderQuery &q)
             "AND SummaryCode IN ('WD', 'PH', 'CS', 'PC', 'CC') "
             "AND TransDate >= :start AND TransDate < :end") +
         oneItem +
-        QStringLiteral(
-            " GROUP BY ItemID) u ON u.ItemID = i.ItemID "
-            "LEFT JOIN (SELECT d.ItemID, SUM((COALESCE(d.Quantity, 0) - "
-            "COALESCE(d.QuantityRecv, 0)) * CASE WHEN COALESCE(d.Packing, 0) > 0 "
-            "THEN d.Packing ELSE 1 END) AS Due FROM tbInvPODetails d "
-            "JOIN tbInvPOHeader h ON h.RecordNumber = d.RecordNumber "
-            "WHERE h.LocationID = :loc AND h.isPosted = 1 "
-            "AND COALESCE(h.OrderStatus, 'U') IN ('U', 'B', 'X') "
-            "AND COALESCE(d.OrderStatus, 'U') NOT IN ('C', 'K', 'P') "
-            "AND COALESCE(d.Quantity, 0) > COALESCE(d.QuantityRecv, 0)") +
+        QStringLiteral(" GROUP BY ItemID) u ON u.ItemID = i.ItemID "
+                       "LEFT JOIN (SELECT d.ItemID, SUM((COALESCE(d.Quantity, 0) - "
+                       "COALESCE(d.QuantityRecv, 0)) * CASE WHEN COALESCE(d.Packing, 0) > 0 "
+                       "THEN d.Packing ELSE 1 END) AS Due FROM tbInvPODetails d "
+                       "JOIN tbInvPOHeader h ON h.RecordNumber = d.RecordNumber "
+                       "WHERE h.LocationID = :loc AND h.isPosted = 1 "
+                       "AND COALESCE(h.OrderStatus, 'U') IN ('U', 'B', 'X') "
+                       "AND COALESCE(d.OrderStatus, 'U') NOT IN ('C', 'K', 'P') "
+                       "AND COALESCE(d.Quantity, 0) > COALESCE(d.QuantityRecv, 0)") +
         oneLine +
         QStringLiteral(
             " GROUP BY d.ItemID) t ON t.ItemID = i.ItemID "

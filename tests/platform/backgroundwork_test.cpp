@@ -23,7 +23,10 @@ protected:
     }
     void TearDown() override { BackgroundWork::setDialogWatcher({}); }
 
-    qint64 rows() { return db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tbScratch")).toLongLong(); }
+    qint64 rows()
+    {
+        return db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tbScratch")).toLongLong();
+    }
     qint64 total()
     {
         return db.conn().scalar(QStringLiteral("SELECT SUM(Qty) FROM tbScratch")).toLongLong();
@@ -92,9 +95,9 @@ TEST_F(BackgroundWorkTest, CancelledWorkChangesNothing)
             wrote = true;
             if (longStatement) {
                 // Counts far beyond what the test waits for, unless interrupted.
-                p.conn().scalar(QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                    "WHERE i < 2000000000) SELECT COUNT(*) FROM n"));
+                p.conn().scalar(
+                    QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                   "WHERE i < 2000000000) SELECT COUNT(*) FROM n"));
                 ADD_FAILURE() << "the statement was not interrupted";
             }
             for (;;) {

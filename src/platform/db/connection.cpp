@@ -285,7 +285,8 @@ void Connection::interrupt(Connection &target)
     }
     const qint64 session = target.m_serverSession.load();
     if (session != 0)
-        scalar(QStringLiteral("SELECT pg_cancel_backend(:pid)"), {{QStringLiteral("pid"), session}});
+        scalar(QStringLiteral("SELECT pg_cancel_backend(:pid)"),
+               {{QStringLiteral("pid"), session}});
 }
 
 QString Connection::serverName() const
@@ -733,20 +734,19 @@ bool Connection::probeTable(const QString &table)
                    .toInt() > 0;
     }
     // The tables and views information_schema.tables lists, read from the catalog itself.
-    return scalar(
-               QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_class c "
-                              "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-                              "WHERE n.nspname = CAST(lower(:s) AS name) "
-                              "AND c.relname = CAST(lower(:n) AS name) "
-                              "AND c.relkind IN ('r', 'v', 'f', 'p') "
-                              "AND NOT pg_is_other_temp_schema(n.oid) "
-                              "AND (pg_has_role(c.relowner, 'USAGE') OR "
-                              "has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE, "
-                              "TRUNCATE, REFERENCES, TRIGGER') OR "
-                              "has_any_column_privilege(c.oid, 'SELECT, INSERT, UPDATE, "
-                              "REFERENCES'))"),
-               {{QStringLiteral("s"), schema.isEmpty() ? QStringLiteral("public") : schema},
-                {QStringLiteral("n"), name}},
-               0)
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_class c "
+                                 "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                 "WHERE n.nspname = CAST(lower(:s) AS name) "
+                                 "AND c.relname = CAST(lower(:n) AS name) "
+                                 "AND c.relkind IN ('r', 'v', 'f', 'p') "
+                                 "AND NOT pg_is_other_temp_schema(n.oid) "
+                                 "AND (pg_has_role(c.relowner, 'USAGE') OR "
+                                 "has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE, "
+                                 "TRUNCATE, REFERENCES, TRIGGER') OR "
+                                 "has_any_column_privilege(c.oid, 'SELECT, INSERT, UPDATE, "
+                                 "REFERENCES'))"),
+                  {{QStringLiteral("s"), schema.isEmpty() ? QStringLiteral("public") : schema},
+                   {QStringLiteral("n"), name}},
+                  0)
                .toInt() > 0;
 }

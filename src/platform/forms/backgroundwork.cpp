@@ -105,13 +105,14 @@ void setDialogWatcher(std::function<void(QWidget &)> watcher)
     dialogWatcher() = std::move(watcher);
 }
 
-Outcome run(Connection &origin, const QString &title,
-            const std::function<void(Progress &)> &work, QWidget *parent)
+Outcome run(Connection &origin, const QString &title, const std::function<void(Progress &)> &work,
+            QWidget *parent)
 {
     State state;
     state.step = title;
     const QString setting = origin.setting();
-    QThread *thread = QThread::create([&state, &setting, &work] { runOnWorker(state, setting, work); });
+    QThread *thread =
+        QThread::create([&state, &setting, &work] { runOnWorker(state, setting, work); });
 
     QProgressDialog dialog(title, QStringLiteral("Cancel"), 0, 0, parent);
     dialog.setWindowTitle(title);

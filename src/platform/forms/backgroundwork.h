@@ -50,8 +50,8 @@ enum class Outcome { Done, Cancelled };
 // the user cancels (a statement running then is interrupted). Meanwhile a modal progress
 // dialog titled `title` shows the work's steps and a Cancel button. Returns Done or Cancelled;
 // a failure of the work is thrown again here, on the calling thread, after the rollback.
-Outcome run(Connection &origin, const QString &title,
-            const std::function<void(Progress &)> &work, QWidget *parent = nullptr);
+Outcome run(Connection &origin, const QString &title, const std::function<void(Progress &)> &work,
+            QWidget *parent = nullptr);
 
 // Called on the GUI thread with each progress dialog once it is shown (tests press its Cancel);
 // an empty function removes the watcher.

@@ -583,8 +583,8 @@ void frmMonitor::LoadZevororozMonitoring()
                 if (BackgroundWork::run(
                         session().connection(), QStringLiteral("Zevororoz Monitoring Report"),
                         [&scope, &sessionKey, &locationName](BackgroundWork::Progress &work) {
-                            work.step(QStringLiteral("Reading the stock card of ") +
-                                      locationName + QStringLiteral("..."));
+                            work.step(QStringLiteral("Reading the stock card of ") + locationName +
+                                      QStringLiteral("..."));
                             MonitoringReport(work.conn(), scope, sessionKey);
                         },
                         this) == BackgroundWork::Outcome::Cancelled)

@@ -84,6 +84,7 @@ void clsInvSwitches::load(Connection &conn)
         m_excludeInAutoMarkup = hasColumn("ExcludeInAutoMarkup");
         p.line(110);
         m_unrestricted = hasColumn("Unrestricted");
+        m_loaded = true;
     });
 }
 

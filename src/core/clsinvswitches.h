@@ -19,6 +19,8 @@ public:
     // A value that is not a number raises an error (re-raised with this procedure's line);
     // what was stored before it stays.
     void load(Connection &conn);
+    // Whether load() has read the rows in this run.
+    bool isLoaded() const { return m_loaded; }
 
     // The stored value of a key from 1 to 238; false for any other key.
     bool key(int k) const;
@@ -123,6 +125,7 @@ private:
     bool m_antimicrobialClass = false;
     bool m_excludeInAutoMarkup = false;
     bool m_unrestricted = false;
+    bool m_loaded = false;
 };
 // clang-format on
 

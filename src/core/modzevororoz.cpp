@@ -36,9 +36,6 @@ void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
         conn.DefaultDatabase = QStringLiteral("ZEVOROROZ");
         p.line(112);
         conn.setCommandTimeout(120);
-        p.line(116);
-        if (IsSwitchOn(conn, QStringLiteral("62")))
-            registerPDFCreator();
         p.line(118);
         // The logged-in user's own department decides the right, not any user's; the login
         // read it with the user's row.
@@ -47,6 +44,14 @@ void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
         s.ZevororozTypeRights = moduleUser ? QStringLiteral("A") : QString();
         p.line(124);
         loadHospitalInfo(conn);
+        p.line(116);
+        // The switches are read once for the whole start (with the hospital's row, which
+        // leaves them unread only when there is none); the main window finds them loaded.
+        clsInvSwitches &switches = hospital().InvSwitches;
+        if (!switches.isLoaded())
+            switches.load(conn);
+        if (switches.isRowOn(QStringLiteral("62")))
+            registerPDFCreator();
         p.line(126);
         loadUserRights(conn);
         p.line(128);

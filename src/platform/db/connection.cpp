@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <sqlite3.h>
 
@@ -177,6 +178,7 @@ std::unique_ptr<Connection> Connection::open(const QString &setting)
 {
     std::unique_ptr<Connection> c(new Connection);
     c->m_name = QStringLiteral("zev_%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    c->m_setting = setting;
     const QString trimmed = setting.trimmed();
     if (trimmed.startsWith(kPostgresPrefix, Qt::CaseInsensitive)) {
         c->m_engine = Engine::PostgreSQL;
@@ -253,6 +255,7 @@ void Connection::prepareSession()
         sqlite3 *h = sqliteHandle(m_db);
         if (!h)
             throw DbError(QStringLiteral("The SQLite driver gives no handle."));
+        m_sqlite = h;
         sqlite3_create_function_v2(h, "GETDATE", 0, SQLITE_UTF8, nullptr, sqliteGetDate, nullptr,
                                    nullptr, nullptr);
         sqlite3_create_function_v2(h, "ADD_MONTHS", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -265,6 +268,25 @@ void Connection::prepareSession()
         }
     }
     setCommandTimeout(kDefaultCommandTimeout);
+}
+
+void Connection::allowInterrupt()
+{
+    if (m_engine == Engine::PostgreSQL && m_serverSession == 0)
+        m_serverSession = scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+}
+
+void Connection::interrupt(Connection &target)
+{
+    if (target.m_engine == Engine::SQLite) {
+        if (void *h = target.m_sqlite.load())
+            sqlite3_interrupt(static_cast<sqlite3 *>(h));
+        return;
+    }
+    const qint64 session = target.m_serverSession.load();
+    if (session != 0)
+        scalar(QStringLiteral("SELECT pg_cancel_backend(:pid)"),
+               {{QStringLiteral("pid"), session}});
 }
 
 QString Connection::serverName() const
@@ -314,6 +336,7 @@ void Connection::RollbackTrans()
 {
     if (m_depth <= 0)
         throw DbError(QStringLiteral("No transaction is active."));
+    forgetSchema();
     --m_depth;
     if (m_depth == 0) {
         execute(QStringLiteral("ROLLBACK"));
@@ -325,6 +348,7 @@ void Connection::RollbackTrans()
 
 void Connection::rollbackAll()
 {
+    forgetSchema();
     if (m_depth > 0) {
         m_depth = 0;
         m_db.exec(QStringLiteral("ROLLBACK"));
@@ -462,6 +486,12 @@ void Connection::forgetStatements()
     m_statements.clear();
 }
 
+void Connection::forgetSchema()
+{
+    m_tablesSeen.clear();
+    m_columnsSeen.clear();
+}
+
 void Connection::run(const QString &sql, const Params &params,
                      const std::function<void(QSqlQuery &)> &read)
 {
@@ -474,8 +504,10 @@ void Connection::run(const QString &sql, const Params &params,
                       (!params.isEmpty() || (m_engine == Engine::SQLite && isQuery(sql))) &&
                       !takesEveryColumn(sql);
     if (!keep) {
-        if (schema)
+        if (schema) {
             forgetStatements();
+            forgetSchema();
+        }
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (params.isEmpty()) {
@@ -583,8 +615,48 @@ QPair<QString, QString> splitTableName(const QString &table)
 
 } // namespace
 
+Connection::Probe Connection::probeByReading(const QString &table)
+{
+    // A new PostgreSQL session reads the catalog slowly (tens of milliseconds for the first
+    // catalog query), while the table's own empty result names its columns at once. Outside a
+    // transaction only: inside one, a refusal would spoil it.
+    Probe out;
+    if (m_engine != Engine::PostgreSQL || m_depth > 0)
+        return out;
+    const auto [schema, name] = splitTableName(table);
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(name).hasMatch())
+        return out;
+    ++m_statementsRun;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("SELECT * FROM %1.%2 WHERE 1 = 0")
+                   .arg(schema.isEmpty() ? QStringLiteral("public") : schema, name))) {
+        out.answered = true;
+        out.exists = true;
+        const QSqlRecord record = q.record();
+        for (int i = 0; i < record.count(); ++i)
+            out.columns << record.fieldName(i);
+        return out;
+    }
+    // No such table or schema; any other refusal (a right the login lacks) is the catalog's
+    // to judge.
+    const QString code = q.lastError().nativeErrorCode();
+    out.answered = code == QLatin1String("42P01") || code == QLatin1String("3F000");
+    return out;
+}
+
 QStringList Connection::columns(const QString &table)
 {
+    const QString key = table.toLower();
+    const auto seen = m_columnsSeen.constFind(key);
+    if (seen != m_columnsSeen.cend())
+        return *seen;
+    if (const Probe read = probeByReading(table); read.answered) {
+        m_tablesSeen.insert(key, read.exists);
+        m_columnsSeen.insert(key, read.columns);
+        return read.columns;
+    }
     const auto [schema, name] = splitTableName(table);
     Recordset rs;
     if (m_engine == Engine::SQLite) {
@@ -594,11 +666,13 @@ QStringList Connection::columns(const QString &table)
     } else {
         // The columns information_schema.columns lists (those the login may use), read from
         // the catalog itself: the view takes milliseconds, and the start asks several times.
+        // The tables' names were written unquoted, so the catalog keeps them in lower case:
+        // compared as they are, its index finds them.
         rs = query(QStringLiteral("SELECT a.attname AS name FROM pg_catalog.pg_attribute a "
                                   "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
                                   "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-                                  "WHERE lower(n.nspname) = lower(:s) "
-                                  "AND lower(c.relname) = lower(:t) "
+                                  "WHERE n.nspname = CAST(lower(:s) AS name) "
+                                  "AND c.relname = CAST(lower(:t) AS name) "
                                   "AND c.relkind IN ('r', 'v', 'f', 'p') "
                                   "AND NOT pg_is_other_temp_schema(n.oid) "
                                   "AND a.attnum > 0 AND NOT a.attisdropped "
@@ -612,6 +686,7 @@ QStringList Connection::columns(const QString &table)
     QStringList out;
     for (; !rs.isEOF(); rs.MoveNext())
         out << rs.text(QStringLiteral("name"));
+    m_columnsSeen.insert(key, out);
     return out;
 }
 
@@ -632,6 +707,22 @@ bool Connection::columnExists(const QString &table, const QString &column)
 
 bool Connection::tableExists(const QString &table)
 {
+    const QString key = table.toLower();
+    const auto seen = m_tablesSeen.constFind(key);
+    if (seen != m_tablesSeen.cend())
+        return *seen;
+    if (const Probe read = probeByReading(table); read.answered) {
+        m_tablesSeen.insert(key, read.exists);
+        m_columnsSeen.insert(key, read.columns);
+        return read.exists;
+    }
+    const bool exists = probeTable(table);
+    m_tablesSeen.insert(key, exists);
+    return exists;
+}
+
+bool Connection::probeTable(const QString &table)
+{
     const auto [schema, name] = splitTableName(table);
     if (m_engine == Engine::SQLite) {
         const QString master = schema.isEmpty() ? QStringLiteral("sqlite_master")
@@ -643,19 +734,19 @@ bool Connection::tableExists(const QString &table)
                    .toInt() > 0;
     }
     // The tables and views information_schema.tables lists, read from the catalog itself.
-    return scalar(
-               QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_class c "
-                              "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-                              "WHERE lower(n.nspname) = lower(:s) AND lower(c.relname) = lower(:n) "
-                              "AND c.relkind IN ('r', 'v', 'f', 'p') "
-                              "AND NOT pg_is_other_temp_schema(n.oid) "
-                              "AND (pg_has_role(c.relowner, 'USAGE') OR "
-                              "has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE, "
-                              "TRUNCATE, REFERENCES, TRIGGER') OR "
-                              "has_any_column_privilege(c.oid, 'SELECT, INSERT, UPDATE, "
-                              "REFERENCES'))"),
-               {{QStringLiteral("s"), schema.isEmpty() ? QStringLiteral("public") : schema},
-                {QStringLiteral("n"), name}},
-               0)
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_class c "
+                                 "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                 "WHERE n.nspname = CAST(lower(:s) AS name) "
+                                 "AND c.relname = CAST(lower(:n) AS name) "
+                                 "AND c.relkind IN ('r', 'v', 'f', 'p') "
+                                 "AND NOT pg_is_other_temp_schema(n.oid) "
+                                 "AND (pg_has_role(c.relowner, 'USAGE') OR "
+                                 "has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE, "
+                                 "TRUNCATE, REFERENCES, TRIGGER') OR "
+                                 "has_any_column_privilege(c.oid, 'SELECT, INSERT, UPDATE, "
+                                 "REFERENCES'))"),
+                  {{QStringLiteral("s"), schema.isEmpty() ? QStringLiteral("public") : schema},
+                   {QStringLiteral("n"), name}},
+                  0)
                .toInt() > 0;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <atomic>
 #include <functional>
 #include <list>
 #include <memory>
@@ -58,6 +59,17 @@ public:
     // The server's name for display (the host, or "(local)" for the embedded database).
     QString serverName() const;
     QString userName() const { return m_db.userName(); }
+    // The setting it was opened with, for a second connection to the same database.
+    const QString &setting() const { return m_setting; }
+
+    // Makes this connection, used on another thread, interruptible by interrupt(): on
+    // PostgreSQL it learns its server session's number (one statement). Call it on the thread
+    // that uses the connection, before the work to interrupt.
+    void allowInterrupt();
+    // Interrupts the statement that `target` runs now (or, on SQLite, is about to run), from
+    // this connection's thread; that statement fails. PostgreSQL asks the server through this
+    // connection, which must reach the same server.
+    void interrupt(Connection &target);
 
     QString DefaultDatabase = QStringLiteral("ZEVOROROZ");
     int commandTimeout() const { return m_timeoutSeconds; }
@@ -85,6 +97,9 @@ public:
                               const QString &keyColumn);
 
     // Whether a table (or view) exists; "PASSWORD.tbPasswordMain" names a sibling's table.
+    // The answers of these probes are kept until this connection changes the tables or rolls
+    // back: the start asks them again and again, and another workstation's upgrade needs a
+    // new start of the program anyway.
     bool tableExists(const QString &table);
     // The table's column names as the database spells them; empty when there is no such table.
     QStringList columns(const QString &table);
@@ -114,8 +129,21 @@ private:
     QSqlQuery &prepared(const QString &key, const QString &sql, bool &fresh);
     void forget(const QString &key);
     void forgetStatements();
+    void forgetSchema();
+    bool probeTable(const QString &table);
+    struct Probe {
+        bool answered = false;
+        bool exists = false;
+        QStringList columns;
+    };
+    Probe probeByReading(const QString &table);
 
     QSqlDatabase m_db;
+    QString m_setting;
+    // The SQLite handle, and the PostgreSQL session's number once allowInterrupt() asked it:
+    // read by another thread's interrupt().
+    std::atomic<void *> m_sqlite{nullptr};
+    std::atomic<qint64> m_serverSession{0};
     QString m_name;
     QString m_folder;
     QString m_host;
@@ -128,6 +156,9 @@ private:
     // Most recently used first.
     std::list<std::unique_ptr<Statement>> m_statements;
     QHash<QString, std::list<std::unique_ptr<Statement>>::iterator> m_statementIndex;
+    // The schema probes' answers, keyed by the folded table name.
+    QHash<QString, bool> m_tablesSeen;
+    QHash<QString, QStringList> m_columnsSeen;
 };
 
 // Rolls back unless committed: the guard for writes that belong together.

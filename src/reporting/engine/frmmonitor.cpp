@@ -12,6 +12,7 @@
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/regional.h"
+#include "platform/forms/backgroundwork.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
@@ -578,7 +579,16 @@ void frmMonitor::LoadZevororozMonitoring()
                                                     client.monitoringToTheMinute());
                 scope.socializedPrices = switches.Socialize();
                 p.line(106);
-                MonitoringReport(session().connection(), scope);
+                const QString sessionKey = reportSessionKey();
+                if (BackgroundWork::run(
+                        session().connection(), QStringLiteral("Zevororoz Monitoring Report"),
+                        [&scope, &sessionKey, &locationName](BackgroundWork::Progress &work) {
+                            work.step(QStringLiteral("Reading the stock card of ") + locationName +
+                                      QStringLiteral("..."));
+                            MonitoringReport(work.conn(), scope, sessionKey);
+                        },
+                        this) == BackgroundWork::Outcome::Cancelled)
+                    return;
                 p.line(108);
                 if (client.monitoringBySubClass()) {
                     OpenMainReport(

@@ -4,10 +4,10 @@
 #include "core/locationprocedures.h"
 #include "core/session.h"
 #include "platform/controls/datacombo.h"
-#include "platform/db/procedures.h"
+#include "platform/forms/backgroundwork.h"
 #include "platform/forms/entrykeys.h"
-#include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
+#include "stock/card/stockledger.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -105,12 +105,22 @@ void frmRecompute::cmdOptions_Click(int index)
                             QString(), MsgIcon::Critical))
                 return;
             p.line(102);
-            {
-                Hourglass busy;
-                Command(session().connection(), QStringLiteral("sp_Inv_RecomputeBalance"))
-                    .setPositional({cboLocation->Tag})
-                    .Execute();
-            }
+            const QString location = cboLocation->Tag;
+            const QString name = cboLocation->currentText();
+            const auto outcome = BackgroundWork::run(
+                session().connection(), QStringLiteral("Recompute Inventory Balance"),
+                [location, name](BackgroundWork::Progress &work) {
+                    work.step(QStringLiteral("Recomputing the balances of ") + name +
+                              QStringLiteral("..."));
+                    StockLedger::recomputeLocation(work.conn(), location,
+                                                   [&work](qint64 done, qint64 total) {
+                                                       work.check();
+                                                       work.setProgress(done, total);
+                                                   });
+                },
+                this);
+            if (outcome == BackgroundWork::Outcome::Cancelled)
+                return;
             p.line(104);
             Msg::information(QStringLiteral("Recomputation of inventory balance for ") +
                              cboLocation->currentText() + QStringLiteral(" has been completed..."));

@@ -448,7 +448,8 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
     return changed;
 }
 
-qint64 recomputeLocation(Connection &conn, const QString &locationId)
+qint64 recomputeLocation(Connection &conn, const QString &locationId,
+                         const std::function<void(qint64 done, qint64 total)> &progress)
 {
     // A few hundred items at a time, each batch in its own transaction: memory stays small
     // however long the cards are, postings at the location wait only for the batch being
@@ -504,6 +505,8 @@ qint64 recomputeLocation(Connection &conn, const QString &locationId)
             from = to;
         }
         tx.commit();
+        if (progress)
+            progress(last, items.RecordCount());
     }
     return changed;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -150,7 +152,9 @@ double balanceAt(Connection &conn, const QString &itemId, const QString &locatio
 // rows whose balance changed.
 qint64 recompute(Connection &conn, const QString &itemId, const QString &locationId,
                  const QDateTime &from = {});
-// The same for every item of the location that has stock-card rows.
-qint64 recomputeLocation(Connection &conn, const QString &locationId);
+// The same for every item of the location that has stock-card rows. `progress`, when given,
+// hears how many of the items are done after each batch of them.
+qint64 recomputeLocation(Connection &conn, const QString &locationId,
+                         const std::function<void(qint64 done, qint64 total)> &progress = {});
 
 } // namespace StockLedger

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class Connection;
+class QWidget;
+
+// Long database work off the GUI thread: it runs on a worker thread on a connection of its own,
+// inside one transaction, while a progress dialog says what it is doing and offers Cancel. The
+// window keeps painting and answering meanwhile; only its input waits for the work.
+namespace BackgroundWork
+{
+
+// Thrown by Progress::check() once the user has cancelled.
+class Cancelled : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "cancelled"; }
+};
+
+struct State;
+
+// What a piece of work sees of its run: its connection, and where it reports how far it is.
+// Used on the worker thread only.
+class Progress
+{
+public:
+    explicit Progress(State &state, Connection &conn) : m_state(state), m_conn(conn) {}
+    Connection &conn() { return m_conn; }
+    // What is being done now, as the dialog shows it.
+    void step(const QString &what);
+    // How much of the whole is done; a total of 0 shows a busy bar.
+    void setProgress(qint64 done, qint64 total);
+    bool isCancelled() const;
+    // Throws Cancelled once the user has cancelled.
+    void check() const;
+
+private:
+    State &m_state;
+    Connection &m_conn;
+};
+
+enum class Outcome { Done, Cancelled };
+
+// Runs `work` on a new connection to the database of `origin` (which stays with the GUI thread),
+// inside one transaction: committed when the work returns, rolled back when it throws or when
+// the user cancels (a statement running then is interrupted). Meanwhile a modal progress
+// dialog titled `title` shows the work's steps and a Cancel button. Returns Done or Cancelled;
+// a failure of the work is thrown again here, on the calling thread, after the rollback.
+Outcome run(Connection &origin, const QString &title, const std::function<void(Progress &)> &work,
+            QWidget *parent = nullptr);
+
+// Called on the GUI thread with each progress dialog once it is shown (tests press its Cancel);
+// an empty function removes the watcher.
+void setDialogWatcher(std::function<void(QWidget &dialog)> watcher);
+
+} // namespace BackgroundWork

@@ -160,6 +160,38 @@ TEST_F(LedgerTest, CountHoldsTheMovementsAroundIt)
     EXPECT_DOUBLE_EQ(onHand(), 13);
 }
 
+// Rows of one second, from a workstation's clock with milliseconds and a count typed to the
+// second, keep the order they were written in: the count holds the transfer posted before it and
+// not the receipt posted after it, and a recomputation gives back what the postings wrote.
+TEST_F(LedgerTest, RowsOfOneSecondKeepTheOrderTheyWereWrittenIn)
+{
+    const QDateTime second(QDate(2026, 3, 2), QTime(5, 15, 31));
+    postReceipt(c(), move(at(1, 8), 21));
+    EXPECT_DOUBLE_EQ(postTransferOut(c(), move(second.addMSecs(234), 5)).Balance, 16);
+    EXPECT_DOUBLE_EQ(postCount(c(), move(second, 16)).OnHand, 16);
+    EXPECT_DOUBLE_EQ(postReceipt(c(), move(second.addMSecs(100), 3)).Balance, 19);
+    EXPECT_DOUBLE_EQ(onHand(), 19);
+    EXPECT_EQ(lastCount(), second);
+    EXPECT_EQ(dbvalue::toDateTime(
+                  c().scalar(QStringLiteral("SELECT MAX(TransDate) FROM tbInvStockCard"))),
+              second);
+    EXPECT_DOUBLE_EQ(
+        balanceAt(c(), QStringLiteral("A1"), QStringLiteral("01"), second.addMSecs(999)), 19);
+    const QStringList posted{"PU 21", "WD 16", "AD 16", "PU 19"};
+    EXPECT_EQ(card(), posted);
+    for (const QDateTime &from : {QDateTime(), second.addMSecs(500)}) {
+        c().execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = 999"));
+        c().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 999"));
+        recompute(c(), QStringLiteral("A1"), QStringLiteral("01"), from);
+        EXPECT_EQ(card(), posted) << from.toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_DOUBLE_EQ(onHand(), 19);
+    }
+    c().execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = 999"));
+    recomputeLocation(c(), QStringLiteral("01"));
+    EXPECT_EQ(card(), posted);
+    EXPECT_DOUBLE_EQ(onHand(), 19);
+}
+
 TEST_F(LedgerTest, AdsLinesLeaveOnHand)
 {
     postReceipt(c(), move(at(1, 8), 40));

@@ -136,13 +136,18 @@ QStringList SchemaRunner::splitStatements(const QString &script)
 void SchemaRunner::runScript(const QString &script)
 {
     static const QString postgresOnly = QStringLiteral("POSTGRES_ONLY");
+    static const QString sqliteOnly = QStringLiteral("SQLITE_ONLY");
     for (QString stmt : splitStatements(translate(script))) {
-        if (stmt.startsWith(postgresOnly)) {
-            if (!m_c.isPostgres())
+        for (const QString &only : {postgresOnly, sqliteOnly}) {
+            if (!stmt.startsWith(only))
                 continue;
-            stmt = stmt.mid(postgresOnly.size()).trimmed();
+            if (m_c.isPostgres() != (only == postgresOnly))
+                stmt.clear();
+            else
+                stmt = stmt.mid(only.size()).trimmed();
         }
-        m_c.execute(stmt);
+        if (!stmt.isEmpty())
+            m_c.execute(stmt);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "inventoryreports/locationfield.h"
 
+#include "platform/forms/leavecheck.h"
+
 #include "core/errorhandling.h"
 #include "core/locationprocedures.h"
 #include "core/session.h"
@@ -9,7 +11,7 @@
 
 LocationField::LocationField(QWidget *window, DataCombo *combo, QWidget *cancelButton,
                              const QString &source)
-    : QObject(window), m_window(window), m_combo(combo), m_cancel(cancelButton), m_source(source)
+    : QObject(window), m_combo(combo), m_source(source)
 {
     connect(combo, &QComboBox::currentIndexChanged, this, [this] {
         runEvent(m_source + QStringLiteral("cboLocation_Change"), [this](Proc &) { change(); });
@@ -17,7 +19,9 @@ LocationField::LocationField(QWidget *window, DataCombo *combo, QWidget *cancelB
     connect(combo, &QComboBox::editTextChanged, this, [this] {
         runEvent(m_source + QStringLiteral("cboLocation_Change"), [this](Proc &) { change(); });
     });
-    connect(qApp, &QApplication::focusChanged, this, &LocationField::focusChanged);
+    // Leaving for Cancel checks nothing: Cancel always closes.
+    new LeaveCheck(window, {cancelButton},
+                   [this](QWidget *old, QWidget *now) { return left(old, now); });
 }
 
 void LocationField::load(Connection &conn, Variant variant)
@@ -58,18 +62,8 @@ bool LocationField::validate()
     return passed;
 }
 
-void LocationField::focusChanged(QWidget *old, QWidget *now)
+bool LocationField::left(QWidget *old, QWidget *now)
 {
-    // Leaving for Cancel, or for another window, checks nothing: Cancel always closes.
-    const auto inCombo = [this](QWidget *w) {
-        return w && (w == m_combo || m_combo->isAncestorOf(w));
-    };
-    if (m_returning || !inCombo(old) || !now || inCombo(now) || now == m_cancel ||
-        now->window() != m_window || m_combo->isHidden())
-        return;
-    if (validate())
-        return;
-    m_returning = true;
-    m_combo->setFocus();
-    m_returning = false;
+    const auto inCombo = [this](QWidget *w) { return w == m_combo || m_combo->isAncestorOf(w); };
+    return !inCombo(old) || inCombo(now) || m_combo->isHidden() || validate();
 }

@@ -46,11 +46,8 @@ public:
     std::function<bool()> allLocations;
 
 private:
-    void focusChanged(QWidget *old, QWidget *now);
+    bool left(QWidget *old, QWidget *now);
 
-    QWidget *m_window;
     DataCombo *m_combo;
-    QWidget *m_cancel;
     QString m_source;
-    bool m_returning = false;
 };

@@ -1,5 +1,7 @@
 #include "kits/frmbuildkititems.h"
 
+#include "platform/forms/leavecheck.h"
+
 #include "core/errorhandling.h"
 #include "core/listfillers.h"
 #include "core/lookups.h"
@@ -179,10 +181,8 @@ frmBuildKitItems::frmBuildKitItems(QWidget *parent) : QDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, [this] { tabBuildFile->setCurrentIndex(0); });
     EntryKeys::setEnterPassThrough(txtCode);
     txtCode->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (old == txtCode && now && now != cmdCancel && isAncestorOf(now) && !m_validating &&
-            !txtCode->isReadOnly() && !txtCode_Validate())
-            txtCode->setFocus();
+    new LeaveCheck(this, {cmdCancel}, [this](QWidget *old, QWidget *) {
+        return old != txtCode || m_validating || txtCode->isReadOnly() || txtCode_Validate();
     });
     resize(860, 520);
 }

@@ -18,6 +18,7 @@
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/hourglass.h"
+#include "platform/forms/leavecheck.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
 #include "reporting/engine/printouts.h"
@@ -239,7 +240,9 @@ frmAPPDetails::frmAPPDetails(QWidget *parent) : QDialog(parent)
             showConsolidateFor(cboLocation->Tag);
         });
     });
-    connect(qApp, &QApplication::focusChanged, this, &frmAPPDetails::focusChanged);
+    // Exit must always be able to close the window.
+    new LeaveCheck(this, {cmdExit},
+                   [this](QWidget *old, QWidget *now) { return fieldLeft(old, now); });
 }
 
 void frmAPPDetails::showEvent(QShowEvent *event)
@@ -763,24 +766,13 @@ bool frmAPPDetails::validateField(QWidget *field)
     return !cancel;
 }
 
-void frmAPPDetails::focusChanged(QWidget *old, QWidget *now)
+bool frmAPPDetails::fieldLeft(QWidget *old, QWidget *now)
 {
-    // A field checks itself when the focus moves to another control of this window, except
-    // to Exit, which must always be able to close the window.
-    if (m_returning || !old || !now || now == cmdExit || old->window() != this ||
-        now->window() != this)
-        return;
     QWidget *field = fieldOf(old);
     if (field == fieldOf(now))
-        return;
-    if (validateField(field)) {
-        m_refused = false;
-        return;
-    }
-    m_refused = true;
-    m_returning = true;
-    field->setFocus();
-    m_returning = false;
+        return true;
+    m_refused = !validateField(field);
+    return !m_refused;
 }
 
 bool frmAPPDetails::eventFilter(QObject *watched, QEvent *event)

@@ -106,7 +106,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void focusChanged(QWidget *old, QWidget *now);
+    // A field checks itself when the focus moves to another control of this window.
+    bool fieldLeft(QWidget *old, QWidget *now);
     // The field a focused widget belongs to (a combo's or date box's inner editor).
     QWidget *fieldOf(QWidget *widget) const;
     // Checks a field when the focus leaves it; false refuses.
@@ -119,7 +120,6 @@ private:
     bool m_closeConfirmed = false;
     // Lines changed on screen since they were read or saved.
     bool m_linesChanged = false;
-    bool m_returning = false;
     // A field refused the focus's leaving: the click that moved it does not run.
     bool m_refused = false;
 };

@@ -1,5 +1,7 @@
 #include "purchasereports/codelookupfield.h"
 
+#include "platform/forms/leavecheck.h"
+
 #include "core/errorhandling.h"
 
 #include <QApplication>
@@ -11,14 +13,15 @@
 CodeLookupField::CodeLookupField(QWidget *window, QLineEdit *code, QLineEdit *name,
                                  QPushButton *button, QWidget *cancel, QString source,
                                  Search search)
-    : QObject(window), m_window(window), m_code(code), m_name(name), m_cancel(cancel),
-      m_source(std::move(source)), m_search(std::move(search))
+    : QObject(window), m_code(code), m_name(name), m_cancel(cancel), m_source(std::move(source)),
+      m_search(std::move(search))
 {
     code->installEventFilter(this);
     connect(button, &QPushButton::clicked, this, [this] {
         runEvent(m_source + QStringLiteral("cmdSearch_Click"), [this](Proc &) { check(); });
     });
-    connect(qApp, &QApplication::focusChanged, this, &CodeLookupField::focusChanged);
+    new LeaveCheck(window, {cancel},
+                   [this](QWidget *old, QWidget *) { return old != m_code || left(); });
 }
 
 bool CodeLookupField::check()
@@ -64,17 +67,12 @@ bool CodeLookupField::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void CodeLookupField::focusChanged(QWidget *old, QWidget *now)
+bool CodeLookupField::left()
 {
-    if (m_returning || old != m_code || !now || now == m_cancel || now->window() != m_window ||
-        !m_code->isVisible())
-        return;
+    if (!m_code->isVisible())
+        return true;
     bool passed = true;
     runEvent(m_source + m_code->objectName() + QStringLiteral("_Validate"),
              [this, &passed](Proc &) { passed = check(); });
-    if (passed)
-        return;
-    m_returning = true;
-    m_code->setFocus();
-    m_returning = false;
+    return passed;
 }

@@ -39,9 +39,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void focusChanged(QWidget *old, QWidget *now);
+    bool left();
 
-    QWidget *m_window;
     QLineEdit *m_code;
     QLineEdit *m_name;
     QWidget *m_cancel;
@@ -49,5 +48,4 @@ private:
     Search m_search;
     QString m_found;
     QString m_failed;
-    bool m_returning = false;
 };

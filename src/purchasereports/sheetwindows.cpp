@@ -1,5 +1,7 @@
 #include "purchasereports/sheetwindows.h"
 
+#include "platform/forms/leavecheck.h"
+
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/session.h"
@@ -204,7 +206,10 @@ frmPurchaseLedger_Item2::frmPurchaseLedger_Item2(QWidget *parent)
     setTabOrder(cboLocation, cmdOptions[0]);
 
     connect(cmdSearch, &QPushButton::clicked, this, &frmPurchaseLedger_Item2::cmdSearch_Click);
-    connect(qApp, &QApplication::focusChanged, this, &frmPurchaseLedger_Item2::focusChanged);
+    // Leaving for Cancel checks nothing.
+    new LeaveCheck(this, {cmdOptions[1]}, [this](QWidget *old, QWidget *) {
+        return old != txtItemCode || itemCodeLeft();
+    });
     txtItemCode->installEventFilter(this);
 }
 
@@ -220,19 +225,12 @@ bool frmPurchaseLedger_Item2::eventFilter(QObject *watched, QEvent *event)
     return SelectionWindow::eventFilter(watched, event);
 }
 
-void frmPurchaseLedger_Item2::focusChanged(QWidget *old, QWidget *now)
+bool frmPurchaseLedger_Item2::itemCodeLeft()
 {
-    // Enter moves on like Tab, so leaving the box is where the code is checked; leaving for
-    // Cancel or another window checks nothing.
-    if (m_returning || old != txtItemCode || !now || now == cmdOptions[1] || now->window() != this)
-        return;
+    // Enter moves on like Tab, so leaving the box is where the code is checked.
     bool passed = true;
     runEvent(source("txtItemCode_Validate"), [&](Proc &) { passed = txtItemCode_Validate(); });
-    if (passed)
-        return;
-    m_returning = true;
-    txtItemCode->setFocus();
-    m_returning = false;
+    return passed;
 }
 
 bool frmPurchaseLedger_Item2::txtItemCode_Validate()

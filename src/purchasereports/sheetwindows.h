@@ -81,9 +81,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void focusChanged(QWidget *old, QWidget *now);
+    bool itemCodeLeft();
 
     int m_reportType = 0;
     bool m_searchItem = false;
-    bool m_returning = false;
 };

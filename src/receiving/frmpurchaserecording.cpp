@@ -25,6 +25,7 @@
 #include "platform/controls/maskedbox.h"
 #include "platform/db/connection.h"
 #include "platform/forms/entrykeys.h"
+#include "platform/forms/leavecheck.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
@@ -162,7 +163,9 @@ frmPurchaseRecording::frmPurchaseRecording(QWidget *parent) : QDialog(parent)
     EntryKeys::install(this);
     wireHeader();
     wireLineEntry();
-    connect(qApp, &QApplication::focusChanged, this, &frmPurchaseRecording::focusChanged);
+    // EXIT never waits for a check.
+    new LeaveCheck(this, {cmdExit},
+                   [this](QWidget *old, QWidget *now) { return fieldLeft(old, now); });
 }
 
 frmPurchaseRecording::~frmPurchaseRecording() = default;
@@ -826,20 +829,26 @@ bool frmPurchaseRecording::runValidate(QWidget *field)
     return !cancel;
 }
 
-void frmPurchaseRecording::focusChanged(QWidget *old, QWidget *now)
+bool frmPurchaseRecording::fieldLeft(QWidget *old, QWidget *now)
 {
-    // A box checks itself when the focus moves on to another control of this window; EXIT and
-    // the window's closing never wait for a check.
-    if (m_validating || m_closing || !old || !now || old->window() != this ||
-        now->window() != this || now == cmdExit)
-        return;
+    // A box checks itself when the focus moves on to another control of this window; the
+    // window's closing never waits for a check, nor does a check that moves the focus itself.
+    if (m_validating || m_closing)
+        return true;
     QWidget *field = old;
     while (field && field != this && !m_validators.contains(field))
         field = field->parentWidget();
     if (!field || field == this || field->isAncestorOf(now))
-        return;
-    if (!runValidate(field) && field->isEnabled() && field->isVisible())
-        field->setFocus();
+        return true;
+    return runValidate(field) || !field->isEnabled() || !field->isVisible();
+}
+
+void frmPurchaseRecording::takeOrderInvoice(const QString &invoice)
+{
+    // The invoice number the user typed (and its check passed) is the one on the supplier's
+    // paper; the order's fills only an empty box.
+    if (txtDocNum->text().trimmed().isEmpty() && !invoice.trimmed().isEmpty())
+        txtDocNum->setText(invoice);
 }
 
 void frmPurchaseRecording::setCheck(QCheckBox *box, bool ticked)
@@ -1459,7 +1468,7 @@ void frmPurchaseRecording::cmdPO_Click()
     txtReq->setText(order.Requisitioner);
     if (DefaultEmployee().Search(txtReq->text()))
         lblReq->setText(DefaultEmployee().CompleteName);
-    txtDocNum->setText(order.Invoice);
+    takeOrderInvoice(order.Invoice);
     if (client("KRZWTF")) {
         cboLocation->setCurrentIndex(cboLocation->findText(order.Location().Description));
         cboLocation->Tag = order.Location().Code;
@@ -1587,7 +1596,7 @@ void frmPurchaseRecording::cmdSearchPO_Click()
         dpRIV->setValue(dateOr(order.RIVDate, dpRIV->Value()));
         dblPORecordNumber = order.RecordNumber;
         txtReq->setText(order.Requisitioner);
-        txtDocNum->setText(order.Invoice);
+        takeOrderInvoice(order.Invoice);
         // The duplicate test reads column 20. A refused duplicate adds no row.
         grdPO->setCols(39);
         if (IsDuplicateInGrid(*grdPO, number, 1, 0, QVariant(), 0, false) && blnNewItem &&

@@ -349,7 +349,9 @@ private:
     void wireHeader();
     // Runs `check` (with the handler's error box) whenever `field` is left; see m_validators.
     void addValidate(QWidget *field, const QString &handler, std::function<void(bool &)> check);
-    void focusChanged(QWidget *old, QWidget *now);
+    bool fieldLeft(QWidget *old, QWidget *now);
+    // The invoice number an order taken in carries, where none is typed.
+    void takeOrderInvoice(const QString &invoice);
     bool runValidate(QWidget *field);
     void setPONumberText(const QString &text);
     void colourRows();

@@ -69,9 +69,10 @@ FieldCheck checkDeal(const QString &text, bool secondBox);
 // when the text is no date.
 QString expiryDateMessage(const QString &expiryText, const QDate &loginDate);
 
-// The quantity still expected of an order line: ordered less received, the order counted in
-// pieces (x packing) where purchase units are converted. It may be negative.
-double pendingQuantity(double ordered, double packing, double received, bool isCanConvert);
+// The quantity still expected of an order line: ordered less received. A report counts its
+// quantities in the order's units whether or not purchase units convert (the conversion is to
+// stock), so the packing never enters. It may be negative.
+double pendingQuantity(double ordered, double received);
 
 // The "Quantity" box as its check reads it, with the panel's labels as their texts.
 struct QuantityCheckInput {

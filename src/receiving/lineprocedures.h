@@ -78,8 +78,6 @@ struct POQuantitiesInput {
     QString rrNumber;
     qint32 sequenceNumber = 0;
     bool switch238 = false;
-    bool isCanConvert = false;
-    QString packing;
 };
 
 struct POQuantities {

@@ -26,34 +26,97 @@ double roundAway(double value, int decimals)
     return std::round(value * scale) / scale;
 }
 
+// A line a report lets go of is open again, or back-ordered where part of it came already.
+const QString kFreed = s("OrderStatus = CASE WHEN CAST(:st AS VARCHAR(2)) = 'U' AND "
+                         "COALESCE(QuantityRecv, 0) > 0 THEN 'B' ELSE CAST(:st AS VARCHAR(2)) END");
+
 } // namespace
 
 void setOrderLineStatus(Connection &conn, qint64 recordNumber, const QString &itemId,
                         qint64 sequenceNumber, const QString &status)
 {
     if (sequenceNumber > 0) {
-        conn.execute(s("UPDATE tbInvPODetails SET OrderStatus = :st WHERE SequenceNumber = :seq"),
+        conn.execute(s("UPDATE tbInvPODetails SET ") + kFreed + s(" WHERE SequenceNumber = :seq"),
                      {{s("st"), status}, {s("seq"), sequenceNumber}});
         return;
     }
-    conn.execute(s("UPDATE tbInvPODetails SET OrderStatus = :st WHERE ItemID = :item AND "
-                   "RecordNumber = (SELECT PORecordNumber FROM tbInvRRHeader WHERE "
-                   "RecordNumber = :r)"),
+    conn.execute(s("UPDATE tbInvPODetails SET ") + kFreed +
+                     s(" WHERE ItemID = :item AND "
+                       "RecordNumber = (SELECT PORecordNumber FROM tbInvRRHeader WHERE "
+                       "RecordNumber = :r)"),
                  {{s("st"), status}, {s("item"), itemId}, {s("r"), recordNumber}});
 }
 
+namespace
+{
+
+// The order lines a report's lines came from: by their sequence, or (older lines without one)
+// by their own order (several orders on one report) or the report's, and the item. `po` names
+// the order line row.
+QString reportLineOf(const char *po)
+{
+    return s("(r.POSequenceNumber = %1.SequenceNumber OR (COALESCE(r.POSequenceNumber, 0) = 0 "
+             "AND r.ItemID = %1.ItemID AND %1.RecordNumber = COALESCE(NULLIF(r.PORecordNumber, "
+             "0), (SELECT h.PORecordNumber FROM tbInvRRHeader h WHERE h.RecordNumber = "
+             "r.RecordNumber))))")
+        .arg(QLatin1String(po));
+}
+
+QString ofReport(const char *po)
+{
+    return s("EXISTS (SELECT 1 FROM tbInvRRDetails r WHERE r.RecordNumber = :r AND %1)")
+        .arg(reportLineOf(po));
+}
+
+} // namespace
+
 void setOrderLinesStatus(Connection &conn, qint64 recordNumber, const QString &status)
 {
-    // Lines carry their order line's sequence; older lines without one are found by their own
-    // order (several orders on one report) or the report's, and the item.
+    conn.execute(s("UPDATE tbInvPODetails SET ") + kFreed + s(" WHERE ") +
+                     ofReport("tbInvPODetails"),
+                 {{s("st"), status}, {s("r"), recordNumber}});
+}
+
+void refreshOrderStatus(Connection &conn, qint64 recordNumber)
+{
+    // An order a report holds stays held; an order whose every line is done is processed; one
+    // with anything received is back-ordered; else it is open again. Cancelled and closed
+    // orders keep their status.
     conn.execute(
-        s("UPDATE tbInvPODetails SET OrderStatus = :st WHERE SequenceNumber IN (SELECT "
-          "POSequenceNumber FROM tbInvRRDetails WHERE RecordNumber = :r AND POSequenceNumber > 0) "
-          "OR EXISTS (SELECT 1 FROM tbInvRRDetails d JOIN tbInvRRHeader h ON h.RecordNumber = "
-          "d.RecordNumber WHERE d.RecordNumber = :r AND COALESCE(d.POSequenceNumber, 0) = 0 AND "
-          "d.ItemID = tbInvPODetails.ItemID AND tbInvPODetails.RecordNumber = "
-          "COALESCE(NULLIF(d.PORecordNumber, 0), h.PORecordNumber))"),
-        {{s("st"), status}, {s("r"), recordNumber}});
+        s("UPDATE tbInvPOHeader SET OrderStatus = CASE "
+          "WHEN EXISTS (SELECT 1 FROM tbInvPODetails d WHERE d.RecordNumber = "
+          "tbInvPOHeader.RecordNumber AND d.OrderStatus = 'X') THEN 'X' "
+          "WHEN NOT EXISTS (SELECT 1 FROM tbInvPODetails d WHERE d.RecordNumber = "
+          "tbInvPOHeader.RecordNumber AND COALESCE(d.OrderStatus, 'U') NOT IN ('P', 'C', 'K')) "
+          "AND EXISTS (SELECT 1 FROM tbInvPODetails d WHERE d.RecordNumber = "
+          "tbInvPOHeader.RecordNumber AND d.OrderStatus = 'P') THEN 'P' "
+          "WHEN EXISTS (SELECT 1 FROM tbInvPODetails d WHERE d.RecordNumber = "
+          "tbInvPOHeader.RecordNumber AND (d.OrderStatus IN ('P', 'B') OR "
+          "COALESCE(d.QuantityRecv, 0) > 0)) THEN 'B' ELSE 'U' END "
+          "WHERE COALESCE(OrderStatus, 'U') NOT IN ('C', 'K') AND (RecordNumber = (SELECT "
+          "PORecordNumber FROM tbInvRRHeader WHERE RecordNumber = :r) OR RecordNumber IN "
+          "(SELECT p.RecordNumber FROM tbInvPODetails p WHERE ") +
+            ofReport("p") + s("))"),
+        {{s("r"), recordNumber}});
+}
+
+void receiveOrderLines(Connection &conn, qint64 recordNumber)
+{
+    // The report's quantities are in the order's units (a correction's are negative).
+    const Params key{{s("r"), recordNumber}};
+    conn.execute(s("UPDATE tbInvPODetails SET QuantityRecv = COALESCE(QuantityRecv, 0) + "
+                   "(SELECT COALESCE(SUM(r.Quantity), 0) FROM tbInvRRDetails r WHERE "
+                   "r.RecordNumber = :r AND COALESCE(r.FreeGoods, 0) = 0 AND ") +
+                     reportLineOf("tbInvPODetails") + s(") WHERE ") + ofReport("tbInvPODetails"),
+                 key);
+    conn.execute(s("UPDATE tbInvPODetails SET OrderStatus = CASE WHEN COALESCE(QuantityRecv, 0) "
+                   ">= COALESCE(Quantity, 0) THEN 'P' WHEN COALESCE(QuantityRecv, 0) > 0 THEN "
+                   "'B' ELSE 'U' END, BackOrder = CASE WHEN COALESCE(QuantityRecv, 0) >= "
+                   "COALESCE(Quantity, 0) THEN 0 ELSE COALESCE(Quantity, 0) - "
+                   "COALESCE(QuantityRecv, 0) END WHERE ") +
+                     ofReport("tbInvPODetails"),
+                 key);
+    refreshOrderStatus(conn, recordNumber);
 }
 
 void insertTransferRequest(Connection &conn, const QString &itemId, const QString &locationId,
@@ -416,7 +479,11 @@ void registerReceivingProcedures()
     });
     ProcedureRegistry::add(s("sp_Inv_UpdatePurchasedItemStatus"), {r, s("Status")},
                            [=](ProcedureCall &call) {
-                               setOrderLinesStatus(call.conn, record(call), call.text(s("Status")));
+                               const QString status = call.text(s("Status"));
+                               if (status.compare(s("P"), Qt::CaseInsensitive) == 0)
+                                   receiveOrderLines(call.conn, record(call));
+                               else
+                                   setOrderLinesStatus(call.conn, record(call), status);
                                return Recordset();
                            });
     ProcedureRegistry::add(s("sp_Inv_UpdatePurchasedItemOnlyStatus"), {r, s("Status"), s("ItemID")},

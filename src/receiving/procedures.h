@@ -16,8 +16,17 @@ void registerReceivingProcedures();
 // sequence number, else by the report's order and the item) takes `status` ("U" free, "X" held).
 void setOrderLineStatus(Connection &conn, qint64 recordNumber, const QString &itemId,
                         qint64 sequenceNumber, const QString &status);
-// sp_Inv_UpdatePurchasedItemStatus: every order line of the report's lines takes `status`.
+// Every order line of the report's lines takes `status`.
 void setOrderLinesStatus(Connection &conn, qint64 recordNumber, const QString &status);
+// sp_Inv_UpdatePurchasedItemStatus with "P", at posting: each order line of the report's lines
+// adds the report's quantity to its QuantityRecv and becomes processed ("P", nothing left),
+// back-ordered ("B", the rest in BackOrder) or open again ("U", nothing received); then
+// refreshOrderStatus.
+void receiveOrderLines(Connection &conn, qint64 recordNumber);
+// The status of each order the report's lines (or its header) came from, from its lines: "X"
+// while a report holds a line, "P" once every line is processed or cancelled, "B" when anything
+// was received, else "U". Cancelled and closed orders are left alone.
+void refreshOrderStatus(Connection &conn, qint64 recordNumber);
 
 // sp_inv_InsertTransfer: a request to turn a received item into its transfer code at `target`.
 void insertTransferRequest(Connection &conn, const QString &itemId, const QString &locationId,

@@ -285,6 +285,7 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         writeLine(conn, doc, l, record, settings);
         setOrderLineStatus(conn, record, l.ItemID, l.POSequenceNumber, s("X"));
     }
+    refreshOrderStatus(conn, record);
     if (doc.CorrectionEntry && !settings.approvedBy.isEmpty())
         conn.execute(s("UPDATE tbInvRRHeader SET Approvedby = :by, ApprovedDate = :at "
                        "WHERE RecordNumber = :r"),
@@ -314,8 +315,10 @@ ReceivingDeleteResult deleteReceiving(Connection &conn, qint64 recordNumber)
     const Recordset h = conn.query(
         s("SELECT SummaryCode, CorrectionEntry FROM tbInvRRHeader WHERE RecordNumber = :r"), key);
     if (h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0 &&
-        h.integer(s("CorrectionEntry")) == 0)
+        h.integer(s("CorrectionEntry")) == 0) {
         setOrderLinesStatus(conn, recordNumber, s("U"));
+        refreshOrderStatus(conn, recordNumber);
+    }
     conn.execute(s("DELETE FROM tbInvRRHeader WHERE RecordNumber = :r"), key);
     conn.execute(s("DELETE FROM tbInvRRDetails WHERE RecordNumber = :r"), key);
     conn.execute(s("DELETE FROM tbinvItemTransfer WHERE TRIM(RecordNumber) = :rt"), key);
@@ -555,7 +558,7 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
             cmd.setPositional({2, double(recordNumber), QString(), 0});
             cmd.Execute();
         }
-        setOrderLinesStatus(conn, recordNumber, s("P"));
+        receiveOrderLines(conn, recordNumber);
         if (st.governmentRules)
             updatePPMPFromRR(conn, loc, recordNumber);
     } else {
@@ -575,11 +578,7 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
         conn.execute(s("UPDATE tbInvRRHeader SET validateBy = :by WHERE RecordNumber = :r"),
                      {{s("by"), st.validateBy}, {s("r"), recordNumber}});
     conn.execute(s("UPDATE tbInvRRHeader SET Status = 'P' WHERE RecordNumber = :r"), key);
-    // The repairs after posting: a corrected report's order is open again, and a VAT-inclusive
-    // list cost above the net cost comes down to it.
-    if (receipt && h.integer(s("CorrectionEntry")) != 0)
-        conn.execute(s("UPDATE tbInvPOHeader SET OrderStatus = 'U' WHERE RecordNumber = :po"),
-                     {{s("po"), h.number(s("PORecordNumber"))}});
+    // A VAT-inclusive list cost above the net cost comes down to it.
     if (st.ClientName.compare(s("JWY"), Qt::CaseInsensitive) != 0)
         conn.execute(s("UPDATE tbInvRRDetails SET ListCost = NetCost WHERE RecordNumber = :r AND "
                        "ListCost > NetCost AND VAT > 0 AND VatInclusive = 'Y'"),

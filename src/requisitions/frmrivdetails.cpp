@@ -412,8 +412,16 @@ void frmRIVDetails::Form_Load()
     }
     if (Options == 1) {
         txtRIV->setText(QStringLiteral("NEW"));
-        txtReq->setText(session().employeeCode());
-        lblReq->setText(session().CurrentUser->Employeename.toUpper());
+        // The login stands as requisitioner only where it is one of the employees: a code the
+        // employee list does not know would be lost at the next opening.
+        clsEmployee &employee = DefaultEmployee();
+        if (employee.Search(session().employeeCode())) {
+            txtReq->setText(employee.EmployeeID);
+            lblReq->setText(employee.CompleteName);
+        } else {
+            txtReq->clear();
+            lblReq->clear();
+        }
         // A new requisition has no approval of its own yet.
         strApprovedBy.clear();
     }
@@ -568,7 +576,8 @@ void frmRIVDetails::initializeGrid()
     g.SetColumnButton(4, GridEntry::CellButton);
     g.SetColumnButton(2, GridEntry::CellButton);
     g.SetColumnButton(13, GridEntry::NoButton);
-    g.SetColumnLock(0, true);
+    // The code is typed in a line that holds no item yet (lockTakenCode).
+    g.SetColumnLock(0, false);
     g.SetColumnLock(1, !ro);
     g.SetColumnButton(1, ro ? GridEntry::CellButton : GridEntry::NoButton);
     g.SetColumnLock(2, true);
@@ -746,8 +755,9 @@ void frmRIVDetails::cmdReq_Click()
         show(employee.EmployeeID, employee.CompleteName);
         return;
     }
+    // A stored code the employee list no longer knows is kept, not erased by the opening.
     if (blnLoading) {
-        txtReq->clear();
+        lblReq->clear();
         return;
     }
     if (pickEmployee(employee, txtReq->text(), show))
@@ -939,6 +949,8 @@ void frmRIVDetails::itemPick()
     } else {
         g.SetColumnButton(RIVCol::AMC, GridEntry::NoButton);
     }
+    set(RIVCol::Packing, plainNumber(item.ItemMaster().Packing));
+    lockTakenCode();
     g.setCol(RIVCol::Quantity);
 }
 
@@ -1062,7 +1074,11 @@ void frmRIVDetails::geList_txtChange()
         g.setTextMatrix(
             row, RIVCol::Total,
             DoubleDisplayFormat(Val(g.EditText()) * Val(g.TextMatrix(row, RIVCol::Quantity))));
+    } else {
+        return;
     }
+    // The document total follows every change of a line's total, not only the next click.
+    lblTotal->setText(DoubleDisplayFormat(TotalForColumn()));
 }
 
 void frmRIVDetails::geList_txtKeyDown(int &KeyCode, int)
@@ -1095,8 +1111,21 @@ void frmRIVDetails::geList_txtKeyDown(int &KeyCode, int)
         ReturnFocusToGrid = true;
 }
 
+void frmRIVDetails::lockTakenCode()
+{
+    // A line's code is typed until an item is taken; then only a new pick changes it, so the
+    // code cell never disagrees with the rest of the line.
+    GridEntry &g = *geList;
+    const int row = g.Row();
+    const bool taken =
+        row >= 1 && row < g.Rows() && !g.TextMatrix(row, RIVCol::Description).isEmpty();
+    if (g.ColumnLocked(RIVCol::ItemCode) != taken)
+        g.SetColumnLock(RIVCol::ItemCode, taken);
+}
+
 void frmRIVDetails::geList_EnterCell()
 {
+    lockTakenCode();
     if (AddLostFocus) {
         AddLostFocus = false;
         return;

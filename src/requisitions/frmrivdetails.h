@@ -135,6 +135,7 @@ private:
     QWidget *forOrderWindow() const;
     void ShowFormGLCode();
     void GetFormGLCode();
+    void lockTakenCode();
     void itemPick();
     void finish();
 

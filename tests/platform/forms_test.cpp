@@ -696,3 +696,50 @@ TEST_F(EntryWindowTest, LeavingAFieldChecksItAndARefusalKeepsTheFocusThere)
     EXPECT_EQ(QApplication::focusWidget(), other);
     EXPECT_EQ(checks, (QStringList{"field>other", "exit>field", "field>other"}));
 }
+
+// Inside the document area, where every control's window is the main window, the check runs
+// however the focus leaves the field: Tab, or a mouse click on a button, whose click is then not
+// delivered while the field refuses.
+TEST_F(EntryWindowTest, LeaveChecksRunInAChildWindowForTheKeyboardAndTheMouse)
+{
+    auto *area = add(new QMdiArea);
+    window->resize(800, 600);
+    auto *child = new QWidget;
+    child->setObjectName(QStringLiteral("child"));
+    auto *childLayout = new QVBoxLayout(child);
+    auto *field = new QLineEdit(child);
+    auto *other = new QLineEdit(child);
+    auto *save = new QPushButton(QStringLiteral("SAVE"), child);
+    for (QWidget *w : {static_cast<QWidget *>(field), static_cast<QWidget *>(other),
+                       static_cast<QWidget *>(save)})
+        childLayout->addWidget(w);
+    area->addSubWindow(child)->show();
+    int checks = 0;
+    bool accept = false;
+    new LeaveCheck(child, {}, [&](QWidget *left, QWidget *) {
+        if (left != field)
+            return true;
+        ++checks;
+        return accept;
+    });
+    int clicks = 0;
+    QObject::connect(save, &QPushButton::clicked, [&] { ++clicks; });
+    showAndFocus(field);
+
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(checks, 3);
+
+    accept = true;
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), save);
+    EXPECT_EQ(clicks, 1);
+    // A refusal drops one press only: the button answers the next click.
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+}

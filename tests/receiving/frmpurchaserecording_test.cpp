@@ -370,6 +370,9 @@ TEST_F(PurchaseRecordingTest, OneOrderIsTakenInWithOrWithoutItsLines)
         w->txtSupplierCode->setText(s("1"));
         // A line already in the grid stays unless the order's lines replace it.
         w->grdDetails->setTextMatrix(1, colCode, s("9"));
+        // An invoice number typed first stays: the order carries none.
+        const QString invoice = allItems ? QString() : s("INV-T1");
+        w->txtDocNum->setText(invoice);
         int shown = 0;
         ModalRunner::setHandler([&](QDialog &d) {
             auto *picker = qobject_cast<frmListPO *>(&d);
@@ -389,6 +392,7 @@ TEST_F(PurchaseRecordingTest, OneOrderIsTakenInWithOrWithoutItsLines)
         w->cmdPO_Click();
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(w->txtPONumber->text(), s("PO-100"));
+        EXPECT_EQ(w->txtDocNum->text(), invoice);
         EXPECT_EQ(w->txtRIV->text(), s("RIV-PO-100"));
         EXPECT_EQ(w->dpPO->Value(), QDate(2026, 12, 1));
         EXPECT_EQ(w->txtReq->text(), s("E0001"));

@@ -255,9 +255,9 @@ TEST(LineFieldChecksTest, EntriesBeforeSaving)
 
 TEST(LineFieldChecksTest, QuantityAgainstTheOrder)
 {
-    EXPECT_DOUBLE_EQ(pendingQuantity(10, 12, 4, true), 116);
-    EXPECT_DOUBLE_EQ(pendingQuantity(10, 12, 4, false), 6);
-    EXPECT_DOUBLE_EQ(pendingQuantity(10, 1, 14, false), -4);
+    // Ordered and received are both in the order's units, packing or not.
+    EXPECT_DOUBLE_EQ(pendingQuantity(10, 4), 6);
+    EXPECT_DOUBLE_EQ(pendingQuantity(10, 14), -4);
 
     const auto order = [](const char *quantity) {
         QuantityCheckInput in;

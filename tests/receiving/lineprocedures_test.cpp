@@ -280,7 +280,6 @@ TEST_F(LineProceduresTest, OrderedReceivedAndPendingLabels)
     base.poNumber = s("T-PO1");
     base.locationId = s("L9");
     base.docNum = s("INV-3");
-    base.packing = s("10");
     const struct {
         const char *what;
         std::function<void(POQuantitiesInput &)> shape;
@@ -290,12 +289,6 @@ TEST_F(LineProceduresTest, OrderedReceivedAndPendingLabels)
     } cases[] = {
         {"order line, one receipt posted", [](POQuantitiesInput &in) { in.code = s("T1"); }, "10",
          "6", "4"},
-        {"in pieces",
-         [](POQuantitiesInput &in) {
-             in.code = s("T1");
-             in.isCanConvert = true;
-         },
-         "10", "6", "94"},
         {"a null ordered quantity reads 0", [](POQuantitiesInput &in) { in.code = s("T4"); }, "0",
          "0", "0"},
         {"no order line reads 0", [](POQuantitiesInput &in) { in.code = s("KP"); }, "0", "0", "0"},

@@ -1,6 +1,7 @@
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "receiving/lineprocedures.h"
 #include "receiving/procedures.h"
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
@@ -699,4 +700,59 @@ TEST_F(ReceivingTest, PostingLogsPriceChangesForSomeHospitals)
         }
         EXPECT_EQ(rows, k.rows);
     }
+}
+
+namespace
+{
+
+// What an order shows after each step: its header, then its line's status, received quantity
+// and back order.
+QStringList orderState(Connection &c)
+{
+    const Recordset h = c.query(s("SELECT OrderStatus FROM tbInvPOHeader"));
+    const Recordset d =
+        c.query(s("SELECT OrderStatus, QuantityRecv, BackOrder FROM tbInvPODetails"));
+    return {h.text(s("OrderStatus")), d.text(s("OrderStatus")),
+            QString::number(d.number(s("QuantityRecv"))),
+            QString::number(d.number(s("BackOrder")))};
+}
+
+} // namespace
+
+// Saving takes the order up; posting makes its line and header back-ordered while anything is
+// still to come and processed once all of it came; a deleted report frees the order again.
+// Quantities count in the order's units, whatever the packing.
+TEST_F(ReceivingTest, PostingSetsTheOrderProcessedOrBackOrderedFromItsLines)
+{
+    c().execute(s("UPDATE tbInvPOHeader SET OrderStatus = 'U'"));
+    c().execute(s("UPDATE tbInvPODetails SET Quantity = 100, Packing = 10"));
+    const auto receive = [&](double qty, const char *invoice) {
+        ReceivingDocument d = receipt();
+        d.TransNum = s(invoice);
+        ReceivingLine l = line("A", "L1", qty, 10, qty * 5);
+        l.POSequenceNumber =
+            c().scalar(s("SELECT SequenceNumber FROM tbInvPODetails")).toLongLong();
+        d.lines = {l};
+        return save(d);
+    };
+    const auto pending = [&] {
+        const Recordset rs = listPOItemOnly(c(), s("PO-7"), s("01"), s("A"));
+        return rs.isEOF() ? -1.0 : rs.number(s("Quantity"));
+    };
+
+    const qint64 dropped = receive(30, "INV-0");
+    EXPECT_EQ(orderState(c()), (QStringList{"X", "X", "0", "0"}));
+    ASSERT_EQ(deleteReceiving(c(), dropped), ReceivingDeleteResult::Deleted);
+    EXPECT_EQ(orderState(c()), (QStringList{"U", "U", "0", "0"}));
+
+    const qint64 first = receive(40, "INV-1");
+    ASSERT_EQ(postReceiving(c(), first, posting()), ReceivingPostResult::Posted);
+    EXPECT_EQ(orderState(c()), (QStringList{"B", "B", "40", "60"}));
+    EXPECT_DOUBLE_EQ(pending(), 60);
+
+    const qint64 rest = receive(60, "INV-2");
+    EXPECT_EQ(orderState(c()).first(), s("X"));
+    ASSERT_EQ(postReceiving(c(), rest, posting()), ReceivingPostResult::Posted);
+    EXPECT_EQ(orderState(c()), (QStringList{"P", "P", "100", "0"}));
+    EXPECT_DOUBLE_EQ(pending(), -1) << "a processed line is no more offered";
 }

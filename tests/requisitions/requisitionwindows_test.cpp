@@ -87,7 +87,10 @@ protected:
     std::function<void(QDialog &)> onOther;
 };
 
-// A new requisition typed line by line with the keyboard, through the item lookup, and saved.
+// A new requisition typed line by line with the keyboard, by exact code and through the item
+// lookup, and saved: the line's packing is the item's, the total follows the typing, and the
+// requisitioner (the login is no employee here, so none is offered) is kept when the
+// requisition is opened and saved again.
 TEST_F(RequisitionWindows, NewRequisitionByKeyboard)
 {
     Replies replies;
@@ -95,20 +98,28 @@ TEST_F(RequisitionWindows, NewRequisitionByKeyboard)
     openNew([&](frmRIVDetails &w) {
         ran = true;
         EXPECT_EQ(w.txtRIV->text(), QStringLiteral("NEW"));
-        EXPECT_EQ(w.lblReq->text(), QStringLiteral("ADMINISTRATOR, SYSTEM"));
+        EXPECT_EQ(w.txtReq->text(), QString());
+        EXPECT_EQ(w.lblReq->text(), QString());
+        QTest::keyClicks(w.txtReq, QStringLiteral("e0001"));
+        QTest::keyClick(w.txtReq, Qt::Key_Return);
+        EXPECT_EQ(w.lblReq->text(), QStringLiteral("REYES, ANA LIM"));
         EXPECT_EQ(w.geList->Rows(), 2);
         w.cboLocation->setBoundText(QStringLiteral("1"));
         GridEntry &g = *w.geList;
         g.SetFocus();
-        pickItem = QStringLiteral("1");
+        // The exact code typed is taken without the lookup (which would choose item 2).
+        pickItem = QStringLiteral("2");
+        QTest::keyClicks(g.editor, QStringLiteral("1"));
         enter(g);
         EXPECT_EQ(g.TextMatrix(1, RIVCol::ItemCode), QStringLiteral("1"));
         EXPECT_TRUE(g.TextMatrix(1, RIVCol::Description)
                         .startsWith(QStringLiteral("PARACETAMOL 500MG TABLET ")));
+        EXPECT_EQ(g.TextMatrix(1, RIVCol::Packing), QStringLiteral("100"));
         EXPECT_EQ(g.Col(), RIVCol::Quantity);
         QTest::keyClicks(g.editor, QStringLiteral("12"));
-        EXPECT_EQ(g.TextMatrix(1, RIVCol::Total),
-                  DoubleDisplayFormat(12 * Val(g.TextMatrix(1, RIVCol::UnitCost))));
+        const QString total = DoubleDisplayFormat(12 * Val(g.TextMatrix(1, RIVCol::UnitCost)));
+        EXPECT_EQ(g.TextMatrix(1, RIVCol::Total), total);
+        EXPECT_EQ(w.lblTotal->text(), total);
         enter(g);
         EXPECT_EQ(g.Col(), RIVCol::Remarks);
         QTest::keyClicks(g.editor, QStringLiteral("rush"));
@@ -116,15 +127,12 @@ TEST_F(RequisitionWindows, NewRequisitionByKeyboard)
         enter(g);
         EXPECT_EQ(g.Row(), 1);
         EXPECT_EQ(g.Col(), RIVCol::Quantity);
-        // ADD passes a line without packing over in silence.
-        w.cmdAdd->click();
-        EXPECT_EQ(g.Rows(), 2);
-        g.setTextMatrix(1, RIVCol::Packing, QStringLiteral("100"));
         w.cmdAdd->click();
         EXPECT_EQ(g.Rows(), 3);
         EXPECT_EQ(g.Row(), 2);
         EXPECT_EQ(g.Col(), RIVCol::ItemCode);
         // The same item again is refused and the line stays empty.
+        pickItem = QStringLiteral("1");
         enter(g);
         EXPECT_EQ(replies.texts.value(0), QStringLiteral("Item is already in the list."));
         EXPECT_EQ(g.TextMatrix(2, RIVCol::ItemCode), QString());
@@ -132,6 +140,11 @@ TEST_F(RequisitionWindows, NewRequisitionByKeyboard)
         pickItem = QStringLiteral("2");
         enter(g);
         EXPECT_EQ(g.TextMatrix(2, RIVCol::ItemCode), QStringLiteral("2"));
+        // A taken line's code changes only by another pick.
+        g.setCol(RIVCol::ItemCode);
+        QTest::keyClicks(g.editor, QStringLiteral("9"));
+        EXPECT_EQ(g.TextMatrix(2, RIVCol::ItemCode), QStringLiteral("2"));
+        g.setCol(RIVCol::Quantity);
         QTest::keyClicks(g.editor, QStringLiteral("5"));
         w.cmdSave->click();
     });
@@ -148,6 +161,33 @@ TEST_F(RequisitionWindows, NewRequisitionByKeyboard)
     EXPECT_TRUE(log().contains(QStringLiteral("Save Edited Requisition. RIV# : 00000001")));
     QWidget *entry = WindowRegistry::instance(QStringLiteral("frmRIVDetails"));
     EXPECT_TRUE(WindowRegistry::property(entry, "IsSaved").toBool());
+    const QString requisitioner =
+        QStringLiteral("SELECT RequisitionerID FROM tbInvRIVHeader WHERE RecordNumber = 1");
+    EXPECT_EQ(conn().scalar(requisitioner).toString(), QStringLiteral("E0001"));
+}
+
+// Opened again and saved unchanged, a requisition keeps its requisitioner, also one the
+// employee list does not know.
+TEST_F(RequisitionWindows, ResaveKeepsTheRequisitioner)
+{
+    const double number = stored({line(QStringLiteral("1"), QStringLiteral("PARACETAMOL"),
+                                       QStringLiteral("12"), QStringLiteral("1.2"))});
+    Replies replies;
+    onEntry = [&](frmRIVDetails &w) {
+        EXPECT_EQ(w.txtReq->text(), QStringLiteral("ADMIN"));
+        w.cmdSave->click();
+    };
+    QWidget *w = WindowRegistry::instance(QStringLiteral("frmRIVDetails"));
+    WindowRegistry::setProperty(w, "RecordNumber", number);
+    WindowRegistry::setProperty(w, "Options", 2);
+    WindowRegistry::setProperty(w, "blnEditable", true);
+    WindowRegistry::execModal(w);
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT RequisitionerID FROM tbInvRIVHeader WHERE "
+                                         "RecordNumber = :r"),
+                          {{QStringLiteral("r"), qint64(number)}})
+                  .toString(),
+              QStringLiteral("ADMIN"));
 }
 
 // After Print / Save the window holds the new number: a second save updates the same

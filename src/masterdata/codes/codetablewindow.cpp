@@ -1,5 +1,7 @@
 #include "masterdata/codes/codetablewindow.h"
 
+#include "platform/forms/leavecheck.h"
+
 #include "core/errorhandling.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
@@ -160,24 +162,15 @@ CodeTableWindow::CodeTableWindow(QWidget *parent) : QDialog(parent)
     typeInCapitals(txtSearch, [this] { return m_upperCaseSearch; });
     txtSearch->installEventFilter(this);
     Label1->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, &CodeTableWindow::focusChanged);
+    // Cancel leaves without checks.
+    new LeaveCheck(this, {cmdCancel}, [this](QWidget *old, QWidget *) {
+        return !fraEdit->isAncestorOf(old) || leaveField(old);
+    });
 }
 
 bool CodeTableWindow::leaveField(QWidget *)
 {
     return true;
-}
-
-void CodeTableWindow::focusChanged(QWidget *old, QWidget *now)
-{
-    // Focus moving to another window (a picker a check opened) or back from one is no leaving.
-    if (m_checking || !old || !now || now == cmdCancel || !fraEdit->isAncestorOf(old) ||
-        !isAncestorOf(now))
-        return;
-    m_checking = true;
-    if (!leaveField(old))
-        old->setFocus();
-    m_checking = false;
 }
 
 Connection &CodeTableWindow::conn() const

@@ -155,9 +155,7 @@ protected:
 
 private:
     void bindRows(const Recordset &rows);
-    void focusChanged(QWidget *old, QWidget *now);
     // A field is being checked, or the focus sent back to it.
-    bool m_checking = false;
     class QHBoxLayout *m_layout = nullptr;
     class QVBoxLayout *m_commands = nullptr;
 

@@ -1,5 +1,7 @@
 #include "masterdata/itemlocation/frmbuildproductdept.h"
 
+#include "platform/forms/leavecheck.h"
+
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/localsettings.h"
@@ -131,7 +133,10 @@ frmBuildProductDept::frmBuildProductDept(QWidget *parent) : QWidget(parent)
         runEvent(kSource + QStringLiteral("tabBuildFile_Click"),
                  [&](Proc &) { tabBuildFile_Click(); });
     });
-    connect(qApp, &QApplication::focusChanged, this, &frmBuildProductDept::focusChanged);
+    new LeaveCheck(this, {}, [this](QWidget *old, QWidget *) {
+        // The save puts the focus on the field it refused.
+        return m_returning || validateField(old);
+    });
     qApp->installEventFilter(this);
 
     m_checks = {
@@ -1518,15 +1523,4 @@ bool frmBuildProductDept::validateField(QWidget *field)
     runEvent(kSource + field->objectName() + QStringLiteral("_Validate"),
              [&](Proc &) { check.value()(cancel); });
     return !cancel;
-}
-
-void frmBuildProductDept::focusChanged(QWidget *old, QWidget *now)
-{
-    if (m_returning || !old || !now || !isAncestorOf(old) || !isAncestorOf(now))
-        return;
-    if (validateField(old))
-        return;
-    m_returning = true;
-    old->setFocus();
-    m_returning = false;
 }

@@ -209,7 +209,6 @@ private:
                             QLineEdit *next, bool &Cancel);
     void markupCheck(bool inPatient, bool &Cancel);
     void priceCheck(QLineEdit *box, const QString &message, const QString &pattern, bool &Cancel);
-    void focusChanged(QWidget *old, QWidget *now);
     bool validateField(QWidget *field);
 
     Connection *m_conn = nullptr;

@@ -1,5 +1,7 @@
 #include "masterdata/itemlookups/frmbuildproductsupplieronly.h"
 
+#include "platform/forms/leavecheck.h"
+
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/numbers.h"
@@ -228,7 +230,10 @@ frmBuildProductSupplierOnly::frmBuildProductSupplierOnly(QWidget *parent) : QDia
     fraEdit->installEventFilter(this);
     for (QLineEdit *edit : fraEdit->findChildren<QLineEdit *>())
         edit->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, &frmBuildProductSupplierOnly::focusChanged);
+    // C&ancel leaves without checks.
+    new LeaveCheck(this, {cmdCancel}, [this](QWidget *old, QWidget *) {
+        return !fraEdit->isAncestorOf(old) || leaveField(old);
+    });
 }
 
 Connection &frmBuildProductSupplierOnly::conn() const
@@ -457,19 +462,6 @@ void frmBuildProductSupplierOnly::cmdSave_Click()
     RefreshData();
     Msg::information(QStringLiteral("Supplier has been successfully updated."),
                      QStringLiteral("MESSAGE"));
-}
-
-void frmBuildProductSupplierOnly::focusChanged(QWidget *old, QWidget *now)
-{
-    // Focus going to another window (a lookup a check opened) or coming back is no leaving;
-    // C&ancel leaves without checks.
-    if (m_checking || !old || !now || now == cmdCancel || !fraEdit->isAncestorOf(old) ||
-        !isAncestorOf(now))
-        return;
-    m_checking = true;
-    if (!leaveField(old))
-        old->setFocus();
-    m_checking = false;
 }
 
 bool frmBuildProductSupplierOnly::leaveField(QWidget *field)

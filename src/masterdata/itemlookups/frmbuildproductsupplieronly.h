@@ -103,7 +103,6 @@ private:
     Connection &conn() const;
     void LoadClassification();
     void UpdateBottonStatus(int tab);
-    void focusChanged(QWidget *old, QWidget *now);
     // The check of a field the focus leaves: false keeps the focus there.
     bool leaveField(QWidget *field);
     bool codeField_Validate(QLineEdit *code);
@@ -115,5 +114,4 @@ private:
     bool blnHasRecords = false;
     bool blnSearchClicked = false;
     bool m_loaded = false;
-    bool m_checking = false;
 };

@@ -19,6 +19,7 @@
 #include "platform/db/connection.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
+#include "platform/forms/leavecheck.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
 #include "reporting/engine/reportengine.h"
@@ -143,7 +144,9 @@ void frmBuildProduct::connectEvents()
         w->installEventFilter(this);
     txtSearch->installEventFilter(this);
     Label1->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, &frmBuildProduct::focusChanged);
+    // Leaving for these buttons runs no check, as they cause no validation.
+    new LeaveCheck(this, {cmdCancel, cmdOptions[4]},
+                   [this](QWidget *old, QWidget *) { return fieldLeft(old); });
 }
 
 // ---- Opening and closing
@@ -568,11 +571,11 @@ void frmBuildProduct::cmdSearch_Click(int index)
             codeFieldCheck(index);
             return;
         }
-        m_returning = true;
+        m_searching = true;
         const bool accepted = codeFieldCheck(index);
         if (accepted)
             focusNextChild();
-        m_returning = false;
+        m_searching = false;
     });
 }
 
@@ -625,43 +628,36 @@ bool frmBuildProduct::itemExists()
 
 // ---- Field checks when the focus moves on
 
-void frmBuildProduct::focusChanged(QWidget *old, QWidget *now)
+bool frmBuildProduct::fieldLeft(QWidget *old)
 {
-    if (m_returning || !old || !now || old->window() != this || now->window() != this)
-        return;
-    // Leaving for these buttons runs no check, as they cause no validation.
-    if (now == cmdCancel || now == cmdOptions[4])
-        return;
-    bool accepted = true;
+    // A search button checks its box itself before it moves the focus on.
+    if (m_searching)
+        return true;
     if (old == txtDownTime)
-        accepted = txtDownTime_Validate();
-    else if (old == txtMarkupIn)
-        accepted = txtMarkupIn_Validate();
-    else if (old == txtMarkupOut)
-        accepted = txtMarkupOut_Validate();
-    else if (old == txtListCost)
-        accepted = txtListCost_Validate();
-    else if (old == txtPacking)
-        accepted = txtPacking_Validate();
-    else if (old == txtValue)
-        accepted = txtValue_Validate();
-    else if (old == txtMDRP)
-        accepted = txtMDRP_Validate();
-    else if (old == dtpExpiry || old->parentWidget() == dtpExpiry)
-        accepted = dtpExpiry_Validate();
-    else if (old == txtSupplierCode)
-        accepted = txtSupplierCode_Validate();
-    else if (old == txtManufacturer)
-        accepted = txtManufacturer_Validate();
-    else if (old == txtUOMCode)
-        accepted = txtUOMCode_Validate();
-    else if (old == txtGroupCode)
-        accepted = txtGroupCode_Validate();
-    if (accepted)
-        return;
-    m_returning = true;
-    old->setFocus();
-    m_returning = false;
+        return txtDownTime_Validate();
+    if (old == txtMarkupIn)
+        return txtMarkupIn_Validate();
+    if (old == txtMarkupOut)
+        return txtMarkupOut_Validate();
+    if (old == txtListCost)
+        return txtListCost_Validate();
+    if (old == txtPacking)
+        return txtPacking_Validate();
+    if (old == txtValue)
+        return txtValue_Validate();
+    if (old == txtMDRP)
+        return txtMDRP_Validate();
+    if (old == dtpExpiry || old->parentWidget() == dtpExpiry)
+        return dtpExpiry_Validate();
+    if (old == txtSupplierCode)
+        return txtSupplierCode_Validate();
+    if (old == txtManufacturer)
+        return txtManufacturer_Validate();
+    if (old == txtUOMCode)
+        return txtUOMCode_Validate();
+    if (old == txtGroupCode)
+        return txtGroupCode_Validate();
+    return true;
 }
 
 // ---- Keyboard

@@ -219,7 +219,8 @@ private:
     bool verifyPrices(struct ItemSaveState &state);
     void writeItem(struct ItemSaveState &state);
     void selectTab(int tab);
-    void focusChanged(QWidget *old, QWidget *now);
+    // The check of the field the focus leaves: true lets the focus go on.
+    bool fieldLeft(QWidget *old);
 
     Connection *m_conn = nullptr;
     bool m_supplierOnly = false;
@@ -242,5 +243,5 @@ private:
            dblOldPacking = 1, dblOldMWP = 0, dblOldMRP = 0, dblOldVAMarkUpIn = 0,
            dblOldVAMarkUpOut = 0, dblOldHMOMarkUpIn = 0, dblOldHMOMarkUpOut = 0;
 
-    bool m_returning = false;
+    bool m_searching = false;
 };

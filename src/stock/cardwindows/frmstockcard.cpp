@@ -1,5 +1,7 @@
 #include "stock/cardwindows/frmstockcard.h"
 
+#include "platform/forms/leavecheck.h"
+
 #include "core/clientprofile.h"
 #include "core/errorhandling.h"
 #include "core/locationprocedures.h"
@@ -269,7 +271,8 @@ frmStockCard::frmStockCard(QWidget *parent) : QWidget(parent)
         grdStock->setToolTip(row >= 0 && row < grdStock->Rows() ? grdStock->TextMatrix(row, 0)
                                                                 : QString());
     });
-    connect(qApp, &QApplication::focusChanged, this, &frmStockCard::focusChanged);
+    // A field checks itself when the focus moves on within the window.
+    new LeaveCheck(this, {}, [this](QWidget *old, QWidget *now) { return fieldLeft(old, now); });
 }
 
 void frmStockCard::showEvent(QShowEvent *event)
@@ -417,12 +420,8 @@ void frmStockCard::dtpPeriod_Change()
     cmdOK->setEnabled(true);
 }
 
-void frmStockCard::focusChanged(QWidget *old, QWidget *now)
+bool frmStockCard::fieldLeft(QWidget *old, QWidget *now)
 {
-    // A field checks itself when the focus moves on within the window.
-    if (m_returning || !old || !now || old->window() != window() || now->window() != window() ||
-        !isAncestorOf(old))
-        return;
     if (now == txtProdCode)
         txtProdCode_Change();
     bool cancel = false;
@@ -430,11 +429,7 @@ void frmStockCard::focusChanged(QWidget *old, QWidget *now)
         cboLocation_Validate(cancel);
     else if (old == txtProdCode && now != cmdClose)
         txtProdCode_Validate(cancel);
-    if (!cancel)
-        return;
-    m_returning = true;
-    old->setFocus();
-    m_returning = false;
+    return !cancel;
 }
 
 void frmStockCard::cmdOk_Click()

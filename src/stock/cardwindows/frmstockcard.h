@@ -105,12 +105,11 @@ private:
     // does; false when no item was found.
     bool lookUpItem(const QString &searchText, Fill fill);
     void setComputeAvailability();
-    void focusChanged(QWidget *old, QWidget *now);
+    bool fieldLeft(QWidget *old, QWidget *now);
     QString locationCode() const;
 
     bool m_loaded = false;
     bool m_adjustment = false;
-    bool m_returning = false;
     // The period and location of the last listing, and whether the grid holds all of it.
     bool m_listingCut = false;
     QDate m_listedStart;

@@ -30,6 +30,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -665,4 +668,61 @@ TEST_F(ItemWindowTest, DetailsPageKeys)
     w.txtMotherCode->setText("5");
     QTest::keyClick(w.txtProductDesc, Qt::Key_Return);
     EXPECT_EQ(focusName(), "txtProductDesc");
+}
+
+// Opened from the menu the item master is a child window of the main window; its field checks
+// run however the user leaves a box: a mouse click on another box or on SAVE, Tab or Enter. A
+// refused box keeps the focus, and SAVE clicked meanwhile saves nothing.
+TEST_F(ItemWindowTest, FieldChecksRunWhenAChildWindowsBoxIsLeftByMouseOrKey)
+{
+    QMainWindow main;
+    auto *area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1366, 768);
+    WindowRegistry::setMdiArea(area);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QWidget *window = WindowRegistry::instance(QStringLiteral("frmBuildProduct"));
+    WindowRegistry::setProperty(window, "ActiveConnection", QVariant::fromValue(&conn()));
+    ASSERT_NE(WindowRegistry::showChild(window), nullptr);
+    auto &w = *qobject_cast<frmBuildProduct *>(window);
+    fillNewItem(w, QStringLiteral("MOUSE TEST TABLET"));
+    const auto leaveByClick = [&](QLineEdit *box, const char *typed, QWidget *target) {
+        box->setFocus();
+        box->setText(QLatin1String(typed));
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 5));
+    };
+
+    leaveByClick(w.txtPacking, "-99999999", w.txtProductDesc);
+    EXPECT_EQ(w.txtPacking->text(), "1");
+    EXPECT_EQ(focusName(), "txtProductDesc");
+    leaveByClick(w.txtListCost, "12.3456789", w.txtProductName);
+    EXPECT_EQ(w.txtListCost->text(), "12.34568");
+    w.txtSupplierName->clear();
+    leaveByClick(w.txtSupplierCode, "1", w.txtProductName);
+    EXPECT_EQ(w.txtSupplierName->text(), "LUZON PHARMA DISTRIBUTORS, INC.");
+
+    const int items = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvMaster")).toInt();
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::None, "Invalid In-patient Markup...", "Zevororoz");
+        leaveByClick(w.txtMarkupIn, "ABC-1E5", w.cmdSave);
+        EXPECT_EQ(focusName(), "txtMarkupIn");
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvMaster")).toInt(), items);
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::None, "Invalid In-patient Markup...", "Zevororoz");
+        QTest::keyClick(w.txtMarkupIn, Qt::Key_Tab);
+        EXPECT_EQ(focusName(), "txtMarkupIn");
+    }
+    w.txtMarkupIn->setText(QStringLiteral("25"));
+    QTest::keyClick(w.txtMarkupIn, Qt::Key_Return);
+    EXPECT_EQ(w.txtMarkupIn->text(), "25.00000");
+    EXPECT_NE(focusName(), "txtMarkupIn");
+    for (QMdiSubWindow *f : area->subWindowList())
+        f->close();
+    WindowRegistry::setMdiArea(nullptr);
 }

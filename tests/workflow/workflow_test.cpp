@@ -1,0 +1,444 @@
+// The assembled program, driven through its windows as a clerk drives it: every subsystem is
+// registered as the program registers it, each step goes through the window with key presses
+// and mouse clicks, and the database is checked after it. A second connection stands for
+// another workstation where documents are shared.
+
+#include "core/hospital.h"
+#include "core/modzevororoz.h"
+#include "core/numbers.h"
+#include "core/userrights.h"
+#include "orderlines/frmlistriv.h"
+#include "platform/base/clock.h"
+#include "platform/controls/datacombo.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/gridentry.h"
+#include "platform/controls/maskedbox.h"
+#include "platform/db/connection.h"
+#include "platform/forms/modalrunner.h"
+#include "platform/forms/windowregistry.h"
+#include "poregister/forpo.h"
+#include "poregister/frmlistpo.h"
+#include "purchasing/frmpodetails.h"
+#include "purchasing/poentry.h"
+#include "receiving/frmpurchaserecording.h"
+#include "receiving/frmrrheader.h"
+#include "receiving/lineprocedures.h"
+#include "receiving/receivingdocument.h"
+#include "requisitions/frmrivdetails.h"
+#include "requisitions/frmrivheader.h"
+#include "requisitions/requisition.h"
+#include "stock/cardwindows/frmstockcard.h"
+#include "support/documentwindows.h"
+#include "support/scripteddialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// Logged in on the demo database, the login's day today; every modal window the
+// program opens is shown and handed to the script registered for its class (the item lookup
+// chooses `pickItem`, a modal report viewer records its report); any other fails the step.
+class WorkflowTest : public DocumentWindowTest, protected ScriptedDialogs
+{
+protected:
+    void SetUp() override
+    {
+        DocumentWindowTest::SetUp();
+        session().ZevororozTypeRights = s("A");
+        session().LoginDate = Clock::now();
+        // The hospital's settings, as the program reads them at its start.
+        loadHospitalInfo(conn());
+        hospital().InvSwitches.load(conn());
+        loadUserRights(conn());
+        ModalRunner::setHandler([this](QDialog &dlg) {
+            if (int result = 0; pickOrPrint(dlg, result))
+                return result;
+            dlg.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+            const QByteArray name = dlg.metaObject()->className();
+            const auto script = scripts.find(name);
+            if (script == scripts.end()) {
+                ADD_FAILURE() << "unexpected window " << name.constData();
+                dlg.reject();
+            } else {
+                script->second(dlg);
+            }
+            return dlg.result();
+        });
+    }
+    void TearDown() override
+    {
+        ForPOItems().clear();
+        WindowRegistry::reset();
+        DocumentWindowTest::TearDown();
+    }
+
+    // What the user does in a window of that class when it opens.
+    template <typename W> void when(std::function<void(W &)> script)
+    {
+        scripts[W::staticMetaObject.className()] = [script](QDialog &d) {
+            script(*qobject_cast<W *>(&d));
+        };
+    }
+    template <typename W> W &window(const char *name)
+    {
+        auto *w = qobject_cast<W *>(WindowRegistry::instance(QLatin1String(name)));
+        EXPECT_TRUE(w) << name;
+        return *w;
+    }
+
+    // Typing into a box and Enter, as a user does.
+    static void type(QWidget *box, const QString &text)
+    {
+        box->setFocus();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    static void press(QWidget *button)
+    {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+    }
+    static void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 4)); }
+    // A mouse click on a grid's cell.
+    static void clickCell(FlexGrid &g, int row, int col)
+    {
+        const QPoint p = g.cellRect(row, col).center();
+        QWidget *target = g.childAt(p);
+        if (!target)
+            target = &g;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&g, p));
+    }
+    static void tabTo(GridEntry &g, int col)
+    {
+        for (int i = 0; i < 40 && g.Col() != col; ++i)
+            QTest::keyClick(g.editor, Qt::Key_Tab);
+        ASSERT_EQ(g.Col(), col);
+    }
+    static void typeOver(GridEntry &g, const QString &text)
+    {
+        QTest::keyClick(g.editor, Qt::Key_End);
+        while (!g.editor->text().isEmpty())
+            QTest::keyClick(g.editor, Qt::Key_Backspace);
+        QTest::keyClicks(g.editor, text);
+    }
+    static int rowOf(const FlexGrid &g, int col, const QString &text)
+    {
+        for (int r = 1; r < g.Rows(); ++r)
+            if (g.TextMatrix(r, col).trimmed() == text)
+                return r;
+        return -1;
+    }
+
+    QVariant value(const QString &sql, const Params &p = {}) { return conn().scalar(sql, p); }
+    // The order's header status, then each line's status, received quantity and back order.
+    QStringList order(Connection &c, qint64 record)
+    {
+        const Params p{{s("r"), record}};
+        QStringList out{
+            c.scalar(s("SELECT OrderStatus FROM tbInvPOHeader WHERE RecordNumber = :r"), p)
+                .toString()};
+        for (Recordset d = c.query(s("SELECT OrderStatus, QuantityRecv, BackOrder FROM "
+                                     "tbInvPODetails WHERE RecordNumber = :r ORDER BY "
+                                     "SequenceNumber"),
+                                   p);
+             !d.isEOF(); d.MoveNext())
+            out << d.text(s("OrderStatus")) + QLatin1Char(' ') +
+                       QString::number(d.number(s("QuantityRecv"))) + QLatin1Char(' ') +
+                       QString::number(d.number(s("BackOrder")));
+        return out;
+    }
+    double onHand(const char *item, const char *location = "1")
+    {
+        return value(s("SELECT OnHand FROM tbInvent WHERE ItemID = :i AND LocationID = :l"),
+                     {{s("i"), s(item)}, {s("l"), s(location)}})
+            .toDouble();
+    }
+    // Another workstation on the same database.
+    std::unique_ptr<Connection> otherWorkstation() { return Connection::open(db.setting()); }
+
+    // A requisition of `qty` of item 1 at the warehouse, typed in its window from the list and
+    // posted there; returns its number.
+    QString requisitionAndPost(int qty);
+    // A purchase order of supplier 1 from the posted requisitions, with a discount; returns its
+    // record number.
+    qint64 orderFromRequisitions(const QString &discount);
+    // A receiving report of the order typed in its window from the receiving list, `qty`
+    // received of the first line; returns its record number.
+    qint64 receive(frmRRHeader &list, const QString &poNumber, const QString &invoice, int qty,
+                   const QString &deal1 = {}, const QString &deal2 = {});
+    // POST on the list's row of the report.
+    void post(frmRRHeader &list, qint64 record);
+
+    std::map<QByteArray, std::function<void(QDialog &)>> scripts;
+};
+
+QString WorkflowTest::requisitionAndPost(int qty)
+{
+    auto &list = window<frmRIVHeader>("frmRIVHeader");
+    list.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&list));
+    Replies replies;
+    when<frmRIVDetails>([&](frmRIVDetails &w) {
+        // The login is no employee: no requisitioner is offered; the clerk types one.
+        EXPECT_EQ(w.txtReq->text(), QString());
+        type(w.txtReq, s("e0001"));
+        EXPECT_EQ(w.lblReq->text(), s("REYES, ANA LIM"));
+        w.cboLocation->setBoundText(s("1"));
+        GridEntry &g = *w.geList;
+        g.SetFocus();
+        pickItem = s("2"); // the lookup, if it opened, would take another item
+        QTest::keyClicks(g.editor, s("1"));
+        QTest::keyClick(g.editor, Qt::Key_Return);
+        EXPECT_EQ(g.TextMatrix(1, RIVCol::ItemCode), s("1"));
+        EXPECT_EQ(g.TextMatrix(1, RIVCol::Packing), s("100"));
+        QTest::keyClicks(g.editor, QString::number(qty));
+        EXPECT_EQ(w.lblTotal->text(), DoubleDisplayFormat(qty * 1.2));
+        click(w.cmdSave);
+    });
+    click(list.cmdOptions[0]);
+    const Recordset h = conn().query(
+        s("SELECT RecordNumber, RIVNumber, RequisitionerID, OrderStatus FROM tbInvRIVHeader "
+          "ORDER BY RecordNumber DESC"));
+    if (h.isEOF()) {
+        ADD_FAILURE() << "not saved: " << replies.texts.join(QLatin1Char('|')).toStdString();
+        return {};
+    }
+    EXPECT_EQ(h.text(s("RequisitionerID")), s("E0001"));
+    EXPECT_EQ(h.text(s("OrderStatus")), s("U"));
+    const qint64 record = h.integer(s("RecordNumber"));
+    const Recordset d = conn().query(
+        s("SELECT ItemID, Qty, Packing, UnitCost FROM tbInvRIVDetails WHERE RecordNumber = :r"),
+        {{s("r"), record}});
+    EXPECT_EQ(d.text(s("ItemID")), s("1"));
+    EXPECT_DOUBLE_EQ(d.number(s("Qty")), qty);
+    EXPECT_EQ(d.integer(s("Packing")), 100);
+
+    // POST from the list, on the row of the new requisition.
+    FlexGrid &g = *list.grdPRList;
+    const int row = rowOf(g, list.colRecord, QString::number(record));
+    EXPECT_GT(row, 0);
+    g.setRow(row);
+    click(list.cmdOptions[3]);
+    EXPECT_EQ(replies.texts.value(0), s("Are you sure you want to Post this Purchase request?"));
+    EXPECT_EQ(value(s("SELECT OrderStatus FROM tbInvRIVHeader WHERE RecordNumber = :r"),
+                    {{s("r"), record}})
+                  .toString(),
+              s("P"));
+    list.close();
+    return h.text(s("RIVNumber"));
+}
+
+qint64 WorkflowTest::orderFromRequisitions(const QString &discount)
+{
+    Replies replies;
+    when<frmListRIV>([](frmListRIV &picker) {
+        click(picker.chkCheckAll);
+        click(picker.cmdOK);
+    });
+    bool entered = false;
+    when<frmPODetails>([&](frmPODetails &w) {
+        entered = true;
+        w.cboLocation->setBoundText(s("1"));
+        type(w.txtSupplierCode, s("1"));
+        EXPECT_EQ(w.lblSupplierName->text(), s("LUZON PHARMA DISTRIBUTORS, INC."));
+        click(w.cmdAdd);
+        GridEntry &g = *w.geList;
+        ASSERT_GE(g.Rows(), 2);
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Code), s("1"));
+        g.setRow(1);
+        g.setCol(POColumn::Units);
+        tabTo(g, POColumn::Discount);
+        typeOver(g, discount);
+        click(w.cmdProcess);
+    });
+    EXPECT_TRUE(window<frmPODetails>("frmPODetails").ShowNewDialog());
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(replies.texts.value(0), s("Are you sure the entries are correct?"));
+    EXPECT_EQ(printed.value(0), s("PO"));
+    return value(s("SELECT MAX(RecordNumber) FROM tbInvPOHeader")).toLongLong();
+}
+
+qint64 WorkflowTest::receive(frmRRHeader &list, const QString &poNumber, const QString &invoice,
+                             int qty, const QString &deal1, const QString &deal2)
+{
+    Replies replies;
+    when<frmListPO>([&](frmListPO &picker) {
+        const int row = rowOf(*picker.flexMSHList, 0, poNumber);
+        ASSERT_GT(row, 0) << "the picker offers the order";
+        click(picker.chkAll);
+        picker.flexMSHList->setRow(row);
+        picker.cmdOK_Click();
+    });
+    bool saved = false;
+    when<frmPurchaseRecording>([&](frmPurchaseRecording &w) {
+        w.cboTransType->setFocus();
+        QTest::keyClick(w.cboTransType, Qt::Key_Down);
+        EXPECT_EQ(w.cboTransType->BoundText(), s("1"));
+        press(w.cmdConfirm);
+        w.cboLocation->setFocus();
+        QTest::keyClick(w.cboLocation, Qt::Key_Down);
+        EXPECT_EQ(w.cboLocation->Tag, s("1"));
+        type(w.txtSupplierCode, s("1"));
+        // The invoice number first: taking the order keeps it.
+        type(w.txtDocNum, invoice);
+        press(w.cmdPO);
+        EXPECT_EQ(w.txtPONumber->text(), poNumber);
+        EXPECT_EQ(w.txtDocNum->text(), invoice);
+        FlexGrid &g = *w.grdDetails;
+        ASSERT_EQ(g.TextMatrix(1, colCode), s("1"));
+        // The line into the panel: the order's quantities in the order's units.
+        clickCell(g, 1, colCode);
+        const double pending = NumVal(w.lblQtyPending->text());
+        EXPECT_DOUBLE_EQ(pending, NumVal(w.lblQtyOrdered->text()) - NumVal(w.lblStockQty->text()));
+        w.txtWithdraw->selectAll();
+        type(w.txtWithdraw, QString::number(qty));
+        if (!deal1.isEmpty()) {
+            w.txtDeal1->selectAll();
+            type(w.txtDeal1, deal1);
+            w.txtDeal2->selectAll();
+            type(w.txtDeal2, deal2);
+        }
+        type(w.txtLotNumber, s("l-77"));
+        w.txtExpiration->setFocus();
+        w.txtExpiration->home(false);
+        QTest::keyClicks(w.txtExpiration, s("12312027"));
+        press(w.cmdOK);
+        EXPECT_EQ(NumVal(g.TextMatrix(1, colQtyReceived)), qty);
+        press(w.cmdSave);
+        saved = w.IsSaved;
+    });
+    click(list.cmdOptions[0]);
+    EXPECT_TRUE(saved) << replies.texts.join(QLatin1Char('|')).toStdString();
+    return value(s("SELECT MAX(RecordNumber) FROM tbInvRRHeader")).toLongLong();
+}
+
+void WorkflowTest::post(frmRRHeader &list, qint64 record)
+{
+    Replies replies;
+    replies.ask = [](const QString &text) { return !text.startsWith(s("Do you want to print")); };
+    FlexGrid &g = *list.grdRRList;
+    const int row = rowOf(g, 0, QString::number(record));
+    ASSERT_GT(row, 0);
+    g.setRow(row);
+    click(list.cmdOptions[3]);
+    EXPECT_TRUE(replies.texts.value(0).startsWith(s("Please make sure that all information")))
+        << replies.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(receivingStatus(conn(), record), s("P"));
+}
+
+} // namespace
+
+// Requisition, purchase order, receiving with a discount and a deal, posting: the order is
+// held while the report is open, back-ordered after a part came and processed once all of it
+// came, and the stock and its cost follow. Another workstation receives the rest.
+TEST_F(WorkflowTest, PurchaseToStock)
+{
+    const double before = onHand("1");
+    const double averageBefore =
+        value(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = '1'")).toDouble();
+    requisitionAndPost(100);
+
+    const qint64 po = orderFromRequisitions(s("10"));
+    const QString poNumber =
+        value(s("SELECT PONumber FROM tbInvPOHeader WHERE RecordNumber = :r"), {{s("r"), po}})
+            .toString();
+    EXPECT_EQ(order(conn(), po), (QStringList{"U", "U 0 0"}));
+    EXPECT_DOUBLE_EQ(
+        value(s("SELECT Quantity FROM tbInvPODetails WHERE RecordNumber = :r"), {{s("r"), po}})
+            .toDouble(),
+        100);
+
+    frmRRHeader list;
+    list.ShowForm(s("PU"), QIcon());
+    const qint64 first = receive(list, poNumber, s("INV-W1"), 40, s("10"), s("1"));
+    EXPECT_EQ(order(conn(), po).first(), s("X"));
+    // Another workstation sees the order held.
+    const std::unique_ptr<Connection> other = otherWorkstation();
+    EXPECT_EQ(order(*other, po).first(), s("X"));
+    post(list, first);
+    EXPECT_EQ(order(conn(), po), (QStringList{"B", "B 40 60"}));
+    EXPECT_DOUBLE_EQ(onHand("1"), before + 40);
+
+    // The other workstation receives and posts the rest; the order is complete.
+    ReceivingDocument rest;
+    rest.LocationID = s("1");
+    rest.SupplierID = s("1");
+    rest.TransDate = Clock::now();
+    rest.TransNum = s("INV-W2");
+    rest.TransType = s("1");
+    rest.PONumber = poNumber;
+    rest.PORecordNumber = po;
+    ReceivingLine l;
+    l.ItemID = s("1");
+    l.Quantity = 60;
+    l.Packing = 100;
+    l.ListCost = 1.2;
+    l.NetCost = 1.08;
+    l.TotalNetCost = 64.8;
+    l.POSequenceNumber =
+        value(s("SELECT SequenceNumber FROM tbInvPODetails WHERE RecordNumber = :r"),
+              {{s("r"), po}})
+            .toLongLong();
+    rest.lines = {l};
+    ReceivingSaveSettings st;
+    st.EmployeeCode = s("CLERK");
+    st.now = Clock::now();
+    const qint64 second = saveReceiving(*other, rest, st);
+    ReceivingPostSettings p;
+    p.IsCanConvert = hospital().IsCanConvert;
+    p.now = Clock::now();
+    ASSERT_EQ(postReceiving(*other, second, p), ReceivingPostResult::Posted);
+    EXPECT_EQ(order(conn(), po), (QStringList{"P", "P 100 0"}));
+    EXPECT_DOUBLE_EQ(onHand("1"), before + 100);
+    // The order is no more offered to receiving.
+    EXPECT_TRUE(listPOItemOnly(conn(), poNumber, s("1"), s("1")).isEOF());
+
+    // The stock card of the item at the warehouse: both receipts with their balances, the
+    // on hand, and the moving average the receipts left on the item.
+    auto &card = window<frmStockCard>("frmStockCard");
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    card.cboLocation->setBoundText(s("1"));
+    card.txtProdCode->setFocus();
+    QTest::keyClicks(card.txtProdCode, s("1"));
+    QTest::keyClick(card.txtProdCode, Qt::Key_Tab);
+    EXPECT_EQ(card.txtOnhand->text(), QString::number(before + 100));
+    const QDate today = Clock::now().date();
+    card.dtpStartDate->setDate(today);
+    card.dtpEndDate->setDate(today);
+    click(card.cmdOK);
+    FlexGrid &g = *card.grdStock;
+    QStringList receipts;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (g.TextMatrix(r, 1) == s("PU"))
+            receipts << g.TextMatrix(r, 9);
+    receipts.sort();
+    EXPECT_EQ(receipts, (QStringList{QString::number(before + 40), QString::number(before + 100)}));
+    const double average =
+        value(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = '1'")).toDouble();
+    EXPECT_NE(average, averageBefore);
+    EXPECT_DOUBLE_EQ(
+        value(s("SELECT AverageCost FROM tbInvStockCard WHERE ItemID = '1' AND LocationID = '1' "
+                "ORDER BY StockCardID DESC LIMIT 1"))
+            .toDouble(),
+        average)
+        << "the card's last row carries the item's new average";
+    card.close();
+}

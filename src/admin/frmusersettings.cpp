@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -300,7 +301,13 @@ frmUserSettings::frmUserSettings(QWidget *parent)
     fraReports = new QWidget;
     fraReports->setObjectName(QStringLiteral("fraReports"));
     sstab->addTab(fraLocation, QStringLiteral("&Location"));
-    sstab->addTab(fraRestrictions, QStringLiteral("Restrictions"));
+    // The rights stand in columns taller than a laptop's screen leaves the window: they scroll.
+    auto *restrictions = new QScrollArea;
+    restrictions->setObjectName(QStringLiteral("scrRestrictions"));
+    restrictions->setFrameShape(QFrame::NoFrame);
+    restrictions->setWidgetResizable(true);
+    restrictions->setWidget(fraRestrictions);
+    sstab->addTab(restrictions, QStringLiteral("Restrictions"));
     sstab->addTab(fraReports, QStringLiteral("Reports"));
     buildLocationPage();
     buildRestrictionsPage();

@@ -69,6 +69,28 @@ frmInvMain::frmInvMain(QWidget *parent) : QMainWindow(parent)
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setCentralWidget(mdiArea);
     WindowRegistry::setMdiArea(mdiArea);
+    // The start page is a backdrop: closing a window brings back the one used before it, and
+    // the start page never comes over a working window.
+    mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // Queued: the area raises the window it activates after saying so.
+    connect(
+        mdiArea, &QMdiArea::subWindowActivated, this,
+        [this] {
+            QMdiSubWindow *backdrop =
+                WindowRegistry::childFrame(WindowRegistry::existing(QStringLiteral("frmTemp")));
+            if (!backdrop || mdiArea->activeSubWindow() != backdrop)
+                return;
+            const QList<QMdiSubWindow *> used =
+                mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+            for (auto it = used.crbegin(); it != used.crend(); ++it) {
+                if (*it != backdrop && (*it)->isVisible() && !(*it)->isMinimized()) {
+                    backdrop->lower();
+                    mdiArea->setActiveSubWindow(*it);
+                    return;
+                }
+            }
+        },
+        Qt::QueuedConnection);
 
     buildMenus();
     buildToolbar();

@@ -72,6 +72,8 @@ struct MenuCommand {
     bool (*applies)() = nullptr;
 };
 
+// Every menu command that only opens a window, variants included, in table order.
+const QList<MenuCommand> &menuCommands();
 // The row that runs for the menu item now: of the item's rows, in table order, the first
 // whose condition holds or that has none. Null when the table has no row for the item.
 const MenuCommand *menuCommandFor(QAction *frmInvMain::*item);

@@ -404,6 +404,11 @@ const QList<MenuCommand> &table()
 
 } // namespace
 
+const QList<MenuCommand> &menuCommands()
+{
+    return table();
+}
+
 const MenuCommand *menuCommandFor(QAction *frmInvMain::*item)
 {
     for (const MenuCommand &command : table())

@@ -38,6 +38,9 @@
 
 #include <cmath>
 
+using Planning::checkQuantity;
+using Planning::quantityMessage;
+
 using namespace PlanGrid;
 
 namespace

@@ -66,6 +66,9 @@ int width(int column)
 
 } // namespace PlanGrid
 
+namespace Planning
+{
+
 QuantityCheck checkQuantity(const QString &text)
 {
     if (HasFraction(text))
@@ -85,6 +88,8 @@ QString quantityMessage(QuantityCheck check)
     }
     return {};
 }
+
+} // namespace Planning
 
 double quarterQuantity(const QString &first, const QString &second, const QString &third)
 {

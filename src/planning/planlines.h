@@ -38,6 +38,9 @@ const QString &heading(int column);
 int width(int column);
 } // namespace PlanGrid
 
+namespace Planning
+{
+
 // What a typed quantity may be: a plan is made of whole pieces, and a negative plan is no plan.
 enum class QuantityCheck { Accepted, Fraction, Negative };
 // Blank text and letters are accepted (they count as 0); the number at the start of the text
@@ -45,6 +48,8 @@ enum class QuantityCheck { Accepted, Fraction, Negative };
 QuantityCheck checkQuantity(const QString &text);
 // The message that refuses the quantity; empty when it is accepted.
 QString quantityMessage(QuantityCheck check);
+
+} // namespace Planning
 
 // A quarter's quantity from its three months' texts, each read as NumVal reads it.
 double quarterQuantity(const QString &first, const QString &second, const QString &third);

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -308,7 +309,7 @@ void frmPOHeader::Form_Load()
         chkShort->setVisible(false);
     }
     if (QMdiArea *area = WindowRegistry::mdiArea())
-        if (QWidget *frame = parentWidget()) {
+        if (QMdiSubWindow *frame = WindowRegistry::childFrame(this)) {
             frame->move(0, 0);
             frame->resize(area->viewport()->size());
         }

@@ -161,7 +161,7 @@ frmWithdrawHeader::frmWithdrawHeader(QWidget *parent) : QWidget(parent)
 
 void frmWithdrawHeader::fillMainWindow()
 {
-    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiSubWindow *frame = WindowRegistry::childFrame(this);
     if (!frame || !frame->mdiArea() || frame->isMinimized())
         return;
     frame->move(0, 0);
@@ -173,7 +173,7 @@ void frmWithdrawHeader::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // The list fills the main window's work area each time it comes forward, so that all its
     // columns show.
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+    if (QMdiSubWindow *frame = WindowRegistry::childFrame(this)) {
         QMdiArea *area = frame->mdiArea();
         if (area && !m_followsArea) {
             m_followsArea = true;

@@ -314,7 +314,7 @@ TEST_F(PlanEntryTest, SaveFailingAtItsLastLineLeavesTheStoredPlanAsItWas)
         putLine(w, 1, QStringLiteral("1"), QStringLiteral("PARACETAMOL"), QStringLiteral("2"),
                 {"99"});
         putLine(w, 2, QStringLiteral("BAD"), QStringLiteral("REFUSED"), QStringLiteral("1"), {"1"});
-        Replies replies;
+        PlanReplies replies;
         w.cmdSave_Click();
         ASSERT_EQ(replies.texts.size(), 1);
         EXPECT_TRUE(replies.texts[0].contains(QStringLiteral("line refused")));

@@ -24,12 +24,13 @@
 
 #include <functional>
 
-// Answers every box and keeps it; Yes/No questions go to `ask` (Yes without one).
-class Replies : public MessageResponder
+// Answers every box and keeps it; Yes/No questions go to `ask` (Yes without one). Not the
+// shared Replies: this one hands the question's answer as it is.
+class PlanReplies : public MessageResponder
 {
 public:
-    Replies() : m_previous(Msg::responder()) { Msg::setResponder(this); }
-    ~Replies() override { Msg::setResponder(m_previous); }
+    PlanReplies() : m_previous(Msg::responder()) { Msg::setResponder(this); }
+    ~PlanReplies() override { Msg::setResponder(m_previous); }
     MsgAnswer respond(const MessageRequest &request) override
     {
         texts << request.text;

@@ -213,7 +213,7 @@ TEST_F(PlanListTest, PostUnpostAndDeleteFollowRightsAndTheStoredStatus)
     // Another workstation posts plan 2 while its question is open.
     selectRecord(w, QStringLiteral("2"));
     {
-        Replies replies;
+        PlanReplies replies;
         replies.ask = [&](const QString &) {
             other->execute(
                 QStringLiteral("UPDATE tbInvAPPHeader SET Status = 'P' WHERE RecordNumber = 2"));

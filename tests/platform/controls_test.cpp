@@ -383,6 +383,33 @@ TEST_F(GridTest, WidthsAndHeightsAreTwipsAndZeroHides)
     EXPECT_EQ(grid->RowHeight(2), 450);
 }
 
+// Widths are the windows' own, but a column never shows less than its headings, however they
+// came (typed into the fixed row or a bound field's name); ColWidth still reads the width given.
+TEST_F(GridTest, AColumnShowsItsWholeHeadings)
+{
+    fill(3, 4);
+    const QFontMetrics metrics = grid->view()->fontMetrics();
+    grid->setTextMatrix(0, 1, QStringLiteral("#"));
+    grid->setColWidth(1, 300);
+    EXPECT_EQ(grid->cellRect(1, 1).width(), 20);
+    grid->setTextMatrix(0, 1, QStringLiteral("Transaction Description"));
+    EXPECT_GE(grid->cellRect(1, 1).width(),
+              metrics.horizontalAdvance(QStringLiteral("Transaction Description")));
+    EXPECT_EQ(grid->ColWidth(1), 300);
+    grid->setTextMatrix(0, 1, QStringLiteral("#"));
+    EXPECT_EQ(grid->cellRect(1, 1).width(), 20);
+
+    grid->setColWidth(2, 300);
+    grid->setColWidth(3, 0);
+    grid->setDataSource(
+        Recordset({QStringLiteral("Code"), QStringLiteral("AverageCost"), QStringLiteral("Hidden")},
+                  {{QStringLiteral("A"), 1.0, 2.0}}));
+    EXPECT_GE(grid->cellRect(1, 2).width(),
+              metrics.horizontalAdvance(QStringLiteral("AverageCost")));
+    EXPECT_EQ(grid->ColWidth(2), 300);
+    EXPECT_TRUE(qobject_cast<QTableView *>(grid->view())->isColumnHidden(3));
+}
+
 TEST_F(GridTest, HeadingsStayInPlaceWhileTheRowsScroll)
 {
     grid->setCols(3);

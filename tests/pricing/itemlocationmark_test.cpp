@@ -5,6 +5,10 @@
 #include "support/corefixtures.h"
 #include "support/recordedmessages.h"
 
+using ItemLocation::LocationEntry;
+using ItemLocation::SaveOutcome;
+using ItemLocation::saveLocationEntry;
+
 namespace
 {
 

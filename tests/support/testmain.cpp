@@ -8,7 +8,9 @@
 
 int runTests(int argc, char **argv, const std::function<void()> &setUp)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen always; a test may give it a screen of its own.
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("ZevororozTests"));
     QApplication::setApplicationName(QStringLiteral("ZevororozTests"));

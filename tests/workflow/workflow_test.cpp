@@ -3,11 +3,17 @@
 // and mouse clicks, and the database is checked after it. A second connection stands for
 // another workstation where documents are shared.
 
+#include "adjustments/frmadjustcount.h"
+#include "adjustments/frmreturntosupplier.h"
 #include "core/hospital.h"
+#include "core/localsettings.h"
 #include "core/modzevororoz.h"
 #include "core/numbers.h"
 #include "core/userrights.h"
 #include "orderlines/frmlistriv.h"
+#include "payables/frmreqpaymentdetails.h"
+#include "payables/frmreqpaymentinvoice.h"
+#include "payables/paymentrequest.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
@@ -30,12 +36,15 @@
 #include "stock/cardwindows/frmstockcard.h"
 #include "support/documentwindows.h"
 #include "support/scripteddialogs.h"
+#include "transfers/frmtransferinout.h"
+#include "transfers/frmwithdrawheader.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -66,6 +75,8 @@ protected:
         loadHospitalInfo(conn());
         hospital().InvSwitches.load(conn());
         loadUserRights(conn());
+        // The workstation stands in the warehouse.
+        workstation().DefaultLocation = s("1");
         ModalRunner::setHandler([this](QDialog &dlg) {
             if (int result = 0; pickOrPrint(dlg, result))
                 return result;
@@ -181,8 +192,9 @@ protected:
     qint64 orderFromRequisitions(const QString &discount);
     // A receiving report of the order typed in its window from the receiving list, `qty`
     // received of the first line; returns its record number.
+    // The panel's "Qty Pending" is checked when `pending` is given.
     qint64 receive(frmRRHeader &list, const QString &poNumber, const QString &invoice, int qty,
-                   const QString &deal1 = {}, const QString &deal2 = {});
+                   const QString &deal1 = {}, const QString &deal2 = {}, double pending = -1);
     // POST on the list's row of the report.
     void post(frmRRHeader &list, qint64 record);
 
@@ -276,7 +288,7 @@ qint64 WorkflowTest::orderFromRequisitions(const QString &discount)
 }
 
 qint64 WorkflowTest::receive(frmRRHeader &list, const QString &poNumber, const QString &invoice,
-                             int qty, const QString &deal1, const QString &deal2)
+                             int qty, const QString &deal1, const QString &deal2, double pending)
 {
     Replies replies;
     when<frmListPO>([&](frmListPO &picker) {
@@ -292,8 +304,7 @@ qint64 WorkflowTest::receive(frmRRHeader &list, const QString &poNumber, const Q
         QTest::keyClick(w.cboTransType, Qt::Key_Down);
         EXPECT_EQ(w.cboTransType->BoundText(), s("1"));
         press(w.cmdConfirm);
-        w.cboLocation->setFocus();
-        QTest::keyClick(w.cboLocation, Qt::Key_Down);
+        // The workstation's location comes first.
         EXPECT_EQ(w.cboLocation->Tag, s("1"));
         type(w.txtSupplierCode, s("1"));
         // The invoice number first: taking the order keeps it.
@@ -305,8 +316,10 @@ qint64 WorkflowTest::receive(frmRRHeader &list, const QString &poNumber, const Q
         ASSERT_EQ(g.TextMatrix(1, colCode), s("1"));
         // The line into the panel: the order's quantities in the order's units.
         clickCell(g, 1, colCode);
-        const double pending = NumVal(w.lblQtyPending->text());
-        EXPECT_DOUBLE_EQ(pending, NumVal(w.lblQtyOrdered->text()) - NumVal(w.lblStockQty->text()));
+        EXPECT_DOUBLE_EQ(NumVal(w.lblQtyPending->text()),
+                         NumVal(w.lblQtyOrdered->text()) - NumVal(w.lblStockQty->text()));
+        if (pending >= 0)
+            EXPECT_DOUBLE_EQ(NumVal(w.lblQtyPending->text()), pending);
         w.txtWithdraw->selectAll();
         type(w.txtWithdraw, QString::number(qty));
         if (!deal1.isEmpty()) {
@@ -345,9 +358,11 @@ void WorkflowTest::post(frmRRHeader &list, qint64 record)
 
 } // namespace
 
-// Requisition, purchase order, receiving with a discount and a deal, posting: the order is
-// held while the report is open, back-ordered after a part came and processed once all of it
-// came, and the stock and its cost follow. Another workstation receives the rest.
+// A clerk's whole cycle: requisition, purchase order, receiving with a discount and a deal,
+// posting (the order held while a report is open, back-ordered after a part came, processed
+// once all of it came; another workstation posting the second report first), the stock card
+// with on hand and average cost, a transfer, a count, a return to the supplier and the payment
+// request.
 TEST_F(WorkflowTest, PurchaseToStock)
 {
     const double before = onHand("1");
@@ -367,7 +382,8 @@ TEST_F(WorkflowTest, PurchaseToStock)
 
     frmRRHeader list;
     list.ShowForm(s("PU"), QIcon());
-    const qint64 first = receive(list, poNumber, s("INV-W1"), 40, s("10"), s("1"));
+    // 100 pending of 100 ordered: the order's units, not pieces.
+    const qint64 first = receive(list, poNumber, s("INV-W1"), 40, s("10"), s("1"), 100);
     EXPECT_EQ(order(conn(), po).first(), s("X"));
     // Another workstation sees the order held.
     const std::unique_ptr<Connection> other = otherWorkstation();
@@ -376,35 +392,23 @@ TEST_F(WorkflowTest, PurchaseToStock)
     EXPECT_EQ(order(conn(), po), (QStringList{"B", "B 40 60"}));
     EXPECT_DOUBLE_EQ(onHand("1"), before + 40);
 
-    // The other workstation receives and posts the rest; the order is complete.
-    ReceivingDocument rest;
-    rest.LocationID = s("1");
-    rest.SupplierID = s("1");
-    rest.TransDate = Clock::now();
-    rest.TransNum = s("INV-W2");
-    rest.TransType = s("1");
-    rest.PONumber = poNumber;
-    rest.PORecordNumber = po;
-    ReceivingLine l;
-    l.ItemID = s("1");
-    l.Quantity = 60;
-    l.Packing = 100;
-    l.ListCost = 1.2;
-    l.NetCost = 1.08;
-    l.TotalNetCost = 64.8;
-    l.POSequenceNumber =
-        value(s("SELECT SequenceNumber FROM tbInvPODetails WHERE RecordNumber = :r"),
-              {{s("r"), po}})
-            .toLongLong();
-    rest.lines = {l};
-    ReceivingSaveSettings st;
-    st.EmployeeCode = s("CLERK");
-    st.now = Clock::now();
-    const qint64 second = saveReceiving(*other, rest, st);
+    // The rest arrives: receiving still offers the back-ordered order with 60 pending.
+    const qint64 second = receive(list, poNumber, s("INV-W2"), 60, {}, {}, 60);
+    EXPECT_EQ(order(conn(), po).first(), s("X"));
+    // Another workstation posts that report first; POST here finds it posted and moves
+    // nothing twice.
     ReceivingPostSettings p;
     p.IsCanConvert = hospital().IsCanConvert;
     p.now = Clock::now();
     ASSERT_EQ(postReceiving(*other, second, p), ReceivingPostResult::Posted);
+    {
+        Replies replies;
+        const int row = rowOf(*list.grdRRList, 0, QString::number(second));
+        ASSERT_GT(row, 0);
+        list.grdRRList->setRow(row);
+        click(list.cmdOptions[3]);
+        EXPECT_EQ(replies.texts, QStringList{s("The selected RR has already been posted.")});
+    }
     EXPECT_EQ(order(conn(), po), (QStringList{"P", "P 100 0"}));
     EXPECT_DOUBLE_EQ(onHand("1"), before + 100);
     // The order is no more offered to receiving.
@@ -441,4 +445,161 @@ TEST_F(WorkflowTest, PurchaseToStock)
         average)
         << "the card's last row carries the item's new average";
     card.close();
+
+    // Ten pieces go to the OPD pharmacy: a transfer typed with the keyboard from the transfer
+    // list, posted there; both locations' stock follows.
+    const double opd = onHand("1", "3");
+    const auto here = [] { return QApplication::focusWidget(); };
+    const auto enterHere = [&] { QTest::keyClick(here(), Qt::Key_Return); };
+    bool transferred = false;
+    pickItem = s("1");
+    when<frmTransferInOut>([&](frmTransferInOut &w) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.txtDocNum->setFocus();
+        QTest::keyClicks(here(), s("t-w1"));
+        enterHere();
+        EXPECT_TRUE(w.cboLocation->isAncestorOf(here()));
+        enterHere();
+        EXPECT_TRUE(w.cboTargetLocation->isAncestorOf(here()));
+        QTest::keyClicks(here(), s("O"));
+        enterHere();
+        EXPECT_EQ(w.cboTargetLocation->Tag, s("3"));
+        EXPECT_EQ(here(), w.txtProdCode);
+        QTest::keyClicks(here(), s("1"));
+        enterHere();
+        EXPECT_EQ(here(), w.txtWithdraw);
+        QTest::keyClicks(here(), s("10"));
+        for (int i = 0; i < 10 && here() != w.cmdOK; ++i)
+            enterHere();
+        ASSERT_EQ(here(), w.cmdOK);
+        enterHere();
+        press(w.cmdSave);
+        transferred = !w.isVisible();
+    });
+    {
+        Replies replies;
+        frmWithdrawHeader transfers;
+        transfers.show();
+        transfers.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&transfers));
+        click(transfers.cmdOptions[0]);
+        EXPECT_TRUE(transferred) << replies.texts.join(QLatin1Char('|')).toStdString();
+        const int row = rowOf(*transfers.grdHeader, 3, s("T-W1"));
+        ASSERT_GT(row, 0);
+        transfers.grdHeader->setRow(row);
+        replies.ask = [](const QString &text) {
+            return !text.startsWith(s("Do you want to print"));
+        };
+        click(transfers.cmdOptions[3]);
+    }
+    EXPECT_DOUBLE_EQ(onHand("1"), before + 90);
+    EXPECT_DOUBLE_EQ(onHand("1", "3"), opd + 10);
+
+    // The physical count finds five short: the count window, product typed and left by Tab,
+    // the count typed, saved; the on hand becomes the count.
+    // The count's moment is the server's second; a movement of that same second counts as after
+    // it, so the clerk counts a second later than the transfer.
+    QTest::qWait(1100);
+    auto &count = window<frmAdjustCount>("frmAdjustCount");
+    count.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&count));
+    EXPECT_EQ(count.cboLocation->Tag, s("1"));
+    count.txtProdCode->setFocus();
+    QTest::keyClicks(count.txtProdCode, s("1"));
+    QTest::keyClick(count.txtProdCode, Qt::Key_Tab);
+    EXPECT_EQ(count.txtOnHand->text(), QString::number(before + 90));
+    count.txtManualCount->setFocus();
+    count.txtManualCount->selectAll();
+    QTest::keyClicks(count.txtManualCount, QString::number(before + 85));
+    type(count.txtDocNum, s("CNT-1"));
+    count.txtRemarks->setFocus();
+    QTest::keyClicks(count.txtRemarks, s("YEAR-END COUNT"));
+    {
+        Replies replies;
+        click(count.cmdOption[0]);
+        EXPECT_EQ(replies.texts, QStringList{s("Adjustment successful.")});
+    }
+    EXPECT_DOUBLE_EQ(onHand("1"), before + 85);
+    EXPECT_DOUBLE_EQ(
+        value(s("SELECT OldBalance FROM tbInvAdjustment WHERE TransNum = 'CNT-1'")).toDouble(),
+        before + 90);
+    count.close();
+
+    // Five pieces of the first delivery go back to the supplier: a return from the returns
+    // list, posted there; the stock card shows it and the on hand drops.
+    when<frmReturnToSupplier>([&](frmReturnToSupplier &w) {
+        w.cboLocation->setBoundText(s("1"));
+        w.cboLocation->Tag = s("1");
+        w.txtDocNum->setText(s("CM-W1"));
+        w.txtSupplierCode->setText(s("1"));
+        w.txtInvNum->setText(s("INV-W1"));
+        w.txtProdCode->setText(s("1"));
+        w.LoadProductInfo();
+        w.txtWithdraw->setText(s("5"));
+        w.txtUnitCost->setText(s("1.08"));
+        w.ComputeNetAmount();
+        click(w.cmdOK);
+        click(w.cmdSave);
+        EXPECT_TRUE(w.IsSaved);
+    });
+    frmRRHeader returns;
+    returns.ShowForm(s("RS"), QIcon());
+    click(returns.cmdOptions[0]);
+    const qint64 returned =
+        value(s("SELECT RecordNumber FROM tbInvRRHeader WHERE SummaryCode = 'RS' AND TransNum = "
+                "'CM-W1'"))
+            .toLongLong();
+    ASSERT_GT(returned, 0);
+    post(returns, returned);
+    EXPECT_DOUBLE_EQ(onHand("1"), before + 80);
+    EXPECT_DOUBLE_EQ(value(s("SELECT Quantity FROM tbInvStockCard WHERE SummaryCode = 'RS' AND "
+                             "RefNum = 'CM-W1'"))
+                         .toDouble(),
+                     5);
+    // The order stays processed: a return is no receipt of it.
+    EXPECT_EQ(order(conn(), po).first(), s("P"));
+
+    // Accounts asks for the supplier's payment: both receipts picked by their RR numbers.
+    const auto rrNumber = [&](qint64 record) {
+        return value(s("SELECT RRNumber FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                     {{s("r"), record}})
+            .toString();
+    };
+    QString picking;
+    when<frmReqPaymentInvoice>([&](frmReqPaymentInvoice &picker) {
+        FlexGrid &g = *picker.flexMSHInvoice;
+        const int row = rowOf(g, 3, picking);
+        ASSERT_GT(row, 0) << picking.toStdString();
+        g.setRow(row);
+        click(picker.cmdSelect);
+    });
+    frmReqPaymentDetails pay;
+    pay.gSupplierID = s("1");
+    pay.gSupplierName = s("LUZON PHARMA DISTRIBUTORS, INC.");
+    pay.setgFlexRow(s("1"));
+    pay.RecordNumber = 0;
+    pay.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pay));
+    for (const qint64 receipt : {first, second}) {
+        picking = rrNumber(receipt);
+        click(pay.cmdInvoice);
+    }
+    pay.txtReqByID->setText(s("E0001"));
+    click(pay.cmdReq);
+    EXPECT_EQ(pay.txtReqBy->text(), s("REYES, ANA LIM"));
+    {
+        Replies replies;
+        click(pay.cmdProcess);
+        EXPECT_EQ(replies.texts.value(0),
+                  s("Successfully saved. Do you want to print payment form?"));
+    }
+    ASSERT_GT(pay.RecordNumber, 0);
+    QStringList requested;
+    for (const RequestLine &l : loadRequestLines(conn(), qint64(pay.RecordNumber)))
+        requested << l.RRNumber.section(s(" / "), 0, 0); // "RR number / date"
+    requested.sort();
+    QStringList expected{rrNumber(first), rrNumber(second)};
+    expected.sort();
+    EXPECT_EQ(requested, expected);
 }

@@ -52,6 +52,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using ItemLocation::EntryField;
+using ItemLocation::LocationEntry;
+using ItemLocation::saveLocationEntry;
+using ItemLocation::SaveOutcome;
+
 namespace
 {
 

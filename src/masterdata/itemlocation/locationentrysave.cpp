@@ -16,6 +16,9 @@
 
 #include <cmath>
 
+namespace ItemLocation
+{
+
 namespace
 {
 
@@ -326,3 +329,5 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
     }
     return out;
 }
+
+} // namespace ItemLocation

@@ -4,6 +4,9 @@
 
 class Connection;
 
+namespace ItemLocation
+{
+
 // What the location entry shows when SAVE is clicked: the boxes' texts as typed, the ticks,
 // and the two selling prices as loaded (0 for a new entry).
 struct LocationEntry {
@@ -81,3 +84,5 @@ struct SaveOutcome {
 // successfully added to location." or "Item updated successfully." once it is committed. A
 // database error rolls everything back and reaches the caller.
 SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &entry);
+
+} // namespace ItemLocation

@@ -71,7 +71,7 @@ Recordset searchItemInInvent(Connection &conn, const QString &itemId, const QStr
     }
     return out;
 }
-void insertInvChangePrice(Connection &conn, const PriceChange &change)
+void ItemLocation::insertInvChangePrice(Connection &conn, const PriceChange &change)
 {
     conn.execute(
         QStringLiteral("INSERT INTO tbInvChangePrice (ItemID, LocationID, ListCost, Packing, "
@@ -142,7 +142,7 @@ void registerItemLocationProcedures()
                                const auto number = [&](const char *name) {
                                    return call.input(QLatin1String(name), 0).toDouble();
                                };
-                               PriceChange change;
+                               ItemLocation::PriceChange change;
                                change.itemId = call.text(QStringLiteral("@ItemID"));
                                change.locationId = call.text(QStringLiteral("@LocationID"));
                                change.listCost = number("@ListCost");
@@ -153,7 +153,7 @@ void registerItemLocationProcedures()
                                change.newPriceIn = number("@NewPriceIn");
                                change.newPriceOut = number("@NewPriceOut");
                                change.userId = call.text(QStringLiteral("@UserID"));
-                               insertInvChangePrice(call.conn, change);
+                               ItemLocation::insertInvChangePrice(call.conn, change);
                                return Recordset();
                            });
 }

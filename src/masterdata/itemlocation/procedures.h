@@ -19,6 +19,9 @@ void registerItemLocationProcedures();
 // the location. One query, served by the table's key.
 Recordset searchItemInInvent(Connection &conn, const QString &itemId, const QString &locationId);
 
+namespace ItemLocation
+{
+
 // The values the price-change record keeps for one save of an item's location entry.
 struct PriceChange {
     QString itemId;
@@ -36,6 +39,8 @@ struct PriceChange {
 // sp_inv_InsertInvChangePrice: records one save's costs, mark-ups and new prices in
 // tbInvChangePrice with who saved them and when.
 void insertInvChangePrice(Connection &conn, const PriceChange &change);
+
+} // namespace ItemLocation
 
 // sp_Inv_RptInventMasterByLocation: the location's master list for its print-out: the items
 // inactive at the location (`inactive`) or the active ones (an empty status is active), by

@@ -38,6 +38,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using ItemWindow::ceilingRefusal;
+using ItemWindow::MarkupSide;
+using ItemWindow::PriceChange;
+using ItemWindow::PriceChangeInput;
+using ItemWindow::verifyPriceChange;
+
 // What one click of SAVE carries from stage to stage.
 struct ItemSaveState {
     ItemCodes codes;

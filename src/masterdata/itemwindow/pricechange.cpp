@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ItemWindow
+{
+
 namespace
 {
 
@@ -99,3 +102,5 @@ QString ceilingRefusal(const PriceChangeInput &in, const PriceChange &change)
         return QStringLiteral("Cost is Greater than MWP");
     return {};
 }
+
+} // namespace ItemWindow

@@ -7,6 +7,9 @@
 // by one rule, the old ones from the stored cost, packing and mark-ups, the new ones from the
 // typed values, so an unchanged item shows equal old and new prices.
 
+namespace ItemWindow
+{
+
 struct MarkupPair {
     // Whether the pair is kept at all (switch 103 for VA, 104 for HMO).
     bool enabled = false;
@@ -65,3 +68,5 @@ PriceChange verifyPriceChange(const PriceChangeInput &in, PriceRule computePrice
 // below a new price, else "Cost is Greater than MWP" when an MWP above 0 is below the cost; an
 // empty text when neither (or both ceilings are 0).
 QString ceilingRefusal(const PriceChangeInput &in, const PriceChange &change);
+
+} // namespace ItemWindow

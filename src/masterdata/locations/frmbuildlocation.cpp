@@ -27,6 +27,10 @@
 #include <QRadioButton>
 #include <QTimer>
 
+using Locations::LocationEntry;
+using Locations::locationRefusal;
+using Locations::saveLocation;
+
 namespace
 {
 

@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+namespace Locations
+{
+
 QString locationRefusal(Connection &conn, const LocationEntry &entry)
 {
     const QString name = entry.description.trimmed();
@@ -123,3 +126,5 @@ QString saveLocation(Connection &conn, const LocationEntry &e, bool recomputePri
     tx.commit();
     return code;
 }
+
+} // namespace Locations

@@ -6,6 +6,9 @@
 
 class Connection;
 
+namespace Locations
+{
+
 // What the location window's edit page holds, and which of its boxes it showed. A box the
 // window did not show leaves the stored value as it is.
 struct LocationEntry {
@@ -67,3 +70,5 @@ QString saveLocation(Connection &conn, const LocationEntry &entry, bool recomput
 // Every item of the location gets SellingPriceIn and SellingPriceOut: the cost raised by the
 // in- and out-patient mark-up percent, rounded up to a whole number.
 void recomputeLocationPrices(Connection &conn, const QString &locationId, bool fromListCost);
+
+} // namespace Locations

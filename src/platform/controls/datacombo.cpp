@@ -1,7 +1,65 @@
 #include "platform/controls/datacombo.h"
 
-DataCombo::DataCombo(QWidget *parent) : QComboBox(parent) {}
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
 
+namespace
+{
+
+// Lists that keep a row's code in its text put it after a long run of blanks, out of sight of
+// the box; only what comes before the blanks is drawn, in the box and in its list.
+QString shownPart(const QString &text)
+{
+    static const QString padding(20, QLatin1Char(' '));
+    const qsizetype at = text.indexOf(padding);
+    return at < 0 ? text : text.left(at);
+}
+
+class ShownPartDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        return shownPart(QStyledItemDelegate::displayText(value, locale));
+    }
+};
+
+// Draws a box that is not editable with the shown part of its text.
+class ShownPartPainter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *combo = static_cast<QComboBox *>(watched);
+        if (event->type() != QEvent::Paint || combo->isEditable())
+            return false;
+        QStylePainter painter(combo);
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = false;
+        option.frame = combo->hasFrame();
+        option.currentText = shownPart(combo->currentText());
+        option.currentIcon = combo->itemIcon(combo->currentIndex());
+        option.iconSize = combo->iconSize();
+        if (combo->view()->isVisible())
+            option.state |= QStyle::State_On;
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+        return true;
+    }
+};
+
+} // namespace
+
+DataCombo::DataCombo(QWidget *parent) : QComboBox(parent)
+{
+    setItemDelegate(new ShownPartDelegate(this));
+    installEventFilter(new ShownPartPainter(this));
+}
 void DataCombo::setRowSource(const Recordset &rows, const QString &listField,
                              const QString &boundField)
 {

@@ -30,6 +30,19 @@ int toPixels(int twips)
     return qRound(double(twips) / FlexGrid::TwipsPerPixel);
 }
 
+// How wide a cell must be to show its whole text, each line of it.
+int textWidthPixels(const QTableWidget *table, const QTableWidgetItem *item)
+{
+    if (!item || item->text().isEmpty())
+        return 0;
+    const QVariant font = item->data(Qt::FontRole);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table->font());
+    int width = 0;
+    for (const QString &line : item->text().split(QLatin1Char('\n')))
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return width + 2 * CellMarginPixels;
+}
+
 [[noreturn]] void fail(qint32 number, const char *text)
 {
     throw AppError(number, ErrorSource, QString::fromLatin1(text));
@@ -672,6 +685,8 @@ void FlexGrid::setTextMatrix(int row, int col, const QString &text)
         return;
     const QuietModel quiet(m_table->model(), !m_redraw);
     item->setText(text);
+    if (row < m_fixedRows && !m_table->isColumnHidden(col))
+        applyColumnWidth(col);
 }
 
 QString FlexGrid::Text() const
@@ -892,7 +907,10 @@ void FlexGrid::applyColumnWidth(int col)
 {
     const int twips = m_colWidth[col];
     const bool hidden = twips == 0;
-    const int pixels = twips < 0 ? defaultColWidthPixels() : std::max(1, toPixels(twips));
+    int pixels = twips < 0 ? defaultColWidthPixels() : std::max(1, toPixels(twips));
+    // A column shows at least its whole headings; ColWidth still reads the width it was given.
+    for (int r = 0; r < m_fixedRows && r < m_table->rowCount() && !hidden; ++r)
+        pixels = std::max(pixels, textWidthPixels(m_table, m_table->item(r, col)));
     for (QTableView *v : views()) {
         v->setColumnHidden(col, hidden);
         if (!hidden)
@@ -1328,6 +1346,10 @@ void FlexGrid::setDataSource(const Recordset &rows)
             }
         }
     }
+    if (m_fixedRows > 0)
+        for (int f = 0; f < fields.size(); ++f)
+            if (!m_table->isColumnHidden(m_fixedCols + f))
+                applyColumnWidth(m_fixedCols + f);
     if (Rows() > m_fixedRows && Cols() > m_fixedCols) {
         m_row = m_rowSel = m_fixedRows;
         m_col = m_colSel = m_fixedCols;

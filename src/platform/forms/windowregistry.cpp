@@ -2,7 +2,9 @@
 
 #include "platform/base/apperror.h"
 #include "platform/forms/modalrunner.h"
+#include "platform/forms/windownames.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
 #include <QHash>
@@ -11,6 +13,10 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QPointer>
+#include <QScrollArea>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace
 {
@@ -172,6 +178,87 @@ bool Keeper::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
+// Holds a child window larger than the work area, so that the window scrolls inside a frame that
+// fits. The frame sees the window through it: its caption and icon, its hiding, its close.
+class ChildScroller : public QScrollArea
+{
+public:
+    explicit ChildScroller(QWidget *window) : m_window(window)
+    {
+        setObjectName(QStringLiteral("childScroller"));
+        setFrameShape(QFrame::NoFrame);
+        // A window placed without a layout keeps its designed size; one with a layout fills
+        // the frame down to its minimum.
+        setWidgetResizable(window->layout() != nullptr);
+        setWidget(window);
+        setWindowTitle(window->windowTitle());
+        setWindowIcon(window->windowIcon());
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window)
+            return false;
+        QWidget *frame = parentWidget();
+        switch (event->type()) {
+        case QEvent::WindowTitleChange:
+            setWindowTitle(m_window->windowTitle());
+            break;
+        case QEvent::WindowIconChange:
+            setWindowIcon(m_window->windowIcon());
+            break;
+        case QEvent::HideToParent:
+            if (frame)
+                frame->hide();
+            break;
+        case QEvent::ShowToParent:
+            if (frame)
+                frame->show();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        // The window decides; one already closed has nothing left to refuse.
+        if (m_window && m_window->isVisible())
+            event->setAccepted(m_window->close());
+        else
+            event->accept();
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+// What a child window's frame adds to the window: borders and title bar.
+QSize frameDecoration(const QMdiArea *area)
+{
+    const QStyle *style = area->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, area);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, area);
+    return {2 * border, title + 2 * border};
+}
+
+// Keeps a frame within the work area: no larger than it, and moved in where it reaches past an
+// edge.
+void fitInArea(QMdiSubWindow *frame, const QMdiArea *area)
+{
+    const QSize room = area->viewport()->size();
+    if (!area->isVisible() || frame->isMaximized() || frame->isMinimized())
+        return;
+    QRect g = frame->geometry();
+    g.setSize(g.size().boundedTo(room));
+    g.moveLeft(std::clamp(g.left(), 0, room.width() - g.width()));
+    g.moveTop(std::clamp(g.top(), 0, room.height() - g.height()));
+    if (g != frame->geometry())
+        frame->setGeometry(g);
+}
+
 } // namespace
 
 namespace WindowRegistry
@@ -185,6 +272,13 @@ void add(const QString &name, Factory factory, Lifetime lifetime)
 bool has(const QString &name)
 {
     return reg().factories.contains(key(name));
+}
+
+QStringList names()
+{
+    QStringList out = reg().factories.keys();
+    out.sort();
+    return out;
 }
 
 QWidget *existing(const QString &name, int copy)
@@ -245,9 +339,17 @@ QMdiArea *mdiArea()
     return reg().area.data();
 }
 
+// A new frame opens within the work area: no larger than the area and moved in from its edges.
+// A window whose content cannot shrink to the area scrolls inside its frame; it is then not the
+// frame's widget, and its frame is found through childFrame, never through its parent.
 QMdiSubWindow *childFrame(QWidget *window)
 {
-    return window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
+    QWidget *parent = window ? window->parentWidget() : nullptr;
+    // A window larger than the work area sits in a scroller's viewport inside its frame.
+    if (parent && parent->parentWidget() &&
+        parent->parentWidget()->objectName() == QLatin1String("childScroller"))
+        parent = parent->parentWidget()->parentWidget();
+    return qobject_cast<QMdiSubWindow *>(parent);
 }
 
 QMdiSubWindow *showChild(QWidget *window)
@@ -265,10 +367,23 @@ QMdiSubWindow *showChild(QWidget *window)
         // A window placed without a layout has no size hint; its frame must take the size the
         // window was given, or it opens as a bare title bar.
         const QSize designed = window->layout() ? QSize() : window->size();
-        frame = area->addSubWindow(window, flags);
-        if (designed.isValid()) {
+        // A window that cannot shrink to the work area scrolls inside a frame that fits.
+        const QSize least = designed.isValid()
+                                ? designed
+                                : window->minimumSizeHint().expandedTo(window->minimumSize());
+        const QSize room = area->viewport()->size() - frameDecoration(area);
+        const bool scrolls =
+            area->isVisible() && (least.width() > room.width() || least.height() > room.height());
+        QWidget *content = scrolls ? new ChildScroller(window) : window;
+        frame = area->addSubWindow(content, flags);
+        if (designed.isValid() || scrolls) {
+            // As large as the window would be, the area bounding it below.
+            const QSize wanted =
+                designed.isValid() ? designed : window->sizeHint().expandedTo(least);
             frame->show();
-            frame->resize(designed + frame->size() - window->size());
+            // A frame the area opened maximised (another one was) keeps the area's size.
+            if (!frame->isMaximized())
+                frame->resize(wanted + frame->size() - content->size());
         }
         // The frame goes when the window closes or is deleted.
         frame->setAttribute(Qt::WA_DeleteOnClose);
@@ -277,6 +392,9 @@ QMdiSubWindow *showChild(QWidget *window)
             if (guard)
                 guard->deleteLater();
         });
+        window->show();
+        frame->show();
+        fitInArea(frame, area);
     }
     frame->setWindowIcon(window->windowIcon());
     window->show();

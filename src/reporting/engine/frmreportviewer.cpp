@@ -1,6 +1,7 @@
 #include "reporting/engine/frmreportviewer.h"
 
 #include "core/errorhandling.h"
+#include "platform/forms/windowregistry.h"
 #include "platform/reports/reportview.h"
 #include "reporting/engine/reportengine.h"
 
@@ -52,7 +53,7 @@ void frmReportViewer::closeEvent(QCloseEvent *event)
 void frmReportViewer::closeViewer()
 {
     // Inside the main window the frame around the viewer closes, and the viewer with it.
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+    if (QMdiSubWindow *frame = WindowRegistry::childFrame(this))
         frame->close();
     else
         close();

@@ -372,7 +372,9 @@ void ShowReportViewer(bool showGroupTree, const QString &caption, bool modal)
             if (QMdiArea *area = reportViewerHost()) {
                 QMdiSubWindow *sub = area->addSubWindow(viewer);
                 sub->setAttribute(Qt::WA_DeleteOnClose);
-                sub->resize(area->size() * 0.9);
+                sub->resize(area->viewport()->size() * 0.9);
+                // Placed by the area's own rule, the frame may reach past its right edge.
+                sub->move(0, 0);
                 sub->show();
                 area->setActiveSubWindow(sub);
             } else {

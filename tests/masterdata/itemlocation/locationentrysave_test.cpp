@@ -5,6 +5,11 @@
 #include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
+using ItemLocation::EntryField;
+using ItemLocation::LocationEntry;
+using ItemLocation::SaveOutcome;
+using ItemLocation::saveLocationEntry;
+
 namespace
 {
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+using ItemWindow::PriceChange;
+using ItemWindow::PriceChangeInput;
+using ItemWindow::ceilingRefusal;
+using ItemWindow::verifyPriceChange;
+
 namespace
 {
 

@@ -15,6 +15,10 @@
 #include <memory>
 #include <thread>
 
+using Locations::LocationEntry;
+using Locations::locationRefusal;
+using Locations::saveLocation;
+
 namespace
 {
 

@@ -1,0 +1,387 @@
+// Every window of the program opened in the main window's work area on a 1366x768 screen, as a
+// user sees it: no caption, button or grid heading cut, no button out of reach.
+
+#include "core/hospital.h"
+#include "core/modzevororoz.h"
+#include "core/session.h"
+#include "core/userrights.h"
+#include "mainwindow/frminvmain.h"
+#include "mainwindow/menucommand.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/modalrunner.h"
+#include "platform/forms/windownames.h"
+#include "platform/forms/windowregistry.h"
+#include "platform/settings/settingsstore.h"
+#include "support/loggedin.h"
+#include "support/recordedmessages.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace
+{
+
+// Room for rounding in the style's own arithmetic.
+constexpr int Slack = 1;
+
+// The text as drawn: a label with a buddy and every button draw "&x" as an underlined x.
+QString drawnText(QString text, bool mnemonics)
+{
+    if (Qt::mightBeRichText(text)) {
+        QTextDocument doc;
+        doc.setHtml(text);
+        text = doc.toPlainText();
+    }
+    if (mnemonics) {
+        text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+        text.remove(QLatin1Char('&'));
+        text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    }
+    return text;
+}
+
+int textWidth(const QFontMetrics &fm, const QString &text)
+{
+    int width = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        width = std::max(width, fm.horizontalAdvance(line));
+    return width;
+}
+
+QString describe(const QWidget *w, const QString &text)
+{
+    return QStringLiteral("%1 %2 \"%3\"")
+        .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text);
+}
+
+// Whether a widget lies inside each of its parents up to the window (a scrolling viewport
+// holds more than it shows: what lies past it is in reach).
+bool inReach(const QWidget *w, const QWidget *window)
+{
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        const QRect r(w->mapTo(p, QPoint(0, 0)), w->size());
+        if (!p->rect().adjusted(-Slack, -Slack, Slack, Slack).contains(r))
+            return false;
+        if (p == window)
+            return true;
+        if (auto *scroll = qobject_cast<const QAbstractScrollArea *>(p->parentWidget()))
+            if (scroll->viewport() == p)
+                return true;
+    }
+    return true;
+}
+
+// What is wrong with the window as it stands: each finding one line.
+QStringList findings(QWidget *window)
+{
+    QStringList out;
+    const auto cut = [&](const QWidget *w, const QString &text, int need, int room) {
+        if (need > room + Slack)
+            out << QStringLiteral("%1 needs %2 px, has %3")
+                       .arg(describe(w, text))
+                       .arg(need)
+                       .arg(room);
+    };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->window() != window->window())
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (label->text().isEmpty() || !label->pixmap().isNull())
+                continue;
+            const QString text = drawnText(label->text(), label->buddy() != nullptr);
+            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                              -label->margin(), -label->margin());
+            if (label->wordWrap())
+                cut(label, text, label->heightForWidth(label->width()), label->height());
+            else
+                cut(label, text, textWidth(label->fontMetrics(), text), room.width());
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w);
+                   button && !w->inherits("QTableCornerButton")) {
+            if (!inReach(button, window))
+                out << describe(button, button->text()) + QStringLiteral(" is out of reach");
+            const QString text = drawnText(button->text(), true);
+            if (text.isEmpty())
+                continue;
+            int need = textWidth(button->fontMetrics(), text);
+            if (!button->icon().isNull())
+                need += button->iconSize().width() + 4;
+            const QStyle *style = button->style();
+            if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)) {
+                need += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
+                        style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+                cut(button, text, need, button->width());
+            } else if (auto *push = qobject_cast<QPushButton *>(button)) {
+                QStyleOptionButton option;
+                option.initFrom(push);
+                option.features =
+                    push->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+                const QRect room =
+                    style->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+                cut(button, text, need, room.width());
+            }
+        } else if (auto *box = qobject_cast<QGroupBox *>(w)) {
+            const QString text = drawnText(box->title(), true);
+            if (!text.isEmpty())
+                cut(box, text, textWidth(box->fontMetrics(), text) + 12, box->width());
+        } else if (auto *date = qobject_cast<QDateTimeEdit *>(w)) {
+            if (const auto *edit = date->findChild<QLineEdit *>())
+                cut(date, date->text(), textWidth(edit->fontMetrics(), date->text()) + 4,
+                    edit->width());
+        } else if (auto *grid = qobject_cast<FlexGrid *>(w)) {
+            const auto *table = grid->findChild<QTableView *>();
+            if (!table)
+                continue;
+            for (int c = 0; c < grid->Cols(); ++c) {
+                const int width = table->columnWidth(c);
+                if (table->isColumnHidden(c) || width <= 0)
+                    continue;
+                for (int r = 0; r < grid->FixedRows(); ++r) {
+                    const QString text = grid->TextMatrix(r, c);
+                    cut(grid, QStringLiteral("column %1: %2").arg(c).arg(text),
+                        textWidth(table->fontMetrics(), text) + 8, width);
+                }
+            }
+        } else if (auto *header = qobject_cast<QHeaderView *>(w)) {
+            if (header->orientation() != Qt::Horizontal || !header->model() ||
+                w->parentWidget()->parentWidget() == nullptr ||
+                qobject_cast<FlexGrid *>(header->parentWidget()->parentWidget()))
+                continue;
+            const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin);
+            for (int s = 0; s < header->count(); ++s) {
+                if (header->isSectionHidden(s) || header->sectionSize(s) <= 0)
+                    continue;
+                const QString text = header->model()->headerData(s, Qt::Horizontal).toString();
+                cut(header, QStringLiteral("section %1: %2").arg(s).arg(text),
+                    textWidth(header->fontMetrics(), text) + margin, header->sectionSize(s));
+            }
+        }
+    }
+    return out;
+}
+
+// The window's frame (or the window itself when it stands alone) within the room it opens in.
+QString outOfRoom(QWidget *window)
+{
+    if (QMdiSubWindow *frame = WindowRegistry::childFrame(window)) {
+        if (frame->isHidden())
+            return {};
+        QWidget *viewport = frame->mdiArea()->viewport();
+        const QRect room = viewport->rect();
+        // A maximised frame hides its borders past the area's edges; its content must show.
+        if (frame->isMaximized()) {
+            const QWidget *content = frame->widget();
+            if (!room.contains(QRect(content->mapTo(viewport, QPoint(0, 0)), content->size())))
+                return QStringLiteral(
+                           "maximised window's content %1,%2 %3x%4 outside the work area")
+                    .arg(content->mapTo(viewport, QPoint(0, 0)).x())
+                    .arg(content->mapTo(viewport, QPoint(0, 0)).y())
+                    .arg(content->width())
+                    .arg(content->height());
+            return {};
+        }
+        if (!room.contains(frame->geometry()))
+            return QStringLiteral("frame %1 outside the work area %2")
+                .arg(QStringLiteral("%1,%2 %3x%4")
+                         .arg(frame->x())
+                         .arg(frame->y())
+                         .arg(frame->width())
+                         .arg(frame->height()),
+                     QStringLiteral("%1x%2").arg(room.width()).arg(room.height()));
+        return {};
+    }
+    const QRect screen = window->screen()->availableGeometry();
+    if (window->isWindow() && !screen.contains(window->frameGeometry()))
+        return QStringLiteral("window of %1x%2 larger than the screen")
+            .arg(window->frameGeometry().width())
+            .arg(window->frameGeometry().height());
+    return {};
+}
+
+// Everything a window shows on any of its tab pages.
+QStringList check(QWidget *window)
+{
+    QStringList out;
+    if (const QString room = outOfRoom(window); !room.isEmpty())
+        out << room;
+    out << findings(window);
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisible())
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == shown || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            out << findings(window);
+        }
+        tabs->setCurrentIndex(shown);
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class WindowLayoutTest : public LoggedInTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInTest::SetUp();
+        ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1366, 768))
+            << "run with QT_QPA_PLATFORM=offscreen:configfile=<a 1366x768 screen>";
+        loadHospitalInfo(conn());
+        loadUserRights(conn());
+        LoadReportRights(conn());
+        frmInvMain::setCopyLockFile(lockDir.filePath(QStringLiteral("copy.lock")));
+        frmInvMain::EndProgram = [] {};
+        SettingsStore::setValue(QStringLiteral("DefaultLocation"), QString());
+        // A dialog that a window opens while loading is closed at once; its caller goes on.
+        ModalRunner::setHandler([](QDialog &) { return int(QDialog::Rejected); });
+        main = qobject_cast<frmInvMain *>(WindowRegistry::instance(QStringLiteral("frmInvMain")));
+        ASSERT_TRUE(main);
+        main->setWindowState(Qt::WindowMaximized);
+        main->show();
+        settle();
+        area = main->findChild<QMdiArea *>();
+        ASSERT_TRUE(area);
+    }
+    void TearDown() override
+    {
+        ModalRunner::setHandler({});
+        frmInvMain::EndProgram = {};
+        LoggedInTest::TearDown();
+    }
+
+    // Opens the window as its menu command does; one that no command opens as a window of its
+    // own when it is a dialog, else in the work area. Null when the window closed itself while
+    // opening.
+    QPointer<QWidget> open(const QString &name)
+    {
+        QPointer<QWidget> w = WindowRegistry::instance(name);
+        if (!w)
+            return nullptr;
+        bool child = !qobject_cast<QDialog *>(w);
+        for (const MenuCommand &command : menuCommands()) {
+            if (command.window.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            const int how = command.open & ~MenuCommand::Focus;
+            if (how == MenuCommand::Child || how == MenuCommand::Modeless ||
+                how == MenuCommand::Modal)
+                child = how == MenuCommand::Child;
+            break;
+        }
+        if (child)
+            WindowRegistry::showChild(w);
+        else
+            WindowRegistry::showModeless(w);
+        settle();
+        return w;
+    }
+    void close(const QString &name)
+    {
+        if (QWidget *w = WindowRegistry::existing(name)) {
+            if (auto *dialog = qobject_cast<QDialog *>(w))
+                dialog->reject();
+            w->close();
+        }
+        settle();
+    }
+
+    RecordedMessages messages{MsgAnswer::Yes};
+    QTemporaryDir lockDir;
+    QPointer<frmInvMain> main;
+    QMdiArea *area = nullptr;
+};
+
+// The windows the layout check leaves out, and why.
+const QStringList NotOpened{
+    // The main window is the room the others open in.
+    QStringLiteral("frminvmain"),
+};
+// The start page is a backdrop made to reach past the bottom of the work area.
+const QStringList MayReachPastTheArea{QStringLiteral("frmtemp")};
+
+} // namespace
+
+TEST_F(WindowLayoutTest, EveryWindowFitsTheWorkAreaAndShowsItsWholeTexts)
+{
+    ASSERT_GE(area->viewport()->width(), 1300);
+    QStringList problems;
+    const QStringList names = WindowRegistry::names();
+    ASSERT_GT(names.size(), 100);
+    for (const QString &name : names) {
+        if (NotOpened.contains(name))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        const QPointer<QWidget> w = open(name);
+        if (!w || !w->isVisible()) {
+            if (qEnvironmentVariableIsSet("ZEV_LAYOUT_SHOTS"))
+                std::fprintf(stderr, "not shown: %s\n", qPrintable(name));
+            close(name);
+            continue;
+        }
+        // ZEV_LAYOUT_SHOTS=<folder> keeps a picture of each window for a person to look at.
+        if (const QString shots = qEnvironmentVariable("ZEV_LAYOUT_SHOTS"); !shots.isEmpty())
+            (qobject_cast<QDialog *>(w) ? w.data() : static_cast<QWidget *>(main))
+                ->grab()
+                .save(QDir(shots).filePath(name + QStringLiteral(".png")));
+        for (const QString &p : check(w))
+            if (!MayReachPastTheArea.contains(name) || !p.startsWith(QLatin1String("frame ")))
+                problems << name + QStringLiteral(": ") + p;
+        close(name);
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// After a user maximises one window, the next ones open maximised too (the work area's rule);
+// their buttons must still be in reach.
+TEST_F(WindowLayoutTest, WindowsOpenedAfterAMaximisedOneKeepTheirButtonsInReach)
+{
+    const QPointer<QWidget> first = open(QStringLiteral("frmStockCard"));
+    ASSERT_TRUE(first);
+    WindowRegistry::childFrame(first)->showMaximized();
+    settle();
+    for (const char *name : {"frmBuildProduct", "frmBuildProductDept", "frmTransferList"}) {
+        SCOPED_TRACE(name);
+        const QPointer<QWidget> w = open(QLatin1String(name));
+        if (!w)
+            continue;
+        ASSERT_TRUE(WindowRegistry::childFrame(w));
+        EXPECT_EQ(outOfRoom(w).toStdString(), "");
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+            if (b->isVisible())
+                EXPECT_TRUE(inReach(b, w)) << describe(b, b->text()).toStdString();
+        close(QLatin1String(name));
+    }
+}

@@ -110,8 +110,8 @@ frmAdjustCount::frmAdjustCount(Kind kind, QWidget *parent) : QWidget(parent), m_
     txtLastZevororozCount = readOnly(this);
     txtLastZevororozCount->setMinimumWidth(170);
     txtExpiration = new MaskedBox(this);
-    txtExpiration->setMask(s("##/##/####"));
     txtExpiration->setPromptChar(QLatin1Char(' '));
+    txtExpiration->setDateFormat(s("MM/dd/yyyy"));
     lblRemarks = new QLabel(s("Justification\n/Reason"), this);
     txtRemarks = new QPlainTextEdit(this);
     txtRemarks->setFixedHeight(60);
@@ -331,7 +331,7 @@ bool frmAdjustCount::txtProdCode_Validate()
         txtLastZevororozCount->clear();
     const QDate expiry = item.ExpiryDate;
     if (expiry.isValid() && (cm || expiry != kNoDate))
-        txtExpiration->setText(expiry.toString(s("MM/dd/yyyy")));
+        txtExpiration->setDate(expiry);
     else if (!cm)
         txtExpiration->setText(kEmptyDate);
     return true;
@@ -358,10 +358,7 @@ bool frmAdjustCount::TransDateValid() const
 
 QDate frmAdjustCount::expiryDate() const
 {
-    const QString text = txtExpiration->Text().trimmed();
-    if (text == s("/  /") || text.isEmpty())
-        return {};
-    return QDate::fromString(text, s("MM/dd/yyyy"));
+    return txtExpiration->Date();
 }
 
 void frmAdjustCount::ClearEntries()
@@ -423,6 +420,8 @@ void frmAdjustCount::cmdOption_Click(int index)
 
 void frmAdjustCount::SaveCount()
 {
+    if (txtExpiration->refuseInvalidDate())
+        return;
     const bool sw121 = IsSwitchOn(conn(), s("121"));
     if (txtProdCode->text().isEmpty()) {
         ShowMessage(s("Product code is required"));
@@ -480,6 +479,8 @@ void frmAdjustCount::SaveCount()
 
 void frmAdjustCount::SaveCreditMemo()
 {
+    if (txtExpiration->refuseInvalidDate())
+        return;
     if (!TransDateValid()) {
         Msg::critical(s("Invalid Transaction Date..."));
         txtTransDate->setFocus();

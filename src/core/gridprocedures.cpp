@@ -2,10 +2,13 @@
 
 #include "core/errorhandling.h"
 #include "core/numbers.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridentry.h"
 #include "platform/controls/regional.h"
+
+#include <QLocale>
 
 #include <functional>
 
@@ -144,17 +147,28 @@ void ClearSingleGridRow(FlexGrid &grid, int row)
     }
     for (int r = row; r <= rows - 2; ++r)
         for (int c = 0; c < cols; ++c)
-            ignoreErrors([&] { grid.setTextMatrix(r, c, grid.TextMatrix(r + 1, c)); });
+            ignoreErrors([&] {
+                CellValue::set(grid, r, c, CellValue::value(grid, r + 1, c),
+                               grid.TextMatrix(r + 1, c));
+            });
     ignoreErrors([&] { grid.setRows(rows - 1); });
 }
 
+// A cell that holds a number gives it in full in the C form, as Val reads it: the text shows
+// it in the workstation's form, rounded.
 QList<QStringList> dataRows(const GridEntry &grid, int columns)
 {
     QList<QStringList> out;
     for (int r = 1; r < grid.Rows(); ++r) {
         QStringList row;
-        for (int c = 0; c < columns; ++c)
-            row << grid.TextMatrix(r, c);
+        for (int c = 0; c < columns; ++c) {
+            const QVariant value = CellValue::value(*grid.grid, r, c);
+            const bool number = value.typeId() == QMetaType::Double ||
+                                value.typeId() == QMetaType::Int ||
+                                value.typeId() == QMetaType::LongLong;
+            row << (number ? QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest)
+                           : grid.TextMatrix(r, c));
+        }
         out << row;
     }
     return out;

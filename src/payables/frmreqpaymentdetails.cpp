@@ -8,6 +8,8 @@
 #include "payables/frmreqpaymentinvoice.h"
 #include "payables/paymentrequest.h"
 #include "platform/base/clock.h"
+#include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/gridentry.h"
 #include "platform/db/connection.h"
@@ -297,8 +299,11 @@ void frmReqPaymentDetails::Load_HeaderAndDetails(double recordNumber)
     }
     txtPayee->setPlainText(header->Payee);
     txtTinNum->setText(header->TinNumber);
-    txtAmountDue->setText(header->AmountDue ? Format(*header->AmountDue, kAmountFormat)
-                                            : QString());
+    if (header->AmountDue)
+        BoxValue::setNumber(txtAmountDue, *header->AmountDue,
+                            Format(*header->AmountDue, kAmountFormat));
+    else
+        txtAmountDue->clear();
     dtPrepared->setValue(header->DatePrepared.isValid() ? header->DatePrepared : Clock::today());
     dtDueDate->setValue(header->DueDate.isValid() ? header->DueDate : Clock::today());
     txtSpecial->setPlainText(header->SpecialInstructiions);
@@ -321,7 +326,8 @@ void frmReqPaymentDetails::Load_HeaderAndDetails(double recordNumber)
         grdList->setTextMatrix(row, 1, line.RRNumber);
         grdList->setTextMatrix(row, 2, line.PONumber);
         grdList->setTextMatrix(row, 3, line.CBPNumber);
-        grdList->setTextMatrix(row, 4, Format(line.Amount, kAmountFormat));
+        // The amount keeps all its decimals beside the two it shows.
+        CellValue::set(*grdList->grid, row, 4, line.Amount, Format(line.Amount, kAmountFormat));
         total += line.Amount;
         ++row;
     }
@@ -470,7 +476,7 @@ bool frmReqPaymentDetails::SaveRequest()
     h.Payee = txtPayee->toPlainText();
     h.TinNumber = txtTinNum->text();
     if (!txtAmountDue->text().trimmed().isEmpty())
-        h.AmountDue = NumVal(txtAmountDue->text());
+        h.AmountDue = BoxValue::number(txtAmountDue);
     h.DatePrepared = dtPrepared->Value();
     h.DueDate = dtDueDate->Value();
     h.SpecialInstructiions = txtSpecial->toPlainText();
@@ -486,7 +492,7 @@ bool frmReqPaymentDetails::SaveRequest()
             continue;
         lines.append({grdList->TextMatrix(r, 0), grdList->TextMatrix(r, 1),
                       grdList->TextMatrix(r, 2), grdList->TextMatrix(r, 3),
-                      NumVal(grdList->TextMatrix(r, 4))});
+                      CellValue::number(*grdList->grid, r, 4)});
     }
     RequestSaveResult result;
     try {

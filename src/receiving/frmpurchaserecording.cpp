@@ -18,6 +18,8 @@
 #include "masterdata/locations/clssupplier.h"
 #include "orderlines/frmlistriv.h"
 #include "platform/base/clock.h"
+#include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
@@ -442,8 +444,8 @@ void frmPurchaseRecording::buildControls()
     txtLotNumber = box(p, "txtLotNumber", 100);
     txtExpiration = new MaskedBox(p);
     txtExpiration->setObjectName(s("txtExpiration"));
-    txtExpiration->setMask(s("##/##/####"));
     txtExpiration->setPromptChar(QLatin1Char(' '));
+    txtExpiration->setDateFormat(kExpiryFormat);
     txtExpiration->setFixedWidth(90);
     txtBackOrder = box(p, "txtBackOrder", 60);
     txtTotalCost = box(p, "txtTotalCost", 110);
@@ -1736,12 +1738,19 @@ void frmPurchaseRecording::loadDetails()
             p.line(120);
             setPONumberText(h.text(s("POHeader")));
             blnManualEntry = txtPONumber->text().isEmpty();
-            if (hospital().InvSwitches.Switch234())
-                txtRemarks2->setText(h.text(s("Terms2")));
+            // What the window does not show in this set-up is kept all the same: the save
+            // writes every column back.
+            txtRemarks2->setText(h.text(s("Terms2")));
+            txtDeliveryNum->setText(h.text(s("DeliveryNum")));
+            BoxValue::setNumber(txtInvoiceAmount, h.number(s("InvoiceAmount")), {});
+            txtPurchaserCode->setText(h.text(s("PurchaserCode")));
+            txtPurchaserName->setText(h.text(s("PurchaserName")));
             clsPurchaseOrder order;
             order.setActiveConnection(&conn);
-            if (order.LoadPurchaseOrder(txtPONumber->text().trimmed(), cboLocation->Tag.trimmed()))
-                dblPORecordNumber = order.RecordNumber;
+            dblPORecordNumber =
+                order.LoadPurchaseOrder(txtPONumber->text().trimmed(), cboLocation->Tag.trimmed())
+                    ? double(order.RecordNumber)
+                    : h.number(s("PORecordNumber"));
             p.line(130);
             dpInvoice->setValue(dateOr(h.value(s("InvoiceDate")), today));
             dpPO->setValue(dateOr(h.value(s("PODate")), today));
@@ -1762,10 +1771,6 @@ void frmPurchaseRecording::loadDetails()
                 for (QWidget *w : std::initializer_list<QWidget *>{
                          txtPurchaserCode, txtPurchaserName, chkAll, lblPurchaser, cmdPur})
                     w->setVisible(true);
-                if (h.hasField(s("PurchaserCode")))
-                    txtPurchaserCode->setText(h.text(s("PurchaserCode")));
-                if (h.hasField(s("PurchaserName")))
-                    txtPurchaserName->setText(h.text(s("PurchaserName")));
             }
             p.line(140);
             if (!h.isNull(s("NeedsPO")) && !h.flag(s("NeedsPO"))) {
@@ -1855,7 +1860,9 @@ void frmPurchaseRecording::loadDetails()
             int row = 1;
             for (Recordset rs = lines; !rs.isEOF(); rs.MoveNext(), ++row) {
                 for (const auto &[field, col] : map)
-                    g.setTextMatrix(row, col, FlexGrid::valueText(rs.value(s(field))));
+                    CellValue::set(g, row, col, rs.value(s(field)));
+                const QDate expiry = rs.date(s("ExpirationDate"));
+                CellValue::set(g, row, colExpiry, expiry, expiry.toString(kExpiryFormat));
             }
         } else {
             g.setRows(2);
@@ -1949,7 +1956,7 @@ ReceivingDocument frmPurchaseRecording::documentFromWindow() const
     d.DeliveryDate = QDateTime(dtpDeliveryDate->Value(), QTime());
     d.TermsID = int(NumVal(cboTerms->Tag));
     d.Purchaser = txtPurchaserCode->text();
-    d.InvoiceAmount = num(txtInvoiceAmount->text());
+    d.InvoiceAmount = BoxValue::number(txtInvoiceAmount);
     d.InvoiceDiscount = num(txtInvoiceDiscount->text());
     d.FreightCharge = num(txtFreightCharge->text());
     d.PermitNum = txtPermit->text().trimmed();
@@ -1959,40 +1966,39 @@ ReceivingDocument frmPurchaseRecording::documentFromWindow() const
     const FlexGrid &g = *grdDetails;
     for (int r = 1; r < g.Rows(); ++r) {
         const auto cell = [&](int c) { return g.TextMatrix(r, c); };
+        const auto num = [&](int c) { return CellValue::number(g, r, c); };
         if (cell(colCode).trimmed().isEmpty())
             continue;
         ReceivingLine l;
         l.ItemID = cell(colCode).trimmed();
-        l.Quantity = num(cell(colQtyReceived));
-        l.ListCost = num(cell(colListCost));
-        l.Packing = int(num(cell(colPacking)));
+        l.Quantity = num(colQtyReceived);
+        l.ListCost = num(colListCost);
+        l.Packing = int(num(colPacking));
         l.LotNumber = cell(colLotNo);
-        l.Discount = num(cell(colDiscount));
-        l.Deal1 = num(cell(colDeal1));
-        l.Deal2 = num(cell(colDeal2));
-        l.ExpirationDate = QDate::fromString(cell(colExpiry).trimmed(), s("MM/dd/yyyy"));
-        if (!l.ExpirationDate.isValid())
-            l.ExpirationDate = QDate::fromString(cell(colExpiry).trimmed(), Qt::ISODate);
-        l.NetCost = num(cell(colNetCost));
-        l.QtyOrdered = num(cell(colQtyOrdered));
-        l.BackOrder = num(cell(colBackOrder));
-        l.TotalNetCost = num(cell(colTotalCost));
-        l.VAT = num(cell(colVAT));
+        l.Discount = num(colDiscount);
+        l.Deal1 = num(colDeal1);
+        l.Deal2 = num(colDeal2);
+        l.ExpirationDate = CellValue::date(g, r, colExpiry, kExpiryFormat);
+        l.NetCost = num(colNetCost);
+        l.QtyOrdered = num(colQtyOrdered);
+        l.BackOrder = num(colBackOrder);
+        l.TotalNetCost = num(colTotalCost);
+        l.VAT = num(colVAT);
         l.Regular = cell(colRegularMark) == s("*");
-        l.PORecordNumber = qint64(num(cell(colPORecordNum)));
+        l.PORecordNumber = qint64(num(colPORecordNum));
         l.isADS = cell(colADS) == s("Y");
         l.isTrans = cell(colTran) == s("Y");
         l.VatInclusive = cell(colVatInclusive) == s("Y");
-        l.AverageCost = num(cell(colAve));
-        l.POSequenceNumber = qint64(num(cell(colSeqNum)));
-        l.AddDiscount = num(cell(colAdditionalDiscount));
+        l.AverageCost = num(colAve);
+        l.POSequenceNumber = qint64(num(colSeqNum));
+        l.AddDiscount = num(colAdditionalDiscount);
         l.PONumber = cell(colPONumber);
         l.isConvertKit = cell(colConvertKit) == s("Y");
         l.isUpdateAllLoc = cell(colUpdateAllLoc) == s("Y");
         l.PriceStatus = cell(colPriceStatus);
         l.TargetLocation = cell(colTargLoc);
-        l.TotalGrossAmount = num(cell(colTotGrossAmount));
-        l.GrossAmount = num(cell(colGrossAmt));
+        l.TotalGrossAmount = num(colTotGrossAmount);
+        l.GrossAmount = num(colGrossAmt);
         l.dRIVNumber = cell(colRivNum);
         l.deleted = cell(colDeletedMark) == s("X");
         d.lines.append(l);

@@ -17,6 +17,8 @@
 #include "masterdata/items/clsitemmaster.h"
 #include "orderlines/fororder.h"
 #include "orderlines/frmlistriv.h"
+#include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
@@ -78,11 +80,6 @@ LineCostingSettings costing()
 QString amount(double value)
 {
     return DoubleDisplayFormat(value, costing());
-}
-
-bool isDate(const QString &text)
-{
-    return QDate::fromString(text.trimmed(), s("MM/dd/yyyy")).isValid();
 }
 
 // Light green for a cost that raised the price, light yellow for one that lowered it.
@@ -931,6 +928,8 @@ void frmPurchaseRecording::SetAllLocations(QString &STATUS, double &PRICEIN, dou
 
 void frmPurchaseRecording::cmdOK_Click()
 {
+    if (txtExpiration->refuseInvalidDate())
+        return;
     Connection &conn = session().connection();
     GetServerDate();
 
@@ -1069,19 +1068,23 @@ void frmPurchaseRecording::cmdOK_Click()
     };
     g.setTextMatrix(R, colCode, txtProdCode->text());
     g.setTextMatrix(R, colProductName, txtProdName->text());
-    g.setTextMatrix(R, colQtyReceived, txtWithdraw->text());
-    g.setTextMatrix(R, colListCost, txtUnitCost->text());
-    g.setTextMatrix(R, colTotalCost, txtTotalCost->text());
-    g.setTextMatrix(R, colPacking, txtNewPacking->text());
+    // The figures go in as the boxes' numbers beside the texts they show.
+    const auto figure = [&](int col, const QLineEdit *box, const QString &text) {
+        CellValue::set(g, R, col, BoxValue::number(box), text);
+    };
+    figure(colQtyReceived, txtWithdraw, txtWithdraw->text());
+    figure(colListCost, txtUnitCost, txtUnitCost->text());
+    figure(colTotalCost, txtTotalCost, txtTotalCost->text());
+    figure(colPacking, txtNewPacking, txtNewPacking->text());
     g.setTextMatrix(R, colBackOrder, blnCorrection ? s("0") : orZero(txtBackOrder->text()));
-    g.setTextMatrix(R, colExpiry, txtExpiration->Text());
+    CellValue::set(g, R, colExpiry, txtExpiration->Date(), txtExpiration->Text());
     g.setTextMatrix(R, colLotNo, txtLotNumber->text());
-    g.setTextMatrix(R, colDiscount, orZero(txtDiscount->text()));
-    g.setTextMatrix(R, colAdditionalDiscount, orZero(txtAddDiscount->text()));
-    g.setTextMatrix(R, colDeal1, orZero(txtDeal1->text()));
-    g.setTextMatrix(R, colDeal2, orZero(txtDeal2->text()));
-    g.setTextMatrix(R, colNetCost, txtNetCost->text());
-    g.setTextMatrix(R, colVAT, txtVAT->text());
+    figure(colDiscount, txtDiscount, orZero(txtDiscount->text()));
+    figure(colAdditionalDiscount, txtAddDiscount, orZero(txtAddDiscount->text()));
+    figure(colDeal1, txtDeal1, orZero(txtDeal1->text()));
+    figure(colDeal2, txtDeal2, orZero(txtDeal2->text()));
+    figure(colNetCost, txtNetCost, txtNetCost->text());
+    figure(colVAT, txtVAT, txtVAT->text());
     g.setTextMatrix(R, colMarkupIn, plainNumber(dblMarkupIn));
     g.setTextMatrix(R, colMarkupOut, plainNumber(dblMarkupOut));
     g.setTextMatrix(R, colSellingPriceOut, plainNumber(PRICEOUT));
@@ -1090,7 +1093,7 @@ void frmPurchaseRecording::cmdOK_Click()
     g.setTextMatrix(R, colPORecordNum, txtPO->text());
     g.setTextMatrix(R, colADS, chkAdS->isChecked() ? s("Y") : s("N"));
     g.setTextMatrix(R, colTran, chkTransfer->isChecked() ? s("Y") : s("N"));
-    g.setTextMatrix(R, colAve, txtAverageCost->text());
+    figure(colAve, txtAverageCost, txtAverageCost->text());
     g.setTextMatrix(R, colVatInclusive, chkVatInclusive->isChecked() ? s("Y") : s("N"));
     g.setTextMatrix(R, colSeqNum, plainNumber(NumVal(lblSequenceNumber->text())));
     g.setTextMatrix(R, colPONumber, txtPONumberMulti->text());
@@ -1206,7 +1209,8 @@ void frmPurchaseRecording::LoadToText()
         posted /= packing == 0 ? 1 : packing;
         lblStockQty->setText(posted == 0 ? QString() : plainNumber(posted));
         p.line(4);
-        setBoxText(txtExpiration, isDate(cell(colExpiry)) ? cell(colExpiry) : kNoExpiry);
+        const QDate expiry = CellValue::date(g, r, colExpiry, kExpiryFormat);
+        setBoxText(txtExpiration, expiry.isValid() ? expiry.toString(kExpiryFormat) : kNoExpiry);
         p.line(5);
         txtBackOrder->setText(cell(colBackOrder));
         setBoxText(txtNetCost, amount(NumVal(cell(colNetCost))));

@@ -19,6 +19,7 @@
 #include "masterdata/itemlocation/clsitem.h"
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/locations/supplierboxes.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/gridentry.h"
@@ -44,6 +45,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace
 {
 
@@ -68,6 +71,17 @@ QString lastDelivery(const QDateTime &date, double qty)
     if (d == QLatin1String("01-01-1900"))
         d.clear();
     return d + QLatin1Char('/') + Format(qty, QStringLiteral("########"));
+}
+
+// A figure shown by a numeric picture. The cell keeps the figure as the picture shows it for its
+// value, so that the save reads the number and not the workstation's way of writing it.
+void setFigure(GridEntry &g, int row, int col, double value, const QString &picture)
+{
+    if (col >= g.Cols())
+        return;
+    const qsizetype point = picture.indexOf(QLatin1Char('.'));
+    const double scale = std::pow(10.0, point < 0 ? 0 : double(picture.size() - point - 1));
+    CellValue::set(*g.grid, row, col, std::round(value * scale) / scale, Format(value, picture));
 }
 
 } // namespace
@@ -449,8 +463,10 @@ void frmRIVDetails::loadExisting()
         txtReq->setText(h.text(QStringLiteral("RequisitionerID")));
         if (hospital().InvSwitches.Switch234())
             txtTerms2->setText(h.text(QStringLiteral("Terms2")));
+        // The due date is kept when the window does not show it: the save writes it back.
+        if (const QDate due = h.date(QStringLiteral("DueDate")); due.isValid())
+            dtDueDate->setValue(due);
         if (variant.requestOrder) {
-            dtDueDate->setValue(h.date(QStringLiteral("DueDate")));
             const QSignalBlocker block(cboReqLocation);
             cboReqLocation->setBoundText(h.text(QStringLiteral("ReqLocID")));
             cboReqLocation->setEditText(h.text(QStringLiteral("ReqLocation")));
@@ -487,6 +503,11 @@ void frmRIVDetails::loadExisting()
             if (col < g.Cols())
                 g.setTextMatrix(row, col, text);
         };
+        // The stored figure stays the cell's value, however the cell rounds it for showing.
+        auto setNumber = [&](int col, double value, const QString &text) {
+            if (col < g.Cols())
+                CellValue::set(*g.grid, row, col, value, text);
+        };
         const double qty = d.number(QStringLiteral("Qty"));
         const double cost = d.number(QStringLiteral("UnitCost"));
         const QDateTime ddate = d.dateTime(QStringLiteral("DDate"));
@@ -494,29 +515,41 @@ void frmRIVDetails::loadExisting()
         set(RIVCol::ItemCode, d.text(QStringLiteral("ItemID")));
         set(RIVCol::Description, d.text(QStringLiteral("Description")));
         set(RIVCol::Packing, QString::number(d.integer(QStringLiteral("Packing"))));
-        set(RIVCol::Quantity, Format(qty, twoDecimals ? QStringLiteral("#########0.00")
-                                                      : QStringLiteral("#########")));
+        setNumber(RIVCol::Quantity, qty,
+                  Format(qty, twoDecimals ? QStringLiteral("#########0.00")
+                                          : QStringLiteral("#########")));
         set(RIVCol::UOMName, d.text(QStringLiteral("UOMName")));
-        set(RIVCol::UnitCost, DoubleDisplayFormat(cost));
-        set(RIVCol::UnitCost1, DoubleDisplayFormat(d.number(QStringLiteral("UnitCost1"))));
-        set(RIVCol::UnitCost2, DoubleDisplayFormat(d.number(QStringLiteral("UnitCost2"))));
-        set(RIVCol::UnitCost3, DoubleDisplayFormat(d.number(QStringLiteral("UnitCost3"))));
+        setNumber(RIVCol::UnitCost, cost, DoubleDisplayFormat(cost));
+        setNumber(RIVCol::UnitCost1, d.number(QStringLiteral("UnitCost1")),
+                  DoubleDisplayFormat(d.number(QStringLiteral("UnitCost1"))));
+        setNumber(RIVCol::UnitCost2, d.number(QStringLiteral("UnitCost2")),
+                  DoubleDisplayFormat(d.number(QStringLiteral("UnitCost2"))));
+        setNumber(RIVCol::UnitCost3, d.number(QStringLiteral("UnitCost3")),
+                  DoubleDisplayFormat(d.number(QStringLiteral("UnitCost3"))));
         set(RIVCol::Total, DoubleDisplayFormat(qty * cost));
-        set(RIVCol::OnHand, plainNumber(d.number(QStringLiteral("BOH"))));
+        setNumber(RIVCol::OnHand, d.number(QStringLiteral("BOH")),
+                  plainNumber(d.number(QStringLiteral("BOH"))));
         set(RIVCol::LastDelivery, lastDelivery(ddate, dqty));
         set(RIVCol::UOM, QString::number(d.integer(QStringLiteral("UOM"))));
-        set(RIVCol::AMC, plainNumber(d.number(QStringLiteral("AMC"))));
+        setNumber(RIVCol::AMC, d.number(QStringLiteral("AMC")),
+                  plainNumber(d.number(QStringLiteral("AMC"))));
         set(RIVCol::DDate, Format(ddate, QStringLiteral("mm/dd/yyyy")));
-        set(RIVCol::DQty, plainNumber(dqty));
+        setNumber(RIVCol::DQty, dqty, plainNumber(dqty));
         set(RIVCol::Generic, d.flag(QStringLiteral("Generic")) ? QStringLiteral("*") : QString());
-        set(RIVCol::DT, plainNumber(d.number(QStringLiteral("DT"))));
-        set(RIVCol::SSL, plainNumber(d.number(QStringLiteral("SSL"))));
+        setNumber(RIVCol::DT, d.number(QStringLiteral("DT")),
+                  plainNumber(d.number(QStringLiteral("DT"))));
+        setNumber(RIVCol::SSL, d.number(QStringLiteral("SSL")),
+                  plainNumber(d.number(QStringLiteral("SSL"))));
         set(RIVCol::Remarks, d.text(QStringLiteral("Remarks")));
         if (clientIs({"QOPTU", "WEXQ"})) {
-            set(RIVCol::StockUsed, DoubleDisplayFormat(d.number(QStringLiteral("StockUsed"))));
-            set(RIVCol::Interval, DoubleDisplayFormat(d.number(QStringLiteral("Interval"))));
-            set(RIVCol::Consumption, DoubleDisplayFormat(d.number(QStringLiteral("Consumption"))));
-            set(RIVCol::ReOrder, DoubleDisplayFormat(d.number(QStringLiteral("ReOrder"))));
+            setNumber(RIVCol::StockUsed, d.number(QStringLiteral("StockUsed")),
+                      DoubleDisplayFormat(d.number(QStringLiteral("StockUsed"))));
+            setNumber(RIVCol::Interval, d.number(QStringLiteral("Interval")),
+                      DoubleDisplayFormat(d.number(QStringLiteral("Interval"))));
+            setNumber(RIVCol::Consumption, d.number(QStringLiteral("Consumption")),
+                      DoubleDisplayFormat(d.number(QStringLiteral("Consumption"))));
+            setNumber(RIVCol::ReOrder, d.number(QStringLiteral("ReOrder")),
+                      DoubleDisplayFormat(d.number(QStringLiteral("ReOrder"))));
         }
         if (variant.requestOrder) {
             set(RIVCol::DocNum, d.text(QStringLiteral("Docnum")));
@@ -936,15 +969,16 @@ void frmRIVDetails::itemPick()
     set(RIVCol::LastDelivery, lastDelivery(ddate, item.LastDeliveryQty));
     set(RIVCol::UOM, QString::number(item.UOM));
     set(RIVCol::DDate, Format(ddate, QStringLiteral("mm/dd/yyyy")));
-    set(RIVCol::DQty, Format(item.LastDeliveryQty, QStringLiteral("########")));
+    setFigure(g, row, RIVCol::DQty, item.LastDeliveryQty, QStringLiteral("########"));
     const QString figure = QStringLiteral("######0.00");
-    set(RIVCol::StockUsed, Format(item.StockUsed, figure));
-    set(RIVCol::Interval, Format(item.Interval, figure));
-    set(RIVCol::Consumption, Format(item.Consumption, figure));
-    set(RIVCol::ReOrder, Format(item.ReOrder, figure));
+    setFigure(g, row, RIVCol::StockUsed, item.StockUsed, figure);
+    setFigure(g, row, RIVCol::Interval, item.Interval, figure);
+    setFigure(g, row, RIVCol::Consumption, item.Consumption, figure);
+    setFigure(g, row, RIVCol::ReOrder, item.ReOrder, figure);
     const Recordset amc = itemAMC(conn, item.ItemID, cboLocation->Tag);
     if (!amc.isEOF()) {
-        set(RIVCol::AMC, Format(amc.number(QStringLiteral("AMC")), QStringLiteral("########0.00")));
+        setFigure(g, row, RIVCol::AMC, amc.number(QStringLiteral("AMC")),
+                  QStringLiteral("########0.00"));
         g.SetColumnButton(RIVCol::AMC, GridEntry::CellButton);
     } else {
         g.SetColumnButton(RIVCol::AMC, GridEntry::NoButton);
@@ -987,9 +1021,8 @@ void frmRIVDetails::geList_CmdButtonClick()
         g.setTextMatrix(row, RIVCol::Packing, packing);
         g.setEditText(packing);
         g.setTextMatrix(row, RIVCol::Quantity, WindowRegistry::property(w, "Quantity").toString());
-        g.setTextMatrix(
-            row, RIVCol::UnitCost,
-            DoubleDisplayFormat(Val(WindowRegistry::property(w, "UnitCost").toString())));
+        const double unitCost = Val(WindowRegistry::property(w, "UnitCost").toString());
+        CellValue::set(*g.grid, row, RIVCol::UnitCost, unitCost, DoubleDisplayFormat(unitCost));
         g.setTextMatrix(row, RIVCol::Total,
                         DoubleDisplayFormat(Val(g.TextMatrix(row, RIVCol::Quantity)) *
                                             Val(g.TextMatrix(row, RIVCol::UnitCost))));
@@ -1021,15 +1054,13 @@ void frmRIVDetails::geList_CmdButtonClick()
         WindowRegistry::execModal(w);
         if (!WindowRegistry::property(w, "TheresEntry").toBool())
             break;
-        g.setTextMatrix(
-            row, RIVCol::AMC,
-            Format(NumVal(WindowRegistry::property(w, "AMC")), QStringLiteral("#########0.00")));
+        setFigure(g, row, RIVCol::AMC, NumVal(WindowRegistry::property(w, "AMC")),
+                  QStringLiteral("#########0.00"));
         g.setEditText(g.TextMatrix(row, RIVCol::AMC));
         // A sheet that reached no quantity leaves the line's own.
         const double forOrder = NumVal(WindowRegistry::property(w, "QuantityForOrder"));
         if (forOrder > 0)
-            g.setTextMatrix(row, RIVCol::Quantity,
-                            Format(forOrder, QStringLiteral("############")));
+            setFigure(g, row, RIVCol::Quantity, forOrder, QStringLiteral("############"));
         g.setTextMatrix(
             row, RIVCol::SheetStart,
             Format(QDateTime(WindowRegistry::property(w, "StartDate").toDate(), QTime(0, 0)),
@@ -1214,10 +1245,10 @@ void frmRIVDetails::cmdAddGeneric_Click()
                                   QTime(0, 0));
         set(RIVCol::ItemCode, item.GLCode);
         set(RIVCol::Description, item.GenericName);
-        set(RIVCol::Packing, Format(double(item.Packing), QStringLiteral("#######")));
-        set(RIVCol::Quantity,
-            Format(item.ForOrderQuantity, clientIs({"GHWZ"}) ? QStringLiteral("##########0.00")
-                                                             : QStringLiteral("##########")));
+        setFigure(g, row, RIVCol::Packing, double(item.Packing), QStringLiteral("#######"));
+        setFigure(g, row, RIVCol::Quantity, item.ForOrderQuantity,
+                  clientIs({"GHWZ"}) ? QStringLiteral("##########0.00")
+                                     : QStringLiteral("##########"));
         set(RIVCol::UOMName, item.UOM);
         set(RIVCol::UnitCost, plainNumber(item.ListCost));
         set(RIVCol::Total, DoubleDisplayFormat(item.ForOrderQuantity * item.ListCost));
@@ -1225,17 +1256,17 @@ void frmRIVDetails::cmdAddGeneric_Click()
         set(RIVCol::LastDelivery, lastDelivery(delivered, item.LastDeliveryQuantity));
         set(RIVCol::UOM, item.UOM_ID);
         if (item.AMC > 0)
-            set(RIVCol::AMC, Format(item.AMC, QStringLiteral("########0.00")));
+            setFigure(g, row, RIVCol::AMC, item.AMC, QStringLiteral("########0.00"));
         set(RIVCol::DDate, Format(delivered, QStringLiteral("mm/dd/yyyy")));
-        set(RIVCol::DQty, Format(item.LastDeliveryQuantity, QStringLiteral("########")));
+        setFigure(g, row, RIVCol::DQty, item.LastDeliveryQuantity, QStringLiteral("########"));
         set(RIVCol::Generic, item.GenericOrBrand ? QStringLiteral("*") : QString());
-        set(RIVCol::DT, Format(item.DT, two));
-        set(RIVCol::SSL, Format(item.SSL, two));
+        setFigure(g, row, RIVCol::DT, item.DT, two);
+        setFigure(g, row, RIVCol::SSL, item.SSL, two);
         if (consumption) {
-            set(RIVCol::StockUsed, Format(item.StockUsed, two));
-            set(RIVCol::Interval, Format(item.Interval, two));
-            set(RIVCol::Consumption, Format(item.Consumption, two));
-            set(RIVCol::ReOrder, Format(item.ReOrder, two));
+            setFigure(g, row, RIVCol::StockUsed, item.StockUsed, two);
+            setFigure(g, row, RIVCol::Interval, item.Interval, two);
+            setFigure(g, row, RIVCol::Consumption, item.Consumption, two);
+            setFigure(g, row, RIVCol::ReOrder, item.ReOrder, two);
         }
         if (byRequestOrder && g.Cols() > RIVCol::TLocID) {
             set(RIVCol::DocNum, QString());
@@ -1312,8 +1343,8 @@ void frmRIVDetails::cmdAddRO_Click()
         const QString two = QStringLiteral("#########0.00");
         set(RIVCol::ItemCode, code);
         set(RIVCol::Description, fo.text(QStringLiteral("Item Name")));
-        set(RIVCol::Packing,
-            Format(double(fo.integer(QStringLiteral("Packing"))), QStringLiteral("#######")));
+        setFigure(g, row, RIVCol::Packing, double(fo.integer(QStringLiteral("Packing"))),
+                  QStringLiteral("#######"));
         set(RIVCol::Quantity, qty);
         set(RIVCol::UOMName, uom);
         set(RIVCol::UnitCost, plainNumber(listCost));
@@ -1322,16 +1353,16 @@ void frmRIVDetails::cmdAddRO_Click()
         set(RIVCol::LastDelivery, lastDelivery(dDate, dQty));
         set(RIVCol::UOM, QString::number(uomId));
         if (amc > 0)
-            set(RIVCol::AMC, Format(amc, QStringLiteral("########0.00")));
+            setFigure(g, row, RIVCol::AMC, amc, QStringLiteral("########0.00"));
         set(RIVCol::DDate, Format(dDate, QStringLiteral("mm/dd/yyyy")));
-        set(RIVCol::DQty, Format(dQty, QStringLiteral("########")));
+        setFigure(g, row, RIVCol::DQty, dQty, QStringLiteral("########"));
         set(RIVCol::Generic, QString());
-        set(RIVCol::DT, Format(fo.number(QStringLiteral("LT")), two));
-        set(RIVCol::SSL, Format(fo.number(QStringLiteral("SSL")), two));
+        setFigure(g, row, RIVCol::DT, fo.number(QStringLiteral("LT")), two);
+        setFigure(g, row, RIVCol::SSL, fo.number(QStringLiteral("SSL")), two);
         if (consumption) {
-            set(RIVCol::StockUsed, Format(stockUsed, two));
+            setFigure(g, row, RIVCol::StockUsed, stockUsed, two);
             for (int c : {RIVCol::Interval, RIVCol::Consumption, RIVCol::ReOrder})
-                set(c, Format(0.0, two));
+                setFigure(g, row, c, 0.0, two);
             LoadToText();
         }
         set(RIVCol::DocNum, doc);

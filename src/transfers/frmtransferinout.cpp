@@ -18,6 +18,8 @@
 #include "masterdata/itemlocation/clsitem.h"
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/locations/clslocation.h"
+#include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
@@ -597,23 +599,34 @@ void frmTransferInOut::bindLines(const Recordset &rows, bool negated)
         for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext(), ++r) {
             for (int c = 0; c < ColumnCount && c < rs.fields().size(); ++c) {
                 const QVariant v = rs.value(c);
+                // Each cell keeps the stored value beside the text it shows.
+                QVariant value = v;
                 QString text;
                 if (c == colExpiry) {
-                    const QDate d = rs.date(rs.fields().at(c));
-                    text = d.isValid() && d != QDate(1900, 1, 1) ? d.toString(s("yyyy-MM-dd"))
-                                                                 : QString();
+                    QDate d = rs.date(rs.fields().at(c));
+                    if (d == QDate(1900, 1, 1))
+                        d = QDate();
+                    value = d;
+                    text = d.isValid() ? d.toString(s("yyyy-MM-dd")) : QString();
                 } else if (c == colTotalCost) {
-                    text = v.isNull() ? QString() : FormatNumber4(sign * NumVal(v));
+                    value = sign * NumVal(v);
+                    text = v.isNull() ? QString() : FormatNumber4(value.toDouble());
                 } else if (c == colUnitCost || c == colAverageCost) {
-                    text = v.isNull() ? QString() : FormatNumber4(NumVal(v));
+                    value = NumVal(v);
+                    text = v.isNull() ? QString() : FormatNumber4(value.toDouble());
                 } else if (c == colQuantity) {
-                    text = v.isNull() ? QString() : numberText(sign * NumVal(v));
+                    value = sign * NumVal(v);
+                    text = v.isNull() ? QString() : numberText(value.toDouble());
                 } else if (c == colOnHand) {
-                    text = v.isNull() ? QString() : numberText(NumVal(v));
+                    value = NumVal(v);
+                    text = v.isNull() ? QString() : numberText(value.toDouble());
                 } else {
                     text = FlexGrid::valueText(v);
                 }
-                grdDetails->setTextMatrix(r, c, text);
+                if (v.isNull())
+                    grdDetails->setTextMatrix(r, c, text);
+                else
+                    CellValue::set(*grdDetails, r, c, value, text);
             }
         }
     } else {
@@ -1150,12 +1163,12 @@ void frmTransferInOut::cmdOK_Click()
 void frmTransferInOut::acceptLine()
 {
     const int current = grdDetails->Row();
-    AddDataToGrid(current, txtProdCode->text(), txtProdName->text(), NumVal(txtWithdraw->text()),
-                  NumVal(txtUnitCost->text()), NumVal(txtTotalCost->text()),
-                  optConsumed[0]->isChecked(), chkAdS->isChecked(), dtExpDate->Value(),
-                  chkTransfer->isChecked(), chkConvertKit->isChecked(),
-                  NumVal(txtAverageCost->text()), NumVal(txtOnhand->text()), txtLotNumber->text(),
-                  txtItemRemarks->text());
+    const auto number = [](const QLineEdit *box) { return BoxValue::number(box); };
+    AddDataToGrid(current, txtProdCode->text(), txtProdName->text(), number(txtWithdraw),
+                  number(txtUnitCost), number(txtTotalCost), optConsumed[0]->isChecked(),
+                  chkAdS->isChecked(), dtExpDate->Value(), chkTransfer->isChecked(),
+                  chkConvertKit->isChecked(), number(txtAverageCost), number(txtOnhand),
+                  txtLotNumber->text(), txtItemRemarks->text());
     if (grdDetails->Rows() == current + 1) {
         grdDetails->setRows(grdDetails->Rows() + 1);
         selectRow(grdDetails->Rows() - 1);
@@ -1241,6 +1254,12 @@ void frmTransferInOut::AddDataToGrid(int row, const QString &code, const QString
                                         itemRemarks};
     for (int c = 0; c < ColumnCount; ++c)
         grdDetails->setTextMatrix(row, c, cells[c]);
+    // The figures and the date stay values beside their texts.
+    const std::pair<int, QVariant> values[] = {
+        {colQuantity, quantity}, {colUnitCost, unitCost},       {colTotalCost, totalCost},
+        {colExpiry, expiry},     {colAverageCost, averageCost}, {colOnHand, onHand}};
+    for (const auto &[c, value] : values)
+        CellValue::set(*grdDetails, row, c, value, cells[c]);
     m_filling = false;
 }
 
@@ -1262,7 +1281,8 @@ void frmTransferInOut::LoadToText()
         txtMin->setText(numberText(levels->minimum));
         txtMax->setText(numberText(levels->maximum));
     }
-    const QDate expiry = QDate::fromString(cell(colExpiry).trimmed(), s("yyyy-MM-dd"));
+    const QDate expiry =
+        CellValue::date(*grdDetails, grdDetails->Row(), colExpiry, s("yyyy-MM-dd"));
     dtExpDate->setValue(expiry.isValid() ? expiry : QDate::currentDate());
     if (cell(colRetail) == s("N") || !optConsumed[0]->isEnabled())
         optConsumed[1]->setChecked(true);
@@ -1336,7 +1356,7 @@ bool frmTransferInOut::ValidateUnitCost()
     for (int r = 1; r < grdDetails->Rows(); ++r) {
         if (grdDetails->TextMatrix(r, colCode).isEmpty())
             continue;
-        if (NumVal(grdDetails->TextMatrix(r, colUnitCost)) != 0)
+        if (CellValue::number(*grdDetails, r, colUnitCost) != 0)
             continue;
         if (Msg::show(s("The unit cost of ") + grdDetails->TextMatrix(r, colName) +
                           s(" is 0.00. Is this correct?"),
@@ -1373,7 +1393,7 @@ void frmTransferInOut::cmdSave_Click()
             if (item.isEmpty())
                 continue;
             const double onHand = itemOnHand(conn(), item, cboLocation->Tag).value_or(0);
-            if (NumVal(grdDetails->TextMatrix(r, colQuantity)) > onHand) {
+            if (CellValue::number(*grdDetails, r, colQuantity) > onHand) {
                 Msg::show(s("Quantity you entered is greater than the current onhand."),
                           MsgIcon::Critical, MsgButtons::Ok, s("Information"));
                 selectRow(r);
@@ -1432,14 +1452,15 @@ bool frmTransferInOut::SaveData()
                 continue;
             TransferLine line;
             line.ItemID = cell(colCode).trimmed();
-            line.Quantity = NumVal(cell(colQuantity));
-            line.UnitCost = NumVal(cell(colUnitCost));
+            const auto number = [this, r](int c) { return CellValue::number(*grdDetails, r, c); };
+            line.Quantity = number(colQuantity);
+            line.UnitCost = number(colUnitCost);
             line.ForRetail = cell(colRetail).trimmed() == s("Y");
             line.isADS = cell(colADS).trimmed() == s("Y");
-            line.ExpiryDate = QDate::fromString(cell(colExpiry).trimmed(), s("yyyy-MM-dd"));
+            line.ExpiryDate = CellValue::date(*grdDetails, r, colExpiry, s("yyyy-MM-dd"));
             line.isTrans = cell(colTransfer).trimmed() == s("Y");
             line.isTransKit = cell(colKit).trimmed() == s("Y");
-            line.AverageCost = NumVal(cell(colAverageCost));
+            line.AverageCost = number(colAverageCost);
             line.LotNumber = cell(colLotNumber);
             line.ItemRemarks = cell(colItemRemarks);
             doc.lines << line;

@@ -129,6 +129,39 @@ TEST_F(AdjustmentWindowTest, CountWindowChecksRoundsAndSaves)
     EXPECT_TRUE(w.isVisible());
 }
 
+// An expiry that is no date is refused when the count is saved, with nothing written; a date
+// the box holds is stored as that date on a day-first workstation.
+TEST_F(AdjustmentWindowTest, CountRefusesAnExpiryThatIsNoDate)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    frmAdjustCount w;
+    w.show();
+    w.txtProdCode->setText(s("1"));
+    ASSERT_TRUE(w.txtProdCode_Validate());
+    EXPECT_EQ(w.txtExpiration->Text(), s("06/30/2028"));
+    w.txtManualCount->setText(s("7990"));
+    w.txtRemarks->setPlainText(s("RECOUNT"));
+    w.txtExpiration->clear();
+    w.txtExpiration->setText(s("99999999"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information,
+                    s("\"99/99/9999\" is not a valid date. Please enter the date as mm/dd/yyyy."),
+                    Msg::programTitle());
+        w.cmdOption[0]->click();
+    }
+    EXPECT_EQ(adjustment("1").RecordCount(), 0);
+    w.txtExpiration->setText(s("07312029"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, s("Adjustment successful."), Msg::programTitle());
+        w.cmdOption[0]->click();
+    }
+    EXPECT_EQ(adjustment("1").date(s("ExpiryDate")), QDate(2029, 7, 31));
+    QLocale::setDefault(before);
+}
+
 // With switch 102 the user confirms their password before a count is saved: a wrong one is
 // refused and asked again, Cancel ends the save silently with nothing written, the right one
 // saves.

@@ -1,4 +1,6 @@
 #include "platform/base/apperror.h"
+#include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
@@ -6,11 +8,14 @@
 #include "platform/controls/maskedbox.h"
 #include "platform/controls/regional.h"
 #include "support/fixedclock.h"
+#include "support/scriptedmessages.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -601,4 +606,94 @@ TEST(MaskedBoxTest, PlacesTakeTheirCharactersAndLiteralsAreSkipped)
     QTest::keyClicks(&box, QStringLiteral("ab7"));
     EXPECT_EQ(box.Text(), QStringLiteral("AB-7"));
     EXPECT_EQ(box.ClipText(), QStringLiteral("AB7"));
+}
+
+// A cell keeps the value code put there beside the text it shows, under any regional format,
+// until its text changes; bound rows keep their values too.
+TEST_F(GridTest, CellsKeepTheirValuesBesideTheirTexts)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    grid->setRows(4);
+    grid->setCols(3);
+    CellValue::set(*grid, 1, 1, QDate(2028, 6, 30), QStringLiteral("06/30/2028"));
+    CellValue::set(*grid, 1, 2, 1234.5678);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("1234,5678"));
+    EXPECT_EQ(CellValue::date(*grid, 1, 1), QDate(2028, 6, 30));
+    EXPECT_EQ(CellValue::number(*grid, 1, 2), 1234.5678);
+    // A changed text is the cell's value from then on.
+    grid->setTextMatrix(1, 2, QStringLiteral("2.5"));
+    EXPECT_EQ(CellValue::value(*grid, 1, 2), QVariant(QStringLiteral("2.5")));
+    EXPECT_EQ(CellValue::number(*grid, 1, 2), 2.5);
+    grid->setTextMatrix(1, 1, QStringLiteral("13/45/2099"));
+    EXPECT_FALSE(CellValue::date(*grid, 1, 1, QStringLiteral("MM/dd/yyyy")).isValid());
+    EXPECT_EQ(CellValue::number(*grid, 2, 2), 0.0);
+
+    Recordset rows({QStringLiteral("Expiry"), QStringLiteral("Cost")},
+                   {{QStringLiteral("2028-06-30"), 0.125}});
+    grid->setDataSource(rows);
+    EXPECT_EQ(CellValue::date(*grid, 1, 1), QDate(2028, 6, 30));
+    EXPECT_EQ(CellValue::number(*grid, 1, 2), 0.125);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+// A date box shows and gives its date in its own pattern; leaving it while it holds something
+// that is no date is refused with a message, and the focus stays; an exit is never held up.
+TEST(MaskedBoxTest, DateBoxRefusesWhatIsNoDateWhereItIsTyped)
+{
+    QWidget window;
+    auto *box = new MaskedBox(&window);
+    box->setPromptChar(QLatin1Char(' '));
+    box->setDateFormat(QStringLiteral("MM/dd/yyyy"));
+    auto *next = new QLineEdit(&window);
+    auto *exit = new QPushButton(&window);
+    exit->setObjectName(QStringLiteral("cmdExit"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    box->setDate(QDate(2028, 6, 30));
+    EXPECT_EQ(box->Text(), QStringLiteral("06/30/2028"));
+    EXPECT_EQ(box->Date(), QDate(2028, 6, 30));
+    box->setDate({});
+    EXPECT_FALSE(box->holdsInvalidDate()) << "an empty box holds no date and nothing wrong";
+
+    for (const char *typed : {"13452099", "99999999", "0630"}) {
+        box->setFocus();
+        box->clear();
+        box->home(false);
+        QTest::keyClicks(box, QString::fromLatin1(typed));
+        ScriptedMessages refused;
+        refused.expect(MsgIcon::Information,
+                       QStringLiteral("\"%1\" is not a valid date. Please enter the date as "
+                                      "mm/dd/yyyy.")
+                           .arg(box->Text()),
+                       QStringLiteral("Zevororoz"));
+        next->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), box) << typed;
+        EXPECT_FALSE(box->Date().isValid());
+    }
+    {
+        ScriptedMessages none;
+        exit->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), exit);
+    }
+}
+
+// A box keeps the number code put there; a typed text reads in the C form numeric boxes take.
+TEST(BoxValueTest, BoxGivesTheNumberPutThereOrTheTypedOne)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QLineEdit box;
+    BoxValue::setNumber(&box, 1234.5678, QStringLiteral("1.234,57"));
+    EXPECT_EQ(BoxValue::number(&box), 1234.5678);
+    box.setText(QStringLiteral("1.234"));
+    EXPECT_EQ(BoxValue::number(&box), 1.234) << "typed as numeric boxes take it";
+    box.setText(QStringLiteral("1.234,5"));
+    EXPECT_EQ(BoxValue::number(&box), 1234.5);
+    box.setText(QStringLiteral("abc"));
+    EXPECT_EQ(BoxValue::number(&box), 0.0);
+    QLocale::setDefault(before);
 }

@@ -1,5 +1,6 @@
 #include "platform/controls/gridentry.h"
 #include "platform/controls/keycodes.h"
+#include "support/scriptedmessages.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -89,6 +90,19 @@ TEST_F(GridEntryTest, LockedColumnsRefuseTypingButRaiseTheirKeys)
     EXPECT_EQ(keys.size(), 2);
 }
 
+// The editor over a locked cell shows the start of a text longer than the cell, as the grid
+// would.
+TEST_F(GridEntryTest, ALockedCellShowsTheStartOfItsText)
+{
+    const QString description =
+        QStringLiteral("PARACETAMOL 500MG TABLET, BOX OF 100, FOR ORAL USE ONLY, KEEP DRY");
+    grid->setTextMatrix(2, 0, description);
+    grid->setRow(2);
+    grid->setCol(0);
+    EXPECT_EQ(grid->editor->text(), description);
+    EXPECT_EQ(grid->editor->cursorPosition(), 0);
+}
+
 TEST_F(GridEntryTest, InputKindsFilterWhatIsTyped)
 {
     struct Case {
@@ -100,7 +114,6 @@ TEST_F(GridEntryTest, InputKindsFilterWhatIsTyped)
     const QList<Case> cases{
         {1, 1, QStringLiteral("1a2.5"), QStringLiteral("125")},
         {1, 2, QStringLiteral("1.2.5x"), QStringLiteral("1.25")},
-        {2, 2, QStringLiteral("12345678"), QStringLiteral("123456")},
         {2, 4, QStringLiteral("Any text."), QStringLiteral("Any text.")},
     };
     for (const Case &c : cases) {
@@ -212,6 +225,34 @@ TEST_F(GridEntryTest, UpAndDownMoveBetweenLines)
     QTest::keyClick(grid->editor, Qt::Key_Up);
     QTest::keyClick(grid->editor, Qt::Key_Up);
     EXPECT_EQ(grid->Row(), 1);
+}
+
+// A number longer than its column takes is refused with a message, typed or pasted, instead
+// of being cut short to another number; text columns are not numbers.
+TEST_F(GridEntryTest, ANumberTooLongForItsColumnIsRefusedNotCut)
+{
+    grid->setCol(2);
+    type(QStringLiteral("123456"));
+    {
+        ScriptedMessages refused;
+        refused.expect(MsgIcon::Information,
+                       QStringLiteral("The number is too large: this column takes at most 6 "
+                                      "characters."),
+                       QStringLiteral("Zevororoz"));
+        type(QStringLiteral("7"));
+    }
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("123456"));
+    {
+        ScriptedMessages refused;
+        refused.expect(MsgIcon::Information,
+                       QStringLiteral("The number is too large: this column takes at most 6 "
+                                      "characters."),
+                       QStringLiteral("Zevororoz"));
+        grid->editor->selectAll();
+        grid->editor->insert(QStringLiteral("10000000000"));
+    }
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("123456"));
+    EXPECT_EQ(grid->editor->text(), QStringLiteral("123456"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/controls/flexgrid.h"
 
 #include "platform/base/apperror.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/keycodes.h"
 #include "platform/controls/regional.h"
@@ -1324,6 +1325,33 @@ QString FlexGrid::valueText(const QVariant &value)
     return text;
 }
 
+namespace
+{
+
+// Values from the database as cells keep them: SQLite hands dates over as ISO text.
+QVariant cellValue(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    QDate date;
+    QTime time;
+    if (!readIsoDateText(value.toString(), &date, &time))
+        return value;
+    if (!time.isValid() || time == QTime(0, 0))
+        return date;
+    return QDateTime(date, time);
+}
+
+QTableWidgetItem *valueItem(const QVariant &value, const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setData(CellValue::ValueRole, value);
+    item->setData(CellValue::ValueTextRole, text);
+    return item;
+}
+
+} // namespace
+
 void FlexGrid::setDataSource(const Recordset &rows)
 {
     const int records = rows.RecordCount();
@@ -1342,7 +1370,8 @@ void FlexGrid::setDataSource(const Recordset &rows)
             for (int f = 0; f < record.size() && f < fields.size(); ++f) {
                 const QString text = valueText(record[f]);
                 if (!text.isEmpty())
-                    m_table->setItem(m_fixedRows + r, m_fixedCols + f, new QTableWidgetItem(text));
+                    m_table->setItem(m_fixedRows + r, m_fixedCols + f,
+                                     valueItem(cellValue(record[f]), text));
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "platform/controls/gridentry.h"
 
 #include "platform/controls/keycodes.h"
+#include "platform/forms/messageservice.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -237,7 +238,12 @@ void GridEntry::placeEditor()
         editor->setText(grid->TextMatrix(row, col));
     }
     editor->setReadOnly(ColumnLocked(col));
-    editor->setMaxLength(m_maxLength.value(col) > 0 ? m_maxLength.value(col) : 32767);
+    // Numbers are not cut short quietly: refuseLongNumber speaks for their columns.
+    const bool number = m_input.value(col, InputText) != InputText;
+    editor->setMaxLength(m_maxLength.value(col) > 0 && !number ? m_maxLength.value(col) : 32767);
+    // A locked cell is read, not typed into: a text longer than the cell shows its start.
+    if (ColumnLocked(col))
+        editor->setCursorPosition(0);
     const int kind = ColumnButton(col);
     const int buttonWidth = kind != NoButton ? std::min(cell.height() + 2, cell.width() / 2) : 0;
     editor->setGeometry(cell.x(), cell.y(), cell.width() - buttonWidth, cell.height());
@@ -279,6 +285,18 @@ double leadingNumber(const QString &text)
     return t.left(end).toDouble();
 }
 
+// Numbers are refused with a message when longer than their column takes: cut short, they
+// would be other numbers. Texts are cut short as the editor's length has it. True: refused.
+bool refuseLongNumber(int inputKind, int length, const QString &text)
+{
+    if (inputKind == GridEntry::InputText || length <= 0 || text.size() <= length)
+        return false;
+    Msg::information(
+        QStringLiteral("The number is too large: this column takes at most %1 characters.")
+            .arg(length));
+    return true;
+}
+
 } // namespace
 
 void GridEntry::stepPressed(int step)
@@ -310,6 +328,11 @@ void GridEntry::editorTyped(const QString &text)
     const int col = grid->Col();
     if (row < grid->FixedRows() || ColumnLocked(col))
         return;
+    if (refuseLongNumber(m_input.value(col, InputText), m_maxLength.value(col), text)) {
+        const QSignalBlocker block(editor);
+        editor->setText(grid->TextMatrix(row, col));
+        return;
+    }
     grid->setTextMatrix(row, col, text);
     Q_EMIT txtChange();
 }
@@ -385,7 +408,8 @@ bool GridEntry::editorKey(QKeyEvent *event)
     after.replace(editor->selectionStart() < 0 ? editor->cursorPosition()
                                                : editor->selectionStart(),
                   editor->selectedText().size(), typed);
-    return !accepts(grid->Col(), after);
+    return !accepts(grid->Col(), after) || refuseLongNumber(m_input.value(grid->Col(), InputText),
+                                                            m_maxLength.value(grid->Col()), after);
 }
 
 bool GridEntry::eventFilter(QObject *watched, QEvent *event)

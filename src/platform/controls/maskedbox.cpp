@@ -1,5 +1,12 @@
 #include "platform/controls/maskedbox.h"
 
+#include "platform/forms/messageservice.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTimer>
+
 namespace
 {
 
@@ -94,4 +101,61 @@ QString MaskedBox::ClipText() const
         ++pos;
     }
     return clip;
+}
+
+void MaskedBox::setDateFormat(const QString &format)
+{
+    m_dateFormat = format;
+    QString mask;
+    for (const QChar c : format)
+        mask += QStringLiteral("dMy").contains(c) ? QLatin1Char('#') : c;
+    setMask(mask);
+}
+
+QDate MaskedBox::Date() const
+{
+    if (m_dateFormat.isEmpty() || ClipText().isEmpty())
+        return {};
+    return QDate::fromString(Text(), m_dateFormat);
+}
+
+void MaskedBox::setDate(const QDate &date)
+{
+    setText(date.isValid() ? date.toString(m_dateFormat) : QString());
+}
+
+bool MaskedBox::holdsInvalidDate() const
+{
+    return !m_dateFormat.isEmpty() && !ClipText().isEmpty() && !Date().isValid();
+}
+
+void MaskedBox::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    const auto reason = event->reason();
+    if (!holdsInvalidDate() || !isEnabled() || reason == Qt::PopupFocusReason ||
+        reason == Qt::ActiveWindowFocusReason)
+        return;
+    // The focus has moved on already; a window's exits always close it.
+    const QWidget *now = QApplication::focusWidget();
+    if (!now || now->window() != window())
+        return;
+    if (qobject_cast<const QAbstractButton *>(now)) {
+        const QString name = now->objectName();
+        for (const char *exit : {"cmdExit", "cmdCancel", "cmdClose"})
+            if (name.startsWith(QLatin1String(exit)))
+                return;
+    }
+    refuseInvalidDate();
+}
+
+bool MaskedBox::refuseInvalidDate()
+{
+    if (!holdsInvalidDate())
+        return false;
+    Msg::information(QStringLiteral("\"%1\" is not a valid date. Please enter the date as %2.")
+                         .arg(Text(), m_dateFormat.toLower()));
+    // Later, as the focus may be on its way elsewhere still.
+    QTimer::singleShot(0, this, [this] { setFocus(); });
+    return true;
 }

@@ -1,0 +1,84 @@
+#include "platform/controls/cellvalue.h"
+
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/regional.h"
+
+#include <QTableWidget>
+
+namespace CellValue
+{
+
+static_assert(ValueRole == Qt::UserRole + 40);
+
+namespace
+{
+
+QTableWidget *table(const FlexGrid &grid)
+{
+    return static_cast<QTableWidget *>(grid.view());
+}
+
+} // namespace
+
+QVariant value(const FlexGrid &grid, int row, int col)
+{
+    const QString text = grid.TextMatrix(row, col); // checks the cell
+    const QTableWidgetItem *item = table(grid)->item(row, col);
+    if (!item)
+        return text;
+    const QVariant v = item->data(ValueRole);
+    if (v.isValid() && item->data(ValueTextRole).toString() == text)
+        return v;
+    return text;
+}
+
+void set(FlexGrid &grid, int row, int col, const QVariant &value)
+{
+    set(grid, row, col, value, FlexGrid::valueText(value));
+}
+
+void set(FlexGrid &grid, int row, int col, const QVariant &value, const QString &text)
+{
+    grid.setTextMatrix(row, col, text); // checks the cell
+    QTableWidget *t = table(grid);
+    QTableWidgetItem *item = t->item(row, col);
+    if (!item) {
+        item = new QTableWidgetItem;
+        t->setItem(row, col, item);
+    }
+    item->setData(ValueRole, value.isValid() ? value : QVariant(QString()));
+    item->setData(ValueTextRole, text);
+}
+
+QDate date(const FlexGrid &grid, int row, int col, const QString &format)
+{
+    const QVariant v = value(grid, row, col);
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate();
+    case QMetaType::QDateTime:
+        return v.toDateTime().date();
+    case QMetaType::QString: {
+        const QString text = v.toString().trimmed();
+        if (text.isEmpty())
+            return {};
+        return format.isEmpty() ? Regional::parseShortDate(text) : QDate::fromString(text, format);
+    }
+    default:
+        return {};
+    }
+}
+
+double number(const FlexGrid &grid, int row, int col)
+{
+    const QVariant v = value(grid, row, col);
+    if (v.typeId() == QMetaType::QString) {
+        double n = 0;
+        return Regional::isNumber(v.toString(), &n) ? n : 0;
+    }
+    bool ok = false;
+    const double n = v.toDouble(&ok);
+    return ok ? n : 0;
+}
+
+} // namespace CellValue

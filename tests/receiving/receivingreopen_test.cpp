@@ -1,0 +1,168 @@
+#include "core/session.h"
+#include "platform/base/clock.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/maskedbox.h"
+#include "platform/db/connection.h"
+#include "receiving/frmpurchaserecording.h"
+#include "receiving/receivingdocument.h"
+#include "support/entryday.h"
+#include "support/scriptedmessages.h"
+#include "support/storedrows.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A receiving report or correction reopened in its window and saved unchanged stores exactly
+// what it stored before, whatever the workstation's regional formats.
+class ReceivingReopenSave : public EntryDayTest, public LocaleTest
+{
+protected:
+    void SetUp() override
+    {
+        EntryDayTest::SetUp();
+        setLocale();
+    }
+    void TearDown() override
+    {
+        restoreLocale();
+        EntryDayTest::TearDown();
+    }
+
+    // A report with every column of header and lines filled: dates, lots, decimals,
+    // discounts, deals, texts with apostrophes and letters beyond ASCII.
+    qint64 saveFullReport()
+    {
+        ReceivingDocument d;
+        d.LocationID = s("1");
+        d.SupplierID = s("1");
+        d.TransDate = QDateTime(QDate(2026, 12, 11), QTime(8, 15, 30));
+        d.TransNum = s("INV-Ñ'01");
+        d.TransType = s("1");
+        d.PONumber = s("PO-77");
+        d.PORecordNumber = 77;
+        d.InvoiceDate = QDateTime(QDate(2026, 12, 3), QTime());
+        d.PODate = QDateTime(QDate(2026, 11, 28), QTime());
+        d.RIVNumber = s("RIV-5");
+        d.RIVDate = QDateTime(QDate(2026, 11, 27), QTime());
+        d.RequisitionerUserID = s("E0001");
+        d.Remarks = s("O'BRIEN's delivery — Müller");
+        d.Terms2 = s("30 días");
+        d.DeliveryNum = s("DR-9");
+        d.DeliveryDate = QDateTime(QDate(2026, 12, 4), QTime());
+        d.TermsID = 1;
+        d.Purchaser = s("E0001");
+        d.InvoiceAmount = 1234.5678;
+        d.InvoiceDiscount = 12.345;
+        d.FreightCharge = 7.25;
+        const auto line = [](const char *item, double qty, const QDate &expiry) {
+            ReceivingLine l;
+            l.ItemID = s(item);
+            l.Quantity = qty;
+            l.ListCost = 12.3456;
+            l.Packing = 10;
+            l.LotNumber = s("LOT-ß'7");
+            l.Discount = 7.5;
+            l.Deal1 = 2;
+            l.Deal2 = 1;
+            l.ExpirationDate = expiry;
+            l.NetCost = 1.1419;
+            l.QtyOrdered = 3.5;
+            l.BackOrder = 0.75;
+            l.TotalNetCost = 28.5475;
+            l.VAT = 12;
+            l.Regular = true;
+            l.PORecordNumber = 77;
+            l.isADS = true;
+            l.VatInclusive = true;
+            l.AverageCost = 1.0625;
+            l.POSequenceNumber = 3;
+            l.AddDiscount = 1.25;
+            l.PONumber = s("PO-77");
+            l.PriceStatus = s("I");
+            l.TotalGrossAmount = 30.864;
+            l.GrossAmount = 12.3456;
+            l.dRIVNumber = s("RIV-5");
+            return l;
+        };
+        d.lines << line("1", 2.5, QDate(2028, 6, 30)) << line("2", 1234567.125, QDate(2027, 1, 2))
+                << line("3", 1, QDate(2029, 12, 31));
+        ReceivingSaveSettings st;
+        st.EmployeeCode = s("ADMIN");
+        st.now = Clock::now();
+        return saveReceiving(conn(), d, st);
+    }
+
+    QStringList stored(qint64 record)
+    {
+        const QVariantMap r{{s("r"), record}};
+        return storedRows(conn(), s("SELECT * FROM tbInvRRHeader WHERE RecordNumber = :r"), r) +
+               storedRows(conn(),
+                          s("SELECT * FROM tbInvRRDetails WHERE RecordNumber = :r ORDER BY ItemID"),
+                          r);
+    }
+
+    // Opens the report as EDIT does and saves it unchanged.
+    void reopenAndSave(qint64 record)
+    {
+        ScriptedMessages none;
+        auto w = std::make_unique<frmPurchaseRecording>();
+        w->setProperty("RecordNumber", double(record));
+        w->setForPosting(true);
+        w->show();
+        QApplication::processEvents();
+        EXPECT_EQ(w->grdDetails->TextMatrix(1, colExpiry), s("06/30/2028"));
+        w->cmdSave_Click();
+        EXPECT_TRUE(w->IsSaved);
+        w->close();
+    }
+};
+
+TEST_P(ReceivingReopenSave, ReportSavedUnchangedKeepsEveryColumn)
+{
+    const qint64 record = saveFullReport();
+    const QStringList before = stored(record);
+    ASSERT_EQ(before.size(), 4);
+    reopenAndSave(record);
+    expectSameRows(before, stored(record));
+    EXPECT_EQ(
+        conn().scalar(s("SELECT ExpirationDate FROM tbInvRRDetails WHERE ItemID = '1'")).toDate(),
+        QDate(2028, 6, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ReceivingReopenSave, ::testing::ValuesIn(kTestLocales));
+
+// Update List takes no expiry that is no date: the box says so and the line is not taken.
+TEST_P(ReceivingReopenSave, ExpiryThatIsNoDateIsNotTakenIntoTheLine)
+{
+    frmPurchaseRecording w;
+    w.show();
+    QApplication::processEvents();
+    w.txtProdCode->setText(s("1"));
+    w.txtWithdraw->setText(s("2"));
+    w.txtExpiration->setText(s("13452099"));
+    ASSERT_EQ(w.txtExpiration->Text(), s("13/45/2099"));
+    {
+        ScriptedMessages refused;
+        refused.expect(
+            MsgIcon::Information,
+            s("\"13/45/2099\" is not a valid date. Please enter the date as mm/dd/yyyy."),
+            s("Zevororoz"));
+        w.cmdOK_Click();
+    }
+    EXPECT_EQ(w.grdDetails->TextMatrix(1, colCode), QString());
+    w.close();
+}
+
+} // namespace

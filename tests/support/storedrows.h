@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+// Every stored column of the rows a query selects, one text per row ("COLUMN=value; ..."), so
+// that a document can be compared before and after a save. Columns named in `skip` are left
+// out. Values are written in the C form whatever the workstation's locale.
+inline QStringList storedRows(Connection &conn, const QString &sql, const QVariantMap &params,
+                              const QStringList &skip = {})
+{
+    const Recordset rs = conn.query(sql, params);
+    QStringList out;
+    for (const QVariantList &row : rs.rows()) {
+        QStringList cells;
+        for (int f = 0; f < rs.fields().size(); ++f) {
+            const QString name = rs.fields()[f].toUpper();
+            if (skip.contains(name, Qt::CaseInsensitive))
+                continue;
+            const QVariant &v = row[f];
+            QString text;
+            if (v.isNull())
+                text = QStringLiteral("NULL");
+            else if (v.typeId() == QMetaType::Double)
+                text = QString::number(v.toDouble(), 'g', 15);
+            else
+                text = v.toString();
+            cells << name + QLatin1Char('=') + text;
+        }
+        out << cells.join(QStringLiteral("; "));
+    }
+    return out;
+}
+
+// Each row the same in both, column by column; a difference names the row and the column.
+inline void expectSameRows(const QStringList &before, const QStringList &after)
+{
+    ASSERT_EQ(after.size(), before.size());
+    for (int r = 0; r < before.size(); ++r) {
+        const QStringList was = before[r].split(QStringLiteral("; "));
+        const QStringList is = after[r].split(QStringLiteral("; "));
+        ASSERT_EQ(is.size(), was.size()) << "row " << r;
+        for (int c = 0; c < was.size(); ++c)
+            EXPECT_EQ(is[c].toStdString(), was[c].toStdString()) << "row " << r;
+    }
+}
+
+// The workstation's regional formats a reopen-and-save test runs under: C, English (United
+// States) and German (Germany: day first, comma decimals).
+class LocaleTest : public ::testing::WithParamInterface<const char *>
+{
+protected:
+    void setLocale()
+    {
+        m_previous = QLocale();
+        QLocale::setDefault(QLocale(QString::fromLatin1(GetParam())));
+    }
+    void restoreLocale() { QLocale::setDefault(m_previous); }
+
+private:
+    QLocale m_previous;
+};
+
+inline const char *const kTestLocales[] = {"C", "en_US", "de_DE"};

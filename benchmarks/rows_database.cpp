@@ -3,6 +3,7 @@
 #include "harness.h"
 
 #include "mainwindow/procedures.h"
+#include "platform/base/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "receiving/receivingdocument.h"
@@ -187,9 +188,10 @@ QList<BenchRow> queryRows()
                      "JOIN tbInvMaster m ON m.ItemID = s.ItemID "
                      "JOIN tbInvLocation l ON l.LocationID = s.LocationID "
                      "WHERE s.SummaryCode IN ('PH', 'CS') AND s.TransDate >= ? AND s.TransDate < ? "
-                     "AND EXISTS (SELECT 1 FROM tbInvRRDetails d "
+                     // The consignment items found once, as one would write it by hand.
+                     "AND s.ItemID IN (SELECT d.ItemID FROM tbInvRRDetails d "
                      "JOIN tbInvRRHeader h ON h.RecordNumber = d.RecordNumber "
-                     "WHERE d.ItemID = s.ItemID AND h.SummaryCode = 'PU' AND h.PU_ID = 5) "
+                     "WHERE h.SummaryCode = 'PU' AND h.PU_ID = 5) "
                      "ORDER BY s.TransDate, s.StockCardID"),
                  {start.toString(Qt::ISODate), next.toString(Qt::ISODate)});
          }},
@@ -312,35 +314,88 @@ QList<BenchRow> queryRows()
 QList<BenchRow> monitorRows()
 {
     return {
-        {QStringLiteral("monitoring rows, all locations, a month (vs its movements and items)"),
+        {QStringLiteral("monitoring rows, all locations, a month (vs one query for the same rows)"),
          [](BenchContext &ctx) {
              const QDate first = serverToday(ctx.conn).addMonths(-1);
              const QDate start(first.year(), first.month(), 1);
              MonitoringScope scope;
              scope.period = monitoringPeriod(start.startOfDay(),
                                              start.addMonths(1).addDays(-1).startOfDay(), false);
-             // What any monitoring reads at the least: the month's stock-card rows summed by
-             // item and location, and every active item of every location.
-             auto movements = std::make_shared<BareQuery>(
-                 ctx.conn, QStringLiteral("SELECT S.ItemID, S.LocationID, SUM(S.Quantity), "
-                                          "MAX(S.Consumption_Date) FROM tbInvStockCard S "
-                                          "WHERE S.TransDate >= ? AND S.TransDate < ? "
-                                          "GROUP BY S.ItemID, S.LocationID"));
-             auto items = std::make_shared<BareQuery>(
-                 ctx.conn, QStringLiteral("SELECT I.ItemID, I.LocationID, I.OnHand, I.AverageCost, "
-                                          "M.ItemName, L.Location FROM tbInvent I "
-                                          "JOIN tbInvMaster M ON M.ItemID = I.ItemID "
-                                          "JOIN tbInvLocation L ON L.LocationID = I.LocationID "
-                                          "WHERE I.ItemStatus = 0 OR I.ItemStatus IS NULL"));
-             const QVariantList period{start.toString(Qt::ISODate),
-                                       start.addMonths(1).toString(Qt::ISODate)};
+             // The same rows, balances included, written as one would by hand: each item's
+             // newest row before the month by the card's index, the month's rows summed by code
+             // with the newest one's balance and cost, the names, the same order.
+             const QString code = QStringLiteral(
+                 "SUM(CASE WHEN S.SummaryCode = '%1' THEN S.Quantity ELSE 0 END) AS %1");
+             QStringList sums;
+             for (const char *c : {"PU", "RT", "RS", "WD", "PH", "CS", "PC", "CC"})
+                 sums << code.arg(QLatin1String(c));
+             const QString nz = QStringLiteral("COALESCE(P.%1, 0)");
+             auto bare = std::make_shared<BareQuery>(
+                 ctx.conn,
+                 QStringLiteral(
+                     "WITH P AS (SELECT S.ItemID, S.LocationID, %1, MAX(S.Consumption_Date) AS "
+                     "LastExpiry, MAX(CASE WHEN S.R = 1 THEN S.Balance END) AS LastBalance, "
+                     "MAX(CASE WHEN S.R = 1 THEN S.AverageCost END) AS LastCost FROM (SELECT "
+                     "S.*, ROW_NUMBER() OVER (PARTITION BY S.ItemID, S.LocationID ORDER BY "
+                     "S.TransDate DESC, S.StockCardID DESC) AS R FROM tbInvStockCard S WHERE "
+                     "S.TransDate >= ? AND S.TransDate < ?) S GROUP BY S.ItemID, S.LocationID), "
+                     "Q AS MATERIALIZED (SELECT I.*, (SELECT S.StockCardID FROM tbInvStockCard S "
+                     "WHERE "
+                     "S.ItemID = I.ItemID AND S.LocationID = I.LocationID AND S.TransDate < ? "
+                     "ORDER BY S.TransDate DESC, S.StockCardID DESC LIMIT 1) AS OpeningID "
+                     "FROM tbInvent I WHERE I.ItemID <> '' AND (I.ItemStatus = 0 OR "
+                     "I.ItemStatus IS NULL)), "
+                     "R AS (SELECT Q.ItemID, M.ItemName, M.ItemDesc, M.Packing, "
+                     "CASE WHEN P.ItemID IS NULL THEN O.AverageCost ELSE P.LastCost END AS Cost, "
+                     "Q.AverageCost, CASE WHEN P.ItemID IS NULL THEN COALESCE(O.Balance, "
+                     "Q.OnHand, 0) ELSE COALESCE(P.LastBalance, Q.OnHand, 0) END AS Closing, "
+                     "CASE WHEN Q.OpeningID IS NULL THEN 0 ELSE COALESCE(O.Balance, Q.OnHand, 0) "
+                     "END AS Opening, %2 AS PU, %3 AS RT, %4 AS RS, %5 AS WD, %6 AS PH, "
+                     "%7 AS CS, %8 AS PC, %9 AS CC, O.Consumption_Date AS OpeningExpiry, "
+                     "P.LastExpiry, Q.ExpiryDate, Q.MaxStockLevel, Q.MinStockLevel, "
+                     "Q.SellingPriceOut, D.ItemClassificationName, L.Location, SC.SubClassID, "
+                     "SC.SubClassDesc, Q.LocationID FROM Q "
+                     "LEFT JOIN P ON P.ItemID = Q.ItemID AND P.LocationID = Q.LocationID "
+                     "LEFT JOIN tbInvStockCard O ON O.StockCardID = Q.OpeningID "
+                     "LEFT JOIN tbInvMaster M ON M.ItemID = Q.ItemID "
+                     "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = "
+                     "M.ItemClassificationID "
+                     "LEFT JOIN tbInvLocation L ON L.LocationID = Q.LocationID "
+                     "LEFT JOIN tbInvSubClass SC ON SC.SubClassID = M.SubClass "
+                     "WHERE Q.OpeningID IS NOT NULL OR P.ItemID IS NOT NULL) "
+                     "SELECT * FROM R WHERE NOT (Opening = 0 AND Closing = 0 AND PU = 0 AND "
+                     "RT = 0 AND RS = 0 AND WD = 0 AND PH = 0 AND CS = 0 AND PC = 0 AND CC = 0) "
+                     "ORDER BY Location, COALESCE(ItemClassificationName, ''), "
+                     "COALESCE(ItemName, ''), ItemID")
+                     .arg(sums.join(QStringLiteral(", ")), nz.arg(QLatin1String("PU")),
+                          nz.arg(QLatin1String("RT")), nz.arg(QLatin1String("RS")),
+                          nz.arg(QLatin1String("WD")), nz.arg(QLatin1String("PH")),
+                          nz.arg(QLatin1String("CS")), nz.arg(QLatin1String("PC")),
+                          nz.arg(QLatin1String("CC"))));
+             const QString from = scope.period.from.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+             const QVariantList values{
+                 from, scope.period.until.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), from};
              Connection *conn = &ctx.conn;
+             // Both sides must give the same rows and balances.
+             Recordset program = monitoringRows(*conn, scope);
+             double programBalances = 0;
+             for (; !program.isEOF(); program.MoveNext())
+                 programBalances += program.number(QStringLiteral("BB")) +
+                                    program.number(QStringLiteral("OnHand"));
+             const QList<QVariantList> rows = bare->rows(values);
+             double bareBalances = 0;
+             for (const QVariantList &r : rows)
+                 bareBalances += r.at(7).toDouble() + r.at(6).toDouble();
+             if (program.RecordCount() != rows.size() ||
+                 qAbs(programBalances - bareBalances) > 0.001 * (1 + qAbs(bareBalances)))
+                 std::fprintf(stderr,
+                              "\nzev-bench: monitoring gives %d rows (balances %.2f), its "
+                              "baseline %d (%.2f)\n",
+                              program.RecordCount(), programBalances, int(rows.size()),
+                              bareBalances);
              Measured m;
              m.program = timed([conn, scope] { monitoringRows(*conn, scope); });
-             m.baseline = timed([movements, items, period] {
-                 movements->rows(period);
-                 items->rows();
-             });
+             m.baseline = timed([bare, values] { bare->rows(values); });
              return m;
          }},
     };
@@ -381,18 +436,47 @@ QList<BenchRow> listRows()
          }},
         {QStringLiteral("list: for-order items of a warehouse (sp_Inv_ListForOrder_By_GLCode)"),
          [](BenchContext &ctx) {
+             // The list's three whole months before this one.
+             const QDate today = Clock::today();
+             const QDate firstOfMonth = today.addDays(1 - today.day());
+             const QString start = firstOfMonth.addMonths(-3).toString(Qt::ISODate);
+             const QString end = firstOfMonth.toString(Qt::ISODate);
+             const QString location = QStringLiteral("2");
+             // The same answer in one query: each item with its consumption of the months,
+             // the pieces due on open orders and its latest requisition.
              return procedureAgainstBare(
                  ctx, QStringLiteral("sp_Inv_ListForOrder_By_GLCode"),
-                 {{QStringLiteral("@LocationID"), QStringLiteral("2")},
+                 {{QStringLiteral("@LocationID"), location},
                   {QStringLiteral("@RecordNumber"), QString()}},
                  QStringLiteral(
                      "SELECT i.ItemID, m.ItemName, m.GLCode, m.Packing, i.OnHand, "
-                     "i.isFloor, i.Floor, i.isCeiling, i.Ceiling "
-                     "FROM tbInvent i JOIN tbInvMaster m ON m.ItemID = i.ItemID "
-                     "WHERE i.LocationID = ? AND (i.ItemStatus IS NULL OR "
-                     "i.ItemStatus <> 1) AND (m.ItemStatus IS NULL OR m.ItemStatus <> 1) "
-                     "ORDER BY m.GLCode, m.ItemName, i.ItemID"),
-                 {QStringLiteral("2")});
+                     "i.isFloor, i.Floor, i.isCeiling, i.Ceiling, u.Used, t.Due, r.RIVDate, "
+                     "r.RIVNumber, r.Qty FROM tbInvent i JOIN tbInvMaster m ON m.ItemID = i.ItemID "
+                     "LEFT JOIN (SELECT ItemID, SUM(CASE WHEN SummaryCode IN ('PC', 'CC') "
+                     "THEN -Quantity ELSE Quantity END) AS Used FROM tbInvStockCard "
+                     "WHERE LocationID = ? AND SummaryCode IN ('WD', 'PH', 'CS', 'PC', 'CC') "
+                     "AND TransDate >= ? AND TransDate < ? GROUP BY ItemID) u "
+                     "ON u.ItemID = i.ItemID "
+                     "LEFT JOIN (SELECT d.ItemID, SUM((COALESCE(d.Quantity, 0) - "
+                     "COALESCE(d.QuantityRecv, 0)) * CASE WHEN COALESCE(d.Packing, 0) > 0 "
+                     "THEN d.Packing ELSE 1 END) AS Due FROM tbInvPODetails d "
+                     "JOIN tbInvPOHeader h ON h.RecordNumber = d.RecordNumber "
+                     "WHERE h.LocationID = ? AND h.isPosted = 1 "
+                     "AND COALESCE(h.OrderStatus, 'U') IN ('U', 'B', 'X') "
+                     "AND COALESCE(d.OrderStatus, 'U') NOT IN ('C', 'K', 'P') "
+                     "AND COALESCE(d.Quantity, 0) > COALESCE(d.QuantityRecv, 0) "
+                     "GROUP BY d.ItemID) t ON t.ItemID = i.ItemID "
+                     "LEFT JOIN (SELECT d.ItemID, h.RIVDate, h.RIVNumber, d.Qty, ROW_NUMBER() "
+                     "OVER (PARTITION BY d.ItemID ORDER BY h.RIVDate DESC, h.RecordNumber DESC) "
+                     "AS R FROM tbInvRIVHeader h JOIN tbInvRIVDetails d "
+                     "ON d.RecordNumber = h.RecordNumber WHERE h.LocationID = ? "
+                     "AND COALESCE(h.OrderStatus, 'U') <> 'D') r "
+                     "ON r.ItemID = i.ItemID AND r.R = 1 "
+                     "WHERE i.LocationID = ? AND COALESCE(i.ItemStatus, 0) <> 1 "
+                     "AND COALESCE(m.ItemStatus, 0) <> 1 "
+                     "ORDER BY lower(CAST(COALESCE(m.GLCode, '') AS TEXT)), "
+                     "lower(CAST(m.ItemName AS TEXT)), lower(CAST(i.ItemID AS TEXT))"),
+                 {location, start, end, location, location, location});
          }},
     };
 }

@@ -595,14 +595,14 @@ Measured locationRecomputation(BenchContext &ctx)
               "I.LocationID WHERE I.LocationID = ? ORDER BY I.ItemID, S.TransDate, "
               "S.StockCardID"));
     Measured m;
-    // Every balance already agrees, so the program writes nothing the baseline does not.
-    m.program = [c, location] {
-        c->BeginTrans();
-        const double ms = timeMs([&] { StockLedger::recomputeLocation(*c, location); });
-        c->RollbackTrans();
-        return ms;
-    };
-    m.baseline = timed([bare, location] { bare->rows({location}); });
+    // Every balance already agrees, so the program writes nothing the baseline does not; both
+    // commit what they did, as a workstation does.
+    m.program = timed([c, location] { StockLedger::recomputeLocation(*c, location); });
+    m.baseline = timed([c, bare, location] {
+        Transaction tx(*c);
+        bare->rows({location});
+        tx.commit();
+    });
     return m;
 }
 

@@ -59,74 +59,6 @@ std::optional<double> receivedQuantity(Connection &conn, const QString &item,
                     p));
 }
 
-// Net consumption per item at a location in [start, end]: transfers out and sales, less the
-// credit memos of sales.
-QHash<QString, double> consumptionByItem(Connection &c, const QString &location,
-                                         const std::optional<QString> &item, const QDate &start,
-                                         const QDate &end)
-{
-    QHash<QString, double> out;
-    Params p = params({{"loc", location}, {"start", start}, {"end", end.addDays(1)}});
-    if (item)
-        p.insert(QStringLiteral("item"), *item);
-    Recordset rs = c.query(
-        QStringLiteral("SELECT ItemID, SUM(CASE WHEN SummaryCode IN ('PC', 'CC') THEN -Quantity "
-                       "ELSE Quantity END) AS Used FROM tbInvStockCard "
-                       "WHERE LocationID = :loc AND SummaryCode IN ('WD', 'PH', 'CS', 'PC', 'CC') "
-                       "AND TransDate >= :start AND TransDate < :end") +
-            (item ? QStringLiteral(" AND ItemID = :item") : QString()) +
-            QStringLiteral(" GROUP BY ItemID"),
-        p);
-    for (; !rs.isEOF(); rs.MoveNext())
-        out.insert(rs.text(QStringLiteral("ItemID")).toUpper(), rs.number(QStringLiteral("Used")));
-    return out;
-}
-
-// Pieces still to come on posted, open purchase orders of the location.
-QHash<QString, double> inTransitByItem(Connection &c, const QString &location)
-{
-    QHash<QString, double> out;
-    Recordset rs = c.query(
-        QStringLiteral(
-            "SELECT d.ItemID, SUM((COALESCE(d.Quantity, 0) - COALESCE(d.QuantityRecv, 0)) * "
-            "CASE WHEN COALESCE(d.Packing, 0) > 0 THEN d.Packing ELSE 1 END) AS Due "
-            "FROM tbInvPODetails d JOIN tbInvPOHeader h ON h.RecordNumber = d.RecordNumber "
-            "WHERE h.LocationID = :loc AND h.isPosted = 1 "
-            "AND COALESCE(h.OrderStatus, 'U') IN ('U', 'B', 'X') "
-            "AND COALESCE(d.OrderStatus, 'U') NOT IN ('C', 'K', 'P') "
-            "AND COALESCE(d.Quantity, 0) > COALESCE(d.QuantityRecv, 0) GROUP BY d.ItemID"),
-        params({{"loc", location}}));
-    for (; !rs.isEOF(); rs.MoveNext())
-        out.insert(rs.text(QStringLiteral("ItemID")).toUpper(), rs.number(QStringLiteral("Due")));
-    return out;
-}
-
-struct LastRequisition {
-    QVariant date;
-    QString number;
-    double quantity = 0;
-};
-
-// The latest requisition line of each item at the location (cancelled requisitions aside).
-QHash<QString, LastRequisition> lastRequisitionByItem(Connection &c, const QString &location)
-{
-    QHash<QString, LastRequisition> out;
-    Recordset rs = c.query(
-        QStringLiteral("SELECT d.ItemID, h.RIVDate, h.RIVNumber, d.Qty FROM tbInvRIVHeader h "
-                       "JOIN tbInvRIVDetails d ON d.RecordNumber = h.RecordNumber "
-                       "WHERE h.LocationID = :loc AND COALESCE(h.OrderStatus, 'U') <> 'D' "
-                       "ORDER BY h.RIVDate DESC, h.RecordNumber DESC"),
-        params({{"loc", location}}));
-    for (; !rs.isEOF(); rs.MoveNext()) {
-        const QString key = rs.text(QStringLiteral("ItemID")).toUpper();
-        if (!out.contains(key))
-            out.insert(key,
-                       {rs.value(QStringLiteral("RIVDate")), rs.text(QStringLiteral("RIVNumber")),
-                        rs.number(QStringLiteral("Qty"))});
-    }
-    return out;
-}
-
 struct ForOrderQuery {
     QString location;
     std::optional<QString> item;       // one item only
@@ -146,26 +78,62 @@ struct ForOrderQuery {
 // requisition of the item at the location and Interval the days since it.
 Recordset forOrderRows(Connection &c, const ForOrderQuery &q)
 {
-    QString sql = QStringLiteral(
-        "SELECT i.ItemID, m.ItemName, m.GLCode, COALESCE(m.Packing, 0) AS Packing, "
-        "COALESCE(i.OnHand, 0) AS BOH, COALESCE(i.isFloor, 0) AS IsFloor, "
-        "COALESCE(i.Floor, 0) AS ManualFloor, COALESCE(i.isCeiling, 0) AS IsCeiling, "
-        "COALESCE(i.Ceiling, 0) AS ManualCeiling "
-        "FROM tbInvent i JOIN tbInvMaster m ON m.ItemID = i.ItemID "
-        "WHERE i.LocationID = :loc AND COALESCE(i.ItemStatus, 0) <> 1 "
-        "AND COALESCE(m.ItemStatus, 0) <> 1");
-    Params p = params({{"loc", q.location}});
+    // One statement: the items with, through their keys, the period's net consumption from
+    // the stock card (transfers out and sales, less sales credit memos), the pieces due on
+    // posted open orders and the latest requisition line (cancelled requisitions aside).
+    Params p = params({{"loc", q.location}, {"start", q.start}, {"end", q.end.addDays(1)}});
+    QString oneItem;
+    QString oneLine;
     if (q.item) {
-        sql += QStringLiteral(" AND i.ItemID = :item");
+        oneItem = QStringLiteral(" AND ItemID = :item");
+        oneLine = QStringLiteral(" AND d.ItemID = :item");
         p.insert(QStringLiteral("item"), *q.item);
     }
+    QString sql =
+        QStringLiteral(
+            "SELECT i.ItemID, m.ItemName, m.GLCode, COALESCE(m.Packing, 0) AS Packing, "
+            "COALESCE(i.OnHand, 0) AS BOH, COALESCE(i.isFloor, 0) AS IsFloor, "
+            "COALESCE(i.Floor, 0) AS ManualFloor, COALESCE(i.isCeiling, 0) AS IsCeiling, "
+            "COALESCE(i.Ceiling, 0) AS ManualCeiling, COALESCE(u.Used, 0) AS Used, "
+            "COALESCE(t.Due, 0) AS Due, r.RIVDate, r.RIVNumber, COALESCE(r.Qty, 0) AS Qty, "
+            "(SELECT COALESCE(POMonthsToDeliver, 0) FROM tbHospitalInfo LIMIT 1) AS LT, "
+            "(SELECT COALESCE(SSL, 0) FROM tbHospitalInfo LIMIT 1) AS SSLMonths "
+            "FROM tbInvent i JOIN tbInvMaster m ON m.ItemID = i.ItemID "
+            "LEFT JOIN (SELECT ItemID, SUM(CASE WHEN SummaryCode IN ('PC', 'CC') THEN -Quantity "
+            "ELSE Quantity END) AS Used FROM tbInvStockCard WHERE LocationID = :loc "
+            "AND SummaryCode IN ('WD', 'PH', 'CS', 'PC', 'CC') "
+            "AND TransDate >= :start AND TransDate < :end") +
+        oneItem +
+        QStringLiteral(" GROUP BY ItemID) u ON u.ItemID = i.ItemID "
+                       "LEFT JOIN (SELECT d.ItemID, SUM((COALESCE(d.Quantity, 0) - "
+                       "COALESCE(d.QuantityRecv, 0)) * CASE WHEN COALESCE(d.Packing, 0) > 0 "
+                       "THEN d.Packing ELSE 1 END) AS Due FROM tbInvPODetails d "
+                       "JOIN tbInvPOHeader h ON h.RecordNumber = d.RecordNumber "
+                       "WHERE h.LocationID = :loc AND h.isPosted = 1 "
+                       "AND COALESCE(h.OrderStatus, 'U') IN ('U', 'B', 'X') "
+                       "AND COALESCE(d.OrderStatus, 'U') NOT IN ('C', 'K', 'P') "
+                       "AND COALESCE(d.Quantity, 0) > COALESCE(d.QuantityRecv, 0)") +
+        oneLine +
+        QStringLiteral(
+            " GROUP BY d.ItemID) t ON t.ItemID = i.ItemID "
+            "LEFT JOIN (SELECT d.ItemID, h.RIVDate, h.RIVNumber, d.Qty, ROW_NUMBER() OVER "
+            "(PARTITION BY d.ItemID ORDER BY h.RIVDate DESC, h.RecordNumber DESC, "
+            "d.SequenceNumber) AS Latest FROM tbInvRIVHeader h "
+            "JOIN tbInvRIVDetails d ON d.RecordNumber = h.RecordNumber "
+            "WHERE h.LocationID = :loc AND COALESCE(h.OrderStatus, 'U') <> 'D'") +
+        oneLine +
+        QStringLiteral(") r ON r.ItemID = i.ItemID AND r.Latest = 1 "
+                       "WHERE i.LocationID = :loc AND COALESCE(i.ItemStatus, 0) <> 1 "
+                       "AND COALESCE(m.ItemStatus, 0) <> 1");
+    if (q.item)
+        sql += QStringLiteral(" AND i.ItemID = :item");
     if (q.supplier) {
         sql += QStringLiteral(" AND COALESCE(m.SupplierID, '') = :supplier");
         p.insert(QStringLiteral("supplier"), *q.supplier);
     }
     if (q.requisition) {
-        sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tbInvRIVDetails r "
-                              "WHERE r.RecordNumber = :record AND r.ItemID = i.ItemID)");
+        sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tbInvRIVDetails x "
+                              "WHERE x.RecordNumber = :record AND x.ItemID = i.ItemID)");
         p.insert(QStringLiteral("record"), *q.requisition);
     }
     sql += QStringLiteral(" ORDER BY ") + foldedSortKey(QStringLiteral("COALESCE(m.GLCode, '')")) +
@@ -173,46 +141,51 @@ Recordset forOrderRows(Connection &c, const ForOrderQuery &q)
            foldedSortKey(QStringLiteral("i.ItemID"));
     Recordset items = c.query(sql, p);
 
-    const QHash<QString, double> used = consumptionByItem(c, q.location, q.item, q.start, q.end);
-    const QHash<QString, double> due = inTransitByItem(c, q.location);
-    const QHash<QString, LastRequisition> lastPR = lastRequisitionByItem(c, q.location);
-    const Recordset hospital = c.query(
-        QStringLiteral("SELECT COALESCE(POMonthsToDeliver, 0) AS LT, COALESCE(SSL, 0) AS SSLMonths "
-                       "FROM tbHospitalInfo LIMIT 1"));
-    const double lt = hospital.isEOF() ? 0 : hospital.number(QStringLiteral("LT"));
-    const double sslMonths = hospital.isEOF() ? 0 : hospital.number(QStringLiteral("SSLMonths"));
+    const double lt = items.isEOF() ? 0 : items.number(QStringLiteral("LT"));
+    const double sslMonths = items.isEOF() ? 0 : items.number(QStringLiteral("SSLMonths"));
     const int months = qMax(1, monthsSpanned(q.start, q.end));
     const QDate today = Clock::today();
 
+    // Tens of thousands of rows for a warehouse: the columns are found once, not per row.
+    const auto column = [&items](const char *name) { return items.indexOf(QLatin1String(name)); };
+    const int cItem = column("ItemID"), cName = column("ItemName"), cGL = column("GLCode"),
+              cPacking = column("Packing"), cBOH = column("BOH"), cIsFloor = column("IsFloor"),
+              cFloor = column("ManualFloor"), cIsCeiling = column("IsCeiling"),
+              cCeiling = column("ManualCeiling"), cUsed = column("Used"), cDue = column("Due"),
+              cPRDate = column("RIVDate"), cPRNumber = column("RIVNumber"), cPRQty = column("Qty");
+    const QVariant start(q.start);
+    const QVariant end(q.end);
+    const QVariant ltValue(lt);
+    const QVariant sslMonthsValue(sslMonths);
     QList<QVariantList> rows;
-    for (; !items.isEOF(); items.MoveNext()) {
-        const QString itemId = items.text(QStringLiteral("ItemID"));
-        const QString key = itemId.toUpper();
-        const QString glCode = q.itemAsGLCode ? itemId : items.text(QStringLiteral("GLCode"));
-        const double amc = used.value(key) / months;
+    rows.reserve(items.RecordCount());
+    for (const QVariantList &item : items.rows()) {
+        const QString itemId = item.at(cItem).toString();
+        const QString glCode = q.itemAsGLCode ? itemId : item.at(cGL).toString();
+        const double amc = item.at(cUsed).toDouble() / months;
         const double ssl = sslMonths * amc;
-        const bool isFloor = items.flag(QStringLiteral("IsFloor"));
-        const bool isCeiling = items.flag(QStringLiteral("IsCeiling"));
-        const double manualFloor = items.number(QStringLiteral("ManualFloor"));
-        const double manualCeiling = items.number(QStringLiteral("ManualCeiling"));
+        const bool isFloor = dbvalue::toFlag(item.at(cIsFloor));
+        const bool isCeiling = dbvalue::toFlag(item.at(cIsCeiling));
+        const double manualFloor = item.at(cFloor).toDouble();
+        const double manualCeiling = item.at(cCeiling).toDouble();
         const double floor = isFloor ? manualFloor : lt * amc;
         const double ceiling = isCeiling ? manualCeiling : ssl + floor;
-        const LastRequisition pr = lastPR.value(key);
-        const QDateTime prDate = dbvalue::toDateTime(pr.date);
+        const QVariant &prValue = item.at(cPRDate);
+        const QDateTime prDate = prValue.isNull() ? QDateTime() : dbvalue::toDateTime(prValue);
         rows.append({glCode.isEmpty() ? 0 : 1,
                      glCode,
                      glCode,
-                     items.text(QStringLiteral("ItemName")),
+                     item.at(cName).toString(),
                      itemId,
-                     q.start,
-                     q.end,
-                     items.integer(QStringLiteral("Packing")),
+                     start,
+                     end,
+                     item.at(cPacking).toLongLong(),
                      amc,
-                     items.number(QStringLiteral("BOH")),
-                     due.value(key),
+                     item.at(cBOH).toDouble(),
+                     item.at(cDue).toDouble(),
                      ssl,
-                     lt,
-                     sslMonths,
+                     ltValue,
+                     sslMonthsValue,
                      isFloor ? 1 : 0,
                      manualFloor,
                      floor,
@@ -221,8 +194,8 @@ Recordset forOrderRows(Connection &c, const ForOrderQuery &q)
                      ceiling,
                      ssl,
                      prDate.isValid() ? QVariant(prDate) : QVariant(),
-                     pr.number,
-                     pr.quantity,
+                     item.at(cPRNumber).toString(),
+                     item.at(cPRQty).toDouble(),
                      prDate.isValid() ? double(prDate.date().daysTo(today)) : 0.0});
     }
     return Recordset({QStringLiteral("WithGLCode"),

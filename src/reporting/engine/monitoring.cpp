@@ -57,43 +57,47 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
     const auto moved = [](const char *code) {
         return QStringLiteral("COALESCE(A.%1, 0)").arg(QLatin1String(code));
     };
-    // The key of the item's newest stock-card row at the location before a moment, through
-    // the index on item, location and date; StockCardID orders the rows of one moment.
-    const auto newest = [](const char *bound) {
-        return QStringLiteral("(SELECT S.StockCardID FROM tbInvStockCard S "
-                              "WHERE S.ItemID = I.ItemID AND S.LocationID = I.LocationID "
-                              "AND S.TransDate < :%1 "
-                              "ORDER BY S.TransDate DESC, S.StockCardID DESC LIMIT 1)")
-            .arg(QLatin1String(bound));
-    };
-    // A: the items with the period's sums by code, the key of their newest row before the
-    // period and, for the items that moved, of their newest row of the period. B: those rows'
-    // values, each row found once by its key. Items without either row are left out.
+    // The key of the item's newest stock-card row at the location before the period, through
+    // the index on item, location, date and key: one descent per item, no sort.
+    const QString opening = QStringLiteral(
+        "(SELECT S.StockCardID FROM tbInvStockCard S "
+        "WHERE S.ItemID = I.ItemID AND S.LocationID = I.LocationID AND S.TransDate < :mon_from "
+        "ORDER BY S.TransDate DESC, S.StockCardID DESC LIMIT 1)");
+    // The period's rows numbered from the newest of each item and location: the newest one's
+    // balance and cost close the period, read in the same pass as the sums by code.
+    const QString lastOf = QStringLiteral("MAX(CASE WHEN S.Newest = 1 THEN S.%1 END)");
+    // A: the items with the period's sums by code, its closing row's values (for the items
+    // that moved) and the key of their newest row before the period. B: that row's values,
+    // found once by its key. Items without either row are left out.
     out.sql =
         QStringLiteral(
             "WITH A AS MATERIALIZED (SELECT I.ItemID, I.LocationID, I.OnHand, I.AverageCost, "
             "I.MaxStockLevel, I.MinStockLevel, I.ExpiryDate, I.SellingPriceOut, P.PU, P.RT, "
-            "P.RS, P.WD, P.PH, P.CS, P.PC, P.CC, P.LastConsumption, P.ItemID AS MovedItemID, ") +
-        newest("mon_from") +
-        QStringLiteral(" AS OpeningID, CASE WHEN P.ItemID IS NULL THEN NULL ELSE ") +
-        newest("mon_until") + QStringLiteral(" END AS ClosingID FROM tbInvent I") + master +
+            "P.RS, P.WD, P.PH, P.CS, P.PC, P.CC, P.LastConsumption, P.LastBalance, P.LastCost, "
+            "P.ItemID AS MovedItemID, ") +
+        opening + QStringLiteral(" AS OpeningID FROM tbInvent I") + master +
         QStringLiteral(" LEFT JOIN (SELECT S.ItemID, S.LocationID, ") + sumOf("PU") +
         QStringLiteral(", ") + sumOf("RT") + QStringLiteral(", ") + sumOf("RS") +
         QStringLiteral(", ") + sumOf("WD") + QStringLiteral(", ") + sumOf("PH") +
         QStringLiteral(", ") + sumOf("CS") + QStringLiteral(", ") + sumOf("PC") +
         QStringLiteral(", ") + sumOf("CC") +
-        QStringLiteral(", MAX(S.Consumption_Date) AS LastConsumption FROM tbInvStockCard S "
+        QStringLiteral(", MAX(S.Consumption_Date) AS LastConsumption, ") +
+        lastOf.arg(QLatin1String("Balance")) + QStringLiteral(" AS LastBalance, ") +
+        lastOf.arg(QLatin1String("AverageCost")) +
+        QStringLiteral(" AS LastCost FROM (SELECT S.ItemID, S.LocationID, S.SummaryCode, "
+                       "S.Quantity, S.Consumption_Date, S.Balance, S.AverageCost, "
+                       "ROW_NUMBER() OVER (PARTITION BY S.ItemID, S.LocationID "
+                       "ORDER BY S.TransDate DESC, S.StockCardID DESC) AS Newest "
+                       "FROM tbInvStockCard S "
                        "WHERE S.TransDate >= :mon_from AND S.TransDate < :mon_until") +
         cardLocation +
-        QStringLiteral(" GROUP BY S.ItemID, S.LocationID) P "
+        QStringLiteral(") S GROUP BY S.ItemID, S.LocationID) P "
                        "ON P.ItemID = I.ItemID AND P.LocationID = I.LocationID WHERE ") +
         items +
         QStringLiteral(
             "), B AS MATERIALIZED (SELECT A.*, O.Balance AS OpeningBalance, "
-            "O.Consumption_Date AS OpeningExpiry, O.AverageCost AS OpeningCost, "
-            "C.Balance AS LastBalance, C.AverageCost AS LastCost FROM A "
+            "O.Consumption_Date AS OpeningExpiry, O.AverageCost AS OpeningCost FROM A "
             "LEFT JOIN tbInvStockCard O ON O.StockCardID = A.OpeningID "
-            "LEFT JOIN tbInvStockCard C ON C.StockCardID = A.ClosingID "
             "WHERE A.OpeningID IS NOT NULL OR A.MovedItemID IS NOT NULL"
             ") SELECT * FROM ("
             "SELECT A.ItemID AS ItemID, COALESCE(M.ItemName, '') AS ItemName, "

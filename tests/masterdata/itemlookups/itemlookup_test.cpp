@@ -103,7 +103,10 @@ TEST_F(ItemLookupTest, SearchesCodesAndNameBeginnings)
     for (const Case &c : cases)
         EXPECT_EQ(found(c.search), c.expected) << c.search.text.toStdString();
 
-    const auto columns = [&](const ItemSearch &s) { return searchItems(conn(), s).fields(); };
+    const auto columns = [&](const ItemSearch &s) {
+        const Recordset rs = searchItems(conn(), s);
+        return rs.fields();
+    };
     EXPECT_EQ(
         columns(
             {.text = QStringLiteral("x"), .locationId = QStringLiteral("1"), .onHandAgain = true}),

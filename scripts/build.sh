@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # Configures build/ on first use, then builds. Extra arguments go to `cmake --build`
-# (for example `--target zevororoz`).
+# (for example `--target zevororoz`). With ZEV_SANITIZE=1 the same for build-asan/, built with
+# AddressSanitizer and UndefinedBehaviorSanitizer at a light optimisation and without debug
+# information, which keeps that second build affordable.
 set -euo pipefail
 # shellcheck source=scripts/common.sh
 source "$(dirname "$0")/common.sh"
 
 cd "$ZEV_ROOT"
-if [[ ! -f $ZEV_BUILD_DIR/build.ninja ]]; then
-    say "configuring $ZEV_BUILD_DIR"
-    cmake -S . -B "$ZEV_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+dir="$ZEV_BUILD_DIR"
+options=()
+if [[ ${ZEV_SANITIZE:-0} == 1 ]]; then
+    dir="$ZEV_SANITIZE_BUILD_DIR"
+    options=(-DZEV_SANITIZE=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g0 -DNDEBUG")
 fi
-say "building"
-cmake --build "$ZEV_BUILD_DIR" -j"$(jobs_count)" "$@"
+if [[ ! -f $dir/build.ninja ]]; then
+    say "configuring $dir"
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
+fi
+say "building $dir"
+cmake --build "$dir" -j"$(jobs_count)" "$@"

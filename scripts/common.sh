@@ -5,6 +5,9 @@
 ZEV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck disable=SC2034  # used by the scripts that source this file
 ZEV_BUILD_DIR="$ZEV_ROOT/build"
+# The build with AddressSanitizer and UndefinedBehaviorSanitizer (./test --sanitize).
+# shellcheck disable=SC2034
+ZEV_SANITIZE_BUILD_DIR="$ZEV_ROOT/build-asan"
 
 # Messages of our own go to stderr so that stdout stays the tools' own output.
 say() { printf '==> %s\n' "$*" >&2; }

@@ -35,6 +35,13 @@ bool lockRow(Connection &conn, const QString &locationId, const QString &itemId)
                         key(locationId, itemId)) > 0;
 }
 
+// The count's moment: the one typed, or the server's clock, read once the item's row is locked
+// so that a posting the count waited for is before it.
+QDateTime countMoment(Connection &conn, const QDateTime &at)
+{
+    return at.isValid() ? StockLedger::moment(at) : StockLedger::serverMoment(conn);
+}
+
 QVariant onHand(Connection &conn, const QString &locationId, const QString &itemId)
 {
     return conn.scalar(s("SELECT OnHand FROM tbInvent WHERE LocationID = :loc AND ItemID = :item"),
@@ -121,25 +128,15 @@ std::optional<QString> childItemName(Connection &conn, const QString &childId)
     return rs.text(s("ChildName"));
 }
 
-QDateTime serverCountTime(Connection &conn)
-{
-    QDateTime now = conn.scalar(s("SELECT GETDATE()")).toDateTime();
-    if (!now.isValid())
-        now = QDateTime::currentDateTime();
-    const QTime t = now.time();
-    now.setTime(QTime(t.hour(), t.minute(), t.second()));
-    return now;
-}
-
 bool adjustSave(Connection &conn, const CountEntry &e, const QDateTime &at, bool withExpiry)
 {
     if (!lockRow(conn, e.LocationID, e.ItemID))
         return false;
     QString number = e.TransNum.trimmed();
     number.remove(QLatin1Char('\''));
-    insertAdjustment(conn, e.LocationID, e.ItemID, number, at, onHand(conn, e.LocationID, e.ItemID),
-                     e.ManualCount, e.UserID, withExpiry ? dateOrNull(e.ExpiryDate) : QVariant(),
-                     e.Purpose);
+    insertAdjustment(conn, e.LocationID, e.ItemID, number, countMoment(conn, at),
+                     onHand(conn, e.LocationID, e.ItemID), e.ManualCount, e.UserID,
+                     withExpiry ? dateOrNull(e.ExpiryDate) : QVariant(), e.Purpose);
     return true;
 }
 
@@ -149,7 +146,7 @@ bool adjustUpdateBalance(Connection &conn, const CountEntry &e, const QDateTime 
     // On hand and the last count are the ledger's; this keeps the count that a later count
     // has not overtaken, and the expiry in every case.
     Params values = key(e.LocationID, e.ItemID);
-    values.insert(s("t"), at);
+    values.insert(s("t"), countMoment(conn, at));
     values.insert(s("c"), wholePieces(e.ManualCount));
     QString sql = s("UPDATE tbInvent SET ManualCount = CASE WHEN LastZevororozCount > :t THEN "
                     "COALESCE(ManualCount, 0) ELSE :c END");
@@ -168,7 +165,7 @@ bool adjustStockcard(Connection &conn, const CountEntry &e, const QDateTime &at,
     StockLedger::Movement m;
     m.LocationID = e.LocationID;
     m.ItemID = e.ItemID;
-    m.TransDate = at;
+    m.TransDate = countMoment(conn, at);
     m.RefNum = e.TransNum.trimmed().remove(QLatin1Char('\''));
     m.Quantity = e.ManualCount;
     m.UserID = e.UserID;
@@ -184,7 +181,6 @@ AdjustmentResult saveCount(Connection &conn, const CountEntry &entry)
 {
     AdjustmentResult out;
     Transaction tx(conn);
-    const QDateTime at = entry.TransDate.isValid() ? entry.TransDate : serverCountTime(conn);
     for (const QString &item : {entry.ItemID, entry.ChildID}) {
         if (item.isEmpty())
             continue;
@@ -193,6 +189,7 @@ AdjustmentResult saveCount(Connection &conn, const CountEntry &entry)
             return out;
         }
     }
+    const QDateTime at = countMoment(conn, entry.TransDate);
     adjustSave(conn, entry, at, true);
     adjustUpdateBalance(conn, entry, at, true);
     if (entry.UpdateMasterExpiry)
@@ -235,8 +232,9 @@ AdjustmentResult saveCreditMemo(Connection &conn, const CreditMemoEntry &e)
     m.NetCost = e.NetCost;
     m.Consumption_Date = e.ExpiryDate;
     const StockLedger::Posted posted = StockLedger::postCreditMemo(conn, m);
-    insertAdjustment(conn, e.LocationID, e.ItemID, e.TransNum.trimmed(), e.TransDate, before,
-                     posted.Balance, e.UserID, dateOrNull(e.ExpiryDate), QVariant());
+    insertAdjustment(conn, e.LocationID, e.ItemID, e.TransNum.trimmed(),
+                     StockLedger::moment(e.TransDate), before, posted.Balance, e.UserID,
+                     dateOrNull(e.ExpiryDate), QVariant());
     out.OnHand = posted.OnHand;
     tx.commit();
     out.Saved = true;
@@ -256,8 +254,7 @@ void registerAdjustmentProcedures()
                            {s("@LocationID"), s("@ItemID"), s("@TransNum"), s("@ManualCount"),
                             s("@UserID"), s("@ExpiryDate"), s("@Purpose")},
                            [](ProcedureCall &call) {
-                               adjustSave(call.conn, countFromCall(call),
-                                          serverCountTime(call.conn), true);
+                               adjustSave(call.conn, countFromCall(call), QDateTime(), true);
                                return Recordset();
                            });
     // Keeps the counted quantity as the manual count (unless a later count stands) and the
@@ -265,8 +262,8 @@ void registerAdjustmentProcedures()
     ProcedureRegistry::add(s("sp_Inv_Adjust_Update_Bal"),
                            {s("@LocationID"), s("@ItemID"), s("@ManualCount"), s("@ExpiryDate")},
                            [](ProcedureCall &call) {
-                               adjustUpdateBalance(call.conn, countFromCall(call),
-                                                   serverCountTime(call.conn), true);
+                               adjustUpdateBalance(call.conn, countFromCall(call), QDateTime(),
+                                                   true);
                                return Recordset();
                            });
     // Posts the count's "AD" line at the server's time: on hand becomes the count plus the
@@ -275,8 +272,7 @@ void registerAdjustmentProcedures()
                            {s("@LocationID"), s("@ItemID"), s("@TransNum"), s("@ManualCount"),
                             s("@UserID"), s("@ExpiryDate")},
                            [](ProcedureCall &call) {
-                               adjustStockcard(call.conn, countFromCall(call),
-                                               serverCountTime(call.conn), true);
+                               adjustStockcard(call.conn, countFromCall(call), QDateTime(), true);
                                return Recordset();
                            });
 }

@@ -18,7 +18,8 @@ struct CountEntry {
     QString ItemID;
     // Stored without apostrophes.
     QString TransNum;
-    // When the count was taken; an invalid moment takes the server's clock (switch 121).
+    // When the count was taken; an invalid moment takes the server's clock once the item is
+    // locked (switch 121). Stored to the whole second, as the stock ledger's moments are.
     QDateTime TransDate;
     // As typed: whole pieces for most hospitals, possibly fractional or negative for KJWZQ.
     // On hand and the manual count take it rounded to whole pieces.
@@ -68,8 +69,9 @@ AdjustmentResult saveCount(Connection &conn, const CountEntry &entry);
 AdjustmentResult saveCreditMemo(Connection &conn, const CreditMemoEntry &entry);
 
 // The three writes of a count, as the database's procedures make them (sp_Inv_Adjust_Save,
-// sp_Inv_Adjust_Update_Bal, sp_Inv_Adjust_Stockcard), inside the caller's transaction. Each
-// writes nothing and returns false when the item has no row at the location.
+// sp_Inv_Adjust_Update_Bal, sp_Inv_Adjust_Stockcard), inside the caller's transaction; an
+// invalid `at` takes the server's clock. Each writes nothing and returns false when the item has
+// no row at the location.
 bool adjustSave(Connection &conn, const CountEntry &entry, const QDateTime &at, bool withExpiry);
 bool adjustUpdateBalance(Connection &conn, const CountEntry &entry, const QDateTime &at,
                          bool withExpiry);
@@ -78,9 +80,6 @@ bool adjustStockcard(Connection &conn, const CountEntry &entry, const QDateTime 
 
 // The child item's name (client PLXRZW); none when the item is unknown.
 std::optional<QString> childItemName(Connection &conn, const QString &childId);
-
-// The server's clock to the second: the count time when none is given.
-QDateTime serverCountTime(Connection &conn);
 
 // The rows of the correction report: the adjustments of a location with a document number.
 // Parameters @LocationID, @TransNum.

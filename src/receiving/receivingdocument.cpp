@@ -487,7 +487,7 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
     if (st.ClientName.compare(s("KJWZQ"), Qt::CaseInsensitive) == 0 && loc.trimmed() == s("18"))
         conn.execute(s("UPDATE tbInvStockCard SET TransDate = :t, PostingDate = :today "
                        "WHERE RRecordNumber = :r AND SummaryCode = 'PU'"),
-                     {{s("t"), h.dateTime(s("TransDate"))},
+                     {{s("t"), StockLedger::moment(h.dateTime(s("TransDate")))},
                       {s("today"), QDateTime(st.now.date(), QTime(0, 0))},
                       {s("r"), record}});
 }

@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+// Lists show as their texts in failure messages.
+void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << list.join(QStringLiteral(", ")).toStdString();
+}
+
 namespace
 {
 
@@ -70,6 +78,17 @@ protected:
     Recordset adjustments(const QString &id)
     {
         return c().query(s("SELECT * FROM tbInvAdjustment WHERE ItemID = :i"), {{s("i"), id}});
+    }
+    // Code and balance of the item's rows, in the ledger's order.
+    QStringList card(const QString &id)
+    {
+        QStringList out;
+        const Recordset rs = c().query(s("SELECT SummaryCode, Balance FROM tbInvStockCard WHERE "
+                                         "ItemID = :i ORDER BY TransDate, StockCardID"),
+                                       {{s("i"), id}});
+        for (const QVariantList &row : rs.rows())
+            out << row.at(0).toString() + QLatin1Char(' ') + QString::number(row.at(1).toDouble());
+        return out;
     }
     qint64 count(const char *table)
     {
@@ -320,6 +339,66 @@ TEST_F(AdjustmentSaveTest, CreditMemoAddsItsQuantityOnce)
         EXPECT_DOUBLE_EQ(adj.number(s("OldBalance")), before);
         EXPECT_DOUBLE_EQ(adj.number(s("NewBalance")), k.onHand);
         EXPECT_TRUE(adj.isNull(s("Purpose")));
+    }
+}
+
+// A transfer out and a count of one item in the same second: the transfer's time from the
+// posting workstation's clock (milliseconds), the count's typed to the second or the server's.
+// The count holds the transfer posted before it, on one connection and when it waits for the
+// other workstation's posting to commit; on hand, the card and a recomputation agree.
+TEST_F(AdjustmentSaveTest, CountHoldsTheTransferPostedInTheSameSecond)
+{
+    struct Case {
+        const char *name;
+        bool twoConnections;
+        bool serverClock;
+    };
+    const Case cases[] = {
+        {"one connection, typed time", false, false},
+        {"two connections, typed time", true, false},
+        {"one connection, server's clock", false, true},
+        {"two connections, server's clock", true, true},
+    };
+    int n = 0;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString id = s("S") + QString::number(++n);
+        item(id);
+        move(id, StockLedger::Code::WD, 9, kT.addDays(-1));
+        const QDateTime posted = k.serverClock ? QDateTime::currentDateTime() : kT.addMSecs(234);
+        const CountEntry entry = counted(id, 16, k.serverClock ? QDateTime() : kT);
+        AdjustmentResult saved;
+        if (k.twoConnections) {
+            std::exception_ptr failure;
+            Transaction tx(c());
+            move(id, StockLedger::Code::WD, 5, posted);
+            std::thread counting([&] {
+                try {
+                    const auto conn = Connection::open(db.setting());
+                    conn->setCommandTimeout(30);
+                    saved = saveCount(*conn, entry);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+            // The count reaches the item while the posting still holds it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            tx.commit();
+            counting.join();
+            ASSERT_FALSE(failure);
+        } else {
+            move(id, StockLedger::Code::WD, 5, posted);
+            saved = saveCount(c(), entry);
+        }
+        ASSERT_TRUE(saved.Saved);
+        EXPECT_DOUBLE_EQ(saved.OnHand, 16);
+        EXPECT_DOUBLE_EQ(stock(id).number(s("OnHand")), 16);
+        const QStringList written{"PU 30", "WD 21", "WD 16", "AD 16"};
+        EXPECT_EQ(card(id), written);
+        c().execute(s("UPDATE tbInvStockCard SET Balance = 0 WHERE ItemID = :i"), {{s("i"), id}});
+        StockLedger::recompute(c(), id, s("19"));
+        EXPECT_EQ(card(id), written);
+        EXPECT_DOUBLE_EQ(stock(id).number(s("OnHand")), 16);
     }
 }
 

@@ -16,6 +16,22 @@
 namespace
 {
 
+// A loop over a temporary's rows (`for (row : conn.query(...).rows())`) would read freed memory:
+// only a named recordset lends its rows and fields.
+template <typename R>
+concept LendsRows = requires(R &&r)
+{
+    std::forward<R>(r).rows();
+};
+template <typename R>
+concept LendsFields = requires(R &&r)
+{
+    std::forward<R>(r).fields();
+};
+static_assert(LendsRows<Recordset &> && LendsRows<const Recordset &>);
+static_assert(!LendsRows<Recordset> && !LendsRows<const Recordset>);
+static_assert(LendsFields<const Recordset &> && !LendsFields<Recordset>);
+
 const QString kScratch =
     QStringLiteral("CREATE TABLE tbScratch (Name TEXT_CI, Qty INTEGER, Amount NUMERIC(19,4), "
                    "Day DATE, Stamp DATETIME)");
@@ -319,11 +335,13 @@ TEST_F(DbTest, KeptStatementsFollowTablesMadeAgainHereOrByAnotherWorkstation)
     if (!c().isPostgres())
         return;
     const QString every = QStringLiteral("SELECT * FROM tbScratch WHERE Name = :n");
-    EXPECT_EQ(c().query(every, a).fields().size(), 5);
+    const Recordset before = c().query(every, a);
+    EXPECT_EQ(before.fields().size(), 5);
     SchemaRunner(*other).runScript(
         QStringLiteral("ALTER TABLE tbScratch ADD COLUMN Extra INTEGER"));
     c().BeginTrans();
-    EXPECT_EQ(c().query(every, a).fields().size(), 6);
+    const Recordset after = c().query(every, a);
+    EXPECT_EQ(after.fields().size(), 6);
     c().CommitTrans();
 }
 

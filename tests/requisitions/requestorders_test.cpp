@@ -26,7 +26,8 @@ protected:
     QStringList listed(const QDate &month, const QString &search = {})
     {
         QStringList out;
-        for (const QVariantList &r : listRequestOrders(conn(), month, search).rows())
+        const Recordset rs = listRequestOrders(conn(), month, search);
+        for (const QVariantList &r : rs.rows())
             out << r.at(0).toString();
         return out;
     }

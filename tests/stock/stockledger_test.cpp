@@ -3,8 +3,10 @@
 #include "stock/card/stockledger.h"
 #include "support/testdatabase.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <thread>
 
 // Lists show as their texts in failure messages.
@@ -158,6 +160,40 @@ TEST_F(LedgerTest, CountHoldsTheMovementsAroundIt)
     // A fractional count goes on hand in whole pieces; the row keeps the count.
     EXPECT_DOUBLE_EQ(postCount(c(), move(at(3, 8), 12.6)).Balance, 12.6);
     EXPECT_DOUBLE_EQ(onHand(), 13);
+}
+
+// Rows of one second, from a workstation's clock with milliseconds and a count typed to the
+// second, keep the order they were written in: the count holds the transfer posted before it and
+// not the receipt posted after it, and a recomputation gives back what the postings wrote.
+TEST_F(LedgerTest, RowsOfOneSecondKeepTheOrderTheyWereWrittenIn)
+{
+    const QDateTime second(QDate(2026, 3, 2), QTime(5, 15, 31));
+    postReceipt(c(), move(at(1, 8), 21));
+    EXPECT_DOUBLE_EQ(postTransferOut(c(), move(second.addMSecs(234), 5)).Balance, 16);
+    EXPECT_DOUBLE_EQ(postCount(c(), move(second, 16)).OnHand, 16);
+    EXPECT_DOUBLE_EQ(postReceipt(c(), move(second.addMSecs(100), 3)).Balance, 19);
+    EXPECT_DOUBLE_EQ(onHand(), 19);
+    EXPECT_EQ(lastCount(), second);
+    EXPECT_EQ(dbvalue::toDateTime(
+                  c().scalar(QStringLiteral("SELECT MAX(TransDate) FROM tbInvStockCard"))),
+              second);
+    EXPECT_DOUBLE_EQ(
+        balanceAt(c(), QStringLiteral("A1"), QStringLiteral("01"), second.addMSecs(999)), 19);
+    const QStringList posted{"PU 21", "WD 16", "AD 16", "PU 19"};
+    EXPECT_EQ(card(), posted);
+    // The whole card, and from a moment within the second: the rows of that second are rebuilt.
+    for (const QDateTime &from : {QDateTime(), second.addMSecs(500)}) {
+        c().execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = 999 WHERE TransDate >= :t"),
+                    {{QStringLiteral("t"), second}});
+        c().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 999"));
+        recompute(c(), QStringLiteral("A1"), QStringLiteral("01"), from);
+        EXPECT_EQ(card(), posted) << from.toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_DOUBLE_EQ(onHand(), 19);
+    }
+    c().execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = 999"));
+    recomputeLocation(c(), QStringLiteral("01"));
+    EXPECT_EQ(card(), posted);
+    EXPECT_DOUBLE_EQ(onHand(), 19);
 }
 
 TEST_F(LedgerTest, AdsLinesLeaveOnHand)
@@ -341,6 +377,30 @@ TEST_F(LedgerTest, CountByProcedureTakesTheCosts)
     EXPECT_DOUBLE_EQ(row.number(QStringLiteral("ListCost")), 3);
     EXPECT_DOUBLE_EQ(row.number(QStringLiteral("AverageCost")), 2.5);
     EXPECT_DOUBLE_EQ(onHand(QStringLiteral("B2")), 4);
+}
+
+// A count by the procedure, with no time, is dated by the server's local clock, as every other
+// moment on the card is, and not by UTC. (On SQLite the server's clock is this process's, which
+// a time zone far from UTC shows.)
+TEST_F(LedgerTest, CountByProcedureIsDatedByTheLocalClock)
+{
+    if (c().isPostgres())
+        GTEST_SKIP() << "the server's time zone is the server's";
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "UTC-8");
+    tzset();
+    // The server's clock keeps its text for the rest of a second.
+    QThread::msleep(1010);
+    Command(c(), QStringLiteral("sp_Inv_Adjust_Stockcard"))
+        .setPositional({QStringLiteral("01"), QStringLiteral("A1"), QStringLiteral("CNT-1"),
+                        QStringLiteral("4"), QStringLiteral("E7"), QVariant()})
+        .Execute();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime dated = dbvalue::toDateTime(c().scalar(
+        QStringLiteral("SELECT TransDate FROM tbInvStockCard WHERE SummaryCode = 'AD'")));
+    zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+    tzset();
+    EXPECT_LE(std::abs(dated.secsTo(now)), 60) << dated.toString(Qt::ISODate).toStdString();
 }
 
 // Two workstations post the same item at once: the second waits for the first, and both count.

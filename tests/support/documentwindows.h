@@ -65,8 +65,9 @@ protected:
     QStringList log()
     {
         QStringList out;
-        for (const QVariantList &r :
-             conn().query(QStringLiteral("SELECT Remarks FROM tbInvUserLog ORDER BY LogID")).rows())
+        const Recordset rs =
+            conn().query(QStringLiteral("SELECT Remarks FROM tbInvUserLog ORDER BY LogID"));
+        for (const QVariantList &r : rs.rows())
             out << r.at(0).toString();
         return out;
     }

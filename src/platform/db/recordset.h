@@ -30,7 +30,10 @@ public:
     int AbsolutePosition() const { return m_pos; }
     void setAbsolutePosition(int pos) { m_pos = pos; }
 
-    const QStringList &fields() const { return m_fields; }
+    // Only a named recordset lends its fields and rows: a temporary's would be gone before a
+    // loop over them ran (`for (row : conn.query(...).rows())`), so those forms do not compile.
+    const QStringList &fields() const & { return m_fields; }
+    const QStringList &fields() const && = delete;
     bool hasField(const QString &name) const { return indexOf(name) >= 0; }
     int indexOf(const QString &name) const;
 
@@ -48,7 +51,8 @@ public:
     QDate date(const QString &name, const QDate &def = QDate()) const;
     QDateTime dateTime(const QString &name, const QDateTime &def = QDateTime()) const;
 
-    const QList<QVariantList> &rows() const { return m_rows; }
+    const QList<QVariantList> &rows() const & { return m_rows; }
+    const QList<QVariantList> &rows() const && = delete;
     void appendRow(QVariantList row) { m_rows.append(std::move(row)); }
 
 private:

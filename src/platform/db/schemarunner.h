@@ -23,7 +23,8 @@
 //   DATETIME   a date and time (PostgreSQL timestamp)
 //   BLOB       binary data (PostgreSQL bytea)
 // A statement that begins with POSTGRES_ONLY runs on PostgreSQL alone (an index only its
-// planner can use).
+// planner can use), one that begins with SQLITE_ONLY on SQLite alone (data written in a form only
+// one engine has).
 class SchemaRunner
 {
 public:

@@ -63,9 +63,7 @@ void adjustStockCard(Connection &conn, const QString &location, const QString &i
     StockLedger::Movement m;
     m.ItemID = itemId.trimmed();
     m.LocationID = storedLocation(conn, m.ItemID, location.trimmed());
-    m.TransDate = conn.scalar(QStringLiteral("SELECT CURRENT_TIMESTAMP")).toDateTime();
-    if (!m.TransDate.isValid())
-        m.TransDate = QDateTime::currentDateTime();
+    // No time: the ledger takes the server's local clock once the item is locked.
     m.RefNum = documentNumber.trimmed();
     m.Quantity = count;
     m.UserID = employee;

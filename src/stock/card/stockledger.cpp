@@ -235,9 +235,29 @@ QString signedQuantitySql(const QString &alias)
         .arg(a, adds, subtracts);
 }
 
-Posted post(Connection &conn, Code code, const Movement &m)
+QDateTime moment(const QDateTime &t)
+{
+    return t.isValid() ? t.addMSecs(-t.time().msec()) : t;
+}
+
+QDateTime serverMoment(Connection &conn)
+{
+    // GETDATE() is the transaction's start on PostgreSQL, which may be before a posting this
+    // transaction waited for; the statement's own clock is not.
+    QDateTime now = dbvalue::toDateTime(
+        conn.scalar(conn.isPostgres() ? QStringLiteral("SELECT CAST(clock_timestamp() AS "
+                                                       "TIMESTAMP)")
+                                      : QStringLiteral("SELECT GETDATE()")));
+    if (!now.isValid())
+        now = QDateTime::currentDateTime();
+    return moment(now);
+}
+
+Posted post(Connection &conn, Code code, const Movement &movement)
 {
     const Rule &r = rule(code);
+    Movement m = movement;
+    m.TransDate = moment(movement.TransDate);
     // Inside the caller's transaction a failure is the caller's to roll back, as the whole
     // document is; a savepoint per movement would add two statements to every line.
     std::optional<Transaction> own;
@@ -246,6 +266,8 @@ Posted post(Connection &conn, Code code, const Movement &m)
     Posted out;
     if (r.effect == Effect::SetsCount) {
         const Stock s = lockStock(conn, m.ItemID, m.LocationID);
+        if (!m.TransDate.isValid())
+            m.TransDate = serverMoment(conn);
         out.Balance = m.Quantity;
         out.OnHand = s.onHand;
         if (!beforeCount(s, m.TransDate)) {
@@ -355,13 +377,13 @@ qint64 relabelReceipt(Connection &conn, qint64 rrecordNumber, const QString &ref
 }
 
 double balanceAt(Connection &conn, const QString &itemId, const QString &locationId,
-                 const QDateTime &moment)
+                 const QDateTime &at)
 {
     return conn
         .scalar(QStringLiteral("SELECT Balance FROM tbInvStockCard WHERE ItemID = :item AND "
                                "LocationID = :loc AND TransDate <= :t "
                                "ORDER BY TransDate DESC, StockCardID DESC LIMIT 1"),
-                {{p("item"), itemId}, {p("loc"), locationId}, {p("t"), moment}}, 0.0)
+                {{p("item"), itemId}, {p("loc"), locationId}, {p("t"), moment(at)}}, 0.0)
         .toDouble();
 }
 
@@ -405,8 +427,9 @@ void setOnHand(Connection &conn, const QString &itemId, const QString &locationI
 } // namespace
 
 qint64 recompute(Connection &conn, const QString &itemId, const QString &locationId,
-                 const QDateTime &from)
+                 const QDateTime &since)
 {
+    const QDateTime from = moment(since);
     Transaction tx(conn);
     const Params key{{p("item"), itemId}, {p("loc"), locationId}};
     // Postings wait for the recomputation, so on hand ends as the card says.
@@ -416,7 +439,7 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
     double opening = 0;
     bool anyRow = false;
     Params range = key;
-    QString since;
+    QString after;
     if (from.isValid()) {
         // The opening balance is what the rows before `from` left: the last one's balance, or
         // the on hand its count set.
@@ -433,12 +456,12 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
                           : last.number(p("Balance"));
         }
         range.insert(p("t"), from);
-        since = QStringLiteral(" AND TransDate >= :t");
+        after = QStringLiteral(" AND TransDate >= :t");
     }
     const Recordset rows = conn.query(
         QStringLiteral("SELECT StockCardID, SummaryCode, Quantity, Balance, isAds "
                        "FROM tbInvStockCard WHERE ItemID = :item AND LocationID = :loc") +
-            since + QStringLiteral(" ORDER BY TransDate, StockCardID"),
+            after + QStringLiteral(" ORDER BY TransDate, StockCardID"),
         range);
     qint64 changed = 0;
     const double closing = replay(conn, rows, 0, rows.RecordCount(), opening, changed);

@@ -58,11 +58,21 @@ QString summaryCode(Code code);
 // "PU", "RT", "PC", "CC" add, "WD", "RS", "PH", "CS" subtract, every other code counts 0.
 QString signedQuantitySql(const QString &alias = QString());
 
+// The moment the ledger stores and compares: to the whole second on both engines, so that a
+// workstation's clock (with milliseconds), the server's clock and a typed time all compare alike.
+// Rows of one moment keep the order they were written in (StockCardID): a count holds what was
+// posted before it, in the same second included. An invalid time stays invalid.
+QDateTime moment(const QDateTime &t);
+// The database server's clock now (local time), as a ledger moment; the workstation's clock
+// when the server gives none. Read it after the item's row is locked, so that it is not before
+// a posting this transaction waited for.
+QDateTime serverMoment(Connection &conn);
+
 // The values of one movement. Optional values left null are stored null.
 struct Movement {
     QString LocationID;
     QString ItemID;
-    // When the movement counts for the balance.
+    // When the movement counts for the balance; stored as its moment().
     QDateTime TransDate;
     QString RefNum;
     // In pieces; always positive: the code gives the direction. For a count, the counted quantity.
@@ -104,10 +114,11 @@ struct Posted {
 // the code's rule, on `conn` inside the caller's transaction (its own when there is none).
 // Throws AppError when the item has no record at the location, DbError when the database fails;
 // the caller's transaction then decides.
-Posted postReceipt(Connection &conn, const Movement &m);              // PU
-Posted postTransferIn(Connection &conn, const Movement &m);           // RT
-Posted postTransferOut(Connection &conn, const Movement &m);          // WD
-Posted postReturnToSupplier(Connection &conn, const Movement &m);     // RS
+Posted postReceipt(Connection &conn, const Movement &m);          // PU
+Posted postTransferIn(Connection &conn, const Movement &m);       // RT
+Posted postTransferOut(Connection &conn, const Movement &m);      // WD
+Posted postReturnToSupplier(Connection &conn, const Movement &m); // RS
+// A count without a TransDate counts at the server's moment, read once the item is locked.
 Posted postCount(Connection &conn, const Movement &m);                // AD
 Posted postCreditMemo(Connection &conn, const Movement &m);           // CM
 Posted postWithdrawalCorrection(Connection &conn, const Movement &m); // WR
@@ -141,13 +152,14 @@ bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &l
 qint64 relabelReceipt(Connection &conn, qint64 rrecordNumber, const QString &refNum,
                       const QString &supplierId);
 
-// The balance of the item at the location at `moment`: the balance of the latest row not after
-// it (read through the item, location and date index), or 0 when there is none.
+// The balance of the item at the location at `at`: the balance of the latest row not after its
+// moment (read through the item, location and date index), or 0 when there is none.
 double balanceAt(Connection &conn, const QString &itemId, const QString &locationId,
-                 const QDateTime &moment);
+                 const QDateTime &at);
 
 // Rebuilds the running balances of one item at one location from `from` on (the whole card when
-// null), replaying the rows in date order by the rules above, and sets on hand to the last
+// null), replaying the rows in date order (rows of one moment in the order they were written) by
+// the rules above, and sets on hand to the last
 // balance. Leaves on hand alone when the item has no row at the location. Returns the number of
 // rows whose balance changed.
 qint64 recompute(Connection &conn, const QString &itemId, const QString &locationId,

@@ -65,7 +65,8 @@ TEST_F(CodeLookupTest, TypesSearchCodesAndNames)
     EXPECT_EQ(rs.text(QStringLiteral("Supplier")), QStringLiteral("O'BRIEN MEDICAL"));
     rs.MoveNext();
     EXPECT_EQ(rs.text(QStringLiteral("Supplier")), QStringLiteral("MEDICAL O'BRIEN TRADING, CEBU"));
-    EXPECT_EQ(codeLookupRows(conn(), 2, {}).fields(), (QStringList{"Terms of Payment", "Code"}));
+    const Recordset terms = codeLookupRows(conn(), 2, {});
+    EXPECT_EQ(terms.fields(), (QStringList{"Terms of Payment", "Code"}));
     EXPECT_EQ(codeLookupCaption(8), QStringLiteral("Adjustment Justification / Reason"));
     EXPECT_EQ(codeLookupCaption(10), QString());
 }

@@ -108,7 +108,10 @@ TEST_F(ItemLookupTest, SearchesCodesAndNamesHoldingTheText)
         EXPECT_EQ(found(c.search).join(QLatin1Char(' ')), c.expected.join(QLatin1Char(' ')))
             << c.search.text.toStdString();
 
-    const auto columns = [&](const ItemSearch &s) { return searchItems(conn(), s).fields(); };
+    const auto columns = [&](const ItemSearch &s) {
+        const Recordset rs = searchItems(conn(), s);
+        return rs.fields();
+    };
     EXPECT_EQ(
         columns(
             {.text = QStringLiteral("x"), .locationId = QStringLiteral("1"), .onHandAgain = true}),

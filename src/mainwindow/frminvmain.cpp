@@ -360,9 +360,7 @@ void frmInvMain::MDIForm_Load()
                 mdiArea->setBackground(background);
         }
         p.line(108);
-        // The start has read them just before; a main window opened otherwise reads them here.
-        if (!hospital().InvSwitches.isLoaded())
-            hospital().InvSwitches.load(conn);
+        hospital().InvSwitches.load(conn);
         p.line(110);
         GetMenuRights();
         p.line(112);

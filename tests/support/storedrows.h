@@ -10,7 +10,8 @@
 
 // Every stored column of the rows a query selects, one text per row ("COLUMN=value; ..."), so
 // that a document can be compared before and after a save. Columns named in `skip` are left
-// out. Values are written in the C form whatever the workstation's locale.
+// out, and so is RowVersion: every save moves it on by design, so it is not what was typed.
+// Values are written in the C form whatever the workstation's locale.
 inline QStringList storedRows(Connection &conn, const QString &sql, const QVariantMap &params,
                               const QStringList &skip = {})
 {
@@ -20,7 +21,7 @@ inline QStringList storedRows(Connection &conn, const QString &sql, const QVaria
         QStringList cells;
         for (int f = 0; f < rs.fields().size(); ++f) {
             const QString name = rs.fields()[f].toUpper();
-            if (skip.contains(name, Qt::CaseInsensitive))
+            if (name == QLatin1String("ROWVERSION") || skip.contains(name, Qt::CaseInsensitive))
                 continue;
             const QVariant &v = row[f];
             QString text;

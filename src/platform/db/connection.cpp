@@ -313,10 +313,13 @@ void Connection::setCommandTimeout(int seconds)
 
 void Connection::BeginTrans()
 {
-    if (m_depth == 0)
+    if (m_depth == 0) {
         execute(m_engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
                                            : QStringLiteral("BEGIN"));
-    else
+        // Another workstation may have changed the tables since they were probed (an upgrade
+        // waiting on the first one's lock): what a transaction sees is read afresh.
+        forgetSchema();
+    } else
         execute(QStringLiteral("SAVEPOINT zev_sp%1").arg(m_depth));
     ++m_depth;
 }

@@ -97,9 +97,9 @@ public:
                               const QString &keyColumn);
 
     // Whether a table (or view) exists; "PASSWORD.tbPasswordMain" names a sibling's table.
-    // The answers of these probes are kept until this connection changes the tables or rolls
-    // back: the start asks them again and again, and another workstation's upgrade needs a
-    // new start of the program anyway.
+    // The answers of these probes are kept until this connection begins a transaction,
+    // changes the tables or rolls back: the start asks them again and again, and another
+    // workstation's upgrade needs a new start of the program anyway.
     bool tableExists(const QString &table);
     // The table's column names as the database spells them; empty when there is no such table.
     QStringList columns(const QString &table);

@@ -45,8 +45,8 @@ void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
         p.line(124);
         loadHospitalInfo(conn);
         p.line(116);
-        // The switches are read once for the whole start (with the hospital's row, which
-        // leaves them unread only when there is none); the main window finds them loaded.
+        // Read here for what the start itself needs (when the hospital's row left them unread);
+        // the main window reads them again on its load, so a switch table lost meanwhile shows.
         clsInvSwitches &switches = hospital().InvSwitches;
         if (!switches.isLoaded())
             switches.load(conn);

@@ -90,12 +90,6 @@ QDate dateInput(const ProcedureCall &call, const QString &name)
     return dbvalue::toDateTime(v).date();
 }
 
-// A numeric column as a number (engines hand decimals over as text or as numbers); NULL stays.
-QVariant number(const Recordset &rows, const QString &field)
-{
-    return rows.isNull(field) ? QVariant() : QVariant(rows.number(field));
-}
-
 StockCardOrder orderOf(const QString &procedure)
 {
     if (procedure.endsWith(QLatin1String("_ASC")))

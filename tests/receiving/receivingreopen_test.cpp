@@ -41,10 +41,13 @@ protected:
     }
 
     // A report with every column of header and lines filled: dates, lots, decimals,
-    // discounts, deals, texts with apostrophes and letters beyond ASCII.
-    qint64 saveFullReport()
+    // discounts, deals, texts with apostrophes and letters beyond ASCII. A correction entry
+    // corrects a posted report of that RR number, and stores its figures negative.
+    qint64 saveFullReport(const QString &correctedRR = {})
     {
         ReceivingDocument d;
+        d.CorrectionEntry = !correctedRR.isEmpty();
+        d.RRNumber = correctedRR;
         d.LocationID = s("1");
         d.SupplierID = s("1");
         d.TransDate = QDateTime(QDate(2026, 12, 11), QTime(8, 15, 30));
@@ -113,7 +116,14 @@ protected:
                           r);
     }
 
-    // Opens the report as EDIT does and saves it unchanged.
+    // Opens the report as EDIT does and saves it unchanged: every stored column stays.
+    void expectSameAfterReopenAndSave(qint64 record)
+    {
+        const QStringList before = stored(record);
+        ASSERT_EQ(before.size(), 4);
+        reopenAndSave(record);
+        expectSameRows(before, stored(record));
+    }
     void reopenAndSave(qint64 record)
     {
         ScriptedMessages none;
@@ -132,13 +142,27 @@ protected:
 TEST_P(ReceivingReopenSave, ReportSavedUnchangedKeepsEveryColumn)
 {
     const qint64 record = saveFullReport();
-    const QStringList before = stored(record);
-    ASSERT_EQ(before.size(), 4);
-    reopenAndSave(record);
-    expectSameRows(before, stored(record));
+    expectSameAfterReopenAndSave(record);
     EXPECT_EQ(
         conn().scalar(s("SELECT ExpirationDate FROM tbInvRRDetails WHERE ItemID = '1'")).toDate(),
         QDate(2028, 6, 30));
+}
+
+TEST_P(ReceivingReopenSave, CorrectionSavedUnchangedKeepsEveryColumn)
+{
+    const qint64 corrected = saveFullReport();
+    conn().execute(s("UPDATE tbInvRRHeader SET RRNumber = 'RR-Ñ9', Status = 'P' WHERE "
+                     "RecordNumber = :r"),
+                   {{s("r"), corrected}});
+    const qint64 record = saveFullReport(s("RR-Ñ9"));
+    ASSERT_NE(record, corrected);
+    ASSERT_EQ(conn()
+                  .scalar(s("SELECT AddDiscount FROM tbInvRRDetails WHERE RecordNumber = :r AND "
+                            "ItemID = '1'"),
+                          {{s("r"), record}})
+                  .toDouble(),
+              -1.25);
+    expectSameAfterReopenAndSave(record);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ReceivingReopenSave, ::testing::ValuesIn(kTestLocales));

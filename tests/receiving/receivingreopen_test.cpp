@@ -1,3 +1,4 @@
+#include "core/hospital.h"
 #include "core/session.h"
 #include "platform/base/clock.h"
 #include "platform/controls/flexgrid.h"
@@ -163,6 +164,62 @@ TEST_P(ReceivingReopenSave, CorrectionSavedUnchangedKeepsEveryColumn)
                   .toDouble(),
               -1.25);
     expectSameAfterReopenAndSave(record);
+}
+
+// A line taken back into the entry boxes and put in the list again unchanged keeps what was
+// typed in full, though the boxes show costs and discounts rounded for display (here to the
+// hospital's three receiving decimals).
+TEST_P(ReceivingReopenSave, LineTakenBackIntoTheBoxesKeepsItsFigures)
+{
+    hospital().IsRRDecimal = true;
+    hospital().RRDecimalPoint = 3;
+    ReceivingDocument d;
+    d.LocationID = s("1");
+    d.SupplierID = s("1");
+    d.TransDate = QDateTime(QDate(2026, 12, 11), QTime(8, 15, 30));
+    d.TransNum = s("INV-2");
+    d.TransType = s("1");
+    ReceivingLine l;
+    l.ItemID = s("1");
+    l.Quantity = 2.125;
+    l.ListCost = 1234.345678;
+    l.Packing = 10;
+    l.LotNumber = s("LOT-ß'7");
+    l.ExpirationDate = QDate(2028, 6, 30);
+    l.Discount = 7.125;
+    l.AddDiscount = 0.123456;
+    l.VAT = 12;
+    l.VatInclusive = true;
+    d.lines << l;
+    ReceivingSaveSettings st;
+    st.EmployeeCode = s("ADMIN");
+    st.now = Clock::now();
+    const qint64 record = saveReceiving(conn(), d, st);
+    const auto typed = [&] {
+        return storedRows(conn(),
+                          s("SELECT ItemID, Quantity, ListCost, Packing, LotNumber, Discount, "
+                            "Deal1, Deal2, ExpirationDate, VAT, AddDiscount FROM tbInvRRDetails "
+                            "WHERE RecordNumber = :r"),
+                          {{s("r"), record}});
+    };
+    const QStringList before = typed();
+    {
+        ScriptedMessages none;
+        frmPurchaseRecording w;
+        w.setProperty("RecordNumber", double(record));
+        w.setForPosting(true);
+        w.show();
+        QApplication::processEvents();
+        w.grdDetails->setRow(1);
+        w.grdDetails_DblClick();
+        w.cmdOK_Click();
+        ASSERT_EQ(w.grdDetails->TextMatrix(1, colCode), s("1"));
+        w.cmdSave_Click();
+        EXPECT_TRUE(w.IsSaved);
+    }
+    expectSameRows(before, typed());
+    hospital().IsRRDecimal = false;
+    hospital().RRDecimalPoint = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ReceivingReopenSave, ::testing::ValuesIn(kTestLocales));

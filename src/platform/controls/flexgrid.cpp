@@ -1336,7 +1336,10 @@ QString FlexGrid::valueText(const QVariant &value)
         return Regional::dateTimeText(value.toDateTime());
     case QMetaType::Double:
     case QMetaType::Float: {
+        // Fifteen significant digits, never in exponent form: a total of 10^15 shows whole.
         QString s = QString::number(value.toDouble(), 'g', 15);
+        if (s.contains(QLatin1Char('e')))
+            s = QString::number(s.toDouble(), 'f', QLocale::FloatingPointShortest);
         return s.replace(QLatin1Char('.'), QLocale().decimalPoint());
     }
     default:

@@ -429,6 +429,14 @@ TEST_F(GridTest, AColumnWidensToItsWidestText)
     EXPECT_GE(grid->cellRect(1, 1).width(), metrics.horizontalAdvance(wide));
     EXPECT_GE(grid->ColWidth(1), metrics.horizontalAdvance(wide) * FlexGrid::TwipsPerPixel);
 
+    // A bound number of sixteen digits and more shows every digit.
+    grid->setDataSource(
+        Recordset({QStringLiteral("A"), QStringLiteral("B")}, {{1e15, 25e15}, {0.1 + 0.2, 1e-7}}));
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("1000000000000000"));
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("25000000000000000"));
+    EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("0.3"));
+    EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("0.0000001"));
+    fill(4, 4);
     grid->setTextMatrix(1, 2, QStringLiteral("1"));
     grid->setColWidth(2, 3000);
     grid->widenToContents(2);

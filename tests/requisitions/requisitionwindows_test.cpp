@@ -16,6 +16,7 @@
 #include "requisitions/procedures.h"
 #include "support/scripteddialogs.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -298,8 +299,9 @@ TEST_F(RequisitionWindows, TheListShowsLargeTotalsWhole)
             << total.toStdString();
     }
     totals.sort();
-    EXPECT_EQ(totals, (QStringList{QStringLiteral("1000000000000000"), QStringLiteral("1234567.5"),
-                                   QStringLiteral("25000000000000000")}));
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("1,000,000,000,000,000.00"),
+                                   QStringLiteral("1,234,567.50"),
+                                   QStringLiteral("25,000,000,000,000,000.00")}));
 }
 
 TEST_F(RequisitionWindows, PostAndCancelWithAStaleList)

@@ -103,17 +103,41 @@ Costs countCosts(Connection &conn, const QString &locationId, const QString &ite
     return {list, loc != 0 ? loc : item != 0 ? item : list};
 }
 
+// The location code as stored, for a code that lost its leading zeros on the way: callers by
+// name pass it converted to a number.
+QString storedLocation(Connection &conn, const QString &itemId, const QString &location)
+{
+    const Params where = key(location, itemId);
+    if (conn.scalar(s("SELECT COUNT(*) FROM tbInvent WHERE ItemID = :item AND LocationID = :loc"),
+                    where, 0)
+            .toLongLong() > 0)
+        return location;
+    return conn
+        .scalar(s("SELECT LocationID FROM tbInvent WHERE ItemID = :item AND "
+                  "LTRIM(LocationID, '0') = LTRIM(:loc, '0')"),
+                where, location)
+        .toString();
+}
+
 CountEntry countFromCall(ProcedureCall &call)
 {
     CountEntry e;
-    e.LocationID = call.text(s("LocationID")).trimmed();
     e.ItemID = call.text(s("ItemID")).trimmed();
+    e.LocationID = storedLocation(call.conn, e.ItemID, call.text(s("LocationID")).trimmed());
     e.TransNum = call.text(s("TransNum")).trimmed();
     e.ManualCount = call.input(s("ManualCount"), 0).toDouble();
     e.UserID = call.text(s("UserID"));
     e.ExpiryDate = call.input(s("ExpiryDate")).toDate();
     e.Purpose = call.text(s("Purpose"));
     return e;
+}
+
+// A count by name of an item the location does not hold writes nothing: the caller hears so
+// rather than a success.
+void requireRow(bool found, const CountEntry &e)
+{
+    if (!found)
+        throw DbError(s("Item %1 has no record at location %2.").arg(e.ItemID, e.LocationID));
 }
 
 } // namespace
@@ -254,7 +278,8 @@ void registerAdjustmentProcedures()
                            {s("@LocationID"), s("@ItemID"), s("@TransNum"), s("@ManualCount"),
                             s("@UserID"), s("@ExpiryDate"), s("@Purpose")},
                            [](ProcedureCall &call) {
-                               adjustSave(call.conn, countFromCall(call), QDateTime(), true);
+                               const CountEntry e = countFromCall(call);
+                               requireRow(adjustSave(call.conn, e, QDateTime(), true), e);
                                return Recordset();
                            });
     // Keeps the counted quantity as the manual count (unless a later count stands) and the
@@ -262,8 +287,8 @@ void registerAdjustmentProcedures()
     ProcedureRegistry::add(s("sp_Inv_Adjust_Update_Bal"),
                            {s("@LocationID"), s("@ItemID"), s("@ManualCount"), s("@ExpiryDate")},
                            [](ProcedureCall &call) {
-                               adjustUpdateBalance(call.conn, countFromCall(call), QDateTime(),
-                                                   true);
+                               const CountEntry e = countFromCall(call);
+                               requireRow(adjustUpdateBalance(call.conn, e, QDateTime(), true), e);
                                return Recordset();
                            });
     // Posts the count's "AD" line at the server's time: on hand becomes the count plus the
@@ -272,7 +297,8 @@ void registerAdjustmentProcedures()
                            {s("@LocationID"), s("@ItemID"), s("@TransNum"), s("@ManualCount"),
                             s("@UserID"), s("@ExpiryDate")},
                            [](ProcedureCall &call) {
-                               adjustStockcard(call.conn, countFromCall(call), QDateTime(), true);
+                               const CountEntry e = countFromCall(call);
+                               requireRow(adjustStockcard(call.conn, e, QDateTime(), true), e);
                                return Recordset();
                            });
 }

@@ -3,8 +3,11 @@
 #include "stock/card/stockledger.h"
 #include "support/testdatabase.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <thread>
 
 // Lists show as their texts in failure messages.
@@ -424,6 +427,63 @@ TEST_F(AdjustmentSaveTest, CountProceduresCountAtTheServersTime)
     EXPECT_DOUBLE_EQ(st.number(s("ManualCount")), 7);
     EXPECT_EQ(st.date(s("ExpiryDate")), QDate(2027, 5, 1));
     EXPECT_GE(lines(s("A1"), "AD").dateTime(s("TransDate")), before);
+}
+
+// Callers by name pass the location converted to a number; an item the location does not hold
+// is an error, not a success that wrote nothing.
+TEST_F(AdjustmentSaveTest, CountProceduresFindTheLocationAndRefuseAMissingRow)
+{
+    c().execute(s("INSERT INTO tbInvLocation (LocationID, Location, Status) VALUES "
+                  "('07', 'WARD', 'A')"));
+    item(s("A2"), false);
+    c().execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, AverageCost) "
+                  "VALUES ('07', 'A2', 0, 2.5)"));
+    Command(c(), s("sp_Inv_Adjust_Stockcard"))
+        .setPositional({s("7"), s(" A2 "), s("D-3"), 4, s("E1"), QVariant()})
+        .Execute();
+    const Recordset row = lines(s("A2"), "AD");
+    EXPECT_EQ(row.text(s("LocationID")), s("07"));
+    EXPECT_DOUBLE_EQ(row.number(s("Balance")), 4);
+    EXPECT_DOUBLE_EQ(row.number(s("ListCost")), 9);
+    EXPECT_DOUBLE_EQ(row.number(s("AverageCost")), 2.5);
+
+    const qint64 cards = count("tbInvStockCard");
+    const struct {
+        const char *name;
+        QVariantList args;
+    } calls[] = {
+        {"sp_Inv_Adjust_Save", {s("19"), s("A2"), s("D-4"), 7, s("E1"), QVariant(), s("X")}},
+        {"sp_Inv_Adjust_Update_Bal", {s("19"), s("A2"), 7, QVariant()}},
+        {"sp_Inv_Adjust_Stockcard", {s("19"), s("A2"), s("D-4"), 7, s("E1"), QVariant()}},
+    };
+    for (const auto &call : calls)
+        EXPECT_THROW(Command(c(), s(call.name)).setPositional(call.args).Execute(), DbError)
+            << call.name;
+    EXPECT_EQ(count("tbInvStockCard"), cards);
+    EXPECT_EQ(count("tbInvAdjustment"), 0);
+}
+
+// A count by name, with no time, is dated by the server's local clock, as every other moment on
+// the card is, and not by UTC. (On SQLite the server's clock is this process's, which a time
+// zone far from UTC shows.)
+TEST_F(AdjustmentSaveTest, CountByProcedureIsDatedByTheLocalClock)
+{
+    if (c().isPostgres())
+        GTEST_SKIP() << "the server's time zone is the server's";
+    item(s("A1"));
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "UTC-8");
+    tzset();
+    // The server's clock keeps its text for the rest of a second.
+    QThread::msleep(1010);
+    Command(c(), s("sp_Inv_Adjust_Stockcard"))
+        .setPositional({s("19"), s("A1"), s("CNT-1"), 4, s("E7"), QVariant()})
+        .Execute();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime dated = lines(s("A1"), "AD").dateTime(s("TransDate"));
+    zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+    tzset();
+    EXPECT_LE(std::abs(dated.secsTo(now)), 60) << dated.toString(Qt::ISODate).toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "masterdata/itemlocation/locationentrysave.h"
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/locations/clssupplier.h"
+#include "masterdata/locations/locationsave.h"
 #include "payables/paymentrequest.h"
 #include "planning/plandocument.h"
 #include "poregister/procedures.h"
@@ -23,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -304,6 +306,21 @@ void saveStockRowAs(Connection &c, qint64 loaded, const QString &minimum)
     ItemLocation::saveLocationEntry(c, e);
 }
 
+qint64 locationVersion(Connection &c, const QVariant &k)
+{
+    return rowversion::read(c, recordversions::location(k.toString()));
+}
+
+QString saveLocationAs(Connection &c, const QString &code, std::optional<qint64> loaded,
+                       const QString &name)
+{
+    Locations::LocationEntry e;
+    e.code = code;
+    e.description = name;
+    e.loadedVersion = loaded;
+    return Locations::saveLocation(c, e, false, false);
+}
+
 qint64 requestVersion(Connection &c, const QVariant &k)
 {
     return loadRequestHeader(c, k.toLongLong())->LoadedVersion;
@@ -465,6 +482,19 @@ const StaleCase kCases[] = {
                      s("SELECT MinStockLevel FROM tbInvent WHERE LocationID = '2' AND ItemID = "
                        ":k"),
                      k);
+     },
+     true},
+    {"location edited meanwhile",
+     [](Connection &c) { return QVariant(saveLocationAs(c, {}, {}, s("WARD STOCK"))); },
+     locationVersion,
+     [](Connection &c, const QVariant &k) {
+         saveLocationAs(c, k.toString(), locationVersion(c, k), s("OTHER WARD"));
+     },
+     [](Connection &c, const QVariant &k, qint64 v) {
+         saveLocationAs(c, k.toString(), v, s("EDITED WARD"));
+     },
+     [](Connection &c, const QVariant &k) {
+         return rows(c, s("SELECT Location FROM tbInvLocation WHERE LocationID = :k"), k);
      },
      true},
     {"payment request edited meanwhile",

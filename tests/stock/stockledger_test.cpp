@@ -360,49 +360,6 @@ TEST_F(RecomputeTest, BatchStatementsDoNotGrowWithTheItems)
     EXPECT_EQ(snapshot(), posted);
 }
 
-TEST_F(LedgerTest, CountByProcedureTakesTheCosts)
-{
-    postReceipt(c(), move(at(1, 8), 10, QStringLiteral("B2")));
-    Command(c(), QStringLiteral("sp_Inv_Adjust_Stockcard"))
-        .setPositional({QStringLiteral("1"), QStringLiteral(" B2 "), QStringLiteral("CNT-9"),
-                        QStringLiteral("4"), QStringLiteral("E7"), QVariant()})
-        .Execute();
-    const Recordset row = c().query(QStringLiteral(
-        "SELECT LocationID, RefNum, Quantity, Balance, UserID, ListCost, AverageCost "
-        "FROM tbInvStockCard WHERE SummaryCode = 'AD'"));
-    EXPECT_EQ(row.text(QStringLiteral("LocationID")), QStringLiteral("01"));
-    EXPECT_EQ(row.text(QStringLiteral("RefNum")), QStringLiteral("CNT-9"));
-    EXPECT_DOUBLE_EQ(row.number(QStringLiteral("Balance")), 4);
-    EXPECT_EQ(row.text(QStringLiteral("UserID")), QStringLiteral("E7"));
-    EXPECT_DOUBLE_EQ(row.number(QStringLiteral("ListCost")), 3);
-    EXPECT_DOUBLE_EQ(row.number(QStringLiteral("AverageCost")), 2.5);
-    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("B2")), 4);
-}
-
-// A count by the procedure, with no time, is dated by the server's local clock, as every other
-// moment on the card is, and not by UTC. (On SQLite the server's clock is this process's, which
-// a time zone far from UTC shows.)
-TEST_F(LedgerTest, CountByProcedureIsDatedByTheLocalClock)
-{
-    if (c().isPostgres())
-        GTEST_SKIP() << "the server's time zone is the server's";
-    const QByteArray zone = qgetenv("TZ");
-    qputenv("TZ", "UTC-8");
-    tzset();
-    // The server's clock keeps its text for the rest of a second.
-    QThread::msleep(1010);
-    Command(c(), QStringLiteral("sp_Inv_Adjust_Stockcard"))
-        .setPositional({QStringLiteral("01"), QStringLiteral("A1"), QStringLiteral("CNT-1"),
-                        QStringLiteral("4"), QStringLiteral("E7"), QVariant()})
-        .Execute();
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime dated = dbvalue::toDateTime(c().scalar(
-        QStringLiteral("SELECT TransDate FROM tbInvStockCard WHERE SummaryCode = 'AD'")));
-    zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
-    tzset();
-    EXPECT_LE(std::abs(dated.secsTo(now)), 60) << dated.toString(Qt::ISODate).toStdString();
-}
-
 // Two workstations post the same item at once: the second waits for the first, and both count.
 TEST_F(LedgerTest, TwoConnectionsMovingOneItemLoseNothing)
 {

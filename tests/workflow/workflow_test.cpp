@@ -10,6 +10,8 @@
 #include "core/modzevororoz.h"
 #include "core/numbers.h"
 #include "core/userrights.h"
+#include "masterdata/itemlocation/frmbuildproductdept.h"
+#include "masterdata/itemwindow/frmbuildproduct.h"
 #include "orderlines/frmlistriv.h"
 #include "payables/frmreqpaymentdetails.h"
 #include "payables/frmreqpaymentinvoice.h"
@@ -24,6 +26,7 @@
 #include "platform/forms/windowregistry.h"
 #include "poregister/forpo.h"
 #include "poregister/frmlistpo.h"
+#include "poregister/frmpoheader.h"
 #include "purchasing/frmpodetails.h"
 #include "purchasing/poentry.h"
 #include "receiving/frmpurchaserecording.h"
@@ -46,11 +49,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -127,6 +134,14 @@ protected:
         QTest::keyClick(button, Qt::Key_Return);
     }
     static void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 4)); }
+    // A box clicked into, its text typed over and left by Tab.
+    static void fill(QWidget *box, const QString &text)
+    {
+        click(box);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
     // A mouse click on a grid's cell.
     static void clickCell(FlexGrid &g, int row, int col)
     {
@@ -175,20 +190,30 @@ protected:
                        QString::number(d.number(s("BackOrder")));
         return out;
     }
-    double onHand(const char *item, const char *location = "1")
+    double onHand(const char *location = "1")
     {
         return value(s("SELECT OnHand FROM tbInvent WHERE ItemID = :i AND LocationID = :l"),
-                     {{s("i"), s(item)}, {s("l"), s(location)}})
+                     {{s("i"), item}, {s("l"), s(location)}})
+            .toDouble();
+    }
+    double averageCost()
+    {
+        return value(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"), {{s("i"), item}})
             .toDouble();
     }
     // Another workstation on the same database.
     std::unique_ptr<Connection> otherWorkstation() { return Connection::open(db.setting()); }
 
-    // A requisition of `qty` of item 1 at the warehouse, typed in its window from the list and
+    // A new item of supplier 1, typed in the item master and saved there; returns its code.
+    QString newItem();
+    // The item put at a location through "Update Product Table (Location)", with its stock
+    // levels.
+    void atLocation(const QString &item, const QString &locationName, const QString &location);
+    // A requisition of `qty` of the item at the warehouse, typed in its window from the list and
     // posted there; returns its number.
     QString requisitionAndPost(int qty);
-    // A purchase order of supplier 1 from the posted requisitions, with a discount; returns its
-    // record number.
+    // A purchase order of supplier 1 from the posted requisitions, entered from the purchase
+    // order register, with a discount; returns its record number.
     qint64 orderFromRequisitions(const QString &discount);
     // A receiving report of the order typed in its window from the receiving list, `qty`
     // received of the first line; returns its record number.
@@ -199,7 +224,91 @@ protected:
     void post(frmRRHeader &list, qint64 record);
 
     std::map<QByteArray, std::function<void(QDialog &)>> scripts;
+    QString item; // the item the clerk created
 };
+
+QString WorkflowTest::newItem()
+{
+    QWidget *opened = WindowRegistry::instance(s("frmBuildProduct"));
+    WindowRegistry::showModeless(opened);
+    auto &w = *qobject_cast<frmBuildProduct *>(opened);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    click(w.cmdOptions[0]);
+    EXPECT_EQ(w.tabBuildFile->currentIndex(), 1);
+    EXPECT_EQ(w.txtCode->text(), s("New"));
+    fill(w.txtProductName, s("CETIRIZINE 10MG TABLET"));
+    fill(w.txtProductDesc, s("CETIRIZINE 10 MG TABLET, 100S PER BOX"));
+    fill(w.txtSupplierCode, s("1"));
+    EXPECT_EQ(w.txtSupplierName->text(), s("LUZON PHARMA DISTRIBUTORS, INC."));
+    fill(w.txtPacking, s("100"));
+    fill(w.txtListCost, s("1.2"));
+    EXPECT_EQ(w.txtListCost->text(), s("1.20000"));
+    fill(w.txtMarkupIn, s("30"));
+    w.cboClass->setFocus();
+    QTest::keyClicks(w.cboClass, s("MEDICINES"));
+    EXPECT_EQ(w.cboClass->currentText(), s("MEDICINES"));
+    click(w.optMT[0]);
+    {
+        Replies replies;
+        click(w.cmdSave);
+        EXPECT_EQ(replies.texts, QStringList{s("Item successfully created.")});
+    }
+    // Saved, the list is back in front.
+    EXPECT_EQ(w.tabBuildFile->currentIndex(), 0);
+    const Recordset row = conn().query(s("SELECT ItemID, SupplierID, Packing, ListCost, MarkupIn, "
+                                         "ItemClassificationID, MedicareType FROM tbInvMaster "
+                                         "WHERE ItemName = 'CETIRIZINE 10MG TABLET'"));
+    if (row.isEOF()) {
+        ADD_FAILURE() << "the item was not saved";
+        return {};
+    }
+    EXPECT_EQ(row.text(s("SupplierID")), s("1"));
+    EXPECT_EQ(row.integer(s("Packing")), 100);
+    EXPECT_DOUBLE_EQ(row.number(s("ListCost")), 1.2);
+    EXPECT_DOUBLE_EQ(row.number(s("MarkupIn")), 30);
+    EXPECT_EQ(row.text(s("ItemClassificationID")), s("1"));
+    EXPECT_EQ(row.text(s("MedicareType")), s("1"));
+    click(w.cmdOptions[4]);
+    return row.text(s("ItemID"));
+}
+
+void WorkflowTest::atLocation(const QString &code, const QString &locationName,
+                              const QString &location)
+{
+    QWidget *opened = WindowRegistry::instance(s("frmBuildProductDept"));
+    WindowRegistry::showModeless(opened);
+    auto &w = *qobject_cast<frmBuildProductDept *>(opened);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    fill(w.cboLocation, locationName);
+    ASSERT_EQ(w.cboLocation->Tag, location);
+    click(w.cmdOptions[0]);
+    ASSERT_EQ(w.tabBuildFile->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCode);
+    QTest::keyClicks(w.txtCode, code);
+    QTest::keyClick(w.txtCode, Qt::Key_Tab);
+    EXPECT_EQ(w.txtProductName->text(), s("CETIRIZINE 10MG TABLET"));
+    EXPECT_EQ(w.txtPacking->text(), s("100"));
+    fill(w.txtMinimumStockLevel, s("200"));
+    fill(w.txtMaximumStockLevel, s("600"));
+    {
+        Replies replies;
+        click(w.cmdSave);
+        EXPECT_EQ(replies.texts.value(replies.texts.size() - 1),
+                  s("Item successfully added to location."))
+            << replies.texts.join(QLatin1Char('|')).toStdString();
+    }
+    // Another workstation finds it there at once.
+    const std::unique_ptr<Connection> other = otherWorkstation();
+    const Recordset row =
+        other->query(s("SELECT OnHand, MinStockLevel, MaxStockLevel FROM tbInvent WHERE ItemID = "
+                       ":i AND LocationID = :l"),
+                     {{s("i"), code}, {s("l"), location}});
+    ASSERT_FALSE(row.isEOF()) << location.toStdString();
+    EXPECT_DOUBLE_EQ(row.number(s("OnHand")), 0);
+    EXPECT_DOUBLE_EQ(row.number(s("MinStockLevel")), 200);
+    EXPECT_DOUBLE_EQ(row.number(s("MaxStockLevel")), 600);
+    click(w.cmdOptions[4]);
+}
 
 QString WorkflowTest::requisitionAndPost(int qty)
 {
@@ -212,13 +321,14 @@ QString WorkflowTest::requisitionAndPost(int qty)
         EXPECT_EQ(w.txtReq->text(), QString());
         type(w.txtReq, s("e0001"));
         EXPECT_EQ(w.lblReq->text(), s("REYES, ANA LIM"));
-        w.cboLocation->setBoundText(s("1"));
+        fill(w.cboLocation, s("CENTRAL SUPPLY WAREHOUSE"));
+        EXPECT_EQ(w.cboLocation->BoundText(), s("1"));
         GridEntry &g = *w.geList;
         g.SetFocus();
         pickItem = s("2"); // the lookup, if it opened, would take another item
-        QTest::keyClicks(g.editor, s("1"));
+        QTest::keyClicks(g.editor, item);
         QTest::keyClick(g.editor, Qt::Key_Return);
-        EXPECT_EQ(g.TextMatrix(1, RIVCol::ItemCode), s("1"));
+        EXPECT_EQ(g.TextMatrix(1, RIVCol::ItemCode), item);
         EXPECT_EQ(g.TextMatrix(1, RIVCol::Packing), s("100"));
         QTest::keyClicks(g.editor, QString::number(qty));
         EXPECT_EQ(w.lblTotal->text(), DoubleDisplayFormat(qty * 1.2));
@@ -238,7 +348,7 @@ QString WorkflowTest::requisitionAndPost(int qty)
     const Recordset d = conn().query(
         s("SELECT ItemID, Qty, Packing, UnitCost FROM tbInvRIVDetails WHERE RecordNumber = :r"),
         {{s("r"), record}});
-    EXPECT_EQ(d.text(s("ItemID")), s("1"));
+    EXPECT_EQ(d.text(s("ItemID")), item);
     EXPECT_DOUBLE_EQ(d.number(s("Qty")), qty);
     EXPECT_EQ(d.integer(s("Packing")), 100);
 
@@ -267,24 +377,36 @@ qint64 WorkflowTest::orderFromRequisitions(const QString &discount)
     bool entered = false;
     when<frmPODetails>([&](frmPODetails &w) {
         entered = true;
-        w.cboLocation->setBoundText(s("1"));
+        fill(w.cboLocation, s("CENTRAL SUPPLY WAREHOUSE"));
+        EXPECT_EQ(w.cboLocation->BoundText(), s("1"));
         type(w.txtSupplierCode, s("1"));
         EXPECT_EQ(w.lblSupplierName->text(), s("LUZON PHARMA DISTRIBUTORS, INC."));
         click(w.cmdAdd);
         GridEntry &g = *w.geList;
         ASSERT_GE(g.Rows(), 2);
-        EXPECT_EQ(g.TextMatrix(1, POColumn::Code), s("1"));
-        g.setRow(1);
-        g.setCol(POColumn::Units);
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Code), item);
+        // The discount typed in its cell, reached by a click on the line's units and Tab.
+        clickCell(*g.grid, 1, POColumn::Units);
+        ASSERT_EQ(g.Row(), 1);
         tabTo(g, POColumn::Discount);
         typeOver(g, discount);
         click(w.cmdProcess);
     });
-    EXPECT_TRUE(window<frmPODetails>("frmPODetails").ShowNewDialog());
+    auto &orders = window<frmPOHeader>("frmPOHeader");
+    orders.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&orders));
+    click(orders.cmdOptions[0]);
     EXPECT_TRUE(entered);
     EXPECT_EQ(replies.texts.value(0), s("Are you sure the entries are correct?"));
     EXPECT_EQ(printed.value(0), s("PO"));
-    return value(s("SELECT MAX(RecordNumber) FROM tbInvPOHeader")).toLongLong();
+    const qint64 record = value(s("SELECT MAX(RecordNumber) FROM tbInvPOHeader")).toLongLong();
+    // The register lists the new order.
+    bool listed = false;
+    for (int i = 0; i < orders.grdPOList->topLevelItemCount(); ++i)
+        listed = listed || orders.grdPOList->topLevelItem(i)->text(1) == QString::number(record);
+    EXPECT_TRUE(listed);
+    orders.close();
+    return record;
 }
 
 qint64 WorkflowTest::receive(frmRRHeader &list, const QString &poNumber, const QString &invoice,
@@ -313,13 +435,14 @@ qint64 WorkflowTest::receive(frmRRHeader &list, const QString &poNumber, const Q
         EXPECT_EQ(w.txtPONumber->text(), poNumber);
         EXPECT_EQ(w.txtDocNum->text(), invoice);
         FlexGrid &g = *w.grdDetails;
-        ASSERT_EQ(g.TextMatrix(1, colCode), s("1"));
+        ASSERT_EQ(g.TextMatrix(1, colCode), item);
         // The line into the panel: the order's quantities in the order's units.
         clickCell(g, 1, colCode);
         EXPECT_DOUBLE_EQ(NumVal(w.lblQtyPending->text()),
                          NumVal(w.lblQtyOrdered->text()) - NumVal(w.lblStockQty->text()));
-        if (pending >= 0)
+        if (pending >= 0) {
             EXPECT_DOUBLE_EQ(NumVal(w.lblQtyPending->text()), pending);
+        }
         w.txtWithdraw->selectAll();
         type(w.txtWithdraw, QString::number(qty));
         if (!deal1.isEmpty()) {
@@ -358,16 +481,20 @@ void WorkflowTest::post(frmRRHeader &list, qint64 record)
 
 } // namespace
 
-// A clerk's whole cycle: requisition, purchase order, receiving with a discount and a deal,
-// posting (the order held while a report is open, back-ordered after a part came, processed
-// once all of it came; another workstation posting the second report first), the stock card
-// with on hand and average cost, a transfer, a count, a return to the supplier and the payment
-// request.
+// A clerk's whole cycle: a new item put at two locations, requisition, purchase order, receiving
+// with a discount and a deal, posting (the order held while a report is open, back-ordered after a
+// part came, processed once all of it came; another workstation posting the second report first),
+// the stock card with on hand and average cost, a transfer, a count, a return to the supplier and
+// the payment request.
 TEST_F(WorkflowTest, PurchaseToStock)
 {
-    const double before = onHand("1");
-    const double averageBefore =
-        value(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = '1'")).toDouble();
+    item = newItem();
+    ASSERT_FALSE(item.isEmpty());
+    atLocation(item, s("CENTRAL SUPPLY WAREHOUSE"), s("1"));
+    atLocation(item, s("OPD PHARMACY"), s("3"));
+    const double before = onHand();
+    EXPECT_EQ(before, 0);
+    const double averageBefore = averageCost();
     requisitionAndPost(100);
 
     const qint64 po = orderFromRequisitions(s("10"));
@@ -390,7 +517,7 @@ TEST_F(WorkflowTest, PurchaseToStock)
     EXPECT_EQ(order(*other, po).first(), s("X"));
     post(list, first);
     EXPECT_EQ(order(conn(), po), (QStringList{"B", "B 40 60"}));
-    EXPECT_DOUBLE_EQ(onHand("1"), before + 40);
+    EXPECT_DOUBLE_EQ(onHand(), before + 40);
 
     // The rest arrives: receiving still offers the back-ordered order with 60 pending.
     const qint64 second = receive(list, poNumber, s("INV-W2"), 60, {}, {}, 60);
@@ -410,18 +537,19 @@ TEST_F(WorkflowTest, PurchaseToStock)
         EXPECT_EQ(replies.texts, QStringList{s("The selected RR has already been posted.")});
     }
     EXPECT_EQ(order(conn(), po), (QStringList{"P", "P 100 0"}));
-    EXPECT_DOUBLE_EQ(onHand("1"), before + 100);
+    EXPECT_DOUBLE_EQ(onHand(), before + 100);
     // The order is no more offered to receiving.
-    EXPECT_TRUE(listPOItemOnly(conn(), poNumber, s("1"), s("1")).isEOF());
+    EXPECT_TRUE(listPOItemOnly(conn(), poNumber, s("1"), item).isEOF());
 
     // The stock card of the item at the warehouse: both receipts with their balances, the
     // on hand, and the moving average the receipts left on the item.
     auto &card = window<frmStockCard>("frmStockCard");
     card.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
-    card.cboLocation->setBoundText(s("1"));
+    fill(card.cboLocation, s("CENTRAL SUPPLY WAREHOUSE"));
+    EXPECT_EQ(card.cboLocation->BoundText(), s("1"));
     card.txtProdCode->setFocus();
-    QTest::keyClicks(card.txtProdCode, s("1"));
+    QTest::keyClicks(card.txtProdCode, item);
     QTest::keyClick(card.txtProdCode, Qt::Key_Tab);
     EXPECT_EQ(card.txtOnhand->text(), QString::number(before + 100));
     const QDate today = Clock::now().date();
@@ -429,30 +557,29 @@ TEST_F(WorkflowTest, PurchaseToStock)
     card.dtpEndDate->setDate(today);
     click(card.cmdOK);
     FlexGrid &g = *card.grdStock;
-    QStringList receipts;
+    std::vector<double> receipts;
     for (int r = 1; r < g.Rows(); ++r)
         if (g.TextMatrix(r, 1) == s("PU"))
-            receipts << g.TextMatrix(r, 9);
-    receipts.sort();
-    EXPECT_EQ(receipts, (QStringList{QString::number(before + 40), QString::number(before + 100)}));
-    const double average =
-        value(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = '1'")).toDouble();
+            receipts.push_back(NumVal(g.TextMatrix(r, 9)));
+    std::sort(receipts.begin(), receipts.end());
+    EXPECT_EQ(receipts, (std::vector<double>{before + 40, before + 100}));
+    const double average = averageCost();
     EXPECT_NE(average, averageBefore);
-    EXPECT_DOUBLE_EQ(
-        value(s("SELECT AverageCost FROM tbInvStockCard WHERE ItemID = '1' AND LocationID = '1' "
-                "ORDER BY StockCardID DESC LIMIT 1"))
-            .toDouble(),
-        average)
+    EXPECT_DOUBLE_EQ(value(s("SELECT AverageCost FROM tbInvStockCard WHERE ItemID = :i AND "
+                             "LocationID = '1' ORDER BY StockCardID DESC LIMIT 1"),
+                           {{s("i"), item}})
+                         .toDouble(),
+                     average)
         << "the card's last row carries the item's new average";
     card.close();
 
     // Ten pieces go to the OPD pharmacy: a transfer typed with the keyboard from the transfer
     // list, posted there; both locations' stock follows.
-    const double opd = onHand("1", "3");
+    const double opd = onHand("3");
     const auto here = [] { return QApplication::focusWidget(); };
     const auto enterHere = [&] { QTest::keyClick(here(), Qt::Key_Return); };
     bool transferred = false;
-    pickItem = s("1");
+    pickItem = item;
     when<frmTransferInOut>([&](frmTransferInOut &w) {
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -466,7 +593,7 @@ TEST_F(WorkflowTest, PurchaseToStock)
         enterHere();
         EXPECT_EQ(w.cboTargetLocation->Tag, s("3"));
         EXPECT_EQ(here(), w.txtProdCode);
-        QTest::keyClicks(here(), s("1"));
+        QTest::keyClicks(here(), item);
         enterHere();
         EXPECT_EQ(here(), w.txtWithdraw);
         QTest::keyClicks(here(), s("10"));
@@ -493,20 +620,18 @@ TEST_F(WorkflowTest, PurchaseToStock)
         };
         click(transfers.cmdOptions[3]);
     }
-    EXPECT_DOUBLE_EQ(onHand("1"), before + 90);
-    EXPECT_DOUBLE_EQ(onHand("1", "3"), opd + 10);
+    EXPECT_DOUBLE_EQ(onHand(), before + 90);
+    EXPECT_DOUBLE_EQ(onHand("3"), opd + 10);
 
     // The physical count finds five short: the count window, product typed and left by Tab,
     // the count typed, saved; the on hand becomes the count.
-    // The count's moment is the server's second; a movement of that same second counts as after
-    // it, so the clerk counts a second later than the transfer.
-    QTest::qWait(1100);
+    // The count may fall in the transfer's second: the ledger keeps them in the order they came.
     auto &count = window<frmAdjustCount>("frmAdjustCount");
     count.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&count));
     EXPECT_EQ(count.cboLocation->Tag, s("1"));
     count.txtProdCode->setFocus();
-    QTest::keyClicks(count.txtProdCode, s("1"));
+    QTest::keyClicks(count.txtProdCode, item);
     QTest::keyClick(count.txtProdCode, Qt::Key_Tab);
     EXPECT_EQ(count.txtOnHand->text(), QString::number(before + 90));
     count.txtManualCount->setFocus();
@@ -520,7 +645,7 @@ TEST_F(WorkflowTest, PurchaseToStock)
         click(count.cmdOption[0]);
         EXPECT_EQ(replies.texts, QStringList{s("Adjustment successful.")});
     }
-    EXPECT_DOUBLE_EQ(onHand("1"), before + 85);
+    EXPECT_DOUBLE_EQ(onHand(), before + 85);
     EXPECT_DOUBLE_EQ(
         value(s("SELECT OldBalance FROM tbInvAdjustment WHERE TransNum = 'CNT-1'")).toDouble(),
         before + 90);
@@ -529,16 +654,18 @@ TEST_F(WorkflowTest, PurchaseToStock)
     // Five pieces of the first delivery go back to the supplier: a return from the returns
     // list, posted there; the stock card shows it and the on hand drops.
     when<frmReturnToSupplier>([&](frmReturnToSupplier &w) {
-        w.cboLocation->setBoundText(s("1"));
-        w.cboLocation->Tag = s("1");
-        w.txtDocNum->setText(s("CM-W1"));
-        w.txtSupplierCode->setText(s("1"));
-        w.txtInvNum->setText(s("INV-W1"));
-        w.txtProdCode->setText(s("1"));
-        w.LoadProductInfo();
-        w.txtWithdraw->setText(s("5"));
-        w.txtUnitCost->setText(s("1.08"));
-        w.ComputeNetAmount();
+        fill(w.cboLocation, s("CENTRAL SUPPLY WAREHOUSE"));
+        EXPECT_EQ(w.cboLocation->Tag, s("1"));
+        fill(w.txtDocNum, s("CM-W1"));
+        fill(w.txtSupplierCode, s("1"));
+        EXPECT_EQ(w.txtSupplierName->text(), s("LUZON PHARMA DISTRIBUTORS, INC."));
+        fill(w.txtInvNum, s("INV-W1"));
+        fill(w.txtProdCode, item);
+        EXPECT_EQ(w.txtProdName->text(),
+                  s("CETIRIZINE 10MG TABLET CETIRIZINE 10 MG TABLET, 100S PER BOX"));
+        fill(w.txtWithdraw, s("5"));
+        fill(w.txtUnitCost, s("1.08"));
+        EXPECT_DOUBLE_EQ(NumVal(w.txtTotalCost->text()), 5.4);
         click(w.cmdOK);
         click(w.cmdSave);
         EXPECT_TRUE(w.IsSaved);
@@ -552,7 +679,7 @@ TEST_F(WorkflowTest, PurchaseToStock)
             .toLongLong();
     ASSERT_GT(returned, 0);
     post(returns, returned);
-    EXPECT_DOUBLE_EQ(onHand("1"), before + 80);
+    EXPECT_DOUBLE_EQ(onHand(), before + 80);
     EXPECT_DOUBLE_EQ(value(s("SELECT Quantity FROM tbInvStockCard WHERE SummaryCode = 'RS' AND "
                              "RefNum = 'CM-W1'"))
                          .toDouble(),
@@ -585,7 +712,7 @@ TEST_F(WorkflowTest, PurchaseToStock)
         picking = rrNumber(receipt);
         click(pay.cmdInvoice);
     }
-    pay.txtReqByID->setText(s("E0001"));
+    fill(pay.txtReqByID, s("E0001"));
     click(pay.cmdReq);
     EXPECT_EQ(pay.txtReqBy->text(), s("REYES, ANA LIM"));
     {

@@ -15,6 +15,12 @@ QHash<QString, Entry> &registry()
     return r;
 }
 
+QStringList &addedAgainList()
+{
+    static QStringList again;
+    return again;
+}
+
 const Entry &find(const QString &name)
 {
     const auto it = registry().constFind(name.trimmed().toLower());
@@ -57,7 +63,14 @@ void ProcedureCall::setOutput(const QString &name, const QVariant &value)
 
 void ProcedureRegistry::add(const QString &name, const QStringList &parameters, Body body)
 {
+    if (exists(name))
+        addedAgainList() << name;
     registry().insert(name.trimmed().toLower(), Entry{name, parameters, std::move(body)});
+}
+
+QStringList ProcedureRegistry::addedAgain()
+{
+    return addedAgainList();
 }
 
 bool ProcedureRegistry::exists(const QString &name)

@@ -40,6 +40,9 @@ public:
 
     // Registers a procedure with its parameter names in order (positional calls map onto them).
     static void add(const QString &name, const QStringList &parameters, Body body);
+    // The names added while a procedure of that name was registered already: two subsystems
+    // giving one name two bodies, where the last to register would silently win.
+    static QStringList addedAgain();
     static bool exists(const QString &name);
     static QStringList parameters(const QString &name);
     // Runs a procedure; throws DbError when no procedure has that name.

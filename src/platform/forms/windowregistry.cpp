@@ -35,6 +35,7 @@ struct Entry {
 
 struct Registry {
     QHash<QString, Entry> factories;
+    QStringList addedAgain;
     QHash<QString, QPointer<QWidget>> instances;
     // The own properties of unloaded instances, by instance.
     QHash<QString, QVariantMap> kept;
@@ -266,7 +267,14 @@ namespace WindowRegistry
 
 void add(const QString &name, Factory factory, Lifetime lifetime)
 {
+    if (has(name))
+        reg().addedAgain << name;
     reg().factories.insert(key(name), Entry{std::move(factory), lifetime});
+}
+
+QStringList addedAgain()
+{
+    return reg().addedAgain;
 }
 
 bool has(const QString &name)
@@ -327,6 +335,7 @@ void reset()
     reg().instances.clear();
     reg().kept.clear();
     reg().factories.clear();
+    reg().addedAgain.clear();
 }
 
 void setMdiArea(QMdiArea *area)

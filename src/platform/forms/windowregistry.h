@@ -46,6 +46,9 @@ enum class Lifetime {
 };
 
 void add(const QString &name, Factory factory, Lifetime lifetime = Lifetime::UntilClosed);
+// The names added while a window of that name was registered already (until the next reset):
+// two subsystems making one window two ways, where the last to register would silently win.
+QStringList addedAgain();
 bool has(const QString &name);
 // Every registered name, in lower case (names compare without regard to case), sorted.
 QStringList names();

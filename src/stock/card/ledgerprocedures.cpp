@@ -27,22 +27,6 @@ QDateTime startOf(const QVariant &v)
     return dt.isValid() ? dt : QDateTime(v.toDate(), QTime(0, 0));
 }
 
-// The location code as stored, for a code that lost its leading zeros on the way.
-QString storedLocation(Connection &conn, const QString &itemId, const QString &location)
-{
-    const Params key{{p("item"), itemId}, {p("loc"), location}};
-    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvent WHERE ItemID = :item AND "
-                                   "LocationID = :loc"),
-                    key, 0)
-            .toLongLong() > 0)
-        return location;
-    return conn
-        .scalar(QStringLiteral("SELECT LocationID FROM tbInvent WHERE ItemID = :item AND "
-                               "LTRIM(LocationID, '0') = LTRIM(:loc, '0')"),
-                key, location)
-        .toString();
-}
-
 } // namespace
 
 Recordset listItemsAndLocations(Connection &conn)
@@ -54,35 +38,6 @@ Recordset listItemsOfLocation(Connection &conn, const QString &locationId)
 {
     return conn.query(kListSelect + QStringLiteral(" AND I.LocationID = :loc ORDER BY I.ItemID"),
                       {{p("loc"), locationId}});
-}
-
-void adjustStockCard(Connection &conn, const QString &location, const QString &itemId,
-                     const QString &documentNumber, double count, const QString &employee,
-                     const QDate &expiry)
-{
-    StockLedger::Movement m;
-    m.ItemID = itemId.trimmed();
-    m.LocationID = storedLocation(conn, m.ItemID, location.trimmed());
-    // No time: the ledger takes the server's local clock once the item is locked.
-    m.RefNum = documentNumber.trimmed();
-    m.Quantity = count;
-    m.UserID = employee;
-    m.Consumption_Date = expiry;
-    const Recordset costs = conn.query(
-        QStringLiteral("SELECT M.ListCost AS MasterList, M.AverageCost AS MasterAverage, "
-                       "I.AverageCost AS LocationAverage FROM tbInvMaster M "
-                       "LEFT JOIN tbInvent I ON I.ItemID = M.ItemID AND I.LocationID = :loc "
-                       "WHERE M.ItemID = :item"),
-        {{p("item"), m.ItemID}, {p("loc"), m.LocationID}});
-    const double list = costs.number(p("MasterList"));
-    double average = costs.number(p("LocationAverage"));
-    if (average == 0)
-        average = costs.number(p("MasterAverage"));
-    if (average == 0)
-        average = list;
-    m.ListCost = list;
-    m.AverageCost = average;
-    StockLedger::postCount(conn, m);
 }
 
 void registerStockLedgerProcedures()
@@ -118,15 +73,4 @@ void registerStockLedgerProcedures()
     ProcedureRegistry::add(
         p("sp_Inv_List_ItemsAndLocation_PerLocation"), {loc},
         [loc](ProcedureCall &call) { return listItemsOfLocation(call.conn, call.text(loc)); });
-    // sp_Inv_Adjust_Stockcard: the stock-card line of a count and its on hand.
-    ProcedureRegistry::add(
-        p("sp_Inv_Adjust_Stockcard"),
-        {loc, item, p("@DOCUMENTNUMBER"), p("@MANUALCOUNT"), p("@EMPLOYEEID"), p("@EXPIRYDATE")},
-        [item, loc](ProcedureCall &call) {
-            adjustStockCard(call.conn, call.text(loc), call.text(item),
-                            call.text(p("@DOCUMENTNUMBER")),
-                            call.input(p("@MANUALCOUNT"), 0).toDouble(),
-                            call.text(p("@EMPLOYEEID")), call.input(p("@EXPIRYDATE")).toDate());
-            return Recordset();
-        });
 }

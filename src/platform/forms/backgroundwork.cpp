@@ -3,7 +3,7 @@
 #include "platform/db/connection.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMutex>
 #include <QPointer>
@@ -34,42 +34,6 @@ namespace
 
 // Work shorter than this shows no dialog at all.
 constexpr int kDialogDelayMs = 400;
-
-// Until the dialog shows, the window's input waits as it would behind the dialog.
-class InputHold : public QObject
-{
-public:
-    InputHold() { qApp->installEventFilter(this); }
-    ~InputHold() override { release(); }
-    void release()
-    {
-        if (m_held)
-            qApp->removeEventFilter(this);
-        m_held = false;
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::Close:
-            return true;
-        default:
-            return QObject::eventFilter(watched, event);
-        }
-    }
-
-private:
-    bool m_held = true;
-};
 
 std::function<void(QWidget &)> &dialogWatcher()
 {
@@ -160,11 +124,7 @@ Outcome run(Connection &origin, const QString &title, const std::function<void(P
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
     dialog.setMinimumWidth(360);
-    dialog.setMinimumDuration(kDialogDelayMs);
-    InputHold hold;
-    bool seen = false;
-    QElapsedTimer clock;
-    clock.start();
+    dialog.setMinimumDuration(0);
 
     // Asked again while the work runs: a statement started just after a request would miss it.
     const auto interrupt = [&state, &origin] {
@@ -192,14 +152,6 @@ Outcome run(Connection &origin, const QString &title, const std::function<void(P
             loop.quit();
             return;
         }
-        if (!seen && !dialog.isVisible() && clock.elapsed() >= kDialogDelayMs)
-            dialog.show();
-        if (!seen && dialog.isVisible()) {
-            seen = true;
-            hold.release();
-            if (dialogWatcher())
-                dialogWatcher()(dialog);
-        }
         if (state.cancelled) {
             interrupt();
             return;
@@ -216,13 +168,19 @@ Outcome run(Connection &origin, const QString &title, const std::function<void(P
     QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
 
     thread->start();
-    tick.start();
-    if (!state.finished)
-        loop.exec();
+    // Quick work ends before anything is shown or any event is handled, as if it ran here.
+    thread->wait(QDeadlineTimer(kDialogDelayMs));
+    if (!state.finished) {
+        dialog.show();
+        if (dialogWatcher())
+            dialogWatcher()(dialog);
+        tick.start();
+        if (!state.finished)
+            loop.exec();
+    }
     thread->wait();
     delete thread;
     tick.stop();
-    hold.release();
     dialog.hide();
 
     if (state.failure) {

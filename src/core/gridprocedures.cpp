@@ -154,6 +154,17 @@ void ClearSingleGridRow(FlexGrid &grid, int row)
     ignoreErrors([&] { grid.setRows(rows - 1); });
 }
 
+namespace
+{
+
+bool isNumberValue(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
+           value.typeId() == QMetaType::LongLong;
+}
+
+} // namespace
+
 // A cell that holds a number gives it in full in the C form, as Val reads it: the text shows
 // it in the workstation's form, rounded.
 QList<QStringList> dataRows(const GridEntry &grid, int columns)
@@ -163,13 +174,19 @@ QList<QStringList> dataRows(const GridEntry &grid, int columns)
         QStringList row;
         for (int c = 0; c < columns; ++c) {
             const QVariant value = CellValue::value(*grid.grid, r, c);
-            const bool number = value.typeId() == QMetaType::Double ||
-                                value.typeId() == QMetaType::Int ||
-                                value.typeId() == QMetaType::LongLong;
-            row << (number ? QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest)
-                           : grid.TextMatrix(r, c));
+            row << (isNumberValue(value)
+                        ? QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest)
+                        : grid.TextMatrix(r, c));
         }
         out << row;
     }
     return out;
+}
+
+// Typed text is read in the C form, never the workstation's: the editor of a numeric column
+// takes only digits and one ".", and under German formats "1.234" would read as 1234.
+double dataNumber(const GridEntry &grid, int row, int col)
+{
+    const QVariant value = CellValue::value(*grid.grid, row, col);
+    return isNumberValue(value) ? value.toDouble() : Val(value.toString());
 }

@@ -35,5 +35,9 @@ bool IsDuplicateInGrid(FlexGrid &grid, const QString &key, int firstRow, int key
 // emptied, every cell; otherwise each later row moves up one and the last row goes. A row
 // outside the data rows changes nothing. Errors on the way are skipped.
 void ClearSingleGridRow(FlexGrid &grid, int row);
-// The texts of an entry grid's data rows, each row's first `columns` cells in order.
+// The texts of an entry grid's data rows, each row's first `columns` cells in order; a cell
+// that holds a number gives it in full in the C form.
 QList<QStringList> dataRows(const GridEntry &grid, int columns);
+// The number an entry grid's cell holds: the value set beside its text, or else the text as its
+// editor takes it (digits and one "."), read as Val reads it; 0 for an empty cell.
+double dataNumber(const GridEntry &grid, int row, int col);

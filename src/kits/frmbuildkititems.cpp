@@ -5,6 +5,7 @@
 #include "core/errorhandling.h"
 #include "core/listfillers.h"
 #include "core/lookups.h"
+#include "core/numbers.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
 #include "core/userlog.h"
@@ -14,9 +15,11 @@
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/locations/clssupplier.h"
 #include "platform/base/apperror.h"
+#include "platform/controls/boxvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/keycodes.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
@@ -58,12 +61,18 @@ Connection &db()
 // A box's number; none when it holds none (blanks around it allowed).
 std::optional<double> numberIn(const QLineEdit *box)
 {
-    bool ok = false;
-    const double value = QLocale().toDouble(box->text().trimmed(), &ok);
-    if (ok)
-        return value;
-    const double plain = box->text().trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(plain) : std::nullopt;
+    if (!Regional::isNumber(box->text()))
+        return std::nullopt;
+    return BoxValue::number(box);
+}
+
+// A stored figure into its box, the number kept beside the text.
+void showNumber(QLineEdit *box, const QVariant &stored)
+{
+    if (stored.isNull())
+        box->clear();
+    else
+        BoxValue::setNumber(box, NumVal(stored), FlexGrid::valueText(NumVal(stored)));
 }
 
 } // namespace
@@ -329,12 +338,12 @@ bool frmBuildKitItems::showComponent(const QString &code)
     txtProductName->setText(rs.text(QStringLiteral("ItemName")));
     txtProductDesc->setText(rs.text(QStringLiteral("ItemDesc")));
     txtSupplierName->setText(rs.text(QStringLiteral("Supplier")));
-    txtListCost->setText(FlexGrid::valueText(rs.value(QStringLiteral("ListCost"))));
+    showNumber(txtListCost, rs.value(QStringLiteral("ListCost")));
     txtUOMDesc->setText(rs.text(QStringLiteral("UnitOfMeasure")));
-    txtPacking->setText(FlexGrid::valueText(rs.value(QStringLiteral("Packing"))));
+    showNumber(txtPacking, rs.value(QStringLiteral("Packing")));
     txtProductClass->setText(rs.text(QStringLiteral("ItemClassificationName")));
     txtManufacturer->setText(rs.text(QStringLiteral("Manufacturer")));
-    txtQuantity->setText(FlexGrid::valueText(rs.value(QStringLiteral("Quantity"))));
+    showNumber(txtQuantity, rs.value(QStringLiteral("Quantity")));
     optStatus[rs.integer(QStringLiteral("ItemStatus")) == 0 ? 0 : 1]->setChecked(true);
     optConsumed[rs.text(QStringLiteral("ForRetail")) == QLatin1String("Y") ? 0 : 1]->setChecked(
         true);
@@ -363,9 +372,9 @@ bool frmBuildKitItems::txtCode_Validate()
             txtProductName->setText(item.ItemName);
             txtProductDesc->setText(item.ItemDesc);
             txtSupplierName->setText(item.Supplier().SupplierName);
-            txtPacking->setText(QString::number(item.Packing));
+            showNumber(txtPacking, item.Packing);
             txtUOMDesc->setText(item.UnitOfMeasure().Description);
-            txtListCost->setText(QString::number(item.ListCost));
+            showNumber(txtListCost, item.ListCost);
             txtProductClass->setText(item.ItemClass().Description);
         }
     } catch (...) {

@@ -8,6 +8,7 @@
 #include "kits/kits.h"
 #include "masterdata/itemlocation/clsitem.h"
 #include "masterdata/items/clsitemmaster.h"
+#include "platform/controls/boxvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/entrykeys.h"
@@ -29,9 +30,10 @@ Connection &db()
     return session().connection();
 }
 
-QString plain(double value)
+// The figure shown in the box, its number kept beside the text.
+void showNumber(QLineEdit *box, double value)
 {
-    return FlexGrid::valueText(value);
+    BoxValue::setNumber(box, value, FlexGrid::valueText(value));
 }
 
 } // namespace
@@ -153,10 +155,10 @@ void frmKitAssembly::txtProdCode_Validate(bool &Cancel)
     txtProdCode->setText(item.ItemID);
     txtProdName->setText(item.ItemMaster().ItemName);
     txtProdDesc->setText(item.ItemMaster().ItemDesc);
-    txtOnHand->setText(plain(item.OnHand));
-    txtKitID->setText(plain(item.KitID()));
+    showNumber(txtOnHand, item.OnHand);
+    txtKitID->setText(FlexGrid::valueText(item.KitID()));
     const std::optional<double> most = maxBuildableKits(db(), txtKitID->text(), cboLocation->Tag);
-    txtMaxQTY->setText(plain(most.value_or(0)));
+    showNumber(txtMaxQTY, most.value_or(0));
     cmdOption[0]->setEnabled(most.has_value());
     SearchClicked = false;
 }
@@ -167,8 +169,8 @@ void frmKitAssembly::cmdOption_Click(int index)
         close();
         return;
     }
-    const double most = NumVal(txtMaxQTY->text());
-    const double quantity = NumVal(txtManualCount->text());
+    const double most = BoxValue::number(txtMaxQTY);
+    const double quantity = BoxValue::number(txtManualCount);
     if (quantity <= 0 || quantity > most) {
         ShowMessage(QStringLiteral("Invalid Quantity."));
         txtManualCount->setFocus();
@@ -177,8 +179,8 @@ void frmKitAssembly::cmdOption_Click(int index)
     if (!AssembleKit(cboLocation->Tag, txtKitID->text().trimmed(), quantity)) {
         // Stock used at another workstation since "Max Qty" was shown.
         ShowMessage(QStringLiteral("Invalid Quantity."));
-        txtMaxQTY->setText(
-            plain(maxBuildableKits(db(), txtKitID->text(), cboLocation->Tag).value_or(0)));
+        showNumber(txtMaxQTY,
+                   maxBuildableKits(db(), txtKitID->text(), cboLocation->Tag).value_or(0));
         txtManualCount->setFocus();
         return;
     }

@@ -14,6 +14,7 @@
 #include "mainwindow/alertbutton.h"
 #include "mainwindow/pictures.h"
 #include "platform/base/clock.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
 #include "reporting/engine/reportengine.h"
@@ -255,7 +256,7 @@ void frmInvMain::buildStatusBar()
 void frmInvMain::updateClock()
 {
     const QDateTime now = Clock::now();
-    sbDate->setText(QLocale().toString(now.date(), QLocale::ShortFormat));
+    sbDate->setText(Regional::shortDate(now.date()));
     sbTime->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
 }
 

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "mainwindow/frmselectlocation.h"
 #include "mainwindow/frmselectreportrangelocation.h"
+#include "platform/controls/regional.h"
 #include "platform/base/clock.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/windowregistry.h"
@@ -135,8 +136,8 @@ void frmInvMain::mnuListPerLocation_Click()
                                  {u"@ENDDATE"_s, end.toString(kDateKey)},
                                  {u"@LOCATIONID"_s, location}};
         p.line(106);
-        const QString subtitle = title + u" ("_s + QLocale().toString(start, QLocale::ShortFormat) +
-                                 u" to "_s + QLocale().toString(end, QLocale::ShortFormat) + u")"_s;
+        const QString subtitle = title + u" ("_s + Regional::shortDate(start) + u" to "_s +
+                                 Regional::shortDate(end) + u")"_s;
         p.line(108);
         OpenMainReport2(GetReportPath(u"ZevororozReport_ByLocation.rpt"_s), values,
                         hospital().HospitalName, subtitle);

@@ -1,5 +1,7 @@
 #include "mainwindow/frmselectreportrangelocation.h"
 
+#include "platform/controls/regional.h"
+
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +17,7 @@ frmSelectReportRangeLocation::frmSelectReportRangeLocation(QWidget *parent) : Lo
         auto *d = new QDateEdit(Frame1);
         d->setObjectName(QString::fromLatin1(name));
         d->setCalendarPopup(true);
+        d->setDisplayFormat(Regional::shortDateFormat());
         d->setGeometry(left, 64, 118, 24);
         return d;
     };

@@ -13,6 +13,8 @@
 #include "planning/plandocument.h"
 #include "planning/planlines.h"
 #include "planning/procedures.h"
+#include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
@@ -37,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 using Planning::checkQuantity;
 using Planning::quantityMessage;
@@ -59,17 +62,32 @@ QLineEdit *readOnlyBox(QWidget *parent, const char *name, bool readOnly = true)
     return box;
 }
 
-// A cell that reads as a number in the workstation's format, digit grouping allowed.
-bool isNumericCell(const QString &text)
+// A stored figure into its cell: the number kept beside its text; a NULL leaves the cell empty.
+void setNumberCell(FlexGrid &grid, int row, int col, const QVariant &stored)
 {
-    bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
-    return ok && std::isfinite(value);
+    if (stored.isNull())
+        grid.setTextMatrix(row, col, QString());
+    else
+        CellValue::set(grid, row, col, NumVal(stored));
 }
 
-QString plainNumber(const QVariant &value)
+// A panel box's figure into its cell.
+void setNumberCell(FlexGrid &grid, int row, int col, const QLineEdit *box)
 {
-    return quantityText(NumVal(value));
+    if (box->text().trimmed().isEmpty())
+        grid.setTextMatrix(row, col, QString());
+    else
+        CellValue::set(grid, row, col, BoxValue::number(box), box->text());
+}
+
+// A cell's figure into a panel box, its value kept beside the text.
+void setNumberBox(QLineEdit *box, const FlexGrid &grid, int row, int col)
+{
+    const std::optional<double> n = CellValue::numberIn(grid, row, col);
+    if (n)
+        BoxValue::setNumber(box, *n, grid.TextMatrix(row, col));
+    else
+        box->setText(grid.TextMatrix(row, col));
 }
 
 } // namespace
@@ -276,6 +294,7 @@ void frmAPPDetails::Form_Load()
     chkSupplementary->setChecked(false);
     cmdConsolidate->setVisible(false);
     PanelRow = 0;
+    m_loadedTransdate = {};
 
     if (Options == 1) {
         m_loadedVersion = planVersion(conn, RecordNumber);
@@ -289,9 +308,11 @@ void frmAPPDetails::Form_Load()
             }
             cboLocation->Tag = code;
             showConsolidateFor(code);
-            dtTransdate->setValue(header.dateTime(QStringLiteral("transdate")).date());
-            txtTotalCounter->setText(Format(header.number(QStringLiteral("GrandTotal")),
-                                            QStringLiteral("###,###,##0.00")));
+            m_loadedTransdate = header.dateTime(QStringLiteral("transdate"));
+            dtTransdate->setValue(m_loadedTransdate.date());
+            const double total = header.number(QStringLiteral("GrandTotal"));
+            BoxValue::setNumber(txtTotalCounter, total,
+                                Format(total, QStringLiteral("###,###,##0.00")));
             chkSupplementary->setChecked(header.flag(QStringLiteral("issupplementary")));
         }
         Recordset lines = searchAPPDetails(conn, RecordNumber);
@@ -301,25 +322,19 @@ void frmAPPDetails::Form_Load()
             grid.setTextMatrix(row, ItemCode, lines.text(QStringLiteral("ItemID")));
             grid.setTextMatrix(row, Description, lines.text(QStringLiteral("Description")));
             for (int m = 0; m < 12; ++m)
-                grid.setTextMatrix(row, monthColumn(m),
-                                   plainNumber(lines.value(QStringLiteral("Month%1").arg(m + 1))));
+                setNumberCell(grid, row, monthColumn(m),
+                              lines.value(QStringLiteral("Month%1").arg(m + 1)));
             static const char *quarters[] = {"FirstQty", "SecondQty", "ThirdQty", "FourthQty"};
             for (int q = 0; q < 4; ++q)
-                grid.setTextMatrix(row, quarterColumn(q),
-                                   plainNumber(lines.value(QLatin1String(quarters[q]))));
-            grid.setTextMatrix(row, TotalQty, plainNumber(lines.value(QStringLiteral("Qty"))));
-            grid.setTextMatrix(row, UnitCost, plainNumber(lines.value(QStringLiteral("UnitCost"))));
-            grid.setTextMatrix(row, TotalCost,
-                               plainNumber(lines.value(QStringLiteral("TotalCost"))));
-            if (!lines.isNull(QStringLiteral("MethodID")))
-                grid.setTextMatrix(row, MethodID,
-                                   plainNumber(lines.value(QStringLiteral("MethodID"))));
+                setNumberCell(grid, row, quarterColumn(q), lines.value(QLatin1String(quarters[q])));
+            setNumberCell(grid, row, TotalQty, lines.value(QStringLiteral("Qty")));
+            setNumberCell(grid, row, UnitCost, lines.value(QStringLiteral("UnitCost")));
+            setNumberCell(grid, row, TotalCost, lines.value(QStringLiteral("TotalCost")));
+            setNumberCell(grid, row, MethodID, lines.value(QStringLiteral("MethodID")));
             grid.setTextMatrix(row, Method, lines.text(QStringLiteral("ProcMethod")));
-            if (!lines.isNull(QStringLiteral("SourceID")))
-                grid.setTextMatrix(row, SourceID,
-                                   plainNumber(lines.value(QStringLiteral("SourceID"))));
+            setNumberCell(grid, row, SourceID, lines.value(QStringLiteral("SourceID")));
             grid.setTextMatrix(row, Source, lines.text(QStringLiteral("SrcofFunding")));
-            grid.setTextMatrix(row, ForOrder, plainNumber(lines.value(QStringLiteral("ForOrder"))));
+            setNumberCell(grid, row, ForOrder, lines.value(QStringLiteral("ForOrder")));
             grid.setRows(grid.Rows() + 1);
         }
         if (row > 1)
@@ -363,12 +378,12 @@ void frmAPPDetails::LoadToDataEntry()
     txtItemID->setText(grid.TextMatrix(r, ItemCode));
     txtItemDesc->setText(grid.TextMatrix(r, Description));
     for (int q = 0; q < 4; ++q)
-        txtQuarter[q]->setText(grid.TextMatrix(r, quarterColumn(q)));
+        setNumberBox(txtQuarter[q], grid, r, quarterColumn(q));
     for (int m = 0; m < 12; ++m)
-        txtMonth[m]->setText(grid.TextMatrix(r, monthColumn(m)));
-    txtUnitCost->setText(grid.TextMatrix(r, UnitCost));
-    txtTotalQuantity->setText(grid.TextMatrix(r, TotalQty));
-    txtTotalAmount->setText(grid.TextMatrix(r, TotalCost));
+        setNumberBox(txtMonth[m], grid, r, monthColumn(m));
+    setNumberBox(txtUnitCost, grid, r, UnitCost);
+    setNumberBox(txtTotalQuantity, grid, r, TotalQty);
+    setNumberBox(txtTotalAmount, grid, r, TotalCost);
     cboProcurement->setBoundText(grid.TextMatrix(r, MethodID));
     cboSource->setBoundText(grid.TextMatrix(r, SourceID));
 }
@@ -382,11 +397,11 @@ void frmAPPDetails::LoadToGrid()
         return;
     const int r = PanelRow;
     for (int q = 0; q < 4; ++q)
-        grid.setTextMatrix(r, quarterColumn(q), txtQuarter[q]->text());
+        setNumberCell(grid, r, quarterColumn(q), txtQuarter[q]);
     for (int m = 0; m < 12; ++m)
-        grid.setTextMatrix(r, monthColumn(m), txtMonth[m]->text());
-    grid.setTextMatrix(r, TotalQty, txtTotalQuantity->text());
-    grid.setTextMatrix(r, TotalCost, txtTotalAmount->text());
+        setNumberCell(grid, r, monthColumn(m), txtMonth[m]);
+    setNumberCell(grid, r, TotalQty, txtTotalQuantity);
+    setNumberCell(grid, r, TotalCost, txtTotalAmount);
     grid.setTextMatrix(r, Method, cboProcurement->currentText());
     grid.setTextMatrix(r, MethodID, cboProcurement->BoundText());
     grid.setTextMatrix(r, Source, cboSource->currentText());
@@ -400,14 +415,13 @@ void frmAPPDetails::DisplayTotal()
     FlexGrid &grid = *grdDetails;
     double total = 0;
     for (int r = 1; r < grid.Rows(); ++r) {
-        const QString cost = grid.TextMatrix(r, TotalCost);
-        if (!isNumericCell(cost))
+        const std::optional<double> cost = CellValue::numberIn(grid, r, TotalCost);
+        if (!cost)
             continue;
-        const QString text = Format(NumVal(cost), QStringLiteral("########0.0000"));
-        grid.setTextMatrix(r, TotalCost, text);
-        total += NumVal(text);
+        CellValue::set(grid, r, TotalCost, *cost, Format(*cost, QStringLiteral("########0.0000")));
+        total += *cost;
     }
-    txtTotalCounter->setText(Format(total, QStringLiteral("###,###,##0.00")));
+    BoxValue::setNumber(txtTotalCounter, total, Format(total, QStringLiteral("###,###,##0.00")));
 }
 
 int frmAPPDetails::OKRow(int Row) const
@@ -498,9 +512,13 @@ void frmAPPDetails::ComputeTotals(int Index)
         }
         double total = 0;
         for (QLineEdit *quarter : txtQuarter)
-            total += NumVal(quarter->text());
-        txtTotalQuantity->setText(quantityText(total));
-        txtTotalAmount->setText(totalAmountText(txtUnitCost->text(), txtTotalQuantity->text()));
+            total += BoxValue::number(quarter);
+        BoxValue::setNumber(txtTotalQuantity, total, quantityText(total));
+        const double amount = BoxValue::number(txtUnitCost) * total;
+        // The line keeps the amount as shown, two decimals.
+        BoxValue::setNumber(txtTotalAmount,
+                            Val(Format(amount, QStringLiteral("0.00"), QLocale::c())),
+                            Format(amount, QStringLiteral("0.00")));
         LoadToGrid();
     });
 }
@@ -574,9 +592,11 @@ bool frmAPPDetails::SaveData()
         PlanHeader header;
         header.RecordNumber = RecordNumber;
         header.LocationID = cboLocation->Tag;
-        header.Transdate = QDateTime(dtTransdate->Value(), session().LoginDate.time());
+        header.Transdate = dtTransdate->Value() == m_loadedTransdate.date()
+                               ? m_loadedTransdate
+                               : QDateTime(dtTransdate->Value(), session().LoginDate.time());
         header.UserID = session().employeeCode();
-        header.GrandTotal = NumVal(txtTotalCounter->text().trimmed().remove(QLatin1Char(',')));
+        header.GrandTotal = BoxValue::number(txtTotalCounter);
         header.isSupplementary = chkSupplementary->isChecked();
         header.LoadedVersion = m_loadedVersion;
         QList<PlanLine> lines;
@@ -586,17 +606,18 @@ bool frmAPPDetails::SaveData()
                 continue;
             PlanLine line;
             line.ItemID = grid.TextMatrix(r, ItemCode).trimmed();
-            line.ListCost = NumVal(grid.TextMatrix(r, UnitCost));
-            line.TotalCost = NumVal(grid.TextMatrix(r, TotalCost));
-            line.Quantity = NumVal(grid.TextMatrix(r, TotalQty));
+            const auto number = [&grid, r](int c) { return CellValue::number(grid, r, c); };
+            line.ListCost = number(UnitCost);
+            line.TotalCost = number(TotalCost);
+            line.Quantity = number(TotalQty);
             for (int q = 0; q < 4; ++q)
-                line.Quarters[q] = NumVal(grid.TextMatrix(r, quarterColumn(q)));
+                line.Quarters[q] = number(quarterColumn(q));
             for (int m = 0; m < 12; ++m)
-                line.Months[m] = NumVal(grid.TextMatrix(r, monthColumn(m)));
+                line.Months[m] = number(monthColumn(m));
             line.ProcMethod = grid.TextMatrix(r, Method);
             line.SrcofFunding = grid.TextMatrix(r, Source);
-            line.MethodID = NumVal(grid.TextMatrix(r, MethodID));
-            line.SourceID = NumVal(grid.TextMatrix(r, SourceID));
+            line.MethodID = number(MethodID);
+            line.SourceID = number(SourceID);
             lines << line;
         }
         p.line(120);
@@ -613,6 +634,7 @@ bool frmAPPDetails::SaveData()
         }
         RecordNumber = result.RecordNumber;
         m_loadedVersion = result.savedVersion;
+        m_loadedTransdate = header.Transdate;
         handOver().NeedsRefresh = true;
         m_linesChanged = false;
         saved = true;
@@ -685,7 +707,7 @@ void frmAPPDetails::cmdAdd_Click()
             const int last = grid.Rows() - 1;
             grid.setTextMatrix(last, ItemCode, item.GLCode);
             grid.setTextMatrix(last, Description, item.GenericName);
-            grid.setTextMatrix(last, UnitCost, quantityText(item.ListCost));
+            CellValue::set(grid, last, UnitCost, item.ListCost);
             m_linesChanged = true;
         }
         grid.setRow(grid.Rows() - 1);
@@ -694,7 +716,7 @@ void frmAPPDetails::cmdAdd_Click()
     }
     DisplayTotal();
     for (int r = 1; r < grid.Rows(); ++r) {
-        if (NumVal(grid.TextMatrix(r, quarterColumn(0))) == 0) {
+        if (CellValue::number(grid, r, quarterColumn(0)) == 0) {
             grid.setRow(r);
             grid.setCol(2);
             grdDetails_Click();
@@ -725,14 +747,14 @@ void frmAPPDetails::cmdConsolidate_Click()
                                rows.text(QStringLiteral("ItemDesc")));
         static const char *quarters[] = {"First_QTY", "Second_QTY", "Third_QTY", "Fourth_QTY"};
         for (int q = 0; q < 4; ++q)
-            grid.setTextMatrix(r, quarterColumn(q),
-                               plainNumber(rows.value(QLatin1String(quarters[q]))));
-        grid.setTextMatrix(r, TotalQty, plainNumber(rows.value(QStringLiteral("Quantity"))));
-        grid.setTextMatrix(r, UnitCost, plainNumber(rows.value(QStringLiteral("ListCost"))));
-        grid.setTextMatrix(r, TotalCost, plainNumber(rows.value(QStringLiteral("TotalCost"))));
+            CellValue::set(grid, r, quarterColumn(q),
+                           NumVal(rows.value(QLatin1String(quarters[q]))));
+        CellValue::set(grid, r, TotalQty, NumVal(rows.value(QStringLiteral("Quantity"))));
+        CellValue::set(grid, r, UnitCost, NumVal(rows.value(QStringLiteral("ListCost"))));
+        CellValue::set(grid, r, TotalCost, NumVal(rows.value(QStringLiteral("TotalCost"))));
         for (int c : {MethodID, Method, SourceID, Source})
             grid.setTextMatrix(r, c, QString());
-        grid.setTextMatrix(r, ForOrder, plainNumber(rows.value(QStringLiteral("ForOrder"))));
+        CellValue::set(grid, r, ForOrder, NumVal(rows.value(QStringLiteral("ForOrder"))));
         grid.setRows(grid.Rows() + 1);
     }
     grid.setRow(grid.Rows() - 1);

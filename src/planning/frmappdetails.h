@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
 
 #include <array>
@@ -28,6 +29,8 @@ public:
     double RecordNumber = 0;
     // The plan's version as loaded or last saved here.
     qint64 m_loadedVersion = 0;
+    // The plan's date and time as loaded: a save that keeps the date keeps its time too.
+    QDateTime m_loadedTransdate;
     int Options = 0;
 
     QGroupBox *fraTransaction;

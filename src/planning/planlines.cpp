@@ -100,8 +100,3 @@ QString quantityText(double quantity)
 {
     return QString::number(quantity, 'g', 15);
 }
-
-QString totalAmountText(const QString &unitCost, const QString &totalQuantity)
-{
-    return Format(NumVal(unitCost) * NumVal(totalQuantity), QStringLiteral("0.00"));
-}

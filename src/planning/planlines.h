@@ -55,5 +55,3 @@ QString quantityMessage(QuantityCheck check);
 double quarterQuantity(const QString &first, const QString &second, const QString &third);
 // A computed quantity as the grid keeps it: the plain number, no grouping, no fixed decimals.
 QString quantityText(double quantity);
-// The line's total amount: unit cost times total quantity, with two decimals.
-QString totalAmountText(const QString &unitCost, const QString &totalQuantity);

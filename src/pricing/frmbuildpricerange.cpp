@@ -1,10 +1,14 @@
 #include "pricing/frmbuildpricerange.h"
 
+#include "core/numbers.h"
 #include "core/session.h"
+#include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/db/connection.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
+#include "pricing/pricetables.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -107,8 +111,7 @@ void frmBuildPriceRange::ShowDialog(int paramItemType)
 
 QString frmBuildPriceRange::table() const
 {
-    return PriceTableKind == 2 ? QStringLiteral("tbinvPriceRange")
-                               : QStringLiteral("tbinvPriceRangePH");
+    return priceRangeTable(PriceTableKind);
 }
 
 double frmBuildPriceRange::leadingNumber(const QString &text)
@@ -125,19 +128,20 @@ void frmBuildPriceRange::Form_Load()
     RefreshList();
 }
 
+void frmBuildPriceRange::showRanges(FlexGrid &grid, int kind)
+{
+    grid.Clear();
+    grid.setRows(2);
+    grid.setDataSource(priceRanges(session().connection(), kind));
+    for (int r = 1; r < grid.Rows(); ++r)
+        for (int c = 1; c <= 2; ++c)
+            if (const std::optional<double> v = CellValue::numberIn(grid, r, c))
+                CellValue::set(grid, r, c, *v, Format(*v, QStringLiteral("0.00")));
+}
+
 void frmBuildPriceRange::RefreshList()
 {
-    grdListing->Clear();
-    grdListing->setRows(2);
-    grdListing->setDataSource(session().connection().query(
-        QStringLiteral("SELECT PriceID, Min, Max FROM %1 ORDER BY Min").arg(table())));
-    for (int r = 1; r < grdListing->Rows(); ++r)
-        for (int c = 1; c <= 2; ++c) {
-            bool numeric = false;
-            const double v = grdListing->TextMatrix(r, c).toDouble(&numeric);
-            if (numeric)
-                grdListing->setTextMatrix(r, c, QString::number(v, 'f', 2));
-        }
+    showRanges(*grdListing, PriceTableKind);
 }
 
 void frmBuildPriceRange::ClearEntry()
@@ -159,8 +163,11 @@ void frmBuildPriceRange::cmdOptions_Click(int index)
         if (r < 1 || r >= grdListing->Rows() || grdListing->TextMatrix(r, 0).isEmpty())
             return;
         txtID->setText(grdListing->TextMatrix(r, 0));
-        txtMin->setText(grdListing->TextMatrix(r, 1));
-        txtMax->setText(grdListing->TextMatrix(r, 2));
+        // The boxes take digits and a period: the bounds in that form, their values kept.
+        for (const auto &[box, c] : {std::pair{txtMin, 1}, std::pair{txtMax, 2}}) {
+            const double v = CellValue::number(*grdListing, r, c);
+            BoxValue::setNumber(box, v, Format(v, QStringLiteral("0.00"), QLocale::c()));
+        }
         tabRange->setCurrentIndex(1);
         break;
     }
@@ -200,8 +207,8 @@ bool frmBuildPriceRange::RangeExists(double min, double max, qint64 id) const
 
 void frmBuildPriceRange::cmdSave_Click()
 {
-    const double min = leadingNumber(txtMin->text());
-    const double max = leadingNumber(txtMax->text());
+    const double min = BoxValue::number(txtMin);
+    const double max = BoxValue::number(txtMax);
     const bool isNew = txtID->text() == QStringLiteral("NEW");
     const qint64 id = isNew ? 0 : qint64(leadingNumber(txtID->text()));
     // A range upside down holds no cost at all.

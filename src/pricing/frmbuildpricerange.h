@@ -42,6 +42,9 @@ public:
 
     // The leading number of a box's text; empty or non-numeric text gives 0.
     static double leadingNumber(const QString &text);
+    // The kind's ranges into a list (price ID, Min, Max): the bounds shown with two decimals,
+    // each keeping its stored value beside the text.
+    static void showRanges(FlexGrid &grid, int kind);
 
 private:
     QString table() const;

@@ -3,9 +3,9 @@
 #include "core/errorhandling.h"
 #include "core/numbers.h"
 #include "core/session.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/ctlgrid.h"
 #include "platform/controls/flexgrid.h"
-#include "platform/controls/regional.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
@@ -130,15 +130,7 @@ void frmSocializePriceRange::showList()
 
 void frmSocializePriceRange::loadRange()
 {
-    grdListing->Clear();
-    grdListing->setRows(2);
-    grdListing->setDataSource(priceRanges(session().connection(), PriceTableKind));
-    for (int r = 1; r < grdListing->Rows(); ++r)
-        for (int c = 1; c <= 2; ++c) {
-            double v = 0;
-            if (Regional::isNumber(grdListing->TextMatrix(r, c), &v))
-                grdListing->setTextMatrix(r, c, Format(v, QStringLiteral("0.00")));
-        }
+    frmBuildPriceRange::showRanges(*grdListing, PriceTableKind);
     grdListing->setFormatString(
         QStringLiteral("<PriceID  |<Min Range        |<Max Range         "));
 }
@@ -205,10 +197,14 @@ void frmSocializePriceRange::LoadRates(qint64 priceId)
             g.setRows(g.Rows() + 1);
         g.SetText(n, 1, rs.text(QStringLiteral("RoomClassID")));
         g.SetText(n, 2, rs.text(QStringLiteral("RoomClass")));
-        if (!rs.isNull(QStringLiteral("Rate")))
-            g.SetText(n, 3, QString::number(rs.number(QStringLiteral("Rate"))));
-        if (!rs.isNull(QStringLiteral("Rate2")))
-            g.SetText(n, 4, QString::number(rs.number(QStringLiteral("Rate2"))));
+        // The rates keep their stored values beside the texts the cells show.
+        for (const auto &[c, name] : {std::pair{3, "Rate"}, std::pair{4, "Rate2"}}) {
+            if (rs.isNull(QLatin1String(name)))
+                continue;
+            const double rate = rs.number(QLatin1String(name));
+            g.SetText(n, c, FlexGrid::valueText(rate));
+            CellValue::set(*g.grdGrid, n, c, rate, g.GetText(n, c));
+        }
     }
 }
 
@@ -224,14 +220,14 @@ void frmSocializePriceRange::cmdSave_Click()
             for (int c : {3, 4}) {
                 // An empty cell is a rate of 0; text that is no number is refused.
                 const QString text = g.GetText(r, c).trimmed();
-                double value = 0;
-                if (!text.isEmpty() && !Regional::isNumber(text, &value)) {
+                const std::optional<double> number = CellValue::numberIn(*g.grdGrid, r, c);
+                if (!text.isEmpty() && !number) {
                     Msg::information(QStringLiteral("Invalid rate (") + text +
                                      QStringLiteral(") for ") + g.GetText(r, 2) +
                                      QStringLiteral("."));
                     return;
                 }
-                (c == 3 ? rate.rate : rate.rate2) = value;
+                (c == 3 ? rate.rate : rate.rate2) = number.value_or(0);
             }
             rates << rate;
         }

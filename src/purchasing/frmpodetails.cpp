@@ -21,6 +21,8 @@
 #include "orderlines/frmlistriv.h"
 #include "orderlines/procedures.h"
 #include "platform/base/stalerecord.h"
+#include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/gridentry.h"
@@ -705,14 +707,22 @@ void frmPODetails::loadHeader()
     setSupplier(rs.text(QStringLiteral("SupplierID")), rs.text(QStringLiteral("SupplierName")));
     SetTermsBySupplier(txtSupplierCode->text());
     const double fixed = rs.number(QStringLiteral("FixedDiscount"));
-    txtAddDiscount->setText(fixed == 0 ? QString() : plainNumber(fixed));
+    BoxValue::setNumber(txtAddDiscount, fixed, fixed == 0 ? QString() : plainNumber(fixed));
     txtReq->setText(rs.text(QStringLiteral("Requisitioner")));
     cmdReq_Click();
     txtRemarks->setPlainText(rs.text(QStringLiteral("Remarks")));
     cboTerms->setBoundText(rs.text(QStringLiteral("TermsID")));
     cboTerms->Tag = cboTerms->currentIndex() < 0 ? QStringLiteral("0") : cboTerms->BoundText();
-    if (hospital().InvSwitches.Switch234())
-        txtTerms2->setPlainText(rs.text(QStringLiteral("Remarks2")) + QStringLiteral("\r\n\r\n"));
+    // The additional terms and the flags are stored again by the save, shown or not: an order
+    // saved unchanged keeps them.
+    const QString terms2 = rs.text(QStringLiteral("Remarks2"));
+    txtTerms2->setPlainText(hospital().InvSwitches.Switch234() ? terms2 + QStringLiteral("\r\n\r\n")
+                                                               : terms2);
+    if (!mblnIsRePO) {
+        chkVAT->setChecked(rs.flag(QStringLiteral("isVat")));
+        chkAccredited->setChecked(rs.flag(QStringLiteral("isAccredited")));
+        chkDelivered->setChecked(rs.flag(QStringLiteral("isDelivered")));
+    }
     const QDate cancel = rs.date(QStringLiteral("CancelDate"));
     if (cancel.isValid())
         dpCancel->setValue(cancel);
@@ -892,13 +902,14 @@ void frmPODetails::LoadFreeGoods()
             geFree->setRows(n + 1);
         geFree->setTextMatrix(n, FreeColumn::Code, rs.text(QStringLiteral("Code")));
         geFree->setTextMatrix(n, FreeColumn::Description, rs.text(QStringLiteral("Description")));
-        geFree->setTextMatrix(n, FreeColumn::Quantity,
-                              plainNumber(rs.number(QStringLiteral("Qty"))));
-        geFree->setTextMatrix(n, FreeColumn::UnitCost,
-                              POEntry::DoubleDisplayFormat(rs.number(QStringLiteral("Unit Cost"))));
-        geFree->setTextMatrix(
-            n, FreeColumn::TotalCost,
-            POEntry::DoubleDisplayFormat(rs.number(QStringLiteral("Total Cost"))));
+        const double qty = rs.number(QStringLiteral("Qty"));
+        const double unitCost = rs.number(QStringLiteral("Unit Cost"));
+        const double totalCost = rs.number(QStringLiteral("Total Cost"));
+        CellValue::set(*geFree->grid, n, FreeColumn::Quantity, qty, plainNumber(qty));
+        CellValue::set(*geFree->grid, n, FreeColumn::UnitCost, unitCost,
+                       POEntry::DoubleDisplayFormat(unitCost));
+        CellValue::set(*geFree->grid, n, FreeColumn::TotalCost, totalCost,
+                       POEntry::DoubleDisplayFormat(totalCost));
     }
 }
 
@@ -917,33 +928,46 @@ void frmPODetails::cmdGenerate_Click()
         for (; !rs.isEOF(); rs.MoveNext()) {
             auto put = [&](int col, const QString &text) { geList->setTextMatrix(row, col, text); };
             auto num = [&](const char *field) { return rs.number(QLatin1String(field)); };
+            // The stored figure stays the cell's value, however the cell rounds it for showing.
+            auto figure = [&](int col, double value, const QString &text) {
+                CellValue::set(*geList->grid, row, col, value, text);
+            };
+            auto plain = [&](int col, const char *field) {
+                figure(col, num(field), plainNumber(num(field)));
+            };
+            auto money = [&](int col, const char *field) {
+                figure(col, num(field), POEntry::DoubleDisplayFormat(num(field)));
+            };
             put(POColumn::Code, rs.text(QStringLiteral("ItemID")));
             put(POColumn::Description, rs.text(QStringLiteral("Description")));
-            put(POColumn::AvgCons, plainNumber(num("AvgCons")));
-            put(POColumn::MinStock, plainNumber(num("MinStock")));
-            put(POColumn::OnHand, plainNumber(num("OnHand")));
-            put(POColumn::ForOrder, plainNumber(num("Packing") * num("Quantity")));
-            put(POColumn::Units, Format(num("Quantity"), QStringLiteral("####0.00")));
-            put(POColumn::Cost, POEntry::DoubleDisplayFormat(num("ListCost")));
+            plain(POColumn::AvgCons, "AvgCons");
+            plain(POColumn::MinStock, "MinStock");
+            plain(POColumn::OnHand, "OnHand");
+            const double forOrder = num("Packing") * num("Quantity");
+            figure(POColumn::ForOrder, forOrder, plainNumber(forOrder));
+            figure(POColumn::Units, num("Quantity"),
+                   Format(num("Quantity"), QStringLiteral("####0.00")));
+            money(POColumn::Cost, "ListCost");
             SetTotal(row);
-            put(POColumn::Discount, POEntry::DoubleDisplayFormat(num("Discount")));
-            put(POColumn::AddDiscount, POEntry::DoubleDisplayFormat(num("Add Discount")));
+            money(POColumn::Discount, "Discount");
+            money(POColumn::AddDiscount, "Add Discount");
             SetNetCost(row);
-            put(POColumn::Packing, plainNumber(num("Packing")));
-            put(POColumn::DeliveryTime, plainNumber(num("DownTime")));
+            plain(POColumn::Packing, "Packing");
+            plain(POColumn::DeliveryTime, "DownTime");
             put(POColumn::StartDate, rs.text(QStringLiteral("StartDate")));
             put(POColumn::EndDate, rs.text(QStringLiteral("EndDate")));
             put(POColumn::UOM, rs.text(QStringLiteral("UnitOfMeasure")));
-            put(POColumn::UOMID, plainNumber(num("UnitOfMeasureID")));
-            put(POColumn::BackOrder, plainNumber(num("BackOrder")));
-            put(POColumn::RIVRecord, plainNumber(num("RIVRecordNumber")));
+            plain(POColumn::UOMID, "UnitOfMeasureID");
+            plain(POColumn::BackOrder, "BackOrder");
+            plain(POColumn::RIVRecord, "RIVRecordNumber");
             put(POColumn::MinOrAvg,
                 rs.flag(QStringLiteral("MinimumOrAverage")) ? QStringLiteral("*") : QString());
             put(POColumn::New, QStringLiteral("N"));
             put(POColumn::Mark, QStringLiteral("*"));
-            put(POColumn::Free, plainNumber(num("Free")));
+            plain(POColumn::Free, "Free");
             put(POColumn::RIV, rs.text(QStringLiteral("RIVNumber")));
             put(POColumn::GLCode, rs.text(QStringLiteral("GLCode")));
+            put(POColumn::OrigItemID, rs.text(QStringLiteral("OrigItemID")));
             put(POColumn::VAT, rs.text(QStringLiteral("WithVAT")));
             if (fullGovernment()) {
                 put(POColumn::SourceQty, rs.text(QStringLiteral("ForOrderQty")));
@@ -992,20 +1016,18 @@ void frmPODetails::CleanRow(int row)
 
 void frmPODetails::SetTotal(int row)
 {
-    geList->setTextMatrix(
-        row, POColumn::Total,
-        POEntry::DoubleDisplayFormat(lineTotal(geList->TextMatrix(row, POColumn::Units),
-                                               geList->TextMatrix(row, POColumn::Cost))));
+    const double total = lineTotal(dataNumber(*geList, row, POColumn::Units),
+                                   dataNumber(*geList, row, POColumn::Cost));
+    CellValue::set(*geList->grid, row, POColumn::Total, total, POEntry::DoubleDisplayFormat(total));
     SetNetCost(row);
 }
 
 void frmPODetails::SetNetCost(int row)
 {
-    geList->setTextMatrix(row, POColumn::NetTotal,
-                          POEntry::DoubleDisplayFormat(
-                              lineNet(geList->TextMatrix(row, POColumn::Total),
-                                      geList->TextMatrix(row, POColumn::Discount).trimmed(),
-                                      geList->TextMatrix(row, POColumn::AddDiscount).trimmed())));
+    const double net = lineNet(dataNumber(*geList, row, POColumn::Total),
+                               dataNumber(*geList, row, POColumn::Discount),
+                               dataNumber(*geList, row, POColumn::AddDiscount));
+    CellValue::set(*geList->grid, row, POColumn::NetTotal, net, POEntry::DoubleDisplayFormat(net));
 }
 
 void frmPODetails::RefreshTotals(const QString &caption)
@@ -1057,17 +1079,20 @@ void frmPODetails::geList_DblClick()
     QWidget *w = WindowRegistry::instance(QStringLiteral("frmChangePacking"));
     if (!w || r < 1)
         return;
-    WindowRegistry::setProperty(w, "Packing", geList->TextMatrix(r, POColumn::Packing));
-    WindowRegistry::setProperty(w, "Quantity", geList->TextMatrix(r, POColumn::Units));
-    WindowRegistry::setProperty(w, "UnitCost", geList->TextMatrix(r, POColumn::Cost));
+    // The dialog reads and writes its figures in the C form.
+    WindowRegistry::setProperty(w, "Packing",
+                                plainNumber(dataNumber(*geList, r, POColumn::Packing)));
+    WindowRegistry::setProperty(w, "Quantity",
+                                plainNumber(dataNumber(*geList, r, POColumn::Units)));
+    WindowRegistry::setProperty(w, "UnitCost", plainNumber(dataNumber(*geList, r, POColumn::Cost)));
     WindowRegistry::execModal(w);
     if (WindowRegistry::property(w, "isCanceled").toBool())
         return;
     geList->setTextMatrix(r, POColumn::Packing, WindowRegistry::property(w, "Packing").toString());
     geList->setTextMatrix(r, POColumn::Units, WindowRegistry::property(w, "Quantity").toString());
-    geList->setTextMatrix(
-        r, POColumn::Cost,
-        POEntry::DoubleDisplayFormat(NumVal(WindowRegistry::property(w, "UnitCost"))));
+    const double unitCost = Val(WindowRegistry::property(w, "UnitCost").toString());
+    CellValue::set(*geList->grid, r, POColumn::Cost, unitCost,
+                   POEntry::DoubleDisplayFormat(unitCost));
     SetTotal(r);
     RefreshTotals();
 }
@@ -1085,7 +1110,7 @@ void frmPODetails::geList_EnterCell()
     }
     cmdDelete->setEnabled(mstrOrderStatus == QLatin1String("U"));
     if ((entryCol == POColumn::Free || entryCol == POColumn::Cost) &&
-        Val(geList->TextMatrix(r, POColumn::Units)) == 0 && isTrue(mstrIsManual) == false &&
+        dataNumber(*geList, r, POColumn::Units) == 0 && isTrue(mstrIsManual) == false &&
         geList->TextMatrix(r, POColumn::Code).isEmpty())
         geList->setCol(POColumn::ForOrder);
     const QString riv = geList->TextMatrix(r, POColumn::RIV);
@@ -1115,9 +1140,8 @@ void frmPODetails::geList_txtChange()
         return;
     const QString entry = geList->EditText();
     if (c == POColumn::Units) {
-        geList->setTextMatrix(
-            r, POColumn::ForOrder,
-            plainNumber(Val(geList->TextMatrix(r, POColumn::Packing)) * Val(entry)));
+        geList->setTextMatrix(r, POColumn::ForOrder,
+                              plainNumber(dataNumber(*geList, r, POColumn::Packing) * Val(entry)));
         SetTotal(r);
     } else if (c == POColumn::Cost) {
         SetTotal(r);
@@ -1163,7 +1187,7 @@ void frmPODetails::geList_txtKeyDown(int &KeyCode, int)
         KeyCode = 0;
         break;
     case POColumn::Units:
-        if (Val(geList->TextMatrix(r, POColumn::Units)) == 0) {
+        if (dataNumber(*geList, r, POColumn::Units) == 0) {
             Msg::information(QStringLiteral("Please enter the QTY or Units"));
             KeyCode = 0;
         }
@@ -1224,7 +1248,8 @@ void frmPODetails::geList_CmdButtonClick()
         WindowRegistry::execModal(w);
         const double cost = WindowRegistry::property(w, "ListCost").toDouble();
         if (cost > 0) {
-            geList->setTextMatrix(r, POColumn::Cost, POEntry::DoubleDisplayFormat(cost));
+            CellValue::set(*geList->grid, r, POColumn::Cost, cost,
+                           POEntry::DoubleDisplayFormat(cost));
             geList->setEditText(geList->TextMatrix(r, POColumn::Cost));
             SetTotal(r);
             RefreshTotals();
@@ -1276,7 +1301,8 @@ void frmPODetails::itemCommand(int r)
     }
     geList->setEditText(item.ItemID);
     fillFromItem(r, item);
-    geList->setTextMatrix(r, POColumn::Cost, POEntry::DoubleDisplayFormat(item.ListCost));
+    CellValue::set(*geList->grid, r, POColumn::Cost, item.ListCost,
+                   POEntry::DoubleDisplayFormat(item.ListCost));
     SetTotal(r);
     applyVat();
     RefreshTotals();
@@ -1292,9 +1318,10 @@ void frmPODetails::fillFromItem(int r, clsItem &item)
     put(POColumn::OnHand, plainNumber(item.OnHand));
     put(POColumn::UOM, item.UOMDescription);
     put(POColumn::UOMID, QString::number(item.UOM));
-    put(POColumn::DeliveryTime,
-        POEntry::DoubleDisplayFormat(item.POMonthsToDeliver != 0 ? item.POMonthsToDeliver
-                                                                 : hospital().POMonthsToDeliver));
+    const double months =
+        item.POMonthsToDeliver != 0 ? item.POMonthsToDeliver : hospital().POMonthsToDeliver;
+    CellValue::set(*geList->grid, r, POColumn::DeliveryTime, months,
+                   POEntry::DoubleDisplayFormat(months));
     // A minimum stock of 0 is shown as 0, not left as the line's earlier item had it.
     put(POColumn::MinStock, plainNumber(std::max(item.MinimumStockLevel, 0.0)));
     put(POColumn::MinOrAvg, item.MinimumStockLevel > 0 && item.MinimumOrAverageConsumption
@@ -1304,9 +1331,11 @@ void frmPODetails::fillFromItem(int r, clsItem &item)
         const QDate d = QDate::fromString(t.trimmed(), QStringLiteral("MM/dd/yyyy"));
         return d.isValid() ? d : QDate::fromString(t.trimmed().left(10), Qt::ISODate);
     };
-    put(POColumn::AvgCons, POEntry::DoubleDisplayFormat(GetAverageConsumptionPerMonth(
-                               item.ItemID, cboLocation->Tag, date(item.StartDate),
-                               date(item.EndDate), QStringLiteral("WD"))));
+    const double consumption =
+        GetAverageConsumptionPerMonth(item.ItemID, cboLocation->Tag, date(item.StartDate),
+                                      date(item.EndDate), QStringLiteral("WD"));
+    CellValue::set(*geList->grid, r, POColumn::AvgCons, consumption,
+                   POEntry::DoubleDisplayFormat(consumption));
     put(POColumn::StartDate, item.StartDate);
     put(POColumn::EndDate, item.EndDate);
 }
@@ -1384,12 +1413,12 @@ void frmPODetails::cmdAdd_Click()
         l.ItemID = geList->TextMatrix(r, POColumn::Code);
         l.StartDate = now;
         l.EndDate = now;
-        l.Packing = Val(geList->TextMatrix(r, POColumn::Packing));
-        l.ForOrder = Val(geList->TextMatrix(r, POColumn::Units));
-        l.dblRIVRecordNumber = Val(geList->TextMatrix(r, POColumn::RIVRecord));
+        l.Packing = dataNumber(*geList, r, POColumn::Packing);
+        l.ForOrder = dataNumber(*geList, r, POColumn::Units);
+        l.dblRIVRecordNumber = dataNumber(*geList, r, POColumn::RIVRecord);
         l.strOrigItemID = geList->TextMatrix(r, POColumn::OrigItemID);
-        l.UnitCost = Val(geList->TextMatrix(r, POColumn::Cost));
-        l.SequenceNumber = Val(geList->TextMatrix(r, POColumn::SeqNum));
+        l.UnitCost = dataNumber(*geList, r, POColumn::Cost);
+        l.SequenceNumber = dataNumber(*geList, r, POColumn::SeqNum);
         request.documentLines << l;
     }
     const RIVPickResult picked = pickRequisitionLines(request);
@@ -1416,8 +1445,8 @@ void frmPODetails::cmdAdd_Click()
                 found = r;
         if (found > 0) {
             geList->setTextMatrix(found, POColumn::Packing, plainNumber(fo.Packing));
-            geList->setTextMatrix(found, POColumn::Units,
-                                  Format(fo.ForOrderQuantity, QStringLiteral("#####.00")));
+            CellValue::set(*geList->grid, found, POColumn::Units, fo.ForOrderQuantity,
+                           Format(fo.ForOrderQuantity, QStringLiteral("#####.00")));
             SetTotal(found);
             continue;
         }
@@ -1679,10 +1708,10 @@ void frmPODetails::geFree_txtChange()
     const int c = geFree->Col();
     if (r < 1 || (c != FreeColumn::Quantity && c != FreeColumn::UnitCost))
         return;
-    const QString qtyText = geFree->TextMatrix(r, FreeColumn::Quantity);
-    const double qty = NumVal(qtyText);
-    const double cost = Val(geFree->TextMatrix(r, FreeColumn::UnitCost));
-    geFree->setTextMatrix(r, FreeColumn::TotalCost, POEntry::DoubleDisplayFormat(cost * qty));
+    const double qty = dataNumber(*geFree, r, FreeColumn::Quantity);
+    const double cost = dataNumber(*geFree, r, FreeColumn::UnitCost);
+    CellValue::set(*geFree->grid, r, FreeColumn::TotalCost, cost * qty,
+                   POEntry::DoubleDisplayFormat(cost * qty));
     RefreshFreeTotals();
 }
 
@@ -1912,7 +1941,7 @@ POSaveRequest frmPODetails::saveRequest() const
     h.RIVNumber = txtRIV->text().trimmed();
     if (!h.RIVNumber.isEmpty() || !newHeader)
         h.RIVDate = QDateTime(dpRIV->Value(), QTime(0, 0));
-    h.TotalCost = NumVal(lblNet->text());
+    h.TotalCost = TotalForColumn(lines(), POColumn::NetTotal);
     h.Remarks = txtRemarks->toPlainText();
     h.TermsID = NumVal(cboTerms->Tag);
     h.CancelDate = QDateTime(dpCancel->Value(), QTime(0, 0));
@@ -1929,11 +1958,15 @@ POSaveRequest frmPODetails::saveRequest() const
     h.EP = mblnIsEP;
     h.InvoiceNumber = txtInvoice->text().trimmed();
     h.EmployeeID = session().employeeCode().trimmed();
-    h.FixedDiscount = NumVal(txtAddDiscount->text());
+    h.FixedDiscount = BoxValue::number(txtAddDiscount);
     h.UserID = session().employeeCode().trimmed();
     h.ApprovedBy = cboApprovedBy->currentText().trimmed();
     h.POLevelID = cboPOLevel->Tag;
-    h.Terms2 = txtTerms2->toPlainText();
+    // The line breaks the box shows after the terms are not part of them.
+    QString terms2 = txtTerms2->toPlainText();
+    while (terms2.endsWith(QLatin1Char('\n')) || terms2.endsWith(QLatin1Char('\r')))
+        terms2.chop(1);
+    h.Terms2 = terms2;
     r.Government = fullGovernment();
     r.ProcModeID = cboProcMode->Tag;
     r.DeliveryTerm = txtDeliveryTerm->text();

@@ -80,15 +80,24 @@ QString POEntry::DoubleDisplayFormat(double value)
     return Format(value, pattern);
 }
 
+double lineTotal(double units, double cost)
+{
+    return cost * units;
+}
+
 double lineTotal(const QString &units, const QString &cost)
 {
-    return Val(cost) * Val(units);
+    return lineTotal(Val(units), Val(cost));
+}
+
+double lineNet(double total, double discountPercent, double addDiscount)
+{
+    return total - total * discountPercent / 100 - addDiscount;
 }
 
 double lineNet(const QString &total, const QString &discountPercent, const QString &addDiscount)
 {
-    const double t = Val(total);
-    return t - t * Val(discountPercent) / 100 - Val(addDiscount);
+    return lineNet(Val(total), Val(discountPercent), Val(addDiscount));
 }
 
 bool countsInOrder(const QStringList &row)
@@ -194,7 +203,7 @@ POSaveResult saveOrder(Connection &conn, const POSaveRequest &r)
     for (const QStringList &row : r.Lines) {
         if (!lineWritten(row))
             continue;
-        auto num = [&row](int col) { return NumVal(cell(row, col)); };
+        auto num = [&row](int col) { return Val(cell(row, col)); };
         Command line(conn, QStringLiteral("sp_Inv_SavePODetails"));
         line.set(QStringLiteral("@INTRECORDNUMBER"), result.RecordNumber)
             .set(QStringLiteral("@PONUMBER"), result.PONumber)
@@ -247,9 +256,9 @@ POSaveResult saveOrder(Connection &conn, const POSaveRequest &r)
         Command free(conn, QStringLiteral("sp_Inv_SaveFreeGoods"));
         free.set(QStringLiteral("@ItemID"), cell(row, FreeColumn::Code))
             .set(QStringLiteral("@PORecordNumber"), result.RecordNumber)
-            .set(QStringLiteral("@Quantity"), NumVal(cell(row, FreeColumn::Quantity)))
+            .set(QStringLiteral("@Quantity"), Val(cell(row, FreeColumn::Quantity)))
             .set(QStringLiteral("@PONumber"), result.PONumber)
-            .set(QStringLiteral("@Amount"), NumVal(cell(row, FreeColumn::TotalCost)));
+            .set(QStringLiteral("@Amount"), Val(cell(row, FreeColumn::TotalCost)));
         free.Execute();
     }
     tx.commit();

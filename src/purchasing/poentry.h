@@ -13,7 +13,8 @@ class Connection;
 // The rules of purchase order entry that need no window: the save transaction, the totals and
 // the VAT test, cancelling, the order-number checks and the signatories. Rows of the line grid
 // are its 36 cell texts by column (rows 1 to the last; the heading row is not passed), rows of
-// the free-goods grid its 6 cell texts.
+// the free-goods grid its 6 cell texts; numbers are in the C form, as dataRows hands them,
+// never the workstation's.
 using GridRows = QList<QStringList>;
 
 namespace POColumn
@@ -70,9 +71,12 @@ namespace POEntry
 // requisitions' own rule differs for two clients).
 QString DoubleDisplayFormat(double value);
 } // namespace POEntry
-// Units times cost by the texts' leading numbers.
+// Units times cost, the texts read by their leading numbers.
+double lineTotal(double units, double cost);
 double lineTotal(const QString &units, const QString &cost);
-// Total less its discount percent and the additional discount, by the texts' leading numbers.
+// Total less its discount percent and the additional discount, the texts read by their leading
+// numbers.
+double lineNet(double total, double discountPercent, double addDiscount);
 double lineNet(const QString &total, const QString &discountPercent, const QString &addDiscount);
 // Whether a line counts in the order: "+" added in the window, or "*" marked.
 bool countsInOrder(const QStringList &row);

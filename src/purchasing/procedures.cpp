@@ -238,7 +238,8 @@ Recordset searchPOHeader(Connection &conn, qint64 recordNumber, const QString &p
             "COALESCE(h.FixedDiscount, 0) AS FixedDiscount, COALESCE(h.Discount, 0) AS Discount, "
             "COALESCE(h.CurrencyID, 0) AS CurrencyID, COALESCE(h.ProcurementID, 0) AS "
             "ProcurementID, COALESCE(h.ProcurementID, 0) AS ProcMode, COALESCE(h.isEP, 0) AS EP, "
-            "COALESCE(h.isVat, 0) AS isVat, COALESCE(h.POLevelID, 0) AS POLevelID, "
+            "COALESCE(h.isVat, 0) AS isVat, COALESCE(h.isAccredited, 0) AS isAccredited, "
+            "COALESCE(h.isDelivered, 0) AS isDelivered, COALESCE(h.POLevelID, 0) AS POLevelID, "
             "COALESCE(h.AssignNum, '') AS assignnum, h.AssignDate AS assigndate, "
             "COALESCE(h.DeliveryTerm, '') AS DeliveryTerm, COALESCE(h.PaymentTerm, '') AS "
             "PaymentTerm, COALESCE(h.ReqLocID, '') AS ReqLocID, COALESCE(rl.Location, '') AS "
@@ -260,7 +261,8 @@ Recordset searchPODetails(Connection &conn, qint64 recordNumber, bool backOrders
             "d.MinimumStock, d.OnHand, d.Quantity, d.Packing, d.UnitCost, d.Discount, "
             "d.AddDiscount, d.MonthsDelivery, d.StartDate, d.EndDate, u.UnitOfMeasure, "
             "d.UnitOfMeasureID, d.BackOrder, d.RIVRecordNumber, d.MinimumOrAverage, d.Free, "
-            "d.RIVNumber, m.GLCode, d.WithVAT, d.RONumber, d.POItemDesc FROM tbInvPODetails d "
+            "d.RIVNumber, m.GLCode, d.WithVAT, d.RONumber, d.POItemDesc, d.OrigItemID FROM "
+            "tbInvPODetails d "
             "LEFT JOIN tbInvMaster m ON m.ItemID = d.ItemID LEFT JOIN tbInvUnitOfMeasure u ON "
             "u.UnitOfMeasureID = d.UnitOfMeasureID WHERE d.RecordNumber = :record") +
             (backOrders ? QStringLiteral(" AND d.OrderStatus = 'B'") : QString()) +
@@ -272,7 +274,7 @@ Recordset searchPODetails(Connection &conn, qint64 recordNumber, bool backOrders
                          "StartDate", "EndDate",         "UnitOfMeasure",    "UnitOfMeasureID",
                          "BackOrder", "RIVRecordNumber", "MinimumOrAverage", "Free",
                          "RIVNumber", "GLCode",          "WithVAT",          "ForOrderQty",
-                         "RONumber"}));
+                         "RONumber",  "OrigItemID"}));
     for (const QVariantList &r : rs.rows()) {
         const double quantity = NumVal(r.at(7));
         const double backOrder = NumVal(r.at(17));
@@ -305,7 +307,8 @@ Recordset searchPODetails(Connection &conn, qint64 recordNumber, bool backOrders
                        r.at(22).toString(),
                        r.at(23).toString(),
                        QVariant(),
-                       r.at(24).isNull() ? QVariant() : r.at(24)});
+                       r.at(24).isNull() ? QVariant() : r.at(24),
+                       r.at(26).toString()});
     }
     return out;
 }

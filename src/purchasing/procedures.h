@@ -115,7 +115,7 @@ Recordset searchPOHeader(Connection &conn, qint64 recordNumber,
 // Description, AvgCons, MinStock, OnHand, Quantity, Packing, ListCost, Discount,
 // "Add Discount", DownTime, StartDate, EndDate (texts "mm/dd/yyyy", empty for none),
 // UnitOfMeasure, UnitOfMeasureID, BackOrder, RIVRecordNumber, MinimumOrAverage, Free,
-// RIVNumber, GLCode, WithVAT, ForOrderQty, RONumber. Only Description may be NULL.
+// RIVNumber, GLCode, WithVAT, ForOrderQty, RONumber, OrigItemID. Only Description may be NULL.
 // sp_Inv_SearchREPODetails: the same for the back-ordered lines ("B") of the order, with the
 // back order as Quantity and the ordered quantity as BackOrder.
 Recordset searchPODetails(Connection &conn, qint64 recordNumber, bool backOrders);

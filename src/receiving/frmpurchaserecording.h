@@ -432,6 +432,8 @@ private:
     // Sets a box's text from code and runs its change handling when the text changes, as the
     // user's typing would.
     void setBoxText(QLineEdit *box, const QString &text);
+    // The same, keeping the number beside the text (BoxValue).
+    void setBoxNumber(QLineEdit *box, double value, const QString &text);
     void boxChanged(QLineEdit *box);
     // The end of a number box's check: its message, the box's new text, whether the focus stays
     // (Cancel) and the line's costing again when the figure changed.

@@ -242,6 +242,14 @@ void frmPurchaseRecording::setBoxText(QLineEdit *box, const QString &text)
         boxChanged(box);
 }
 
+void frmPurchaseRecording::setBoxNumber(QLineEdit *box, double value, const QString &text)
+{
+    setBoxText(box, text);
+    // An empty box (an empty line) stays empty rather than showing a 0.
+    if (!text.isEmpty())
+        BoxValue::setNumber(box, value, text);
+}
+
 void frmPurchaseRecording::boxChanged(QLineEdit *box)
 {
     if (box == txtFreightCharge || box == txtInvoiceDiscount)
@@ -437,7 +445,7 @@ void frmPurchaseRecording::codeWithoutOrder(bool &Cancel)
     dblSellingPriceOut = item.SellingPriceOut();
     dblOldListCost = master.ListCost;
     txtListCost->setText(amount(master.ListCost));
-    if (NumVal(txtUnitCost->text()) <= 0)
+    if (BoxValue::number(txtUnitCost) <= 0)
         setBoxText(txtUnitCost, amount(master.ListCost));
     if (IsSwitchOn(conn, s("123")))
         txtMWP->setText(amount(master.MWP));
@@ -675,15 +683,15 @@ void frmPurchaseRecording::ComputeNetAmount()
     reraiseOnError(kForm + s("ComputeNetAmount"), [&](Proc &p) {
         p.line(1);
         LineCostInput in;
-        in.ListCost = NumVal(txtUnitCost->text());
-        in.Quantity = NumVal(txtWithdraw->text());
-        in.Packing = NumVal(txtNewPacking->text());
-        in.Discount = NumVal(txtDiscount->text());
-        in.AddDiscount = NumVal(txtAddDiscount->text());
-        in.VAT = NumVal(txtVAT->text());
+        in.ListCost = BoxValue::number(txtUnitCost);
+        in.Quantity = BoxValue::number(txtWithdraw);
+        in.Packing = BoxValue::number(txtNewPacking);
+        in.Discount = BoxValue::number(txtDiscount);
+        in.AddDiscount = BoxValue::number(txtAddDiscount);
+        in.VAT = BoxValue::number(txtVAT);
         in.VatInclusive = chkVatInclusive->isChecked();
-        in.Deal1 = NumVal(txtDeal1->text());
-        in.Deal2 = NumVal(txtDeal2->text());
+        in.Deal1 = BoxValue::number(txtDeal1);
+        in.Deal2 = BoxValue::number(txtDeal2);
         // The line's own order: the header box reads "MULTIPLE n" for several orders.
         in.PONumber = txtPONumberMulti->text().trimmed().isEmpty()
                           ? txtPONumber->text().trimmed()
@@ -707,13 +715,13 @@ void frmPurchaseRecording::computeGrossAmount()
     reraiseOnError(kForm + s("computeGrossAmount"), [&](Proc &p) {
         p.line(1);
         LineCostInput in;
-        in.ListCost = NumVal(txtUnitCost->text());
-        in.Quantity = NumVal(txtWithdraw->text());
-        in.Packing = NumVal(txtNewPacking->text());
-        in.VAT = NumVal(txtVAT->text());
+        in.ListCost = BoxValue::number(txtUnitCost);
+        in.Quantity = BoxValue::number(txtWithdraw);
+        in.Packing = BoxValue::number(txtNewPacking);
+        in.VAT = BoxValue::number(txtVAT);
         in.VatInclusive = chkVatInclusive->isChecked();
-        in.Deal1 = NumVal(txtDeal1->text());
-        in.Deal2 = NumVal(txtDeal2->text());
+        in.Deal1 = BoxValue::number(txtDeal1);
+        in.Deal2 = BoxValue::number(txtDeal2);
         const LineGrossAmount gross = ::computeGrossAmount(in, costing());
         setBoxText(txtTotalGross, gross.TotalGross);
         setBoxText(txtGross, gross.GrossAmount);
@@ -1188,15 +1196,22 @@ void frmPurchaseRecording::LoadToText()
         p.line(2);
         setBoxText(txtProdCode, cell(colCode));
         txtProdName->setText(cell(colProductName));
-        setBoxText(txtWithdraw, cell(colQtyReceived));
-        setBoxText(txtNewPacking, cell(colPacking));
-        setBoxText(txtUnitCost, amount(NumVal(cell(colListCost))));
-        setBoxText(txtTotalCost, amount(NumVal(cell(colTotalCost))));
-        setBoxText(txtDiscount, cell(colDiscount));
-        setBoxText(txtAddDiscount, amount(NumVal(cell(colAdditionalDiscount))));
-        setBoxText(txtVAT, cell(colVAT));
-        setBoxText(txtDeal1, cell(colDeal1));
-        setBoxText(txtDeal2, cell(colDeal2));
+        // The boxes keep the line's figures in full beside the texts they show.
+        const auto number = [&](QLineEdit *box, int c, const QString &text) {
+            setBoxNumber(box, CellValue::number(g, r, c), text);
+        };
+        const auto money = [&](QLineEdit *box, int c) {
+            number(box, c, amount(CellValue::number(g, r, c)));
+        };
+        number(txtWithdraw, colQtyReceived, cell(colQtyReceived));
+        number(txtNewPacking, colPacking, cell(colPacking));
+        money(txtUnitCost, colListCost);
+        money(txtTotalCost, colTotalCost);
+        number(txtDiscount, colDiscount, cell(colDiscount));
+        money(txtAddDiscount, colAdditionalDiscount);
+        number(txtVAT, colVAT, cell(colVAT));
+        number(txtDeal1, colDeal1, cell(colDeal1));
+        number(txtDeal2, colDeal2, cell(colDeal2));
         setBoxText(txtLotNumber, cell(colLotNo));
         lblQtyOrdered->setText(cell(colQtyOrdered));
         p.line(3);
@@ -1205,7 +1220,7 @@ void frmPurchaseRecording::LoadToText()
             session().connection(), SearchClicked ? QString() : txtProdCode->text().trimmed(),
             txtDocNum->text().trimmed(), cboLocation->Tag, s("PU"), 1, 0, txtRRNumber->text(),
             sw238 ? txtPONumber->text() : QString());
-        const double packing = NumVal(txtNewPacking->text());
+        const double packing = BoxValue::number(txtNewPacking);
         posted /= packing == 0 ? 1 : packing;
         lblStockQty->setText(posted == 0 ? QString() : plainNumber(posted));
         p.line(4);
@@ -1213,7 +1228,7 @@ void frmPurchaseRecording::LoadToText()
         setBoxText(txtExpiration, expiry.isValid() ? expiry.toString(kExpiryFormat) : kNoExpiry);
         p.line(5);
         txtBackOrder->setText(cell(colBackOrder));
-        setBoxText(txtNetCost, amount(NumVal(cell(colNetCost))));
+        money(txtNetCost, colNetCost);
         p.line(6);
         dblMarkupIn = NumVal(cell(colMarkupIn));
         dblMarkupOut = NumVal(cell(colMarkupOut));
@@ -1246,6 +1261,8 @@ void frmPurchaseRecording::LoadToText()
         p.line(11);
         chkTransfer->setChecked(cell(colTran) == s("Y"));
         txtAverageCost->setText(cell(colAve));
+        if (!cell(colAve).isEmpty())
+            BoxValue::setNumber(txtAverageCost, CellValue::number(g, r, colAve), cell(colAve));
         p.line(12);
         if (cell(colVatInclusive) == s("Y")) {
             setCheck(chkVatInclusive, true);

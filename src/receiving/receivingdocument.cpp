@@ -142,8 +142,9 @@ void writeLine(Connection &conn, const ReceivingDocument &d, const ReceivingLine
     double listCost = l.ListCost;
     if (st.enableRRAddVatToListCost && l.VAT > 0 && listCost < l.NetCost)
         listCost *= 1 + l.VAT / 100;
-    const double addDiscount =
-        d.PONumber.trimmed().isEmpty() || l.AddDiscount > 0 ? l.AddDiscount : 0;
+    // A reopened correction holds its amounts as stored, negative: their size is what counts.
+    const double typedAdd = d.CorrectionEntry ? std::abs(l.AddDiscount) : l.AddDiscount;
+    const double addDiscount = d.PONumber.trimmed().isEmpty() || typedAdd > 0 ? l.AddDiscount : 0;
     const QChar kind =
         d.TransTypeName.trimmed().isEmpty() ? QChar() : d.TransTypeName.trimmed().at(0).toUpper();
     conn.execute(

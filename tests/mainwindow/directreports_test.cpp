@@ -3,6 +3,7 @@
 #include "mainwindow/frmselectlocation.h"
 #include "mainwindow/frmselectreportrangelocation.h"
 #include "mainwindow/mainwindowtest.h"
+#include "platform/controls/regional.h"
 #include "platform/controls/datacombo.h"
 #include "platform/db/procedures.h"
 #include "reporting/engine/reportengine.h"
@@ -195,12 +196,11 @@ TEST_F(DirectReportsTest, ListPerLocationSendsThePeriodChosen)
     EXPECT_EQ(given[0].toDate(), QDate(2026, 11, 1));
     EXPECT_EQ(given[1].toDate(), QDate(2026, 11, 30));
     EXPECT_EQ(given[2].toString(), QStringLiteral("2"));
-    const QLocale locale;
-    EXPECT_EQ(CurrentReport->reportText(2),
-              QStringLiteral("Zevororoz List Per Location (") +
-                  locale.toString(QDate(2026, 11, 1), QLocale::ShortFormat) +
-                  QStringLiteral(" to ") +
-                  locale.toString(QDate(2026, 11, 30), QLocale::ShortFormat) + QLatin1Char(')'));
+    EXPECT_EQ(CurrentReport->reportText(2), QStringLiteral("Zevororoz List Per Location (") +
+                                                Regional::shortDate(QDate(2026, 11, 1)) +
+                                                QStringLiteral(" to ") +
+                                                Regional::shortDate(QDate(2026, 11, 30)) +
+                                                QLatin1Char(')'));
     EXPECT_GE(CurrentReport->pageCount(), 1);
 }
 

@@ -2,6 +2,7 @@
 #include "mainwindow/alertbutton.h"
 #include "mainwindow/frmtemp.h"
 #include "mainwindow/mainwindowtest.h"
+#include "support/fixedclock.h"
 #include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
@@ -121,6 +122,20 @@ TEST_F(LoadTest, StatusBarCaptionAndSettingsAfterLoad)
     ASSERT_NE(saying, nullptr);
     EXPECT_EQ(WindowRegistry::childFrame(saying)->mdiArea(), w->mdiArea);
     EXPECT_FALSE(saying->lblSaying->text().isEmpty());
+}
+
+// The status bar shows today in the workstation's short date with the century, as the date
+// panel of the desktop's status bar does: day first under German (Germany).
+TEST_F(LoadTest, StatusBarDateIsTheWorkstationsShortDate)
+{
+    const FixedClock clock(QDateTime(QDate(2027, 12, 31), QTime(13, 5)));
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    ScriptedMessages msgs;
+    const frmInvMain *w = loadMain();
+    const QString shown = w->sbDate->text();
+    QLocale::setDefault(previous);
+    EXPECT_EQ(shown, QStringLiteral("31.12.2027"));
 }
 
 // The demo data has items at their reorder level at the administrator's locations: the

@@ -18,6 +18,7 @@
 #include "purchasing/procedures.h"
 #include "requisitions/frmropickers.h"
 #include "support/scripteddialogs.h"
+#include "support/storedrows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +31,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace
 {
@@ -1029,6 +1032,149 @@ TEST_F(POEntryWindow, SupervisorValidatesTheSave)
     EXPECT_EQ(log().size(), 1);
     hospital().ClientName.clear();
 }
+
+// A purchase order reopened in its entry window and saved unchanged stores what it stored
+// before, whatever the workstation's regional formats: units, costs and discounts with all
+// their decimals, free goods, dates, texts with apostrophes and letters beyond ASCII.
+class POReopenSave : public POEntryWindow, public LocaleTest
+{
+protected:
+    void SetUp() override
+    {
+        POEntryWindow::SetUp();
+        conn().execute(u"INSERT INTO tbInvProcurement (ProcurementID, Procurement) VALUES (7, "
+                       "'DIRECT CONTRACTING')"_s);
+        setLocale();
+    }
+    void TearDown() override
+    {
+        restoreLocale();
+        POEntryWindow::TearDown();
+    }
+
+    // A line with every stored column filled, in the C form the window's cells hand to a save.
+    static QStringList fullLine(const char *item, const char *units, const char *cost,
+                                const char *discount, const char *addDiscount)
+    {
+        QStringList l =
+            line(QString::fromLatin1(item), QString::fromLatin1(units), QString::fromLatin1(cost));
+        const double total = lineTotal(l[POColumn::Units], l[POColumn::Cost]);
+        l[POColumn::Total] = QString::number(total, 'f', QLocale::FloatingPointShortest);
+        l[POColumn::Discount] = QString::fromLatin1(discount);
+        l[POColumn::AddDiscount] = QString::fromLatin1(addDiscount);
+        l[POColumn::NetTotal] = QString::number(
+            lineNet(l[POColumn::Total], l[POColumn::Discount], l[POColumn::AddDiscount]), 'f',
+            QLocale::FloatingPointShortest);
+        l[POColumn::Marker] = QString();
+        l[POColumn::Mark] = u"*"_s;
+        l[POColumn::Packing] = u"12"_s;
+        l[POColumn::DeliveryTime] = u"1.5"_s;
+        l[POColumn::MinStock] = u"20.25"_s;
+        l[POColumn::AvgCons] = u"33.3333"_s;
+        l[POColumn::OnHand] = u"1234.5"_s;
+        l[POColumn::StartDate] = u"06/30/2026"_s;
+        l[POColumn::EndDate] = u"12/01/2026"_s;
+        l[POColumn::MinOrAvg] = u"*"_s;
+        l[POColumn::Free] = u"2.5"_s;
+        l[POColumn::RIV] = u"RIV-Ñ'5"_s;
+        l[POColumn::UOMID] = u"3"_s;
+        l[POColumn::RIVRecord] = u"41"_s;
+        l[POColumn::OrigItemID] = u"5"_s;
+        l[POColumn::VAT] = u"Y"_s;
+        return l;
+    }
+
+    qint64 saveFullOrder()
+    {
+        POSaveRequest r = request(u"PO-Ñ'77"_s);
+        POHeaderValues &h = r.Header;
+        h.Requisitioner = u"E0003"_s;
+        h.RIVNumber = u"RIV-Ñ'5"_s;
+        h.RIVDate = QDateTime(QDate(2026, 2, 27), QTime(0, 0));
+        h.Remarks = u"O'BRIEN's order — Müller"_s;
+        h.Footer = u"Deliver to the pharmacy's back door — Straße"_s;
+        h.InvoiceNumber = u"INV-ß'9"_s;
+        h.Terms2 = u"30 días, O'BRIEN"_s;
+        h.CancelDate = QDateTime(QDate(2026, 4, 30), QTime(0, 0));
+        h.VAT = true;
+        h.Accredited = true;
+        h.Delivered = true;
+        h.ProcurementID = 7;
+        h.CurrencyID = 2;
+        h.FixedDiscount = 1.25;
+        h.UserID = session().employeeCode();
+        h.EmployeeID = session().employeeCode();
+        r.Lines = {fullLine("1", "2.5", "12.3456", "7.5", "1.25"),
+                   fullLine("2", "1234.125", "0.0625", "0", "0.5")};
+        h.TotalCost = TotalForColumn(r.Lines, POColumn::NetTotal);
+        r.Free = {free(u"4"_s, u"2.5"_s, u"10.125"_s), free(u"5"_s, u"1234.5"_s, u"0.0625"_s)};
+        return saveOrder(conn(), r).RecordNumber;
+    }
+
+    QStringList stored(qint64 record)
+    {
+        const QVariantMap r{{u"r"_s, record}};
+        // Every save writes the lines anew: their serial numbers move on.
+        return storedRows(conn(), u"SELECT * FROM tbInvPOHeader WHERE RecordNumber = :r"_s, r) +
+               storedRows(conn(),
+                          u"SELECT * FROM tbInvPODetails WHERE RecordNumber = :r ORDER BY ItemID"_s,
+                          r, {u"SequenceNumber"_s}) +
+               storedRows(conn(),
+                          u"SELECT * FROM tbInvPOFree WHERE PORecordNumber = :r ORDER BY ItemID"_s,
+                          r);
+    }
+};
+
+// With switch 234 the additional terms are shown, followed by line breaks; without it they are
+// not shown at all. Either way the save stores them as they were.
+TEST_P(POReopenSave, OrderSavedUnchangedKeepsEveryColumn)
+{
+    const qint64 record = saveFullOrder();
+    const QStringList before = stored(record);
+    ASSERT_EQ(before.size(), 5);
+    for (const bool terms : {false, true}) {
+        setSwitch("234", terms);
+        Replies replies;
+        bool saved = false;
+        onEntry = [&](frmPODetails &w) {
+            w.cmdProcess->click();
+            saved = w.mblnSaved;
+        };
+        window().ShowEditDialog(double(record), u"U"_s, false);
+        EXPECT_TRUE(saved) << replies.texts.join(u'|').toStdString();
+        EXPECT_EQ(replies.texts, QStringList{u"Are you sure the entries are correct?"_s});
+        expectSameRows(before, stored(record));
+    }
+}
+
+// Figures typed into a reopened order are read as the grid's editor takes them (digits and one
+// "."), beside the loaded figures kept as values: "1.234" is one and a bit, never 1234.
+TEST_P(POReopenSave, TypedFiguresAreStoredAsTyped)
+{
+    const qint64 record = saveFullOrder();
+    Replies replies;
+    onEntry = [&](frmPODetails &w) {
+        GridEntry &g = *w.geList;
+        g.setRow(1);
+        g.setCol(POColumn::Cost);
+        g.SetFocus();
+        typeOver(g, u"1.234"_s);
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Total), POEntry::DoubleDisplayFormat(2.5 * 1.234));
+        w.cmdProcess->click();
+    };
+    window().ShowEditDialog(double(record), u"U"_s, false);
+    const Recordset rs =
+        conn().query(u"SELECT Quantity, UnitCost, TotalCost, NetAmount FROM tbInvPODetails WHERE "
+                     "RecordNumber = :r AND ItemID = '1'"_s,
+                     {{u"r"_s, record}});
+    EXPECT_DOUBLE_EQ(rs.number(u"Quantity"_s), 2.5);
+    EXPECT_DOUBLE_EQ(rs.number(u"UnitCost"_s), 1.234);
+    EXPECT_DOUBLE_EQ(rs.number(u"TotalCost"_s), 3.085);
+    // Less 7.5 percent and 1.25.
+    EXPECT_NEAR(rs.number(u"NetAmount"_s), 3.085 * 0.925 - 1.25, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, POReopenSave, ::testing::ValuesIn(kTestLocales));
 
 } // namespace
 

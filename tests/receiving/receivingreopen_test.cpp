@@ -1,3 +1,4 @@
+#include "core/hospital.h"
 #include "core/session.h"
 #include "platform/base/clock.h"
 #include "platform/controls/flexgrid.h"
@@ -41,10 +42,13 @@ protected:
     }
 
     // A report with every column of header and lines filled: dates, lots, decimals,
-    // discounts, deals, texts with apostrophes and letters beyond ASCII.
-    qint64 saveFullReport()
+    // discounts, deals, texts with apostrophes and letters beyond ASCII. A correction entry
+    // corrects a posted report of that RR number, and stores its figures negative.
+    qint64 saveFullReport(const QString &correctedRR = {})
     {
         ReceivingDocument d;
+        d.CorrectionEntry = !correctedRR.isEmpty();
+        d.RRNumber = correctedRR;
         d.LocationID = s("1");
         d.SupplierID = s("1");
         d.TransDate = QDateTime(QDate(2026, 12, 11), QTime(8, 15, 30));
@@ -113,7 +117,14 @@ protected:
                           r);
     }
 
-    // Opens the report as EDIT does and saves it unchanged.
+    // Opens the report as EDIT does and saves it unchanged: every stored column stays.
+    void expectSameAfterReopenAndSave(qint64 record)
+    {
+        const QStringList before = stored(record);
+        ASSERT_EQ(before.size(), 4);
+        reopenAndSave(record);
+        expectSameRows(before, stored(record));
+    }
     void reopenAndSave(qint64 record)
     {
         ScriptedMessages none;
@@ -132,13 +143,83 @@ protected:
 TEST_P(ReceivingReopenSave, ReportSavedUnchangedKeepsEveryColumn)
 {
     const qint64 record = saveFullReport();
-    const QStringList before = stored(record);
-    ASSERT_EQ(before.size(), 4);
-    reopenAndSave(record);
-    expectSameRows(before, stored(record));
+    expectSameAfterReopenAndSave(record);
     EXPECT_EQ(
         conn().scalar(s("SELECT ExpirationDate FROM tbInvRRDetails WHERE ItemID = '1'")).toDate(),
         QDate(2028, 6, 30));
+}
+
+TEST_P(ReceivingReopenSave, CorrectionSavedUnchangedKeepsEveryColumn)
+{
+    const qint64 corrected = saveFullReport();
+    conn().execute(s("UPDATE tbInvRRHeader SET RRNumber = 'RR-Ñ9', Status = 'P' WHERE "
+                     "RecordNumber = :r"),
+                   {{s("r"), corrected}});
+    const qint64 record = saveFullReport(s("RR-Ñ9"));
+    ASSERT_NE(record, corrected);
+    ASSERT_EQ(conn()
+                  .scalar(s("SELECT AddDiscount FROM tbInvRRDetails WHERE RecordNumber = :r AND "
+                            "ItemID = '1'"),
+                          {{s("r"), record}})
+                  .toDouble(),
+              -1.25);
+    expectSameAfterReopenAndSave(record);
+}
+
+// A line taken back into the entry boxes and put in the list again unchanged keeps what was
+// typed in full, though the boxes show costs and discounts rounded for display (here to the
+// hospital's three receiving decimals).
+TEST_P(ReceivingReopenSave, LineTakenBackIntoTheBoxesKeepsItsFigures)
+{
+    hospital().IsRRDecimal = true;
+    hospital().RRDecimalPoint = 3;
+    ReceivingDocument d;
+    d.LocationID = s("1");
+    d.SupplierID = s("1");
+    d.TransDate = QDateTime(QDate(2026, 12, 11), QTime(8, 15, 30));
+    d.TransNum = s("INV-2");
+    d.TransType = s("1");
+    ReceivingLine l;
+    l.ItemID = s("1");
+    l.Quantity = 2.125;
+    l.ListCost = 1234.345678;
+    l.Packing = 10;
+    l.LotNumber = s("LOT-ß'7");
+    l.ExpirationDate = QDate(2028, 6, 30);
+    l.Discount = 7.125;
+    l.AddDiscount = 0.123456;
+    l.VAT = 12;
+    l.VatInclusive = true;
+    d.lines << l;
+    ReceivingSaveSettings st;
+    st.EmployeeCode = s("ADMIN");
+    st.now = Clock::now();
+    const qint64 record = saveReceiving(conn(), d, st);
+    const auto typed = [&] {
+        return storedRows(conn(),
+                          s("SELECT ItemID, Quantity, ListCost, Packing, LotNumber, Discount, "
+                            "Deal1, Deal2, ExpirationDate, VAT, AddDiscount FROM tbInvRRDetails "
+                            "WHERE RecordNumber = :r"),
+                          {{s("r"), record}});
+    };
+    const QStringList before = typed();
+    {
+        ScriptedMessages none;
+        frmPurchaseRecording w;
+        w.setProperty("RecordNumber", double(record));
+        w.setForPosting(true);
+        w.show();
+        QApplication::processEvents();
+        w.grdDetails->setRow(1);
+        w.grdDetails_DblClick();
+        w.cmdOK_Click();
+        ASSERT_EQ(w.grdDetails->TextMatrix(1, colCode), s("1"));
+        w.cmdSave_Click();
+        EXPECT_TRUE(w.IsSaved);
+    }
+    expectSameRows(before, typed());
+    hospital().IsRRDecimal = false;
+    hospital().RRDecimalPoint = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ReceivingReopenSave, ::testing::ValuesIn(kTestLocales));

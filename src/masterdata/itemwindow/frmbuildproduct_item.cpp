@@ -15,6 +15,7 @@
 #include "masterdata/itemwindow/itemwindowqueries.h"
 #include "masterdata/locations/clssupplier.h"
 #include "platform/base/clock.h"
+#include "platform/controls/boxvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/maskedbox.h"
@@ -186,20 +187,20 @@ void frmBuildProduct::showItem(const QString &code)
     txtSupplierCode->setText(item.Supplier().SupplierID);
     txtSupplierName->setText(item.Supplier().SupplierName);
     txtPacking->setText(QString::number(item.Packing));
-    txtMarkupIn->setText(plainNumber(item.MarkupIn));
-    txtMarkupOut->setText(plainNumber(item.MarkupOut));
-    txtListCost->setText(plainNumber(item.ListCost));
+    ItemWindow::showNumber(txtMarkupIn, item.MarkupIn);
+    ItemWindow::showNumber(txtMarkupOut, item.MarkupOut);
+    ItemWindow::showNumber(txtListCost, item.ListCost);
     dblOldMarkupIn = item.MarkupIn;
     dblOldMarkupOut = item.MarkupOut;
     dblOldListCost = item.ListCost;
     dblOldPacking = item.Packing;
-    txtAverageCost->setText(plainNumber(item.AverageCost.toDouble()));
+    ItemWindow::showNumber(txtAverageCost, item.AverageCost.toDouble());
     dblOldAverageCost = item.AverageCost.toDouble();
     const int unit = item.UnitOfMeasure().Code;
     txtUOMCode->setText(unit == 0 ? QString() : QString::number(unit));
     txtUOMDesc->setText(item.UnitOfMeasure().Description);
     txtBarCode->setText(item.Barcode);
-    txtDownTime->setText(plainNumber(item.DownTime));
+    ItemWindow::showNumber(txtDownTime, item.DownTime);
     optStatus[item.ItemStatus != 0 ? 1 : 0]->setChecked(true);
     setCombo(cboClass, item.ItemClass().Description);
     chkEndorse->setChecked(item.EndorseMedicine == QLatin1String("O"));
@@ -237,19 +238,19 @@ void frmBuildProduct::showItem(const QString &code)
     }
 
     if (item.MacDiscAmount != 0) {
-        txtValue->setText(plainNumber(item.MacDiscAmount));
+        ItemWindow::showNumber(txtValue, item.MacDiscAmount);
         optAmount->setChecked(true);
     } else {
-        txtValue->setText(plainNumber(item.MacDiscPercent));
+        ItemWindow::showNumber(txtValue, item.MacDiscPercent);
         optPercent->setChecked(true);
     }
     if (item.ExpiryDate.isValid())
         dtpExpiry->setValue(item.ExpiryDate);
-    txtFixedPrice->setText(plainNumber(item.FixedPrice.toDouble()));
-    txtFixedCharge->setText(plainNumber(item.FixedCharge.toDouble()));
-    txtFixedEmp->setText(plainNumber(item.FixedEmp.toDouble()));
+    ItemWindow::showNumber(txtFixedPrice, item.FixedPrice.toDouble());
+    ItemWindow::showNumber(txtFixedCharge, item.FixedCharge.toDouble());
+    ItemWindow::showNumber(txtFixedEmp, item.FixedEmp.toDouble());
     txtOldItemID->setText(item.OldItemID.trimmed());
-    txtQty->setText(plainNumber(item.Quantity));
+    ItemWindow::showNumber(txtQty, item.Quantity);
     if (client == QLatin1String("NBCQTRVL"))
         chkMerovan->setChecked(item.Merovan);
     txtDOHCode->setText(item.DOHCode);
@@ -299,17 +300,17 @@ void frmBuildProduct::showItem(const QString &code)
         txtMDRP->setText(item.MDRPDrugPrice);
     }
     if (sw.IsGovernment() && !sw.Switch237()) {
-        txtLow->setText(plainNumber(item.LowLimit));
-        txtHigh->setText(plainNumber(item.HighLimit));
-        txtPPMPCost->setText(plainNumber(item.PPMPCost));
+        ItemWindow::showNumber(txtLow, item.LowLimit);
+        ItemWindow::showNumber(txtHigh, item.HighLimit);
+        ItemWindow::showNumber(txtPPMPCost, item.PPMPCost);
     }
     if (client == QLatin1String("ZTQRX"))
         chkPharmaDsc->setChecked(item.isPharmaDiscount);
     if (sw.Switch106())
         chkVATExempt->setChecked(item.isVATExempt);
     if (sw.Switch123()) {
-        txtMWP->setText(plainNumber(item.MWP));
-        txtMRP->setText(plainNumber(item.MRP));
+        ItemWindow::showNumber(txtMWP, item.MWP);
+        ItemWindow::showNumber(txtMRP, item.MRP);
         dblOldMWP = item.MWP;
         dblOldMRP = item.MRP;
     }
@@ -318,8 +319,8 @@ void frmBuildProduct::showItem(const QString &code)
         if (chkVA->isChecked()) {
             dblOldVAMarkUpIn = item.VAMarkUpIn;
             dblOldVAMarkUpOut = item.VAMarkUpOut;
-            txtVAMarkUpIn->setText(plainNumber(item.VAMarkUpIn));
-            txtVAMarkUpOut->setText(plainNumber(item.VAMarkUpOut));
+            ItemWindow::showNumber(txtVAMarkUpIn, item.VAMarkUpIn);
+            ItemWindow::showNumber(txtVAMarkUpOut, item.VAMarkUpOut);
         } else {
             dblOldVAMarkUpIn = dblOldVAMarkUpOut = 0;
             txtVAMarkUpIn->clear();
@@ -331,8 +332,8 @@ void frmBuildProduct::showItem(const QString &code)
         if (chkHMOB->isChecked()) {
             dblOldHMOMarkUpIn = item.HMOMarkUpIn;
             dblOldHMOMarkUpOut = item.HMOMarkUpOut;
-            txtHMOMarkUpIn->setText(plainNumber(item.HMOMarkUpIn));
-            txtHMOMarkUpOut->setText(plainNumber(item.HMOMarkUpOut));
+            ItemWindow::showNumber(txtHMOMarkUpIn, item.HMOMarkUpIn);
+            ItemWindow::showNumber(txtHMOMarkUpOut, item.HMOMarkUpOut);
         } else {
             dblOldHMOMarkUpIn = dblOldHMOMarkUpOut = 0;
             txtHMOMarkUpIn->clear();
@@ -596,8 +597,12 @@ bool checkNumber(QLineEdit *box, const char *message, bool emptyAccepted, const 
         return emptyAccepted ? true : refuse(message);
     if (!isNumericText(text))
         return refuse(message);
+    // The box keeps the figure it shows; the text is the workstation's, the value is not.
     const double value = numericValue(text);
-    box->setText(value < 0 ? negative : Format(value, pattern));
+    if (value < 0)
+        BoxValue::setNumber(box, numericValue(negative), negative);
+    else
+        BoxValue::setNumber(box, Val(Format(value, pattern, QLocale::c())), Format(value, pattern));
     return true;
 }
 

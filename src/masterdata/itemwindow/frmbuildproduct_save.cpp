@@ -57,10 +57,10 @@ struct ItemSaveState {
 namespace
 {
 
-// The number a box's text begins with, a point for the decimals (what the save stores).
+// The box's figure, as the save stores it.
 double number(const QLineEdit *box)
 {
-    return Val(box->text());
+    return ItemWindow::boxNumber(box);
 }
 
 bool refuseWith(const QString &text, QWidget *focus)
@@ -124,8 +124,8 @@ bool frmBuildProduct::saveChecks(ItemSaveState &state)
         if (!mwp || !isNumericText(txtMRP->text()))
             return refuseWith(QStringLiteral("Invalid MRP/MWP Markup"), mwp ? txtMRP : txtMWP);
         // The ceiling binds only an item that has one.
-        const double mrp = numericValue(txtMRP->text());
-        if (mrp != 0 && Round(numericValue(txtListCost->text()), 0) > Round(mrp, 0))
+        const double mrp = number(txtMRP);
+        if (mrp != 0 && Round(number(txtListCost), 0) > Round(mrp, 0))
             return refuseWith(QStringLiteral("List Cost is Greater than MRP"), txtListCost);
     }
     if (txtProductName->text().trimmed().isEmpty())
@@ -369,13 +369,13 @@ void frmBuildProduct::writeItem(ItemSaveState &state)
     }
     if (sw.Switch103()) {
         item.isVA = chkVA->isChecked();
-        item.VAMarkUpIn = item.isVA ? numericValue(txtVAMarkUpIn->text()) : 0;
-        item.VAMarkUpOut = item.isVA ? numericValue(txtVAMarkUpOut->text()) : 0;
+        item.VAMarkUpIn = item.isVA ? number(txtVAMarkUpIn) : 0;
+        item.VAMarkUpOut = item.isVA ? number(txtVAMarkUpOut) : 0;
     }
     if (sw.Switch104()) {
         item.isHMO = chkHMOB->isChecked();
-        item.HMOMarkUpIn = item.isHMO ? numericValue(txtHMOMarkUpIn->text()) : 0;
-        item.HMOMarkUpOut = item.isHMO ? numericValue(txtHMOMarkUpOut->text()) : 0;
+        item.HMOMarkUpIn = item.isHMO ? number(txtHMOMarkUpIn) : 0;
+        item.HMOMarkUpOut = item.isHMO ? number(txtHMOMarkUpOut) : 0;
     }
     item.Route = sw.Switch109() ? cboRoute->currentText().trimmed() : txtRoute->text().trimmed();
     if (sw.EnableAntimicrobialClass())

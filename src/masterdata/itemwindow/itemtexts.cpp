@@ -1,6 +1,10 @@
 #include "masterdata/itemwindow/itemtexts.h"
 
+#include "core/numbers.h"
+#include "platform/controls/boxvalue.h"
+
 #include <QDate>
+#include <QLineEdit>
 #include <QLocale>
 
 #include <cmath>
@@ -56,3 +60,18 @@ QString contractDateText(const QString &stored)
     }
     return stored;
 }
+
+namespace ItemWindow
+{
+
+void showNumber(QLineEdit *box, double value)
+{
+    BoxValue::setNumber(box, value, plainNumber(value));
+}
+
+double boxNumber(const QLineEdit *box)
+{
+    return isNumericText(box->text()) ? BoxValue::number(box) : Val(box->text());
+}
+
+} // namespace ItemWindow

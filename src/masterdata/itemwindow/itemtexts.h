@@ -2,7 +2,10 @@
 
 #include <QString>
 
-// How the item master window writes and reads numbers and dates in its boxes. Pure.
+class QLineEdit;
+
+// How the item master window writes and reads numbers and dates in its boxes. Pure, but for
+// the two box functions.
 
 // The number in its shortest general form: no grouping, no trailing zeros, no point for whole
 // values ("0", "12.5"); at most ten decimals.
@@ -17,3 +20,14 @@ double numericValue(const QString &text);
 // A contract date as the masked box shows it, "MM/dd/yyyy"; a text that is no date is shown as
 // it is.
 QString contractDateText(const QString &stored);
+
+namespace ItemWindow
+{
+
+// Shows the figure in the box as plainNumber writes it and keeps the number beside the text.
+void showNumber(QLineEdit *box, double value);
+// The box's number: the one kept beside its text while the box still shows that text, else
+// the typed text read as isNumericText reads it, else the number the text begins with (Val).
+double boxNumber(const QLineEdit *box);
+
+} // namespace ItemWindow

@@ -5,6 +5,8 @@
 
 #include <QTableWidget>
 
+#include <cmath>
+
 namespace CellValue
 {
 
@@ -69,16 +71,23 @@ QDate date(const FlexGrid &grid, int row, int col, const QString &format)
     }
 }
 
-double number(const FlexGrid &grid, int row, int col)
+std::optional<double> numberIn(const FlexGrid &grid, int row, int col)
 {
     const QVariant v = value(grid, row, col);
-    if (v.typeId() == QMetaType::QString) {
-        double n = 0;
-        return Regional::isNumber(v.toString(), &n) ? n : 0;
-    }
+    double n = 0;
     bool ok = false;
-    const double n = v.toDouble(&ok);
-    return ok ? n : 0;
+    if (v.typeId() == QMetaType::QString)
+        ok = Regional::isNumber(v.toString(), &n);
+    else
+        n = v.toDouble(&ok);
+    if (!ok || !std::isfinite(n))
+        return std::nullopt;
+    return n;
+}
+
+double number(const FlexGrid &grid, int row, int col)
+{
+    return numberIn(grid, row, col).value_or(0);
 }
 
 } // namespace CellValue

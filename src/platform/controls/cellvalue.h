@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class FlexGrid;
 
 // The value a grid cell holds beside its text (a date, a number), kept in a data role of the
@@ -27,7 +29,9 @@ void set(FlexGrid &grid, int row, int col, const QVariant &value, const QString 
 // short date pattern when empty). Invalid when the cell holds no date.
 QDate date(const FlexGrid &grid, int row, int col, const QString &format = {});
 // The cell's value as a number: a number value as it is; a text only cell read in the
-// workstation's form, else in the C form; 0 for an empty cell or a text that is no number.
+// workstation's form, else in the C form; none for an empty cell or a text that is no number.
+std::optional<double> numberIn(const FlexGrid &grid, int row, int col);
+// As numberIn, 0 where that gives none.
 double number(const FlexGrid &grid, int row, int col);
 
 } // namespace CellValue

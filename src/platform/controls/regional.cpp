@@ -22,7 +22,10 @@ const Patterns &patterns()
     thread_local Patterns cached{QLocale::c(), {}, {}};
     const QLocale locale;
     if (cached.shortDate.isEmpty() || !(cached.locale == locale)) {
-        QString date = locale.dateFormat(QLocale::ShortFormat);
+        // The C locale has no short date of a workstation's, only Qt's own "13 Dec 2026": the
+        // month/day/year that users of the program know stands in for it.
+        QString date = locale.language() == QLocale::C ? QStringLiteral("M/d/yyyy")
+                                                       : locale.dateFormat(QLocale::ShortFormat);
         // Qt's short patterns often keep a two-digit year, which would turn 1925 into 2025 on
         // the way back; the desktop's short date shows the century.
         if (!date.contains(QLatin1String("yyyy")))

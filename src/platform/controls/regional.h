@@ -9,7 +9,7 @@ namespace Regional
 {
 
 // The short date pattern, with the year always in four digits ("M/d/yyyy" in English (United
-// States)).
+// States), and under the C locale, which has none of its own).
 QString shortDateFormat();
 // The date in the short date pattern.
 QString shortDate(const QDate &date);

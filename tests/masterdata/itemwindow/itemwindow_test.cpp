@@ -3,6 +3,7 @@
 #include "core/reportfiles.h"
 #include "core/sellingprice.h"
 #include "core/userrights.h"
+#include "itemwindowfixture.h"
 #include "masterdata/codes/registration.h"
 #include "masterdata/itemlookups/registration.h"
 #include "masterdata/items/clsitemmaster.h"
@@ -42,54 +43,9 @@
 namespace
 {
 
-class ItemWindowTest : public CoreDataTest
+class ItemWindowTest : public ItemWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        CoreDataTest::SetUp();
-        WindowRegistry::reset();
-        registerReportEngineWindows();
-        registerCodesWindows();
-        registerLocationsWindows();
-        registerItemLookupsWindows();
-        registerItemWindowWindows();
-        hospital().ClientName = QStringLiteral("OTHER");
-        rights().isMasterIPM = rights().isMasterOPM = rights().isMasterLC = true;
-        rights().isMasterAC = rights().isMasterPacking = true;
-    }
-    void TearDown() override
-    {
-        ModalRunner::setHandler({});
-        closeReportViewers();
-        CurrentReport.reset();
-        setProgramFolder(QString());
-        WindowRegistry::reset();
-        CoreDataTest::TearDown();
-    }
-    frmBuildProduct &open()
-    {
-        QWidget *w = WindowRegistry::instance(QStringLiteral("frmBuildProduct"));
-        WindowRegistry::setProperty(w, "ActiveConnection", QVariant::fromValue(&conn()));
-        WindowRegistry::showModeless(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return *qobject_cast<frmBuildProduct *>(w);
-    }
-    // The details page of an item, as EDIT on its list row shows it.
-    frmBuildProduct &openItem(const QString &code)
-    {
-        frmBuildProduct &w = open();
-        edit(w, code);
-        return w;
-    }
-    void edit(frmBuildProduct &w, const QString &code)
-    {
-        w.txtSearch->setText(code);
-        QTest::keyClick(w.txtSearch, Qt::Key_Return);
-        EXPECT_EQ(w.grdListing->TextMatrix(1, 0), code);
-        w.cmdOptions_Click(1);
-        EXPECT_EQ(w.tabBuildFile->currentIndex(), 1);
-    }
     void exec(const QString &sql) { conn().execute(sql); }
     // A new item that passes every check: a name, the supplier, a class and Medicare type RB.
     void fillNewItem(frmBuildProduct &w, const QString &name)

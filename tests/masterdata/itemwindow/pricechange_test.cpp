@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+using ItemWindow::ceilingRefusal;
 using ItemWindow::PriceChange;
 using ItemWindow::PriceChangeInput;
-using ItemWindow::ceilingRefusal;
 using ItemWindow::verifyPriceChange;
 
 namespace

@@ -1,0 +1,141 @@
+#include "app/programsetup.h"
+#include "planning/frmappdetails.h"
+#include "platform/controls/datacombo.h"
+#include "platform/controls/regional.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/windowregistry.h"
+#include "support/corefixtures.h"
+#include "support/scriptedmessages.h"
+#include "support/storedrows.h"
+
+#include <QDateTimeEdit>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// The program's windows under the C locale (which has no short date of its own) and under
+// German (Germany), whose short date puts the day first and keeps two digits of the year.
+class EntryDates : public CoreDataTest, public LocaleTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreDataTest::SetUp();
+        setLocale();
+        // Windows made afresh under this test's locale: their pickers take it when made.
+        if (!WindowRegistry::has(u"frmAPPDetails"_s))
+            registerProgram();
+    }
+    void TearDown() override
+    {
+        WindowRegistry::reset();
+        restoreLocale();
+        CoreDataTest::TearDown();
+    }
+    // Puts the text in the picker's box and lets the picker read it, as leaving it after
+    // typing does.
+    static void type(QDateTimeEdit *picker, const QString &text)
+    {
+        auto *box = picker->findChild<QLineEdit *>();
+        ASSERT_TRUE(box);
+        box->setText(text);
+        picker->interpretText();
+    }
+};
+
+const QDateTime kMoment(QDate(2027, 12, 31), QTime(13, 5, 0));
+
+} // namespace
+
+// No window shows a date with a month name or a year of two digits: each picker has the
+// pattern its window gives it, or the workstation's short date with the century.
+TEST_P(EntryDates, EveryPickerShowsTheCenturyAndNoMonthName)
+{
+    // The program's whole registry, as the test main made it.
+    const QStringList names = WindowRegistry::names();
+    ASSERT_GT(names.size(), 100);
+    for (const QString &name : names) {
+        QWidget *w = WindowRegistry::instance(name);
+        ASSERT_TRUE(w) << name.toStdString();
+        for (const QDateTimeEdit *picker : w->findChildren<QDateTimeEdit *>()) {
+            const QString format = picker->displayFormat();
+            const std::string where =
+                (name + u'.' + picker->objectName() + u' ' + format).toStdString();
+            if (format.contains(u'd') || format.contains(u'M'))
+                EXPECT_TRUE(format.contains(u"yyyy"_s)) << where;
+            EXPECT_FALSE(format.contains(u"MMM"_s)) << where;
+        }
+    }
+}
+
+// The main entry windows show dates as their windows give them (month/day/year), or in the
+// workstation's short date where they give none; what a user types in that form is the date
+// the picker holds.
+TEST_P(EntryDates, MainEntryWindowsShowDatesInTheirPatterns)
+{
+    // The C locale has no short date: the month/day/year users of the program know.
+    const QString shortDate =
+        QLocale().language() == QLocale::C ? u"12/31/2027"_s : u"31.12.2027"_s;
+    const QString withTime = u"12/31/2027 01:05:00 "_s + QLocale().pmText();
+    const struct {
+        const char *window, *picker;
+        QString shown;
+    } cases[] = {
+        {"frmPurchaseRecording", "txtTransDate", withTime},
+        {"frmTransferInOut", "dtpTransDate", withTime},
+        {"frmTransferInOut", "dtExpDate", u"12/31/2027"_s},
+        {"frmAdjustCount", "txtTransDate", withTime},
+        {"frmReturnToSupplier", "txtTransDate", withTime},
+        {"frmReturnToSupplier", "txtExpiration", u"12/31/2027"_s},
+        {"frmReqPaymentDetails", "dtPrepared", u"12/31/2027"_s},
+        {"frmBuildProduct", "dtpExpiry", u"12/31/2027"_s},
+        {"frmRIVDetails", "dpRIV", shortDate},
+        {"frmPODetails", "dpPO", shortDate},
+        {"frmAPPDetails", "dtTransdate", shortDate},
+    };
+    for (const auto &c : cases) {
+        const std::string where = std::string(c.window) + '.' + c.picker;
+        QWidget *w = WindowRegistry::instance(QLatin1String(c.window));
+        ASSERT_TRUE(w) << where;
+        auto *picker = w->findChild<QDateTimeEdit *>(QLatin1String(c.picker));
+        ASSERT_TRUE(picker) << where;
+        const bool withHours = picker->displayFormat().contains(u'h');
+        const QDateTime value = withHours ? kMoment : QDateTime(kMoment.date(), QTime(0, 0));
+        picker->setDateTime(value);
+        EXPECT_EQ(picker->text(), c.shown) << where;
+        picker->setDateTime(QDateTime(QDate(2020, 1, 2), QTime(0, 0)));
+        type(picker, c.shown);
+        EXPECT_EQ(picker->dateTime(), value) << where;
+    }
+}
+
+// A plan dated by typing the workstation's short date stores that date.
+TEST_P(EntryDates, PlanDatedAsTypedStoresThatDate)
+{
+    clear({"tbInvAPPDetails", "tbInvAPPHeader"});
+    QWidget *w = WindowRegistry::instance(u"frmAPPDetails"_s);
+    WindowRegistry::setProperty(w, "RecordNumber", 0);
+    WindowRegistry::setProperty(w, "Options", 0);
+    w->show();
+    auto *location = w->findChild<DataCombo *>(u"cboLocation"_s);
+    location->setCurrentIndex(location->findText(u"MAIN PHARMACY"_s));
+    auto *date = w->findChild<QDateTimeEdit *>(u"dtTransdate"_s);
+    type(date, Regional::shortDate(kMoment.date()));
+    ASSERT_EQ(date->date(), kMoment.date());
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, u"Print PPMP?"_s, u"Zevororoz"_s, MsgAnswer::No);
+        qobject_cast<frmAPPDetails *>(w)->cmdSave_Click();
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    const Recordset stored = conn().query(u"SELECT Transdate FROM tbInvAPPHeader"_s);
+    ASSERT_FALSE(stored.isEOF());
+    EXPECT_EQ(stored.dateTime(u"Transdate"_s).date(), kMoment.date());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, EntryDates, ::testing::Values("C", "de_DE"));

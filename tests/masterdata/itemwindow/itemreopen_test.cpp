@@ -1,0 +1,83 @@
+#include "itemwindowfixture.h"
+#include "support/scriptedmessages.h"
+#include "support/storedrows.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// An item reopened in the item window and saved unchanged stores what it stored before,
+// whatever the workstation's regional formats: costs and mark-ups with their decimals, the
+// discount's expiry, the texts. A figure the window formats for the workstation when its box is
+// left is stored as the figure, not as the text.
+class ItemReopenSave : public ItemWindowFixture, public LocaleTest
+{
+protected:
+    void SetUp() override
+    {
+        ItemWindowFixture::SetUp();
+        setLocale();
+        rights().isVARates = rights().isHMORates = true;
+        // The switches that show the optional boxes: MWP and MRP, VA and HMO mark-ups.
+        for (const char *key : {"103", "104", "123"})
+            setSwitch(key, true);
+    }
+    void TearDown() override
+    {
+        restoreLocale();
+        ItemWindowFixture::TearDown();
+    }
+
+    void save(frmBuildProduct &w)
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, u"Item successfully updated."_s, u"Zevororoz"_s);
+        w.cmdSave_Click();
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    QStringList stored()
+    {
+        return storedRows(conn(), u"SELECT * FROM tbInvMaster WHERE ItemID = '1'"_s, {});
+    }
+};
+
+TEST_P(ItemReopenSave, ItemSavedUnchangedKeepsEveryColumnAndLeftBoxesKeepTheirFigures)
+{
+    conn().execute(
+        u"UPDATE tbInvMaster SET ItemName = 'O''BRIEN''S SYRUP — Ñ', ItemDesc = 'Müller 5 mL', "
+        "BrandName = 'D''ARCY', ManufacturerID = '1', MarkupIn = 12.34567, MarkupOut = 0.5, "
+        "DownTime = 2.25, ListCost = 1234.56789, AverageCost = 0.1234, MacDiscAmount = 12.5, "
+        "MacDiscPercent = 0, MacQuantity = 2.5, ExpiryDate = :expiry, FixedPrice = 10.1234, "
+        "FixedCharge = 0.25, FixedEmp = 1.5, OldItemID = 'OLD-1', DOHCode = 'DOH''7', "
+        "WithContract = 1, ContractDate = '03/15/2031', Indication = 'pain — O''Brien', "
+        "Dosage = '1 tab q6h', SpecPrec = 'liver', AdvReac = 'rash', Interaction = 'none', "
+        "Preg = 'B', PrePostAdv = 'after meals', Reconstitution = 'n/a', Stability = '2 yrs', "
+        "Storage = 'below 30°C', MWP = 1300.125, MRP = 1500.5, isVA = 1, VAMarkUpIn = 10.5, "
+        "VAMarkUpOut = 11.25, IsHMO = 1, HMOMarkUpIn = 20.125, HMOMarkUpOut = 21.5, "
+        "Route = 'ORAL', MedicareCategory = '', NM_MedicareType = '', NM_MedicareCategory = '', "
+        "AntibioticClassID = '', KitID = '', AntimicrobialClassID = 0 WHERE ItemID = '1'"_s,
+        {{u"expiry"_s, QDate(2031, 12, 31)}});
+    const QStringList before = stored();
+    ASSERT_EQ(before.size(), 1);
+
+    frmBuildProduct &w = openItem(u"1"_s);
+    save(w);
+    expectSameRows(before, stored());
+
+    // Each figure box left unchanged formats its figure for the workstation and stores it.
+    openItem(u"1"_s);
+    for (auto check :
+         {&frmBuildProduct::txtDownTime_Validate, &frmBuildProduct::txtMarkupIn_Validate,
+          &frmBuildProduct::txtMarkupOut_Validate, &frmBuildProduct::txtListCost_Validate,
+          &frmBuildProduct::txtValue_Validate})
+        ASSERT_TRUE((w.*check)());
+    save(w);
+    expectSameRows(before, stored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ItemReopenSave, ::testing::ValuesIn(kTestLocales));
+
+} // namespace

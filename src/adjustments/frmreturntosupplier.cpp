@@ -14,6 +14,8 @@
 #include "masterdata/itemlocation/clsitem.h"
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/locations/clssupplier.h"
+#include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
@@ -67,6 +69,12 @@ std::optional<double> numeric(const QString &text)
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+// A line total as the window shows it; the cell and the box keep the figure itself.
+QString totalText(double total)
+{
+    return Format(total, QStringLiteral("##########0.00##"));
 }
 
 double number(const QString &text)
@@ -440,6 +448,11 @@ void frmReturnToSupplier::fillRow(int row, const QStringList &cells)
         grdDetails->setTextMatrix(row, c, cells.at(c));
 }
 
+void frmReturnToSupplier::setTotal(int row, double total)
+{
+    CellValue::set(*grdDetails, row, 4, total, totalText(total));
+}
+
 void frmReturnToSupplier::addBlankRow()
 {
     grdDetails->setRows(grdDetails->Rows() + 1);
@@ -483,15 +496,16 @@ void frmReturnToSupplier::loadDetails()
             grdDetails->setRows(int(d->lines.size()) + 2);
             int row = 1;
             // Every stored value comes back, so saving again changes nothing not edited.
-            for (const ReturnLine &l : d->lines)
-                fillRow(row++,
-                        {l.ItemID, l.ProductName, plain(l.NetCost), plain(l.Quantity),
-                         Format(l.TotalNetCost, s("##########0.00##")),
+            for (const ReturnLine &l : d->lines) {
+                fillRow(row,
+                        {l.ItemID, l.ProductName, plain(l.NetCost), plain(l.Quantity), QString(),
                          l.ExpirationDate.isValid() ? l.ExpirationDate.toString(s("MM/dd/yyyy"))
                                                     : QString(),
                          l.LotNumber, plain(l.AverageCost), QString::number(l.Packing),
                          l.VatInclusive, l.VAT, plain(l.Discount), plain(l.AddDiscount),
                          plain(l.NetCost), plain(l.ListCost)});
+                setTotal(row++, l.TotalNetCost);
+            }
         }
     }
     grdDetails->setRow(1);
@@ -514,7 +528,7 @@ void frmReturnToSupplier::LoadToText()
     txtProdName->setCursorPosition(0);
     txtWithdraw->setText(cell(3));
     txtUnitCost->setText(cell(2));
-    txtTotalCost->setText(cell(4));
+    BoxValue::setNumber(txtTotalCost, CellValue::number(*grdDetails, row, 4), cell(4));
     const QDate expiry = readDate(cell(5));
     txtExpiration->setDate(expiry.isValid() ? expiry : QDate::currentDate());
     txtLotNumber->setText(cell(6));
@@ -574,7 +588,7 @@ void frmReturnToSupplier::ComputeNetAmount()
     const double total = returnLineTotal(number(txtUnitCost->text()), number(txtWithdraw->text()),
                                          number(txtDiscount->text()), number(txtVAT->text()),
                                          chkVatInclusive->isChecked());
-    txtTotalCost->setText(Format(total, s("##########0.00##")));
+    BoxValue::setNumber(txtTotalCost, total, totalText(total));
 }
 
 void frmReturnToSupplier::DisplayLineNumber()
@@ -587,8 +601,7 @@ void frmReturnToSupplier::DisplayTotal()
 {
     double sum = 0;
     for (int r = 1; r < grdDetails->Rows(); ++r)
-        if (const auto v = numeric(grdDetails->TextMatrix(r, 4)))
-            sum += Round(*v, 4);
+        sum += Round(CellValue::number(*grdDetails, r, 4), 4);
     txtTotalCounter->setText(Format(sum, s("###,###,##0.0000")));
 }
 
@@ -886,6 +899,7 @@ void frmReturnToSupplier::cmdOK_Click()
                           : grdDetails->TextMatrix(row, 9),
                       vat ? txtVAT->text() : grdDetails->TextMatrix(row, 10), txtDiscount->text(),
                       txtFixedDiscount->text(), txtUnitCost->text(), txtListCost->text()});
+        setTotal(row, BoxValue::number(txtTotalCost));
         if (row == grdDetails->Rows() - 1) {
             addBlankRow();
             grdDetails->setRow(grdDetails->Rows() - 1);
@@ -966,7 +980,7 @@ bool frmReturnToSupplier::SaveData()
         l.NetCost = number(cell(2));
         l.ExpirationDate = readDate(cell(5));
         l.LotNumber = cell(6);
-        l.TotalNetCost = number(cell(4));
+        l.TotalNetCost = CellValue::number(*grdDetails, r, 4);
         l.AverageCost = number(cell(7));
         l.Packing = int(number(cell(8)));
         l.VatInclusive = cell(9).trimmed();

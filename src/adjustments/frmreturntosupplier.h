@@ -122,6 +122,8 @@ private:
     void setGridLayout();
     void addBlankRow();
     void fillRow(int row, const QStringList &cells);
+    // The line's total in column 4: the figure beside the text the window shows.
+    void setTotal(int row, double total);
     void gridCellEntered();
     void focusIfUsable(QWidget *w);
     void showReturnedQty();

@@ -630,6 +630,9 @@ frmItemtoItemWithdrawal::frmItemtoItemWithdrawal(QWidget *parent) : QDialog(pare
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     cboLocation = new DataCombo(this);
     cboLocation->setObjectName(QStringLiteral("cboLocation"));
+    // The locations come at load, after the first layout: room for a long name from the start.
+    cboLocation->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboLocation->setMinimumContentsLength(32);
     txtDocNum = box(this, "txtDocNum");
     txtTransDate = new QDateTimeEdit(QDateTime::currentDateTime(), this);
     txtTransDate->setObjectName(QStringLiteral("txtTransDate"));

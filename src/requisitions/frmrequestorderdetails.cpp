@@ -3,6 +3,7 @@
 #include "core/errorhandling.h"
 #include "core/numbers.h"
 #include "core/session.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
@@ -128,7 +129,7 @@ void frmRequestOrderDetails::ComputeGrandTotal()
 {
     double total = 0;
     for (int r = 1; r < grdDetails->Rows(); ++r)
-        total += Val(grdDetails->TextMatrix(r, 4));
+        total += CellValue::number(*grdDetails, r, 4);
     txtGrandTotal->setText(grdDetails->Rows() > 1 ? plainNumber(total) : QStringLiteral("0"));
 }
 
@@ -137,7 +138,7 @@ void frmRequestOrderDetails::grdDetails_Click()
     FlexGrid &g = *grdDetails;
     if (isPosted || g.Col() != 2 || g.Row() < 1 || g.TextMatrix(g.Row(), 0).isEmpty())
         return;
-    txtEntry->setText(g.TextMatrix(g.Row(), 2));
+    txtEntry->setText(plainNumber(CellValue::number(g, g.Row(), 2)));
     txtEntry->setGeometry(g.cellRect(g.Row(), 2));
     txtEntry->show();
     txtEntry->raise();
@@ -153,8 +154,11 @@ void frmRequestOrderDetails::txtEntry_Enter()
         txtEntry->hide();
         return;
     }
-    g.setTextMatrix(row, 2, txtEntry->text());
-    g.setTextMatrix(row, 4, plainNumber(Val(g.TextMatrix(row, 3)) * Val(g.TextMatrix(row, 2))));
+    // The box takes the C form only (its Enter checks it so); the cells keep the figures.
+    const double qty = Val(txtEntry->text());
+    const double total = CellValue::number(g, row, 3) * qty;
+    CellValue::set(g, row, 2, qty, txtEntry->text());
+    CellValue::set(g, row, 4, total, plainNumber(total));
     ComputeGrandTotal();
     if (row + 1 < g.Rows())
         g.setRow(row + 1);
@@ -203,8 +207,8 @@ void frmRequestOrderDetails::cmdSave_Click()
 {
     QList<ROLineQuantity> lines;
     for (int r = 1; r < grdDetails->Rows(); ++r)
-        lines.append({grdDetails->TextMatrix(r, 0), Val(grdDetails->TextMatrix(r, 2)),
-                      Val(grdDetails->TextMatrix(r, 4))});
+        lines.append({grdDetails->TextMatrix(r, 0), CellValue::number(*grdDetails, r, 2),
+                      CellValue::number(*grdDetails, r, 4)});
     if (saveRequestOrderLines(session().connection(), DocumentNumber, lines, m_loadedVersion) ==
         ROChange::Posted) {
         Msg::information(QStringLiteral("Request order was posted meanwhile. Nothing was saved."));

@@ -337,6 +337,9 @@ void frmRIVHeader::LoadHeader(int mode)
             g.setColWidth(c, widths.at(c));
         }
         g.setColWidth(colFlag, 0);
+        // A large total is wider than its column's 100 pixels.
+        if (const int total = int(headers.indexOf(QStringLiteral("Total Cost"))); total < g.Cols())
+            g.widenToContents(total);
         for (int c = 1; c < g.Cols(); ++c)
             if (g.TextMatrix(0, c).toUpper() == QLatin1String("SUPPLIERNAME"))
                 g.setColWidth(c, hospital().IsRIVSupplier ? 6000 : 0);

@@ -12,7 +12,9 @@
 #include "receiving/receivingdocument.h"
 #include "support/entryday.h"
 #include "support/scriptedmessages.h"
+#include "support/storedrows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
@@ -715,5 +717,72 @@ TEST_F(ReturnWindowTest, PicksReceiptLinesAndReturnToCorrect)
         EXPECT_FALSE(correction.txtWithdraw_Validate());
     }
 }
+
+// A return, and a correction of one, reopened in the window and saved unchanged store what they
+// stored before, whatever the workstation's regional formats: costs and totals with all their
+// decimals, expiry dates, lots, texts with apostrophes and letters beyond ASCII.
+class ReturnReopenSave : public ReturnsTest, public LocaleTest
+{
+protected:
+    void SetUp() override
+    {
+        ReturnsTest::SetUp();
+        setLocale();
+    }
+    void TearDown() override
+    {
+        restoreLocale();
+        ReturnsTest::TearDown();
+    }
+    QStringList stored(qint64 record)
+    {
+        return storedDocument(conn(), s("tbInvRRHeader"), s("tbInvRRDetails"), record, s("ItemID"));
+    }
+};
+
+TEST_P(ReturnReopenSave, ReturnSavedUnchangedKeepsEveryColumn)
+{
+    receive("INV-7", "3", 10);
+    ReturnLine a = line("3", 2.5, 92.123456);
+    a.LotNumber = s("LOT-ß'7");
+    a.ExpirationDate = QDate(2028, 6, 30);
+    a.TotalNetCost = 230.30864;
+    a.AverageCost = 90.0625;
+    a.Discount = 7.5;
+    a.AddDiscount = 1.25;
+    a.ListCost = 95.12345;
+    a.VatInclusive = s("Y");
+    a.VAT = s("12");
+    ReturnLine b = line("4", 1234.125, 0.0625);
+    b.ExpirationDate = QDate(2027, 1, 2);
+    b.LotNumber = s("L-2");
+    b.VatInclusive = s("N");
+    b.VAT = s("0");
+    qint64 returned = 0;
+    for (const bool correction : {false, true}) {
+        // The correction corrects the return, posted first.
+        if (correction)
+            post(returned);
+        ReturnDocument d = document("CM-Ñ'1", {a, b});
+        d.Remarks = s("O'BRIEN's return — Müller");
+        d.CorrectionEntry = correction;
+        ASSERT_EQ(saveReturn(conn(), d, false), ReturnSaveResult::Saved);
+        returned = d.RecordNumber;
+        const QStringList before = stored(d.RecordNumber);
+        ASSERT_EQ(before.size(), 3);
+        {
+            ScriptedMessages none;
+            frmReturnToSupplier w;
+            w.setRecordNumber(double(d.RecordNumber));
+            w.show();
+            QApplication::processEvents();
+            w.cmdSave_Click();
+            EXPECT_TRUE(w.IsSaved) << correction;
+        }
+        expectSameRows(before, stored(d.RecordNumber));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ReturnReopenSave, ::testing::ValuesIn(kTestLocales));
 
 } // namespace

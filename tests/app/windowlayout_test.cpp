@@ -2,11 +2,14 @@
 // user sees it: no caption, button or grid heading cut, no button out of reach.
 
 #include "core/hospital.h"
+#include "core/localsettings.h"
 #include "core/modzevororoz.h"
 #include "core/session.h"
 #include "core/userrights.h"
 #include "mainwindow/frminvmain.h"
 #include "mainwindow/menucommand.h"
+#include "masterdata/codes/codelookup.h"
+#include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windownames.h"
@@ -18,6 +21,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QDir>
@@ -32,9 +36,12 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -146,6 +153,21 @@ QStringList findings(QWidget *window)
             const QString text = drawnText(box->title(), true);
             if (!text.isEmpty())
                 cut(box, text, textWidth(box->fontMetrics(), text) + 12, box->width());
+        } else if (auto *combo = qobject_cast<QComboBox *>(w); combo && !combo->isEditable()) {
+            // Any choice the user makes shows whole in the box.
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            const int room = combo->style()
+                                 ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                  QStyle::SC_ComboBoxEditField, combo)
+                                 .width();
+            const auto *delegate = qobject_cast<const QStyledItemDelegate *>(combo->itemDelegate());
+            for (int i = 0; i < combo->count(); ++i) {
+                // A bound list draws only the part of a row before the blanks hiding its code.
+                const QString text = delegate ? delegate->displayText(combo->itemText(i), QLocale())
+                                              : combo->itemText(i);
+                cut(combo, text, textWidth(combo->fontMetrics(), text), room);
+            }
         } else if (auto *date = qobject_cast<QDateTimeEdit *>(w)) {
             if (const auto *edit = date->findChild<QLineEdit *>())
                 cut(date, date->text(), textWidth(edit->fontMetrics(), date->text()) + 4,
@@ -384,4 +406,90 @@ TEST_F(WindowLayoutTest, WindowsOpenedAfterAMaximisedOneKeepTheirButtonsInReach)
                 EXPECT_TRUE(inReach(b, w)) << describe(b, b->text()).toStdString();
         close(QLatin1String(name));
     }
+}
+
+// Windows as they look once their rows are loaded: a stock card listed, a transfer with a line,
+// the supplier lookup with every supplier (each name whole), the purchase order register with
+// every search it offers.
+TEST_F(WindowLayoutTest, WindowsWithTheirRowsLoadedShowTheirWholeTexts)
+{
+    session().ZevororozTypeRights = QStringLiteral("A");
+    workstation().DefaultLocation = QStringLiteral("1");
+    // The register's search offers the supplier too.
+    conn().execute(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('224', 1)"));
+    const auto fill = [](QWidget *box, const QString &text) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+    };
+    const struct {
+        const char *name;
+        std::function<void(QWidget &)> load;
+        // A column whose every row must show whole: grid and column.
+        const char *grid = nullptr;
+        int column = 0;
+    } windows[] = {
+        {"frmStockCard",
+         [&](QWidget &w) {
+             fill(w.findChild<QComboBox *>(QStringLiteral("cboLocation")),
+                  QStringLiteral("CENTRAL SUPPLY WAREHOUSE"));
+             fill(w.findChild<QLineEdit *>(QStringLiteral("txtProdCode")), QStringLiteral("1"));
+             w.findChild<QDateEdit *>(QStringLiteral("dtpStartDate"))->setDate(QDate(2026, 1, 1));
+             w.findChild<QDateEdit *>(QStringLiteral("dtpEndDate"))->setDate(QDate(2026, 12, 31));
+             QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton,
+                               {}, QPoint(4, 4));
+         }},
+        {"frmLookup",
+         [](QWidget &w) {
+             w.setProperty("LookupType", int(LookupType::Supplier));
+             QMetaObject::invokeMethod(&w, "Form_Load");
+         },
+         "grdLookup", 0},
+        {"frmTransferInOut",
+         [&](QWidget &w) {
+             // The document number, then Enter through the source location (the
+             // workstation's) to the target.
+             fill(w.findChild<QLineEdit *>(QStringLiteral("txtDocNum")), QStringLiteral("T-1"));
+             auto *target = w.findChild<QComboBox *>(QStringLiteral("cboTargetLocation"));
+             target->setFocus();
+             QTest::keyClicks(target, QStringLiteral("O"));
+             QTest::keyClick(target, Qt::Key_Return);
+             for (const char *box : {"txtProdCode", "txtWithdraw"}) {
+                 auto *edit = w.findChild<QLineEdit *>(QLatin1String(box));
+                 edit->setFocus();
+                 QTest::keyClicks(edit, QLatin1String(box[3] == 'P' ? "1" : "10"));
+                 QTest::keyClick(edit, Qt::Key_Return);
+             }
+             QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton,
+                               {}, QPoint(4, 4));
+         }},
+        {"frmPOHeader", [](QWidget &) {}},
+    };
+    QStringList problems;
+    for (const auto &window : windows) {
+        const QString name = QLatin1String(window.name);
+        SCOPED_TRACE(window.name);
+        const QPointer<QWidget> w = open(name);
+        ASSERT_TRUE(w && w->isVisible());
+        window.load(*w);
+        settle();
+        if (const QString shots = qEnvironmentVariable("ZEV_LAYOUT_SHOTS"); !shots.isEmpty())
+            w->grab().save(QDir(shots).filePath(name + QStringLiteral("-loaded.png")));
+        for (const QString &p : check(w))
+            problems << name + QStringLiteral(": ") + p;
+        if (window.grid) {
+            const auto *grid = w->findChild<FlexGrid *>(QLatin1String(window.grid));
+            ASSERT_TRUE(grid);
+            const auto *table = grid->findChild<QTableView *>();
+            ASSERT_GT(grid->Rows(), grid->FixedRows());
+            for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+                const QString text = grid->TextMatrix(r, window.column);
+                if (textWidth(table->fontMetrics(), text) + 8 > table->columnWidth(window.column))
+                    problems << name + QStringLiteral(": row %1 \"%2\" cut").arg(r).arg(text);
+            }
+        }
+        close(name);
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }

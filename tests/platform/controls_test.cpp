@@ -415,6 +415,38 @@ TEST_F(GridTest, AColumnShowsItsWholeHeadings)
     EXPECT_TRUE(qobject_cast<QTableView *>(grid->view())->isColumnHidden(3));
 }
 
+// Widening to the contents finds the widest text, which need not be the longest; a column
+// already wide enough, or hidden, keeps its width.
+TEST_F(GridTest, AColumnWidensToItsWidestText)
+{
+    fill(4, 4);
+    const QFontMetrics metrics = grid->view()->fontMetrics();
+    const QString wide = QStringLiteral("WWWWWWWWWWWWWWWWWWWW");
+    grid->setTextMatrix(1, 1, QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiii"));
+    grid->setTextMatrix(2, 1, wide);
+    grid->setColWidth(1, 300);
+    grid->widenToContents(1);
+    EXPECT_GE(grid->cellRect(1, 1).width(), metrics.horizontalAdvance(wide));
+    EXPECT_GE(grid->ColWidth(1), metrics.horizontalAdvance(wide) * FlexGrid::TwipsPerPixel);
+
+    // A bound number of sixteen digits and more shows every digit.
+    grid->setDataSource(
+        Recordset({QStringLiteral("A"), QStringLiteral("B")}, {{1e15, 25e15}, {0.1 + 0.2, 1e-7}}));
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("1000000000000000"));
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("25000000000000000"));
+    EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("0.3"));
+    EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("0.0000001"));
+    fill(4, 4);
+    grid->setTextMatrix(1, 2, QStringLiteral("1"));
+    grid->setColWidth(2, 3000);
+    grid->widenToContents(2);
+    EXPECT_EQ(grid->ColWidth(2), 3000);
+    grid->setTextMatrix(1, 3, wide);
+    grid->setColWidth(3, 0);
+    grid->widenToContents(3);
+    EXPECT_EQ(grid->ColWidth(3), 0);
+}
+
 TEST_F(GridTest, HeadingsStayInPlaceWhileTheRowsScroll)
 {
     grid->setCols(3);

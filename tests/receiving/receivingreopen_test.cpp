@@ -110,11 +110,7 @@ protected:
 
     QStringList stored(qint64 record)
     {
-        const QVariantMap r{{s("r"), record}};
-        return storedRows(conn(), s("SELECT * FROM tbInvRRHeader WHERE RecordNumber = :r"), r) +
-               storedRows(conn(),
-                          s("SELECT * FROM tbInvRRDetails WHERE RecordNumber = :r ORDER BY ItemID"),
-                          r);
+        return storedDocument(conn(), s("tbInvRRHeader"), s("tbInvRRDetails"), record, s("ItemID"));
     }
 
     // Opens the report as EDIT does and saves it unchanged: every stored column stays.

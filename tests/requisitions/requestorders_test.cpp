@@ -10,6 +10,7 @@
 #include "requisitions/frmrequestorderdetails.h"
 #include "requisitions/frmrequestorderheader.h"
 #include "requisitions/requestorders.h"
+#include "support/storedrows.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -306,5 +307,69 @@ TEST_F(RequestOrderWindows, PrintsByType)
         exportPdf(report, QStringLiteral(ZEV_RENDERED_DIR "/") + name + QStringLiteral(".pdf"));
     }
 }
+
+// A request order reopened in its window and saved unchanged stores what it stored before,
+// whatever the workstation's regional formats: quantities and costs with all their decimals.
+class RequestOrderReopenSave : public RequestOrderWindows, public LocaleTest
+{
+protected:
+    void SetUp() override
+    {
+        RequestOrderWindows::SetUp();
+        setLocale();
+    }
+    void TearDown() override
+    {
+        restoreLocale();
+        RequestOrderWindows::TearDown();
+    }
+    QStringList stored()
+    {
+        return storedRows(conn(),
+                          QStringLiteral("SELECT * FROM tbInvRequestOrder WHERE DocumentNumber = "
+                                         "'RO-8' ORDER BY ItemID"),
+                          {});
+    }
+};
+
+TEST_P(RequestOrderReopenSave, RequestOrderSavedUnchangedKeepsEveryColumn)
+{
+    const auto line = [&](const char *item, double qty, double cost, double total) {
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO tbInvRequestOrder (DocumentNumber, ItemID, LocationID, "
+                "TargetLocationID, Qty, UnitCost, TotalCost, TransDate, isPosted, Status, "
+                "ProcessDate, ProcessBy, ReqType, Remarks, ApprovedQty) VALUES ('RO-8', :item, "
+                "'1', '5', :qty, :cost, :total, :date, 0, 'U', :date, 'ADMIN', 1, :remarks, "
+                ":qty)"),
+            {{QStringLiteral("item"), QString::fromLatin1(item)},
+             {QStringLiteral("qty"), qty},
+             {QStringLiteral("cost"), cost},
+             {QStringLiteral("total"), total},
+             {QStringLiteral("date"), QDateTime(QDate(2026, 12, 1), QTime(9, 30, 15))},
+             {QStringLiteral("remarks"), QString::fromUtf8("O'BRIEN's ward — Müller")}});
+    };
+    line("1", 2.5, 12.345678, 30.8642);
+    line("2", 1234.125, 0.0625, 77.1328);
+    const QStringList before = stored();
+    ASSERT_EQ(before.size(), 2);
+    frmRequestOrderHeader &w = list(QDate(2026, 12, 1));
+    Replies replies;
+    replies.ask = [](const QString &) { return false; };
+    bool opened = false;
+    onDetails = [&](frmRequestOrderDetails &d) {
+        opened = true;
+        EXPECT_EQ(d.grdDetails->Rows(), 3);
+        d.cmdSave->click();
+    };
+    ASSERT_TRUE(select(w, QStringLiteral("RO-8")));
+    w.cmdOptions[1]->click();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(replies.texts,
+              (QStringList{QStringLiteral("Saved!"), QStringLiteral("Print request order?")}));
+    expectSameRows(before, stored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, RequestOrderReopenSave, ::testing::ValuesIn(kTestLocales));
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "requisitions/procedures.h"
 #include "support/scripteddialogs.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -273,6 +274,36 @@ TEST_F(RequisitionWindows, ExistingRequisitionLoadsReadOnly)
 
 // Post and Cancel read the status again: a list loaded before another workstation posted
 // refuses both, and says so.
+// Totals of a thousand million million and more show every digit in the list, never in
+// exponent form, and their column is wide enough for them.
+TEST_F(RequisitionWindows, TheListShowsLargeTotalsWhole)
+{
+    stored({line(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("100000000"),
+                 QStringLiteral("10000000"))});
+    stored({line(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("250000000"),
+                 QStringLiteral("100000000"))});
+    stored({line(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"),
+                 QStringLiteral("1234567.5"))});
+    frmRIVHeader &w = list();
+    FlexGrid &g = *w.grdPRList;
+    int col = 1;
+    while (col < g.Cols() && g.TextMatrix(0, col) != QLatin1String("Total Cost"))
+        ++col;
+    ASSERT_LT(col, g.Cols());
+    QStringList totals;
+    const QFontMetrics metrics = g.view()->fontMetrics();
+    for (int r = 1; r < g.Rows(); ++r) {
+        const QString total = g.TextMatrix(r, col);
+        totals << total;
+        EXPECT_GE(g.cellRect(r, col).width(), metrics.horizontalAdvance(total))
+            << total.toStdString();
+    }
+    totals.sort();
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("1,000,000,000,000,000.00"),
+                                   QStringLiteral("1,234,567.50"),
+                                   QStringLiteral("25,000,000,000,000,000.00")}));
+}
+
 TEST_F(RequisitionWindows, PostAndCancelWithAStaleList)
 {
     const double a = stored({line(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"))});

@@ -38,6 +38,22 @@ inline QStringList storedRows(Connection &conn, const QString &sql, const QVaria
     return out;
 }
 
+// A document's header row and its lines in `lineOrder`, both keyed by RecordNumber: every stored
+// column as storedRows gives it.
+inline QStringList storedDocument(Connection &conn, const QString &headerTable,
+                                  const QString &lineTable, qint64 record, const QString &lineOrder,
+                                  const QStringList &skip = {})
+{
+    const QVariantMap r{{QStringLiteral("r"), record}};
+    return storedRows(conn,
+                      QStringLiteral("SELECT * FROM %1 WHERE RecordNumber = :r").arg(headerTable),
+                      r, skip) +
+           storedRows(conn,
+                      QStringLiteral("SELECT * FROM %1 WHERE RecordNumber = :r ORDER BY %2")
+                          .arg(lineTable, lineOrder),
+                      r, skip);
+}
+
 // Each row the same in both, column by column; a difference names the row and the column.
 inline void expectSameRows(const QStringList &before, const QStringList &after)
 {

@@ -106,8 +106,11 @@ bool frmLookup::SearchData(const QString &text)
         }
         grdLookup->setEnabled(found);
         cmdOptions[1]->setEnabled(found);
-        if (grdLookup->Cols() > 0)
+        if (grdLookup->Cols() > 0) {
             grdLookup->setColWidth(0, 6000);
+            // A supplier's name with its address is often longer than that.
+            grdLookup->widenToContents(0);
+        }
     });
     return found;
 }

@@ -896,6 +896,32 @@ void FlexGrid::setColWidth(int col, int twips)
     layoutPanes();
 }
 
+void FlexGrid::widenToContents(int col)
+{
+    checkCol(col);
+    if (m_colWidth[col] == 0)
+        return;
+    // Longest texts first; a text can be no wider than its length in the font's widest
+    // character, so a long list is measured in a few of its rows.
+    QList<const QTableWidgetItem *> items;
+    for (int r = 0; r < m_table->rowCount(); ++r)
+        if (const QTableWidgetItem *item = m_table->item(r, col); item && !item->text().isEmpty())
+            items.append(item);
+    std::sort(items.begin(), items.end(), [](const QTableWidgetItem *a, const QTableWidgetItem *b) {
+        return a->text().size() > b->text().size();
+    });
+    const int widest = QFontMetrics(m_table->font()).maxWidth();
+    int pixels = 0;
+    for (const QTableWidgetItem *item : items) {
+        if (item->text().size() * widest + 2 * CellMarginPixels <= pixels &&
+            !item->data(Qt::FontRole).isValid())
+            break;
+        pixels = std::max(pixels, textWidthPixels(m_table, item));
+    }
+    if (pixels > m_table->columnWidth(col))
+        setColWidth(col, pixels * TwipsPerPixel);
+}
+
 QList<QTableView *> FlexGrid::views() const
 {
     QList<QTableView *> all{m_table};
@@ -1310,7 +1336,10 @@ QString FlexGrid::valueText(const QVariant &value)
         return Regional::dateTimeText(value.toDateTime());
     case QMetaType::Double:
     case QMetaType::Float: {
+        // Fifteen significant digits, never in exponent form: a total of 10^15 shows whole.
         QString s = QString::number(value.toDouble(), 'g', 15);
+        if (s.contains(QLatin1Char('e')))
+            s = QString::number(s.toDouble(), 'f', QLocale::FloatingPointShortest);
         return s.replace(QLatin1Char('.'), QLocale().decimalPoint());
     }
     default:

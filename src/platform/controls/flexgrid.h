@@ -111,6 +111,9 @@ public:
     // Column widths and row heights in twips: 0 hides, -1 restores the default.
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
+    // Widens a shown column so that the widest text of its rows shows whole; a column already
+    // wide enough keeps its width.
+    void widenToContents(int col);
     int RowHeight(int row) const;
     void setRowHeight(int row, int twips);
     // Alignment of a column's cells (Alignment); FixedAlignment of its fixed cells.

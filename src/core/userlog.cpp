@@ -5,7 +5,12 @@
 
 void SaveUserLog(const QString &action)
 {
-    saveUserLogEntry(session().connection(), {.EmployeeCode = session().employeeCode(),
-                                              .Module = QStringLiteral("Zevororoz"),
-                                              .Remarks = action});
+    SaveUserLog(session().connection(), action);
+}
+
+void SaveUserLog(Connection &conn, const QString &action)
+{
+    saveUserLogEntry(conn, {.EmployeeCode = session().employeeCode(),
+                            .Module = QStringLiteral("Zevororoz"),
+                            .Remarks = action});
 }

@@ -1,10 +1,12 @@
 // Two workstations on one record: a command made from what one workstation loaded is refused
 // once the other changed the record, and the other's change stands; once the first has saved,
-// the other works on its result.
+// the other works on its result. A master record saved on a workstation's own connection logs
+// the save with it: a save that fails leaves no log line.
 #include "adjustments/returnsave.h"
 #include "core/recordversions.h"
 #include "masterdata/itemlocation/locationentrysave.h"
 #include "masterdata/items/clsitemmaster.h"
+#include "masterdata/items/itemsave.h"
 #include "masterdata/locations/clssupplier.h"
 #include "masterdata/locations/locationsave.h"
 #include "payables/paymentrequest.h"
@@ -45,9 +47,6 @@ struct StaleCase {
     std::function<void(Connection &, const QVariant &)> changeElsewhere;
     std::function<void(Connection &, const QVariant &, qint64 loaded)> saveLoaded;
     std::function<QString(Connection &, const QVariant &)> state;
-    // The save writes the activity log through the login's connection, which on SQLite waits
-    // for the other connection's transaction: both workstations then share that connection.
-    bool logsThroughLogin = false;
 };
 
 QString rows(Connection &conn, const QString &sql, const QVariant &key)
@@ -461,8 +460,7 @@ const StaleCase kCases[] = {
      [](Connection &c, const QVariant &k, qint64 v) { saveSupplierAs(c, k, v, s("EDITED")); },
      [](Connection &c, const QVariant &k) {
          return rows(c, s("SELECT SupplierName FROM tbInvSupplier WHERE SupplierID = :k"), k);
-     },
-     true},
+     }},
     {"item edited meanwhile", [](Connection &) { return QVariant(s("1")); }, itemVersion,
      [](Connection &c, const QVariant &k) { saveItemAs(c, k, itemVersion(c, k), s("OTHER")); },
      [](Connection &c, const QVariant &k, qint64 v) { saveItemAs(c, k, v, s("EDITED")); },
@@ -482,8 +480,7 @@ const StaleCase kCases[] = {
                      s("SELECT MinStockLevel FROM tbInvent WHERE LocationID = '2' AND ItemID = "
                        ":k"),
                      k);
-     },
-     true},
+     }},
     {"location edited meanwhile",
      [](Connection &c) { return QVariant(saveLocationAs(c, {}, {}, s("WARD STOCK"))); },
      locationVersion,
@@ -495,8 +492,7 @@ const StaleCase kCases[] = {
      },
      [](Connection &c, const QVariant &k) {
          return rows(c, s("SELECT Location FROM tbInvLocation WHERE LocationID = :k"), k);
-     },
-     true},
+     }},
     {"payment request edited meanwhile",
      [](Connection &c) { return QVariant(saveRequestAs(c, 0, 0, s("FIRST"))); }, requestVersion,
      [](Connection &c, const QVariant &k) {
@@ -555,8 +551,6 @@ protected:
     Connection &a() { return conn(); }
     Connection &b()
     {
-        if (GetParam().logsThroughLogin && !TestDatabase::onPostgres())
-            return a();
         if (!m_b)
             m_b = Connection::open(db.setting());
         return *m_b;
@@ -575,6 +569,7 @@ TEST_P(StaleEdits, aSaveOfWhatWasLoadedBeforeAnotherWorkstationChangedItIsRefuse
     const qint64 loaded = c.load(a(), key);
     c.changeElsewhere(b(), key);
     const QString changed = c.state(b(), key);
+    const QVariant logLines = a().scalar(s("SELECT COUNT(*) FROM tbInvUserLog"));
     try {
         c.saveLoaded(a(), key, loaded);
         FAIL() << "the stale save went through";
@@ -586,6 +581,7 @@ TEST_P(StaleEdits, aSaveOfWhatWasLoadedBeforeAnotherWorkstationChangedItIsRefuse
     }
     EXPECT_EQ(a().transactionDepth(), 0);
     EXPECT_EQ(c.state(a(), key), changed);
+    EXPECT_EQ(a().scalar(s("SELECT COUNT(*) FROM tbInvUserLog")), logLines);
 }
 
 TEST_P(StaleEdits, afterASaveTheOtherWorkstationWorksOnItsResult)
@@ -602,6 +598,139 @@ TEST_P(StaleEdits, afterASaveTheOtherWorkstationWorksOnItsResult)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StaleEdits, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<StaleCase> &info) {
+                             QString name = s(info.param.name);
+                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
+                             return name.toStdString();
+                         });
+
+namespace
+{
+
+// A master record's save at a workstation: the table it writes and the save, made on the
+// workstation's connection; the activity log line holds `kLogged`.
+const char *const kLogged = "LOGGED";
+
+struct LoggedSave {
+    const char *name;
+    const char *table;
+    std::function<void(Connection &)> save;
+};
+
+QString newSupplier(Connection &c)
+{
+    clsSupplier r;
+    r.ActiveConnection = &c;
+    r.SupplierName = s(kLogged);
+    r.Status = s("A");
+    return saveSupplier(r, true);
+}
+
+void saveItemMasterAs(Connection &c)
+{
+    clsItemMaster r;
+    r.ActiveConnection = &c;
+    r.loadItem(s("1"));
+    r.ItemName = s(kLogged);
+    saveItemMaster(r, {});
+}
+
+const LoggedSave kLoggedSaves[] = {
+    {"supplier edited", "tbInvSupplier",
+     [](Connection &c) { saveSupplierAs(c, s("1"), supplierVersion(c, s("1")), s(kLogged)); }},
+    {"supplier added", "tbInvSupplier", [](Connection &c) { newSupplier(c); }},
+    {"item edited", "tbInvMaster", saveItemMasterAs},
+    {"item at location saved", "tbInvent",
+     [](Connection &c) {
+         // The log line names the location and the item: the location's name carries the mark.
+         ItemLocation::LocationEntry e;
+         e.itemCode = s("1");
+         e.locationId = s("2");
+         e.locationName = s(kLogged);
+         e.markupIn = e.markupOut = s("20");
+         e.priceIn = e.priceOut = s("1.5");
+         e.averageCost = e.listCost = s("1.2");
+         e.packing = s("1");
+         e.minStock = s("4");
+         e.maxStock = e.aveConsumption = e.floor = e.ceiling = e.adsStock = s("0");
+         e.originalPriceIn = e.originalPriceOut = 1.5;
+         e.loadedVersion = stockRowVersion(c, {});
+         if (ItemLocation::saveLocationEntry(c, e).result == ItemLocation::SaveOutcome::Refused)
+             throw DbError(s("the item at the location was refused"));
+     }},
+    {"location edited", "tbInvLocation",
+     [](Connection &c) { saveLocationAs(c, s("1"), locationVersion(c, s("1")), s(kLogged)); }},
+    {"location added", "tbInvLocation",
+     [](Connection &c) { saveLocationAs(c, {}, {}, s(kLogged)); }},
+};
+
+// Every transaction that wrote `table` fails when it commits, after all its statements ran.
+void failCommitsWriting(Connection &c, const QString &table)
+{
+    if (c.isPostgres()) {
+        c.execute(s("CREATE OR REPLACE FUNCTION zz_refuse_commit() RETURNS trigger LANGUAGE "
+                    "plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused at commit'; END $$"));
+        c.execute(s("CREATE CONSTRAINT TRIGGER zz_refuse_commit AFTER INSERT OR UPDATE ON ") +
+                  table +
+                  s(" DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION "
+                    "zz_refuse_commit()"));
+        return;
+    }
+    // A deferred foreign key is checked at the commit.
+    c.execute(s("CREATE TABLE zz_anchor (id INTEGER PRIMARY KEY)"));
+    c.execute(s("CREATE TABLE zz_dangling (anchor INTEGER REFERENCES zz_anchor (id) "
+                "DEFERRABLE INITIALLY DEFERRED)"));
+    for (const char *event : {"INSERT", "UPDATE"})
+        c.execute(s("CREATE TRIGGER zz_refuse_%1 AFTER %1 ON %2 BEGIN INSERT INTO zz_dangling "
+                    "VALUES (1); END")
+                      .arg(QLatin1String(event), table));
+}
+
+class SaveLogs : public LoggedInTest, public ::testing::WithParamInterface<LoggedSave>
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInTest::SetUp();
+        // The login's connection stays idle; the save runs on the workstation's own one. A log
+        // line written through the login's would wait for that one's lock: not for long here.
+        conn().setCommandTimeout(3);
+        m_own = Connection::open(db.setting());
+    }
+    Connection &own() { return *m_own; }
+    qint64 logLines()
+    {
+        return conn()
+            .scalar(s("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks LIKE :mark"),
+                    {{s("mark"), s("%%1%").arg(s(kLogged))}})
+            .toLongLong();
+    }
+
+    // The saves' own confirmations are answered.
+    RecordedMessages boxes;
+
+private:
+    std::unique_ptr<Connection> m_own;
+};
+
+} // namespace
+
+TEST_P(SaveLogs, aCommittedSaveHasItsLogLine)
+{
+    ASSERT_NO_THROW(GetParam().save(own()));
+    EXPECT_EQ(own().transactionDepth(), 0);
+    EXPECT_GE(logLines(), 1);
+}
+
+TEST_P(SaveLogs, aSaveThatFailsAtItsCommitLeavesNoLogLine)
+{
+    failCommitsWriting(conn(), s(GetParam().table));
+    EXPECT_ANY_THROW(GetParam().save(own()));
+    EXPECT_EQ(own().transactionDepth(), 0);
+    EXPECT_EQ(logLines(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SaveLogs, ::testing::ValuesIn(kLoggedSaves),
+                         [](const ::testing::TestParamInfo<LoggedSave> &info) {
                              QString name = s(info.param.name);
                              name.replace(QLatin1Char(' '), QLatin1Char('_'));
                              return name.toStdString();

@@ -319,9 +319,10 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
             session().CurrentUser ? session().CurrentUser->EmployeeCode.trimmed() : QString();
         insertInvChangePrice(conn, change);
 
-        SaveUserLog((added ? QStringLiteral("Added Item in Update Product Table(Location) :")
+        SaveUserLog(conn,
+                    (added ? QStringLiteral("Added Item in Update Product Table(Location) :")
                            : QStringLiteral("Edited Item in Update Product Table(Location) : ")) +
-                    e.locationName + QStringLiteral("  ItemID#  :") + e.itemCode);
+                        e.locationName + QStringLiteral("  ItemID#  :") + e.itemCode);
         out.savedVersion =
             rowversion::read(conn, recordversions::itemAtLocation(e.locationId, e.itemCode));
         tx.commit();

@@ -119,18 +119,19 @@ QString saveItemMaster(clsItemMaster &item, const ItemSaveExtras &extras)
         const QString itemText =
             code + QStringLiteral(" Item Name : ") + name + QLatin1Char('/') + desc;
         if (isNew) {
-            SaveUserLog(QStringLiteral("Added in Master File Item# : ") + itemText);
+            SaveUserLog(conn, QStringLiteral("Added in Master File Item# : ") + itemText);
         } else {
-            SaveUserLog(QStringLiteral("Edited in Master File Item# : ") + itemText +
-                        QStringLiteral(" AverageCost : ") + extras.averageCostText.trimmed() +
-                        QStringLiteral(", ListCost : ") + extras.listCostText.trimmed());
+            SaveUserLog(conn, QStringLiteral("Edited in Master File Item# : ") + itemText +
+                                  QStringLiteral(" AverageCost : ") +
+                                  extras.averageCostText.trimmed() +
+                                  QStringLiteral(", ListCost : ") + extras.listCostText.trimmed());
         }
         if (extras.active) {
             SaveUserLog(
-                (*extras.active
-                     ? QStringLiteral("Status changed to Active in Master File Item# : ")
-                     : QStringLiteral("Status changed to Inactive in Master File Item# : ")) +
-                itemText);
+                conn, (*extras.active
+                           ? QStringLiteral("Status changed to Active in Master File Item# : ")
+                           : QStringLiteral("Status changed to Inactive in Master File Item# : ")) +
+                          itemText);
         }
         tx.commit();
     } catch (...) {

@@ -134,7 +134,7 @@ bool clsSupplier::Update(const QString &addedLog)
         if (isNew) {
             SupplierID = nextCode(c);
             if (!addedLog.isEmpty())
-                SaveUserLog(addedLog);
+                SaveUserLog(c, addedLog);
         } else {
             version = rowversion::claim(c, recordversions::supplier(SupplierID), RowVersion);
         }
@@ -222,7 +222,8 @@ QString saveSupplier(clsSupplier &supplier, bool isNew)
     supplier.Update(isNew ? QStringLiteral("Added Supplier in Supplier Table. Supplier Name : ") +
                                 name
                           : QString());
-    SaveUserLog(QStringLiteral("Edited Supplier in Supplier Table. Supplier Name : ") + name);
+    SaveUserLog(*supplier.ActiveConnection,
+                QStringLiteral("Edited Supplier in Supplier Table. Supplier Name : ") + name);
     tx.commit();
     return supplier.SupplierID;
 }

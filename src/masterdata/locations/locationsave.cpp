@@ -102,8 +102,8 @@ QString saveLocation(Connection &conn, const LocationEntry &e, bool recomputePri
             QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) "
                            "VALUES (:user, :code)"),
             {{QStringLiteral("user"), session().employeeCode()}, {QStringLiteral("code"), code}});
-        SaveUserLog(QStringLiteral("Added Location in Location Table. Location Name :  ") +
-                    e.description);
+        SaveUserLog(conn, QStringLiteral("Added Location in Location Table. Location Name :  ") +
+                              e.description);
     }
     if (e.showsPriceTable)
         set(QStringLiteral("isPharmaPrice = :v"), {{QStringLiteral("v"), e.pharmaPrice ? 1 : 0}});
@@ -125,8 +125,8 @@ QString saveLocation(Connection &conn, const LocationEntry &e, bool recomputePri
     if (recomputePrices)
         recomputeLocationPrices(conn, code, fromListCost);
     if (!isNew)
-        SaveUserLog(QStringLiteral("Edited Location in Location Table. Location Name :   ") +
-                    e.description.trimmed());
+        SaveUserLog(conn, QStringLiteral("Edited Location in Location Table. Location Name :   ") +
+                              e.description.trimmed());
     tx.commit();
     return code;
 }

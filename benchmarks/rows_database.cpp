@@ -434,6 +434,44 @@ QList<BenchRow> listRows()
                                 "ORDER BY EmployeeName, EmployeeId"),
                  {});
          }},
+        // What the main window's For Order and Expiring Drugs buttons open.
+        {QStringLiteral("list: For Order button's items (sp_Inv_checkForOrder)"),
+         [](BenchContext &ctx) {
+             return procedureAgainstBare(
+                 ctx, QStringLiteral("sp_Inv_checkForOrder"), {{QStringLiteral("@UserID"), kUser}},
+                 QStringLiteral("SELECT i.LocationID, l.Location, i.ItemID, m.ItemName, "
+                                "COALESCE(i.OnHand, 0), i.MinStockLevel, i.MaxStockLevel "
+                                "FROM tbInvUserLocation u "
+                                "JOIN tbInvent i ON i.LocationID = u.LocationID "
+                                "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
+                                "JOIN tbInvLocation l ON l.LocationID = i.LocationID "
+                                "WHERE u.UserID = ? AND i.MinStockLevel > 0 "
+                                "AND (i.OnHand IS NULL OR i.OnHand <= i.MinStockLevel) "
+                                "AND (i.ItemStatus IS NULL OR i.ItemStatus = 0) "
+                                "AND (m.ItemStatus IS NULL OR m.ItemStatus = 0) "
+                                "AND (l.Status IS NULL OR l.Status <> 'I') "
+                                "ORDER BY l.Location, m.ItemName, i.ItemID"),
+                 {kUser});
+         }},
+        {QStringLiteral("list: Expiring Drugs button's items (sp_Inv_ExpiryAlert)"),
+         [](BenchContext &ctx) {
+             return procedureAgainstBare(
+                 ctx, QStringLiteral("sp_Inv_ExpiryAlert"), {{QStringLiteral("@UserID"), kUser}},
+                 QStringLiteral("SELECT i.LocationID, l.Location, i.ItemID, m.ItemName, "
+                                "i.OnHand, i.ExpiryDate "
+                                "FROM tbInvUserLocation u "
+                                "JOIN tbInvent i ON i.LocationID = u.LocationID "
+                                "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
+                                "JOIN tbInvLocation l ON l.LocationID = i.LocationID "
+                                "WHERE u.UserID = ? AND i.OnHand > 0 "
+                                "AND i.ExpiryDate > ? AND i.ExpiryDate <= ? "
+                                "AND (i.ItemStatus IS NULL OR i.ItemStatus = 0) "
+                                "AND (m.ItemStatus IS NULL OR m.ItemStatus = 0) "
+                                "AND (l.Status IS NULL OR l.Status <> 'I') "
+                                "ORDER BY i.ExpiryDate, l.Location, m.ItemName, i.ItemID"),
+                 {kUser, QStringLiteral("1900-01-01"),
+                  expiryHorizon(ctx.conn).toString(Qt::ISODate)});
+         }},
         {QStringLiteral("list: for-order items of a warehouse (sp_Inv_ListForOrder_By_GLCode)"),
          [](BenchContext &ctx) {
              // The list's three whole months before this one.

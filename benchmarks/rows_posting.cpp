@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -215,12 +216,13 @@ private:
     QString m_setting;
 };
 
-Measured postingAgainstBareWrites(BenchContext &ctx)
+// What the posting of a saved document must write at the least, in one transaction: each
+// line's row at both ends with the same values, and on hand changed at both, each change giving
+// the balance. Returns the milliseconds of one run, undone after it. The items must be kept at
+// the target already.
+std::function<double()> bareWrites(Connection *conn, qint64 record, const QStringList &items,
+                                   const QString &target)
 {
-    Connection *conn = &ctx.conn;
-    const SavedTransfer t = saveLongTransfer(*conn, true);
-    // What the posting must write at the least, in one transaction: each line's row at both
-    // ends with the same values, and on hand changed at both, each change giving the balance.
     auto change = std::make_shared<BareQuery>(
         *conn, s("UPDATE tbInvent SET OnHand = OnHand + ? WHERE LocationID = ? AND ItemID = ? "
                  "RETURNING OnHand"));
@@ -230,12 +232,7 @@ Measured postingAgainstBareWrites(BenchContext &ctx)
                  "AverageCost, ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, "
                  "RRecordNumber) VALUES (?, ?, ?, ?, ?, 'P', ?, ?, ?, ?, ?, NULL, ?, NULL, NULL, "
                  "NULL, NULL, NULL, NULL, NULL) RETURNING StockCardID"));
-    const qint64 record = t.record;
-    const QStringList items = t.items;
-    const QString target = t.target;
-    Measured m;
-    m.program = [conn, record, target] { return postOnce(*conn, record, target); };
-    m.baseline = [conn, record, items, target, change, insert] {
+    return [conn, record, items, target, change, insert] {
         const qint64 before = lastCard(*conn);
         const QString when = stamp(QDateTime::currentDateTime());
         const QString ref = QString::number(record) + QLatin1Char('-') + kSource;
@@ -252,12 +249,32 @@ Measured postingAgainstBareWrites(BenchContext &ctx)
         undoPosting(*conn, record, kSource, target, before);
         return ms;
     };
+}
+
+Measured postingAgainstBareWrites(BenchContext &ctx)
+{
+    Connection *conn = &ctx.conn;
+    const SavedTransfer t = saveLongTransfer(*conn, true);
+    const qint64 record = t.record;
+    const QString target = t.target;
+    Measured m;
+    m.program = [conn, record, target] { return postOnce(*conn, record, target); };
+    m.baseline = bareWrites(conn, record, t.items, target);
     m.cleanup = [conn, record, target] { dropDocument(*conn, record, target); };
-    if (items.size() != kLines)
-        std::fprintf(stderr, "%s", qPrintable(linesNote(int(items.size()))));
+    if (t.items.size() != kLines)
+        std::fprintf(stderr, "%s", qPrintable(linesNote(int(t.items.size()))));
     return m;
 }
 
+double medianOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+// The posting's growth from a small data set to this one against the growth of its bare writes,
+// measured alongside: the writes themselves slow down as the stock card's indexes grow, which
+// no posting can avoid. The figure is the quotient of the two growths.
 Measured postingGrowth(BenchContext &ctx)
 {
     auto small = std::make_shared<SmallDatabase>(ctx);
@@ -265,17 +282,73 @@ Measured postingGrowth(BenchContext &ctx)
     Connection *little = small->conn.get();
     // The same document on both: as many lines as the small set can give, to the same target.
     const QString target = s("3");
-    const int lines = int(qMin(stockedItems(*little, target, kLines, false).size(),
-                               stockedItems(*big, target, kLines, false).size()));
-    const qint64 onBig = saveDocument(*big, target, stockedItems(*big, target, lines, false));
-    const qint64 onSmall =
-        saveDocument(*little, target, stockedItems(*little, target, lines, false));
+    const int lines = int(qMin(stockedItems(*little, target, kLines, true).size(),
+                               stockedItems(*big, target, kLines, true).size()));
+    const QStringList bigItems = stockedItems(*big, target, lines, true);
+    const QStringList smallItems = stockedItems(*little, target, lines, true);
+    const qint64 onBig = saveDocument(*big, target, bigItems);
+    const qint64 onSmall = saveDocument(*little, target, smallItems);
     Measured m;
-    m.program = [big, onBig, target] { return postOnce(*big, onBig, target); };
-    m.baseline = [little, onSmall, target] { return postOnce(*little, onSmall, target); };
-    m.cleanup = [big, small, onBig, target] { dropDocument(*big, onBig, target); };
-    if (lines != kLines)
-        std::fprintf(stderr, "%s", qPrintable(linesNote(lines)));
+    try {
+        const auto bareBig = bareWrites(big, onBig, bigItems, target);
+        const auto bareSmall = bareWrites(little, onSmall, smallItems, target);
+        QList<double> postB, postS, bareB, bareS;
+        postOnce(*big, onBig, target);
+        postOnce(*little, onSmall, target);
+        bareBig();
+        bareSmall();
+        for (int i = 0; i < 7; ++i) {
+            postB << postOnce(*big, onBig, target);
+            bareB << bareBig();
+            postS << postOnce(*little, onSmall, target);
+            bareS << bareSmall();
+        }
+        const double posting = medianOf(postB) / medianOf(postS);
+        const double bare = medianOf(bareB) / medianOf(bareS);
+        m.figure = s("posting %1x (%2 -> %3 ms), bare writes %4x (%5 -> %6 ms): %7x "
+                     "(goal <= 1.1x)%8")
+                       .arg(posting, 0, 'f', 2)
+                       .arg(medianOf(postS), 0, 'f', 1)
+                       .arg(medianOf(postB), 0, 'f', 1)
+                       .arg(bare, 0, 'f', 2)
+                       .arg(medianOf(bareS), 0, 'f', 1)
+                       .arg(medianOf(bareB), 0, 'f', 1)
+                       .arg(posting / bare, 0, 'f', 2)
+                       .arg(linesNote(lines));
+    } catch (...) {
+        dropDocument(*big, onBig, target);
+        throw;
+    }
+    dropDocument(*big, onBig, target);
+    return m;
+}
+
+// What the stock card's secondary indexes other than the item's cost the posting's bare writes:
+// with them, then without them (dropped inside a transaction that is rolled back after).
+const char *const kOptionalCardIndexes[] = {
+    "ix_tbInvStockCard_LocationID_TransDate", "ix_tbInvStockCard_TransDate",
+    "ix_tbInvStockCard_RefNum_SummaryCode", "ix_tbInvStockCard_RRecordNumber",
+    "ix_tbInvStockCard_SequenceNumber"};
+
+Measured cardIndexesCost(BenchContext &ctx)
+{
+    Connection *conn = &ctx.conn;
+    const SavedTransfer t = saveLongTransfer(*conn, true);
+    const qint64 record = t.record;
+    const QString target = t.target;
+    Measured m;
+    m.program = bareWrites(conn, record, t.items, target);
+    m.baseline = m.program;
+    m.between = [conn] {
+        conn->BeginTrans();
+        for (const char *index : kOptionalCardIndexes)
+            conn->execute(s("DROP INDEX ") + QLatin1String(index));
+    };
+    m.cleanup = [conn, record, target] {
+        if (conn->transactionDepth() > 0)
+            conn->RollbackTrans();
+        dropDocument(*conn, record, target);
+    };
     return m;
 }
 
@@ -619,7 +692,11 @@ QList<BenchRow> postingRows()
 {
     return {
         {s("posting: a 1,000-line transfer (vs its bare writes)"), postingAgainstBareWrites},
-        {s("posting: 1,000 lines on this data set (vs on 10,000 stock-card rows)"), postingGrowth},
+        {s("posting: growth from 10,000 stock-card rows to this data set, against the bare "
+           "writes' growth"),
+         postingGrowth},
+        {s("posting: bare writes with the card's indexes besides the item's (vs without)"),
+         cardIndexesCost},
         {s("posting: statements per line"), statementsPerLine},
         {s("posting: a 300-line receiving report (vs its bare writes)"), receiptAgainstBareWrites},
         {s("posting: a receiving report on this data set (vs on 10,000 stock-card rows)"),

@@ -323,10 +323,7 @@ Recordset roundList(Connection &conn)
 // empty text: "Employee #", "Name" by name.
 Recordset userList(Connection &conn, const QString &lastName)
 {
-    QString pattern = lastName.trimmed();
-    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    const QString pattern = sqllike::literal(lastName.trimmed());
     const Recordset rs =
         conn.query(QStringLiteral("SELECT EmployeeId, EmployeeName FROM PASSWORD.tbPasswordMain "
                                   "WHERE EmployeeName LIKE :name ESCAPE '\\' "

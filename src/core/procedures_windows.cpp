@@ -13,11 +13,7 @@ const QString kFullName =
 // A LIKE pattern that finds the text anywhere, with its own % and _ taken literally.
 QString containsPattern(const QString &text)
 {
-    QString escaped = text.trimmed().toUpper();
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
+    return QLatin1Char('%') + sqllike::literal(text.trimmed().toUpper()) + QLatin1Char('%');
 }
 
 Recordset employeesContaining(Connection &conn, const QString &searchText, bool everyone)

@@ -6,7 +6,6 @@
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/ctlgrid.h"
 #include "platform/controls/flexgrid.h"
-#include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
@@ -235,13 +234,12 @@ void frmSocializePriceRange::cmdSave_Click()
         m_loadedVersion =
             saveRangeRates(session().connection(), PriceTableKind, qint64(Val(txtPriceID->text())),
                            rates, session().employeeCode(), m_loadedVersion);
-        if (Msg::yesNo(QStringLiteral("Update prices on all ") + kindName() +
-                       QStringLiteral(" Pricing locations?"))) {
-            Hourglass busy;
-            SocializedBatchUpdateSellingPrices(session().connection(), 4, 0, QString(),
-                                               PriceTableKind);
-        }
-        Msg::information(QStringLiteral("DONE."));
+        const bool done =
+            !Msg::yesNo(QStringLiteral("Update prices on all ") + kindName() +
+                        QStringLiteral(" Pricing locations?")) ||
+            socializedPricing::updateOffWindow(session().connection(), 4, PriceTableKind, this);
+        if (done)
+            Msg::information(QStringLiteral("DONE."));
         showList();
         loadRange();
     });

@@ -6,7 +6,6 @@
 #include "core/numbers.h"
 #include "core/session.h"
 #include "platform/controls/flexgrid.h"
-#include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "pricing/pricetables.h"
 #include "pricing/socializedpricing.h"
@@ -157,10 +156,9 @@ void frmSocializeRoomRates::cmdSave_Click()
                 ? QStringLiteral("Do you want to Update Selling Prices from all Pharma Priced "
                                  "locations?")
                 : QStringLiteral("Do you want to Update Selling Prices from all locations?");
-        if (Msg::yesNo(question)) {
-            Hourglass busy;
-            SocializedBatchUpdateSellingPrices(session().connection(), 5, 0, QString(), 0);
-        }
+        if (Msg::yesNo(question) &&
+            !socializedPricing::updateOffWindow(session().connection(), 5, 0, this))
+            return;
         Msg::information(QStringLiteral("DONE."));
         close();
     });

@@ -8,6 +8,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/db/connection.h"
+#include "platform/forms/backgroundwork.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/reportengine.h"
@@ -163,10 +164,21 @@ void PriceUpdateWindow::cboLocation_Change()
 
 void PriceUpdateWindow::LoadPriceUpdateList()
 {
-    Hourglass busy;
     Connection &conn = session().connection();
-    computeSellingPrices(conn, priceList(), selectedLocation());
-    const Recordset rs = loadSellingPrices(conn, priceList(), inPatient(), selectedLocation());
+    const PriceList list = priceList();
+    const QString location = selectedLocation();
+    const auto outcome = BackgroundWork::run(
+        conn, windowTitle(),
+        [list, &location](BackgroundWork::Progress &work) {
+            work.step(QStringLiteral("Computing the new selling prices..."));
+            computeSellingPrices(work.conn(), list, location);
+        },
+        this);
+    Hourglass busy;
+    // A cancelled computation shows no proposals: the ones stored may be out of date.
+    const Recordset rs = outcome == BackgroundWork::Outcome::Done
+                             ? loadSellingPrices(conn, list, inPatient(), location)
+                             : Recordset();
     if (rs.RecordCount() == 0) {
         grdItems->Clear();
         grdItems->setRows(2);
@@ -284,9 +296,18 @@ void PriceUpdateWindow::cmdUpdate_Click()
                       grdItems->TextMatrix(r, 0)});
     bool updated = false;
     try {
-        Hourglass busy;
-        updated = updateSellingPrices(session().connection(), priceList(), inPatient(), marks,
-                                      session().employeeCode(), priceUpdateSessionKey());
+        const PriceList list = priceList();
+        const bool in = inPatient();
+        const QString user = session().employeeCode();
+        const QString key = priceUpdateSessionKey();
+        if (BackgroundWork::run(
+                session().connection(), windowTitle(),
+                [&](BackgroundWork::Progress &work) {
+                    work.step(QStringLiteral("Updating the selling prices..."));
+                    updated = updateSellingPrices(work.conn(), list, in, marks, user, key);
+                },
+                this) == BackgroundWork::Outcome::Cancelled)
+            return;
     } catch (const std::exception &) {
         if (priceList() == PriceList::Regular)
             Msg::plain(currentErrorText());

@@ -3,6 +3,7 @@
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/session.h"
+#include "platform/forms/backgroundwork.h"
 
 #include <QStringList>
 
@@ -174,6 +175,19 @@ PricingStatement Query_DeleteSocializedPricing(qint16 Scope, double RecordNumber
         st.sql = sql;
     });
     return st;
+}
+
+bool socializedPricing::updateOffWindow(Connection &conn, qint16 scope, qint32 priceTableKind,
+                                        QWidget *parent)
+{
+    return BackgroundWork::run(
+               conn, QStringLiteral("Update Selling Prices"),
+               [scope, priceTableKind](BackgroundWork::Progress &work) {
+                   work.step(QStringLiteral("Updating the selling prices..."));
+                   SocializedBatchUpdateSellingPrices(work.conn(), scope, 0, QString(),
+                                                      priceTableKind);
+               },
+               parent) == BackgroundWork::Outcome::Done;
 }
 
 void SocializedBatchUpdateSellingPrices(Connection &Conn, qint16 Scope, double RecordNumber,

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // Room-class ("socialized") prices: an item's price per room class at each location that holds
 // it, its base cost raised by the room class's mark-up or by the mark-ups of the cost price range
 // the cost falls in. Everything is computed by set-based statements on the server.
@@ -43,5 +45,12 @@ PricingStatement Query_DeleteSocializedPricing(qint16 Scope, double RecordNumber
 // writing prices and then their log rows. Scope 4 does only the price table of PriceTableKind
 // (1 pharmacy, 2 central supply). One transaction (a savepoint inside the caller's); a failure
 // raises an AppError from prjStockroom.modTools and leaves the prices as they were.
+namespace socializedPricing
+{
+// The batch update of every item's selling prices (scope 4 or 5, no record or item) off the
+// window, with progress and Cancel; false when the user cancelled, which changes nothing.
+bool updateOffWindow(Connection &conn, qint16 scope, qint32 priceTableKind, QWidget *parent);
+} // namespace socializedPricing
+
 void SocializedBatchUpdateSellingPrices(Connection &Conn, qint16 Scope, double RecordNumber,
                                         const QString &ItemID, qint32 PriceTableKind);

@@ -70,11 +70,7 @@ void add(const char *name, ProcedureRegistry::Body body)
 // A LIKE pattern that matches what begins with `text`, its wildcards taken literally.
 QString prefixPattern(const QString &text)
 {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return escaped.toUpper() + QLatin1Char('%');
+    return sqllike::literal(text).toUpper() + QLatin1Char('%');
 }
 
 } // namespace

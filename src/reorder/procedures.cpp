@@ -128,8 +128,7 @@ void recomputeGLCode(Connection &conn, const QString &locationId)
 
 Recordset locationItemList(Connection &conn, const QString &locationId, const QString &prefix)
 {
-    QString pattern = prefix.trimmed().toUpper();
-    pattern.replace(u"\\"_s, u"\\\\"_s).replace(u"%"_s, u"\\%"_s).replace(u"_"_s, u"\\_"_s);
+    const QString pattern = sqllike::literal(prefix.trimmed().toUpper());
     return conn.query(
         u"SELECT A.ItemID AS Code, D.ItemName AS \"Product Name\", D.ItemDesc AS Description, "
         "B.SupplierName AS Supplier, A.Markup_In AS \"In-Patient Markup\", "

@@ -8,7 +8,9 @@
 #include "pricing/frmsocializesellingprices.h"
 #include "pricing/pricetables.h"
 #include "pricing/registration.h"
+#include "pricing/socializedpricing.h"
 #include "support/corefixtures.h"
+#include "support/longwork.h"
 #include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
@@ -180,6 +182,44 @@ TEST_F(RoomClassWindowsTest, RoomRatesAreSavedLoggedAndRecomputeEveryLocation)
     EXPECT_DOUBLE_EQ(price("SellingPriceIn", "I1", "PH", "C"), 80);
     EXPECT_EQ(count("tbInvSocializePriceChangeLog"), 9);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(RoomClassWindowsTest, CancelledPriceUpdateChangesNothing)
+{
+    SocializedBatchUpdateSellingPrices(conn(), 5, 0, QString(), 0);
+    const auto prices = [this] {
+        QStringList out;
+        const Recordset rs =
+            conn().query(QStringLiteral("SELECT ItemID, LocationID, RoomClassID, SellingPriceIn, "
+                                        "SellingPriceOut FROM tbInvSocialize ORDER BY ItemID, "
+                                        "LocationID, RoomClassID"));
+        for (const QVariantList &row : rs.rows())
+            out << row.at(0).toString() + row.at(1).toString() + row.at(2).toString() + ' ' +
+                       row.at(3).toString() + ' ' + row.at(4).toString();
+        return out;
+    };
+    const QStringList before = prices();
+    ASSERT_EQ(before.size(), 9);
+    frmSocializeRoomRates w;
+    w.Form_Load();
+    w.grdRoomRates->setTextMatrix(1, 3, QStringLiteral("50"));
+    // The new prices are written by the time the first line of their log holds the update.
+    SlowRows slow(conn(), QStringLiteral("tbInvSocializePriceChangeLog"), QStringLiteral("INSERT"));
+    CancelOnSight cancel;
+    ScriptedMessages messages;
+    messages.expect(MsgIcon::Question, "Some Room Rates are set to zero. Proceed?", title,
+                    MsgAnswer::Yes);
+    messages.expect(MsgIcon::Question, "Do you want to Update Selling Prices from all locations?",
+                    title, MsgAnswer::Yes);
+    w.cmdSave_Click();
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(cancel.shown(), 1);
+    EXPECT_EQ(prices(), before);
+    EXPECT_EQ(count("tbInvSocializePriceChangeLog"), 9);
+    // The rates themselves were saved before the question.
+    EXPECT_EQ(number("SELECT RoomRateMarkUp FROM BUILD_FILE.TbCoRoomClass WHERE RoomClassID = "
+                     "'A'"),
+              50);
 }
 
 TEST_F(RoomClassWindowsTest, RoomRatesWithHmoRatesAndThePharmacyWording)

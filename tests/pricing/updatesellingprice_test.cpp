@@ -12,6 +12,7 @@
 #include "reporting/engine/registration.h"
 #include "reporting/engine/reportengine.h"
 #include "support/corefixtures.h"
+#include "support/longwork.h"
 #include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
 
@@ -173,6 +174,68 @@ TEST_F(UpdateSellingPriceTest, InPatientListMarksUpdatesAndPrints)
               rows);
     ASSERT_TRUE(CurrentReport) << "the proof list";
     exportPdf(*CurrentReport, QStringLiteral(ZEV_RENDERED_DIR "/rptPriceIncreaseProofList.pdf"));
+}
+
+// Computing the proposals and applying the marked ones are cancelled half-way; neither leaves
+// anything behind, and a cancelled computation lists nothing rather than older proposals.
+TEST_F(UpdateSellingPriceTest, CancelledComputationAndUpdateChangeNothing)
+{
+    const auto rows = [this](const char *sql) {
+        QStringList out;
+        const Recordset rs = conn().query(QLatin1String(sql));
+        for (const QVariantList &row : rs.rows()) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells << v.toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const char *proposals = "SELECT LocationID, ItemID, NewPriceIn, NewPriceOut FROM "
+                            "tbInvProposedPrice ORDER BY LocationID, ItemID";
+    const char *prices = "SELECT LocationID, ItemID, SellingPriceIn, SellingPriceOut, RowVersion "
+                         "FROM tbInvent ORDER BY LocationID, ItemID";
+    auto &w = open<frmUpdateSellingPrice>("frmUpdateSellingPrice",
+                                          {{QStringLiteral("UpdateInOut"), QStringLiteral("IN")},
+                                           {QStringLiteral("LocationID"), QStringLiteral("1")}});
+    ASSERT_GT(w.grdItems->Rows(), 2);
+    const QStringList proposed = rows(proposals);
+    ASSERT_FALSE(proposed.isEmpty());
+    conn().execute(QStringLiteral("UPDATE tbInvent SET Markup_In = 60 WHERE LocationID = '1'"));
+    {
+        SlowRows slow(conn(), QStringLiteral("tbInvProposedPrice"), QStringLiteral("INSERT"));
+        CancelOnSight cancel;
+        w.LoadPriceUpdateList();
+        EXPECT_EQ(cancel.shown(), 1);
+    }
+    EXPECT_EQ(rows(proposals), proposed);
+    EXPECT_FALSE(w.cmdUpdate->isEnabled());
+    EXPECT_FALSE(w.grdItems->isEnabled());
+
+    w.LoadPriceUpdateList();
+    ASSERT_TRUE(w.cmdUpdate->isEnabled());
+    w.cmdInclude_Click();
+    const QStringList before = rows(prices);
+    const QStringList proposedNow = rows(proposals);
+    const char *marks = "SELECT LocationID, ItemID, UpdateType FROM tbInvUpdatePrice ORDER BY 1, 2";
+    const char *changes =
+        "SELECT ItemID, LocationID, NewPriceIn FROM tbInvChangePrice ORDER BY 1, 2";
+    const QStringList marked = rows(marks);
+    const QStringList changed = rows(changes);
+    {
+        SlowRows slow(conn(), QStringLiteral("tbInvChangePrice"), QStringLiteral("INSERT"));
+        CancelOnSight cancel;
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Exclamation, "Are  you sure you want to update selling price now?",
+                        "Zevororoz", MsgAnswer::Yes);
+        w.cmdUpdate_Click();
+        EXPECT_EQ(cancel.shown(), 1);
+    }
+    EXPECT_EQ(rows(prices), before);
+    EXPECT_EQ(rows(proposals), proposedNow);
+    EXPECT_EQ(rows(marks), marked);
+    EXPECT_EQ(rows(changes), changed);
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(UpdateSellingPriceTest, HmoInPatientWindow)

@@ -13,6 +13,7 @@
 #include "reporting/engine/reportengine.h"
 #include "support/fixedclock.h"
 #include "support/loggedin.h"
+#include "support/longwork.h"
 #include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 #include "zipentries.h"
@@ -735,6 +736,75 @@ TEST_F(ReportEngineTest, AlertReportsShowWhatTheAlertProceduresAnswer)
     ASSERT_EQ(viewers(area).size(), 2);
     for (frmReportViewer *v : viewers(area))
         EXPECT_EQ(v->CRViewer1->pageCount(), 1);
+}
+
+// A report's rows are read off the window; cancelled, the reading leaves no viewer, no file
+// and nothing its procedure wrote.
+TEST_F(ReportEngineTest, CancelledReadingOfRowsShowsAndWritesNothing)
+{
+    conn().execute(QStringLiteral("CREATE TABLE tbScratchRows (N INTEGER)"));
+    ProcedureRegistry::add(QStringLiteral("sp_Test_ScratchRows"), {}, [](ProcedureCall &call) {
+        for (int n = 1; n <= 2; ++n)
+            call.conn.execute(QStringLiteral("INSERT INTO tbScratchRows (N) VALUES (:n)"),
+                              {{QStringLiteral("n"), n}});
+        return call.conn.query(QStringLiteral("SELECT N FROM tbScratchRows ORDER BY N"));
+    });
+    const QString path = write(QStringLiteral("rptScratch.rpt"),
+                               QStringLiteral("<report><query procedure=\"sp_Test_ScratchRows\"/>"
+                                              "<columns><column field=\"N\" heading=\"N\" "
+                                              "width=\"10\"/></columns></report>"));
+    QMdiArea area;
+    setReportViewerHost([&area] { return &area; });
+    const auto scratch = [this] {
+        return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tbScratchRows")).toInt();
+    };
+    {
+        SlowRows slow(conn(), QStringLiteral("tbScratchRows"), QStringLiteral("INSERT"),
+                      QStringLiteral("NEW.N = 2"));
+        CancelOnSight cancel;
+        OpenMainReport(path);
+        ShowReportViewer(false, QStringLiteral("Scratch"), false);
+        EXPECT_EQ(cancel.shown(), 1);
+        EXPECT_TRUE(viewers(area).isEmpty());
+        EXPECT_FALSE(CurrentReport->isFilled());
+
+        reportEngine().ExportReport = true;
+        RecordedMessages yes(MsgAnswer::Yes);
+        OpenMainReport(path);
+        reportEngine().ExportReport = false;
+        EXPECT_EQ(cancel.shown(), 2);
+        ASSERT_EQ(yes.shown().size(), 1) << "no word of an export";
+        EXPECT_TRUE(fileNames(dataFolder(QStringLiteral("Exported Documents"))).isEmpty());
+    }
+    EXPECT_EQ(scratch(), 0);
+
+    // Not cancelled, the rows read on the worker's connection are shown and kept.
+    ShowReportViewer(false, QStringLiteral("Scratch"), false);
+    ASSERT_EQ(viewers(area).size(), 1);
+    EXPECT_EQ(detailTexts(*viewers(area).first()->CRViewer1->reportSource()),
+              QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(scratch(), 2);
+}
+
+// Inside a transaction of the program's connection the rows are read on it: another
+// connection would not see its writes, and would wait for its locks.
+TEST_F(ReportEngineTest, RowsReadInsideATransactionIncludeItsWrites)
+{
+    conn().execute(QStringLiteral("CREATE TABLE tbScratchRows (N INTEGER)"));
+    const QString path = write(QStringLiteral("rptScratch.rpt"),
+                               QStringLiteral("<report><query>SELECT N FROM tbScratchRows</query>"
+                                              "<columns><column field=\"N\" heading=\"N\" "
+                                              "width=\"10\"/></columns></report>"));
+    QMdiArea area;
+    setReportViewerHost([&area] { return &area; });
+    conn().BeginTrans();
+    conn().execute(QStringLiteral("INSERT INTO tbScratchRows (N) VALUES (7)"));
+    OpenMainReport(path);
+    ShowReportViewer(false, QStringLiteral("Scratch"), false);
+    conn().CommitTrans();
+    ASSERT_EQ(viewers(area).size(), 1);
+    EXPECT_EQ(detailTexts(*viewers(area).first()->CRViewer1->reportSource()),
+              QStringList({QStringLiteral("7")}));
 }
 
 TEST_F(ReportEngineTest, DemoListReportAndPriceProofListRunOnTheDemoData)

@@ -6,6 +6,7 @@
 #include "stock/card/ledgerprocedures.h"
 #include "stock/card/stockledger.h"
 #include "support/corefixtures.h"
+#include "support/longwork.h"
 #include "support/scriptedmessages.h"
 
 #include <QLabel>
@@ -100,9 +101,10 @@ TEST_F(BalanceWindowsTest, StatusLinesCountTheRowBeingUpdated)
               QStringLiteral("Time: 01:00:05"));
 }
 
-TEST_F(BalanceWindowsTest, FailingRunSaysWhereItStoppedAndKeepsTheEarlierRows)
+TEST_F(BalanceWindowsTest, FailingRunSaysWhereItStoppedAndChangesNothing)
 {
     spoil();
+    const QStringList spoiled = snapshot();
     // The update of one row fails as a lost connection would.
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_UpdateBalance"),
@@ -132,15 +134,25 @@ TEST_F(BalanceWindowsTest, FailingRunSaysWhereItStoppedAndKeepsTheEarlierRows)
     EXPECT_EQ(msgs.pending(), 0);
     EXPECT_TRUE(w.StartTime.isValid());
     EXPECT_EQ(w.EndTime, lastEnd);
-    const QStringList now = snapshot();
-    // The warehouse ("1") came first and is rebuilt; the pharmacy is not.
-    for (int i = 0; i < now.size(); ++i) {
-        if (now[i].startsWith(QLatin1String("1/")))
-            EXPECT_EQ(now[i], posted[i]);
-        if (now[i].startsWith(QLatin1String("2/")))
-            EXPECT_TRUE(now[i].endsWith(QLatin1String(" 999"))) << now[i].toStdString();
-    }
+    // The warehouse ("1") came first and was rebuilt, but the run is one transaction.
+    EXPECT_EQ(snapshot(), spoiled);
     EXPECT_EQ(conn().commandTimeout(), 120);
+}
+
+TEST_F(BalanceWindowsTest, CancelledRunChangesNothing)
+{
+    spoil();
+    const QStringList spoiled = snapshot();
+    // The warehouse ("1") is rebuilt by the time the pharmacy's first row holds the run.
+    SlowRows slow(conn(), QStringLiteral("tbInvent"), QStringLiteral("UPDATE"),
+                  QStringLiteral("NEW.LocationID = '2'"));
+    CancelOnSight cancel;
+    ScriptedMessages none;
+    frmAdjustBalance w;
+    w.Form_Activate();
+    EXPECT_EQ(cancel.shown(), 1);
+    EXPECT_FALSE(w.EndTime.isValid());
+    EXPECT_EQ(snapshot(), spoiled);
 }
 
 TEST_F(BalanceWindowsTest, PerLocationRunTakesOnlyThePickedLocation)

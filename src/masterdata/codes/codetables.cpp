@@ -52,11 +52,7 @@ constexpr int kNumberingLock = 0x5A434F44;
 
 QString escapedForLike(const QString &text)
 {
-    QString escaped = text.trimmed();
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return escaped;
+    return sqllike::literal(text.trimmed());
 }
 
 QString col(const char *name)

@@ -154,12 +154,18 @@ QString prefixCondition(const Connection &c, const QString &column, const QStrin
     return QStringLiteral("%1 LIKE :%2 ESCAPE '\\'").arg(subject, param);
 }
 
-QString prefixPattern(const Connection &c, const QString &text)
+QString sqllike::literal(const QString &text)
 {
-    QString escaped = text.trimmed();
+    QString escaped = text;
     escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
     escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return escaped;
+}
+
+QString prefixPattern(const Connection &c, const QString &text)
+{
+    QString escaped = sqllike::literal(text.trimmed());
     // SQLite's LIKE folds the English letters itself; lower() on PostgreSQL folds them all.
     if (c.isPostgres())
         escaped = escaped.toLower();

@@ -197,6 +197,13 @@ const QStringList &siblingDatabases();
 // SQLite too, whose NOCASE folds what lower() folds). Not for a sort an index should serve.
 QString foldedSortKey(const QString &expression);
 
+namespace sqllike
+{
+// `text` as a piece of a pattern for `LIKE :p ESCAPE '\'`: every character of it taken
+// literally, "%", "_" and "\" included.
+QString literal(const QString &text);
+} // namespace sqllike
+
 // A condition true when the text of `column` begins with the pattern bound as `param`
 // (prefixPattern), letter case aside, that an index serves: on SQLite the column's own (NOCASE)
 // index; on PostgreSQL an index on lower(CAST(column AS TEXT)) with text_pattern_ops, which

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMutex>
 #include <QPointer>
@@ -30,6 +31,9 @@ struct State {
 
 namespace
 {
+
+// Work shorter than this shows no dialog at all.
+constexpr int kDialogDelayMs = 400;
 
 std::function<void(QWidget &)> &dialogWatcher()
 {
@@ -119,8 +123,8 @@ Outcome run(Connection &origin, const QString &title, const std::function<void(P
     dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
-    dialog.setMinimumDuration(0);
     dialog.setMinimumWidth(360);
+    dialog.setMinimumDuration(0);
 
     // Asked again while the work runs: a statement started just after a request would miss it.
     const auto interrupt = [&state, &origin] {
@@ -163,13 +167,17 @@ Outcome run(Connection &origin, const QString &title, const std::function<void(P
     });
     QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
 
-    dialog.show();
-    if (dialogWatcher())
-        dialogWatcher()(dialog);
     thread->start();
-    tick.start();
-    if (!state.finished)
-        loop.exec();
+    // Quick work ends before anything is shown or any event is handled, as if it ran here.
+    thread->wait(QDeadlineTimer(kDialogDelayMs));
+    if (!state.finished) {
+        dialog.show();
+        if (dialogWatcher())
+            dialogWatcher()(dialog);
+        tick.start();
+        if (!state.finished)
+            loop.exec();
+    }
     thread->wait();
     delete thread;
     tick.stop();

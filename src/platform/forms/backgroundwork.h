@@ -47,8 +47,9 @@ enum class Outcome { Done, Cancelled };
 
 // Runs `work` on a new connection to the database of `origin` (which stays with the GUI thread),
 // inside one transaction: committed when the work returns, rolled back when it throws or when
-// the user cancels (a statement running then is interrupted). Meanwhile a modal progress
-// dialog titled `title` shows the work's steps and a Cancel button. Returns Done or Cancelled;
+// the user cancels (a statement running then is interrupted). Work that ends within a moment
+// returns as if it had run here; longer work shows a modal progress dialog titled `title` with
+// its steps and a Cancel button while the window keeps painting. Returns Done or Cancelled;
 // a failure of the work is thrown again here, on the calling thread, after the rollback.
 Outcome run(Connection &origin, const QString &title, const std::function<void(Progress &)> &work,
             QWidget *parent = nullptr);

@@ -391,6 +391,8 @@ void Report::setConnection(Connection *connection)
 
 Connection *Report::connection() const
 {
+    if (Connection *filling = root().m_filling)
+        return filling;
     return m_connection ? m_connection : (m_parent ? m_parent->connection() : nullptr);
 }
 
@@ -1024,6 +1026,19 @@ const ReportOutput &Report::output()
         m_output = std::move(out);
     }
     return *m_output;
+}
+
+void Report::fill(Connection &conn)
+{
+    Report &r = root();
+    r.m_filling = &conn;
+    try {
+        r.output();
+    } catch (...) {
+        r.m_filling = nullptr;
+        throw;
+    }
+    r.m_filling = nullptr;
 }
 
 const PaginatedReport &Report::pages()

@@ -84,6 +84,10 @@ public:
     // changed. Throws ReportError, naming the file, when a query fails or the layout names a
     // field the data lacks.
     const ReportOutput &output();
+    // Reads the data once on `conn` rather than on the report's connection (on a worker
+    // thread's connection, say); what it read stands until a value changes.
+    void fill(Connection &conn);
+    bool isFilled() const { return root().m_output.has_value(); }
     const PaginatedReport &pages();
     int pageCount() { return int(pages().pages.size()); }
 
@@ -109,6 +113,8 @@ private:
     std::vector<std::unique_ptr<Report>> m_subreports;
     QString m_texts[2];
     Connection *m_connection = nullptr;
+    // The connection of a fill() under way; the main report's counts for its subreports.
+    Connection *m_filling = nullptr;
     std::optional<ReportOutput> m_output;
     std::optional<PaginatedReport> m_pages;
 };

@@ -8,6 +8,8 @@
 #include "core/reportfiles.h"
 #include "core/session.h"
 #include "platform/base/clock.h"
+#include "platform/db/connection.h"
+#include "platform/forms/backgroundwork.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
@@ -77,6 +79,8 @@ void offerExport(Proc &p, const QString &file)
     if (!Msg::yesNo(QStringLiteral("Do you wish to export the report?"),
                     QStringLiteral("Export Report to Disk"), MsgIcon::None))
         return;
+    if (!ReportRows::read(current()))
+        return;
     p.line(176);
     QDir().mkpath(QFileInfo(file).absolutePath());
     exportXlsx(current(), file);
@@ -97,6 +101,27 @@ ParameterField *subreportField(Report *sub, int k)
 }
 
 } // namespace
+
+bool ReportRows::read(Report &report)
+{
+    if (report.isFilled())
+        return true;
+    Connection *conn = report.connection();
+    // Rows written in the caller's open transaction are seen on its connection only.
+    if (!conn || conn->transactionDepth() > 0) {
+        report.output();
+        return true;
+    }
+    const QString title = QStringLiteral("Reading the report");
+    return BackgroundWork::run(
+               *conn, title,
+               [&report](BackgroundWork::Progress &work) {
+                   work.step(QStringLiteral("Reading the rows of ") + report.name() +
+                             QStringLiteral("..."));
+                   report.fill(work.conn());
+               },
+               QApplication::activeWindow()) == BackgroundWork::Outcome::Done;
+}
 
 QString pdfFolder()
 {
@@ -237,7 +262,8 @@ void OpenMainReport2(const QString &path, const QVariantMap &values, const QStri
             const QString file = BuildPath(folder, stampedName(path));
             p.line(164);
             if (Msg::yesNo(QStringLiteral("Do you wish to export the report?"),
-                           QStringLiteral("Export Report to Disk"), MsgIcon::None)) {
+                           QStringLiteral("Export Report to Disk"), MsgIcon::None) &&
+                ReportRows::read(report)) {
                 p.line(166);
                 reportEngine().ReportFileName =
                     path.left(path.size() - 4) +
@@ -348,6 +374,12 @@ void ShowReportViewer(bool showGroupTree, const QString &caption, bool modal)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.ShowReportViewer"), [&](Proc &p) {
         p.line(100);
+        try {
+            if (!ReportRows::read(current()))
+                return;
+        } catch (const ReportError &) {
+            // The viewer meets the fault again and shows it as it shows any fault of its report.
+        }
         if (modal) {
             p.line(102);
             std::unique_ptr<frmReportViewerModal> viewer(
@@ -395,6 +427,8 @@ void ExportReportToExcel(const QString &reportPath, Report &report)
     if (!Msg::yesNo(QStringLiteral("Do you wish to export the report?"),
                     QStringLiteral("Export Report to Disk"), MsgIcon::None))
         return;
+    if (!ReportRows::read(report))
+        return;
     QDir().mkpath(folder);
     exportXlsx(report, file);
     Msg::information(QStringLiteral("Report was successfully exported to ") + file,
@@ -410,6 +444,8 @@ void OfferExcelCopy(const QString &reportPath)
 void PrintToPDF(const QString &fileName)
 {
     Report &report = current();
+    if (!ReportRows::read(report))
+        return;
     const QString name = fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
                              ? fileName
                              : fileName + QStringLiteral(".pdf");

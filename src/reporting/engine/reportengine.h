@@ -51,9 +51,17 @@ void OpenSubReport2(const QString &name, const QVariantMap &values);
 // when any is given. Errors are raised again (line 0).
 void OpenMainReport_Two(const QString &path, bool askPrinter, const QVariantList &values = {});
 
+namespace ReportRows
+{
+// Reads the report's rows off the window unless they are read already: on a worker thread's
+// connection of its own, with progress and Cancel. False when the user cancelled. Inside a
+// transaction of the program's connection they are read on it, so they include its writes.
+bool read(Report &report);
+} // namespace ReportRows
+
 // Shows CurrentReport in a new viewer window with the caption: modal, returning when it is
-// closed, or as a child window of the main window, returning at once. Errors are raised
-// again with this procedure's line.
+// closed, or as a child window of the main window, returning at once; nothing when the user
+// cancels the reading of its rows. Errors are raised again with this procedure's line.
 void ShowReportViewer(bool showGroupTree, const QString &caption, bool modal);
 
 // Offers to export the report to an Excel workbook named after its file and today's date in

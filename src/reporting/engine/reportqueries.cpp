@@ -39,10 +39,7 @@ std::optional<SupplierChoice> SearchSupplier(Connection &conn, const QString &te
     const QString typed = text.trimmed();
     bool numeric = false;
     typed.toDouble(&numeric);
-    QString pattern = typed;
-    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    const QString pattern = sqllike::literal(typed);
     // Two rows are enough to know that the typed text does not name one supplier.
     const Recordset rs =
         conn.query(QStringLiteral("SELECT SupplierID, SupplierName FROM tbInvSupplier "

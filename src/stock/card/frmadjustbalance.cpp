@@ -6,7 +6,7 @@
 #include "core/session.h"
 #include "platform/controls/datacombo.h"
 #include "platform/db/procedures.h"
-#include "platform/forms/hourglass.h"
+#include "platform/forms/backgroundwork.h"
 #include "platform/forms/messageservice.h"
 #include "stock/card/ledgerprocedures.h"
 
@@ -17,8 +17,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <optional>
 
 namespace
 {
@@ -91,53 +89,77 @@ QString BalanceBatchWindow::percentLine(qint64 done, qint64 count)
 void BalanceBatchWindow::Timer1_Timer()
 {
     ignoreErrors([this] {
+        showPosition();
         lblTime->setText(elapsedLine(StartTime, QDateTime::currentDateTime()));
         repaint();
     });
 }
 
-void BalanceBatchWindow::runBatch(const std::function<Recordset()> &list)
+void BalanceBatchWindow::showPosition()
+{
+    QMutexLocker lock(&m_position.mutex);
+    if (!m_position.start.isValid() || m_position.done == 0)
+        return;
+    StartTime = m_position.start;
+    pb->setMaximum(int(qMin<qint64>(m_position.count, INT_MAX)));
+    pb->setValue(int(qMin<qint64>(m_position.done, INT_MAX)));
+    lblLocation->setText(QLatin1Char(' ') + m_position.location);
+    lblItem->setText(QLatin1Char(' ') + m_position.item);
+    lblPercent->setText(percentLine(m_position.done, m_position.count));
+    lblTime->setVisible(true);
+}
+
+void BalanceBatchWindow::runBatch(const std::function<Recordset(Connection &)> &list)
 {
     Connection &conn = session().connection();
-    std::optional<Hourglass> busy;
     ignoreErrors([&] {
-        repaint();
-        conn.setCommandTimeout(kRunTimeout);
-        busy.emplace();
         lblPercent->setText(QStringLiteral("Initializing..."));
-        lblPercent->repaint();
+        repaint();
     });
+    {
+        QMutexLocker lock(&m_position.mutex);
+        m_position.start = QDateTime();
+        m_position.done = m_position.count = 0;
+    }
     QString where;
     try {
-        const Recordset rows = list();
-        // Counted wide: a hospital has far more than 32,767 items at its locations.
-        const qint64 count = rows.RecordCount();
-        if (count > 0) {
-            pb->setMaximum(int(qMin<qint64>(count, INT_MAX)));
-            StartTime = QDateTime::currentDateTime();
-            qint64 done = 0;
-            for (const QVariantList &row : rows.rows()) {
-                ++done;
-                pb->setValue(int(qMin<qint64>(done, INT_MAX)));
-                const QString location = row.value(2).toString();
-                const QString item = row.value(3).toString();
-                where = location + QStringLiteral(", ") + item;
-                lblLocation->setText(QLatin1Char(' ') + location);
-                lblItem->setText(QLatin1Char(' ') + item);
-                lblPercent->setText(percentLine(done, count));
-                lblTime->setVisible(true);
-                lblTime->setText(elapsedLine(StartTime, QDateTime::currentDateTime()));
-                lblPercent->repaint();
-                lblTime->repaint();
-                pb->repaint();
-                Command(conn, QStringLiteral("sp_Inv_UpdateBalance"))
-                    .setPositional({row.value(0).toString(), row.value(1).toString()})
-                    .Execute();
-            }
+        const auto outcome = BackgroundWork::run(
+            conn, lblHeading->text(),
+            [&](BackgroundWork::Progress &work) {
+                work.conn().setCommandTimeout(kRunTimeout);
+                work.step(QStringLiteral("Initializing..."));
+                const Recordset rows = list(work.conn());
+                // Counted wide: a hospital has far more than 32,767 items at its locations.
+                const qint64 count = rows.RecordCount();
+                qint64 done = 0;
+                for (const QVariantList &row : rows.rows()) {
+                    work.check();
+                    ++done;
+                    const QString location = row.value(2).toString();
+                    const QString item = row.value(3).toString();
+                    where = location + QStringLiteral(", ") + item;
+                    {
+                        QMutexLocker lock(&m_position.mutex);
+                        if (done == 1)
+                            m_position.start = QDateTime::currentDateTime();
+                        m_position.done = done;
+                        m_position.count = count;
+                        m_position.location = location;
+                        m_position.item = item;
+                    }
+                    work.step(where);
+                    work.setProgress(done, count);
+                    Command(work.conn(), QStringLiteral("sp_Inv_UpdateBalance"))
+                        .setPositional({row.value(0).toString(), row.value(1).toString()})
+                        .Execute();
+                }
+            },
+            this);
+        showPosition();
+        if (outcome == BackgroundWork::Outcome::Done && StartTime.isValid())
             EndTime = QDateTime::currentDateTime();
-        }
     } catch (const AppError &e) {
-        busy.reset();
+        showPosition();
         Msg::exclamation((where.isEmpty()
                               ? QStringLiteral("Stock card balance update has failed.")
                               : QStringLiteral("Stock card balance update has stopped at ") +
@@ -145,7 +167,6 @@ void BalanceBatchWindow::runBatch(const std::function<Recordset()> &list)
                              QStringLiteral("\r\n") + e.text(),
                          QStringLiteral("MESSAGE"));
     }
-    busy.reset();
     ignoreErrors([&] { conn.setCommandTimeout(kStandingTimeout); });
     Timer1->stop();
     accept();
@@ -169,7 +190,7 @@ void frmAdjustBalance::showEvent(QShowEvent *event)
 
 void frmAdjustBalance::Form_Activate()
 {
-    runBatch([] { return listItemsAndLocations(session().connection()); });
+    runBatch([](Connection &conn) { return listItemsAndLocations(conn); });
 }
 
 frmAdjustBalanceLocation::frmAdjustBalanceLocation(QWidget *parent)
@@ -243,7 +264,7 @@ void frmAdjustBalanceLocation::cmdProceed_Click()
         return;
     }
     const QString code = cboLocation->Tag;
-    runBatch([code] { return listItemsOfLocation(session().connection(), code); });
+    runBatch([code](Connection &conn) { return listItemsOfLocation(conn, code); });
 }
 
 void frmAdjustBalanceLocation::cmdCancel_Click()

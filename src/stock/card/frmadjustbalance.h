@@ -4,9 +4,11 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QMutex>
 
 #include <functional>
 
+class Connection;
 class DataCombo;
 class QLayout;
 class QLabel;
@@ -44,10 +46,24 @@ public:
 
 protected:
     explicit BalanceBatchWindow(const QString &name, QWidget *parent);
-    // Runs the batch over `list` (Code, LocationID, Location, Description) and unloads the
-    // window. A failing row ends the run there and says so; the rows before it keep their work.
-    void runBatch(const std::function<Recordset()> &list);
+    // Runs the batch over `list` (Code, LocationID, Location, Description) off the window, in
+    // one transaction with progress and Cancel, and unloads the window. A failing row ends the
+    // run there and says so; like a cancel, it leaves every balance as it was.
+    void runBatch(const std::function<Recordset(Connection &)> &list);
     QLayout *body;
+
+private:
+    // Where the run is, written by its worker and shown by the window's timer.
+    struct Position {
+        QMutex mutex;
+        QDateTime start;
+        qint64 done = 0;
+        qint64 count = 0;
+        QString location;
+        QString item;
+    };
+    void showPosition();
+    Position m_position;
 };
 
 // "Update Stock Card Balance": every item at every location, run as soon as it is shown.

@@ -66,10 +66,17 @@ inline void keepPdf(Report &report, const QString &name = QString())
     QDir().mkpath(dir.path());
     const QString path = dir.filePath((name.isEmpty() ? GetBaseName(report.filePath()) : name) +
                                       QStringLiteral(".pdf"));
-    exportPdf(report, path);
-    QFile file(path);
+    // Tests running at once may keep the same report: each checks its own file, then puts it in
+    // place, so that none reads a file another is still writing.
+    const QString own =
+        path + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid());
+    exportPdf(report, own);
+    QFile file(own);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
+    file.close();
+    QFile::remove(path);
+    QFile::rename(own, path);
 }
 
 // A user with every inventory right, the program folder holding the report files; the windows

@@ -61,6 +61,48 @@ Measured gridFill(BenchContext &ctx, int count)
     return m;
 }
 
+// A list coloured cell by cell as the windows do it (current cell moved, its colour set, with
+// drawing off), every third row: a hospital location's price list colours tens of thousands.
+Measured gridColour(BenchContext &ctx, int count)
+{
+    auto rs = std::make_shared<Recordset>(cardRows(ctx.conn, count));
+    const QBrush brush(QColor(255, 192, 192));
+    Measured m;
+    m.program = timed([rs] {
+        FlexGrid grid;
+        grid.setDataSource(*rs);
+        grid.setRedraw(false);
+        for (int r = grid.FixedRows(); r < grid.Rows(); r += 3)
+            for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
+                grid.setRow(r);
+                grid.setCol(c);
+                grid.setCellBackColor(0xC0C0FF);
+            }
+        grid.setRow(grid.FixedRows());
+        grid.setCol(0);
+        grid.setRedraw(true);
+        settle(grid);
+    });
+    m.baseline = timed([rs, brush] {
+        QTableWidget table;
+        table.setColumnCount(int(rs->fields().size()));
+        table.setHorizontalHeaderLabels(rs->fields());
+        table.setRowCount(rs->RecordCount());
+        int r = 0;
+        for (const QVariantList &row : rs->rows()) {
+            for (int c = 0; c < row.size(); ++c) {
+                auto *item = new QTableWidgetItem(row.at(c).toString());
+                if (r % 3 == 0)
+                    item->setBackground(brush);
+                table.setItem(r, c, item);
+            }
+            ++r;
+        }
+        settle(table);
+    });
+    return m;
+}
+
 QString reportPath()
 {
     return QStringLiteral(ZEV_BENCH_SOURCE_DIR "/reports/BenchStockCard.rpt");
@@ -186,6 +228,8 @@ QList<BenchRow> gridRows()
          [](BenchContext &ctx) { return gridFill(ctx, 10000); }},
         {QStringLiteral("FlexGrid filled from a recordset, 100,000 rows (vs QTableWidget)"),
          [](BenchContext &ctx) { return gridFill(ctx, 100000); }},
+        {QStringLiteral("FlexGrid of 60,000 rows coloured cell by cell (vs QTableWidget)"),
+         [](BenchContext &ctx) { return gridColour(ctx, 60000); }},
         {QStringLiteral("FlexGrid.AddItem, 100,000 rows (vs QTableWidget)"),
          [](BenchContext &ctx) {
              const Recordset rs = cardRows(ctx.conn, 100000);

@@ -202,6 +202,9 @@ void PriceUpdateWindow::LoadPriceUpdateList()
 
 void PriceUpdateWindow::colorCells(const std::function<void(int row)> &paint)
 {
+    // Drawing off while walking every cell: a hospital location lists tens of thousands of rows.
+    const bool redraw = grdItems->Redraw();
+    grdItems->setRedraw(false);
     for (int r = 1; r < grdItems->Rows(); ++r)
         for (int c = 1; c < grdItems->Cols(); ++c) {
             grdItems->setRow(r);
@@ -210,6 +213,7 @@ void PriceUpdateWindow::colorCells(const std::function<void(int row)> &paint)
         }
     grdItems->setRow(1);
     grdItems->setCol(0);
+    grdItems->setRedraw(redraw);
 }
 
 void PriceUpdateWindow::ColorExcludedLocation()

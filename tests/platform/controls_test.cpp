@@ -487,6 +487,48 @@ TEST_F(GridTest, CellsWrittenWithDrawingOffReadBackAndShowOnceItIsOn)
     EXPECT_TRUE(grid->updatesEnabled());
 }
 
+// The cells a loop walked over with drawing off (to colour them) are not each mirrored into
+// the view; once drawing resumes the keyboard starts from the grid's current cell.
+TEST_F(GridTest, MovesMadeWithDrawingOffReachTheKeyboardOnceItIsOn)
+{
+    fill(5, 5);
+    showGrid();
+    grid->setRedraw(false);
+    for (int r = 1; r < 5; ++r)
+        for (int c = 1; c < 5; ++c) {
+            grid->setRow(r);
+            grid->setCol(c);
+            grid->setCellBackColor(0xFF);
+        }
+    grid->setRow(3);
+    grid->setCol(2);
+    grid->setRedraw(true);
+    EXPECT_EQ(grid->view()->currentIndex(), grid->view()->model()->index(3, 2));
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 4);
+    EXPECT_EQ(grid->Col(), 2);
+}
+
+// A cell written after the grid was filled tells the views, with drawing on, so it repaints.
+TEST_F(GridTest, ACellChangedAfterTheFillTellsTheViews)
+{
+    fill(3, 3);
+    QAbstractItemModel *model = grid->view()->model();
+    QList<QModelIndex> changed;
+    QObject::connect(model, &QAbstractItemModel::dataChanged,
+                     [&changed](const QModelIndex &from, const QModelIndex &) { changed << from; });
+    grid->setTextMatrix(2, 1, QStringLiteral("new"));
+    grid->setRow(1);
+    grid->setCol(2);
+    grid->setCellBackColor(0xFF);
+    grid->setTextMatrix(2, 1, QStringLiteral("new"));
+    EXPECT_EQ(changed,
+              (QList<QModelIndex>{model->index(2, 1), model->index(1, 2), model->index(1, 2)}));
+    EXPECT_EQ(model->index(2, 1).data().toString(), QStringLiteral("new"));
+    EXPECT_EQ(model->index(2, 1).data(Qt::EditRole).toString(), QStringLiteral("new"));
+    EXPECT_TRUE(model->index(1, 2).data(Qt::BackgroundRole).isValid());
+}
+
 TEST_F(GridTest, ClearEmptiesEveryCellButKeepsTheCounts)
 {
     fill(3, 3);

@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -43,6 +44,53 @@ int textWidthPixels(const QTableWidget *table, const QTableWidgetItem *item)
         width = std::max(width, metrics.horizontalAdvance(line));
     return width + 2 * CellMarginPixels;
 }
+
+// A cell that keeps its few roles inline. A hospital list fills hundreds of thousands of
+// cells with a text, a value and often colours; the stock item grows a heap list one role at a
+// time, and those allocations were most of the time a big list took to show.
+class GridItem : public QTableWidgetItem
+{
+public:
+    GridItem() = default;
+    explicit GridItem(const QString &text) { m_roles.append({Qt::DisplayRole, text}); }
+
+    QTableWidgetItem *clone() const override { return new GridItem(*this); }
+
+    QVariant data(int role) const override
+    {
+        role = role == Qt::EditRole ? Qt::DisplayRole : role;
+        for (const Role &r : m_roles)
+            if (r.role == role)
+                return r.value;
+        return {};
+    }
+
+    void setData(int role, const QVariant &value) override
+    {
+        role = role == Qt::EditRole ? Qt::DisplayRole : role;
+        auto it = std::find_if(m_roles.begin(), m_roles.end(),
+                               [role](const Role &r) { return r.role == role; });
+        if (it == m_roles.end())
+            m_roles.append({role, value});
+        else if (it->value == value)
+            return;
+        else
+            it->value = value;
+        // The table hears of a change only through the stock item's own store: a counter there
+        // tells it (and its views) that this cell changed.
+        if (tableWidget())
+            QTableWidgetItem::setData(ChangedRole, ++m_changes);
+    }
+
+private:
+    static constexpr int ChangedRole = Qt::UserRole + 99;
+    struct Role {
+        int role;
+        QVariant value;
+    };
+    QVarLengthArray<Role, 3> m_roles;
+    quint32 m_changes = 0;
+};
 
 [[noreturn]] void fail(qint32 number, const char *text)
 {
@@ -595,7 +643,7 @@ QTableWidgetItem *FlexGrid::cell(int row, int col, bool create) const
     checkCol(col);
     QTableWidgetItem *item = m_table->item(row, col);
     if (!item && create) {
-        item = new QTableWidgetItem;
+        item = new GridItem;
         const QuietModel quiet(m_table->model(), !m_redraw);
         m_table->setItem(row, col, item);
     }
@@ -799,6 +847,13 @@ void FlexGrid::clampCurrent()
 // and without selecting: the delegate paints the grid's own selection.
 void FlexGrid::syncView()
 {
+    // A loop that walks the cells with drawing off (to colour them) would otherwise move the
+    // view's current index at every step; it catches up when drawing resumes.
+    if (!m_redraw) {
+        m_viewBehind = true;
+        return;
+    }
+    m_viewBehind = false;
     ++m_syncing;
     QItemSelectionModel *selection = m_table->selectionModel();
     const bool autoScroll = m_table->hasAutoScroll();
@@ -1255,7 +1310,9 @@ void FlexGrid::setRedraw(bool redraw)
         return;
     m_redraw = redraw;
     setUpdatesEnabled(redraw);
-    if (redraw)
+    if (redraw && m_viewBehind)
+        syncView();
+    else if (redraw)
         repaintCells();
 }
 
@@ -1305,7 +1362,7 @@ void FlexGrid::AddItem(const QString &item, int index)
         const int cols = std::min(int(texts.size()), Cols());
         for (int c = 0; c < cols; ++c)
             if (!texts[c].isEmpty())
-                m_table->setItem(row, c, new QTableWidgetItem(texts[c]));
+                m_table->setItem(row, c, new GridItem(texts[c]));
     }
     syncView();
     layoutPanes();
@@ -1373,7 +1430,7 @@ QVariant cellValue(const QVariant &value)
 
 QTableWidgetItem *valueItem(const QVariant &value, const QString &text)
 {
-    auto *item = new QTableWidgetItem(text);
+    auto *item = new GridItem(text);
     item->setData(CellValue::ValueRole, value);
     item->setData(CellValue::ValueTextRole, text);
     return item;
@@ -1392,7 +1449,7 @@ void FlexGrid::setDataSource(const Recordset &rows)
         const QuietModel quiet(m_table->model(), true);
         if (m_fixedRows > 0)
             for (int f = 0; f < fields.size(); ++f)
-                m_table->setItem(0, m_fixedCols + f, new QTableWidgetItem(fields[f]));
+                m_table->setItem(0, m_fixedCols + f, new GridItem(fields[f]));
         const QList<QVariantList> &data = rows.rows();
         for (int r = 0; r < records; ++r) {
             const QVariantList &record = data[r];

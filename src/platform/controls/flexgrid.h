@@ -244,6 +244,8 @@ private:
     QList<int> m_fixedAlignment;
     QString m_formatString;
     bool m_redraw = true;
+    // The view's current index still waits for the moves made while drawing was off.
+    bool m_viewBehind = false;
     int m_syncing = 0;
     int m_mouseRow = -1;
     int m_mouseCol = -1;

@@ -374,6 +374,17 @@ void saveRangeAs(Connection &c, const QVariant &k, qint64 loaded, double rate)
     saveRangeRates(c, 2, k.toLongLong(), {{s("1"), rate, rate}}, s("E1"), loaded);
 }
 
+qint64 rangeVersion(Connection &c, const QVariant &k)
+{
+    return priceRange(c, 2, k.toLongLong())->version;
+}
+
+void moveRangeAs(Connection &c, const QVariant &k, qint64 loaded, double max)
+{
+    if (!savePriceRange(c, 2, k.toLongLong(), 0, max, loaded))
+        throw DbError(s("the range overlaps another"));
+}
+
 const StaleCase kCases[] = {
     {"purchase order received meanwhile",
      [](Connection &c) { return QVariant(saveOrder(c, orderRequest(s("FIRST"))).RecordNumber); },
@@ -540,6 +551,12 @@ const StaleCase kCases[] = {
                      s("SELECT RoomClassID, RoomRateMarkUp FROM tbInvPriceRangeRate WHERE "
                        "PriceID = :k"),
                      k);
+     }},
+    {"price range bounds moved meanwhile", makePriceRange, rangeVersion,
+     [](Connection &c, const QVariant &k) { moveRangeAs(c, k, rangeVersion(c, k), 200); },
+     [](Connection &c, const QVariant &k, qint64 v) { moveRangeAs(c, k, v, 300); },
+     [](Connection &c, const QVariant &k) {
+         return rows(c, s("SELECT Min, Max FROM tbinvPriceRange WHERE PriceID = :k"), k);
      }},
 };
 

@@ -36,6 +36,26 @@ void settle(QWidget &w)
     QApplication::processEvents();
 }
 
+// The rows in a plain table, every third row on `everyThird` when it has a colour.
+void bareTable(const Recordset &rs, const QBrush &everyThird)
+{
+    QTableWidget table;
+    table.setColumnCount(int(rs.fields().size()));
+    table.setHorizontalHeaderLabels(rs.fields());
+    table.setRowCount(rs.RecordCount());
+    int r = 0;
+    for (const QVariantList &row : rs.rows()) {
+        for (int c = 0; c < row.size(); ++c) {
+            auto *item = new QTableWidgetItem(row.at(c).toString());
+            if (r % 3 == 0 && everyThird.style() != Qt::NoBrush)
+                item->setBackground(everyThird);
+            table.setItem(r, c, item);
+        }
+        ++r;
+    }
+    settle(table);
+}
+
 Measured gridFill(BenchContext &ctx, int count)
 {
     auto rs = std::make_shared<Recordset>(cardRows(ctx.conn, count));
@@ -45,19 +65,7 @@ Measured gridFill(BenchContext &ctx, int count)
         grid.setDataSource(*rs);
         settle(grid);
     });
-    m.baseline = timed([rs] {
-        QTableWidget table;
-        table.setColumnCount(int(rs->fields().size()));
-        table.setHorizontalHeaderLabels(rs->fields());
-        table.setRowCount(rs->RecordCount());
-        int r = 0;
-        for (const QVariantList &row : rs->rows()) {
-            for (int c = 0; c < row.size(); ++c)
-                table.setItem(r, c, new QTableWidgetItem(row.at(c).toString()));
-            ++r;
-        }
-        settle(table);
-    });
+    m.baseline = timed([rs] { bareTable(*rs, {}); });
     return m;
 }
 
@@ -83,23 +91,7 @@ Measured gridColour(BenchContext &ctx, int count)
         grid.setRedraw(true);
         settle(grid);
     });
-    m.baseline = timed([rs, brush] {
-        QTableWidget table;
-        table.setColumnCount(int(rs->fields().size()));
-        table.setHorizontalHeaderLabels(rs->fields());
-        table.setRowCount(rs->RecordCount());
-        int r = 0;
-        for (const QVariantList &row : rs->rows()) {
-            for (int c = 0; c < row.size(); ++c) {
-                auto *item = new QTableWidgetItem(row.at(c).toString());
-                if (r % 3 == 0)
-                    item->setBackground(brush);
-                table.setItem(r, c, item);
-            }
-            ++r;
-        }
-        settle(table);
-    });
+    m.baseline = timed([rs, brush] { bareTable(*rs, brush); });
     return m;
 }
 

@@ -8,8 +8,19 @@
 #include "kits/frmbuildkititems.h"
 #include "kits/frmkitassembly.h"
 #include "kits/kits.h"
+#include "payables/frmreqpaymentdetails.h"
+#include "payables/frmreqpaymentheader.h"
+#include "payables/frmreqpaymentinvoice.h"
+#include "payables/frmreqpaymentsupplier.h"
+#include "payables/paymentrequest.h"
+#include "planning/frmappdetails.h"
+#include "planning/frmappheader.h"
+#include "planning/frmappitems.h"
+#include "planning/plandocument.h"
 #include "platform/controls/datacombo.h"
+#include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
+#include "receiving/receivingdocument.h"
 #include "support/storedrows.h"
 #include "workflowfixture.h"
 
@@ -58,6 +69,72 @@ protected:
     void defineKit();
     // Two kits assembled at the warehouse in "Kit Assembly".
     void assembleKits();
+    // Next year's plan of the warehouse for the gauze pads, entered from the plan list; returns
+    // its record number.
+    qint64 planNextYear(frmAPPHeader &list);
+    // The plan reopened from the list and saved unchanged; then open here while another
+    // workstation changes it.
+    void reopenPlan(frmAPPHeader &list, qint64 record);
+    // A payment request for the report `rrNumber` of supplier 1, from the request list; returns
+    // its record number.
+    qint64 requestPayment(frmReqPaymentHeader &list, const QString &rrNumber);
+    void reopenRequest(frmReqPaymentHeader &list, qint64 record);
+
+    // A receiving report of 100 gauze pads from supplier 1, saved and posted as the receiving
+    // windows do; returns its RR number.
+    QString receivedReport()
+    {
+        ReceivingDocument d;
+        d.LocationID = s("1");
+        d.SupplierID = s("1");
+        d.TransDate = Clock::now();
+        d.TransNum = s("INV-D1");
+        d.TransType = s("1");
+        d.TransTypeName = s("REGULAR PURCHASE");
+        ReceivingLine l;
+        l.ItemID = kGauze;
+        l.Quantity = 100;
+        l.ListCost = 2.5;
+        l.NetCost = 2.5;
+        l.TotalNetCost = 250;
+        d.lines << l;
+        ReceivingSaveSettings st;
+        st.EmployeeCode = s("E0001");
+        st.now = d.TransDate;
+        const qint64 record = saveReceiving(conn(), d, st);
+        ReceivingPostSettings p;
+        p.IsCanConvert = hospital().IsCanConvert;
+        p.now = Clock::now();
+        EXPECT_EQ(postReceiving(conn(), record, p), ReceivingPostResult::Posted);
+        return value(s("SELECT RRNumber FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                     {{s("r"), record}})
+            .toString();
+    }
+
+    QStringList plan(Connection &c, qint64 record)
+    {
+        return storedDocument(c, s("tbInvAPPHeader"), s("tbInvAPPDetails"), record, s("ItemID"));
+    }
+    QStringList request(Connection &c, qint64 record)
+    {
+        return storedDocument(c, s("tbInvReqPaymentHeader"), s("tbInvReqPaymentDetails"), record,
+                              s("RRNumber"));
+    }
+    static int listRow(const FlexGrid &g, int col, const QString &text)
+    {
+        for (int r = 1; r < g.Rows(); ++r)
+            if (g.TextMatrix(r, col).trimmed() == text)
+                return r;
+        return -1;
+    }
+    static void doubleClickRow(FlexGrid &g, int row)
+    {
+        const QPoint p = g.cellRect(row, 1).center();
+        QWidget *target = g.childAt(p);
+        if (!target)
+            target = &g;
+        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(&g, p));
+    }
 
     QStringList kitComponents(Connection &c)
     {
@@ -171,6 +248,221 @@ void DailyWorkflowTest::assembleKits()
                                   s("%1 2 %2").arg(kTape).arg(tape - 2), s("900 2 2")}));
 }
 
+qint64 DailyWorkflowTest::planNextYear(frmAPPHeader &list)
+{
+    when<frmAPPItems>([&](frmAPPItems &picker) {
+        picker.txtSearch->setFocus();
+        QTest::keyClicks(picker.txtSearch, kGauze);
+        QTest::keyClick(picker.txtSearch, Qt::Key_Return);
+        FlexGrid &g = *picker.flexMSHList;
+        ASSERT_EQ(g.TextMatrix(g.Row(), 1), kGauze);
+        doubleClickRow(g, g.Row());
+        click(picker.cmdOK);
+    });
+    bool saved = false;
+    when<frmAPPDetails>([&](frmAPPDetails &w) {
+        w.cboLocation->setFocus();
+        QTest::keyClicks(w.cboLocation, s("CENTRAL"));
+        QTest::keyClick(w.cboLocation, Qt::Key_Tab);
+        EXPECT_EQ(w.cboLocation->Tag, s("1"));
+        // Each part of the date picked and typed over.
+        w.dtTransdate->setFocus();
+        for (const auto &[section, text] : {std::pair{QDateTimeEdit::MonthSection, "01"},
+                                            std::pair{QDateTimeEdit::DaySection, "15"},
+                                            std::pair{QDateTimeEdit::YearSection, "2027"}}) {
+            w.dtTransdate->setSelectedSection(section);
+            QTest::keyClicks(w.dtTransdate, s(text));
+        }
+        QTest::keyClick(w.dtTransdate, Qt::Key_Tab);
+        EXPECT_EQ(w.dtTransdate->Value(), QDate(2027, 1, 15));
+        click(w.cmdAdd);
+        // Back from the picker, the entry window is the active one again.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_EQ(w.grdDetails->TextMatrix(1, 0), kGauze);
+        EXPECT_EQ(w.txtItemID->text(), kGauze);
+        // January and July, the rest left empty.
+        fill(w.txtMonth[0], s("100"));
+        fill(w.txtMonth[6], s("50"));
+        EXPECT_EQ(w.txtTotalQuantity->text(), s("150"));
+        w.cboProcurement->setFocus();
+        QTest::keyClicks(w.cboProcurement, s("SHOPPING"));
+        QTest::keyClick(w.cboProcurement, Qt::Key_Tab);
+        w.cboSource->setFocus();
+        QTest::keyClicks(w.cboSource, s("HOSPITAL"));
+        QTest::keyClick(w.cboSource, Qt::Key_Tab);
+        Replies replies;
+        replies.ask = [](const QString &) { return false; };
+        click(w.cmdSave);
+        EXPECT_EQ(replies.texts, QStringList{s("Print PPMP?")});
+        saved = w.result() == QDialog::Accepted;
+    });
+    click(list.cmdOptions[0]);
+    EXPECT_TRUE(saved);
+    const qint64 record = value(s("SELECT MAX(RecordNumber) FROM tbInvAPPHeader")).toLongLong();
+    const Recordset line = conn().query(
+        s("SELECT h.LocationID, h.Transdate, d.ItemID, d.Month1, d.Month7, d.Quantity, "
+          "d.ProcMethod, "
+          "d.SrcofFunding FROM tbInvAPPHeader h JOIN tbInvAPPDetails d ON d.RecordNumber = "
+          "h.RecordNumber WHERE h.RecordNumber = :r"),
+        {{s("r"), record}});
+    EXPECT_FALSE(line.isEOF());
+    EXPECT_EQ(line.text(s("LocationID")), s("1"));
+    EXPECT_EQ(line.value(s("Transdate")).toDateTime().date(), QDate(2027, 1, 15));
+    EXPECT_EQ(line.text(s("ItemID")), kGauze);
+    EXPECT_DOUBLE_EQ(line.number(s("Month1")), 100);
+    EXPECT_DOUBLE_EQ(line.number(s("Month7")), 50);
+    EXPECT_DOUBLE_EQ(line.number(s("Quantity")), 150);
+    EXPECT_EQ(line.text(s("ProcMethod")), s("SHOPPING"));
+    EXPECT_EQ(line.text(s("SrcofFunding")), s("HOSPITAL INCOME"));
+    return record;
+}
+
+void DailyWorkflowTest::reopenPlan(frmAPPHeader &list, qint64 record)
+{
+    // The list shows next year's plans once its year is moved on.
+    list.dtYear->setFocus();
+    QTest::keyClick(list.dtYear, Qt::Key_Up);
+    ASSERT_EQ(list.dtYear->Value().year(), 2027);
+    const int row = listRow(*list.grdHeader, 1, QString::number(record));
+    ASSERT_GT(row, 0);
+    list.grdHeader->setRow(row);
+
+    const QStringList before = plan(conn(), record);
+    when<frmAPPDetails>([&](frmAPPDetails &w) {
+        EXPECT_EQ(w.grdDetails->TextMatrix(1, 0), kGauze);
+        Replies replies;
+        replies.ask = [](const QString &) { return false; };
+        click(w.cmdSave);
+        EXPECT_EQ(replies.texts, QStringList{s("Print PPMP?")});
+    });
+    click(list.cmdOptions[1]);
+    expectSameRows(before, plan(conn(), record));
+
+    // Open here; another workstation saves it with another July meanwhile.
+    QStringList refused;
+    when<frmAPPDetails>([&](frmAPPDetails &w) {
+        {
+            const std::unique_ptr<Connection> other = otherWorkstation();
+            PlanHeader h;
+            h.RecordNumber = double(record);
+            h.LoadedVersion = planVersion(*other, double(record));
+            h.LocationID = s("1");
+            h.Transdate = QDateTime(QDate(2027, 1, 15), QTime(8, 0));
+            PlanLine l;
+            l.ItemID = kGauze;
+            l.Months[0] = 100;
+            l.Months[6] = 70;
+            l.Quarters = {100, 0, 70, 0};
+            l.Quantity = 170;
+            l.ProcMethod = s("SHOPPING");
+            l.SrcofFunding = s("HOSPITAL INCOME");
+            l.MethodID = 2;
+            l.SourceID = 2;
+            const QList<PlanLine> lines{l};
+            ASSERT_EQ(savePlan(*other, h, lines).outcome, PlanSaveOutcome::Saved);
+        }
+        w.grdDetails->setRow(1);
+        clickCell(*w.grdDetails, 1, 1);
+        fill(w.txtMonth[0], s("120"));
+        Replies replies;
+        replies.ask = [](const QString &) { return false; };
+        click(w.cmdSave);
+        refused = replies.texts;
+        w.reject();
+    });
+    click(list.cmdOptions[1]);
+    EXPECT_TRUE(refused.value(0).endsWith(s(" was changed at another workstation since you "
+                                            "opened it. Reopen it and enter your changes again.")))
+        << refused.join(QLatin1Char('|')).toStdString();
+    const Recordset stored =
+        conn().query(s("SELECT Month1, Month7 FROM tbInvAPPDetails WHERE RecordNumber = :r"),
+                     {{s("r"), record}});
+    EXPECT_DOUBLE_EQ(stored.number(s("Month1")), 100);
+    EXPECT_DOUBLE_EQ(stored.number(s("Month7")), 70);
+}
+
+qint64 DailyWorkflowTest::requestPayment(frmReqPaymentHeader &list, const QString &rrNumber)
+{
+    when<frmReqPaymentSupplier>([&](frmReqPaymentSupplier &picker) {
+        fill(picker.txtSupplierCode, s("1"));
+        EXPECT_EQ(picker.txtSupplierName->text(), s("LUZON PHARMA DISTRIBUTORS, INC."));
+        click(picker.cmdOptions[0]);
+    });
+    when<frmReqPaymentInvoice>([&](frmReqPaymentInvoice &picker) {
+        FlexGrid &g = *picker.flexMSHInvoice;
+        const int row = listRow(g, 3, rrNumber);
+        ASSERT_GT(row, 0) << rrNumber.toStdString();
+        g.setRow(row);
+        click(picker.cmdSelect);
+    });
+    QStringList replies;
+    when<frmReqPaymentDetails>([&](frmReqPaymentDetails &w) {
+        click(w.cmdInvoice);
+        EXPECT_DOUBLE_EQ(NumVal(w.txtTotal->text()), 250);
+        fill(w.txtReqByID, s("E0001"));
+        click(w.cmdReq);
+        EXPECT_EQ(w.txtReqBy->text(), s("REYES, ANA LIM"));
+        fill(w.txtRFP, s("RFP-D1"));
+        Replies r;
+        r.ask = [](const QString &) { return false; };
+        click(w.cmdProcess);
+        replies = r.texts;
+    });
+    click(list.cmdOptions[0]);
+    EXPECT_EQ(replies.value(0), s("Successfully saved. Do you want to print payment form?"));
+    const qint64 record =
+        value(s("SELECT MAX(CAST(RecordNumber AS INTEGER)) FROM tbInvReqPaymentHeader"))
+            .toLongLong();
+    const QList<RequestLine> lines = loadRequestLines(conn(), record);
+    EXPECT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.value(0).RRNumber.section(s(" / "), 0, 0), rrNumber);
+    EXPECT_DOUBLE_EQ(lines.value(0).Amount, 250);
+    return record;
+}
+
+void DailyWorkflowTest::reopenRequest(frmReqPaymentHeader &list, qint64 record)
+{
+    const auto choose = [&] {
+        const int row = listRow(*list.flexMSHHeader, 0, QString::number(record));
+        ASSERT_GT(row, 0);
+        list.flexMSHHeader->setRow(row);
+    };
+    choose();
+    const QStringList before = request(conn(), record);
+    when<frmReqPaymentDetails>([&](frmReqPaymentDetails &w) {
+        EXPECT_EQ(w.txtRFP->text(), s("RFP-D1"));
+        Replies r;
+        r.ask = [](const QString &) { return false; };
+        click(w.cmdProcess);
+        EXPECT_EQ(r.texts.value(0), s("Successfully saved. Do you want to print payment form?"));
+    });
+    click(list.cmdOptions[1]);
+    expectSameRows(before, request(conn(), record));
+
+    choose();
+    QStringList refused;
+    when<frmReqPaymentDetails>([&](frmReqPaymentDetails &w) {
+        {
+            const std::unique_ptr<Connection> other = otherWorkstation();
+            RequestHeader h = *loadRequestHeader(*other, record);
+            h.RFPNumber = s("RFP-OTHER");
+            saveRequest(*other, h, loadRequestLines(*other, record), s("ADMIN"));
+        }
+        fill(w.txtRFP, s("RFP-HERE"));
+        Replies r;
+        r.ask = [](const QString &) { return false; };
+        click(w.cmdProcess);
+        refused = r.texts;
+        w.reject();
+    });
+    click(list.cmdOptions[1]);
+    EXPECT_TRUE(refused.value(0).endsWith(s(" was changed at another workstation since you "
+                                            "opened it. Reopen it and enter your changes again.")))
+        << refused.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(loadRequestHeader(conn(), record)->RFPNumber, s("RFP-OTHER"));
+}
+
 } // namespace
 
 // A clerk's day beside the purchases: a kit defined and assembled, the coming year's plan and a
@@ -191,4 +483,20 @@ TEST_F(DailyWorkflowTest, KitsPlansPricesWithdrawalsAndReports)
                      "('1', '900', 0, 0)"));
     defineKit();
     assembleKits();
+
+    auto &plans = window<frmAPPHeader>("frmAPPHeader");
+    plans.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plans));
+    const qint64 planned = planNextYear(plans);
+    reopenPlan(plans, planned);
+    plans.close();
+
+    // Supplier 1 delivered 100 gauze pads at 2.50 on invoice INV-D1, received and posted.
+    const QString rr = receivedReport();
+    auto &requests = window<frmReqPaymentHeader>("frmReqPaymentHeader");
+    requests.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&requests));
+    const qint64 requested = requestPayment(requests, rr);
+    reopenRequest(requests, requested);
+    requests.close();
 }

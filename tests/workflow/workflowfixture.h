@@ -3,6 +3,7 @@
 // The assembled program driven through its windows: every subsystem registered as the program
 // registers it, modal windows handed to scripts, and the input a clerk gives (keys and clicks).
 
+#include "app/programsetup.h"
 #include "core/hospital.h"
 #include "core/localsettings.h"
 #include "core/modzevororoz.h"
@@ -71,7 +72,9 @@ protected:
     void TearDown() override
     {
         ForPOItems().clear();
+        // Every window made by this test goes; the next test finds the program's registrations.
         WindowRegistry::reset();
+        registerProgram();
         DocumentWindowTest::TearDown();
     }
 

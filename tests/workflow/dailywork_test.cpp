@@ -8,6 +8,10 @@
 #include "kits/frmbuildkititems.h"
 #include "kits/frmkitassembly.h"
 #include "kits/kits.h"
+#include "masterdata/itemlocation/frmbuildproductdept.h"
+#include "masterdata/items/clsitemmaster.h"
+#include "masterdata/items/itemsave.h"
+#include "masterdata/itemwindow/frmbuildproduct.h"
 #include "payables/frmreqpaymentdetails.h"
 #include "payables/frmreqpaymentheader.h"
 #include "payables/frmreqpaymentinvoice.h"
@@ -20,11 +24,19 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/reports/report.h"
+#include "pricing/frmupdatesellingprice.h"
 #include "receiving/receivingdocument.h"
+#include "reporting/engine/reportengine.h"
 #include "support/storedrows.h"
+#include "transfers/frmtransferinout.h"
+#include "transfers/frmwithdrawalcorrection.h"
+#include "transfers/frmwithdrawheader.h"
+#include "transfers/transferdocument.h"
 #include "workflowfixture.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -40,6 +52,9 @@ using namespace workflow;
 // The demo's warehouse items a kit is made of: a gauze pad and a paper tape.
 const QString kGauze = s("22");
 const QString kTape = s("26");
+// The warehouse item whose cost changes.
+const QString kCotton = s("23");
+const QString kCottonName = s("COTTON BALLS 300S");
 
 class DailyWorkflowTest : public WorkflowWindowTest
 {
@@ -79,6 +94,49 @@ protected:
     // its record number.
     qint64 requestPayment(frmReqPaymentHeader &list, const QString &rrNumber);
     void reopenRequest(frmReqPaymentHeader &list, qint64 record);
+    // The cotton balls' average cost changed in the item master; the locations keep their
+    // prices until the price update.
+    void changeCost(const QString &cost);
+    // The in-patient price update of the warehouse applies the new price of the item.
+    void updatePrices(const QString &price);
+
+    // Ten gauze pads issued from the warehouse to the nursing station: a withdrawal typed from
+    // the transfer list, reopened and saved unchanged, met by another workstation's change, and
+    // posted; returns its record number.
+    qint64 withdraw(frmWithdrawHeader &list);
+    // The posted withdrawal's line given back to the warehouse in the correction window.
+    void correctWithdrawal(qint64 record);
+
+    QStringList withdrawal(Connection &c, qint64 record)
+    {
+        return storedDocument(c, s("tbInvWithdrawHeader"), s("tbInvWithdrawDetails"), record,
+                              s("LineNo"));
+    }
+
+    QStringList itemRow(Connection &c)
+    {
+        return storedRows(c, s("SELECT * FROM tbInvMaster WHERE ItemID = :i"), {{s("i"), kCotton}});
+    }
+    frmBuildProduct &itemMaster()
+    {
+        QWidget *opened = WindowRegistry::instance(s("frmBuildProduct"));
+        WindowRegistry::showModeless(opened);
+        auto &w = *qobject_cast<frmBuildProduct *>(opened);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+    // The item found by its name in the master's list and opened with EDIT.
+    static void editItem(frmBuildProduct &w, const QString &name)
+    {
+        w.txtSearch->selectAll();
+        type(w.txtSearch, name);
+        const int row = listRow(*w.grdListing, 0, kCotton);
+        ASSERT_GT(row, 0) << name.toStdString();
+        w.grdListing->setRow(row);
+        click(w.cmdOptions[1]);
+        ASSERT_EQ(w.tabBuildFile->currentIndex(), 1);
+        ASSERT_EQ(w.txtCode->text(), kCotton);
+    }
 
     // A receiving report of 100 gauze pads from supplier 1, saved and posted as the receiving
     // windows do; returns its RR number.
@@ -89,6 +147,7 @@ protected:
         d.SupplierID = s("1");
         d.TransDate = Clock::now();
         d.TransNum = s("INV-D1");
+        d.InvoiceDate = d.TransDate;
         d.TransType = s("1");
         d.TransTypeName = s("REGULAR PURCHASE");
         ReceivingLine l;
@@ -119,6 +178,29 @@ protected:
     {
         return storedDocument(c, s("tbInvReqPaymentHeader"), s("tbInvReqPaymentDetails"), record,
                               s("RRNumber"));
+    }
+    // The detail rows of the report last shown, each its cells joined by "|".
+    // Before a print: no report shown yet.
+    void forgetReports()
+    {
+        last.reset();
+        CurrentReport.reset();
+    }
+    QStringList reportRows()
+    {
+        QStringList out;
+        const std::shared_ptr<Report> report = CurrentReport ? CurrentReport : last;
+        if (!report)
+            return out;
+        for (const OutputRow &row : report->output().body) {
+            if (row.kind != OutputRow::Detail)
+                continue;
+            QStringList cells;
+            for (const OutputCell &cell : row.cells)
+                cells << cell.text.trimmed();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
     }
     static int listRow(const FlexGrid &g, int col, const QString &text)
     {
@@ -166,6 +248,12 @@ void DailyWorkflowTest::defineKit()
         }
         ASSERT_EQ(w.grdListing->Rows(), 3);
         EXPECT_EQ(w.grdListing->TextMatrix(1, 1), s("GAUZE PAD STERILE 4X4"));
+        // The kit's list, printed: each component with its quantity per kit.
+        forgetReports();
+        click(w.cmdOptions[3]);
+        EXPECT_EQ(printed.value(printed.size() - 1), s("KitItemsReport"));
+        EXPECT_EQ(reportRows(), (QStringList{s("22|GAUZE PAD STERILE 4X4|PACK|4.00|12.00|48.00"),
+                                             s("26|PAPER TAPE 1 INCH|ROLL|1.00|38.00|38.00")}));
 
         // Reopened from the list and saved unchanged: nothing stored changes.
         const QStringList before = kitComponents(conn());
@@ -405,12 +493,17 @@ qint64 DailyWorkflowTest::requestPayment(frmReqPaymentHeader &list, const QStrin
         EXPECT_EQ(w.txtReqBy->text(), s("REYES, ANA LIM"));
         fill(w.txtRFP, s("RFP-D1"));
         Replies r;
-        r.ask = [](const QString &) { return false; };
         click(w.cmdProcess);
         replies = r.texts;
     });
+    forgetReports();
     click(list.cmdOptions[0]);
     EXPECT_EQ(replies.value(0), s("Successfully saved. Do you want to print payment form?"));
+    // The printed request: the report with its number and date, and its amount.
+    EXPECT_EQ(printed.value(printed.size() - 1), s("Report_RequestForPayment"));
+    EXPECT_EQ(reportRows(),
+              QStringList{s("INV-D1 / %1|%2 / %1|N/A|N/A|250.00")
+                              .arg(Clock::now().date().toString(s("MM/dd/yyyy")), rrNumber)});
     const qint64 record =
         value(s("SELECT MAX(CAST(RecordNumber AS INTEGER)) FROM tbInvReqPaymentHeader"))
             .toLongLong();
@@ -463,6 +556,274 @@ void DailyWorkflowTest::reopenRequest(frmReqPaymentHeader &list, qint64 record)
     EXPECT_EQ(loadRequestHeader(conn(), record)->RFPNumber, s("RFP-OTHER"));
 }
 
+void DailyWorkflowTest::changeCost(const QString &cost)
+{
+    frmBuildProduct &w = itemMaster();
+    editItem(w, kCottonName);
+    const double before = value(s("SELECT SellingPriceIn FROM tbInvent WHERE LocationID = '1' AND "
+                                  "ItemID = :i"),
+                                {{s("i"), kCotton}})
+                              .toDouble();
+    fill(w.txtAverageCost, cost);
+    {
+        Replies replies;
+        click(w.cmdSave);
+        EXPECT_EQ(replies.texts, QStringList{s("Item successfully updated.")});
+    }
+    EXPECT_DOUBLE_EQ(
+        value(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"), {{s("i"), kCotton}})
+            .toDouble(),
+        cost.toDouble());
+    // The locations keep their price until the price update.
+    EXPECT_DOUBLE_EQ(value(s("SELECT SellingPriceIn FROM tbInvent WHERE LocationID = '1' AND "
+                             "ItemID = :i"),
+                           {{s("i"), kCotton}})
+                         .toDouble(),
+                     before);
+
+    // Reopened and saved unchanged: the stored item stays as it is.
+    const QStringList saved = itemRow(conn());
+    editItem(w, kCottonName);
+    {
+        Replies replies;
+        click(w.cmdSave);
+        EXPECT_EQ(replies.texts, QStringList{s("Item successfully updated.")});
+    }
+    expectSameRows(saved, itemRow(conn()));
+
+    // Open here; another workstation renames it meanwhile: the save here is refused.
+    editItem(w, kCottonName);
+    {
+        const std::unique_ptr<Connection> other = otherWorkstation();
+        clsItemMaster r;
+        r.ActiveConnection = other.get();
+        r.loadItem(kCotton);
+        r.ItemDesc = s("300 BALLS PER PACK");
+        Replies theirs;
+        saveItemMaster(r, {});
+    }
+    fill(w.txtProductDesc, s("COTTON HERE"));
+    {
+        Replies replies;
+        click(w.cmdSave);
+        EXPECT_TRUE(replies.texts.value(0).endsWith(
+            s(" was changed at another workstation since you opened it. Reopen it and enter "
+              "your changes again.")))
+            << replies.texts.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(value(s("SELECT ItemDesc FROM tbInvMaster WHERE ItemID = :i"), {{s("i"), kCotton}})
+                  .toString(),
+              s("300 BALLS PER PACK"));
+    click(w.cmdOptions[4]);
+}
+
+void DailyWorkflowTest::updatePrices(const QString &price)
+{
+    QWidget *opened = WindowRegistry::instance(s("frmUpdateSellingPrice"));
+    WindowRegistry::setProperty(opened, "UpdateInOut", s("IN"));
+    WindowRegistry::setProperty(opened, "LocationID", s("1"));
+    WindowRegistry::showModeless(opened);
+    auto &w = *qobject_cast<frmUpdateSellingPrice *>(opened);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    FlexGrid &g = *w.grdItems;
+    const int row = listRow(g, 1, kCotton);
+    ASSERT_GT(row, 0);
+    EXPECT_DOUBLE_EQ(NumVal(g.TextMatrix(row, 8)), NumVal(price));
+    // Only this item's price is applied: every other row is marked to be ignored.
+    for (int r = 1; r < g.Rows(); ++r)
+        g.setTextMatrix(r, 0, r == row ? s("Y") : s("N"));
+    const QVariant otherPrices = value(s("SELECT SUM(SellingPriceIn) FROM tbInvent WHERE "
+                                         "LocationID = '1' AND ItemID <> :i"),
+                                       {{s("i"), kCotton}});
+    {
+        Replies replies;
+        forgetReports();
+        click(w.cmdUpdate);
+        EXPECT_EQ(replies.texts.value(1),
+                  s("Price update completed. Do you want to print prooflist?"))
+            << replies.texts.join(QLatin1Char('|')).toStdString();
+    }
+    // The proof list printed after the update: the item with its cost, mark-up and new price,
+    // and who changed it.
+    const QStringList proof = reportRows();
+    ASSERT_EQ(proof.size(), 1);
+    const QStringList cells = proof[0].split(QLatin1Char('|'));
+    EXPECT_EQ(cells.mid(0, 2), (QStringList{kCotton, kCottonName}));
+    EXPECT_EQ(cells.mid(3), (QStringList{s("61.25"), s("20.00"), price, s("ADMIN")}));
+    EXPECT_DOUBLE_EQ(value(s("SELECT SellingPriceIn FROM tbInvent WHERE LocationID = '1' AND "
+                             "ItemID = :i"),
+                           {{s("i"), kCotton}})
+                         .toDouble(),
+                     NumVal(price));
+    EXPECT_EQ(value(s("SELECT SUM(SellingPriceIn) FROM tbInvent WHERE LocationID = '1' AND "
+                      "ItemID <> :i"),
+                    {{s("i"), kCotton}}),
+              otherPrices);
+    w.close();
+
+    // The item at the warehouse shows its new price.
+    QWidget *deptOpened = WindowRegistry::instance(s("frmBuildProductDept"));
+    WindowRegistry::showModeless(deptOpened);
+    auto &dept = *qobject_cast<frmBuildProductDept *>(deptOpened);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dept));
+    fill(dept.cboLocation, s("CENTRAL SUPPLY WAREHOUSE"));
+    ASSERT_EQ(dept.cboLocation->Tag, s("1"));
+    type(dept.txtSearch, kCotton);
+    const int at = listRow(*dept.grdListing, 0, kCotton);
+    ASSERT_GT(at, 0);
+    dept.grdListing->setRow(at);
+    click(dept.cmdOptions[1]);
+    EXPECT_EQ(dept.txtCode->text(), kCotton);
+    EXPECT_DOUBLE_EQ(NumVal(dept.txtSellingPriceIn->text()), NumVal(price));
+    dept.tabBuildFile->setCurrentIndex(0);
+    click(dept.cmdOptions[4]);
+}
+
+qint64 DailyWorkflowTest::withdraw(frmWithdrawHeader &list)
+{
+    const auto here = [] { return QApplication::focusWidget(); };
+    const auto enterHere = [&] { QTest::keyClick(here(), Qt::Key_Return); };
+    pickItem = kGauze;
+    bool saved = false;
+    when<frmTransferInOut>([&](frmTransferInOut &w) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.txtDocNum->setFocus();
+        QTest::keyClicks(here(), s("wd-d1"));
+        enterHere();
+        EXPECT_TRUE(w.cboLocation->isAncestorOf(here()));
+        enterHere();
+        EXPECT_TRUE(w.cboTargetLocation->isAncestorOf(here()));
+        QTest::keyClicks(here(), s("N"));
+        enterHere();
+        EXPECT_EQ(w.cboTargetLocation->Tag, s("6"));
+        EXPECT_EQ(here(), w.txtProdCode);
+        QTest::keyClicks(here(), kGauze);
+        enterHere();
+        EXPECT_EQ(here(), w.txtWithdraw);
+        QTest::keyClicks(here(), s("10"));
+        for (int i = 0; i < 10 && here() != w.cmdOK; ++i)
+            enterHere();
+        ASSERT_EQ(here(), w.cmdOK);
+        enterHere();
+        press(w.cmdSave);
+        saved = !w.isVisible();
+    });
+    {
+        Replies replies;
+        click(list.cmdOptions[0]);
+        EXPECT_TRUE(saved) << replies.texts.join(QLatin1Char('|')).toStdString();
+    }
+    const qint64 record =
+        value(s("SELECT RecordNumber FROM tbInvWithdrawHeader WHERE TransNum = 'WD-D1'"))
+            .toLongLong();
+    EXPECT_GT(record, 0);
+    const auto choose = [&] {
+        const int row = listRow(*list.grdHeader, 3, s("WD-D1"));
+        ASSERT_GT(row, 0);
+        list.grdHeader->setRow(row);
+    };
+
+    // Reopened with EDIT and saved unchanged.
+    const QStringList before = withdrawal(conn(), record);
+    EXPECT_EQ(before.size(), 2);
+    choose();
+    saved = false;
+    when<frmTransferInOut>([&](frmTransferInOut &w) {
+        EXPECT_EQ(w.txtDocNum->text(), s("WD-D1"));
+        press(w.cmdSave);
+        saved = !w.isVisible();
+    });
+    {
+        Replies replies;
+        click(list.cmdOptions[1]);
+        EXPECT_TRUE(saved) << replies.texts.join(QLatin1Char('|')).toStdString();
+    }
+    expectSameRows(before, withdrawal(conn(), record));
+
+    // Open here; another workstation makes it twelve meanwhile: the save here is refused.
+    choose();
+    QStringList refused;
+    when<frmTransferInOut>([&](frmTransferInOut &w) {
+        {
+            const std::unique_ptr<Connection> other = otherWorkstation();
+            TransferDocument d;
+            ASSERT_TRUE(loadTransfer(*other, record, d));
+            ASSERT_EQ(d.lines.size(), 1);
+            d.lines[0].Quantity = 12;
+            TransferSaveSettings st;
+            st.EmployeeCode = s("E0001");
+            st.today = Clock::now().date();
+            saveTransfer(*other, d, st);
+        }
+        w.txtRemarks->setFocus();
+        QTest::keyClicks(w.txtRemarks, s("CHANGED HERE"));
+        Replies replies;
+        press(w.cmdSave);
+        refused = replies.texts;
+        if (w.isVisible())
+            click(w.cmdExit);
+    });
+    click(list.cmdOptions[1]);
+    EXPECT_TRUE(refused.join(QLatin1Char('|'))
+                    .contains(s(" was changed at another workstation since you opened it. "
+                                "Reopen it and enter your changes again.")))
+        << refused.join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(value(s("SELECT Quantity FROM tbInvWithdrawDetails WHERE RecordNumber = :r"),
+                           {{s("r"), record}})
+                         .toDouble(),
+                     12);
+
+    // Posted from the list: the warehouse issues the twelve.
+    const double warehouse = onHand(kGauze);
+    {
+        Replies replies;
+        replies.ask = [](const QString &text) {
+            return !text.startsWith(s("Do you want to print"));
+        };
+        choose();
+        click(list.cmdOptions[3]);
+    }
+    EXPECT_EQ(value(s("SELECT Status FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
+                    {{s("r"), record}})
+                  .toString(),
+              s("P"));
+    EXPECT_DOUBLE_EQ(onHand(kGauze), warehouse - 12);
+    return record;
+}
+
+void DailyWorkflowTest::correctWithdrawal(qint64 record)
+{
+    const double warehouse = onHand(kGauze);
+    openModal<frmWithdrawalCorrection>("frmWithdrawalCorrection", [&](frmWithdrawalCorrection &w) {
+        EXPECT_EQ(w.cboLocation->BoundText(), s("1"));
+        fill(w.txtDocNum, s("WD-D1"));
+        click(w.cmdSearchbyDoc);
+        FlexGrid &list = *w.MSHFlexGrid1;
+        ASSERT_EQ(list.TextMatrix(1, 1).trimmed(), QString::number(record));
+        clickCell(list, 1, 3);
+        FlexGrid &lines = *w.MSHFlexGrid2;
+        ASSERT_EQ(lines.TextMatrix(1, 1).trimmed(), kGauze);
+        EXPECT_DOUBLE_EQ(NumVal(lines.TextMatrix(1, 3)), 12);
+        clickCell(lines, 1, 2);
+        ASSERT_TRUE(w.cmdSave->isEnabled());
+        Replies replies;
+        click(w.cmdSave);
+        EXPECT_EQ(replies.texts,
+                  (QStringList{
+                      s("Are sure you want process this adjustment for item code %1 ?").arg(kGauze),
+                      s("Correction Entry successfully save")}));
+        // Corrected once: the line is offered no more.
+        EXPECT_TRUE(lines.TextMatrix(1, 1).trimmed().isEmpty());
+        click(w.cmdCancel);
+    });
+    EXPECT_DOUBLE_EQ(onHand(kGauze), warehouse + 12);
+    EXPECT_DOUBLE_EQ(value(s("SELECT Quantity FROM tbInvStockCard WHERE SummaryCode = 'WR' AND "
+                             "RefNum = 'WD-D1'"))
+                         .toDouble(),
+                     12);
+}
+
 } // namespace
 
 // A clerk's day beside the purchases: a kit defined and assembled, the coming year's plan and a
@@ -499,4 +860,19 @@ TEST_F(DailyWorkflowTest, KitsPlansPricesWithdrawalsAndReports)
     const qint64 requested = requestPayment(requests, rr);
     reopenRequest(requests, requested);
     requests.close();
+
+    // The cotton balls cost more now; the warehouse's in-patient price follows at the update.
+    changeCost(s("61.25"));
+    // The warehouse's in-patient mark-up is 20%.
+    updatePrices(s("73.50"));
+
+    // Gauze pads issued to the nursing station, and the issue corrected.
+    {
+        frmWithdrawHeader transfers;
+        transfers.show();
+        transfers.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&transfers));
+        const qint64 issued = withdraw(transfers);
+        correctWithdrawal(issued);
+    }
 }

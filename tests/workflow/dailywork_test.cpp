@@ -35,6 +35,7 @@
 #include "transfers/transferdocument.h"
 #include "workflowfixture.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,6 +65,12 @@ protected:
         return value(s("SELECT OnHand FROM tbInvent WHERE ItemID = :i AND LocationID = :l"),
                      {{s("i"), item}, {s("l"), s(location)}})
             .toDouble();
+    }
+    // The window as the clerk sees it, kept among the rendered files for a look.
+    static void look(QWidget &w, const char *name)
+    {
+        QDir().mkpath(s(ZEV_RENDERED_DIR));
+        w.grab().save(s(ZEV_RENDERED_DIR "/workflow-") + s(name) + s(".png"));
     }
     // A modal window opened as its menu command opens it, driven by `script`.
     template <typename W> void openModal(const char *name, std::function<void(W &)> script)
@@ -249,6 +256,7 @@ void DailyWorkflowTest::defineKit()
         ASSERT_EQ(w.grdListing->Rows(), 3);
         EXPECT_EQ(w.grdListing->TextMatrix(1, 1), s("GAUZE PAD STERILE 4X4"));
         // The kit's list, printed: each component with its quantity per kit.
+        look(w, "kit-items");
         forgetReports();
         click(w.cmdOptions[3]);
         EXPECT_EQ(printed.value(printed.size() - 1), s("KitItemsReport"));
@@ -314,6 +322,7 @@ void DailyWorkflowTest::assembleKits()
         const double most = std::min(std::floor(gauze / 4), tape);
         EXPECT_DOUBLE_EQ(NumVal(w.txtMaxQTY->text()), most);
         fill(w.txtManualCount, s("2"));
+        look(w, "kit-assembly");
         Replies replies;
         click(w.cmdOption[0]);
         EXPECT_EQ(replies.texts, QStringList{s("Kit assembly successful.")});
@@ -379,6 +388,7 @@ qint64 DailyWorkflowTest::planNextYear(frmAPPHeader &list)
         w.cboSource->setFocus();
         QTest::keyClicks(w.cboSource, s("HOSPITAL"));
         QTest::keyClick(w.cboSource, Qt::Key_Tab);
+        look(w, "plan-entry");
         Replies replies;
         replies.ask = [](const QString &) { return false; };
         click(w.cmdSave);
@@ -492,6 +502,7 @@ qint64 DailyWorkflowTest::requestPayment(frmReqPaymentHeader &list, const QStrin
         click(w.cmdReq);
         EXPECT_EQ(w.txtReqBy->text(), s("REYES, ANA LIM"));
         fill(w.txtRFP, s("RFP-D1"));
+        look(w, "payment-request");
         Replies r;
         click(w.cmdProcess);
         replies = r.texts;
@@ -629,6 +640,7 @@ void DailyWorkflowTest::updatePrices(const QString &price)
     const int row = listRow(g, 1, kCotton);
     ASSERT_GT(row, 0);
     EXPECT_DOUBLE_EQ(NumVal(g.TextMatrix(row, 8)), NumVal(price));
+    look(w, "price-update");
     // Only this item's price is applied: every other row is marked to be ignored.
     for (int r = 1; r < g.Rows(); ++r)
         g.setTextMatrix(r, 0, r == row ? s("Y") : s("N"));
@@ -706,6 +718,7 @@ qint64 DailyWorkflowTest::withdraw(frmWithdrawHeader &list)
             enterHere();
         ASSERT_EQ(here(), w.cmdOK);
         enterHere();
+        look(w, "withdrawal");
         press(w.cmdSave);
         saved = !w.isVisible();
     });
@@ -807,6 +820,7 @@ void DailyWorkflowTest::correctWithdrawal(qint64 record)
         EXPECT_DOUBLE_EQ(NumVal(lines.TextMatrix(1, 3)), 12);
         clickCell(lines, 1, 2);
         ASSERT_TRUE(w.cmdSave->isEnabled());
+        look(w, "withdrawal-correction");
         Replies replies;
         click(w.cmdSave);
         EXPECT_EQ(replies.texts,

@@ -400,6 +400,17 @@ QString componentState(Connection &c, const QVariant &kit)
     return rows(c, s("SELECT ItemID, Quantity FROM tbInvKitItems WHERE KitID = :k"), kit);
 }
 
+qint64 rangeVersion(Connection &c, const QVariant &k)
+{
+    return priceRange(c, 2, k.toLongLong())->version;
+}
+
+void moveRangeAs(Connection &c, const QVariant &k, qint64 loaded, double max)
+{
+    if (!savePriceRange(c, 2, k.toLongLong(), 0, max, loaded))
+        throw DbError(s("the range overlaps another"));
+}
+
 const StaleCase kCases[] = {
     {"purchase order received meanwhile",
      [](Connection &c) { return QVariant(saveOrder(c, orderRequest(s("FIRST"))).RecordNumber); },
@@ -577,6 +588,12 @@ const StaleCase kCases[] = {
      [](Connection &c, const QVariant &k) { saveComponentAs(c, k, componentVersion(c, k), 5); },
      [](Connection &c, const QVariant &k, qint64 v) { saveComponentAs(c, k, v, 6); },
      componentState},
+    {"price range bounds moved meanwhile", makePriceRange, rangeVersion,
+     [](Connection &c, const QVariant &k) { moveRangeAs(c, k, rangeVersion(c, k), 200); },
+     [](Connection &c, const QVariant &k, qint64 v) { moveRangeAs(c, k, v, 300); },
+     [](Connection &c, const QVariant &k) {
+         return rows(c, s("SELECT Min, Max FROM tbinvPriceRange WHERE PriceID = :k"), k);
+     }},
 };
 
 class StaleEdits : public LoggedInTest, public ::testing::WithParamInterface<StaleCase>

@@ -311,7 +311,7 @@ bool frmAdjustCount::txtProdCode_Validate()
     txtOnHand->setText(numberText(item.OnHand));
     const bool cm = isCreditMemo();
     if (cm) {
-        RememberedAverageCost = master.AverageCost.toDouble();
+        RememberedAverageCost = master.AverageCost;
     } else {
         txtChildCode->setText(client("PLXRZW") ? item.ChildID : QString());
         if (client("PLXRZW")) {

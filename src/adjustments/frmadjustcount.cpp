@@ -15,6 +15,7 @@
 #include "masterdata/codes/codelookup.h"
 #include "masterdata/itemlocation/clsitem.h"
 #include "masterdata/items/clsitemmaster.h"
+#include "platform/controls/boxvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/maskedbox.h"
 #include "platform/forms/entrykeys.h"
@@ -64,13 +65,10 @@ QString numberText(double value)
     return QString::number(value, 'g', 15);
 }
 
+// A count or quantity as typed, in the C form or the workstation's.
 std::optional<double> numeric(const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return BoxValue::typed(text);
 }
 
 QLineEdit *readOnly(QWidget *parent)
@@ -313,7 +311,7 @@ bool frmAdjustCount::txtProdCode_Validate()
     txtOnHand->setText(numberText(item.OnHand));
     const bool cm = isCreditMemo();
     if (cm) {
-        RememberedAverageCost = master.AverageCost.toDouble();
+        RememberedAverageCost = master.AverageCost;
     } else {
         txtChildCode->setText(client("PLXRZW") ? item.ChildID : QString());
         if (client("PLXRZW")) {

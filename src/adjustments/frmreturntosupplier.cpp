@@ -559,7 +559,7 @@ void frmReturnToSupplier::showItem(clsItem &item)
     txtListCost->setText(plain(master.ListCost));
     txtPacking->setText(QString::number(master.Packing));
     txtOnhand->setText(plain(item.OnHand));
-    txtAverageCost->setText(Format(master.AverageCost.toDouble(), s("########0.0000")));
+    txtAverageCost->setText(Format(master.AverageCost, s("########0.0000")));
     showReturnedQty();
     lblReceived->setText(plain(getReceivedQty()));
 }

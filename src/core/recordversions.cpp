@@ -93,4 +93,11 @@ rowversion::Record requestOrder(const QString &documentNumber)
             named("Request order", documentNumber, {})};
 }
 
+rowversion::Record kitComponent(const QString &kitId, const QString &itemId)
+{
+    return {s("tbInvKitItems"),
+            {{s("KitID"), kitId.trimmed()}, {s("ItemID"), itemId.trimmed()}},
+            s("Item %1 of kit %2").arg(itemId.trimmed(), kitId.trimmed())};
+}
+
 } // namespace recordversions

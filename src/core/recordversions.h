@@ -21,5 +21,7 @@ rowversion::Record location(const QString &locationId);
 rowversion::Record priceRange(int kind, qint64 priceId);
 // Lines alone: rowversion::readLines and claimLines.
 rowversion::Record requestOrder(const QString &documentNumber);
+// A component item of a kit.
+rowversion::Record kitComponent(const QString &kitId, const QString &itemId);
 
 } // namespace recordversions

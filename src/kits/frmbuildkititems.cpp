@@ -313,6 +313,7 @@ void frmBuildKitItems::tabBuildFile_Click()
         return;
     }
     if (m_code.isEmpty()) {
+        m_loadedVersion = -1;
         for (QLineEdit *e : {txtCode, txtProductName, txtProductDesc, txtSupplierName,
                              txtManufacturer, txtUOMDesc, txtProductClass, txtListCost})
             e->clear();
@@ -330,9 +331,12 @@ void frmBuildKitItems::tabBuildFile_Click()
 
 bool frmBuildKitItems::showComponent(const QString &code)
 {
+    // Read before the values: a change in between makes the save refuse, never overwrite.
+    const qint64 version = kitComponentVersion(db(), cboKit->Tag, code);
     const Recordset rs = sp_Inv_SearchKitItem(db(), code, cboKit->Tag);
     if (rs.isEOF())
         return false;
+    m_loadedVersion = version;
     txtCode->setText(code);
     setCodeEditable(false);
     txtProductName->setText(rs.text(QStringLiteral("ItemName")));
@@ -408,7 +412,8 @@ void frmBuildKitItems::cmdSave_Click()
             return;
         }
         sp_Inv_SaveKit(db(), kit, code, optStatus[0]->isChecked() ? 0 : 1, *quantity, *cost,
-                       optConsumed[0]->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+                       optConsumed[0]->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"),
+                       m_loadedVersion);
         Msg::information(QStringLiteral("Item has been successfully added."));
         LoadList();
     });

@@ -75,4 +75,6 @@ private:
     bool m_hasRecords = false;
     bool m_validating = false;
     QString m_code;
+    // The shown component's version as loaded; -1 for an item the kit did not hold.
+    qint64 m_loadedVersion = -1;
 };

@@ -302,7 +302,7 @@ void frmTransferItem::txtProdCode_Validate(bool &Cancel)
     txtProdDesc->setText(item.ItemMaster().ItemDesc);
     txtOnHand->setText(general(item.OnHand));
     txtPacking->setText(QString::number(item.ItemMaster().Packing));
-    SourceAverageCost = item.ItemMaster().AverageCost.toDouble();
+    SourceAverageCost = item.ItemMaster().AverageCost;
     txtItemID->setText(item.Transcode);
     if (item.Transcode.trimmed().isEmpty()) {
         ShowMessage(QStringLiteral("No receiving item to transfer."));
@@ -335,7 +335,7 @@ void frmTransferItem::txtItemID_Validate(bool &Cancel)
                          item.ItemMaster().ItemDesc + QLatin1Char(')'));
     txtItemName->setCursorPosition(0);
     txtOnhand2->setText(general(item.OnHand));
-    TargetAverageCost = item.ItemMaster().AverageCost.toDouble();
+    TargetAverageCost = item.ItemMaster().AverageCost;
     txtPacking2->setText(QString::number(item.ItemMaster().Packing));
 }
 
@@ -712,9 +712,9 @@ void frmItemtoItemWithdrawal::cmdSave_Click()
         clsItemMaster source, target;
         source.ActiveConnection = target.ActiveConnection = &db();
         if (source.loadItem(c.SourceItemID))
-            c.SourceAverageCost = source.AverageCost.toDouble();
+            c.SourceAverageCost = source.AverageCost;
         if (target.loadItem(c.TargetItemID))
-            c.TargetAverageCost = target.AverageCost.toDouble();
+            c.TargetAverageCost = target.AverageCost;
         Transaction tx(db());
         sp_Inv_Update_ItemToItemWithdrawal(db(), c);
         tx.commit();

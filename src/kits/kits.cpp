@@ -1,5 +1,6 @@
 #include "kits/kits.h"
 
+#include "core/recordversions.h"
 #include "masterdata/codes/codetables.h"
 #include "platform/base/apperror.h"
 #include "stock/card/stockledger.h"
@@ -108,9 +109,18 @@ Recordset sp_Inv_SearchKitItem(Connection &conn, const QString &itemId, const QS
 }
 
 void sp_Inv_SaveKit(Connection &conn, const QString &kitId, const QString &itemId, int status,
-                    double quantity, double listCost, const QString &forRetail)
+                    double quantity, double listCost, const QString &forRetail,
+                    std::optional<qint64> loadedVersion)
 {
     Transaction tx(conn);
+    const rowversion::Record component = recordversions::kitComponent(kitId, itemId);
+    if (loadedVersion && *loadedVersion < 0) {
+        // Loaded as a new component: one added meanwhile is another workstation's.
+        if (rowversion::read(conn, component) >= 0)
+            throw StaleRecordError(component.name);
+    } else {
+        rowversion::lock(conn, component, loadedVersion);
+    }
     const Params values{{s("kit"), kitId.trimmed()}, {s("item"), itemId.trimmed()},
                         {s("status"), status},       {s("qty"), quantity},
                         {s("cost"), listCost},       {s("retail"), forRetail}};
@@ -122,6 +132,11 @@ void sp_Inv_SaveKit(Connection &conn, const QString &kitId, const QString &itemI
                        "ForRetail) VALUES (:kit, :item, :status, :qty, :cost, :retail)"),
                      values);
     tx.commit();
+}
+
+qint64 kitComponentVersion(Connection &conn, const QString &kitId, const QString &itemId)
+{
+    return rowversion::read(conn, recordversions::kitComponent(kitId, itemId));
 }
 
 std::optional<double> maxBuildableKits(Connection &conn, const QString &kitId,

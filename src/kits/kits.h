@@ -30,9 +30,15 @@ Recordset sp_Inv_LoadKitItems(Connection &conn, const QString &kitId, bool inact
 Recordset sp_Inv_SearchKitItem(Connection &conn, const QString &itemId, const QString &kitId);
 
 // sp_Inv_SaveKit: adds the component to the kit, or updates the one the kit holds already.
-// `status` 0 active, 1 inactive; `forRetail` "Y" or "N".
+// `status` 0 active, 1 inactive; `forRetail` "Y" or "N". A window passes the component's
+// version it loaded (-1 when the kit did not hold the item then): when another workstation
+// changed, added or removed the component since, it throws StaleRecordError and writes nothing.
 void sp_Inv_SaveKit(Connection &conn, const QString &kitId, const QString &itemId, int status,
-                    double quantity, double listCost, const QString &forRetail);
+                    double quantity, double listCost, const QString &forRetail,
+                    std::optional<qint64> loadedVersion = std::nullopt);
+
+// The version of the kit's component a window loads with it; -1 when the kit does not hold it.
+qint64 kitComponentVersion(Connection &conn, const QString &kitId, const QString &itemId);
 
 // The most kits of `kitId` the stock at `locationId` allows: per active component its on hand
 // there (0 without a record) divided by its quantity per kit (0 counts as 1), rounded down; the

@@ -7,6 +7,10 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace
 {
 
@@ -40,13 +44,70 @@ std::optional<QString> storedStatus(Connection &conn, double recordNumber)
                                                                    : QString();
 }
 
-void insertLine(Connection &conn, qint64 number, const PlanLine &line)
+// A stored line's quantity and what is left of it to order (none when NULL).
+struct StoredLine {
+    QString ItemID;
+    double Quantity = 0;
+    std::optional<double> forOrder;
+    bool matched = false;
+};
+
+QList<StoredLine> storedLines(Connection &conn, qint64 number)
+{
+    Recordset rs = conn.query(QStringLiteral("SELECT ItemID, Quantity, forOrder FROM "
+                                             "tbInvAPPDetails WHERE RecordNumber = :record"),
+                              record(double(number)));
+    QList<StoredLine> out;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        StoredLine line{rs.text(QStringLiteral("ItemID")).trimmed(),
+                        rs.number(QStringLiteral("Quantity"))};
+        if (!rs.isNull(QStringLiteral("forOrder")))
+            line.forOrder = rs.number(QStringLiteral("forOrder"));
+        out << line;
+    }
+    return out;
+}
+
+// What is left to order of each line to save. Deliveries lower it outside the plan, so a save
+// keeps it: a line saved again with its quantity keeps it as stored, a line of a stored item
+// whose quantity changed moves it by the change (never below 0), and a new line has its whole
+// quantity left. Lines have no number of their own: they match the stored ones by item.
+QList<QVariant> leftToOrder(QList<StoredLine> stored, const QList<PlanLine> &lines)
+{
+    QList<QVariant> out(lines.size());
+    QList<bool> done(lines.size(), false);
+    const auto match = [&](bool sameQuantity) {
+        for (int i = 0; i < lines.size(); ++i) {
+            for (StoredLine &s : stored) {
+                if (done[i] || s.matched || s.ItemID != lines[i].ItemID.trimmed())
+                    continue;
+                const double change = lines[i].Quantity - s.Quantity;
+                if (sameQuantity && std::abs(change) >= 0.00005)
+                    continue;
+                if (!s.forOrder)
+                    out[i] = sameQuantity ? QVariant() : QVariant(lines[i].Quantity);
+                else
+                    out[i] = sameQuantity ? *s.forOrder : std::max(0.0, *s.forOrder + change);
+                s.matched = done[i] = true;
+            }
+        }
+    };
+    match(true);
+    match(false);
+    for (int i = 0; i < lines.size(); ++i)
+        if (!done[i])
+            out[i] = lines[i].Quantity;
+    return out;
+}
+
+void insertLine(Connection &conn, qint64 number, const PlanLine &line, const QVariant &forOrder)
 {
     Params p{{QStringLiteral("record"), number},
              {QStringLiteral("item"), line.ItemID.trimmed()},
              {QStringLiteral("listcost"), line.ListCost},
              {QStringLiteral("totalcost"), line.TotalCost},
              {QStringLiteral("quantity"), line.Quantity},
+             {QStringLiteral("fororder"), forOrder},
              {QStringLiteral("method"), line.ProcMethod},
              {QStringLiteral("source"), line.SrcofFunding},
              {QStringLiteral("methodid"), qint64(line.MethodID)},
@@ -62,7 +123,6 @@ void insertLine(Connection &conn, qint64 number, const PlanLine &line)
         values += QStringLiteral(", :m%1").arg(m + 1);
         p.insert(QStringLiteral("m%1").arg(m + 1), line.Months[m]);
     }
-    // forOrder starts as the whole quantity: receiving lowers it as the plan is delivered.
     conn.execute(
         QStringLiteral("INSERT INTO tbInvAPPDetails (RecordNumber, ItemID, ListCost, TotalCost, "
                        "Quantity, forOrder, First_qty, Second_qty, Third_qty, Fourth_qty, "
@@ -70,7 +130,7 @@ void insertLine(Connection &conn, qint64 number, const PlanLine &line)
                        "SrcofFunding, MethodID, SourceID") +
             columns +
             QStringLiteral(") VALUES (:record, :item, :listcost, :totalcost, :quantity, "
-                           ":quantity, :q0, :q1, :q2, :q3, :c0, :c1, :c2, :c3, :method, :source, "
+                           ":fororder, :q0, :q1, :q2, :q3, :c0, :c1, :c2, :c3, :method, :source, "
                            ":methodid, :sourceid") +
             values + QLatin1Char(')'),
         p);
@@ -135,10 +195,12 @@ PlanSaveResult savePlan(Connection &conn, const PlanHeader &header, const QList<
                          h) != 1)
             return {PlanSaveOutcome::Posted, header.RecordNumber};
     }
+    const QList<QVariant> forOrder =
+        leftToOrder(isNew ? QList<StoredLine>() : storedLines(conn, number), lines);
     conn.execute(QStringLiteral("DELETE FROM tbInvAPPDetails WHERE RecordNumber = :record"),
                  record(number));
-    for (const PlanLine &line : lines)
-        insertLine(conn, number, line);
+    for (int i = 0; i < lines.size(); ++i)
+        insertLine(conn, number, lines[i], forOrder[i]);
     PlanSaveResult saved{PlanSaveOutcome::Saved, double(number)};
     saved.savedVersion = planVersion(conn, double(number));
     tx.commit();

@@ -1,6 +1,7 @@
 #include "planning/planlines.h"
 
 #include "core/numbers.h"
+#include "platform/controls/boxvalue.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -71,9 +72,11 @@ namespace Planning
 
 QuantityCheck checkQuantity(const QString &text)
 {
-    if (HasFraction(text))
+    // The figure the month box gives is checked; text that is no number by its leading one.
+    const double quantity = BoxValue::typed(text).value_or(Val(text));
+    if (quantity - Fix(quantity) != 0)
         return QuantityCheck::Fraction;
-    return Val(text) < 0 ? QuantityCheck::Negative : QuantityCheck::Accepted;
+    return quantity < 0 ? QuantityCheck::Negative : QuantityCheck::Accepted;
 }
 
 QString quantityMessage(QuantityCheck check)
@@ -93,7 +96,9 @@ QString quantityMessage(QuantityCheck check)
 
 double quarterQuantity(const QString &first, const QString &second, const QString &third)
 {
-    return NumVal(first) + NumVal(second) + NumVal(third);
+    // Each month as its box gives it, so that a quarter is the sum of the months stored.
+    const auto month = [](const QString &text) { return BoxValue::typed(text).value_or(0); };
+    return month(first) + month(second) + month(third);
 }
 
 QString quantityText(double quantity)

@@ -43,15 +43,17 @@ namespace Planning
 
 // What a typed quantity may be: a plan is made of whole pieces, and a negative plan is no plan.
 enum class QuantityCheck { Accepted, Fraction, Negative };
-// Blank text and letters are accepted (they count as 0); the number at the start of the text
-// decides otherwise.
+// Blank text and letters are accepted (they count as 0); otherwise the number the text gives
+// as a month box reads it (BoxValue::typed), or else the number at the start of the text,
+// decides.
 QuantityCheck checkQuantity(const QString &text);
 // The message that refuses the quantity; empty when it is accepted.
 QString quantityMessage(QuantityCheck check);
 
 } // namespace Planning
 
-// A quarter's quantity from its three months' texts, each read as NumVal reads it.
+// A quarter's quantity from its three months' texts, each read as its month box gives it (0 for
+// text that is no number).
 double quarterQuantity(const QString &first, const QString &second, const QString &third);
 // A computed quantity as the grid keeps it: the plain number, no grouping, no fixed decimals.
 QString quantityText(double quantity);

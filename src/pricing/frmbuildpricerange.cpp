@@ -1,11 +1,11 @@
 #include "pricing/frmbuildpricerange.h"
 
+#include "core/errorhandling.h"
 #include "core/numbers.h"
 #include "core/session.h"
 #include "platform/controls/boxvalue.h"
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/flexgrid.h"
-#include "platform/db/connection.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "pricing/pricetables.h"
@@ -109,11 +109,6 @@ void frmBuildPriceRange::ShowDialog(int paramItemType)
     ModalRunner::exec(*this);
 }
 
-QString frmBuildPriceRange::table() const
-{
-    return priceRangeTable(PriceTableKind);
-}
-
 double frmBuildPriceRange::leadingNumber(const QString &text)
 {
     static const QRegularExpression number(QStringLiteral("^[0-9]*\\.?[0-9]*"));
@@ -162,12 +157,17 @@ void frmBuildPriceRange::cmdOptions_Click(int index)
         const int r = grdListing->Row();
         if (r < 1 || r >= grdListing->Rows() || grdListing->TextMatrix(r, 0).isEmpty())
             return;
+        // The bounds as stored now, with the version their save claims.
+        const std::optional<PriceRangeBounds> range =
+            priceRange(session().connection(), PriceTableKind,
+                       qint64(leadingNumber(grdListing->TextMatrix(r, 0))));
+        if (!range)
+            return;
         txtID->setText(grdListing->TextMatrix(r, 0));
+        m_loadedVersion = range->version;
         // The boxes take digits and a period: the bounds in that form, their values kept.
-        for (const auto &[box, c] : {std::pair{txtMin, 1}, std::pair{txtMax, 2}}) {
-            const double v = CellValue::number(*grdListing, r, c);
+        for (const auto &[box, v] : {std::pair{txtMin, range->min}, std::pair{txtMax, range->max}})
             BoxValue::setNumber(box, v, Format(v, QStringLiteral("0.00"), QLocale::c()));
-        }
         tabRange->setCurrentIndex(1);
         break;
     }
@@ -192,46 +192,26 @@ void frmBuildPriceRange::cmdCancel_Click()
     tabRange->setCurrentIndex(0);
 }
 
-bool frmBuildPriceRange::RangeExists(double min, double max, qint64 id) const
-{
-    return !session()
-                .connection()
-                .query(QStringLiteral("SELECT PriceID FROM %1 WHERE Min <= :max AND Max >= :min "
-                                      "AND PriceID <> :id")
-                           .arg(table()),
-                       {{QStringLiteral("min"), min},
-                        {QStringLiteral("max"), max},
-                        {QStringLiteral("id"), id}})
-                .isEOF();
-}
-
 void frmBuildPriceRange::cmdSave_Click()
 {
-    const double min = BoxValue::number(txtMin);
-    const double max = BoxValue::number(txtMax);
-    const bool isNew = txtID->text() == QStringLiteral("NEW");
-    const qint64 id = isNew ? 0 : qint64(leadingNumber(txtID->text()));
-    // A range upside down holds no cost at all.
-    if (min > max) {
-        Msg::information(QStringLiteral("Min must not be greater than Max! "));
-        return;
-    }
-    if (RangeExists(min, max, id)) {
-        Msg::information(
-            QStringLiteral("Price range already exists! Please change Min and Max value. "));
-        return;
-    }
-    Connection &conn = session().connection();
-    if (isNew)
-        conn.execute(QStringLiteral("INSERT INTO %1 (Min, Max) VALUES (:min, :max)").arg(table()),
-                     {{QStringLiteral("min"), min}, {QStringLiteral("max"), max}});
-    else
-        conn.execute(
-            QStringLiteral("UPDATE %1 SET Min = :min, Max = :max WHERE PriceID = :id").arg(table()),
-            {{QStringLiteral("min"), min},
-             {QStringLiteral("max"), max},
-             {QStringLiteral("id"), id}});
-    Msg::information(QStringLiteral("DONE."));
-    tabRange->setCurrentIndex(0);
-    RefreshList();
+    runEvent(QStringLiteral("prjStockroom.frmBuildPriceRange.cmdSave_Click"), [&](Proc &) {
+        const double min = BoxValue::number(txtMin);
+        const double max = BoxValue::number(txtMax);
+        const bool isNew = txtID->text() == QStringLiteral("NEW");
+        const qint64 id = isNew ? 0 : qint64(leadingNumber(txtID->text()));
+        // A range upside down holds no cost at all.
+        if (min > max) {
+            Msg::information(QStringLiteral("Min must not be greater than Max! "));
+            return;
+        }
+        if (!savePriceRange(session().connection(), PriceTableKind, id, min, max,
+                            m_loadedVersion)) {
+            Msg::information(
+                QStringLiteral("Price range already exists! Please change Min and Max value. "));
+            return;
+        }
+        Msg::information(QStringLiteral("DONE."));
+        tabRange->setCurrentIndex(0);
+        RefreshList();
+    });
 }

@@ -47,9 +47,7 @@ public:
     static void showRanges(FlexGrid &grid, int kind);
 
 private:
-    QString table() const;
     void ClearEntry();
-    // True when the range would share a cost with another range of the kind, whether a bound
-    // falls inside it or the range encloses it: the pricing join would match both.
-    bool RangeExists(double min, double max, qint64 id) const;
+    // The version of the range being edited, as read with its bounds.
+    qint64 m_loadedVersion = 0;
 };

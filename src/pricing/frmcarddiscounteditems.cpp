@@ -390,7 +390,7 @@ bool frmCardDiscountedItems::txtCode_Validate()
         txtPacking->setText(QString::number(item.Packing));
         txtUOMDesc->setText(item.UnitOfMeasure().Description);
         txtListCost->setText(shown(item.ListCost));
-        txtAverageCost->setText(shown(item.AverageCost.toDouble()));
+        txtAverageCost->setText(shown(item.AverageCost));
         txtProductClass->setText(item.ItemClass().Description);
         return true;
     } catch (const AppError &) {

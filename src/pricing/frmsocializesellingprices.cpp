@@ -176,7 +176,7 @@ void frmSocializeSellingPrices::Form_Load()
         txtAverageCost->clear();
         if (item.loadItem(ItemID)) {
             txtListCost->setText(formatted(item.ListCost));
-            txtAverageCost->setText(formatted(item.AverageCost.toDouble()));
+            txtAverageCost->setText(formatted(item.AverageCost));
             m_itemName = item.ItemName;
             m_itemDesc = item.ItemDesc;
         }

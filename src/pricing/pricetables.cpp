@@ -34,6 +34,45 @@ Recordset priceRanges(Connection &conn, int kind)
         QStringLiteral("SELECT PriceID, Min, Max FROM %1 ORDER BY Min").arg(priceRangeTable(kind)));
 }
 
+std::optional<PriceRangeBounds> priceRange(Connection &conn, int kind, qint64 priceId)
+{
+    const Recordset rs =
+        conn.query(QStringLiteral("SELECT Min, Max, RowVersion FROM %1 WHERE PriceID = :id")
+                       .arg(priceRangeTable(kind)),
+                   {{QStringLiteral("id"), priceId}});
+    if (rs.isEOF())
+        return std::nullopt;
+    return PriceRangeBounds{rs.number(QStringLiteral("Min")), rs.number(QStringLiteral("Max")),
+                            rs.integer(QStringLiteral("RowVersion"))};
+}
+
+bool savePriceRange(Connection &conn, int kind, qint64 priceId, double min, double max,
+                    qint64 loadedVersion)
+{
+    const QString table = priceRangeTable(kind);
+    const Params bounds{{QStringLiteral("min"), min},
+                        {QStringLiteral("max"), max},
+                        {QStringLiteral("id"), priceId}};
+    Transaction tx(conn);
+    if (priceId != 0)
+        rowversion::claim(conn, recordversions::priceRange(kind, priceId), loadedVersion);
+    if (!conn.query(QStringLiteral("SELECT PriceID FROM %1 WHERE Min <= :max AND Max >= :min AND "
+                                   "PriceID <> :id LIMIT 1")
+                        .arg(table),
+                    bounds)
+             .isEOF())
+        return false;
+    if (priceId == 0)
+        conn.execute(QStringLiteral("INSERT INTO %1 (Min, Max) VALUES (:min, :max)").arg(table),
+                     {{QStringLiteral("min"), min}, {QStringLiteral("max"), max}});
+    else
+        conn.execute(
+            QStringLiteral("UPDATE %1 SET Min = :min, Max = :max WHERE PriceID = :id").arg(table),
+            bounds);
+    tx.commit();
+    return true;
+}
+
 Recordset priceRangeRates(Connection &conn, int kind, qint64 priceId)
 {
     return conn.query(QStringLiteral("SELECT b.RoomClassID, b.RoomClass, a.RoomRateMarkUp AS Rate, "

@@ -20,6 +20,21 @@ QString priceRangeRateTable(int kind);
 // The kind's cost price ranges, PriceID, Min and Max, in order of Min.
 Recordset priceRanges(Connection &conn, int kind);
 
+struct PriceRangeBounds {
+    double min = 0, max = 0;
+    // The version the bounds were read at, which their save claims.
+    qint64 version = 0;
+};
+// The range's bounds as stored now; none when there is no such range.
+std::optional<PriceRangeBounds> priceRange(Connection &conn, int kind, qint64 priceId);
+
+// Adds a range (priceId 0) or moves the bounds of one, whose version the window read with its
+// bounds: another workstation's change since throws StaleRecordError. A range that would share a
+// cost with another range of the kind (a bound inside it, or enclosing it: the pricing join would
+// match both) is not written: returns false.
+bool savePriceRange(Connection &conn, int kind, qint64 priceId, double min, double max,
+                    qint64 loadedVersion);
+
 // Every room class, by code, with the range's two rates (Rate, Rate2; null when unset):
 // RoomClassID, RoomClass, Rate, Rate2.
 Recordset priceRangeRates(Connection &conn, int kind, qint64 priceId);

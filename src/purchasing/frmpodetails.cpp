@@ -1812,8 +1812,7 @@ bool frmPODetails::ValidateFreeCode()
     geFree->setTextMatrix(r, FreeColumn::Description,
                           item.ItemMaster().ItemName.trimmed() + QLatin1Char(' ') +
                               item.ItemMaster().ItemDesc);
-    geFree->setTextMatrix(r, FreeColumn::UnitCost,
-                          plainNumber(item.ItemMaster().AverageCost.toDouble()));
+    geFree->setTextMatrix(r, FreeColumn::UnitCost, plainNumber(item.ItemMaster().AverageCost));
     return true;
 }
 

@@ -372,7 +372,7 @@ void frmPurchaseRecording::fillFromOrderLine(const Recordset &line, clsItem &ite
     txtProdName->setText(master.ItemName.trimmed() + s(" ") + master.ItemDesc);
     txtPacking->setText(has("Packing") ? plainNumber(num("Packing")) : QString());
     txtOnhand->setText(plainNumber(item.OnHand));
-    txtAverageCost->setText(amount(master.AverageCost.toDouble()));
+    txtAverageCost->setText(amount(master.AverageCost));
     dblMarkupIn = item.MarkupIn;
     dblMarkupOut = item.MarkupOut;
     dblSellingPriceIn = item.SellingPriceIn();
@@ -438,7 +438,7 @@ void frmPurchaseRecording::codeWithoutOrder(bool &Cancel)
     txtProdName->setText(master.ItemName.trimmed() + s(" ") + master.ItemDesc);
     txtPacking->setText(plainNumber(master.Packing));
     txtOnhand->setText(plainNumber(item.OnHand));
-    txtAverageCost->setText(amount(master.AverageCost.toDouble()));
+    txtAverageCost->setText(amount(master.AverageCost));
     dblMarkupIn = item.MarkupIn;
     dblMarkupOut = item.MarkupOut;
     dblSellingPriceIn = item.SellingPriceIn();
@@ -1163,7 +1163,7 @@ void frmPurchaseRecording::LoadProductInfo()
             txtListCost->setText(amount(master.ListCost));
             txtPacking->setText(QString::number(master.Packing));
             txtOnhand->setText(plainNumber(item.OnHand));
-            txtAverageCost->setText(amount(master.AverageCost.toDouble()));
+            txtAverageCost->setText(amount(master.AverageCost));
             dblMarkupIn = item.MarkupIn;
             dblMarkupOut = item.MarkupOut;
             dblSellingPriceIn = item.SellingPriceIn();

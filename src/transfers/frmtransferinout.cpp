@@ -889,9 +889,8 @@ void frmTransferInOut::MainCodeEntry()
         txtListCost->setText(numberText(master.ListCost));
         txtPacking->setText(QString::number(master.Packing));
         txtOnhand->setText(numberText(item.OnHand));
-        txtAverageCost->setText(FormatNumber4(master.AverageCost.toDouble()));
-        txtUnitCost->setText(
-            FormatNumber4(GetUnitCost(master.ListCost, master.AverageCost.toDouble())));
+        txtAverageCost->setText(FormatNumber4(master.AverageCost));
+        txtUnitCost->setText(FormatNumber4(GetUnitCost(master.ListCost, master.AverageCost)));
         if (UseAverageCost)
             Label1[14]->setText(s("Avg. Cost"));
         chkAdS->setVisible(item.IsADSStock);
@@ -934,7 +933,7 @@ void frmTransferInOut::SearchItem()
         txtListCost->setText(numberText(netCost));
         txtPacking->setText(QString::number(master.Packing));
         txtOnhand->setText(numberText(item.OnHand));
-        txtAverageCost->setText(QLocale().toString(master.AverageCost.toDouble(), 'f', 2));
+        txtAverageCost->setText(QLocale().toString(master.AverageCost, 'f', 2));
         if (txtUnitCost->text().trimmed().isEmpty() || Val(txtUnitCost->text()) == 0) {
             const double list = master.ListCost;
             const double markUp = Val(lblMarkup->text());
@@ -949,7 +948,7 @@ void frmTransferInOut::SearchItem()
         }
         if (UseAverageCost) {
             Label1[14]->setText(s("Avg. Cost"));
-            txtUnitCost->setText(FormatNumber4(master.AverageCost.toDouble()));
+            txtUnitCost->setText(FormatNumber4(master.AverageCost));
         }
         lblStockQty->setText(numberText(picker->property("Quantity").toDouble()));
         txtWithdraw->setFocus();
@@ -1319,7 +1318,7 @@ void frmTransferInOut::LoadProductInfo()
         txtListCost->setText(numberText(master.ListCost));
         txtPacking->setText(QString::number(master.Packing));
         txtOnhand->setText(numberText(item.OnHand));
-        txtAverageCost->setText(FormatNumber4(master.AverageCost.toDouble()));
+        txtAverageCost->setText(FormatNumber4(master.AverageCost));
         chkAdS->setVisible(item.IsADSStock);
         lblADSStock->setVisible(item.IsADSStock);
         if (item.IsADSStock)

@@ -4,6 +4,7 @@
 // the save with it: a save that fails leaves no log line.
 #include "adjustments/returnsave.h"
 #include "core/recordversions.h"
+#include "kits/kits.h"
 #include "masterdata/itemlocation/locationentrysave.h"
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/items/itemsave.h"
@@ -374,6 +375,42 @@ void saveRangeAs(Connection &c, const QVariant &k, qint64 loaded, double rate)
     saveRangeRates(c, 2, k.toLongLong(), {{s("1"), rate, rate}}, s("E1"), loaded);
 }
 
+// Kit components: a kit of the demo's warehouse items, its gauze pad's quantity telling the
+// saves apart; the window saves with the version it loaded (-1: the kit did not hold the item).
+QVariant makeKit(Connection &c, bool withComponent)
+{
+    c.execute(s("INSERT INTO tbInvKit (KitID, Kit, Active) VALUES ('9', 'DRESSING KIT', 'A')"));
+    if (withComponent)
+        sp_Inv_SaveKit(c, s("9"), s("22"), 0, 1, 2, s("Y"));
+    return QVariant(s("9"));
+}
+
+void saveComponentAs(Connection &c, const QVariant &kit, qint64 loaded, double quantity)
+{
+    sp_Inv_SaveKit(c, kit.toString(), s("22"), 0, quantity, 2, s("Y"), loaded);
+}
+
+qint64 componentVersion(Connection &c, const QVariant &kit)
+{
+    return kitComponentVersion(c, kit.toString(), s("22"));
+}
+
+QString componentState(Connection &c, const QVariant &kit)
+{
+    return rows(c, s("SELECT ItemID, Quantity FROM tbInvKitItems WHERE KitID = :k"), kit);
+}
+
+qint64 rangeVersion(Connection &c, const QVariant &k)
+{
+    return priceRange(c, 2, k.toLongLong())->version;
+}
+
+void moveRangeAs(Connection &c, const QVariant &k, qint64 loaded, double max)
+{
+    if (!savePriceRange(c, 2, k.toLongLong(), 0, max, loaded))
+        throw DbError(s("the range overlaps another"));
+}
+
 const StaleCase kCases[] = {
     {"purchase order received meanwhile",
      [](Connection &c) { return QVariant(saveOrder(c, orderRequest(s("FIRST"))).RecordNumber); },
@@ -540,6 +577,22 @@ const StaleCase kCases[] = {
                      s("SELECT RoomClassID, RoomRateMarkUp FROM tbInvPriceRangeRate WHERE "
                        "PriceID = :k"),
                      k);
+     }},
+    {"kit component edited meanwhile", [](Connection &c) { return makeKit(c, true); },
+     componentVersion,
+     [](Connection &c, const QVariant &k) { saveComponentAs(c, k, componentVersion(c, k), 5); },
+     [](Connection &c, const QVariant &k, qint64 v) { saveComponentAs(c, k, v, 6); },
+     componentState},
+    {"kit component added meanwhile", [](Connection &c) { return makeKit(c, false); },
+     componentVersion,
+     [](Connection &c, const QVariant &k) { saveComponentAs(c, k, componentVersion(c, k), 5); },
+     [](Connection &c, const QVariant &k, qint64 v) { saveComponentAs(c, k, v, 6); },
+     componentState},
+    {"price range bounds moved meanwhile", makePriceRange, rangeVersion,
+     [](Connection &c, const QVariant &k) { moveRangeAs(c, k, rangeVersion(c, k), 200); },
+     [](Connection &c, const QVariant &k, qint64 v) { moveRangeAs(c, k, v, 300); },
+     [](Connection &c, const QVariant &k) {
+         return rows(c, s("SELECT Min, Max FROM tbinvPriceRange WHERE PriceID = :k"), k);
      }},
 };
 

@@ -334,6 +334,40 @@ TEST_F(PlanEntryTest, SaveFailingAtItsLastLineLeavesTheStoredPlanAsItWas)
     }
 }
 
+// What is left to order is kept by a line saved again with its quantity, follows a changed
+// quantity by the change (never below 0), and is the whole quantity of a new line.
+TEST_F(PlanEntryTest, SaveMovesWhatIsLeftToOrderByTheChangeOfQuantity)
+{
+    PlanHeader h;
+    h.LocationID = QStringLiteral("3");
+    h.Transdate = QDateTime(QDate(2027, 1, 4), QTime(9, 0));
+    const auto line = [](const char *item, double quantity) {
+        PlanLine l;
+        l.ItemID = QString::fromLatin1(item);
+        l.Quantity = quantity;
+        return l;
+    };
+    const PlanSaveResult first =
+        savePlan(conn(), h, {line("1", 100), line("2", 50), line("2", 30), line("4", 5)});
+    ASSERT_EQ(first.outcome, PlanSaveOutcome::Saved);
+    conn().execute(QStringLiteral("UPDATE tbInvAPPDetails SET forOrder = Quantity - 25 WHERE "
+                                  "ItemID IN ('1', '2')"));
+    h.RecordNumber = first.RecordNumber;
+    h.LoadedVersion = first.savedVersion;
+    ASSERT_EQ(
+        savePlan(conn(), h, {line("1", 130), line("2", 30), line("2", 20), line("3", 7)}).outcome,
+        PlanSaveOutcome::Saved);
+    Recordset rs = conn().query(QStringLiteral(
+        "SELECT ItemID, Quantity, forOrder FROM tbInvAPPDetails ORDER BY ItemID, Quantity"));
+    QStringList lines;
+    for (; !rs.isEOF(); rs.MoveNext())
+        lines << QStringLiteral("%1:%2/%3")
+                     .arg(rs.text("ItemID"))
+                     .arg(rs.number("Quantity"))
+                     .arg(rs.number("forOrder"));
+    EXPECT_EQ(lines.join(QLatin1Char(' ')).toStdString(), "1:130/105 2:20/0 2:30/5 3:7/7");
+}
+
 // Closing asks unless the plan was just saved; No keeps the window open.
 TEST_F(PlanEntryTest, ClosingWithoutSavingAsks)
 {

@@ -1,5 +1,6 @@
 #include "planfixture.h"
 #include "planning/plandocument.h"
+#include "platform/controls/cellvalue.h"
 #include "support/scriptedmessages.h"
 #include "support/storedrows.h"
 
@@ -71,6 +72,10 @@ TEST_P(PlanReopenSave, PlanSavedUnchangedKeepsEveryColumn)
     const PlanSaveResult saved = savePlan(conn(), h, lines);
     ASSERT_EQ(saved.outcome, PlanSaveOutcome::Saved);
     const auto record = qint64(saved.RecordNumber);
+    // Part of the first line is delivered: what is left to order is the stored plan's own.
+    conn().execute(u"UPDATE tbInvAPPDetails SET forOrder = 700.5 WHERE RecordNumber = :r AND "
+                   "ItemID = '1'"_s,
+                   {{u"r"_s, record}});
     const QStringList before = stored(record);
     ASSERT_EQ(before.size(), 3);
 
@@ -87,6 +92,33 @@ TEST_P(PlanReopenSave, PlanSavedUnchangedKeepsEveryColumn)
         w.cmdSave_Click();
     }
     expectSameRows(before, stored(record));
+}
+
+// A month typed with a fraction is refused in the workstation's form too: the whole-number
+// check reads the text as the month's figure is read.
+TEST_P(PlanReopenSave, MonthWithAFractionIsRefusedAsTyped)
+{
+    frmAPPDetails &w = entry();
+    putLine(w, 1, u"1"_s, u"PARACETAMOL"_s, u"12.5"_s);
+    for (const auto &[value, refused] : {std::pair{1.5, true}, {2.0, false}}) {
+        const QString typed = QLocale().toString(value, 'f', 1);
+        SCOPED_TRACE(typed.toStdString());
+        ScriptedMessages messages;
+        if (refused)
+            messages.expect(MsgIcon::Information, u"Decimal is not allowed."_s, u"Zevororoz"_s);
+        w.txtMonth[4]->setText(typed);
+        bool cancel = false;
+        w.Quantity_Validate(4, cancel);
+        EXPECT_EQ(cancel, refused);
+        EXPECT_EQ(w.txtQuarter[1]->text(), refused ? u""_s : u"2"_s);
+    }
+    // A month the check lets pass counts in its quarter as the figure its cell keeps.
+    w.txtMonth[4]->setText(u"2.000"_s);
+    bool cancel = false;
+    w.Quantity_Validate(4, cancel);
+    ASSERT_FALSE(cancel);
+    EXPECT_EQ(NumVal(w.txtQuarter[1]->text()),
+              CellValue::number(*w.grdDetails, 1, PlanGrid::monthColumn(4)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, PlanReopenSave, ::testing::ValuesIn(kTestLocales));

@@ -1,5 +1,6 @@
 #include "core/session.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/db/connection.h"
 #include "platform/forms/messageservice.h"
 #include "pricing/frmbuildpricerange.h"
 #include "support/corefixtures.h"
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace
 {
@@ -119,6 +122,30 @@ TEST_F(BuildPriceRangeTest, EditMovesTheChosenRangeAndLeavesItOutOfTheTest)
     w.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.grab().save(QStringLiteral(ZEV_RENDERED_DIR "/frmBuildPriceRange.png"));
+}
+
+// Bounds another workstation moved after this one opened the range are not overwritten: the
+// save is refused and theirs stand; opened again, the range saves.
+TEST_F(BuildPriceRangeTest, SaveOfBoundsMovedAtAnotherWorkstationIsRefused)
+{
+    w.grdListing->setRow(1);
+    w.cmdOptions_Click(1);
+    const QString id = w.txtID->text();
+    const std::unique_ptr<Connection> other = Connection::open(db.setting());
+    other->execute(u"UPDATE tbinvPriceRangePH SET Max = 150, RowVersion = RowVersion + 1 "
+                   "WHERE PriceID = :id"_s,
+                   {{u"id"_s, id}});
+    save(u"0"_s, u"120"_s,
+         u"Price range "_s + id +
+             u" was changed at another workstation since you opened it. Reopen it and enter "
+             "your changes again."_s);
+    EXPECT_EQ(ranges(), (QStringList{u"0-150"_s, u"200-300"_s}));
+
+    w.cmdOptions_Click(2);
+    w.grdListing->setRow(1);
+    w.cmdOptions_Click(1);
+    save(u"0"_s, u"120"_s, done);
+    EXPECT_EQ(ranges(), (QStringList{u"0-120"_s, u"200-300"_s}));
 }
 
 TEST_F(BuildPriceRangeTest, EditWithoutARangeDoesNothingAndCaptionNamesTheKind)

@@ -1,13 +1,19 @@
 #include "core/localsettings.h"
 #include "core/session.h"
+#include "platform/controls/flexgrid.h"
 #include "platform/db/connection.h"
 #include "support/loggedin.h"
 #include "support/scriptedmessages.h"
 #include "support/storedrows.h"
 #include "transfers/frmtransferinout.h"
+#include "transfers/frmwithdrawalcorrection.h"
 #include "transfers/transferdocument.h"
+#include "transfers/transferposting.h"
 
 #include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -90,5 +96,101 @@ TEST_P(TransferReopenSave, TransferSavedUnchangedKeepsEveryColumn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, TransferReopenSave, ::testing::ValuesIn(kTestLocales));
+
+// A withdrawal correction keeps no document to reopen: the transfer it is found by (its dates
+// and its number as typed) stays as it was but for the corrected line's mark, and the line's
+// quantity goes back to the source whole, decimals included.
+using WithdrawalCorrectionReopenSave = TransferReopenSave;
+
+TEST_P(WithdrawalCorrectionReopenSave, CorrectionTypedIsStoredExactly)
+{
+    TransferDocument d;
+    d.TransNum = s("W-Ñ'9");
+    d.LocationID = s("1");
+    d.TargetLocationID = s("3");
+    d.TransDate = session().LoginDate;
+    d.Remarks = s("O'BRIEN's ward — Müller");
+    for (const auto &[item, qty] : {std::pair{"3", 2.5}, {"1", 17.75}}) {
+        TransferLine l;
+        l.ItemID = s(item);
+        l.Quantity = qty;
+        l.UnitCost = 95.12345;
+        l.ExpiryDate = QDate(2028, 6, 30);
+        l.LotNumber = s("LOT-ß'7");
+        l.ItemRemarks = s("Ñ'S REMARK");
+        d.lines << l;
+    }
+    TransferSaveSettings settings;
+    settings.EmployeeCode = s("ADMIN");
+    const qint64 record = saveTransfer(conn(), d, settings);
+    TransferPostSettings post;
+    post.EmployeeCode = s("ADMIN");
+    post.LoginDate = session().LoginDate;
+    post.now = QDateTime::currentDateTime();
+    ASSERT_EQ(postTransfer(conn(), record, post).result, PostResult::Posted);
+    const QStringList skip{s("isWCItem")};
+    const QStringList before = storedDocument(conn(), s("tbInvWithdrawHeader"),
+                                              s("tbInvWithdrawDetails"), record, s("LineNo"), skip);
+    const double onHand =
+        conn()
+            .scalar(s("SELECT OnHand FROM tbInvent WHERE LocationID = '1' AND ItemID = '1'"))
+            .toDouble();
+
+    frmWithdrawalCorrection w;
+    w.show();
+    w.dptStartDate->setDate(QDate(2026, 12, 12));
+    w.dptEnd->setDate(QDate(2026, 12, 12));
+    w.cmdSearch->click();
+    ASSERT_EQ(w.MSHFlexGrid1->Rows(), 2);
+    w.txtDocNum->setText(s("W-Ñ'9"));
+    w.cmdSearchbyDoc->click();
+    ASSERT_EQ(w.MSHFlexGrid1->Rows(), 2);
+    EXPECT_EQ(w.MSHFlexGrid1->TextMatrix(1, 7).trimmed(), s("W-Ñ'9"));
+    w.MSHFlexGrid1->setRow(1);
+    w.MSHFlexGrid1_Click();
+    ASSERT_EQ(w.MSHFlexGrid2->Rows(), 3);
+    w.MSHFlexGrid2->setRow(2);
+    w.MSHFlexGrid2_Click();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Question,
+                    s("Are sure you want process this adjustment for item code 1 ?"),
+                    Msg::programTitle(), MsgAnswer::Yes)
+            .expect(MsgIcon::Information, s("Correction Entry successfully save"),
+                    s("Information"));
+        w.cmdSave->click();
+    }
+    expectSameRows(before, storedDocument(conn(), s("tbInvWithdrawHeader"),
+                                          s("tbInvWithdrawDetails"), record, s("LineNo"), skip));
+    const Recordset marks =
+        conn().query(s("SELECT ItemID, COALESCE(isWCItem, 0) AS Mark FROM tbInvWithdrawDetails "
+                       "WHERE RecordNumber = :r ORDER BY LineNo"),
+                     {{s("r"), record}});
+    QStringList marked;
+    for (const QVariantList &row : marks.rows())
+        marked << row[0].toString() + QLatin1Char('=') + row[1].toString();
+    EXPECT_EQ(marked.join(QLatin1Char(' ')).toStdString(), "3=0 1=1");
+    expectStoredRow(conn(),
+                    s("SELECT * FROM tbInvStockCard WHERE SummaryCode = 'WR' AND ItemID = '1'"), {},
+                    {{s("LocationID"), s("1")},
+                     {s("ItemID"), s("1")},
+                     {s("TransDate"), session().LoginDate},
+                     {s("RefNum"), s("W-Ñ'9")},
+                     {s("SummaryCode"), s("WR")},
+                     {s("ItemType"), s("P")},
+                     {s("Quantity"), 17.75},
+                     {s("Balance"), onHand + 17.75},
+                     {s("UserID"), s("ADMIN")},
+                     {s("TargetLocationID"), s("3")}},
+                    {s("StockCardID"), s("PostingDate")});
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar(s("SELECT OnHand FROM tbInvent WHERE LocationID = '1' AND ItemID = '1'"))
+            .toDouble(),
+        onHand + 17.75);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, WithdrawalCorrectionReopenSave,
+                         ::testing::ValuesIn(kTestLocales));
 
 } // namespace

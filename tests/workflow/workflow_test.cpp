@@ -41,6 +41,7 @@
 #include "support/scripteddialogs.h"
 #include "transfers/frmtransferinout.h"
 #include "transfers/frmwithdrawheader.h"
+#include "workflowfixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,117 +63,12 @@
 namespace
 {
 
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
+using namespace workflow;
 
-// Logged in on the demo database, the login's day today; every modal window the
-// program opens is shown and handed to the script registered for its class (the item lookup
-// chooses `pickItem`, a modal report viewer records its report); any other fails the step.
-class WorkflowTest : public DocumentWindowTest, protected ScriptedDialogs
+// The purchase-to-stock cycle's steps, on the item the clerk creates.
+class WorkflowTest : public WorkflowWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        DocumentWindowTest::SetUp();
-        session().ZevororozTypeRights = s("A");
-        session().LoginDate = Clock::now();
-        // The hospital's settings, as the program reads them at its start.
-        loadHospitalInfo(conn());
-        hospital().InvSwitches.load(conn());
-        loadUserRights(conn());
-        // The workstation stands in the warehouse.
-        workstation().DefaultLocation = s("1");
-        ModalRunner::setHandler([this](QDialog &dlg) {
-            if (int result = 0; pickOrPrint(dlg, result))
-                return result;
-            dlg.show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-            const QByteArray name = dlg.metaObject()->className();
-            const auto script = scripts.find(name);
-            if (script == scripts.end()) {
-                ADD_FAILURE() << "unexpected window " << name.constData();
-                dlg.reject();
-            } else {
-                script->second(dlg);
-            }
-            return dlg.result();
-        });
-    }
-    void TearDown() override
-    {
-        ForPOItems().clear();
-        WindowRegistry::reset();
-        DocumentWindowTest::TearDown();
-    }
-
-    // What the user does in a window of that class when it opens.
-    template <typename W> void when(std::function<void(W &)> script)
-    {
-        scripts[W::staticMetaObject.className()] = [script](QDialog &d) {
-            script(*qobject_cast<W *>(&d));
-        };
-    }
-    template <typename W> W &window(const char *name)
-    {
-        auto *w = qobject_cast<W *>(WindowRegistry::instance(QLatin1String(name)));
-        EXPECT_TRUE(w) << name;
-        return *w;
-    }
-
-    // Typing into a box and Enter, as a user does.
-    static void type(QWidget *box, const QString &text)
-    {
-        box->setFocus();
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
-    static void press(QWidget *button)
-    {
-        button->setFocus();
-        QTest::keyClick(button, Qt::Key_Return);
-    }
-    static void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 4)); }
-    // A box clicked into, its text typed over and left by Tab.
-    static void fill(QWidget *box, const QString &text)
-    {
-        click(box);
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Tab);
-    }
-    // A mouse click on a grid's cell.
-    static void clickCell(FlexGrid &g, int row, int col)
-    {
-        const QPoint p = g.cellRect(row, col).center();
-        QWidget *target = g.childAt(p);
-        if (!target)
-            target = &g;
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&g, p));
-    }
-    static void tabTo(GridEntry &g, int col)
-    {
-        for (int i = 0; i < 40 && g.Col() != col; ++i)
-            QTest::keyClick(g.editor, Qt::Key_Tab);
-        ASSERT_EQ(g.Col(), col);
-    }
-    static void typeOver(GridEntry &g, const QString &text)
-    {
-        QTest::keyClick(g.editor, Qt::Key_End);
-        while (!g.editor->text().isEmpty())
-            QTest::keyClick(g.editor, Qt::Key_Backspace);
-        QTest::keyClicks(g.editor, text);
-    }
-    static int rowOf(const FlexGrid &g, int col, const QString &text)
-    {
-        for (int r = 1; r < g.Rows(); ++r)
-            if (g.TextMatrix(r, col).trimmed() == text)
-                return r;
-        return -1;
-    }
-
-    QVariant value(const QString &sql, const Params &p = {}) { return conn().scalar(sql, p); }
     // The order's header status, then each line's status, received quantity and back order.
     QStringList order(Connection &c, qint64 record)
     {
@@ -201,8 +97,6 @@ protected:
         return value(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"), {{s("i"), item}})
             .toDouble();
     }
-    // Another workstation on the same database.
-    std::unique_ptr<Connection> otherWorkstation() { return Connection::open(db.setting()); }
 
     // A new item of supplier 1, typed in the item master and saved there; returns its code.
     QString newItem();
@@ -223,7 +117,6 @@ protected:
     // POST on the list's row of the report.
     void post(frmRRHeader &list, qint64 record);
 
-    std::map<QByteArray, std::function<void(QDialog &)>> scripts;
     QString item; // the item the clerk created
 };
 

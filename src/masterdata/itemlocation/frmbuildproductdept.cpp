@@ -915,7 +915,7 @@ bool frmBuildProductDept::LoadData(const QString &itemCode, bool showError)
     txtSellingPriceOut->setText(price(item.SellingPriceOut()));
     OriginalSellingPriceIn = item.SellingPriceIn();
     OriginalSellingPriceOut = item.SellingPriceOut();
-    txtAverageCost->setText(FormatFiveDecimals(master.AverageCost.toDouble()));
+    txtAverageCost->setText(FormatFiveDecimals(master.AverageCost));
     txtAverageConsumption->setText(numberText(item.AveConsumption));
     txtMinimumStockLevel->setText(numberText(item.MinimumStockLevel));
     txtMaximumStockLevel->setText(numberText(item.MaximumStockLevel));
@@ -1034,12 +1034,12 @@ void frmBuildProductDept::txtCode_Validate(bool &Cancel)
     txtPacking->setText(QString::number(master.Packing));
     txtUOMDesc->setText(master.UnitOfMeasure().Description);
     txtListCost->setText(FormatFiveDecimals(master.ListCost));
-    txtAverageCost->setText(FormatFiveDecimals(master.AverageCost.toDouble()));
+    txtAverageCost->setText(FormatFiveDecimals(master.AverageCost));
     txtProductClass->setText(master.ItemClass().Description);
     txtMarkupIn->setText(numberText(master.MarkupIn));
     txtMarkupOut->setText(numberText(master.MarkupOut));
     const Hospital &h = hospital();
-    const double basis = h.isListCost ? master.ListCost : master.AverageCost.toDouble();
+    const double basis = h.isListCost ? master.ListCost : master.AverageCost;
     const QString classType = master.ItemClass().ClassType;
     const Workstation &ws = workstation();
     const auto five = [](double v) { return Format(v, QStringLiteral("##########0.00000")); };

@@ -422,7 +422,7 @@ void frmBuildProductSupplierOnly::LoadData(const QString &code)
     txtMarkupIn->setText(plainNumber(item.MarkupIn));
     txtMarkupOut->setText(plainNumber(item.MarkupOut));
     txtListCost->setText(plainNumber(item.ListCost));
-    txtAverageCost->setText(plainNumber(item.AverageCost.toDouble()));
+    txtAverageCost->setText(plainNumber(item.AverageCost));
     clsUnitOfMeasure &unit = item.UnitOfMeasure();
     txtUOMCode->setText(unit.Code == 0 ? QString() : QString::number(unit.Code));
     txtUOMDesc->setText(unit.Description);

@@ -142,7 +142,7 @@ void clsItemMaster::Class_Initialize()
         Refrigerated = HighAlert = false;
         ByProduct = WithMedicare = false;
         WithLotNumber = SpecialPharmacy = VIP = GMAP = SeniorCitizenDiscount = false;
-        AverageCost = FixedPrice = FixedCharge = FixedEmp = Currency();
+        AverageCost = FixedPrice = FixedCharge = FixedEmp = 0;
         EndorseMedicine = QStringLiteral("X");
         Quantity = 0;
         Merovan = HMO = false;
@@ -361,9 +361,6 @@ bool clsItemMaster::loadItem(const QString &itemCode)
             const auto whole = [&](const char *column) {
                 return rs.integer(QLatin1String(column));
             };
-            const auto money = [&](const char *column) {
-                return Currency::fromDouble(number(column));
-            };
 
             ItemID = rs.value(QStringLiteral("ItemID")).toString();
             RowVersion = rs.integer(rowversion::column());
@@ -386,7 +383,7 @@ bool clsItemMaster::loadItem(const QString &itemCode)
             m_classificationKey = text("ItemClassificationID");
             m_unitKey = qint16(whole("UnitOfMeasureID"));
             EndorseMedicine = text("OralInject", QStringLiteral("X"));
-            AverageCost = money("AverageCost");
+            AverageCost = number("AverageCost");
             if (has("GenericID"))
                 m_genericKey = text("GenericID");
             m_manufacturerKey = text("ManufacturerID");
@@ -413,9 +410,9 @@ bool clsItemMaster::loadItem(const QString &itemCode)
             MacDiscAmount = number("MacDiscAmount");
             MacDiscPercent = number("MacDiscPercent");
             ExpiryDate = rs.date(QStringLiteral("ExpiryDate"), Clock::today());
-            FixedPrice = money("FixedPrice");
-            FixedCharge = money("FixedCharge");
-            FixedEmp = money("FixedEmp");
+            FixedPrice = number("FixedPrice");
+            FixedCharge = number("FixedCharge");
+            FixedEmp = number("FixedEmp");
             OldItemID = text("OldItemID", QStringLiteral("0"));
             Quantity = number("MacQuantity");
             Merovan = flag("IsMerovan");
@@ -549,14 +546,35 @@ QString clsItemMaster::nextItemCode(Connection &conn)
     return QString::number(highest + 1);
 }
 
-// Columns and their values in the order a statement names them.
+// Columns and their values in the order a statement names them. `stored` is the row an update
+// rewrites (none for an insert).
 class clsItemMaster::ColumnList
 {
 public:
+    explicit ColumnList(const Recordset *stored = nullptr) : m_stored(stored) {}
     void add(const QString &column, const QVariant &value)
     {
         m_columns << column;
         m_params.insert(QStringLiteral("v%1").arg(m_columns.size()), value);
+    }
+    // An optional text nobody entered stores nothing (NULL) for a new item; an update keeps what
+    // the row holds when that is no entry either (NULL, an empty text, an empty date mask), so a
+    // save of an unchanged item rewrites no such column. The contract date counts as not entered
+    // when the window's test for a date finds none in it.
+    void addOptional(const QString &column, const QString &value)
+    {
+        const auto entered = [&](const QString &text) {
+            return column == QLatin1String("ContractDate") ? Val(text) != 0
+                                                           : !text.trimmed().isEmpty();
+        };
+        if (entered(value)) {
+            add(column, value);
+        } else if (!m_stored || !m_stored->hasField(column) || m_stored->isNull(column)) {
+            add(column, QVariant());
+        } else {
+            const QString was = m_stored->value(column).toString();
+            add(column, entered(was) ? value : was);
+        }
     }
     QString insertInto(const QString &table) const
     {
@@ -576,6 +594,7 @@ public:
     const QVariantMap &params() const { return m_params; }
 
 private:
+    const Recordset *m_stored;
     QStringList m_columns;
     QVariantMap m_params;
 };
@@ -583,26 +602,26 @@ private:
 // The drug columns, which both statements write alike.
 void clsItemMaster::addClinicalColumns(ColumnList &c) const
 {
-    c.add(QStringLiteral("NM_MedicareType"), NonMedicareType);
-    c.add(QStringLiteral("NM_MedicareCategory"), NonMedicareCategory);
-    c.add(QStringLiteral("AntibioticClassID"), antibioticClassCode());
-    c.add(QStringLiteral("KitID"), kitCode());
+    c.addOptional(QStringLiteral("NM_MedicareType"), NonMedicareType);
+    c.addOptional(QStringLiteral("NM_MedicareCategory"), NonMedicareCategory);
+    c.addOptional(QStringLiteral("AntibioticClassID"), antibioticClassCode());
+    c.addOptional(QStringLiteral("KitID"), kitCode());
     c.add(QStringLiteral("WithContract"), bit(WithContract));
-    c.add(QStringLiteral("ContractDate"), ContractDate);
-    c.add(QStringLiteral("Indication"), Indication);
-    c.add(QStringLiteral("Dosage"), Dosage);
-    c.add(QStringLiteral("SpecPrec"), SpecPrec);
-    c.add(QStringLiteral("AdvReac"), AdvReac);
-    c.add(QStringLiteral("Interaction"), Interaction);
-    c.add(QStringLiteral("Preg"), Preg);
-    c.add(QStringLiteral("PrePostAdv"), PrePostAdv);
-    c.add(QStringLiteral("Reconstitution"), Reconstitution);
-    c.add(QStringLiteral("Stability"), Stability);
-    c.add(QStringLiteral("Storage"), Storage);
-    c.add(QStringLiteral("PrescriptionID"), prescriptionCode());
+    c.addOptional(QStringLiteral("ContractDate"), ContractDate);
+    c.addOptional(QStringLiteral("Indication"), Indication);
+    c.addOptional(QStringLiteral("Dosage"), Dosage);
+    c.addOptional(QStringLiteral("SpecPrec"), SpecPrec);
+    c.addOptional(QStringLiteral("AdvReac"), AdvReac);
+    c.addOptional(QStringLiteral("Interaction"), Interaction);
+    c.addOptional(QStringLiteral("Preg"), Preg);
+    c.addOptional(QStringLiteral("PrePostAdv"), PrePostAdv);
+    c.addOptional(QStringLiteral("Reconstitution"), Reconstitution);
+    c.addOptional(QStringLiteral("Stability"), Stability);
+    c.addOptional(QStringLiteral("Storage"), Storage);
+    c.addOptional(QStringLiteral("PrescriptionID"), prescriptionCode());
     c.add(QStringLiteral("isHighAlert"), bit(HighAlert));
     c.add(QStringLiteral("isRefrigerated"), bit(Refrigerated));
-    c.add(QStringLiteral("PharmaForm"), PharmaForm);
+    c.addOptional(QStringLiteral("PharmaForm"), PharmaForm);
     c.add(QStringLiteral("isGMAP"), bit(GMAP));
 }
 
@@ -614,8 +633,8 @@ void clsItemMaster::addSwitchedColumns(ColumnList &c) const
     if (sw.Switch56())
         c.add(QStringLiteral("isMDRP"), bit(isMDRP));
     if (sw.Switch67()) {
-        c.add(QStringLiteral("Preparation"), Preparation);
-        c.add(QStringLiteral("Administration"), Administration);
+        c.addOptional(QStringLiteral("Preparation"), Preparation);
+        c.addOptional(QStringLiteral("Administration"), Administration);
     }
     if (sw.IsGovernment() && !sw.Switch237()) {
         c.add(QStringLiteral("LowLimit"), LowLimit);
@@ -639,7 +658,7 @@ void clsItemMaster::addSwitchedColumns(ColumnList &c) const
         c.add(QStringLiteral("HMOMarkUpIn"), HMOMarkUpIn);
         c.add(QStringLiteral("HMOMarkUpOut"), HMOMarkUpOut);
     }
-    c.add(QStringLiteral("Route"), Route);
+    c.addOptional(QStringLiteral("Route"), Route);
     if (sw.enablePNF())
         c.add(QStringLiteral("PNF"), IsPNF);
     if (client == QLatin1String("ZOV"))
@@ -677,14 +696,14 @@ clsItemMaster::Statement clsItemMaster::Query_Insert()
         c.add(QStringLiteral("MedicareType"), MedicareType);
         c.add(QStringLiteral("IncludeInStatement"), 1);
         c.add(QStringLiteral("OralInject"), EndorseMedicine);
-        c.add(QStringLiteral("AverageCost"), cut(AverageCost.toDouble(), 5));
-        c.add(QStringLiteral("ManufacturerID"), manufacturerCode().trimmed());
+        c.add(QStringLiteral("AverageCost"), cut(AverageCost, 5));
+        c.addOptional(QStringLiteral("ManufacturerID"), manufacturerCode().trimmed());
         c.add(QStringLiteral("IsSeniorDiscounted"), bit(SeniorCitizenDiscount));
         c.add(QStringLiteral("WithLOTNumber"), bit(WithLotNumber));
-        c.add(QStringLiteral("MedicareCategory"), MedicareCategory);
-        c.add(QStringLiteral("GLCode"), GLCode);
-        c.add(QStringLiteral("SubClass"), subClassCode());
-        c.add(QStringLiteral("ItemCategory"), categoryCode());
+        c.addOptional(QStringLiteral("MedicareCategory"), MedicareCategory);
+        c.addOptional(QStringLiteral("GLCode"), GLCode);
+        c.addOptional(QStringLiteral("SubClass"), subClassCode());
+        c.addOptional(QStringLiteral("ItemCategory"), categoryCode());
         c.add(QStringLiteral("BrandName"), BrandName);
         // A new item keeps its tagging letter as an edited one does.
         c.add(QStringLiteral("ItemClass"), ItemClassTag);
@@ -693,14 +712,14 @@ clsItemMaster::Statement clsItemMaster::Query_Insert()
         c.add(QStringLiteral("MacDiscAmount"), MacDiscAmount);
         c.add(QStringLiteral("MacDiscPercent"), MacDiscPercent);
         c.add(QStringLiteral("ExpiryDate"), ExpiryDate);
-        c.add(QStringLiteral("FixedPrice"), cut(FixedPrice.toDouble(), 6));
-        c.add(QStringLiteral("FixedCharge"), cut(FixedCharge.toDouble(), 6));
-        c.add(QStringLiteral("FixedEmp"), cut(FixedEmp.toDouble(), 6));
+        c.add(QStringLiteral("FixedPrice"), cut(FixedPrice, 6));
+        c.add(QStringLiteral("FixedCharge"), cut(FixedCharge, 6));
+        c.add(QStringLiteral("FixedEmp"), cut(FixedEmp, 6));
         c.add(QStringLiteral("OldItemID"), OldItemID);
         c.add(QStringLiteral("MacQuantity"), Quantity);
         c.add(QStringLiteral("IsMerovan"), bit(Merovan));
         c.add(QStringLiteral("IsHMO"), bit(HMO));
-        c.add(QStringLiteral("DOHCode"), DOHCode.trimmed());
+        c.addOptional(QStringLiteral("DOHCode"), DOHCode.trimmed());
         addClinicalColumns(c);
         if (present("IncludeInMasterRpt"))
             c.add(QStringLiteral("IncludeInMasterRpt"), bit(IncludeInMasterRpt));
@@ -716,14 +735,14 @@ clsItemMaster::Statement clsItemMaster::Query_Insert()
     return st;
 }
 
-clsItemMaster::Statement clsItemMaster::Query_Update()
+clsItemMaster::Statement clsItemMaster::Query_Update(const Recordset &stored)
 {
     Statement st;
     LoadColumns();
     reraiseOnError(QStringLiteral("prjStockroom.clsItemMaster.Query_Update"), [&](Proc &) {
         const clsInvSwitches &sw = hospital().InvSwitches;
         const QString &client = hospital().ClientName;
-        ColumnList c;
+        ColumnList c(&stored);
         c.add(QStringLiteral("ItemName"), ItemName);
         c.add(QStringLiteral("ItemDesc"), ItemDesc);
         c.add(QStringLiteral("SupplierID"), supplierCode());
@@ -735,29 +754,29 @@ clsItemMaster::Statement clsItemMaster::Query_Update()
         c.add(QStringLiteral("ItemStatus"), ItemStatus);
         c.add(QStringLiteral("UnitOfMeasureID"), unitCode());
         c.add(QStringLiteral("Packing"), Packing);
-        c.add(QStringLiteral("AverageCost"), cut(AverageCost.toDouble(), 5));
+        c.add(QStringLiteral("AverageCost"), cut(AverageCost, 5));
         c.add(QStringLiteral("BarCode"), Barcode);
         c.add(QStringLiteral("OralInject"), EndorseMedicine);
-        c.add(QStringLiteral("ManufacturerID"), manufacturerCode().trimmed());
+        c.addOptional(QStringLiteral("ManufacturerID"), manufacturerCode().trimmed());
         c.add(QStringLiteral("IsSeniorDiscounted"), bit(SeniorCitizenDiscount));
         c.add(QStringLiteral("WithLOTNumber"), bit(WithLotNumber));
         c.add(QStringLiteral("MedicareType"), MedicareType);
-        c.add(QStringLiteral("MedicareCategory"), MedicareCategory);
-        c.add(QStringLiteral("GLCode"), GLCode);
+        c.addOptional(QStringLiteral("MedicareCategory"), MedicareCategory);
+        c.addOptional(QStringLiteral("GLCode"), GLCode);
         c.add(QStringLiteral("ItemClass"), ItemClassTag);
-        c.add(QStringLiteral("SubClass"), subClassCode());
-        c.add(QStringLiteral("ItemCategory"), categoryCode());
+        c.addOptional(QStringLiteral("SubClass"), subClassCode());
+        c.addOptional(QStringLiteral("ItemCategory"), categoryCode());
         c.add(QStringLiteral("BrandName"), BrandName);
         c.add(QStringLiteral("WithByProduct"), bit(WithByProduct));
         c.add(QStringLiteral("GroupCode"), groupCode());
-        c.add(QStringLiteral("FixedPrice"), cut(FixedPrice.toDouble(), 5));
-        c.add(QStringLiteral("FixedCharge"), cut(FixedCharge.toDouble(), 5));
-        c.add(QStringLiteral("FixedEmp"), cut(FixedEmp.toDouble(), 5));
+        c.add(QStringLiteral("FixedPrice"), cut(FixedPrice, 5));
+        c.add(QStringLiteral("FixedCharge"), cut(FixedCharge, 5));
+        c.add(QStringLiteral("FixedEmp"), cut(FixedEmp, 5));
         c.add(QStringLiteral("OldItemID"), OldItemID);
         c.add(QStringLiteral("MacQuantity"), Quantity);
         c.add(QStringLiteral("IsMerovan"), bit(Merovan));
         c.add(QStringLiteral("IsHMO"), bit(isHMO));
-        c.add(QStringLiteral("DOHCode"), DOHCode);
+        c.addOptional(QStringLiteral("DOHCode"), DOHCode);
         addClinicalColumns(c);
         const bool rzd = client == QLatin1String("RZD");
         if (rzd)
@@ -795,7 +814,11 @@ bool clsItemMaster::Save()
             } else {
                 p.line(4);
                 RowVersion = rowversion::claim(c, recordversions::item(ItemID), loaded);
-                const Statement st = Query_Update();
+                // Read under the claim: what the update rewrites is what the window loaded.
+                const Recordset stored =
+                    c.query(QStringLiteral("SELECT * FROM tbInvMaster WHERE ItemID = :id"),
+                            {{QStringLiteral("id"), ItemID}});
+                const Statement st = Query_Update(stored);
                 c.execute(st.sql, st.params);
             }
             tx.commit();

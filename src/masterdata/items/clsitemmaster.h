@@ -9,6 +9,7 @@
 #include <memory>
 
 class Connection;
+class Recordset;
 class clsSupplier;
 class clsGeneric;
 class clsGroupType;
@@ -101,8 +102,10 @@ public:
     // member below, which the item window holds for itself).
     clsGeneric &Generic();
 
-    Currency AverageCost;
-    Currency FixedPrice;
+    // Plain numbers, not four-decimal money: the save writes them with the decimals its
+    // statements give, so a re-save keeps what a posting or an earlier save stored.
+    double AverageCost = 0;
+    double FixedPrice = 0;
     // "O" for an endorsement medicine, "X" otherwise.
     QString EndorseMedicine = QStringLiteral("X");
 
@@ -126,8 +129,8 @@ public:
     double MacDiscPercent = 0;
     double MacDiscAmount = 0;
     QDate ExpiryDate;
-    Currency FixedCharge;
-    Currency FixedEmp;
+    double FixedCharge = 0;
+    double FixedEmp = 0;
     // Not loaded; written when the table has the column (insert) or for hospital "RZD" (update).
     bool IncludeInMasterRpt = false;
     bool WithContract = false;
@@ -239,7 +242,8 @@ private:
     void addClinicalColumns(ColumnList &c) const;
     void addSwitchedColumns(ColumnList &c) const;
     Statement Query_Insert();
-    Statement Query_Update();
+    // `stored` is the row as it stands, read under the record's claim.
+    Statement Query_Update(const Recordset &stored);
     void LoadColumns();
     void CheckWithTransactions();
 

@@ -88,9 +88,9 @@ QString saveItemMaster(clsItemMaster &item, const ItemSaveExtras &extras)
             double value;
             const char *column;
         } fixedPrices[] = {
-            {GetMaxFixedPrice, item.FixedPrice.toDouble(), "FixedPrice"},
-            {GetMaxFixedCharge, item.FixedCharge.toDouble(), "FixedCharge"},
-            {GetMaxFixedEmp, item.FixedEmp.toDouble(), "FixedEmp"},
+            {GetMaxFixedPrice, item.FixedPrice, "FixedPrice"},
+            {GetMaxFixedCharge, item.FixedCharge, "FixedCharge"},
+            {GetMaxFixedEmp, item.FixedEmp, "FixedEmp"},
         };
         for (const auto &fixed : fixedPrices) {
             if (fixed.anyAtLocations(code, conn) || fixed.value != 0) {

@@ -194,8 +194,8 @@ void frmBuildProduct::showItem(const QString &code)
     dblOldMarkupOut = item.MarkupOut;
     dblOldListCost = item.ListCost;
     dblOldPacking = item.Packing;
-    ItemWindow::showNumber(txtAverageCost, item.AverageCost.toDouble());
-    dblOldAverageCost = item.AverageCost.toDouble();
+    ItemWindow::showNumber(txtAverageCost, item.AverageCost);
+    dblOldAverageCost = item.AverageCost;
     const int unit = item.UnitOfMeasure().Code;
     txtUOMCode->setText(unit == 0 ? QString() : QString::number(unit));
     txtUOMDesc->setText(item.UnitOfMeasure().Description);
@@ -246,9 +246,9 @@ void frmBuildProduct::showItem(const QString &code)
     }
     if (item.ExpiryDate.isValid())
         dtpExpiry->setValue(item.ExpiryDate);
-    ItemWindow::showNumber(txtFixedPrice, item.FixedPrice.toDouble());
-    ItemWindow::showNumber(txtFixedCharge, item.FixedCharge.toDouble());
-    ItemWindow::showNumber(txtFixedEmp, item.FixedEmp.toDouble());
+    ItemWindow::showNumber(txtFixedPrice, item.FixedPrice);
+    ItemWindow::showNumber(txtFixedCharge, item.FixedCharge);
+    ItemWindow::showNumber(txtFixedEmp, item.FixedEmp);
     txtOldItemID->setText(item.OldItemID.trimmed());
     ItemWindow::showNumber(txtQty, item.Quantity);
     if (client == QLatin1String("NBCQTRVL"))

@@ -294,7 +294,7 @@ void frmBuildProduct::writeItem(ItemSaveState &state)
     item.DownTime = number(txtDownTime);
     item.ItemStatus = optStatus[0]->isChecked() ? 0 : 1;
     item.EndorseMedicine = chkEndorse->isChecked() ? QStringLiteral("O") : QStringLiteral("X");
-    item.AverageCost = Currency::fromDouble(number(txtAverageCost));
+    item.AverageCost = number(txtAverageCost);
     item.Manufacturer().SupplierID = txtManufacturer->text();
     item.SeniorCitizenDiscount = chkSD->isChecked();
     item.WithLotNumber = chkLOT->isChecked();
@@ -306,9 +306,9 @@ void frmBuildProduct::writeItem(ItemSaveState &state)
     item.WithByProduct = chkBP->checkState() != Qt::Unchecked;
     item.GroupDescription().Code =
         txtGroupCode->text().isEmpty() ? 0 : int(Round(number(txtGroupCode), 0));
-    item.FixedPrice = Currency::fromDouble(number(txtFixedPrice));
-    item.FixedCharge = Currency::fromDouble(number(txtFixedCharge));
-    item.FixedEmp = Currency::fromDouble(number(txtFixedEmp));
+    item.FixedPrice = number(txtFixedPrice);
+    item.FixedCharge = number(txtFixedCharge);
+    item.FixedEmp = number(txtFixedEmp);
     item.OldItemID = txtOldItemID->text().trimmed();
     item.Quantity = number(txtQty);
     item.IncludeInMasterRpt = chkIncludeInMaster->isChecked();

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QLocale>
 
+#include <cmath>
+
 namespace BoxValue
 {
 
@@ -28,17 +30,24 @@ double number(const QLineEdit *box)
     const QVariant value = box->property(kValue);
     if (value.isValid() && box->property(kValueText).toString() == box->text())
         return value.toDouble();
-    const QString text = box->text().trimmed();
-    if (text.isEmpty())
-        return 0;
+    return typed(box->text()).value_or(0);
+}
+
+std::optional<double> typed(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
     // Grouping marks never come from the keys of a numeric box: "1,234" is the workstation's.
-    QLocale typed = QLocale::c();
-    typed.setNumberOptions(QLocale::RejectGroupSeparator);
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    double v = typed.toDouble(text, &ok);
+    double v = c.toDouble(t, &ok);
     if (!ok)
-        v = QLocale().toDouble(text, &ok);
-    return ok ? v : 0;
+        v = QLocale().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 } // namespace BoxValue

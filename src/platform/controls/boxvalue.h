@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class QLineEdit;
 
 // The value an entry box holds beside the text it shows, so that a save reads the number the
@@ -17,5 +19,8 @@ void setNumber(QLineEdit *box, double value, const QString &text);
 // read in the C form that numeric boxes take (digits and one decimal point), or else in the
 // workstation's form; 0 for an empty box or a text that is no number.
 double number(const QLineEdit *box);
+// Text typed into a numeric box, read as `number` reads it: the C form first, then the
+// workstation's; none for an empty text or one that is no finite number.
+std::optional<double> typed(const QString &text);
 
 } // namespace BoxValue

@@ -343,7 +343,7 @@ bool frmStockCard::lookUpItem(const QString &searchText, Fill fill)
         name += QLatin1Char(' ') + master.BrandName;
     txtProdName->setText(name);
     txtOnhand->setText(plainNumber(item.OnHand));
-    txtAveCost->setText(FormatFiveDecimals(master.AverageCost.toDouble()));
+    txtAveCost->setText(FormatFiveDecimals(master.AverageCost));
     txtListCost->setText(FormatFiveDecimals(master.ListCost));
     txtAveCons->setText(QString::number(master.Packing));
     txtLastInvCount->setText(item.LastZevororozCount.isValid()

@@ -97,7 +97,7 @@ TEST_F(ItemRecordTest, NewRecordStartValues)
     EXPECT_TRUE(item.ItemID.isEmpty());
     EXPECT_TRUE(item.ContractDate.isEmpty());
     EXPECT_EQ(item.ListCost, 0);
-    EXPECT_EQ(item.AverageCost, Currency());
+    EXPECT_EQ(item.AverageCost, 0);
     EXPECT_EQ(item.Packing, 0);
     EXPECT_FALSE(item.WithTransactions);
 }
@@ -120,7 +120,7 @@ TEST_F(ItemRecordTest, LoadDefaultsAndDecimalCuts)
     EXPECT_DOUBLE_EQ(item->MarkupIn, 33.33334);
     EXPECT_DOUBLE_EQ(item->MarkupOut, 0.12345);
     EXPECT_DOUBLE_EQ(item->DownTime, 12.3456789);
-    EXPECT_EQ(item->AverageCost, Currency::fromRaw(12346));
+    EXPECT_DOUBLE_EQ(item->AverageCost, 1.23456);
     EXPECT_EQ(item->VAMarkUpIn, 0);
     EXPECT_EQ(item->VAMarkUpOut, 0);
     EXPECT_EQ(item->HMOMarkUpIn, 7);
@@ -227,7 +227,7 @@ TEST_F(ItemRecordTest, SaveNewThenEdit)
     item->BrandName = QStringLiteral("O'BRIEN");
     item->MarkupIn = 60;
     item->DownTime = 1.456;
-    item->FixedPrice = Currency::fromDouble(1.2345678);
+    item->FixedPrice = 1.2345678;
     item->ListCost = 2.1234567;
     item->ItemClassTag = QStringLiteral("E");
     item->MacDiscPercent = 5;
@@ -241,7 +241,7 @@ TEST_F(ItemRecordTest, SaveNewThenEdit)
     EXPECT_EQ(stored("BrandName", "151").toString(), "O'BRIEN");
     EXPECT_DOUBLE_EQ(stored("MarkupIn", "151").toDouble(), 60);
     EXPECT_DOUBLE_EQ(stored("DownTime", "151").toDouble(), 1.46);
-    EXPECT_DOUBLE_EQ(stored("FixedPrice", "151").toDouble(), 1.2346);
+    EXPECT_DOUBLE_EQ(stored("FixedPrice", "151").toDouble(), 1.234568);
     EXPECT_DOUBLE_EQ(stored("ListCost", "151").toDouble(), 2.12346);
     EXPECT_EQ(stored("ItemClass", "151").toString(), "E");
     EXPECT_DOUBLE_EQ(stored("MacDiscPercent", "151").toDouble(), 5);

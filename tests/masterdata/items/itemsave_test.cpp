@@ -143,7 +143,7 @@ TEST_F(ItemSaveTest, FailureHalfWayLeavesNothingChanged)
 
     auto edited = loaded(QStringLiteral("1"));
     edited->ListCost = listCost + 10;
-    edited->FixedPrice = Currency::fromDouble(12);
+    edited->FixedPrice = 12;
     EXPECT_THROW(saveItemMaster(*edited, extras), DbError);
     EXPECT_EQ(edited->ItemID, "1");
 
@@ -248,12 +248,12 @@ TEST_F(ItemSaveTest, FixedPricesFollowTheMaster)
     const int rows = value("SELECT COUNT(*) FROM tbInvent WHERE ItemID = '1'").toInt();
     ASSERT_GT(rows, 0);
     auto item = loaded("1");
-    item->FixedPrice = Currency::fromDouble(12);
+    item->FixedPrice = 12;
     saveItemMaster(*item, {});
     EXPECT_EQ(value("SELECT COUNT(*) FROM tbInvent WHERE ItemID = '1' AND FixedPrice = 12").toInt(),
               rows);
     item = loaded("1");
-    item->FixedPrice = Currency();
+    item->FixedPrice = 0;
     saveItemMaster(*item, {});
     EXPECT_EQ(value("SELECT COUNT(*) FROM tbInvent WHERE ItemID = '1' AND FixedPrice = 0").toInt(),
               rows);

@@ -2,6 +2,9 @@
 #include "support/scriptedmessages.h"
 #include "support/storedrows.h"
 
+#include <QComboBox>
+#include <QRadioButton>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -49,9 +52,9 @@ TEST_P(ItemReopenSave, ItemSavedUnchangedKeepsEveryColumnAndLeftBoxesKeepTheirFi
     conn().execute(
         u"UPDATE tbInvMaster SET ItemName = 'O''BRIEN''S SYRUP — Ñ', ItemDesc = 'Müller 5 mL', "
         "BrandName = 'D''ARCY', ManufacturerID = '1', MarkupIn = 12.34567, MarkupOut = 0.5, "
-        "DownTime = 2.25, ListCost = 1234.56789, AverageCost = 0.1234, MacDiscAmount = 12.5, "
-        "MacDiscPercent = 0, MacQuantity = 2.5, ExpiryDate = :expiry, FixedPrice = 10.1234, "
-        "FixedCharge = 0.25, FixedEmp = 1.5, OldItemID = 'OLD-1', DOHCode = 'DOH''7', "
+        "DownTime = 2.25, ListCost = 1234.56789, AverageCost = 0.12345, MacDiscAmount = 12.5, "
+        "MacDiscPercent = 0, MacQuantity = 2.5, ExpiryDate = :expiry, FixedPrice = 10.12345, "
+        "FixedCharge = 0.98765, FixedEmp = 1.00005, OldItemID = 'OLD-1', DOHCode = 'DOH''7', "
         "WithContract = 1, ContractDate = '03/15/2031', Indication = 'pain — O''Brien', "
         "Dosage = '1 tab q6h', SpecPrec = 'liver', AdvReac = 'rash', Interaction = 'none', "
         "Preg = 'B', PrePostAdv = 'after meals', Reconstitution = 'n/a', Stability = '2 yrs', "
@@ -76,6 +79,55 @@ TEST_P(ItemReopenSave, ItemSavedUnchangedKeepsEveryColumnAndLeftBoxesKeepTheirFi
         ASSERT_TRUE((w.*check)());
     save(w);
     expectSameRows(before, stored());
+}
+
+// A new item stores no text for the boxes nobody filled: those columns stay NULL, and saving the
+// item again unchanged keeps them so.
+TEST_P(ItemReopenSave, NewItemLeavesUntouchedTextsNullThroughAReSave)
+{
+    // No ceilings to fill in.
+    setSwitch("123", false);
+    frmBuildProduct &w = open();
+    w.cmdOptions_Click(0);
+    w.txtProductName->setText(u"PLAIN TABLET"_s);
+    w.txtProductDesc->setText(u"ONE TABLET"_s);
+    w.txtSupplierCode->setText(u"1"_s);
+    w.cboClass->setCurrentIndex(w.cboClass->findText(u"MEDICINES"_s));
+    w.optMT[0]->setChecked(true);
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, u"Item successfully created."_s, u"Zevororoz"_s);
+        w.cmdSave_Click();
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    const QString code =
+        conn()
+            .scalar(u"SELECT ItemID FROM tbInvMaster WHERE ItemName = 'PLAIN TABLET'"_s)
+            .toString();
+    ASSERT_FALSE(code.isEmpty());
+    const auto row = [&] {
+        return storedRows(conn(), u"SELECT * FROM tbInvMaster WHERE ItemID = :id"_s,
+                          {{u"id"_s, code}});
+    };
+    const Recordset rs = conn().query(
+        u"SELECT ManufacturerID, MedicareCategory, NM_MedicareType, NM_MedicareCategory, GLCode, "
+        "SubClass, ItemCategory, DOHCode, AntibioticClassID, KitID, PrescriptionID, ContractDate, "
+        "Indication, Dosage, SpecPrec, AdvReac, Interaction, Preg, PrePostAdv, Reconstitution, "
+        "Stability, Storage, PharmaForm, Route, BrandName, BarCode FROM tbInvMaster WHERE "
+        "ItemID = :id"_s,
+        {{u"id"_s, code}});
+    ASSERT_FALSE(rs.isEOF());
+    // The duplicate check compares the brand, and the barcode loads NULL as "0": both keep their
+    // empty texts.
+    for (const QString &column : rs.fields())
+        EXPECT_EQ(rs.isNull(column), !column.startsWith(u'B', Qt::CaseInsensitive))
+            << column.toStdString();
+    const QStringList before = row();
+    ASSERT_EQ(before.size(), 1);
+
+    edit(w, code);
+    save(w);
+    expectSameRows(before, row());
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ItemReopenSave, ::testing::ValuesIn(kTestLocales));

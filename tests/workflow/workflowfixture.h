@@ -1,0 +1,153 @@
+#pragma once
+
+// The assembled program driven through its windows: every subsystem registered as the program
+// registers it, modal windows handed to scripts, and the input a clerk gives (keys and clicks).
+
+#include "app/programsetup.h"
+#include "core/hospital.h"
+#include "core/localsettings.h"
+#include "core/modzevororoz.h"
+#include "core/userrights.h"
+#include "platform/base/clock.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/gridentry.h"
+#include "platform/db/connection.h"
+#include "platform/forms/modalrunner.h"
+#include "platform/forms/windowregistry.h"
+#include "poregister/forpo.h"
+#include "support/documentwindows.h"
+#include "support/scripteddialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace workflow
+{
+
+inline QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// Logged in on the demo database, the login's day today; every modal window the
+// program opens is shown and handed to the script registered for its class (the item lookup
+// chooses `pickItem`, a modal report viewer records its report); any other fails the step.
+class WorkflowWindowTest : public DocumentWindowTest, protected ScriptedDialogs
+{
+protected:
+    void SetUp() override
+    {
+        DocumentWindowTest::SetUp();
+        session().ZevororozTypeRights = s("A");
+        session().LoginDate = Clock::now();
+        // The hospital's settings, as the program reads them at its start.
+        loadHospitalInfo(conn());
+        hospital().InvSwitches.load(conn());
+        loadUserRights(conn());
+        // The workstation stands in the warehouse.
+        workstation().DefaultLocation = s("1");
+        ModalRunner::setHandler([this](QDialog &dlg) {
+            if (int result = 0; pickOrPrint(dlg, result))
+                return result;
+            dlg.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+            const QByteArray name = dlg.metaObject()->className();
+            const auto script = scripts.find(name);
+            if (script == scripts.end()) {
+                ADD_FAILURE() << "unexpected window " << name.constData();
+                dlg.reject();
+            } else {
+                script->second(dlg);
+            }
+            return dlg.result();
+        });
+    }
+    void TearDown() override
+    {
+        ForPOItems().clear();
+        // Every window made by this test goes; the next test finds the program's registrations.
+        WindowRegistry::reset();
+        registerProgram();
+        DocumentWindowTest::TearDown();
+    }
+
+    // What the user does in a window of that class when it opens.
+    template <typename W> void when(std::function<void(W &)> script)
+    {
+        scripts[W::staticMetaObject.className()] = [script](QDialog &d) {
+            script(*qobject_cast<W *>(&d));
+        };
+    }
+    template <typename W> W &window(const char *name)
+    {
+        auto *w = qobject_cast<W *>(WindowRegistry::instance(QLatin1String(name)));
+        EXPECT_TRUE(w) << name;
+        return *w;
+    }
+
+    // Typing into a box and Enter, as a user does.
+    static void type(QWidget *box, const QString &text)
+    {
+        box->setFocus();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    static void press(QWidget *button)
+    {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+    }
+    static void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 4)); }
+    // A box clicked into, its text typed over and left by Tab.
+    static void fill(QWidget *box, const QString &text)
+    {
+        click(box);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+    // A mouse click on a grid's cell.
+    static void clickCell(FlexGrid &g, int row, int col)
+    {
+        const QPoint p = g.cellRect(row, col).center();
+        QWidget *target = g.childAt(p);
+        if (!target)
+            target = &g;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&g, p));
+    }
+    static void tabTo(GridEntry &g, int col)
+    {
+        for (int i = 0; i < 40 && g.Col() != col; ++i)
+            QTest::keyClick(g.editor, Qt::Key_Tab);
+        ASSERT_EQ(g.Col(), col);
+    }
+    static void typeOver(GridEntry &g, const QString &text)
+    {
+        QTest::keyClick(g.editor, Qt::Key_End);
+        while (!g.editor->text().isEmpty())
+            QTest::keyClick(g.editor, Qt::Key_Backspace);
+        QTest::keyClicks(g.editor, text);
+    }
+    static int rowOf(const FlexGrid &g, int col, const QString &text)
+    {
+        for (int r = 1; r < g.Rows(); ++r)
+            if (g.TextMatrix(r, col).trimmed() == text)
+                return r;
+        return -1;
+    }
+
+    QVariant value(const QString &sql, const Params &p = {}) { return conn().scalar(sql, p); }
+    // Another workstation on the same database.
+    std::unique_ptr<Connection> otherWorkstation() { return Connection::open(db.setting()); }
+
+    std::map<QByteArray, std::function<void(QDialog &)>> scripts;
+};
+
+} // namespace workflow

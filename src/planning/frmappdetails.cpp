@@ -170,6 +170,10 @@ frmAPPDetails::frmAPPDetails(QWidget *parent) : QDialog(parent)
     panel->addWidget(new QLabel(QStringLiteral("Source of Funding"), fraDataEntry), 2, 10);
     panel->addWidget(cboSource, 2, 11);
     panel->setColumnStretch(11, 1);
+    // The line's figures show whole: room for a total of billions with its separators.
+    for (QLineEdit *figure : {txtTotalQuantity, txtUnitCost, txtTotalAmount})
+        figure->setMinimumWidth(
+            figure->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999,999.00")) + 12);
     cboProcurement->setMinimumWidth(220);
     cboSource->setMinimumWidth(220);
 
@@ -377,6 +381,8 @@ void frmAPPDetails::LoadToDataEntry()
     const int r = PanelRow;
     txtItemID->setText(grid.TextMatrix(r, ItemCode));
     txtItemDesc->setText(grid.TextMatrix(r, Description));
+    // A description longer than its box shows its start.
+    txtItemDesc->setCursorPosition(0);
     for (int q = 0; q < 4; ++q)
         setNumberBox(txtQuarter[q], grid, r, quarterColumn(q));
     for (int m = 0; m < 12; ++m)

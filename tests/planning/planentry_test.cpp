@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 
 namespace
 {
@@ -428,4 +429,23 @@ TEST_F(PlanEntryTest, SearchFindsTheFirstMatchingLineAndTheGrandTotalReadsGroupe
     EXPECT_EQ(w.txtTotalCounter->text(), "1,235.00");
     EXPECT_EQ(g.TextMatrix(1, PlanGrid::TotalCost), "1234.5000");
     EXPECT_EQ(g.TextMatrix(2, PlanGrid::TotalCost), "abc");
+}
+
+// A line taken into the panel shows whole in it: its figures, also a total of millions, and the
+// start of a description longer than its box.
+TEST_F(PlanEntryTest, PanelShowsTheLinesWholeFiguresAndTheStartOfItsDescription)
+{
+    frmAPPDetails &w = entry();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QString description = QStringLiteral("GAUZE PAD STERILE 4X4 GAUZE PAD STERILE 4 X 4 "
+                                               "INCHES 12 PLY, 10S PER PACK, 50 PACKS PER CASE");
+    putLine(w, 1, QStringLiteral("22"), description, QStringLiteral("1234.5"), {"1000"});
+    EXPECT_EQ(NumVal(w.txtTotalAmount->text()), 1234500);
+    for (QLineEdit *box : {w.txtTotalQuantity, w.txtUnitCost, w.txtTotalAmount}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()) + 8, box->width())
+            << box->text().toStdString();
+    }
+    EXPECT_EQ(w.txtItemDesc->text(), description);
+    EXPECT_EQ(w.txtItemDesc->cursorPosition(), 0);
 }

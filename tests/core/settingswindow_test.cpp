@@ -342,7 +342,9 @@ TEST_F(SettingsWindowTest, FieldChecksRewriteOrRefuseTheirOwnFieldOnly)
             messages.expect(c.icon, QLatin1String(c.message), kTitle);
         field->setText(QLatin1String(c.typed));
         bool cancel = false;
-        (w.*c.check)(cancel);
+        // Not (w.*c.check)(cancel): GCC's undefined-behaviour check takes the member
+        // function's address for the fixture there and reports a fault that is not one.
+        std::invoke(c.check, w, cancel);
         EXPECT_EQ(cancel, c.shown == nullptr) << c.typed;
         EXPECT_EQ(field->text(), QLatin1String(c.shown ? c.shown : c.typed)) << c.typed;
     }

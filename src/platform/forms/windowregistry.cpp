@@ -396,11 +396,10 @@ QMdiSubWindow *showChild(QWidget *window)
         }
         // The frame goes when the window closes or is deleted.
         frame->setAttribute(Qt::WA_DeleteOnClose);
-        QPointer<QMdiSubWindow> guard(frame);
-        QObject::connect(window, &QObject::destroyed, area, [guard] {
-            if (guard)
-                guard->deleteLater();
-        });
+        // Also when the frame's own deletion takes the window along: the frame is then no
+        // longer a QMdiSubWindow and must only be reached as a QObject, and the deletion it
+        // is asked for is dropped with it.
+        QObject::connect(window, &QObject::destroyed, frame, &QObject::deleteLater);
         window->show();
         frame->show();
         fitInArea(frame, area);

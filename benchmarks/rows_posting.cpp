@@ -327,8 +327,7 @@ Measured postingGrowth(BenchContext &ctx)
 // with them, then without them (dropped inside a transaction that is rolled back after).
 const char *const kOptionalCardIndexes[] = {
     "ix_tbInvStockCard_LocationID_TransDate", "ix_tbInvStockCard_TransDate",
-    "ix_tbInvStockCard_RefNum_SummaryCode", "ix_tbInvStockCard_RRecordNumber",
-    "ix_tbInvStockCard_SequenceNumber"};
+    "ix_tbInvStockCard_RRecordNumber", "ix_tbInvStockCard_SequenceNumber"};
 
 Measured cardIndexesCost(BenchContext &ctx)
 {

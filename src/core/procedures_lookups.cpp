@@ -5,6 +5,8 @@
 #include "platform/db/procedures.h"
 
 #include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <optional>
 
@@ -139,50 +141,68 @@ Recordset forOrderRows(Connection &c, const ForOrderQuery &q)
     sql += QStringLiteral(" ORDER BY ") + foldedSortKey(QStringLiteral("COALESCE(m.GLCode, '')")) +
            QLatin1String(", ") + foldedSortKey(QStringLiteral("m.ItemName")) + QLatin1String(", ") +
            foldedSortKey(QStringLiteral("i.ItemID"));
-    Recordset items = c.query(sql, p);
-
-    const double lt = items.isEOF() ? 0 : items.number(QStringLiteral("LT"));
-    const double sslMonths = items.isEOF() ? 0 : items.number(QStringLiteral("SSLMonths"));
     const int months = qMax(1, monthsSpanned(q.start, q.end));
     const QDate today = Clock::today();
-
-    // Tens of thousands of rows for a warehouse: the columns are found once, not per row.
-    const auto column = [&items](const char *name) { return items.indexOf(QLatin1String(name)); };
-    const int cItem = column("ItemID"), cName = column("ItemName"), cGL = column("GLCode"),
-              cPacking = column("Packing"), cBOH = column("BOH"), cIsFloor = column("IsFloor"),
-              cFloor = column("ManualFloor"), cIsCeiling = column("IsCeiling"),
-              cCeiling = column("ManualCeiling"), cUsed = column("Used"), cDue = column("Due"),
-              cPRDate = column("RIVDate"), cPRNumber = column("RIVNumber"), cPRQty = column("Qty");
     const QVariant start(q.start);
     const QVariant end(q.end);
-    const QVariant ltValue(lt);
-    const QVariant sslMonthsValue(sslMonths);
+    double lt = 0;
+    double sslMonths = 0;
+    QVariant ltValue;
+    QVariant sslMonthsValue;
+    // Tens of thousands of rows for a warehouse: each is read once into the list's own row,
+    // with its columns found once.
+    int cItem = -1, cName = -1, cGL = -1, cPacking = -1, cBOH = -1, cIsFloor = -1, cFloor = -1,
+        cIsCeiling = -1, cCeiling = -1, cUsed = -1, cDue = -1, cPRDate = -1, cPRNumber = -1,
+        cPRQty = -1;
     QList<QVariantList> rows;
-    rows.reserve(items.RecordCount());
-    for (const QVariantList &item : items.rows()) {
-        const QString itemId = item.at(cItem).toString();
-        const QString glCode = q.itemAsGLCode ? itemId : item.at(cGL).toString();
-        const double amc = item.at(cUsed).toDouble() / months;
+    c.forEachRow(sql, p, [&](const QSqlQuery &item) {
+        if (cItem < 0) {
+            const QSqlRecord record = item.record();
+            const auto column = [&record](const char *name) {
+                return record.indexOf(QLatin1String(name));
+            };
+            cItem = column("ItemID");
+            cName = column("ItemName");
+            cGL = column("GLCode");
+            cPacking = column("Packing");
+            cBOH = column("BOH");
+            cIsFloor = column("IsFloor");
+            cFloor = column("ManualFloor");
+            cIsCeiling = column("IsCeiling");
+            cCeiling = column("ManualCeiling");
+            cUsed = column("Used");
+            cDue = column("Due");
+            cPRDate = column("RIVDate");
+            cPRNumber = column("RIVNumber");
+            cPRQty = column("Qty");
+            lt = item.value(column("LT")).toDouble();
+            sslMonths = item.value(column("SSLMonths")).toDouble();
+            ltValue = lt;
+            sslMonthsValue = sslMonths;
+        }
+        const QString itemId = item.value(cItem).toString();
+        const QString glCode = q.itemAsGLCode ? itemId : item.value(cGL).toString();
+        const double amc = item.value(cUsed).toDouble() / months;
         const double ssl = sslMonths * amc;
-        const bool isFloor = dbvalue::toFlag(item.at(cIsFloor));
-        const bool isCeiling = dbvalue::toFlag(item.at(cIsCeiling));
-        const double manualFloor = item.at(cFloor).toDouble();
-        const double manualCeiling = item.at(cCeiling).toDouble();
+        const bool isFloor = dbvalue::toFlag(item.value(cIsFloor));
+        const bool isCeiling = dbvalue::toFlag(item.value(cIsCeiling));
+        const double manualFloor = item.value(cFloor).toDouble();
+        const double manualCeiling = item.value(cCeiling).toDouble();
         const double floor = isFloor ? manualFloor : lt * amc;
         const double ceiling = isCeiling ? manualCeiling : ssl + floor;
-        const QVariant &prValue = item.at(cPRDate);
+        const QVariant prValue = item.value(cPRDate);
         const QDateTime prDate = prValue.isNull() ? QDateTime() : dbvalue::toDateTime(prValue);
         rows.append({glCode.isEmpty() ? 0 : 1,
                      glCode,
                      glCode,
-                     item.at(cName).toString(),
+                     item.value(cName).toString(),
                      itemId,
                      start,
                      end,
-                     item.at(cPacking).toLongLong(),
+                     item.value(cPacking).toLongLong(),
                      amc,
-                     item.at(cBOH).toDouble(),
-                     item.at(cDue).toDouble(),
+                     item.value(cBOH).toDouble(),
+                     item.value(cDue).toDouble(),
                      ssl,
                      ltValue,
                      sslMonthsValue,
@@ -194,10 +214,10 @@ Recordset forOrderRows(Connection &c, const ForOrderQuery &q)
                      ceiling,
                      ssl,
                      prDate.isValid() ? QVariant(prDate) : QVariant(),
-                     item.at(cPRNumber).toString(),
-                     item.at(cPRQty).toDouble(),
+                     item.value(cPRNumber).toString(),
+                     item.value(cPRQty).toDouble(),
                      prDate.isValid() ? double(prDate.date().daysTo(today)) : 0.0});
-    }
+    });
     return Recordset({QStringLiteral("WithGLCode"),
                       QStringLiteral("GLCode"),
                       QStringLiteral("Description"),

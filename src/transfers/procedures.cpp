@@ -1,6 +1,8 @@
 #include "transfers/procedures.h"
 
+#include "core/recordversions.h"
 #include "platform/base/apperror.h"
+#include "platform/base/stalerecord.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "stock/card/stockledger.h"
@@ -658,8 +660,13 @@ CorrectionResult correctWithdrawalLine(Connection &conn, qint64 recordNumber, in
           "tbInvWithdrawHeader H ON H.RecordNumber = D.RecordNumber "
           "WHERE D.RecordNumber = :r AND D.LineNo = :l"),
         key);
+    // Corrected at another workstation since this one listed it: the user is told as for any
+    // record changed meanwhile, and nothing moves twice.
     if (line.RecordCount() == 0 || line.integer(s("isWCItem")) != 0)
-        throw AppError(AppError::ErrorBase, kSource, s("The line was corrected already."));
+        throw StaleRecordError(recordversions::transfer(recordNumber, line.RecordCount()
+                                                                          ? line.text(s("TransNum"))
+                                                                          : QString())
+                                   .name);
     const QString item = line.text(s("ItemID"));
     const QString source = line.text(s("LocationID")).trimmed();
     const double before =

@@ -163,9 +163,10 @@ struct CorrectionResult {
 };
 // Credits one posted line's quantity back to the source ("WR", dated `when`: the login date),
 // and marks that line corrected, in one transaction. The target keeps what it received.
-// Throws AppError, with nothing written, when the line is missing, already corrected, or its
-// document not posted, or when the source's on hand would not move (a count dated after
-// `when` already holds the stock).
+// Throws StaleRecordError, with nothing written, when the line is missing or already corrected
+// (at another workstation since it was listed); AppError when its document is not posted, or
+// when the source's on hand would not move (a count dated after `when` already holds the
+// stock).
 CorrectionResult correctWithdrawalLine(Connection &conn, qint64 recordNumber, int lineNo,
                                        const QString &employeeCode, const QDateTime &when);
 

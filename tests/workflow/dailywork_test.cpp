@@ -32,7 +32,9 @@
 #include "transfers/frmtransferinout.h"
 #include "transfers/frmwithdrawalcorrection.h"
 #include "transfers/frmwithdrawheader.h"
+#include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
+#include "transfers/transferposting.h"
 #include "workflowfixture.h"
 
 #include <QDir>
@@ -836,6 +838,52 @@ void DailyWorkflowTest::correctWithdrawal(qint64 record)
                              "RefNum = 'WD-D1'"))
                          .toDouble(),
                      12);
+
+    // Three more issued and posted; the line is listed here while another workstation corrects
+    // it: the correction here is refused and the stock comes back once.
+    TransferDocument d;
+    d.TransNum = s("WD-D2");
+    d.LocationID = s("1");
+    d.TargetLocationID = s("6");
+    d.TransDate = Clock::now();
+    TransferLine l;
+    l.ItemID = kGauze;
+    l.Quantity = 3;
+    l.UnitCost = 12;
+    d.lines << l;
+    TransferSaveSettings st;
+    st.EmployeeCode = s("E0001");
+    st.today = Clock::now().date();
+    const qint64 second = saveTransfer(conn(), d, st);
+    TransferPostSettings ps;
+    ps.EmployeeCode = s("E0001");
+    ps.LoginDate = session().LoginDate;
+    ps.now = Clock::now();
+    ASSERT_EQ(postTransfer(conn(), second, ps).result, PostResult::Posted);
+    const double issued = onHand(kGauze);
+    QStringList refused;
+    openModal<frmWithdrawalCorrection>("frmWithdrawalCorrection", [&](frmWithdrawalCorrection &w) {
+        fill(w.txtDocNum, s("WD-D2"));
+        click(w.cmdSearchbyDoc);
+        clickCell(*w.MSHFlexGrid1, 1, 3);
+        FlexGrid &lines = *w.MSHFlexGrid2;
+        ASSERT_EQ(lines.TextMatrix(1, 1).trimmed(), kGauze);
+        clickCell(lines, 1, 2);
+        {
+            const std::unique_ptr<Connection> other = otherWorkstation();
+            correctWithdrawalLine(*other, second, lines.TextMatrix(1, 4).toInt(), s("E0001"),
+                                  Clock::now());
+        }
+        Replies replies;
+        click(w.cmdSave);
+        refused = replies.texts;
+        click(w.cmdCancel);
+    });
+    EXPECT_EQ(refused.size(), 2) << refused.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(refused.value(1).endsWith(s(" was changed at another workstation since you opened "
+                                            "it. Reopen it and enter your changes again.")))
+        << refused.join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(onHand(kGauze), issued + 3);
 }
 
 } // namespace

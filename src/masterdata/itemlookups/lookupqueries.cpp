@@ -179,20 +179,50 @@ QString containsPattern(const Connection &conn, const QString &text)
     return QLatin1Char('%') + prefixPattern(conn, text);
 }
 
-// The codes of the items whose name holds the text, bound as :name. SQLite's trigram table
-// knows no text shorter than a trigram; the few such searches read the names whole.
-QString itemsNamed(const Connection &conn, const QString &text, Params &params)
+// The lookup's condition on item A: its name holds the text, or (`generic`) its generic
+// drug's name does, bound as :name and :generic. Each way of matching reads its own index and
+// each item found is read once: on SQLite by its row number (joining back by code cost a second
+// lookup per item, and an OR across the two ran the name search twice); on PostgreSQL the two
+// indexes' bitmaps are ORed (a join back from a list of codes scanned the catalogue).
+QString itemNameCondition(const Connection &conn, const QString &text, bool generic, Params &params)
 {
-    if (!conn.isPostgres() && text.size() >= 3) {
-        QString phrase = text;
-        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        params.insert(QStringLiteral("name"), QLatin1Char('"') + phrase + QLatin1Char('"'));
-        return QStringLiteral("SELECT ItemID FROM tbInvMasterNameSearch "
-                              "WHERE tbInvMasterNameSearch MATCH :name");
+    QString condition;
+    if (conn.isPostgres()) {
+        params.insert(QStringLiteral("name"), containsPattern(conn, text));
+        condition = prefixCondition(conn, QStringLiteral("A.ItemName"), QStringLiteral("name"));
+        if (generic)
+            condition =
+                QLatin1Char('(') + condition +
+                QStringLiteral(" OR A.GenericID = ANY (ARRAY(SELECT GenericID FROM "
+                               "tbForGeneric G WHERE ") +
+                prefixCondition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic")) +
+                QStringLiteral(")))");
+    } else {
+        QString rows;
+        if (text.size() >= 3) {
+            QString phrase = text;
+            phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            params.insert(QStringLiteral("name"), QLatin1Char('"') + phrase + QLatin1Char('"'));
+            rows = QStringLiteral("SELECT M.rowid FROM tbInvMasterNameSearch S "
+                                  "JOIN tbInvMasterNameKey K ON K.SearchID = S.rowid "
+                                  "JOIN tbInvMaster M ON M.ItemID = K.ItemID "
+                                  "WHERE S.tbInvMasterNameSearch MATCH :name");
+        } else {
+            params.insert(QStringLiteral("name"), containsPattern(conn, text));
+            rows = QStringLiteral("SELECT rowid FROM tbInvMaster WHERE ") +
+                   prefixCondition(conn, QStringLiteral("ItemName"), QStringLiteral("name"));
+        }
+        if (generic)
+            rows +=
+                QStringLiteral(" UNION SELECT rowid FROM tbInvMaster WHERE GenericID IN "
+                               "(SELECT GenericID FROM tbForGeneric G WHERE ") +
+                prefixCondition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic")) +
+                QLatin1Char(')');
+        condition = QStringLiteral("A.rowid IN (") + rows + QLatin1Char(')');
     }
-    params.insert(QStringLiteral("name"), containsPattern(conn, text));
-    return QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE ") +
-           prefixCondition(conn, QStringLiteral("ItemName"), QStringLiteral("name"));
+    if (generic)
+        params.insert(QStringLiteral("generic"), containsPattern(conn, text));
+    return condition;
 }
 
 } // namespace
@@ -220,24 +250,7 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
                           "C.ItemClassificationName AS \"ItemClassificationName\" FROM ")
                .arg(atLocation ? QStringLiteral("D") : QStringLiteral("A"));
 
-    if (byName) {
-        // Each way of matching reads its own index; an OR across the two tables would read
-        // the whole catalogue.
-        sql += QStringLiteral("(") + itemsNamed(conn, text.toUpper(), params);
-        if (search.brand) {
-            // The few generics are read whole and their items found by the generic's index;
-            // as a join, SQLite would read every item and look its generic up.
-            sql +=
-                QStringLiteral(" UNION SELECT ItemID FROM tbInvMaster WHERE GenericID IN "
-                               "(SELECT GenericID FROM tbForGeneric G WHERE ") +
-                prefixCondition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic")) +
-                QLatin1Char(')');
-            params.insert(QStringLiteral("generic"), containsPattern(conn, text.toUpper()));
-        }
-        sql += QStringLiteral(") K JOIN tbInvMaster A ON A.ItemID = K.ItemID");
-    } else {
-        sql += QStringLiteral("tbInvMaster A");
-    }
+    sql += QStringLiteral("tbInvMaster A");
     if (atLocation) {
         sql +=
             QStringLiteral(" JOIN tbInvent D ON D.ItemID = A.ItemID AND D.LocationID = :location");
@@ -247,6 +260,9 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
                           " LEFT OUTER JOIN tbInvClassification C ON A.ItemClassificationID = "
                           "C.ItemClassificationID LEFT JOIN tbForGeneric E ON E.GenericID = "
                           "A.GenericID WHERE (A.ItemStatus IS NULL OR A.ItemStatus = 0)");
+    if (byName)
+        sql +=
+            QStringLiteral(" AND ") + itemNameCondition(conn, text.toUpper(), search.brand, params);
     if (atLocation)
         sql += QStringLiteral(" AND (D.ItemStatus IS NULL OR D.ItemStatus = 0)");
     if (search.isKit)
@@ -313,8 +329,7 @@ Recordset itemSupplierList(Connection &conn, const QString &searchText, bool ina
     } else if (text.isEmpty()) {
         sql += QStringLiteral("A.ItemName IS NOT NULL");
     } else {
-        sql += QStringLiteral("A.ItemID IN (") + itemsNamed(conn, text.toUpper(), params) +
-               QLatin1Char(')');
+        sql += itemNameCondition(conn, text.toUpper(), false, params);
     }
     sql += inactive ? QStringLiteral(" AND A.ItemStatus = 1")
                     : QStringLiteral(" AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)");

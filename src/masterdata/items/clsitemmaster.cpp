@@ -576,6 +576,22 @@ public:
             add(column, entered(was) ? value : was);
         }
     }
+    // A figure with the decimals the statement gives it (all when `decimals` is negative). An
+    // update keeps the stored figure where the one to write is the same in those decimals (a
+    // load cuts some figures, and a posting stores more decimals than the statement writes), and
+    // keeps NULL where the figure is 0.
+    void addFigure(const QString &column, double value, int decimals = -1)
+    {
+        const auto written = [&](double v) { return decimals < 0 ? v : cut(v, decimals); };
+        if (m_stored && m_stored->hasField(column)) {
+            if (m_stored->isNull(column) ? value == 0
+                                         : written(m_stored->number(column)) == written(value)) {
+                add(column, m_stored->value(column));
+                return;
+            }
+        }
+        add(column, written(value));
+    }
     QString insertInto(const QString &table) const
     {
         QStringList names;
@@ -637,26 +653,26 @@ void clsItemMaster::addSwitchedColumns(ColumnList &c) const
         c.addOptional(QStringLiteral("Administration"), Administration);
     }
     if (sw.IsGovernment() && !sw.Switch237()) {
-        c.add(QStringLiteral("LowLimit"), LowLimit);
-        c.add(QStringLiteral("HighLimit"), HighLimit);
-        c.add(QStringLiteral("PPMPCost"), PPMPCost);
+        c.addFigure(QStringLiteral("LowLimit"), LowLimit);
+        c.addFigure(QStringLiteral("HighLimit"), HighLimit);
+        c.addFigure(QStringLiteral("PPMPCost"), PPMPCost);
     }
     if (client == QLatin1String("ZTQRX"))
         c.add(QStringLiteral("isPharmaDiscount"), bit(isPharmaDiscount));
     if (sw.Switch106())
         c.add(QStringLiteral("isVATExempt"), bit(isVATExempt));
     if (sw.Switch123()) {
-        c.add(QStringLiteral("MWP"), MWP);
-        c.add(QStringLiteral("MRP"), MRP);
+        c.addFigure(QStringLiteral("MWP"), MWP);
+        c.addFigure(QStringLiteral("MRP"), MRP);
     }
     if (sw.Switch103()) {
         c.add(QStringLiteral("isVA"), bit(isVA));
-        c.add(QStringLiteral("VAMarkUpIn"), VAMarkUpIn);
-        c.add(QStringLiteral("VAMarkUpOut"), VAMarkUpOut);
+        c.addFigure(QStringLiteral("VAMarkUpIn"), VAMarkUpIn);
+        c.addFigure(QStringLiteral("VAMarkUpOut"), VAMarkUpOut);
     }
     if (sw.Switch104()) {
-        c.add(QStringLiteral("HMOMarkUpIn"), HMOMarkUpIn);
-        c.add(QStringLiteral("HMOMarkUpOut"), HMOMarkUpOut);
+        c.addFigure(QStringLiteral("HMOMarkUpIn"), HMOMarkUpIn);
+        c.addFigure(QStringLiteral("HMOMarkUpOut"), HMOMarkUpOut);
     }
     c.addOptional(QStringLiteral("Route"), Route);
     if (sw.enablePNF())
@@ -684,10 +700,10 @@ clsItemMaster::Statement clsItemMaster::Query_Insert()
         c.add(QStringLiteral("ItemName"), ItemName.trimmed());
         c.add(QStringLiteral("ItemDesc"), ItemDesc.trimmed());
         c.add(QStringLiteral("SupplierID"), supplierCode().trimmed());
-        c.add(QStringLiteral("MarkupIn"), cut(MarkupIn, 5));
-        c.add(QStringLiteral("MarkupOut"), cut(MarkupOut, 5));
-        c.add(QStringLiteral("DownTime"), cut(DownTime, 2));
-        c.add(QStringLiteral("ListCost"), cut(ListCost, 5));
+        c.addFigure(QStringLiteral("MarkupIn"), MarkupIn, 5);
+        c.addFigure(QStringLiteral("MarkupOut"), MarkupOut, 5);
+        c.addFigure(QStringLiteral("DownTime"), DownTime, 2);
+        c.addFigure(QStringLiteral("ListCost"), ListCost, 5);
         c.add(QStringLiteral("ItemClassificationID"), classificationCode());
         c.add(QStringLiteral("ItemStatus"), ItemStatus);
         c.add(QStringLiteral("UnitOfMeasureID"), unitCode());
@@ -696,7 +712,7 @@ clsItemMaster::Statement clsItemMaster::Query_Insert()
         c.add(QStringLiteral("MedicareType"), MedicareType);
         c.add(QStringLiteral("IncludeInStatement"), 1);
         c.add(QStringLiteral("OralInject"), EndorseMedicine);
-        c.add(QStringLiteral("AverageCost"), cut(AverageCost, 5));
+        c.addFigure(QStringLiteral("AverageCost"), AverageCost, 5);
         c.addOptional(QStringLiteral("ManufacturerID"), manufacturerCode().trimmed());
         c.add(QStringLiteral("IsSeniorDiscounted"), bit(SeniorCitizenDiscount));
         c.add(QStringLiteral("WithLOTNumber"), bit(WithLotNumber));
@@ -709,14 +725,14 @@ clsItemMaster::Statement clsItemMaster::Query_Insert()
         c.add(QStringLiteral("ItemClass"), ItemClassTag);
         c.add(QStringLiteral("WithByProduct"), bit(WithByProduct));
         c.add(QStringLiteral("GroupCode"), groupCode());
-        c.add(QStringLiteral("MacDiscAmount"), MacDiscAmount);
-        c.add(QStringLiteral("MacDiscPercent"), MacDiscPercent);
+        c.addFigure(QStringLiteral("MacDiscAmount"), MacDiscAmount);
+        c.addFigure(QStringLiteral("MacDiscPercent"), MacDiscPercent);
         c.add(QStringLiteral("ExpiryDate"), ExpiryDate);
-        c.add(QStringLiteral("FixedPrice"), cut(FixedPrice, 6));
-        c.add(QStringLiteral("FixedCharge"), cut(FixedCharge, 6));
-        c.add(QStringLiteral("FixedEmp"), cut(FixedEmp, 6));
+        c.addFigure(QStringLiteral("FixedPrice"), FixedPrice, 6);
+        c.addFigure(QStringLiteral("FixedCharge"), FixedCharge, 6);
+        c.addFigure(QStringLiteral("FixedEmp"), FixedEmp, 6);
         c.add(QStringLiteral("OldItemID"), OldItemID);
-        c.add(QStringLiteral("MacQuantity"), Quantity);
+        c.addFigure(QStringLiteral("MacQuantity"), Quantity);
         c.add(QStringLiteral("IsMerovan"), bit(Merovan));
         c.add(QStringLiteral("IsHMO"), bit(HMO));
         c.addOptional(QStringLiteral("DOHCode"), DOHCode.trimmed());
@@ -746,15 +762,15 @@ clsItemMaster::Statement clsItemMaster::Query_Update(const Recordset &stored)
         c.add(QStringLiteral("ItemName"), ItemName);
         c.add(QStringLiteral("ItemDesc"), ItemDesc);
         c.add(QStringLiteral("SupplierID"), supplierCode());
-        c.add(QStringLiteral("MarkupIn"), cut(MarkupIn, 5));
-        c.add(QStringLiteral("MarkupOut"), cut(MarkupOut, 5));
-        c.add(QStringLiteral("DownTime"), cut(DownTime, 2));
-        c.add(QStringLiteral("ListCost"), cut(ListCost, 5));
+        c.addFigure(QStringLiteral("MarkupIn"), MarkupIn, 5);
+        c.addFigure(QStringLiteral("MarkupOut"), MarkupOut, 5);
+        c.addFigure(QStringLiteral("DownTime"), DownTime, 2);
+        c.addFigure(QStringLiteral("ListCost"), ListCost, 5);
         c.add(QStringLiteral("ItemClassificationID"), classificationCode());
         c.add(QStringLiteral("ItemStatus"), ItemStatus);
         c.add(QStringLiteral("UnitOfMeasureID"), unitCode());
         c.add(QStringLiteral("Packing"), Packing);
-        c.add(QStringLiteral("AverageCost"), cut(AverageCost, 5));
+        c.addFigure(QStringLiteral("AverageCost"), AverageCost, 5);
         c.add(QStringLiteral("BarCode"), Barcode);
         c.add(QStringLiteral("OralInject"), EndorseMedicine);
         c.addOptional(QStringLiteral("ManufacturerID"), manufacturerCode().trimmed());
@@ -769,11 +785,11 @@ clsItemMaster::Statement clsItemMaster::Query_Update(const Recordset &stored)
         c.add(QStringLiteral("BrandName"), BrandName);
         c.add(QStringLiteral("WithByProduct"), bit(WithByProduct));
         c.add(QStringLiteral("GroupCode"), groupCode());
-        c.add(QStringLiteral("FixedPrice"), cut(FixedPrice, 5));
-        c.add(QStringLiteral("FixedCharge"), cut(FixedCharge, 5));
-        c.add(QStringLiteral("FixedEmp"), cut(FixedEmp, 5));
+        c.addFigure(QStringLiteral("FixedPrice"), FixedPrice, 5);
+        c.addFigure(QStringLiteral("FixedCharge"), FixedCharge, 5);
+        c.addFigure(QStringLiteral("FixedEmp"), FixedEmp, 5);
         c.add(QStringLiteral("OldItemID"), OldItemID);
-        c.add(QStringLiteral("MacQuantity"), Quantity);
+        c.addFigure(QStringLiteral("MacQuantity"), Quantity);
         c.add(QStringLiteral("IsMerovan"), bit(Merovan));
         c.add(QStringLiteral("IsHMO"), bit(isHMO));
         c.addOptional(QStringLiteral("DOHCode"), DOHCode);

@@ -574,6 +574,15 @@ Recordset Connection::query(const QString &sql, const Params &params)
     return rs;
 }
 
+void Connection::forEachRow(const QString &sql, const Params &params,
+                            const std::function<void(const QSqlQuery &)> &row)
+{
+    run(sql, params, [&row](QSqlQuery &q) {
+        while (q.next())
+            row(q);
+    });
+}
+
 qint64 Connection::execute(const QString &sql, const Params &params)
 {
     qint64 changed = 0;

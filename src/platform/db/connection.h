@@ -88,6 +88,11 @@ public:
 
     // Runs a query and takes a static snapshot of its rows. Throws DbError.
     Recordset query(const QString &sql, const Params &params = {});
+    // Runs a query and hands it to `row` at each of its rows, keeping none: for the lists that
+    // make rows of their own from tens of thousands read, where a snapshot would be built and
+    // thrown away again. Throws DbError.
+    void forEachRow(const QString &sql, const Params &params,
+                    const std::function<void(const QSqlQuery &)> &row);
     // Runs a statement; returns the number of rows it changed. Throws DbError.
     qint64 execute(const QString &sql, const Params &params = {});
     // The first column of the first row, or `def` when there is no row or it is NULL.

@@ -13,9 +13,10 @@ namespace
 {
 
 // An item reopened in the item window and saved unchanged stores what it stored before,
-// whatever the workstation's regional formats: costs and mark-ups with their decimals, the
-// discount's expiry, the texts. A figure the window formats for the workstation when its box is
-// left is stored as the figure, not as the text.
+// whatever the workstation's regional formats: costs and mark-ups with their decimals (also
+// more than the save writes of a figure it is given, as a posting stores them), a figure never
+// set, the discount's expiry, the texts. A figure the window formats for the workstation when its
+// box is left is stored as the figure, not as the text.
 class ItemReopenSave : public ItemWindowFixture, public LocaleTest
 {
 protected:
@@ -52,14 +53,14 @@ TEST_P(ItemReopenSave, ItemSavedUnchangedKeepsEveryColumnAndLeftBoxesKeepTheirFi
     conn().execute(
         u"UPDATE tbInvMaster SET ItemName = 'O''BRIEN''S SYRUP — Ñ', ItemDesc = 'Müller 5 mL', "
         "BrandName = 'D''ARCY', ManufacturerID = '1', MarkupIn = 12.34567, MarkupOut = 0.5, "
-        "DownTime = 2.25, ListCost = 1234.56789, AverageCost = 0.12345, MacDiscAmount = 12.5, "
-        "MacDiscPercent = 0, MacQuantity = 2.5, ExpiryDate = :expiry, FixedPrice = 10.12345, "
+        "DownTime = 2.256, ListCost = 1234.567891, AverageCost = 0.123456, MacDiscAmount = 12.5, "
+        "MacDiscPercent = 0, MacQuantity = 2.5, ExpiryDate = :expiry, FixedPrice = 10.123456, "
         "FixedCharge = 0.98765, FixedEmp = 1.00005, OldItemID = 'OLD-1', DOHCode = 'DOH''7', "
         "WithContract = 1, ContractDate = '03/15/2031', Indication = 'pain — O''Brien', "
         "Dosage = '1 tab q6h', SpecPrec = 'liver', AdvReac = 'rash', Interaction = 'none', "
         "Preg = 'B', PrePostAdv = 'after meals', Reconstitution = 'n/a', Stability = '2 yrs', "
         "Storage = 'below 30°C', MWP = 1300.125, MRP = 1500.5, isVA = 1, VAMarkUpIn = 10.5, "
-        "VAMarkUpOut = 11.25, IsHMO = 1, HMOMarkUpIn = 20.125, HMOMarkUpOut = 21.5, "
+        "VAMarkUpOut = NULL, IsHMO = 1, HMOMarkUpIn = 20.125, HMOMarkUpOut = 21.5, "
         "Route = 'ORAL', MedicareCategory = '', NM_MedicareType = '', NM_MedicareCategory = '', "
         "AntibioticClassID = '', KitID = '', AntimicrobialClassID = 0 WHERE ItemID = '1'"_s,
         {{u"expiry"_s, QDate(2031, 12, 31)}});

@@ -695,31 +695,10 @@ void DailyWorkflowTest::updatePrices(const QString &price)
 
 qint64 DailyWorkflowTest::withdraw(frmWithdrawHeader &list)
 {
-    const auto here = [] { return QApplication::focusWidget(); };
-    const auto enterHere = [&] { QTest::keyClick(here(), Qt::Key_Return); };
     pickItem = kGauze;
     bool saved = false;
     when<frmTransferInOut>([&](frmTransferInOut &w) {
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.txtDocNum->setFocus();
-        QTest::keyClicks(here(), s("wd-d1"));
-        enterHere();
-        EXPECT_TRUE(w.cboLocation->isAncestorOf(here()));
-        enterHere();
-        EXPECT_TRUE(w.cboTargetLocation->isAncestorOf(here()));
-        QTest::keyClicks(here(), s("N"));
-        enterHere();
-        EXPECT_EQ(w.cboTargetLocation->Tag, s("6"));
-        EXPECT_EQ(here(), w.txtProdCode);
-        QTest::keyClicks(here(), kGauze);
-        enterHere();
-        EXPECT_EQ(here(), w.txtWithdraw);
-        QTest::keyClicks(here(), s("10"));
-        for (int i = 0; i < 10 && here() != w.cmdOK; ++i)
-            enterHere();
-        ASSERT_EQ(here(), w.cmdOK);
-        enterHere();
+        typeOneLineTransfer(w, s("wd-d1"), s("N"), s("6"), kGauze, s("10"));
         look(w, "withdrawal");
         press(w.cmdSave);
         saved = !w.isVisible();

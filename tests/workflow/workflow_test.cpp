@@ -469,31 +469,10 @@ TEST_F(WorkflowTest, PurchaseToStock)
     // Ten pieces go to the OPD pharmacy: a transfer typed with the keyboard from the transfer
     // list, posted there; both locations' stock follows.
     const double opd = onHand("3");
-    const auto here = [] { return QApplication::focusWidget(); };
-    const auto enterHere = [&] { QTest::keyClick(here(), Qt::Key_Return); };
     bool transferred = false;
     pickItem = item;
     when<frmTransferInOut>([&](frmTransferInOut &w) {
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.txtDocNum->setFocus();
-        QTest::keyClicks(here(), s("t-w1"));
-        enterHere();
-        EXPECT_TRUE(w.cboLocation->isAncestorOf(here()));
-        enterHere();
-        EXPECT_TRUE(w.cboTargetLocation->isAncestorOf(here()));
-        QTest::keyClicks(here(), s("O"));
-        enterHere();
-        EXPECT_EQ(w.cboTargetLocation->Tag, s("3"));
-        EXPECT_EQ(here(), w.txtProdCode);
-        QTest::keyClicks(here(), item);
-        enterHere();
-        EXPECT_EQ(here(), w.txtWithdraw);
-        QTest::keyClicks(here(), s("10"));
-        for (int i = 0; i < 10 && here() != w.cmdOK; ++i)
-            enterHere();
-        ASSERT_EQ(here(), w.cmdOK);
-        enterHere();
+        typeOneLineTransfer(w, s("t-w1"), s("O"), s("3"), item, s("10"));
         press(w.cmdSave);
         transferred = !w.isVisible();
     });

@@ -17,10 +17,12 @@
 #include "poregister/forpo.h"
 #include "support/documentwindows.h"
 #include "support/scripteddialogs.h"
+#include "transfers/frmtransferinout.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -105,6 +107,36 @@ protected:
         QTest::keyClick(button, Qt::Key_Return);
     }
     static void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 4)); }
+    // One line typed into the transfer entry as a clerk does, by Enter from box to box: the
+    // document number, the source location as it stands, the target chosen by its first
+    // letter, the item and its quantity; the line is accepted, not yet saved.
+    static void typeOneLineTransfer(frmTransferInOut &w, const QString &document,
+                                    const QString &targetKey, const QString &targetId,
+                                    const QString &item, const QString &quantity)
+    {
+        const auto here = [] { return QApplication::focusWidget(); };
+        const auto enterHere = [&] { QTest::keyClick(here(), Qt::Key_Return); };
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.txtDocNum->setFocus();
+        QTest::keyClicks(here(), document);
+        enterHere();
+        EXPECT_TRUE(w.cboLocation->isAncestorOf(here()));
+        enterHere();
+        EXPECT_TRUE(w.cboTargetLocation->isAncestorOf(here()));
+        QTest::keyClicks(here(), targetKey);
+        enterHere();
+        EXPECT_EQ(w.cboTargetLocation->Tag, targetId);
+        EXPECT_EQ(here(), w.txtProdCode);
+        QTest::keyClicks(here(), item);
+        enterHere();
+        EXPECT_EQ(here(), w.txtWithdraw);
+        QTest::keyClicks(here(), quantity);
+        for (int i = 0; i < 10 && here() != w.cmdOK; ++i)
+            enterHere();
+        ASSERT_EQ(here(), w.cmdOK);
+        enterHere();
+    }
     // A box clicked into, its text typed over and left by Tab.
     static void fill(QWidget *box, const QString &text)
     {

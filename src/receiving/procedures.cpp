@@ -190,10 +190,12 @@ void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QStrin
                               : s("COALESCE(Quantity, 0) * COALESCE(NULLIF(Packing, 0), 1)")),
         {{s("r"), recordNumber}});
     // An item the location never held gets its record, all such items in one statement.
+    // The report's items are grouped first: PostgreSQL then estimates the join without
+    // comparing both columns' most common values, which took milliseconds to plan.
     conn.execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand) SELECT :l, "
-                   "d.ItemID, 0, 0 FROM tbInvRRDetails d WHERE d.RecordNumber = :r AND NOT "
-                   "EXISTS (SELECT 1 FROM tbInvent i WHERE i.LocationID = :l AND i.ItemID = "
-                   "d.ItemID) GROUP BY d.ItemID"),
+                   "d.ItemID, 0, 0 FROM (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = "
+                   ":r GROUP BY ItemID) d WHERE NOT EXISTS (SELECT 1 FROM tbInvent i WHERE "
+                   "i.LocationID = :l AND i.ItemID = d.ItemID)"),
                  {{s("l"), locationId}, {s("r"), recordNumber}});
     for (const QVariantList &row : items.rows()) {
         const QString item = row.at(0).toString();

@@ -459,11 +459,11 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
                    "COALESCE(ADSStock, 0) + (SELECT SUM(%1) FROM "
                    "tbInvRRDetails d WHERE d.RecordNumber = :r AND d.ItemID = tbInvent.ItemID "
                    "AND d.isADS = 1) WHERE LocationID = :loc AND ItemID IN (SELECT ItemID FROM "
-                   "tbInvRRDetails WHERE RecordNumber = :r AND isADS = 1)")
+                   "tbInvRRDetails WHERE RecordNumber = :r AND isADS = 1 GROUP BY ItemID)")
                      .arg(pieces),
                  key);
     const QString items =
-        s("ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r)");
+        s("ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID)");
     conn.execute(s("UPDATE tbInvent SET PriceStatusIn = 'N', PriceStatusOut = 'N' "
                    "WHERE LocationID = :loc AND ") +
                      items,

@@ -45,6 +45,19 @@ protected:
         LoggedInTest::TearDown();
     }
 
+    // The header both cases store: a number and remarks with apostrophes and letters beyond
+    // ASCII.
+    static TransferDocument header()
+    {
+        TransferDocument d;
+        d.TransNum = s("W-Ñ'9");
+        d.LocationID = s("1");
+        d.TargetLocationID = s("3");
+        d.TransDate = session().LoginDate;
+        d.Remarks = s("O'BRIEN's ward — Müller");
+        return d;
+    }
+
     QStringList stored(qint64 record)
     {
         const QVariantMap r{{s("r"), record}};
@@ -59,12 +72,7 @@ protected:
 
 TEST_P(TransferReopenSave, TransferSavedUnchangedKeepsEveryColumn)
 {
-    TransferDocument d;
-    d.TransNum = s("W-Ñ'9");
-    d.LocationID = s("1");
-    d.TargetLocationID = s("3");
-    d.TransDate = session().LoginDate;
-    d.Remarks = s("O'BRIEN's ward — Müller");
+    TransferDocument d = header();
     const auto line = [](const char *item, double qty, double cost, const QDate &expiry) {
         TransferLine l;
         l.ItemID = s(item);
@@ -104,12 +112,7 @@ using WithdrawalCorrectionReopenSave = TransferReopenSave;
 
 TEST_P(WithdrawalCorrectionReopenSave, CorrectionTypedIsStoredExactly)
 {
-    TransferDocument d;
-    d.TransNum = s("W-Ñ'9");
-    d.LocationID = s("1");
-    d.TargetLocationID = s("3");
-    d.TransDate = session().LoginDate;
-    d.Remarks = s("O'BRIEN's ward — Müller");
+    TransferDocument d = header();
     for (const auto &[item, qty] : {std::pair{"3", 2.5}, {"1", 17.75}}) {
         TransferLine l;
         l.ItemID = s(item);

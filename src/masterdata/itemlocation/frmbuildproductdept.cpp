@@ -49,6 +49,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -663,6 +664,7 @@ void frmBuildProductDept::RefreshData()
         const int dateColumn = rows.indexOf(QStringLiteral("LastOrderDate"));
         for (; !rows.isEOF(); rows.MoveNext()) {
             QVariantList row;
+            row.reserve(fields.size());
             for (int i = 0; i < fields.size(); ++i)
                 row << rows.value(i);
             const QDateTime last = dbvalue::toDateTime(row[dateColumn]);
@@ -682,6 +684,8 @@ void frmBuildProductDept::RefreshData()
             grdListing->setColWidth(c, widths[c]);
         const int row = grdListing->Row();
         const int col = grdListing->Col();
+        // Walking the rows only colours them: the current cell's handlers hear the last move.
+        QSignalBlocker walking(grdListing);
         for (int r = 1; r < grdListing->Rows(); ++r) {
             const bool below =
                 NumVal(grdListing->TextMatrix(r, 13)) < NumVal(grdListing->TextMatrix(r, 12));
@@ -693,6 +697,7 @@ void frmBuildProductDept::RefreshData()
                 grdListing->setCellBackColor(below ? kBelowStockLevel : kInactiveInMaster);
             }
         }
+        walking.unblock();
         grdListing->setRow(row);
         grdListing->setCol(col);
         strItemCode = grdListing->TextMatrix(grdListing->Row(), 0);

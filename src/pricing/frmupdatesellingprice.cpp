@@ -167,18 +167,21 @@ void PriceUpdateWindow::LoadPriceUpdateList()
     Connection &conn = session().connection();
     const PriceList list = priceList();
     const QString location = selectedLocation();
+    const bool in = inPatient();
+    // The proposals are read off the window too: a hospital location has tens of thousands.
+    Recordset proposals;
     const auto outcome = BackgroundWork::run(
         conn, windowTitle(),
-        [list, &location](BackgroundWork::Progress &work) {
+        [list, in, &location, &proposals](BackgroundWork::Progress &work) {
             work.step(QStringLiteral("Computing the new selling prices..."));
             computeSellingPrices(work.conn(), list, location);
+            work.step(QStringLiteral("Reading the new selling prices..."));
+            proposals = loadSellingPrices(work.conn(), list, in, location);
         },
         this);
     Hourglass busy;
     // A cancelled computation shows no proposals: the ones stored may be out of date.
-    const Recordset rs = outcome == BackgroundWork::Outcome::Done
-                             ? loadSellingPrices(conn, list, inPatient(), location)
-                             : Recordset();
+    const Recordset rs = outcome == BackgroundWork::Outcome::Done ? proposals : Recordset();
     if (rs.RecordCount() == 0) {
         grdItems->Clear();
         grdItems->setRows(2);

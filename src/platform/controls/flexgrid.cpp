@@ -16,7 +16,6 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -255,6 +254,23 @@ public:
             for (const Role &stored : r.roles[col])
                 if (stored.role == role)
                     return stored.value;
+        if (col < r.colours.size()) {
+            const Colours &c = r.colours[col];
+            switch (role) {
+            case BackNumberRole:
+                return c.hasBack ? QVariant(qint64(c.back)) : QVariant();
+            case ForeNumberRole:
+                return c.hasFore ? QVariant(qint64(c.fore)) : QVariant();
+            case Qt::BackgroundRole:
+                return c.hasBack ? QVariant(QBrush(ColorNumber::toColor(c.back, m_grid->palette())))
+                                 : QVariant();
+            case Qt::ForegroundRole:
+                return c.hasFore ? QVariant(QBrush(ColorNumber::toColor(c.fore, m_grid->palette())))
+                                 : QVariant();
+            default:
+                break;
+            }
+        }
         if ((role == CellValue::ValueRole || role == CellValue::ValueTextRole) && r.inSource(col)) {
             const QVariant &v = r.source[col - r.sourceFrom];
             const QString t = FlexGrid::valueText(v);
@@ -316,6 +332,42 @@ public:
         changed(row, col);
     }
 
+    // A cell's back or fore colour as a colour number, 0 for none; its brush is made from the
+    // number when the cell is shown. The number and the brush both change, and each is told.
+    void setColour(int row, int col, bool back, qint64 number)
+    {
+        Row &r = m_rows[row];
+        const int brushRole = back ? Qt::BackgroundRole : Qt::ForegroundRole;
+        const int numberRole = back ? BackNumberRole : ForeNumberRole;
+        // A brush set on the cell directly gives way to the colour.
+        bool brushGone = false;
+        if (col < r.roles.size()) {
+            QList<Role> &roles = r.roles[col];
+            brushGone = roles.removeIf([brushRole](const Role &x) { return x.role == brushRole; });
+        }
+        if (col >= r.colours.size()) {
+            if (number == 0) {
+                if (brushGone)
+                    changed(row, col, brushRole);
+                return;
+            }
+            r.colours.resize(m_cols);
+        }
+        Colours &c = r.colours[col];
+        bool &has = back ? c.hasBack : c.hasFore;
+        quint32 &stored = back ? c.back : c.fore;
+        const quint32 n = quint32(ColorNumber::normalized(number));
+        if (number == 0 ? !has : has && stored == n) {
+            if (brushGone)
+                changed(row, col, brushRole);
+            return;
+        }
+        has = number != 0;
+        stored = number == 0 ? 0 : n;
+        changed(row, col, numberRole);
+        changed(row, col, brushRole);
+    }
+
     void resizeRows(int count)
     {
         const int old = int(m_rows.size());
@@ -345,6 +397,8 @@ public:
                     r.texts.resize(count);
                 if (r.roles.size() > count)
                     r.roles.resize(count);
+                if (r.colours.size() > count)
+                    r.colours.resize(count);
                 r.sourceCount = std::clamp(count - r.sourceFrom, 0, r.sourceCount);
             }
             endRemoveColumns();
@@ -400,8 +454,15 @@ private:
         int role;
         QVariant value;
     };
+    struct Colours {
+        quint32 back = 0;
+        quint32 fore = 0;
+        bool hasBack = false;
+        bool hasFore = false;
+    };
     struct Row {
         QList<QString> texts;     // up to the last column with one
+        QList<Colours> colours;   // by column, once any cell of the row has one
         QList<QList<Role>> roles; // by column, up to the last column with any
         QVariantList source;      // the record the row was filled from
         int sourceFrom = 0;       // the column of its first field
@@ -420,11 +481,11 @@ private:
         r.textsFromSource = false;
     }
 
-    void changed(int row, int col)
+    void changed(int row, int col, int role = -1)
     {
         if (m_grid->m_redraw) {
             const QModelIndex i = index(row, col);
-            Q_EMIT dataChanged(i, i);
+            Q_EMIT dataChanged(i, i, role < 0 ? QList<int>() : QList<int>{role});
         }
     }
 
@@ -1060,7 +1121,7 @@ qint64 FlexGrid::CellBackColor() const
 
 void FlexGrid::setCellBackColor(qint64 color)
 {
-    setCellColor(color, BackNumberRole, Qt::BackgroundRole);
+    setCellColor(color, true);
 }
 
 qint64 FlexGrid::CellForeColor() const
@@ -1070,28 +1131,21 @@ qint64 FlexGrid::CellForeColor() const
 
 void FlexGrid::setCellForeColor(qint64 color)
 {
-    setCellColor(color, ForeNumberRole, Qt::ForegroundRole);
+    setCellColor(color, false);
 }
 
-// The colour number is kept beside the brush: the brush alone cannot give back a system colour
-// number, and 0 (no colour of its own) must read back as 0.
+// A cell keeps the colour number, not a brush: a brush cannot give back a system colour number,
+// and 0 (no colour of its own) must read back as 0.
 qint64 FlexGrid::cellColor(int numberRole) const
 {
     checkCell(m_row, m_col);
     return m_model->cellData(m_row, m_col, numberRole).toLongLong();
 }
 
-void FlexGrid::setCellColor(qint64 color, int numberRole, int brushRole)
+void FlexGrid::setCellColor(qint64 color, bool back)
 {
     checkCell(m_row, m_col);
-    if (color == 0) {
-        m_model->setCellData(m_row, m_col, numberRole, QVariant());
-        m_model->setCellData(m_row, m_col, brushRole, QVariant());
-    } else {
-        m_model->setCellData(m_row, m_col, numberRole, ColorNumber::normalized(color));
-        m_model->setCellData(m_row, m_col, brushRole,
-                             QBrush(ColorNumber::toColor(color, palette())));
-    }
+    m_model->setColour(m_row, m_col, back, color);
 }
 
 QPixmap FlexGrid::CellPicture() const

@@ -204,7 +204,7 @@ private:
     // Raises the grid's error for a cell outside it.
     void checkCell(int row, int col) const;
     qint64 cellColor(int numberRole) const;
-    void setCellColor(qint64 color, int numberRole, int brushRole);
+    void setCellColor(qint64 color, bool back);
     void storeAlignment(QList<int> &alignments, int col, int alignment);
     // The scrolling view and the panes, which all take the same sizes.
     QList<QTableView *> views() const;

@@ -496,14 +496,13 @@ qint64 recomputeLocation(Connection &conn, const QString &locationId,
         const QString in = names.join(QLatin1Char(','));
         Transaction tx(conn);
         // Postings wait for the recomputation, so on hand ends as the cards say. PostgreSQL
-        // locks the rows without writing new versions of them; SQLite takes its one write lock.
+        // locks the rows without writing new versions of them; on SQLite the transaction began
+        // with the one write lock, and rewriting the rows to lock them would make every batch's
+        // commit write them back.
         const Recordset stock = conn.query(
-            (conn.isPostgres()
-                 ? QStringLiteral("SELECT ItemID, OnHand FROM tbInvent WHERE LocationID = :loc "
-                                  "AND ItemID IN (%1) FOR UPDATE")
-                 : QStringLiteral("UPDATE tbInvent SET OnHand = OnHand WHERE LocationID = :loc "
-                                  "AND ItemID IN (%1) RETURNING ItemID, OnHand"))
-                .arg(in),
+            QStringLiteral("SELECT ItemID, OnHand FROM tbInvent WHERE LocationID = :loc "
+                           "AND ItemID IN (%1)%2")
+                .arg(in, conn.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
             batch);
         QHash<QString, double> onHand;
         for (const QVariantList &row : stock.rows())

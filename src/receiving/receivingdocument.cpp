@@ -11,6 +11,7 @@
 
 #include <QMap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -275,26 +276,41 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
             doc.PONumber = QStringLiteral("MULTIPLE ") + multi;
         }
         writeHeader(conn, doc, record, true, settings, rrNumber, oldRecord, multi, transDate);
-    } else {
+    }
+    // A line names its order line, or is matched by item on the report's order; with neither
+    // it holds no order line.
+    const auto fromOrder = [&doc](const ReceivingLine &l) {
+        return l.POSequenceNumber > 0 || doc.PORecordNumber > 0;
+    };
+    if (existing) {
         writeHeader(conn, doc, record, false, settings, QString(), 0, QString(), doc.TransDate);
         for (const ReceivingLine &l : doc.lines)
-            if (l.deleted && !l.ItemID.trimmed().isEmpty())
+            if (l.deleted && !l.ItemID.trimmed().isEmpty() && fromOrder(l))
                 setOrderLineStatus(conn, record, l.ItemID, l.POSequenceNumber, s("U"));
+        // Only a report saved before has lines and requests to replace: a new one's number is
+        // past every report's.
+        const Params key{{s("r"), record}, {s("rt"), QString::number(record)}};
+        conn.execute(s("DELETE FROM tbInvRRDetails WHERE RecordNumber = :r"), key);
+        conn.execute(s("DELETE FROM tbinvItemTransfer WHERE TRIM(RecordNumber) = :rt"), key);
+        // A re-save asks for its kit breakdowns again, so earlier requests go.
+        conn.execute(s("DELETE FROM tbInvKitConvert WHERE TRIM(RecordNumber) = :rt"), key);
     }
-    const Params key{{s("r"), record}, {s("rt"), QString::number(record)}};
-    conn.execute(s("DELETE FROM tbInvRRDetails WHERE RecordNumber = :r"), key);
-    conn.execute(s("DELETE FROM tbinvItemTransfer WHERE TRIM(RecordNumber) = :rt"), key);
-    // A re-save asks for its kit breakdowns again, so earlier requests go.
-    conn.execute(s("DELETE FROM tbInvKitConvert WHERE TRIM(RecordNumber) = :rt"), key);
     conn.execute(s("DELETE FROM tbInvRRDumpDetails WHERE Validate = 'X' AND PONumber = :po"),
                  {{s("po"), doc.PONumber}});
     for (const ReceivingLine &l : doc.lines) {
         if (l.deleted || l.ItemID.trimmed().isEmpty())
             continue;
         writeLine(conn, doc, l, record, settings);
-        setOrderLineStatus(conn, record, l.ItemID, l.POSequenceNumber, s("X"));
+        if (fromOrder(l))
+            setOrderLineStatus(conn, record, l.ItemID, l.POSequenceNumber, s("X"));
     }
-    refreshOrderStatus(conn, record);
+    // Its lines' own orders count too.
+    const bool anyOrder =
+        doc.PORecordNumber > 0 || std::any_of(doc.lines.cbegin(), doc.lines.cend(), [](auto &l) {
+            return !l.deleted && (l.POSequenceNumber > 0 || l.PORecordNumber > 0);
+        });
+    if (anyOrder)
+        refreshOrderStatus(conn, record);
     if (doc.CorrectionEntry && !settings.approvedBy.isEmpty())
         conn.execute(s("UPDATE tbInvRRHeader SET Approvedby = :by, ApprovedDate = :at "
                        "WHERE RecordNumber = :r"),
@@ -356,17 +372,24 @@ struct PostLine {
     QString classification;
     QVariant rawPacking, rawVAT, rawListCost;
     QDate ExpirationDate;
+    bool expiryStored;
     QString LotNumber;
+    qint64 POSequenceNumber, PORecordNumber;
+    bool updateAllLocations;
 };
 
 QList<PostLine> readLines(Connection &conn, qint64 record)
 {
     QList<PostLine> out;
-    for (Recordset rs = conn.query(s("SELECT d.*, m.ItemClassificationID AS MasterClassification "
-                                     "FROM tbInvRRDetails d LEFT JOIN tbInvMaster m ON m.ItemID "
-                                     "= d.ItemID WHERE d.RecordNumber = :r ORDER BY d.ItemID, "
-                                     "d.LotNumber"),
-                                   {{s("r"), record}});
+    for (Recordset rs = conn.query(
+             s("SELECT d.ItemID, d.Quantity, d.Packing, d.NetCost, d.TotalNetCost, d.GrossAmount, "
+               "d.TotalGrossAmount, d.VAT, d.ListCost, d.AverageCost, d.isADS, d.VatInclusive, "
+               "d.ExpirationDate, d.LotNumber, d.POSequenceNumber, d.PORecordNumber, "
+               "d.isUpdateAllLoc, "
+               "m.ItemClassificationID AS MasterClassification "
+               "FROM tbInvRRDetails d LEFT JOIN tbInvMaster m ON m.ItemID = d.ItemID WHERE "
+               "d.RecordNumber = :r ORDER BY d.ItemID, d.LotNumber"),
+             {{s("r"), record}});
          !rs.isEOF(); rs.MoveNext()) {
         PostLine l;
         l.ItemID = rs.text(s("ItemID"));
@@ -385,7 +408,12 @@ QList<PostLine> readLines(Connection &conn, qint64 record)
         l.isADS = rs.integer(s("isADS")) != 0;
         l.vatInclusive = rs.text(s("VatInclusive")).trimmed().toUpper() == s("Y");
         l.ExpirationDate = rs.date(s("ExpirationDate"));
+        l.expiryStored = !rs.value(s("ExpirationDate")).isNull();
         l.LotNumber = rs.text(s("LotNumber"));
+        l.POSequenceNumber = rs.value(s("POSequenceNumber")).toLongLong();
+        l.PORecordNumber = rs.value(s("PORecordNumber")).toLongLong();
+        l.updateAllLocations =
+            rs.text(s("isUpdateAllLoc")).compare(s("Y"), Qt::CaseInsensitive) == 0;
         l.classification = rs.text(s("MasterClassification")).trimmed();
         out << l;
     }
@@ -404,9 +432,10 @@ std::pair<double, double> cardCosts(const PostLine &l, const ReceivingPostSettin
     return {l.GrossAmount / divisor, l.TotalGrossAmount / divisor};
 }
 
-void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
-                      const ReceivingPostSettings &st, const QDateTime &postingDate,
-                      bool pharmaceutical, bool vatable)
+// Posts a receipt's lines and hands them back as posting read them.
+QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
+                                 const ReceivingPostSettings &st, const QDateTime &postingDate,
+                                 bool pharmaceutical, bool vatable)
 {
     const QString loc = h.text(s("LocationID"));
     const bool correction = h.integer(s("CorrectionEntry")) != 0;
@@ -454,14 +483,18 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
     const Params key{{s("r"), record}, {s("loc"), loc}};
     const QString pieces =
         st.IsCanConvert ? s("d.Quantity") : s("d.Quantity * COALESCE(NULLIF(d.Packing, 0), 1)");
+    const auto any = [&lines](auto test) {
+        return std::any_of(lines.cbegin(), lines.cend(), test);
+    };
     // Only the ADS lines themselves go to the ADS stock.
-    conn.execute(s("UPDATE tbInvent SET RowVersion = RowVersion + 1, ADSStock = "
-                   "COALESCE(ADSStock, 0) + (SELECT SUM(%1) FROM "
-                   "tbInvRRDetails d WHERE d.RecordNumber = :r AND d.ItemID = tbInvent.ItemID "
-                   "AND d.isADS = 1) WHERE LocationID = :loc AND ItemID IN (SELECT ItemID FROM "
-                   "tbInvRRDetails WHERE RecordNumber = :r AND isADS = 1 GROUP BY ItemID)")
-                     .arg(pieces),
-                 key);
+    if (any([](const PostLine &l) { return l.isADS; }))
+        conn.execute(s("UPDATE tbInvent SET RowVersion = RowVersion + 1, ADSStock = "
+                       "COALESCE(ADSStock, 0) + (SELECT SUM(%1) FROM "
+                       "tbInvRRDetails d WHERE d.RecordNumber = :r AND d.ItemID = tbInvent.ItemID "
+                       "AND d.isADS = 1) WHERE LocationID = :loc AND ItemID IN (SELECT ItemID FROM "
+                       "tbInvRRDetails WHERE RecordNumber = :r AND isADS = 1 GROUP BY ItemID)")
+                         .arg(pieces),
+                     key);
     const QString items =
         s("ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID)");
     conn.execute(s("UPDATE tbInvent SET PriceStatusIn = 'N', PriceStatusOut = 'N' "
@@ -476,8 +509,9 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
                 items +
                 (st.enableRRUpdateAvgCostAllLocation ? QString() : s(" AND LocationID = :loc")),
             key);
-    if (!st.IsCanConvert ||
-        (!on(st, "114") && st.ClientName.compare(s("KRZWTF"), Qt::CaseInsensitive) != 0))
+    if ((!st.IsCanConvert ||
+         (!on(st, "114") && st.ClientName.compare(s("KRZWTF"), Qt::CaseInsensitive) != 0)) &&
+        any([](const PostLine &l) { return l.expiryStored; }))
         // Lines without expiry leave the item's; of several, the earliest counts.
         conn.execute(s("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, ExpiryDate = (SELECT "
                        "MIN(ExpirationDate) FROM "
@@ -491,14 +525,17 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
                      {{s("t"), StockLedger::moment(h.dateTime(s("TransDate")))},
                       {s("today"), QDateTime(st.now.date(), QTime(0, 0))},
                       {s("r"), record}});
+    return lines;
 }
 
-void postReturnLines(Connection &conn, qint64 record, const Recordset &h,
-                     const ReceivingPostSettings &st, const QDateTime &postingDate,
-                     bool pharmaceutical, bool vatable)
+// Posts a return's lines and hands them back as posting read them.
+QList<PostLine> postReturnLines(Connection &conn, qint64 record, const Recordset &h,
+                                const ReceivingPostSettings &st, const QDateTime &postingDate,
+                                bool pharmaceutical, bool vatable)
 {
     const QString loc = h.text(s("LocationID"));
-    for (const PostLine &l : readLines(conn, record)) {
+    const QList<PostLine> lines = readLines(conn, record);
+    for (const PostLine &l : lines) {
         // A returned item the location does not hold leaves no row.
         if (conn.scalar(s("SELECT COUNT(*) FROM tbInvent WHERE LocationID = :loc AND ItemID = "
                           ":item"),
@@ -521,6 +558,7 @@ void postReturnLines(Connection &conn, qint64 record, const Recordset &h,
         m.ListCost = l.rawListCost;
         StockLedger::postReturnToSupplier(conn, m);
     }
+    return lines;
 }
 
 void setVatFlags(Connection &conn, qint64 record, const char *itemFlag, const char *cardFlag,
@@ -549,13 +587,17 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
                                   const ReceivingPostSettings &st)
 {
     Transaction tx(conn);
-    QString status;
-    if (!lockReceiving(conn, recordNumber, &status))
+    // One statement locks the report as lockReceiving does (its version moves, so a save loaded
+    // before refuses) and reads what posting needs of it.
+    const Recordset h = conn.query(
+        s("UPDATE tbInvRRHeader SET RowVersion = RowVersion + 1 WHERE RecordNumber = :r "
+          "RETURNING Status, LocationID, TransDate, SummaryCode, CorrectionEntry, TransNum, "
+          "SupplierID, PORecordNumber"),
+        {{s("r"), recordNumber}});
+    if (h.isEOF())
         return ReceivingPostResult::NotFound;
-    if (!status.isEmpty())
+    if (!h.text(s("Status")).trimmed().isEmpty())
         return ReceivingPostResult::AlreadyPosted;
-    const Recordset h = conn.query(s("SELECT * FROM tbInvRRHeader WHERE RecordNumber = :r"),
-                                   {{s("r"), recordNumber}});
     const QString loc = h.text(s("LocationID"));
     const QDateTime postingDate = on(st, "239") ? st.now : h.dateTime(s("TransDate"));
     const Recordset place =
@@ -564,37 +606,51 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     const bool pharmaceutical = place.integer(s("isPharmaceutical")) == 1;
     const bool vatable = place.integer(s("isVATABLE")) == 1;
     const bool receipt = h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0;
+    QList<PostLine> lines;
+    const auto any = [&lines](auto test) {
+        return std::any_of(lines.cbegin(), lines.cend(), test);
+    };
     if (receipt) {
-        postReceiptLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
-        logPriceChangesFromRR(conn, recordNumber, st);
-        updateSellingPricesFromRR(conn, recordNumber, st);
+        lines = postReceiptLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
+        // Prices follow only the lines that ask for it.
+        if (any([](const PostLine &l) { return l.updateAllLocations; })) {
+            logPriceChangesFromRR(conn, recordNumber, st);
+            updateSellingPricesFromRR(conn, recordNumber, st);
+        }
         if (st.Socialize) {
             Command cmd(conn, s("SocializedBatchUpdateSellingPrices"));
             cmd.setPositional({2, double(recordNumber), QString(), 0});
             cmd.Execute();
         }
-        receiveOrderLines(conn, recordNumber);
+        // A line names its order line, its order, or takes the report's.
+        if (h.value(s("PORecordNumber")).toLongLong() > 0 ||
+            any([](const PostLine &l) { return l.POSequenceNumber > 0 || l.PORecordNumber > 0; }))
+            receiveOrderLines(conn, recordNumber);
         if (st.governmentRules)
             updatePPMPFromRR(conn, loc, recordNumber);
     } else {
-        postReturnLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
+        lines = postReturnLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
     }
     if (on(st, "61") && on(st, "85"))
         recomputeFromRR(conn, recordNumber);
     const Params key{{s("r"), recordNumber}};
-    conn.execute(s("UPDATE tbInvRRHeader SET PostingDate = :now WHERE RecordNumber = :r"),
-                 {{s("now"), st.now}, {s("r"), recordNumber}});
     if (on(st, "114"))
         setVatFlags(conn, recordNumber, "isPharmaceuticalItem", "isPharmaceuticalTrans",
                     pharmaceutical);
     if (on(st, "115"))
         setVatFlags(conn, recordNumber, "isVATABLEItem", "isVATABLETrans", vatable);
-    if (!st.validateBy.isEmpty())
-        conn.execute(s("UPDATE tbInvRRHeader SET validateBy = :by WHERE RecordNumber = :r"),
-                     {{s("by"), st.validateBy}, {s("r"), recordNumber}});
-    conn.execute(s("UPDATE tbInvRRHeader SET Status = 'P' WHERE RecordNumber = :r"), key);
+    Params done{{s("now"), st.now}, {s("r"), recordNumber}};
+    QString validated;
+    if (!st.validateBy.isEmpty()) {
+        validated = s(", validateBy = :by");
+        done.insert(s("by"), st.validateBy);
+    }
+    conn.execute(s("UPDATE tbInvRRHeader SET PostingDate = :now, Status = 'P'") + validated +
+                     s(" WHERE RecordNumber = :r"),
+                 done);
     // A VAT-inclusive list cost above the net cost comes down to it.
-    if (st.ClientName.compare(s("JWY"), Qt::CaseInsensitive) != 0)
+    if (st.ClientName.compare(s("JWY"), Qt::CaseInsensitive) != 0 &&
+        any([](const PostLine &l) { return l.vatInclusive && l.VAT > 0; }))
         conn.execute(s("UPDATE tbInvRRDetails SET ListCost = NetCost WHERE RecordNumber = :r AND "
                        "ListCost > NetCost AND VAT > 0 AND VatInclusive = 'Y'"),
                      key);

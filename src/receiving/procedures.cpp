@@ -61,26 +61,26 @@ void setOrderLineStatus(Connection &conn, qint64 recordNumber, const QString &it
                  {{s("st"), status}, {s("item"), itemId}, {s("r"), recordNumber}});
 }
 
+QString reportOrderLinesQuery()
+{
+    // Two branches rather than one OR, so each reaches the order lines through an index and a
+    // posting does not grow with the order history.
+    return s("SELECT p.SequenceNumber, p.RecordNumber FROM tbInvRRDetails r JOIN tbInvPODetails "
+             "p ON p.SequenceNumber = r.POSequenceNumber WHERE r.RecordNumber = :r UNION ALL "
+             "SELECT p.SequenceNumber, p.RecordNumber FROM tbInvRRDetails r JOIN tbInvRRHeader "
+             "h ON h.RecordNumber = r.RecordNumber JOIN tbInvPODetails p ON p.ItemID = r.ItemID "
+             "AND p.RecordNumber = COALESCE(NULLIF(r.PORecordNumber, 0), h.PORecordNumber) "
+             "WHERE r.RecordNumber = :r AND COALESCE(r.POSequenceNumber, 0) = 0");
+}
+
 namespace
 {
-
-// The order lines a report's lines came from: by their sequence, or (older lines without one)
-// by their own order (several orders on one report) or the report's, and the item. Two
-// branches rather than one OR, so each reaches the order lines through an index and the
-// statement does not grow with the order history.
-const QString kReportOrderLines =
-    s("SELECT p.SequenceNumber, p.RecordNumber FROM tbInvRRDetails r JOIN tbInvPODetails p ON "
-      "p.SequenceNumber = r.POSequenceNumber WHERE r.RecordNumber = :r UNION ALL SELECT "
-      "p.SequenceNumber, p.RecordNumber FROM tbInvRRDetails r JOIN tbInvRRHeader h ON "
-      "h.RecordNumber = r.RecordNumber JOIN tbInvPODetails p ON p.ItemID = r.ItemID AND "
-      "p.RecordNumber = COALESCE(NULLIF(r.PORecordNumber, 0), h.PORecordNumber) WHERE "
-      "r.RecordNumber = :r AND COALESCE(r.POSequenceNumber, 0) = 0");
 
 // Whether the order line row `po` is one of the report's.
 QString ofReport(const char *po)
 {
     return s("%1.SequenceNumber IN (SELECT SequenceNumber FROM (%2) o)")
-        .arg(QLatin1String(po), kReportOrderLines);
+        .arg(QLatin1String(po), reportOrderLinesQuery());
 }
 
 // The orders a report touches: the one it was received against and those of its lines.
@@ -96,7 +96,7 @@ ReportOrders reportOrders(Connection &conn, qint64 recordNumber)
     const Recordset rs = conn.query(s("SELECT NULL AS SequenceNumber, PORecordNumber AS "
                                       "RecordNumber FROM tbInvRRHeader WHERE RecordNumber = :r "
                                       "UNION ALL ") +
-                                        kReportOrderLines,
+                                        reportOrderLinesQuery(),
                                     {{s("r"), recordNumber}});
     for (const QVariantList &row : rs.rows()) {
         if (!row.at(0).isNull())
@@ -225,19 +225,24 @@ void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QStrin
                              bool isCanConvert, int decimals)
 {
     const Recordset items = conn.query(
-        s("SELECT ItemID, SUM(%1) AS Q, SUM(COALESCE(TotalNetCost, 0)) AS T FROM tbInvRRDetails "
-          "WHERE RecordNumber = :r GROUP BY ItemID ORDER BY ItemID")
+        s("SELECT d.ItemID, d.Q, d.T, CASE WHEN EXISTS (SELECT 1 FROM tbInvent i WHERE "
+          "i.LocationID = :l AND i.ItemID = d.ItemID) THEN 1 ELSE 0 END AS Held FROM (SELECT "
+          "ItemID, SUM(%1) AS Q, SUM(COALESCE(TotalNetCost, 0)) AS T FROM tbInvRRDetails WHERE "
+          "RecordNumber = :r GROUP BY ItemID) d ORDER BY d.ItemID")
             .arg(isCanConvert ? s("COALESCE(Quantity, 0)")
                               : s("COALESCE(Quantity, 0) * COALESCE(NULLIF(Packing, 0), 1)")),
-        {{s("r"), recordNumber}});
+        {{s("r"), recordNumber}, {s("l"), locationId}});
     // An item the location never held gets its record, all such items in one statement.
     // The report's items are grouped first: PostgreSQL then estimates the join without
     // comparing both columns' most common values, which took milliseconds to plan.
-    conn.execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand) SELECT :l, "
-                   "d.ItemID, 0, 0 FROM (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = "
-                   ":r GROUP BY ItemID) d WHERE NOT EXISTS (SELECT 1 FROM tbInvent i WHERE "
-                   "i.LocationID = :l AND i.ItemID = d.ItemID)"),
-                 {{s("l"), locationId}, {s("r"), recordNumber}});
+    if (std::any_of(items.rows().cbegin(), items.rows().cend(),
+                    [](const QVariantList &row) { return row.at(3).toInt() == 0; }))
+        conn.execute(
+            s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand) SELECT :l, "
+              "d.ItemID, 0, 0 FROM (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = "
+              ":r GROUP BY ItemID) d WHERE NOT EXISTS (SELECT 1 FROM tbInvent i WHERE "
+              "i.LocationID = :l AND i.ItemID = d.ItemID)"),
+            {{s("l"), locationId}, {s("r"), recordNumber}});
     for (const QVariantList &row : items.rows()) {
         const QString item = row.at(0).toString();
         updateMasterAverageCost(conn, item, locationId, row.at(1).toDouble(), row.at(2).toDouble(),
@@ -245,7 +250,7 @@ void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QStrin
     }
 }
 
-QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &locationId)
+QString drawRRNumber(Connection &conn, const QString &locationId)
 {
     const Params loc{{s("l"), locationId}};
     // The counter's row stays locked until the posting commits, so two postings at the
@@ -256,8 +261,12 @@ QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &loc
     if (rs.isEOF())
         throw AppError(AppError::ErrorBase, s("sp_Inv_UpdateRRNumber"),
                        s("Location %1 does not exist.").arg(locationId));
-    const QString number =
-        rs.text(s("RRPrefix")).trimmed() + QString::number(rs.integer(s("RRCounter")));
+    return rs.text(s("RRPrefix")).trimmed() + QString::number(rs.integer(s("RRCounter")));
+}
+
+QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &locationId)
+{
+    const QString number = drawRRNumber(conn, locationId);
     conn.execute(s("UPDATE tbInvRRHeader SET RRNumber = :n WHERE RecordNumber = :r"),
                  {{s("n"), number}, {s("r"), recordNumber}});
     return number;

@@ -56,9 +56,11 @@ qint64 correctedRecord(Connection &conn, const QString &rrNumber, const QString 
         .toLongLong();
 }
 
-void writeHeader(Connection &conn, const ReceivingDocument &d, qint64 record, bool insert,
-                 const ReceivingSaveSettings &st, const QString &rrNumber, qint64 oldRecord,
-                 const QString &multi, const QDateTime &transDate)
+// Writes the header; a new one takes the next record number into `record`, under the
+// numbering's lock the caller holds. Returns the version stored (-1 for an update).
+qint64 writeHeader(Connection &conn, const ReceivingDocument &d, qint64 &record, bool insert,
+                   const ReceivingSaveSettings &st, const QString &rrNumber, qint64 oldRecord,
+                   const QString &multi, const QDateTime &transDate)
 {
     const bool rzd = st.ClientName.compare(s("RZD"), Qt::CaseInsensitive) == 0;
     const QString riv = d.RIVNumber.trimmed();
@@ -97,24 +99,28 @@ void writeHeader(Connection &conn, const ReceivingDocument &d, qint64 record, bo
         if (st.Switch241)
             extra("RoundID", "round", d.RoundID);
     }
+    qint64 version = -1;
     if (insert) {
         v.insert(s("rr"), rrNumber);
         v.insert(s("corr"), d.CorrectionEntry ? 1 : 0);
         v.insert(s("type"), d.TransType.trimmed().toLongLong());
         v.insert(s("old"), oldRecord);
         v.insert(s("multi"), multi);
-        conn.execute(
+        v.remove(s("r"));
+        const Recordset added = conn.query(
             s("INSERT INTO tbInvRRHeader (RRNumber, RecordNumber, LocationID, SupplierID, "
               "TransDate, TransNum, PONumber, SummaryCode, InvoiceDate, PODate, RIVNumber, "
               "RIVDate, RequisitionerUserID, Remarks, EmergencyPurchase, CorrectionEntry, "
               "PORecordNumber, PU_ID, DeliveryNum, DeliveryDate, TermsID, OldRecordNumber, "
               "Purchaser, MultiPORecNum, InvoiceAmount") +
                 extraCols +
-                s(") VALUES (:rr, :r, :loc, :sup, :td, :num, :po, 'PU', :inv, :pod, :riv, :rivd, "
-                  ":req, :rem, 0, :corr, :porec, :type, :dn, :dd, :terms, :old, :pur, :multi, "
-                  ":amt") +
-                extraVals + s(")"),
+                s(") VALUES (:rr, (SELECT COALESCE(MAX(RecordNumber), 0) + 1 FROM tbInvRRHeader), "
+                  ":loc, :sup, :td, :num, :po, 'PU', :inv, :pod, :riv, :rivd, :req, :rem, 0, "
+                  ":corr, :porec, :type, :dn, :dd, :terms, :old, :pur, :multi, :amt") +
+                extraVals + s(") RETURNING RecordNumber, RowVersion"),
             v);
+        record = added.value(s("RecordNumber")).toLongLong();
+        version = added.value(s("RowVersion")).toLongLong();
     } else {
         conn.execute(s("UPDATE tbInvRRHeader SET LocationID = :loc, SupplierID = :sup, "
                        "TransDate = :td, TransNum = :num, PONumber = :po, SummaryCode = 'PU', "
@@ -133,6 +139,7 @@ void writeHeader(Connection &conn, const ReceivingDocument &d, qint64 record, bo
                       {s("d"), permit.isEmpty() ? QVariant() : dateOrNull(d.PermitDate)},
                       {s("r"), record}});
     }
+    return version;
 }
 
 void writeLine(Connection &conn, const ReceivingDocument &d, const ReceivingLine &l, qint64 record,
@@ -247,6 +254,7 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
     const bool existing = record > 0 && lockReceiving(conn, record, &status);
     if (existing && !status.isEmpty())
         throw posted();
+    qint64 version = -1;
     if (!existing) {
         QString rrNumber = s("New");
         qint64 oldRecord = 0;
@@ -267,15 +275,14 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         // (SQLite's transactions already hold the write lock).
         if (conn.isPostgres())
             conn.execute(s("SELECT pg_advisory_xact_lock(:key)"), {{s("key"), kNumberingLock}});
-        record =
-            conn.scalar(s("SELECT MAX(RecordNumber) + 1 FROM tbInvRRHeader"), {}, 1).toLongLong();
         const QString multi = doc.MultiplePO ? nextMultiPONumber(conn) : QString();
         if (doc.MultiplePO) {
             doc.RIVNumber.clear();
             // The label the window previewed is drawn again here, so it names the same group.
             doc.PONumber = QStringLiteral("MULTIPLE ") + multi;
         }
-        writeHeader(conn, doc, record, true, settings, rrNumber, oldRecord, multi, transDate);
+        version =
+            writeHeader(conn, doc, record, true, settings, rrNumber, oldRecord, multi, transDate);
     }
     // A line names its order line, or is matched by item on the report's order; with neither
     // it holds no order line.
@@ -315,7 +322,9 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         conn.execute(s("UPDATE tbInvRRHeader SET Approvedby = :by, ApprovedDate = :at "
                        "WHERE RecordNumber = :r"),
                      {{s("by"), settings.approvedBy}, {s("at"), settings.now}, {s("r"), record}});
-    const qint64 version = rowversion::read(conn, recordversions::receivingReport(record));
+    // Nothing since the insert moved a new report's version.
+    if (existing)
+        version = rowversion::read(conn, recordversions::receivingReport(record));
     tx.commit();
     doc.RecordNumber = record;
     doc.LoadedVersion = version;
@@ -432,10 +441,11 @@ std::pair<double, double> cardCosts(const PostLine &l, const ReceivingPostSettin
     return {l.GrossAmount / divisor, l.TotalGrossAmount / divisor};
 }
 
-// Posts a receipt's lines and hands them back as posting read them.
+// Posts a receipt's lines and hands them back as posting read them. A receipt that is no
+// correction draws its RR number into `rrNumber`, for the header's last write.
 QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
                                  const ReceivingPostSettings &st, const QDateTime &postingDate,
-                                 bool pharmaceutical, bool vatable)
+                                 bool pharmaceutical, bool vatable, QString &rrNumber)
 {
     const QString loc = h.text(s("LocationID"));
     const bool correction = h.integer(s("CorrectionEntry")) != 0;
@@ -443,7 +453,7 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
     updateMasterCostsFromRR(conn, record, loc, st.IsCanConvert,
                             !st.IsCanConvert && st.IsRRDecimal ? st.RRDecimalPoint : -1);
     if (!correction)
-        assignRRNumber(conn, record, loc);
+        rrNumber = drawRRNumber(conn, loc);
     updateRRAverageCost(conn, record, st.IsCanConvert);
     const QList<PostLine> lines = readLines(conn, record);
 
@@ -588,11 +598,13 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
 {
     Transaction tx(conn);
     // One statement locks the report as lockReceiving does (its version moves, so a save loaded
-    // before refuses) and reads what posting needs of it.
+    // before refuses) and reads what posting needs of it and of its location.
     const Recordset h = conn.query(
         s("UPDATE tbInvRRHeader SET RowVersion = RowVersion + 1 WHERE RecordNumber = :r "
           "RETURNING Status, LocationID, TransDate, SummaryCode, CorrectionEntry, TransNum, "
-          "SupplierID, PORecordNumber"),
+          "SupplierID, PORecordNumber, (SELECT l.isPharmaceutical FROM tbInvLocation l WHERE "
+          "l.LocationID = tbInvRRHeader.LocationID) AS isPharmaceutical, (SELECT l.isVATABLE "
+          "FROM tbInvLocation l WHERE l.LocationID = tbInvRRHeader.LocationID) AS isVATABLE"),
         {{s("r"), recordNumber}});
     if (h.isEOF())
         return ReceivingPostResult::NotFound;
@@ -600,18 +612,17 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
         return ReceivingPostResult::AlreadyPosted;
     const QString loc = h.text(s("LocationID"));
     const QDateTime postingDate = on(st, "239") ? st.now : h.dateTime(s("TransDate"));
-    const Recordset place =
-        conn.query(s("SELECT isPharmaceutical, isVATABLE FROM tbInvLocation WHERE LocationID = :l"),
-                   {{s("l"), loc}});
-    const bool pharmaceutical = place.integer(s("isPharmaceutical")) == 1;
-    const bool vatable = place.integer(s("isVATABLE")) == 1;
+    const bool pharmaceutical = h.integer(s("isPharmaceutical")) == 1;
+    const bool vatable = h.integer(s("isVATABLE")) == 1;
     const bool receipt = h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0;
     QList<PostLine> lines;
+    QString rrNumber;
     const auto any = [&lines](auto test) {
         return std::any_of(lines.cbegin(), lines.cend(), test);
     };
     if (receipt) {
-        lines = postReceiptLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
+        lines = postReceiptLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable,
+                                 rrNumber);
         // Prices follow only the lines that ask for it.
         if (any([](const PostLine &l) { return l.updateAllLocations; })) {
             logPriceChangesFromRR(conn, recordNumber, st);
@@ -640,12 +651,16 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     if (on(st, "115"))
         setVatFlags(conn, recordNumber, "isVATABLEItem", "isVATABLETrans", vatable);
     Params done{{s("now"), st.now}, {s("r"), recordNumber}};
-    QString validated;
+    QString more;
     if (!st.validateBy.isEmpty()) {
-        validated = s(", validateBy = :by");
+        more = s(", validateBy = :by");
         done.insert(s("by"), st.validateBy);
     }
-    conn.execute(s("UPDATE tbInvRRHeader SET PostingDate = :now, Status = 'P'") + validated +
+    if (!rrNumber.isEmpty()) {
+        more += s(", RRNumber = :rr");
+        done.insert(s("rr"), rrNumber);
+    }
+    conn.execute(s("UPDATE tbInvRRHeader SET PostingDate = :now, Status = 'P'") + more +
                      s(" WHERE RecordNumber = :r"),
                  done);
     // A VAT-inclusive list cost above the net cost comes down to it.

@@ -216,9 +216,7 @@ void updateMasterAverageCost(Connection &conn, const QString &itemId, const QStr
     double cost = StockLedger::receiptAverageCost(conn, itemId, locationId, quantity, total);
     if (decimals >= 0)
         cost = roundAway(cost, decimals);
-    conn.execute(s("UPDATE tbInvMaster SET AverageCost = :c, RowVersion = RowVersion + 1 WHERE "
-                   "ItemID = :item"),
-                 {{s("c"), cost}, {s("item"), itemId}});
+    StockLedger::storeAverageCost(conn, itemId, cost);
 }
 
 void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QString &locationId,

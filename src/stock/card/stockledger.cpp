@@ -358,6 +358,13 @@ double receiptAverageCost(Connection &conn, const QString &itemId, const QString
     return movingAverageCost(s.onHand, average, quantity, total);
 }
 
+void storeAverageCost(Connection &conn, const QString &itemId, double cost)
+{
+    conn.execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = :c, RowVersion = RowVersion "
+                                "+ 1 WHERE ItemID = :item"),
+                 {{p("c"), cost}, {p("item"), itemId}});
+}
+
 bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &locationId)
 {
     return conn.execute(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, "

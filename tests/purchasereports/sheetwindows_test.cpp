@@ -28,6 +28,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,6 +158,9 @@ protected:
         CurrentReport.reset();
         RecordedMessages answers(answer);
         ok->click();
+        // A window that closed is deleted once control is back in an event loop: under load a
+        // progress dialog's loop may already have done so. Done here, it happens every time.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (CurrentReport) {
             const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
             QDir().mkpath(dir.path());
@@ -235,6 +239,7 @@ TEST_F(SheetWindowsTest, EachReportTypePrintsTheLocationsRows)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         auto *w = sheetWindow(c.type, c.caption, c.cabinetPanel);
+        const QPointer<QWidget> window(w);
         EXPECT_EQ(w->windowTitle(), QLatin1String(c.caption));
         const QStringList locations = shown(*w->cboLocation);
         EXPECT_TRUE(locations.contains(ward));
@@ -257,7 +262,8 @@ TEST_F(SheetWindowsTest, EachReportTypePrintsTheLocationsRows)
         EXPECT_EQ(parameterValues(*CurrentReport), c.values);
         const QStringList got = detailLines(*CurrentReport);
         EXPECT_EQ(got, c.lines) << got.join('\n').toStdString();
-        EXPECT_FALSE(w->isVisible());
+        // Closed: unloaded and gone.
+        EXPECT_FALSE(window);
     }
 }
 
@@ -319,7 +325,8 @@ TEST_F(SheetWindowsTest, CabinetChoiceAndItsKey)
     w->cboCabinet->setCurrentIndex(1);
     w->chkAll->setChecked(true);
     EXPECT_TRUE(clickOk(w->cmdOptions[0]).isEmpty());
-    EXPECT_EQ(w->cabinetKey(), QString());
+    ASSERT_TRUE(CurrentReport);
+    EXPECT_EQ(parameterValues(*CurrentReport).value(1), QString());
 
     auto *sheet = sheetWindow(3, "Zevororoz Sheet by Supplier", false);
     EXPECT_TRUE(sheet->Frame2->isHidden());

@@ -66,6 +66,17 @@ QList<QVariantList> BareQuery::rows(const QVariantList &values)
     return out;
 }
 
+void BareQuery::each(const QVariantList &values, const std::function<void(const QSqlQuery &)> &row)
+{
+    for (int i = 0; i < values.size(); ++i)
+        m_query->bindValue(i, values.at(i));
+    if (!m_query->exec())
+        throw DbError(m_query->lastError().text());
+    while (m_query->next())
+        row(*m_query);
+    m_query->finish();
+}
+
 QVariant BareQuery::value(const QVariantList &values)
 {
     const QList<QVariantList> all = rows(values);

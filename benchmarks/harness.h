@@ -54,6 +54,8 @@ public:
     QList<QVariantList> rows(const QVariantList &values = {});
     // The first column of the first row.
     QVariant value(const QVariantList &values = {});
+    // Runs with the values and hands each row to `row` as it is read, keeping none.
+    void each(const QVariantList &values, const std::function<void(const QSqlQuery &)> &row);
 
 private:
     std::unique_ptr<QSqlQuery> m_query;

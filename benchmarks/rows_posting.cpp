@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -668,20 +669,77 @@ Measured locationRecomputation(BenchContext &ctx)
         c->scalar(s("SELECT MIN(LocationID) FROM tbInvLocation WHERE LocationID = '10'"), {},
                   c->scalar(s("SELECT MAX(LocationID) FROM tbInvent")))
             .toString();
-    auto bare = std::make_shared<BareQuery>(
-        *c, s("SELECT S.ItemID, S.StockCardID, S.SummaryCode, S.Quantity, S.Balance, S.isAds "
-              "FROM tbInvent I JOIN tbInvStockCard S ON S.ItemID = I.ItemID AND S.LocationID = "
-              "I.LocationID WHERE I.LocationID = ? ORDER BY I.ItemID, S.TransDate, "
-              "S.StockCardID"));
-    Measured m;
-    // Every balance already agrees, so the program writes nothing the baseline does not; both
-    // commit what they did, as a workstation does.
-    m.program = timed([c, location] { StockLedger::recomputeLocation(*c, location); });
-    m.baseline = timed([c, bare, location] {
+    // The same work done bare, in one transaction: on hand of the location's items with rows,
+    // locked as the program locks it (SQLite's transaction holds the write lock already), then
+    // every card row of the location in date order, each replayed on its item's running on
+    // hand, what differs rewritten, and a commit. Every balance already agrees, so neither side
+    // writes a row.
+    auto onHand = std::make_shared<BareQuery>(
+        *c, s("SELECT ItemID, OnHand FROM tbInvent I WHERE LocationID = ? AND EXISTS (SELECT 1 "
+              "FROM tbInvStockCard S WHERE S.ItemID = I.ItemID AND S.LocationID = "
+              "I.LocationID)") +
+                (c->isPostgres() ? s(" FOR UPDATE") : QString()));
+    auto cardRows = std::make_shared<BareQuery>(
+        *c, s("SELECT ItemID, StockCardID, SummaryCode, Quantity, Balance, isAds FROM "
+              "tbInvStockCard WHERE LocationID = ? ORDER BY TransDate, StockCardID"));
+    auto setBalance = std::make_shared<BareQuery>(
+        *c, s("UPDATE tbInvStockCard SET Balance = ? WHERE StockCardID = ?"));
+    auto setOnHand = std::make_shared<BareQuery>(
+        *c, s("UPDATE tbInvent SET OnHand = ? WHERE LocationID = ? AND ItemID = ?"));
+    const auto baseline = [c, onHand, cardRows, setBalance, setOnHand, location] {
         Transaction tx(*c);
-        bare->rows({location});
+        struct Item {
+            QVariant id;
+            double held = 0;
+            double running = 0;
+            bool replayed = false;
+        };
+        QHash<QString, Item> items;
+        onHand->each({location}, [&items](const QSqlQuery &q) {
+            items.insert(q.value(0).toString().toUpper(),
+                         Item{q.value(0), q.value(1).toDouble(), 0, false});
+        });
+        QList<std::pair<QVariant, double>> rewrites;
+        cardRows->each({location}, [&items, &rewrites](const QSqlQuery &q) {
+            const auto item = items.find(q.value(0).toString().toUpper());
+            if (item == items.end())
+                return;
+            item->replayed = true;
+            const std::optional<StockLedger::Rule> rule =
+                StockLedger::ruleFor(q.value(2).toString());
+            const double quantity = q.value(3).toDouble();
+            double balance = item->running;
+            if (rule && rule->effect == StockLedger::Effect::SetsCount) {
+                balance = quantity;
+                item->running = std::round(quantity);
+            } else if (rule) {
+                if (q.value(5).isNull() || q.value(5).toInt() == 0)
+                    item->running +=
+                        rule->effect == StockLedger::Effect::Adds ? quantity : -quantity;
+                balance = item->running;
+            }
+            if (q.value(4).isNull() || std::abs(q.value(4).toDouble() - balance) > 1e-9)
+                rewrites.append({q.value(1), balance});
+        });
+        for (const auto &[id, balance] : std::as_const(rewrites))
+            setBalance->rows({balance, id});
+        for (const Item &item : std::as_const(items)) {
+            if (item.replayed && std::abs(item.held - item.running) > 1e-9)
+                setOnHand->rows({item.running, location, item.id});
+        }
         tx.commit();
-    });
+        return qint64(rewrites.size());
+    };
+    const qint64 programChanged = StockLedger::recomputeLocation(*c, location);
+    const qint64 bareChanged = baseline();
+    if (programChanged != bareChanged)
+        std::fprintf(stderr,
+                     "\nzev-bench: the recomputation rewrites %lld balances, its "
+                     "baseline %lld\n",
+                     programChanged, bareChanged);
+    Measured m;
+    m.program = timed([c, location] { StockLedger::recomputeLocation(*c, location); });
+    m.baseline = timed([baseline] { baseline(); });
     return m;
 }
 
@@ -705,6 +763,7 @@ QList<BenchRow> postingRows()
          stockCardOfABusyItem},
         {s("list: item lookup, text inside the name (searchItems)"), itemLookup},
         {s("list: open transfers (listOpenTransfers)"), transferList},
-        {s("batch: a location's balances recomputed (vs reading its rows)"), locationRecomputation},
+        {s("batch: a location's balances recomputed (vs its rows read and replayed bare)"),
+         locationRecomputation},
     };
 }

@@ -3,6 +3,7 @@
 #include "core/recordversions.h"
 #include "masterdata/codes/codetables.h"
 #include "platform/base/apperror.h"
+#include "platform/base/clock.h"
 #include "stock/card/stockledger.h"
 
 #include <cmath>
@@ -156,9 +157,9 @@ bool sp_inv_AssembleKit(Connection &conn, const QString &locationId, const QStri
         return false;
 
     const Recordset package =
-        conn.query(s("SELECT M.ItemID AS \"ItemID\", M.AverageCost AS \"AverageCost\" "
-                     "FROM tbInvMaster M JOIN tbInvent I ON I.ItemID = M.ItemID "
-                     "AND I.LocationID = :loc WHERE M.KitID = :kit ORDER BY M.ItemID"),
+        conn.query(s("SELECT M.ItemID AS \"ItemID\" FROM tbInvMaster M JOIN tbInvent I ON "
+                     "I.ItemID = M.ItemID AND I.LocationID = :loc WHERE M.KitID = :kit "
+                     "ORDER BY M.ItemID"),
                    {{s("kit"), kit}, {s("loc"), locationId}});
     if (package.isEOF())
         throw AppError(AppError::ErrorBase, s("sp_inv_AssembleKit"),
@@ -167,18 +168,26 @@ bool sp_inv_AssembleKit(Connection &conn, const QString &locationId, const QStri
     StockLedger::Movement m;
     m.LocationID = locationId;
     m.TargetLocationID = locationId;
-    m.TransDate = QDateTime::currentDateTime();
+    m.TransDate = Clock::now();
     m.RefNum = s("Kit Assembly ") + kit;
     m.UserID = userId;
+    double value = 0;
     for (components.MoveFirst(); !components.isEOF(); components.MoveNext()) {
         m.ItemID = components.text(s("ItemID"));
         m.Quantity = perKit(components) * quantity;
         m.AverageCost = components.number(s("AverageCost"));
+        value += m.Quantity * m.AverageCost.toDouble();
         StockLedger::postTransferOut(conn, m);
     }
+    // The kits carry the value their components took out of stock, folded into the package
+    // item's cost as a receipt's goods are.
     m.ItemID = package.text(s("ItemID"));
     m.Quantity = quantity;
-    m.AverageCost = package.number(s("AverageCost"));
+    const double cost =
+        StockLedger::receiptAverageCost(conn, m.ItemID, locationId, quantity, value);
+    StockLedger::storeAverageCost(conn, m.ItemID, cost);
+    m.NetCost = value / quantity;
+    m.AverageCost = cost;
     StockLedger::postTransferIn(conn, m);
     tx.commit();
     return true;

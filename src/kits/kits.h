@@ -49,9 +49,10 @@ std::optional<double> maxBuildableKits(Connection &conn, const QString &kitId,
 // sp_inv_AssembleKit: builds `quantity` kits of `kitId` at `locationId` on the caller's
 // transaction. Each active component leaves the location's stock (transfer out, its quantity per
 // kit times the kits, at its own average cost) and the kit's package item comes in (transfer in,
-// the kits, at its own average cost), all through the stock ledger under the reference
-// "Kit Assembly <kit>". The buildable count is read again after the components' rows are locked:
-// a quantity of 0 or less, or above it, moves nothing and answers false. Throws AppError when
-// the kit has no package item kept at the location.
+// the kits, at the components' cost per kit, which moves the package item's average cost as a
+// receipt of that value would), all through the stock ledger under the reference
+// "Kit Assembly <kit>", dated by the workstation's clock. The buildable count is read again after
+// the components' rows are locked: a quantity of 0 or less, or above it, moves nothing and answers
+// false. Throws AppError when the kit has no package item kept at the location.
 bool sp_inv_AssembleKit(Connection &conn, const QString &locationId, const QString &kitId,
                         double quantity, const QString &userId);

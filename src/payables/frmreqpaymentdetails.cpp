@@ -27,7 +27,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -282,6 +286,13 @@ void frmReqPaymentDetails::initializeGrid()
         g.SetColumnMaxLength(c, 40);
         g.SetColumnLock(c, c == 0 || c == 4);
     }
+    // The headings keep their blanks, which widen their columns: the grid shows them all.
+    const auto *view = qobject_cast<const QTableView *>(g.grid->view());
+    int width = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < g.Cols(); ++c)
+        if (!view->isColumnHidden(c))
+            width += view->columnWidth(c);
+    g.setMinimumWidth(std::max(g.minimumWidth(), width));
     m_keyCol = 1;
 }
 

@@ -9,6 +9,11 @@
 namespace
 {
 
+// Key of the advisory lock under which a kind's ranges are checked against each other and
+// written, on PostgreSQL (the kind is added); on SQLite the write lock that a transaction takes
+// at its start serves.
+constexpr qint64 kPriceRangeLock = 0x5A505247LL << 8;
+
 QVariant rateValue(const QString &typed)
 {
     const QString t = typed.trimmed();
@@ -54,6 +59,10 @@ bool savePriceRange(Connection &conn, int kind, qint64 priceId, double min, doub
                         {QStringLiteral("max"), max},
                         {QStringLiteral("id"), priceId}};
     Transaction tx(conn);
+    // Two workstations' ranges checked at once would each miss the other's.
+    if (conn.isPostgres())
+        conn.execute(QStringLiteral("SELECT pg_advisory_xact_lock(:key)"),
+                     {{QStringLiteral("key"), kPriceRangeLock + (kind == 2 ? 2 : 1)}});
     if (priceId != 0)
         rowversion::claim(conn, recordversions::priceRange(kind, priceId), loadedVersion);
     if (!conn.query(QStringLiteral("SELECT PriceID FROM %1 WHERE Min <= :max AND Max >= :min AND "

@@ -215,6 +215,8 @@ bool frmWithdrawalCorrection::LoadCorrectionDetails()
     const QList<int> widths{0, 1000, 6200, 1400, 0};
     for (int i = 0; i < widths.size(); ++i)
         MSHFlexGrid2->setColWidth(i, widths[i]);
+    // Item descriptions run longer than the column's width.
+    MSHFlexGrid2->widenToContents(2);
     MSHFlexGrid2->setEnabled(any);
     fraDetails->setEnabled(any);
     cmdSave->setEnabled(false);

@@ -5,6 +5,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/messageservice.h"
+#include "support/fixedclock.h"
 #include "support/scriptedmessages.h"
 
 #include <QDir>
@@ -30,6 +31,13 @@ protected:
         conn().execute(QStringLiteral("INSERT INTO tbInvKit (KitID, Kit, Active) VALUES "
                                       "('1', 'DELIVERY SET', 'A')"));
         conn().execute(QStringLiteral("UPDATE tbInvMaster SET KitID = '1' WHERE ItemID = '901'"));
+    }
+    double averageCost(const char *item)
+    {
+        return conn()
+            .scalar(QStringLiteral("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"),
+                    {{"i", QLatin1String(item)}})
+            .toDouble();
     }
 };
 
@@ -158,10 +166,13 @@ TEST_F(KitAssemblyTest, MostKitsFollowTheScarcestComponent)
     EXPECT_EQ(maxBuildableKits(conn(), "1", "4"), std::nullopt);
 }
 
-// An assembly writes a transfer-out card for every component and a transfer-in card for the
-// package item, each at the item's own average cost; fractional kits are accepted.
+// An assembly writes a transfer-out card for every component at its average cost and a
+// transfer-in card for the package item at its new average, all dated by the workstation's
+// clock; fractional kits are accepted.
 TEST_F(KitAssemblyTest, AssemblyMovesEveryComponentAndThePackageThroughTheLedger)
 {
+    const QDateTime when(QDate(2026, 3, 4), QTime(10, 20, 30));
+    FixedClock clock(when);
     component("1", "902", 2);
     component("1", "903", 3);
     stock("4", "902", 7);
@@ -170,9 +181,14 @@ TEST_F(KitAssemblyTest, AssemblyMovesEveryComponentAndThePackageThroughTheLedger
     ASSERT_TRUE(sp_inv_AssembleKit(conn(), "4", "1", 1.5, "ADMIN"));
     EXPECT_EQ(cards("4", "902"), (QStringList{"WD 3 4 2 Kit Assembly 1"}));
     EXPECT_EQ(cards("4", "903"), (QStringList{"WD 4.5 5.5 10 Kit Assembly 1"}));
-    EXPECT_EQ(cards("4", "901"), (QStringList{"RT 1.5 2.5 50 Kit Assembly 1"}));
+    // One kit costs 2 x 2 + 3 x 10 = 34; (1 x 50 + 1.5 x 34) / 2.5 = 40.4.
+    EXPECT_EQ(cards("4", "901"), (QStringList{"RT 1.5 2.5 40.4 Kit Assembly 1"}));
     EXPECT_EQ(onHand("4", "902"), 4);
     EXPECT_EQ(onHand("4", "901"), 2.5);
+    Recordset dates = conn().query(
+        QStringLiteral("SELECT DISTINCT TransDate FROM tbInvStockCard WHERE RefNum LIKE 'Kit%'"));
+    ASSERT_EQ(dates.RecordCount(), 1);
+    EXPECT_EQ(dates.dateTime("TransDate"), when);
 
     // Above what the stock allows now, or nothing: refused, nothing moves.
     const qint64 rows = cardRows();
@@ -180,6 +196,42 @@ TEST_F(KitAssemblyTest, AssemblyMovesEveryComponentAndThePackageThroughTheLedger
     EXPECT_FALSE(sp_inv_AssembleKit(conn(), "4", "1", 0, "ADMIN"));
     EXPECT_EQ(cardRows(), rows);
     EXPECT_EQ(onHand("4", "902"), 4);
+}
+
+// The value the components take out of stock is the value the kits bring in, whatever the
+// package item held before and at whatever cost.
+TEST_F(KitAssemblyTest, KitsComeInAtTheCostOfTheirComponents)
+{
+    const struct {
+        const char *name;
+        double packageOnHand, packageCost, kits;
+        double expectedCost;
+    } cases[] = {
+        {"package held at another cost", 3, 50, 1, 46}, // (3 x 50 + 1 x 34) / 4
+        {"new package item", 0, 0, 3, 34},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clear({"tbInvKitItems", "tbInvent", "tbInvStockCard"});
+        conn().execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = :c WHERE ItemID = "
+                                      "'901'"),
+                       {{"c", c.packageCost}});
+        component("1", "902", 2);
+        component("1", "903", 3);
+        stock("4", "902", 10);
+        stock("4", "903", 10);
+        stock("4", "901", c.packageOnHand);
+        ASSERT_TRUE(sp_inv_AssembleKit(conn(), "4", "1", c.kits, "ADMIN"));
+        const double cost = averageCost("901");
+        EXPECT_NEAR(cost, c.expectedCost, 1e-9);
+        const double out =
+            conn()
+                .scalar(QStringLiteral("SELECT SUM(Quantity * AverageCost) FROM tbInvStockCard "
+                                       "WHERE SummaryCode = 'WD'"))
+                .toDouble();
+        const double in = onHand("4", "901") * cost - c.packageOnHand * c.packageCost;
+        EXPECT_NEAR(in, out, 1e-9);
+    }
 }
 
 TEST_F(KitAssemblyTest, AssemblyFailingHalfWayMovesNothing)

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/forms/messageservice.h"
 #include "pricing/frmbuildpricerange.h"
+#include "pricing/pricetables.h"
 #include "support/corefixtures.h"
 #include "support/scriptedmessages.h"
 
@@ -10,6 +11,9 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+
+#include <chrono>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -146,6 +150,33 @@ TEST_F(BuildPriceRangeTest, SaveOfBoundsMovedAtAnotherWorkstationIsRefused)
     w.cmdOptions_Click(1);
     save(u"0"_s, u"120"_s, done);
     EXPECT_EQ(ranges(), (QStringList{u"0-120"_s, u"200-300"_s}));
+}
+
+// Two workstations adding overlapping ranges at the same moment: the second waits for the
+// first and then finds its range in the way.
+TEST_F(BuildPriceRangeTest, OverlappingRangesAddedAtOnceStoreOnlyTheFirst)
+{
+    bool second = true;
+    std::exception_ptr failure;
+    {
+        Transaction tx(conn());
+        ASSERT_TRUE(savePriceRange(conn(), 1, 0, 400, 500, 0));
+        std::thread other([&] {
+            try {
+                const auto c = Connection::open(db.setting());
+                c->setCommandTimeout(30);
+                second = savePriceRange(*c, 1, 0, 450, 550, 0);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        tx.commit();
+        other.join();
+    }
+    ASSERT_FALSE(failure);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(ranges(), (QStringList{u"0-100"_s, u"200-300"_s, u"400-500"_s}));
 }
 
 TEST_F(BuildPriceRangeTest, EditWithoutARangeDoesNothingAndCaptionNamesTheKind)

@@ -1,3 +1,4 @@
+#include "platform/controls/ctlgrid.h"
 #include "platform/controls/flexgrid.h"
 #include "pricing/frmbuildpricerange.h"
 #include "pricing/frmsocializepricerange.h"
@@ -6,7 +7,11 @@
 #include "support/scriptedmessages.h"
 #include "support/storedrows.h"
 
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QLocale>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +96,53 @@ TEST_P(PriceRangeReopenSave, RangeAndRatesSavedUnchangedKeepEveryColumn)
         }
         expectSameRows(before, stored(kind));
     }
+}
+
+// Rates typed into the room-rate grid as the workstation writes numbers, decimal separator and
+// digit grouping included, are stored as typed.
+TEST_P(PriceRangeReopenSave, RatesTypedInTheWorkstationsFormAreStored)
+{
+    const qint64 id = conn().insertReturningKey(
+        u"INSERT INTO tbinvPriceRangePH (Min, Max) VALUES (0, 100)"_s, {}, u"PriceID"_s);
+    frmSocializePriceRange w;
+    w.PriceTableKind = 1;
+    w.Form_Load();
+    w.grdListing->setRow(1);
+    w.tabPrice->setCurrentIndex(1);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ctlGrid &g = *w.grdRoomRates;
+    const QLocale locale;
+    const QString rate = locale.toString(1234.25, 'f', 2);
+    const QString rate2 = u"12"_s + locale.decimalPoint() + u"5"_s;
+    for (const auto &[col, typed] : {std::pair{3, rate}, std::pair{4, rate2}}) {
+        // A click on the cell, as the user's.
+        QWidget *cells = g.grdGrid->view()->viewport();
+        QTest::mouseClick(cells, Qt::LeftButton, {},
+                          cells->mapFrom(g.grdGrid, g.grdGrid->cellRect(1, col).center()));
+        ASSERT_TRUE(g.txtEntry->hasFocus());
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, g.txtEntry, Qt::Key(c.unicode()), QString(c),
+                                Qt::NoModifier);
+        EXPECT_EQ(g.TextEntry(), typed);
+        QTest::keyClick(g.txtEntry, Qt::Key_Return);
+    }
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, u"Update prices on all Pharmacy Pricing locations?"_s,
+                        u"Zevororoz"_s, MsgAnswer::No);
+        messages.expect(MsgIcon::Information, u"DONE."_s, u"Zevororoz"_s);
+        w.cmdSave_Click();
+    }
+    const Recordset stored =
+        conn().query(u"SELECT RoomRateMarkUp, RoomRateMarkUp2 FROM tbInvPriceRangeRatePH WHERE "
+                     "PriceID = :id AND RoomClassID = 'A'"_s,
+                     {{u"id"_s, id}});
+    ASSERT_FALSE(stored.isEOF());
+    EXPECT_EQ(stored.number(u"RoomRateMarkUp"_s), 1234.25);
+    EXPECT_EQ(stored.number(u"RoomRateMarkUp2"_s), 12.5);
+    w.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, PriceRangeReopenSave, ::testing::ValuesIn(kTestLocales));

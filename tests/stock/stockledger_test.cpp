@@ -360,6 +360,17 @@ TEST_F(RecomputeTest, BatchStatementsDoNotGrowWithTheItems)
     EXPECT_EQ(snapshot(), posted);
 }
 
+// The location's card may hold rows of an item the location has no stock record of: those are
+// not the batch's to rebuild, while the items around them are.
+TEST_F(RecomputeTest, BatchLeavesRowsOfItemsWithoutAStockRecord)
+{
+    spoil();
+    c().execute(QStringLiteral("DELETE FROM tbInvent WHERE ItemID = 'B2' AND LocationID = '01'"));
+    StockLedger::recomputeLocation(c(), QStringLiteral("01"));
+    EXPECT_EQ(card(), posted.mid(0, card().size()));
+    EXPECT_EQ(card(QStringLiteral("B2")), (QStringList{"PU 999", "WD 999"}));
+}
+
 // Two workstations post the same item at once: the second waits for the first, and both count.
 TEST_F(LedgerTest, TwoConnectionsMovingOneItemLoseNothing)
 {

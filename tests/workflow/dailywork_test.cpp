@@ -24,6 +24,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/gridentry.h"
 #include "platform/reports/report.h"
 #include "pricing/frmupdatesellingprice.h"
 #include "receiving/receivingdocument.h"
@@ -42,7 +43,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +70,13 @@ protected:
         return value(s("SELECT OnHand FROM tbInvent WHERE ItemID = :i AND LocationID = :l"),
                      {{s("i"), item}, {s("l"), s(location)}})
             .toDouble();
+    }
+    // Whether the cell's text shows whole in its column.
+    static bool showsWhole(const FlexGrid &g, int row, int col)
+    {
+        const auto *view = qobject_cast<const QTableView *>(g.view());
+        return view->fontMetrics().horizontalAdvance(g.TextMatrix(row, col)) + 8 <=
+               view->columnWidth(col);
     }
     // The window as the clerk sees it, kept among the rendered files for a look.
     static void look(QWidget &w, const char *name)
@@ -505,6 +515,9 @@ qint64 DailyWorkflowTest::requestPayment(frmReqPaymentHeader &list, const QStrin
         EXPECT_EQ(w.txtReqBy->text(), s("REYES, ANA LIM"));
         fill(w.txtRFP, s("RFP-D1"));
         look(w, "payment-request");
+        // Every column in view, the amount the last.
+        const auto *lines = qobject_cast<const QTableView *>(w.grdList->grid->view());
+        EXPECT_EQ(lines->horizontalScrollBar()->maximum(), 0);
         Replies r;
         click(w.cmdProcess);
         replies = r.texts;
@@ -802,6 +815,7 @@ void DailyWorkflowTest::correctWithdrawal(qint64 record)
         clickCell(lines, 1, 2);
         ASSERT_TRUE(w.cmdSave->isEnabled());
         look(w, "withdrawal-correction");
+        EXPECT_TRUE(showsWhole(lines, 1, 2)) << lines.TextMatrix(1, 2).toStdString();
         Replies replies;
         click(w.cmdSave);
         EXPECT_EQ(replies.texts,

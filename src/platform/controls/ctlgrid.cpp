@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 
@@ -508,16 +509,22 @@ void ctlGrid::editorKeyPress(QKeyEvent *event)
         static const QString accepted[] = {QStringLiteral("1234567890.+-"),
                                            QStringLiteral("1234567890.+"),
                                            QStringLiteral("1234567890/")};
-        if (!accepted[filter - 2].contains(typed)) {
+        // The entry is stored as the workstation reads numbers (storedText), so its decimal
+        // separator and digit grouping are typed as the workstation writes them.
+        const QLocale locale;
+        const QString point = locale.decimalPoint();
+        const bool number = filter != 4;
+        const bool separator = number && (typed == point || typed == locale.groupSeparator());
+        if (!accepted[filter - 2].contains(typed) && !separator) {
             event->accept();
             return;
         }
-        if (typed == QLatin1Char('.') && filter != 4) {
+        if (number && typed == point) {
             // A point that replaces the selected one is the only point the entry will hold.
             QString kept = txtEntry->text();
             if (txtEntry->hasSelectedText())
                 kept.remove(txtEntry->selectionStart(), txtEntry->selectedText().size());
-            if (kept.contains(QLatin1Char('.'))) {
+            if (kept.contains(point)) {
                 event->accept();
                 return;
             }

@@ -14,9 +14,10 @@ class QPushButton;
 // browse, filter and validate-blank settings; it takes part in editing through the events.
 //
 // Filter codes of a column: 0 accepts everything as typed; 1 turns typed letters to upper case;
-// 2 takes "1234567890.+-" and one ".", and stores a number rounded to two places (halves to
-// even) in the regional number format; 3 as 2 without "-"; 4 takes "1234567890/" and stores a
-// date in the regional short date. Space and control characters always pass.
+// 2 takes "1234567890.+-" and the regional decimal and group separators, with one decimal
+// separator at most, and stores a number rounded to two places (halves to even) in the regional
+// number format; 3 as 2 without "-"; 4 takes "1234567890/" and stores a date in the regional
+// short date. Space and control characters always pass.
 //
 // A row or column outside the grid raises the grid's error; a column outside the per-column
 // tables raises 9 "Subscript out of range".

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 
 #include <QHash>
+#include <QSqlQuery>
 
 #include <cmath>
 #include <optional>
@@ -358,6 +359,13 @@ double receiptAverageCost(Connection &conn, const QString &itemId, const QString
     return movingAverageCost(s.onHand, average, quantity, total);
 }
 
+void storeAverageCost(Connection &conn, const QString &itemId, double cost)
+{
+    conn.execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = :c, RowVersion = RowVersion "
+                                "+ 1 WHERE ItemID = :item"),
+                 {{p("c"), cost}, {p("item"), itemId}});
+}
+
 bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &locationId)
 {
     return conn.execute(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, "
@@ -390,27 +398,39 @@ double balanceAt(Connection &conn, const QString &itemId, const QString &locatio
 namespace
 {
 
+// Applies one row to its item's running on hand; returns the balance the row should carry.
+double replayRow(const QString &code, double quantity, const QVariant &ads, double &running)
+{
+    const std::optional<Rule> r = ruleFor(code);
+    if (r && r->effect == Effect::SetsCount) {
+        running = countedOnHand(quantity);
+        return quantity;
+    }
+    if (r)
+        running += delta(*r, quantity, isAdsRow(ads));
+    return running;
+}
+
+bool storedDiffers(const QVariant &stored, double balance)
+{
+    return stored.isNull() || std::abs(stored.toDouble() - balance) > 1e-9;
+}
+
+void setBalance(Connection &conn, const QVariant &stockCardId, double balance)
+{
+    conn.execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = :bal WHERE StockCardID = :id"),
+                 {{p("bal"), balance}, {p("id"), stockCardId}});
+}
+
 // Replays rows (StockCardID, SummaryCode, Quantity, Balance, isAds, in date order) from an
 // opening balance, rewriting the balances that differ; returns the closing balance.
-double replay(Connection &conn, const Recordset &rows, int from, int to, double running,
-              qint64 &changed)
+double replay(Connection &conn, const Recordset &rows, double running, qint64 &changed)
 {
-    for (int i = from; i < to; ++i) {
-        const QVariantList &row = rows.rows().at(i);
-        const std::optional<Rule> r = ruleFor(row.at(1).toString());
-        const double qty = row.at(2).toDouble();
-        double balance = running;
-        if (r && r->effect == Effect::SetsCount) {
-            balance = qty;
-            running = countedOnHand(qty);
-        } else if (r) {
-            running += delta(*r, qty, isAdsRow(row.at(4)));
-            balance = running;
-        }
-        if (row.at(3).isNull() || std::abs(row.at(3).toDouble() - balance) > 1e-9) {
-            conn.execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = :bal "
-                                        "WHERE StockCardID = :id"),
-                         {{p("bal"), balance}, {p("id"), row.at(0)}});
+    for (const QVariantList &row : rows.rows()) {
+        const double balance =
+            replayRow(row.at(1).toString(), row.at(2).toDouble(), row.at(4), running);
+        if (storedDiffers(row.at(3), balance)) {
+            setBalance(conn, row.at(0), balance);
             ++changed;
         }
     }
@@ -464,7 +484,7 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
             after + QStringLiteral(" ORDER BY TransDate, StockCardID"),
         range);
     qint64 changed = 0;
-    const double closing = replay(conn, rows, 0, rows.RecordCount(), opening, changed);
+    const double closing = replay(conn, rows, opening, changed);
     if (anyRow || rows.RecordCount() > 0)
         setOnHand(conn, itemId, locationId, closing);
     tx.commit();
@@ -474,62 +494,97 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
 qint64 recomputeLocation(Connection &conn, const QString &locationId,
                          const std::function<void(qint64 done, qint64 total)> &progress)
 {
-    // A few hundred items at a time, each batch in its own transaction: memory stays small
-    // however long the cards are, postings at the location wait only for the batch being
-    // rebuilt, and the statements are a few per batch rather than per item.
+    // PostgreSQL rebuilds a few hundred items at a time, each batch in its own transaction:
+    // postings at the location wait only for the items being rebuilt. SQLite's transaction
+    // holds its one write lock whatever the batch, and its card is read fastest in the order
+    // of the location's date index (item by item the reads jump across the whole file), so it
+    // takes the location in one pass. Either way only each item's running on hand is held,
+    // and the statements are a few per batch rather than per item.
     constexpr int kBatch = 200;
+    constexpr int kRowsBetweenProgress = 4096;
+    const bool onePass = !conn.isPostgres();
     const Recordset items = conn.query(
         QStringLiteral("SELECT I.ItemID FROM tbInvent I WHERE I.LocationID = :loc AND EXISTS "
                        "(SELECT 1 FROM tbInvStockCard S WHERE S.ItemID = I.ItemID AND "
                        "S.LocationID = I.LocationID) ORDER BY I.ItemID"),
         {{p("loc"), locationId}});
     qint64 changed = 0;
-    for (int first = 0; first < items.RecordCount(); first += kBatch) {
-        const int last = qMin(items.RecordCount(), first + kBatch);
+    const int batchSize = onePass ? qMax(1, items.RecordCount()) : kBatch;
+    for (int first = 0; first < items.RecordCount(); first += batchSize) {
+        const int last = qMin(items.RecordCount(), first + batchSize);
         Params batch{{p("loc"), locationId}};
-        QStringList names;
-        for (int i = first; i < last; ++i) {
-            const QString name = QStringLiteral("i%1").arg(i - first);
-            names << QLatin1Char(':') + name;
-            batch.insert(name, items.rows().at(i).at(0));
+        QString itemCondition;
+        if (!onePass) {
+            QStringList names;
+            for (int i = first; i < last; ++i) {
+                const QString name = QStringLiteral("i%1").arg(i - first);
+                names << QLatin1Char(':') + name;
+                batch.insert(name, items.rows().at(i).at(0));
+            }
+            itemCondition = QStringLiteral(" AND ItemID IN (%1)").arg(names.join(QLatin1Char(',')));
         }
-        const QString in = names.join(QLatin1Char(','));
         Transaction tx(conn);
-        // Postings wait for the recomputation, so on hand ends as the cards say. PostgreSQL
-        // locks the rows without writing new versions of them; SQLite takes its one write lock.
-        const Recordset stock = conn.query(
-            (conn.isPostgres()
-                 ? QStringLiteral("SELECT ItemID, OnHand FROM tbInvent WHERE LocationID = :loc "
-                                  "AND ItemID IN (%1) FOR UPDATE")
-                 : QStringLiteral("UPDATE tbInvent SET OnHand = OnHand WHERE LocationID = :loc "
-                                  "AND ItemID IN (%1) RETURNING ItemID, OnHand"))
-                .arg(in),
-            batch);
-        QHash<QString, double> onHand;
-        for (const QVariantList &row : stock.rows())
-            onHand.insert(row.at(0).toString().toUpper(), row.at(1).toDouble());
-        const Recordset rows = conn.query(
+        struct Item {
+            QString id;
+            double held = 0;
+            double running = 0;
+            bool replayed = false;
+        };
+        QHash<QString, Item> stock;
+        for (int i = first; i < last; ++i) {
+            const QString id = items.rows().at(i).at(0).toString();
+            stock.insert(id.toUpper(), Item{id});
+        }
+        // Postings wait for the recomputation, so on hand ends as the cards say: PostgreSQL
+        // locks the rows without writing new versions of them; on SQLite the transaction began
+        // with the write lock, and rewriting the rows to lock them would make the commit write
+        // them back.
+        conn.forEachRow(
+            QStringLiteral("SELECT ItemID, OnHand FROM tbInvent WHERE LocationID = "
+                           ":loc%1%2")
+                .arg(itemCondition, onePass ? QString() : QStringLiteral(" FOR UPDATE")),
+            batch, [&stock](const QSqlQuery &q) {
+                const auto item = stock.find(q.value(0).toString().toUpper());
+                if (item != stock.end())
+                    item->held = q.value(1).toDouble();
+            });
+        const qint64 rowCount =
+            onePass && progress ? conn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard "
+                                                             "WHERE LocationID = :loc"),
+                                              batch, 0)
+                                      .toLongLong()
+                                : 0;
+        qint64 rowsRead = 0;
+        // A card starts from nothing; each item's rows come in date order.
+        QList<std::pair<QVariant, double>> rewrites;
+        conn.forEachRow(
             QStringLiteral("SELECT StockCardID, SummaryCode, Quantity, Balance, isAds, ItemID "
-                           "FROM tbInvStockCard WHERE LocationID = :loc AND ItemID IN (%1) "
-                           "ORDER BY %2, TransDate, StockCardID")
-                .arg(in, foldedSortKey(QStringLiteral("ItemID"))),
-            batch);
-        // Each item's rows lie together; a card starts from nothing.
-        for (int from = 0; from < rows.RecordCount();) {
-            const QString item = rows.rows().at(from).at(5).toString();
-            int to = from + 1;
-            while (to < rows.RecordCount() &&
-                   rows.rows().at(to).at(5).toString().compare(item, Qt::CaseInsensitive) == 0)
-                ++to;
-            const double closing = replay(conn, rows, from, to, 0, changed);
-            const auto held = onHand.constFind(item.toUpper());
-            if (held == onHand.cend() || std::abs(*held - closing) > 1e-9)
-                setOnHand(conn, item, locationId, closing);
-            from = to;
+                           "FROM tbInvStockCard WHERE LocationID = :loc%1 "
+                           "ORDER BY TransDate, StockCardID")
+                .arg(itemCondition),
+            batch, [&](const QSqlQuery &q) {
+                if (onePass && progress && ++rowsRead % kRowsBetweenProgress == 0)
+                    progress(rowsRead, qMax(rowCount, rowsRead));
+                const auto item = stock.find(q.value(5).toString().toUpper());
+                if (item == stock.end())
+                    return;
+                item->replayed = true;
+                const double balance = replayRow(q.value(1).toString(), q.value(2).toDouble(),
+                                                 q.value(4), item->running);
+                if (storedDiffers(q.value(3), balance))
+                    rewrites.append({q.value(0), balance});
+            });
+        for (const auto &[id, balance] : std::as_const(rewrites))
+            setBalance(conn, id, balance);
+        changed += rewrites.size();
+        for (const Item &item : std::as_const(stock)) {
+            if (item.replayed && std::abs(item.held - item.running) > 1e-9)
+                setOnHand(conn, item.id, locationId, item.running);
         }
         tx.commit();
         if (progress)
-            progress(last, items.RecordCount());
+            progress(onePass ? qMax(rowCount, rowsRead) : last,
+                     onePass ? qMax(rowCount, rowsRead) : items.RecordCount());
     }
     return changed;
 }

@@ -142,6 +142,8 @@ double movingAverageCost(double onHand, double averageCost, double quantity, dou
 // Throws AppError when the item has no record at the location.
 double receiptAverageCost(Connection &conn, const QString &itemId, const QString &locationId,
                           double quantity, double total);
+// Stores `cost` as the item master's AverageCost, moving the master's version on.
+void storeAverageCost(Connection &conn, const QString &itemId, double cost);
 
 // Gives the item an empty record at the location unless it has one (on hand 0); true when it
 // made one.

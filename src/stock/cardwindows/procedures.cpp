@@ -4,6 +4,7 @@
 #include "platform/db/procedures.h"
 #include "reporting/engine/worktables.h"
 
+#include <QSqlQuery>
 #include <QTime>
 
 namespace
@@ -152,10 +153,10 @@ Recordset stockCardList(Connection &conn, const QString &locationId, const QStri
         sql += QStringLiteral(" LIMIT :limit");
         p.insert(QStringLiteral("limit"), maxRows);
     }
-    const Recordset rows = conn.query(sql, p);
     Recordset out(stockCardListColumns());
-    // The columns by their place in the statement above: a card of ten years has thousands of
-    // rows, and looking each value up by name cost more than reading them.
+    // The columns by their place in the statement above, each row built as it is read: a card
+    // of ten years has thousands of rows, and a copy of them, or looking each value up by name,
+    // cost more than reading them.
     const auto numberAt = [](const QVariant &v) {
         bool ok = false;
         const double d = v.toDouble(&ok);
@@ -165,19 +166,20 @@ Recordset stockCardList(Connection &conn, const QString &locationId, const QStri
     const auto timeAt = [](const QVariant &v) {
         return v.isNull() ? QVariant() : QVariant(dbvalue::toDateTime(v));
     };
-    for (const QVariantList &r : rows.rows()) {
-        const QString code = r.at(1).toString().trimmed();
-        const QVariant quantity = numberAt(r.at(2));
+    conn.forEachRow(sql, p, [&](const QSqlQuery &r) {
+        const QString code = r.value(1).toString().trimmed();
+        const QVariant quantity = numberAt(r.value(2));
         const bool shownIn = isIn(code) ||
                              code.compare(QLatin1String("CM"), Qt::CaseInsensitive) == 0 ||
                              code.compare(QLatin1String("WR"), Qt::CaseInsensitive) == 0;
-        out.appendRow({r.at(0).isNull() ? QVariant(QDateTime()) : timeAt(r.at(0)), code,
+        const QVariant when = r.value(0);
+        out.appendRow({when.isNull() ? QVariant(QDateTime()) : timeAt(when), code,
                        shownIn ? quantity : QVariant(), isOut(code) ? quantity : QVariant(),
-                       movementName(code), raw(r.at(15)), raw(r.at(12)), raw(r.at(14)),
-                       numberAt(r.at(13)), numberAt(r.at(3)), numberAt(r.at(4)), numberAt(r.at(5)),
-                       numberAt(r.at(6)), numberAt(r.at(7)), raw(r.at(11)), expiry(r.at(9)),
-                       timeAt(r.at(10)), raw(r.at(8))});
-    }
+                       movementName(code), raw(r.value(15)), raw(r.value(12)), raw(r.value(14)),
+                       numberAt(r.value(13)), numberAt(r.value(3)), numberAt(r.value(4)),
+                       numberAt(r.value(5)), numberAt(r.value(6)), numberAt(r.value(7)),
+                       raw(r.value(11)), expiry(r.value(9)), timeAt(r.value(10)), raw(r.value(8))});
+    });
     out.MoveFirst();
     return out;
 }

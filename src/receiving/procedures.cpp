@@ -10,6 +10,7 @@
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -60,37 +61,81 @@ void setOrderLineStatus(Connection &conn, qint64 recordNumber, const QString &it
                  {{s("st"), status}, {s("item"), itemId}, {s("r"), recordNumber}});
 }
 
+QString reportOrderLinesQuery()
+{
+    // Two branches rather than one OR, so each reaches the order lines through an index and a
+    // posting does not grow with the order history.
+    return s("SELECT p.SequenceNumber, p.RecordNumber FROM tbInvRRDetails r JOIN tbInvPODetails "
+             "p ON p.SequenceNumber = r.POSequenceNumber WHERE r.RecordNumber = :r UNION ALL "
+             "SELECT p.SequenceNumber, p.RecordNumber FROM tbInvRRDetails r JOIN tbInvRRHeader "
+             "h ON h.RecordNumber = r.RecordNumber JOIN tbInvPODetails p ON p.ItemID = r.ItemID "
+             "AND p.RecordNumber = COALESCE(NULLIF(r.PORecordNumber, 0), h.PORecordNumber) "
+             "WHERE r.RecordNumber = :r AND COALESCE(r.POSequenceNumber, 0) = 0");
+}
+
 namespace
 {
 
-// The order lines a report's lines came from: by their sequence, or (older lines without one)
-// by their own order (several orders on one report) or the report's, and the item. `po` names
-// the order line row.
-QString reportLineOf(const char *po)
-{
-    return s("(r.POSequenceNumber = %1.SequenceNumber OR (COALESCE(r.POSequenceNumber, 0) = 0 "
-             "AND r.ItemID = %1.ItemID AND %1.RecordNumber = COALESCE(NULLIF(r.PORecordNumber, "
-             "0), (SELECT h.PORecordNumber FROM tbInvRRHeader h WHERE h.RecordNumber = "
-             "r.RecordNumber))))")
-        .arg(QLatin1String(po));
-}
-
+// Whether the order line row `po` is one of the report's.
 QString ofReport(const char *po)
 {
-    return s("EXISTS (SELECT 1 FROM tbInvRRDetails r WHERE r.RecordNumber = :r AND %1)")
-        .arg(reportLineOf(po));
+    return s("%1.SequenceNumber IN (SELECT SequenceNumber FROM (%2) o)")
+        .arg(QLatin1String(po), reportOrderLinesQuery());
 }
 
-// Moves on the versions of the orders the report's lines came from, which also locks their
-// headers before their lines, in the order the order window's save takes them.
-void bumpOrdersOf(Connection &conn, qint64 recordNumber)
+// The orders a report touches: the one it was received against and those of its lines.
+struct ReportOrders {
+    QList<qint64> orders; // ascending, the order their headers are locked in
+    bool lines = false;   // whether any order line is the report's
+};
+
+ReportOrders reportOrders(Connection &conn, qint64 recordNumber)
 {
-    rowversion::bump(conn, s("tbInvPOHeader"),
-                     s("RecordNumber = (SELECT PORecordNumber FROM tbInvRRHeader WHERE "
-                       "RecordNumber = :r) OR RecordNumber IN (SELECT p.RecordNumber FROM "
-                       "tbInvPODetails p WHERE ") +
-                         ofReport("p") + s(")"),
-                     {{s("r"), recordNumber}});
+    ReportOrders out;
+    // The report's own order first, as a row without an order line.
+    const Recordset rs = conn.query(s("SELECT NULL AS SequenceNumber, PORecordNumber AS "
+                                      "RecordNumber FROM tbInvRRHeader WHERE RecordNumber = :r "
+                                      "UNION ALL ") +
+                                        reportOrderLinesQuery(),
+                                    {{s("r"), recordNumber}});
+    for (const QVariantList &row : rs.rows()) {
+        if (!row.at(0).isNull())
+            out.lines = true;
+        const qint64 order = row.at(1).toLongLong();
+        if (order > 0 && !out.orders.contains(order))
+            out.orders << order;
+    }
+    std::sort(out.orders.begin(), out.orders.end());
+    return out;
+}
+
+// Moves on the versions of the orders, which also locks their headers before their lines, in
+// the order the order window's save takes them.
+void bumpOrders(Connection &conn, const ReportOrders &orders)
+{
+    for (const qint64 order : orders.orders)
+        rowversion::bump(conn, s("tbInvPOHeader"), s("RecordNumber = :o"), {{s("o"), order}});
+}
+
+// An order a report holds stays held; an order whose every line is done is processed; one
+// with anything received is back-ordered; else it is open again. Cancelled and closed orders
+// keep their status.
+void refreshOrders(Connection &conn, const ReportOrders &orders)
+{
+    for (const qint64 order : orders.orders)
+        conn.execute(
+            s("UPDATE tbInvPOHeader SET RowVersion = RowVersion + 1, OrderStatus = CASE "
+              "WHEN EXISTS (SELECT 1 FROM tbInvPODetails d WHERE d.RecordNumber = "
+              "tbInvPOHeader.RecordNumber AND d.OrderStatus = 'X') THEN 'X' "
+              "WHEN NOT EXISTS (SELECT 1 FROM tbInvPODetails d WHERE d.RecordNumber = "
+              "tbInvPOHeader.RecordNumber AND COALESCE(d.OrderStatus, 'U') NOT IN ('P', 'C', "
+              "'K')) AND EXISTS (SELECT 1 FROM tbInvPODetails d WHERE d.RecordNumber = "
+              "tbInvPOHeader.RecordNumber AND d.OrderStatus = 'P') THEN 'P' "
+              "WHEN EXISTS (SELECT 1 FROM tbInvPODetails d WHERE d.RecordNumber = "
+              "tbInvPOHeader.RecordNumber AND (d.OrderStatus IN ('P', 'B') OR "
+              "COALESCE(d.QuantityRecv, 0) > 0)) THEN 'B' ELSE 'U' END "
+              "WHERE RecordNumber = :o AND COALESCE(OrderStatus, 'U') NOT IN ('C', 'K')"),
+            {{s("o"), order}});
 }
 
 } // namespace
@@ -98,53 +143,49 @@ void bumpOrdersOf(Connection &conn, qint64 recordNumber)
 void setOrderLinesStatus(Connection &conn, qint64 recordNumber, const QString &status)
 {
     // The orders' versions move first, as in setOrderLineStatus.
-    bumpOrdersOf(conn, recordNumber);
-    conn.execute(s("UPDATE tbInvPODetails SET ") + kFreed + s(" WHERE ") +
-                     ofReport("tbInvPODetails"),
-                 {{s("st"), status}, {s("r"), recordNumber}});
+    const ReportOrders orders = reportOrders(conn, recordNumber);
+    bumpOrders(conn, orders);
+    if (orders.lines)
+        conn.execute(s("UPDATE tbInvPODetails SET ") + kFreed + s(" WHERE ") +
+                         ofReport("tbInvPODetails"),
+                     {{s("st"), status}, {s("r"), recordNumber}});
 }
 
 void refreshOrderStatus(Connection &conn, qint64 recordNumber)
 {
-    // An order a report holds stays held; an order whose every line is done is processed; one
-    // with anything received is back-ordered; else it is open again. Cancelled and closed
-    // orders keep their status.
-    conn.execute(
-        s("UPDATE tbInvPOHeader SET RowVersion = RowVersion + 1, OrderStatus = CASE "
-          "WHEN EXISTS (SELECT 1 FROM tbInvPODetails d WHERE d.RecordNumber = "
-          "tbInvPOHeader.RecordNumber AND d.OrderStatus = 'X') THEN 'X' "
-          "WHEN NOT EXISTS (SELECT 1 FROM tbInvPODetails d WHERE d.RecordNumber = "
-          "tbInvPOHeader.RecordNumber AND COALESCE(d.OrderStatus, 'U') NOT IN ('P', 'C', 'K')) "
-          "AND EXISTS (SELECT 1 FROM tbInvPODetails d WHERE d.RecordNumber = "
-          "tbInvPOHeader.RecordNumber AND d.OrderStatus = 'P') THEN 'P' "
-          "WHEN EXISTS (SELECT 1 FROM tbInvPODetails d WHERE d.RecordNumber = "
-          "tbInvPOHeader.RecordNumber AND (d.OrderStatus IN ('P', 'B') OR "
-          "COALESCE(d.QuantityRecv, 0) > 0)) THEN 'B' ELSE 'U' END "
-          "WHERE COALESCE(OrderStatus, 'U') NOT IN ('C', 'K') AND (RecordNumber = (SELECT "
-          "PORecordNumber FROM tbInvRRHeader WHERE RecordNumber = :r) OR RecordNumber IN "
-          "(SELECT p.RecordNumber FROM tbInvPODetails p WHERE ") +
-            ofReport("p") + s("))"),
-        {{s("r"), recordNumber}});
+    refreshOrders(conn, reportOrders(conn, recordNumber));
 }
 
 void receiveOrderLines(Connection &conn, qint64 recordNumber)
 {
-    bumpOrdersOf(conn, recordNumber);
-    // The report's quantities are in the order's units (a correction's are negative).
-    const Params key{{s("r"), recordNumber}};
-    conn.execute(s("UPDATE tbInvPODetails SET QuantityRecv = COALESCE(QuantityRecv, 0) + "
-                   "(SELECT COALESCE(SUM(r.Quantity), 0) FROM tbInvRRDetails r WHERE "
-                   "r.RecordNumber = :r AND COALESCE(r.FreeGoods, 0) = 0 AND ") +
-                     reportLineOf("tbInvPODetails") + s(") WHERE ") + ofReport("tbInvPODetails"),
-                 key);
-    conn.execute(s("UPDATE tbInvPODetails SET OrderStatus = CASE WHEN COALESCE(QuantityRecv, 0) "
-                   ">= COALESCE(Quantity, 0) THEN 'P' WHEN COALESCE(QuantityRecv, 0) > 0 THEN "
-                   "'B' ELSE 'U' END, BackOrder = CASE WHEN COALESCE(QuantityRecv, 0) >= "
-                   "COALESCE(Quantity, 0) THEN 0 ELSE COALESCE(Quantity, 0) - "
-                   "COALESCE(QuantityRecv, 0) END WHERE ") +
-                     ofReport("tbInvPODetails"),
-                 key);
-    refreshOrderStatus(conn, recordNumber);
+    // A report received against no order touches none.
+    const ReportOrders orders = reportOrders(conn, recordNumber);
+    if (orders.orders.isEmpty())
+        return;
+    bumpOrders(conn, orders);
+    if (orders.lines) {
+        // The report's quantities are in the order's units (a correction's are negative).
+        const Params key{{s("r"), recordNumber}};
+        conn.execute(
+            s("UPDATE tbInvPODetails SET QuantityRecv = COALESCE(QuantityRecv, 0) + (SELECT "
+              "COALESCE(SUM(r.Quantity), 0) FROM tbInvRRDetails r WHERE r.RecordNumber = :r AND "
+              "COALESCE(r.FreeGoods, 0) = 0 AND (r.POSequenceNumber = "
+              "tbInvPODetails.SequenceNumber OR (COALESCE(r.POSequenceNumber, 0) = 0 AND "
+              "r.ItemID = tbInvPODetails.ItemID AND tbInvPODetails.RecordNumber = "
+              "COALESCE(NULLIF(r.PORecordNumber, 0), (SELECT h.PORecordNumber FROM "
+              "tbInvRRHeader h WHERE h.RecordNumber = r.RecordNumber))))) WHERE ") +
+                ofReport("tbInvPODetails"),
+            key);
+        conn.execute(
+            s("UPDATE tbInvPODetails SET OrderStatus = CASE WHEN COALESCE(QuantityRecv, 0) "
+              ">= COALESCE(Quantity, 0) THEN 'P' WHEN COALESCE(QuantityRecv, 0) > 0 THEN "
+              "'B' ELSE 'U' END, BackOrder = CASE WHEN COALESCE(QuantityRecv, 0) >= "
+              "COALESCE(Quantity, 0) THEN 0 ELSE COALESCE(Quantity, 0) - "
+              "COALESCE(QuantityRecv, 0) END WHERE ") +
+                ofReport("tbInvPODetails"),
+            key);
+    }
+    refreshOrders(conn, orders);
 }
 
 void insertTransferRequest(Connection &conn, const QString &itemId, const QString &locationId,
@@ -182,19 +223,24 @@ void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QStrin
                              bool isCanConvert, int decimals)
 {
     const Recordset items = conn.query(
-        s("SELECT ItemID, SUM(%1) AS Q, SUM(COALESCE(TotalNetCost, 0)) AS T FROM tbInvRRDetails "
-          "WHERE RecordNumber = :r GROUP BY ItemID ORDER BY ItemID")
+        s("SELECT d.ItemID, d.Q, d.T, CASE WHEN EXISTS (SELECT 1 FROM tbInvent i WHERE "
+          "i.LocationID = :l AND i.ItemID = d.ItemID) THEN 1 ELSE 0 END AS Held FROM (SELECT "
+          "ItemID, SUM(%1) AS Q, SUM(COALESCE(TotalNetCost, 0)) AS T FROM tbInvRRDetails WHERE "
+          "RecordNumber = :r GROUP BY ItemID) d ORDER BY d.ItemID")
             .arg(isCanConvert ? s("COALESCE(Quantity, 0)")
                               : s("COALESCE(Quantity, 0) * COALESCE(NULLIF(Packing, 0), 1)")),
-        {{s("r"), recordNumber}});
+        {{s("r"), recordNumber}, {s("l"), locationId}});
     // An item the location never held gets its record, all such items in one statement.
     // The report's items are grouped first: PostgreSQL then estimates the join without
     // comparing both columns' most common values, which took milliseconds to plan.
-    conn.execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand) SELECT :l, "
-                   "d.ItemID, 0, 0 FROM (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = "
-                   ":r GROUP BY ItemID) d WHERE NOT EXISTS (SELECT 1 FROM tbInvent i WHERE "
-                   "i.LocationID = :l AND i.ItemID = d.ItemID)"),
-                 {{s("l"), locationId}, {s("r"), recordNumber}});
+    if (std::any_of(items.rows().cbegin(), items.rows().cend(),
+                    [](const QVariantList &row) { return row.at(3).toInt() == 0; }))
+        conn.execute(
+            s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand) SELECT :l, "
+              "d.ItemID, 0, 0 FROM (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = "
+              ":r GROUP BY ItemID) d WHERE NOT EXISTS (SELECT 1 FROM tbInvent i WHERE "
+              "i.LocationID = :l AND i.ItemID = d.ItemID)"),
+            {{s("l"), locationId}, {s("r"), recordNumber}});
     for (const QVariantList &row : items.rows()) {
         const QString item = row.at(0).toString();
         updateMasterAverageCost(conn, item, locationId, row.at(1).toDouble(), row.at(2).toDouble(),
@@ -202,21 +248,23 @@ void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QStrin
     }
 }
 
-QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &locationId)
+QString drawRRNumber(Connection &conn, const QString &locationId)
 {
     const Params loc{{s("l"), locationId}};
     // The counter's row stays locked until the posting commits, so two postings at the
     // location draw different numbers.
-    conn.execute(s("UPDATE tbInvLocation SET RRCounter = COALESCE(RRCounter, 0) + 1 "
-                   "WHERE LocationID = :l"),
-                 loc);
-    const Recordset rs =
-        conn.query(s("SELECT RRPrefix, RRCounter FROM tbInvLocation WHERE LocationID = :l"), loc);
+    const Recordset rs = conn.query(s("UPDATE tbInvLocation SET RRCounter = COALESCE(RRCounter, "
+                                      "0) + 1 WHERE LocationID = :l RETURNING RRPrefix, RRCounter"),
+                                    loc);
     if (rs.isEOF())
         throw AppError(AppError::ErrorBase, s("sp_Inv_UpdateRRNumber"),
                        s("Location %1 does not exist.").arg(locationId));
-    const QString number =
-        rs.text(s("RRPrefix")).trimmed() + QString::number(rs.integer(s("RRCounter")));
+    return rs.text(s("RRPrefix")).trimmed() + QString::number(rs.integer(s("RRCounter")));
+}
+
+QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &locationId)
+{
+    const QString number = drawRRNumber(conn, locationId);
     conn.execute(s("UPDATE tbInvRRHeader SET RRNumber = :n WHERE RecordNumber = :r"),
                  {{s("n"), number}, {s("r"), recordNumber}});
     return number;

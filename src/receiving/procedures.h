@@ -28,6 +28,11 @@ void receiveOrderLines(Connection &conn, qint64 recordNumber);
 // was received, else "U". Cancelled and closed orders are left alone.
 void refreshOrderStatus(Connection &conn, qint64 recordNumber);
 
+// The order lines the lines of report :r came from, as (SequenceNumber, RecordNumber) rows:
+// by their sequence, or (lines without one) by their own order or the report's, and the item.
+// A row for each report line that matches.
+QString reportOrderLinesQuery();
+
 // sp_inv_InsertTransfer: a request to turn a received item into its transfer code at `target`.
 void insertTransferRequest(Connection &conn, const QString &itemId, const QString &locationId,
                            const QString &recordNumber, double quantity, double listCost,
@@ -46,6 +51,9 @@ void updateMasterAverageCost(Connection &conn, const QString &itemId, const QStr
 void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QString &locationId,
                              bool isCanConvert, int decimals);
 
+// The location's next RR number: its RRPrefix and its counter, moved on. The counter stays
+// locked until the transaction ends.
+QString drawRRNumber(Connection &conn, const QString &locationId);
 // sp_Inv_UpdateRRNumber: the report's RR number, the location's RRPrefix and its next number.
 QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &locationId);
 

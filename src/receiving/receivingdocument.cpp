@@ -11,6 +11,7 @@
 
 #include <QMap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -55,9 +56,11 @@ qint64 correctedRecord(Connection &conn, const QString &rrNumber, const QString 
         .toLongLong();
 }
 
-void writeHeader(Connection &conn, const ReceivingDocument &d, qint64 record, bool insert,
-                 const ReceivingSaveSettings &st, const QString &rrNumber, qint64 oldRecord,
-                 const QString &multi, const QDateTime &transDate)
+// Writes the header; a new one takes the next record number into `record`, under the
+// numbering's lock the caller holds. Returns the version stored (-1 for an update).
+qint64 writeHeader(Connection &conn, const ReceivingDocument &d, qint64 &record, bool insert,
+                   const ReceivingSaveSettings &st, const QString &rrNumber, qint64 oldRecord,
+                   const QString &multi, const QDateTime &transDate)
 {
     const bool rzd = st.ClientName.compare(s("RZD"), Qt::CaseInsensitive) == 0;
     const QString riv = d.RIVNumber.trimmed();
@@ -96,24 +99,28 @@ void writeHeader(Connection &conn, const ReceivingDocument &d, qint64 record, bo
         if (st.Switch241)
             extra("RoundID", "round", d.RoundID);
     }
+    qint64 version = -1;
     if (insert) {
         v.insert(s("rr"), rrNumber);
         v.insert(s("corr"), d.CorrectionEntry ? 1 : 0);
         v.insert(s("type"), d.TransType.trimmed().toLongLong());
         v.insert(s("old"), oldRecord);
         v.insert(s("multi"), multi);
-        conn.execute(
+        v.remove(s("r"));
+        const Recordset added = conn.query(
             s("INSERT INTO tbInvRRHeader (RRNumber, RecordNumber, LocationID, SupplierID, "
               "TransDate, TransNum, PONumber, SummaryCode, InvoiceDate, PODate, RIVNumber, "
               "RIVDate, RequisitionerUserID, Remarks, EmergencyPurchase, CorrectionEntry, "
               "PORecordNumber, PU_ID, DeliveryNum, DeliveryDate, TermsID, OldRecordNumber, "
               "Purchaser, MultiPORecNum, InvoiceAmount") +
                 extraCols +
-                s(") VALUES (:rr, :r, :loc, :sup, :td, :num, :po, 'PU', :inv, :pod, :riv, :rivd, "
-                  ":req, :rem, 0, :corr, :porec, :type, :dn, :dd, :terms, :old, :pur, :multi, "
-                  ":amt") +
-                extraVals + s(")"),
+                s(") VALUES (:rr, (SELECT COALESCE(MAX(RecordNumber), 0) + 1 FROM tbInvRRHeader), "
+                  ":loc, :sup, :td, :num, :po, 'PU', :inv, :pod, :riv, :rivd, :req, :rem, 0, "
+                  ":corr, :porec, :type, :dn, :dd, :terms, :old, :pur, :multi, :amt") +
+                extraVals + s(") RETURNING RecordNumber, RowVersion"),
             v);
+        record = added.value(s("RecordNumber")).toLongLong();
+        version = added.value(s("RowVersion")).toLongLong();
     } else {
         conn.execute(s("UPDATE tbInvRRHeader SET LocationID = :loc, SupplierID = :sup, "
                        "TransDate = :td, TransNum = :num, PONumber = :po, SummaryCode = 'PU', "
@@ -132,6 +139,7 @@ void writeHeader(Connection &conn, const ReceivingDocument &d, qint64 record, bo
                       {s("d"), permit.isEmpty() ? QVariant() : dateOrNull(d.PermitDate)},
                       {s("r"), record}});
     }
+    return version;
 }
 
 void writeLine(Connection &conn, const ReceivingDocument &d, const ReceivingLine &l, qint64 record,
@@ -246,6 +254,7 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
     const bool existing = record > 0 && lockReceiving(conn, record, &status);
     if (existing && !status.isEmpty())
         throw posted();
+    qint64 version = -1;
     if (!existing) {
         QString rrNumber = s("New");
         qint64 oldRecord = 0;
@@ -266,40 +275,56 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         // (SQLite's transactions already hold the write lock).
         if (conn.isPostgres())
             conn.execute(s("SELECT pg_advisory_xact_lock(:key)"), {{s("key"), kNumberingLock}});
-        record =
-            conn.scalar(s("SELECT MAX(RecordNumber) + 1 FROM tbInvRRHeader"), {}, 1).toLongLong();
         const QString multi = doc.MultiplePO ? nextMultiPONumber(conn) : QString();
         if (doc.MultiplePO) {
             doc.RIVNumber.clear();
             // The label the window previewed is drawn again here, so it names the same group.
             doc.PONumber = QStringLiteral("MULTIPLE ") + multi;
         }
-        writeHeader(conn, doc, record, true, settings, rrNumber, oldRecord, multi, transDate);
-    } else {
+        version =
+            writeHeader(conn, doc, record, true, settings, rrNumber, oldRecord, multi, transDate);
+    }
+    // A line names its order line, or is matched by item on the report's order; with neither
+    // it holds no order line.
+    const auto fromOrder = [&doc](const ReceivingLine &l) {
+        return l.POSequenceNumber > 0 || doc.PORecordNumber > 0;
+    };
+    if (existing) {
         writeHeader(conn, doc, record, false, settings, QString(), 0, QString(), doc.TransDate);
         for (const ReceivingLine &l : doc.lines)
-            if (l.deleted && !l.ItemID.trimmed().isEmpty())
+            if (l.deleted && !l.ItemID.trimmed().isEmpty() && fromOrder(l))
                 setOrderLineStatus(conn, record, l.ItemID, l.POSequenceNumber, s("U"));
+        // Only a report saved before has lines and requests to replace: a new one's number is
+        // past every report's.
+        const Params key{{s("r"), record}, {s("rt"), QString::number(record)}};
+        conn.execute(s("DELETE FROM tbInvRRDetails WHERE RecordNumber = :r"), key);
+        conn.execute(s("DELETE FROM tbinvItemTransfer WHERE TRIM(RecordNumber) = :rt"), key);
+        // A re-save asks for its kit breakdowns again, so earlier requests go.
+        conn.execute(s("DELETE FROM tbInvKitConvert WHERE TRIM(RecordNumber) = :rt"), key);
     }
-    const Params key{{s("r"), record}, {s("rt"), QString::number(record)}};
-    conn.execute(s("DELETE FROM tbInvRRDetails WHERE RecordNumber = :r"), key);
-    conn.execute(s("DELETE FROM tbinvItemTransfer WHERE TRIM(RecordNumber) = :rt"), key);
-    // A re-save asks for its kit breakdowns again, so earlier requests go.
-    conn.execute(s("DELETE FROM tbInvKitConvert WHERE TRIM(RecordNumber) = :rt"), key);
     conn.execute(s("DELETE FROM tbInvRRDumpDetails WHERE Validate = 'X' AND PONumber = :po"),
                  {{s("po"), doc.PONumber}});
     for (const ReceivingLine &l : doc.lines) {
         if (l.deleted || l.ItemID.trimmed().isEmpty())
             continue;
         writeLine(conn, doc, l, record, settings);
-        setOrderLineStatus(conn, record, l.ItemID, l.POSequenceNumber, s("X"));
+        if (fromOrder(l))
+            setOrderLineStatus(conn, record, l.ItemID, l.POSequenceNumber, s("X"));
     }
-    refreshOrderStatus(conn, record);
+    // Its lines' own orders count too.
+    const bool anyOrder =
+        doc.PORecordNumber > 0 || std::any_of(doc.lines.cbegin(), doc.lines.cend(), [](auto &l) {
+            return !l.deleted && (l.POSequenceNumber > 0 || l.PORecordNumber > 0);
+        });
+    if (anyOrder)
+        refreshOrderStatus(conn, record);
     if (doc.CorrectionEntry && !settings.approvedBy.isEmpty())
         conn.execute(s("UPDATE tbInvRRHeader SET Approvedby = :by, ApprovedDate = :at "
                        "WHERE RecordNumber = :r"),
                      {{s("by"), settings.approvedBy}, {s("at"), settings.now}, {s("r"), record}});
-    const qint64 version = rowversion::read(conn, recordversions::receivingReport(record));
+    // Nothing since the insert moved a new report's version.
+    if (existing)
+        version = rowversion::read(conn, recordversions::receivingReport(record));
     tx.commit();
     doc.RecordNumber = record;
     doc.LoadedVersion = version;
@@ -356,17 +381,24 @@ struct PostLine {
     QString classification;
     QVariant rawPacking, rawVAT, rawListCost;
     QDate ExpirationDate;
+    bool expiryStored;
     QString LotNumber;
+    qint64 POSequenceNumber, PORecordNumber;
+    bool updateAllLocations;
 };
 
 QList<PostLine> readLines(Connection &conn, qint64 record)
 {
     QList<PostLine> out;
-    for (Recordset rs = conn.query(s("SELECT d.*, m.ItemClassificationID AS MasterClassification "
-                                     "FROM tbInvRRDetails d LEFT JOIN tbInvMaster m ON m.ItemID "
-                                     "= d.ItemID WHERE d.RecordNumber = :r ORDER BY d.ItemID, "
-                                     "d.LotNumber"),
-                                   {{s("r"), record}});
+    for (Recordset rs = conn.query(
+             s("SELECT d.ItemID, d.Quantity, d.Packing, d.NetCost, d.TotalNetCost, d.GrossAmount, "
+               "d.TotalGrossAmount, d.VAT, d.ListCost, d.AverageCost, d.isADS, d.VatInclusive, "
+               "d.ExpirationDate, d.LotNumber, d.POSequenceNumber, d.PORecordNumber, "
+               "d.isUpdateAllLoc, "
+               "m.ItemClassificationID AS MasterClassification "
+               "FROM tbInvRRDetails d LEFT JOIN tbInvMaster m ON m.ItemID = d.ItemID WHERE "
+               "d.RecordNumber = :r ORDER BY d.ItemID, d.LotNumber"),
+             {{s("r"), record}});
          !rs.isEOF(); rs.MoveNext()) {
         PostLine l;
         l.ItemID = rs.text(s("ItemID"));
@@ -385,7 +417,12 @@ QList<PostLine> readLines(Connection &conn, qint64 record)
         l.isADS = rs.integer(s("isADS")) != 0;
         l.vatInclusive = rs.text(s("VatInclusive")).trimmed().toUpper() == s("Y");
         l.ExpirationDate = rs.date(s("ExpirationDate"));
+        l.expiryStored = !rs.value(s("ExpirationDate")).isNull();
         l.LotNumber = rs.text(s("LotNumber"));
+        l.POSequenceNumber = rs.value(s("POSequenceNumber")).toLongLong();
+        l.PORecordNumber = rs.value(s("PORecordNumber")).toLongLong();
+        l.updateAllLocations =
+            rs.text(s("isUpdateAllLoc")).compare(s("Y"), Qt::CaseInsensitive) == 0;
         l.classification = rs.text(s("MasterClassification")).trimmed();
         out << l;
     }
@@ -404,9 +441,11 @@ std::pair<double, double> cardCosts(const PostLine &l, const ReceivingPostSettin
     return {l.GrossAmount / divisor, l.TotalGrossAmount / divisor};
 }
 
-void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
-                      const ReceivingPostSettings &st, const QDateTime &postingDate,
-                      bool pharmaceutical, bool vatable)
+// Posts a receipt's lines and hands them back as posting read them. A receipt that is no
+// correction draws its RR number into `rrNumber`, for the header's last write.
+QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
+                                 const ReceivingPostSettings &st, const QDateTime &postingDate,
+                                 bool pharmaceutical, bool vatable, QString &rrNumber)
 {
     const QString loc = h.text(s("LocationID"));
     const bool correction = h.integer(s("CorrectionEntry")) != 0;
@@ -414,7 +453,7 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
     updateMasterCostsFromRR(conn, record, loc, st.IsCanConvert,
                             !st.IsCanConvert && st.IsRRDecimal ? st.RRDecimalPoint : -1);
     if (!correction)
-        assignRRNumber(conn, record, loc);
+        rrNumber = drawRRNumber(conn, loc);
     updateRRAverageCost(conn, record, st.IsCanConvert);
     const QList<PostLine> lines = readLines(conn, record);
 
@@ -454,14 +493,18 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
     const Params key{{s("r"), record}, {s("loc"), loc}};
     const QString pieces =
         st.IsCanConvert ? s("d.Quantity") : s("d.Quantity * COALESCE(NULLIF(d.Packing, 0), 1)");
+    const auto any = [&lines](auto test) {
+        return std::any_of(lines.cbegin(), lines.cend(), test);
+    };
     // Only the ADS lines themselves go to the ADS stock.
-    conn.execute(s("UPDATE tbInvent SET RowVersion = RowVersion + 1, ADSStock = "
-                   "COALESCE(ADSStock, 0) + (SELECT SUM(%1) FROM "
-                   "tbInvRRDetails d WHERE d.RecordNumber = :r AND d.ItemID = tbInvent.ItemID "
-                   "AND d.isADS = 1) WHERE LocationID = :loc AND ItemID IN (SELECT ItemID FROM "
-                   "tbInvRRDetails WHERE RecordNumber = :r AND isADS = 1 GROUP BY ItemID)")
-                     .arg(pieces),
-                 key);
+    if (any([](const PostLine &l) { return l.isADS; }))
+        conn.execute(s("UPDATE tbInvent SET RowVersion = RowVersion + 1, ADSStock = "
+                       "COALESCE(ADSStock, 0) + (SELECT SUM(%1) FROM "
+                       "tbInvRRDetails d WHERE d.RecordNumber = :r AND d.ItemID = tbInvent.ItemID "
+                       "AND d.isADS = 1) WHERE LocationID = :loc AND ItemID IN (SELECT ItemID FROM "
+                       "tbInvRRDetails WHERE RecordNumber = :r AND isADS = 1 GROUP BY ItemID)")
+                         .arg(pieces),
+                     key);
     const QString items =
         s("ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID)");
     conn.execute(s("UPDATE tbInvent SET PriceStatusIn = 'N', PriceStatusOut = 'N' "
@@ -476,8 +519,9 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
                 items +
                 (st.enableRRUpdateAvgCostAllLocation ? QString() : s(" AND LocationID = :loc")),
             key);
-    if (!st.IsCanConvert ||
-        (!on(st, "114") && st.ClientName.compare(s("KRZWTF"), Qt::CaseInsensitive) != 0))
+    if ((!st.IsCanConvert ||
+         (!on(st, "114") && st.ClientName.compare(s("KRZWTF"), Qt::CaseInsensitive) != 0)) &&
+        any([](const PostLine &l) { return l.expiryStored; }))
         // Lines without expiry leave the item's; of several, the earliest counts.
         conn.execute(s("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, ExpiryDate = (SELECT "
                        "MIN(ExpirationDate) FROM "
@@ -491,14 +535,17 @@ void postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
                      {{s("t"), StockLedger::moment(h.dateTime(s("TransDate")))},
                       {s("today"), QDateTime(st.now.date(), QTime(0, 0))},
                       {s("r"), record}});
+    return lines;
 }
 
-void postReturnLines(Connection &conn, qint64 record, const Recordset &h,
-                     const ReceivingPostSettings &st, const QDateTime &postingDate,
-                     bool pharmaceutical, bool vatable)
+// Posts a return's lines and hands them back as posting read them.
+QList<PostLine> postReturnLines(Connection &conn, qint64 record, const Recordset &h,
+                                const ReceivingPostSettings &st, const QDateTime &postingDate,
+                                bool pharmaceutical, bool vatable)
 {
     const QString loc = h.text(s("LocationID"));
-    for (const PostLine &l : readLines(conn, record)) {
+    const QList<PostLine> lines = readLines(conn, record);
+    for (const PostLine &l : lines) {
         // A returned item the location does not hold leaves no row.
         if (conn.scalar(s("SELECT COUNT(*) FROM tbInvent WHERE LocationID = :loc AND ItemID = "
                           ":item"),
@@ -521,6 +568,7 @@ void postReturnLines(Connection &conn, qint64 record, const Recordset &h,
         m.ListCost = l.rawListCost;
         StockLedger::postReturnToSupplier(conn, m);
     }
+    return lines;
 }
 
 void setVatFlags(Connection &conn, qint64 record, const char *itemFlag, const char *cardFlag,
@@ -549,52 +597,75 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
                                   const ReceivingPostSettings &st)
 {
     Transaction tx(conn);
-    QString status;
-    if (!lockReceiving(conn, recordNumber, &status))
+    // One statement locks the report as lockReceiving does (its version moves, so a save loaded
+    // before refuses) and reads what posting needs of it and of its location.
+    const Recordset h = conn.query(
+        s("UPDATE tbInvRRHeader SET RowVersion = RowVersion + 1 WHERE RecordNumber = :r "
+          "RETURNING Status, LocationID, TransDate, SummaryCode, CorrectionEntry, TransNum, "
+          "SupplierID, PORecordNumber, (SELECT l.isPharmaceutical FROM tbInvLocation l WHERE "
+          "l.LocationID = tbInvRRHeader.LocationID) AS isPharmaceutical, (SELECT l.isVATABLE "
+          "FROM tbInvLocation l WHERE l.LocationID = tbInvRRHeader.LocationID) AS isVATABLE"),
+        {{s("r"), recordNumber}});
+    if (h.isEOF())
         return ReceivingPostResult::NotFound;
-    if (!status.isEmpty())
+    if (!h.text(s("Status")).trimmed().isEmpty())
         return ReceivingPostResult::AlreadyPosted;
-    const Recordset h = conn.query(s("SELECT * FROM tbInvRRHeader WHERE RecordNumber = :r"),
-                                   {{s("r"), recordNumber}});
     const QString loc = h.text(s("LocationID"));
     const QDateTime postingDate = on(st, "239") ? st.now : h.dateTime(s("TransDate"));
-    const Recordset place =
-        conn.query(s("SELECT isPharmaceutical, isVATABLE FROM tbInvLocation WHERE LocationID = :l"),
-                   {{s("l"), loc}});
-    const bool pharmaceutical = place.integer(s("isPharmaceutical")) == 1;
-    const bool vatable = place.integer(s("isVATABLE")) == 1;
+    const bool pharmaceutical = h.integer(s("isPharmaceutical")) == 1;
+    const bool vatable = h.integer(s("isVATABLE")) == 1;
     const bool receipt = h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0;
+    QList<PostLine> lines;
+    QString rrNumber;
+    const auto any = [&lines](auto test) {
+        return std::any_of(lines.cbegin(), lines.cend(), test);
+    };
     if (receipt) {
-        postReceiptLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
-        logPriceChangesFromRR(conn, recordNumber, st);
-        updateSellingPricesFromRR(conn, recordNumber, st);
+        lines = postReceiptLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable,
+                                 rrNumber);
+        // Prices follow only the lines that ask for it.
+        if (any([](const PostLine &l) { return l.updateAllLocations; })) {
+            logPriceChangesFromRR(conn, recordNumber, st);
+            updateSellingPricesFromRR(conn, recordNumber, st);
+        }
         if (st.Socialize) {
             Command cmd(conn, s("SocializedBatchUpdateSellingPrices"));
             cmd.setPositional({2, double(recordNumber), QString(), 0});
             cmd.Execute();
         }
-        receiveOrderLines(conn, recordNumber);
+        // A line names its order line, its order, or takes the report's.
+        if (h.value(s("PORecordNumber")).toLongLong() > 0 ||
+            any([](const PostLine &l) { return l.POSequenceNumber > 0 || l.PORecordNumber > 0; }))
+            receiveOrderLines(conn, recordNumber);
         if (st.governmentRules)
             updatePPMPFromRR(conn, loc, recordNumber);
     } else {
-        postReturnLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
+        lines = postReturnLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
     }
     if (on(st, "61") && on(st, "85"))
         recomputeFromRR(conn, recordNumber);
     const Params key{{s("r"), recordNumber}};
-    conn.execute(s("UPDATE tbInvRRHeader SET PostingDate = :now WHERE RecordNumber = :r"),
-                 {{s("now"), st.now}, {s("r"), recordNumber}});
     if (on(st, "114"))
         setVatFlags(conn, recordNumber, "isPharmaceuticalItem", "isPharmaceuticalTrans",
                     pharmaceutical);
     if (on(st, "115"))
         setVatFlags(conn, recordNumber, "isVATABLEItem", "isVATABLETrans", vatable);
-    if (!st.validateBy.isEmpty())
-        conn.execute(s("UPDATE tbInvRRHeader SET validateBy = :by WHERE RecordNumber = :r"),
-                     {{s("by"), st.validateBy}, {s("r"), recordNumber}});
-    conn.execute(s("UPDATE tbInvRRHeader SET Status = 'P' WHERE RecordNumber = :r"), key);
+    Params done{{s("now"), st.now}, {s("r"), recordNumber}};
+    QString more;
+    if (!st.validateBy.isEmpty()) {
+        more = s(", validateBy = :by");
+        done.insert(s("by"), st.validateBy);
+    }
+    if (!rrNumber.isEmpty()) {
+        more += s(", RRNumber = :rr");
+        done.insert(s("rr"), rrNumber);
+    }
+    conn.execute(s("UPDATE tbInvRRHeader SET PostingDate = :now, Status = 'P'") + more +
+                     s(" WHERE RecordNumber = :r"),
+                 done);
     // A VAT-inclusive list cost above the net cost comes down to it.
-    if (st.ClientName.compare(s("JWY"), Qt::CaseInsensitive) != 0)
+    if (st.ClientName.compare(s("JWY"), Qt::CaseInsensitive) != 0 &&
+        any([](const PostLine &l) { return l.vatInclusive && l.VAT > 0; }))
         conn.execute(s("UPDATE tbInvRRDetails SET ListCost = NetCost WHERE RecordNumber = :r AND "
                        "ListCost > NetCost AND VAT > 0 AND VatInclusive = 'Y'"),
                      key);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <functional>
 #include <thread>
@@ -757,4 +759,74 @@ TEST_F(ReceivingTest, PostingSetsTheOrderProcessedOrBackOrderedFromItsLines)
     ASSERT_EQ(postReceiving(c(), rest, posting()), ReceivingPostResult::Posted);
     EXPECT_EQ(orderState(c()), (QStringList{"P", "P", "100", "0"}));
     EXPECT_DOUBLE_EQ(pending(), -1) << "a processed line is no more offered";
+}
+
+// Among two thousand orders that all hold the report's items, a posting finds its order lines
+// through indexes and receives exactly them: one by its sequence, one by the line's own order,
+// one by the report's order and the item.
+TEST_F(ReceivingTest, PostingReceivesItsOrderLinesAmongALongHistory)
+{
+    c().execute(s("WITH RECURSIVE n(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM n WHERE g < "
+                  "2000) INSERT INTO tbInvPOHeader (PONumber, LocationID, OrderStatus) SELECT "
+                  "'H' || CAST(g AS TEXT), '01', 'U' FROM n"));
+    c().execute(s("WITH RECURSIVE k(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM k WHERE g < 10) "
+                  "INSERT INTO tbInvPODetails (RecordNumber, PONumber, ItemID, OrderStatus, "
+                  "Quantity) SELECT h.RecordNumber, h.PONumber, CASE k.g WHEN 1 THEN 'A' WHEN 2 "
+                  "THEN 'B' ELSE 'C' || CAST(k.g AS TEXT) END, 'U', 10 FROM tbInvPOHeader h "
+                  "CROSS JOIN k WHERE h.PONumber LIKE 'H%'"));
+    c().execute(s("ANALYZE"));
+    const auto order = [&](const char *po) {
+        return c()
+            .scalar(s("SELECT RecordNumber FROM tbInvPOHeader WHERE PONumber = :p"),
+                    {{s("p"), s(po)}})
+            .toLongLong();
+    };
+    ReceivingDocument d = receipt();
+    d.PORecordNumber = order("PO-7");
+    ReceivingLine bySequence = line("A", "L1", 4, 10, 20);
+    bySequence.POSequenceNumber = c().scalar(s("SELECT SequenceNumber FROM tbInvPODetails WHERE "
+                                               "PONumber = 'H5' AND ItemID = 'A'"))
+                                      .toLongLong();
+    ReceivingLine byOwnOrder = line("B", "", 3, 1, 30);
+    byOwnOrder.PORecordNumber = order("H7");
+    d.lines = {bySequence, byOwnOrder, line("A", "L2", 2, 10, 10)};
+    const qint64 r = save(d);
+    ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
+
+    QStringList received, orders;
+    for (Recordset rs = c().query(
+             s("SELECT h.PONumber, d.ItemID, d.QuantityRecv, d.OrderStatus FROM tbInvPODetails d "
+               "JOIN tbInvPOHeader h ON h.RecordNumber = d.RecordNumber WHERE "
+               "COALESCE(d.QuantityRecv, 0) <> 0 OR d.OrderStatus <> 'U' ORDER BY h.PONumber"));
+         !rs.isEOF(); rs.MoveNext())
+        received << s("%1 %2 %3 %4")
+                        .arg(rs.text(s("PONumber")), rs.text(s("ItemID")),
+                             QString::number(rs.number(s("QuantityRecv"))),
+                             rs.text(s("OrderStatus")));
+    for (Recordset rs = c().query(s("SELECT PONumber, OrderStatus FROM tbInvPOHeader WHERE "
+                                    "OrderStatus <> 'U' ORDER BY PONumber"));
+         !rs.isEOF(); rs.MoveNext())
+        orders << rs.text(s("PONumber")) + QLatin1Char(' ') + rs.text(s("OrderStatus"));
+    EXPECT_EQ(received, (QStringList{"H5 A 4 B", "H7 B 3 B", "PO-7 A 2 P"}));
+    EXPECT_EQ(orders, (QStringList{"H5 B", "H7 B", "PO-7 P"}));
+
+    QString sql = reportOrderLinesQuery();
+    QStringList plan;
+    if (c().isPostgres()) {
+        // PostgreSQL cannot prepare an EXPLAIN; with sequential scans priced out, a plan reads
+        // the order lines whole only when no index serves.
+        sql.replace(s(":r"), QString::number(r));
+        c().execute(s("SET enable_seqscan = off"));
+        for (Recordset rs = c().query(s("EXPLAIN ") + sql); !rs.isEOF(); rs.MoveNext())
+            plan << rs.value(0).toString();
+        c().execute(s("RESET enable_seqscan"));
+    } else {
+        for (Recordset rs = c().query(s("EXPLAIN QUERY PLAN ") + sql, {{s("r"), r}}); !rs.isEOF();
+             rs.MoveNext())
+            plan << rs.text(s("detail"));
+    }
+    const QString text = plan.join(QLatin1Char('\n'));
+    static const QRegularExpression wholeTable(s("Seq Scan on tbinvpodetails|\\bSCAN p\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    EXPECT_FALSE(wholeTable.match(text).hasMatch()) << text.toStdString();
 }

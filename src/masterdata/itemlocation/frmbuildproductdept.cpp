@@ -92,6 +92,12 @@ void ItemLocation::showItemList(FlexGrid &grid, Recordset &rows)
     QStringList fields = rows.fields();
     Recordset shown(fields);
     const int dateColumn = rows.indexOf(QStringLiteral("LastOrderDate"));
+    const int levelColumn = rows.indexOf(QStringLiteral("StockLevel"));
+    const int onHandColumn = rows.indexOf(QStringLiteral("OnHand"));
+    const int masterColumn = rows.indexOf(QStringLiteral("Active Master"));
+    // Each row's colour from its values (0: none), decided while the rows are read.
+    QList<qint64> colours;
+    colours.reserve(rows.RecordCount());
     for (; !rows.isEOF(); rows.MoveNext()) {
         QVariantList row;
         row.reserve(fields.size());
@@ -99,6 +105,10 @@ void ItemLocation::showItemList(FlexGrid &grid, Recordset &rows)
             row << rows.value(i);
         const QDateTime last = dbvalue::toDateTime(row[dateColumn]);
         row[dateColumn] = last.isValid() ? last.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+        const bool below = row[onHandColumn].toDouble() < row[levelColumn].toDouble();
+        colours << (below                                                       ? kBelowStockLevel
+                    : row[masterColumn].toString() == QLatin1String("Inactive") ? kInactiveInMaster
+                                                                                : 0);
         shown.appendRow(row);
     }
     const bool redraw = grid.Redraw();
@@ -118,13 +128,13 @@ void ItemLocation::showItemList(FlexGrid &grid, Recordset &rows)
         // Walking the rows only colours them: the current cell's handlers hear the last move.
         const QSignalBlocker walking(&grid);
         for (int r = 1; r < grid.Rows(); ++r) {
-            const bool below = NumVal(grid.TextMatrix(r, 13)) < NumVal(grid.TextMatrix(r, 12));
-            if (!below && grid.TextMatrix(r, 11) != QLatin1String("Inactive"))
+            const qint64 colour = colours[r - 1];
+            if (colour == 0)
                 continue;
             grid.setRow(r);
             for (int c = 0; c < grid.Cols(); ++c) {
                 grid.setCol(c);
-                grid.setCellBackColor(below ? kBelowStockLevel : kInactiveInMaster);
+                grid.setCellBackColor(colour);
             }
         }
     }

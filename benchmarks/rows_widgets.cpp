@@ -2,15 +2,19 @@
 // drawing the same rows with QPainter.
 #include "harness.h"
 
+#include "masterdata/itemlocation/frmbuildproductdept.h"
+#include "masterdata/itemlocation/itemlocationqueries.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/db/connection.h"
 #include "platform/reports/report.h"
 #include "platform/reports/reportexport.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -92,6 +96,85 @@ Measured gridColour(BenchContext &ctx, int count)
         settle(grid);
     });
     m.baseline = timed([rs, brush] { bareTable(*rs, brush); });
+    return m;
+}
+
+// The texts of a table and a background per row, for a plain view.
+class PlainModel : public QAbstractTableModel
+{
+public:
+    PlainModel(QStringList headings, QList<QStringList> rows, QList<QColor> backs)
+        : m_headings(std::move(headings)), m_rows(std::move(rows)), m_backs(std::move(backs))
+    {
+    }
+    int rowCount(const QModelIndex & = {}) const override { return int(m_rows.size()); }
+    int columnCount(const QModelIndex & = {}) const override { return int(m_headings.size()); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DisplayRole)
+            return m_rows[index.row()][index.column()];
+        if (role == Qt::BackgroundRole && m_backs[index.row()].isValid())
+            return m_backs[index.row()];
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        return o == Qt::Horizontal && role == Qt::DisplayRole ? m_headings.value(section)
+                                                              : QVariant();
+    }
+
+private:
+    QStringList m_headings;
+    QList<QStringList> m_rows;
+    QList<QColor> m_backs;
+};
+
+// The location entry's list of the location with the most items, as its window shows it
+// (headings, widths, dates, the rows below their stock level or inactive coloured), against
+// the same texts and row colours in a QTableView over a plain model.
+Measured locationList(BenchContext &ctx)
+{
+    LocationListFilter filter;
+    filter.locationId =
+        ctx.conn
+            .scalar(QStringLiteral("SELECT LocationID FROM tbInvent GROUP BY LocationID "
+                                   "ORDER BY COUNT(*) DESC, LocationID LIMIT 1"))
+            .toString();
+    filter.sorting = 0;
+    auto rs = std::make_shared<Recordset>(locationItemList(ctx.conn, filter));
+    Measured m;
+    m.program = timed([rs] {
+        Recordset rows = *rs;
+        rows.MoveFirst();
+        FlexGrid grid;
+        ItemLocation::showItemList(grid, rows);
+        settle(grid);
+    });
+    m.baseline = timed([rs] {
+        const int status = rs->indexOf(QStringLiteral("Active Master"));
+        const int level = rs->indexOf(QStringLiteral("StockLevel"));
+        const int onHand = rs->indexOf(QStringLiteral("OnHand"));
+        const int date = rs->indexOf(QStringLiteral("LastOrderDate"));
+        QList<QStringList> texts;
+        QList<QColor> backs;
+        texts.reserve(rs->RecordCount());
+        backs.reserve(rs->RecordCount());
+        for (const QVariantList &row : rs->rows()) {
+            QStringList line;
+            line.reserve(row.size());
+            for (int c = 0; c < row.size(); ++c)
+                line << (c == date ? row[c].toDateTime().toString(QStringLiteral("MM/dd/yyyy"))
+                                   : row[c].toString());
+            const bool below = row[onHand].toDouble() < row[level].toDouble();
+            const bool inactive = row[status].toString() == QLatin1String("Inactive");
+            backs << (below ? QColor(255, 255, 192) : inactive ? QColor(255, 192, 192) : QColor());
+            texts << line;
+        }
+        PlainModel model(rs->fields(), std::move(texts), std::move(backs));
+        QTableView view;
+        view.setModel(&model);
+        settle(view);
+    });
     return m;
 }
 
@@ -222,6 +305,9 @@ QList<BenchRow> gridRows()
          [](BenchContext &ctx) { return gridFill(ctx, 100000); }},
         {QStringLiteral("FlexGrid of 60,000 rows coloured cell by cell (vs QTableWidget)"),
          [](BenchContext &ctx) { return gridColour(ctx, 60000); }},
+        {QStringLiteral("location entry list of the largest location (vs QTableView over a plain "
+                        "model)"),
+         locationList},
         {QStringLiteral("FlexGrid.AddItem, 100,000 rows (vs QTableWidget)"),
          [](BenchContext &ctx) {
              const Recordset rs = cardRows(ctx.conn, 100000);

@@ -167,18 +167,21 @@ void PriceUpdateWindow::LoadPriceUpdateList()
     Connection &conn = session().connection();
     const PriceList list = priceList();
     const QString location = selectedLocation();
+    const bool in = inPatient();
+    // The proposals are read off the window too: a hospital location has tens of thousands.
+    Recordset proposals;
     const auto outcome = BackgroundWork::run(
         conn, windowTitle(),
-        [list, &location](BackgroundWork::Progress &work) {
+        [list, in, &location, &proposals](BackgroundWork::Progress &work) {
             work.step(QStringLiteral("Computing the new selling prices..."));
             computeSellingPrices(work.conn(), list, location);
+            work.step(QStringLiteral("Reading the new selling prices..."));
+            proposals = loadSellingPrices(work.conn(), list, in, location);
         },
         this);
     Hourglass busy;
     // A cancelled computation shows no proposals: the ones stored may be out of date.
-    const Recordset rs = outcome == BackgroundWork::Outcome::Done
-                             ? loadSellingPrices(conn, list, inPatient(), location)
-                             : Recordset();
+    const Recordset rs = outcome == BackgroundWork::Outcome::Done ? proposals : Recordset();
     if (rs.RecordCount() == 0) {
         grdItems->Clear();
         grdItems->setRows(2);
@@ -200,17 +203,22 @@ void PriceUpdateWindow::LoadPriceUpdateList()
     ColorSupplyFormula();
 }
 
-void PriceUpdateWindow::colorCells(const std::function<void(int row)> &paint)
+void PriceUpdateWindow::colorCells(const std::function<bool(int row)> &wanted,
+                                   const std::function<void(int row)> &paint)
 {
-    // Drawing off while walking every cell: a hospital location lists tens of thousands of rows.
+    // Drawing off while walking the cells: a hospital location lists tens of thousands of rows.
+    // A row is tested once and only the rows to colour are walked.
     const bool redraw = grdItems->Redraw();
     grdItems->setRedraw(false);
-    for (int r = 1; r < grdItems->Rows(); ++r)
+    for (int r = 1; r < grdItems->Rows(); ++r) {
+        if (!wanted(r))
+            continue;
+        grdItems->setRow(r);
         for (int c = 1; c < grdItems->Cols(); ++c) {
-            grdItems->setRow(r);
             grdItems->setCol(c);
             paint(r);
         }
+    }
     grdItems->setRow(1);
     grdItems->setCol(0);
     grdItems->setRedraw(redraw);
@@ -218,36 +226,40 @@ void PriceUpdateWindow::colorCells(const std::function<void(int row)> &paint)
 
 void PriceUpdateWindow::ColorExcludedLocation()
 {
-    colorCells([this](int r) {
-        const QString code = grdItems->TextMatrix(r, kExclusionCol);
-        if (code == QLatin1String("1"))
-            grdItems->setCellBackColor(ColorNumber::rgb(255, 192, 192));
-        else if (code == QLatin1String("2"))
-            grdItems->setCellBackColor(ColorNumber::rgb(192, 255, 192));
-        else if (code == QLatin1String("3"))
-            grdItems->setCellBackColor(ColorNumber::rgb(192, 192, 255));
-    });
+    const auto code = [this](int r) { return grdItems->TextMatrix(r, kExclusionCol); };
+    colorCells(
+        [&](int r) {
+            const QString c = code(r);
+            return c == QLatin1String("1") || c == QLatin1String("2") || c == QLatin1String("3");
+        },
+        [&](int r) {
+            const QString c = code(r);
+            grdItems->setCellBackColor(c == QLatin1String("1")   ? ColorNumber::rgb(255, 192, 192)
+                                       : c == QLatin1String("2") ? ColorNumber::rgb(192, 255, 192)
+                                                                 : ColorNumber::rgb(192, 192, 255));
+        });
 }
 
 void PriceUpdateWindow::ColorWithVAT()
 {
-    colorCells([this](int r) {
-        if (grdItems->TextMatrix(r, kVatCol).toDouble() > 0 &&
-            grdItems->TextMatrix(r, kFormulaCol) == QLatin1String("N")) {
+    colorCells(
+        [this](int r) {
+            return grdItems->TextMatrix(r, kVatCol).toDouble() > 0 &&
+                   grdItems->TextMatrix(r, kFormulaCol) == QLatin1String("N");
+        },
+        [this](int) {
             grdItems->setCellForeColor(ColorNumber::rgb(0, 0, 255));
             boldCell(*grdItems);
-        }
-    });
+        });
 }
 
 void PriceUpdateWindow::ColorSupplyFormula()
 {
-    colorCells([this](int r) {
-        if (grdItems->TextMatrix(r, kFormulaCol) == QLatin1String("Y")) {
-            grdItems->setCellForeColor(ColorNumber::rgb(192, 0, 192));
-            boldCell(*grdItems);
-        }
-    });
+    colorCells([this](int r) { return grdItems->TextMatrix(r, kFormulaCol) == QLatin1String("Y"); },
+               [this](int) {
+                   grdItems->setCellForeColor(ColorNumber::rgb(192, 0, 192));
+                   boldCell(*grdItems);
+               });
 }
 
 void PriceUpdateWindow::grdItems_KeyPress(int &KeyAscii)

@@ -74,7 +74,9 @@ protected:
 
 private:
     void cboLocation_Change();
-    void colorCells(const std::function<void(int row)> &paint);
+    // Colours the cells from column 1 of each row `wanted` picks, `paint` on each in turn.
+    void colorCells(const std::function<bool(int row)> &wanted,
+                    const std::function<void(int row)> &paint);
     bool m_loaded = false;
 };
 

@@ -710,6 +710,44 @@ TEST_F(GridTest, CellsKeepTheirValuesBesideTheirTexts)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
+// Bound rows keep their texts and values through writes to other cells, row moves and column
+// counts that drop and bring back cells.
+TEST_F(GridTest, BoundRowsKeepTheirCellsThroughEditsAndCountChanges)
+{
+    grid->setDataSource(
+        Recordset({QStringLiteral("Code"), QStringLiteral("Expiry"), QStringLiteral("Cost")},
+                  {{QStringLiteral("A"), QStringLiteral("2028-06-30"), 0.5},
+                   {QStringLiteral("B"), QStringLiteral("2029-01-31"), 2.0}}));
+    grid->setTextMatrix(1, 1, QStringLiteral("A2"));
+    grid->setRow(1);
+    grid->setCol(3);
+    grid->setCellBackColor(0xFF);
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("A2"));
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("6/30/2028"));
+    EXPECT_EQ(CellValue::value(*grid, 1, 1), QVariant(QStringLiteral("A2")));
+    EXPECT_EQ(CellValue::date(*grid, 1, 2), QDate(2028, 6, 30));
+    EXPECT_EQ(CellValue::number(*grid, 1, 3), 0.5);
+
+    grid->AddItem(QStringLiteral("\tnew"), 1);
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("new"));
+    EXPECT_EQ(CellValue::value(*grid, 1, 2), QVariant(QString()));
+    EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("A2"));
+    EXPECT_EQ(CellValue::number(*grid, 3, 3), 2.0);
+    grid->RemoveItem(1);
+    grid->setRow(1);
+    EXPECT_EQ(grid->CellBackColor(), 0xFF);
+
+    grid->setCols(3); // Cost goes, with its value and colour
+    grid->setCols(4);
+    for (int r = 1; r <= 2; ++r) {
+        EXPECT_EQ(grid->TextMatrix(r, 3), QString()) << r;
+        EXPECT_EQ(CellValue::value(*grid, r, 3), QVariant(QString())) << r;
+    }
+    grid->setCol(3);
+    EXPECT_EQ(grid->CellBackColor(), 0);
+    EXPECT_EQ(CellValue::date(*grid, 2, 2), QDate(2029, 1, 31));
+}
+
 // A date box shows and gives its date in its own pattern; leaving it while it holds something
 // that is no date is refused with a message, and the focus stays; an exit is never held up.
 TEST(MaskedBoxTest, DateBoxRefusesWhatIsNoDateWhereItIsTyped)

@@ -49,6 +49,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -84,6 +85,63 @@ constexpr qint64 kBelowStockLevel = ColorNumber::rgb(255, 255, 192);
 constexpr qint64 kInactiveInMaster = ColorNumber::rgb(255, 192, 192);
 
 } // namespace
+
+void ItemLocation::showItemList(FlexGrid &grid, Recordset &rows)
+{
+    // Dates show as the workstation's month/day/year.
+    QStringList fields = rows.fields();
+    Recordset shown(fields);
+    const int dateColumn = rows.indexOf(QStringLiteral("LastOrderDate"));
+    const int levelColumn = rows.indexOf(QStringLiteral("StockLevel"));
+    const int onHandColumn = rows.indexOf(QStringLiteral("OnHand"));
+    const int masterColumn = rows.indexOf(QStringLiteral("Active Master"));
+    // Each row's colour from its values (0: none), decided while the rows are read.
+    QList<qint64> colours;
+    colours.reserve(rows.RecordCount());
+    for (; !rows.isEOF(); rows.MoveNext()) {
+        QVariantList row;
+        row.reserve(fields.size());
+        for (int i = 0; i < fields.size(); ++i)
+            row << rows.value(i);
+        const QDateTime last = dbvalue::toDateTime(row[dateColumn]);
+        row[dateColumn] = last.isValid() ? last.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+        const bool below = row[onHandColumn].toDouble() < row[levelColumn].toDouble();
+        colours << (below                                                       ? kBelowStockLevel
+                    : row[masterColumn].toString() == QLatin1String("Inactive") ? kInactiveInMaster
+                                                                                : 0);
+        shown.appendRow(row);
+    }
+    const bool redraw = grid.Redraw();
+    grid.setRedraw(false);
+    grid.setFixedCols(0);
+    grid.setDataSource(shown);
+    grid.setFormatString(QStringLiteral(
+        "<Code |<Product Name |<Brand Name |<Description |<Supplier |>In-Patient "
+        "Markup |>Out-Patient Markup |<Status |>Packing |>List Cost |<Classification"));
+    const int widths[] = {1000, 3000, 2000, 3000, 2000, 2000, 2000,
+                          2000, 2000, 2000, 2000, 0,    0,    0};
+    for (int c = 0; c < 14; ++c)
+        grid.setColWidth(c, widths[c]);
+    const int row = grid.Row();
+    const int col = grid.Col();
+    {
+        // Walking the rows only colours them: the current cell's handlers hear the last move.
+        const QSignalBlocker walking(&grid);
+        for (int r = 1; r < grid.Rows(); ++r) {
+            const qint64 colour = colours[r - 1];
+            if (colour == 0)
+                continue;
+            grid.setRow(r);
+            for (int c = 0; c < grid.Cols(); ++c) {
+                grid.setCol(c);
+                grid.setCellBackColor(colour);
+            }
+        }
+    }
+    grid.setRow(row);
+    grid.setCol(col);
+    grid.setRedraw(redraw);
+}
 
 frmBuildProductDept::frmBuildProductDept(QWidget *parent) : QWidget(parent)
 {
@@ -657,46 +715,8 @@ void frmBuildProductDept::RefreshData()
     blnHasRecords = !rows.isEOF();
     grdListing->setEnabled(blnHasRecords);
     if (blnHasRecords) {
-        // Dates show as the workstation's month/day/year.
-        QStringList fields = rows.fields();
-        Recordset shown(fields);
-        const int dateColumn = rows.indexOf(QStringLiteral("LastOrderDate"));
-        for (; !rows.isEOF(); rows.MoveNext()) {
-            QVariantList row;
-            for (int i = 0; i < fields.size(); ++i)
-                row << rows.value(i);
-            const QDateTime last = dbvalue::toDateTime(row[dateColumn]);
-            row[dateColumn] =
-                last.isValid() ? last.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-            shown.appendRow(row);
-        }
-        grdListing->setRedraw(false);
-        grdListing->setFixedCols(0);
-        grdListing->setDataSource(shown);
-        grdListing->setFormatString(QStringLiteral(
-            "<Code |<Product Name |<Brand Name |<Description |<Supplier |>In-Patient Markup "
-            "|>Out-Patient Markup |<Status |>Packing |>List Cost |<Classification"));
-        const int widths[] = {1000, 3000, 2000, 3000, 2000, 2000, 2000,
-                              2000, 2000, 2000, 2000, 0,    0,    0};
-        for (int c = 0; c < 14; ++c)
-            grdListing->setColWidth(c, widths[c]);
-        const int row = grdListing->Row();
-        const int col = grdListing->Col();
-        for (int r = 1; r < grdListing->Rows(); ++r) {
-            const bool below =
-                NumVal(grdListing->TextMatrix(r, 13)) < NumVal(grdListing->TextMatrix(r, 12));
-            if (!below && grdListing->TextMatrix(r, 11) != QLatin1String("Inactive"))
-                continue;
-            grdListing->setRow(r);
-            for (int c = 0; c < grdListing->Cols(); ++c) {
-                grdListing->setCol(c);
-                grdListing->setCellBackColor(below ? kBelowStockLevel : kInactiveInMaster);
-            }
-        }
-        grdListing->setRow(row);
-        grdListing->setCol(col);
+        ItemLocation::showItemList(*grdListing, rows);
         strItemCode = grdListing->TextMatrix(grdListing->Row(), 0);
-        grdListing->setRedraw(true);
     } else {
         grdListing->setRows(1);
         grdListing->Clear();

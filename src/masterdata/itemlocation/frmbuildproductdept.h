@@ -20,6 +20,15 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class clsCurrentUser;
+class Recordset;
+
+namespace ItemLocation
+{
+// Shows a location's item list (locationItemList's rows, read from the current one on) in the
+// window's grid: its headings and widths, dates as month/day/year, and the rows below their
+// stock level or inactive in the master coloured. The current cell stays where it was.
+void showItemList(FlexGrid &grid, Recordset &rows);
+} // namespace ItemLocation
 
 // The location entry ("Update Product Table (Location)"): the items of one stock location with
 // their levels, mark-ups and prices, and the entry of one item there. Putting a new item into

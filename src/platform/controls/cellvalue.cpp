@@ -3,7 +3,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
 
-#include <QTableWidget>
+#include <QAbstractItemView>
 
 #include <cmath>
 
@@ -15,9 +15,9 @@ static_assert(ValueRole == Qt::UserRole + 40);
 namespace
 {
 
-QTableWidget *table(const FlexGrid &grid)
+QModelIndex cellIndex(const FlexGrid &grid, int row, int col)
 {
-    return static_cast<QTableWidget *>(grid.view());
+    return grid.view()->model()->index(row, col);
 }
 
 } // namespace
@@ -25,11 +25,9 @@ QTableWidget *table(const FlexGrid &grid)
 QVariant value(const FlexGrid &grid, int row, int col)
 {
     const QString text = grid.TextMatrix(row, col); // checks the cell
-    const QTableWidgetItem *item = table(grid)->item(row, col);
-    if (!item)
-        return text;
-    const QVariant v = item->data(ValueRole);
-    if (v.isValid() && item->data(ValueTextRole).toString() == text)
+    const QModelIndex cell = cellIndex(grid, row, col);
+    const QVariant v = cell.data(ValueRole);
+    if (v.isValid() && cell.data(ValueTextRole).toString() == text)
         return v;
     return text;
 }
@@ -42,14 +40,10 @@ void set(FlexGrid &grid, int row, int col, const QVariant &value)
 void set(FlexGrid &grid, int row, int col, const QVariant &value, const QString &text)
 {
     grid.setTextMatrix(row, col, text); // checks the cell
-    QTableWidget *t = table(grid);
-    QTableWidgetItem *item = t->item(row, col);
-    if (!item) {
-        item = new QTableWidgetItem;
-        t->setItem(row, col, item);
-    }
-    item->setData(ValueRole, value.isValid() ? value : QVariant(QString()));
-    item->setData(ValueTextRole, text);
+    QAbstractItemModel *model = grid.view()->model();
+    const QModelIndex cell = cellIndex(grid, row, col);
+    model->setData(cell, value.isValid() ? value : QVariant(QString()), ValueRole);
+    model->setData(cell, text, ValueTextRole);
 }
 
 QDate date(const FlexGrid &grid, int row, int col, const QString &format)

@@ -6,6 +6,7 @@
 #include "platform/controls/keycodes.h"
 #include "platform/controls/regional.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
@@ -13,9 +14,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
-#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -33,90 +33,21 @@ int toPixels(int twips)
 }
 
 // How wide a cell must be to show its whole text, each line of it.
-int textWidthPixels(const QTableWidget *table, const QTableWidgetItem *item)
+int textWidthPixels(const QFont &gridFont, const QString &text, const QVariant &font)
 {
-    if (!item || item->text().isEmpty())
+    if (text.isEmpty())
         return 0;
-    const QVariant font = item->data(Qt::FontRole);
-    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table->font());
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : gridFont);
     int width = 0;
-    for (const QString &line : item->text().split(QLatin1Char('\n')))
+    for (const QString &line : text.split(QLatin1Char('\n')))
         width = std::max(width, metrics.horizontalAdvance(line));
     return width + 2 * CellMarginPixels;
 }
-
-// A cell that keeps its few roles inline. A hospital list fills hundreds of thousands of
-// cells with a text, a value and often colours; the stock item grows a heap list one role at a
-// time, and those allocations were most of the time a big list took to show.
-class GridItem : public QTableWidgetItem
-{
-public:
-    GridItem() = default;
-    explicit GridItem(const QString &text) { m_roles.append({Qt::DisplayRole, text}); }
-
-    QTableWidgetItem *clone() const override { return new GridItem(*this); }
-
-    QVariant data(int role) const override
-    {
-        role = role == Qt::EditRole ? Qt::DisplayRole : role;
-        for (const Role &r : m_roles)
-            if (r.role == role)
-                return r.value;
-        return {};
-    }
-
-    void setData(int role, const QVariant &value) override
-    {
-        role = role == Qt::EditRole ? Qt::DisplayRole : role;
-        auto it = std::find_if(m_roles.begin(), m_roles.end(),
-                               [role](const Role &r) { return r.role == role; });
-        if (it == m_roles.end())
-            m_roles.append({role, value});
-        else if (it->value == value)
-            return;
-        else
-            it->value = value;
-        // The table hears of a change only through the stock item's own store: a counter there
-        // tells it (and its views) that this cell changed.
-        if (tableWidget())
-            QTableWidgetItem::setData(ChangedRole, ++m_changes);
-    }
-
-private:
-    static constexpr int ChangedRole = Qt::UserRole + 99;
-    struct Role {
-        int role;
-        QVariant value;
-    };
-    QVarLengthArray<Role, 3> m_roles;
-    quint32 m_changes = 0;
-};
 
 [[noreturn]] void fail(qint32 number, const char *text)
 {
     throw AppError(number, ErrorSource, QString::fromLatin1(text));
 }
-
-// Writes many cells without telling the views of each one: the views keep nothing of the cells'
-// data, so repainting them once afterwards is all they need. Never around a change of the
-// row or column count, which the views must hear of.
-class QuietModel
-{
-public:
-    QuietModel(QAbstractItemModel *model, bool quiet)
-        : m_model(model), m_wasBlocked(model->signalsBlocked())
-    {
-        if (quiet)
-            m_model->blockSignals(true);
-    }
-    ~QuietModel() { m_model->blockSignals(m_wasBlocked); }
-    QuietModel(const QuietModel &) = delete;
-    QuietModel &operator=(const QuietModel &) = delete;
-
-private:
-    QAbstractItemModel *m_model;
-    bool m_wasBlocked;
-};
 
 Qt::Alignment toQtAlignment(int alignment)
 {
@@ -242,7 +173,328 @@ bool readIsoDateText(const QString &text, QDate *date, QTime *time)
     return true;
 }
 
+// Values from the database as cells keep them: SQLite hands dates over as ISO text.
+QVariant cellValue(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    QDate date;
+    QTime time;
+    if (!readIsoDateText(value.toString(), &date, &time))
+        return value;
+    if (!time.isValid() || time == QTime(0, 0))
+        return date;
+    return QDateTime(date, time);
+}
+
 } // namespace
+
+namespace flexgrid_detail
+{
+
+// The grid's cells. A hospital list fills hundreds of thousands of them, so a row keeps its
+// texts side by side, the roles few cells have (colours, fonts, pictures, values code set) only
+// where set, and the record a data source filled it from shared, not copied: a cell's value
+// and value text are read from that record when asked for.
+class CellModel : public QAbstractTableModel
+{
+public:
+    explicit CellModel(FlexGrid *grid, QObject *parent) : QAbstractTableModel(parent), m_grid(grid)
+    {
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_cols;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable |
+               Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        return cellData(index.row(), index.column(), role);
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid())
+            return false;
+        setCellData(index.row(), index.column(), role, value);
+        return true;
+    }
+
+    QString text(int row, int col) const
+    {
+        const Row &r = m_rows[row];
+        if (r.textsFromSource)
+            return r.inSource(col) ? FlexGrid::valueText(r.source[col - r.sourceFrom]) : QString();
+        return col < r.texts.size() ? r.texts[col] : QString();
+    }
+
+    QVariant cellData(int row, int col, int role) const
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            const QString t = text(row, col);
+            return t.isEmpty() ? QVariant() : QVariant(t);
+        }
+        const Row &r = m_rows[row];
+        if (col < r.roles.size())
+            for (const Role &stored : r.roles[col])
+                if (stored.role == role)
+                    return stored.value;
+        if (col < r.colours.size()) {
+            const Colours &c = r.colours[col];
+            switch (role) {
+            case BackNumberRole:
+                return c.hasBack ? QVariant(qint64(c.back)) : QVariant();
+            case ForeNumberRole:
+                return c.hasFore ? QVariant(qint64(c.fore)) : QVariant();
+            case Qt::BackgroundRole:
+                return c.hasBack ? QVariant(QBrush(ColorNumber::toColor(c.back, m_grid->palette())))
+                                 : QVariant();
+            case Qt::ForegroundRole:
+                return c.hasFore ? QVariant(QBrush(ColorNumber::toColor(c.fore, m_grid->palette())))
+                                 : QVariant();
+            default:
+                break;
+            }
+        }
+        if ((role == CellValue::ValueRole || role == CellValue::ValueTextRole) && r.inSource(col)) {
+            const QVariant &v = r.source[col - r.sourceFrom];
+            const QString t = FlexGrid::valueText(v);
+            if (t.isEmpty())
+                return {};
+            return role == CellValue::ValueRole ? cellValue(v) : QVariant(t);
+        }
+        return {};
+    }
+
+    // Either write tells the views of the cell, unless drawing is off.
+    void setText(int row, int col, const QString &text)
+    {
+        if (m_rows[row].textsFromSource) {
+            if (text == this->text(row, col))
+                return;
+            ownTexts(m_rows[row]);
+        }
+        QList<QString> &texts = m_rows[row].texts;
+        if (col >= texts.size()) {
+            if (text.isEmpty())
+                return;
+            texts.resize(col + 1);
+        } else if (texts[col] == text) {
+            return;
+        }
+        texts[col] = text;
+        changed(row, col);
+    }
+
+    void setCellData(int row, int col, int role, const QVariant &value)
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            setText(row, col, value.toString());
+            return;
+        }
+        Row &r = m_rows[row];
+        // A value or value text set to nothing must hide the record's, so it is kept.
+        const bool keepEmpty = role == CellValue::ValueRole || role == CellValue::ValueTextRole;
+        if (col >= r.roles.size()) {
+            if (!value.isValid() && !keepEmpty)
+                return;
+            r.roles.resize(col + 1);
+        }
+        QList<Role> &roles = r.roles[col];
+        auto it = std::find_if(roles.begin(), roles.end(),
+                               [role](const Role &stored) { return stored.role == role; });
+        if (it == roles.end()) {
+            if (!value.isValid() && !keepEmpty)
+                return;
+            roles.append({role, value});
+        } else if (it->value == value && it->value.isValid() == value.isValid()) {
+            return;
+        } else if (!value.isValid() && !keepEmpty) {
+            roles.erase(it);
+        } else {
+            it->value = value;
+        }
+        changed(row, col);
+    }
+
+    // A cell's back or fore colour as a colour number, 0 for none; its brush is made from the
+    // number when the cell is shown. The number and the brush both change, and each is told.
+    void setColour(int row, int col, bool back, qint64 number)
+    {
+        Row &r = m_rows[row];
+        const int brushRole = back ? Qt::BackgroundRole : Qt::ForegroundRole;
+        const int numberRole = back ? BackNumberRole : ForeNumberRole;
+        // A brush set on the cell directly gives way to the colour.
+        bool brushGone = false;
+        if (col < r.roles.size()) {
+            QList<Role> &roles = r.roles[col];
+            brushGone = roles.removeIf([brushRole](const Role &x) { return x.role == brushRole; });
+        }
+        if (col >= r.colours.size()) {
+            if (number == 0) {
+                if (brushGone)
+                    changed(row, col, brushRole);
+                return;
+            }
+            r.colours.resize(m_cols);
+        }
+        Colours &c = r.colours[col];
+        bool &has = back ? c.hasBack : c.hasFore;
+        quint32 &stored = back ? c.back : c.fore;
+        const quint32 n = quint32(ColorNumber::normalized(number));
+        if (number == 0 ? !has : has && stored == n) {
+            if (brushGone)
+                changed(row, col, brushRole);
+            return;
+        }
+        has = number != 0;
+        stored = number == 0 ? 0 : n;
+        changed(row, col, numberRole);
+        changed(row, col, brushRole);
+    }
+
+    void resizeRows(int count)
+    {
+        const int old = int(m_rows.size());
+        if (count > old) {
+            beginInsertRows({}, old, count - 1);
+            m_rows.resize(count);
+            endInsertRows();
+        } else if (count < old) {
+            beginRemoveRows({}, count, old - 1);
+            m_rows.resize(count);
+            endRemoveRows();
+        }
+    }
+
+    void resizeCols(int count)
+    {
+        const int old = m_cols;
+        if (count > old) {
+            beginInsertColumns({}, old, count - 1);
+            m_cols = count;
+            endInsertColumns();
+        } else if (count < old) {
+            beginRemoveColumns({}, count, old - 1);
+            m_cols = count;
+            for (Row &r : m_rows) {
+                if (r.texts.size() > count)
+                    r.texts.resize(count);
+                if (r.roles.size() > count)
+                    r.roles.resize(count);
+                if (r.colours.size() > count)
+                    r.colours.resize(count);
+                r.sourceCount = std::clamp(count - r.sourceFrom, 0, r.sourceCount);
+            }
+            endRemoveColumns();
+        }
+    }
+
+    // A new row with texts from column 0 on; the views repaint it once.
+    void insertRowAt(int row, QList<QString> texts)
+    {
+        if (texts.size() > m_cols)
+            texts.resize(m_cols);
+        beginInsertRows({}, row, row);
+        Row added;
+        added.texts = std::move(texts);
+        m_rows.insert(row, std::move(added));
+        endInsertRows();
+    }
+
+    void removeRowAt(int row)
+    {
+        beginRemoveRows({}, row, row);
+        m_rows.remove(row);
+        endRemoveRows();
+    }
+
+    // Empties every cell, its roles too, without telling the views of each.
+    void clearCells()
+    {
+        for (Row &r : m_rows)
+            r = Row{};
+    }
+
+    // The records from `fromRow` on, their fields from `fromCol` on, told to the views by
+    // the caller's repaint. Their texts are made when read: the views read the cells in sight.
+    void fill(int fromRow, int fromCol, const Recordset &records)
+    {
+        const int fields = std::min(int(records.fields().size()), m_cols - fromCol);
+        const QList<QVariantList> &data = records.rows();
+        for (int i = 0; i < data.size() && fromRow + i < int(m_rows.size()); ++i) {
+            const QVariantList &record = data[i];
+            const int count = std::min(fields, int(record.size()));
+            Row &r = m_rows[fromRow + i];
+            r.texts.clear();
+            r.textsFromSource = true;
+            r.source = record;
+            r.sourceFrom = fromCol;
+            r.sourceCount = count;
+        }
+    }
+
+private:
+    struct Role {
+        int role;
+        QVariant value;
+    };
+    struct Colours {
+        quint32 back = 0;
+        quint32 fore = 0;
+        bool hasBack = false;
+        bool hasFore = false;
+    };
+    struct Row {
+        QList<QString> texts;     // up to the last column with one
+        QList<Colours> colours;   // by column, once any cell of the row has one
+        QList<QList<Role>> roles; // by column, up to the last column with any
+        QVariantList source;      // the record the row was filled from
+        int sourceFrom = 0;       // the column of its first field
+        int sourceCount = 0;
+        bool textsFromSource = false; // until a text is written, the record's give the texts
+
+        bool inSource(int col) const { return col >= sourceFrom && col < sourceFrom + sourceCount; }
+    };
+
+    static void ownTexts(Row &r)
+    {
+        QList<QString> texts(r.sourceFrom + r.sourceCount);
+        for (int f = 0; f < r.sourceCount; ++f)
+            texts[r.sourceFrom + f] = FlexGrid::valueText(r.source[f]);
+        r.texts = std::move(texts);
+        r.textsFromSource = false;
+    }
+
+    void changed(int row, int col, int role = -1)
+    {
+        if (m_grid->m_redraw) {
+            const QModelIndex i = index(row, col);
+            Q_EMIT dataChanged(i, i, role < 0 ? QList<int>() : QList<int>{role});
+        }
+    }
+
+    FlexGrid *m_grid;
+    QList<Row> m_rows;
+    int m_cols = 0;
+};
+
+} // namespace flexgrid_detail
 
 namespace flexgrid_detail
 {
@@ -264,10 +516,10 @@ private:
 
 // The view of the scrolling cells. Its viewport lies under the panes, which show the fixed
 // cells where the viewport's own top rows and left columns would be.
-class Table : public QTableWidget
+class Table : public QTableView
 {
 public:
-    explicit Table(FlexGrid *grid) : QTableWidget(grid), m_grid(grid) {}
+    explicit Table(FlexGrid *grid) : QTableView(grid), m_grid(grid) {}
 
     void ensureLayout()
     {
@@ -295,13 +547,13 @@ public:
 protected:
     void updateGeometries() override
     {
-        QTableWidget::updateGeometries();
+        QTableView::updateGeometries();
         m_grid->layoutPanes();
     }
 
     void scrollContentsBy(int dx, int dy) override
     {
-        QTableWidget::scrollContentsBy(dx, dy);
+        QTableView::scrollContentsBy(dx, dy);
         m_grid->syncPaneScroll();
         Q_EMIT m_grid->Scroll();
     }
@@ -309,15 +561,15 @@ protected:
     // The keyboard never lands on a fixed cell.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
     {
-        const QModelIndex next = QTableWidget::moveCursor(action, modifiers);
+        const QModelIndex next = QTableView::moveCursor(action, modifiers);
         if (!next.isValid())
             return next;
         int row = next.row();
         int col = next.column();
         if (row < m_grid->m_fixedRows)
-            row = firstShown(m_grid->m_fixedRows, rowCount(), true);
+            row = firstShown(m_grid->m_fixedRows, model()->rowCount(), true);
         if (col < m_grid->m_fixedCols)
-            col = firstShown(m_grid->m_fixedCols, columnCount(), false);
+            col = firstShown(m_grid->m_fixedCols, model()->columnCount(), false);
         if (row < 0 || col < 0)
             return currentIndex();
         return model()->index(row, col);
@@ -325,7 +577,7 @@ protected:
 
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
     {
-        QTableWidget::currentChanged(current, previous);
+        QTableView::currentChanged(current, previous);
         if (!m_grid->m_syncing && current.isValid())
             m_grid->moveCurrent(current.row(), current.column());
     }
@@ -383,13 +635,13 @@ protected:
             action = MovePageDown;
             break;
         default:
-            QTableWidget::keyPressEvent(event);
+            QTableView::keyPressEvent(event);
             return;
         }
         const QModelIndex next = moveCursor(action, event->modifiers());
         if (next.isValid())
             m_grid->moveCurrent(next.row(), next.column());
-        if (m_grid->m_row < rowCount() && m_grid->m_col < columnCount())
+        if (m_grid->m_row < model()->rowCount() && m_grid->m_col < model()->columnCount())
             scrollTo(model()->index(m_grid->m_row, m_grid->m_col), EnsureVisible);
         event->accept();
     }
@@ -399,14 +651,14 @@ protected:
         int code = KeyCodes::keyCode(event);
         if (code != 0)
             Q_EMIT m_grid->KeyUp(code, KeyCodes::shiftState(event->modifiers()));
-        QTableWidget::keyReleaseEvent(event);
+        QTableView::keyReleaseEvent(event);
     }
 
     void focusInEvent(QFocusEvent *event) override
     {
         // Qt's views make their first cell current on focus; the grid keeps its own.
         ++m_grid->m_syncing;
-        QTableWidget::focusInEvent(event);
+        QTableView::focusInEvent(event);
         --m_grid->m_syncing;
         m_grid->syncView();
         Q_EMIT m_grid->GotFocus();
@@ -414,7 +666,7 @@ protected:
 
     void focusOutEvent(QFocusEvent *event) override
     {
-        QTableWidget::focusOutEvent(event);
+        QTableView::focusOutEvent(event);
         m_grid->repaintCells();
         Q_EMIT m_grid->LostFocus();
     }
@@ -565,6 +817,7 @@ void Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
 
 } // namespace flexgrid_detail
 
+using flexgrid_detail::CellModel;
 using flexgrid_detail::Delegate;
 using flexgrid_detail::Pane;
 using flexgrid_detail::Table;
@@ -572,6 +825,8 @@ using flexgrid_detail::Table;
 FlexGrid::FlexGrid(QWidget *parent) : QWidget(parent)
 {
     m_table = new Table(this);
+    m_model = new CellModel(this, m_table);
+    m_table->setModel(m_model);
     m_delegate = new Delegate(this);
     const int rowPixels = m_table->fontMetrics().height() + 4;
     setUpView(m_table, rowPixels, 64);
@@ -595,8 +850,8 @@ FlexGrid::FlexGrid(QWidget *parent) : QWidget(parent)
     }
 
     ++m_syncing;
-    m_table->setRowCount(2);
-    m_table->setColumnCount(2);
+    m_model->resizeRows(2);
+    m_model->resizeCols(2);
     --m_syncing;
     m_colWidth = {-1, -1};
     m_colAlignment = {flexAlignGeneral, flexAlignGeneral};
@@ -637,24 +892,17 @@ void FlexGrid::checkAlignment(int alignment)
         fail(InvalidPropertyValue, "Invalid property value");
 }
 
-QTableWidgetItem *FlexGrid::cell(int row, int col, bool create) const
+void FlexGrid::checkCell(int row, int col) const
 {
     checkRow(row);
     checkCol(col);
-    QTableWidgetItem *item = m_table->item(row, col);
-    if (!item && create) {
-        item = new GridItem;
-        const QuietModel quiet(m_table->model(), !m_redraw);
-        m_table->setItem(row, col, item);
-    }
-    return item;
 }
 
 // ---- counts ----
 
 int FlexGrid::Rows() const
 {
-    return m_table->rowCount();
+    return m_model->rowCount();
 }
 
 void FlexGrid::setRows(int rows)
@@ -662,7 +910,7 @@ void FlexGrid::setRows(int rows)
     if (rows < 0)
         fail(InvalidRowValue, "Invalid Row value");
     ++m_syncing;
-    m_table->setRowCount(rows);
+    m_model->resizeRows(rows);
     --m_syncing;
     m_fixedRows = std::min(m_fixedRows, rows);
     clampCurrent();
@@ -672,7 +920,7 @@ void FlexGrid::setRows(int rows)
 
 int FlexGrid::Cols() const
 {
-    return m_table->columnCount();
+    return m_model->columnCount();
 }
 
 void FlexGrid::setCols(int cols)
@@ -680,7 +928,7 @@ void FlexGrid::setCols(int cols)
     if (cols < 0)
         fail(InvalidColValue, "Invalid Column value");
     ++m_syncing;
-    m_table->setColumnCount(cols);
+    m_model->resizeCols(cols);
     --m_syncing;
     const int old = int(m_colWidth.size());
     m_colWidth.resize(cols);
@@ -723,17 +971,14 @@ void FlexGrid::setFixedCols(int cols)
 
 QString FlexGrid::TextMatrix(int row, int col) const
 {
-    const QTableWidgetItem *item = cell(row, col, false);
-    return item ? item->text() : QString();
+    checkCell(row, col);
+    return m_model->text(row, col);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString &text)
 {
-    QTableWidgetItem *item = cell(row, col, !text.isEmpty());
-    if (!item)
-        return;
-    const QuietModel quiet(m_table->model(), !m_redraw);
-    item->setText(text);
+    checkCell(row, col);
+    m_model->setText(row, col, text);
     if (row < m_fixedRows && !m_table->isColumnHidden(col))
         applyColumnWidth(col);
 }
@@ -876,7 +1121,7 @@ qint64 FlexGrid::CellBackColor() const
 
 void FlexGrid::setCellBackColor(qint64 color)
 {
-    setCellColor(color, BackNumberRole, Qt::BackgroundRole);
+    setCellColor(color, true);
 }
 
 qint64 FlexGrid::CellForeColor() const
@@ -886,45 +1131,34 @@ qint64 FlexGrid::CellForeColor() const
 
 void FlexGrid::setCellForeColor(qint64 color)
 {
-    setCellColor(color, ForeNumberRole, Qt::ForegroundRole);
+    setCellColor(color, false);
 }
 
-// The colour number is kept beside the brush: the brush alone cannot give back a system colour
-// number, and 0 (no colour of its own) must read back as 0.
+// A cell keeps the colour number, not a brush: a brush cannot give back a system colour number,
+// and 0 (no colour of its own) must read back as 0.
 qint64 FlexGrid::cellColor(int numberRole) const
 {
-    const QTableWidgetItem *item = cell(m_row, m_col, false);
-    return item ? item->data(numberRole).toLongLong() : 0;
+    checkCell(m_row, m_col);
+    return m_model->cellData(m_row, m_col, numberRole).toLongLong();
 }
 
-void FlexGrid::setCellColor(qint64 color, int numberRole, int brushRole)
+void FlexGrid::setCellColor(qint64 color, bool back)
 {
-    QTableWidgetItem *item = cell(m_row, m_col, color != 0);
-    if (!item)
-        return;
-    const QuietModel quiet(m_table->model(), !m_redraw);
-    if (color == 0) {
-        item->setData(numberRole, QVariant());
-        item->setData(brushRole, QVariant());
-    } else {
-        item->setData(numberRole, ColorNumber::normalized(color));
-        item->setData(brushRole, QBrush(ColorNumber::toColor(color, palette())));
-    }
+    checkCell(m_row, m_col);
+    m_model->setColour(m_row, m_col, back, color);
 }
 
 QPixmap FlexGrid::CellPicture() const
 {
-    const QTableWidgetItem *item = cell(m_row, m_col, false);
-    return item ? item->data(Qt::DecorationRole).value<QPixmap>() : QPixmap();
+    checkCell(m_row, m_col);
+    return m_model->cellData(m_row, m_col, Qt::DecorationRole).value<QPixmap>();
 }
 
 void FlexGrid::setCellPicture(const QPixmap &picture)
 {
-    QTableWidgetItem *item = cell(m_row, m_col, !picture.isNull());
-    if (!item)
-        return;
-    const QuietModel quiet(m_table->model(), !m_redraw);
-    item->setData(Qt::DecorationRole, picture.isNull() ? QVariant() : QVariant(picture));
+    checkCell(m_row, m_col);
+    m_model->setCellData(m_row, m_col, Qt::DecorationRole,
+                         picture.isNull() ? QVariant() : QVariant(picture));
 }
 
 // ---- widths, heights, alignment ----
@@ -958,20 +1192,24 @@ void FlexGrid::widenToContents(int col)
         return;
     // Longest texts first; a text can be no wider than its length in the font's widest
     // character, so a long list is measured in a few of its rows.
-    QList<const QTableWidgetItem *> items;
-    for (int r = 0; r < m_table->rowCount(); ++r)
-        if (const QTableWidgetItem *item = m_table->item(r, col); item && !item->text().isEmpty())
-            items.append(item);
-    std::sort(items.begin(), items.end(), [](const QTableWidgetItem *a, const QTableWidgetItem *b) {
-        return a->text().size() > b->text().size();
-    });
+    struct Text {
+        qsizetype length;
+        int row;
+    };
+    QList<Text> texts;
+    for (int r = 0; r < Rows(); ++r)
+        if (const qsizetype length = m_model->text(r, col).size(); length > 0)
+            texts.append({length, r});
+    std::sort(texts.begin(), texts.end(),
+              [](const Text &a, const Text &b) { return a.length > b.length; });
     const int widest = QFontMetrics(m_table->font()).maxWidth();
     int pixels = 0;
-    for (const QTableWidgetItem *item : items) {
-        if (item->text().size() * widest + 2 * CellMarginPixels <= pixels &&
-            !item->data(Qt::FontRole).isValid())
+    for (const Text &t : texts) {
+        const QVariant font = m_model->cellData(t.row, col, Qt::FontRole);
+        if (t.length * widest + 2 * CellMarginPixels <= pixels && !font.isValid())
             break;
-        pixels = std::max(pixels, textWidthPixels(m_table, item));
+        pixels =
+            std::max(pixels, textWidthPixels(m_table->font(), m_model->text(t.row, col), font));
     }
     if (pixels > m_table->columnWidth(col))
         setColWidth(col, pixels * TwipsPerPixel);
@@ -991,8 +1229,9 @@ void FlexGrid::applyColumnWidth(int col)
     const bool hidden = twips == 0;
     int pixels = twips < 0 ? defaultColWidthPixels() : std::max(1, toPixels(twips));
     // A column shows at least its whole headings; ColWidth still reads the width it was given.
-    for (int r = 0; r < m_fixedRows && r < m_table->rowCount() && !hidden; ++r)
-        pixels = std::max(pixels, textWidthPixels(m_table, m_table->item(r, col)));
+    for (int r = 0; r < m_fixedRows && r < Rows() && !hidden; ++r)
+        pixels = std::max(pixels, textWidthPixels(m_table->font(), m_model->text(r, col),
+                                                  m_model->cellData(r, col, Qt::FontRole)));
     for (QTableView *v : views()) {
         v->setColumnHidden(col, hidden);
         if (!hidden)
@@ -1334,15 +1573,7 @@ void FlexGrid::repaintCells()
 
 void FlexGrid::Clear()
 {
-    {
-        const QuietModel quiet(m_table->model(), true);
-        const int rows = Rows();
-        const int cols = Cols();
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c)
-                if (m_table->item(r, c))
-                    delete m_table->takeItem(r, c);
-    }
+    m_model->clearCells();
     repaintCells();
 }
 
@@ -1352,18 +1583,8 @@ void FlexGrid::AddItem(const QString &item, int index)
     if (row > Rows())
         fail(InvalidRowValue, "Invalid Row value");
     ++m_syncing;
-    m_table->insertRow(row);
+    m_model->insertRowAt(row, item.split(QLatin1Char('\t')));
     --m_syncing;
-    {
-        // The new row has no items yet: each cell goes in with its text, unheard by the views,
-        // which syncView repaints once.
-        const QuietModel quiet(m_table->model(), true);
-        const QStringList texts = item.split(QLatin1Char('\t'));
-        const int cols = std::min(int(texts.size()), Cols());
-        for (int c = 0; c < cols; ++c)
-            if (!texts[c].isEmpty())
-                m_table->setItem(row, c, new GridItem(texts[c]));
-    }
     syncView();
     layoutPanes();
 }
@@ -1372,7 +1593,7 @@ void FlexGrid::RemoveItem(int index)
 {
     checkRow(index);
     ++m_syncing;
-    m_table->removeRow(index);
+    m_model->removeRowAt(index);
     --m_syncing;
     m_fixedRows = std::min(m_fixedRows, Rows());
     clampCurrent();
@@ -1411,33 +1632,6 @@ QString FlexGrid::valueText(const QVariant &value)
     return text;
 }
 
-namespace
-{
-
-// Values from the database as cells keep them: SQLite hands dates over as ISO text.
-QVariant cellValue(const QVariant &value)
-{
-    if (value.typeId() != QMetaType::QString)
-        return value;
-    QDate date;
-    QTime time;
-    if (!readIsoDateText(value.toString(), &date, &time))
-        return value;
-    if (!time.isValid() || time == QTime(0, 0))
-        return date;
-    return QDateTime(date, time);
-}
-
-QTableWidgetItem *valueItem(const QVariant &value, const QString &text)
-{
-    auto *item = new GridItem(text);
-    item->setData(CellValue::ValueRole, value);
-    item->setData(CellValue::ValueTextRole, text);
-    return item;
-}
-
-} // namespace
-
 void FlexGrid::setDataSource(const Recordset &rows)
 {
     const int records = rows.RecordCount();
@@ -1445,22 +1639,10 @@ void FlexGrid::setDataSource(const Recordset &rows)
     setCols(m_fixedCols + int(fields.size()));
     setRows(m_fixedRows + records);
     Clear();
-    {
-        const QuietModel quiet(m_table->model(), true);
-        if (m_fixedRows > 0)
-            for (int f = 0; f < fields.size(); ++f)
-                m_table->setItem(0, m_fixedCols + f, new GridItem(fields[f]));
-        const QList<QVariantList> &data = rows.rows();
-        for (int r = 0; r < records; ++r) {
-            const QVariantList &record = data[r];
-            for (int f = 0; f < record.size() && f < fields.size(); ++f) {
-                const QString text = valueText(record[f]);
-                if (!text.isEmpty())
-                    m_table->setItem(m_fixedRows + r, m_fixedCols + f,
-                                     valueItem(cellValue(record[f]), text));
-            }
-        }
-    }
+    if (m_fixedRows > 0)
+        for (int f = 0; f < fields.size(); ++f)
+            m_model->setCellData(0, m_fixedCols + f, Qt::DisplayRole, fields[f]);
+    m_model->fill(m_fixedRows, m_fixedCols, rows);
     if (m_fixedRows > 0)
         for (int f = 0; f < fields.size(); ++f)
             if (!m_table->isColumnHidden(m_fixedCols + f))

@@ -8,12 +8,12 @@
 
 class QAbstractItemView;
 class QTableView;
-class QTableWidgetItem;
 
 namespace flexgrid_detail
 {
 class Table;
 class Pane;
+class CellModel;
 class Delegate;
 } // namespace flexgrid_detail
 
@@ -196,15 +196,15 @@ private:
     friend class flexgrid_detail::Table;
     friend class flexgrid_detail::Pane;
     friend class flexgrid_detail::Delegate;
+    friend class flexgrid_detail::CellModel;
 
     void checkRow(int row) const;
     void checkCol(int col) const;
     static void checkAlignment(int alignment);
-    // Raises the grid's error for a cell outside it. An empty cell has no item until a write
-    // that stores something creates one.
-    QTableWidgetItem *cell(int row, int col, bool create) const;
+    // Raises the grid's error for a cell outside it.
+    void checkCell(int row, int col) const;
     qint64 cellColor(int numberRole) const;
-    void setCellColor(qint64 color, int numberRole, int brushRole);
+    void setCellColor(qint64 color, bool back);
     void storeAlignment(QList<int> &alignments, int col, int alignment);
     // The scrolling view and the panes, which all take the same sizes.
     QList<QTableView *> views() const;
@@ -229,6 +229,7 @@ private:
                    Qt::KeyboardModifiers modifiers);
 
     flexgrid_detail::Table *m_table = nullptr;
+    flexgrid_detail::CellModel *m_model = nullptr;
     flexgrid_detail::Delegate *m_delegate = nullptr;
     QList<flexgrid_detail::Pane *> m_panes; // top band, left band, corner
     int m_fixedRows = 1;

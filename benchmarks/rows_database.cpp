@@ -13,11 +13,15 @@
 #include <QDate>
 
 #include <cstdio>
+#include <iterator>
 
 namespace
 {
 
 const QString kUser = QStringLiteral("ADMIN");
+
+// The key of the lock that numbers new receiving reports on PostgreSQL.
+constexpr qint64 kReceivingNumbering = 0x5A4552520017LL;
 
 // The same question as the alert procedure, answered with one row: is there any.
 const char *const kForOrderExists =
@@ -146,6 +150,211 @@ Measured onAQuietLocation(BenchContext &ctx, const std::function<Measured(BenchC
     }
 }
 
+// The receipt of the two-line row: two lots of a busy item, two boxes of ten for 20 each.
+constexpr int kReceiptQuantity = 2;
+constexpr double kReceiptTotal = 20;
+const char *const kReceiptLots[] = {"B1", "B2"};
+
+// What a receipt's save and post leaves stored, read after a run: the report and its lines,
+// the stock-card rows, on hand and its price flags, the item's cost and the location's counter.
+QStringList storedReceipt(Connection &conn, const QString &item, const QString &location,
+                          qint64 recordsBefore, qint64 cardsBefore)
+{
+    const Params p{{QStringLiteral("r"), recordsBefore},
+                   {QStringLiteral("c"), cardsBefore},
+                   {QStringLiteral("item"), item},
+                   {QStringLiteral("loc"), location}};
+    QStringList out;
+    for (const char *sql :
+         {"SELECT RecordNumber, RRNumber, Status, PostingDate, LocationID, SupplierID, TransDate, "
+          "TransNum, SummaryCode FROM tbInvRRHeader WHERE RecordNumber > :r",
+          "SELECT RecordNumber, ItemID, LotNumber, Quantity, Packing, NetCost, TotalNetCost, "
+          "AverageCost FROM tbInvRRDetails WHERE RecordNumber > :r ORDER BY LotNumber",
+          "SELECT LocationID, ItemID, TransDate, RefNum, SummaryCode, Quantity, Balance, UserID, "
+          "TargetLocationID, NetCost, Amount, AverageCost, LotNumber, RRecordNumber FROM "
+          "tbInvStockCard WHERE StockCardID > :c ORDER BY StockCardID",
+          "SELECT OnHand, PriceStatusIn, PriceStatusOut FROM tbInvent WHERE LocationID = :loc "
+          "AND ItemID = :item",
+          "SELECT AverageCost FROM tbInvMaster WHERE ItemID = :item",
+          "SELECT RRCounter FROM tbInvLocation WHERE LocationID = :loc"}) {
+        const Recordset rs = conn.query(QLatin1String(sql), p);
+        for (const QVariantList &row : rs.rows()) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells << v.toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+// Saving and posting a two-line receipt against the least a posted receipt must write, both
+// committed and put back after each run (not timed), so every run meets the same card.
+Measured receiptAgainstBare(BenchContext &ctx)
+{
+    Connection &c = ctx.conn;
+    const Recordset busiest = c.query(
+        QStringLiteral("SELECT s.ItemID, s.LocationID FROM tbInvStockCard s JOIN tbInvent i ON "
+                       "i.ItemID = s.ItemID AND i.LocationID = s.LocationID "
+                       "ORDER BY s.StockCardID DESC LIMIT 1"));
+    const QString item = busiest.text(QStringLiteral("ItemID"));
+    const QString location = busiest.text(QStringLiteral("LocationID"));
+    const QDateTime when(serverToday(c), QTime(12, 0));
+    const QString supplier = QStringLiteral("1");
+    const QString ref = QStringLiteral("BENCH-RR");
+    const Params key{{QStringLiteral("item"), item}, {QStringLiteral("loc"), location}};
+    const Recordset stock = c.query(QStringLiteral("SELECT OnHand, PriceStatusIn, PriceStatusOut "
+                                                   "FROM tbInvent WHERE LocationID = :loc AND "
+                                                   "ItemID = :item"),
+                                    key);
+    const Recordset master = c.query(
+        QStringLiteral("SELECT AverageCost, RowVersion FROM tbInvMaster WHERE ItemID = :item"),
+        key);
+    const QVariant counter = c.scalar(
+        QStringLiteral("SELECT RRCounter FROM tbInvLocation WHERE LocationID = :loc"), key);
+    const qint64 records =
+        c.scalar(QStringLiteral("SELECT COALESCE(MAX(RecordNumber), 0) FROM tbInvRRHeader"), {}, 0)
+            .toLongLong();
+    const qint64 cards =
+        c.scalar(QStringLiteral("SELECT COALESCE(MAX(StockCardID), 0) FROM tbInvStockCard"), {}, 0)
+            .toLongLong();
+    Params before = key;
+    before.insert(QStringLiteral("onhand"), stock.value(QStringLiteral("OnHand")));
+    before.insert(QStringLiteral("in"), stock.value(QStringLiteral("PriceStatusIn")));
+    before.insert(QStringLiteral("out"), stock.value(QStringLiteral("PriceStatusOut")));
+    before.insert(QStringLiteral("cost"), master.value(QStringLiteral("AverageCost")));
+    before.insert(QStringLiteral("version"), master.value(QStringLiteral("RowVersion")));
+    before.insert(QStringLiteral("counter"), counter);
+    before.insert(QStringLiteral("r"), records);
+    before.insert(QStringLiteral("c"), cards);
+    Connection *conn = &c;
+    const auto undo = [conn, before] {
+        Transaction tx(*conn);
+        for (const char *sql :
+             {"DELETE FROM tbInvStockCard WHERE StockCardID > :c",
+              "DELETE FROM tbInvRRDetails WHERE RecordNumber > :r",
+              "DELETE FROM tbInvRRHeader WHERE RecordNumber > :r",
+              "UPDATE tbInvent SET OnHand = :onhand, PriceStatusIn = :in, PriceStatusOut = :out "
+              "WHERE LocationID = :loc AND ItemID = :item",
+              "UPDATE tbInvMaster SET AverageCost = :cost, RowVersion = :version WHERE ItemID = "
+              ":item",
+              "UPDATE tbInvLocation SET RRCounter = :counter WHERE LocationID = :loc"})
+            conn->execute(QLatin1String(sql), before);
+        tx.commit();
+    };
+
+    const auto program = [conn, item, location, when, supplier, ref] {
+        Transaction tx(*conn);
+        ReceivingDocument d;
+        d.LocationID = location;
+        d.SupplierID = supplier;
+        d.TransDate = when;
+        d.TransNum = ref;
+        d.TransType = QStringLiteral("1");
+        for (const char *lot : kReceiptLots) {
+            ReceivingLine l;
+            l.ItemID = item;
+            l.LotNumber = QLatin1String(lot);
+            l.Quantity = kReceiptQuantity;
+            l.TotalNetCost = kReceiptTotal;
+            d.lines << l;
+        }
+        ReceivingSaveSettings save;
+        save.EmployeeCode = kUser;
+        save.now = when;
+        const qint64 record = saveReceiving(*conn, d, save);
+        ReceivingPostSettings post;
+        post.EmployeeCode = kUser;
+        post.now = when;
+        postReceiving(*conn, record, post);
+        tx.commit();
+    };
+
+    // Well-written bare statements for the same stored result, safe against a concurrent
+    // posting: the numbering's lock on PostgreSQL (SQLite's transaction holds the write lock),
+    // the counter drawn by the statement that locks it, on hand moved and read by one, the
+    // item's cost folded by one, then the report, its lines and the card's rows.
+    const auto bare = [](const char *sql, Connection &on) {
+        return std::make_shared<BareQuery>(on, QLatin1String(sql));
+    };
+    const bool postgres = c.isPostgres();
+    auto numbering = postgres ? bare("SELECT pg_advisory_xact_lock(?)", c) : nullptr;
+    auto draw = bare("UPDATE tbInvLocation SET RRCounter = COALESCE(RRCounter, 0) + 1 WHERE "
+                     "LocationID = ? RETURNING RRPrefix, RRCounter",
+                     c);
+    auto move = bare("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + ?, PriceStatusIn = 'N', "
+                     "PriceStatusOut = 'N' WHERE LocationID = ? AND ItemID = ? RETURNING OnHand",
+                     c);
+    auto cost = bare("UPDATE tbInvMaster SET AverageCost = CASE WHEN CAST(? AS NUMERIC) <= 0 THEN "
+                     "CAST(? AS NUMERIC) ELSE (CAST(? AS NUMERIC) * COALESCE(AverageCost, 0) + "
+                     "CAST(? AS NUMERIC)) / CAST(? AS NUMERIC) END, RowVersion = RowVersion + 1 "
+                     "WHERE ItemID = ? RETURNING AverageCost",
+                     c);
+    auto header = bare("INSERT INTO tbInvRRHeader (RecordNumber, RRNumber, Status, PostingDate, "
+                       "LocationID, SupplierID, TransDate, TransNum, SummaryCode, PU_ID) VALUES "
+                       "((SELECT COALESCE(MAX(RecordNumber), 0) + 1 FROM tbInvRRHeader), ?, 'P', "
+                       "?, ?, ?, ?, ?, 'PU', 1) RETURNING RecordNumber",
+                       c);
+    auto line = bare("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, Packing, "
+                     "LotNumber, NetCost, TotalNetCost, AverageCost) VALUES (?, ?, ?, 1, ?, 0, "
+                     "?, ?)",
+                     c);
+    auto card = bare("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, "
+                     "SummaryCode, ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, "
+                     "Amount, AverageCost, LotNumber, Packing, RRecordNumber) VALUES (?, ?, ?, ?, "
+                     "'PU', 'P', ?, ?, ?, ?, 0, ?, ?, ?, 1, ?)",
+                     c);
+    const auto baseline = [=] {
+        Transaction tx(*conn);
+        if (numbering)
+            numbering->rows({kReceivingNumbering});
+        const QVariantList drawn = draw->rows({location}).value(0);
+        const QString number = drawn.value(0).toString().trimmed() + drawn.value(1).toString();
+        const double quantity = kReceiptQuantity * int(std::size(kReceiptLots));
+        const double total = kReceiptTotal * int(std::size(kReceiptLots));
+        const double after = move->value({quantity, location, item}).toDouble();
+        const double held = after - quantity;
+        const double average =
+            cost->value({held, total / quantity, held, total, held + quantity, item}).toDouble();
+        const QString at = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const qint64 record = header->value({number, at, location, supplier, at, ref}).toLongLong();
+        double balance = held;
+        for (const char *lot : kReceiptLots)
+            line->rows(
+                {record, item, kReceiptQuantity, QLatin1String(lot), kReceiptTotal, average});
+        for (const char *lot : kReceiptLots) {
+            balance += kReceiptQuantity;
+            card->rows({location, item, at, ref, kReceiptQuantity, balance, kUser, supplier,
+                        kReceiptTotal, average, QLatin1String(lot), record});
+        }
+        tx.commit();
+    };
+
+    // Both sides must store the same, or the ratio compares different work.
+    program();
+    const QStringList programStored = storedReceipt(c, item, location, records, cards);
+    undo();
+    baseline();
+    const QStringList bareStored = storedReceipt(c, item, location, records, cards);
+    undo();
+    if (programStored != bareStored)
+        std::fprintf(stderr, "\nzev-bench: the receipt stores\n  %s\nits baseline\n  %s\n",
+                     qPrintable(programStored.join(QStringLiteral("\n  "))),
+                     qPrintable(bareStored.join(QStringLiteral("\n  "))));
+    Measured m;
+    m.program = [program, undo] {
+        const double ms = timeMs(program);
+        undo();
+        return ms;
+    };
+    m.baseline = [baseline, undo] {
+        const double ms = timeMs(baseline);
+        undo();
+        return ms;
+    };
+    return m;
+}
+
 } // namespace
 
 QList<BenchRow> alertRows()
@@ -243,71 +452,9 @@ QList<BenchRow> queryRows()
              return r;
          }},
         // Posting folds the receipt into the item's cost from its current rows and moves stock
-        // through the ledger: its cost must not grow with the card either. Both sides roll back.
+        // through the ledger: its cost must not grow with the card either.
         {QStringLiteral("receiving: post a two-line receipt of a busy item (vs bare statements)"),
-         [](BenchContext &ctx) {
-             const Recordset busiest = ctx.conn.query(QStringLiteral(
-                 "SELECT s.ItemID, s.LocationID FROM tbInvStockCard s JOIN tbInvent i ON "
-                 "i.ItemID = s.ItemID AND i.LocationID = s.LocationID "
-                 "ORDER BY s.StockCardID DESC LIMIT 1"));
-             const QString item = busiest.text(QStringLiteral("ItemID"));
-             const QString location = busiest.text(QStringLiteral("LocationID"));
-             const QDateTime when(serverToday(ctx.conn), QTime(12, 0));
-             Connection *conn = &ctx.conn;
-             auto lock = std::make_shared<BareQuery>(
-                 ctx.conn, QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) "
-                                          "WHERE LocationID = ? AND ItemID = ?"));
-             auto read = std::make_shared<BareQuery>(
-                 ctx.conn, QStringLiteral("SELECT OnHand, LastZevororozCount FROM tbInvent "
-                                          "WHERE LocationID = ? AND ItemID = ?"));
-             auto set = std::make_shared<BareQuery>(
-                 ctx.conn, QStringLiteral("UPDATE tbInvent SET OnHand = ? "
-                                          "WHERE LocationID = ? AND ItemID = ?"));
-             auto insert = std::make_shared<BareQuery>(
-                 ctx.conn,
-                 QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, "
-                                "TransDate, RefNum, SummaryCode, ItemType, Quantity, "
-                                "Balance, UserID) VALUES (?, ?, ?, ?, 'PU', 'P', ?, ?, ?)"));
-             Measured r;
-             r.program = timed([conn, item, location, when] {
-                 Transaction tx(*conn);
-                 ReceivingDocument d;
-                 d.LocationID = location;
-                 d.SupplierID = QStringLiteral("1");
-                 d.TransDate = when;
-                 d.TransNum = QStringLiteral("BENCH-RR");
-                 d.TransType = QStringLiteral("1");
-                 for (const char *lot : {"B1", "B2"}) {
-                     ReceivingLine l;
-                     l.ItemID = item;
-                     l.LotNumber = QLatin1String(lot);
-                     l.Quantity = 2;
-                     l.TotalNetCost = 20;
-                     d.lines << l;
-                 }
-                 ReceivingSaveSettings save;
-                 save.EmployeeCode = kUser;
-                 save.now = when;
-                 const qint64 record = saveReceiving(*conn, d, save);
-                 ReceivingPostSettings post;
-                 post.EmployeeCode = kUser;
-                 post.now = when;
-                 postReceiving(*conn, record, post);
-             });
-             r.baseline = timed([conn, item, location, when, lock, read, set, insert] {
-                 Transaction tx(*conn);
-                 const QVariantList key{location, item};
-                 for (int line = 0; line < 2; ++line) {
-                     lock->rows(key);
-                     const double onHand = read->value(key).toDouble() + 2;
-                     set->rows({onHand, location, item});
-                     insert->rows({location, item,
-                                   when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                   QStringLiteral("BENCH-RR"), 2, onHand, kUser});
-                 }
-             });
-             return r;
-         }},
+         receiptAgainstBare},
     };
 }
 

@@ -12,7 +12,11 @@
 #include "platform/settings/settingsstore.h"
 
 #include <QDir>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QStandardPaths>
+
+#include <memory>
 
 void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
 {
@@ -26,8 +30,16 @@ void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
         s.ShellObject = std::make_unique<WScriptShell>();
         p.line(104);
         s.CurrentUser->PasswordDeptCode = QStringLiteral("4");
+        // The main window is built while the database opens; one that is never shown goes.
+        const auto unshown = std::make_shared<QPointer<QWidget>>();
+        if (!WindowRegistry::existing(QStringLiteral("frmInvMain")))
+            s.CurrentUser->whileConnecting = [unshown] {
+                *unshown = WindowRegistry::instance(QStringLiteral("frmInvMain"));
+            };
+        const auto dropUnshown = qScopeGuard([unshown] { delete unshown->data(); });
         p.line(106);
         s.CurrentUser->ShowMain();
+        s.CurrentUser->whileConnecting = nullptr;
         p.line(108);
         if (!s.CurrentUser->Connected)
             return;
@@ -59,6 +71,7 @@ void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
         p.line(130);
         DefaultEmployee().GetDefaultEmployee();
         p.line(132);
+        unshown->clear();
         WindowRegistry::show(QStringLiteral("frmInvMain"));
         p.line(134);
         WindowRegistry::show(QStringLiteral("frmWelcome"));

@@ -493,3 +493,30 @@ TEST_F(WindowLayoutTest, WindowsWithTheirRowsLoadedShowTheirWholeTexts)
     }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
+
+// Every menu command that opens a window, as a user picks it on the demo database: no error or
+// other message box on the way in or out, except the commands whose window is not built.
+TEST_F(WindowLayoutTest, EveryMenuWindowOpensAndClosesWithoutAMessage)
+{
+    RecordedMessages boxes{MsgAnswer::No};
+    QStringList problems;
+    for (const MenuCommand &command : menuCommands()) {
+        QAction *action = main->*command.item;
+        const QString label = action->objectName() + QLatin1Char('>') + command.window;
+        const auto before = boxes.shown().size();
+        action->trigger();
+        settle();
+        if (QWidget *w = WindowRegistry::existing(command.window, command.copy)) {
+            if (auto *dialog = qobject_cast<QDialog *>(w))
+                dialog->reject();
+            w->close();
+        }
+        settle();
+        for (auto i = before; i < boxes.shown().size(); ++i) {
+            const QString text = boxes.shown().at(i).text;
+            if (!text.endsWith(QLatin1String(" is not available yet.")))
+                problems << label + QStringLiteral(": ") + text;
+        }
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}

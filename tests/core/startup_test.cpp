@@ -132,6 +132,22 @@ TEST_F(StartupTest, CancelledLoginEndsQuietly)
     EXPECT_TRUE(session().employeeCode().isEmpty());
 }
 
+// The database opens while the start builds its windows: a failure to open is still the one
+// message, before any login, and leaves no window behind.
+TEST_F(StartupTest, DatabaseThatCannotBeOpenedIsReportedAndNoWindowStays)
+{
+    ScriptedMessages msgs;
+    msgs.expect(MsgIcon::Critical, QStringLiteral("Cannot create the folder /dev/null/zev."),
+                QStringLiteral("Login"));
+    answerLogin({{QStringLiteral("admin"), QStringLiteral("ADMIN")}});
+    Main([](clsCurrentUser &u) {
+        u.setConnectionSetting(QStringLiteral("/dev/null/zev/zevororoz.db"));
+    });
+    EXPECT_FALSE(session().CurrentUser->Connected);
+    EXPECT_EQ(loginTries, 0);
+    EXPECT_EQ(WindowRegistry::existing(QStringLiteral("frmInvMain")), nullptr);
+}
+
 // A second run in one process (the tests) must find nothing of the first.
 TEST_F(StartupTest, ResetLeavesNothingOfTheLastRun)
 {

@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -501,10 +502,51 @@ void Connection::forgetSchema()
     m_columnsSeen.clear();
 }
 
+namespace
+{
+
+// Measuring aid: with ZEV_SQL_TRACE=<file> every statement is written there with its time.
+FILE *traceFile()
+{
+    static FILE *f = [] {
+        const QByteArray path = qgetenv("ZEV_SQL_TRACE");
+        return path.isEmpty() ? nullptr : std::fopen(path.constData(), "a");
+    }();
+    return f;
+}
+
+QElapsedTimer &traceClock()
+{
+    static QElapsedTimer c = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
+    return c;
+}
+
+struct Trace {
+    const QString &sql;
+    const char *how;
+    qint64 start = traceFile() ? traceClock().nsecsElapsed() : 0;
+    ~Trace()
+    {
+        if (FILE *f = traceFile()) {
+            const qint64 end = traceClock().nsecsElapsed();
+            std::fprintf(f, "%10.3f %8.3f %s %s\n", double(start) / 1e6, double(end - start) / 1e6,
+                         how, qPrintable(QString(sql).simplified().left(400)));
+            std::fflush(f);
+        }
+    }
+};
+
+} // namespace
+
 void Connection::run(const QString &sql, const Params &params,
                      const std::function<void(QSqlQuery &)> &read)
 {
     ++m_statementsRun;
+    Trace trace{sql, "once"};
     // On PostgreSQL a statement with parameters is prepared on the server, run and given up
     // again, three round trips; kept, the next run is one. A statement without parameters is
     // sent as it is there, which is already one. SQLite keeps any query to spare parsing it.
@@ -542,6 +584,7 @@ void Connection::run(const QString &sql, const Params &params,
     for (;;) {
         bool fresh = false;
         QSqlQuery &q = prepared(key, sql, fresh);
+        trace.how = fresh ? "prep" : "kept";
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
         if (!q.exec()) {
@@ -646,6 +689,8 @@ Connection::Probe Connection::probeByReading(const QString &table)
     if (!plain.match(name).hasMatch())
         return out;
     ++m_statementsRun;
+    const QString probeSql = QStringLiteral("probe ") + table;
+    Trace trace{probeSql, "once"};
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (q.exec(QStringLiteral("SELECT * FROM %1.%2 WHERE 1 = 0")

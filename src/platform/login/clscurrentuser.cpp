@@ -1,5 +1,6 @@
 #include "platform/login/clscurrentuser.h"
 
+#include "platform/db/backgroundopen.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/login/frmlogin.h"
@@ -70,12 +71,12 @@ QString clsCurrentUser::connectionSetting() const
     return configured.isEmpty() ? defaultDatabaseFile() : configured;
 }
 
-void clsCurrentUser::connect()
+void clsCurrentUser::connect(std::future<std::unique_ptr<Connection>> opening)
 {
     if (SQLConnection())
         return;
     const QString setting = connectionSetting();
-    auto conn = Connection::open(setting);
+    std::unique_ptr<Connection> conn = opening.valid() ? opening.get() : Connection::open(setting);
     if (onConnect)
         onConnect(*conn);
     m_conn = std::move(conn);
@@ -143,8 +144,21 @@ bool clsCurrentUser::Login(const QString &userId, const QString &password)
 void clsCurrentUser::ShowMain()
 {
     Connected = false;
+    std::future<std::unique_ptr<Connection>> opening;
+    if (!SQLConnection())
+        opening = dbopen::inBackground(connectionSetting());
+    frmLogin dlg([this](const QString &id, const QString &pwd) {
+        try {
+            return Login(id, pwd);
+        } catch (const AppError &e) {
+            Msg::critical(e.text(), QStringLiteral("Login"));
+            return false;
+        }
+    });
+    if (whileConnecting)
+        whileConnecting();
     try {
-        connect();
+        connect(std::move(opening));
         Connection &conn = *SQLConnection();
         if (onNoUser && !hasLoginUsers(conn)) {
             const std::optional<Credentials> first = onNoUser(conn);
@@ -157,14 +171,6 @@ void clsCurrentUser::ShowMain()
         disconnect();
         return;
     }
-    frmLogin dlg([this](const QString &id, const QString &pwd) {
-        try {
-            return Login(id, pwd);
-        } catch (const AppError &e) {
-            Msg::critical(e.text(), QStringLiteral("Login"));
-            return false;
-        }
-    });
     if (ModalRunner::exec(dlg) != QDialog::Accepted || !Connected)
         disconnect();
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -68,6 +69,9 @@ public:
     // Runs once on a newly opened connection, before any user is checked (the program uses it
     // to create or upgrade its tables).
     std::function<void(Connection &)> onConnect;
+    // Runs on this thread while ShowMain's connection opens on another: work the start needs
+    // that touches no database.
+    std::function<void()> whileConnecting;
 
     struct Credentials {
         QString userId;
@@ -79,7 +83,7 @@ public:
     std::function<std::optional<Credentials>(Connection &)> onNoUser;
 
 private:
-    void connect();
+    void connect(std::future<std::unique_ptr<Connection>> opening = {});
     void disconnect();
 
     QString m_setting;

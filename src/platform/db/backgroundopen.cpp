@@ -1,0 +1,16 @@
+#include "platform/db/backgroundopen.h"
+
+#include <QSqlDriver>
+#include <QThread>
+
+std::future<std::unique_ptr<Connection>> dbopen::inBackground(const QString &setting)
+{
+    QThread *caller = QThread::currentThread();
+    return std::async(std::launch::async, [setting, caller] {
+        std::unique_ptr<Connection> conn = Connection::open(setting);
+        // The driver belongs to the thread that made it; only that thread can hand it on.
+        if (QSqlDriver *driver = conn->database().driver())
+            driver->moveToThread(caller);
+        return conn;
+    });
+}

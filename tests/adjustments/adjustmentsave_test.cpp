@@ -1,6 +1,7 @@
 #include "adjustments/adjustmentsave.h"
 #include "platform/db/procedures.h"
 #include "stock/card/stockledger.h"
+#include "support/secondsession.h"
 #include "support/testdatabase.h"
 
 #include <QThread>
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <thread>
 
 // Lists show as their texts in failure messages.
 void PrintTo(const QStringList &list, std::ostream *os)
@@ -372,23 +372,12 @@ TEST_F(AdjustmentSaveTest, CountHoldsTheTransferPostedInTheSameSecond)
         const CountEntry entry = counted(id, 16, k.serverClock ? QDateTime() : kT);
         AdjustmentResult saved;
         if (k.twoConnections) {
-            std::exception_ptr failure;
             Transaction tx(c());
             move(id, StockLedger::Code::WD, 5, posted);
-            std::thread counting([&] {
-                try {
-                    const auto conn = Connection::open(db.setting());
-                    conn->setCommandTimeout(30);
-                    saved = saveCount(*conn, entry);
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-            });
             // The count reaches the item while the posting still holds it.
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            tx.commit();
-            counting.join();
-            ASSERT_FALSE(failure);
+            whileHeldElsewhere(
+                db.setting(), [&](Connection &conn) { saved = saveCount(conn, entry); },
+                [&] { tx.commit(); });
         } else {
             move(id, StockLedger::Code::WD, 5, posted);
             saved = saveCount(c(), entry);

@@ -6,14 +6,12 @@
 #include "pricing/pricetables.h"
 #include "support/corefixtures.h"
 #include "support/scriptedmessages.h"
+#include "support/secondsession.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
-
-#include <chrono>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -157,24 +155,13 @@ TEST_F(BuildPriceRangeTest, SaveOfBoundsMovedAtAnotherWorkstationIsRefused)
 TEST_F(BuildPriceRangeTest, OverlappingRangesAddedAtOnceStoreOnlyTheFirst)
 {
     bool second = true;
-    std::exception_ptr failure;
     {
         Transaction tx(conn());
         ASSERT_TRUE(savePriceRange(conn(), 1, 0, 400, 500, 0));
-        std::thread other([&] {
-            try {
-                const auto c = Connection::open(db.setting());
-                c->setCommandTimeout(30);
-                second = savePriceRange(*c, 1, 0, 450, 550, 0);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        tx.commit();
-        other.join();
+        whileHeldElsewhere(
+            db.setting(), [&](Connection &c) { second = savePriceRange(c, 1, 0, 450, 550, 0); },
+            [&] { tx.commit(); });
     }
-    ASSERT_FALSE(failure);
     EXPECT_FALSE(second);
     EXPECT_EQ(ranges(), (QStringList{u"0-100"_s, u"200-300"_s, u"400-500"_s}));
 }

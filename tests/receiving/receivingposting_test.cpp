@@ -5,6 +5,7 @@
 #include "receiving/procedures.h"
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
+#include "support/secondsession.h"
 #include "support/testdatabase.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <thread>
 
 // Lists show as their texts in failure messages.
 void PrintTo(const QStringList &list, std::ostream *os)
@@ -317,24 +317,13 @@ TEST_F(ReceivingTest, TwoSessionsPostOneReportOnce)
 {
     const qint64 r = save(receipt());
     ReceivingPostResult first{}, second{};
-    std::exception_ptr failure;
     {
         Transaction tx(c());
         first = postReceiving(c(), r, posting());
-        std::thread other([&] {
-            try {
-                const auto conn = Connection::open(db.setting());
-                conn->setCommandTimeout(30);
-                second = postReceiving(*conn, r, posting());
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        tx.commit();
-        other.join();
+        whileHeldElsewhere(
+            db.setting(), [&](Connection &conn) { second = postReceiving(conn, r, posting()); },
+            [&] { tx.commit(); });
     }
-    ASSERT_FALSE(failure);
     EXPECT_EQ(first, ReceivingPostResult::Posted);
     EXPECT_EQ(second, ReceivingPostResult::AlreadyPosted);
     EXPECT_EQ(card().size(), 3);

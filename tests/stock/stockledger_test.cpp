@@ -1,13 +1,13 @@
 #include "platform/db/procedures.h"
 #include "stock/card/ledgerprocedures.h"
 #include "stock/card/stockledger.h"
+#include "support/secondsession.h"
 #include "support/testdatabase.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <thread>
 
 // Lists show as their texts in failure messages.
 void PrintTo(const QStringList &list, std::ostream *os)
@@ -376,25 +376,14 @@ TEST_F(LedgerTest, TwoConnectionsMovingOneItemLoseNothing)
 {
     postReceipt(c(), move(at(1, 8), 50));
     Posted second;
-    std::exception_ptr failure;
     {
         Transaction tx(c());
         EXPECT_DOUBLE_EQ(postTransferOut(c(), move(at(1, 9), 5)).Balance, 45);
-        std::thread other([&] {
-            try {
-                const auto conn = Connection::open(db.setting());
-                conn->setCommandTimeout(30);
-                second = postReceipt(*conn, move(at(1, 10), 20));
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        // Gives the other session time to reach the item while this one still holds it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        tx.commit();
-        other.join();
+        whileHeldElsewhere(
+            db.setting(),
+            [&](Connection &conn) { second = postReceipt(conn, move(at(1, 10), 20)); },
+            [&] { tx.commit(); });
     }
-    ASSERT_FALSE(failure);
     EXPECT_DOUBLE_EQ(second.Balance, 65);
     EXPECT_DOUBLE_EQ(onHand(), 65);
     EXPECT_EQ(card(), (QStringList{"PU 50", "WD 45", "PU 65"}));

@@ -1,13 +1,12 @@
 #include "platform/db/procedures.h"
 #include "stock/card/stockledger.h"
+#include "support/secondsession.h"
 #include "support/testdatabase.h"
 #include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferposting.h"
 
 #include <gtest/gtest.h>
-
-#include <thread>
 
 // Lists show as their texts in failure messages.
 void PrintTo(const QStringList &list, std::ostream *os)
@@ -334,25 +333,13 @@ TEST_F(TransferTest, TwoSessionsPostingOneTransferMoveStockOnce)
 {
     const qint64 r = save(document({line("A1", 10), line("B2", 5)}));
     PostOutcome first, second;
-    std::exception_ptr failure;
     {
         Transaction tx(c());
         first = postTransfer(c(), r, posting());
-        std::thread other([&] {
-            try {
-                const auto conn = Connection::open(db.setting());
-                conn->setCommandTimeout(30);
-                second = postTransfer(*conn, r, posting());
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        // Gives the other session time to reach the document while this one still holds it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        tx.commit();
-        other.join();
+        whileHeldElsewhere(
+            db.setting(), [&](Connection &conn) { second = postTransfer(conn, r, posting()); },
+            [&] { tx.commit(); });
     }
-    ASSERT_FALSE(failure);
     EXPECT_EQ(first.result, PostResult::Posted);
     EXPECT_EQ(second.result, PostResult::AlreadyPosted);
     EXPECT_EQ(card().size(), 4);

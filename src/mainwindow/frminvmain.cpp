@@ -62,6 +62,8 @@ frmInvMain::frmInvMain(QWidget *parent) : QMainWindow(parent)
     // The design caption is a single blank; the load appends the version.
     setWindowTitle(QStringLiteral(" "));
     setWindowIcon(programIcon());
+    // Windows that set no icon of their own show the program's rather than the toolkit's.
+    QApplication::setWindowIcon(programIcon());
 
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));

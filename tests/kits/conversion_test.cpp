@@ -7,14 +7,13 @@
 #include "platform/forms/messageservice.h"
 #include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
+#include "support/secondsession.h"
 
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
-
-#include <thread>
 
 namespace
 {
@@ -169,23 +168,17 @@ TEST_F(ConversionTest, TwoWorkstationsNeverShareAConversionNumber)
     clear({"tbInvStockCard"});
     conn().BeginTrans();
     ASSERT_EQ(saveConversion(conn(), save(1, 100)).DocumentNumber, u"1");
-    QString second, error;
-    std::thread other([&] {
-        try {
-            std::unique_ptr<Connection> c = Connection::open(db.setting());
+    QString second;
+    whileHeldElsewhere(
+        db.setting(),
+        [&](Connection &c) {
             ConversionSave s = save(1, 100);
             s.SourceItemID = QStringLiteral("914");
             s.TargetItemID = QStringLiteral("912");
             s.Received = 10;
-            second = saveConversion(*c, s).DocumentNumber;
-        } catch (const AppError &e) {
-            error = e.text();
-        }
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    conn().CommitTrans();
-    other.join();
-    EXPECT_EQ(error, QString());
+            second = saveConversion(c, s).DocumentNumber;
+        },
+        [&] { conn().CommitTrans(); });
     EXPECT_EQ(second, u"2");
     EXPECT_EQ(cards("4", "914"), (QStringList{"WD 1 1 150 DocNum -2 2"}));
 }

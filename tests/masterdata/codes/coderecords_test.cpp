@@ -7,10 +7,9 @@
 #include "printers.h"
 #include "support/corefixtures.h"
 #include "support/recordedmessages.h"
+#include "support/secondsession.h"
 
 #include <QDialog>
-
-#include <thread>
 
 namespace
 {
@@ -138,27 +137,20 @@ TEST_F(CodeRecordsTest, ConcurrentSavesGetDifferentCodes)
     EXPECT_EQ(first.Code, QStringLiteral("8"));
 
     QString secondCode;
-    QString secondError;
-    std::thread other([&] {
-        try {
-            std::unique_ptr<Connection> c = Connection::open(db.setting());
+    // The other workstation reaches its save while this one still holds its new row.
+    whileHeldElsewhere(
+        db.setting(),
+        [&](Connection &c) {
             clsCategory second;
-            second.setActiveConnection(c.get());
+            second.setActiveConnection(&c);
             second.Code = QStringLiteral("0");
             second.Description = QStringLiteral("SECOND");
             second.Status = QStringLiteral("A");
             second.Update();
             secondCode = second.Code;
-        } catch (const AppError &e) {
-            secondError = e.text();
-        }
-    });
-    // The other workstation reaches its save while this one still holds its new row.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    conn().CommitTrans();
-    other.join();
+        },
+        [&] { conn().CommitTrans(); });
 
-    EXPECT_EQ(secondError, QString());
     EXPECT_EQ(secondCode, QStringLiteral("9"));
     EXPECT_EQ(column(conn().query(QStringLiteral(
                   "SELECT Category FROM tbInvCategory ORDER BY LENGTH(CategoryID), CategoryID"))),

@@ -7,13 +7,12 @@
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
 #include "support/corefixtures.h"
+#include "support/secondsession.h"
 
 #include <QDialog>
 
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 using Locations::LocationEntry;
 using Locations::locationRefusal;
@@ -296,18 +295,17 @@ TEST_F(LocationRecordsTest, TwoWorkstationsGetDifferentCodes)
         conn().BeginTrans();
         EXPECT_EQ(c.save(conn(), QStringLiteral("FIRST")), "8") << c.table;
         QString second, error;
-        std::thread other([&] {
-            try {
-                std::unique_ptr<Connection> c2 = Connection::open(db.setting());
-                second = c.save(*c2, QStringLiteral("SECOND"));
-            } catch (const AppError &e) {
-                error = e.text();
-            }
-        });
         // The other workstation reaches its save while this one still holds its new row.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        conn().CommitTrans();
-        other.join();
+        whileHeldElsewhere(
+            db.setting(),
+            [&](Connection &c2) {
+                try {
+                    second = c.save(c2, QStringLiteral("SECOND"));
+                } catch (const AppError &e) {
+                    error = e.text();
+                }
+            },
+            [&] { conn().CommitTrans(); });
         EXPECT_EQ(error, QString()) << c.table;
         EXPECT_EQ(second, "9") << c.table;
     }

@@ -246,10 +246,15 @@ void frmRRAdjust::LoadReport()
         cboTransType->addItem(rs.text(s("PU_Name")), rs.integer(s("PU_Id")));
     LoadPaymentTerms(conn, *cboTerms);
     const Recordset h = conn.query(
-        s("SELECT h.PU_ID, h.SupplierID, s.SupplierName, h.PONumber, h.TransNum, h.InvoiceDate, "
-          "h.RIVNumber, h.TermsID FROM tbInvRRHeader h LEFT JOIN tbInvSupplier s ON "
-          "s.SupplierID = h.SupplierID WHERE h.RecordNumber = :r"),
+        s("SELECT h.PU_ID, t.PU_Name, h.SupplierID, s.SupplierName, h.PONumber, h.TransNum, "
+          "h.InvoiceDate, h.RIVNumber, h.TermsID, h.RowVersion FROM tbInvRRHeader h LEFT JOIN "
+          "tbInvSupplier s ON s.SupplierID = h.SupplierID LEFT JOIN tbInvPUType t ON t.PU_Id = "
+          "h.PU_ID WHERE h.RecordNumber = :r"),
         {{s("r"), qint64(RecordNumber)}});
+    m_loadedVersion = h.integer(s("RowVersion"));
+    // A type no longer active stays the report's own: saving another field keeps it.
+    if (!h.isNull(s("PU_ID")) && cboTransType->findData(h.integer(s("PU_ID"))) < 0)
+        cboTransType->addItem(h.text(s("PU_Name")), h.integer(s("PU_ID")));
     cboTransType->setCurrentIndex(cboTransType->findData(h.integer(s("PU_ID"))));
     txtSupplierCode->setText(h.text(s("SupplierID")));
     txtSupplierName->setText(h.text(s("SupplierName")));
@@ -311,6 +316,7 @@ void frmRRAdjust::cmdSave_Click()
     c.TransNum = txtDocNum->text();
     c.InvoiceDate = dpInvoice->date();
     c.TermsID = cboTerms->BoundText().toLongLong();
+    c.LoadedVersion = m_loadedVersion;
     try {
         // Without a chosen report there is nothing to put right.
         correctPostedHeader(session().connection(), c, session().employeeCode());

@@ -90,12 +90,13 @@ protected:
 
 } // namespace
 
-// The donation's type is no longer offered for new reports: correcting the invoice number keeps
-// it. Another workstation's correction made meanwhile is not overwritten.
+// The donation's type and terms are no longer offered for new reports: correcting the invoice
+// number keeps them. Another workstation's correction made meanwhile is not overwritten.
 TEST_F(CorrectionWorkflowTest, CorrectionKeepsWhatItDoesNotChangeAndAnotherWorkstationsSave)
 {
     const qint64 record = postedDonation();
     conn().execute(s("UPDATE tbInvPUType SET Active = 0 WHERE PU_Id = 4"));
+    conn().execute(s("UPDATE tbInvTerms SET Status = 'I' WHERE TermsID = 4"));
     {
         frmRRAdjust w;
         w.show();
@@ -105,6 +106,7 @@ TEST_F(CorrectionWorkflowTest, CorrectionKeepsWhatItDoesNotChangeAndAnotherWorks
         EXPECT_EQ(w.txtSupplierCode->text(), s("1"));
         EXPECT_EQ(w.txtDocNum->text(), s("DN-1"));
         EXPECT_EQ(w.cboTerms->BoundText(), s("4"));
+        EXPECT_EQ(w.cboTerms->currentText(), s("60 DAYS"));
         EXPECT_EQ(w.fgList->TextMatrix(1, 1), s("3"));
         fill(w.txtDocNum, s("DN-1A"));
         Replies replies;

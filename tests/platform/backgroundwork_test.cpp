@@ -57,6 +57,8 @@ protected:
     TestDatabase db{TestDatabase::Empty};
 };
 
+using Access = BackgroundWork::Access;
+
 TEST_F(BackgroundWorkTest, DoneWorkIsCommittedOnItsOwnConnection)
 {
     QStringList steps;
@@ -140,6 +142,148 @@ TEST_F(BackgroundWorkTest, WindowDeletedWhileItsWorkRunsTakesItsDialogAlong)
     EXPECT_FALSE(watched);
     EXPECT_FALSE(dialog);
     EXPECT_EQ(rows(), 2);
+}
+
+// Work that only reads leaves other workstations free to save while it runs; work that writes
+// keeps them waiting for its rows (on SQLite for the database) as before. On SQLite without a
+// write-ahead log the other's commit still waits for the reader to finish.
+TEST_F(BackgroundWorkTest, WorkThatOnlyReadsLetsOthersWriteMeanwhile)
+{
+    for (const Access access : {Access::ReadsOnly, Access::Writes}) {
+        const bool reads = access == Access::ReadsOnly;
+        SCOPED_TRACE(reads ? "reads only" : "writes");
+        db.conn().execute(QStringLiteral("UPDATE tbScratch SET Qty = 1"));
+        auto other = Connection::open(db.setting());
+        other->setCommandTimeout(1);
+        std::atomic<bool> started{false};
+        std::atomic<bool> tried{false};
+        bool wrote = false;
+        BackgroundWork::setDialogWatcher([&](QWidget &w) {
+            auto *poll = new QTimer(&w);
+            QObject::connect(poll, &QTimer::timeout, &w, [&, poll] {
+                if (!started)
+                    return;
+                poll->stop();
+                try {
+                    other->BeginTrans();
+                    other->execute(QStringLiteral("UPDATE tbScratch SET Qty = Qty + 10"));
+                    if (other->isPostgres())
+                        other->CommitTrans();
+                    wrote = true;
+                } catch (const DbError &) {
+                    other->rollbackAll();
+                }
+                tried = true;
+            });
+            poll->start(10);
+        });
+        const auto outcome = BackgroundWork::run(
+            db.conn(), QStringLiteral("Reading"),
+            [&](BackgroundWork::Progress &p) {
+                if (reads)
+                    p.conn().scalar(QStringLiteral("SELECT SUM(Qty) FROM tbScratch"));
+                else
+                    p.conn().execute(QStringLiteral("UPDATE tbScratch SET Qty = Qty + 1"));
+                started = true;
+                while (!tried) {
+                    p.check();
+                    QThread::msleep(5);
+                }
+            },
+            nullptr, access);
+        EXPECT_EQ(outcome, BackgroundWork::Outcome::Done);
+        EXPECT_EQ(wrote, reads);
+        if (wrote && other->transactionDepth() > 0)
+            other->CommitTrans();
+        EXPECT_EQ(total(), reads ? 11 : 2);
+    }
+}
+
+TEST_F(BackgroundWorkTest, WorkThatOnlyReadsMayNotWrite)
+{
+    EXPECT_THROW(
+        BackgroundWork::run(
+            db.conn(), QStringLiteral("Reading"),
+            [](auto &p) { p.conn().execute(QStringLiteral("UPDATE tbScratch SET Qty = 7")); },
+            nullptr, Access::ReadsOnly),
+        DbError);
+    EXPECT_EQ(total(), 1);
+    // The window's own connection writes as before.
+    db.conn().execute(QStringLiteral("UPDATE tbScratch SET Qty = 5"));
+    EXPECT_EQ(total(), 5);
+}
+
+// Cancel ends the wait for a lock that another workstation keeps: the run is over while the
+// lock is still held, and nothing of it stays. On SQLite reading work is made to wait once it
+// has started (earlier, opening its connection would wait already).
+TEST_F(BackgroundWorkTest, CancelEndsAWaitForAnotherWorkstationsLock)
+{
+    for (const Access access : {Access::ReadsOnly, Access::Writes}) {
+        const bool reads = access == Access::ReadsOnly;
+        SCOPED_TRACE(reads ? "reads only" : "writes");
+        auto other = Connection::open(db.setting());
+        bool holding = false;
+        const auto hold = [&] {
+            if (other->isPostgres()) {
+                other->execute(QStringLiteral("BEGIN"));
+                other->execute(QStringLiteral("LOCK TABLE tbScratch IN ACCESS EXCLUSIVE MODE"));
+            } else {
+                other->execute(reads ? QStringLiteral("BEGIN EXCLUSIVE")
+                                     : QStringLiteral("BEGIN IMMEDIATE"));
+            }
+            holding = true;
+        };
+        const auto release = [&] {
+            if (holding)
+                other->execute(QStringLiteral("ROLLBACK"));
+            holding = false;
+        };
+        const bool holdAtStart = !reads || other->isPostgres();
+        if (holdAtStart)
+            hold();
+        std::atomic<bool> started{false};
+        std::atomic<bool> held{holdAtStart};
+        BackgroundWork::setDialogWatcher([&](QWidget &w) {
+            auto *poll = new QTimer(&w);
+            QObject::connect(poll, &QTimer::timeout, &w, [&, poll] {
+                if (!held && !started)
+                    return;
+                poll->stop();
+                if (!held)
+                    hold();
+                held = true;
+                if (auto *cancel = w.findChild<QPushButton *>())
+                    cancel->click();
+            });
+            poll->start(10);
+        });
+        // Let go long after a prompt cancel, so that a wait Cancel misses ends too.
+        QTimer letGo;
+        letGo.setSingleShot(true);
+        QObject::connect(&letGo, &QTimer::timeout, release);
+        letGo.start(20000);
+        const auto outcome = BackgroundWork::run(
+            db.conn(), QStringLiteral("Waiting"),
+            [&](BackgroundWork::Progress &p) {
+                started = true;
+                while (!held)
+                    QThread::msleep(5);
+                if (reads)
+                    p.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tbScratch"));
+                else
+                    p.conn().execute(
+                        QStringLiteral("INSERT INTO tbScratch (Name, Qty) VALUES ('B', 2)"));
+                for (;;) {
+                    p.check();
+                    QThread::msleep(5);
+                }
+            },
+            nullptr, access);
+        EXPECT_EQ(outcome, BackgroundWork::Outcome::Cancelled);
+        EXPECT_TRUE(holding);
+        release();
+        EXPECT_EQ(rows(), 1);
+    }
 }
 
 } // namespace

@@ -774,7 +774,7 @@ bool frmBuildProductDept::readListInBackground(const LocationListFilter &filter,
                    work.step(step);
                    read(work.conn());
                },
-               this) == BackgroundWork::Outcome::Done;
+               this, BackgroundWork::Access::ReadsOnly) == BackgroundWork::Outcome::Done;
 }
 
 void frmBuildProductDept::RefreshData()

@@ -58,16 +58,21 @@ void setWorker(State &state, Connection *conn)
     state.worker = conn;
 }
 
-void runOnWorker(State &state, const QString &setting, const std::function<void(Progress &)> &work)
+void runOnWorker(State &state, const QString &setting, Access access,
+                 const std::function<void(Progress &)> &work)
 {
     std::unique_ptr<Connection> conn;
     try {
-        conn = Connection::open(setting);
+        conn = Connection::open(setting, &state.cancelled);
         conn->allowInterrupt();
-        conn->BeginTrans();
         Progress progress(state, *conn);
+        // Interruptible from here: beginning a write transaction may wait for another's lock.
         setWorker(state, conn.get());
         progress.check();
+        if (access == Access::ReadsOnly)
+            conn->beginReading();
+        else
+            conn->BeginTrans();
         work(progress);
         // A cancel that came too late to stop the last statement still undoes the work.
         progress.check();
@@ -121,13 +126,13 @@ void setDialogWatcher(std::function<void(QWidget &)> watcher)
 }
 
 Outcome run(Connection &origin, const QString &title, const std::function<void(Progress &)> &work,
-            QWidget *parent)
+            QWidget *parent, Access access)
 {
     State state;
     state.step = title;
     const QString setting = origin.setting();
-    QThread *thread =
-        QThread::create([&state, &setting, &work] { runOnWorker(state, setting, work); });
+    QThread *thread = QThread::create(
+        [&state, &setting, access, &work] { runOnWorker(state, setting, access, work); });
 
     // Parented for its modality; the parent may be deleted while the loop below runs (that loop
     // may be the one to carry out its deferred deletion), and takes the dialog along.

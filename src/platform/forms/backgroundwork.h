@@ -45,14 +45,20 @@ private:
 
 enum class Outcome { Done, Cancelled };
 
+// Work that only reads says so: it then sees one consistent state of the data without holding
+// up other workstations' saves for its whole run (SQLite takes no write lock for it) and may not
+// write (PostgreSQL refuses).
+enum class Access { Writes, ReadsOnly };
+
 // Runs `work` on a new connection to the database of `origin` (which stays with the GUI thread),
 // inside one transaction: committed when the work returns, rolled back when it throws or when
 // the user cancels (a statement running then is interrupted). Work that ends within a moment
 // returns as if it had run here; longer work shows a modal progress dialog titled `title` with
-// its steps and a Cancel button while the window keeps painting. Returns Done or Cancelled;
-// a failure of the work is thrown again here, on the calling thread, after the rollback.
+// its steps and a Cancel button while the window keeps painting. Cancel also ends a wait for
+// another connection's lock. Returns Done or Cancelled; a failure of the work is thrown again
+// here, on the calling thread, after the rollback.
 Outcome run(Connection &origin, const QString &title, const std::function<void(Progress &)> &work,
-            QWidget *parent = nullptr);
+            QWidget *parent = nullptr, Access access = Access::Writes);
 
 // Called on the GUI thread with each progress dialog once it is shown (tests press its Cancel);
 // an empty function removes the watcher.

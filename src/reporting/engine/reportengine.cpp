@@ -120,7 +120,8 @@ bool ReportRows::read(Report &report)
                              QStringLiteral("..."));
                    report.fill(work.conn());
                },
-               QApplication::activeWindow()) == BackgroundWork::Outcome::Done;
+               QApplication::activeWindow(),
+               BackgroundWork::Access::ReadsOnly) == BackgroundWork::Outcome::Done;
 }
 
 QString pdfFolder()

@@ -55,7 +55,9 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using ItemLocation::EntryField;
 using ItemLocation::LocationEntry;
@@ -732,9 +734,26 @@ void frmBuildProductDept::Form_Load()
     for (QWidget *w : std::initializer_list<QWidget *>{txtItemID, lblTransfer, txtItemName})
         w->setVisible(hospital().IsCanConvert);
     Frame1->setVisible(isClient("PLXRZW"));
-    cboLocation_Change();
-    if (!blnValidLocation)
-        RefreshData();
+    // Reading a hospital location's list takes a while: its progress shows over a drawn window.
+    QTimer::singleShot(0, this, [this] { readFirstList(50); });
+}
+
+void frmBuildProductDept::readFirstList(int triesLeft)
+{
+    // A location chosen meanwhile has read its list already.
+    if (m_listRead || !isVisible())
+        return;
+    const QWindow *shown = window()->windowHandle();
+    if (shown && !shown->isExposed() && triesLeft > 0) {
+        QTimer::singleShot(10, this, [this, triesLeft] { readFirstList(triesLeft - 1); });
+        return;
+    }
+    repaint();
+    runEvent(kSource + QStringLiteral("Form_Load"), [&](Proc &) {
+        cboLocation_Change();
+        if (!blnValidLocation)
+            RefreshData();
+    });
 }
 
 void frmBuildProductDept::LoadCabinet()
@@ -779,6 +798,7 @@ bool frmBuildProductDept::readListInBackground(const LocationListFilter &filter,
 
 void frmBuildProductDept::RefreshData()
 {
+    m_listRead = true;
     LocationListFilter filter;
     filter.locationId = cboLocation->Tag;
     filter.searchText = m_searchFor;

@@ -169,6 +169,8 @@ public:
     int pubKeyAscii = 0;
 
     void Form_Load();
+    // The first list is read once the window's frame is on the screen.
+    void readFirstList(int triesLeft);
     void LoadCabinet();
     void RefreshData();
     // Fills the entry with the item's row at the chosen location: true when it is there. A blank
@@ -239,6 +241,7 @@ private:
 
     Connection *m_conn = nullptr;
     bool m_loaded = false;
+    bool m_listRead = false;
     bool m_returning = false;
     bool m_fillingLocations = false;
     QString m_searchFor;

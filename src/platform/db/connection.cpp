@@ -181,11 +181,9 @@ QString textPosition(const Connection &c, const QString &needle, const QString &
     return QStringLiteral("instr(upper(%1), upper(%2))").arg(haystack, needle);
 }
 
-std::unique_ptr<Connection> Connection::open(const QString &setting,
-                                             const std::atomic<bool> *cancelled)
+std::unique_ptr<Connection> Connection::open(const QString &setting)
 {
     std::unique_ptr<Connection> c(new Connection);
-    c->m_cancelled = cancelled;
     c->m_name = QStringLiteral("zev_%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     c->m_setting = setting;
     const QString trimmed = setting.trimmed();
@@ -265,9 +263,6 @@ void Connection::prepareSession()
         if (!h)
             throw DbError(QStringLiteral("The SQLite driver gives no handle."));
         m_sqlite = h;
-        // Attaching the siblings may wait for a lock already.
-        if (m_cancelled)
-            watchBusyWaits();
         sqlite3_create_function_v2(h, "GETDATE", 0, SQLITE_UTF8, nullptr, sqliteGetDate, nullptr,
                                    nullptr, nullptr);
         sqlite3_create_function_v2(h, "ADD_MONTHS", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -286,30 +281,6 @@ void Connection::allowInterrupt()
 {
     if (m_engine == Engine::PostgreSQL && m_serverSession == 0)
         m_serverSession = scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-}
-
-void Connection::watchBusyWaits()
-{
-    sqlite3_busy_handler(sqliteHandle(m_db), &Connection::waitWhileBusy, this);
-}
-
-// SQLite's own busy timeout sleeps on through an interrupt until the lock is free or the time is
-// up: this one waits alike but gives up as soon as its work is cancelled.
-int Connection::waitWhileBusy(void *self, int count)
-{
-    auto *c = static_cast<Connection *>(self);
-    if (*c->m_cancelled)
-        return 0;
-    if (count == 0)
-        c->m_busySince.start();
-    static constexpr int kDelaysMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-    const int delay = count < int(std::size(kDelaysMs)) ? kDelaysMs[count] : 100;
-    const qint64 limit = qint64(qMax(0, c->m_timeoutSeconds)) * 1000;
-    const qint64 waited = c->m_busySince.elapsed();
-    if (waited >= limit)
-        return 0;
-    sqlite3_sleep(int(qMin<qint64>(delay, limit - waited)));
-    return *c->m_cancelled ? 0 : 1;
 }
 
 void Connection::interrupt(Connection &target)
@@ -340,9 +311,7 @@ void Connection::setCommandTimeout(int seconds)
         return;
     m_timeoutSeconds = seconds;
     const int ms = qMax(0, seconds) * 1000;
-    if (m_engine == Engine::SQLite && m_cancelled)
-        watchBusyWaits();
-    else if (m_engine == Engine::SQLite)
+    if (m_engine == Engine::SQLite)
         sqlite3_busy_timeout(sqliteHandle(m_db), ms);
     else
         execute(QStringLiteral("SET statement_timeout = %1").arg(ms));
@@ -362,41 +331,13 @@ void Connection::BeginTrans()
     ++m_depth;
 }
 
-void Connection::beginReading()
-{
-    if (m_depth > 0) {
-        BeginTrans();
-        return;
-    }
-    // SQLite's deferred transaction holds a read lock from its first read to its end; a write
-    // would take the write lock after all, so it is refused as on PostgreSQL.
-    if (m_engine == Engine::SQLite) {
-        execute(QStringLiteral("PRAGMA query_only = ON"));
-        m_readingOnly = true;
-        execute(QStringLiteral("BEGIN DEFERRED"));
-    } else {
-        execute(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-    }
-    forgetSchema();
-    ++m_depth;
-}
-
-void Connection::endReadingOnly()
-{
-    if (m_readingOnly) {
-        m_readingOnly = false;
-        m_db.exec(QStringLiteral("PRAGMA query_only = OFF"));
-    }
-}
-
 void Connection::CommitTrans()
 {
     if (m_depth <= 0)
         throw DbError(QStringLiteral("No transaction is active."));
-    if (m_depth == 1) {
+    if (m_depth == 1)
         execute(QStringLiteral("COMMIT"));
-        endReadingOnly();
-    } else
+    else
         execute(QStringLiteral("RELEASE SAVEPOINT zev_sp%1").arg(m_depth - 1));
     --m_depth;
 }
@@ -409,7 +350,6 @@ void Connection::RollbackTrans()
     --m_depth;
     if (m_depth == 0) {
         execute(QStringLiteral("ROLLBACK"));
-        endReadingOnly();
     } else {
         execute(QStringLiteral("ROLLBACK TO SAVEPOINT zev_sp%1").arg(m_depth));
         execute(QStringLiteral("RELEASE SAVEPOINT zev_sp%1").arg(m_depth));
@@ -423,7 +363,6 @@ void Connection::rollbackAll()
         m_depth = 0;
         m_db.exec(QStringLiteral("ROLLBACK"));
     }
-    endReadingOnly();
 }
 
 bool DbError::isPermissionDenied() const

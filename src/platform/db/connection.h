@@ -3,7 +3,6 @@
 #include "platform/base/apperror.h"
 #include "platform/db/recordset.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -46,11 +45,8 @@ public:
     enum class Engine { SQLite, PostgreSQL };
 
     // Opens the database (creating a SQLite file when missing). Throws DbError on failure;
-    // the error text never contains the password. On SQLite a wait for another connection's
-    // lock, from the opening on, ends as soon as `cancelled` (when given) is set: the statement
-    // interrupt does not reach such a wait.
-    static std::unique_ptr<Connection> open(const QString &setting,
-                                            const std::atomic<bool> *cancelled = nullptr);
+    // the error text never contains the password.
+    static std::unique_ptr<Connection> open(const QString &setting);
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -84,9 +80,6 @@ public:
     // Transactions nest: an inner BeginTrans is a savepoint, so a helper can open its own
     // transaction inside its caller's and the outer one still decides.
     void BeginTrans();
-    // A transaction for work that only reads: one consistent view of the data that takes no
-    // write lock on SQLite and refuses writes on PostgreSQL. Nested, it is a savepoint.
-    void beginReading();
     void CommitTrans();
     void RollbackTrans();
     // Rolls every open level back; used when an event procedure is abandoned after an error.
@@ -156,14 +149,6 @@ private:
     // read by another thread's interrupt().
     std::atomic<void *> m_sqlite{nullptr};
     std::atomic<qint64> m_serverSession{0};
-    // SQLite, opened with a cancel flag: a busy handler of its own that gives up on a cancel.
-    static int waitWhileBusy(void *self, int count);
-    void watchBusyWaits();
-    const std::atomic<bool> *m_cancelled = nullptr;
-    QElapsedTimer m_busySince;
-    // SQLite: beginReading() made the connection refuse writes until its transaction ends.
-    void endReadingOnly();
-    bool m_readingOnly = false;
     QString m_name;
     QString m_folder;
     QString m_host;

@@ -4,14 +4,20 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMutex>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QSqlDriver>
+#include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
+#include <iterator>
+
+#include <sqlite3.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -58,33 +64,92 @@ void setWorker(State &state, Connection *conn)
     state.worker = conn;
 }
 
+// SQLite's busy timeout sleeps on through an interrupt until the lock is free or the time is up:
+// the worker's connection waits alike but gives up as soon as its run is cancelled.
+struct BusyWait {
+    const std::atomic<bool> &cancelled;
+    qint64 limitMs;
+    QElapsedTimer since;
+};
+
+int waitWhileBusy(void *data, int count)
+{
+    auto &wait = *static_cast<BusyWait *>(data);
+    if (wait.cancelled)
+        return 0;
+    if (count == 0)
+        wait.since.start();
+    static constexpr int kDelaysMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int delay = count < int(std::size(kDelaysMs)) ? kDelaysMs[count] : 100;
+    const qint64 waited = wait.since.elapsed();
+    if (waited >= wait.limitMs)
+        return 0;
+    sqlite3_sleep(int(qMin<qint64>(delay, wait.limitMs - waited)));
+    return wait.cancelled ? 0 : 1;
+}
+
+sqlite3 *sqliteHandle(Connection &conn)
+{
+    const QVariant v = conn.database().driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.constData());
+    return nullptr;
+}
+
+// One consistent view of the data that takes no write lock on SQLite; a write would take it
+// after all, so it is refused there as PostgreSQL refuses it. The connection is closed after
+// the run, its setting with it.
+void beginReading(Connection &conn)
+{
+    if (conn.isPostgres()) {
+        conn.execute(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    } else {
+        conn.execute(QStringLiteral("PRAGMA query_only = ON"));
+        conn.execute(QStringLiteral("BEGIN DEFERRED"));
+    }
+}
+
 void runOnWorker(State &state, const QString &setting, Access access,
                  const std::function<void(Progress &)> &work)
 {
     std::unique_ptr<Connection> conn;
+    BusyWait busy{state.cancelled, 0, {}};
+    bool reading = false;
     try {
-        conn = Connection::open(setting, &state.cancelled);
+        conn = Connection::open(setting);
         conn->allowInterrupt();
+        if (sqlite3 *h = conn->isPostgres() ? nullptr : sqliteHandle(*conn)) {
+            busy.limitMs = qint64(qMax(0, conn->commandTimeout())) * 1000;
+            sqlite3_busy_handler(h, waitWhileBusy, &busy);
+        }
         Progress progress(state, *conn);
         // Interruptible from here: beginning a write transaction may wait for another's lock.
         setWorker(state, conn.get());
         progress.check();
-        if (access == Access::ReadsOnly)
-            conn->beginReading();
-        else
+        if (access == Access::ReadsOnly) {
+            beginReading(*conn);
+            reading = true;
+        } else {
             conn->BeginTrans();
+        }
         work(progress);
         // A cancel that came too late to stop the last statement still undoes the work.
         progress.check();
         // The end of the transaction is never interrupted.
         setWorker(state, nullptr);
-        conn->CommitTrans();
+        if (reading)
+            conn->execute(QStringLiteral("COMMIT"));
+        else
+            conn->CommitTrans();
     } catch (...) {
         setWorker(state, nullptr);
         state.failure = std::current_exception();
         if (conn) {
             try {
-                conn->rollbackAll();
+                if (reading)
+                    conn->database().exec(QStringLiteral("ROLLBACK"));
+                else
+                    conn->rollbackAll();
             } catch (...) {
                 // Closing the connection ends the transaction all the same.
             }

@@ -28,6 +28,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/db/connection.h"
+#include "platform/forms/backgroundwork.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
@@ -86,18 +87,15 @@ constexpr qint64 kInactiveInMaster = ColorNumber::rgb(255, 192, 192);
 
 } // namespace
 
-void ItemLocation::showItemList(FlexGrid &grid, Recordset &rows)
+ItemLocation::PreparedItemList ItemLocation::prepareItemList(Recordset &rows)
 {
-    // Dates show as the workstation's month/day/year.
-    QStringList fields = rows.fields();
-    Recordset shown(fields);
+    const QStringList fields = rows.fields();
+    PreparedItemList list{Recordset(fields), {}};
     const int dateColumn = rows.indexOf(QStringLiteral("LastOrderDate"));
     const int levelColumn = rows.indexOf(QStringLiteral("StockLevel"));
     const int onHandColumn = rows.indexOf(QStringLiteral("OnHand"));
     const int masterColumn = rows.indexOf(QStringLiteral("Active Master"));
-    // Each row's colour from its values (0: none), decided while the rows are read.
-    QList<qint64> colours;
-    colours.reserve(rows.RecordCount());
+    list.colours.reserve(rows.RecordCount());
     for (; !rows.isEOF(); rows.MoveNext()) {
         QVariantList row;
         row.reserve(fields.size());
@@ -106,15 +104,21 @@ void ItemLocation::showItemList(FlexGrid &grid, Recordset &rows)
         const QDateTime last = dbvalue::toDateTime(row[dateColumn]);
         row[dateColumn] = last.isValid() ? last.toString(QStringLiteral("MM/dd/yyyy")) : QString();
         const bool below = row[onHandColumn].toDouble() < row[levelColumn].toDouble();
-        colours << (below                                                       ? kBelowStockLevel
-                    : row[masterColumn].toString() == QLatin1String("Inactive") ? kInactiveInMaster
-                                                                                : 0);
-        shown.appendRow(row);
+        list.colours << (below ? kBelowStockLevel
+                         : row[masterColumn].toString() == QLatin1String("Inactive")
+                             ? kInactiveInMaster
+                             : 0);
+        list.rows.appendRow(row);
     }
+    return list;
+}
+
+void ItemLocation::showItemList(FlexGrid &grid, const PreparedItemList &list)
+{
     const bool redraw = grid.Redraw();
     grid.setRedraw(false);
     grid.setFixedCols(0);
-    grid.setDataSource(shown);
+    grid.setDataSource(list.rows);
     grid.setFormatString(QStringLiteral(
         "<Code |<Product Name |<Brand Name |<Description |<Supplier |>In-Patient "
         "Markup |>Out-Patient Markup |<Status |>Packing |>List Cost |<Classification"));
@@ -128,7 +132,7 @@ void ItemLocation::showItemList(FlexGrid &grid, Recordset &rows)
         // Walking the rows only colours them: the current cell's handlers hear the last move.
         const QSignalBlocker walking(&grid);
         for (int r = 1; r < grid.Rows(); ++r) {
-            const qint64 colour = colours[r - 1];
+            const qint64 colour = list.colours[r - 1];
             if (colour == 0)
                 continue;
             grid.setRow(r);
@@ -141,6 +145,11 @@ void ItemLocation::showItemList(FlexGrid &grid, Recordset &rows)
     grid.setRow(row);
     grid.setCol(col);
     grid.setRedraw(redraw);
+}
+
+void ItemLocation::showItemList(FlexGrid &grid, Recordset &rows)
+{
+    showItemList(grid, prepareItemList(rows));
 }
 
 frmBuildProductDept::frmBuildProductDept(QWidget *parent) : QWidget(parent)
@@ -700,9 +709,32 @@ void frmBuildProductDept::cboLocation_Change()
         RefreshData();
 }
 
+bool frmBuildProductDept::readItemList(const LocationListFilter &filter,
+                                       ItemLocation::PreparedItemList &list)
+{
+    const auto read = [&filter, &list](Connection &c) {
+        Recordset rows = locationItemList(c, filter);
+        list = ItemLocation::prepareItemList(rows);
+    };
+    // Rows written in an open transaction of the window's connection are seen on it alone.
+    if (conn().transactionDepth() > 0) {
+        Hourglass busy;
+        read(conn());
+        return true;
+    }
+    const QString step = QStringLiteral("Reading the items of ") + cboLocation->currentText() +
+                         QStringLiteral("...");
+    return BackgroundWork::run(
+               conn(), windowTitle(),
+               [&read, &step](BackgroundWork::Progress &work) {
+                   work.step(step);
+                   read(work.conn());
+               },
+               this) == BackgroundWork::Outcome::Done;
+}
+
 void frmBuildProductDept::RefreshData()
 {
-    Hourglass busy;
     LocationListFilter filter;
     filter.locationId = cboLocation->Tag;
     filter.searchText = m_searchFor;
@@ -711,15 +743,19 @@ void frmBuildProductDept::RefreshData()
                      : optSorting[3]->isChecked() ? 3
                                                   : 0;
     filter.inactive = chkActive->isChecked();
-    Recordset rows = locationItemList(conn(), filter);
-    blnHasRecords = !rows.isEOF();
+    ItemLocation::PreparedItemList list;
+    // A cancelled reading leaves no list: the one shown may be of another location or filter.
+    const bool read = readItemList(filter, list);
+    Hourglass busy;
+    blnHasRecords = read && list.rows.RecordCount() > 0;
     grdListing->setEnabled(blnHasRecords);
     if (blnHasRecords) {
-        ItemLocation::showItemList(*grdListing, rows);
+        ItemLocation::showItemList(*grdListing, list);
         strItemCode = grdListing->TextMatrix(grdListing->Row(), 0);
     } else {
         grdListing->setRows(1);
         grdListing->Clear();
+        strItemCode.clear();
     }
     for (int i : {1, 2, 3})
         cmdOptions[i]->setEnabled(blnHasRecords);

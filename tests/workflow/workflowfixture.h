@@ -179,7 +179,7 @@ protected:
 
     // A receiving report saved and posted as the receiving windows do it; returns its record
     // number.
-    qint64 savedAndPosted(const ReceivingDocument &d)
+    qint64 savedAndPosted(ReceivingDocument d)
     {
         ReceivingSaveSettings st;
         st.EmployeeCode = s("E0001");

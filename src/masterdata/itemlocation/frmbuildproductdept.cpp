@@ -51,6 +51,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -87,29 +89,72 @@ constexpr qint64 kInactiveInMaster = ColorNumber::rgb(255, 192, 192);
 
 } // namespace
 
+namespace
+{
+
+struct ListColumns {
+    int date, level, onHand, master;
+};
+
+ListColumns listColumns(const Recordset &fields)
+{
+    return {fields.indexOf(QStringLiteral("LastOrderDate")),
+            fields.indexOf(QStringLiteral("StockLevel")), fields.indexOf(QStringLiteral("OnHand")),
+            fields.indexOf(QStringLiteral("Active Master"))};
+}
+
+// Adds a row as the grid shows it: the date as month/day/year, and its colour.
+void appendShown(ItemLocation::PreparedItemList &list, const ListColumns &c, QVariantList row)
+{
+    const QDateTime last = dbvalue::toDateTime(row[c.date]);
+    row[c.date] = last.isValid() ? last.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+    const bool below = row[c.onHand].toDouble() < row[c.level].toDouble();
+    list.colours << (below                                                   ? kBelowStockLevel
+                     : row[c.master].toString() == QLatin1String("Inactive") ? kInactiveInMaster
+                                                                             : 0);
+    list.rows.appendRow(std::move(row));
+}
+
+} // namespace
+
 ItemLocation::PreparedItemList ItemLocation::prepareItemList(Recordset &rows)
 {
     const QStringList fields = rows.fields();
     PreparedItemList list{Recordset(fields), {}};
-    const int dateColumn = rows.indexOf(QStringLiteral("LastOrderDate"));
-    const int levelColumn = rows.indexOf(QStringLiteral("StockLevel"));
-    const int onHandColumn = rows.indexOf(QStringLiteral("OnHand"));
-    const int masterColumn = rows.indexOf(QStringLiteral("Active Master"));
+    const ListColumns columns = listColumns(list.rows);
     list.colours.reserve(rows.RecordCount());
     for (; !rows.isEOF(); rows.MoveNext()) {
         QVariantList row;
         row.reserve(fields.size());
         for (int i = 0; i < fields.size(); ++i)
             row << rows.value(i);
-        const QDateTime last = dbvalue::toDateTime(row[dateColumn]);
-        row[dateColumn] = last.isValid() ? last.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-        const bool below = row[onHandColumn].toDouble() < row[levelColumn].toDouble();
-        list.colours << (below ? kBelowStockLevel
-                         : row[masterColumn].toString() == QLatin1String("Inactive")
-                             ? kInactiveInMaster
-                             : 0);
-        list.rows.appendRow(row);
+        appendShown(list, columns, std::move(row));
     }
+    return list;
+}
+
+ItemLocation::PreparedItemList ItemLocation::readItemList(Connection &conn,
+                                                          const LocationListFilter &filter)
+{
+    PreparedItemList list;
+    ListColumns columns{};
+    int width = 0;
+    forEachLocationItem(conn, filter, [&](const QSqlQuery &q) {
+        if (width == 0) {
+            const QSqlRecord record = q.record();
+            QStringList fields;
+            for (int i = 0; i < record.count(); ++i)
+                fields << record.fieldName(i);
+            list.rows = Recordset(fields);
+            columns = listColumns(list.rows);
+            width = int(fields.size());
+        }
+        QVariantList row;
+        row.reserve(width);
+        for (int i = 0; i < width; ++i)
+            row << q.value(i);
+        appendShown(list, columns, std::move(row));
+    });
     return list;
 }
 
@@ -709,12 +754,11 @@ void frmBuildProductDept::cboLocation_Change()
         RefreshData();
 }
 
-bool frmBuildProductDept::readItemList(const LocationListFilter &filter,
-                                       ItemLocation::PreparedItemList &list)
+bool frmBuildProductDept::readListInBackground(const LocationListFilter &filter,
+                                               ItemLocation::PreparedItemList &list)
 {
     const auto read = [&filter, &list](Connection &c) {
-        Recordset rows = locationItemList(c, filter);
-        list = ItemLocation::prepareItemList(rows);
+        list = ItemLocation::readItemList(c, filter);
     };
     // Rows written in an open transaction of the window's connection are seen on it alone.
     if (conn().transactionDepth() > 0) {
@@ -745,7 +789,7 @@ void frmBuildProductDept::RefreshData()
     filter.inactive = chkActive->isChecked();
     ItemLocation::PreparedItemList list;
     // A cancelled reading leaves no list: the one shown may be of another location or filter.
-    const bool read = readItemList(filter, list);
+    const bool read = readListInBackground(filter, list);
     Hourglass busy;
     blnHasRecords = read && list.rows.RecordCount() > 0;
     grdListing->setEnabled(blnHasRecords);

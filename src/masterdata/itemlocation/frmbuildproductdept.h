@@ -33,6 +33,8 @@ struct PreparedItemList {
     QList<qint64> colours;
 };
 PreparedItemList prepareItemList(Recordset &rows);
+// Reads the location's list (locationItemList's rows) straight into a prepared list.
+PreparedItemList readItemList(Connection &conn, const LocationListFilter &filter);
 // Shows a prepared list in the window's grid: its headings and widths, and the rows below their
 // stock level or inactive in the master coloured. The current cell stays where it was.
 void showItemList(FlexGrid &grid, const PreparedItemList &list);
@@ -227,7 +229,8 @@ private:
     void readVATSwitches();
     void fillFromMaster(const QString &itemCode);
     // Reads the location's list off the window, with progress and Cancel: false when cancelled.
-    bool readItemList(const LocationListFilter &filter, ItemLocation::PreparedItemList &list);
+    bool readListInBackground(const LocationListFilter &filter,
+                              ItemLocation::PreparedItemList &list);
     void specialMarkupCheck(QLineEdit *box, QLineEdit *priceBox, const QString &message,
                             QLineEdit *next, bool &Cancel);
     void markupCheck(bool inPatient, bool &Cancel);

@@ -6,6 +6,7 @@
 #include "platform/base/rounding.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "receiving/entryqueries.h"
 #include "receiving/procedures.h"
 #include "stock/card/stockledger.h"
 
@@ -239,7 +240,7 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
     if (!isNumber(doc.TransType))
         throw AppError(AppError::ReraiseNumber, s("cboTransType"),
                        s("Selected transaction type {%1} is invalid.").arg(doc.TransType));
-    Transaction tx(conn);
+    JoinedTransaction tx(conn);
     qint64 record = doc.RecordNumber;
     QString status;
     // A posted report stays posted: its own refusal comes before the version's.
@@ -302,8 +303,7 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         // A re-save asks for its kit breakdowns again, so earlier requests go.
         conn.execute(s("DELETE FROM tbInvKitConvert WHERE TRIM(RecordNumber) = :rt"), key);
     }
-    conn.execute(s("DELETE FROM tbInvRRDumpDetails WHERE Validate = 'X' AND PONumber = :po"),
-                 {{s("po"), doc.PONumber}});
+    deleteScratchLines(conn, doc.PONumber);
     for (const ReceivingLine &l : doc.lines) {
         if (l.deleted || l.ItemID.trimmed().isEmpty())
             continue;
@@ -596,20 +596,22 @@ void setVatFlags(Connection &conn, qint64 record, const char *itemFlag, const ch
 ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
                                   const ReceivingPostSettings &st)
 {
-    Transaction tx(conn);
+    JoinedTransaction tx(conn);
     // One statement locks the report as lockReceiving does (its version moves, so a save loaded
-    // before refuses) and reads what posting needs of it and of its location.
+    // before refuses) and reads what posting needs of it and of its location. A posted one
+    // keeps its version: nothing is done to it.
     const Recordset h = conn.query(
-        s("UPDATE tbInvRRHeader SET RowVersion = RowVersion + 1 WHERE RecordNumber = :r "
-          "RETURNING Status, LocationID, TransDate, SummaryCode, CorrectionEntry, TransNum, "
+        s("UPDATE tbInvRRHeader SET RowVersion = RowVersion + CASE WHEN TRIM(COALESCE(Status, "
+          "'')) = '' THEN 1 ELSE 0 END WHERE RecordNumber = :r RETURNING Status, LocationID, "
+          "TransDate, SummaryCode, CorrectionEntry, TransNum, "
           "SupplierID, PORecordNumber, (SELECT l.isPharmaceutical FROM tbInvLocation l WHERE "
           "l.LocationID = tbInvRRHeader.LocationID) AS isPharmaceutical, (SELECT l.isVATABLE "
           "FROM tbInvLocation l WHERE l.LocationID = tbInvRRHeader.LocationID) AS isVATABLE"),
         {{s("r"), recordNumber}});
-    if (h.isEOF())
-        return ReceivingPostResult::NotFound;
-    if (!h.text(s("Status")).trimmed().isEmpty())
-        return ReceivingPostResult::AlreadyPosted;
+    if (h.isEOF() || !h.text(s("Status")).trimmed().isEmpty()) {
+        tx.commit();
+        return h.isEOF() ? ReceivingPostResult::NotFound : ReceivingPostResult::AlreadyPosted;
+    }
     const QString loc = h.text(s("LocationID"));
     const QDateTime postingDate = on(st, "239") ? st.now : h.dateTime(s("TransDate"));
     const bool pharmaceutical = h.integer(s("isPharmaceutical")) == 1;

@@ -265,13 +265,17 @@ QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &loc
     return number;
 }
 
+QString rrAverageCostUpdate(bool isCanConvert)
+{
+    return s("UPDATE tbInvRRDetails SET AverageCost = COALESCE((SELECT AverageCost FROM "
+             "tbInvMaster m WHERE m.ItemID = tbInvRRDetails.ItemID), 0) * %1 "
+             "WHERE RecordNumber = :r")
+        .arg(isCanConvert ? s("1") : s("COALESCE(NULLIF(Packing, 0), 1)"));
+}
+
 void updateRRAverageCost(Connection &conn, qint64 recordNumber, bool isCanConvert)
 {
-    conn.execute(s("UPDATE tbInvRRDetails SET AverageCost = COALESCE((SELECT AverageCost FROM "
-                   "tbInvMaster m WHERE m.ItemID = tbInvRRDetails.ItemID), 0) * %1 "
-                   "WHERE RecordNumber = :r")
-                     .arg(isCanConvert ? s("1") : s("COALESCE(NULLIF(Packing, 0), 1)")),
-                 {{s("r"), recordNumber}});
+    conn.execute(rrAverageCostUpdate(isCanConvert), {{s("r"), recordNumber}});
 }
 
 QVariant rrSellingPrice(double cost, const QVariant &markUp, double packing,

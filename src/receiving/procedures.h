@@ -55,6 +55,8 @@ QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &loc
 // sp_Inv_UpdateRRAverageCost: each line's AverageCost becomes the item master's per purchase
 // unit (x Packing, 0 or null counting 1; x 1 under IsCanConvert).
 void updateRRAverageCost(Connection &conn, qint64 recordNumber, bool isCanConvert);
+// Its statement: the UPDATE of report :r's lines, to which a RETURNING clause may be added.
+QString rrAverageCostUpdate(bool isCanConvert);
 
 // A selling price at posting: cost x (markUp / 100 + 1), divided by packing unless
 // IsCanConvert, rounded to RRDecimalPoint under IsRRDecimal (whole number up for client ZTQRX

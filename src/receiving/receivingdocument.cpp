@@ -387,19 +387,33 @@ struct PostLine {
     bool updateAllLocations;
 };
 
-QList<PostLine> readLines(Connection &conn, qint64 record)
+// The columns of a line posting reads, of tbInvRRDetails.
+const char *const kLineColumns =
+    "ItemID, Quantity, Packing, NetCost, TotalNetCost, GrossAmount, TotalGrossAmount, VAT, "
+    "ListCost, AverageCost, isADS, VatInclusive, ExpirationDate, LotNumber, POSequenceNumber, "
+    "PORecordNumber, isUpdateAllLoc";
+
+// The report's lines as posting reads them, in the order they post. With `costUpdate` (the
+// UPDATE of rrAverageCostUpdate) the lines are given their cost first, on PostgreSQL by the
+// statement that reads them.
+QList<PostLine> readLines(Connection &conn, qint64 record, const QString &costUpdate = {})
 {
+    QString columns = s(kLineColumns);
+    columns.replace(s(", "), s(", d.")).prepend(s("d."));
+    const QString select = s("SELECT ") + columns +
+                           s(", m.ItemClassificationID AS MasterClassification FROM %1 d LEFT "
+                             "JOIN tbInvMaster m ON m.ItemID = d.ItemID %2 ORDER BY d.ItemID, "
+                             "d.LotNumber");
+    QString sql = select.arg(s("tbInvRRDetails"), s("WHERE d.RecordNumber = :r"));
+    if (!costUpdate.isEmpty()) {
+        if (conn.isPostgres())
+            sql = s("WITH costed AS (") + costUpdate + s(" RETURNING ") + s(kLineColumns) +
+                  s(") ") + select.arg(s("costed"), QString());
+        else
+            conn.execute(costUpdate, {{s("r"), record}});
+    }
     QList<PostLine> out;
-    for (Recordset rs = conn.query(
-             s("SELECT d.ItemID, d.Quantity, d.Packing, d.NetCost, d.TotalNetCost, d.GrossAmount, "
-               "d.TotalGrossAmount, d.VAT, d.ListCost, d.AverageCost, d.isADS, d.VatInclusive, "
-               "d.ExpirationDate, d.LotNumber, d.POSequenceNumber, d.PORecordNumber, "
-               "d.isUpdateAllLoc, "
-               "m.ItemClassificationID AS MasterClassification "
-               "FROM tbInvRRDetails d LEFT JOIN tbInvMaster m ON m.ItemID = d.ItemID WHERE "
-               "d.RecordNumber = :r ORDER BY d.ItemID, d.LotNumber"),
-             {{s("r"), record}});
-         !rs.isEOF(); rs.MoveNext()) {
+    for (Recordset rs = conn.query(sql, {{s("r"), record}}); !rs.isEOF(); rs.MoveNext()) {
         PostLine l;
         l.ItemID = rs.text(s("ItemID"));
         l.Quantity = rs.number(s("Quantity"));
@@ -454,8 +468,7 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
                             !st.IsCanConvert && st.IsRRDecimal ? st.RRDecimalPoint : -1);
     if (!correction)
         rrNumber = drawRRNumber(conn, loc);
-    updateRRAverageCost(conn, record, st.IsCanConvert);
-    const QList<PostLine> lines = readLines(conn, record);
+    const QList<PostLine> lines = readLines(conn, record, rrAverageCostUpdate(st.IsCanConvert));
 
     const QString ref = h.text(s("TransNum"));
     const QString supplier = h.text(s("SupplierID")).trimmed();

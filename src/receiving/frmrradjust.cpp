@@ -246,10 +246,16 @@ void frmRRAdjust::LoadReport()
         cboTransType->addItem(rs.text(s("PU_Name")), rs.integer(s("PU_Id")));
     LoadPaymentTerms(conn, *cboTerms);
     const Recordset h = conn.query(
-        s("SELECT h.PU_ID, h.SupplierID, s.SupplierName, h.PONumber, h.TransNum, h.InvoiceDate, "
-          "h.RIVNumber, h.TermsID FROM tbInvRRHeader h LEFT JOIN tbInvSupplier s ON "
-          "s.SupplierID = h.SupplierID WHERE h.RecordNumber = :r"),
+        s("SELECT h.PU_ID, t.PU_Name, h.SupplierID, s.SupplierName, h.PONumber, h.TransNum, "
+          "h.InvoiceDate, h.RIVNumber, h.TermsID, m.Terms, h.RowVersion FROM tbInvRRHeader h LEFT "
+          "JOIN tbInvSupplier s ON s.SupplierID = h.SupplierID LEFT JOIN tbInvPUType t ON "
+          "t.PU_Id = h.PU_ID LEFT JOIN tbInvTerms m ON m.TermsID = h.TermsID WHERE "
+          "h.RecordNumber = :r"),
         {{s("r"), qint64(RecordNumber)}});
+    m_loadedVersion = h.integer(s("RowVersion"));
+    // A type or terms no longer active stay the report's own: saving another field keeps them.
+    if (!h.isNull(s("PU_ID")) && cboTransType->findData(h.integer(s("PU_ID"))) < 0)
+        cboTransType->addItem(h.text(s("PU_Name")), h.integer(s("PU_ID")));
     cboTransType->setCurrentIndex(cboTransType->findData(h.integer(s("PU_ID"))));
     txtSupplierCode->setText(h.text(s("SupplierID")));
     txtSupplierName->setText(h.text(s("SupplierName")));
@@ -258,6 +264,10 @@ void frmRRAdjust::LoadReport()
     dpInvoice->setDate(h.date(s("InvoiceDate"), QDate::currentDate()));
     txtRIV->setText(h.text(s("RIVNumber")));
     cboTerms->setBoundText(h.text(s("TermsID")));
+    if (cboTerms->currentIndex() < 0 && h.integer(s("TermsID")) != 0) {
+        cboTerms->addItem(h.text(s("Terms")), h.text(s("TermsID")));
+        cboTerms->setBoundText(h.text(s("TermsID")));
+    }
     const Recordset lines = conn.query(
         s("SELECT d.ItemID AS \"ItemID\", TRIM(COALESCE(m.ItemName, '') || ' ' || "
           "COALESCE(m.ItemDesc, '')) AS \"Item Name\", d.ListCost AS \"ListCost\", d.Quantity AS "
@@ -311,6 +321,7 @@ void frmRRAdjust::cmdSave_Click()
     c.TransNum = txtDocNum->text();
     c.InvoiceDate = dpInvoice->date();
     c.TermsID = cboTerms->BoundText().toLongLong();
+    c.LoadedVersion = m_loadedVersion;
     try {
         // Without a chosen report there is nothing to put right.
         correctPostedHeader(session().connection(), c, session().employeeCode());

@@ -75,4 +75,6 @@ protected:
 
 private:
     bool m_loaded = false;
+    // The chosen report's version as loaded.
+    qint64 m_loadedVersion = 0;
 };

@@ -933,6 +933,8 @@ bool correctPostedHeader(Connection &conn, const RRHeaderCorrection &c, const QS
     if (c.RecordNumber == 0)
         return false;
     Transaction tx(conn);
+    if (!rowversion::lock(conn, recordversions::receivingReport(c.RecordNumber), c.LoadedVersion))
+        return false;
     conn.execute(
         s("UPDATE tbInvRRHeader SET PU_ID = :type, SupplierID = :sup, TransNum = :num, "
           "InvoiceDate = :inv, TermsID = :terms WHERE RecordNumber = :r"),

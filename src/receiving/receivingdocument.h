@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 class Connection;
 
 // One line of a receiving report as the entry window's grid holds it. Amounts are as shown:
@@ -249,10 +251,13 @@ struct RRHeaderCorrection {
     QString TransNum;
     QDate InvoiceDate;
     qint64 TermsID = 0;
+    // The report's version as the window loaded it; none: whatever it stands at.
+    std::optional<qint64> LoadedVersion;
 };
 
 // Writes the corrected header and gives the report's stock-card rows the new document number
 // and supplier, with the log line, in one transaction. Without a chosen report it writes
-// nothing and returns false. Throws when a step fails; nothing changes then.
+// nothing and returns false. Throws when a step fails, and StaleRecordError when another
+// workstation changed the report since it was loaded; nothing changes then.
 bool correctPostedHeader(Connection &conn, const RRHeaderCorrection &correction,
                          const QString &employeeCode);

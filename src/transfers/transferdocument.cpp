@@ -3,6 +3,7 @@
 #include "core/procedures.h"
 #include "core/recordversions.h"
 #include "platform/base/apperror.h"
+#include "platform/base/stalerecord.h"
 #include "platform/db/connection.h"
 #include "transfers/procedures.h"
 
@@ -21,6 +22,22 @@ constexpr qint64 kNumberingLock = 0x5A4557440009LL;
 void log(Connection &conn, const QString &employee, const QString &text)
 {
     saveUserLogEntry(conn, {employee, s("Zevororoz"), text});
+}
+
+// A request is turned into one transfer only: two workstations that picked it from the list
+// at once would otherwise both issue it. Its rows are locked and must still be open (no
+// status, or "C" once its transfer was deleted).
+void claimRequest(Connection &conn, const QString &number)
+{
+    const Recordset rows =
+        conn.query(s("SELECT Status FROM tbInvWithdrawRequest WHERE DocumentNumber = :n") +
+                       (conn.isPostgres() ? s(" FOR UPDATE") : QString()),
+                   {{s("n"), number}});
+    for (const QVariantList &row : rows.rows()) {
+        const QString status = row.at(0).toString().trimmed().toUpper();
+        if (!status.isEmpty() && status != QLatin1String("C"))
+            throw StaleRecordError(s("Request ") + number);
+    }
 }
 
 } // namespace
@@ -65,6 +82,8 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
         throw posted();
     const QVariant remarks =
         settings.remarksInHeader ? QVariant(doc.Remarks) : QVariant(QMetaType(QMetaType::QString));
+    if (!existing && !doc.RequestNumber.trimmed().isEmpty())
+        claimRequest(conn, doc.RequestNumber.trimmed());
     if (!existing) {
         // Two workstations saving new documents at once take their numbers one after the
         // other (SQLite's transactions already hold the write lock).

@@ -33,6 +33,54 @@ private:
     int m_shown = 0;
 };
 
+// Keeps other connections from reading `table` (on SQLite the whole database) until the progress
+// dialog of long work waiting for it shows: then its Cancel is pressed and the table let go.
+// Reading work is thus still running when it is cancelled.
+class HeldUntilCancel
+{
+public:
+    HeldUntilCancel(Connection &conn, const QString &table) : m_conn(conn)
+    {
+        if (conn.isPostgres()) {
+            conn.execute(QStringLiteral("BEGIN"));
+            conn.execute(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table));
+        } else {
+            // Without a write-ahead log an exclusive lock keeps readers out.
+            conn.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        }
+        BackgroundWork::setDialogWatcher([this](QWidget &w) {
+            ++m_shown;
+            auto *dialog = qobject_cast<QProgressDialog *>(&w);
+            ASSERT_NE(dialog, nullptr);
+            QTimer::singleShot(0, dialog, [this, dialog] {
+                if (auto *cancel = dialog->findChild<QPushButton *>())
+                    cancel->click();
+                release();
+            });
+        });
+    }
+    ~HeldUntilCancel()
+    {
+        BackgroundWork::setDialogWatcher({});
+        release();
+    }
+    HeldUntilCancel(const HeldUntilCancel &) = delete;
+    HeldUntilCancel &operator=(const HeldUntilCancel &) = delete;
+    int shown() const { return m_shown; }
+
+private:
+    void release()
+    {
+        if (m_held) {
+            m_held = false;
+            m_conn.execute(QStringLiteral("ROLLBACK"));
+        }
+    }
+    Connection &m_conn;
+    bool m_held = true;
+    int m_shown = 0;
+};
+
 // Makes each `event` (INSERT or UPDATE) of a row of `table` for which `when` holds (a condition
 // on NEW) take far longer than a test waits, unless the statement is interrupted: long work is
 // then still running, its earlier writes made, when its progress dialog shows.

@@ -1,3 +1,4 @@
+#include "platform/base/stalerecord.h"
 #include "platform/db/procedures.h"
 #include "stock/card/stockledger.h"
 #include "support/secondsession.h"
@@ -345,6 +346,40 @@ TEST_F(TransferTest, TwoSessionsPostingOneTransferMoveStockOnce)
     EXPECT_EQ(card().size(), 4);
     EXPECT_DOUBLE_EQ(onHand("A1", "19"), 90);
     EXPECT_DOUBLE_EQ(onHand("A1", "05"), 10);
+}
+
+// Two workstations turn the same inventory request into a transfer at the same moment: the
+// second waits for the first and is refused; the request is issued once.
+TEST_F(TransferTest, TwoSessionsSavingOneRequestIssueItOnce)
+{
+    c().execute(s("INSERT INTO tbInvWithdrawRequest (DocumentNumber, ItemID) VALUES ('IR-4', "
+                  "'A1'), ('IR-4', 'B2')"));
+    TransferDocument d = document({line("A1", 2), line("B2", 1)});
+    d.RequestNumber = s("IR-4");
+    bool refused = false;
+    {
+        Transaction tx(c());
+        save(d);
+        whileHeldElsewhere(
+            db.setting(),
+            [&](Connection &conn) {
+                TransferDocument again = d;
+                TransferSaveSettings st;
+                st.EmployeeCode = s("E2");
+                try {
+                    saveTransfer(conn, again, st);
+                } catch (const StaleRecordError &) {
+                    refused = true;
+                }
+            },
+            [&] { tx.commit(); });
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt(), 1);
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawDetails")).toInt(), 2);
+    EXPECT_EQ(
+        c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawRequest WHERE ProcessBy = 'E1'")).toInt(),
+        2);
 }
 
 // Tagged lines, converted at posting: the box leaves the warehouse and its pieces arrive; a kit

@@ -28,6 +28,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/db/connection.h"
+#include "platform/forms/backgroundwork.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
@@ -50,6 +51,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -86,35 +89,81 @@ constexpr qint64 kInactiveInMaster = ColorNumber::rgb(255, 192, 192);
 
 } // namespace
 
-void ItemLocation::showItemList(FlexGrid &grid, Recordset &rows)
+namespace
 {
-    // Dates show as the workstation's month/day/year.
-    QStringList fields = rows.fields();
-    Recordset shown(fields);
-    const int dateColumn = rows.indexOf(QStringLiteral("LastOrderDate"));
-    const int levelColumn = rows.indexOf(QStringLiteral("StockLevel"));
-    const int onHandColumn = rows.indexOf(QStringLiteral("OnHand"));
-    const int masterColumn = rows.indexOf(QStringLiteral("Active Master"));
-    // Each row's colour from its values (0: none), decided while the rows are read.
-    QList<qint64> colours;
-    colours.reserve(rows.RecordCount());
+
+struct ListColumns {
+    int date, level, onHand, master;
+};
+
+ListColumns listColumns(const Recordset &fields)
+{
+    return {fields.indexOf(QStringLiteral("LastOrderDate")),
+            fields.indexOf(QStringLiteral("StockLevel")), fields.indexOf(QStringLiteral("OnHand")),
+            fields.indexOf(QStringLiteral("Active Master"))};
+}
+
+// Adds a row as the grid shows it: the date as month/day/year, and its colour.
+void appendShown(ItemLocation::PreparedItemList &list, const ListColumns &c, QVariantList row)
+{
+    const QDateTime last = dbvalue::toDateTime(row[c.date]);
+    row[c.date] = last.isValid() ? last.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+    const bool below = row[c.onHand].toDouble() < row[c.level].toDouble();
+    list.colours << (below                                                   ? kBelowStockLevel
+                     : row[c.master].toString() == QLatin1String("Inactive") ? kInactiveInMaster
+                                                                             : 0);
+    list.rows.appendRow(std::move(row));
+}
+
+} // namespace
+
+ItemLocation::PreparedItemList ItemLocation::prepareItemList(Recordset &rows)
+{
+    const QStringList fields = rows.fields();
+    PreparedItemList list{Recordset(fields), {}};
+    const ListColumns columns = listColumns(list.rows);
+    list.colours.reserve(rows.RecordCount());
     for (; !rows.isEOF(); rows.MoveNext()) {
         QVariantList row;
         row.reserve(fields.size());
         for (int i = 0; i < fields.size(); ++i)
             row << rows.value(i);
-        const QDateTime last = dbvalue::toDateTime(row[dateColumn]);
-        row[dateColumn] = last.isValid() ? last.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-        const bool below = row[onHandColumn].toDouble() < row[levelColumn].toDouble();
-        colours << (below                                                       ? kBelowStockLevel
-                    : row[masterColumn].toString() == QLatin1String("Inactive") ? kInactiveInMaster
-                                                                                : 0);
-        shown.appendRow(row);
+        appendShown(list, columns, std::move(row));
     }
+    return list;
+}
+
+ItemLocation::PreparedItemList ItemLocation::readItemList(Connection &conn,
+                                                          const LocationListFilter &filter)
+{
+    PreparedItemList list;
+    ListColumns columns{};
+    int width = 0;
+    forEachLocationItem(conn, filter, [&](const QSqlQuery &q) {
+        if (width == 0) {
+            const QSqlRecord record = q.record();
+            QStringList fields;
+            for (int i = 0; i < record.count(); ++i)
+                fields << record.fieldName(i);
+            list.rows = Recordset(fields);
+            columns = listColumns(list.rows);
+            width = int(fields.size());
+        }
+        QVariantList row;
+        row.reserve(width);
+        for (int i = 0; i < width; ++i)
+            row << q.value(i);
+        appendShown(list, columns, std::move(row));
+    });
+    return list;
+}
+
+void ItemLocation::showItemList(FlexGrid &grid, const PreparedItemList &list)
+{
     const bool redraw = grid.Redraw();
     grid.setRedraw(false);
     grid.setFixedCols(0);
-    grid.setDataSource(shown);
+    grid.setDataSource(list.rows);
     grid.setFormatString(QStringLiteral(
         "<Code |<Product Name |<Brand Name |<Description |<Supplier |>In-Patient "
         "Markup |>Out-Patient Markup |<Status |>Packing |>List Cost |<Classification"));
@@ -128,7 +177,7 @@ void ItemLocation::showItemList(FlexGrid &grid, Recordset &rows)
         // Walking the rows only colours them: the current cell's handlers hear the last move.
         const QSignalBlocker walking(&grid);
         for (int r = 1; r < grid.Rows(); ++r) {
-            const qint64 colour = colours[r - 1];
+            const qint64 colour = list.colours[r - 1];
             if (colour == 0)
                 continue;
             grid.setRow(r);
@@ -141,6 +190,11 @@ void ItemLocation::showItemList(FlexGrid &grid, Recordset &rows)
     grid.setRow(row);
     grid.setCol(col);
     grid.setRedraw(redraw);
+}
+
+void ItemLocation::showItemList(FlexGrid &grid, Recordset &rows)
+{
+    showItemList(grid, prepareItemList(rows));
 }
 
 frmBuildProductDept::frmBuildProductDept(QWidget *parent) : QWidget(parent)
@@ -700,9 +754,31 @@ void frmBuildProductDept::cboLocation_Change()
         RefreshData();
 }
 
+bool frmBuildProductDept::readListInBackground(const LocationListFilter &filter,
+                                               ItemLocation::PreparedItemList &list)
+{
+    const auto read = [&filter, &list](Connection &c) {
+        list = ItemLocation::readItemList(c, filter);
+    };
+    // Rows written in an open transaction of the window's connection are seen on it alone.
+    if (conn().transactionDepth() > 0) {
+        Hourglass busy;
+        read(conn());
+        return true;
+    }
+    const QString step = QStringLiteral("Reading the items of ") + cboLocation->currentText() +
+                         QStringLiteral("...");
+    return BackgroundWork::run(
+               conn(), windowTitle(),
+               [&read, &step](BackgroundWork::Progress &work) {
+                   work.step(step);
+                   read(work.conn());
+               },
+               this) == BackgroundWork::Outcome::Done;
+}
+
 void frmBuildProductDept::RefreshData()
 {
-    Hourglass busy;
     LocationListFilter filter;
     filter.locationId = cboLocation->Tag;
     filter.searchText = m_searchFor;
@@ -711,15 +787,19 @@ void frmBuildProductDept::RefreshData()
                      : optSorting[3]->isChecked() ? 3
                                                   : 0;
     filter.inactive = chkActive->isChecked();
-    Recordset rows = locationItemList(conn(), filter);
-    blnHasRecords = !rows.isEOF();
+    ItemLocation::PreparedItemList list;
+    // A cancelled reading leaves no list: the one shown may be of another location or filter.
+    const bool read = readListInBackground(filter, list);
+    Hourglass busy;
+    blnHasRecords = read && list.rows.RecordCount() > 0;
     grdListing->setEnabled(blnHasRecords);
     if (blnHasRecords) {
-        ItemLocation::showItemList(*grdListing, rows);
+        ItemLocation::showItemList(*grdListing, list);
         strItemCode = grdListing->TextMatrix(grdListing->Row(), 0);
     } else {
         grdListing->setRows(1);
         grdListing->Clear();
+        strItemCode.clear();
     }
     for (int i : {1, 2, 3})
         cmdOptions[i]->setEnabled(blnHasRecords);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 
 #include <QHash>
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -20,13 +22,23 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class clsCurrentUser;
-class Recordset;
+struct LocationListFilter;
 
 namespace ItemLocation
 {
-// Shows a location's item list (locationItemList's rows, read from the current one on) in the
-// window's grid: its headings and widths, dates as month/day/year, and the rows below their
+// A location's item list made ready for the grid: dates as month/day/year, and each row's
+// colour (0: none) from its stock level and its status in the master. Any thread.
+struct PreparedItemList {
+    Recordset rows;
+    QList<qint64> colours;
+};
+PreparedItemList prepareItemList(Recordset &rows);
+// Reads the location's list (locationItemList's rows) straight into a prepared list.
+PreparedItemList readItemList(Connection &conn, const LocationListFilter &filter);
+// Shows a prepared list in the window's grid: its headings and widths, and the rows below their
 // stock level or inactive in the master coloured. The current cell stays where it was.
+void showItemList(FlexGrid &grid, const PreparedItemList &list);
+// Both steps for locationItemList's rows, read from the current one on.
 void showItemList(FlexGrid &grid, Recordset &rows);
 } // namespace ItemLocation
 
@@ -216,6 +228,9 @@ private:
     void blankEntry();
     void readVATSwitches();
     void fillFromMaster(const QString &itemCode);
+    // Reads the location's list off the window, with progress and Cancel: false when cancelled.
+    bool readListInBackground(const LocationListFilter &filter,
+                              ItemLocation::PreparedItemList &list);
     void specialMarkupCheck(QLineEdit *box, QLineEdit *priceBox, const QString &message,
                             QLineEdit *next, bool &Cancel);
     void markupCheck(bool inPatient, bool &Cancel);

@@ -3,7 +3,15 @@
 #include "masterdata/itemlocation/entryrules.h"
 #include "platform/db/connection.h"
 
-Recordset locationItemList(Connection &conn, const LocationListFilter &filter)
+namespace
+{
+
+struct ListStatement {
+    QString sql;
+    Params params;
+};
+
+ListStatement locationItemStatement(Connection &conn, const LocationListFilter &filter)
 {
     QString sql = QStringLiteral(
         "SELECT A.ItemID AS \"Code\", D.ItemName AS \"Product Name\", D.BrandName AS "
@@ -68,7 +76,22 @@ Recordset locationItemList(Connection &conn, const LocationListFilter &filter)
         sql += QStringLiteral("ORDER BY LENGTH(A.ItemID), A.ItemID");
         break;
     }
-    return conn.query(sql, params);
+    return {sql, params};
+}
+
+} // namespace
+
+Recordset locationItemList(Connection &conn, const LocationListFilter &filter)
+{
+    const ListStatement s = locationItemStatement(conn, filter);
+    return conn.query(s.sql, s.params);
+}
+
+void forEachLocationItem(Connection &conn, const LocationListFilter &filter,
+                         const std::function<void(const QSqlQuery &)> &row)
+{
+    const ListStatement s = locationItemStatement(conn, filter);
+    conn.forEachRow(s.sql, s.params, row);
 }
 
 bool itemAtLocation(Connection &conn, const QString &locationId, const QString &itemId)

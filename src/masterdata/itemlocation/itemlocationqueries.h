@@ -4,9 +4,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class Connection;
+class QSqlQuery;
 
 // The statements of the location entry window and its picker, named for what they answer. All
 // run on the connection given and let a database error reach the caller.
@@ -28,6 +30,10 @@ struct LocationListFilter {
 // purchase order date, a date; NULL when it was never ordered). By code, numeric codes come in
 // numeric order and lettered codes after the numbers of their length. One query.
 Recordset locationItemList(Connection &conn, const LocationListFilter &filter);
+// The same rows handed to `row` one at a time as they are read, none kept: for the window's
+// list, which makes rows of its own from tens of thousands.
+void forEachLocationItem(Connection &conn, const LocationListFilter &filter,
+                         const std::function<void(const QSqlQuery &)> &row);
 
 // Whether the item has a row at the location.
 bool itemAtLocation(Connection &conn, const QString &locationId, const QString &itemId);

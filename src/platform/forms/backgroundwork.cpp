@@ -13,6 +13,10 @@
 
 #include <atomic>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace BackgroundWork
 {
 
@@ -31,6 +35,13 @@ struct State {
 
 namespace
 {
+
+#ifdef __GLIBC__
+// Before any thread starts: the workers allocate from the main heap too. An arena of a thread's
+// own grows a page at a time, and reading a hospital location's list into one took twice as
+// long as on the GUI thread.
+const int kOneArena = mallopt(M_ARENA_MAX, 1);
+#endif
 
 // Work shorter than this shows no dialog at all.
 constexpr int kDialogDelayMs = 400;

@@ -15,6 +15,7 @@
 #include "platform/reports/reportexport.h"
 #include "reporting/engine/reportengine.h"
 #include "support/corefixtures.h"
+#include "support/longwork.h"
 #include "support/recordedmessages.h"
 #include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
@@ -140,6 +141,37 @@ TEST_F(LocationEntryWindowTest, ListOrdersColoursAndDates)
     w.cmdOptions_Click(0);
     EXPECT_EQ(w.tabBuildFile->currentIndex(), 1);
     EXPECT_FALSE(w.txtCode->isReadOnly());
+}
+
+// The list is read off the window. A cancelled reading leaves no list to act on (it may have
+// been of another location or filter) and no item to edit; reading again shows it.
+TEST_F(LocationEntryWindowTest, CancelledReadingLeavesNoListToActOn)
+{
+    frmBuildProductDept &w = open();
+    const QStringList byDescription = column(*w.grdListing, 0);
+    ASSERT_EQ(byDescription.size(), 4);
+    w.optSorting[0]->click();
+    ASSERT_EQ(column(*w.grdListing, 0), (QStringList{"2", "9", "10", "X5"}));
+    ASSERT_TRUE(w.cmdOptions[1]->isEnabled());
+    {
+        HeldUntilCancel held(conn(), QStringLiteral("tbInvent"));
+        w.optSorting[1]->click();
+        EXPECT_EQ(held.shown(), 1);
+    }
+    EXPECT_FALSE(w.blnHasRecords);
+    EXPECT_EQ(w.grdListing->Rows(), 1);
+    EXPECT_TRUE(w.strItemCode.isEmpty());
+    for (QWidget *off :
+         {static_cast<QWidget *>(w.grdListing), static_cast<QWidget *>(w.cmdOptions[1]),
+          static_cast<QWidget *>(w.cmdOptions[3])})
+        EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+    EXPECT_FALSE(w.tabBuildFile->isTabEnabled(1));
+    EXPECT_TRUE(w.cmdOptions[0]->isEnabled());
+
+    w.optSorting[1]->click();
+    EXPECT_EQ(column(*w.grdListing, 0), byDescription);
+    EXPECT_TRUE(w.cmdOptions[1]->isEnabled());
+    EXPECT_EQ(w.strItemCode, w.grdListing->TextMatrix(w.grdListing->Row(), 0));
 }
 
 // A new entry after a shown item keeps nothing of it.

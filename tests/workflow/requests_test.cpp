@@ -1,0 +1,216 @@
+// A ward's inventory request turned into a transfer at the warehouse through the windows: picked
+// from the transfer list's request alert, saved, reopened and saved unchanged, posted; and the
+// same request picked at two workstations at once.
+
+#include "platform/base/clock.h"
+#include "platform/controls/flexgrid.h"
+#include "support/storedrows.h"
+#include "transfers/frmprocessrequest.h"
+#include "transfers/frmtransferinout.h"
+#include "transfers/frmwithdrawheader.h"
+#include "transfers/transferdocument.h"
+#include "workflowfixture.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace workflow;
+
+class RequestWorkflowTest : public WorkflowWindowTest
+{
+protected:
+    // A verified request of the OPD pharmacy (3) to the warehouse (1): six of item 3, two of 4.
+    void request(const QString &number)
+    {
+        for (const auto &[item, qty] : {std::pair{"3", 6.0}, {"4", 2.0}})
+            conn().execute(
+                s("INSERT INTO tbInvWithdrawRequest (DocumentNumber, ItemID, LocationID, "
+                  "TargetLocationID, TransDate, Quantity, UnitCost, ForRetail, RequestedBy, "
+                  "isReturn, Verifiedby, Remarks) VALUES (:n, :i, '1', '3', :d, :q, 90, 'Y', "
+                  "'E0001', 0, 'SUPER', 'FOR THE WEEKEND')"),
+                {{s("n"), number}, {s("i"), s(item)}, {s("d"), Clock::now()}, {s("q"), qty}});
+    }
+    QStringList statuses(const QString &number)
+    {
+        QStringList out;
+        for (Recordset rs = conn().query(s("SELECT Status FROM tbInvWithdrawRequest WHERE "
+                                           "DocumentNumber = :n ORDER BY ItemID"),
+                                         {{s("n"), number}});
+             !rs.isEOF(); rs.MoveNext())
+            out << rs.text(s("Status"));
+        return out;
+    }
+    qint64 transfersOf(const QString &number)
+    {
+        return value(s("SELECT COUNT(*) FROM tbInvWithdrawHeader WHERE RequestNumber = :n"),
+                     {{s("n"), number}})
+            .toLongLong();
+    }
+    double onHand(const char *item, const char *location)
+    {
+        return value(s("SELECT OnHand FROM tbInvent WHERE ItemID = :i AND LocationID = :l"),
+                     {{s("i"), s(item)}, {s("l"), s(location)}})
+            .toDouble();
+    }
+    // The request alert of the list, the request chosen in the picker and PROCESS.
+    void pickRequest(frmWithdrawHeader &list, const QString &number)
+    {
+        when<frmProcessRequest>([number](frmProcessRequest &picker) {
+            const int row = rowOf(*picker.grdListing, 0, number);
+            ASSERT_GT(row, 0) << "the picker offers " << number.toStdString();
+            clickCell(*picker.grdListing, row, 0);
+            EXPECT_GT(rowOf(*picker.grdDetails, 1, s("3")), 0);
+            click(picker.cmdProcess);
+        });
+        list.tmrZevororozRequestCheck_Timer();
+        ASSERT_TRUE(list.cmdZevororozRequest->isVisibleTo(&list));
+        click(list.cmdZevororozRequest);
+    }
+    // Whether the picker offers the request now.
+    bool offered(frmWithdrawHeader &list, const QString &number)
+    {
+        bool found = false;
+        when<frmProcessRequest>([&](frmProcessRequest &picker) {
+            found = rowOf(*picker.grdListing, 0, number) > 0;
+            click(picker.cmdCancel);
+        });
+        list.tmrZevororozRequestCheck_Timer();
+        if (list.cmdZevororozRequest->isVisibleTo(&list))
+            click(list.cmdZevororozRequest);
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(RequestWorkflowTest, RequestBecomesOneTransferAndIsPostedAtBothEnds)
+{
+    frmWithdrawHeader list;
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+
+    // The request as the ward asked for it, saved; the picker no more offers it.
+    request(s("IR-77"));
+    bool saved = false;
+    when<frmTransferInOut>([&](frmTransferInOut &w) {
+        EXPECT_EQ(w.txtIRNUM->text(), s("IR-77"));
+        EXPECT_EQ(w.cboLocation->Tag, s("1"));
+        EXPECT_EQ(w.cboTargetLocation->Tag, s("3"));
+        EXPECT_EQ(w.grdDetails->TextMatrix(1, 0), s("3"));
+        EXPECT_EQ(w.grdDetails->TextMatrix(1, 2), s("6"));
+        EXPECT_EQ(w.grdDetails->TextMatrix(2, 0), s("4"));
+        EXPECT_EQ(w.grdDetails->TextMatrix(2, 2), s("2"));
+        Replies replies;
+        press(w.cmdSave);
+        saved = !w.isVisible();
+        EXPECT_TRUE(saved) << replies.texts.join(QLatin1Char('|')).toStdString();
+    });
+    pickRequest(list, s("IR-77"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(transfersOf(s("IR-77")), 1);
+    EXPECT_EQ(statuses(s("IR-77")), (QStringList{s("P"), s("P")}));
+    EXPECT_FALSE(offered(list, s("IR-77")));
+    const qint64 record =
+        value(s("SELECT RecordNumber FROM tbInvWithdrawHeader WHERE RequestNumber = 'IR-77'"))
+            .toLongLong();
+    const auto stored = [&] {
+        return storedDocument(conn(), s("tbInvWithdrawHeader"), s("tbInvWithdrawDetails"), record,
+                              s("LineNo"));
+    };
+    const QStringList before = stored();
+    ASSERT_EQ(before.size(), 3);
+
+    // Reopened with EDIT and saved unchanged: the same rows, the request still processed.
+    list.LoadHeader();
+    const auto choose = [&] {
+        const int row = rowOf(*list.grdHeader, 0, QString::number(record));
+        ASSERT_GT(row, 0);
+        list.grdHeader->setRow(row);
+    };
+    choose();
+    saved = false;
+    when<frmTransferInOut>([&](frmTransferInOut &w) {
+        EXPECT_EQ(w.grdDetails->TextMatrix(1, 2), s("6"));
+        Replies replies;
+        press(w.cmdSave);
+        saved = !w.isVisible();
+        EXPECT_TRUE(saved) << replies.texts.join(QLatin1Char('|')).toStdString();
+    });
+    click(list.cmdOptions[1]);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(transfersOf(s("IR-77")), 1);
+
+    // Posted: the warehouse issues, the pharmacy receives.
+    const double warehouse = onHand("3", "1");
+    const double pharmacy = onHand("3", "3");
+    {
+        Replies replies;
+        replies.ask = [](const QString &text) {
+            return !text.startsWith(s("Do you want to print"));
+        };
+        choose();
+        click(list.cmdOptions[3]);
+    }
+    EXPECT_DOUBLE_EQ(onHand("3", "1"), warehouse - 6);
+    EXPECT_DOUBLE_EQ(onHand("3", "3"), pharmacy + 6);
+    EXPECT_DOUBLE_EQ(value(s("SELECT Quantity FROM tbInvStockCard WHERE LocationID = '3' AND "
+                             "ItemID = '3' AND SummaryCode = 'RT' ORDER BY StockCardID DESC "
+                             "LIMIT 1"))
+                         .toDouble(),
+                     6);
+}
+
+// Two workstations picked the same request; the other saved its transfer first: the save here is
+// refused with the program's message and issues nothing twice.
+TEST_F(RequestWorkflowTest, RequestPickedAtTwoWorkstationsIsIssuedOnce)
+{
+    frmWithdrawHeader list;
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    request(s("IR-78"));
+    QStringList refused;
+    when<frmTransferInOut>([&](frmTransferInOut &w) {
+        {
+            const std::unique_ptr<Connection> other = otherWorkstation();
+            TransferDocument d;
+            d.TransNum = s("NEW");
+            d.LocationID = s("1");
+            d.TargetLocationID = s("3");
+            d.TransDate = Clock::now();
+            d.RequestNumber = s("IR-78");
+            TransferLine l;
+            l.ItemID = s("3");
+            l.Quantity = 6;
+            l.UnitCost = 90;
+            d.lines << l;
+            TransferSaveSettings st;
+            st.EmployeeCode = s("E0001");
+            st.today = Clock::now().date();
+            saveTransfer(*other, d, st);
+        }
+        Replies replies;
+        press(w.cmdSave);
+        refused = replies.texts;
+        if (w.isVisible())
+            click(w.cmdExit);
+    });
+    {
+        Replies replies;
+        pickRequest(list, s("IR-78"));
+    }
+    EXPECT_EQ(refused.value(0), s("Request IR-78 was changed at another workstation since you "
+                                  "opened it. Reopen it and enter your changes again."))
+        << refused.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(transfersOf(s("IR-78")), 1);
+    EXPECT_EQ(value(s("SELECT COUNT(*) FROM tbInvWithdrawDetails d JOIN tbInvWithdrawHeader h ON "
+                      "h.RecordNumber = d.RecordNumber WHERE h.RequestNumber = 'IR-78'"))
+                  .toLongLong(),
+              1);
+}

@@ -191,9 +191,13 @@ bool frmDateRange::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtSupplierCode && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !chkAllSupplier->isChecked())
-            runEvent(source("txtSupplierCode_KeyPress"),
-                     [this](Proc &) { txtSupplierCode_Enter(); });
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (!chkAllSupplier->isChecked())
+                runEvent(source("txtSupplierCode_KeyPress"),
+                         [this](Proc &) { txtSupplierCode_Enter(); });
+            // Enter here looks a supplier up; passed on, it would press OK and print at once.
+            return true;
+        }
     }
     return SelectionWindow::eventFilter(watched, event);
 }

@@ -4,11 +4,14 @@
 #include "support/testdatabase.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace
 {
@@ -111,6 +114,32 @@ TEST_F(BackgroundWorkTest, CancelledWorkChangesNothing)
     }
     db.conn().execute(QStringLiteral("UPDATE tbScratch SET Qty = 5"));
     EXPECT_EQ(total(), 5);
+}
+
+// A window closed before its long work started is deleted by the first event loop that runs:
+// under load, the progress dialog's own. The dialog goes with its window, and only once.
+TEST_F(BackgroundWorkTest, WindowDeletedWhileItsWorkRunsTakesItsDialogAlong)
+{
+    auto *window = new QWidget;
+    window->show();
+    const QPointer<QWidget> watched(window);
+    std::atomic<bool> gone{false};
+    QObject::connect(window, &QObject::destroyed, [&gone] { gone = true; });
+    QPointer<QWidget> dialog;
+    BackgroundWork::setDialogWatcher([&dialog](QWidget &w) { dialog = &w; });
+    window->deleteLater();
+    const auto outcome = BackgroundWork::run(
+        db.conn(), QStringLiteral("Adding"),
+        [&gone](auto &p) {
+            p.conn().execute(QStringLiteral("INSERT INTO tbScratch (Name, Qty) VALUES ('B', 2)"));
+            for (int i = 0; i < 500 && !gone; ++i)
+                QThread::msleep(10);
+        },
+        window);
+    EXPECT_EQ(outcome, BackgroundWork::Outcome::Done);
+    EXPECT_FALSE(watched);
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(rows(), 2);
 }
 
 } // namespace

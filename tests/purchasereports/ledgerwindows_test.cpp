@@ -8,6 +8,7 @@
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace
@@ -124,8 +125,10 @@ TEST_F(LedgerWindowsTest, MonthlyLedgersShowTheMonthsReceipts)
             picture(w, "frmPurchaseLedger");
         }
         w->dtpReportDate->setDate(QDate(2024, 2, 10));
+        const QPointer<QWidget> window(w);
         expectReport(w->cmdOptions[0], QLatin1String(c.file), c.lines);
-        EXPECT_FALSE(w->isVisible());
+        // Closed: unloaded and gone.
+        EXPECT_FALSE(window);
     }
 }
 
@@ -194,7 +197,14 @@ TEST_F(LedgerWindowsTest, ConsolidatedLedgerWithRounds)
     w->txtSupplierCode->setFocus();
     QTest::keyClicks(w->txtSupplierCode, QStringLiteral("acme"));
     EXPECT_EQ(w->txtSupplierCode->text(), QStringLiteral("ACME"));
+    const QPointer<QWidget> window(w);
+    CurrentReport.reset();
     QTest::keyClick(w->txtSupplierCode, Qt::Key_Return);
+    deleteClosedWindows();
+    // Enter looks the supplier up; the report waits for OK.
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(CurrentReport);
+    EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->txtSupplierCode->text(), QStringLiteral("PS1"));
     EXPECT_EQ(w->txtSupplierName->text(), QStringLiteral("ACME PHARMA"));
     expectReport(w->cmdOK, QStringLiteral("rptSubsidiaryLedger_New_RRSort.rpt"),

@@ -38,15 +38,6 @@
 namespace
 {
 
-QVariantList parameterValues(Report &report)
-{
-    QVariantList values;
-    for (int i = 0; i < report.parameterFieldCount(); ++i)
-        if (report.parameterField(i).hasCurrentValue())
-            values << report.parameterField(i).currentValue();
-    return values;
-}
-
 QStringList viewerTitles()
 {
     QStringList titles;
@@ -158,9 +149,7 @@ protected:
         CurrentReport.reset();
         RecordedMessages answers(answer);
         ok->click();
-        // A window that closed is deleted once control is back in an event loop: under load a
-        // progress dialog's loop may already have done so. Done here, it happens every time.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        deleteClosedWindows();
         if (CurrentReport) {
             const QDir dir(QStringLiteral(ZEV_RENDERED_DIR));
             QDir().mkpath(dir.path());

@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -137,6 +138,7 @@ protected:
     {
         CurrentReport.reset();
         button->click();
+        deleteClosedWindows();
         if (!CurrentReport)
             return {};
         *lines = detailLines(*CurrentReport);
@@ -183,13 +185,15 @@ TEST_F(SupplierLedgersTest, LedgerPerSupplier)
     QTest::keyClick(w->txtSupplierCode, Qt::Key_Return);
     EXPECT_EQ(w->txtSupplierCode->text(), QStringLiteral("901"));
     EXPECT_EQ(w->txtSupplierName->text(), QStringLiteral("ACME PHARMA"));
+    const QPointer<QWidget> window(w);
     QStringList lines;
     EXPECT_EQ(clickForReport(w->cmdOptions[0], &lines),
               QStringLiteral("rptSubsidiaryLedger_Per_Supplier.rpt"));
     EXPECT_EQ(lines, (QStringList{kLedger4, kLedger1, kLedgerFree,
                                   "ACME PHARMA|INV-4||RR-4|02/12/2024|80.00",
                                   "ACME PHARMA|INV-1||RR-1|02/29/2024|20.00"}));
-    EXPECT_FALSE(w->isVisible());
+    // Closed: unloaded and gone.
+    EXPECT_FALSE(window);
 }
 
 // With rounds: the boxes and the rounds show for every report type; the ledger by round,
@@ -254,7 +258,8 @@ TEST_F(SupplierLedgersTest, LedgerPerSupplierWithRounds)
                   QStringLiteral("rptSubsidiaryLedger_Per_Supplier.rpt"))
             << c.name;
         EXPECT_EQ(lines, c.lines) << c.name;
-        EXPECT_EQ(w->txtSupplierCode->text(),
+        ASSERT_TRUE(CurrentReport);
+        EXPECT_EQ(parameterValues(*CurrentReport).value(3).toString().trimmed(),
                   c.allSuppliers ? QStringLiteral("0") : QStringLiteral("901"));
     }
 }
@@ -278,9 +283,10 @@ TEST_F(SupplierLedgersTest, ReceivingListPerSupplier)
             keepPicture(w, QStringLiteral("frmPurchaseLedger_Supplier_RR"));
             w->chkOption->click();
         }
+        const QPointer<QWidget> window(w);
         QStringList lines;
         const QString file = clickForReport(w->cmdOptions[0], &lines);
-        EXPECT_FALSE(w->isVisible());
+        EXPECT_FALSE(window);
         if (!xubw) {
             EXPECT_EQ(file, QStringLiteral("RRReport.rpt"));
             QStringList numbers;
@@ -356,13 +362,14 @@ TEST_F(SupplierLedgersTest, LedgerAndMasterListPerItem)
     EXPECT_EQ(w->txtItemName->text(), QStringLiteral("ALPHA TABLET"));
     keepPicture(w, QStringLiteral("frmPurchaseLedger_Item"));
     w->txtItemCode->setText(QStringLiteral(" 77001 "));
+    const QPointer<QWidget> ledger(w);
     QStringList lines;
     EXPECT_EQ(clickForReport(w->cmdOptions[0], &lines),
               QStringLiteral("rptSubsidiaryLedger_All_items.rpt"));
     EXPECT_EQ(lines,
               QStringList{QStringLiteral(
                   "RR-1|02/29/2024|ACME PHARMA|INV-1||REGULAR PURCHASE||10.00||2.00|20.00")});
-    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(ledger);
 
     w = open<frmPurchaseLedger_Item>("frmPurchaseLedger_Item", 2);
     w->setWindowTitle(QStringLiteral("Master Zevororoz List Per Item"));
@@ -419,6 +426,7 @@ TEST_F(SupplierLedgersTest, ByLocationReport)
     w->cboTransType->setCurrentIndex(0);
     w->txtSupplierCode->setText(QStringLiteral("901"));
     w->cboTerms->setCurrentIndex(w->cboTerms->findText(QStringLiteral("30 DAYS")));
+    const QPointer<QWidget> window(w);
     QStringList lines;
     EXPECT_EQ(clickForReport(w->cmdOK, &lines),
               QStringLiteral("PurchaseSubsidiary_ByLocation.rpt"));
@@ -426,7 +434,7 @@ TEST_F(SupplierLedgersTest, ByLocationReport)
                          "RR-1|02/29/2024|INV-1||REGULAR PURCHASE|ALPHA TABLET||10.00||2.00|20.00",
                          "RR-1|02/29/2024|INV-1||REGULAR PURCHASE|BETA SYRUP|FREE|2.00||0.00|0.00",
                      }));
-    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(window);
 }
 
 // Choice mode: only the supplier and date rows, in their places; OK hands back the period and

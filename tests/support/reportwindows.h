@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 
 #include <functional>
@@ -43,6 +44,16 @@ inline QStringList detailLines(Report &report)
             lines << cells.join(QLatin1Char('|'));
         }
     return lines;
+}
+
+// The values the report's parameters were given, in the order of its parameter fields.
+inline QVariantList parameterValues(Report &report)
+{
+    QVariantList values;
+    for (int i = 0; i < report.parameterFieldCount(); ++i)
+        if (report.parameterField(i).hasCurrentValue())
+            values << report.parameterField(i).currentValue();
+    return values;
 }
 
 // The texts of the report's first detail row, cell by cell.
@@ -160,12 +171,21 @@ protected:
     }
 
     // Clicks `ok` with no report open, answering `answer` to every box; the boxes' texts.
+    // A window that closed is deleted once control is back in an event loop: under load a
+    // progress dialog's loop may already have done so. Done after each click, it happens every
+    // time, and a test watches a window it may have closed through a QPointer.
+    static void deleteClosedWindows()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     static QStringList clickAnswering(QPushButton *ok, MsgAnswer answer)
     {
         CurrentReport.reset();
         QStringList boxes;
         RecordedMessages answers(answer);
         ok->click();
+        deleteClosedWindows();
         for (const MessageRequest &box : answers.shown())
             boxes << box.text;
         return boxes;

@@ -129,13 +129,16 @@ Outcome run(Connection &origin, const QString &title, const std::function<void(P
     QThread *thread =
         QThread::create([&state, &setting, &work] { runOnWorker(state, setting, work); });
 
-    QProgressDialog dialog(title, QStringLiteral("Cancel"), 0, 0, parent);
-    dialog.setWindowTitle(title);
-    dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    dialog.setAutoClose(false);
-    dialog.setAutoReset(false);
-    dialog.setMinimumWidth(360);
-    dialog.setMinimumDuration(0);
+    // Parented for its modality; the parent may be deleted while the loop below runs (that loop
+    // may be the one to carry out its deferred deletion), and takes the dialog along.
+    const QPointer<QProgressDialog> dialog =
+        new QProgressDialog(title, QStringLiteral("Cancel"), 0, 0, parent);
+    dialog->setWindowTitle(title);
+    dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumWidth(360);
+    dialog->setMinimumDuration(0);
 
     // Asked again while the work runs: a statement started just after a request would miss it.
     const auto interrupt = [&state, &origin] {
@@ -148,10 +151,11 @@ Outcome run(Connection &origin, const QString &title, const std::function<void(P
             }
         }
     };
-    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&state, &dialog, &interrupt] {
+    QProgressDialog *shown = dialog;
+    QObject::connect(shown, &QProgressDialog::canceled, shown, [&state, shown, &interrupt] {
         state.cancelled = true;
-        dialog.setLabelText(QStringLiteral("Cancelling..."));
-        dialog.setCancelButton(nullptr);
+        shown->setLabelText(QStringLiteral("Cancelling..."));
+        shown->setCancelButton(nullptr);
         interrupt();
     });
 
@@ -167,14 +171,16 @@ Outcome run(Connection &origin, const QString &title, const std::function<void(P
             interrupt();
             return;
         }
+        if (!dialog)
+            return;
         QMutexLocker lock(&state.mutex);
-        if (dialog.labelText() != state.step)
-            dialog.setLabelText(state.step);
+        if (dialog->labelText() != state.step)
+            dialog->setLabelText(state.step);
         const int total = int(qMin<qint64>(state.total, 1 << 30));
-        if (dialog.maximum() != total)
-            dialog.setRange(0, total);
+        if (dialog->maximum() != total)
+            dialog->setRange(0, total);
         if (total > 0)
-            dialog.setValue(int(qMin<qint64>(state.done, total)));
+            dialog->setValue(int(qMin<qint64>(state.done, total)));
     });
     QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
 
@@ -182,9 +188,9 @@ Outcome run(Connection &origin, const QString &title, const std::function<void(P
     // Quick work ends before anything is shown or any event is handled, as if it ran here.
     thread->wait(QDeadlineTimer(kDialogDelayMs));
     if (!state.finished) {
-        dialog.show();
+        dialog->show();
         if (dialogWatcher())
-            dialogWatcher()(dialog);
+            dialogWatcher()(*dialog);
         tick.start();
         if (!state.finished)
             loop.exec();
@@ -192,7 +198,7 @@ Outcome run(Connection &origin, const QString &title, const std::function<void(P
     thread->wait();
     delete thread;
     tick.stop();
-    dialog.hide();
+    delete dialog.data();
 
     if (state.failure) {
         if (state.cancelled)

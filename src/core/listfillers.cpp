@@ -67,6 +67,24 @@ void LoadPaymentTerms(Connection &conn, DataCombo &combo)
              QStringLiteral("Terms"), QStringLiteral("TermsID"));
 }
 
+namespace listfillers
+{
+
+void chooseStoredTerms(Connection &conn, DataCombo &combo, const QString &termsId)
+{
+    const QString id = termsId.trimmed();
+    combo.setBoundText(id);
+    if (combo.currentIndex() >= 0 || id.isEmpty() || id.toLongLong() == 0)
+        return;
+    const QVariant name =
+        conn.scalar(QStringLiteral("SELECT Terms FROM tbInvTerms WHERE TermsID = :t"),
+                    {{QStringLiteral("t"), id.toLongLong()}});
+    combo.addItem(name.isNull() ? id : name.toString(), id);
+    combo.setBoundText(id);
+}
+
+} // namespace listfillers
+
 void LoadProcurementMethods(Connection &conn, DataCombo &combo)
 {
     bindRows(combo,

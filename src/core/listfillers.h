@@ -23,6 +23,14 @@ void LoadPOLevels(Connection &conn, DataCombo &combo);
 // The active payment terms by name (shown Terms, key TermsID), Tag "0". An empty table leaves
 // the list and Tag as they were; a database error reaches the caller.
 void LoadPaymentTerms(Connection &conn, DataCombo &combo);
+namespace listfillers
+{
+// Chooses a stored document's payment terms in a list of the active ones (LoadPaymentTerms):
+// terms no longer active are added under their name first, so that the document saved again
+// keeps them. No terms (empty or 0) choose nothing.
+void chooseStoredTerms(Connection &conn, DataCombo &combo, const QString &termsId);
+} // namespace listfillers
+
 // The active procurement methods by name (shown ProcMode, key ID), Tag "0". An empty table
 // leaves the list and Tag as they were; a database error reaches the caller.
 void LoadProcurementMethods(Connection &conn, DataCombo &combo);

@@ -711,7 +711,7 @@ void frmPODetails::loadHeader()
     txtReq->setText(rs.text(QStringLiteral("Requisitioner")));
     cmdReq_Click();
     txtRemarks->setPlainText(rs.text(QStringLiteral("Remarks")));
-    cboTerms->setBoundText(rs.text(QStringLiteral("TermsID")));
+    listfillers::chooseStoredTerms(conn, *cboTerms, rs.text(QStringLiteral("TermsID")));
     cboTerms->Tag = cboTerms->currentIndex() < 0 ? QStringLiteral("0") : cboTerms->BoundText();
     // The additional terms and the flags are stored again by the save, shown or not: an order
     // saved unchanged keeps them.

@@ -1731,7 +1731,8 @@ void frmPurchaseRecording::loadDetails()
             cboLocation->Tag = location;
             cboTransType->setBoundText(h.text(s("PU_ID")));
             cboTransType_Change();
-            cboTerms->setBoundText(FlexGrid::valueText(h.value(s("TermId"))));
+            listfillers::chooseStoredTerms(conn, *cboTerms,
+                                           FlexGrid::valueText(h.value(s("TermId"))));
             txtSupplierCode->setText(h.text(s("SupplierID")));
             txtSupplierName->setText(h.text(s("SupplierName")));
             txtDocNum->setText(h.text(s("transNum")));

@@ -247,10 +247,9 @@ void frmRRAdjust::LoadReport()
     LoadPaymentTerms(conn, *cboTerms);
     const Recordset h = conn.query(
         s("SELECT h.PU_ID, t.PU_Name, h.SupplierID, s.SupplierName, h.PONumber, h.TransNum, "
-          "h.InvoiceDate, h.RIVNumber, h.TermsID, m.Terms, h.RowVersion FROM tbInvRRHeader h LEFT "
-          "JOIN tbInvSupplier s ON s.SupplierID = h.SupplierID LEFT JOIN tbInvPUType t ON "
-          "t.PU_Id = h.PU_ID LEFT JOIN tbInvTerms m ON m.TermsID = h.TermsID WHERE "
-          "h.RecordNumber = :r"),
+          "h.InvoiceDate, h.RIVNumber, h.TermsID, h.RowVersion FROM tbInvRRHeader h LEFT JOIN "
+          "tbInvSupplier s ON s.SupplierID = h.SupplierID LEFT JOIN tbInvPUType t ON t.PU_Id = "
+          "h.PU_ID WHERE h.RecordNumber = :r"),
         {{s("r"), qint64(RecordNumber)}});
     m_loadedVersion = h.integer(s("RowVersion"));
     // A type or terms no longer active stay the report's own: saving another field keeps them.
@@ -263,11 +262,7 @@ void frmRRAdjust::LoadReport()
     txtDocNum->setText(h.text(s("TransNum")));
     dpInvoice->setDate(h.date(s("InvoiceDate"), QDate::currentDate()));
     txtRIV->setText(h.text(s("RIVNumber")));
-    cboTerms->setBoundText(h.text(s("TermsID")));
-    if (cboTerms->currentIndex() < 0 && h.integer(s("TermsID")) != 0) {
-        cboTerms->addItem(h.text(s("Terms")), h.text(s("TermsID")));
-        cboTerms->setBoundText(h.text(s("TermsID")));
-    }
+    listfillers::chooseStoredTerms(conn, *cboTerms, h.text(s("TermsID")));
     const Recordset lines = conn.query(
         s("SELECT d.ItemID AS \"ItemID\", TRIM(COALESCE(m.ItemName, '') || ' ' || "
           "COALESCE(m.ItemDesc, '')) AS \"Item Name\", d.ListCost AS \"ListCost\", d.Quantity AS "

@@ -1147,6 +1147,24 @@ TEST_P(POReopenSave, OrderSavedUnchangedKeepsEveryColumn)
     }
 }
 
+// The order's terms are no longer offered for new orders: saved unchanged, it keeps them.
+TEST_P(POReopenSave, TermsNoLongerOfferedAreKept)
+{
+    const qint64 record = saveFullOrder();
+    conn().execute(u"UPDATE tbInvTerms SET Status = 'I' WHERE TermsID = 3"_s);
+    const QStringList before = stored(record);
+    bool saved = false;
+    onEntry = [&](frmPODetails &w) {
+        EXPECT_EQ(w.cboTerms->currentText(), u"30 DAYS"_s);
+        w.cmdProcess->click();
+        saved = w.mblnSaved;
+    };
+    Replies replies;
+    window().ShowEditDialog(double(record), u"U"_s, false);
+    EXPECT_TRUE(saved) << replies.texts.join(u'|').toStdString();
+    expectSameRows(before, stored(record));
+}
+
 // Figures typed into a reopened order are read as the grid's editor takes them (digits and one
 // "."), beside the loaded figures kept as values: "1.234" is one and a bit, never 1234.
 TEST_P(POReopenSave, TypedFiguresAreStoredAsTyped)

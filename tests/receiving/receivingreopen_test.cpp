@@ -162,6 +162,14 @@ TEST_P(ReceivingReopenSave, CorrectionSavedUnchangedKeepsEveryColumn)
     expectSameAfterReopenAndSave(record);
 }
 
+// The report's terms are no longer offered for new reports: saved unchanged, it keeps them.
+TEST_P(ReceivingReopenSave, TermsNoLongerOfferedAreKept)
+{
+    const qint64 record = saveFullReport();
+    conn().execute(s("UPDATE tbInvTerms SET Status = 'I' WHERE TermsID = 1"));
+    expectSameAfterReopenAndSave(record);
+}
+
 // A line taken back into the entry boxes and put in the list again unchanged keeps what was
 // typed in full, though the boxes show costs and discounts rounded for display (here to the
 // hospital's three receiving decimals).

@@ -6,7 +6,6 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "receiving/frmrradjust.h"
-#include "receiving/procedures.h"
 #include "receiving/receivingdocument.h"
 #include "workflowfixture.h"
 
@@ -45,15 +44,7 @@ protected:
         l.NetCost = 95;
         l.TotalNetCost = 3800;
         d.lines << l;
-        ReceivingSaveSettings st;
-        st.EmployeeCode = s("E0001");
-        st.now = d.TransDate;
-        const qint64 record = saveReceiving(conn(), d, st);
-        ReceivingPostSettings p;
-        p.IsCanConvert = hospital().IsCanConvert;
-        p.now = Clock::now();
-        EXPECT_EQ(postReceiving(conn(), record, p), ReceivingPostResult::Posted);
-        return record;
+        return savedAndPosted(d);
     }
     // The header's corrected fields and the receipt's card references.
     QStringList stored(qint64 record)

@@ -176,16 +176,8 @@ protected:
         l.NetCost = 2.5;
         l.TotalNetCost = 250;
         d.lines << l;
-        ReceivingSaveSettings st;
-        st.EmployeeCode = s("E0001");
-        st.now = d.TransDate;
-        const qint64 record = saveReceiving(conn(), d, st);
-        ReceivingPostSettings p;
-        p.IsCanConvert = hospital().IsCanConvert;
-        p.now = Clock::now();
-        EXPECT_EQ(postReceiving(conn(), record, p), ReceivingPostResult::Posted);
         return value(s("SELECT RRNumber FROM tbInvRRHeader WHERE RecordNumber = :r"),
-                     {{s("r"), record}})
+                     {{s("r"), savedAndPosted(d)}})
             .toString();
     }
 

@@ -90,9 +90,7 @@ protected:
 TEST_F(RequestWorkflowTest, RequestBecomesOneTransferAndIsPostedAtBothEnds)
 {
     frmWithdrawHeader list;
-    list.show();
-    list.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    inFront(list);
 
     // The request as the ward asked for it, saved; the picker no more offers it.
     request(s("IR-77"));
@@ -171,9 +169,7 @@ TEST_F(RequestWorkflowTest, RequestBecomesOneTransferAndIsPostedAtBothEnds)
 TEST_F(RequestWorkflowTest, RequestPickedAtTwoWorkstationsIsIssuedOnce)
 {
     frmWithdrawHeader list;
-    list.show();
-    list.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    inFront(list);
     request(s("IR-78"));
     QStringList refused;
     when<frmTransferInOut>([&](frmTransferInOut &w) {

@@ -15,6 +15,8 @@
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
 #include "poregister/forpo.h"
+#include "receiving/procedures.h"
+#include "receiving/receivingdocument.h"
 #include "support/documentwindows.h"
 #include "support/scripteddialogs.h"
 #include "transfers/frmtransferinout.h"
@@ -173,6 +175,28 @@ protected:
             if (g.TextMatrix(r, col).trimmed() == text)
                 return r;
         return -1;
+    }
+
+    // A receiving report saved and posted as the receiving windows do it; returns its record
+    // number.
+    qint64 savedAndPosted(ReceivingDocument d)
+    {
+        ReceivingSaveSettings st;
+        st.EmployeeCode = s("E0001");
+        st.now = d.TransDate;
+        const qint64 record = saveReceiving(conn(), d, st);
+        ReceivingPostSettings p;
+        p.IsCanConvert = hospital().IsCanConvert;
+        p.now = Clock::now();
+        EXPECT_EQ(postReceiving(conn(), record, p), ReceivingPostResult::Posted);
+        return record;
+    }
+    // A window shown and in front, as when opened from the menu.
+    static void inFront(QWidget &w)
+    {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
 
     QVariant value(const QString &sql, const Params &p = {}) { return conn().scalar(sql, p); }

@@ -120,8 +120,7 @@ bool ReportRows::read(Report &report)
                              QStringLiteral("..."));
                    report.fill(work.conn());
                },
-               QApplication::activeWindow(),
-               BackgroundWork::Access::ReadsOnly) == BackgroundWork::Outcome::Done;
+               QApplication::activeWindow()) == BackgroundWork::Outcome::Done;
 }
 
 QString pdfFolder()

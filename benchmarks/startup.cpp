@@ -6,6 +6,7 @@
 #include "core/databasesetup.h"
 #include "core/modzevororoz.h"
 #include "core/procedures.h"
+#include "mainwindow/frminvmain.h"
 #include "mainwindow/procedures.h"
 #include "mainwindow/registration.h"
 #include "platform/db/connection.h"
@@ -54,6 +55,17 @@ public:
     }
 };
 
+// The child's settings and copy lock; it ends with _Exit, which removes nothing itself.
+QTemporaryDir *childFolder = nullptr;
+
+[[noreturn]] void endChild(int rc)
+{
+    std::fflush(stdout);
+    if (childFolder)
+        childFolder->remove();
+    std::_Exit(rc);
+}
+
 // Stops the clock once the first frame of a main window has been painted: after the paint
 // pass of the first expose or update of its native window that painted anything in it. It
 // watches from before the program starts, since a splash window's show runs the event loop and
@@ -88,7 +100,7 @@ public:
             std::printf("startup-ms %.3f\n", double(m_clock.nsecsElapsed()) / 1e6);
             std::fflush(stdout);
             // The measured part is over, even when it ended inside the start-up: leave at once.
-            std::_Exit(0);
+            endChild(0);
         }
         return true;
     }
@@ -131,7 +143,7 @@ QWidget *startProgram(const QString &setting)
 }
 
 // A main window with what every desktop program's has: menus, a toolbar, a status bar and a
-// multiple-document area.
+// multiple-document area, as large as the program's (a larger window takes longer to paint).
 QWidget *startBare()
 {
     auto *w = new QMainWindow;
@@ -147,6 +159,8 @@ QWidget *startBare()
     }
     for (int p = 0; p < 4; ++p)
         w->statusBar()->addPermanentWidget(new QLabel(QStringLiteral("Panel %1").arg(p)));
+    // The program's main window: 1,093 by 641 pixels below the menu bar.
+    w->resize(1093, 641 + w->menuBar()->sizeHint().height());
     w->show();
     return w;
 }
@@ -191,7 +205,11 @@ int startupChild(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Zevororoz"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     QTemporaryDir settingsDir;
+    childFolder = &settingsDir;
     SettingsStore::useFile(settingsDir.filePath(QStringLiteral("settings.ini")));
+    // A copy lock of its own: each child ends without releasing it, and a stale lock found at
+    // the next start costs that start a takeover an ordinary start does not pay.
+    frmInvMain::setCopyLockFile(settingsDir.filePath(QStringLiteral("copy.lock")));
     AnswerFirst answers;
     Msg::setResponder(&answers);
 
@@ -213,9 +231,7 @@ int startupChild(int argc, char **argv)
         return 1;
     }
     QTimer::singleShot(120000, [] { QCoreApplication::exit(3); });
-    const int rc = app.exec();
-    std::fflush(stdout);
-    std::_Exit(rc);
+    endChild(app.exec());
 }
 
 QList<BenchRow> startupRows()

@@ -302,7 +302,7 @@ void frmInvMain::setVisible(bool visible)
     if (visible && m_refused)
         return;
     QMainWindow::setVisible(visible);
-    if (visible && (m_firstForOrderCheck || m_firstExpiryCheck) && windowHandle())
+    if (visible && !m_exposed && windowHandle())
         windowHandle()->installEventFilter(this);
 }
 
@@ -311,6 +311,7 @@ bool frmInvMain::eventFilter(QObject *watched, QEvent *event)
     if (watched == windowHandle() && event->type() == QEvent::Expose &&
         windowHandle()->isExposed()) {
         watched->removeEventFilter(this);
+        m_exposed = true;
         // Posted: the expose paints the window before the event loop comes to it.
         QTimer::singleShot(0, this, &frmInvMain::runFirstAlertChecks);
     }
@@ -321,8 +322,11 @@ void frmInvMain::runFirstAlertChecks()
 {
     const bool forOrder = std::exchange(m_firstForOrderCheck, false);
     const bool expiry = std::exchange(m_firstExpiryCheck, false);
+    const bool activation = std::exchange(m_activationWaiting, false);
     if (m_unloaded)
         return;
+    if (activation)
+        MDIForm_Activate();
     if (forOrder)
         tmrChkForOrder_Timer();
     if (expiry)
@@ -446,8 +450,12 @@ void frmInvMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loaded && !m_refused &&
-        !m_unloaded)
-        MDIForm_Activate();
+        !m_unloaded) {
+        if (m_exposed)
+            MDIForm_Activate();
+        else
+            m_activationWaiting = true;
+    }
 }
 
 void frmInvMain::MDIForm_Activate()

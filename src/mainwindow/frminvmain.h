@@ -285,8 +285,10 @@ private:
     void AnnouncePendingRequests();
     void updateClock();
     bool anotherCopyRunning();
-    // The for-order and expiry alerts' first checks: the load leaves them until the window has
-    // been painted, since all they may change at once is whether a button blinks later.
+    // The for-order and expiry alerts' first checks, and the activation's when the window was
+    // activated before it showed: the load leaves them until the window has been painted,
+    // since all they may change at once is whether a button blinks or the assistant speaks
+    // later.
     void runFirstAlertChecks();
 
     // Shows "not available yet" naming what the user chose (`what`, in plain words) when no
@@ -311,6 +313,8 @@ private:
     bool m_rightsApplied = false;
     bool m_firstForOrderCheck = false;
     bool m_firstExpiryCheck = false;
+    bool m_exposed = false;
+    bool m_activationWaiting = false;
     QList<QAction *> m_buttons;
     std::unique_ptr<QLockFile> m_copyLock;
     QTimer *m_clock = nullptr;

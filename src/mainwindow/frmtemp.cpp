@@ -152,7 +152,10 @@ void frmTemp::Form_Load()
         Animation3->move((label1Left - a3Width) / kTwips, label1Top / kTwips);
         Animation2->move((label1Left - a3Width - a2Width) / kTwips, label1Top / kTwips);
 
-        Recordset rs = sayingOfTheDay(session().connection());
+        // The server's date as the login read it spares the start a round trip.
+        const QDate loginDay = session().LoginDate.date();
+        Recordset rs =
+            loginDay.isValid() ? sayingOfTheDay(loginDay) : sayingOfTheDay(session().connection());
         if (!rs.isEOF()) {
             // A missing saying is a failure like any other: the load ends here.
             for (const char *column : {"Saying", "Saying2", "verse"}) {

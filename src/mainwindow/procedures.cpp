@@ -390,9 +390,14 @@ Recordset consignmentByPatient(Connection &conn, const ConsignmentQuery &query)
 // the year.
 Recordset sayingOfTheDay(Connection &conn)
 {
+    return sayingOfTheDay(serverDate(conn));
+}
+
+Recordset sayingOfTheDay(const QDate &serverDay)
+{
     const QStringList fields{QStringLiteral("Saying"), QStringLiteral("Saying2"),
                              QStringLiteral("verse")};
-    const int day = serverDate(conn).dayOfYear();
+    const int day = serverDay.dayOfYear();
     if (g_replacedSayings) {
         if (g_replacedSayings->isEmpty())
             return Recordset(fields);

@@ -91,6 +91,8 @@ Recordset consignmentByPatient(Connection &conn, const ConsignmentQuery &query);
 
 // sp_Inv_GetSayingOfTheDay: one row of Saying, Saying2 and verse.
 Recordset sayingOfTheDay(Connection &conn);
+// The same for a day of the server's already read (the start reads it at the login).
+Recordset sayingOfTheDay(const QDate &serverDay);
 // Puts rows of Saying, Saying2 and verse in place of the program's own sayings (no rows: no
 // saying today), so that tests can give the backdrop texts it must clean; nothing restores
 // the program's own.

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -10,8 +11,10 @@ namespace dbopen
 
 // Opens the connection on a thread of its own and hands it to the calling thread, which goes on
 // with work that needs no database meanwhile (loading the driver and the server's handshake
-// take most of a start). get() gives the connection, or throws what opening it threw; the
+// take most of a start). prepare, when given, runs there on the new connection (it must touch
+// no window). get() gives the connection, or throws what opening or preparing it threw; the
 // connection is the calling thread's from then on, as if it had opened it itself.
-std::future<std::unique_ptr<Connection>> inBackground(const QString &setting);
+std::future<std::unique_ptr<Connection>>
+inBackground(const QString &setting, const std::function<void(Connection &)> &prepare = {});
 
 } // namespace dbopen

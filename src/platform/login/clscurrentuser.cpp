@@ -76,9 +76,15 @@ void clsCurrentUser::connect(std::future<std::unique_ptr<Connection>> opening)
     if (SQLConnection())
         return;
     const QString setting = connectionSetting();
-    std::unique_ptr<Connection> conn = opening.valid() ? opening.get() : Connection::open(setting);
-    if (onConnect)
-        onConnect(*conn);
+    std::unique_ptr<Connection> conn;
+    // An opening under way has run onConnect itself.
+    if (opening.valid()) {
+        conn = opening.get();
+    } else {
+        conn = Connection::open(setting);
+        if (onConnect)
+            onConnect(*conn);
+    }
     m_conn = std::move(conn);
     connectionstr = maskPassword(setting);
     ServerName = m_conn->serverName();
@@ -146,7 +152,7 @@ void clsCurrentUser::ShowMain()
     Connected = false;
     std::future<std::unique_ptr<Connection>> opening;
     if (!SQLConnection())
-        opening = dbopen::inBackground(connectionSetting());
+        opening = dbopen::inBackground(connectionSetting(), onConnect);
     frmLogin dlg([this](const QString &id, const QString &pwd) {
         try {
             return Login(id, pwd);

@@ -67,7 +67,8 @@ public:
     static QString defaultDatabaseFile();
 
     // Runs once on a newly opened connection, before any user is checked (the program uses it
-    // to create or upgrade its tables).
+    // to create or upgrade its tables). ShowMain runs it on the thread that opens the
+    // connection, so it must touch no window.
     std::function<void(Connection &)> onConnect;
     // Runs on this thread while ShowMain's connection opens on another: work the start needs
     // that touches no database.

@@ -272,18 +272,22 @@ int removeUserLocations(Connection &conn, const QString &userId, const QStringLi
 }
 
 // Module is a case-insensitive column, so "ZEVOROROZ" finds what was logged as "Zevororoz".
+QString auditTrailLogsSql()
+{
+    return QStringLiteral("SELECT TransDate AS \"Transaction Date\", Remarks AS \"Remarks\" "
+                          "FROM tbInvUserLog "
+                          "WHERE EmployeeCode = :code AND Module = :module "
+                          "AND TransDate >= :start AND TransDate < :end "
+                          "ORDER BY TransDate, LogID");
+}
+
 Recordset auditTrailLogs(Connection &conn, const AuditTrailQuery &query)
 {
-    return conn.query(
-        QStringLiteral("SELECT TransDate AS \"Transaction Date\", Remarks AS \"Remarks\" "
-                       "FROM tbInvUserLog "
-                       "WHERE EmployeeCode = :code AND Module = :module "
-                       "AND TransDate >= :start AND TransDate < :end "
-                       "ORDER BY TransDate, LogID"),
-        {{QStringLiteral("code"), query.EmployeeCode.trimmed()},
-         {QStringLiteral("module"), query.Module},
-         {QStringLiteral("start"), QDateTime(query.StartDate, QTime(0, 0))},
-         {QStringLiteral("end"), QDateTime(query.EndDate.addDays(1), QTime(0, 0))}});
+    return conn.query(auditTrailLogsSql(),
+                      {{QStringLiteral("code"), query.EmployeeCode.trimmed()},
+                       {QStringLiteral("module"), query.Module},
+                       {QStringLiteral("start"), QDateTime(query.StartDate, QTime(0, 0))},
+                       {QStringLiteral("end"), QDateTime(query.EndDate.addDays(1), QTime(0, 0))}});
 }
 
 void registerAdminProcedures()

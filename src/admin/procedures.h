@@ -73,3 +73,5 @@ struct AuditTrailQuery {
 // regard to case) from the start day through the end day, oldest first: "Transaction Date",
 // "Remarks". By name the dates may also be "mm/dd/yyyy" texts.
 Recordset auditTrailLogs(Connection &conn, const AuditTrailQuery &query);
+// Its statement, with :code, :module, :start and :end (the day after the end day).
+QString auditTrailLogsSql();

@@ -225,7 +225,7 @@ frmPOHeader::frmPOHeader(QWidget *parent) : QWidget(parent)
         });
     });
     connect(grdPOList, &QTreeWidget::itemSelectionChanged, this, &frmPOHeader::grdPOList_ItemClick);
-    connect(grdPOList, &QTreeWidget::itemDoubleClicked, this, [this] { cmdOptions_Click(1); });
+    connect(grdPOList, &QTreeWidget::itemDoubleClicked, this, [this] { editFromList(); });
     connect(grdPOList->header(), &QHeaderView::sectionClicked, this,
             &frmPOHeader::grdPOList_ColumnClick);
     connect(cmdPrintMultiple, &QPushButton::clicked, this, &frmPOHeader::cmdPrintMultiple_Click);
@@ -259,7 +259,7 @@ bool frmPOHeader::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                cmdOptions_Click(1);
+                editFromList();
                 return true;
             }
         } else if (event->type() == QEvent::FocusIn) {
@@ -523,6 +523,13 @@ void frmPOHeader::changedElsewhere(bool &reload)
     Msg::information(QStringLiteral("This purchase order was changed on another workstation. "
                                     "Refreshing List..."));
     reload = true;
+}
+
+// The list's shortcuts to Edit; the edit right decides as it does for the button.
+void frmPOHeader::editFromList()
+{
+    if (cmdOptions[1]->isEnabled())
+        cmdOptions_Click(1);
 }
 
 void frmPOHeader::editCommand(bool &reload)

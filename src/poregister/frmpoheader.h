@@ -79,6 +79,7 @@ private:
     void KillPO(bool &reload);
     void DeletePO(bool &reload);
     void editCommand(bool &reload);
+    void editFromList();
     void changedElsewhere(bool &reload);
     void addRow(const class Recordset &rs);
 

@@ -202,6 +202,8 @@ std::optional<int> masterFileVatFlag(Connection &conn, const QString &itemId)
 
 void deleteScratchLines(Connection &conn, const QString &poNumber)
 {
+    if (poNumber.trimmed().isEmpty())
+        return;
     conn.execute(s("DELETE FROM tbInvRRDumpDetails WHERE Validate = 'X' AND PONumber = :p"),
                  {{s("p"), poNumber}});
 }

@@ -68,7 +68,8 @@ QString targetLocationName(Connection &conn, const QString &locationId);
 // item.
 std::optional<int> masterFileVatFlag(Connection &conn, const QString &itemId);
 
-// Removes the scratch lines (Validate 'X') kept for an order number.
+// Removes the scratch lines (Validate 'X') kept for an order number. A report without an order
+// (a blank number) has none of its own: the blank number's lines are other entries', and stay.
 void deleteScratchLines(Connection &conn, const QString &poNumber);
 
 // The invoice amount and discount stored on a report's header.

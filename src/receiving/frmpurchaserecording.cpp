@@ -1023,9 +1023,7 @@ void frmPurchaseRecording::cmdExit_Click()
 
 void frmPurchaseRecording::Form_Unload()
 {
-    // Scratch lines are kept by order number; a report without one has none of its own.
-    if (!txtPONumber->text().trimmed().isEmpty())
-        deleteScratchLines(session().connection(), txtPONumber->text());
+    deleteScratchLines(session().connection(), txtPONumber->text());
 }
 
 void frmPurchaseRecording::cmdReset_Click()

@@ -132,10 +132,15 @@ frmRRHeader::frmRRHeader(QWidget *parent) : QWidget(parent)
             LoadHeader();
         });
     });
-    connect(grdRRList, &FlexGrid::DblClick, this, [this] { cmdOptions_Click(1); });
-    connect(grdRRList, &FlexGrid::KeyPress, this, [this](int &key) {
-        if (key == 13)
+    // The list's shortcuts to Edit; the edit right decides as it does for the button.
+    const auto edit = [this] {
+        if (cmdOptions[1]->isEnabled())
             cmdOptions_Click(1);
+    };
+    connect(grdRRList, &FlexGrid::DblClick, this, edit);
+    connect(grdRRList, &FlexGrid::KeyPress, this, [edit](int &key) {
+        if (key == 13)
+            edit();
     });
 }
 

@@ -210,15 +210,6 @@ void insertTransferRequest(Connection &conn, const QString &itemId, const QStrin
          {s("user"), userId}});
 }
 
-void updateMasterAverageCost(Connection &conn, const QString &itemId, const QString &locationId,
-                             double quantity, double total, int decimals)
-{
-    double cost = StockLedger::receiptAverageCost(conn, itemId, locationId, quantity, total);
-    if (decimals >= 0)
-        cost = roundAway(cost, decimals);
-    StockLedger::storeAverageCost(conn, itemId, cost);
-}
-
 void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QString &locationId,
                              bool isCanConvert, int decimals)
 {
@@ -241,11 +232,15 @@ void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QStrin
               ":r GROUP BY ItemID) d WHERE NOT EXISTS (SELECT 1 FROM tbInvent i WHERE "
               "i.LocationID = :l AND i.ItemID = d.ItemID)"),
             {{s("l"), locationId}, {s("r"), recordNumber}});
-    for (const QVariantList &row : items.rows()) {
-        const QString item = row.at(0).toString();
-        updateMasterAverageCost(conn, item, locationId, row.at(1).toDouble(), row.at(2).toDouble(),
-                                decimals);
-    }
+    QList<StockLedger::ReceiptShare> shares;
+    for (const QVariantList &row : items.rows())
+        shares << StockLedger::ReceiptShare{row.at(0).toString(), row.at(1).toDouble(),
+                                            row.at(2).toDouble()};
+    const QList<double> costs = StockLedger::receiptAverageCosts(conn, locationId, shares);
+    for (qsizetype i = 0; i < shares.size(); ++i)
+        StockLedger::storeAverageCost(conn, shares.at(i).ItemID,
+                                      decimals >= 0 ? roundAway(costs.at(i), decimals)
+                                                    : costs.at(i));
 }
 
 QString drawRRNumber(Connection &conn, const QString &locationId)
@@ -270,13 +265,17 @@ QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &loc
     return number;
 }
 
+QString rrAverageCostUpdate(bool isCanConvert)
+{
+    return s("UPDATE tbInvRRDetails SET AverageCost = COALESCE((SELECT AverageCost FROM "
+             "tbInvMaster m WHERE m.ItemID = tbInvRRDetails.ItemID), 0) * %1 "
+             "WHERE RecordNumber = :r")
+        .arg(isCanConvert ? s("1") : s("COALESCE(NULLIF(Packing, 0), 1)"));
+}
+
 void updateRRAverageCost(Connection &conn, qint64 recordNumber, bool isCanConvert)
 {
-    conn.execute(s("UPDATE tbInvRRDetails SET AverageCost = COALESCE((SELECT AverageCost FROM "
-                   "tbInvMaster m WHERE m.ItemID = tbInvRRDetails.ItemID), 0) * %1 "
-                   "WHERE RecordNumber = :r")
-                     .arg(isCanConvert ? s("1") : s("COALESCE(NULLIF(Packing, 0), 1)")),
-                 {{s("r"), recordNumber}});
+    conn.execute(rrAverageCostUpdate(isCanConvert), {{s("r"), recordNumber}});
 }
 
 QVariant rrSellingPrice(double cost, const QVariant &markUp, double packing,

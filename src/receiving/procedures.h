@@ -38,16 +38,11 @@ void insertTransferRequest(Connection &conn, const QString &itemId, const QStrin
                            const QString &recordNumber, double quantity, double listCost,
                            double unitCost, const QString &userId, const QString &target);
 
-// sp_Update_tbinvMaster_RR (_New, _New_WithDecimalPoint): the item master's AverageCost after
-// `quantity` pieces costing `total` arrive at the location, by the stock ledger's moving
-// average from the item's current locked rows; rounded to `decimals` when that is 0 or more.
-void updateMasterAverageCost(Connection &conn, const QString &itemId, const QString &locationId,
-                             double quantity, double total, int decimals);
-
 // sp_Update_tbinvMaster_RR (IsCanConvert: quantities as they stand), _New (x Packing) and
-// _New_WithDecimalPoint (x Packing, rounded to `decimals`): each item of the report folded into
-// its master cost by updateMasterAverageCost, from all its lines at once. An item the location
-// never held gets its record first.
+// _New_WithDecimalPoint (x Packing, rounded to `decimals` when that is 0 or more): each item of
+// the report folded into its master AverageCost by the stock ledger's moving average from the
+// item's current locked rows, from all its lines at once. An item the location never held gets
+// its record first.
 void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QString &locationId,
                              bool isCanConvert, int decimals);
 
@@ -60,6 +55,8 @@ QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &loc
 // sp_Inv_UpdateRRAverageCost: each line's AverageCost becomes the item master's per purchase
 // unit (x Packing, 0 or null counting 1; x 1 under IsCanConvert).
 void updateRRAverageCost(Connection &conn, qint64 recordNumber, bool isCanConvert);
+// Its statement: the UPDATE of report :r's lines, to which a RETURNING clause may be added.
+QString rrAverageCostUpdate(bool isCanConvert);
 
 // A selling price at posting: cost x (markUp / 100 + 1), divided by packing unless
 // IsCanConvert, rounded to RRDecimalPoint under IsRRDecimal (whole number up for client ZTQRX

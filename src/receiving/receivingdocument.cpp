@@ -6,6 +6,7 @@
 #include "platform/base/rounding.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "receiving/entryqueries.h"
 #include "receiving/procedures.h"
 #include "stock/card/stockledger.h"
 
@@ -239,7 +240,7 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
     if (!isNumber(doc.TransType))
         throw AppError(AppError::ReraiseNumber, s("cboTransType"),
                        s("Selected transaction type {%1} is invalid.").arg(doc.TransType));
-    Transaction tx(conn);
+    JoinedTransaction tx(conn);
     qint64 record = doc.RecordNumber;
     QString status;
     // A posted report stays posted: its own refusal comes before the version's.
@@ -302,8 +303,7 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         // A re-save asks for its kit breakdowns again, so earlier requests go.
         conn.execute(s("DELETE FROM tbInvKitConvert WHERE TRIM(RecordNumber) = :rt"), key);
     }
-    conn.execute(s("DELETE FROM tbInvRRDumpDetails WHERE Validate = 'X' AND PONumber = :po"),
-                 {{s("po"), doc.PONumber}});
+    deleteScratchLines(conn, doc.PONumber);
     for (const ReceivingLine &l : doc.lines) {
         if (l.deleted || l.ItemID.trimmed().isEmpty())
             continue;
@@ -387,19 +387,33 @@ struct PostLine {
     bool updateAllLocations;
 };
 
-QList<PostLine> readLines(Connection &conn, qint64 record)
+// The columns of a line posting reads, of tbInvRRDetails.
+const char *const kLineColumns =
+    "ItemID, Quantity, Packing, NetCost, TotalNetCost, GrossAmount, TotalGrossAmount, VAT, "
+    "ListCost, AverageCost, isADS, VatInclusive, ExpirationDate, LotNumber, POSequenceNumber, "
+    "PORecordNumber, isUpdateAllLoc";
+
+// The report's lines as posting reads them, in the order they post. With `costUpdate` (the
+// UPDATE of rrAverageCostUpdate) the lines are given their cost first, on PostgreSQL by the
+// statement that reads them.
+QList<PostLine> readLines(Connection &conn, qint64 record, const QString &costUpdate = {})
 {
+    QString columns = s(kLineColumns);
+    columns.replace(s(", "), s(", d.")).prepend(s("d."));
+    const QString select = s("SELECT ") + columns +
+                           s(", m.ItemClassificationID AS MasterClassification FROM %1 d LEFT "
+                             "JOIN tbInvMaster m ON m.ItemID = d.ItemID %2 ORDER BY d.ItemID, "
+                             "d.LotNumber");
+    QString sql = select.arg(s("tbInvRRDetails"), s("WHERE d.RecordNumber = :r"));
+    if (!costUpdate.isEmpty()) {
+        if (conn.isPostgres())
+            sql = s("WITH costed AS (") + costUpdate + s(" RETURNING ") + s(kLineColumns) +
+                  s(") ") + select.arg(s("costed"), QString());
+        else
+            conn.execute(costUpdate, {{s("r"), record}});
+    }
     QList<PostLine> out;
-    for (Recordset rs = conn.query(
-             s("SELECT d.ItemID, d.Quantity, d.Packing, d.NetCost, d.TotalNetCost, d.GrossAmount, "
-               "d.TotalGrossAmount, d.VAT, d.ListCost, d.AverageCost, d.isADS, d.VatInclusive, "
-               "d.ExpirationDate, d.LotNumber, d.POSequenceNumber, d.PORecordNumber, "
-               "d.isUpdateAllLoc, "
-               "m.ItemClassificationID AS MasterClassification "
-               "FROM tbInvRRDetails d LEFT JOIN tbInvMaster m ON m.ItemID = d.ItemID WHERE "
-               "d.RecordNumber = :r ORDER BY d.ItemID, d.LotNumber"),
-             {{s("r"), record}});
-         !rs.isEOF(); rs.MoveNext()) {
+    for (Recordset rs = conn.query(sql, {{s("r"), record}}); !rs.isEOF(); rs.MoveNext()) {
         PostLine l;
         l.ItemID = rs.text(s("ItemID"));
         l.Quantity = rs.number(s("Quantity"));
@@ -454,8 +468,7 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
                             !st.IsCanConvert && st.IsRRDecimal ? st.RRDecimalPoint : -1);
     if (!correction)
         rrNumber = drawRRNumber(conn, loc);
-    updateRRAverageCost(conn, record, st.IsCanConvert);
-    const QList<PostLine> lines = readLines(conn, record);
+    const QList<PostLine> lines = readLines(conn, record, rrAverageCostUpdate(st.IsCanConvert));
 
     const QString ref = h.text(s("TransNum"));
     const QString supplier = h.text(s("SupplierID")).trimmed();
@@ -596,20 +609,22 @@ void setVatFlags(Connection &conn, qint64 record, const char *itemFlag, const ch
 ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
                                   const ReceivingPostSettings &st)
 {
-    Transaction tx(conn);
+    JoinedTransaction tx(conn);
     // One statement locks the report as lockReceiving does (its version moves, so a save loaded
-    // before refuses) and reads what posting needs of it and of its location.
+    // before refuses) and reads what posting needs of it and of its location. A posted one
+    // keeps its version: nothing is done to it.
     const Recordset h = conn.query(
-        s("UPDATE tbInvRRHeader SET RowVersion = RowVersion + 1 WHERE RecordNumber = :r "
-          "RETURNING Status, LocationID, TransDate, SummaryCode, CorrectionEntry, TransNum, "
+        s("UPDATE tbInvRRHeader SET RowVersion = RowVersion + CASE WHEN TRIM(COALESCE(Status, "
+          "'')) = '' THEN 1 ELSE 0 END WHERE RecordNumber = :r RETURNING Status, LocationID, "
+          "TransDate, SummaryCode, CorrectionEntry, TransNum, "
           "SupplierID, PORecordNumber, (SELECT l.isPharmaceutical FROM tbInvLocation l WHERE "
           "l.LocationID = tbInvRRHeader.LocationID) AS isPharmaceutical, (SELECT l.isVATABLE "
           "FROM tbInvLocation l WHERE l.LocationID = tbInvRRHeader.LocationID) AS isVATABLE"),
         {{s("r"), recordNumber}});
-    if (h.isEOF())
-        return ReceivingPostResult::NotFound;
-    if (!h.text(s("Status")).trimmed().isEmpty())
-        return ReceivingPostResult::AlreadyPosted;
+    if (h.isEOF() || !h.text(s("Status")).trimmed().isEmpty()) {
+        tx.commit();
+        return h.isEOF() ? ReceivingPostResult::NotFound : ReceivingPostResult::AlreadyPosted;
+    }
     const QString loc = h.text(s("LocationID"));
     const QDateTime postingDate = on(st, "239") ? st.now : h.dateTime(s("TransDate"));
     const bool pharmaceutical = h.integer(s("isPharmaceutical")) == 1;

@@ -123,7 +123,9 @@ struct ReceivingSaveSettings {
 // OldRecordNumber the posted report (not itself a correction) of that RR number at the
 // location. Sets doc.RecordNumber and returns it. Throws AppError (with the check's text for
 // a missing or non-numeric purchase type, a correction without a corrected report, or a report
-// posted meanwhile) or DbError, leaving the database as it was.
+// posted meanwhile) or DbError, leaving the database as it was; inside the caller's
+// transaction it takes no savepoint, and a failure leaves that transaction to be rolled back
+// (its commit is refused: JoinedTransaction).
 qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
                      const ReceivingSaveSettings &settings);
 
@@ -177,7 +179,8 @@ enum class ReceivingPostResult { Posted, AlreadyPosted, NotFound };
 // folds each item's lines into the item's moving average cost, takes its RR number (not a
 // correction), moves stock through the ledger, reprices, marks its order lines and plan; then
 // the posting date, VAT flags, validateBy, Status "P" and the repairs after posting. Throws when
-// a step fails; nothing of the posting remains then.
+// a step fails; nothing of the posting remains then (inside the caller's transaction, whose
+// commit is then refused, once that is rolled back).
 ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
                                   const ReceivingPostSettings &settings);
 

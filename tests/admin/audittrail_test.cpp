@@ -21,9 +21,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -226,4 +228,66 @@ TEST_F(AuditTrailTest, PrintShowsTheLogOfThePeriod)
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
+}
+
+// On a log of many users and entries the window's fetch reads through an index: the plan
+// reads no log whole, neither for one user's period nor for a busy one.
+TEST_F(AuditTrailTest, LargeLogAnswersFromAnIndex)
+{
+    // 60,000 entries of 300 users, one a minute.
+    conn().execute(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+            "INSERT INTO tbInvUserLog (EmployeeCode, Module, Remarks, TransDate) "
+            "SELECT 'E' || CAST(i % 300 AS TEXT), CASE WHEN i % 7 = 0 THEN 'Payroll' ELSE "
+            "'Zevororoz' END, 'entry ' || CAST(i AS TEXT), %1 FROM n")
+            .arg(conn().isPostgres()
+                     ? QStringLiteral("TIMESTAMP '2026-01-01' + i * INTERVAL '1 minute'")
+                     : QStringLiteral("datetime('2026-01-01', '+' || i || ' minutes')")));
+    conn().execute(QStringLiteral("ANALYZE"));
+    if (conn().isPostgres())
+        conn().execute(QStringLiteral("SET enable_seqscan = off"));
+
+    for (const auto &[start, end] :
+         {std::pair{"2026-01-10", "2026-01-12"}, std::pair{"2025-01-01", "2027-01-01"}}) {
+        SCOPED_TRACE(start);
+        const Params params{{QStringLiteral("code"), QStringLiteral("E42")},
+                            {QStringLiteral("module"), QStringLiteral("ZEVOROROZ")},
+                            {QStringLiteral("start"), QLatin1String(start)},
+                            {QStringLiteral("end"), QLatin1String(end)}};
+        QString sql = auditTrailLogsSql();
+        QStringList plan;
+        if (conn().isPostgres()) {
+            // PostgreSQL cannot prepare an EXPLAIN: the values go in as untyped literals, as
+            // the driver's parameters do.
+            for (auto it = params.cbegin(); it != params.cend(); ++it)
+                sql.replace(QLatin1Char(':') + it.key(),
+                            QLatin1Char('\'') + it.value().toString() + QLatin1Char('\''));
+            for (Recordset rs = conn().query(QStringLiteral("EXPLAIN ") + sql); !rs.isEOF();
+                 rs.MoveNext())
+                plan << rs.value(0).toString();
+        } else {
+            for (Recordset rs = conn().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+                 !rs.isEOF(); rs.MoveNext())
+                plan << rs.text(QStringLiteral("detail"));
+        }
+        const QString text = plan.join(QLatin1Char('\n'));
+        static const QRegularExpression wholeLog(
+            QStringLiteral("Seq Scan on tbinvuserlog|\\bSCAN tbInvUserLog\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        EXPECT_FALSE(wholeLog.match(text).hasMatch()) << text.toStdString();
+    }
+    if (conn().isPostgres())
+        conn().execute(QStringLiteral("RESET enable_seqscan"));
+
+    // The fetch itself: E42's Zevororoz entries of those two days, oldest first.
+    const Recordset rs = auditTrailLogs(conn(), {.EmployeeCode = QStringLiteral("e42"),
+                                                 .StartDate = QDate(2026, 1, 10),
+                                                 .EndDate = QDate(2026, 1, 11),
+                                                 .Module = QStringLiteral("ZEVOROROZ")});
+    // 2 days = 2,880 minutes, every 300th minute is E42's, every 7th of those another module.
+    int expected = 0;
+    for (int i = 9 * 1440; i < 11 * 1440; ++i)
+        expected += (i % 300 == 42 && i % 7 != 0) ? 1 : 0;
+    EXPECT_EQ(rs.RecordCount(), expected);
 }

@@ -261,6 +261,54 @@ TEST_F(DbTest, RollbackLeavesNothingAndNestedLevelsAreSavepoints)
     EXPECT_EQ(count(), 1);
 }
 
+// A joined unit takes no savepoint; left unfinished inside its caller's transaction, the level
+// that holds it cannot be committed, so its half stays nowhere. Rolling that level back (a
+// savepoint around it included) lifts the refusal.
+TEST_F(DbTest, UnfinishedJoinedUnitLetsNoLevelHoldingItCommit)
+{
+    const auto failingUnit = [this](const char *name) {
+        try {
+            JoinedTransaction unit(c());
+            c().execute(kInsert, row(QString::fromLatin1(name)));
+            throw AppError(AppError::ErrorBase, QStringLiteral("test"), QStringLiteral("refused"));
+        } catch (const AppError &) {
+        }
+    };
+    {
+        Transaction outer(c());
+        c().execute(kInsert, row(QStringLiteral("caller")));
+        failingUnit("half");
+        EXPECT_THROW(outer.commit(), DbError);
+    }
+    EXPECT_EQ(c().transactionDepth(), 0);
+    EXPECT_EQ(count(), 0);
+
+    {
+        Transaction outer(c());
+        c().execute(kInsert, row(QStringLiteral("kept")));
+        {
+            Transaction inner(c());
+            failingUnit("half");
+        }
+        {
+            Transaction inner(c());
+            JoinedTransaction unit(c());
+            c().execute(kInsert, row(QStringLiteral("joined")));
+            unit.commit();
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(count(), 2);
+
+    // On its own it is a transaction of its own.
+    failingUnit("alone");
+    EXPECT_EQ(c().transactionDepth(), 0);
+    EXPECT_EQ(count(), 2);
+    c().BeginTrans();
+    c().CommitTrans();
+}
+
 // Statements with parameters stay prepared between runs; a run that failed, a transaction
 // rolled back or a table made again must not leave one that answers wrongly or not at all.
 TEST_F(DbTest, KeptStatementsRunAgainAfterAFailureAndAcrossTransactions)

@@ -1,9 +1,11 @@
 #include "purchasing/pofixture.h"
 
 #include "core/handover.h"
+#include "core/hospital.h"
 #include "core/reportenginestate.h"
 #include "core/session.h"
 #include "core/statuschecks.h"
+#include "core/userrights.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
@@ -22,9 +24,11 @@
 #include "poregister/registration.h"
 #include "support/testdatabase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -266,6 +270,38 @@ TEST_F(Register, WindowViewsAndReloads)
     EXPECT_EQ(w.cmdPrintMultiple->text(), QStringLiteral("Disable Multiple PO Printing"));
     EXPECT_EQ(w.grdPOList->topLevelItem(0)->checkState(0), Qt::Unchecked);
     w.close();
+}
+
+// Double-click and Enter on the list open an order only when the user may edit: they act as
+// the Edit button, which the edit right disables.
+TEST_F(Register, DoubleClickAndEnterHonourTheEditRight)
+{
+    POReplies replies;
+    order(QStringLiteral("A-U"), QStringLiteral("U"));
+    QStringList opened;
+    ModalRunner::setHandler([&](QDialog &dlg) {
+        opened << dlg.objectName();
+        return int(QDialog::Rejected);
+    });
+    const bool allRights = hospital().IsPOAllRights;
+    const UserRights held = rights();
+    hospital().IsPOAllRights = true;
+    for (const bool mayEdit : {false, true}) {
+        SCOPED_TRACE(mayEdit);
+        rights().isPOEdit = mayEdit;
+        opened.clear();
+        frmPOHeader &w = openRegister();
+        w.cmdOptions_Click(5);
+        select(w, QStringLiteral("A-U"));
+        EXPECT_EQ(w.cmdOptions[1]->isEnabled(), mayEdit);
+        Q_EMIT w.grdPOList->itemDoubleClicked(w.grdPOList->currentItem(), 1);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w.grdPOList, &enter);
+        EXPECT_EQ(opened.size(), mayEdit ? 2 : 0) << opened.join(u',').toStdString();
+        w.close();
+    }
+    hospital().IsPOAllRights = allRights;
+    rights() = held;
 }
 
 // Each command on each status, with its exact message, and with the status changed on another

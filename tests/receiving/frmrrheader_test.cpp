@@ -1,6 +1,7 @@
 #include "core/hospital.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
+#include "core/userrights.h"
 #include "masterdata/itemlookups/frmlookup.h"
 #include "platform/base/clock.h"
 #include "platform/controls/flexgrid.h"
@@ -112,6 +113,42 @@ TEST_F(RRHeaderTest, ListPostsAndRefusesPostedReports)
         w.cmdOptions[4]->click();
     }
     EXPECT_EQ(conn().scalar(s("SELECT COUNT(*) FROM tbInvRRHeader")).toInt(), 2);
+}
+
+// Double-click and Enter on the list open a report only when the user may edit: they act as
+// the Edit button, which the edit right disables.
+TEST_F(RRHeaderTest, DoubleClickAndEnterHonourTheEditRight)
+{
+    const bool allRights = hospital().IsRRAllRights;
+    const UserRights held = rights();
+    hospital().IsRRAllRights = true;
+    const auto edits = [this] {
+        return conn()
+            .scalar(s("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks LIKE "
+                      "'Click Edit Purchase Recording%'"))
+            .toInt();
+    };
+    for (const bool mayEdit : {false, true}) {
+        SCOPED_TRACE(mayEdit);
+        rights().isRREdit = mayEdit;
+        const int before = edits();
+        {
+            frmRRHeader w;
+            w.ShowForm(s("PU"), QIcon());
+            ASSERT_EQ(w.grdRRList->Rows(), 3);
+            w.grdRRList->setRow(1);
+            EXPECT_EQ(w.cmdOptions[1]->isEnabled(), mayEdit);
+            Q_EMIT w.grdRRList->DblClick();
+            int enter = 13;
+            Q_EMIT w.grdRRList->KeyPress(enter);
+        }
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == s("frmPurchaseRecording"))
+                top->close();
+        EXPECT_EQ(edits() - before, mayEdit ? 2 : 0);
+    }
+    hospital().IsRRAllRights = allRights;
+    rights() = held;
 }
 
 // DELETE asks and removes the open report; the returns list shows no receipt.

@@ -285,10 +285,10 @@ TEST_F(ReceivingTest, PostingFailingAtThePriceStepPostsNothing)
     EXPECT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
 }
 
-// A receipt's cost per line is a constant whatever its length, and near the bare writes of a
-// line: its card row, its on-hand change and its item's cost, with the locks on hand and cost
-// read by the statements that take them. Items new to the location get their records without
-// a statement each.
+// A receipt's cost per line is a constant whatever its length, and that of the bare writes of
+// a line: its card row, its on-hand change and its item's cost; the items' on hand and costs
+// are locked and read for all lines at once. Items new to the location get their records
+// without a statement each.
 TEST_F(ReceivingTest, PostingIssuesTheSameFewStatementsPerLine)
 {
     c().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, Packing, AverageCost) VALUES "
@@ -307,9 +307,66 @@ TEST_F(ReceivingTest, PostingIssuesTheSameFewStatementsPerLine)
     const qint64 one = statements({line("C", "", 1, 1, 2)});
     const qint64 four = statements({line("A", "", 1, 10, 40), line("B", "", 2, 1, 20),
                                     line("D", "", 3, 1, 3), line("E", "", 1, 1, 3)});
-    EXPECT_EQ(four - one, 3 * 5);
+    EXPECT_EQ(four - one, 3 * 3);
     EXPECT_DOUBLE_EQ(stock("OnHand", "E"), 1);
     EXPECT_DOUBLE_EQ(master("AverageCost", "D").toDouble(), 1);
+}
+
+// Inside the caller's transaction saving and posting join it: a posting that fails halfway
+// (stock moved, the price step missing) lets the caller commit nothing, neither the posting's
+// half nor the report saved before it; one that succeeds commits with the caller.
+TEST_F(ReceivingTest, FailureInsideTheCallersTransactionKeepsNothingOfIt)
+{
+    ReceivingPostSettings broken = posting();
+    broken.Socialize = true;
+    {
+        Transaction tx(c());
+        const qint64 r = save(receipt());
+        EXPECT_ANY_THROW(postReceiving(c(), r, broken));
+        EXPECT_THROW(tx.commit(), DbError);
+    }
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvRRHeader")).toInt(), 0);
+    EXPECT_TRUE(card().isEmpty());
+    EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 20);
+    EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 5);
+
+    {
+        Transaction tx(c());
+        const qint64 r = save(receipt());
+        EXPECT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
+        EXPECT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::AlreadyPosted);
+        tx.commit();
+    }
+    EXPECT_EQ(card().size(), 3);
+    EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 70);
+}
+
+// Scratch lines are kept by order number: saving a report without an order leaves the blank
+// number's lines (other entries') alone; saving one with an order clears that order's only.
+TEST_F(ReceivingTest, SavingClearsOnlyTheScratchLinesOfItsOwnOrder)
+{
+    for (const char *po : {"PO-7", "PO-8", "", " "})
+        c().execute(s("INSERT INTO tbInvRRDumpDetails (ItemID, Quantity, PONumber, Validate) "
+                      "VALUES ('A', 1, :p, 'X')"),
+                    {{s("p"), s(po)}});
+    const auto scratch = [this] {
+        QStringList out;
+        for (Recordset rs = c().query(s("SELECT PONumber FROM tbInvRRDumpDetails ORDER BY "
+                                        "PONumber"));
+             !rs.isEOF(); rs.MoveNext())
+            out << s("[%1]").arg(rs.text(s("PONumber")));
+        return out;
+    };
+    ReceivingDocument none = receipt();
+    none.PORecordNumber = 0;
+    none.PONumber.clear();
+    save(none);
+    none.RecordNumber = 0;
+    none.PONumber = s(" ");
+    save(none);
+    EXPECT_EQ(scratch(), (QStringList{s("[]"), s("[ ]"), s("[PO-7]"), s("[PO-8]")}));
+    save(receipt());
+    EXPECT_EQ(scratch(), (QStringList{s("[]"), s("[ ]"), s("[PO-8]")}));
 }
 
 // Two workstations post one report at the same moment: the second waits, then finds it posted.

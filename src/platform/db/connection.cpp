@@ -335,6 +335,9 @@ void Connection::CommitTrans()
 {
     if (m_depth <= 0)
         throw DbError(QStringLiteral("No transaction is active."));
+    if (m_spoiltDepth != 0 && m_depth == m_spoiltDepth)
+        throw DbError(QStringLiteral("The transaction holds work that failed halfway; it must "
+                                     "be rolled back."));
     if (m_depth == 1)
         execute(QStringLiteral("COMMIT"));
     else
@@ -348,6 +351,8 @@ void Connection::RollbackTrans()
         throw DbError(QStringLiteral("No transaction is active."));
     forgetSchema();
     --m_depth;
+    if (m_depth < m_spoiltDepth)
+        m_spoiltDepth = 0;
     if (m_depth == 0) {
         execute(QStringLiteral("ROLLBACK"));
     } else {
@@ -356,9 +361,16 @@ void Connection::RollbackTrans()
     }
 }
 
+void Connection::spoilTrans() noexcept
+{
+    if (m_depth > 0 && (m_spoiltDepth == 0 || m_depth < m_spoiltDepth))
+        m_spoiltDepth = m_depth;
+}
+
 void Connection::rollbackAll()
 {
     forgetSchema();
+    m_spoiltDepth = 0;
     if (m_depth > 0) {
         m_depth = 0;
         m_db.exec(QStringLiteral("ROLLBACK"));

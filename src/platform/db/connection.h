@@ -85,6 +85,9 @@ public:
     // Rolls every open level back; used when an event procedure is abandoned after an error.
     void rollbackAll();
     int transactionDepth() const { return m_depth; }
+    // Marks the open level as holding work left unfinished (JoinedTransaction): committing it
+    // is refused with a DbError until it is rolled back.
+    void spoilTrans() noexcept;
 
     // Runs a query and takes a static snapshot of its rows. Throws DbError.
     Recordset query(const QString &sql, const Params &params = {});
@@ -154,6 +157,8 @@ private:
     QString m_host;
     Engine m_engine = Engine::SQLite;
     int m_depth = 0;
+    // The outermost level spoilTrans() marked; 0 for none.
+    int m_spoiltDepth = 0;
     qint64 m_statementsRun = 0;
     static constexpr int kDefaultCommandTimeout = 120;
     int m_timeoutSeconds = kDefaultCommandTimeout;
@@ -190,6 +195,46 @@ public:
 
 private:
     Connection &m_c;
+    bool m_done = false;
+};
+
+// The guard for a unit that must be all or nothing inside its caller's transaction too,
+// without the savepoint (two statements) a nested Transaction costs: left unfinished there, it
+// spoils the caller's transaction, whose commit is then refused, so nothing of the unit can be
+// kept. Outside a transaction it is a Transaction of its own.
+class JoinedTransaction
+{
+public:
+    explicit JoinedTransaction(Connection &c) : m_c(c), m_own(c.transactionDepth() == 0)
+    {
+        if (m_own)
+            m_c.BeginTrans();
+    }
+    ~JoinedTransaction()
+    {
+        if (m_done)
+            return;
+        if (!m_own) {
+            m_c.spoilTrans();
+            return;
+        }
+        try {
+            m_c.RollbackTrans();
+        } catch (...) {
+        }
+    }
+    void commit()
+    {
+        if (m_own)
+            m_c.CommitTrans();
+        m_done = true;
+    }
+    JoinedTransaction(const JoinedTransaction &) = delete;
+    JoinedTransaction &operator=(const JoinedTransaction &) = delete;
+
+private:
+    Connection &m_c;
+    const bool m_own;
     bool m_done = false;
 };
 

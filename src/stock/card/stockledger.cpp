@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -348,15 +349,71 @@ double movingAverageCost(double onHand, double averageCost, double quantity, dou
 double receiptAverageCost(Connection &conn, const QString &itemId, const QString &locationId,
                           double quantity, double total)
 {
-    const Stock s = lockStock(conn, itemId, locationId);
-    // Two locations receiving the item at once both fold their goods into the one master cost:
-    // the cost is read by the statement that locks it.
-    const double average =
-        conn.scalar(QStringLiteral("UPDATE tbInvMaster SET AverageCost = AverageCost "
-                                   "WHERE ItemID = :item RETURNING COALESCE(AverageCost, 0)"),
-                    {{p("item"), itemId}}, 0.0)
-            .toDouble();
-    return movingAverageCost(s.onHand, average, quantity, total);
+    return receiptAverageCosts(conn, locationId, {{itemId, quantity, total}}).constFirst();
+}
+
+QList<double> receiptAverageCosts(Connection &conn, const QString &locationId,
+                                  const QList<ReceiptShare> &items)
+{
+    // Item codes compare without case, as their columns do.
+    const auto key = [](const QString &item) { return item.toCaseFolded(); };
+    QHash<QString, double> onHand, cost;
+    // A list of a few fixed lengths (the last code repeated) keeps the statements few, so each
+    // is prepared once per session.
+    constexpr qsizetype kChunk = 256;
+    for (qsizetype from = 0; from < items.size(); from += kChunk) {
+        const qsizetype count = std::min(kChunk, items.size() - from);
+        qsizetype padded = 1;
+        while (padded < count)
+            padded *= 2;
+        Params params{{p("loc"), locationId}};
+        QStringList marks;
+        for (qsizetype i = 0; i < padded; ++i) {
+            const QString name = QStringLiteral("i%1").arg(i);
+            marks << QLatin1Char(':') + name;
+            params.insert(name, items.at(from + std::min(i, count - 1)).ItemID);
+        }
+        const QString in = marks.join(QStringLiteral(", "));
+        const auto read = [&](const QString &sql, QHash<QString, double> &into) {
+            conn.forEachRow(sql, params, [&](const QSqlQuery &q) {
+                into.insert(key(q.value(0).toString()), q.value(1).toDouble());
+            });
+        };
+        if (conn.isPostgres()) {
+            // Locked as the statements that change them will lock them, in the items' order.
+            read(QStringLiteral("SELECT ItemID, COALESCE(OnHand, 0) FROM tbInvent WHERE "
+                                "LocationID = :loc AND ItemID IN (%1) ORDER BY ItemID FOR NO KEY "
+                                "UPDATE")
+                     .arg(in),
+                 onHand);
+            read(QStringLiteral("SELECT ItemID, COALESCE(AverageCost, 0) FROM tbInvMaster WHERE "
+                                "ItemID IN (%1) ORDER BY ItemID FOR NO KEY UPDATE")
+                     .arg(in),
+                 cost);
+        } else {
+            // SQLite's transaction holds the database's write lock from its start.
+            conn.forEachRow(QStringLiteral("SELECT i.ItemID, COALESCE(i.OnHand, 0), (SELECT "
+                                           "COALESCE(m.AverageCost, 0) FROM tbInvMaster m WHERE "
+                                           "m.ItemID = i.ItemID) FROM tbInvent i WHERE "
+                                           "i.LocationID = :loc AND i.ItemID IN (%1)")
+                                .arg(in),
+                            params, [&](const QSqlQuery &q) {
+                                const QString item = key(q.value(0).toString());
+                                onHand.insert(item, q.value(1).toDouble());
+                                cost.insert(item, q.value(2).toDouble());
+                            });
+        }
+    }
+    QList<double> out;
+    out.reserve(items.size());
+    for (const ReceiptShare &item : items) {
+        const auto held = onHand.constFind(key(item.ItemID));
+        if (held == onHand.cend())
+            throw noRecord(item.ItemID, locationId);
+        out << movingAverageCost(*held, cost.value(key(item.ItemID), 0.0), item.quantity,
+                                 item.total);
+    }
+    return out;
 }
 
 void storeAverageCost(Connection &conn, const QString &itemId, double cost)

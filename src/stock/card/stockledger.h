@@ -142,6 +142,19 @@ double movingAverageCost(double onHand, double averageCost, double quantity, dou
 // Throws AppError when the item has no record at the location.
 double receiptAverageCost(Connection &conn, const QString &itemId, const QString &locationId,
                           double quantity, double total);
+
+// One item's share of a receipt: its pieces and what they cost in all.
+struct ReceiptShare {
+    QString ItemID;
+    double quantity = 0;
+    double total = 0;
+};
+// receiptAverageCost for several items received at one location, each item once: their rows at
+// the location are locked first, then their master rows, each set in ascending item order (the
+// order every posting locks in), by a statement per set rather than two per item. Returns the
+// costs in the order of `items`.
+QList<double> receiptAverageCosts(Connection &conn, const QString &locationId,
+                                  const QList<ReceiptShare> &items);
 // Stores `cost` as the item master's AverageCost, moving the master's version on.
 void storeAverageCost(Connection &conn, const QString &itemId, double cost);
 

@@ -70,15 +70,17 @@ void LoadPaymentTerms(Connection &conn, DataCombo &combo)
 namespace listfillers
 {
 
-void chooseStoredTerms(Connection &conn, DataCombo &combo, const QString &termsId)
+void chooseStoredCode(Connection &conn, DataCombo &combo, StoredCode list, const QString &code)
 {
-    const QString id = termsId.trimmed();
+    const QString id = code.trimmed();
     combo.setBoundText(id);
     if (combo.currentIndex() >= 0 || id.isEmpty() || id.toLongLong() == 0)
         return;
-    const QVariant name =
-        conn.scalar(QStringLiteral("SELECT Terms FROM tbInvTerms WHERE TermsID = :t"),
-                    {{QStringLiteral("t"), id.toLongLong()}});
+    const QString sql =
+        list == StoredCode::Terms
+            ? QStringLiteral("SELECT Terms FROM tbInvTerms WHERE TermsID = :t")
+            : QStringLiteral("SELECT Method FROM tbInvProcurementMethods WHERE ID = :t");
+    const QVariant name = conn.scalar(sql, {{QStringLiteral("t"), id.toLongLong()}});
     combo.addItem(name.isNull() ? id : name.toString(), id);
     combo.setBoundText(id);
 }

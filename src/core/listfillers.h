@@ -25,10 +25,12 @@ void LoadPOLevels(Connection &conn, DataCombo &combo);
 void LoadPaymentTerms(Connection &conn, DataCombo &combo);
 namespace listfillers
 {
-// Chooses a stored document's payment terms in a list of the active ones (LoadPaymentTerms):
-// terms no longer active are added under their name first, so that the document saved again
-// keeps them. No terms (empty or 0) choose nothing.
-void chooseStoredTerms(Connection &conn, DataCombo &combo, const QString &termsId);
+// The code lists whose lists offer active codes only.
+enum class StoredCode { Terms, ProcurementMethod };
+// Chooses a stored document's code in a list of the active ones (LoadPaymentTerms,
+// LoadProcurementMethods): a code no longer active is added under its name first, so that the
+// document saved again keeps it. No code (empty or 0) chooses nothing.
+void chooseStoredCode(Connection &conn, DataCombo &combo, StoredCode list, const QString &code);
 } // namespace listfillers
 
 // The active procurement methods by name (shown ProcMode, key ID), Tag "0". An empty table

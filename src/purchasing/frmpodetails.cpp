@@ -711,7 +711,8 @@ void frmPODetails::loadHeader()
     txtReq->setText(rs.text(QStringLiteral("Requisitioner")));
     cmdReq_Click();
     txtRemarks->setPlainText(rs.text(QStringLiteral("Remarks")));
-    listfillers::chooseStoredTerms(conn, *cboTerms, rs.text(QStringLiteral("TermsID")));
+    listfillers::chooseStoredCode(conn, *cboTerms, listfillers::StoredCode::Terms,
+                                  rs.text(QStringLiteral("TermsID")));
     cboTerms->Tag = cboTerms->currentIndex() < 0 ? QStringLiteral("0") : cboTerms->BoundText();
     // The additional terms and the flags are stored again by the save, shown or not: an order
     // saved unchanged keeps them.
@@ -741,7 +742,9 @@ void frmPODetails::loadHeader()
             dpAssign->setValue(assign);
         txtDeliveryTerm->setText(rs.text(QStringLiteral("DeliveryTerm")));
         txtPaymentTerm->setText(rs.text(QStringLiteral("PaymentTerm")));
-        cboProcMode->setBoundText(rs.text(QStringLiteral("ProcMode")));
+        listfillers::chooseStoredCode(conn, *cboProcMode,
+                                      listfillers::StoredCode::ProcurementMethod,
+                                      rs.text(QStringLiteral("ProcMode")));
         cboReqLocation->setBoundText(rs.text(QStringLiteral("ReqLocID")));
         cboReqLocation->Tag = rs.text(QStringLiteral("ReqLocID"));
         txtOFNumber->setText(rs.text(QStringLiteral("OFNumber")));

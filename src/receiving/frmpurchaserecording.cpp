@@ -1484,7 +1484,8 @@ void frmPurchaseRecording::cmdPO_Click()
         ModalRunner::exec(*picker);
         txtPO->setText(plain(picker->RecordNumber));
     }
-    cboTerms->setBoundText(QString::number(order.Terms().Code));
+    listfillers::chooseStoredCode(conn, *cboTerms, listfillers::StoredCode::Terms,
+                                  QString::number(order.Terms().Code));
     // A typed number that names an order takes no lines: "Include all items?" is asked only in
     // the picker, for the order picked there.
     if (pickerShown && allItems) {
@@ -1729,8 +1730,8 @@ void frmPurchaseRecording::loadDetails()
             cboLocation->Tag = location;
             cboTransType->setBoundText(h.text(s("PU_ID")));
             cboTransType_Change();
-            listfillers::chooseStoredTerms(conn, *cboTerms,
-                                           FlexGrid::valueText(h.value(s("TermId"))));
+            listfillers::chooseStoredCode(conn, *cboTerms, listfillers::StoredCode::Terms,
+                                          FlexGrid::valueText(h.value(s("TermId"))));
             txtSupplierCode->setText(h.text(s("SupplierID")));
             txtSupplierName->setText(h.text(s("SupplierName")));
             txtDocNum->setText(h.text(s("transNum")));

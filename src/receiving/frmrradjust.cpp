@@ -262,7 +262,8 @@ void frmRRAdjust::LoadReport()
     txtDocNum->setText(h.text(s("TransNum")));
     dpInvoice->setDate(h.date(s("InvoiceDate"), QDate::currentDate()));
     txtRIV->setText(h.text(s("RIVNumber")));
-    listfillers::chooseStoredTerms(conn, *cboTerms, h.text(s("TermsID")));
+    listfillers::chooseStoredCode(conn, *cboTerms, listfillers::StoredCode::Terms,
+                                  h.text(s("TermsID")));
     const Recordset lines = conn.query(
         s("SELECT d.ItemID AS \"ItemID\", TRIM(COALESCE(m.ItemName, '') || ' ' || "
           "COALESCE(m.ItemDesc, '')) AS \"Item Name\", d.ListCost AS \"ListCost\", d.Quantity AS "

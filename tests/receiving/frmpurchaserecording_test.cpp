@@ -362,6 +362,8 @@ TEST_F(PurchaseRecordingTest, InvoiceNumbersAlreadyReceivedAreRefusedOrQuestione
 TEST_F(PurchaseRecordingTest, OneOrderIsTakenInWithOrWithoutItsLines)
 {
     const qint64 order = addOrder(s("PO-100"), {{s("1"), 10, 12.5, true}, {s("2"), 4, 20, false}});
+    // The order's terms are no longer offered for new documents: the receipt takes them still.
+    conn().execute(s("UPDATE tbInvTerms SET Status = 'I' WHERE TermsID = 1"));
     for (const bool allItems : {false, true}) {
         SCOPED_TRACE(allItems ? "all items" : "header only");
         auto w = open(0);
@@ -397,6 +399,8 @@ TEST_F(PurchaseRecordingTest, OneOrderIsTakenInWithOrWithoutItsLines)
         EXPECT_EQ(w->dpPO->Value(), QDate(2026, 12, 1));
         EXPECT_EQ(w->txtReq->text(), s("E0001"));
         EXPECT_EQ(w->lblReq->text(), s("REYES, ANA LIM"));
+        EXPECT_EQ(w->cboTerms->currentText(), s("COD"));
+        EXPECT_EQ(w->cboTerms->Tag, s("1"));
         EXPECT_EQ(w->txtPO->text(), QString::number(order));
         EXPECT_EQ(w->property("dblPORecordNumber").toDouble(), double(order));
         EXPECT_TRUE(w->blnPO);

@@ -205,25 +205,53 @@ Recordset userReportRow(Connection &conn, const QString &userId)
                       {{QStringLiteral("user"), userId}});
 }
 
-// Replaces the user's report rights row by one holding the 25 values.
-void insertUserReportSetting(Connection &conn, const QString &userId, const ReportRights &rights)
+namespace
+{
+
+// Sets the rights marked in `changed` to their value in `rights` and the others to what they
+// hold (null as 0), adding the row first. Two workstations adding the same user's row at once
+// both go on: the later insert finds the earlier row and leaves it.
+void writeReportRights(Connection &conn, const QString &userId, const ReportRights &rights,
+                       const ReportRights &changed)
 {
     requireUser(userId);
-    QStringList columns{QStringLiteral("UserID")};
-    QStringList values{QStringLiteral(":user")};
+    QStringList sets;
     Params p{{QStringLiteral("user"), userId}};
     for (size_t i = 0; i < rights.size(); ++i) {
-        columns.append(QLatin1String(reportRightColumns()[i]));
-        values.append(QStringLiteral(":r%1").arg(i));
-        p.insert(QStringLiteral("r%1").arg(i), rights[i] ? 1 : 0);
+        const QString column = QLatin1String(reportRightColumns()[i]);
+        if (changed[i]) {
+            sets.append(QStringLiteral("%1 = :r%2").arg(column).arg(i));
+            p.insert(QStringLiteral("r%1").arg(i), rights[i] ? 1 : 0);
+        } else {
+            sets.append(QStringLiteral("%1 = COALESCE(%1, 0)").arg(column));
+        }
     }
     Transaction t(conn);
-    conn.execute(QStringLiteral("DELETE FROM tbInvUserSettingsReport WHERE UserID = :user"),
+    conn.execute(QStringLiteral("INSERT INTO tbInvUserSettingsReport (UserID) VALUES (:user) "
+                                "ON CONFLICT DO NOTHING"),
                  {{QStringLiteral("user"), userId}});
-    conn.execute(QStringLiteral("INSERT INTO tbInvUserSettingsReport (%1) VALUES (%2)")
-                     .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+    conn.execute(QStringLiteral("UPDATE tbInvUserSettingsReport SET %1 WHERE UserID = :user")
+                     .arg(sets.join(QStringLiteral(", "))),
                  p);
     t.commit();
+}
+
+} // namespace
+
+void insertUserReportSetting(Connection &conn, const QString &userId, const ReportRights &rights)
+{
+    ReportRights all;
+    all.fill(true);
+    writeReportRights(conn, userId, rights, all);
+}
+
+void updateUserReportRights(Connection &conn, const QString &userId, const ReportRights &loaded,
+                            const ReportRights &shown)
+{
+    ReportRights changed{};
+    for (size_t i = 0; i < changed.size(); ++i)
+        changed[i] = loaded[i] != shown[i];
+    writeReportRights(conn, userId, shown, changed);
 }
 
 // The active locations that the user has not been given yet, by name.

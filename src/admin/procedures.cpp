@@ -86,13 +86,14 @@ QString knownRightColumn(const QString &column)
     return QString();
 }
 
-// Adds the user's row with every right at its default when there is none.
-void ensureSettingsRow(Connection &conn, const QString &userId)
+// Adds the user's row of a rights table, every right at its default, when there is none. Two
+// workstations adding it at once both go on: the later insert finds the earlier row and leaves
+// it.
+void ensureUserRow(Connection &conn, const QString &table, const QString &userId)
 {
-    conn.execute(QStringLiteral("INSERT INTO tbInvUserSettings (UserID) SELECT :user "
-                                "WHERE NOT EXISTS (SELECT 1 FROM tbInvUserSettings "
-                                "WHERE UserID = :user)"),
-                 {{QStringLiteral("user"), userId}});
+    conn.execute(
+        QStringLiteral("INSERT INTO %1 (UserID) VALUES (:user) ON CONFLICT DO NOTHING").arg(table),
+        {{QStringLiteral("user"), userId}});
 }
 
 // The column names are the fixed list above, never a caller's text: only values are bound.
@@ -101,7 +102,7 @@ void setSettingsColumn(Connection &conn, const QString &userId, const QString &c
 {
     requireUser(userId);
     Transaction t(conn);
-    ensureSettingsRow(conn, userId);
+    ensureUserRow(conn, QStringLiteral("tbInvUserSettings"), userId);
     conn.execute(
         QStringLiteral("UPDATE tbInvUserSettings SET %1 = :value WHERE UserID = :user").arg(column),
         {{QStringLiteral("value"), value}, {QStringLiteral("user"), userId}});
@@ -209,8 +210,7 @@ namespace
 {
 
 // Sets the rights marked in `changed` to their value in `rights` and the others to what they
-// hold (null as 0), adding the row first. Two workstations adding the same user's row at once
-// both go on: the later insert finds the earlier row and leaves it.
+// hold (null as 0), adding the row first.
 void writeReportRights(Connection &conn, const QString &userId, const ReportRights &rights,
                        const ReportRights &changed)
 {
@@ -227,9 +227,7 @@ void writeReportRights(Connection &conn, const QString &userId, const ReportRigh
         }
     }
     Transaction t(conn);
-    conn.execute(QStringLiteral("INSERT INTO tbInvUserSettingsReport (UserID) VALUES (:user) "
-                                "ON CONFLICT DO NOTHING"),
-                 {{QStringLiteral("user"), userId}});
+    ensureUserRow(conn, QStringLiteral("tbInvUserSettingsReport"), userId);
     conn.execute(QStringLiteral("UPDATE tbInvUserSettingsReport SET %1 WHERE UserID = :user")
                      .arg(sets.join(QStringLiteral(", "))),
                  p);

@@ -460,8 +460,8 @@ TEST_F(UserSettingsTest, ReportRightsAreSavedWhole)
 }
 
 // Save stores only the report rights this window changed: another workstation's change to
-// others made meanwhile stands, also when both add the user's first row at the same moment.
-// Saving again without a change stores the same rows.
+// others made meanwhile stands, also when both add the user's first row at the same moment (of
+// report rights or of operation rights). Saving again without a change stores the same rows.
 TEST_F(UserSettingsTest, ReportRightsSavedAtTwoWorkstationsKeepEachChange)
 {
     ScriptedMessages msgs;
@@ -509,6 +509,17 @@ TEST_F(UserSettingsTest, ReportRightsSavedAtTwoWorkstationsKeepEachChange)
             [&] { t.commit(); });
     }
     EXPECT_EQ(reportBits(QStringLiteral("OBRIEN")), bits({0, 24}));
+
+    // The same for his first operation rights, one by column name, one by code.
+    {
+        Transaction t(conn());
+        updateRights(conn(), QStringLiteral("OBRIEN"), QStringLiteral("isRIVPost"), true);
+        whileHeldElsewhere(
+            db.setting(),
+            [&](Connection &c) { updateUserProfile(c, QStringLiteral("OBRIEN"), 4, true); },
+            [&] { t.commit(); });
+    }
+    EXPECT_EQ(granted(QStringLiteral("OBRIEN")), (QStringList{"isRIVPost", "isWD"}));
 }
 
 // Adding and removing work on the lists as stored when the button is pressed: a location that

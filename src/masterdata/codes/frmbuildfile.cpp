@@ -51,6 +51,7 @@ const CodeTable &frmBuildFile::table() const
 void frmBuildFile::showEvent(QShowEvent *event)
 {
     setWindowTitle(BuildFileType);
+    guardEntries(table(), BuildFileType);
     CodeTableWindow::showEvent(event);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/controls/flexgrid.h"
+#include "support/fixedclock.h"
 #include "support/storedrows.h"
 #include "transfers/frmprocessrequest.h"
 #include "transfers/frmtransferinout.h"
@@ -209,4 +210,29 @@ TEST_F(RequestWorkflowTest, RequestPickedAtTwoWorkstationsIsIssuedOnce)
                       "h.RecordNumber = d.RecordNumber WHERE h.RequestNumber = 'IR-78'"))
                   .toLongLong(),
               1);
+}
+
+// The request's processing stamp comes from the program's clock, the server's, whatever the
+// workstation's clock says. A SQLite database's server is the workstation itself, whose clock
+// stands here at another day than the machine's.
+TEST_F(RequestWorkflowTest, RequestIsStampedByTheServersClock)
+{
+    const FixedClock workstation(QDateTime(QDate::currentDate().addDays(-100), QTime(10, 15)));
+    const QDate serverDay =
+        conn().isPostgres() ? dbvalue::toDateTime(value(s("SELECT GETDATE()"))).date()
+                            : Clock::today();
+    frmWithdrawHeader list;
+    inFront(list);
+    request(s("IR-79"));
+    when<frmTransferInOut>([](frmTransferInOut &w) {
+        Replies replies;
+        press(w.cmdSave);
+        EXPECT_FALSE(w.isVisible()) << replies.texts.join(QLatin1Char('|')).toStdString();
+    });
+    pickRequest(list, s("IR-79"));
+    ASSERT_EQ(transfersOf(s("IR-79")), 1);
+    for (Recordset rs = conn().query(
+             s("SELECT ProcessDate FROM tbInvWithdrawRequest WHERE DocumentNumber = 'IR-79'"));
+         !rs.isEOF(); rs.MoveNext())
+        EXPECT_EQ(rs.date(s("ProcessDate")), serverDay);
 }

@@ -218,9 +218,9 @@ TEST_F(RequestWorkflowTest, RequestPickedAtTwoWorkstationsIsIssuedOnce)
 TEST_F(RequestWorkflowTest, RequestIsStampedByTheServersClock)
 {
     const FixedClock workstation(QDateTime(QDate::currentDate().addDays(-100), QTime(10, 15)));
-    const QDate serverDay =
-        conn().isPostgres() ? dbvalue::toDateTime(value(s("SELECT GETDATE()"))).date()
-                            : Clock::today();
+    const QDate serverDay = conn().isPostgres()
+                                ? dbvalue::toDateTime(value(s("SELECT GETDATE()"))).date()
+                                : Clock::today();
     frmWithdrawHeader list;
     inFront(list);
     request(s("IR-79"));

@@ -5,6 +5,7 @@
 
 class Connection;
 struct ReceivingPostSettings;
+using Params = QVariantMap;
 
 // The receiving reports' database procedures, written in the program. Each runs on the
 // caller's connection, inside the caller's transaction.
@@ -49,6 +50,11 @@ void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QStrin
 // The location's next RR number: its RRPrefix and its counter, moved on. The counter stays
 // locked until the transaction ends.
 QString drawRRNumber(Connection &conn, const QString &locationId);
+// Writes `set` (assignments to report `recordNumber`'s header with `values`, which must not use
+// :r, :l or :rr); with a location in `numberedAt`, the report's RR number drawn there too, by
+// one statement on PostgreSQL.
+void writeRRHeader(Connection &conn, qint64 recordNumber, const QString &set, Params values,
+                   const QString &numberedAt = {});
 // sp_Inv_UpdateRRNumber: the report's RR number, the location's RRPrefix and its next number.
 QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &locationId);
 

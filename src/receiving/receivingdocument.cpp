@@ -455,19 +455,15 @@ std::pair<double, double> cardCosts(const PostLine &l, const ReceivingPostSettin
     return {l.GrossAmount / divisor, l.TotalGrossAmount / divisor};
 }
 
-// Posts a receipt's lines and hands them back as posting read them. A receipt that is no
-// correction draws its RR number into `rrNumber`, for the header's last write.
+// Posts a receipt's lines and hands them back as posting read them.
 QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
                                  const ReceivingPostSettings &st, const QDateTime &postingDate,
-                                 bool pharmaceutical, bool vatable, QString &rrNumber)
+                                 bool pharmaceutical, bool vatable)
 {
     const QString loc = h.text(s("LocationID"));
-    const bool correction = h.integer(s("CorrectionEntry")) != 0;
     // The cost: every item's lines folded into its moving average at once.
     updateMasterCostsFromRR(conn, record, loc, st.IsCanConvert,
                             !st.IsCanConvert && st.IsRRDecimal ? st.RRDecimalPoint : -1);
-    if (!correction)
-        rrNumber = drawRRNumber(conn, loc);
     const QList<PostLine> lines = readLines(conn, record, rrAverageCostUpdate(st.IsCanConvert));
 
     const QString ref = h.text(s("TransNum"));
@@ -500,6 +496,8 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
             m.VAT = l.rawVAT;
         m.RRecordNumber = record;
         m.CardRow = !cardedOnly || (!l.classification.isEmpty() && l.classification != s("1"));
+        // Every item of the report moves here, so its price status is set with it.
+        m.SetsPriceStatus = true;
         StockLedger::postReceipt(conn, m);
     }
 
@@ -520,10 +518,6 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
                      key);
     const QString items =
         s("ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID)");
-    conn.execute(s("UPDATE tbInvent SET PriceStatusIn = 'N', PriceStatusOut = 'N' "
-                   "WHERE LocationID = :loc AND ") +
-                     items,
-                 key);
     if (st.IsCanConvert)
         conn.execute(
             s("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost = (SELECT "
@@ -631,13 +625,11 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     const bool vatable = h.integer(s("isVATABLE")) == 1;
     const bool receipt = h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0;
     QList<PostLine> lines;
-    QString rrNumber;
     const auto any = [&lines](auto test) {
         return std::any_of(lines.cbegin(), lines.cend(), test);
     };
     if (receipt) {
-        lines = postReceiptLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable,
-                                 rrNumber);
+        lines = postReceiptLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
         // Prices follow only the lines that ask for it.
         if (any([](const PostLine &l) { return l.updateAllLocations; })) {
             logPriceChangesFromRR(conn, recordNumber, st);
@@ -665,19 +657,16 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
                     pharmaceutical);
     if (on(st, "115"))
         setVatFlags(conn, recordNumber, "isVATABLEItem", "isVATABLETrans", vatable);
-    Params done{{s("now"), st.now}, {s("r"), recordNumber}};
-    QString more;
+    Params done{{s("now"), st.now}};
+    QString set = s("PostingDate = :now, Status = 'P'");
     if (!st.validateBy.isEmpty()) {
-        more = s(", validateBy = :by");
+        set += s(", validateBy = :by");
         done.insert(s("by"), st.validateBy);
     }
-    if (!rrNumber.isEmpty()) {
-        more += s(", RRNumber = :rr");
-        done.insert(s("rr"), rrNumber);
-    }
-    conn.execute(s("UPDATE tbInvRRHeader SET PostingDate = :now, Status = 'P'") + more +
-                     s(" WHERE RecordNumber = :r"),
-                 done);
+    // A receipt that is no correction takes its RR number as it is posted, the location's
+    // counter locked last, after the items.
+    writeRRHeader(conn, recordNumber, set, done,
+                  receipt && h.integer(s("CorrectionEntry")) == 0 ? loc : QString());
     // A VAT-inclusive list cost above the net cost comes down to it.
     if (st.ClientName.compare(s("JWY"), Qt::CaseInsensitive) != 0 &&
         any([](const PostLine &l) { return l.vatInclusive && l.VAT > 0; }))

@@ -130,8 +130,10 @@ double applyMovement(Connection &conn, const Movement &m, double change)
 {
     const Recordset rs = conn.query(
         QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + CASE WHEN "
-                       "LastZevororozCount > :t THEN 0 ELSE CAST(:change AS NUMERIC(19,4)) END "
-                       "WHERE LocationID = :loc AND ItemID = :item RETURNING OnHand"),
+                       "LastZevororozCount > :t THEN 0 ELSE CAST(:change AS NUMERIC(19,4)) END%1 "
+                       "WHERE LocationID = :loc AND ItemID = :item RETURNING OnHand")
+            .arg(m.SetsPriceStatus ? QStringLiteral(", PriceStatusIn = 'N', PriceStatusOut = 'N'")
+                                   : QString()),
         {{p("item"), m.ItemID},
          {p("loc"), m.LocationID},
          {p("t"), m.TransDate},
@@ -413,6 +415,43 @@ QList<double> receiptAverageCosts(Connection &conn, const QString &locationId,
         out << movingAverageCost(*held, cost.value(key(item.ItemID), 0.0), item.quantity,
                                  item.total);
     }
+    return out;
+}
+
+QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId,
+                                     const QString &sharesSql, Params params)
+{
+    params.insert(p("loc"), locationId);
+    QString sql;
+    if (conn.isPostgres()) {
+        // Each lateral part runs once per item in the shares' order, and the master's part
+        // names the row just locked, so it runs after it: the locks follow that order whatever
+        // the plan.
+        sql = QStringLiteral(
+                  "SELECT d.ItemID, d.Q, d.T, k.Held, k.OnHand, c.AverageCost FROM (%1 ORDER BY "
+                  "ItemID) d LEFT JOIN LATERAL (SELECT i.ItemID, 1 AS Held, COALESCE(i.OnHand, "
+                  "0) AS OnHand FROM tbInvent i WHERE i.LocationID = :loc AND i.ItemID = "
+                  "d.ItemID FOR NO KEY UPDATE) k ON TRUE LEFT JOIN LATERAL (SELECT "
+                  "COALESCE(m.AverageCost, 0) AS AverageCost FROM tbInvMaster m WHERE m.ItemID = "
+                  "COALESCE(k.ItemID, d.ItemID) FOR NO KEY UPDATE) c ON TRUE ORDER BY d.ItemID")
+                  .arg(sharesSql);
+    } else {
+        sql = QStringLiteral("SELECT d.ItemID, d.Q, d.T, CASE WHEN i.ItemID IS NULL THEN 0 ELSE 1 "
+                             "END AS Held, COALESCE(i.OnHand, 0) AS OnHand, "
+                             "COALESCE(m.AverageCost, 0) AS AverageCost FROM (%1) d LEFT JOIN "
+                             "tbInvent i ON i.LocationID = :loc AND i.ItemID = d.ItemID LEFT JOIN "
+                             "tbInvMaster m ON m.ItemID = d.ItemID ORDER BY d.ItemID")
+                  .arg(sharesSql);
+    }
+    QList<ReceiptStock> out;
+    conn.forEachRow(sql, params, [&out](const QSqlQuery &q) {
+        ReceiptStock item;
+        item.share = {q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble()};
+        item.held = q.value(3).toInt() != 0;
+        item.onHand = q.value(4).toDouble();
+        item.averageCost = q.value(5).toDouble();
+        out << item;
+    });
     return out;
 }
 

@@ -210,8 +210,9 @@ void insertTransferRequest(Connection &conn, const QString &itemId, const QStrin
          {s("user"), userId}});
 }
 
-void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QString &locationId,
-                             bool isCanConvert, int decimals)
+QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordNumber,
+                                                const QString &locationId, bool isCanConvert,
+                                                int decimals)
 {
     const Params key{{s("r"), recordNumber}, {s("l"), locationId}};
     // The report's items with their pieces and costs, locked and read with their on hand and
@@ -240,12 +241,42 @@ void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QStrin
                        "tbInvent i WHERE i.LocationID = :l AND i.ItemID = d.ItemID)"),
                      key) < missing)
         items = lock();
+    QList<std::pair<QString, double>> out;
+    out.reserve(items.size());
     for (const StockLedger::ReceiptStock &item : items) {
         const double cost = StockLedger::movingAverageCost(item.onHand, item.averageCost,
                                                            item.share.quantity, item.share.total);
-        StockLedger::storeAverageCost(conn, item.share.ItemID,
-                                      decimals >= 0 ? roundAway(cost, decimals) : cost);
+        out.append({item.share.ItemID, decimals >= 0 ? roundAway(cost, decimals) : cost});
     }
+    return out;
+}
+
+void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QString &locationId,
+                             bool isCanConvert, int decimals)
+{
+    for (const auto &[item, cost] :
+         rrMasterCosts(conn, recordNumber, locationId, isCanConvert, decimals))
+        StockLedger::storeAverageCost(conn, item, cost);
+}
+
+QString rrMasterCostsUpdate(const QList<std::pair<QString, double>> &costs, Params &params)
+{
+    // A few lengths of list (the last item repeated, which changes nothing twice) keep the
+    // statements few, so each is prepared once per session.
+    qsizetype padded = 1;
+    while (padded < costs.size())
+        padded *= 2;
+    QStringList rows;
+    for (qsizetype i = 0; i < padded; ++i) {
+        const auto &[item, cost] = costs.at(std::min(i, costs.size() - 1));
+        params.insert(s("mi%1").arg(i), item);
+        params.insert(s("mc%1").arg(i), cost);
+        rows << s("(CAST(:mi%1 AS CITEXT), CAST(:mc%1 AS NUMERIC))").arg(i);
+    }
+    return s("UPDATE tbInvMaster SET AverageCost = v.Cost, RowVersion = RowVersion + 1 FROM "
+             "(VALUES %1) v (ItemID, Cost) WHERE tbInvMaster.ItemID = v.ItemID RETURNING "
+             "tbInvMaster.ItemID, tbInvMaster.AverageCost")
+        .arg(rows.join(s(", ")));
 }
 
 namespace
@@ -306,12 +337,12 @@ QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &loc
     return number;
 }
 
-QString rrAverageCostUpdate(bool isCanConvert)
+QString rrAverageCostUpdate(bool isCanConvert, const QString &costs)
 {
     return s("UPDATE tbInvRRDetails SET AverageCost = COALESCE((SELECT AverageCost FROM "
-             "tbInvMaster m WHERE m.ItemID = tbInvRRDetails.ItemID), 0) * %1 "
+             "%2 m WHERE m.ItemID = tbInvRRDetails.ItemID), 0) * %1 "
              "WHERE RecordNumber = :r")
-        .arg(isCanConvert ? s("1") : s("COALESCE(NULLIF(Packing, 0), 1)"));
+        .arg(isCanConvert ? s("1") : s("COALESCE(NULLIF(Packing, 0), 1)"), costs);
 }
 
 void updateRRAverageCost(Connection &conn, qint64 recordNumber, bool isCanConvert)

@@ -286,10 +286,10 @@ TEST_F(ReceivingTest, PostingFailingAtThePriceStepPostsNothing)
 }
 
 // A receipt's cost per line is a constant whatever its length, and at most that of the bare
-// writes of a line: its card row, its on-hand change and its item's cost (on PostgreSQL the
-// costs of all items are stored by the statement that reads the lines); the items' on hand and
-// costs are locked and read for all lines at once. Items new to the location get their records
-// without a statement each.
+// writes of a line: its card row, its on-hand change and its item's cost (on PostgreSQL one
+// statement moves on hand and writes the row, and the costs of all items are stored by the
+// statement that reads the lines); the items' on hand and costs are locked and read for all
+// lines at once. Items new to the location get their records without a statement each.
 TEST_F(ReceivingTest, PostingIssuesTheSameFewStatementsPerLine)
 {
     c().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, Packing, AverageCost) VALUES "
@@ -308,7 +308,7 @@ TEST_F(ReceivingTest, PostingIssuesTheSameFewStatementsPerLine)
     const qint64 one = statements({line("C", "", 1, 1, 2)});
     const qint64 four = statements({line("A", "", 1, 10, 40), line("B", "", 2, 1, 20),
                                     line("D", "", 3, 1, 3), line("E", "", 1, 1, 3)});
-    EXPECT_EQ(four - one, 3 * (c().isPostgres() ? 2 : 3));
+    EXPECT_EQ(four - one, 3 * (c().isPostgres() ? 1 : 3));
     EXPECT_DOUBLE_EQ(stock("OnHand", "E"), 1);
     EXPECT_DOUBLE_EQ(master("AverageCost", "D").toDouble(), 1);
 }

@@ -123,57 +123,91 @@ Stock lockStock(Connection &conn, const QString &itemId, const QString &location
     return {rs.number(p("OnHand")), rs.dateTime(p("LastZevororozCount"))};
 }
 
-// Locks the item's row, applies a movement of `change` unless the location's last count is
-// dated after `when` (it holds the movement already), and gives on hand afterwards: one
-// statement, so that a long document costs two per movement with the row's insert.
+// The UPDATE that locks the item's row, applies a movement of :change unless the location's
+// last count is dated after :t (it holds the movement already) and returns on hand afterwards.
+QString movementSql(const Movement &m)
+{
+    return QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + CASE WHEN "
+                          "LastZevororozCount > :t THEN 0 ELSE CAST(:change AS NUMERIC(19,4)) "
+                          "END%1 WHERE LocationID = :loc AND ItemID = :item RETURNING OnHand")
+        .arg(m.SetsPriceStatus ? QStringLiteral(", PriceStatusIn = 'N', PriceStatusOut = 'N'")
+                               : QString());
+}
+
+Params movementParams(const Movement &m, double change)
+{
+    return {{p("item"), m.ItemID},
+            {p("loc"), m.LocationID},
+            {p("t"), m.TransDate},
+            {p("change"), change}};
+}
+
+// Applies a movement and gives on hand afterwards: one statement, so that a long document
+// costs two per movement with the row's insert.
 double applyMovement(Connection &conn, const Movement &m, double change)
 {
-    const Recordset rs = conn.query(
-        QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + CASE WHEN "
-                       "LastZevororozCount > :t THEN 0 ELSE CAST(:change AS NUMERIC(19,4)) END%1 "
-                       "WHERE LocationID = :loc AND ItemID = :item RETURNING OnHand")
-            .arg(m.SetsPriceStatus ? QStringLiteral(", PriceStatusIn = 'N', PriceStatusOut = 'N'")
-                                   : QString()),
-        {{p("item"), m.ItemID},
-         {p("loc"), m.LocationID},
-         {p("t"), m.TransDate},
-         {p("change"), change}});
+    const Recordset rs = conn.query(movementSql(m), movementParams(m, change));
     if (rs.RecordCount() == 0)
         throw noRecord(m.ItemID, m.LocationID);
     return rs.number(p("OnHand"));
 }
 
+// The INSERT of a movement's row, its balance :bal.
+const QString kRowInsert = QStringLiteral(
+    "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
+    "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, AverageCost, "
+    "ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, RRecordNumber, "
+    "SequenceNumber) VALUES "
+    "(:loc, :item, :t, :ref, :code, 'P', :qty, :bal, :user, :target, :net, :amount, "
+    ":avg, :list, :expiry, :lot, :packing, :ads, :vat, :rr, :seq)");
+
+Params rowParams(const Rule &r, const Movement &m)
+{
+    return {{p("loc"), m.LocationID},
+            {p("item"), m.ItemID},
+            {p("t"), m.TransDate},
+            {p("ref"), m.RefNum},
+            {p("code"), QString::fromLatin1(r.summaryCode)},
+            {p("qty"), m.Quantity},
+            {p("user"), m.UserID},
+            {p("target"), m.TargetLocationID.isNull() ? QVariant() : QVariant(m.TargetLocationID)},
+            {p("net"), orNull(m.NetCost)},
+            {p("amount"), orNull(m.Amount)},
+            {p("avg"), orNull(m.AverageCost)},
+            {p("list"), orNull(m.ListCost)},
+            {p("expiry"), expiry(m.Consumption_Date)},
+            {p("lot"), orNull(m.LotNumber)},
+            {p("packing"), orNull(m.Packing)},
+            {p("ads"), orNull(m.isAds)},
+            {p("vat"), orNull(m.VAT)},
+            {p("rr"), orNull(m.RRecordNumber)},
+            {p("seq"), orNull(m.SequenceNumber)}};
+}
+
 qint64 insertRow(Connection &conn, const Rule &r, const Movement &m, double balance)
 {
-    return conn.insertReturningKey(
-        QStringLiteral(
-            "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
-            "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, AverageCost, "
-            "ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, RRecordNumber, "
-            "SequenceNumber) VALUES "
-            "(:loc, :item, :t, :ref, :code, 'P', :qty, :bal, :user, :target, :net, :amount, "
-            ":avg, :list, :expiry, :lot, :packing, :ads, :vat, :rr, :seq)"),
-        {{p("loc"), m.LocationID},
-         {p("item"), m.ItemID},
-         {p("t"), m.TransDate},
-         {p("ref"), m.RefNum},
-         {p("code"), QString::fromLatin1(r.summaryCode)},
-         {p("qty"), m.Quantity},
-         {p("bal"), balance},
-         {p("user"), m.UserID},
-         {p("target"), m.TargetLocationID.isNull() ? QVariant() : QVariant(m.TargetLocationID)},
-         {p("net"), orNull(m.NetCost)},
-         {p("amount"), orNull(m.Amount)},
-         {p("avg"), orNull(m.AverageCost)},
-         {p("list"), orNull(m.ListCost)},
-         {p("expiry"), expiry(m.Consumption_Date)},
-         {p("lot"), orNull(m.LotNumber)},
-         {p("packing"), orNull(m.Packing)},
-         {p("ads"), orNull(m.isAds)},
-         {p("vat"), orNull(m.VAT)},
-         {p("rr"), orNull(m.RRecordNumber)},
-         {p("seq"), orNull(m.SequenceNumber)}},
-        QStringLiteral("StockCardID"));
+    Params values = rowParams(r, m);
+    values.insert(p("bal"), balance);
+    return conn.insertReturningKey(kRowInsert, values, QStringLiteral("StockCardID"));
+}
+
+// PostgreSQL: applyMovement and insertRow in one statement, the row taking the balance the
+// movement leaves. Gives the row's key and balance.
+std::pair<qint64, double> applyMovementWithRow(Connection &conn, const Rule &r, const Movement &m,
+                                               double change)
+{
+    Params values = rowParams(r, m);
+    values.insert(movementParams(m, change));
+    QString insert = kRowInsert;
+    insert.replace(QStringLiteral(":bal"), QStringLiteral("(SELECT OnHand FROM moved)"));
+    const Recordset rs =
+        conn.query(QStringLiteral("WITH moved AS (") + movementSql(m) + QStringLiteral(") ") +
+                       insert + QStringLiteral(" RETURNING StockCardID, Balance"),
+                   values);
+    // No record moved: the row has no balance, and the caller's transaction is undone.
+    if (rs.isEOF() || rs.value(p("Balance")).isNull())
+        throw noRecord(m.ItemID, m.LocationID);
+    return {rs.value(p("StockCardID")).toLongLong(), rs.number(p("Balance"))};
 }
 
 void setStock(Connection &conn, const Movement &m, double onHand, const QVariant &lastCount)
@@ -284,11 +318,18 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             out.OnHand = countedOnHand(m.Quantity) + after;
             setStock(conn, m, out.OnHand, m.TransDate);
         }
+    } else if (m.CardRow && r.code == Code::PU && conn.isPostgres()) {
+        // A receipt's line costs one statement there (other movements keep their two).
+        const auto [id, balance] =
+            applyMovementWithRow(conn, r, m, delta(r, m.Quantity, isAdsRow(m.isAds)));
+        out.StockCardID = id;
+        out.Balance = balance;
+        out.OnHand = balance;
     } else {
         out.Balance = applyMovement(conn, m, delta(r, m.Quantity, isAdsRow(m.isAds)));
         out.OnHand = out.Balance;
     }
-    if (m.CardRow)
+    if (m.CardRow && out.StockCardID == 0)
         out.StockCardID = insertRow(conn, r, m, out.Balance);
     if (own)
         own->commit();

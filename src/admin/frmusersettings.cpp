@@ -815,8 +815,10 @@ void frmUserSettings::chkCheckAll_Click()
 void frmUserSettings::LoadUserReports(const QString &UserID)
 {
     const Recordset rs = userReportRow(session().connection(), UserID);
-    for (size_t i = 0; i < chkReports.size(); ++i)
-        chkReports[i]->setChecked(!rs.isEOF() && rs.flag(QLatin1String(reportRightColumns()[i])));
+    for (size_t i = 0; i < chkReports.size(); ++i) {
+        m_loadedReports[i] = !rs.isEOF() && rs.flag(QLatin1String(reportRightColumns()[i]));
+        chkReports[i]->setChecked(m_loadedReports[i]);
+    }
 }
 
 void frmUserSettings::cmdSelectAll_Click()
@@ -839,7 +841,8 @@ void frmUserSettings::cmdSaveRepSet_Click()
     ReportRights rights{};
     for (size_t i = 0; i < rights.size(); ++i)
         rights[i] = chkReports[i]->isChecked();
-    insertUserReportSetting(session().connection(), user, rights);
+    updateUserReportRights(session().connection(), user, m_loadedReports, rights);
+    m_loadedReports = rights;
     Msg::information(QStringLiteral("Rights successfully saved!"), QStringLiteral("MESSAGE"));
 }
 

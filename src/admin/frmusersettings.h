@@ -17,8 +17,8 @@ class QTreeWidget;
 // The user administration window: the user list, and for the user whose row is current the
 // permitted locations, the operation rights with the purchase-order suffix, and the report
 // rights. Locations, operation rights and the suffix are stored the moment they change, the
-// report rights by Save. Loading a user only shows what is stored; with no user selected the
-// pages are disabled. Shown modally; Escape closes it.
+// report rights that changed by Save. Loading a user only shows what is stored; with no user
+// selected the pages are disabled. Shown modally; Escape closes it.
 class frmUserSettings : public QDialog
 {
     Q_OBJECT
@@ -111,6 +111,9 @@ private:
 
     QMap<QString, QCheckBox *> m_boxes; // by object name
     QMap<QCheckBox *, const Right *> m_rights;
+    // The report rights as read for the loaded user: Save stores only the ones changed since,
+    // so another workstation's change to the others is kept.
+    std::array<bool, 25> m_loadedReports{};
     bool m_loading = false;
     bool m_loaded = false;
 };

@@ -86,13 +86,14 @@ QString knownRightColumn(const QString &column)
     return QString();
 }
 
-// Adds the user's row with every right at its default when there is none.
-void ensureSettingsRow(Connection &conn, const QString &userId)
+// Adds the user's row of a rights table, every right at its default, when there is none. Two
+// workstations adding it at once both go on: the later insert finds the earlier row and leaves
+// it.
+void ensureUserRow(Connection &conn, const QString &table, const QString &userId)
 {
-    conn.execute(QStringLiteral("INSERT INTO tbInvUserSettings (UserID) SELECT :user "
-                                "WHERE NOT EXISTS (SELECT 1 FROM tbInvUserSettings "
-                                "WHERE UserID = :user)"),
-                 {{QStringLiteral("user"), userId}});
+    conn.execute(
+        QStringLiteral("INSERT INTO %1 (UserID) VALUES (:user) ON CONFLICT DO NOTHING").arg(table),
+        {{QStringLiteral("user"), userId}});
 }
 
 // The column names are the fixed list above, never a caller's text: only values are bound.
@@ -101,7 +102,7 @@ void setSettingsColumn(Connection &conn, const QString &userId, const QString &c
 {
     requireUser(userId);
     Transaction t(conn);
-    ensureSettingsRow(conn, userId);
+    ensureUserRow(conn, QStringLiteral("tbInvUserSettings"), userId);
     conn.execute(
         QStringLiteral("UPDATE tbInvUserSettings SET %1 = :value WHERE UserID = :user").arg(column),
         {{QStringLiteral("value"), value}, {QStringLiteral("user"), userId}});
@@ -205,25 +206,50 @@ Recordset userReportRow(Connection &conn, const QString &userId)
                       {{QStringLiteral("user"), userId}});
 }
 
-// Replaces the user's report rights row by one holding the 25 values.
-void insertUserReportSetting(Connection &conn, const QString &userId, const ReportRights &rights)
+namespace
+{
+
+// Sets the rights marked in `changed` to their value in `rights` and the others to what they
+// hold (null as 0), adding the row first.
+void writeReportRights(Connection &conn, const QString &userId, const ReportRights &rights,
+                       const ReportRights &changed)
 {
     requireUser(userId);
-    QStringList columns{QStringLiteral("UserID")};
-    QStringList values{QStringLiteral(":user")};
+    QStringList sets;
     Params p{{QStringLiteral("user"), userId}};
     for (size_t i = 0; i < rights.size(); ++i) {
-        columns.append(QLatin1String(reportRightColumns()[i]));
-        values.append(QStringLiteral(":r%1").arg(i));
-        p.insert(QStringLiteral("r%1").arg(i), rights[i] ? 1 : 0);
+        const QString column = QLatin1String(reportRightColumns()[i]);
+        if (changed[i]) {
+            sets.append(QStringLiteral("%1 = :r%2").arg(column).arg(i));
+            p.insert(QStringLiteral("r%1").arg(i), rights[i] ? 1 : 0);
+        } else {
+            sets.append(QStringLiteral("%1 = COALESCE(%1, 0)").arg(column));
+        }
     }
     Transaction t(conn);
-    conn.execute(QStringLiteral("DELETE FROM tbInvUserSettingsReport WHERE UserID = :user"),
-                 {{QStringLiteral("user"), userId}});
-    conn.execute(QStringLiteral("INSERT INTO tbInvUserSettingsReport (%1) VALUES (%2)")
-                     .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+    ensureUserRow(conn, QStringLiteral("tbInvUserSettingsReport"), userId);
+    conn.execute(QStringLiteral("UPDATE tbInvUserSettingsReport SET %1 WHERE UserID = :user")
+                     .arg(sets.join(QStringLiteral(", "))),
                  p);
     t.commit();
+}
+
+} // namespace
+
+void insertUserReportSetting(Connection &conn, const QString &userId, const ReportRights &rights)
+{
+    ReportRights all;
+    all.fill(true);
+    writeReportRights(conn, userId, rights, all);
+}
+
+void updateUserReportRights(Connection &conn, const QString &userId, const ReportRights &loaded,
+                            const ReportRights &shown)
+{
+    ReportRights changed{};
+    for (size_t i = 0; i < changed.size(); ++i)
+        changed[i] = loaded[i] != shown[i];
+    writeReportRights(conn, userId, shown, changed);
 }
 
 // The active locations that the user has not been given yet, by name.

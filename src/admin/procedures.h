@@ -49,6 +49,12 @@ Recordset userReportRow(Connection &conn, const QString &userId);
 // values, whether a row existed before or not. By name it takes @UserID and then the 25 values
 // by position, each "1" or "0".
 void insertUserReportSetting(Connection &conn, const QString &userId, const ReportRights &rights);
+// Stores the report rights that differ between `loaded` (what the window read) and `shown` (what
+// it shows now) and keeps every other one as stored, so that another workstation's change to
+// other report rights made meanwhile stands. Adds the user's row when missing; a null right
+// not changed is stored as 0, what it means.
+void updateUserReportRights(Connection &conn, const QString &userId, const ReportRights &loaded,
+                            const ReportRights &shown);
 
 // ---- Permitted locations (tbInvUserLocation)
 

@@ -69,9 +69,11 @@ void frmInvMain::tmrZevororozRequest_Timer()
                                                                                    : 0xFF8080);
 }
 
+// The alert shows to every user; it leads to the transfers only where their menu item does.
 void frmInvMain::cmdZevororozRequest_Click()
 {
-    mnuWithdraw_Click();
+    if (mnuWithdraw->isEnabled())
+        mnuWithdraw_Click();
 }
 
 void frmInvMain::tmrZevororozReturnCheck_Timer() {}

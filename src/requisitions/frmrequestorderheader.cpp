@@ -109,7 +109,10 @@ frmRequestOrderHeader::frmRequestOrderHeader(QWidget *parent) : QDialog(parent)
     };
     connect(dpDate, &DateBox::Change, this, reload);
     connect(txtSearchRIV, &QLineEdit::returnPressed, this, reload);
+    // The list's shortcuts to Edit act only where the button itself would.
     auto edit = [this] {
+        if (!cmdOptions[1]->isEnabled())
+            return;
         runEvent(kSource + QStringLiteral("flexMSHHeader_DblClick"),
                  [this](Proc &) { cmdOptions_Click(1); });
     };

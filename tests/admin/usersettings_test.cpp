@@ -6,6 +6,7 @@
 #include "support/corefixtures.h"
 #include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
+#include "support/secondsession.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -164,6 +165,24 @@ protected:
         for (const RightCase &c : kRights)
             if (rs.flag(QLatin1String(c.column)))
                 out << QLatin1String(c.column);
+        return out;
+    }
+    // The user's 25 report rights as stored, "1" or "0" each in the order of the boxes.
+    QString reportBits(const QString &user)
+    {
+        const Recordset rs = userReportRow(conn(), user);
+        QString bits;
+        if (rs.isEOF())
+            return QStringLiteral("(no row)");
+        for (const char *column : reportRightColumns())
+            bits += rs.flag(QLatin1String(column)) ? QLatin1Char('1') : QLatin1Char('0');
+        return bits;
+    }
+    static QString bits(std::initializer_list<int> granted)
+    {
+        QString out(25, QLatin1Char('0'));
+        for (int i : granted)
+            out[i] = QLatin1Char('1');
         return out;
     }
     QString suffix(const QString &user)
@@ -396,15 +415,7 @@ TEST_F(UserSettingsTest, CheckAllSetsItsListHiddenBoxesIncluded)
 // selection; the procedure by name takes "1" and "0" in the order of the boxes.
 TEST_F(UserSettingsTest, ReportRightsAreSavedWhole)
 {
-    const auto stored = [this](const QString &user) {
-        const Recordset rs = userReportRow(conn(), user);
-        QString bits;
-        if (rs.isEOF())
-            return QStringLiteral("(no row)");
-        for (const char *column : reportRightColumns())
-            bits += rs.flag(QLatin1String(column)) ? QLatin1Char('1') : QLatin1Char('0');
-        return bits;
-    };
+    const auto stored = [this](const QString &user) { return reportBits(user); };
     ScriptedMessages msgs;
     open();
     select(QStringLiteral("OBRIEN"));
@@ -446,6 +457,69 @@ TEST_F(UserSettingsTest, ReportRightsAreSavedWhole)
         values << QString(bit);
     cmd.setPositional(values).Execute();
     EXPECT_EQ(stored(QStringLiteral("SUPER")), pattern);
+}
+
+// Save stores only the report rights this window changed: another workstation's change to
+// others made meanwhile stands, also when both add the user's first row at the same moment (of
+// report rights or of operation rights). Saving again without a change stores the same rows.
+TEST_F(UserSettingsTest, ReportRightsSavedAtTwoWorkstationsKeepEachChange)
+{
+    ScriptedMessages msgs;
+    open();
+    select(QStringLiteral("SUPER"));
+    const QString atLoad = bits({0, 1, 2, 5, 7, 9, 10, 16});
+    ASSERT_EQ(reportBits(QStringLiteral("SUPER")), atLoad);
+
+    // The other workstation, having read the same rights, takes Stock Card away and grants DOH
+    // Report; this one takes Price List away and grants Print Invoice.
+    const std::unique_ptr<Connection> other = Connection::open(db.setting());
+    ReportRights loaded{}, changed{};
+    for (size_t i = 0; i < loaded.size(); ++i)
+        loaded[i] = atLoad[qsizetype(i)] == QLatin1Char('1');
+    changed = loaded;
+    changed[0] = false;
+    changed[24] = true;
+    updateUserReportRights(*other, QStringLiteral("SUPER"), loaded, changed);
+    w->chkReports[7]->setChecked(false);
+    w->chkReports[12]->setChecked(true);
+    for (int save = 0; save < 2; ++save) {
+        msgs.expect(MsgIcon::Information, QStringLiteral("Rights successfully saved!"),
+                    QStringLiteral("MESSAGE"));
+        w->cmdSaveRepSet_Click();
+        EXPECT_EQ(reportBits(QStringLiteral("SUPER")), bits({1, 2, 5, 9, 10, 12, 16, 24}))
+            << "save " << save;
+    }
+    const QStringList saved = rightsTables();
+    select(QStringLiteral("SUPER"));
+    msgs.expect(MsgIcon::Information, QStringLiteral("Rights successfully saved!"),
+                QStringLiteral("MESSAGE"));
+    w->cmdSaveRepSet_Click();
+    EXPECT_EQ(rightsTables(), saved);
+
+    // Both give OBRIEN, who has no row yet, a right while this one's save is not yet committed.
+    ReportRights none{}, stockCard{}, doh{};
+    stockCard[0] = true;
+    doh[24] = true;
+    {
+        Transaction t(conn());
+        updateUserReportRights(conn(), QStringLiteral("OBRIEN"), none, stockCard);
+        whileHeldElsewhere(
+            db.setting(),
+            [&](Connection &c) { updateUserReportRights(c, QStringLiteral("OBRIEN"), none, doh); },
+            [&] { t.commit(); });
+    }
+    EXPECT_EQ(reportBits(QStringLiteral("OBRIEN")), bits({0, 24}));
+
+    // The same for his first operation rights, one by column name, one by code.
+    {
+        Transaction t(conn());
+        updateRights(conn(), QStringLiteral("OBRIEN"), QStringLiteral("isRIVPost"), true);
+        whileHeldElsewhere(
+            db.setting(),
+            [&](Connection &c) { updateUserProfile(c, QStringLiteral("OBRIEN"), 4, true); },
+            [&] { t.commit(); });
+    }
+    EXPECT_EQ(granted(QStringLiteral("OBRIEN")), (QStringList{"isRIVPost", "isWD"}));
 }
 
 // Adding and removing work on the lists as stored when the button is pressed: a location that

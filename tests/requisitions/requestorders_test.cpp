@@ -201,6 +201,30 @@ TEST_F(RequestOrderWindows, DeletePostAndUnpost)
               QStringList{QStringLiteral("Deletion is not allowed because RO is already posted.")});
 }
 
+// Double-click and Enter on the list open an order only where the Edit button would.
+TEST_F(RequestOrderWindows, DoubleClickAndEnterHonourTheEditButton)
+{
+    addRequestOrder(QStringLiteral("RO3"), QStringLiteral("1"), 10, QStringLiteral("1"),
+                    QStringLiteral("5"), 0, QDate(2026, 12, 1), 0);
+    int opened = 0;
+    onDetails = [&](frmRequestOrderDetails &d) {
+        ++opened;
+        d.close();
+    };
+    frmRequestOrderHeader &w = list(QDate(2026, 12, 1));
+    for (const bool mayEdit : {false, true}) {
+        SCOPED_TRACE(mayEdit);
+        opened = 0;
+        w.cmdOptions[1]->setEnabled(mayEdit);
+        ASSERT_TRUE(select(w, QStringLiteral("RO3")));
+        Q_EMIT w.flexMSHHeader->DblClick();
+        int enter = 13;
+        Q_EMIT w.flexMSHHeader->KeyPress(enter);
+        EXPECT_EQ(opened, mayEdit ? 2 : 0);
+    }
+    w.close();
+}
+
 // Quantities are typed into the lines; each line's amount and the grand total follow, and Save
 // writes them. A request order posted meanwhile is not written.
 TEST_F(RequestOrderWindows, EditingQuantities)

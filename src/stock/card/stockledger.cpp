@@ -152,14 +152,15 @@ double applyMovement(Connection &conn, const Movement &m, double change)
     return rs.number(p("OnHand"));
 }
 
-// The INSERT of a movement's row, its balance :bal.
+// The INSERT of a movement's row and the values it takes, its balance :bal.
 const QString kRowInsert = QStringLiteral(
     "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
     "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, AverageCost, "
     "ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, RRecordNumber, "
-    "SequenceNumber) VALUES "
-    "(:loc, :item, :t, :ref, :code, 'P', :qty, :bal, :user, :target, :net, :amount, "
-    ":avg, :list, :expiry, :lot, :packing, :ads, :vat, :rr, :seq)");
+    "SequenceNumber) ");
+const QString kRowValues =
+    QStringLiteral(":loc, :item, :t, :ref, :code, 'P', :qty, :bal, :user, :target, :net, :amount, "
+                   ":avg, :list, :expiry, :lot, :packing, :ads, :vat, :rr, :seq");
 
 Params rowParams(const Rule &r, const Movement &m)
 {
@@ -188,7 +189,9 @@ qint64 insertRow(Connection &conn, const Rule &r, const Movement &m, double bala
 {
     Params values = rowParams(r, m);
     values.insert(p("bal"), balance);
-    return conn.insertReturningKey(kRowInsert, values, QStringLiteral("StockCardID"));
+    return conn.insertReturningKey(kRowInsert + QStringLiteral("VALUES (") + kRowValues +
+                                       QLatin1Char(')'),
+                                   values, QStringLiteral("StockCardID"));
 }
 
 // PostgreSQL: applyMovement and insertRow in one statement, the row taking the balance the
@@ -198,14 +201,15 @@ std::pair<qint64, double> applyMovementWithRow(Connection &conn, const Rule &r, 
 {
     Params values = rowParams(r, m);
     values.insert(movementParams(m, change));
-    QString insert = kRowInsert;
-    insert.replace(QStringLiteral(":bal"), QStringLiteral("(SELECT OnHand FROM moved)"));
+    QString balanced = kRowValues;
+    balanced.replace(QStringLiteral(":bal"), QStringLiteral("OnHand"));
+    // Without a record nothing moves, so no row is written either.
     const Recordset rs =
         conn.query(QStringLiteral("WITH moved AS (") + movementSql(m) + QStringLiteral(") ") +
-                       insert + QStringLiteral(" RETURNING StockCardID, Balance"),
+                       kRowInsert + QStringLiteral("SELECT ") + balanced +
+                       QStringLiteral(" FROM moved RETURNING StockCardID, Balance"),
                    values);
-    // No record moved: the row has no balance, and the caller's transaction is undone.
-    if (rs.isEOF() || rs.value(p("Balance")).isNull())
+    if (rs.isEOF())
         throw noRecord(m.ItemID, m.LocationID);
     return {rs.value(p("StockCardID")).toLongLong(), rs.number(p("Balance"))};
 }

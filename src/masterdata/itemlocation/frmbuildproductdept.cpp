@@ -41,6 +41,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -1114,6 +1115,12 @@ bool frmBuildProductDept::LoadData(const QString &itemCode, bool showError)
         txtCabinetLineName->setText(extra("CabinetLineName"));
     }
     chkConvenience->setChecked(hasExtras && extras.flag(QStringLiteral("isConvenience")));
+    // The box shows what the row holds, so a save of the loaded item keeps its VAT flag and no
+    // earlier item's tick carries over; set quietly, so the prices stand as stored.
+    if (!isClient("VKQ")) {
+        const QSignalBlocker quiet(chkVAT);
+        chkVAT->setChecked(item.WithVAT);
+    }
     readVATSwitches();
     return true;
 }

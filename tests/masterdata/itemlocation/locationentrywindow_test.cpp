@@ -310,6 +310,32 @@ TEST_F(LocationEntryWindowTest, SecondSaveComparesWithThePricesLoaded)
                      100);
 }
 
+// The ADD VAT box shows the loaded row's flag: saving an item unchanged keeps it, and the item
+// loaded after it does not take it over.
+TEST_F(LocationEntryWindowTest, SavingAgainKeepsEachItemsVatFlag)
+{
+    conn().execute("UPDATE tbInvent SET WithVAT = 1 WHERE LocationID = '5' AND ItemID = '9'");
+    conn().execute("UPDATE tbInvent SET WithVAT = 0 WHERE LocationID = '5' AND ItemID = '10'");
+    frmBuildProductDept &w = open();
+    const auto withVat = [this](const char *item) {
+        return conn()
+            .scalar(QStringLiteral("SELECT WithVAT FROM tbInvent WHERE LocationID = '5' AND "
+                                   "ItemID = '%1'")
+                        .arg(QLatin1String(item)))
+            .toInt();
+    };
+    RecordedMessages messages;
+    for (const auto &[item, flag] : {std::pair{"9", 1}, std::pair{"10", 0}, std::pair{"9", 1}}) {
+        ASSERT_TRUE(w.LoadData(QLatin1String(item), false)) << item;
+        const QString price = w.txtSellingPriceIn->text();
+        EXPECT_EQ(w.chkVAT->isChecked(), flag == 1) << item;
+        w.cmdSave_Click();
+        ASSERT_EQ(messages.shown().last().text, "Item updated successfully.") << item;
+        EXPECT_EQ(withVat(item), flag) << item;
+        EXPECT_EQ(w.txtSellingPriceIn->text(), price) << item;
+    }
+}
+
 // Where cabinets are kept, the cabinet and line shown are the ones saved again.
 TEST_F(LocationEntryWindowTest, CabinetOfTheRowIsKept)
 {

@@ -378,7 +378,7 @@ std::optional<CodeTableWindow::CodeEntry> frmBuildLocation::readEntry(const QStr
     m_loadedVersion = rowversion::read(conn(), recordversions::location(code));
     if (!r.LoadLocation(code, conn()))
         return std::nullopt;
-    txtMarkup->setText(QString::number(r.MarkUp));
+    txtMarkup->setText(Locations::editableNumber(r.MarkUp));
     chkPharmaceutical->setChecked(m_switch115 ? r.isVATABLE : r.isPharmaceutical);
     txtDivision->setText(r.DivID);
     txtName->setText(r.DivName);
@@ -391,9 +391,9 @@ std::optional<CodeTableWindow::CodeEntry> frmBuildLocation::readEntry(const QStr
         m_loadedListCost = r.UseListCost;
     chkWarehouse->setChecked(r.IsWareHouse);
     chkRequestLocation->setChecked(r.InRequestLocation);
-    txtCeilingDays->setText(QString::number(r.CeilingDays));
-    txtFloorDays->setText(QString::number(r.FloorDays));
-    txtLTDays->setText(QString::number(r.LTDays));
+    txtCeilingDays->setText(Locations::editableNumber(r.CeilingDays));
+    txtFloorDays->setText(Locations::editableNumber(r.FloorDays));
+    txtLTDays->setText(Locations::editableNumber(r.LTDays));
     optPriceSetup[r.PharmaPrice ? 0 : 1]->setChecked(true);
     txtPrefixPR->setText(r.PRPrefix);
     txtPrefixRR->setText(r.RRPrefix);

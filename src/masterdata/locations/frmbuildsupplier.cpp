@@ -28,11 +28,6 @@ double number(const QLineEdit *box)
     return leadingNumber(box->text());
 }
 
-QString shown(double value)
-{
-    return QString::number(value);
-}
-
 } // namespace
 
 frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
@@ -236,9 +231,9 @@ std::optional<CodeTableWindow::CodeEntry> frmBuildSupplier::readEntry(const QStr
                      : s.SupplierType == QLatin1String("M") ? 2
                                                             : 0;
     optSupplierType[type]->setChecked(true);
-    txtDelivery->setText(shown(s.DT));
-    txtSSL->setText(shown(s.SSL));
-    txtDTdays->setText(shown(s.DTDay));
+    txtDelivery->setText(Locations::editableNumber(s.DT));
+    txtSSL->setText(Locations::editableNumber(s.SSL));
+    txtDTdays->setText(Locations::editableNumber(s.DTDay));
     chkVAT->setChecked(s.VATSupplier);
     txtDOHSupplierCode->setText(s.DOHSupplierCode);
     chkCanDeliverConsignment->setChecked(s.CanDeliverConsignment);

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 void writeRow(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
@@ -44,6 +45,11 @@ double leadingNumber(const QString &text)
         }
     }
     return digits.toDouble();
+}
+
+QString Locations::editableNumber(double value)
+{
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 bool isNumberText(const QString &text)

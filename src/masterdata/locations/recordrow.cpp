@@ -2,7 +2,6 @@
 
 #include "platform/db/connection.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 void writeRow(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
@@ -45,11 +44,6 @@ double leadingNumber(const QString &text)
         }
     }
     return digits.toDouble();
-}
-
-QString Locations::editableNumber(double value)
-{
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 bool isNumberText(const QString &text)

@@ -26,13 +26,6 @@ void writeRow(Connection &conn, const QString &table, const QString &keyColumn, 
 // a point or a comma separates the decimals, whatever the workstation's settings.
 double leadingNumber(const QString &text);
 
-namespace Locations
-{
-// The number as a box shows it for editing: every stored decimal, no exponent, a point as the
-// decimal separator, so that leadingNumber reads back exactly the figure shown.
-QString editableNumber(double value);
-} // namespace Locations
-
 // Whether the whole text, blanks around it aside, is a number (an optional sign, digits, one
 // decimal point or comma); an empty text is none.
 bool isNumberText(const QString &text);

@@ -100,4 +100,27 @@ rowversion::Record kitComponent(const QString &kitId, const QString &itemId)
             s("Item %1 of kit %2").arg(itemId.trimmed(), kitId.trimmed())};
 }
 
+rowversion::Record roomClassPrices(bool hmo, const QString &locationId, const QString &itemId)
+{
+    return {hmo ? s("tbInvSocialize_HMO") : s("tbInvSocialize"),
+            {{s("LocationID"), locationId.trimmed()}, {s("ItemID"), itemId.trimmed()}},
+            s("%1 of item %2 at location %3")
+                .arg(hmo ? s("HMO room-class price list") : s("Room-class price list"),
+                     itemId.trimmed(), locationId.trimmed())};
+}
+
+rowversion::Record roomClass(const QString &roomClassId)
+{
+    return {s("BUILD_FILE.TbCoRoomClass"),
+            {{s("RoomClassID"), roomClassId.trimmed()}},
+            named("Room class", roomClassId, {})};
+}
+
+rowversion::Record discountedItem(qint64 cardTypeId, const QString &itemId)
+{
+    return {s("tbPharmaDiscountedItems"),
+            {{s("CardTypeID"), cardTypeId}, {s("ItemID"), itemId.trimmed()}},
+            s("Discounted item %1 of card type %2").arg(itemId.trimmed()).arg(cardTypeId)};
+}
+
 } // namespace recordversions

@@ -23,5 +23,12 @@ rowversion::Record priceRange(int kind, qint64 priceId);
 rowversion::Record requestOrder(const QString &documentNumber);
 // A component item of a kit.
 rowversion::Record kitComponent(const QString &kitId, const QString &itemId);
+// An item's room-class prices at a location (regular or HMO), a set replaced whole at each save:
+// rowversion::readSet and claimSet.
+rowversion::Record roomClassPrices(bool hmo, const QString &locationId, const QString &itemId);
+// A room class's mark-ups.
+rowversion::Record roomClass(const QString &roomClassId);
+// An item's discount for a card type.
+rowversion::Record discountedItem(qint64 cardTypeId, const QString &itemId);
 
 } // namespace recordversions

@@ -1,5 +1,6 @@
 #include "pricing/discountcards.h"
 
+#include "core/recordversions.h"
 #include "platform/db/connection.h"
 
 namespace
@@ -34,7 +35,8 @@ Recordset searchDiscountedItem(Connection &conn, const QString &itemId, const QS
     return conn.query(
         QStringLiteral(
             "SELECT D.TimePeriod, D.FDiscount, D.SDiscount, D.ItemStatus, D.Quantity, "
-            "D.FixedPrice, M.ItemName, M.ItemDesc, S.SupplierName AS Supplier, M.ListCost, "
+            "D.FixedPrice, D.RowVersion, M.ItemName, M.ItemDesc, S.SupplierName AS Supplier, "
+            "M.ListCost, "
             "U.UnitOfMeasure, M.Packing, C.ItemClassificationName, F.SupplierName AS "
             "Manufacturer FROM tbPharmaDiscountedItems D LEFT JOIN tbInvMaster M ON M.ItemID = "
             "D.ItemID LEFT JOIN tbInvSupplier S ON S.SupplierID = M.SupplierID LEFT JOIN "
@@ -46,7 +48,8 @@ Recordset searchDiscountedItem(Connection &conn, const QString &itemId, const QS
          {QStringLiteral("card"), cardTypeId(cardType)}});
 }
 
-void saveDiscountedItem(Connection &conn, const DiscountedItem &item)
+qint64 saveDiscountedItem(Connection &conn, const DiscountedItem &item,
+                          std::optional<qint64> loadedVersion)
 {
     const Params p{{QStringLiteral("card"), cardTypeId(item.cardType)},
                    {QStringLiteral("item"), item.itemId.trimmed()},
@@ -57,13 +60,26 @@ void saveDiscountedItem(Connection &conn, const DiscountedItem &item)
                    {QStringLiteral("quantity"), item.quantity},
                    {QStringLiteral("price"), item.fixedPrice}};
     Transaction tx(conn);
-    conn.execute(QStringLiteral("DELETE FROM tbPharmaDiscountedItems WHERE CardTypeID = :card "
-                                "AND ItemID = :item"),
-                 p);
-    conn.execute(QStringLiteral("INSERT INTO tbPharmaDiscountedItems (CardTypeID, ItemID, "
-                                "TimePeriod, FDiscount, SDiscount, ItemStatus, Quantity, "
-                                "FixedPrice) VALUES (:card, :item, :months, :first, :second, "
-                                ":status, :quantity, :price)"),
-                 p);
+    const rowversion::Record record =
+        recordversions::discountedItem(cardTypeId(item.cardType).toLongLong(), item.itemId);
+    if (loadedVersion && *loadedVersion < 0) {
+        // Loaded as a new record: one added meanwhile is another workstation's.
+        if (rowversion::read(conn, record) >= 0)
+            throw StaleRecordError(record.name);
+    } else {
+        rowversion::lock(conn, record, loadedVersion);
+    }
+    if (conn.execute(QStringLiteral("UPDATE tbPharmaDiscountedItems SET TimePeriod = :months, "
+                                    "FDiscount = :first, SDiscount = :second, ItemStatus = "
+                                    ":status, Quantity = :quantity, FixedPrice = :price WHERE "
+                                    "CardTypeID = :card AND ItemID = :item"),
+                     p) == 0)
+        conn.execute(QStringLiteral("INSERT INTO tbPharmaDiscountedItems (CardTypeID, ItemID, "
+                                    "TimePeriod, FDiscount, SDiscount, ItemStatus, Quantity, "
+                                    "FixedPrice) VALUES (:card, :item, :months, :first, :second, "
+                                    ":status, :quantity, :price)"),
+                     p);
+    const qint64 saved = rowversion::read(conn, record);
     tx.commit();
+    return saved;
 }

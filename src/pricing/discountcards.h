@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class Connection;
 
 // The items discounted for each discount card type (tbPharmaDiscountedItems). The card type is
@@ -18,7 +20,7 @@ Recordset loadDiscountedItems(Connection &conn, const QString &cardType, bool wi
 // sp_Inv_SearchDiscountedItem: the item's record for the card type, no row when it has none:
 // TimePeriod, FDiscount, SDiscount, ItemStatus, Quantity, FixedPrice, and from the item master
 // ItemName, ItemDesc, Supplier, ListCost, UnitOfMeasure, Packing, ItemClassificationName,
-// Manufacturer.
+// Manufacturer, and the record's version, RowVersion.
 Recordset searchDiscountedItem(Connection &conn, const QString &itemId, const QString &cardType);
 
 struct DiscountedItem {
@@ -28,5 +30,9 @@ struct DiscountedItem {
     double quantity = 0, fixedPrice = 0;
 };
 
-// sp_Inv_SaveDiscountedItems: adds the item's record for the card type, or replaces it.
-void saveDiscountedItem(Connection &conn, const DiscountedItem &item);
+// sp_Inv_SaveDiscountedItems: adds the item's record for the card type, or replaces it. With the
+// version the window loaded (-1: the card type had no record of the item then), a record that
+// another workstation added, changed or removed since throws StaleRecordError: nothing is
+// written. Returns the version saved.
+qint64 saveDiscountedItem(Connection &conn, const DiscountedItem &item,
+                          std::optional<qint64> loadedVersion = std::nullopt);

@@ -278,14 +278,17 @@ bool frmCardDiscountedItems::LoadDiscountedItem(const QString &itemId)
             b->setText(QStringLiteral("0"));
         optStatus[0]->setChecked(true);
         setCodeLocked(false);
+        m_loadedVersion = -1;
         return false;
     }
     bool found = false;
+    m_loadedVersion = -1;
     try {
         const Recordset rs = searchDiscountedItem(session().connection(), itemId, cardType());
         if (rs.isEOF())
             return false;
         found = true;
+        m_loadedVersion = rs.integer(QStringLiteral("RowVersion"));
         setCodeLocked(true);
         txtCode->setText(itemId.trimmed());
         txtProductName->setText(rs.text(QStringLiteral("ItemName")));
@@ -446,9 +449,11 @@ void frmCardDiscountedItems::cmdSave_Click()
     if (txtCode->text().trimmed().isEmpty())
         return;
     runEvent(QStringLiteral("prjStockroom.frmCardDiscountedItems.cmdSave_Click"), [&](Proc &) {
-        saveDiscountedItem(session().connection(),
-                           {cardType(), txtCode->text().trimmed(), values[2], values[3], values[4],
-                            optStatus[0]->isChecked() ? 0 : 1, values[1], values[0]});
+        m_loadedVersion =
+            saveDiscountedItem(session().connection(),
+                               {cardType(), txtCode->text().trimmed(), values[2], values[3],
+                                values[4], optStatus[0]->isChecked() ? 0 : 1, values[1], values[0]},
+                               m_loadedVersion);
         Msg::information(QStringLiteral("Item has been successfully added."), QString());
         LoadDiscountedItemList();
     });

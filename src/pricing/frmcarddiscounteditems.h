@@ -65,4 +65,6 @@ private:
     bool m_hasRows = false;
     bool m_checking = false;
     QString m_key;
+    // The version of the record the edit page shows (-1: a new one), which its save claims.
+    qint64 m_loadedVersion = -1;
 };

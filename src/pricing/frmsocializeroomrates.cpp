@@ -73,11 +73,20 @@ void frmSocializeRoomRates::Form_Load()
         grdRoomRates->Clear();
         grdRoomRates->setCols(2);
         grdRoomRates->setRows(2);
+        const QHash<QString, qint64> versions = roomClassVersions(session().connection());
         grdRoomRates->setDataSource(roomClassRates(session().connection(), m_hmo));
         grdRoomRates->setFormatString(
             QStringLiteral("     |<RoomID  |< Room Class                                          "
                            "             |<Rate       ") +
             (m_hmo ? QStringLiteral("|<HMO Rate ") : QString()));
+        m_loadedRates.clear();
+        for (int r = 1; r < grdRoomRates->Rows(); ++r) {
+            const QString id = grdRoomRates->TextMatrix(r, 1).trimmed();
+            if (!id.isEmpty())
+                m_loadedRates.insert(id, {grdRoomRates->TextMatrix(r, 3),
+                                          m_hmo ? grdRoomRates->TextMatrix(r, 4) : QString(),
+                                          versions.value(id, -1)});
+        }
     });
 }
 
@@ -147,9 +156,17 @@ void frmSocializeRoomRates::cmdSave_Click()
                 break;
             }
         QList<RoomClassMarkup> rates;
-        for (int r = 1; r < g.Rows(); ++r)
-            rates << RoomClassMarkup{g.TextMatrix(r, 1), g.TextMatrix(r, 3),
-                                     m_hmo ? g.TextMatrix(r, 4) : QString()};
+        for (int r = 1; r < g.Rows(); ++r) {
+            const RoomClassMarkup typed{g.TextMatrix(r, 1), g.TextMatrix(r, 3),
+                                        m_hmo ? g.TextMatrix(r, 4) : QString(), std::nullopt};
+            const auto loaded = m_loadedRates.constFind(typed.roomClassId.trimmed());
+            if (loaded == m_loadedRates.cend()) {
+                rates << typed;
+            } else if (loaded->rate != typed.rate || loaded->hmoRate != typed.hmoRate) {
+                rates << typed;
+                rates.last().loadedVersion = loaded->version;
+            }
+        }
         saveRoomClassRates(session().connection(), rates, m_hmo, session().employeeCode());
         const QString question =
             ClientProfile::current().roomRatesAskForPharmacyLocations()

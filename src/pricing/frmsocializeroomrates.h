@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 
 class FlexGrid;
 class QLineEdit;
@@ -35,4 +36,11 @@ private:
     void placeEntry();
     bool m_loaded = false;
     bool m_hmo = false;
+    // Each room class as loaded: its rates' texts and version. A save writes the room classes
+    // whose rates were changed, claiming the version they were loaded at.
+    struct LoadedRates {
+        QString rate, hmoRate;
+        qint64 version = 0;
+    };
+    QHash<QString, LoadedRates> m_loadedRates;
 };

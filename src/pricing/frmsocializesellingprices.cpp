@@ -234,6 +234,7 @@ void frmSocializeSellingPrices::load_RegularRates(bool recompute, bool pharmacy)
             1, ItemID, LocationID, SellingPriceBasisField(), pharmacy, byRange, false, 0);
         rs = conn.query(q.sql, q.params);
     } else {
+        m_regularVersion = roomClassPricesVersion(conn, false, LocationID, ItemID);
         rs = storedRoomClassPrices(conn, ItemID, LocationID);
     }
     InitGrdRates(byRange);
@@ -259,6 +260,7 @@ void frmSocializeSellingPrices::load_HMORates()
     grdHMORates->setCols(2);
     grdHMORates->setRows(2);
     // Every location keeps HMO prices, whichever price table it takes its regular ones from.
+    m_hmoVersion = roomClassPricesVersion(session().connection(), true, LocationID, ItemID);
     grdHMORates->setDataSource(
         storedHmoRoomClassPrices(session().connection(), ItemID, LocationID));
     grdHMORates->setFormatString(
@@ -298,8 +300,8 @@ void frmSocializeSellingPrices::cmdSave_Click()
                                      NumVal(g.GetText(r, 4)), NumVal(g.GetText(r, 5)),
                                      NumVal(g.GetText(r, 6)), NumVal(g.GetText(r, 7)),
                                      NumVal(g.GetText(r, 8))};
-        saveRoomClassPrices(session().connection(), false, LocationID, ItemID, prices,
-                            session().employeeCode());
+        m_regularVersion = saveRoomClassPrices(session().connection(), false, LocationID, ItemID,
+                                               prices, session().employeeCode(), m_regularVersion);
         Msg::information(QStringLiteral("DONE."));
     });
 }
@@ -405,8 +407,8 @@ void frmSocializeSellingPrices::cmdSave_HMO_Click()
                                      0,
                                      NumVal(g.TextMatrix(r, 6)),
                                      NumVal(g.TextMatrix(r, 7))};
-        saveRoomClassPrices(session().connection(), true, LocationID, ItemID, prices,
-                            session().employeeCode());
+        m_hmoVersion = saveRoomClassPrices(session().connection(), true, LocationID, ItemID, prices,
+                                           session().employeeCode(), m_hmoVersion);
         Msg::information(QStringLiteral("DONE."));
     });
 }

@@ -62,5 +62,7 @@ protected:
 private:
     void placeEntry();
     bool m_pharmacy = false;
+    // The versions of the stored prices the grids were loaded from, which their saves claim.
+    qint64 m_regularVersion = -1, m_hmoVersion = -1;
     QString m_locationName, m_itemName, m_itemDesc;
 };

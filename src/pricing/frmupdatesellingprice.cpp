@@ -4,6 +4,7 @@
 #include "core/locationprocedures.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
+#include "platform/base/stalerecord.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
@@ -324,6 +325,9 @@ void PriceUpdateWindow::cmdUpdate_Click()
                 },
                 this) == BackgroundWork::Outcome::Cancelled)
             return;
+    } catch (const StaleRecordError &e) {
+        Msg::information(e.text());
+        return;
     } catch (const std::exception &) {
         if (priceList() == PriceList::Regular)
             Msg::plain(currentErrorText());

@@ -2,6 +2,7 @@
 
 #include "core/clsinvswitches.h"
 #include "core/hospital.h"
+#include "core/recordversions.h"
 #include "core/sellingprice.h"
 #include "masterdata/itemlocation/entryrules.h"
 #include "platform/db/connection.h"
@@ -51,6 +52,36 @@ QString markedProposal(const QString &updateType)
            updateType + QStringLiteral("'");
 }
 
+// Locks the items the session marked "Y" at their locations and refuses the update when one of
+// them changed since its proposal was computed (its price saved at another workstation, or
+// updated by a receipt or the item master): its new price would overwrite that change.
+void refuseChangedSinceProposed(Connection &conn, PriceList list, const QString &sessionKey)
+{
+    const Params params{{QStringLiteral("kind"), qint16(list)},
+                        {QStringLiteral("session"), sessionKey}};
+    const QString marked = markedProposal(QStringLiteral("Y"));
+    conn.execute(QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion WHERE EXISTS "
+                                "(SELECT 1") +
+                     marked +
+                     QStringLiteral(" AND U.LocationID = tbInvent.LocationID AND U.ItemID = "
+                                    "tbInvent.ItemID)"),
+                 params);
+    const Recordset changed =
+        conn.query(QStringLiteral("SELECT U.LocationID, U.ItemID") +
+                       QString(marked).replace(
+                           QStringLiteral(" WHERE "),
+                           QStringLiteral(" JOIN tbInvent I ON I.LocationID = U.LocationID AND "
+                                          "I.ItemID = U.ItemID WHERE ")) +
+                       QStringLiteral(" AND P.BasisVersion IS NOT NULL AND I.RowVersion <> "
+                                      "P.BasisVersion ORDER BY U.ItemID LIMIT 1"),
+                   params);
+    if (!changed.isEOF())
+        throw StaleRecordError(
+            recordversions::itemAtLocation(changed.text(QStringLiteral("LocationID")),
+                                           changed.text(QStringLiteral("ItemID")))
+                .name);
+}
+
 } // namespace
 
 void computeSellingPrices(Connection &conn, PriceList list, const QString &locationId)
@@ -65,7 +96,7 @@ void computeSellingPrices(Connection &conn, PriceList list, const QString &locat
     }
     const Recordset rs = conn.query(
         QStringLiteral("SELECT I.LocationID, I.ItemID, M.ListCost, M.AverageCost, M.Packing, I.%1 "
-                       "AS MarkupIn, I.%2 AS MarkupOut, C.ClassificationType, "
+                       "AS MarkupIn, I.%2 AS MarkupOut, I.RowVersion, C.ClassificationType, "
                        "COALESCE(L.UseListCost, 0) AS UseListCost, COALESCE(L.ExcludePriceUpdate, "
                        "0) + COALESCE(M.ExcludeInAutoMarkup, 0) AS Excluded FROM tbInvent I JOIN "
                        "tbInvMaster M ON M.ItemID = I.ItemID LEFT JOIN tbInvClassification C ON "
@@ -101,14 +132,15 @@ void computeSellingPrices(Connection &conn, PriceList list, const QString &locat
                                       : (noRate ? QStringLiteral("3") : QString());
         conn.execute(
             QStringLiteral("INSERT INTO tbInvProposedPrice (PriceKind, LocationID, "
-                           "ItemID, NewPriceIn, NewPriceOut, ExclusionCode) VALUES "
-                           "(:kind, :location, :item, :in, :out, :code)"),
+                           "ItemID, NewPriceIn, NewPriceOut, ExclusionCode, BasisVersion) VALUES "
+                           "(:kind, :location, :item, :in, :out, :code, :version)"),
             {{QStringLiteral("kind"), qint16(list)},
              {QStringLiteral("location"), r.text(QStringLiteral("LocationID"))},
              {QStringLiteral("item"), r.text(QStringLiteral("ItemID"))},
              {QStringLiteral("in"), price(r.number(QStringLiteral("MarkupIn")), h.VATSwitch119)},
              {QStringLiteral("out"), price(r.number(QStringLiteral("MarkupOut")), h.VATSwitch120)},
-             {QStringLiteral("code"), code}});
+             {QStringLiteral("code"), code},
+             {QStringLiteral("version"), r.integer(QStringLiteral("RowVersion"))}});
     }
     tx.commit();
 }
@@ -210,6 +242,7 @@ bool updateSellingPrices(Connection &conn, PriceList list, bool inPatient,
         tx.commit();
         return false;
     }
+    refuseChangedSinceProposed(conn, list, sessionKey);
     recordPriceChanges(conn, list, inPatient, userId, sessionKey);
     applyPriceChanges(conn, list, inPatient, sessionKey);
     tx.commit();

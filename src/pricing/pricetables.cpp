@@ -133,11 +133,23 @@ Recordset roomClassRates(Connection &conn, bool withHmo)
                           .arg(withHmo ? QStringLiteral(", HMORoomRateMarkUp") : QString()));
 }
 
+QHash<QString, qint64> roomClassVersions(Connection &conn)
+{
+    QHash<QString, qint64> out;
+    for (Recordset rs = conn.query(QStringLiteral("SELECT RoomClassID, RowVersion FROM "
+                                                  "BUILD_FILE.TbCoRoomClass"));
+         !rs.isEOF(); rs.MoveNext())
+        out.insert(rs.text(QStringLiteral("RoomClassID")).trimmed(),
+                   rs.integer(QStringLiteral("RowVersion")));
+    return out;
+}
+
 void saveRoomClassRates(Connection &conn, const QList<RoomClassMarkup> &rates, bool withHmo,
                         const QString &userId)
 {
     Transaction tx(conn);
     for (const RoomClassMarkup &r : rates) {
+        rowversion::lock(conn, recordversions::roomClass(r.roomClassId), r.loadedVersion);
         Params p{{QStringLiteral("room"), r.roomClassId.trimmed()},
                  {QStringLiteral("rate"), rateValue(r.rate)}};
         if (withHmo)
@@ -166,9 +178,15 @@ Recordset storedRoomClassPrices(Connection &conn, const QString &itemId, const Q
         {{QStringLiteral("item"), itemId}, {QStringLiteral("location"), locationId}});
 }
 
-void saveRoomClassPrices(Connection &conn, bool hmo, const QString &locationId,
-                         const QString &itemId, const QList<RoomClassPrice> &prices,
-                         const QString &userId)
+qint64 roomClassPricesVersion(Connection &conn, bool hmo, const QString &locationId,
+                              const QString &itemId)
+{
+    return rowversion::readSet(conn, recordversions::roomClassPrices(hmo, locationId, itemId));
+}
+
+qint64 saveRoomClassPrices(Connection &conn, bool hmo, const QString &locationId,
+                           const QString &itemId, const QList<RoomClassPrice> &prices,
+                           const QString &userId, std::optional<qint64> loadedVersion)
 {
     const QString table =
         hmo ? QStringLiteral("tbInvSocialize_HMO") : QStringLiteral("tbInvSocialize");
@@ -184,22 +202,21 @@ void saveRoomClassPrices(Connection &conn, bool hmo, const QString &locationId,
                                : QStringLiteral(":location, :item, :room, :list, :average, :rate, "
                                                 ":rate2, :in, :out");
     Transaction tx(conn);
+    const qint64 version = rowversion::claimSet(
+        conn, recordversions::roomClassPrices(hmo, locationId, itemId), loadedVersion);
     conn.execute(
         QStringLiteral("DELETE FROM %1 WHERE ItemID = :item AND LocationID = :location").arg(table),
         {{QStringLiteral("item"), itemId}, {QStringLiteral("location"), locationId}});
     for (const RoomClassPrice &r : prices) {
-        Params p{{QStringLiteral("location"), locationId},
-                 {QStringLiteral("item"), itemId},
-                 {QStringLiteral("room"), r.roomClassId},
-                 {QStringLiteral("list"), r.listCost},
-                 {QStringLiteral("average"), r.averageCost},
-                 {QStringLiteral("rate"), r.rate},
-                 {QStringLiteral("in"), r.priceIn},
-                 {QStringLiteral("out"), r.priceOut},
-                 {QStringLiteral("user"), userId}};
+        Params p{{QStringLiteral("version"), version}, {QStringLiteral("location"), locationId},
+                 {QStringLiteral("item"), itemId},     {QStringLiteral("room"), r.roomClassId},
+                 {QStringLiteral("list"), r.listCost}, {QStringLiteral("average"), r.averageCost},
+                 {QStringLiteral("rate"), r.rate},     {QStringLiteral("in"), r.priceIn},
+                 {QStringLiteral("out"), r.priceOut},  {QStringLiteral("user"), userId}};
         if (!hmo)
             p.insert(QStringLiteral("rate2"), r.rate2);
-        conn.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns, values),
+        conn.execute(QStringLiteral("INSERT INTO %1 (%2, RowVersion) VALUES (%3, :version)")
+                         .arg(table, columns, values),
                      p);
         conn.execute(QStringLiteral("INSERT INTO %1 (%2, UserID, TransDate) VALUES (%3, :user, "
                                     "GETDATE())")
@@ -207,6 +224,7 @@ void saveRoomClassPrices(Connection &conn, bool hmo, const QString &locationId,
                      p);
     }
     tx.commit();
+    return version;
 }
 
 Recordset storedHmoRoomClassPrices(Connection &conn, const QString &itemId,
@@ -232,18 +250,23 @@ void computeHmoRoomClassPrices(Connection &conn, const QString &locationId, cons
                        "b.HMORoomRateMarkUp, c.%1 * (1 + b.HMORoomRateMarkUp / 100.0), "
                        "c.%1 * (1 + b.HMORoomRateMarkUp / 100.0)%2 FROM BUILD_FILE.TbCoRoomClass "
                        "b LEFT JOIN tbInvMaster c ON c.ItemID = :item");
-    const Params p{{QStringLiteral("item"), itemId},
-                   {QStringLiteral("location"), locationId},
-                   {QStringLiteral("user"), userId}};
+    Params p{{QStringLiteral("item"), itemId},
+             {QStringLiteral("location"), locationId},
+             {QStringLiteral("user"), userId}};
     Transaction tx(conn);
+    // Computed from what is stored now: whatever version the prices stand at is moved on.
+    const qint64 version = rowversion::claimSet(
+        conn, recordversions::roomClassPrices(true, locationId, itemId), std::nullopt);
     conn.execute(QStringLiteral("DELETE FROM tbInvSocialize_HMO WHERE ItemID = :item AND "
                                 "LocationID = :location"),
                  p);
+    Params withVersion = p;
+    withVersion.insert(QStringLiteral("version"), version);
     conn.execute(QStringLiteral("INSERT INTO tbInvSocialize_HMO (LocationID, ItemID, RoomClassID, "
                                 "ListCost, AverageCost, RoomRate, SellingPriceIn, "
-                                "SellingPriceOut) ") +
-                     select.arg(basisField, QString()),
-                 p);
+                                "SellingPriceOut, RowVersion) ") +
+                     select.arg(basisField, QStringLiteral(", CAST(:version AS INTEGER)")),
+                 withVersion);
     conn.execute(QStringLiteral("INSERT INTO tbInvSocializePriceChangeLog_HMO (LocationID, ItemID, "
                                 "RoomClassID, ListCost, AverageCost, RoomRate, SellingPriceIn, "
                                 "SellingPriceOut, UserID, TransDate) ") +

@@ -4,6 +4,7 @@
 
 #include "platform/db/recordset.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -56,14 +57,20 @@ qint64 priceRangeVersion(Connection &conn, int kind, qint64 priceId);
 // HMORoomRateMarkUp.
 Recordset roomClassRates(Connection &conn, bool withHmo);
 
+// The version of each room class, by code, as stored now; read before the rates it guards.
+QHash<QString, qint64> roomClassVersions(Connection &conn);
+
 struct RoomClassMarkup {
     QString roomClassId;
     // As typed; empty text stores no rate.
     QString rate, hmoRate;
+    // The version the window read with the room class.
+    std::optional<qint64> loadedVersion;
 };
 
 // Writes each room class's mark-up (and HMO mark-up when `withHmo`), then logs a copy of every
-// room class with the user and the server time.
+// room class with the user and the server time. A room class that another workstation changed
+// since its loaded version throws StaleRecordError: nothing is written.
 void saveRoomClassRates(Connection &conn, const QList<RoomClassMarkup> &rates, bool withHmo,
                         const QString &userId);
 
@@ -77,11 +84,18 @@ struct RoomClassPrice {
     double listCost = 0, averageCost = 0, rate = 0, rate2 = 0, priceIn = 0, priceOut = 0;
 };
 
+// The version of the item's room-class prices at the location (regular or `hmo`) as stored
+// now, -1 when it has none; read before the prices it guards.
+qint64 roomClassPricesVersion(Connection &conn, bool hmo, const QString &locationId,
+                              const QString &itemId);
+
 // Replaces the item's room-class prices at the location (tbInvSocialize, or tbInvSocialize_HMO
-// when `hmo`, whose rows have no second rate) and appends each row to the change log.
-void saveRoomClassPrices(Connection &conn, bool hmo, const QString &locationId,
-                         const QString &itemId, const QList<RoomClassPrice> &prices,
-                         const QString &userId);
+// when `hmo`, whose rows have no second rate) and appends each row to the change log. With the
+// version the window loaded, prices that another workstation changed (or a recomputation
+// replaced) since throw StaleRecordError: nothing is written. Returns the version saved.
+qint64 saveRoomClassPrices(Connection &conn, bool hmo, const QString &locationId,
+                           const QString &itemId, const QList<RoomClassPrice> &prices,
+                           const QString &userId, std::optional<qint64> loadedVersion = {});
 
 // The item's stored HMO room-class prices at the location: RoomClassID, RoomClass, ListCost,
 // AverageCost, HMORoomRateMarkUp (the room class's current HMO mark-up), SellingPriceIn,

@@ -113,6 +113,9 @@ PricingStatement Query_SocializedPricing(qint16 Scope, const QString &ItemID,
             if (ToLog) {
                 params[QStringLiteral("userId")] = session().employeeCode();
                 select += QStringLiteral(", :userId, GETDATE()");
+            } else {
+                params[QStringLiteral("rowVersion")] = qint64(0);
+                select += QStringLiteral(", CAST(:rowVersion AS INTEGER)");
             }
         }
         select += QStringLiteral(" FROM (") + e + QStringLiteral(") E");
@@ -144,8 +147,7 @@ PricingStatement Query_SocializedPricing(qint16 Scope, const QString &ItemID,
                          QStringLiteral(" (RoomClassID, ListCost, AverageCost, RoomRate, "
                                         "RoomRate2, SellingPriceIn, SellingPriceOut, ItemID, "
                                         "LocationID");
-        if (ToLog)
-            insert += QStringLiteral(", UserID, TransDate");
+        insert += ToLog ? QStringLiteral(", UserID, TransDate") : QStringLiteral(", RowVersion");
         st.sql = insert + QStringLiteral(") ") + select;
     });
     return st;
@@ -198,14 +200,22 @@ void SocializedBatchUpdateSellingPrices(Connection &Conn, qint16 Scope, double R
         const QString basis = SellingPriceBasisField();
         Transaction tx(Conn);
         p.line(20);
+        // The rows written carry a version above every one stored, so that a window holding an
+        // item's prices from before refuses to save over them.
+        const qint64 version =
+            Conn.scalar(QStringLiteral("SELECT COALESCE(MAX(RowVersion), 0) + 1 FROM "
+                                       "tbInvSocialize"))
+                .toLongLong();
         const PricingStatement del =
             Query_DeleteSocializedPricing(Scope, RecordNumber, ItemID, PriceTableKind);
         Conn.execute(del.sql, del.params);
         const auto pass = [&](bool pharmacy) {
             const bool byRange = SocializedByRoomClassAndRange(pharmacy);
             for (const bool toLog : {false, true}) {
-                const PricingStatement ins = Query_SocializedPricing(
+                PricingStatement ins = Query_SocializedPricing(
                     Scope, ItemID, QString(), basis, pharmacy, byRange, toLog, RecordNumber);
+                if (!toLog)
+                    ins.params[QStringLiteral("rowVersion")] = version;
                 Conn.execute(ins.sql, ins.params);
             }
         };

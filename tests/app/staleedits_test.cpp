@@ -13,7 +13,10 @@
 #include "payables/paymentrequest.h"
 #include "planning/plandocument.h"
 #include "poregister/procedures.h"
+#include "pricing/discountcards.h"
+#include "pricing/locationprices.h"
 #include "pricing/pricetables.h"
+#include "pricing/socializedpricing.h"
 #include "purchasing/poentry.h"
 #include "receiving/procedures.h"
 #include "receiving/receivingdocument.h"
@@ -411,6 +414,74 @@ void moveRangeAs(Connection &c, const QVariant &k, qint64 loaded, double max)
         throw DbError(s("the range overlaps another"));
 }
 
+// Room-class prices of item 1 at location 2 (regular, or HMO when `hmo`), the ward's price
+// telling the saves apart; room-class mark-ups; card discounts of item 1 for card type 1.
+void addWard(Connection &c)
+{
+    c.execute(s("INSERT INTO BUILD_FILE.TbCoRoomClass (RoomClassID, RoomClass, RoomRateMarkUp, "
+                "HMORoomRateMarkUp) VALUES ('A', 'WARD', 25, 10)"));
+}
+
+qint64 saveRoomPricesAs(Connection &c, bool hmo, std::optional<qint64> loaded, double price)
+{
+    return saveRoomClassPrices(c, hmo, s("2"), s("1"), {{s("A"), 1, 1, 25, 0, price, price}},
+                               s("E1"), loaded);
+}
+
+QVariant makeRoomPrices(Connection &c, bool hmo)
+{
+    addWard(c);
+    saveRoomPricesAs(c, hmo, {}, 5);
+    return QVariant(s("1"));
+}
+
+std::function<QString(Connection &, const QVariant &)> roomPricesState(bool hmo)
+{
+    return [hmo](Connection &c, const QVariant &k) {
+        return rows(c,
+                    s("SELECT RoomClassID, SellingPriceIn, SellingPriceOut FROM %1 WHERE "
+                      "LocationID = '2' AND ItemID = :k ORDER BY RoomClassID")
+                        .arg(hmo ? s("tbInvSocialize_HMO") : s("tbInvSocialize")),
+                    k);
+    };
+}
+
+std::function<qint64(Connection &, const QVariant &)> roomPricesVersion(bool hmo)
+{
+    return [hmo](Connection &c, const QVariant &k) {
+        return roomClassPricesVersion(c, hmo, s("2"), k.toString());
+    };
+}
+
+qint64 wardVersion(Connection &c, const QVariant &k)
+{
+    return roomClassVersions(c).value(k.toString(), -1);
+}
+
+void saveWardAs(Connection &c, const QVariant &k, qint64 loaded, const char *rate)
+{
+    saveRoomClassRates(c, {{k.toString(), s(rate), s(rate), loaded}}, true, s("E1"));
+}
+
+qint64 discountVersion(Connection &c, const QVariant &k)
+{
+    const Recordset rs = searchDiscountedItem(c, k.toString(), s("1"));
+    return rs.isEOF() ? -1 : rs.integer(s("RowVersion"));
+}
+
+void saveDiscountAs(Connection &c, const QVariant &k, qint64 loaded, double quantity)
+{
+    saveDiscountedItem(c, {s("1"), k.toString(), 3, 10, 5, 0, quantity, 2}, loaded);
+}
+
+QString discountState(Connection &c, const QVariant &k)
+{
+    return rows(c,
+                s("SELECT ItemID, Quantity FROM tbPharmaDiscountedItems WHERE CardTypeID = 1 "
+                  "AND ItemID = :k"),
+                k);
+}
+
 const StaleCase kCases[] = {
     {"purchase order received meanwhile",
      [](Connection &c) { return QVariant(saveOrder(c, orderRequest(s("FIRST"))).RecordNumber); },
@@ -588,6 +659,93 @@ const StaleCase kCases[] = {
      [](Connection &c, const QVariant &k) { saveComponentAs(c, k, componentVersion(c, k), 5); },
      [](Connection &c, const QVariant &k, qint64 v) { saveComponentAs(c, k, v, 6); },
      componentState},
+    {"room class prices edited meanwhile", [](Connection &c) { return makeRoomPrices(c, false); },
+     roomPricesVersion(false),
+     [](Connection &c, const QVariant &k) {
+         saveRoomPricesAs(c, false, roomPricesVersion(false)(c, k), 7);
+     },
+     [](Connection &c, const QVariant &, qint64 v) { saveRoomPricesAs(c, false, v, 9); },
+     roomPricesState(false)},
+    {"room class prices first saved meanwhile",
+     [](Connection &c) {
+         addWard(c);
+         return QVariant(s("1"));
+     },
+     roomPricesVersion(false),
+     [](Connection &c, const QVariant &k) {
+         saveRoomPricesAs(c, false, roomPricesVersion(false)(c, k), 7);
+     },
+     [](Connection &c, const QVariant &, qint64 v) { saveRoomPricesAs(c, false, v, 9); },
+     roomPricesState(false)},
+    {"room class prices recomputed meanwhile",
+     [](Connection &c) { return makeRoomPrices(c, false); }, roomPricesVersion(false),
+     [](Connection &c, const QVariant &k) {
+         SocializedBatchUpdateSellingPrices(c, 3, 0, k.toString(), 0);
+     },
+     [](Connection &c, const QVariant &, qint64 v) { saveRoomPricesAs(c, false, v, 9); },
+     roomPricesState(false)},
+    {"HMO room class prices edited meanwhile",
+     [](Connection &c) { return makeRoomPrices(c, true); }, roomPricesVersion(true),
+     [](Connection &c, const QVariant &k) {
+         saveRoomPricesAs(c, true, roomPricesVersion(true)(c, k), 7);
+     },
+     [](Connection &c, const QVariant &, qint64 v) { saveRoomPricesAs(c, true, v, 9); },
+     roomPricesState(true)},
+    {"HMO room class prices computed meanwhile",
+     [](Connection &c) { return makeRoomPrices(c, true); }, roomPricesVersion(true),
+     [](Connection &c, const QVariant &k) {
+         computeHmoRoomClassPrices(c, s("2"), k.toString(), s("ListCost"), s("E2"));
+     },
+     [](Connection &c, const QVariant &, qint64 v) { saveRoomPricesAs(c, true, v, 9); },
+     roomPricesState(true)},
+    {"room class markup edited meanwhile",
+     [](Connection &c) {
+         addWard(c);
+         return QVariant(s("A"));
+     },
+     wardVersion,
+     [](Connection &c, const QVariant &k) { saveWardAs(c, k, wardVersion(c, k), "30"); },
+     [](Connection &c, const QVariant &k, qint64 v) { saveWardAs(c, k, v, "40"); },
+     [](Connection &c, const QVariant &k) {
+         return rows(c,
+                     s("SELECT RoomRateMarkUp, HMORoomRateMarkUp FROM BUILD_FILE.TbCoRoomClass "
+                       "WHERE RoomClassID = :k"),
+                     k);
+     }},
+    {"card discount edited meanwhile",
+     [](Connection &c) {
+         saveDiscountAs(c, s("1"), -1, 1);
+         return QVariant(s("1"));
+     },
+     discountVersion,
+     [](Connection &c, const QVariant &k) { saveDiscountAs(c, k, discountVersion(c, k), 5); },
+     [](Connection &c, const QVariant &k, qint64 v) { saveDiscountAs(c, k, v, 6); }, discountState},
+    {"card discount added meanwhile", [](Connection &) { return QVariant(s("1")); },
+     discountVersion,
+     [](Connection &c, const QVariant &k) { saveDiscountAs(c, k, discountVersion(c, k), 5); },
+     [](Connection &c, const QVariant &k, qint64 v) { saveDiscountAs(c, k, v, 6); }, discountState},
+    // The price update applies what was proposed when its list was read: the item at the
+    // location saved meanwhile refuses it.
+    {"selling price update proposed before the item at location was saved",
+     [](Connection &c) {
+         c.execute(s("UPDATE tbInvent SET SellingPriceOut = 0 WHERE LocationID = '2' AND "
+                     "ItemID = '1'"));
+         computeSellingPrices(c, PriceList::Regular, s("2"));
+         return QVariant(s("1"));
+     },
+     [](Connection &, const QVariant &) { return qint64(0); },
+     [](Connection &c, const QVariant &k) { saveStockRowAs(c, stockRowVersion(c, k), s("7")); },
+     [](Connection &c, const QVariant &k, qint64) {
+         if (!updateSellingPrices(c, PriceList::Regular, false, {{s("2"), k.toString(), s("Y")}},
+                                  s("E1"), priceUpdateSessionKey()))
+             throw DbError(s("nothing was marked"));
+     },
+     [](Connection &c, const QVariant &k) {
+         return rows(c,
+                     s("SELECT SellingPriceOut, MinStockLevel FROM tbInvent WHERE LocationID = "
+                       "'2' AND ItemID = :k"),
+                     k);
+     }},
     {"price range bounds moved meanwhile", makePriceRange, rangeVersion,
      [](Connection &c, const QVariant &k) { moveRangeAs(c, k, rangeVersion(c, k), 200); },
      [](Connection &c, const QVariant &k, qint64 v) { moveRangeAs(c, k, v, 300); },

@@ -7,11 +7,14 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <string>
 
 namespace
 {
@@ -214,13 +217,22 @@ TEST_F(BackgroundWorkTest, WorkThatOnlyReadsMayNotWrite)
 }
 
 // Cancel ends the wait for a lock that another workstation keeps: the run is over while the
-// lock is still held, and nothing of it stays. On SQLite reading work is made to wait once it
-// has started (earlier, opening its connection would wait already).
+// lock is still held, and nothing of it stays. The lock is taken before the run (the worker's
+// connection opened anew then waits on SQLite already while it opens) or once the work has
+// started (on SQLite reading work only: a write waits for the work's own lock).
 TEST_F(BackgroundWorkTest, CancelEndsAWaitForAnotherWorkstationsLock)
 {
-    for (const Access access : {Access::ReadsOnly, Access::Writes}) {
-        const bool reads = access == Access::ReadsOnly;
-        SCOPED_TRACE(reads ? "reads only" : "writes");
+    struct Case {
+        Access access;
+        bool whileOpening;
+    };
+    for (const Case &c : {Case{Access::ReadsOnly, true}, Case{Access::Writes, true},
+                          Case{Access::ReadsOnly, false}, Case{Access::Writes, false}}) {
+        const bool reads = c.access == Access::ReadsOnly;
+        SCOPED_TRACE(std::string(reads ? "reads only" : "writes") +
+                     (c.whileOpening ? ", while opening" : ""));
+        if (c.whileOpening)
+            BackgroundWork::closeConnection();
         auto other = Connection::open(db.setting());
         bool holding = false;
         const auto hold = [&] {
@@ -228,8 +240,8 @@ TEST_F(BackgroundWorkTest, CancelEndsAWaitForAnotherWorkstationsLock)
                 other->execute(QStringLiteral("BEGIN"));
                 other->execute(QStringLiteral("LOCK TABLE tbScratch IN ACCESS EXCLUSIVE MODE"));
             } else {
-                other->execute(reads ? QStringLiteral("BEGIN EXCLUSIVE")
-                                     : QStringLiteral("BEGIN IMMEDIATE"));
+                other->execute(reads || c.whileOpening ? QStringLiteral("BEGIN EXCLUSIVE")
+                                                       : QStringLiteral("BEGIN IMMEDIATE"));
             }
             holding = true;
         };
@@ -238,7 +250,7 @@ TEST_F(BackgroundWorkTest, CancelEndsAWaitForAnotherWorkstationsLock)
                 other->execute(QStringLiteral("ROLLBACK"));
             holding = false;
         };
-        const bool holdAtStart = !reads || other->isPostgres();
+        const bool holdAtStart = c.whileOpening || !reads || other->isPostgres();
         if (holdAtStart)
             hold();
         std::atomic<bool> started{false};
@@ -257,11 +269,12 @@ TEST_F(BackgroundWorkTest, CancelEndsAWaitForAnotherWorkstationsLock)
             });
             poll->start(10);
         });
-        // Let go long after a prompt cancel, so that a wait Cancel misses ends too.
+        // Let go long after a prompt cancel, so that a wait Cancel misses ends too: while
+        // opening, before the 5 s the database driver waits there on its own.
         QTimer letGo;
         letGo.setSingleShot(true);
         QObject::connect(&letGo, &QTimer::timeout, release);
-        letGo.start(20000);
+        letGo.start(c.whileOpening ? 3000 : 20000);
         const auto outcome = BackgroundWork::run(
             db.conn(), QStringLiteral("Waiting"),
             [&](BackgroundWork::Progress &p) {
@@ -278,12 +291,130 @@ TEST_F(BackgroundWorkTest, CancelEndsAWaitForAnotherWorkstationsLock)
                     QThread::msleep(5);
                 }
             },
-            nullptr, access);
+            nullptr, c.access);
         EXPECT_EQ(outcome, BackgroundWork::Outcome::Cancelled);
         EXPECT_TRUE(holding);
         release();
         EXPECT_EQ(rows(), 1);
     }
+}
+
+// Whatever became of a run (done, failed, cancelled in a statement, reading only, with a
+// command timeout of its own), the next one works on the same connection: it may write, with
+// the connection's own timeout, and what it writes is kept.
+TEST_F(BackgroundWorkTest, NextRunWorksOnTheKeptConnection)
+{
+    struct Case {
+        const char *name;
+        Access access;
+        bool cancel;
+        std::function<void(BackgroundWork::Progress &)> work;
+    };
+    const auto insert = [](BackgroundWork::Progress &p) {
+        p.conn().execute(QStringLiteral("INSERT INTO tbScratch (Name, Qty) VALUES ('B', 2)"));
+    };
+    std::atomic<bool> wrote{false};
+    const Case cases[] = {
+        {"done", Access::Writes, false, insert},
+        {"failed", Access::Writes, false,
+         [&](auto &p) {
+             insert(p);
+             p.conn().execute(QStringLiteral("SELECT * FROM tbNone"));
+         }},
+        {"cancelled in a statement", Access::Writes, true,
+         [&](auto &p) {
+             insert(p);
+             wrote = true;
+             p.conn().scalar(
+                 QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                "WHERE i < 2000000000) SELECT COUNT(*) FROM n"));
+         }},
+        {"reading only", Access::ReadsOnly, false,
+         [](auto &p) { p.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tbScratch")); }},
+        {"own timeout", Access::Writes, false, [](auto &p) { p.conn().setCommandTimeout(1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().execute(QStringLiteral("DELETE FROM tbScratch"));
+        wrote = false;
+        if (c.cancel)
+            cancelWhen(wrote);
+        QString first;
+        int timeout = 0;
+        try {
+            BackgroundWork::run(
+                db.conn(), QStringLiteral("First"),
+                [&](BackgroundWork::Progress &p) {
+                    first = p.conn().database().connectionName();
+                    timeout = p.conn().commandTimeout();
+                    c.work(p);
+                },
+                nullptr, c.access);
+        } catch (const DbError &) {
+        }
+        BackgroundWork::setDialogWatcher({});
+        const qint64 kept = c.name == std::string("done") ? 1 : 0;
+        EXPECT_EQ(rows(), kept);
+        QString second;
+        const auto outcome = BackgroundWork::run(db.conn(), QStringLiteral("Second"), [&](auto &p) {
+            second = p.conn().database().connectionName();
+            EXPECT_EQ(p.conn().commandTimeout(), timeout);
+            p.conn().execute(QStringLiteral("INSERT INTO tbScratch (Name, Qty) VALUES ('C', 3)"));
+        });
+        EXPECT_EQ(outcome, BackgroundWork::Outcome::Done);
+        EXPECT_EQ(second, first);
+        EXPECT_EQ(rows(), kept + 1);
+    }
+}
+
+// A session the server ended between two runs (a restart, an idle timeout) is replaced.
+TEST_F(BackgroundWorkTest, SessionTheServerEndedIsReplaced)
+{
+    if (!db.conn().isPostgres())
+        GTEST_SKIP() << "a SQLite file has no session to lose";
+    qint64 session = 0;
+    BackgroundWork::run(db.conn(), QStringLiteral("First"), [&](auto &p) {
+        session = p.conn().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    });
+    ASSERT_TRUE(db.conn()
+                    .scalar(QStringLiteral("SELECT pg_terminate_backend(:pid, 10000)"),
+                            {{QStringLiteral("pid"), session}})
+                    .toBool());
+    qint64 next = 0;
+    const auto outcome = BackgroundWork::run(db.conn(), QStringLiteral("Second"), [&](auto &p) {
+        next = p.conn().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        p.conn().execute(QStringLiteral("INSERT INTO tbScratch (Name, Qty) VALUES ('B', 2)"));
+    });
+    EXPECT_EQ(outcome, BackgroundWork::Outcome::Done);
+    EXPECT_NE(next, session);
+    EXPECT_EQ(rows(), 2);
+}
+
+// The kept connection is closed on its own thread, without a word from the database driver,
+// and the next run opens another.
+TEST_F(BackgroundWorkTest, ClosingTheKeptConnectionLeavesNothingBehind)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const auto noted = [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            warnings << text;
+    };
+    QString name;
+    const auto nameIt = [&name](BackgroundWork::Progress &p) {
+        name = p.conn().database().connectionName();
+    };
+    BackgroundWork::run(db.conn(), QStringLiteral("First"), nameIt);
+    const QString first = name;
+    ASSERT_TRUE(QSqlDatabase::contains(first));
+    const QtMessageHandler before = qInstallMessageHandler(noted);
+    BackgroundWork::closeConnection();
+    qInstallMessageHandler(before);
+    EXPECT_FALSE(QSqlDatabase::contains(first));
+    EXPECT_EQ(warnings, QStringList());
+    BackgroundWork::run(db.conn(), QStringLiteral("Second"), nameIt);
+    EXPECT_NE(name, first);
+    EXPECT_TRUE(QSqlDatabase::contains(name));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "platform/db/procedures.h"
 #include "platform/db/schemarunner.h"
+#include "platform/db/sqlitehandle.h"
 #include "support/testdatabase.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -539,7 +539,7 @@ TEST(SchemaRunnerTest, NothingDueChangesNothing)
     auto workstation = Connection::open(db.setting());
     QStringList statements;
     sqlite3_trace_v2(
-        *static_cast<sqlite3 *const *>(workstation->database().driver()->handle().constData()),
+        sqlitedb::handle(workstation->database()),
         SQLITE_TRACE_STMT,
         [](unsigned, void *ctx, void *stmt, void *) {
             static_cast<QStringList *>(ctx)->append(

@@ -461,6 +461,119 @@ TEST_F(RoomClassWindowsTest, HmoPricesAtACentralSupplyLocationAreComputedChecked
     EXPECT_EQ(count("tbInvSocializePriceChangeLog_HMO"), 6);
 }
 
+// Two workstations on one item's prices: the later save of what was loaded before the other's
+// save is refused and the other's prices stand; reopened, the window saves, and saving again
+// unchanged stores the same prices.
+TEST_F(RoomClassWindowsTest, PricesSavedAtAnotherWorkstationAreNotOverwritten)
+{
+    const auto stored = [this] {
+        QStringList out;
+        const Recordset rs =
+            conn().query(QStringLiteral("SELECT RoomClassID, ListCost, AverageCost, RoomRate, "
+                                        "RoomRate2, SellingPriceIn, SellingPriceOut FROM "
+                                        "tbInvSocialize ORDER BY RoomClassID"));
+        for (const QVariantList &row : rs.rows()) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells << v.toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const auto save = [](frmSocializeSellingPrices &window, const char *message) {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, message, title);
+        window.cmdSave_Click();
+        EXPECT_EQ(messages.pending(), 0);
+    };
+    frmSocializeSellingPrices w;
+    w.LocationID = QStringLiteral("PH");
+    w.ItemID = QStringLiteral("I1");
+    w.Form_Load();
+    w.cmdAuto_Click();
+    save(w, "DONE.");
+
+    const std::unique_ptr<Connection> other = Connection::open(db.setting());
+    saveRoomClassPrices(
+        *other, false, QStringLiteral("PH"), QStringLiteral("I1"),
+        {{QStringLiteral("A"), 100, 80, 25, 0, 111, 111},
+         {QStringLiteral("B"), 100, 80, 30, 0, 104, 104},
+         {QStringLiteral("C"), 100, 80, 0, 0, 80, 85}},
+        QStringLiteral("E2"),
+        roomClassPricesVersion(*other, false, QStringLiteral("PH"), QStringLiteral("I1")));
+    const QStringList theirs = stored();
+    w.grdRates->SetText(1, 8, QStringLiteral("150.00"));
+    save(w, "Room-class price list of item I1 at location PH was changed at another workstation "
+            "since you opened it. Reopen it and enter your changes again.");
+    EXPECT_EQ(stored(), theirs);
+
+    w.Form_Load();
+    w.grdRates->SetText(1, 8, QStringLiteral("150.00"));
+    save(w, "DONE.");
+    EXPECT_DOUBLE_EQ(price("SellingPriceOut", "I1", "PH", "A"), 150);
+    const QStringList ours = stored();
+    save(w, "DONE.");
+    EXPECT_EQ(stored(), ours);
+}
+
+// The room-rate window writes the room classes whose rates were changed: another workstation's
+// change of another room class stands beside it, a change of the same one refuses the save.
+TEST_F(RoomClassWindowsTest, RoomRatesChangedAtAnotherWorkstation)
+{
+    const auto markup = [this](const char *room) {
+        return number(QStringLiteral("SELECT RoomRateMarkUp FROM BUILD_FILE.TbCoRoomClass WHERE "
+                                     "RoomClassID = :r"),
+                      {{QStringLiteral("r"), QLatin1String(room)}});
+    };
+    frmSocializeRoomRates first, second;
+    first.Form_Load();
+    second.Form_Load();
+    first.grdRoomRates->setTextMatrix(1, 3, QStringLiteral("26"));
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, "Some Room Rates are set to zero. Proceed?", title,
+                        MsgAnswer::Yes);
+        messages.expect(MsgIcon::Question,
+                        "Do you want to Update Selling Prices from all locations?", title,
+                        MsgAnswer::No);
+        messages.expect(MsgIcon::Information, done, title);
+        first.cmdSave_Click();
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    EXPECT_EQ(markup("A"), 26);
+
+    second.grdRoomRates->setTextMatrix(2, 3, QStringLiteral("35"));
+    second.grdRoomRates->setTextMatrix(1, 3, QStringLiteral("27"));
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, "Some Room Rates are set to zero. Proceed?", title,
+                        MsgAnswer::Yes);
+        messages.expect(MsgIcon::Information,
+                        "Room class A was changed at another workstation since you opened it. "
+                        "Reopen it and enter your changes again.",
+                        title);
+        second.cmdSave_Click();
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    EXPECT_EQ(markup("A"), 26);
+    EXPECT_EQ(markup("B"), 30) << "nothing of the refused save is written";
+
+    second.Form_Load();
+    second.grdRoomRates->setTextMatrix(2, 3, QStringLiteral("35"));
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, "Some Room Rates are set to zero. Proceed?", title,
+                        MsgAnswer::Yes);
+        messages.expect(MsgIcon::Question,
+                        "Do you want to Update Selling Prices from all locations?", title,
+                        MsgAnswer::No);
+        messages.expect(MsgIcon::Information, done, title);
+        second.cmdSave_Click();
+    }
+    EXPECT_EQ(markup("A"), 26);
+    EXPECT_EQ(markup("B"), 35);
+}
+
 // Each save is written whole with its log, or not at all.
 TEST_F(RoomClassWindowsTest, SavesThatFailHalfWayLeaveTheRowsAsTheyWere)
 {

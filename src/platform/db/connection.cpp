@@ -1,5 +1,7 @@
 #include "platform/db/connection.h"
 
+#include "platform/db/sqlitehandle.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <iterator>
 
 namespace
 {
@@ -64,12 +67,28 @@ void sqliteAddMonths(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, out, n, SQLITE_TRANSIENT);
 }
 
-sqlite3 *sqliteHandle(QSqlDatabase &db)
+// Set by sqlitedb::GiveUpWaits on the thread that may give up.
+thread_local const std::atomic<bool> *tGiveUp = nullptr;
+
+// SQLite's own busy timeout sleeps on through an interrupt until the lock is free or the time
+// is up; this one waits alike (the same steps) but gives up when its thread is told to.
+int waitWhileBusy(void *data, int count)
 {
-    const QVariant v = db.driver()->handle();
-    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3 *const *>(v.constData());
-    return nullptr;
+    thread_local QElapsedTimer since;
+    const std::atomic<bool> *giveUp = tGiveUp;
+    if (giveUp && *giveUp)
+        return 0;
+    if (count == 0)
+        since.start();
+    static constexpr int kDelaysMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int delay = count < int(std::size(kDelaysMs)) ? kDelaysMs[count] : 100;
+    const qint64 limitMs =
+        qint64(qMax(0, static_cast<const Connection *>(data)->commandTimeout())) * 1000;
+    const qint64 waited = since.elapsed();
+    if (waited >= limitMs)
+        return 0;
+    sqlite3_sleep(int(qMin<qint64>(delay, limitMs - waited)));
+    return giveUp && *giveUp ? 0 : 1;
 }
 
 // Splits libpq "key=value key='quoted value'" text.
@@ -259,10 +278,12 @@ Connection::~Connection()
 void Connection::prepareSession()
 {
     if (m_engine == Engine::SQLite) {
-        sqlite3 *h = sqliteHandle(m_db);
+        sqlite3 *h = sqlitedb::handle(m_db);
         if (!h)
             throw DbError(QStringLiteral("The SQLite driver gives no handle."));
         m_sqlite = h;
+        // Before the first statement: attaching the siblings may wait for another's lock.
+        sqlite3_busy_handler(h, waitWhileBusy, this);
         sqlite3_create_function_v2(h, "GETDATE", 0, SQLITE_UTF8, nullptr, sqliteGetDate, nullptr,
                                    nullptr, nullptr);
         sqlite3_create_function_v2(h, "ADD_MONTHS", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -275,6 +296,24 @@ void Connection::prepareSession()
         }
     }
     setCommandTimeout(kDefaultCommandTimeout);
+}
+
+sqlite3 *sqlitedb::handle(QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.constData());
+    return nullptr;
+}
+
+sqlitedb::GiveUpWaits::GiveUpWaits(const std::atomic<bool> &giveUp)
+{
+    tGiveUp = &giveUp;
+}
+
+sqlitedb::GiveUpWaits::~GiveUpWaits()
+{
+    tGiveUp = nullptr;
 }
 
 void Connection::allowInterrupt()
@@ -310,11 +349,9 @@ void Connection::setCommandTimeout(int seconds)
     if (m_timeoutSet && seconds == m_timeoutSeconds)
         return;
     m_timeoutSeconds = seconds;
-    const int ms = qMax(0, seconds) * 1000;
-    if (m_engine == Engine::SQLite)
-        sqlite3_busy_timeout(sqliteHandle(m_db), ms);
-    else
-        execute(QStringLiteral("SET statement_timeout = %1").arg(ms));
+    // SQLite's busy handler reads the new limit at its next wait.
+    if (m_engine == Engine::PostgreSQL)
+        execute(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000));
     m_timeoutSet = true;
 }
 

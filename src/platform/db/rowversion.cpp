@@ -69,6 +69,38 @@ qint64 claimLines(Connection &conn, const Record &record, qint64 loaded)
     return now;
 }
 
+qint64 readSet(Connection &conn, const Record &record)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT COALESCE(MAX(%1), -1) FROM %2 WHERE %3")
+                    .arg(column(), record.table, keyCondition(record)),
+                record.key, qint64(-1))
+        .toLongLong();
+}
+
+qint64 claimSet(Connection &conn, const Record &record, std::optional<qint64> loaded)
+{
+    // On SQLite the transaction's write lock serves; on PostgreSQL an empty set has no row to
+    // lock, and its rows are locked too so that a writer that replaces them without this lock
+    // waits for this transaction or has finished before the version is read.
+    if (conn.isPostgres()) {
+        QStringList values;
+        for (auto it = record.key.cbegin(); it != record.key.cend(); ++it)
+            values << it.value().toString();
+        conn.execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:lock_table), "
+                                    "hashtext(:lock_key))"),
+                     {{QStringLiteral("lock_table"), record.table.toLower()},
+                      {QStringLiteral("lock_key"), values.join(QChar(0x1f)).toUpper()}});
+        conn.execute(QStringLiteral("UPDATE %2 SET %1 = %1 WHERE %3")
+                         .arg(column(), record.table, keyCondition(record)),
+                     record.key);
+    }
+    const qint64 now = readSet(conn, record);
+    if (loaded && *loaded != now)
+        throw StaleRecordError(record.name);
+    return now + 1;
+}
+
 bool lock(Connection &conn, const Record &record, std::optional<qint64> loaded)
 {
     if (!loaded)

@@ -55,6 +55,14 @@ bool lock(Connection &conn, const Record &record, std::optional<qint64> loaded);
 qint64 readLines(Connection &conn, const Record &record);
 qint64 claimLines(Connection &conn, const Record &record, qint64 loaded);
 
+// A set of rows replaced whole at each save (deleted and written again), `record` naming them:
+// its version is the highest version among them, -1 when there is none. claimSet locks the set
+// (also while it is empty, so that two first saves do not both write it) and refuses as claim
+// does when it does not stand at `loaded` (any version when none is given); it returns the
+// version the rows written now carry, which is above every version the set had.
+qint64 readSet(Connection &conn, const Record &record);
+qint64 claimSet(Connection &conn, const Record &record, std::optional<qint64> loaded);
+
 // Moves on the version of the rows of `table` that `condition` (SQL with bound `params`)
 // selects: for a writer that changes records it did not load, such as a posting that marks an
 // order's lines received.

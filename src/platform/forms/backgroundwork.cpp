@@ -1,21 +1,21 @@
 #include "platform/forms/backgroundwork.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/sqlitehandle.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMutex>
 #include <QPointer>
 #include <QProgressDialog>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
+#include <QWaitCondition>
 
 #include <atomic>
-#include <iterator>
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -28,14 +28,18 @@ namespace BackgroundWork
 
 // Shared by the worker and the GUI thread; the texts and figures under the mutex.
 struct State {
+    explicit State(std::atomic<bool> &cancelFlag) : cancelled(cancelFlag) {}
     QMutex mutex;
     QString step;
     qint64 done = 0;
     qint64 total = 0;
     // The worker's connection while it may be interrupted.
     Connection *worker = nullptr;
+    // Quit once the work has finished.
+    QEventLoop *loop = nullptr;
     std::exception_ptr failure;
-    std::atomic<bool> cancelled{false};
+    // The worker's own flag: its connection's waits for a lock give up on it.
+    std::atomic<bool> &cancelled;
     std::atomic<bool> finished{false};
 };
 
@@ -64,41 +68,91 @@ void setWorker(State &state, Connection *conn)
     state.worker = conn;
 }
 
-// SQLite's busy timeout sleeps on through an interrupt until the lock is free or the time is up:
-// the worker's connection waits alike but gives up as soon as its run is cancelled.
-struct BusyWait {
-    const std::atomic<bool> &cancelled;
-    qint64 limitMs;
-    QElapsedTimer since;
+// A thread that lives on between runs and owns its connection: Qt's connections may only be
+// used on the thread that made them. It runs one job at a time.
+class Worker
+{
+public:
+    Worker() : m_thread(QThread::create([this] { serve(); })) { m_thread->start(); }
+    ~Worker()
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_stop = true;
+        }
+        m_wake.wakeAll();
+        m_thread->wait();
+        delete m_thread;
+    }
+    Worker(const Worker &) = delete;
+    Worker &operator=(const Worker &) = delete;
+
+    void start(std::function<void()> job)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_job = std::move(job);
+        m_busy = true;
+        m_wake.wakeAll();
+    }
+    // Whether the job has ended, waiting at most `deadline` for it.
+    bool wait(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever))
+    {
+        QMutexLocker lock(&m_mutex);
+        while (m_busy) {
+            if (!m_idle.wait(&m_mutex, deadline))
+                return !m_busy;
+        }
+        return true;
+    }
+
+    // Used by the jobs, on the worker's thread only.
+    std::unique_ptr<Connection> conn;
+    // The command timeout the connection was opened with: a run may change it for itself.
+    int timeout = 0;
+    // Set by the GUI thread while a job runs; reset before each.
+    std::atomic<bool> cancelled{false};
+
+private:
+    void serve()
+    {
+        const sqlitedb::GiveUpWaits giveUp(cancelled);
+        QMutexLocker lock(&m_mutex);
+        for (;;) {
+            if (m_job) {
+                const std::function<void()> job = std::move(m_job);
+                m_job = nullptr;
+                lock.unlock();
+                job();
+                lock.relock();
+                m_busy = false;
+                m_idle.wakeAll();
+            } else if (m_stop) {
+                break;
+            } else {
+                m_wake.wait(&m_mutex);
+            }
+        }
+        lock.unlock();
+        // Closed on the thread that opened it.
+        conn.reset();
+    }
+
+    QThread *m_thread;
+    QMutex m_mutex;
+    QWaitCondition m_wake;
+    QWaitCondition m_idle;
+    std::function<void()> m_job;
+    bool m_busy = false;
+    bool m_stop = false;
 };
 
-int waitWhileBusy(void *data, int count)
-{
-    auto &wait = *static_cast<BusyWait *>(data);
-    if (wait.cancelled)
-        return 0;
-    if (count == 0)
-        wait.since.start();
-    static constexpr int kDelaysMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-    const int delay = count < int(std::size(kDelaysMs)) ? kDelaysMs[count] : 100;
-    const qint64 waited = wait.since.elapsed();
-    if (waited >= wait.limitMs)
-        return 0;
-    sqlite3_sleep(int(qMin<qint64>(delay, wait.limitMs - waited)));
-    return wait.cancelled ? 0 : 1;
-}
-
-sqlite3 *sqliteHandle(Connection &conn)
-{
-    const QVariant v = conn.database().driver()->handle();
-    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3 *const *>(v.constData());
-    return nullptr;
-}
+// The worker kept for the next run, and whether a run uses it now (GUI thread only).
+Worker *keptWorker = nullptr;
+bool keptInUse = false;
 
 // One consistent view of the data that takes no write lock on SQLite; a write would take it
-// after all, so it is refused there as PostgreSQL refuses it. The connection is closed after
-// the run, its setting with it.
+// after all, so it is refused there as PostgreSQL refuses it (until the run has ended: the
+// connection serves the next run too).
 void beginReading(Connection &conn)
 {
     if (conn.isPostgres()) {
@@ -109,54 +163,101 @@ void beginReading(Connection &conn)
     }
 }
 
-void runOnWorker(State &state, const QString &setting, Access access,
+void endReading(Connection &conn, bool commit)
+{
+    if (commit)
+        conn.execute(QStringLiteral("COMMIT"));
+    else
+        conn.database().exec(QStringLiteral("ROLLBACK"));
+}
+
+// Whether the connection is out of any transaction and may write again. A ROLLBACK fails on
+// SQLite when an interrupted write has already rolled back, so the engine is asked.
+bool readyForNextRun(Connection &conn, Access access)
+{
+    try {
+        if (conn.transactionDepth() != 0)
+            return false;
+        if (conn.isPostgres())
+            return true;
+        if (access == Access::ReadsOnly)
+            conn.execute(QStringLiteral("PRAGMA query_only = OFF"));
+        sqlite3 *h = sqlitedb::handle(conn.database());
+        return h && sqlite3_get_autocommit(h) != 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+void openConnection(Worker &w, const QString &setting)
+{
+    w.conn.reset();
+    w.conn = Connection::open(setting);
+    w.conn->allowInterrupt();
+    w.timeout = w.conn->commandTimeout();
+}
+
+void runOnWorker(Worker &w, State &state, const QString &setting, Access access,
                  const std::function<void(Progress &)> &work)
 {
-    std::unique_ptr<Connection> conn;
-    BusyWait busy{state.cancelled, 0, {}};
-    bool reading = false;
     try {
-        conn = Connection::open(setting);
-        conn->allowInterrupt();
-        if (sqlite3 *h = conn->isPostgres() ? nullptr : sqliteHandle(*conn)) {
-            busy.limitMs = qint64(qMax(0, conn->commandTimeout())) * 1000;
-            sqlite3_busy_handler(h, waitWhileBusy, &busy);
-        }
-        Progress progress(state, *conn);
+        const bool kept = w.conn && w.conn->setting() == setting;
+        if (!kept)
+            openConnection(w, setting);
         // Interruptible from here: beginning a write transaction may wait for another's lock.
-        setWorker(state, conn.get());
-        progress.check();
-        if (access == Access::ReadsOnly) {
-            beginReading(*conn);
-            reading = true;
-        } else {
-            conn->BeginTrans();
+        setWorker(state, w.conn.get());
+        const auto begin = [&] {
+            Progress(state, *w.conn).check();
+            // The timeout a run before set for itself.
+            w.conn->setCommandTimeout(w.timeout);
+            if (access == Access::ReadsOnly)
+                beginReading(*w.conn);
+            else
+                w.conn->BeginTrans();
+        };
+        try {
+            begin();
+        } catch (const DbError &) {
+            // A kept server session may have been ended meanwhile (a restart, an idle timeout):
+            // its first statement fails, and a new session serves.
+            if (!kept || !w.conn->isPostgres() || state.cancelled)
+                throw;
+            setWorker(state, nullptr);
+            openConnection(w, setting);
+            setWorker(state, w.conn.get());
+            begin();
         }
+        Progress progress(state, *w.conn);
         work(progress);
         // A cancel that came too late to stop the last statement still undoes the work.
         progress.check();
         // The end of the transaction is never interrupted.
         setWorker(state, nullptr);
-        if (reading)
-            conn->execute(QStringLiteral("COMMIT"));
+        if (access == Access::ReadsOnly)
+            endReading(*w.conn, true);
         else
-            conn->CommitTrans();
+            w.conn->CommitTrans();
     } catch (...) {
         setWorker(state, nullptr);
         state.failure = std::current_exception();
-        if (conn) {
+        if (w.conn) {
             try {
-                if (reading)
-                    conn->database().exec(QStringLiteral("ROLLBACK"));
+                if (access == Access::ReadsOnly)
+                    endReading(*w.conn, false);
                 else
-                    conn->rollbackAll();
+                    w.conn->rollbackAll();
             } catch (...) {
-                // Closing the connection ends the transaction all the same.
+                w.conn.reset();
             }
         }
     }
-    conn.reset();
+    // Closing the connection ends what it holds all the same; the next run opens a new one.
+    if (w.conn && !readyForNextRun(*w.conn, access))
+        w.conn.reset();
+    QMutexLocker lock(&state.mutex);
     state.finished = true;
+    if (state.loop)
+        QMetaObject::invokeMethod(state.loop, &QEventLoop::quit, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -190,14 +291,54 @@ void setDialogWatcher(std::function<void(QWidget &)> watcher)
     dialogWatcher() = std::move(watcher);
 }
 
+void closeConnection()
+{
+    // A run further up the GUI thread's stack still uses it: it is closed when that one ends.
+    Worker *const worker = keptWorker;
+    keptWorker = nullptr;
+    if (!keptInUse)
+        delete worker;
+}
+
 Outcome run(Connection &origin, const QString &title, const std::function<void(Progress &)> &work,
             QWidget *parent, Access access)
 {
-    State state;
+    // A run started from the event loop of another (a timer, a second window) gets a worker and
+    // connection of its own, given up after it.
+    std::unique_ptr<Worker> own;
+    Worker *worker = keptWorker;
+    if (!worker) {
+        static const bool closedAtExit = [] {
+            qAddPostRoutine(closeConnection);
+            return true;
+        }();
+        Q_UNUSED(closedAtExit);
+        worker = keptWorker = new Worker;
+    } else if (keptInUse) {
+        own = std::make_unique<Worker>();
+        worker = own.get();
+    }
+    const bool kept = !own;
+    if (kept)
+        keptInUse = true;
+    struct Release {
+        Worker *worker;
+        bool kept;
+        ~Release()
+        {
+            if (!kept)
+                return;
+            keptInUse = false;
+            // Closed while this run used it.
+            if (worker != keptWorker)
+                delete worker;
+        }
+    } release{worker, kept};
+
+    worker->cancelled = false;
+    State state(worker->cancelled);
     state.step = title;
     const QString setting = origin.setting();
-    QThread *thread = QThread::create(
-        [&state, &setting, access, &work] { runOnWorker(state, setting, access, work); });
 
     // Parented for its modality; the parent may be deleted while the loop below runs (that loop
     // may be the one to carry out its deferred deletion), and takes the dialog along.
@@ -230,6 +371,7 @@ Outcome run(Connection &origin, const QString &title, const std::function<void(P
     });
 
     QEventLoop loop;
+    state.loop = &loop;
     QTimer tick;
     tick.setInterval(50);
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
@@ -252,12 +394,12 @@ Outcome run(Connection &origin, const QString &title, const std::function<void(P
         if (total > 0)
             dialog->setValue(int(qMin<qint64>(state.done, total)));
     });
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
 
-    thread->start();
+    worker->start([worker, &state, &setting, access, &work] {
+        runOnWorker(*worker, state, setting, access, work);
+    });
     // Quick work ends before anything is shown or any event is handled, as if it ran here.
-    thread->wait(QDeadlineTimer(kDialogDelayMs));
-    if (!state.finished) {
+    if (!worker->wait(QDeadlineTimer(kDialogDelayMs))) {
         dialog->show();
         if (dialogWatcher())
             dialogWatcher()(*dialog);
@@ -265,8 +407,8 @@ Outcome run(Connection &origin, const QString &title, const std::function<void(P
         if (!state.finished)
             loop.exec();
     }
-    thread->wait();
-    delete thread;
+    // The loop and the state outlive the job's last touch of them.
+    worker->wait();
     tick.stop();
     delete dialog.data();
 

@@ -10,7 +10,9 @@ class QWidget;
 
 // Long database work off the GUI thread: it runs on a worker thread on a connection of its own,
 // inside one transaction, while a progress dialog says what it is doing and offers Cancel. The
-// window keeps painting and answering meanwhile; only its input waits for the work.
+// window keeps painting and answering meanwhile; only its input waits for the work. The worker
+// thread and its connection are kept for the next run: a new server session costs a tenth of a
+// second or more on PostgreSQL, and starts with cold caches.
 namespace BackgroundWork
 {
 
@@ -50,8 +52,10 @@ enum class Outcome { Done, Cancelled };
 // write (PostgreSQL refuses).
 enum class Access { Writes, ReadsOnly };
 
-// Runs `work` on a new connection to the database of `origin` (which stays with the GUI thread),
-// inside one transaction: committed when the work returns, rolled back when it throws or when
+// Runs `work` on the worker's connection to the database of `origin` (which stays with the GUI
+// thread), opened anew when the last run's was to another database, failed or was dropped by
+// the server; a run started while another one runs gets a worker of its own. Inside one
+// transaction: committed when the work returns, rolled back when it throws or when
 // the user cancels (a statement running then is interrupted). Work that ends within a moment
 // returns as if it had run here; longer work shows a modal progress dialog titled `title` with
 // its steps and a Cancel button while the window keeps painting. Cancel also ends a wait for
@@ -59,6 +63,10 @@ enum class Access { Writes, ReadsOnly };
 // here, on the calling thread, after the rollback.
 Outcome run(Connection &origin, const QString &title, const std::function<void(Progress &)> &work,
             QWidget *parent = nullptr, Access access = Access::Writes);
+
+// Closes the connection kept for the next run and ends its thread; the next run opens one
+// again. The end of the QApplication does so too.
+void closeConnection();
 
 // Called on the GUI thread with each progress dialog once it is shown (tests press its Cancel);
 // an empty function removes the watcher.

@@ -1,0 +1,29 @@
+#pragma once
+
+// What the SQLite side of a connection offers beyond SQL, kept out of connection.h: most of the
+// program includes that one and needs none of this.
+
+#include <atomic>
+
+struct sqlite3;
+class QSqlDatabase;
+
+namespace sqlitedb
+{
+
+// The handle under an open SQLite database; null on another engine.
+sqlite3 *handle(QSqlDatabase &db);
+
+// A SQLite connection waits for another connection's lock for its command timeout. While one of
+// these lives, the waits of the statements this thread runs end as soon as `giveUp` is true
+// instead (the statement fails as busy): opening a connection included. One per thread at most.
+class GiveUpWaits
+{
+public:
+    explicit GiveUpWaits(const std::atomic<bool> &giveUp);
+    ~GiveUpWaits();
+    GiveUpWaits(const GiveUpWaits &) = delete;
+    GiveUpWaits &operator=(const GiveUpWaits &) = delete;
+};
+
+} // namespace sqlitedb

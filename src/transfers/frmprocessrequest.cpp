@@ -192,16 +192,19 @@ void frmProcessRequest::loadDetails()
                                    ? grdListing->TextMatrix(row, 0).trimmed()
                                    : QString();
         const Recordset rows = zevororozRequestDetails(session().connection(), number);
-        if (rows.RecordCount() > 0) {
-            grdDetails->Clear();
-            grdDetails->setRows(rows.RecordCount() + 1);
-            grdDetails->setCols(int(rows.fields().size()));
+        // Without lines (an empty list) the grid is emptied: the lines of a request no longer
+        // listed must not stay on screen to be processed.
+        const bool any = rows.RecordCount() > 0;
+        grdDetails->Clear();
+        grdDetails->setRows(any ? rows.RecordCount() + 1 : 1);
+        grdDetails->setCols(any ? int(rows.fields().size()) : 7);
+        if (any)
             grdDetails->setDataSource(rows);
-        }
         headings(*grdDetails,
                  {s("!"), s("Product Code"), s("Product Name"), s("Quantity"), s("Unit Cost"),
                   s("Total"), s("For Retail")},
                  {700, 1200, 3500, 1000, 1200, 1200, 1000});
+        // One empty row ends the grid.
         grdDetails->setRows(grdDetails->Rows() + 1);
     });
 }

@@ -79,7 +79,6 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
 {
     setObjectName(s("frmTransferInOut"));
     setWindowTitle(s("Stock Transfer In/Out"));
-    m_today = QDate::currentDate();
 
     const auto label = [this](int index, const char *caption) {
         auto *l = new QLabel(QLatin1String(caption), this);
@@ -494,7 +493,8 @@ void frmTransferInOut::Form_Load()
     txtIRNUM->setText(RequestNumber);
     IsCorrectionEntry = false;
     GetServerDate();
-    dtExpDate->setValue(QDate::currentDate());
+    m_today = session().LoginDate.date();
+    dtExpDate->setValue(m_today);
     LoadUserLocations(conn(), *cboLocation, false, true, false, false, true);
     LoadUserLocations(conn(), *cboTargetLocation, false, false, false, false, false);
     cboTargetLocation->setCurrentIndex(-1);
@@ -797,7 +797,7 @@ bool frmTransferInOut::txtDocNum_Validate()
 
 bool frmTransferInOut::dtpTransDate_Validate()
 {
-    const qint64 days = dtpTransDate->date().daysTo(QDate::currentDate());
+    const qint64 days = dtpTransDate->date().daysTo(m_today);
     if (days <= 30) {
         cmdSave->setEnabled(true);
         return true;
@@ -1284,7 +1284,7 @@ void frmTransferInOut::LoadToText()
     }
     const QDate expiry =
         CellValue::date(*grdDetails, grdDetails->Row(), colExpiry, s("yyyy-MM-dd"));
-    dtExpDate->setValue(expiry.isValid() ? expiry : QDate::currentDate());
+    dtExpDate->setValue(expiry.isValid() ? expiry : m_today);
     if (cell(colRetail) == s("N") || !optConsumed[0]->isEnabled())
         optConsumed[1]->setChecked(true);
     else
@@ -1475,7 +1475,7 @@ bool frmTransferInOut::SaveData()
         settings.Switch68 = sw.Switch68();
         settings.HasItemRemarksColumn = HasItemRemarksColumn;
         settings.EmployeeCode = session().employeeCode();
-        settings.today = QDate::currentDate();
+        settings.today = m_today;
         p.line(110);
         RecordNumber = double(saveTransfer(conn(), doc, settings));
         saved = true;
@@ -1555,7 +1555,7 @@ void frmTransferInOut::cmdReplenishAll_Click()
         const double unitCost = GetUnitCost(rs.number(s("ListCost")), rs.number(s("AverageCost")));
         AddDataToGrid(n, rs.text(s("ItemID")), rs.text(s("ItemName")), quantity, unitCost,
                       unitCost * quantity, optConsumed[0]->isChecked(), chkAdS->isChecked(),
-                      QDate::currentDate(), chkTransfer->isChecked(), chkConvertKit->isChecked(),
+                      m_today, chkTransfer->isChecked(), chkConvertKit->isChecked(),
                       rs.number(s("AverageCost")), rs.number(s("OnHand")), QString(), QString());
     }
     if (n == before)

@@ -192,5 +192,7 @@ private:
     // leave checks do not run.
     bool m_filling = false;
     FieldChecks m_leaveChecks;
+    // The program's day, from the server's clock at opening: the expiry meaning none, the
+    // 30-day limit.
     QDate m_today;
 };

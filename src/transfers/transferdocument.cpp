@@ -169,11 +169,9 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
                                 line.Quantity, settings.EmployeeCode, lineNo);
     }
     if (!doc.RequestNumber.trimmed().isEmpty())
-        conn.execute(s("UPDATE tbInvWithdrawRequest SET Status = 'P', ProcessDate = :now, "
+        conn.execute(s("UPDATE tbInvWithdrawRequest SET Status = 'P', ProcessDate = GETDATE(), "
                        "ProcessBy = :e WHERE DocumentNumber = :n"),
-                     {{s("now"), QDateTime::currentDateTime()},
-                      {s("e"), settings.EmployeeCode},
-                      {s("n"), doc.RequestNumber.trimmed()}});
+                     {{s("e"), settings.EmployeeCode}, {s("n"), doc.RequestNumber.trimmed()}});
     log(conn, settings.EmployeeCode, s("Edited Withdrawal Posting. Doc# : ") + doc.TransNum);
     const qint64 version = rowversion::read(conn, recordversions::transfer(record));
     tx.commit();

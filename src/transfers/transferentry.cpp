@@ -172,10 +172,9 @@ Recordset replenishmentLines(Connection &conn, const QString &source, const QStr
 
 void approveCorrectionEntry(Connection &conn, qint64 recordNumber, const QString &approver)
 {
-    conn.execute(
-        s("UPDATE tbInvWithdrawHeader SET Approvedby = :a, ApprovedDate = :now "
-          "WHERE RecordNumber = :r"),
-        {{s("a"), approver}, {s("now"), QDateTime::currentDateTime()}, {s("r"), recordNumber}});
+    conn.execute(s("UPDATE tbInvWithdrawHeader SET Approvedby = :a, ApprovedDate = GETDATE() "
+                   "WHERE RecordNumber = :r"),
+                 {{s("a"), approver}, {s("r"), recordNumber}});
 }
 
 Recordset requestLocations(Connection &conn, const QString &employeeCode, const QString &search)

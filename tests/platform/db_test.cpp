@@ -1,6 +1,7 @@
 #include "platform/db/procedures.h"
 #include "platform/db/schemarunner.h"
 #include "platform/db/sqlitehandle.h"
+#include "support/fixedclock.h"
 #include "support/testdatabase.h"
 
 #include <QDir>
@@ -197,6 +198,11 @@ TEST_F(DbTest, ServerDateFollowsTheClock)
         later = serverNow();
     }
     EXPECT_GT(later, first);
+    // A SQLite database's server is the workstation: a stopped workstation clock stops it too.
+    const QDateTime stopped(QDate::currentDate().addDays(-100), QTime(10, 15, 30));
+    const FixedClock clock(stopped);
+    if (!c().isPostgres())
+        EXPECT_EQ(serverNow(), stopped);
 }
 
 // Months are added as QDate adds them on both engines: a day the target month lacks becomes

@@ -431,6 +431,35 @@ TEST_F(TransferEntryTest, RequestPickerHandsOverOnlyAProcessedPick)
     EXPECT_TRUE(list.cmdZevororozRequest->isVisibleTo(&list));
 }
 
+// The picker shows the lines of a listed request only: once a search lists nothing, no lines
+// are left to be taken for a request no longer offered, and reloading adds no rows.
+TEST_F(TransferEntryTest, PickerShowsOnlyTheLinesOfAListedRequest)
+{
+    addRequest("IR-5");
+    frmProcessRequest picker;
+    picker.Form_Load();
+    const auto lines = [&picker] {
+        QStringList out;
+        for (int r = 1; r < picker.grdDetails->Rows(); ++r)
+            out << picker.grdDetails->TextMatrix(r, 1).trimmed();
+        return out;
+    };
+    EXPECT_EQ(picker.grdListing->TextMatrix(1, 0).trimmed(), s("IR-5"));
+    const QStringList shown{s("3"), s("4"), QString()};
+    EXPECT_EQ(lines(), shown);
+    picker.txtSearch->setText(s("IR-"));
+    picker.txtSearch->setText(QString());
+    EXPECT_EQ(lines(), shown);
+
+    picker.txtSearch->setText(s("XX"));
+    picker.txtSearch->setText(s("XY"));
+    EXPECT_FALSE(picker.grdListing->isEnabled());
+    EXPECT_EQ(lines(), QStringList{QString()});
+    EXPECT_EQ(picker.grdDetails->TextMatrix(0, 1), s("Product Code"));
+    picker.cmdProcess->click();
+    EXPECT_TRUE(picker.DocumentNumber.isEmpty());
+}
+
 // The issuance picker lists the posted transfers of the source; the lines shown and the
 // record handed over are those of the listed transfer even when two share a number; Close
 // hands over nothing and leaves the window as it was; a pick starts a correction entry.

@@ -4,11 +4,13 @@
 
 #include "platform/base/clock.h"
 #include "platform/controls/flexgrid.h"
+#include "support/fixedclock.h"
 #include "support/storedrows.h"
 #include "transfers/frmprocessrequest.h"
 #include "transfers/frmtransferinout.h"
 #include "transfers/frmwithdrawheader.h"
 #include "transfers/transferdocument.h"
+#include "transfers/transferposting.h"
 #include "workflowfixture.h"
 
 #include <QPushButton>
@@ -55,6 +57,36 @@ protected:
         return value(s("SELECT OnHand FROM tbInvent WHERE ItemID = :i AND LocationID = :l"),
                      {{s("i"), s(item)}, {s("l"), s(location)}})
             .toDouble();
+    }
+    // An open transfer of five of item 3 from the warehouse to the OPD pharmacy.
+    qint64 savedTransfer(Connection &c, const QString &number)
+    {
+        TransferDocument d;
+        d.TransNum = number;
+        d.LocationID = s("1");
+        d.TargetLocationID = s("3");
+        d.TransDate = session().LoginDate;
+        TransferLine l;
+        l.ItemID = s("3");
+        l.Quantity = 5;
+        l.UnitCost = 90;
+        d.lines << l;
+        TransferSaveSettings st;
+        st.EmployeeCode = s("E0001");
+        return saveTransfer(c, d, st);
+    }
+    QStringList stored(qint64 record)
+    {
+        return storedDocument(conn(), s("tbInvWithdrawHeader"), s("tbInvWithdrawDetails"), record,
+                              s("LineNo"));
+    }
+    // The list's current row moved to the transfer.
+    static void choose(frmWithdrawHeader &list, qint64 record)
+    {
+        list.LoadHeader();
+        const int row = rowOf(*list.grdHeader, 0, QString::number(record));
+        ASSERT_GT(row, 0);
+        list.grdHeader->setRow(row);
     }
     // The request alert of the list, the request chosen in the picker and PROCESS.
     void pickRequest(frmWithdrawHeader &list, const QString &number)
@@ -116,21 +148,11 @@ TEST_F(RequestWorkflowTest, RequestBecomesOneTransferAndIsPostedAtBothEnds)
     const qint64 record =
         value(s("SELECT RecordNumber FROM tbInvWithdrawHeader WHERE RequestNumber = 'IR-77'"))
             .toLongLong();
-    const auto stored = [&] {
-        return storedDocument(conn(), s("tbInvWithdrawHeader"), s("tbInvWithdrawDetails"), record,
-                              s("LineNo"));
-    };
-    const QStringList before = stored();
+    const QStringList before = stored(record);
     ASSERT_EQ(before.size(), 3);
 
     // Reopened with EDIT and saved unchanged: the same rows, the request still processed.
-    list.LoadHeader();
-    const auto choose = [&] {
-        const int row = rowOf(*list.grdHeader, 0, QString::number(record));
-        ASSERT_GT(row, 0);
-        list.grdHeader->setRow(row);
-    };
-    choose();
+    choose(list, record);
     saved = false;
     when<frmTransferInOut>([&](frmTransferInOut &w) {
         EXPECT_EQ(w.grdDetails->TextMatrix(1, 2), s("6"));
@@ -141,7 +163,7 @@ TEST_F(RequestWorkflowTest, RequestBecomesOneTransferAndIsPostedAtBothEnds)
     });
     click(list.cmdOptions[1]);
     EXPECT_TRUE(saved);
-    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(stored(record), before);
     EXPECT_EQ(transfersOf(s("IR-77")), 1);
 
     // Posted: the warehouse issues, the pharmacy receives.
@@ -152,7 +174,7 @@ TEST_F(RequestWorkflowTest, RequestBecomesOneTransferAndIsPostedAtBothEnds)
         replies.ask = [](const QString &text) {
             return !text.startsWith(s("Do you want to print"));
         };
-        choose();
+        choose(list, record);
         click(list.cmdOptions[3]);
     }
     EXPECT_DOUBLE_EQ(onHand("3", "1"), warehouse - 6);
@@ -209,4 +231,94 @@ TEST_F(RequestWorkflowTest, RequestPickedAtTwoWorkstationsIsIssuedOnce)
                       "h.RecordNumber = d.RecordNumber WHERE h.RequestNumber = 'IR-78'"))
                   .toLongLong(),
               1);
+}
+
+// The request's processing stamp comes from the program's clock, the server's, whatever the
+// workstation's clock says. A SQLite database's server is the workstation itself, whose clock
+// stands here at another day than the machine's.
+TEST_F(RequestWorkflowTest, RequestIsStampedByTheServersClock)
+{
+    const FixedClock workstation(QDateTime(QDate::currentDate().addDays(-100), QTime(10, 15)));
+    const QDate serverDay = conn().isPostgres()
+                                ? dbvalue::toDateTime(value(s("SELECT GETDATE()"))).date()
+                                : Clock::today();
+    frmWithdrawHeader list;
+    inFront(list);
+    request(s("IR-79"));
+    when<frmTransferInOut>([](frmTransferInOut &w) {
+        Replies replies;
+        press(w.cmdSave);
+        EXPECT_FALSE(w.isVisible()) << replies.texts.join(QLatin1Char('|')).toStdString();
+    });
+    pickRequest(list, s("IR-79"));
+    ASSERT_EQ(transfersOf(s("IR-79")), 1);
+    for (Recordset rs = conn().query(
+             s("SELECT ProcessDate FROM tbInvWithdrawRequest WHERE DocumentNumber = 'IR-79'"));
+         !rs.isEOF(); rs.MoveNext())
+        EXPECT_EQ(rs.date(s("ProcessDate")), serverDay);
+}
+
+// Another workstation edits, deletes or posts a transfer while it is open here: the save here is
+// refused with the program's message (a posting with its own), the window stays open, and what
+// the other workstation left stays as it left it.
+TEST_F(RequestWorkflowTest, TransferChangedAtAnotherWorkstationWhileOpenHereIsKept)
+{
+    const QString stale = s("Transfer W-31 was changed at another workstation since you opened "
+                            "it. Reopen it and enter your changes again.");
+    const struct {
+        const char *meanwhile;
+        std::function<void(Connection &, qint64)> act;
+        QString refusal;
+    } cases[] = {
+        {"edited",
+         [](Connection &c, qint64 record) {
+             TransferDocument d;
+             ASSERT_TRUE(loadTransfer(c, record, d));
+             d.lines[0].Quantity = 7;
+             TransferSaveSettings st;
+             st.EmployeeCode = s("E0002");
+             saveTransfer(c, d, st);
+         },
+         stale},
+        {"deleted",
+         [](Connection &c, qint64 record) {
+             EXPECT_EQ(deleteTransfer(c, record, false, s("E0002")), DeleteResult::Deleted);
+         },
+         stale},
+        {"posted",
+         [](Connection &c, qint64 record) {
+             TransferPostSettings p;
+             p.EmployeeCode = s("E0002");
+             p.LoginDate = session().LoginDate;
+             p.now = Clock::now();
+             EXPECT_EQ(postTransfer(c, record, p).result, PostResult::Posted);
+         },
+         s("The transfer was posted meanwhile; it can no longer be changed.")},
+    };
+    frmWithdrawHeader list;
+    inFront(list);
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.meanwhile);
+        conn().execute(s("DELETE FROM tbInvWithdrawDetails"));
+        conn().execute(s("DELETE FROM tbInvWithdrawHeader"));
+        const qint64 record = savedTransfer(conn(), s("W-31"));
+        choose(list, record);
+        QStringList left, refused;
+        bool stayed = false;
+        when<frmTransferInOut>([&](frmTransferInOut &w) {
+            k.act(*otherWorkstation(), record);
+            left = stored(record);
+            Replies replies;
+            press(w.cmdSave);
+            refused = replies.texts;
+            stayed = w.isVisible();
+            if (stayed)
+                click(w.cmdExit);
+        });
+        click(list.cmdOptions[1]);
+        EXPECT_TRUE(refused.value(0).startsWith(k.refusal))
+            << refused.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(stored(record), left);
+    }
 }

@@ -21,3 +21,8 @@ void Clock::setFixed(const QDateTime &time)
 {
     g_fixed = time;
 }
+
+QDateTime Clock::fixed()
+{
+    return g_fixed;
+}

@@ -13,5 +13,7 @@ QDateTime now();
 QDate today();
 // Stops the clock at `time`; an invalid time lets it run again.
 void setFixed(const QDateTime &time);
+// The time the clock stands at, or an invalid time while it runs.
+QDateTime fixed();
 
 } // namespace Clock

@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 
+#include "platform/base/clock.h"
 #include "platform/db/sqlitehandle.h"
 
 #include <QAtomicInt>
@@ -26,8 +27,14 @@ const QString kPostgresPrefix = QStringLiteral("postgresql:");
 const QString kSqlitePrefix = QStringLiteral("sqlite:");
 
 // GETDATE() exists on both engines so SQL can ask the server for its local date and time.
+// A SQLite database's server is this workstation: its clock, also while a test stops it.
 void sqliteGetDate(sqlite3_context *ctx, int, sqlite3_value **)
 {
+    if (const QDateTime stopped = Clock::fixed(); stopped.isValid()) {
+        const QByteArray text = stopped.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+        sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        return;
+    }
     // The alerts ask for it at every tick: the text is written out by hand (a format string is
     // parsed anew at each call) and kept for the rest of the second, since the conversion to
     // local time reads the time zone file each time.

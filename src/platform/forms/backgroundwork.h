@@ -53,10 +53,10 @@ enum class Outcome { Done, Cancelled };
 enum class Access { Writes, ReadsOnly };
 
 // Runs `work` on the worker's connection to the database of `origin` (which stays with the GUI
-// thread), opened anew when the last run's was to another database, failed or was dropped by
-// the server; a run started while another one runs gets a worker of its own. Inside one
-// transaction: committed when the work returns, rolled back when it throws or when
-// the user cancels (a statement running then is interrupted). Work that ends within a moment
+// thread), opened anew when the last run's was to another database, could not end its
+// transaction or was dropped by the server; a run started while another one runs gets a worker of
+// its own. Inside one transaction: committed when the work returns, rolled back when it throws or
+// when the user cancels (a statement running then is interrupted). Work that ends within a moment
 // returns as if it had run here; longer work shows a modal progress dialog titled `title` with
 // its steps and a Cancel button while the window keeps painting. Cancel also ends a wait for
 // another connection's lock. Returns Done or Cancelled; a failure of the work is thrown again

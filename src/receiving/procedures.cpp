@@ -210,51 +210,123 @@ void insertTransferRequest(Connection &conn, const QString &itemId, const QStrin
          {s("user"), userId}});
 }
 
+QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordNumber,
+                                                const QString &locationId, bool isCanConvert,
+                                                int decimals)
+{
+    const Params key{{s("r"), recordNumber}, {s("l"), locationId}};
+    // The report's items with their pieces and costs, locked and read with their on hand and
+    // cost in one statement.
+    const auto lock = [&] {
+        return StockLedger::lockReceiptStock(
+            conn, locationId,
+            s("SELECT ItemID, SUM(%1) AS Q, SUM(COALESCE(TotalNetCost, 0)) AS T FROM "
+              "tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID")
+                .arg(isCanConvert ? s("COALESCE(Quantity, 0)")
+                                  : s("COALESCE(Quantity, 0) * COALESCE(NULLIF(Packing, 0), 1)")),
+            {{s("r"), recordNumber}});
+    };
+    QList<StockLedger::ReceiptStock> items = lock();
+    const auto missing =
+        std::count_if(items.cbegin(), items.cend(),
+                      [](const StockLedger::ReceiptStock &item) { return !item.held; });
+    // An item the location never held gets its record (on hand 0), all such items in one
+    // statement. The report's items are grouped first: PostgreSQL then estimates the join
+    // without comparing both columns' most common values, which took milliseconds to plan.
+    // A record another workstation made meanwhile is read (and locked) again.
+    if (missing > 0 &&
+        conn.execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand) SELECT :l, "
+                       "d.ItemID, 0, 0 FROM (SELECT ItemID FROM tbInvRRDetails WHERE "
+                       "RecordNumber = :r GROUP BY ItemID) d WHERE NOT EXISTS (SELECT 1 FROM "
+                       "tbInvent i WHERE i.LocationID = :l AND i.ItemID = d.ItemID)"),
+                     key) < missing)
+        items = lock();
+    QList<std::pair<QString, double>> out;
+    out.reserve(items.size());
+    for (const StockLedger::ReceiptStock &item : items) {
+        const double cost = StockLedger::movingAverageCost(item.onHand, item.averageCost,
+                                                           item.share.quantity, item.share.total);
+        out.append({item.share.ItemID, decimals >= 0 ? roundAway(cost, decimals) : cost});
+    }
+    return out;
+}
+
 void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QString &locationId,
                              bool isCanConvert, int decimals)
 {
-    const Recordset items = conn.query(
-        s("SELECT d.ItemID, d.Q, d.T, CASE WHEN EXISTS (SELECT 1 FROM tbInvent i WHERE "
-          "i.LocationID = :l AND i.ItemID = d.ItemID) THEN 1 ELSE 0 END AS Held FROM (SELECT "
-          "ItemID, SUM(%1) AS Q, SUM(COALESCE(TotalNetCost, 0)) AS T FROM tbInvRRDetails WHERE "
-          "RecordNumber = :r GROUP BY ItemID) d ORDER BY d.ItemID")
-            .arg(isCanConvert ? s("COALESCE(Quantity, 0)")
-                              : s("COALESCE(Quantity, 0) * COALESCE(NULLIF(Packing, 0), 1)")),
-        {{s("r"), recordNumber}, {s("l"), locationId}});
-    // An item the location never held gets its record, all such items in one statement.
-    // The report's items are grouped first: PostgreSQL then estimates the join without
-    // comparing both columns' most common values, which took milliseconds to plan.
-    if (std::any_of(items.rows().cbegin(), items.rows().cend(),
-                    [](const QVariantList &row) { return row.at(3).toInt() == 0; }))
-        conn.execute(
-            s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand) SELECT :l, "
-              "d.ItemID, 0, 0 FROM (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = "
-              ":r GROUP BY ItemID) d WHERE NOT EXISTS (SELECT 1 FROM tbInvent i WHERE "
-              "i.LocationID = :l AND i.ItemID = d.ItemID)"),
-            {{s("l"), locationId}, {s("r"), recordNumber}});
-    QList<StockLedger::ReceiptShare> shares;
-    for (const QVariantList &row : items.rows())
-        shares << StockLedger::ReceiptShare{row.at(0).toString(), row.at(1).toDouble(),
-                                            row.at(2).toDouble()};
-    const QList<double> costs = StockLedger::receiptAverageCosts(conn, locationId, shares);
-    for (qsizetype i = 0; i < shares.size(); ++i)
-        StockLedger::storeAverageCost(conn, shares.at(i).ItemID,
-                                      decimals >= 0 ? roundAway(costs.at(i), decimals)
-                                                    : costs.at(i));
+    for (const auto &[item, cost] :
+         rrMasterCosts(conn, recordNumber, locationId, isCanConvert, decimals))
+        StockLedger::storeAverageCost(conn, item, cost);
 }
+
+QString rrMasterCostsUpdate(const QList<std::pair<QString, double>> &costs, Params &params)
+{
+    // A few lengths of list (the last item repeated, which changes nothing twice) keep the
+    // statements few, so each is prepared once per session.
+    qsizetype padded = 1;
+    while (padded < costs.size())
+        padded *= 2;
+    QStringList rows;
+    for (qsizetype i = 0; i < padded; ++i) {
+        const auto &[item, cost] = costs.at(std::min(i, costs.size() - 1));
+        params.insert(s("mi%1").arg(i), item);
+        params.insert(s("mc%1").arg(i), cost);
+        rows << s("(CAST(:mi%1 AS CITEXT), CAST(:mc%1 AS NUMERIC))").arg(i);
+    }
+    return s("UPDATE tbInvMaster SET AverageCost = v.Cost, RowVersion = RowVersion + 1 FROM "
+             "(VALUES %1) v (ItemID, Cost) WHERE tbInvMaster.ItemID = v.ItemID RETURNING "
+             "tbInvMaster.ItemID, tbInvMaster.AverageCost")
+        .arg(rows.join(s(", ")));
+}
+
+namespace
+{
+
+// Moves location :l's counter on, returning RRPrefix and RRCounter. The counter's row stays
+// locked until the posting commits, so two postings at the location draw different numbers.
+const QString kRRCounterDraw = s("UPDATE tbInvLocation SET RRCounter = COALESCE(RRCounter, 0) + "
+                                 "1 WHERE LocationID = :l RETURNING RRPrefix, RRCounter");
+
+AppError missingLocation(const QString &locationId)
+{
+    return AppError(AppError::ErrorBase, s("sp_Inv_UpdateRRNumber"),
+                    s("Location %1 does not exist.").arg(locationId));
+}
+
+} // namespace
 
 QString drawRRNumber(Connection &conn, const QString &locationId)
 {
-    const Params loc{{s("l"), locationId}};
-    // The counter's row stays locked until the posting commits, so two postings at the
-    // location draw different numbers.
-    const Recordset rs = conn.query(s("UPDATE tbInvLocation SET RRCounter = COALESCE(RRCounter, "
-                                      "0) + 1 WHERE LocationID = :l RETURNING RRPrefix, RRCounter"),
-                                    loc);
+    const Recordset rs = conn.query(kRRCounterDraw, {{s("l"), locationId}});
     if (rs.isEOF())
-        throw AppError(AppError::ErrorBase, s("sp_Inv_UpdateRRNumber"),
-                       s("Location %1 does not exist.").arg(locationId));
+        throw missingLocation(locationId);
     return rs.text(s("RRPrefix")).trimmed() + QString::number(rs.integer(s("RRCounter")));
+}
+
+void writeRRHeader(Connection &conn, qint64 recordNumber, const QString &set, Params values,
+                   const QString &numberedAt)
+{
+    values.insert(s("r"), recordNumber);
+    if (numberedAt.isEmpty()) {
+        conn.execute(s("UPDATE tbInvRRHeader SET ") + set + s(" WHERE RecordNumber = :r"), values);
+        return;
+    }
+    if (!conn.isPostgres()) {
+        values.insert(s("rr"), drawRRNumber(conn, numberedAt));
+        conn.execute(s("UPDATE tbInvRRHeader SET ") + set +
+                         s(", RRNumber = :rr WHERE RecordNumber = :r"),
+                     values);
+        return;
+    }
+    // The counter moves in the statement that writes the number.
+    values.insert(s("l"), numberedAt);
+    const QVariant number =
+        conn.scalar(s("WITH n AS (") + kRRCounterDraw + s(") UPDATE tbInvRRHeader SET ") + set +
+                        s(", RRNumber = (SELECT TRIM(COALESCE(RRPrefix, '')) || CAST(RRCounter AS "
+                          "VARCHAR(20)) FROM n) WHERE RecordNumber = :r RETURNING RRNumber"),
+                    values);
+    if (number.isNull())
+        throw missingLocation(numberedAt);
 }
 
 QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &locationId)
@@ -265,12 +337,12 @@ QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &loc
     return number;
 }
 
-QString rrAverageCostUpdate(bool isCanConvert)
+QString rrAverageCostUpdate(bool isCanConvert, const QString &costs)
 {
     return s("UPDATE tbInvRRDetails SET AverageCost = COALESCE((SELECT AverageCost FROM "
-             "tbInvMaster m WHERE m.ItemID = tbInvRRDetails.ItemID), 0) * %1 "
+             "%2 m WHERE m.ItemID = tbInvRRDetails.ItemID), 0) * %1 "
              "WHERE RecordNumber = :r")
-        .arg(isCanConvert ? s("1") : s("COALESCE(NULLIF(Packing, 0), 1)"));
+        .arg(isCanConvert ? s("1") : s("COALESCE(NULLIF(Packing, 0), 1)"), costs);
 }
 
 void updateRRAverageCost(Connection &conn, qint64 recordNumber, bool isCanConvert)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
+#include <utility>
+
 class Connection;
 struct ReceivingPostSettings;
+using Params = QVariantMap;
 
 // The receiving reports' database procedures, written in the program. Each runs on the
 // caller's connection, inside the caller's transaction.
@@ -45,10 +49,23 @@ void insertTransferRequest(Connection &conn, const QString &itemId, const QStrin
 // its record first.
 void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QString &locationId,
                              bool isCanConvert, int decimals);
+// What updateMasterCostsFromRR stores, each item of the report once (ascending) with its new
+// cost; the items are locked and a missing record made as there, the costs left to the caller.
+QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordNumber,
+                                                const QString &locationId, bool isCanConvert,
+                                                int decimals);
+// PostgreSQL: an UPDATE storing `costs` (not empty) as the items' master AverageCost, returning
+// ItemID and the AverageCost stored, for a WITH clause; its parameters go into `params`.
+QString rrMasterCostsUpdate(const QList<std::pair<QString, double>> &costs, Params &params);
 
 // The location's next RR number: its RRPrefix and its counter, moved on. The counter stays
 // locked until the transaction ends.
 QString drawRRNumber(Connection &conn, const QString &locationId);
+// Writes `set` (assignments to report `recordNumber`'s header with `values`, which must not use
+// :r, :l or :rr); with a location in `numberedAt`, the report's RR number drawn there too, by
+// one statement on PostgreSQL.
+void writeRRHeader(Connection &conn, qint64 recordNumber, const QString &set, Params values,
+                   const QString &numberedAt = {});
 // sp_Inv_UpdateRRNumber: the report's RR number, the location's RRPrefix and its next number.
 QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &locationId);
 
@@ -56,7 +73,9 @@ QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &loc
 // unit (x Packing, 0 or null counting 1; x 1 under IsCanConvert).
 void updateRRAverageCost(Connection &conn, qint64 recordNumber, bool isCanConvert);
 // Its statement: the UPDATE of report :r's lines, to which a RETURNING clause may be added.
-QString rrAverageCostUpdate(bool isCanConvert);
+// The costs are read from `costs`, a table or WITH query of ItemID and AverageCost.
+QString rrAverageCostUpdate(bool isCanConvert,
+                            const QString &costs = QStringLiteral("tbInvMaster"));
 
 // A selling price at posting: cost x (markUp / 100 + 1), divided by packing unless
 // IsCanConvert, rounded to RRDecimalPoint under IsRRDecimal (whole number up for client ZTQRX

@@ -143,8 +143,21 @@ qint64 writeHeader(Connection &conn, const ReceivingDocument &d, qint64 &record,
     return version;
 }
 
-void writeLine(Connection &conn, const ReceivingDocument &d, const ReceivingLine &l, qint64 record,
-               const ReceivingSaveSettings &st)
+// The columns of a stored line and their parameters, in the same order.
+const char *const kLineInsertColumns =
+    "RecordNumber, ItemID, Quantity, ListCost, Packing, LotNumber, Discount, Deal1, Deal2, "
+    "ExpirationDate, NetCost, QtyOrdered, BackOrder, TotalNetCost, VAT, FreeGoods, Donation, "
+    "Regular, PORecordNumber, isADS, isTrans, VatInclusive, AverageCost, POSequenceNumber, "
+    "AddDiscount, PONumber, isConvertKit, isUpdateAllLoc, PriceStatus, TargetLocation, "
+    "TotalGrossAmount, GrossAmount, dRIVNumber";
+const char *const kLineParameters[] = {
+    "r",   "item", "qty",   "list", "pack", "lot", "disc", "d1",     "d2",     "exp",   "net",
+    "ord", "back", "total", "vat",  "free", "don", "reg",  "porec",  "ads",    "trans", "vi",
+    "avg", "seq",  "add",   "po",   "kit",  "all", "ps",   "target", "tgross", "gross", "driv"};
+
+// The values of one stored line, by the names of kLineParameters.
+Params lineValues(const ReceivingDocument &d, const ReceivingLine &l, qint64 record,
+                  const ReceivingSaveSettings &st)
 {
     const double sign = d.CorrectionEntry ? -1 : 1;
     const auto signedValue = [sign](double x) { return sign * std::abs(x); };
@@ -156,63 +169,86 @@ void writeLine(Connection &conn, const ReceivingDocument &d, const ReceivingLine
     const double addDiscount = d.PONumber.trimmed().isEmpty() || typedAdd > 0 ? l.AddDiscount : 0;
     const QChar kind =
         d.TransTypeName.trimmed().isEmpty() ? QChar() : d.TransTypeName.trimmed().at(0).toUpper();
-    conn.execute(
-        s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, ListCost, Packing, "
-          "LotNumber, Discount, Deal1, Deal2, ExpirationDate, NetCost, QtyOrdered, BackOrder, "
-          "TotalNetCost, VAT, FreeGoods, Donation, Regular, PORecordNumber, isADS, isTrans, "
-          "VatInclusive, AverageCost, POSequenceNumber, AddDiscount, PONumber, isConvertKit, "
-          "isUpdateAllLoc, PriceStatus, TargetLocation, TotalGrossAmount, GrossAmount, "
-          "dRIVNumber) VALUES (:r, :item, :qty, :list, :pack, :lot, :disc, :d1, :d2, :exp, "
-          ":net, :ord, :back, :total, :vat, :free, :don, :reg, :porec, :ads, :trans, :vi, :avg, "
-          ":seq, :add, :po, :kit, :all, :ps, :target, :tgross, :gross, :driv)"),
-        {{s("r"), record},
-         {s("item"), l.ItemID},
-         {s("qty"), signedValue(l.Quantity)},
-         {s("list"), listCost},
-         {s("pack"), l.Packing},
-         {s("lot"), l.LotNumber},
-         {s("disc"), l.Discount},
-         {s("d1"), l.Deal1},
-         {s("d2"), l.Deal2},
-         {s("exp"), dateOrNull(l.ExpirationDate)},
-         {s("net"), signedValue(l.NetCost)},
-         {s("ord"), l.QtyOrdered},
-         {s("back"), signedValue(l.BackOrder)},
-         {s("total"), signedValue(l.TotalNetCost)},
-         {s("vat"), signedValue(l.VAT)},
-         {s("free"), kind == QLatin1Char('F') ? 1 : 0},
-         {s("don"), kind == QLatin1Char('D') ? 1 : 0},
-         {s("reg"), l.Regular ? 1 : 0},
-         {s("porec"), l.PORecordNumber},
-         {s("ads"), l.isADS ? 1 : 0},
-         {s("trans"), l.isTrans ? 1 : 0},
-         {s("vi"), l.VatInclusive ? s("Y") : s("N")},
-         {s("avg"), l.AverageCost},
-         {s("seq"), l.POSequenceNumber},
-         {s("add"), addDiscount == 0 ? 0.0 : signedValue(addDiscount)},
-         {s("po"), l.PONumber.isEmpty() ? d.PONumber.trimmed() : l.PONumber},
-         {s("kit"), l.isConvertKit ? 1 : 0},
-         {s("all"), l.isUpdateAllLoc ? s("Y") : s("N")},
-         {s("ps"), l.PriceStatus},
-         {s("target"), l.TargetLocation},
-         {s("tgross"), l.TotalGrossAmount},
-         {s("gross"), l.GrossAmount},
-         {s("driv"), l.dRIVNumber.trimmed()}});
-    if (l.isTrans)
-        insertTransferRequest(conn, l.ItemID, d.LocationID, QString::number(record), l.Quantity,
-                              l.ListCost, l.Packing > 0 ? l.ListCost / l.Packing : l.ListCost,
-                              st.EmployeeCode, l.TargetLocation);
-    if (l.isConvertKit)
-        conn.execute(s("INSERT INTO tbInvKitConvert (RecordNumber, ItemID, LocationID, Quantity, "
-                       "ListCost, UserID, TransNum) VALUES (:r, :item, :loc, :qty, :list, :user, "
-                       ":num)"),
-                     {{s("r"), QString::number(record)},
-                      {s("item"), l.ItemID},
-                      {s("loc"), d.LocationID},
-                      {s("qty"), l.Quantity},
-                      {s("list"), l.ListCost},
-                      {s("user"), st.EmployeeCode},
-                      {s("num"), d.TransNum}});
+    return {{s("r"), record},
+            {s("item"), l.ItemID},
+            {s("qty"), signedValue(l.Quantity)},
+            {s("list"), listCost},
+            {s("pack"), l.Packing},
+            {s("lot"), l.LotNumber},
+            {s("disc"), l.Discount},
+            {s("d1"), l.Deal1},
+            {s("d2"), l.Deal2},
+            {s("exp"), dateOrNull(l.ExpirationDate)},
+            {s("net"), signedValue(l.NetCost)},
+            {s("ord"), l.QtyOrdered},
+            {s("back"), signedValue(l.BackOrder)},
+            {s("total"), signedValue(l.TotalNetCost)},
+            {s("vat"), signedValue(l.VAT)},
+            {s("free"), kind == QLatin1Char('F') ? 1 : 0},
+            {s("don"), kind == QLatin1Char('D') ? 1 : 0},
+            {s("reg"), l.Regular ? 1 : 0},
+            {s("porec"), l.PORecordNumber},
+            {s("ads"), l.isADS ? 1 : 0},
+            {s("trans"), l.isTrans ? 1 : 0},
+            {s("vi"), l.VatInclusive ? s("Y") : s("N")},
+            {s("avg"), l.AverageCost},
+            {s("seq"), l.POSequenceNumber},
+            {s("add"), addDiscount == 0 ? 0.0 : signedValue(addDiscount)},
+            {s("po"), l.PONumber.isEmpty() ? d.PONumber.trimmed() : l.PONumber},
+            {s("kit"), l.isConvertKit ? 1 : 0},
+            {s("all"), l.isUpdateAllLoc ? s("Y") : s("N")},
+            {s("ps"), l.PriceStatus},
+            {s("target"), l.TargetLocation},
+            {s("tgross"), l.TotalGrossAmount},
+            {s("gross"), l.GrossAmount},
+            {s("driv"), l.dRIVNumber.trimmed()}};
+}
+
+// Stores the lines, several by one statement: a few lengths of list (powers of two up to 16,
+// within every SQLite's limit of parameters) keep the statements few, so each is prepared once
+// per session. Then each line's transfer and kit requests.
+void writeLines(Connection &conn, const ReceivingDocument &d, const QList<ReceivingLine> &lines,
+                qint64 record, const ReceivingSaveSettings &st)
+{
+    constexpr qsizetype kMostPerStatement = 16;
+    for (qsizetype from = 0; from < lines.size();) {
+        qsizetype count = kMostPerStatement;
+        while (count > lines.size() - from)
+            count /= 2;
+        Params params;
+        QStringList rows;
+        for (qsizetype i = 0; i < count; ++i) {
+            const Params one = lineValues(d, lines.at(from + i), record, st);
+            QStringList marks;
+            for (const char *name : kLineParameters) {
+                const QString numbered = s(name) + QString::number(i);
+                marks << QLatin1Char(':') + numbered;
+                params.insert(numbered, one.value(s(name)));
+            }
+            rows << QLatin1Char('(') + marks.join(s(", ")) + QLatin1Char(')');
+        }
+        conn.execute(s("INSERT INTO tbInvRRDetails (") + s(kLineInsertColumns) + s(") VALUES ") +
+                         rows.join(s(", ")),
+                     params);
+        from += count;
+    }
+    for (const ReceivingLine &l : lines) {
+        if (l.isTrans)
+            insertTransferRequest(conn, l.ItemID, d.LocationID, QString::number(record), l.Quantity,
+                                  l.ListCost, l.Packing > 0 ? l.ListCost / l.Packing : l.ListCost,
+                                  st.EmployeeCode, l.TargetLocation);
+        if (l.isConvertKit)
+            conn.execute(s("INSERT INTO tbInvKitConvert (RecordNumber, ItemID, LocationID, "
+                           "Quantity, ListCost, UserID, TransNum) VALUES (:r, :item, :loc, :qty, "
+                           ":list, :user, :num)"),
+                         {{s("r"), QString::number(record)},
+                          {s("item"), l.ItemID},
+                          {s("loc"), d.LocationID},
+                          {s("qty"), l.Quantity},
+                          {s("list"), l.ListCost},
+                          {s("user"), st.EmployeeCode},
+                          {s("num"), d.TransNum}});
+    }
 }
 
 } // namespace
@@ -304,13 +340,14 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         conn.execute(s("DELETE FROM tbInvKitConvert WHERE TRIM(RecordNumber) = :rt"), key);
     }
     deleteScratchLines(conn, doc.PONumber);
-    for (const ReceivingLine &l : doc.lines) {
-        if (l.deleted || l.ItemID.trimmed().isEmpty())
-            continue;
-        writeLine(conn, doc, l, record, settings);
+    QList<ReceivingLine> kept;
+    for (const ReceivingLine &l : doc.lines)
+        if (!l.deleted && !l.ItemID.trimmed().isEmpty())
+            kept << l;
+    writeLines(conn, doc, kept, record, settings);
+    for (const ReceivingLine &l : kept)
         if (fromOrder(l))
             setOrderLineStatus(conn, record, l.ItemID, l.POSequenceNumber, s("X"));
-    }
     // Its lines' own orders count too.
     const bool anyOrder =
         doc.PORecordNumber > 0 || std::any_of(doc.lines.cbegin(), doc.lines.cend(), [](auto &l) {
@@ -393,10 +430,14 @@ const char *const kLineColumns =
     "ListCost, AverageCost, isADS, VatInclusive, ExpirationDate, LotNumber, POSequenceNumber, "
     "PORecordNumber, isUpdateAllLoc";
 
-// The report's lines as posting reads them, in the order they post. With `costUpdate` (the
-// UPDATE of rrAverageCostUpdate) the lines are given their cost first, on PostgreSQL by the
-// statement that reads them.
-QList<PostLine> readLines(Connection &conn, qint64 record, const QString &costUpdate = {})
+// Each item of a report once with its new master cost, as rrMasterCosts gives them.
+using ItemCosts = QList<std::pair<QString, double>>;
+
+// The report's lines as posting reads them, in the order they post. With `costs` the items'
+// master costs are stored and the lines given their cost from them first (rrAverageCostUpdate),
+// on PostgreSQL by the statement that reads them.
+QList<PostLine> readLines(Connection &conn, qint64 record, const ItemCosts *costs = nullptr,
+                          bool isCanConvert = false)
 {
     QString columns = s(kLineColumns);
     columns.replace(s(", "), s(", d.")).prepend(s("d."));
@@ -405,15 +446,23 @@ QList<PostLine> readLines(Connection &conn, qint64 record, const QString &costUp
                              "JOIN tbInvMaster m ON m.ItemID = d.ItemID %2 ORDER BY d.ItemID, "
                              "d.LotNumber");
     QString sql = select.arg(s("tbInvRRDetails"), s("WHERE d.RecordNumber = :r"));
-    if (!costUpdate.isEmpty()) {
-        if (conn.isPostgres())
-            sql = s("WITH costed AS (") + costUpdate + s(" RETURNING ") + s(kLineColumns) +
-                  s(") ") + select.arg(s("costed"), QString());
-        else
-            conn.execute(costUpdate, {{s("r"), record}});
+    Params params{{s("r"), record}};
+    if (costs && conn.isPostgres()) {
+        QString with = s("WITH ");
+        QString source = s("tbInvMaster");
+        if (!costs->isEmpty()) {
+            with += s("mc AS (") + rrMasterCostsUpdate(*costs, params) + s("), ");
+            source = s("mc");
+        }
+        sql = with + s("costed AS (") + rrAverageCostUpdate(isCanConvert, source) +
+              s(" RETURNING ") + s(kLineColumns) + s(") ") + select.arg(s("costed"), QString());
+    } else if (costs) {
+        for (const auto &[item, cost] : *costs)
+            StockLedger::storeAverageCost(conn, item, cost);
+        conn.execute(rrAverageCostUpdate(isCanConvert), params);
     }
     QList<PostLine> out;
-    for (Recordset rs = conn.query(sql, {{s("r"), record}}); !rs.isEOF(); rs.MoveNext()) {
+    for (Recordset rs = conn.query(sql, params); !rs.isEOF(); rs.MoveNext()) {
         PostLine l;
         l.ItemID = rs.text(s("ItemID"));
         l.Quantity = rs.number(s("Quantity"));
@@ -455,20 +504,17 @@ std::pair<double, double> cardCosts(const PostLine &l, const ReceivingPostSettin
     return {l.GrossAmount / divisor, l.TotalGrossAmount / divisor};
 }
 
-// Posts a receipt's lines and hands them back as posting read them. A receipt that is no
-// correction draws its RR number into `rrNumber`, for the header's last write.
+// Posts a receipt's lines and hands them back as posting read them.
 QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
                                  const ReceivingPostSettings &st, const QDateTime &postingDate,
-                                 bool pharmaceutical, bool vatable, QString &rrNumber)
+                                 bool pharmaceutical, bool vatable)
 {
     const QString loc = h.text(s("LocationID"));
-    const bool correction = h.integer(s("CorrectionEntry")) != 0;
     // The cost: every item's lines folded into its moving average at once.
-    updateMasterCostsFromRR(conn, record, loc, st.IsCanConvert,
-                            !st.IsCanConvert && st.IsRRDecimal ? st.RRDecimalPoint : -1);
-    if (!correction)
-        rrNumber = drawRRNumber(conn, loc);
-    const QList<PostLine> lines = readLines(conn, record, rrAverageCostUpdate(st.IsCanConvert));
+    const ItemCosts costs =
+        rrMasterCosts(conn, record, loc, st.IsCanConvert,
+                      !st.IsCanConvert && st.IsRRDecimal ? st.RRDecimalPoint : -1);
+    const QList<PostLine> lines = readLines(conn, record, &costs, st.IsCanConvert);
 
     const QString ref = h.text(s("TransNum"));
     const QString supplier = h.text(s("SupplierID")).trimmed();
@@ -500,6 +546,8 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
             m.VAT = l.rawVAT;
         m.RRecordNumber = record;
         m.CardRow = !cardedOnly || (!l.classification.isEmpty() && l.classification != s("1"));
+        // Every item of the report moves here, so its price status is set with it.
+        m.SetsPriceStatus = true;
         StockLedger::postReceipt(conn, m);
     }
 
@@ -520,10 +568,6 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
                      key);
     const QString items =
         s("ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID)");
-    conn.execute(s("UPDATE tbInvent SET PriceStatusIn = 'N', PriceStatusOut = 'N' "
-                   "WHERE LocationID = :loc AND ") +
-                     items,
-                 key);
     if (st.IsCanConvert)
         conn.execute(
             s("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost = (SELECT "
@@ -631,13 +675,11 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     const bool vatable = h.integer(s("isVATABLE")) == 1;
     const bool receipt = h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0;
     QList<PostLine> lines;
-    QString rrNumber;
     const auto any = [&lines](auto test) {
         return std::any_of(lines.cbegin(), lines.cend(), test);
     };
     if (receipt) {
-        lines = postReceiptLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable,
-                                 rrNumber);
+        lines = postReceiptLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
         // Prices follow only the lines that ask for it.
         if (any([](const PostLine &l) { return l.updateAllLocations; })) {
             logPriceChangesFromRR(conn, recordNumber, st);
@@ -665,19 +707,16 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
                     pharmaceutical);
     if (on(st, "115"))
         setVatFlags(conn, recordNumber, "isVATABLEItem", "isVATABLETrans", vatable);
-    Params done{{s("now"), st.now}, {s("r"), recordNumber}};
-    QString more;
+    Params done{{s("now"), st.now}};
+    QString set = s("PostingDate = :now, Status = 'P'");
     if (!st.validateBy.isEmpty()) {
-        more = s(", validateBy = :by");
+        set += s(", validateBy = :by");
         done.insert(s("by"), st.validateBy);
     }
-    if (!rrNumber.isEmpty()) {
-        more += s(", RRNumber = :rr");
-        done.insert(s("rr"), rrNumber);
-    }
-    conn.execute(s("UPDATE tbInvRRHeader SET PostingDate = :now, Status = 'P'") + more +
-                     s(" WHERE RecordNumber = :r"),
-                 done);
+    // A receipt that is no correction takes its RR number as it is posted, the location's
+    // counter locked last, after the items.
+    writeRRHeader(conn, recordNumber, set, done,
+                  receipt && h.integer(s("CorrectionEntry")) == 0 ? loc : QString());
     // A VAT-inclusive list cost above the net cost comes down to it.
     if (st.ClientName.compare(s("JWY"), Qt::CaseInsensitive) != 0 &&
         any([](const PostLine &l) { return l.vatInclusive && l.VAT > 0; }))

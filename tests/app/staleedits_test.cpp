@@ -6,6 +6,7 @@
 #include "core/recordversions.h"
 #include "kits/kits.h"
 #include "masterdata/itemlocation/locationentrysave.h"
+#include "masterdata/itemlookups/lookupqueries.h"
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/items/itemsave.h"
 #include "masterdata/locations/clssupplier.h"
@@ -574,6 +575,16 @@ const StaleCase kCases[] = {
      [](Connection &c, const QVariant &k, qint64 v) { saveItemAs(c, k, v, s("EDITED")); },
      [](Connection &c, const QVariant &k) {
          return rows(c, s("SELECT ItemName FROM tbInvMaster WHERE ItemID = :k"), k);
+     }},
+    {"item supplier set after the item was edited", [](Connection &) { return QVariant(s("1")); },
+     itemVersion,
+     [](Connection &c, const QVariant &k) { saveItemAs(c, k, itemVersion(c, k), s("OTHER")); },
+     [](Connection &c, const QVariant &k, qint64 v) {
+         if (setItemSupplier(c, k.toString(), s("2"), v) != 1)
+             throw DbError(s("the item was not found"));
+     },
+     [](Connection &c, const QVariant &k) {
+         return rows(c, s("SELECT ItemName, SupplierID FROM tbInvMaster WHERE ItemID = :k"), k);
      }},
     {"item at location edited meanwhile",
      [](Connection &c) {

@@ -285,10 +285,11 @@ TEST_F(ReceivingTest, PostingFailingAtThePriceStepPostsNothing)
     EXPECT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
 }
 
-// A receipt's cost per line is a constant whatever its length, and that of the bare writes of
-// a line: its card row, its on-hand change and its item's cost; the items' on hand and costs
-// are locked and read for all lines at once. Items new to the location get their records
-// without a statement each.
+// A receipt's cost per line is a constant whatever its length, and at most that of the bare
+// writes of a line: its card row, its on-hand change and its item's cost (on PostgreSQL one
+// statement moves on hand and writes the row, and the costs of all items are stored by the
+// statement that reads the lines); the items' on hand and costs are locked and read for all
+// lines at once. Items new to the location get their records without a statement each.
 TEST_F(ReceivingTest, PostingIssuesTheSameFewStatementsPerLine)
 {
     c().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, Packing, AverageCost) VALUES "
@@ -307,9 +308,39 @@ TEST_F(ReceivingTest, PostingIssuesTheSameFewStatementsPerLine)
     const qint64 one = statements({line("C", "", 1, 1, 2)});
     const qint64 four = statements({line("A", "", 1, 10, 40), line("B", "", 2, 1, 20),
                                     line("D", "", 3, 1, 3), line("E", "", 1, 1, 3)});
-    EXPECT_EQ(four - one, 3 * 3);
+    EXPECT_EQ(four - one, 3 * (c().isPostgres() ? 1 : 3));
     EXPECT_DOUBLE_EQ(stock("OnHand", "E"), 1);
     EXPECT_DOUBLE_EQ(master("AverageCost", "D").toDouble(), 1);
+}
+
+// A long report's lines are stored several by one statement: each keeps its own values.
+TEST_F(ReceivingTest, EveryLineOfALongReportIsStoredWithItsValues)
+{
+    ReceivingDocument d = receipt();
+    d.lines.clear();
+    // 16 + 2 + 1 lines, each with values of its own.
+    for (int i = 1; i <= 19; ++i) {
+        ReceivingLine l = line(i % 2 ? "A" : "B", "", i, i % 3 + 1, 10 * i);
+        l.LotNumber = s("LOT%1").arg(i, 2, 10, QLatin1Char('0'));
+        l.isADS = i == 11;
+        d.lines << l;
+    }
+    const qint64 r = save(d);
+    const Recordset rs = c().query(s("SELECT LotNumber, ItemID, Quantity, Packing, TotalNetCost, "
+                                     "isADS FROM tbInvRRDetails WHERE RecordNumber = :r ORDER BY "
+                                     "LotNumber"),
+                                   {{s("r"), r}});
+    ASSERT_EQ(rs.RecordCount(), 19);
+    for (int i = 1; i <= 19; ++i) {
+        const QVariantList &row = rs.rows().at(i - 1);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(row.at(0).toString(), s("LOT%1").arg(i, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(row.at(1).toString(), s(i % 2 ? "A" : "B"));
+        EXPECT_DOUBLE_EQ(row.at(2).toDouble(), i);
+        EXPECT_DOUBLE_EQ(row.at(3).toDouble(), i % 3 + 1);
+        EXPECT_DOUBLE_EQ(row.at(4).toDouble(), 10 * i);
+        EXPECT_EQ(row.at(5).toInt(), i == 11 ? 1 : 0);
+    }
 }
 
 // Inside the caller's transaction saving and posting join it: a posting that fails halfway

@@ -210,6 +210,16 @@ bool codeNameExists(Connection &conn, const CodeTable &t, const QString &name)
     return conn.scalar(sql, {{QStringLiteral("name"), name.trimmed().toUpper()}}, 0).toInt() > 0;
 }
 
+std::optional<rowversion::Record> codeRecord(const CodeTable &t, const QString &code,
+                                             const QString &kind)
+{
+    const std::optional<QVariant> key = boundCode(t, code.trimmed());
+    if (!key)
+        return std::nullopt;
+    return rowversion::Record{
+        col(t.table), {{col(t.key), *key}}, kind + QLatin1Char(' ') + code.trimmed()};
+}
+
 QString saveCodeRow(Connection &conn, const CodeTable &t, const CodeWrite &write, NewCode newCode)
 {
     Transaction tx(conn);
@@ -226,8 +236,8 @@ QString saveCodeRow(Connection &conn, const CodeTable &t, const CodeWrite &write
     }
 
     if (exists) {
-        QString sql = QStringLiteral("UPDATE %1 SET %2 = :name, %3 = :status")
-                          .arg(col(t.table), col(t.name), col(t.status));
+        QString sql = QStringLiteral("UPDATE %1 SET %2 = :name, %3 = :status, %4 = %4 + 1")
+                          .arg(col(t.table), col(t.name), col(t.status), rowversion::column());
         for (int i = 0; i < extraColumns.size(); ++i)
             sql += QStringLiteral(", %1 = :x%2").arg(extraColumns[i]).arg(i);
         sql += QStringLiteral(" WHERE %1 = :code").arg(col(t.key));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "platform/db/rowversion.h"
 
 #include <QString>
 #include <QVariant>
@@ -119,8 +120,13 @@ enum class NewCode {
     KeepTyped, // the typed code when one was typed, else the next code
 };
 
-// Updates the row of `write.code`, or adds a row, in one transaction; a new row takes its code
-// inside that transaction (nextCode). Returns the code of the row written.
+// The row of that code as a versioned record, named "<kind> <code>"; none when the code cannot
+// be one of the table's (an integer-keyed table and a code that is not a whole number).
+std::optional<rowversion::Record> codeRecord(const CodeTable &table, const QString &code,
+                                             const QString &kind);
+
+// Updates the row of `write.code` (moving its version on), or adds a row, in one transaction; a new
+// row takes its code inside that transaction (nextCode). Returns the code of the row written.
 QString saveCodeRow(Connection &conn, const CodeTable &table, const CodeWrite &write,
                     NewCode newCode = NewCode::Next);
 

@@ -295,18 +295,32 @@ void CodeTableWindow::tabBuildFile_Click()
     }
 }
 
+void CodeTableWindow::guardEntries(const CodeTable &table, const QString &kind)
+{
+    m_guarded = &table;
+    m_guardedKind = kind;
+}
+
 void CodeTableWindow::LoadData(const QString &code)
 {
+    m_loadedVersion.reset();
     try {
         if (code.trimmed().isEmpty()) {
             clearEntry();
             return;
         }
+        // Read before the row: a save in between makes this save refused, never lost.
+        std::optional<qint64> version;
+        if (m_guarded)
+            if (const auto record = codeRecord(*m_guarded, code, m_guardedKind))
+                version = rowversion::read(conn(), *record);
         const std::optional<CodeEntry> entry = readEntry(code);
         if (!entry) {
             notFound();
             return;
         }
+        if (version && *version >= 0)
+            m_loadedVersion = version;
         showEntry(*entry);
     } catch (...) {
         failed(Operation::Load, currentErrorText());
@@ -352,7 +366,19 @@ void CodeTableWindow::cmdSave_Click()
     try {
         if (!checkEntry())
             return;
-        m_currentCode = writeEntry(shownEntry());
+        const CodeEntry entry = shownEntry();
+        const std::optional<rowversion::Record> record =
+            m_guarded && m_loadedVersion && !entry.code.isEmpty()
+                ? codeRecord(*m_guarded, entry.code, m_guardedKind)
+                : std::nullopt;
+        if (record) {
+            Transaction tx(conn());
+            rowversion::claim(conn(), *record, *m_loadedVersion);
+            m_currentCode = writeEntry(entry);
+            tx.commit();
+        } else {
+            m_currentCode = writeEntry(entry);
+        }
         RefreshData();
     } catch (const SaveStopped &) {
     } catch (const StaleRecordError &e) {

@@ -152,6 +152,9 @@ protected:
 
     // Moves the commands to the right of the pages.
     void placeCommandsRight();
+    // The rows of `table` are saved over only as the edit page loaded them: a row that another
+    // workstation changed since is refused, named "<kind> <code>".
+    void guardEntries(const CodeTable &table, const QString &kind);
 
 private:
     void bindRows(const Recordset &rows);
@@ -164,4 +167,8 @@ private:
     QString m_searchText;
     QString m_currentCode;
     Connection *m_conn = nullptr;
+    const CodeTable *m_guarded = nullptr;
+    QString m_guardedKind;
+    // The version of the row the edit page shows; none for a new row.
+    std::optional<qint64> m_loadedVersion;
 };

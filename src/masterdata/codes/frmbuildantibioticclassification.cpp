@@ -25,6 +25,7 @@ bool withReturnPolicy()
 frmBuildAntibioticClassification::frmBuildAntibioticClassification(QWidget *parent)
     : CodeTableWindow(parent)
 {
+    guardEntries(CodeTables::AntibioticClass, QStringLiteral("Antibiotic classification"));
     setObjectName(QStringLiteral("frmBuildAntibioticClassification"));
     setWindowTitle(QStringLiteral("Build File (Antibiotic Classification)"));
     cmdOptions[4]->setText(QStringLiteral("E&XIT"));

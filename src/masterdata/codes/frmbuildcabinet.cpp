@@ -19,6 +19,8 @@ CabinetWindow::CabinetWindow(const CodeTable &table, const QString &name, const 
 {
     setObjectName(name);
     setWindowTitle(caption);
+    guardEntries(table, &table == &CodeTables::Cabinet ? QStringLiteral("Cabinet")
+                                                       : QStringLiteral("Cabinet line"));
     setFont(QFont(QStringLiteral("Segoe UI"), 9));
     placeCommandsRight();
     const QStringList captions{QStringLiteral("New"), QStringLiteral("Edit"),

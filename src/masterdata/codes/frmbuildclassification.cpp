@@ -34,6 +34,7 @@ QString statusFilter(const QCheckBox *inactive)
 
 frmBuildClassification::frmBuildClassification(QWidget *parent) : CodeTableWindow(parent)
 {
+    guardEntries(CodeTables::Classification, QStringLiteral("Classification"));
     setObjectName(QStringLiteral("frmBuildClassification"));
     setWindowTitle(QStringLiteral("Build File (Item Classification)"));
     m_positionTwips = QPoint(30, 30);
@@ -135,6 +136,7 @@ void frmBuildClassification::failed(Operation operation, const QString &text)
 
 frmBuildSubClass::frmBuildSubClass(QWidget *parent) : CodeTableWindow(parent)
 {
+    guardEntries(CodeTables::SubClass, QStringLiteral("Sub classification"));
     setObjectName(QStringLiteral("frmBuildSubClass"));
     setWindowTitle(QStringLiteral("Build File (Sub Classification)"));
 }

@@ -7,6 +7,7 @@
 
 frmBuildDivision::frmBuildDivision(QWidget *parent) : CodeTableWindow(parent)
 {
+    guardEntries(CodeTables::Division, QStringLiteral("Division"));
     setObjectName(QStringLiteral("frmBuildDivision"));
     setWindowTitle(QStringLiteral("Build File (Division)"));
     m_positionTwips = QPoint(100, 100);

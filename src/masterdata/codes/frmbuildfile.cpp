@@ -51,6 +51,9 @@ const CodeTable &frmBuildFile::table() const
 void frmBuildFile::showEvent(QShowEvent *event)
 {
     setWindowTitle(BuildFileType);
+    for (const PlanTable &t : kTables)
+        if (BuildFileType == QLatin1String(t.type))
+            guardEntries(t.table, BuildFileType);
     CodeTableWindow::showEvent(event);
 }
 

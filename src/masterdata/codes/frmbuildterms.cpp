@@ -13,6 +13,7 @@
 
 frmBuildTerms::frmBuildTerms(QWidget *parent) : CodeTableWindow(parent)
 {
+    guardEntries(CodeTables::Terms, QStringLiteral("Terms of payment"));
     setObjectName(QStringLiteral("frmBuildTerms"));
     setWindowTitle(QStringLiteral("Build File (Terms of Payment)"));
     m_positionTwips = QPoint(150, 150);
@@ -87,6 +88,7 @@ void frmBuildTerms::printList()
 
 frmGroupType::frmGroupType(QWidget *parent) : CodeTableWindow(parent)
 {
+    guardEntries(CodeTables::GroupType, QStringLiteral("Group type"));
     setObjectName(QStringLiteral("frmGroupType"));
     setWindowTitle(QStringLiteral("BUILD FILE (Group Type)"));
     m_printState = PrintState::AlwaysInList;

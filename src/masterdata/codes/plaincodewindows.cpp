@@ -53,6 +53,7 @@ QString statusShown(const QCheckBox *inactive)
 
 frmBuildCategory::frmBuildCategory(QWidget *parent) : CodeTableWindow(parent)
 {
+    guardEntries(CodeTables::Category, QStringLiteral("Category"));
     setObjectName(QStringLiteral("frmBuildCategory"));
     setWindowTitle(QStringLiteral("Build File (Category)"));
 }
@@ -87,6 +88,7 @@ void frmBuildCategory::failed(Operation operation, const QString &text)
 
 frmBuildBusinessType::frmBuildBusinessType(QWidget *parent) : CodeTableWindow(parent)
 {
+    guardEntries(CodeTables::BusinessType, QStringLiteral("Business type"));
     setObjectName(QStringLiteral("frmBuildBusinessType"));
     setWindowTitle(QStringLiteral("Build File (Business Type)"));
 }
@@ -114,6 +116,7 @@ void frmBuildBusinessType::printList()
 
 frmBuildLocationType::frmBuildLocationType(QWidget *parent) : CodeTableWindow(parent)
 {
+    guardEntries(CodeTables::LocationType, QStringLiteral("Location type"));
     setObjectName(QStringLiteral("frmBuildLocationType"));
     setWindowTitle(QStringLiteral("Build File (Location Type)"));
 }
@@ -141,6 +144,7 @@ void frmBuildLocationType::printList()
 
 frmBuildPrescription::frmBuildPrescription(QWidget *parent) : CodeTableWindow(parent)
 {
+    guardEntries(CodeTables::Prescription, QStringLiteral("Type of prescription"));
     setObjectName(QStringLiteral("frmBuildPrescription"));
     setWindowTitle(QStringLiteral("Type Of Prescription"));
 }
@@ -167,6 +171,7 @@ void frmBuildPrescription::printList()
 
 frmBuildUnitOfMeasure::frmBuildUnitOfMeasure(QWidget *parent) : CodeTableWindow(parent)
 {
+    guardEntries(CodeTables::UnitOfMeasure, QStringLiteral("Unit of measure"));
     setObjectName(QStringLiteral("frmBuildUnitOfMeasure"));
     setWindowTitle(QStringLiteral("Build File (Unit of Measure)"));
 }
@@ -195,6 +200,7 @@ void frmBuildUnitOfMeasure::printList()
 
 frmCardType::frmCardType(QWidget *parent) : CodeTableWindow(parent)
 {
+    guardEntries(CodeTables::CardType, QStringLiteral("Card type"));
     setObjectName(QStringLiteral("frmCardType"));
     setWindowTitle(QStringLiteral("BUILD FILE (Card Type)"));
     m_printState = PrintState::Always;

@@ -393,6 +393,7 @@ void frmBuildProductSupplierOnly::cmdOptions_Click(int index)
 
 void frmBuildProductSupplierOnly::LoadData(const QString &code)
 {
+    m_loadedVersion.reset();
     clsItemMaster item;
     item.ActiveConnection = &conn();
     if (code.trimmed().isEmpty()) {
@@ -413,6 +414,7 @@ void frmBuildProductSupplierOnly::LoadData(const QString &code)
         Msg::critical(QStringLiteral("Error Loading Record..."));
         return;
     }
+    m_loadedVersion = item.RowVersion;
     txtCode->setText(item.ItemID);
     txtProductName->setText(item.ItemName);
     txtProductDesc->setText(item.ItemDesc);
@@ -463,7 +465,8 @@ void frmBuildProductSupplierOnly::cmdSave_Click()
     }
     qint64 written = 0;
     const bool saved = plainBoxAndCarryOn([&] {
-        written = setItemSupplier(session().connection(), txtCode->text(), txtSupplierCode->text());
+        written = setItemSupplier(session().connection(), txtCode->text(), txtSupplierCode->text(),
+                                  m_loadedVersion);
     });
     if (!saved)
         return;

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <optional>
 
 class FlexGrid;
 class QCheckBox;
@@ -114,4 +115,6 @@ private:
     bool blnHasRecords = false;
     bool blnSearchClicked = false;
     bool m_loaded = false;
+    // The version of the item the edit page shows, which the save claims; none for a new one.
+    std::optional<qint64> m_loadedVersion;
 };

@@ -1,5 +1,6 @@
 #include "masterdata/itemlookups/lookupqueries.h"
 
+#include "core/recordversions.h"
 #include "masterdata/codes/codetables.h"
 
 #include <QLocale>
@@ -346,11 +347,17 @@ Recordset activeClassNames(Connection &conn)
                                      "ORDER BY ItemClassificationName"));
 }
 
-qint64 setItemSupplier(Connection &conn, const QString &itemCode, const QString &supplierCode)
+qint64 setItemSupplier(Connection &conn, const QString &itemCode, const QString &supplierCode,
+                       std::optional<qint64> loadedVersion)
 {
-    return conn.execute(
+    Transaction tx(conn);
+    if (loadedVersion)
+        rowversion::claim(conn, recordversions::item(itemCode.trimmed()), *loadedVersion);
+    const qint64 written = conn.execute(
         QStringLiteral("UPDATE tbInvMaster SET SupplierID = :supplier, RowVersion = RowVersion + 1 "
                        "WHERE ItemID = :item"),
         {{QStringLiteral("supplier"), supplierCode.trimmed()},
          {QStringLiteral("item"), itemCode.trimmed()}});
+    tx.commit();
+    return written;
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The statements of the code and item lookups. Every text the user typed is bound, so any
 // text can be searched: an apostrophe, "%" or "_" finds itself.
 
@@ -67,5 +69,8 @@ Recordset itemSupplierList(Connection &conn, const QString &searchText, bool ina
 // The names of the active item classes, for the class list.
 Recordset activeClassNames(Connection &conn);
 // Gives the item of `itemCode` the supplier `supplierCode` (blanks around both ignored), and
-// nothing else. Returns the rows changed: 0 when no item has that code.
-qint64 setItemSupplier(Connection &conn, const QString &itemCode, const QString &supplierCode);
+// nothing else. With the version the window loaded the item at, an item that another
+// workstation changed since throws StaleRecordError and nothing is written. Returns the rows
+// changed: 0 when no item has that code.
+qint64 setItemSupplier(Connection &conn, const QString &itemCode, const QString &supplierCode,
+                       std::optional<qint64> loadedVersion = std::nullopt);

@@ -123,55 +123,95 @@ Stock lockStock(Connection &conn, const QString &itemId, const QString &location
     return {rs.number(p("OnHand")), rs.dateTime(p("LastZevororozCount"))};
 }
 
-// Locks the item's row, applies a movement of `change` unless the location's last count is
-// dated after `when` (it holds the movement already), and gives on hand afterwards: one
-// statement, so that a long document costs two per movement with the row's insert.
+// The UPDATE that locks the item's row, applies a movement of :change unless the location's
+// last count is dated after :t (it holds the movement already) and returns on hand afterwards.
+QString movementSql(const Movement &m)
+{
+    return QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + CASE WHEN "
+                          "LastZevororozCount > :t THEN 0 ELSE CAST(:change AS NUMERIC(19,4)) "
+                          "END%1 WHERE LocationID = :loc AND ItemID = :item RETURNING OnHand")
+        .arg(m.SetsPriceStatus ? QStringLiteral(", PriceStatusIn = 'N', PriceStatusOut = 'N'")
+                               : QString());
+}
+
+Params movementParams(const Movement &m, double change)
+{
+    return {{p("item"), m.ItemID},
+            {p("loc"), m.LocationID},
+            {p("t"), m.TransDate},
+            {p("change"), change}};
+}
+
+// Applies a movement and gives on hand afterwards: one statement, so that a long document
+// costs two per movement with the row's insert.
 double applyMovement(Connection &conn, const Movement &m, double change)
 {
-    const Recordset rs = conn.query(
-        QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + CASE WHEN "
-                       "LastZevororozCount > :t THEN 0 ELSE CAST(:change AS NUMERIC(19,4)) END "
-                       "WHERE LocationID = :loc AND ItemID = :item RETURNING OnHand"),
-        {{p("item"), m.ItemID},
-         {p("loc"), m.LocationID},
-         {p("t"), m.TransDate},
-         {p("change"), change}});
+    const Recordset rs = conn.query(movementSql(m), movementParams(m, change));
     if (rs.RecordCount() == 0)
         throw noRecord(m.ItemID, m.LocationID);
     return rs.number(p("OnHand"));
 }
 
+// The INSERT of a movement's row and the values it takes, its balance :bal.
+const QString kRowInsert = QStringLiteral(
+    "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
+    "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, AverageCost, "
+    "ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, RRecordNumber, "
+    "SequenceNumber) ");
+const QString kRowValues =
+    QStringLiteral(":loc, :item, :t, :ref, :code, 'P', :qty, :bal, :user, :target, :net, :amount, "
+                   ":avg, :list, :expiry, :lot, :packing, :ads, :vat, :rr, :seq");
+
+Params rowParams(const Rule &r, const Movement &m)
+{
+    return {{p("loc"), m.LocationID},
+            {p("item"), m.ItemID},
+            {p("t"), m.TransDate},
+            {p("ref"), m.RefNum},
+            {p("code"), QString::fromLatin1(r.summaryCode)},
+            {p("qty"), m.Quantity},
+            {p("user"), m.UserID},
+            {p("target"), m.TargetLocationID.isNull() ? QVariant() : QVariant(m.TargetLocationID)},
+            {p("net"), orNull(m.NetCost)},
+            {p("amount"), orNull(m.Amount)},
+            {p("avg"), orNull(m.AverageCost)},
+            {p("list"), orNull(m.ListCost)},
+            {p("expiry"), expiry(m.Consumption_Date)},
+            {p("lot"), orNull(m.LotNumber)},
+            {p("packing"), orNull(m.Packing)},
+            {p("ads"), orNull(m.isAds)},
+            {p("vat"), orNull(m.VAT)},
+            {p("rr"), orNull(m.RRecordNumber)},
+            {p("seq"), orNull(m.SequenceNumber)}};
+}
+
 qint64 insertRow(Connection &conn, const Rule &r, const Movement &m, double balance)
 {
-    return conn.insertReturningKey(
-        QStringLiteral(
-            "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
-            "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, AverageCost, "
-            "ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, RRecordNumber, "
-            "SequenceNumber) VALUES "
-            "(:loc, :item, :t, :ref, :code, 'P', :qty, :bal, :user, :target, :net, :amount, "
-            ":avg, :list, :expiry, :lot, :packing, :ads, :vat, :rr, :seq)"),
-        {{p("loc"), m.LocationID},
-         {p("item"), m.ItemID},
-         {p("t"), m.TransDate},
-         {p("ref"), m.RefNum},
-         {p("code"), QString::fromLatin1(r.summaryCode)},
-         {p("qty"), m.Quantity},
-         {p("bal"), balance},
-         {p("user"), m.UserID},
-         {p("target"), m.TargetLocationID.isNull() ? QVariant() : QVariant(m.TargetLocationID)},
-         {p("net"), orNull(m.NetCost)},
-         {p("amount"), orNull(m.Amount)},
-         {p("avg"), orNull(m.AverageCost)},
-         {p("list"), orNull(m.ListCost)},
-         {p("expiry"), expiry(m.Consumption_Date)},
-         {p("lot"), orNull(m.LotNumber)},
-         {p("packing"), orNull(m.Packing)},
-         {p("ads"), orNull(m.isAds)},
-         {p("vat"), orNull(m.VAT)},
-         {p("rr"), orNull(m.RRecordNumber)},
-         {p("seq"), orNull(m.SequenceNumber)}},
-        QStringLiteral("StockCardID"));
+    Params values = rowParams(r, m);
+    values.insert(p("bal"), balance);
+    return conn.insertReturningKey(kRowInsert + QStringLiteral("VALUES (") + kRowValues +
+                                       QLatin1Char(')'),
+                                   values, QStringLiteral("StockCardID"));
+}
+
+// PostgreSQL: applyMovement and insertRow in one statement, the row taking the balance the
+// movement leaves. Gives the row's key and balance.
+std::pair<qint64, double> applyMovementWithRow(Connection &conn, const Rule &r, const Movement &m,
+                                               double change)
+{
+    Params values = rowParams(r, m);
+    values.insert(movementParams(m, change));
+    QString balanced = kRowValues;
+    balanced.replace(QStringLiteral(":bal"), QStringLiteral("OnHand"));
+    // Without a record nothing moves, so no row is written either.
+    const Recordset rs =
+        conn.query(QStringLiteral("WITH moved AS (") + movementSql(m) + QStringLiteral(") ") +
+                       kRowInsert + QStringLiteral("SELECT ") + balanced +
+                       QStringLiteral(" FROM moved RETURNING StockCardID, Balance"),
+                   values);
+    if (rs.isEOF())
+        throw noRecord(m.ItemID, m.LocationID);
+    return {rs.value(p("StockCardID")).toLongLong(), rs.number(p("Balance"))};
 }
 
 void setStock(Connection &conn, const Movement &m, double onHand, const QVariant &lastCount)
@@ -282,11 +322,18 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             out.OnHand = countedOnHand(m.Quantity) + after;
             setStock(conn, m, out.OnHand, m.TransDate);
         }
+    } else if (m.CardRow && r.code == Code::PU && conn.isPostgres()) {
+        // A receipt's line costs one statement there (other movements keep their two).
+        const auto [id, balance] =
+            applyMovementWithRow(conn, r, m, delta(r, m.Quantity, isAdsRow(m.isAds)));
+        out.StockCardID = id;
+        out.Balance = balance;
+        out.OnHand = balance;
     } else {
         out.Balance = applyMovement(conn, m, delta(r, m.Quantity, isAdsRow(m.isAds)));
         out.OnHand = out.Balance;
     }
-    if (m.CardRow)
+    if (m.CardRow && out.StockCardID == 0)
         out.StockCardID = insertRow(conn, r, m, out.Balance);
     if (own)
         own->commit();
@@ -413,6 +460,43 @@ QList<double> receiptAverageCosts(Connection &conn, const QString &locationId,
         out << movingAverageCost(*held, cost.value(key(item.ItemID), 0.0), item.quantity,
                                  item.total);
     }
+    return out;
+}
+
+QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId,
+                                     const QString &sharesSql, Params params)
+{
+    params.insert(p("loc"), locationId);
+    QString sql;
+    if (conn.isPostgres()) {
+        // Each lateral part runs once per item in the shares' order, and the master's part
+        // names the row just locked, so it runs after it: the locks follow that order whatever
+        // the plan.
+        sql = QStringLiteral(
+                  "SELECT d.ItemID, d.Q, d.T, k.Held, k.OnHand, c.AverageCost FROM (%1 ORDER BY "
+                  "ItemID) d LEFT JOIN LATERAL (SELECT i.ItemID, 1 AS Held, COALESCE(i.OnHand, "
+                  "0) AS OnHand FROM tbInvent i WHERE i.LocationID = :loc AND i.ItemID = "
+                  "d.ItemID FOR NO KEY UPDATE) k ON TRUE LEFT JOIN LATERAL (SELECT "
+                  "COALESCE(m.AverageCost, 0) AS AverageCost FROM tbInvMaster m WHERE m.ItemID = "
+                  "COALESCE(k.ItemID, d.ItemID) FOR NO KEY UPDATE) c ON TRUE ORDER BY d.ItemID")
+                  .arg(sharesSql);
+    } else {
+        sql = QStringLiteral("SELECT d.ItemID, d.Q, d.T, CASE WHEN i.ItemID IS NULL THEN 0 ELSE 1 "
+                             "END AS Held, COALESCE(i.OnHand, 0) AS OnHand, "
+                             "COALESCE(m.AverageCost, 0) AS AverageCost FROM (%1) d LEFT JOIN "
+                             "tbInvent i ON i.LocationID = :loc AND i.ItemID = d.ItemID LEFT JOIN "
+                             "tbInvMaster m ON m.ItemID = d.ItemID ORDER BY d.ItemID")
+                  .arg(sharesSql);
+    }
+    QList<ReceiptStock> out;
+    conn.forEachRow(sql, params, [&out](const QSqlQuery &q) {
+        ReceiptStock item;
+        item.share = {q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble()};
+        item.held = q.value(3).toInt() != 0;
+        item.onHand = q.value(4).toDouble();
+        item.averageCost = q.value(5).toDouble();
+        out << item;
+    });
     return out;
 }
 

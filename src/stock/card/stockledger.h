@@ -11,6 +11,7 @@
 #include <optional>
 
 class Connection;
+using Params = QVariantMap;
 
 // The stock ledger: the one writer of stock-card rows (tbInvStockCard) and of the on-hand
 // quantity (tbInvent.OnHand, with LastZevororozCount). Every movement of stock goes through one
@@ -98,6 +99,9 @@ struct Movement {
     // False for goods the hospital keeps no card of: on hand still moves by the code's rule, but
     // no row is written.
     bool CardRow = true;
+    // A receipt's movement also sets the row's price status (PriceStatusIn and PriceStatusOut)
+    // to 'N', in the statement that moves on hand.
+    bool SetsPriceStatus = false;
 };
 
 // What a posting wrote.
@@ -150,11 +154,29 @@ struct ReceiptShare {
     double total = 0;
 };
 // receiptAverageCost for several items received at one location, each item once: their rows at
-// the location are locked first, then their master rows, each set in ascending item order (the
-// order every posting locks in), by a statement per set rather than two per item. Returns the
-// costs in the order of `items`.
+// the location are locked first, then their master rows, each set in ascending item order, by a
+// statement per set rather than two per item. Returns the costs in the order of `items`.
 QList<double> receiptAverageCosts(Connection &conn, const QString &locationId,
                                   const QList<ReceiptShare> &items);
+
+// An item of a receipt as lockReceiptStock reads it.
+struct ReceiptStock {
+    ReceiptShare share;
+    // Whether the item has a record at the location; on hand is 0 when it has none.
+    bool held = false;
+    double onHand = 0;
+    // The item master's AverageCost (null or no master row counts 0).
+    double averageCost = 0;
+};
+// The items of a receipt at one location, in ascending item order, from `sharesSql`: a query
+// giving each item once as ItemID, Q (its pieces) and T (what they cost in all), with the
+// parameters `params` besides :loc. In one statement, each item's row at the location and then
+// its master row are locked for the rest of the caller's transaction (on PostgreSQL; SQLite's
+// transaction holds the write lock), item by item in ascending order, the order every posting
+// locks in, and read with the shares. An item the location does not hold has its master row
+// locked all the same.
+QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId,
+                                     const QString &sharesSql, Params params);
 // Stores `cost` as the item master's AverageCost, moving the master's version on.
 void storeAverageCost(Connection &conn, const QString &itemId, double cost);
 

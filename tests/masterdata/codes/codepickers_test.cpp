@@ -26,7 +26,8 @@ QString route(Connection &c, const QString &code)
 // blanks is refused; an edited row keeps its code; after a save the active rows are listed.
 TEST_F(RouteWindowsTest, RoutesAddEditAndRetire)
 {
-    conn().execute(QStringLiteral("INSERT INTO tbInvRoute VALUES ('7X', 'RECTAL', '1')"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO tbInvRoute (IDKey, RouteName, Status) VALUES ('7X', 'RECTAL', '1')"));
     auto &w = open<frmRouteSetup>("frmRouteSetup");
     EXPECT_EQ(w.txtCode->text(), QStringLiteral("NEW"));
     EXPECT_TRUE(w.chkActive->isChecked());
@@ -99,7 +100,8 @@ TEST_F(RouteWindowsTest, RoundsCannotBeSavedOverAnotherRound)
 // and hands the choice to the window that asked, or to nobody once that window is gone.
 TEST_F(CodePickersTest, DivisionPickerAnswersTheWindowThatAsked)
 {
-    conn().execute(QStringLiteral("INSERT INTO tbInvDivision VALUES ('12', 'NURSING EAST', 'A'), "
+    conn().execute(QStringLiteral("INSERT INTO tbInvDivision (DivisionID, DivisionName, Status) "
+                                  "VALUES ('12', 'NURSING EAST', 'A'), "
                                   "('13', 'NURSING WEST', 'I')"));
     auto &picker =
         *qobject_cast<frmDivision *>(WindowRegistry::instance(QStringLiteral("frmDivision")));

@@ -82,7 +82,8 @@ TEST_F(CodeRecordsTest, NewRowsTakeTheNextWholeNumber)
     unit.Description = QStringLiteral("PIECE");
     ASSERT_TRUE(unit.Update());
     EXPECT_EQ(unit.Code, 1);
-    conn().execute(QStringLiteral("INSERT INTO tbInvUnitOfMeasure VALUES (40000, 'BIG', 'A')"));
+    conn().execute(QStringLiteral("INSERT INTO tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure, "
+                                  "Status) VALUES (40000, 'BIG', 'A')"));
     clsUnitOfMeasure next;
     next.setActiveConnection(&conn());
     next.Description = QStringLiteral("BOX");

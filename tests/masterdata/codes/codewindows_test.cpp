@@ -90,7 +90,8 @@ TEST_F(CodeWindowsTest, SubClassRefusesAnExistingName)
 TEST_F(CodeWindowsTest, DivisionTrimsItsName)
 {
     for (int i = 5; i <= 12; ++i)
-        conn().execute(QStringLiteral("INSERT INTO tbInvDivision VALUES (:c, :n, 'A')"),
+        conn().execute(QStringLiteral("INSERT INTO tbInvDivision (DivisionID, DivisionName, "
+                                      "Status) VALUES (:c, :n, 'A')"),
                        {{"c", QString::number(i)}, {"n", QStringLiteral("DIVISION %1").arg(i)}});
     conn().execute(QStringLiteral("UPDATE tbInvDivision SET Status = NULL WHERE DivisionID = '3'"));
     auto &w = open<frmBuildDivision>("frmBuildDivision");
@@ -187,8 +188,9 @@ TEST_F(CodeWindowsTest, PlanTablesKeepTheirSearchAndNumberOnSave)
 
         QTest::mouseClick(w.cmdOptions[0], Qt::LeftButton);
         EXPECT_EQ(w.txtCode->text(), QStringLiteral("6"));
-        conn().execute(QStringLiteral("INSERT INTO tbInvProcurementMethods VALUES "
-                                      "(6, 'TAKEN ELSEWHERE', 1)"));
+        conn().execute(
+            QStringLiteral("INSERT INTO tbInvProcurementMethods (ID, Method, isActive) VALUES "
+                           "(6, 'TAKEN ELSEWHERE', 1)"));
         {
             ScriptedMessages boxes;
             boxes.expect(MsgIcon::Critical, QStringLiteral("Description is required."),

@@ -1,0 +1,100 @@
+// Two workstations on one row of a code table: the edit page's save of what it loaded is refused
+// once the other workstation saved the row, whose save stands; reopened, the page saves.
+#include "codewindowtest.h"
+
+#include <memory>
+
+namespace
+{
+
+struct GuardedWindow {
+    const char *window;
+    const CodeTable *table;
+    const char *kind;
+    // The status of an active row as the table keeps it.
+    QVariant active;
+};
+
+const GuardedWindow kWindows[] = {
+    {"frmBuildTerms", &CodeTables::Terms, "Terms of payment", QStringLiteral("A")},
+    {"frmGroupType", &CodeTables::GroupType, "Group type", QStringLiteral("A")},
+    {"frmBuildDivision", &CodeTables::Division, "Division", QStringLiteral("A")},
+    {"frmBuildCategory", &CodeTables::Category, "Category", QStringLiteral("A")},
+    {"frmBuildBusinessType", &CodeTables::BusinessType, "Business type", QStringLiteral("A")},
+    {"frmBuildUnitOfMeasure", &CodeTables::UnitOfMeasure, "Unit of measure", QStringLiteral("A")},
+    {"frmCardType", &CodeTables::CardType, "Card type", QStringLiteral("A")},
+    {"frmBuildCabinet", &CodeTables::Cabinet, "Cabinet", QStringLiteral("A")},
+    {"frmBuildAntibioticClassification", &CodeTables::AntibioticClass, "Antibiotic classification",
+     QStringLiteral("A")},
+};
+
+class StaleCodeEntries : public CodeWindowTest, public ::testing::WithParamInterface<GuardedWindow>
+{
+protected:
+    QString name(const QString &code)
+    {
+        const CodeTable &t = *GetParam().table;
+        return conn()
+            .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :c")
+                        .arg(QLatin1String(t.name), QLatin1String(t.table), QLatin1String(t.key)),
+                    {{QStringLiteral("c"), t.keyKind == CodeTable::Key::Number
+                                               ? QVariant(code.toLongLong())
+                                               : QVariant(code)}})
+            .toString();
+    }
+    // Opens the edit page on the row of `code`, as Edit on the list does.
+    static void edit(CodeTableWindow &w, const QString &code)
+    {
+        w.cmdOptions_Click(2);
+        FlexGrid &g = *w.grdListing;
+        for (int r = g.FixedRows(); r < g.Rows(); ++r)
+            if (g.TextMatrix(r, 0).trimmed() == code)
+                g.setRow(r);
+        ASSERT_EQ(g.TextMatrix(g.Row(), 0).trimmed(), code);
+        w.cmdOptions_Click(1);
+        ASSERT_EQ(w.tabBuildFile->currentIndex(), 1);
+        ASSERT_EQ(w.txtCode->text().trimmed(), code);
+    }
+};
+
+} // namespace
+
+TEST_P(StaleCodeEntries, aSaveOverAnotherWorkstationsSaveIsRefused)
+{
+    const GuardedWindow &p = GetParam();
+    const QString code =
+        saveCodeRow(conn(), *p.table, {QString(), QStringLiteral("FIRST ROW"), p.active});
+    auto &w = open<CodeTableWindow>(p.window);
+    edit(w, code);
+
+    const std::unique_ptr<Connection> other = Connection::open(db.setting());
+    saveCodeRow(*other, *p.table, {code, QStringLiteral("OTHER ROW"), p.active});
+    w.txtDescription->setText(QStringLiteral("EDITED ROW"));
+    {
+        ScriptedMessages boxes;
+        boxes.expect(MsgIcon::Information,
+                     QLatin1String(p.kind) + QLatin1Char(' ') + code +
+                         QStringLiteral(" was changed at another workstation since you opened "
+                                        "it. Reopen it and enter your changes again."),
+                     Msg::programTitle());
+        w.cmdSave_Click();
+        EXPECT_EQ(boxes.pending(), 0);
+    }
+    EXPECT_EQ(name(code), QStringLiteral("OTHER ROW"));
+    EXPECT_EQ(conn().transactionDepth(), 0);
+
+    // Reopened, the row is saved; saved again unchanged, it stays as it is.
+    edit(w, code);
+    w.txtDescription->setText(QStringLiteral("EDITED ROW"));
+    w.cmdSave_Click();
+    EXPECT_EQ(name(code), QStringLiteral("EDITED ROW"));
+    edit(w, code);
+    w.cmdSave_Click();
+    EXPECT_EQ(name(code), QStringLiteral("EDITED ROW"));
+    w.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, StaleCodeEntries, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<GuardedWindow> &info) {
+                             return std::string(info.param.window);
+                         });

@@ -330,6 +330,11 @@ QString FormatFiveDecimals(double value)
     return Format(Round(value, 5), QStringLiteral("0.00000"));
 }
 
+QString corenumbers::editableNumber(double value)
+{
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
 QString PesoFormat(double amount)
 {
     QString text;

@@ -87,5 +87,12 @@ QString FormatFiveDecimals(double value);
 // again with this procedure's line.
 QString PesoFormat(double amount);
 
+namespace corenumbers
+{
+// The number as an entry box shows it for editing: every stored decimal, no exponent and no
+// grouping, a point as the decimal separator, so that reading the box back gives the figure.
+QString editableNumber(double value);
+} // namespace corenumbers
+
 // Raises the overflow error (6) of the numeric procedures.
 [[noreturn]] void raiseOverflow();

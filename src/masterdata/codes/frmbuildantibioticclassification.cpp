@@ -1,6 +1,7 @@
 #include "masterdata/codes/frmbuildantibioticclassification.h"
 
 #include "core/hospital.h"
+#include "core/numbers.h"
 #include "masterdata/codes/clsantibioticclass.h"
 #include "platform/forms/entrykeys.h"
 
@@ -97,7 +98,7 @@ frmBuildAntibioticClassification::readEntry(const QString &code)
     if (withReturnPolicy()) {
         chkReturnPolicy->setChecked(r.WithReturnPolicy);
         setReturnPolicy(r.WithReturnPolicy);
-        txtDaysReturnPolicy->setText(QString::number(r.ReturnDays));
+        txtDaysReturnPolicy->setText(corenumbers::editableNumber(r.ReturnDays));
     }
     return CodeEntry{r.Code, r.Description, r.Status};
 }

@@ -6,6 +6,7 @@
 #include "core/errorhandling.h"
 #include "core/frmdispenser.h"
 #include "core/hospital.h"
+#include "core/numbers.h"
 #include "core/recordversions.h"
 #include "masterdata/codes/frmdivision.h"
 #include "masterdata/codes/frmsectionlookup.h"
@@ -378,7 +379,7 @@ std::optional<CodeTableWindow::CodeEntry> frmBuildLocation::readEntry(const QStr
     m_loadedVersion = rowversion::read(conn(), recordversions::location(code));
     if (!r.LoadLocation(code, conn()))
         return std::nullopt;
-    txtMarkup->setText(QString::number(r.MarkUp));
+    txtMarkup->setText(corenumbers::editableNumber(r.MarkUp));
     chkPharmaceutical->setChecked(m_switch115 ? r.isVATABLE : r.isPharmaceutical);
     txtDivision->setText(r.DivID);
     txtName->setText(r.DivName);
@@ -391,9 +392,9 @@ std::optional<CodeTableWindow::CodeEntry> frmBuildLocation::readEntry(const QStr
         m_loadedListCost = r.UseListCost;
     chkWarehouse->setChecked(r.IsWareHouse);
     chkRequestLocation->setChecked(r.InRequestLocation);
-    txtCeilingDays->setText(QString::number(r.CeilingDays));
-    txtFloorDays->setText(QString::number(r.FloorDays));
-    txtLTDays->setText(QString::number(r.LTDays));
+    txtCeilingDays->setText(corenumbers::editableNumber(r.CeilingDays));
+    txtFloorDays->setText(corenumbers::editableNumber(r.FloorDays));
+    txtLTDays->setText(corenumbers::editableNumber(r.LTDays));
     optPriceSetup[r.PharmaPrice ? 0 : 1]->setChecked(true);
     txtPrefixPR->setText(r.PRPrefix);
     txtPrefixRR->setText(r.RRPrefix);

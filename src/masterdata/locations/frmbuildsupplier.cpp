@@ -3,6 +3,7 @@
 #include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
+#include "core/numbers.h"
 #include "masterdata/codes/coderecords.h"
 #include "masterdata/locations/clssupplier.h"
 #include "masterdata/locations/recordrow.h"
@@ -26,11 +27,6 @@ namespace
 double number(const QLineEdit *box)
 {
     return leadingNumber(box->text());
-}
-
-QString shown(double value)
-{
-    return QString::number(value);
 }
 
 } // namespace
@@ -236,9 +232,9 @@ std::optional<CodeTableWindow::CodeEntry> frmBuildSupplier::readEntry(const QStr
                      : s.SupplierType == QLatin1String("M") ? 2
                                                             : 0;
     optSupplierType[type]->setChecked(true);
-    txtDelivery->setText(shown(s.DT));
-    txtSSL->setText(shown(s.SSL));
-    txtDTdays->setText(shown(s.DTDay));
+    txtDelivery->setText(corenumbers::editableNumber(s.DT));
+    txtSSL->setText(corenumbers::editableNumber(s.SSL));
+    txtDTdays->setText(corenumbers::editableNumber(s.DTDay));
     chkVAT->setChecked(s.VATSupplier);
     txtDOHSupplierCode->setText(s.DOHSupplierCode);
     chkCanDeliverConsignment->setChecked(s.CanDeliverConsignment);

@@ -41,6 +41,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSignalBlocker>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -81,10 +82,13 @@ bool isClient(const char *code)
     return hospital().ClientName == QLatin1String(code);
 }
 
-// The platform's default text of a number: no grouping, no trailing zeros.
+// A figure as the workstation writes it, without grouping or trailing zeros: the save reads the
+// boxes back in the workstation's format.
 QString numberText(double value)
 {
-    return QString::number(value, 'g', 15);
+    QLocale local;
+    local.setNumberOptions(QLocale::OmitGroupSeparator);
+    return local.toString(value, 'g', 15);
 }
 
 constexpr qint64 kBelowStockLevel = ColorNumber::rgb(255, 255, 192);

@@ -19,11 +19,13 @@
 #include "support/recordedmessages.h"
 #include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
+#include "support/storedrows.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -403,3 +405,82 @@ TEST_F(LocationEntryWindowTest, CabinetLinePicker)
     EXPECT_EQ(w.txtCabLineID->text(), "1");
     EXPECT_EQ(w.txtCabinetLineName->text(), "BIN B");
 }
+
+namespace
+{
+
+// An item's row at a location with every column set (figures within the decimals the save
+// keeps), reopened and saved unchanged, stores what it stored before whatever the workstation's
+// regional formats; a changed level is stored and shows again, the rest stays.
+class LocationEntryReopenSave : public LocationEntryWindowTest, public LocaleTest
+{
+protected:
+    void SetUp() override
+    {
+        LocationEntryWindowTest::SetUp();
+        setLocale();
+    }
+    void TearDown() override
+    {
+        restoreLocale();
+        LocationEntryWindowTest::TearDown();
+    }
+    QStringList stored()
+    {
+        return storedRows(conn(),
+                          QStringLiteral("SELECT * FROM tbInvent WHERE LocationID = '5' AND "
+                                         "ItemID = '9'"),
+                          {});
+    }
+    static void save(frmBuildProductDept &w)
+    {
+        RecordedMessages messages;
+        w.cmdSave_Click();
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown().last().text, "Item updated successfully.");
+    }
+};
+
+TEST_P(LocationEntryReopenSave, ItemAtLocationSavedUnchangedKeepsEveryColumn)
+{
+    conn().execute("UPDATE tbInvMaster SET AverageCost = 80.1234, FixedPrice = 10.5, "
+                   "FixedCharge = 0.1234, FixedEmp = 1234.5678 WHERE ItemID = '9'");
+    conn().execute(
+        "UPDATE tbInvent SET ItemStatus = 0, OnHand = 50.25, isADSStock = 1, ADSStock = 4.5, "
+        "LastZevororozCount = :counted, ManualCount = 3.5, ExpiryDate = :expiry, "
+        "DamagedQty = 1.25, ReservedQty = 2.5, ExpiredQty = 0.75, Remarks = 'O''Brien — Ñ', "
+        "PPMP = 12.5, MinStockLevel = 10.25, MaxStockLevel = 40, AveConsumption = 3.1234, "
+        "isFloor = 1, Floor = 2.5, isCeiling = 1, Ceiling = 7.75, Markup_In = 12.35, "
+        "Markup_Out = 0.5, SellingPriceIn = 96.1234, SellingPriceOut = 1234.5, "
+        "AverageCost = 80.1234, ListCost = 70.125, FixedPrice = 10.5, FixedCharge = 0.1234, "
+        "FixedEmp = 1234.5678, WithVAT = 1, VAMarkupIn = 10.25, VAMarkupOut = 12, "
+        "VAMarkupInPrice = 5.5, VAMarkupOutPrice = 6.25, HMOMarkupIn = 1.5, HMOMarkupOut = 2.5, "
+        "HMOMarkupInPrice = 3.5, HMOMarkupOutPrice = 4.5, PriceStatusIn = 'U', "
+        "PriceStatusOut = 'D', GLCode = 'GL-9''Ñ', TransCode = '', isConvenience = 1, "
+        "CabinetID = '2', CabinetLineID = '1', MotherItemCode = 'M''1' "
+        "WHERE LocationID = '5' AND ItemID = '9'",
+        {{"counted", QDateTime(QDate(2026, 3, 4), QTime(13, 14, 15))},
+         {"expiry", QDate(2031, 12, 31)}});
+    const QStringList before = stored();
+    ASSERT_EQ(before.size(), 1);
+
+    frmBuildProductDept &w = open();
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    save(w);
+    expectSameRows(before, stored());
+
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    // Typed as the workstation writes figures.
+    w.txtAverageConsumption->setText(QLocale().toString(4.5));
+    save(w);
+    QStringList changed = before;
+    changed[0].replace(QStringLiteral("AVECONSUMPTION=3.1234"),
+                       QStringLiteral("AVECONSUMPTION=4.5"));
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    EXPECT_EQ(w.txtAverageConsumption->text(), QLocale().toString(4.5));
+    expectSameRows(changed, stored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocationEntryReopenSave, ::testing::ValuesIn(kTestLocales));
+
+} // namespace

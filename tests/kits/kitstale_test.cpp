@@ -51,7 +51,9 @@ TEST_F(KitStaleSaves, aKitTypeSavedOverAnotherWorkstationsSaveIsRefused)
     const char *const kitRows = "SELECT K.*, M.ItemID FROM tbInvKit K LEFT JOIN tbInvMaster M ON "
                                 "M.KitID = K.KitID ORDER BY K.KitID";
     const auto name = [&] {
-        return conn().scalar(QStringLiteral("SELECT Kit FROM tbInvKit WHERE KitID = '1'"));
+        return conn()
+            .scalar(QStringLiteral("SELECT Kit FROM tbInvKit WHERE KitID = '1'"))
+            .toString();
     };
     frmBuildKit w;
     w.setActiveConnection(&conn());

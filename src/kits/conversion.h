@@ -30,7 +30,8 @@ Recordset loadChildItems(Connection &conn, const QString &motherItemId, const QS
 // list; -1 while the list has no row.
 qint64 childItemsVersion(Connection &conn, const QString &locationId, const QString &motherItemId);
 
-// Replaces the mother item's child list at the location by `children`, in one transaction. A
+// Replaces the mother item's child list at the location by `children`, in one transaction; the
+// rows loadChildItems leaves out (inactive items) are kept. A
 // window passes the version it loaded: when another workstation saved the list since, it throws
 // StaleRecordError and writes nothing.
 void saveChildItems(Connection &conn, const QString &locationId, const QString &motherItemId,

@@ -97,7 +97,8 @@ TEST_F(ChildItemsTest, ListIsPerLocationAndShowsActiveChildrenOnly)
 
 TEST_F(ChildItemsTest, EntryRefusesTheMotherTheMainChildAndRepeats)
 {
-    keep("4", {"904"});
+    // 906 is inactive: not shown, and the save keeps it.
+    keep("4", {"904", "906"});
     frmChildItems w;
     open(w, "4");
     enter(w, "902", MsgIcon::Information,
@@ -123,7 +124,10 @@ TEST_F(ChildItemsTest, EntryRefusesTheMotherTheMainChildAndRepeats)
         w.cmdSave_Click();
         EXPECT_EQ(messages.pending(), 0);
     }
-    EXPECT_EQ(kept("4"), (QStringList{"905"}));
+    EXPECT_EQ(kept("4"), (QStringList{"905", "906"}));
+    // A list naming the hidden child again holds it once.
+    keep("4", {"906", "905"});
+    EXPECT_EQ(kept("4"), (QStringList{"905", "906"}));
 }
 
 TEST_F(ChildItemsTest, AnEmptyListIsNotSavedAndAFailedSaveKeepsTheOldList)

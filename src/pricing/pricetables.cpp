@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "core/recordversions.h"
 #include "platform/db/connection.h"
+#include "pricing/socializedpricing.h"
 
 #include <QLocale>
 
@@ -202,6 +203,8 @@ qint64 saveRoomClassPrices(Connection &conn, bool hmo, const QString &locationId
                                : QStringLiteral(":location, :item, :room, :list, :average, :rate, "
                                                 ":rate2, :in, :out");
     Transaction tx(conn);
+    if (!hmo)
+        socializedPricing::lockPrices(conn, false);
     const qint64 version = rowversion::claimSet(
         conn, recordversions::roomClassPrices(hmo, locationId, itemId), loadedVersion);
     conn.execute(

@@ -179,6 +179,17 @@ PricingStatement Query_DeleteSocializedPricing(qint16 Scope, double RecordNumber
     return st;
 }
 
+void socializedPricing::lockPrices(Connection &conn, bool whole)
+{
+    // Key "ZRCP": room-class prices.
+    constexpr qint64 key = 0x5A524350;
+    if (!conn.isPostgres())
+        return;
+    conn.execute(whole ? QStringLiteral("SELECT pg_advisory_xact_lock(:key)")
+                       : QStringLiteral("SELECT pg_advisory_xact_lock_shared(:key)"),
+                 {{QStringLiteral("key"), key}});
+}
+
 bool socializedPricing::updateOffWindow(Connection &conn, qint16 scope, qint32 priceTableKind,
                                         QWidget *parent)
 {
@@ -199,6 +210,7 @@ void SocializedBatchUpdateSellingPrices(Connection &Conn, qint16 Scope, double R
         p.line(10);
         const QString basis = SellingPriceBasisField();
         Transaction tx(Conn);
+        socializedPricing::lockPrices(Conn, true);
         p.line(20);
         // The rows written carry a version above every one stored, so that a window holding an
         // item's prices from before refuses to save over them.

@@ -50,6 +50,12 @@ namespace socializedPricing
 // The batch update of every item's selling prices (scope 4 or 5, no record or item) off the
 // window, with progress and Cancel; false when the user cancelled, which changes nothing.
 bool updateOffWindow(Connection &conn, qint16 scope, qint32 priceTableKind, QWidget *parent);
+
+// Inside the caller's transaction, on PostgreSQL: the lock between recomputations (`whole`,
+// which replace rows of many items and so take it alone) and one item's price save (which
+// share it): one deleting while the other's new rows are not yet committed would leave both
+// sets. Taken before any row lock of the prices; on SQLite the transaction's write lock serves.
+void lockPrices(Connection &conn, bool whole);
 } // namespace socializedPricing
 
 void SocializedBatchUpdateSellingPrices(Connection &Conn, qint16 Scope, double RecordNumber,

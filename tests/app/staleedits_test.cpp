@@ -3,6 +3,7 @@
 // the other works on its result. A master record saved on a workstation's own connection logs
 // the save with it: a save that fails leaves no log line.
 #include "adjustments/returnsave.h"
+#include "core/hospital.h"
 #include "core/recordversions.h"
 #include "kits/kits.h"
 #include "masterdata/itemlocation/locationentrysave.h"
@@ -308,12 +309,15 @@ qint64 stockRowVersion(Connection &c, const QVariant &)
     return rowversion::read(c, recordversions::itemAtLocation(s("2"), s("1")));
 }
 
-void saveStockRowAs(Connection &c, qint64 loaded, const QString &minimum)
+// The entry of item 1 at a location; `hmo` is the HMO mark-ups and prices it shows (switch 104).
+void saveStockRowAs(Connection &c, qint64 loaded, const QString &minimum,
+                    const QString &location = s("2"), const QString &hmo = {})
 {
     ItemLocation::LocationEntry e;
     e.itemCode = s("1");
-    e.locationId = s("2");
+    e.locationId = location;
     e.locationName = s("MAIN PHARMACY");
+    e.hmoIn = e.hmoOut = e.hmoInPrice = e.hmoOutPrice = hmo;
     e.markupIn = e.markupOut = s("20");
     e.priceIn = e.priceOut = s("1.5");
     e.averageCost = e.listCost = s("1.2");
@@ -625,6 +629,34 @@ const StaleCase kCases[] = {
          return rows(c,
                      s("SELECT MinStockLevel FROM tbInvent WHERE LocationID = '2' AND ItemID = "
                        ":k"),
+                     k);
+     }},
+    // The HMO values are written on every location row of the item: an entry of the item at
+    // another location saved meanwhile stands.
+    {"item's HMO values saved at another location meanwhile",
+     [](Connection &c) {
+         c.execute(s("DELETE FROM tbInvSwitch WHERE IDKey = '104'"));
+         c.execute(s("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('104', 1)"));
+         hospital().InvSwitches.load(c);
+         c.execute(s("DELETE FROM tbInvent WHERE ItemID = '1' AND LocationID = '5'"));
+         c.execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus) VALUES ('5', '1', 0)"));
+         saveStockRowAs(c, stockRowVersion(c, {}), s("3"), s("2"), s("5"));
+         return QVariant(s("1"));
+     },
+     stockRowVersion,
+     [](Connection &c, const QVariant &k) {
+         saveStockRowAs(c,
+                        rowversion::read(c, recordversions::itemAtLocation(s("5"), k.toString())),
+                        s("0"), s("5"), s("15"));
+     },
+     [](Connection &c, const QVariant &, qint64 v) {
+         saveStockRowAs(c, v, s("9"), s("2"), s("5"));
+     },
+     [](Connection &c, const QVariant &k) {
+         return rows(c,
+                     s("SELECT LocationID, HMOMarkupIn, HMOMarkupOutPrice, MinStockLevel FROM "
+                       "tbInvent WHERE ItemID = :k AND LocationID IN ('2', '5') ORDER BY "
+                       "LocationID"),
                      k);
      }},
     {"location edited meanwhile",

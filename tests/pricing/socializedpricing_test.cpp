@@ -1,7 +1,9 @@
 #include "core/hospital.h"
 #include "platform/db/procedures.h"
+#include "pricing/pricetables.h"
 #include "pricing/socializedpricing.h"
 #include "support/loggedin.h"
+#include "support/secondsession.h"
 
 #include <gtest/gtest.h>
 
@@ -324,6 +326,44 @@ TEST_F(SocializedPricingTest, AFailedRunLeavesThePricesAsTheyWere)
     EXPECT_THROW(run(5), AppError);
     EXPECT_EQ(conn().transactionDepth(), 0);
     EXPECT_EQ(price(QStringLiteral("I1"), QStringLiteral("CS1"), QStringLiteral("A")), u"11.00");
+}
+
+// A price save and a recomputation of the same item at the same moment, either one first:
+// the second waits for the first and replaces its rows, so one set of rows is left.
+TEST_F(SocializedPricingTest, SaveAndRecomputationAtOnceLeaveOneSetOfRows)
+{
+    roomClass(QStringLiteral("A"), 10);
+    location(QStringLiteral("CS1"), false);
+    item(QStringLiteral("I1"), 0, 10.0, {QStringLiteral("CS1")});
+    const auto save = [](Connection &c) {
+        saveRoomClassPrices(c, false, QStringLiteral("CS1"), QStringLiteral("I1"),
+                            {{QStringLiteral("A"), 0, 10, 10, 0, 15, 15}}, QStringLiteral("U"));
+    };
+    const auto recompute = [](Connection &c) {
+        SocializedBatchUpdateSellingPrices(c, 3, 0, QStringLiteral("I1"), 0);
+    };
+    for (const bool saveFirst : {true, false}) {
+        SCOPED_TRACE(saveFirst ? "save first" : "recomputation first");
+        run(5);
+        {
+            Transaction tx(conn());
+            if (saveFirst)
+                save(conn());
+            else
+                recompute(conn());
+            whileHeldElsewhere(
+                db.setting(),
+                [&](Connection &c) {
+                    if (saveFirst)
+                        recompute(c);
+                    else
+                        save(c);
+                },
+                [&] { tx.commit(); });
+        }
+        EXPECT_EQ(price(QStringLiteral("I1"), QStringLiteral("CS1"), QStringLiteral("A")),
+                  saveFirst ? u"11.00" : u"15.00");
+    }
 }
 
 } // namespace

@@ -241,18 +241,27 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
                     .arg(lastColumn),
                 p);
         }
-        // The VA and HMO values are the item's, the same on every location row.
+        // The VA and HMO values are the item's, the same on every location row. Another
+        // location's row whose values change moves its version on, so that an edit of it opened
+        // before does not save its old values back over these.
         const auto itemWide = [&](const char *prefix, const QString &in, const QString &outText,
                                   const QString &inPrice, const QString &outPrice) {
-            conn.execute(QStringLiteral("UPDATE tbInvent SET %1MarkupIn = :in, %1MarkupOut = "
-                                        ":out, %1MarkupInPrice = :inPrice, %1MarkupOutPrice = "
-                                        ":outPrice WHERE ItemID = :item")
-                             .arg(QLatin1String(prefix)),
-                         {{QStringLiteral("in"), rounded(in, 2)},
-                          {QStringLiteral("out"), rounded(outText, 2)},
-                          {QStringLiteral("inPrice"), rounded(inPrice, 2)},
-                          {QStringLiteral("outPrice"), rounded(outPrice, 2)},
-                          {QStringLiteral("item"), e.itemCode}});
+            conn.execute(
+                QStringLiteral(
+                    "UPDATE tbInvent SET RowVersion = RowVersion + CASE WHEN LocationID = "
+                    ":location OR (%1MarkupIn IS NOT NULL AND %1MarkupIn = :in AND %1MarkupOut IS "
+                    "NOT NULL AND %1MarkupOut = :out AND %1MarkupInPrice IS NOT NULL AND "
+                    "%1MarkupInPrice = :inPrice AND %1MarkupOutPrice IS NOT NULL AND "
+                    "%1MarkupOutPrice = :outPrice) THEN 0 ELSE 1 END, %1MarkupIn = :in, "
+                    "%1MarkupOut = :out, %1MarkupInPrice = :inPrice, %1MarkupOutPrice = "
+                    ":outPrice WHERE ItemID = :item")
+                    .arg(QLatin1String(prefix)),
+                {{QStringLiteral("in"), rounded(in, 2)},
+                 {QStringLiteral("out"), rounded(outText, 2)},
+                 {QStringLiteral("inPrice"), rounded(inPrice, 2)},
+                 {QStringLiteral("outPrice"), rounded(outPrice, 2)},
+                 {QStringLiteral("item"), e.itemCode},
+                 {QStringLiteral("location"), e.locationId}});
         };
         if (!ghwz && sw.Switch103())
             itemWide("VA", e.vaIn, e.vaOut, e.vaInPrice, e.vaOutPrice);

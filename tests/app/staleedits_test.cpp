@@ -634,7 +634,7 @@ const StaleCase kCases[] = {
      }},
     // The HMO values are written on every location row of the item: an entry of the item at
     // another location saved meanwhile stands.
-    {"item's HMO values saved at another location meanwhile",
+    {"HMO values of the item saved at another location meanwhile",
      [](Connection &c) {
          c.execute(s("DELETE FROM tbInvSwitch WHERE IDKey = '104'"));
          c.execute(s("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('104', 1)"));

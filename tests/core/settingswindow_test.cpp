@@ -10,6 +10,7 @@
 #include "platform/settings/settingsstore.h"
 #include "support/loggedin.h"
 #include "support/scriptedmessages.h"
+#include "support/storedrows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -476,3 +477,62 @@ TEST_F(SettingsWindowTest, TheFoundationMarkupIsWrittenOnlyForItsClient)
             c.stored);
     }
 }
+
+// The hospital's settings and switches, every column set, saved unchanged through the window
+// store what they stored before whatever the workstation's regional formats; a changed one is
+// stored and shows when the window opens again, the rest stays.
+class SettingsReopenSave : public SettingsWindowTest, public LocaleTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsWindowTest::SetUp();
+        setLocale();
+    }
+    void TearDown() override
+    {
+        restoreLocale();
+        SettingsWindowTest::TearDown();
+    }
+    QStringList stored()
+    {
+        return storedRows(conn(), QStringLiteral("SELECT * FROM tbHospitalInfo"), {}) +
+               storedRows(conn(), QStringLiteral("SELECT * FROM tbInvSwitch ORDER BY IDKey"), {});
+    }
+};
+
+TEST_P(SettingsReopenSave, SettingsSavedUnchangedKeepEveryColumn)
+{
+    conn().execute(QStringLiteral("DELETE FROM tbHospitalInfo"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO tbHospitalInfo (Company, Address1, ClientName, POMonthsToDeliver, "
+        "MinimumOrAverage, isPOEntered, isWDNumberEntered, VAT, isWDPerLocation, isPORePrint, "
+        "isListCost, isZeroVoucher, isMerovanMarkUp, IsCanConvert, IsAllowMultiPO, "
+        "IsCanCovertKit, IsPOAllRights, IsRIVAllRights, IsRRAllRights, IsApproveCorrection, "
+        "IsLoadProgram, IsWDEntered, IsRSAutomatic, IsUpdateWDPostingDate, "
+        "IsPrintRRWithCorrection, IsRIVSupplier, isAllowChangeSupplierPREntry, IsHasValidation, "
+        "IsRRDecimal, RRDecimalPoint, SSL, ForOrderRounding, NumOfMonths, DOHUserName, "
+        "DOHPassword, PostingDateInterval, ReceivingOfficerID, ValidatingOfficerID) VALUES "
+        "('St. Jude''s — Ñ', 'Calle Müller 5', 'DEMO', 3.25, 1, 1, 1, 12.5, 1, 1, 1, 1, 1, 1, "
+        "1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 1234.5678, 0.0001, 4, 'O''HARA', "
+        "'P''W', '30', 'E0003', 'E0004')"));
+    const QStringList before = stored();
+    ASSERT_EQ(before.size(),
+              1 + conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvSwitch")).toInt());
+
+    open();
+    w.cmdSave->click();
+    EXPECT_FALSE(w.isVisible());
+    expectSameRows(before, stored());
+
+    open();
+    w.txtDOHUserName->setText(QStringLiteral("O'NEIL"));
+    w.cmdSave->click();
+    QStringList changed = before;
+    changed[0].replace(QStringLiteral("DOHUSERNAME=O'HARA"), QStringLiteral("DOHUSERNAME=O'NEIL"));
+    expectSameRows(changed, stored());
+    open();
+    EXPECT_EQ(w.txtDOHUserName->text(), QStringLiteral("O'NEIL"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, SettingsReopenSave, ::testing::ValuesIn(kTestLocales));

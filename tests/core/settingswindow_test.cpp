@@ -578,6 +578,11 @@ const TwoWorkstations kTwoWorkstations[] = {
      "1.5|DOHUSER|E0003|0|12.5", "1.5|O'NEIL|E0004|0|12.5"},
 };
 
+void PrintTo(const TwoWorkstations &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class SettingsOfTwoWorkstations : public SettingsWindowTest,
                                   public ::testing::WithParamInterface<TwoWorkstations>
 {

@@ -107,23 +107,30 @@ void save(Connection &conn, const Recordset &stored, const Values &loaded, const
     // until this one commits.
     rowversion::lockKey(conn, QStringLiteral("tbHospitalInfo"), QString());
     const Recordset now = read(conn);
-    QVariantMap hospitalColumns;
+    // Every changed setting is checked before anything is written.
+    QVariantMap changed;
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         const QString &name = it.key();
         if (before.value(name) == it.value())
             continue;
         if (now.value(name) != stored.value(name))
             throw StaleRecordError(QStringLiteral("System Settings"));
-        if (name == kSwitchIn || name == kSwitchOut)
-            writeSwitch(conn, switchKey(name), it.value());
-        else if (name == kMerovan)
+        changed.insert(name, it.value());
+    }
+    QVariantMap others;
+    for (const QString &name : {kSwitchIn, kSwitchOut, kMerovan})
+        if (changed.contains(name))
+            others.insert(name, changed.take(name));
+    // The rest are the hospital row's columns.
+    if (!changed.isEmpty())
+        hospitalinfo::write(conn, changed);
+    for (auto it = others.cbegin(); it != others.cend(); ++it) {
+        if (it.key() == kMerovan)
             conn.execute(QStringLiteral("UPDATE tbPharmaMerovanMarkup SET Markup = :markup"),
                          {{QStringLiteral("markup"), it.value()}});
         else
-            hospitalColumns.insert(name, it.value());
+            writeSwitch(conn, switchKey(it.key()), it.value());
     }
-    if (!hospitalColumns.isEmpty())
-        hospitalinfo::write(conn, hospitalColumns);
     tx.commit();
 }
 

@@ -100,6 +100,14 @@ rowversion::Record kitComponent(const QString &kitId, const QString &itemId)
             s("Item %1 of kit %2").arg(itemId.trimmed(), kitId.trimmed())};
 }
 
+rowversion::Record childItems(const QString &locationId, const QString &motherItemId)
+{
+    return {s("tbInvChildItems"),
+            {{s("LocationID"), locationId}, {s("MotherItemID"), motherItemId}},
+            s("Child item list of item %1 at location %2")
+                .arg(motherItemId.trimmed(), locationId.trimmed())};
+}
+
 rowversion::Record roomClassPrices(bool hmo, const QString &locationId, const QString &itemId)
 {
     return {hmo ? s("tbInvSocialize_HMO") : s("tbInvSocialize"),

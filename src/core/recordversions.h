@@ -23,6 +23,9 @@ rowversion::Record priceRange(int kind, qint64 priceId);
 rowversion::Record requestOrder(const QString &documentNumber);
 // A component item of a kit.
 rowversion::Record kitComponent(const QString &kitId, const QString &itemId);
+// A mother item's child items at a location, a set replaced whole at each save: rowversion::readSet
+// and claimSet.
+rowversion::Record childItems(const QString &locationId, const QString &motherItemId);
 // An item's room-class prices at a location (regular or HMO), a set replaced whole at each save:
 // rowversion::readSet and claimSet.
 rowversion::Record roomClassPrices(bool hmo, const QString &locationId, const QString &itemId);

@@ -1,5 +1,6 @@
 #include "kits/conversion.h"
 
+#include "core/recordversions.h"
 #include "stock/card/stockledger.h"
 
 namespace
@@ -69,18 +70,26 @@ Recordset loadChildItems(Connection &conn, const QString &motherItemId, const QS
         {{s("mother"), motherItemId}, {s("loc"), locationId}});
 }
 
+qint64 childItemsVersion(Connection &conn, const QString &locationId, const QString &motherItemId)
+{
+    return rowversion::readSet(conn, recordversions::childItems(locationId, motherItemId));
+}
+
 void saveChildItems(Connection &conn, const QString &locationId, const QString &motherItemId,
-                    const QStringList &children)
+                    const QStringList &children, std::optional<qint64> loadedVersion)
 {
     Transaction tx(conn);
+    const qint64 version = rowversion::claimSet(
+        conn, recordversions::childItems(locationId, motherItemId), loadedVersion);
     const Params key{{s("loc"), locationId}, {s("mother"), motherItemId}};
     conn.execute(
         s("DELETE FROM tbInvChildItems WHERE LocationID = :loc AND MotherItemID = :mother"), key);
     for (const QString &child : children) {
         Params row = key;
         row.insert(s("child"), child);
-        conn.execute(s("INSERT INTO tbInvChildItems (LocationID, MotherItemID, ChildItemID) "
-                       "VALUES (:loc, :mother, :child)"),
+        row.insert(s("version"), version);
+        conn.execute(s("INSERT INTO tbInvChildItems (LocationID, MotherItemID, ChildItemID, "
+                       "RowVersion) VALUES (:loc, :mother, :child, :version)"),
                      row);
     }
     tx.commit();

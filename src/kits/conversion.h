@@ -26,9 +26,16 @@ std::optional<MotherItem> loadMotherItem(Connection &conn, const QString &itemId
 // code: ItemID, Description (name and description joined), Packing.
 Recordset loadChildItems(Connection &conn, const QString &motherItemId, const QString &locationId);
 
-// Replaces the mother item's child list at the location by `children`, in one transaction.
+// The version of the mother item's child list at the location, which a window reads before the
+// list; -1 while the list has no row.
+qint64 childItemsVersion(Connection &conn, const QString &locationId, const QString &motherItemId);
+
+// Replaces the mother item's child list at the location by `children`, in one transaction. A
+// window passes the version it loaded: when another workstation saved the list since, it throws
+// StaleRecordError and writes nothing.
 void saveChildItems(Connection &conn, const QString &locationId, const QString &motherItemId,
-                    const QStringList &children);
+                    const QStringList &children,
+                    std::optional<qint64> loadedVersion = std::nullopt);
 
 // --- Item conversion --------------------------------------------------------------------------
 

@@ -102,6 +102,7 @@ frmBuildKit::frmBuildKit(QWidget *parent) : CodeTableWindow(parent)
     EntryKeys::setEnterPassThrough(txtDescription);
     txtDescription->installEventFilter(this);
     connect(cmdSearch, &QPushButton::clicked, this, &frmBuildKit::cmdSearch_Click);
+    guardEntries(CodeTables::Kit, QStringLiteral("Kit"));
     m_loadKit = new frmLoadKit(this);
     m_loadKit->setWindowFlag(Qt::Window);
     resize(760, 420);

@@ -29,7 +29,7 @@ private:
 // "Build File (Package)": the kit types. A new kit type is created for a package item found
 // through the search button beside the name (or Enter in the name box while the code shows
 // "New"); the item then carries the new code. Saving an existing kit type changes its name and
-// status only.
+// status only, and is refused when another workstation saved it since it was opened.
 class frmBuildKit : public CodeTableWindow
 {
     Q_OBJECT

@@ -143,6 +143,8 @@ void frmChildItems::loadChildItems()
         fgGrid->Clear();
         fgGrid->setRows(2);
         formatGrid();
+        // Read before the rows: a save in between makes this window's save refused, never lost.
+        m_loadedVersion = childItemsVersion(db(), LocationID, MotherItemID);
         Recordset rows = ::loadChildItems(db(), MotherItemID, LocationID);
         if (!rows.isEOF()) {
             fgGrid->setRows(1 + rows.RecordCount());
@@ -251,7 +253,7 @@ void frmChildItems::cmdSave_Click()
     QStringList children;
     for (int r = 1; r < fgGrid->Rows() && !fgGrid->TextMatrix(r, 1).isEmpty(); ++r)
         children << fgGrid->TextMatrix(r, 1);
-    saveChildItems(db(), LocationID, MotherItemID, children);
+    saveChildItems(db(), LocationID, MotherItemID, children, m_loadedVersion);
     Msg::information(QStringLiteral("Done!"));
     accept();
 }

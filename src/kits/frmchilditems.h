@@ -7,7 +7,8 @@ class QLineEdit;
 class QPushButton;
 
 // "Child Items": the further child items of a mother item at one location, beside its main
-// child. The list is edited in the grid and written whole by Save.
+// child. The list is edited in the grid and written whole by Save, which is refused when another
+// workstation saved the list since it was loaded.
 class frmChildItems : public QDialog
 {
     Q_OBJECT
@@ -54,4 +55,6 @@ private:
     void editCell(int row);
     bool itemExists(const QString &code) const;
     bool m_loaded = false;
+    // The version of the list as loaded.
+    qint64 m_loadedVersion = -1;
 };

@@ -1,5 +1,6 @@
 #include "orderlines/freegoods.h"
 
+#include "core/recordversions.h"
 #include "orderlines/procedures.h"
 #include "platform/db/connection.h"
 
@@ -43,7 +44,8 @@ QString freeGoodsMessage(FreeGoodsRefusal refusal, const QString &itemId)
 }
 
 FreeGoodsOutcome rewriteFreeGoods(Connection &conn, double poRecordNumber, const QString &poNumber,
-                                  const QList<FreeGoodsLine> &lines)
+                                  const QList<FreeGoodsLine> &lines,
+                                  std::optional<qint64> loadedVersion)
 {
     QList<double> quantities;
     for (const FreeGoodsLine &line : lines) {
@@ -64,6 +66,12 @@ FreeGoodsOutcome rewriteFreeGoods(Connection &conn, double poRecordNumber, const
                      {{QStringLiteral("rec"), qint64(poRecordNumber)}});
     if (open == 0)
         return {FreeGoodsRefusal::OrderNotOpen, freeGoodsMessage(FreeGoodsRefusal::OrderNotOpen)};
+    // Under that lock the order must stand as loaded (moved on by one just now): the rows about
+    // to be deleted are then the ones the dialog showed.
+    const rowversion::Record order =
+        recordversions::purchaseOrder(qint64(poRecordNumber), poNumber);
+    if (loadedVersion && rowversion::read(conn, order) != *loadedVersion + 1)
+        throw StaleRecordError(order.name);
 
     QHash<QString, StoredFree> stored;
     Recordset old = conn.query(QStringLiteral("SELECT ItemID, Quantity, Amount FROM tbInvPOFree "

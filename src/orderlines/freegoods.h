@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class Connection;
 
 // A free-goods line as the order-line dialog edits it: the item and its free quantity as typed.
@@ -29,6 +31,9 @@ QString freeGoodsMessage(FreeGoodsRefusal refusal, const QString &itemId = QStri
 // again and must still be "U" (unprocessed), and only then the old rows are deleted and one row
 // per line is inserted. An item that the order held before keeps the unit cost its stored
 // amount gives (the same amount for the same quantity); a new item gets no amount. A refusal
-// writes nothing; a database failure rolls everything back and throws DbError.
+// writes nothing; a database failure rolls everything back and throws DbError. With the order's
+// version the dialog loaded, an order (or its free goods) changed at another workstation since
+// throws StaleRecordError and nothing is written.
 FreeGoodsOutcome rewriteFreeGoods(Connection &conn, double poRecordNumber, const QString &poNumber,
-                                  const QList<FreeGoodsLine> &lines);
+                                  const QList<FreeGoodsLine> &lines,
+                                  std::optional<qint64> loadedVersion = std::nullopt);

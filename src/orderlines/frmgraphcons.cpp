@@ -4,6 +4,7 @@
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/numbers.h"
+#include "core/recordversions.h"
 #include "core/reorderformulas.h"
 #include "core/session.h"
 #include "masterdata/itemlocation/clsitem.h"
@@ -525,8 +526,8 @@ bool frmGraphCons::cmdOK_Click()
             for (int r = 1; r < geFree->Rows(); ++r)
                 if (!geFree->TextMatrix(r, 1).isEmpty())
                     lines << FreeGoodsLine{geFree->TextMatrix(r, 0), geFree->TextMatrix(r, 2)};
-            const FreeGoodsOutcome outcome =
-                rewriteFreeGoods(session().connection(), PORecordNumber, PONumber, lines);
+            const FreeGoodsOutcome outcome = rewriteFreeGoods(
+                session().connection(), PORecordNumber, PONumber, lines, m_loadedVersion);
             if (!outcome.ok()) {
                 Msg::information(outcome.message, QStringLiteral("MESSAGE"));
                 return;
@@ -571,6 +572,9 @@ void frmGraphCons::InitializeFreeGoods()
 
 void frmGraphCons::LoadFreeGoods()
 {
+    // Read before the rows: a save in between makes the rewrite refused, never lost.
+    m_loadedVersion = rowversion::read(session().connection(),
+                                       recordversions::purchaseOrder(qint64(PORecordNumber)));
     Recordset rows = listFree(session().connection(), PORecordNumber);
     if (rows.RecordCount() == 0)
         return;

@@ -38,7 +38,8 @@ OrderFigures computeOrderFigures(double averageConsumption, double minimumStock,
 // the in members, shows it modally and reads Free, then HaveEntry and, when that is true, the
 // figures. Confirming rewrites the order's free goods, only for a saved order that is still
 // open; for an order not saved yet (record number 0) or one the caller marks NoUpdate they are
-// shown and left alone.
+// shown and left alone. The rewrite is refused when another workstation changed the order since
+// the dialog read its free goods.
 class frmGraphCons : public QDialog
 {
     Q_OBJECT
@@ -138,4 +139,6 @@ private:
     QString m_footnote;
     QString m_title;
     double m_listCost = 0;
+    // The order's version when its free goods were read.
+    qint64 m_loadedVersion = -1;
 };

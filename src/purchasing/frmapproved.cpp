@@ -2,6 +2,7 @@
 
 #include "core/clsemployee.h"
 #include "core/errorhandling.h"
+#include "core/recordversions.h"
 #include "core/session.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
@@ -81,6 +82,9 @@ void frmApproved::Fill_Data()
         txtByID[i]->clear();
         lblBy[i]->clear();
     }
+    // Read before the codes: a save in between makes OK refused, never lost.
+    m_loadedVersion = rowversion::read(session().connection(),
+                                       recordversions::purchaseOrder(qint64(RecordNumber)));
     const Recordset rs = getDataSignedBy(session().connection(), qint64(RecordNumber));
     if (rs.isEOF())
         return;
@@ -114,6 +118,7 @@ void frmApproved::cmdOK_Click()
     QStringList codes;
     for (QLineEdit *box : txtByID)
         codes << box->text();
-    saveSignatories(session().connection(), qint64(RecordNumber), codes);
+    saveSignatories(session().connection(), qint64(RecordNumber), codes,
+                    m_loadedVersion >= 0 ? std::optional<qint64>(m_loadedVersion) : std::nullopt);
     accept();
 }

@@ -9,7 +9,8 @@ class QLineEdit;
 class QPushButton;
 
 // The signatories of a purchase order: five employee codes with their names, written into the
-// order header by OK. The caller sets RecordNumber and shows it modally.
+// order header by OK, which is refused when another workstation changed the order since the
+// dialog read it. The caller sets RecordNumber and shows it modally.
 class frmApproved : public QDialog
 {
     Q_OBJECT
@@ -31,4 +32,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    // The order's version when the codes were read: OK writes over nothing saved since.
+    qint64 m_loadedVersion = -1;
 };

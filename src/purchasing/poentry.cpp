@@ -344,9 +344,11 @@ CancelOutcome cancelOrder(Connection &conn, qint64 recordNumber, const QDateTime
     return CancelOutcome::Cancelled;
 }
 
-void saveSignatories(Connection &conn, qint64 recordNumber, const QStringList &codes)
+void saveSignatories(Connection &conn, qint64 recordNumber, const QStringList &codes,
+                     std::optional<qint64> loadedVersion)
 {
-    rowversion::touch(conn, recordversions::purchaseOrder(recordNumber));
+    Transaction tx(conn);
+    rowversion::lock(conn, recordversions::purchaseOrder(recordNumber), loadedVersion);
     conn.execute(QStringLiteral("UPDATE tbInvPOHeader SET PreparedBy = :c0, RequestedBy = :c1, "
                                 "CheckedBy = :c2, ApprovedBy = :c3, RecommendedBy = :c4 WHERE "
                                 "RecordNumber = :record"),
@@ -356,6 +358,7 @@ void saveSignatories(Connection &conn, qint64 recordNumber, const QStringList &c
                   {QStringLiteral("c3"), codes.value(3)},
                   {QStringLiteral("c4"), codes.value(4)},
                   {QStringLiteral("record"), recordNumber}});
+    tx.commit();
 }
 
 Recordset requisitionPurpose(Connection &conn, const QString &rivNumber)

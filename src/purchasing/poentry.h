@@ -157,8 +157,11 @@ enum class CancelOutcome {
 CancelOutcome cancelOrder(Connection &conn, qint64 recordNumber, const QDateTime &cancelDate,
                           const QString &employeeCode, std::optional<qint64> loadedVersion = {});
 
-// The five signatories of the order (prepared, requested, checked, approved, recommended by).
-void saveSignatories(Connection &conn, qint64 recordNumber, const QStringList &codes);
+// The five signatories of the order (prepared, requested, checked, approved, recommended by). With
+// the version the dialog loaded, an order changed at another workstation since throws
+// StaleRecordError and nothing is written.
+void saveSignatories(Connection &conn, qint64 recordNumber, const QStringList &codes,
+                     std::optional<qint64> loadedVersion = {});
 // The purpose and additional terms of the requisition of that number ("Purpose", "Terms2") and
 // its requisitioner ("UserID"); no row for an unknown number.
 Recordset requisitionPurpose(Connection &conn, const QString &rivNumber);

@@ -121,6 +121,21 @@ qint64 orderLine(Connection &conn, const QVariant &key)
         .toLongLong();
 }
 
+// The order's five signatories, all set to one code that tells the saves apart.
+void signOrderAs(Connection &conn, const QVariant &key, qint64 loaded, const char *code)
+{
+    saveSignatories(conn, key.toLongLong(), QStringList(5, s(code)), loaded);
+}
+
+QString signatoriesState(Connection &conn, const QVariant &key)
+{
+    return orderState(conn, key) +
+           rows(conn,
+                s("SELECT PreparedBy, ApprovedBy, RecommendedBy FROM tbInvPOHeader WHERE "
+                  "RecordNumber = :k"),
+                key);
+}
+
 // Receiving reports, returns, transfers and requisitions: each saved from a document as its
 // window builds it, with a quantity that tells the saves apart.
 qint64 receivingVersion(Connection &c, const QVariant &k)
@@ -515,6 +530,18 @@ const StaleCase kCases[] = {
          return orderState(c, k) +
                 rows(c, s("SELECT isPosted FROM tbInvPOHeader WHERE RecordNumber = :k"), k);
      }},
+    {"purchase order signatories set meanwhile",
+     [](Connection &c) { return QVariant(saveOrder(c, orderRequest(s("FIRST"))).RecordNumber); },
+     orderVersion,
+     [](Connection &c, const QVariant &k) { signOrderAs(c, k, orderVersion(c, k), "E2"); },
+     [](Connection &c, const QVariant &k, qint64 v) { signOrderAs(c, k, v, "E1"); },
+     signatoriesState},
+    {"purchase order signatories set after the order was edited",
+     [](Connection &c) { return QVariant(saveOrder(c, orderRequest(s("FIRST"))).RecordNumber); },
+     orderVersion,
+     [](Connection &c, const QVariant &k) { saveOrderAs(c, k, orderVersion(c, k), s("OTHER")); },
+     [](Connection &c, const QVariant &k, qint64 v) { signOrderAs(c, k, v, "E1"); },
+     signatoriesState},
     {"receiving report edited meanwhile",
      [](Connection &c) { return QVariant(saveReceivingAs(c, 0, 0, 5)); }, receivingVersion,
      [](Connection &c, const QVariant &k) {

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <memory>
+
 namespace
 {
 
@@ -355,6 +357,49 @@ TEST_F(OrderLineDialogTest, FreeGoodsOfAnOrderNoLongerOpenOrWithABadQuantityAreN
         EXPECT_TRUE(d.cmdOK_Click());
     });
     EXPECT_TRUE(w.HaveEntry);
+}
+
+// Free goods another workstation saved while the dialog was open are neither deleted nor
+// overwritten: the confirmation is refused and the dialog stays open; reopened, it saves.
+TEST_F(OrderLineDialogTest, FreeGoodsRewrittenElsewhereWhileOpenAreKept)
+{
+    const qint64 po = orderWithFreeGoods();
+    const std::unique_ptr<Connection> other = Connection::open(db.setting());
+    const auto otherRewrite = [&] {
+        ASSERT_TRUE(rewriteFreeGoods(*other, double(po), QStringLiteral("PO-0200"),
+                                     {{QStringLiteral("6"), QStringLiteral("3")}})
+                        .ok());
+    };
+    const QList<FreeRow> theOthers{{"6", 3, 150}};
+    const auto reopen = [&](const std::function<void(frmGraphCons &)> &script) {
+        frmGraphCons &w = dialog();
+        w.PORecordNumber = double(po);
+        w.PONumber = QStringLiteral("PO-0200");
+        open(w, script);
+    };
+    {
+        Answers answers;
+        reopen([&](frmGraphCons &d) {
+            otherRewrite();
+            // 6 is deleted here: the other workstation's 6 stays.
+            d.geFree->setRow(2);
+            d.cmdDelete_Click();
+            EXPECT_FALSE(d.cmdOK_Click());
+            EXPECT_TRUE(d.isVisible());
+        });
+        EXPECT_EQ(answers.texts,
+                  QStringList{"Purchase order PO-0200 was changed at another workstation since "
+                              "you opened it. Reopen it and enter your changes again."});
+    }
+    EXPECT_EQ(freeRows(po), theOthers);
+    EXPECT_EQ(conn().transactionDepth(), 0);
+
+    reopen([&](frmGraphCons &d) {
+        ASSERT_EQ(listed(*d.geFree->grid, 0), QStringList{"6"});
+        d.geFree->setTextMatrix(1, 2, QStringLiteral("4"));
+        EXPECT_TRUE(d.cmdOK_Click());
+    });
+    EXPECT_EQ(freeRows(po), (QList<FreeRow>{{"6", 4, 200}}));
 }
 
 TEST_F(OrderLineDialogTest, AFailureInTheMiddleOfTheRewriteLeavesTheOldFreeGoods)

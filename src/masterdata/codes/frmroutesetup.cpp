@@ -144,9 +144,15 @@ void RouteWindow::cmdSave_Click()
             return;
         }
         const QString code = txtCode->text() == QLatin1String("NEW") ? QString() : txtCode->text();
+        Connection &c = session().connection();
+        Transaction tx(c);
+        if (m_loadedVersion && !code.isEmpty())
+            if (const auto record = codeRecord(m_table, code, m_what))
+                rowversion::claim(c, *record, *m_loadedVersion);
         saveCodeRow(
-            session().connection(), m_table,
+            c, m_table,
             {code, name, chkActive->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
+        tx.commit();
         newEntry();
     });
 }
@@ -158,6 +164,7 @@ void RouteWindow::cmdClear_Click()
 
 void RouteWindow::newEntry()
 {
+    m_loadedVersion.reset();
     chkActive->setChecked(true);
     chkInactive->setChecked(false);
     cboShowActive->setChecked(true);
@@ -171,13 +178,23 @@ void RouteWindow::grdRoute_DblClick()
 {
     if (!grdRoute->isEnabled())
         return;
-    const int row = grdRoute->Row();
-    chkInactive->setVisible(true);
-    txtCode->setText(grdRoute->TextMatrix(row, 0));
-    txtRoute->setText(grdRoute->TextMatrix(row, 1));
-    const bool active = grdRoute->TextMatrix(row, 2) == QLatin1String("ACTIVE");
-    chkActive->setChecked(active);
-    chkInactive->setChecked(!active);
+    runHandler("grdRoute_DblClick", [this] {
+        // The row as stored now, not as the list read it: its version goes with what is shown.
+        const Recordset row =
+            codeRow(session().connection(), m_table, grdRoute->TextMatrix(grdRoute->Row(), 0));
+        if (row.isEOF()) {
+            Msg::critical(QStringLiteral("Error Loading Record..."));
+            LoadRouteList();
+            return;
+        }
+        m_loadedVersion = row.integer(rowversion::column());
+        chkInactive->setVisible(true);
+        txtCode->setText(row.text(QLatin1String(m_table.key)));
+        txtRoute->setText(row.text(QLatin1String(m_table.name)));
+        const bool active = row.text(QLatin1String(m_table.status)) != QLatin1String("0");
+        chkActive->setChecked(active);
+        chkInactive->setChecked(!active);
+    });
 }
 
 void RouteWindow::chkActive_Click()

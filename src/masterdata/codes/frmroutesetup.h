@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class FlexGrid;
 class QCheckBox;
@@ -17,7 +18,8 @@ class QRadioButton;
 // "0" retired): a new entry or the row double-clicked in the list, saved with Save, cleared
 // with Clear; the list shows the active or the retired rows. The routes of administration and
 // the delivery rounds are its two members. The code is never typed: a new row takes the next
-// code when it is saved.
+// code when it is saved. A double click reads the row again: its save is refused when another
+// workstation saved the row since.
 class RouteWindow : public QDialog
 {
     Q_OBJECT
@@ -66,6 +68,8 @@ private:
     const CodeTable &m_table;
     QString m_what;
     bool m_loaded = false;
+    // The version of the row being edited, read with it; none for a new entry.
+    std::optional<qint64> m_loadedVersion;
 };
 
 // The routes of administration the item master offers.

@@ -14,8 +14,8 @@ bool clsKit::Update()
         Transaction tx(c);
         const QString code = Code.trimmed();
         if (!code.isEmpty() && !codeRow(c, m_table, code).isEOF()) {
-            c.execute(QStringLiteral("UPDATE tbInvKit SET Kit = :name, Active = :status "
-                                     "WHERE KitID = :code"),
+            c.execute(QStringLiteral("UPDATE tbInvKit SET Kit = :name, Active = :status, "
+                                     "RowVersion = RowVersion + 1 WHERE KitID = :code"),
                       {{QStringLiteral("name"), Description},
                        {QStringLiteral("status"), Status},
                        {QStringLiteral("code"), code}});

@@ -10,9 +10,9 @@
 #include "masterdata/codes/coderecords.h"
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/locations/clssupplier.h"
+#include "platform/controls/boxvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
-#include "platform/controls/regional.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "pricing/discountcards.h"
@@ -30,6 +30,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace
 {
@@ -55,6 +57,21 @@ QLineEdit *box(QWidget *parent, const char *name, bool readOnly)
 QString shown(double value)
 {
     return QString::number(value, 'g', 15);
+}
+
+// A figure of the record, kept beside its text so that a save stores what was loaded.
+void showFigure(QLineEdit *box, double value)
+{
+    BoxValue::setNumber(box, value, QString());
+}
+
+// The box's figure as the save takes it: the loaded one while its text stands, else what was
+// typed; none for text that is no number.
+std::optional<double> figure(const QLineEdit *box)
+{
+    if (!BoxValue::typed(box->text()))
+        return std::nullopt;
+    return BoxValue::number(box);
 }
 
 } // namespace
@@ -299,11 +316,11 @@ bool frmCardDiscountedItems::LoadDiscountedItem(const QString &itemId)
         txtPacking->setText(rs.text(QStringLiteral("Packing")));
         txtProductClass->setText(rs.text(QStringLiteral("ItemClassificationName")));
         txtManufacturer->setText(rs.text(QStringLiteral("Manufacturer")));
-        txtMonths->setText(shown(rs.number(QStringLiteral("TimePeriod"))));
-        txtFDiscount->setText(shown(rs.number(QStringLiteral("FDiscount"))));
-        txtSDiscount->setText(shown(rs.number(QStringLiteral("SDiscount"))));
-        txtQuantity->setText(shown(rs.number(QStringLiteral("Quantity"))));
-        txtFixedPrice->setText(shown(rs.number(QStringLiteral("FixedPrice"))));
+        showFigure(txtMonths, rs.number(QStringLiteral("TimePeriod")));
+        showFigure(txtFDiscount, rs.number(QStringLiteral("FDiscount")));
+        showFigure(txtSDiscount, rs.number(QStringLiteral("SDiscount")));
+        showFigure(txtQuantity, rs.number(QStringLiteral("Quantity")));
+        showFigure(txtFixedPrice, rs.number(QStringLiteral("FixedPrice")));
         optStatus[rs.integer(QStringLiteral("ItemStatus")) == 0 ? 0 : 1]->setChecked(true);
     } catch (const AppError &e) {
         Msg::plain(e.text());
@@ -437,14 +454,13 @@ void frmCardDiscountedItems::cmdSave_Click()
                   {txtSDiscount, "Invalid discount...", false}};
     double values[5] = {};
     for (int i = 0; i < 5; ++i) {
-        double v = 0;
-        if (!Regional::isNumber(checks[i].box->text(), &v) || v < 0 ||
-            (checks[i].nonZero && v == 0)) {
+        const std::optional<double> v = figure(checks[i].box);
+        if (!v || *v < 0 || (checks[i].nonZero && *v == 0)) {
             Msg::information(QLatin1String(checks[i].message), QStringLiteral("MESSAGE"));
             checks[i].box->setFocus();
             return;
         }
-        values[i] = v;
+        values[i] = *v;
     }
     if (txtCode->text().trimmed().isEmpty())
         return;

@@ -5,6 +5,8 @@
 #include "core/hospital.h"
 #include "core/numbers.h"
 #include "core/session.h"
+#include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/messageservice.h"
 #include "pricing/pricetables.h"
@@ -117,7 +119,13 @@ void frmSocializeRoomRates::txtEntry_Enter()
         txtEntry->hide();
         return;
     }
-    grdRoomRates->setTextMatrix(row, grdRoomRates->Col(), txtEntry->text());
+    // The box takes digits and a point whatever the workstation's formats: the rate is kept as
+    // read beside its text, so that the save never reads it in the workstation's form.
+    const QString text = txtEntry->text();
+    if (const std::optional<double> rate = BoxValue::typed(text))
+        CellValue::set(*grdRoomRates, row, grdRoomRates->Col(), *rate, text);
+    else
+        grdRoomRates->setTextMatrix(row, grdRoomRates->Col(), text);
     if (row + 1 >= grdRoomRates->Rows()) {
         txtEntry->hide();
         return;
@@ -150,19 +158,22 @@ void frmSocializeRoomRates::cmdSave_Click()
         if (g.Rows() < 2 || g.TextMatrix(1, 1).isEmpty())
             return;
         for (int r = 1; r < g.Rows(); ++r)
-            if (NumVal(g.TextMatrix(r, 3)) == 0) {
+            if (CellValue::number(g, r, 3) == 0) {
                 if (!Msg::yesNo(QStringLiteral("Some Room Rates are set to zero. Proceed?")))
                     return;
                 break;
             }
         QList<RoomClassMarkup> rates;
         for (int r = 1; r < g.Rows(); ++r) {
-            const RoomClassMarkup typed{g.TextMatrix(r, 1), g.TextMatrix(r, 3),
-                                        m_hmo ? g.TextMatrix(r, 4) : QString(), std::nullopt};
+            const QString rate = g.TextMatrix(r, 3);
+            const QString hmoRate = m_hmo ? g.TextMatrix(r, 4) : QString();
+            const RoomClassMarkup typed{g.TextMatrix(r, 1), CellValue::numberIn(g, r, 3),
+                                        m_hmo ? CellValue::numberIn(g, r, 4) : std::nullopt,
+                                        std::nullopt};
             const auto loaded = m_loadedRates.constFind(typed.roomClassId.trimmed());
             if (loaded == m_loadedRates.cend()) {
                 rates << typed;
-            } else if (loaded->rate != typed.rate || loaded->hmoRate != typed.hmoRate) {
+            } else if (loaded->rate != rate || loaded->hmoRate != hmoRate) {
                 rates << typed;
                 rates.last().loadedVersion = loaded->version;
             }

@@ -6,6 +6,8 @@
 #include "core/session.h"
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/locations/clslocation.h"
+#include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/ctlgrid.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
@@ -25,7 +27,6 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <functional>
 
 namespace
 {
@@ -45,11 +46,12 @@ QString formatted(double value)
 
 // The first row whose price is not above 0 is named; rows run top to bottom, in-patient before
 // out-patient.
-bool pricesValid(int rows, const std::function<QString(int, int)> &text, int inCol, int nameCol)
+bool pricesValid(const FlexGrid &grid, int inCol, int nameCol)
 {
-    for (int r = 1; r < rows; ++r)
+    const auto text = [&](int r, int c) { return grid.TextMatrix(r, c); };
+    for (int r = 1; r < grid.Rows(); ++r)
         for (int c : {inCol, inCol + 1})
-            if (NumVal(text(r, c)) <= 0) {
+            if (CellValue::number(grid, r, c) <= 0) {
                 Msg::information((c == inCol ? QStringLiteral("The selling price IN (")
                                              : QStringLiteral("The selling price OUT (")) +
                                  text(r, c) + QStringLiteral(") for ") + text(r, nameCol) +
@@ -244,12 +246,21 @@ void frmSocializeSellingPrices::load_RegularRates(bool recompute, bool pharmacy)
             g.setRows(g.Rows() + 1);
         g.SetText(n, 1, rs.text(QStringLiteral("RoomClassID")));
         g.SetText(n, 2, rs.text(QStringLiteral("RoomClass")));
-        g.SetText(n, 3, formatted(rs.number(QStringLiteral("ListCost"))));
-        g.SetText(n, 4, formatted(rs.number(QStringLiteral("AverageCost"))));
-        g.SetText(n, 5, QString::number(rs.number(QStringLiteral("roomratemarkup"))));
-        g.SetText(n, 6, QString::number(rs.number(QStringLiteral("roomratemarkup2"))));
-        g.SetText(n, 7, formatted(rs.number(QStringLiteral("SellingPriceIn"))));
-        g.SetText(n, 8, formatted(rs.number(QStringLiteral("SellingPriceOut"))));
+        const struct {
+            int col;
+            const char *field;
+            bool money;
+        } figures[] = {{3, "ListCost", true},        {4, "AverageCost", true},
+                       {5, "roomratemarkup", false}, {6, "roomratemarkup2", false},
+                       {7, "SellingPriceIn", true},  {8, "SellingPriceOut", true}};
+        for (const auto &f : figures) {
+            const double value = rs.number(QLatin1String(f.field));
+            g.SetText(n, f.col, f.money ? formatted(value) : QString::number(value));
+            // Stored prices keep every decimal beside the two they show, so that saving them
+            // again stores them as they were; a recomputed proposal is taken as shown.
+            if (!recompute && !rs.isNull(QLatin1String(f.field)))
+                CellValue::set(*g.grdGrid, n, f.col, value, g.GetText(n, f.col));
+        }
     }
 }
 
@@ -276,14 +287,12 @@ void frmSocializeSellingPrices::cmdAuto_Click()
 
 bool frmSocializeSellingPrices::ValidateSellingPrices()
 {
-    return pricesValid(
-        grdRates->Rows(), [this](int r, int c) { return grdRates->GetText(r, c); }, 7, 2);
+    return pricesValid(*grdRates->grdGrid, 7, 2);
 }
 
 bool frmSocializeSellingPrices::ValidateHMOSellingPrices()
 {
-    return pricesValid(
-        grdHMORates->Rows(), [this](int r, int c) { return grdHMORates->TextMatrix(r, c); }, 6, 2);
+    return pricesValid(*grdHMORates, 6, 2);
 }
 
 void frmSocializeSellingPrices::cmdSave_Click()
@@ -295,11 +304,15 @@ void frmSocializeSellingPrices::cmdSave_Click()
         if (g.GetText(1, 1).isEmpty())
             return;
         QList<RoomClassPrice> prices;
+        const FlexGrid &cells = *g.grdGrid;
         for (int r = 1; r < g.Rows(); ++r)
-            prices << RoomClassPrice{g.GetText(r, 1),         NumVal(g.GetText(r, 3)),
-                                     NumVal(g.GetText(r, 4)), NumVal(g.GetText(r, 5)),
-                                     NumVal(g.GetText(r, 6)), NumVal(g.GetText(r, 7)),
-                                     NumVal(g.GetText(r, 8))};
+            prices << RoomClassPrice{g.GetText(r, 1),
+                                     CellValue::number(cells, r, 3),
+                                     CellValue::number(cells, r, 4),
+                                     CellValue::number(cells, r, 5),
+                                     CellValue::number(cells, r, 6),
+                                     CellValue::number(cells, r, 7),
+                                     CellValue::number(cells, r, 8)};
         m_regularVersion = saveRoomClassPrices(session().connection(), false, LocationID, ItemID,
                                                prices, session().employeeCode(), m_regularVersion);
         Msg::information(QStringLiteral("DONE."));
@@ -316,10 +329,9 @@ void frmSocializeSellingPrices::chkAllHMORates_Click()
             const int costCol = hospital().isListCost ? 3 : 4;
             for (int r = 1; r < g.Rows(); ++r) {
                 const double price =
-                    Val(g.TextMatrix(r, costCol)) * (Val(g.TextMatrix(r, 5)) / 100 + 1);
-                const QString text = QString::number(price, 'g', 15);
-                g.setTextMatrix(r, 6, text);
-                g.setTextMatrix(r, 7, text);
+                    CellValue::number(g, r, costCol) * (CellValue::number(g, r, 5) / 100 + 1);
+                CellValue::set(g, r, 6, price);
+                CellValue::set(g, r, 7, price);
             }
             return;
         }
@@ -361,7 +373,13 @@ void frmSocializeSellingPrices::txtEntry_2_Enter()
         txtEntry_2->hide();
         return;
     }
-    g.setTextMatrix(row, g.Col(), txtEntry_2->text());
+    // The box takes digits and a point whatever the workstation's formats: the price is kept as
+    // read beside its text, so that the save never reads it in the workstation's form.
+    const QString text = txtEntry_2->text();
+    if (const std::optional<double> price = BoxValue::typed(text))
+        CellValue::set(g, row, g.Col(), *price, text);
+    else
+        g.setTextMatrix(row, g.Col(), text);
     if (g.Col() == 6) {
         g.setCol(7);
     } else if (row + 1 < g.Rows()) {
@@ -401,12 +419,12 @@ void frmSocializeSellingPrices::cmdSave_HMO_Click()
         QList<RoomClassPrice> prices;
         for (int r = 1; r < g.Rows(); ++r)
             prices << RoomClassPrice{g.TextMatrix(r, 1),
-                                     NumVal(g.TextMatrix(r, 3)),
-                                     NumVal(g.TextMatrix(r, 4)),
-                                     NumVal(g.TextMatrix(r, 5)),
+                                     CellValue::number(g, r, 3),
+                                     CellValue::number(g, r, 4),
+                                     CellValue::number(g, r, 5),
                                      0,
-                                     NumVal(g.TextMatrix(r, 6)),
-                                     NumVal(g.TextMatrix(r, 7))};
+                                     CellValue::number(g, r, 6),
+                                     CellValue::number(g, r, 7)};
         m_hmoVersion = saveRoomClassPrices(session().connection(), true, LocationID, ItemID, prices,
                                            session().employeeCode(), m_hmoVersion);
         Msg::information(QStringLiteral("DONE."));

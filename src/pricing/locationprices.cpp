@@ -110,12 +110,14 @@ void computeSellingPrices(Connection &conn, PriceList list, const QString &locat
                      QString(filter).replace(QStringLiteral("I."), QString()),
                  where);
     for (Recordset r = rs; !r.isEOF(); r.MoveNext()) {
-        const CostBasis basis{h.isListCost,
-                              h.IsCanConvert,
-                              r.number(QStringLiteral("UseListCost")) != 0,
-                              r.text(QStringLiteral("ListCost")),
-                              r.text(QStringLiteral("AverageCost")),
-                              r.text(QStringLiteral("Packing"))};
+        // The stored figures themselves: read back from texts, they would be taken in the
+        // workstation's number format.
+        const CostFigures basis{h.isListCost,
+                                h.IsCanConvert,
+                                r.number(QStringLiteral("UseListCost")) != 0,
+                                r.number(QStringLiteral("ListCost")),
+                                r.number(QStringLiteral("AverageCost")),
+                                r.number(QStringLiteral("Packing"))};
         const std::optional<double> cost = markupCost(basis);
         if (!cost)
             continue;

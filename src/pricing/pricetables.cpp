@@ -14,10 +14,9 @@ namespace
 // at its start serves.
 constexpr qint64 kPriceRangeLock = 0x5A505247LL << 8;
 
-QVariant rateValue(const QString &typed)
+QVariant rateValue(std::optional<double> rate)
 {
-    const QString t = typed.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(NumVal(t));
+    return rate ? QVariant(*rate) : QVariant();
 }
 
 } // namespace

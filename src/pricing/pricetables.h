@@ -62,8 +62,8 @@ QHash<QString, qint64> roomClassVersions(Connection &conn);
 
 struct RoomClassMarkup {
     QString roomClassId;
-    // As typed; empty text stores no rate.
-    QString rate, hmoRate;
+    // None stores no rate.
+    std::optional<double> rate, hmoRate;
     // The version the window read with the room class.
     std::optional<qint64> loadedVersion;
 };

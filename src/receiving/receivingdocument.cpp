@@ -26,6 +26,11 @@ QString s(const char *text)
 // The advisory lock under which new receiving reports take their record numbers.
 constexpr qint64 kNumberingLock = 0x5A4552520017LL;
 
+// PostgreSQL: set by the first statement of a save or posting, so that its keyed statements
+// are planned once per session instead of anew on each of their first five runs (the server
+// turns to the same generic plans after those anyway). Ends with the transaction.
+const QString kGenericPlans = s("set_config('plan_cache_mode', 'force_generic_plan', true)");
+
 const QString kSaveSource = s("prjStockroom.frmPurchaseRecording.SaveData");
 const QString kPostSource = s("prjStockroom.frmRRHeader.UpdateZevororoz");
 
@@ -311,7 +316,8 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         // Two workstations saving new reports at once take their numbers one after the other
         // (SQLite's transactions already hold the write lock).
         if (conn.isPostgres())
-            conn.execute(s("SELECT pg_advisory_xact_lock(:key)"), {{s("key"), kNumberingLock}});
+            conn.execute(s("SELECT pg_advisory_xact_lock(:key), ") + kGenericPlans,
+                         {{s("key"), kNumberingLock}});
         const QString multi = doc.MultiplePO ? nextMultiPONumber(conn) : QString();
         if (doc.MultiplePO) {
             doc.RIVNumber.clear();
@@ -663,7 +669,8 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
           "TransDate, SummaryCode, CorrectionEntry, TransNum, "
           "SupplierID, PORecordNumber, (SELECT l.isPharmaceutical FROM tbInvLocation l WHERE "
           "l.LocationID = tbInvRRHeader.LocationID) AS isPharmaceutical, (SELECT l.isVATABLE "
-          "FROM tbInvLocation l WHERE l.LocationID = tbInvRRHeader.LocationID) AS isVATABLE"),
+          "FROM tbInvLocation l WHERE l.LocationID = tbInvRRHeader.LocationID) AS isVATABLE") +
+            (conn.isPostgres() ? s(", ") + kGenericPlans : QString()),
         {{s("r"), recordNumber}});
     if (h.isEOF() || !h.text(s("Status")).trimmed().isEmpty()) {
         tx.commit();

@@ -216,8 +216,7 @@ void frmReverseTransaction::cmdSave_Click()
             Hourglass busy;
             reversePostedTransaction(
                 session().connection(), record, session().employeeCode(), cboLocation->Tag,
-                MSHPostedTransaction->TextMatrix(MSHPostedTransaction->Row(), 5),
-                QDateTime::currentDateTime());
+                MSHPostedTransaction->TextMatrix(MSHPostedTransaction->Row(), 5));
         }
         p.line(130);
         loadPostedTrans();

@@ -405,12 +405,15 @@ Recordset listPostedItems(Connection &conn, qint64 recordNumber)
 }
 
 void reversePostedTransaction(Connection &conn, qint64 recordNumber, const QString &userId,
-                              const QString &source, const QString &target, const QDateTime &when)
+                              const QString &source, const QString &target)
 {
     Transaction tx(conn);
     QString status;
     if (!lockTransfer(conn, recordNumber, &status) || status != QLatin1String("P"))
         throw AppError(AppError::ErrorBase, kSource, s("The transfer is not posted."));
+    // Dated by the server, whatever this workstation's clock says, and after the lock, so that
+    // the reversal never precedes a movement it waited for.
+    const QDateTime when = StockLedger::serverMoment(conn);
     const Recordset h = conn.query(s("SELECT TransNum, LocationID, TargetLocationID FROM "
                                      "tbInvWithdrawHeader WHERE RecordNumber = :r"),
                                    {{s("r"), recordNumber}});
@@ -883,8 +886,7 @@ void registerTransfersProcedures()
         {s("@RecordNumber"), s("@UserID"), s("@LocationID"), s("@TargetLocationID")},
         [=](ProcedureCall &c) {
             reversePostedTransaction(c.conn, record(c, "RecordNumber"), c.text(s("UserID")),
-                                     c.text(s("LocationID")), c.text(s("TargetLocationID")),
-                                     QDateTime::currentDateTime());
+                                     c.text(s("LocationID")), c.text(s("TargetLocationID")));
             return Recordset();
         });
     ProcedureRegistry::add(s("sp_Inv_WDNumber"), {s("@RecordNumber")}, [](ProcedureCall &c) {

@@ -104,10 +104,10 @@ Recordset listPostedTransactions(Connection &conn, const QString &location,
 Recordset listPostedItems(Connection &conn, qint64 recordNumber);
 // sp_Inv_ReveresedPostedTransaction: undoes a posted transfer in one transaction: the opposite
 // movements of every line ("RT" back into the source, "WD" out of the target; converted lines
-// by their conversion rows), then status "R". Throws AppError when the document is not posted
-// or its locations are not the ones given.
+// by their conversion rows), dated by the server's clock, then status "R". Throws AppError when
+// the document is not posted or its locations are not the ones given.
 void reversePostedTransaction(Connection &conn, qint64 recordNumber, const QString &userId,
-                              const QString &source, const QString &target, const QDateTime &when);
+                              const QString &source, const QString &target);
 
 // sp_Inv_Load_WithdrawalDetails: a saved transfer's lines in document order, in the entry
 // grid's column order: Code, Description (name and description), Quantity, UnitCost, TotalCost,

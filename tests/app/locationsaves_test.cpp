@@ -7,6 +7,7 @@
 #include "masterdata/locations/frmbuildlocation.h"
 #include "platform/forms/windowregistry.h"
 #include "support/corefixtures.h"
+#include "support/openwindow.h"
 #include "support/recordedmessages.h"
 
 #include <QLineEdit>
@@ -25,11 +26,7 @@ protected:
     }
     template <class Window> Window &open(const char *name)
     {
-        QWidget *w = WindowRegistry::instance(QLatin1String(name));
-        WindowRegistry::setPropertyIfDeclared(w, "ActiveConnection", QVariant::fromValue(&conn()));
-        WindowRegistry::showModeless(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return *qobject_cast<Window *>(w);
+        return openRegisteredWindow<Window>(QLatin1String(name), conn());
     }
 };
 

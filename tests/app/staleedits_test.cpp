@@ -476,7 +476,8 @@ qint64 wardVersion(Connection &c, const QVariant &k)
 
 void saveWardAs(Connection &c, const QVariant &k, qint64 loaded, const char *rate)
 {
-    saveRoomClassRates(c, {{k.toString(), s(rate), s(rate), loaded}}, true, s("E1"));
+    const double value = s(rate).toDouble();
+    saveRoomClassRates(c, {{k.toString(), value, value, loaded}}, true, s("E1"));
 }
 
 qint64 discountVersion(Connection &c, const QVariant &k)

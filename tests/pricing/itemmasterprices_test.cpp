@@ -11,6 +11,7 @@
 #include "platform/forms/windowregistry.h"
 #include "reporting/engine/registration.h"
 #include "support/corefixtures.h"
+#include "support/openwindow.h"
 #include "support/scriptedmessages.h"
 
 #include <QLineEdit>
@@ -50,11 +51,7 @@ protected:
     }
     frmBuildProduct &openItem(const QString &code)
     {
-        QWidget *w = WindowRegistry::instance(QStringLiteral("frmBuildProduct"));
-        WindowRegistry::setProperty(w, "ActiveConnection", QVariant::fromValue(&conn()));
-        WindowRegistry::showModeless(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        auto &f = *qobject_cast<frmBuildProduct *>(w);
+        auto &f = openRegisteredWindow<frmBuildProduct>(QStringLiteral("frmBuildProduct"), conn());
         f.txtSearch->setText(code);
         QTest::keyClick(f.txtSearch, Qt::Key_Return);
         f.cmdOptions_Click(1);

@@ -589,9 +589,9 @@ TEST_F(RoomClassWindowsTest, SavesThatFailHalfWayLeaveTheRowsAsTheyWere)
 
     EXPECT_THROW(saveRangeRates(conn(), 1, id, {{QStringLiteral("A"), 20, 0}}, QStringLiteral("U")),
                  DbError);
-    EXPECT_THROW(saveRoomClassRates(conn(), {{QStringLiteral("A"), QStringLiteral("50"), {}}},
-                                    false, QStringLiteral("U")),
-                 DbError);
+    EXPECT_THROW(
+        saveRoomClassRates(conn(), {{QStringLiteral("A"), 50, {}}}, false, QStringLiteral("U")),
+        DbError);
     EXPECT_THROW(saveRoomClassPrices(conn(), false, QStringLiteral("PH"), QStringLiteral("I1"),
                                      {{QStringLiteral("A"), 1, 1, 1, 0, 9, 9}},
                                      QStringLiteral("U")),

@@ -313,6 +313,32 @@ TEST_F(ReceivingTest, PostingIssuesTheSameFewStatementsPerLine)
     EXPECT_DOUBLE_EQ(master("AverageCost", "D").toDouble(), 1);
 }
 
+// On PostgreSQL saving and posting ask for the server's generic plans for their own
+// transaction (a caller's too) and leave the session's planning as it was after it ends.
+TEST_F(ReceivingTest, GenericPlansLastOnlyForTheSavesAndPostingsTransaction)
+{
+    if (!c().isPostgres())
+        GTEST_SKIP() << "PostgreSQL's planning";
+    const auto mode = [this] { return c().scalar(s("SHOW plan_cache_mode")).toString(); };
+    const QString before = mode();
+    ASSERT_NE(before, s("force_generic_plan"));
+    {
+        Transaction tx(c());
+        save(receipt());
+        EXPECT_EQ(mode(), s("force_generic_plan"));
+    }
+    EXPECT_EQ(mode(), before);
+    const qint64 r = save(receipt());
+    EXPECT_EQ(mode(), before);
+    {
+        Transaction tx(c());
+        EXPECT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
+        EXPECT_EQ(mode(), s("force_generic_plan"));
+        tx.commit();
+    }
+    EXPECT_EQ(mode(), before);
+}
+
 // A long report's lines are stored several by one statement: each keeps its own values.
 TEST_F(ReceivingTest, EveryLineOfALongReportIsStoredWithItsValues)
 {

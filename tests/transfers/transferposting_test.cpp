@@ -505,14 +505,13 @@ TEST_F(TransferTest, ReversalUndoesAPostedTransfer)
     EXPECT_EQ(listPostedItems(c(), r).RecordCount(), 2);
     c().execute(s("DELETE FROM tbInvStockCard"));
 
-    EXPECT_ANY_THROW(reversePostedTransaction(c(), r, s("E4"), s("05"), s("19"), kDocDate));
-    const QDateTime when = kDocDate.addDays(1);
-    reversePostedTransaction(c(), r, s("E4"), s("19"), s("05"), when);
+    EXPECT_ANY_THROW(reversePostedTransaction(c(), r, s("E4"), s("05"), s("19")));
+    reversePostedTransaction(c(), r, s("E4"), s("19"), s("05"));
     EXPECT_EQ(card(), (QStringList{"05 B2 WD 5 0 W-8 19", "19 B2 RT 5 50 W-8 05",
                                    "05 P1 WD 20 0 W-8 19", "19 A1 RT 2 100 W-8 05"}));
     EXPECT_EQ(header(r, "Status"), s("R"));
     EXPECT_EQ(listPostedTransactions(c(), s("19"), kDocDate, QString()).RecordCount(), 0);
-    EXPECT_ANY_THROW(reversePostedTransaction(c(), r, s("E4"), s("19"), s("05"), when));
+    EXPECT_ANY_THROW(reversePostedTransaction(c(), r, s("E4"), s("19"), s("05")));
     EXPECT_EQ(card().size(), 4);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/reports/reportexport.h"
 #include "reporting/engine/printouts.h"
 #include "reporting/engine/reportengine.h"
+#include "support/fixedclock.h"
 #include "support/loggedin.h"
 #include "support/scriptedmessages.h"
 #include "transfers/frmprintmris.h"
@@ -116,6 +117,47 @@ TEST_F(TransferWindowTest, ReversalWindowReversesTheChosenTransfer)
         msgs.expect(MsgIcon::Information, s("Please select a transaction to reverse."),
                     Msg::programTitle());
         w.cmdSave->click();
+    }
+}
+
+// The reversal's movements are dated by the server's clock, whatever the workstation's says.
+// A SQLite database's server is the workstation, whose clock is stopped here 100 days ahead of
+// the machine's; a PostgreSQL server's local time is moved hours away from the machine's.
+TEST_F(TransferWindowTest, ReversalIsDatedByTheServersClock)
+{
+    const FixedClock workstation(QDateTime(QDate::currentDate().addDays(100), QTime(10, 15)));
+    if (conn().isPostgres()) {
+        int hours = QDateTime::currentDateTime().offsetFromUtc() / 3600 + 6;
+        if (hours > 12)
+            hours -= 24;
+        // The zone names count hours west of Greenwich.
+        conn().query(
+            s("SELECT set_config('TimeZone', :zone, false)"),
+            {{s("zone"), s("Etc/GMT%1%2").arg(hours > 0 ? s("-") : s("+")).arg(qAbs(hours))}});
+    }
+    const auto serverNow = [this] {
+        return dbvalue::toDateTime(conn().scalar(s("SELECT GETDATE()")));
+    };
+    const QDateTime from = serverNow().addSecs(-1);
+    ASSERT_GT(qAbs(from.secsTo(QDateTime::currentDateTime())), 3600);
+    frmReverseTransaction w;
+    w.show();
+    ASSERT_EQ(w.MSHPostedTransaction->Rows(), 2);
+    session().CurrentUser->checkusersettings = true;
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::None, s("Are you sure you want to reverese this transaction?"),
+                    Msg::programTitle(), MsgAnswer::Yes);
+        w.cmdSave->click();
+    }
+    const QDateTime to = serverNow().addSecs(1);
+    const Recordset rows = conn().query(
+        s("SELECT TransDate FROM tbInvStockCard WHERE RefNum = 'W-77' AND ((LocationID = '1' "
+          "AND SummaryCode = 'RT') OR (LocationID = '2' AND SummaryCode = 'WD'))"));
+    ASSERT_EQ(rows.RecordCount(), 4);
+    for (const QVariantList &row : rows.rows()) {
+        const QDateTime at = dbvalue::toDateTime(row[0]);
+        EXPECT_TRUE(at >= from && at <= to) << at.toString(Qt::ISODate).toStdString();
     }
 }
 

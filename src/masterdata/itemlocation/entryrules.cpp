@@ -28,12 +28,19 @@ std::optional<QString> wholeStockLevel(const QString &text)
 namespace
 {
 
-double listCostPerPiece(const CostBasis &basis, double packingWhenNotNumeric)
+// The boxes' texts read as the workstation writes numbers.
+CostFigures figuresOf(const CostBasis &basis)
 {
-    double cost = NumVal(basis.listCost);
-    if (!basis.canConvert) {
-        const double packing = isNumericText(basis.packing) ? std::round(NumVal(basis.packing))
-                                                            : packingWhenNotNumeric;
+    return {basis.isListCost,           basis.canConvert,
+            basis.locationUsesListCost, NumVal(basis.listCost),
+            NumVal(basis.averageCost),  isNumericText(basis.packing) ? NumVal(basis.packing) : 0};
+}
+
+double listCostPerPiece(const CostFigures &f)
+{
+    double cost = f.listCost;
+    if (!f.canConvert) {
+        const double packing = std::round(f.packing);
         // A packing of 0 would give no usable cost: the list cost then stands as it is.
         if (packing != 0)
             cost /= packing;
@@ -45,25 +52,30 @@ double listCostPerPiece(const CostBasis &basis, double packingWhenNotNumeric)
 
 std::optional<double> markupCost(const CostBasis &basis)
 {
+    return markupCost(figuresOf(basis));
+}
+
+std::optional<double> markupCost(const CostFigures &f)
+{
     double cost = 0;
-    if (basis.isListCost) {
-        cost = listCostPerPiece(basis, 1);
+    if (f.isListCost) {
+        cost = listCostPerPiece(f);
     } else {
-        cost = NumVal(basis.averageCost);
+        cost = f.averageCost;
         if (cost == 0)
             return std::nullopt;
     }
-    if (basis.locationUsesListCost)
-        cost = NumVal(basis.listCost);
+    if (f.locationUsesListCost)
+        cost = f.listCost;
     return cost;
 }
 
 double specialMarkupCost(const CostBasis &basis)
 {
-    if (basis.isListCost)
-        return listCostPerPiece(basis, 0);
-    const double average = NumVal(basis.averageCost);
-    return average != 0 ? average : NumVal(basis.listCost);
+    const CostFigures f = figuresOf(basis);
+    if (f.isListCost)
+        return listCostPerPiece(f);
+    return f.averageCost != 0 ? f.averageCost : f.listCost;
 }
 
 QString markupPriceText(double cost, double markup, double rounding, bool addVat,

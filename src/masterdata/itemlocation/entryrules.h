@@ -28,11 +28,22 @@ struct CostBasis {
     QString packing;
 };
 
+// The same figures as stored numbers; a packing of 0 stands for one that is no number.
+struct CostFigures {
+    bool isListCost = false;
+    bool canConvert = false;
+    bool locationUsesListCost = false;
+    double listCost = 0;
+    double averageCost = 0;
+    double packing = 0;
+};
+
 // The in-patient and out-patient mark-ups' cost: the list cost (per piece unless conversion is
 // on) or the average cost; a location that uses the list cost takes it whole. Nothing when the
 // average cost is the basis and is 0 ("Average Cost is required for computing selling price.").
-// A packing of 0 leaves the list cost undivided.
+// A packing of 0 (or no number) leaves the list cost undivided.
 std::optional<double> markupCost(const CostBasis &basis);
+std::optional<double> markupCost(const CostFigures &figures);
 
 // The VA and HMO mark-ups' cost: as markupCost without the location's rule, and the list cost
 // when the average cost is 0.

@@ -7,6 +7,7 @@
 #include "printers.h"
 #include "support/corefixtures.h"
 #include "support/gridtext.h"
+#include "support/openwindow.h"
 #include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
@@ -42,13 +43,7 @@ protected:
     // The window as the menu opens it: given the connection, shown and active.
     template <class Window> Window &open(const char *name)
     {
-        QWidget *w = WindowRegistry::instance(QLatin1String(name));
-        WindowRegistry::setPropertyIfDeclared(w, "ActiveConnection", QVariant::fromValue(&conn()));
-        WindowRegistry::showModeless(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        auto *window = qobject_cast<Window *>(w);
-        EXPECT_NE(window, nullptr) << name;
-        return *window;
+        return openRegisteredWindow<Window>(QLatin1String(name), conn());
     }
 
     static QStringList headings(const FlexGrid &grid)

@@ -16,6 +16,7 @@
 #include "reporting/engine/reportengine.h"
 #include "support/corefixtures.h"
 #include "support/longwork.h"
+#include "support/openwindow.h"
 #include "support/recordedmessages.h"
 #include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
@@ -82,11 +83,8 @@ protected:
     frmBuildProductDept &open()
     {
         RecordedMessages quiet;
-        QWidget *w = WindowRegistry::instance(QStringLiteral("frmBuildProductDept"));
-        WindowRegistry::setPropertyIfDeclared(w, "ActiveConnection", QVariant::fromValue(&conn()));
-        WindowRegistry::showModeless(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        auto &window = *qobject_cast<frmBuildProductDept *>(w);
+        auto &window = openRegisteredWindow<frmBuildProductDept>(
+            QStringLiteral("frmBuildProductDept"), conn());
         window.cboLocation->setEditText(QStringLiteral("OPERATING ROOM"));
         EXPECT_EQ(window.cboLocation->Tag, "5");
         return window;

@@ -15,6 +15,7 @@
 #include "reporting/engine/registration.h"
 #include "reporting/engine/reportengine.h"
 #include "support/corefixtures.h"
+#include "support/openwindow.h"
 #include "support/reportviewers.h"
 
 #include <QLineEdit>
@@ -50,11 +51,7 @@ protected:
     }
     frmBuildProduct &open()
     {
-        QWidget *w = WindowRegistry::instance(QStringLiteral("frmBuildProduct"));
-        WindowRegistry::setProperty(w, "ActiveConnection", QVariant::fromValue(&conn()));
-        WindowRegistry::showModeless(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return *qobject_cast<frmBuildProduct *>(w);
+        return openRegisteredWindow<frmBuildProduct>(QStringLiteral("frmBuildProduct"), conn());
     }
     // The details page of an item, as EDIT on its list row shows it.
     frmBuildProduct &openItem(const QString &code)

@@ -5,6 +5,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/windowregistry.h"
 #include "support/corefixtures.h"
+#include "support/openwindow.h"
 #include "support/recordedmessages.h"
 #include "support/storedrows.h"
 
@@ -41,11 +42,7 @@ protected:
     }
     template <class Window> Window &open(const char *name)
     {
-        QWidget *w = WindowRegistry::instance(QLatin1String(name));
-        WindowRegistry::setPropertyIfDeclared(w, "ActiveConnection", QVariant::fromValue(&conn()));
-        WindowRegistry::showModeless(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return *qobject_cast<Window *>(w);
+        return openRegisteredWindow<Window>(QLatin1String(name), conn());
     }
     // Opens the edit page of the listed row of that code, as Edit does.
     static void edit(CodeTableWindow &w, const QString &code)

@@ -16,6 +16,7 @@
 #include "platform/reports/report.h"
 #include "reporting/engine/reportengine.h"
 #include "support/corefixtures.h"
+#include "support/openwindow.h"
 #include "support/recordedmessages.h"
 #include "support/reportviewers.h"
 
@@ -62,11 +63,7 @@ protected:
     }
     template <class Window = frmBuildLocation> Window &open(const char *name = "frmBuildLocation")
     {
-        QWidget *w = WindowRegistry::instance(QLatin1String(name));
-        WindowRegistry::setPropertyIfDeclared(w, "ActiveConnection", QVariant::fromValue(&conn()));
-        WindowRegistry::showModeless(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return *qobject_cast<Window *>(w);
+        return openRegisteredWindow<Window>(QLatin1String(name), conn());
     }
     // Opens the edit page for the listed row of that code, as Edit does.
     void edit(CodeTableWindow &w, const QString &code)

@@ -400,6 +400,9 @@ void frmOptions::showEvent(QShowEvent *event)
 void frmOptions::Form_Load()
 {
     Connection &conn = session().connection();
+    // Read before the officers are: a change stored in between then makes a save of that
+    // field refuse, rather than overwrite it.
+    m_stored = systemsettings::read(conn);
     const Workstation &ws = workstation();
     txtLocalServer->setText(ws.LocalServer);
     LoadUserLocations(conn, *cboLocation, false, true, true, false, false);
@@ -423,30 +426,21 @@ void frmOptions::Form_Load()
     lblVO->setText(officers.ValidatingOfficer);
 
     frmOthers->setVisible(merovanShown());
-    if (merovanShown()) {
-        if (const auto markup = merovanMarkup(conn))
-            txtMEROVAN->setText(numberText(*markup));
-    }
-
-    const Recordset row = hospitalInfoRow(conn);
-    if (!row.isEOF()) {
-        txtDelivery->setText(numberText(row.number(QStringLiteral("POMonthsToDeliver"))));
-        txtSSL->setText(numberText(row.number(QStringLiteral("SSL"))));
-        txtNumofMonth->setText(numberText(row.number(QStringLiteral("NumOfMonths"))));
-        txtForOrderRounding->setText(numberText(row.number(QStringLiteral("ForOrderRounding"))));
-        if (row.flag(QStringLiteral("isListCost")))
-            optListCost->setChecked(true);
-        (row.flag(QStringLiteral("MinimumOrAverage")) ? optMSL : optAC)->setChecked(true);
-        chkCanConvert->setChecked(row.flag(QStringLiteral("IsCanConvert")));
-        txtDOHUserName->setText(row.text(QStringLiteral("DOHUserName")));
-        txtDOHPassword->setText(row.text(QStringLiteral("DOHPassword")));
-        txtPostingDateInterval->setText(row.text(QStringLiteral("PostingDateInterval")));
-    }
-
-    if (const auto vatIn = switchSetting(conn, QStringLiteral("119")))
-        chkVatINOUT[0]->setChecked(*vatIn);
-    if (const auto vatOut = switchSetting(conn, QStringLiteral("120")))
-        chkVatINOUT[1]->setChecked(*vatOut);
+    if (merovanShown())
+        txtMEROVAN->setText(numberText(m_stored.number(QStringLiteral("MerovanMarkup"))));
+    const Recordset &row = m_stored;
+    txtDelivery->setText(numberText(row.number(QStringLiteral("POMonthsToDeliver"))));
+    txtSSL->setText(numberText(row.number(QStringLiteral("SSL"))));
+    txtNumofMonth->setText(numberText(row.number(QStringLiteral("NumOfMonths"))));
+    txtForOrderRounding->setText(numberText(row.number(QStringLiteral("ForOrderRounding"))));
+    (row.flag(QStringLiteral("isListCost")) ? optListCost : optAverage)->setChecked(true);
+    (row.flag(QStringLiteral("MinimumOrAverage")) ? optMSL : optAC)->setChecked(true);
+    chkCanConvert->setChecked(row.flag(QStringLiteral("IsCanConvert")));
+    txtDOHUserName->setText(row.text(QStringLiteral("DOHUserName")));
+    txtDOHPassword->setText(row.text(QStringLiteral("DOHPassword")));
+    txtPostingDateInterval->setText(row.text(QStringLiteral("PostingDateInterval")));
+    chkVatINOUT[0]->setChecked(row.flag(QStringLiteral("Switch119")));
+    chkVatINOUT[1]->setChecked(row.flag(QStringLiteral("Switch120")));
 
     lblServer->setText(session().CurrentUser->ServerName);
     fraForOrder->setVisible(ClientProfile::current().forOrderRounding());
@@ -454,6 +448,7 @@ void frmOptions::Form_Load()
 
     txtPDF->setText(GetLocalSetting(QStringLiteral("PDFPrinter"), QStringLiteral("PDFCreator")));
     chkPDF->setChecked(Val(GetLocalSetting(QStringLiteral("UsePDF"), QStringLiteral("0"))) != 0);
+    m_loaded = shownSettings();
     txtDelivery->setFocus();
 }
 
@@ -604,6 +599,28 @@ void frmOptions::cmdVO_Click()
 
 // --- Save and cancel ---------------------------------------------------------------------------
 
+systemsettings::Values frmOptions::shownSettings() const
+{
+    systemsettings::Values v;
+    v.hospital.POMonthsToDeliver = rounded(numberOf(txtDelivery->text()), QStringLiteral("0.00"));
+    v.hospital.MinimumOrAverage = !optAC->isChecked();
+    v.hospital.SSL = numberOrNull(txtSSL->text());
+    v.hospital.isListCost = optListCost->isChecked();
+    v.hospital.IsCanConvert = chkCanConvert->isChecked();
+    v.hospital.DOHUserName = txtDOHUserName->text();
+    v.hospital.DOHPassword = txtDOHPassword->text();
+    v.hospital.ForOrderRounding = numberOrNull(txtForOrderRounding->text());
+    v.hospital.NumOfMonths = numberOrNull(txtNumofMonth->text());
+    v.hospital.PostingDateInterval = txtPostingDateInterval->text();
+    v.receivingOfficerID = txtRO->text().trimmed();
+    v.validatingOfficerID = txtVO->text().trimmed();
+    v.vatInpatient = chkVatINOUT[0]->isChecked();
+    v.vatOutpatient = chkVatINOUT[1]->isChecked();
+    if (merovanShown())
+        v.merovanMarkup = rounded(numberOf(txtMEROVAN->text()), QStringLiteral("0.00"));
+    return v;
+}
+
 void frmOptions::cmdSave_Click()
 {
     // A field whose check refused it (its message was just shown), or the field still
@@ -616,25 +633,7 @@ void frmOptions::cmdSave_Click()
         return;
     }
     runEvent(kSource + QStringLiteral("cmdSave_Click"), [this](Proc &) {
-        SystemSettingsWrite w;
-        w.hospital.POMonthsToDeliver =
-            rounded(numberOf(txtDelivery->text()), QStringLiteral("0.00"));
-        w.hospital.MinimumOrAverage = !optAC->isChecked();
-        w.hospital.SSL = numberOrNull(txtSSL->text());
-        w.hospital.isListCost = optListCost->isChecked();
-        w.hospital.IsCanConvert = chkCanConvert->isChecked();
-        w.hospital.DOHUserName = txtDOHUserName->text();
-        w.hospital.DOHPassword = txtDOHPassword->text();
-        w.hospital.ForOrderRounding = numberOrNull(txtForOrderRounding->text());
-        w.hospital.NumOfMonths = numberOrNull(txtNumofMonth->text());
-        w.hospital.PostingDateInterval = txtPostingDateInterval->text();
-        w.receivingOfficerID = txtRO->text().trimmed();
-        w.validatingOfficerID = txtVO->text().trimmed();
-        w.vatInpatient = chkVatINOUT[0]->isChecked();
-        w.vatOutpatient = chkVatINOUT[1]->isChecked();
-        if (merovanShown())
-            w.merovanMarkup = rounded(numberOf(txtMEROVAN->text()), QStringLiteral("0.00"));
-        saveSystemSettings(session().connection(), w);
+        systemsettings::save(session().connection(), m_stored, m_loaded, shownSettings());
 
         Hospital &h = hospital();
         h.MinimumOrAverage = !optAC->isChecked();

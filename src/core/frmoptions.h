@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/windowqueries.h"
+
 #include <QDialog>
 
 #include <array>
@@ -99,6 +101,12 @@ private:
     // Cancel, which must always be able to close the window; false keeps the focus in it.
     bool fieldLeft(QWidget *left);
     bool merovanShown() const;
+    // The database values as the fields show them, as a save writes them.
+    systemsettings::Values shownSettings() const;
 
     QWidget *m_refused = nullptr; // the field whose check last refused its text
+    // The stored settings and the fields' values when the window was filled: a save writes only
+    // what was changed since, and refuses what another workstation changed meanwhile.
+    Recordset m_stored;
+    systemsettings::Values m_loaded;
 };

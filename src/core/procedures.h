@@ -90,6 +90,15 @@ struct Signatories {
 // sp_Inv_TagSignatories: the hospital's default officers (an empty code clears one).
 void tagSignatories(Connection &conn, const Signatories &officers);
 
+namespace hospitalinfo
+{
+// The hospital row's columns and the values updateHospitalInfo and tagSignatories write there.
+QVariantMap columns(const HospitalSettings &values);
+QVariantMap columns(const Signatories &officers);
+// Writes the columns into the hospital row; adds the row when the table has none.
+void write(Connection &conn, const QVariantMap &columns);
+} // namespace hospitalinfo
+
 // ---- Lookups and list fillers (procedures_lookups.cpp)
 
 // sp_Inv_UserLocation: the user's locations: Location, LocationID.

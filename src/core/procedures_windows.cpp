@@ -55,43 +55,65 @@ Recordset getPassword(Connection &conn, const PasswordQuery &query)
     return departmentLogin(conn, query.EmployeeID, query.DepartmentID);
 }
 
-// Stores the settings window's values in the hospital row (made when the table is empty).
-// Empty numbers and texts are kept as NULL.
-void updateHospitalInfo(Connection &conn, const HospitalSettings &values)
+namespace hospitalinfo
 {
-    const Params p{{QStringLiteral("POMonthsToDeliver"), textOrNull(values.POMonthsToDeliver)},
-                   {QStringLiteral("MinimumOrAverage"), values.MinimumOrAverage ? 1 : 0},
-                   {QStringLiteral("SSL"), textOrNull(values.SSL)},
-                   {QStringLiteral("isListCost"), values.isListCost ? 1 : 0},
-                   {QStringLiteral("IsCanConvert"), values.IsCanConvert ? 1 : 0},
-                   {QStringLiteral("DOHUserName"), textOrNull(values.DOHUserName)},
-                   {QStringLiteral("DOHPassword"), textOrNull(values.DOHPassword)},
-                   {QStringLiteral("ForOrderRounding"), textOrNull(values.ForOrderRounding)},
-                   {QStringLiteral("NumOfMonths"), textOrNull(values.NumOfMonths)},
-                   {QStringLiteral("PostingDateInterval"), textOrNull(values.PostingDateInterval)}};
-    const QStringList columns = p.keys();
+
+// Empty numbers and texts are kept as NULL.
+QVariantMap columns(const HospitalSettings &values)
+{
+    return {{QStringLiteral("POMonthsToDeliver"), textOrNull(values.POMonthsToDeliver)},
+            {QStringLiteral("MinimumOrAverage"), values.MinimumOrAverage ? 1 : 0},
+            {QStringLiteral("SSL"), textOrNull(values.SSL)},
+            {QStringLiteral("isListCost"), values.isListCost ? 1 : 0},
+            {QStringLiteral("IsCanConvert"), values.IsCanConvert ? 1 : 0},
+            {QStringLiteral("DOHUserName"), textOrNull(values.DOHUserName)},
+            {QStringLiteral("DOHPassword"), textOrNull(values.DOHPassword)},
+            {QStringLiteral("ForOrderRounding"), textOrNull(values.ForOrderRounding)},
+            {QStringLiteral("NumOfMonths"), textOrNull(values.NumOfMonths)},
+            {QStringLiteral("PostingDateInterval"), textOrNull(values.PostingDateInterval)}};
+}
+
+// Employee codes; an empty code clears the officer.
+QVariantMap columns(const Signatories &officers)
+{
+    return {
+        {QStringLiteral("ReceivingOfficerID"), textOrNull(officers.ReceivingOfficerID.trimmed())},
+        {QStringLiteral("ValidatingOfficerID"),
+         textOrNull(officers.ValidatingOfficerID.trimmed())}};
+}
+
+void write(Connection &conn, const QVariantMap &columns)
+{
+    const QStringList names = columns.keys();
     QStringList assignments;
-    for (const QString &c : columns)
+    for (const QString &c : names)
         assignments << c + QStringLiteral(" = :") + c;
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbHospitalInfo"), {}, 0).toInt() == 0)
         conn.execute(QStringLiteral("INSERT INTO tbHospitalInfo (") +
-                         columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (:") +
-                         columns.join(QStringLiteral(", :")) + QLatin1Char(')'),
-                     p);
+                         names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (:") +
+                         names.join(QStringLiteral(", :")) + QLatin1Char(')'),
+                     columns);
     else
         conn.execute(QStringLiteral("UPDATE tbHospitalInfo SET ") +
                          assignments.join(QStringLiteral(", ")),
-                     p);
+                     columns);
 }
 
-// Sets the hospital's default receiving and validating officers (employee codes; an empty
-// code clears the officer).
+} // namespace hospitalinfo
+
+// Stores the settings window's values in the hospital row (made when the table is empty).
+void updateHospitalInfo(Connection &conn, const HospitalSettings &values)
+{
+    hospitalinfo::write(conn, hospitalinfo::columns(values));
+}
+
+// Sets the hospital's default receiving and validating officers; a hospital row is not made.
 void tagSignatories(Connection &conn, const Signatories &officers)
 {
-    conn.execute(QStringLiteral("UPDATE tbHospitalInfo SET ReceivingOfficerID = :ro, "
-                                "ValidatingOfficerID = :vo"),
-                 {{QStringLiteral("ro"), textOrNull(officers.ReceivingOfficerID.trimmed())},
-                  {QStringLiteral("vo"), textOrNull(officers.ValidatingOfficerID.trimmed())}});
+    const QVariantMap values = hospitalinfo::columns(officers);
+    conn.execute(QStringLiteral("UPDATE tbHospitalInfo SET ReceivingOfficerID = "
+                                ":ReceivingOfficerID, ValidatingOfficerID = :ValidatingOfficerID"),
+                 values);
 }
 
 void registerWindowProcedures()

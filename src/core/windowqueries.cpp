@@ -1,6 +1,7 @@
 #include "core/windowqueries.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/rowversion.h"
 
 Recordset listEmployees(Connection &conn, const QString &searchText, bool everyone)
 {
@@ -28,11 +29,6 @@ Recordset itemTransferLocations(Connection &conn, const QString &itemId)
     return entries;
 }
 
-Recordset hospitalInfoRow(Connection &conn)
-{
-    return conn.query(QStringLiteral("SELECT * FROM tbHospitalInfo LIMIT 1"));
-}
-
 std::optional<double> merovanMarkup(Connection &conn)
 {
     const Recordset rs = conn.query(
@@ -42,23 +38,37 @@ std::optional<double> merovanMarkup(Connection &conn)
     return rs.number(QStringLiteral("Markup"));
 }
 
-std::optional<bool> switchSetting(Connection &conn, const QString &key)
+namespace systemsettings
 {
-    const Recordset rs =
-        conn.query(QStringLiteral("SELECT COALESCE(KeyValue, 0) AS KeyValue FROM tbInvSwitch "
-                                  "WHERE IDKey = :key"),
-                   {{QStringLiteral("key"), key}});
-    if (rs.isEOF())
-        return std::nullopt;
-    return rs.flag(QStringLiteral("KeyValue"));
-}
 
 namespace
 {
 
-void writeSwitch(Connection &conn, const QString &key, bool on)
+const QString kSwitchIn = QStringLiteral("Switch119");
+const QString kSwitchOut = QStringLiteral("Switch120");
+const QString kMerovan = QStringLiteral("MerovanMarkup");
+
+// The values as they are stored, by the names read gives them.
+QVariantMap written(const Values &v)
 {
-    const Params p{{QStringLiteral("key"), key}, {QStringLiteral("value"), on ? 1 : 0}};
+    QVariantMap out = hospitalinfo::columns(v.hospital);
+    out.insert(hospitalinfo::columns({.ReceivingOfficerID = v.receivingOfficerID,
+                                      .ValidatingOfficerID = v.validatingOfficerID}));
+    out.insert(kSwitchIn, v.vatInpatient ? 1 : 0);
+    out.insert(kSwitchOut, v.vatOutpatient ? 1 : 0);
+    if (v.merovanMarkup)
+        out.insert(kMerovan, *v.merovanMarkup);
+    return out;
+}
+
+QString switchKey(const QString &name)
+{
+    return name.mid(QStringLiteral("Switch").size());
+}
+
+void writeSwitch(Connection &conn, const QString &key, const QVariant &value)
+{
+    const Params p{{QStringLiteral("key"), key}, {QStringLiteral("value"), value}};
     // A switch row that was never made would otherwise swallow the user's choice.
     if (conn.execute(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = :value WHERE IDKey = :key"),
                      p) == 0)
@@ -68,18 +78,60 @@ void writeSwitch(Connection &conn, const QString &key, bool on)
 
 } // namespace
 
-void saveSystemSettings(Connection &conn, const SystemSettingsWrite &values)
+Recordset read(Connection &conn)
 {
+    QStringList fields = written(Values{}).keys();
+    fields.removeOne(kSwitchIn);
+    fields.removeOne(kSwitchOut);
+    const Recordset hospitalRow =
+        conn.query(QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
+                   QStringLiteral(" FROM tbHospitalInfo LIMIT 1"));
+    QVariantList row =
+        hospitalRow.isEOF() ? QVariantList(fields.size()) : hospitalRow.rows().first();
+    for (const QString &name : {kSwitchIn, kSwitchOut}) {
+        fields << name;
+        row << conn.scalar(QStringLiteral("SELECT KeyValue FROM tbInvSwitch WHERE IDKey = :key"),
+                           {{QStringLiteral("key"), switchKey(name)}});
+    }
+    fields << kMerovan;
+    row << conn.scalar(QStringLiteral("SELECT Markup FROM tbPharmaMerovanMarkup LIMIT 1"));
+    return Recordset(fields, {row});
+}
+
+void save(Connection &conn, const Recordset &stored, const Values &loaded, const Values &shown)
+{
+    const QVariantMap before = written(loaded);
+    const QVariantMap after = written(shown);
     Transaction tx(conn);
-    updateHospitalInfo(conn, values.hospital);
-    tagSignatories(conn, {.ReceivingOfficerID = values.receivingOfficerID,
-                          .ValidatingOfficerID = values.validatingOfficerID});
-
-    writeSwitch(conn, QStringLiteral("119"), values.vatInpatient);
-    writeSwitch(conn, QStringLiteral("120"), values.vatOutpatient);
-
-    if (values.merovanMarkup)
-        conn.execute(QStringLiteral("UPDATE tbPharmaMerovanMarkup SET Markup = :markup"),
-                     {{QStringLiteral("markup"), *values.merovanMarkup}});
+    // Every save of the settings takes this lock first, so the values read next stay as read
+    // until this one commits.
+    rowversion::lockKey(conn, QStringLiteral("tbHospitalInfo"), QString());
+    const Recordset now = read(conn);
+    // Every changed setting is checked before anything is written.
+    QVariantMap changed;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const QString &name = it.key();
+        if (before.value(name) == it.value())
+            continue;
+        if (now.value(name) != stored.value(name))
+            throw StaleRecordError(QStringLiteral("System Settings"));
+        changed.insert(name, it.value());
+    }
+    QVariantMap others;
+    for (const QString &name : {kSwitchIn, kSwitchOut, kMerovan})
+        if (changed.contains(name))
+            others.insert(name, changed.take(name));
+    // The rest are the hospital row's columns.
+    if (!changed.isEmpty())
+        hospitalinfo::write(conn, changed);
+    for (auto it = others.cbegin(); it != others.cend(); ++it) {
+        if (it.key() == kMerovan)
+            conn.execute(QStringLiteral("UPDATE tbPharmaMerovanMarkup SET Markup = :markup"),
+                         {{QStringLiteral("markup"), it.value()}});
+        else
+            writeSwitch(conn, switchKey(it.key()), it.value());
+    }
     tx.commit();
 }
+
+} // namespace systemsettings

@@ -24,8 +24,14 @@ Recordset listEmployees(Connection &conn, const QString &searchText, bool everyo
 // inactive, are left out.
 Recordset itemTransferLocations(Connection &conn, const QString &itemId);
 
-// Everything the system settings window keeps in the database.
-struct SystemSettingsWrite {
+// The foundation mark-up of the first row (NULL read as 0); nothing when the table is empty.
+std::optional<double> merovanMarkup(Connection &conn);
+
+namespace systemsettings
+{
+
+// Everything the system settings window keeps in the database, as the window would write it.
+struct Values {
     HospitalSettings hospital;
     QString receivingOfficerID;
     QString validatingOfficerID;
@@ -34,15 +40,19 @@ struct SystemSettingsWrite {
     std::optional<double> merovanMarkup; // written only when set
 };
 
-// The first hospital-information row; an empty recordset when the table has none.
-Recordset hospitalInfoRow(Connection &conn);
-// The foundation mark-up of the first row (NULL read as 0); nothing when the table is empty.
-std::optional<double> merovanMarkup(Connection &conn);
-// A switch's value as the settings window shows it (NULL read as off); nothing without a row.
-std::optional<bool> switchSetting(Connection &conn, const QString &key);
+// The stored settings in one row: the hospital row's columns that the window writes (NULL
+// without a hospital row), "Switch119" and "Switch120" (NULL without their rows) and
+// "MerovanMarkup" (the first row's; NULL without one). A window keeps what it read when it
+// opened, to hand it to save.
+Recordset read(Connection &conn);
 
-// Writes every database value of the settings window in one transaction: the hospital row
-// (`sp_Inv_UpdateHospitalInfo`), the default signatories (`sp_Inv_TagSignatories`), switches
-// 119 and 120 (a missing switch row is added) and, when given, the foundation mark-up of every
-// row. On failure nothing is written and the error is thrown.
-void saveSystemSettings(Connection &conn, const SystemSettingsWrite &values);
+// Writes, in one transaction, the settings that differ between `loaded` (the window's values
+// when it opened) and `shown` (its values now), and keeps every other one as stored, so that
+// another workstation's change to other settings made meanwhile stands. A changed setting
+// whose stored value is no longer what `stored` (read when the window opened) holds was
+// changed at another workstation since: the save is refused (StaleRecordError) and nothing is
+// written. A changed switch without its row gets one; the foundation mark-up is written into
+// every row.
+void save(Connection &conn, const Recordset &stored, const Values &loaded, const Values &shown);
+
+} // namespace systemsettings

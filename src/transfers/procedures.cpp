@@ -542,7 +542,10 @@ namespace
 // Posted transfers that issued stock; `side` names the location column the caller filters by.
 QString issuedDocuments(const char *side, const QString &documentNumber)
 {
-    return s("H.%1 = :l AND H.Status IN ('P', 'F') AND COALESCE(H.CorrectionEntry, 0) = 0")
+    // The flag is compared as a column, not through COALESCE, so that PostgreSQL's planner sees
+    // how many rows pass and walks a location's transfers newest first when a list is limited.
+    return s("H.%1 = :l AND H.Status IN ('P', 'F') AND (H.CorrectionEntry IS NULL OR "
+             "H.CorrectionEntry = 0)")
                .arg(QLatin1String(side)) +
            (documentNumber.isEmpty() ? QString() : s(" AND H.TransNum = :n"));
 }
@@ -565,7 +568,8 @@ Recordset issuances(Connection &conn, const char *side, const QString &location,
           "H.TargetLocationID AS \"TargetLocationID\", H.RecordNumber AS \"RecordNumber\" "
           "FROM tbInvWithdrawHeader H LEFT JOIN tbInvLocation T ON T.LocationID = "
           "H.TargetLocationID WHERE ") +
-            issuedDocuments(side, documentNumber) + s(" ORDER BY H.RecordNumber DESC"),
+            issuedDocuments(side, documentNumber) + s(" ORDER BY H.RecordNumber DESC") +
+            (documentNumber.isEmpty() ? s(" LIMIT %1").arg(kIssuedTransferRows) : QString()),
         issuedParams(location, documentNumber));
 }
 

@@ -125,9 +125,15 @@ Recordset requestHeader(Connection &conn, const QString &requestNumber);
 // source's on hand.
 Recordset requestDetails(Connection &conn, const QString &requestNumber);
 
+// The document pickers list at most this many transfers when no number is typed: the latest,
+// which are the ones chosen; an older one is found by its number. A hospital's central supply
+// posts a hundred thousand over the years.
+constexpr int kIssuedTransferRows = 500;
+
 // sp_Inv_IssuanceList / sp_Inv_IssuanceListByTargetLocation: posted transfers (not correction
-// entries) from the source, or to the target, carrying the number (all when it is empty), the
-// latest first: Document #, Date, Amount, Destination, TargetLocationID, RecordNumber.
+// entries) from the source, or to the target, carrying the number (the latest
+// kIssuedTransferRows when it is empty), the latest first: Document #, Date, Amount,
+// Destination, TargetLocationID, RecordNumber.
 Recordset issuanceList(Connection &conn, const QString &location, const QString &documentNumber);
 Recordset issuanceListByTargetLocation(Connection &conn, const QString &target,
                                        const QString &documentNumber);

@@ -4,12 +4,15 @@
 #include "core/localsettings.h"
 #include "core/procedures.h"
 #include "core/session.h"
+#include "core/windowqueries.h"
 #include "platform/controls/datacombo.h"
 #include "platform/db/connection.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/settings/settingsstore.h"
 #include "support/loggedin.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
+#include "support/storedrows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -255,31 +258,30 @@ TEST_F(SettingsWindowTest, SaveWritesEverythingAndTheVariablesCountAtOnce)
 TEST_F(SettingsWindowTest, AFailedSaveLeavesDatabaseSettingsAndWindowAsTheyWere)
 {
     open();
-    // The signatories cannot be written: the save fails after the hospital row was.
-    const auto renameOfficerColumn = [this](const char *from, const char *to) {
-        conn().execute(QStringLiteral("ALTER TABLE tbHospitalInfo RENAME COLUMN %1 TO %2")
-                           .arg(QLatin1String(from), QLatin1String(to)));
-    };
-    renameOfficerColumn("ValidatingOfficerID", "ValidatingOfficerGone");
-    QString failure;
-    try {
-        tagSignatories(conn(), {});
-    } catch (const DbError &e) {
-        failure = e.text();
+    // The switches cannot be written: the save fails after the hospital row was.
+    if (conn().isPostgres()) {
+        conn().execute(QStringLiteral("CREATE FUNCTION zz_refuse() RETURNS trigger LANGUAGE "
+                                      "plpgsql AS $$ BEGIN RAISE EXCEPTION 'switch refused'; "
+                                      "END $$"));
+        conn().execute(QStringLiteral("CREATE TRIGGER zz_refuse BEFORE INSERT OR UPDATE ON "
+                                      "tbInvSwitch FOR EACH ROW EXECUTE FUNCTION zz_refuse()"));
+    } else {
+        for (const char *event : {"INSERT", "UPDATE"})
+            conn().execute(QStringLiteral("CREATE TRIGGER zz_refuse_%1 BEFORE %1 ON tbInvSwitch "
+                                          "BEGIN SELECT RAISE(ABORT, 'switch refused'); END")
+                               .arg(QLatin1String(event)));
     }
-    ASSERT_FALSE(failure.isEmpty());
     w.txtDelivery->setText(QStringLiteral("9"));
     w.txtLocalServer->setText(QStringLiteral("CHANGED"));
     w.chkVatINOUT[1]->setChecked(true);
     {
-        ScriptedMessages messages;
-        messages.expect(
-            MsgIcon::Exclamation,
-            failure + QStringLiteral("\r\nin prjStockroom.frmOptions.cmdSave_Click at line 0"),
-            QStringLiteral("Application Error"));
+        RecordedMessages messages;
         w.cmdSave->click();
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].title, QStringLiteral("Application Error"));
+        EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("switch refused")))
+            << messages.shown()[0].text.toStdString();
     }
-    renameOfficerColumn("ValidatingOfficerGone", "ValidatingOfficerID");
 
     EXPECT_TRUE(w.isVisible());
     EXPECT_DOUBLE_EQ(hospitalRow().number(QStringLiteral("POMonthsToDeliver")), 2);
@@ -476,3 +478,192 @@ TEST_F(SettingsWindowTest, TheFoundationMarkupIsWrittenOnlyForItsClient)
             c.stored);
     }
 }
+
+// The hospital's settings and switches, every column set, saved unchanged through the window
+// store what they stored before whatever the workstation's regional formats; a changed one is
+// stored and shows when the window opens again, the rest stays.
+class SettingsReopenSave : public SettingsWindowTest, public LocaleTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsWindowTest::SetUp();
+        setLocale();
+    }
+    void TearDown() override
+    {
+        restoreLocale();
+        SettingsWindowTest::TearDown();
+    }
+    QStringList stored()
+    {
+        return storedRows(conn(), QStringLiteral("SELECT * FROM tbHospitalInfo"), {}) +
+               storedRows(conn(), QStringLiteral("SELECT * FROM tbInvSwitch ORDER BY IDKey"), {});
+    }
+};
+
+TEST_P(SettingsReopenSave, SettingsSavedUnchangedKeepEveryColumn)
+{
+    conn().execute(QStringLiteral("DELETE FROM tbHospitalInfo"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO tbHospitalInfo (Company, Address1, ClientName, POMonthsToDeliver, "
+        "MinimumOrAverage, isPOEntered, isWDNumberEntered, VAT, isWDPerLocation, isPORePrint, "
+        "isListCost, isZeroVoucher, isMerovanMarkUp, IsCanConvert, IsAllowMultiPO, "
+        "IsCanCovertKit, IsPOAllRights, IsRIVAllRights, IsRRAllRights, IsApproveCorrection, "
+        "IsLoadProgram, IsWDEntered, IsRSAutomatic, IsUpdateWDPostingDate, "
+        "IsPrintRRWithCorrection, IsRIVSupplier, isAllowChangeSupplierPREntry, IsHasValidation, "
+        "IsRRDecimal, RRDecimalPoint, SSL, ForOrderRounding, NumOfMonths, DOHUserName, "
+        "DOHPassword, PostingDateInterval, ReceivingOfficerID, ValidatingOfficerID) VALUES "
+        "('St. Jude''s — Ñ', 'Calle Müller 5', 'DEMO', 3.25, 1, 1, 1, 12.5, 1, 1, 1, 1, 1, 1, "
+        "1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 1234.5678, 0.0001, 4, 'O''HARA', "
+        "'P''W', '30', 'E0003', 'E0004')"));
+    const QStringList before = stored();
+    ASSERT_EQ(before.size(),
+              1 + conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvSwitch")).toInt());
+
+    open();
+    w.cmdSave->click();
+    EXPECT_FALSE(w.isVisible());
+    expectSameRows(before, stored());
+
+    open();
+    w.txtDOHUserName->setText(QStringLiteral("O'NEIL"));
+    w.cmdSave->click();
+    QStringList changed = before;
+    changed[0].replace(QStringLiteral("DOHUSERNAME=O'HARA"), QStringLiteral("DOHUSERNAME=O'NEIL"));
+    expectSameRows(changed, stored());
+    open();
+    EXPECT_EQ(w.txtDOHUserName->text(), QStringLiteral("O'NEIL"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, SettingsReopenSave, ::testing::ValuesIn(kTestLocales));
+
+// --- Two workstations ----------------------------------------------------------------------------
+
+namespace
+{
+
+// This workstation's window is open when another one saves a change of its own; then this one
+// saves its own changes, which always include the DOH user name and a workstation setting.
+struct TwoWorkstations {
+    const char *name;
+    std::function<void(systemsettings::Values &)> otherChanges;
+    std::function<void(frmOptions &)> thisChanges;
+    // The stored settings after this one's save, as state() gives them; nullptr: refused.
+    const char *saved;
+    // Refused: after the refusal, then after reopening and saving the same changes again.
+    const char *afterRefusal = nullptr;
+    const char *savedOnReopening = nullptr;
+};
+
+const TwoWorkstations kTwoWorkstations[] = {
+    {"other settings changed meanwhile stand",
+     [](systemsettings::Values &v) {
+         v.hospital.SSL = 4;
+         v.merovanMarkup = 20;
+     },
+     [](frmOptions &w) { w.chkVatINOUT[0]->setChecked(true); }, "4|O'NEIL|E0002|1|20"},
+    {"the same switch", [](systemsettings::Values &v) { v.vatInpatient = true; },
+     [](frmOptions &w) { w.chkVatINOUT[0]->setChecked(true); }, nullptr, "1.5|DOHUSER|E0002|1|12.5",
+     "1.5|O'NEIL|E0002|1|12.5"},
+    {"the foundation markup", [](systemsettings::Values &v) { v.merovanMarkup = 20; },
+     [](frmOptions &w) { w.txtMEROVAN->setText(QStringLiteral("30")); }, nullptr,
+     "1.5|DOHUSER|E0002|0|20", "1.5|O'NEIL|E0002|0|30"},
+    {"the same hospital value", [](systemsettings::Values &v) { v.hospital.SSL = 4; },
+     [](frmOptions &w) { w.txtSSL->setText(QStringLiteral("6")); }, nullptr,
+     "4|DOHUSER|E0002|0|12.5", "6|O'NEIL|E0002|0|12.5"},
+    {"an officer",
+     [](systemsettings::Values &v) { v.receivingOfficerID = QStringLiteral("E0003"); },
+     [](frmOptions &w) { w.txtRO->setText(QStringLiteral("E0004")); }, nullptr,
+     "1.5|DOHUSER|E0003|0|12.5", "1.5|O'NEIL|E0004|0|12.5"},
+};
+
+void PrintTo(const TwoWorkstations &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SettingsOfTwoWorkstations : public SettingsWindowTest,
+                                  public ::testing::WithParamInterface<TwoWorkstations>
+{
+protected:
+    void SetUp() override
+    {
+        SettingsWindowTest::SetUp();
+        hospital().ClientName = QStringLiteral("NBCQTRVL");
+        hospital().isMerovanMarkUp = true;
+        conn().execute(QStringLiteral("INSERT INTO tbPharmaMerovanMarkup (Markup) VALUES (12.5)"));
+        conn().execute(QStringLiteral("UPDATE tbHospitalInfo SET SSL = 1.5, "
+                                      "DOHUserName = 'DOHUSER', ReceivingOfficerID = 'E0002'"));
+        conn().execute(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 0 WHERE IDKey = '119'"));
+        ASSERT_EQ(state(), QStringLiteral("1.5|DOHUSER|E0002|0|12.5"));
+    }
+
+    // SSL, DOH user name, receiving officer, switch 119, foundation mark-up.
+    QString state()
+    {
+        const Recordset r = systemsettings::read(conn());
+        return QStringLiteral("%1|%2|%3|%4|%5")
+            .arg(r.number(QStringLiteral("SSL")))
+            .arg(r.text(QStringLiteral("DOHUserName")),
+                 r.text(QStringLiteral("ReceivingOfficerID")))
+            .arg(r.integer(QStringLiteral("Switch119")))
+            .arg(r.number(QStringLiteral("MerovanMarkup")));
+    }
+
+    void changeHere()
+    {
+        GetParam().thisChanges(w);
+        w.txtDOHUserName->setText(QStringLiteral("O'NEIL"));
+        w.txtLocalServer->setText(QStringLiteral("CHANGED"));
+    }
+};
+
+} // namespace
+
+TEST_P(SettingsOfTwoWorkstations, OnlyTheSameSettingChangedOnBothIsRefused)
+{
+    const TwoWorkstations &c = GetParam();
+    open();
+    {
+        const std::unique_ptr<Connection> other = Connection::open(db.setting());
+        systemsettings::Values changed;
+        c.otherChanges(changed);
+        systemsettings::save(*other, systemsettings::read(*other), {}, changed);
+    }
+    changeHere();
+    if (c.saved) {
+        w.cmdSave->click();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(state(), QLatin1String(c.saved));
+        return;
+    }
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information,
+                        QStringLiteral("System Settings was changed at another workstation since "
+                                       "you opened it. Reopen it and enter your changes again."),
+                        kTitle);
+        w.cmdSave->click();
+    }
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(conn().transactionDepth(), 0);
+    EXPECT_EQ(state(), QLatin1String(c.afterRefusal));
+    EXPECT_TRUE(workstation().LocalServer.isEmpty());
+    EXPECT_EQ(storedSetting(QStringLiteral("LocalServer")), QStringLiteral("<absent>"));
+
+    w.cmdCancel->click();
+    open();
+    changeHere();
+    w.cmdSave->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(state(), QLatin1String(c.savedOnReopening));
+    EXPECT_EQ(workstation().LocalServer, QStringLiteral("CHANGED"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsOfTwoWorkstations, ::testing::ValuesIn(kTwoWorkstations),
+                         [](const ::testing::TestParamInfo<TwoWorkstations> &info) {
+                             QString name = QLatin1String(info.param.name);
+                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
+                             return name.toStdString();
+                         });

@@ -681,6 +681,35 @@ TEST_F(TransferTest, IssuanceListsAndTheirLines)
               QStringList{s("BOX ONE|2|16|A1|N")});
 }
 
+// A location with more posted transfers than a picker lists: the latest ones come, newest first,
+// by source and by target; an older one is found by its number. Correction entries stay out
+// whether their flag is set or not, and so do transfers whose flag is unset (NULL) or 0 alike.
+TEST_F(TransferTest, IssuanceListsGiveTheLatestTransfersAndFindOlderOnesByNumber)
+{
+    const int count = 2 * kIssuedTransferRows;
+    c().execute(s("INSERT INTO tbInvWithdrawHeader (RecordNumber, TransNum, LocationID, "
+                  "TargetLocationID, TransDate, Status, CorrectionEntry) "
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :c) "
+                  "SELECT 1000 + i, 'T-' || i, '19', '05', :d, CASE WHEN i % 2 = 0 THEN 'P' "
+                  "ELSE 'F' END, CASE WHEN i % 7 = 0 THEN 1 WHEN i % 3 = 0 THEN 0 END FROM n"),
+                {{s("c"), count}, {s("d"), kDocDate}});
+    QStringList latest;
+    for (int i = count; latest.size() < kIssuedTransferRows; --i)
+        if (i % 7 != 0)
+            latest << s("T-%1").arg(i);
+    const auto numbers = [](Recordset rs) {
+        QStringList out;
+        for (; !rs.isEOF(); rs.MoveNext())
+            out << rs.text(s("Document #"));
+        return out;
+    };
+    EXPECT_EQ(numbers(issuanceList(c(), s("19"), QString())), latest);
+    EXPECT_EQ(numbers(issuanceListByTargetLocation(c(), s("05"), QString())), latest);
+    EXPECT_EQ(numbers(issuanceList(c(), s("19"), s("T-1"))), QStringList{s("T-1")});
+    EXPECT_EQ(numbers(issuanceListByTargetLocation(c(), s("05"), s("T-3"))), QStringList{s("T-3")});
+    EXPECT_EQ(numbers(issuanceList(c(), s("19"), s("T-7"))), QStringList{});
+}
+
 // A transfer made from a request starts from the request's locations and date, numbered at
 // posting, with the request's lines as requested and the source's on hand.
 TEST_F(TransferTest, RequestLoadsAsAHeaderAndGridLines)

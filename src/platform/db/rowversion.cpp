@@ -87,10 +87,7 @@ qint64 claimSet(Connection &conn, const Record &record, std::optional<qint64> lo
         QStringList values;
         for (auto it = record.key.cbegin(); it != record.key.cend(); ++it)
             values << it.value().toString();
-        conn.execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:lock_table), "
-                                    "hashtext(:lock_key))"),
-                     {{QStringLiteral("lock_table"), record.table.toLower()},
-                      {QStringLiteral("lock_key"), values.join(QChar(0x1f)).toUpper()}});
+        lockKey(conn, record.table, values.join(QChar(0x1f)));
         conn.execute(QStringLiteral("UPDATE %2 SET %1 = %1 WHERE %3")
                          .arg(column(), record.table, keyCondition(record)),
                      record.key);
@@ -99,6 +96,16 @@ qint64 claimSet(Connection &conn, const Record &record, std::optional<qint64> lo
     if (loaded && *loaded != now)
         throw StaleRecordError(record.name);
     return now + 1;
+}
+
+void lockKey(Connection &conn, const QString &table, const QString &key)
+{
+    if (!conn.isPostgres())
+        return;
+    conn.execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:lock_table), "
+                                "hashtext(:lock_key))"),
+                 {{QStringLiteral("lock_table"), table.toLower()},
+                  {QStringLiteral("lock_key"), key.toUpper()}});
 }
 
 bool lock(Connection &conn, const Record &record, std::optional<qint64> loaded)

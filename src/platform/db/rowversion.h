@@ -63,6 +63,11 @@ qint64 claimLines(Connection &conn, const Record &record, qint64 loaded);
 qint64 readSet(Connection &conn, const Record &record);
 qint64 claimSet(Connection &conn, const Record &record, std::optional<qint64> loaded);
 
+// Inside the caller's transaction: a lock on the rows of `table` that `key` names, held until
+// the transaction ends, whether those rows exist yet or not. SQLite's write lock serves; on
+// PostgreSQL it is an advisory lock, which every writer of those rows must take.
+void lockKey(Connection &conn, const QString &table, const QString &key);
+
 // Moves on the version of the rows of `table` that `condition` (SQL with bound `params`)
 // selects: for a writer that changes records it did not load, such as a posting that marks an
 // order's lines received.

@@ -30,19 +30,30 @@ void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
         s.ShellObject = std::make_unique<WScriptShell>();
         p.line(104);
         s.CurrentUser->PasswordDeptCode = QStringLiteral("4");
-        // The main window is built while the database opens; one that is never shown goes.
+        // The main window and its backdrop are built while the database opens; those never
+        // shown go.
         const auto unshown = std::make_shared<QPointer<QWidget>>();
+        const auto backdrop = std::make_shared<QPointer<QWidget>>();
         if (!WindowRegistry::existing(QStringLiteral("frmInvMain")))
-            s.CurrentUser->whileConnecting = [unshown] {
+            s.CurrentUser->whileConnecting = [unshown, backdrop] {
                 *unshown = WindowRegistry::instance(QStringLiteral("frmInvMain"));
+                if (!WindowRegistry::existing(QStringLiteral("frmTemp")))
+                    *backdrop = WindowRegistry::instance(QStringLiteral("frmTemp"));
             };
-        const auto dropUnshown = qScopeGuard([unshown] { delete unshown->data(); });
+        const auto dropUnshown = qScopeGuard([unshown, backdrop] {
+            delete unshown->data();
+            if (*backdrop && !(*backdrop)->isVisible())
+                delete backdrop->data();
+        });
         p.line(106);
         s.CurrentUser->ShowMain();
         s.CurrentUser->whileConnecting = nullptr;
         p.line(108);
         if (!s.CurrentUser->Connected)
             return;
+        // The main window looks for another running copy while the user's rows are read.
+        if (*unshown && (*unshown)->metaObject()->indexOfMethod("startCopyCheck()") >= 0)
+            WindowRegistry::invoke(*unshown, "startCopyCheck");
         Connection &conn = s.connection();
         p.line(110);
         conn.DefaultDatabase = QStringLiteral("ZEVOROROZ");

@@ -53,6 +53,26 @@ QString &copyLockPath()
     return path;
 }
 
+QString copyLockFile()
+{
+    if (!copyLockPath().isEmpty())
+        return copyLockPath();
+    const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    return QDir::temp().filePath(QStringLiteral("zevororoz-%1.lock").arg(user));
+}
+
+// The lock a running copy holds, or null when another copy holds it. Every copy holds the lock
+// while it runs, so a later copy can see it; a copy that ended without releasing it leaves a
+// stale lock, which the next one takes over.
+std::unique_ptr<QLockFile> takeCopyLock(const QString &path)
+{
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        lock.reset();
+    return lock;
+}
+
 } // namespace
 
 frmInvMain::frmInvMain(QWidget *parent) : QMainWindow(parent)
@@ -277,21 +297,16 @@ void frmInvMain::setCopyLockFile(const QString &path)
     copyLockPath() = path;
 }
 
+void frmInvMain::startCopyCheck()
+{
+    if (!m_loaded && !m_copyCheck.valid())
+        m_copyCheck = std::async(std::launch::async, takeCopyLock, copyLockFile());
+}
+
 bool frmInvMain::anotherCopyRunning()
 {
-    QString path = copyLockPath();
-    if (path.isEmpty()) {
-        const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
-        path = QDir::temp().filePath(QStringLiteral("zevororoz-%1.lock").arg(user));
-    }
-    // Every copy holds the lock while it runs, so a later copy can see it; a copy that ended
-    // without releasing it leaves a stale lock, which the next one takes over.
-    m_copyLock = std::make_unique<QLockFile>(path);
-    m_copyLock->setStaleLockTime(0);
-    if (m_copyLock->tryLock(0))
-        return false;
-    m_copyLock.reset();
-    return true;
+    m_copyLock = m_copyCheck.valid() ? m_copyCheck.get() : takeCopyLock(copyLockFile());
+    return !m_copyLock;
 }
 
 void frmInvMain::setVisible(bool visible)

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <functional>
+#include <future>
 #include <memory>
 
 class AgentControl;
@@ -259,6 +260,10 @@ public:
     static inline std::function<void()> EndProgram;
     // The file whose lock marks a running copy on this workstation (tests point it elsewhere).
     static void setCopyLockFile(const QString &path);
+    // Starts looking for another running copy on a thread of its own, since taking the lock
+    // waits for the disk; the load takes the answer. The start calls it once the user has
+    // logged in, so the look goes on while the user's rows are read.
+    Q_INVOKABLE void startCopyCheck();
 
     // Elapsed time of a balance update as the completion box shows it: hours (all of them,
     // 25 for a day and an hour), minutes and seconds ("hh:mm:ss"); "00:00:00" for no run.
@@ -317,5 +322,6 @@ private:
     bool m_activationWaiting = false;
     QList<QAction *> m_buttons;
     std::unique_ptr<QLockFile> m_copyLock;
+    std::future<std::unique_ptr<QLockFile>> m_copyCheck;
     QTimer *m_clock = nullptr;
 };

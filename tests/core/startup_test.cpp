@@ -19,7 +19,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace
@@ -129,6 +132,7 @@ TEST_F(StartupTest, CancelledLoginEndsQuietly)
     EXPECT_FALSE(session().CurrentUser->Connected);
     EXPECT_EQ(session().CurrentUser->SQLConnection(), nullptr);
     EXPECT_EQ(WindowRegistry::existing(QStringLiteral("frmInvMain")), nullptr);
+    EXPECT_EQ(WindowRegistry::existing(QStringLiteral("frmTemp")), nullptr);
     EXPECT_TRUE(session().employeeCode().isEmpty());
 }
 
@@ -146,6 +150,36 @@ TEST_F(StartupTest, DatabaseThatCannotBeOpenedIsReportedAndNoWindowStays)
     EXPECT_FALSE(session().CurrentUser->Connected);
     EXPECT_EQ(loginTries, 0);
     EXPECT_EQ(WindowRegistry::existing(QStringLiteral("frmInvMain")), nullptr);
+    EXPECT_EQ(WindowRegistry::existing(QStringLiteral("frmTemp")), nullptr);
+}
+
+// The start looks for the other copy while it reads the user's rows; the answer still stops
+// the main window at its load, after the login.
+TEST_F(StartupTest, SecondCopyIsRefusedAfterTheLoginWhenTheHospitalAsksForOne)
+{
+    QTemporaryDir lockDir;
+    const QString lockPath = lockDir.filePath(QStringLiteral("copy.lock"));
+    frmInvMain::setCopyLockFile(lockPath);
+    int ended = 0;
+    frmInvMain::EndProgram = [&ended] { ++ended; };
+    const auto restore = qScopeGuard([] {
+        frmInvMain::setCopyLockFile(QString());
+        frmInvMain::EndProgram = nullptr;
+    });
+    QLockFile running(lockPath);
+    ASSERT_TRUE(running.tryLock(0));
+    db.conn().execute(QStringLiteral("UPDATE tbHospitalInfo SET IsLoadProgram = 1"));
+
+    ScriptedMessages msgs;
+    msgs.expect(MsgIcon::Information, QStringLiteral("Zevororoz program is Already Loaded"),
+                QStringLiteral("MESSAGE"));
+    answerLogin({{QStringLiteral("ADMIN"), QStringLiteral("ADMIN")}});
+    start();
+    EXPECT_EQ(loginTries, 1);
+    EXPECT_EQ(ended, 1);
+    QWidget *main = WindowRegistry::existing(QStringLiteral("frmInvMain"));
+    EXPECT_TRUE(!main || !main->isVisible());
+    EXPECT_EQ(WindowRegistry::existing(QStringLiteral("frmTemp")), nullptr);
 }
 
 // A second run in one process (the tests) must find nothing of the first.

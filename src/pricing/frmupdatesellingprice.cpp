@@ -14,7 +14,6 @@
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/reportengine.h"
 
-#include <QAbstractItemView>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,15 +26,6 @@ namespace
 {
 
 constexpr int kLocationCol = 11, kExclusionCol = 12, kVatCol = 13, kFormulaCol = 14;
-
-// Bold text in the grid's current cell.
-void boldCell(FlexGrid &grid)
-{
-    QAbstractItemModel *model = grid.view()->model();
-    QFont bold = grid.font();
-    bold.setBold(true);
-    model->setData(model->index(grid.Row(), grid.Col()), bold, Qt::FontRole);
-}
 
 QLabel *swatch(QWidget *parent, const QColor &colour)
 {
@@ -202,65 +192,59 @@ void PriceUpdateWindow::LoadPriceUpdateList()
     ColorExcludedLocation();
     ColorWithVAT();
     ColorSupplyFormula();
-}
-
-void PriceUpdateWindow::colorCells(const std::function<bool(int row)> &wanted,
-                                   const std::function<void(int row)> &paint)
-{
-    // Drawing off while walking the cells: a hospital location lists tens of thousands of rows.
-    // A row is tested once and only the rows to colour are walked.
-    const bool redraw = grdItems->Redraw();
-    grdItems->setRedraw(false);
-    for (int r = 1; r < grdItems->Rows(); ++r) {
-        if (!wanted(r))
-            continue;
-        grdItems->setRow(r);
-        for (int c = 1; c < grdItems->Cols(); ++c) {
-            grdItems->setCol(c);
-            paint(r);
-        }
-    }
     grdItems->setRow(1);
     grdItems->setCol(0);
-    grdItems->setRedraw(redraw);
+}
+
+FlexGrid::CellStyle PriceUpdateWindow::rowStyle(int row, int col) const
+{
+    FlexGrid::CellStyle style;
+    // The mark column keeps its look; the headings too.
+    if (row < 1 || col < 1 || row >= grdItems->Rows() || grdItems->Cols() <= kFormulaCol)
+        return style;
+    const QString formula = grdItems->TextMatrix(row, kFormulaCol);
+    if (m_colours.testFlag(Colouring::Excluded)) {
+        const QString code = grdItems->TextMatrix(row, kExclusionCol);
+        if (code == QLatin1String("1"))
+            style.back = ColorNumber::rgb(255, 192, 192);
+        else if (code == QLatin1String("2"))
+            style.back = ColorNumber::rgb(192, 255, 192);
+        else if (code == QLatin1String("3"))
+            style.back = ColorNumber::rgb(192, 192, 255);
+    }
+    // The supply formula's colour wins over the VAT's.
+    if (m_colours.testFlag(Colouring::SupplyFormula) && formula == QLatin1String("Y")) {
+        style.fore = ColorNumber::rgb(192, 0, 192);
+        style.bold = true;
+    } else if (m_colours.testFlag(Colouring::WithVAT) && formula == QLatin1String("N") &&
+               grdItems->TextMatrix(row, kVatCol).toDouble() > 0) {
+        style.fore = ColorNumber::rgb(0, 0, 255);
+        style.bold = true;
+    }
+    return style;
+}
+
+void PriceUpdateWindow::colour(Colouring what)
+{
+    // A hospital location lists tens of thousands of rows: the grid asks for the style of the
+    // rows it shows, rather than each cell being coloured here.
+    m_colours |= what;
+    grdItems->setCellStyler([this](int row, int col) { return rowStyle(row, col); });
 }
 
 void PriceUpdateWindow::ColorExcludedLocation()
 {
-    const auto code = [this](int r) { return grdItems->TextMatrix(r, kExclusionCol); };
-    colorCells(
-        [&](int r) {
-            const QString c = code(r);
-            return c == QLatin1String("1") || c == QLatin1String("2") || c == QLatin1String("3");
-        },
-        [&](int r) {
-            const QString c = code(r);
-            grdItems->setCellBackColor(c == QLatin1String("1")   ? ColorNumber::rgb(255, 192, 192)
-                                       : c == QLatin1String("2") ? ColorNumber::rgb(192, 255, 192)
-                                                                 : ColorNumber::rgb(192, 192, 255));
-        });
+    colour(Colouring::Excluded);
 }
 
 void PriceUpdateWindow::ColorWithVAT()
 {
-    colorCells(
-        [this](int r) {
-            return grdItems->TextMatrix(r, kVatCol).toDouble() > 0 &&
-                   grdItems->TextMatrix(r, kFormulaCol) == QLatin1String("N");
-        },
-        [this](int) {
-            grdItems->setCellForeColor(ColorNumber::rgb(0, 0, 255));
-            boldCell(*grdItems);
-        });
+    colour(Colouring::WithVAT);
 }
 
 void PriceUpdateWindow::ColorSupplyFormula()
 {
-    colorCells([this](int r) { return grdItems->TextMatrix(r, kFormulaCol) == QLatin1String("Y"); },
-               [this](int) {
-                   grdItems->setCellForeColor(ColorNumber::rgb(192, 0, 192));
-                   boldCell(*grdItems);
-               });
+    colour(Colouring::SupplyFormula);
 }
 
 void PriceUpdateWindow::grdItems_KeyPress(int &KeyAscii)

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/controls/flexgrid.h"
 #include "pricing/locationprices.h"
 
 #include <QWidget>
-#include <functional>
 
 class DataCombo;
-class FlexGrid;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -74,9 +73,13 @@ protected:
 
 private:
     void cboLocation_Change();
-    // Colours the cells from column 1 of each row `wanted` picks, `paint` on each in turn.
-    void colorCells(const std::function<bool(int row)> &wanted,
-                    const std::function<void(int row)> &paint);
+    enum class Colouring { Excluded = 1, WithVAT = 2, SupplyFormula = 4 };
+    Q_DECLARE_FLAGS(Colourings, Colouring)
+    // Turns a colouring of the list on: rows are coloured from column 1 by their exclusion
+    // code, VAT and supply formula as they are shown.
+    void colour(Colouring what);
+    FlexGrid::CellStyle rowStyle(int row, int col) const;
+    Colourings m_colours;
     bool m_loaded = false;
 };
 

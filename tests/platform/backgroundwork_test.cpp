@@ -202,6 +202,50 @@ TEST_F(BackgroundWorkTest, WorkThatOnlyReadsLetsOthersWriteMeanwhile)
     }
 }
 
+// Work that writes much keeps its changes to itself until it commits: the window's connection
+// and other workstations go on reading what was there meanwhile, rather than waiting for the
+// commit (a window's timer reading then would stop the window for the rest of the work).
+TEST_F(BackgroundWorkTest, OthersReadWhileWorkWritesMuch)
+{
+    auto other = Connection::open(db.setting());
+    other->setCommandTimeout(1);
+    std::atomic<bool> written{false};
+    std::atomic<bool> tried{false};
+    qint64 seen = -1;
+    BackgroundWork::setDialogWatcher([&](QWidget &w) {
+        auto *poll = new QTimer(&w);
+        QObject::connect(poll, &QTimer::timeout, &w, [&, poll] {
+            if (!written)
+                return;
+            poll->stop();
+            try {
+                seen = other->scalar(QStringLiteral("SELECT COUNT(*) FROM tbScratch")).toLongLong();
+            } catch (const DbError &) {
+                other->rollbackAll();
+            }
+            tried = true;
+        });
+        poll->start(10);
+    });
+    // Some ten megabytes: more than a connection's page cache holds by default.
+    const auto outcome =
+        BackgroundWork::run(db.conn(), QStringLiteral("Writing"), [&](BackgroundWork::Progress &p) {
+            p.conn().execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                                            "ALL SELECT i + 1 FROM n WHERE i < "
+                                            "40000) INSERT INTO tbScratch (Name, Qty) "
+                                            "SELECT :name, i FROM n"),
+                             {{QStringLiteral("name"), QString(240, QLatin1Char('x'))}});
+            written = true;
+            while (!tried) {
+                p.check();
+                QThread::msleep(5);
+            }
+        });
+    EXPECT_EQ(outcome, BackgroundWork::Outcome::Done);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(rows(), 40001);
+}
+
 TEST_F(BackgroundWorkTest, WorkThatOnlyReadsMayNotWrite)
 {
     EXPECT_THROW(

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -236,6 +237,71 @@ TEST_F(UpdateSellingPriceTest, CancelledComputationAndUpdateChangeNothing)
     EXPECT_EQ(rows(marks), marked);
     EXPECT_EQ(rows(changes), changed);
     EXPECT_TRUE(w.isVisible());
+}
+
+// The list is coloured by each row's exclusion code, VAT and supply formula from column 1 on:
+// rows far down a long list are coloured as they scroll into sight, as drawn and as read back.
+TEST_F(UpdateSellingPriceTest, RowsFarDownALongListAreColouredWhenScrolledTo)
+{
+    auto &w = open<frmUpdateSellingPrice>("frmUpdateSellingPrice",
+                                          {{QStringLiteral("UpdateInOut"), QStringLiteral("IN")},
+                                           {QStringLiteral("LocationID"), QStringLiteral("1")}});
+    FlexGrid &g = *w.grdItems;
+    const int far = 20000;
+    g.setRows(far + 10);
+    const qint64 red = ColorNumber::rgb(255, 192, 192), green = ColorNumber::rgb(192, 255, 192),
+                 blue = ColorNumber::rgb(192, 192, 255), vat = ColorNumber::rgb(0, 0, 255),
+                 formula = ColorNumber::rgb(192, 0, 192);
+    struct Case {
+        const char *code, *vatRate, *supplyFormula;
+        qint64 back, fore;
+    };
+    const Case cases[] = {
+        {"1", "0", "N", red, 0},    {"2", "12", "N", green, vat}, {"3", "12", "Y", blue, formula},
+        {"", "0", "Y", 0, formula}, {"", "12", "", 0, 0},         {"", "0", "N", 0, 0},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const int row = far + i;
+        g.setTextMatrix(row, 1, QStringLiteral("ROW%1").arg(i));
+        g.setTextMatrix(row, 12, QLatin1String(cases[i].code));
+        g.setTextMatrix(row, 13, QLatin1String(cases[i].vatRate));
+        g.setTextMatrix(row, 14, QLatin1String(cases[i].supplyFormula));
+    }
+    w.ColorExcludedLocation();
+    w.ColorWithVAT();
+    w.ColorSupplyFormula();
+    g.setRow(1);
+    g.setCol(0);
+    g.setTopRow(far);
+    QApplication::processEvents();
+    const QImage shot = g.grab().toImage();
+    const QAbstractItemModel *m = g.view()->model();
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case &c = cases[i];
+        const int row = far + i;
+        SCOPED_TRACE(row);
+        const QRect cell = g.cellRect(row, 2);
+        ASSERT_FALSE(cell.isEmpty());
+        EXPECT_EQ(shot.pixelColor(cell.topLeft() + QPoint(2, 2)),
+                  c.back ? ColorNumber::toColor(c.back, g.palette())
+                         : g.view()->palette().color(QPalette::Base));
+        for (const int col : {1, 2, 14}) {
+            g.setRow(row);
+            g.setCol(col);
+            EXPECT_EQ(g.CellBackColor(), c.back) << col;
+            EXPECT_EQ(g.CellForeColor(), c.fore) << col;
+            EXPECT_EQ(m->data(m->index(row, col), Qt::FontRole).value<QFont>().bold(), c.fore != 0)
+                << col;
+        }
+        g.setCol(0);
+        EXPECT_EQ(g.CellBackColor(), 0);
+        EXPECT_EQ(g.CellForeColor(), 0);
+    }
+    // A colour the code gives a cell stands over the row's.
+    g.setRow(far);
+    g.setCol(3);
+    g.setCellBackColor(ColorNumber::rgb(1, 2, 3));
+    EXPECT_EQ(g.CellBackColor(), ColorNumber::rgb(1, 2, 3));
 }
 
 TEST_F(UpdateSellingPriceTest, HmoInPatientWindow)

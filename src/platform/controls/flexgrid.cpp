@@ -254,22 +254,36 @@ public:
             for (const Role &stored : r.roles[col])
                 if (stored.role == role)
                     return stored.value;
-        if (col < r.colours.size()) {
-            const Colours &c = r.colours[col];
-            switch (role) {
-            case BackNumberRole:
-                return c.hasBack ? QVariant(qint64(c.back)) : QVariant();
-            case ForeNumberRole:
-                return c.hasFore ? QVariant(qint64(c.fore)) : QVariant();
-            case Qt::BackgroundRole:
-                return c.hasBack ? QVariant(QBrush(ColorNumber::toColor(c.back, m_grid->palette())))
-                                 : QVariant();
-            case Qt::ForegroundRole:
-                return c.hasFore ? QVariant(QBrush(ColorNumber::toColor(c.fore, m_grid->palette())))
-                                 : QVariant();
-            default:
-                break;
+        const Colours own = col < r.colours.size() ? r.colours[col] : Colours{};
+        const auto styled = [&] {
+            return m_grid->m_styler ? m_grid->m_styler(row, col) : FlexGrid::CellStyle{};
+        };
+        const auto brush = [this](qint64 number) {
+            return number == 0 ? QVariant()
+                               : QVariant(QBrush(ColorNumber::toColor(number, m_grid->palette())));
+        };
+        switch (role) {
+        case BackNumberRole: {
+            const qint64 n = own.hasBack ? qint64(own.back) : styled().back;
+            return n == 0 ? QVariant() : QVariant(n);
+        }
+        case ForeNumberRole: {
+            const qint64 n = own.hasFore ? qint64(own.fore) : styled().fore;
+            return n == 0 ? QVariant() : QVariant(n);
+        }
+        case Qt::BackgroundRole:
+            return brush(own.hasBack ? qint64(own.back) : styled().back);
+        case Qt::ForegroundRole:
+            return brush(own.hasFore ? qint64(own.fore) : styled().fore);
+        case Qt::FontRole:
+            if (styled().bold) {
+                QFont bold = m_grid->font();
+                bold.setBold(true);
+                return bold;
             }
+            return {};
+        default:
+            break;
         }
         if ((role == CellValue::ValueRole || role == CellValue::ValueTextRole) && r.inSource(col)) {
             const QVariant &v = r.source[col - r.sourceFrom];
@@ -1146,6 +1160,12 @@ void FlexGrid::setCellColor(qint64 color, bool back)
 {
     checkCell(m_row, m_col);
     m_model->setColour(m_row, m_col, back, color);
+}
+
+void FlexGrid::setCellStyler(std::function<CellStyle(int row, int col)> styler)
+{
+    m_styler = std::move(styler);
+    repaintCells();
 }
 
 QPixmap FlexGrid::CellPicture() const

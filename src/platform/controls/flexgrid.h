@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+
 class QAbstractItemView;
 class QTableView;
 
@@ -107,6 +109,17 @@ public:
     void setCellForeColor(qint64 color);
     QPixmap CellPicture() const;
     void setCellPicture(const QPixmap &picture);
+
+    // How a cell looks when code gave it no colour or font of its own, decided from the row's
+    // data as the cell is shown or read: a long list is styled without walking its rows, and
+    // the style follows the texts wherever they are. Colours are colour numbers, 0 for none;
+    // CellBackColor and CellForeColor read them too. An empty function styles nothing.
+    struct CellStyle {
+        qint64 back = 0;
+        qint64 fore = 0;
+        bool bold = false;
+    };
+    void setCellStyler(std::function<CellStyle(int row, int col)> styler);
 
     // Column widths and row heights in twips: 0 hides, -1 restores the default.
     int ColWidth(int col) const;
@@ -228,6 +241,7 @@ private:
     void emitMouse(int kind, const QPoint &viewportPos, Qt::MouseButtons buttons,
                    Qt::KeyboardModifiers modifiers);
 
+    std::function<CellStyle(int row, int col)> m_styler;
     flexgrid_detail::Table *m_table = nullptr;
     flexgrid_detail::CellModel *m_model = nullptr;
     flexgrid_detail::Delegate *m_delegate = nullptr;

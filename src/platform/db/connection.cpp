@@ -296,6 +296,11 @@ void Connection::prepareSession()
         sqlite3_create_function_v2(h, "ADD_MONTHS", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    sqliteAddMonths, nullptr, nullptr, nullptr);
         execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+        // A transaction that outgrows the page cache would write into the file before its
+        // commit, and from then on keep every other connection from reading until it ends:
+        // long work in the background would stop the windows that read meanwhile. Its changes
+        // stay in memory up to 128 MB (pages of 4 KB) instead.
+        execute(QStringLiteral("PRAGMA cache_spill = 32768"));
         for (const QString &sib : siblingDatabases()) {
             execute(
                 QStringLiteral("ATTACH DATABASE :file AS ") + sib,

@@ -172,17 +172,17 @@ public:
     }
 
     // Opens a registered window with properties set, as its callers do ("name:Prop=value,...").
-    void openWindow(const QString &spec)
+    void openWindow(const QString &request)
     {
-        const QString name = spec.section(QLatin1Char(':'), 0, 0);
-        m_label = spec;
+        const QString name = request.section(QLatin1Char(':'), 0, 0);
+        m_label = request;
         QWidget *w = WindowRegistry::instance(name);
         if (!w) {
             print(QStringLiteral("not registered"), 0);
             return;
         }
         for (const QString &pair :
-             spec.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+             request.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
             WindowRegistry::setPropertyIfDeclared(
                 w, pair.section(QLatin1Char('='), 0, 0).toLatin1().constData(),
                 pair.section(QLatin1Char('='), 1));
@@ -439,8 +439,8 @@ int main(int argc, char **argv)
         std::_Exit(0);
     }
     if (options.isSet(open)) {
-        for (const QString &spec : options.values(open))
-            tour.openWindow(spec);
+        for (const QString &request : options.values(open))
+            tour.openWindow(request);
     } else {
         tour.run(main, QRegularExpression(options.value(only)));
     }

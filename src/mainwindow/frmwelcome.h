@@ -14,7 +14,17 @@ public:
     QTimer tmrSplashScreen;
     void tmrSplashScreen_Timer();
 
+    void setVisible(bool visible) override;
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+
+private:
+    // Inside its own show, which runs pending events (a splash shown before the event loop
+    // starts): a close or a deletion asked for meanwhile waits for the show's end.
+    bool m_showing = false;
+    bool m_closeAfterShow = false;
+    bool m_deleteAfterShow = false;
 };

@@ -17,12 +17,17 @@
 #include "support/scriptedmessages.h"
 #include "support/testdatabase.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace
@@ -121,6 +126,48 @@ TEST_F(StartupTest, DemoAdministratorReachesTheMainWindow)
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->sbEmployee->text(), QStringLiteral("     ADMINISTRATOR, SYSTEM"));
     EXPECT_NE(WindowRegistry::existing(QStringLiteral("frmWelcome")), nullptr);
+}
+
+// Shown before the event loop runs, the splash runs the events waiting for it; one of them may
+// wait in a loop of its own (a message box of the first checks) past the splash's half second.
+// The splash closes and goes only once its show is over, never inside it.
+TEST_F(StartupTest, SplashOutlivesAMessageBoxReadWhileItIsShown)
+{
+    // A message box the user reads for 0.7 s, opened by an event that waits when the splash is
+    // shown.
+    struct BoxWhileShown : QObject {
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && !splash &&
+                watched->objectName() == QLatin1String("frmWelcome")) {
+                splash = watched;
+                connect(watched, &QObject::destroyed, this, [this] { goneWhileStarting = starting; });
+                QTimer::singleShot(0, [] {
+                    QEventLoop box;
+                    QTimer::singleShot(700, &box, &QEventLoop::quit);
+                    box.exec();
+                });
+            }
+            return false;
+        }
+        QPointer<QObject> splash;
+        bool starting = true;
+        bool goneWhileStarting = false;
+    } box;
+    qApp->installEventFilter(&box);
+    const auto removeFilter = qScopeGuard([&box] { qApp->removeEventFilter(&box); });
+
+    ScriptedMessages msgs;
+    answerLogin({{QStringLiteral("ADMIN"), QStringLiteral("ADMIN")}});
+    start();
+    box.starting = false;
+    ASSERT_TRUE(session().CurrentUser->Connected);
+    EXPECT_FALSE(box.goneWhileStarting);
+    ASSERT_TRUE(box.splash);
+    // The main loop closes it.
+    EXPECT_TRUE(QTest::qWaitFor([&box] { return box.splash.isNull(); }, 5000));
+    EXPECT_EQ(WindowRegistry::existing(QStringLiteral("frmWelcome")), nullptr);
+    EXPECT_TRUE(WindowRegistry::existing(QStringLiteral("frmInvMain"))->isVisible());
 }
 
 TEST_F(StartupTest, CancelledLoginEndsQuietly)

@@ -16,8 +16,10 @@
 #include "platform/login/passwords.h"
 #include "support/scriptedmessages.h"
 #include "support/testdatabase.h"
+#include "support/testmain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -227,6 +229,25 @@ TEST_F(StartupTest, SecondCopyIsRefusedAfterTheLoginWhenTheHospitalAsksForOne)
     QWidget *main = WindowRegistry::existing(QStringLiteral("frmInvMain"));
     EXPECT_TRUE(!main || !main->isVisible());
     EXPECT_EQ(WindowRegistry::existing(QStringLiteral("frmTemp")), nullptr);
+}
+
+// Another copy of the program on the machine (a user's, a test run beside this one or in another
+// checkout) holds its lock in the machine's temp folder; a test's start has a lock of its own.
+TEST_F(StartupTest, CopyRunningElsewhereOnTheMachineLeavesTheTestsStartAlone)
+{
+    const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    QLockFile elsewhere(
+        QDir(machineTempPath()).filePath(QStringLiteral("zevororoz-%1.lock").arg(user)));
+    // Held by a copy running now serves as well.
+    elsewhere.tryLock(0);
+    db.conn().execute(QStringLiteral("UPDATE tbHospitalInfo SET IsLoadProgram = 1"));
+
+    ScriptedMessages msgs; // no "Already Loaded"
+    answerLogin({{QStringLiteral("ADMIN"), QStringLiteral("ADMIN")}});
+    start();
+    QWidget *main = WindowRegistry::existing(QStringLiteral("frmInvMain"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
 }
 
 // A second run in one process (the tests) must find nothing of the first.

@@ -3,14 +3,33 @@
 #include "platform/settings/settingsstore.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace
+{
+QString g_machineTemp;
+}
+
+QString machineTempPath()
+{
+    return g_machineTemp;
+}
 
 int runTests(int argc, char **argv, const std::function<void()> &setUp)
 {
     // Offscreen always; a test may give it a screen of its own.
     if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A temp folder of the process's own: what the program keeps in the machine's temp folder
+    // (the lock of a running copy) is then not shared with tests run beside it, nor with
+    // another checkout's or a user's running program.
+    g_machineTemp = QDir::tempPath();
+    QTemporaryDir ownTemp;
+    if (ownTemp.isValid())
+        qputenv("TMPDIR", QFile::encodeName(ownTemp.path()));
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("ZevororozTests"));
     QApplication::setApplicationName(QStringLiteral("ZevororozTests"));

@@ -36,7 +36,7 @@ Recordset searchDiscountedItem(Connection &conn, const QString &itemId, const QS
         QStringLiteral(
             "SELECT D.TimePeriod, D.FDiscount, D.SDiscount, D.ItemStatus, D.Quantity, "
             "D.FixedPrice, D.RowVersion, M.ItemName, M.ItemDesc, S.SupplierName AS Supplier, "
-            "M.ListCost, "
+            "M.ListCost, M.AverageCost, "
             "U.UnitOfMeasure, M.Packing, C.ItemClassificationName, F.SupplierName AS "
             "Manufacturer FROM tbPharmaDiscountedItems D LEFT JOIN tbInvMaster M ON M.ItemID = "
             "D.ItemID LEFT JOIN tbInvSupplier S ON S.SupplierID = M.SupplierID LEFT JOIN "

@@ -19,8 +19,8 @@ Recordset loadDiscountedItems(Connection &conn, const QString &cardType, bool wi
 
 // sp_Inv_SearchDiscountedItem: the item's record for the card type, no row when it has none:
 // TimePeriod, FDiscount, SDiscount, ItemStatus, Quantity, FixedPrice, and from the item master
-// ItemName, ItemDesc, Supplier, ListCost, UnitOfMeasure, Packing, ItemClassificationName,
-// Manufacturer, and the record's version, RowVersion.
+// ItemName, ItemDesc, Supplier, ListCost, AverageCost, UnitOfMeasure, Packing,
+// ItemClassificationName, Manufacturer, and the record's version, RowVersion.
 Recordset searchDiscountedItem(Connection &conn, const QString &itemId, const QString &cardType);
 
 struct DiscountedItem {

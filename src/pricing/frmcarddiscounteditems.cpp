@@ -312,6 +312,10 @@ bool frmCardDiscountedItems::LoadDiscountedItem(const QString &itemId)
         txtProductDesc->setText(rs.text(QStringLiteral("ItemDesc")));
         txtSupplierName->setText(rs.text(QStringLiteral("Supplier")));
         txtListCost->setText(rs.text(QStringLiteral("ListCost")));
+        // The item's own, as for a new record: the box must not keep the previous item's.
+        txtAverageCost->setText(rs.isNull(QStringLiteral("AverageCost"))
+                                    ? QString()
+                                    : shown(rs.number(QStringLiteral("AverageCost"))));
         txtUOMDesc->setText(rs.text(QStringLiteral("UnitOfMeasure")));
         txtPacking->setText(rs.text(QStringLiteral("Packing")));
         txtProductClass->setText(rs.text(QStringLiteral("ItemClassificationName")));

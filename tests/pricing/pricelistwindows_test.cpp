@@ -25,6 +25,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -368,6 +369,43 @@ TEST_F(PriceListWindowsTest, DiscountedItemsAreAddedEditedAndRefusedWhenNotNumbe
     const int logged = count(QStringLiteral("tbInvUserLog"));
     w->cmdOptions_Click(4);
     EXPECT_EQ(count(QStringLiteral("tbInvUserLog")), logged + 1);
+}
+
+// A record opened from the list shows its item's average cost, as a new one does, and not the
+// cost of the item shown before it.
+TEST_F(PriceListWindowsTest, DiscountedItemOpenedShowsItsOwnItemsAverageCost)
+{
+    conn().execute(QStringLiteral("DELETE FROM tbPharmaDiscountedItems"));
+    const QMap<QString, QString> costs{{QStringLiteral("1"), QStringLiteral("12.125")},
+                                       {QStringLiteral("2"), QStringLiteral("7.5")}};
+    for (auto it = costs.begin(); it != costs.end(); ++it)
+        conn().execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = :c WHERE ItemID = :i"),
+                       {{QStringLiteral("c"), it.value().toDouble()},
+                        {QStringLiteral("i"), it.key()}});
+    auto *w = qobject_cast<frmCardDiscountedItems *>(
+        WindowRegistry::instance(u"frmCardDiscountedItems"_qs));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    for (auto it = costs.begin(); it != costs.end(); ++it) {
+        w->cmdOptions_Click(0);
+        EXPECT_TRUE(w->txtAverageCost->text().isEmpty());
+        w->txtCode->setText(it.key());
+        QTest::keyClick(w->txtCode, Qt::Key_Return);
+        EXPECT_EQ(w->txtAverageCost->text(), it.value());
+        w->txtFixedPrice->setText(QStringLiteral("95.50"));
+        w->txtQuantity->setText(QStringLiteral("2"));
+        RecordedMessages messages;
+        w->cmdSave_Click();
+    }
+    ASSERT_EQ(w->grdListing->Rows(), 3);
+    for (int row = 1; row < 3; ++row) {
+        w->grdListing->setRow(row);
+        w->cmdOptions_Click(1);
+        ASSERT_EQ(w->tabBuildFile->currentIndex(), 1);
+        const QString item = w->txtCode->text();
+        EXPECT_EQ(w->txtAverageCost->text(), costs.value(item)) << item.toStdString();
+        w->cmdCancel_Click();
+    }
 }
 
 } // namespace

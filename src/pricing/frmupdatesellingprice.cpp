@@ -4,11 +4,14 @@
 #include "core/locationprocedures.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
+#include "platform/base/clock.h"
 #include "platform/base/stalerecord.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/forms/backgroundwork.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
@@ -217,7 +220,7 @@ FlexGrid::CellStyle PriceUpdateWindow::rowStyle(int row, int col) const
         style.fore = ColorNumber::rgb(192, 0, 192);
         style.bold = true;
     } else if (m_colours.testFlag(Colouring::WithVAT) && formula == QLatin1String("N") &&
-               grdItems->TextMatrix(row, kVatCol).toDouble() > 0) {
+               CellValue::number(*grdItems, row, kVatCol) > 0) {
         style.fore = ColorNumber::rgb(0, 0, 255);
         style.bold = true;
     }
@@ -296,6 +299,9 @@ void PriceUpdateWindow::cmdUpdate_Click()
         marks.append({grdItems->TextMatrix(r, kLocationCol), grdItems->TextMatrix(r, 1),
                       grdItems->TextMatrix(r, 0)});
     bool updated = false;
+    // The day the server stamped the changes with: the proof list is of that day's changes,
+    // whatever the workstation's clock says.
+    QDate changedOn;
     try {
         const PriceList list = priceList();
         const bool in = inPatient();
@@ -306,6 +312,9 @@ void PriceUpdateWindow::cmdUpdate_Click()
                 [&](BackgroundWork::Progress &work) {
                     work.step(QStringLiteral("Updating the selling prices..."));
                     updated = updateSellingPrices(work.conn(), list, in, marks, user, key);
+                    changedOn = dbvalue::toDateTime(
+                                    work.conn().scalar(QStringLiteral("SELECT GETDATE()")))
+                                    .date();
                 },
                 this) == BackgroundWork::Outcome::Cancelled)
             return;
@@ -327,7 +336,7 @@ void PriceUpdateWindow::cmdUpdate_Click()
         return;
     }
     if (Msg::yesNo(QStringLiteral("Price update completed. Do you want to print prooflist?"))) {
-        const QDate today = QDate::currentDate();
+        const QDate today = changedOn.isValid() ? changedOn : Clock::today();
         runEvent(QStringLiteral("prjStockroom.frmUpdateSellingPrice.cmdUpdate_Click"), [&](Proc &) {
             PrintPriceIncreaseProofList(selectedLocation(),
                                         inPatient() ? QStringLiteral("I") : QStringLiteral("O"),

@@ -1,3 +1,4 @@
+#include "core/hospital.h"
 #include "core/localsettings.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
@@ -12,6 +13,7 @@
 #include "reporting/engine/registration.h"
 #include "reporting/engine/reportengine.h"
 #include "support/corefixtures.h"
+#include "support/fixedclock.h"
 #include "support/longwork.h"
 #include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
@@ -22,8 +24,10 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace
@@ -302,6 +306,63 @@ TEST_F(UpdateSellingPriceTest, RowsFarDownALongListAreColouredWhenScrolledTo)
     g.setCol(3);
     g.setCellBackColor(ColorNumber::rgb(1, 2, 3));
     EXPECT_EQ(g.CellBackColor(), ColorNumber::rgb(1, 2, 3));
+}
+
+// An item with VAT is blue under every number format: the rate is read as the value the row
+// holds, not parsed back from the text it shows ("12,5" under German formats).
+TEST_F(UpdateSellingPriceTest, RowsWithVatAreBlueUnderEveryNumberFormat)
+{
+    hospital().VATRate = 12.5;
+    conn().execute(QStringLiteral("UPDATE tbInvent SET WithVAT = CASE WHEN ItemID = '1' THEN 1 "
+                                  "ELSE 0 END WHERE LocationID = '1'"));
+    const QLocale before;
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    for (const char *locale : {"C", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        QLocale::setDefault(QLocale(QLatin1String(locale)));
+        auto &w = open<frmUpdateSellingPrice>(
+            "frmUpdateSellingPrice", {{QStringLiteral("UpdateInOut"), QStringLiteral("IN")},
+                                      {QStringLiteral("LocationID"), QStringLiteral("1")}});
+        FlexGrid &g = *w.grdItems;
+        int withVat = 0;
+        for (int row = 1; row < g.Rows(); ++row) {
+            const bool vat = g.TextMatrix(row, 1) == u"1";
+            withVat += vat ? 1 : 0;
+            g.setRow(row);
+            g.setCol(2);
+            EXPECT_EQ(g.CellForeColor(), vat ? ColorNumber::rgb(0, 0, 255) : 0) << row;
+        }
+        EXPECT_EQ(withVat, 1);
+        w.close();
+    }
+}
+
+// The proof list offered after the update holds the changes just made: they are of the server's
+// day, which the workstation's clock need not share.
+TEST_F(UpdateSellingPriceTest, ProofListHoldsTheChangesOfTheServersDay)
+{
+    const FixedClock workstation(QDateTime(QDate::currentDate().addDays(100), QTime(10, 15)));
+    setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
+    auto &w = open<frmUpdateSellingPrice>("frmUpdateSellingPrice",
+                                          {{QStringLiteral("UpdateInOut"), QStringLiteral("IN")},
+                                           {QStringLiteral("LocationID"), QStringLiteral("1")}});
+    const int rows = w.grdItems->Rows() - 1;
+    ASSERT_GT(rows, 1);
+    w.cmdInclude_Click();
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Exclamation, "Are  you sure you want to update selling price now?",
+                        "Zevororoz", MsgAnswer::Yes);
+        messages.expect(MsgIcon::Question,
+                        "Price update completed. Do you want to print prooflist?", "Zevororoz",
+                        MsgAnswer::Yes);
+        w.cmdUpdate_Click();
+    }
+    ASSERT_TRUE(CurrentReport) << "the proof list";
+    int listed = 0;
+    for (const OutputRow &r : CurrentReport->output().body)
+        listed += r.kind == OutputRow::Detail ? 1 : 0;
+    EXPECT_EQ(listed, rows);
 }
 
 TEST_F(UpdateSellingPriceTest, HmoInPatientWindow)

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -182,6 +183,11 @@ void frmIssuanceList::LoadInvoiceList(const QString &location, const QString &do
         flexMSHInvoice->setColWidth(3, 3 * (w / 6));
         flexMSHInvoice->setColWidth(4, 0);
         flexMSHInvoice->setColWidth(5, 0);
+        // The date shows its time too: its column takes the room it needs from the
+        // destination's, which keeps at least the width of the others.
+        flexMSHInvoice->widenToContents(1);
+        if (const int extra = flexMSHInvoice->ColWidth(1) - (w / 6 - 300); extra > 0)
+            flexMSHInvoice->setColWidth(3, std::max(3 * (w / 6) - extra, w / 6));
         flexMSHInvoice->setRow(1);
         SetGridSelectionColors(*flexMSHInvoice, true);
         cmdSelect->setEnabled(true);

@@ -855,6 +855,29 @@ TEST_F(TransferEntryTest, IssuedLineWithoutQuantityHasNoUnitCost)
     EXPECT_EQ(picker.netCost, 0);
 }
 
+// The picker's Date column shows each transfer's date and time whole at the picker's size.
+TEST_F(TransferEntryTest, IssuanceDatesShowWithTheirTimeWhole)
+{
+    savedTransfer("W-5", "3", {{"3", 4}}, true);
+    conn().execute(s("UPDATE tbInvWithdrawHeader SET TransDate = :d"),
+                   {{s("d"), QDateTime(QDate(2026, 12, 28), QTime(22, 58, 47))}});
+    frmIssuanceList picker;
+    picker.LocationID = s("1");
+    picker.Docnum.clear();
+    picker.TargetLocationID.clear();
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    const FlexGrid &g = *picker.flexMSHInvoice;
+    ASSERT_EQ(g.Rows(), 2);
+    const QString date = g.TextMatrix(1, 1);
+    EXPECT_TRUE(date.contains(s("58"))) << date.toStdString();
+    EXPECT_GE(g.cellRect(1, 1).width(), g.view()->fontMetrics().horizontalAdvance(date))
+        << date.toStdString();
+    // The destination keeps its room and the grid needs no scrolling sideways.
+    EXPECT_GE(g.cellRect(1, 3).width(), g.cellRect(1, 0).width());
+    EXPECT_LE(g.cellRect(1, 3).right(), g.width());
+}
+
 // Item entry without a source location says so and looks nothing up.
 TEST_F(TransferEntryTest, ItemEntryNeedsASource)
 {

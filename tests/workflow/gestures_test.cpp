@@ -125,6 +125,8 @@ TEST_F(GestureWorkflowTest, SecondReportEditedWhileTheFirstIsOpenIsNotOverwritte
         l.ListCost = 95;
         l.NetCost = 95;
         l.TotalNetCost = 95 * quantity;
+        l.LotNumber = s("L-1");
+        l.ExpirationDate = QDate(2028, 6, 30);
         d.lines << l;
         ReceivingSaveSettings st;
         st.EmployeeCode = s("E0001");
@@ -165,6 +167,7 @@ TEST_F(GestureWorkflowTest, SecondReportEditedWhileTheFirstIsOpenIsNotOverwritte
     // What the window shows is the report it saves into.
     EXPECT_EQ(w->property("RecordNumber").toDouble(), double(first));
     EXPECT_EQ(w->txtDocNum->text(), s("INV-FIRST"));
+    replies.texts.clear();
     press(w->cmdSave);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(stored(second), s("INV-SECOND 10"));

@@ -88,8 +88,8 @@ TEST_F(GestureWorkflowTest, ReturnBeingTypedStaysOpen)
         fill(w.txtSupplierCode, s("1"));
         w.txtProdCode->setFocus();
         QTest::keyClicks(w.txtProdCode, s("3"));
-        for (QWidget *where : std::initializer_list<QWidget *>{
-                 w.txtProdCode, w.txtDocNum, w.txtSupplierCode, w.grdDetails})
+        for (QWidget *where : std::initializer_list<QWidget *>{w.txtProdCode, w.txtDocNum,
+                                                               w.txtSupplierCode, w.grdDetails})
             escapeIn(w, where);
         EXPECT_EQ(w.txtDocNum->text(), s("CM-ESC"));
         EXPECT_EQ(w.txtSupplierCode->text(), s("1"));
@@ -156,8 +156,8 @@ TEST_F(GestureWorkflowTest, SecondReportEditedWhileTheFirstIsOpenIsNotOverwritte
     };
     Replies replies;
     edit(first);
-    auto *w = qobject_cast<frmPurchaseRecording *>(
-        WindowRegistry::existing(s("frmPurchaseRecording")));
+    auto *w =
+        qobject_cast<frmPurchaseRecording *>(WindowRegistry::existing(s("frmPurchaseRecording")));
     ASSERT_TRUE(w && w->isVisible());
     ASSERT_EQ(w->txtDocNum->text(), s("INV-FIRST"));
     replies.texts.clear();

@@ -20,6 +20,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
+#include "platform/forms/escapekey.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "receiving/frminvoicelist.h"
@@ -126,6 +127,7 @@ QDate readDate(const QString &text)
 
 frmReturnToSupplier::frmReturnToSupplier(QWidget *parent) : QDialog(parent)
 {
+    EscapeKey::keepOpen(this);
     setObjectName(s("frmReturnToSupplier"));
     setWindowTitle(kCaption);
 

@@ -1,5 +1,6 @@
 #include "kits/frmbuildkititems.h"
 
+#include "platform/forms/escapekey.h"
 #include "platform/forms/leavecheck.h"
 
 #include "core/errorhandling.h"
@@ -79,6 +80,7 @@ void showNumber(QLineEdit *box, const QVariant &stored)
 
 frmBuildKitItems::frmBuildKitItems(QWidget *parent) : QDialog(parent)
 {
+    EscapeKey::keepOpen(this);
     setObjectName(QStringLiteral("frmBuildKitItems"));
     setWindowTitle(QStringLiteral("Build File (Package Items)"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

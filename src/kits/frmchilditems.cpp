@@ -9,6 +9,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/keycodes.h"
 #include "platform/forms/entrykeys.h"
+#include "platform/forms/escapekey.h"
 #include "platform/forms/messageservice.h"
 
 #include <QGridLayout>
@@ -33,6 +34,7 @@ Connection &db()
 
 frmChildItems::frmChildItems(QWidget *parent) : QDialog(parent)
 {
+    EscapeKey::keepOpen(this);
     setObjectName(QStringLiteral("frmChildItems"));
     setWindowTitle(QStringLiteral("Child Items"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

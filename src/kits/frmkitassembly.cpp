@@ -12,6 +12,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/entrykeys.h"
+#include "platform/forms/escapekey.h"
 #include "platform/forms/leavecheck.h"
 
 #include <QFormLayout>
@@ -40,6 +41,7 @@ void showNumber(QLineEdit *box, double value)
 
 frmKitAssembly::frmKitAssembly(QWidget *parent) : QDialog(parent)
 {
+    EscapeKey::keepOpen(this);
     setObjectName(QStringLiteral("frmKitAssembly"));
     setWindowTitle(QStringLiteral("Kit Assembly"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -15,6 +15,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/keycodes.h"
 #include "platform/forms/entrykeys.h"
+#include "platform/forms/escapekey.h"
 #include "platform/forms/leavecheck.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
@@ -625,6 +626,7 @@ bool frmTransferItem::eventFilter(QObject *watched, QEvent *event)
 
 frmItemtoItemWithdrawal::frmItemtoItemWithdrawal(QWidget *parent) : QDialog(parent)
 {
+    EscapeKey::keepOpen(this);
     setObjectName(QStringLiteral("frmItemtoItemWithdrawal"));
     setWindowTitle(QStringLiteral("Item to Item Withdrawal"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

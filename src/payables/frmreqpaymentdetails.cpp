@@ -15,6 +15,7 @@
 #include "platform/controls/gridentry.h"
 #include "platform/db/connection.h"
 #include "platform/forms/entrykeys.h"
+#include "platform/forms/escapekey.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
 #include "reporting/engine/reportengine.h"
@@ -60,6 +61,7 @@ QLineEdit *box(const char *name, QWidget *parent, int maxLength = 0)
 
 frmReqPaymentDetails::frmReqPaymentDetails(QWidget *parent) : QDialog(parent)
 {
+    EscapeKey::keepOpen(this);
     setObjectName(QStringLiteral("frmReqPaymentDetails"));
     setWindowTitle(QStringLiteral("Request For Payment"));
 

@@ -6,6 +6,7 @@
 #include "platform/controls/boxvalue.h"
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/forms/escapekey.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "pricing/pricetables.h"
@@ -35,6 +36,7 @@ template <class W> W *named(W *widget, const QString &name)
 
 frmBuildPriceRange::frmBuildPriceRange(QWidget *parent) : QDialog(parent)
 {
+    EscapeKey::keepOpen(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto *fraOptions =
         named(new QGroupBox(QStringLiteral("Options"), this), QStringLiteral("fraOptions"));

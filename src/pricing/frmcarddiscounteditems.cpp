@@ -13,6 +13,7 @@
 #include "platform/controls/boxvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/forms/escapekey.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "pricing/discountcards.h"
@@ -78,6 +79,7 @@ std::optional<double> figure(const QLineEdit *box)
 
 frmCardDiscountedItems::frmCardDiscountedItems(QWidget *parent) : QDialog(parent)
 {
+    EscapeKey::keepOpen(this);
     setObjectName(QStringLiteral("frmCardDiscountedItems"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QStringLiteral("ADD/EDIT Discounted Items"));

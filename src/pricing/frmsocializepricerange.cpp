@@ -6,6 +6,7 @@
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/ctlgrid.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/forms/escapekey.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
@@ -38,6 +39,7 @@ template <class W> W *named(W *widget, const QString &name)
 
 frmSocializePriceRange::frmSocializePriceRange(QWidget *parent) : QDialog(parent)
 {
+    EscapeKey::keepOpen(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto *menu = new QMenuBar(this);
     mnuBuildPriceRanges = menu->addAction(QStringLiteral("Build Price Ranges"));

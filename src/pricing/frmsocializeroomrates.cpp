@@ -8,6 +8,7 @@
 #include "platform/controls/boxvalue.h"
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/forms/escapekey.h"
 #include "platform/forms/messageservice.h"
 #include "pricing/pricetables.h"
 #include "pricing/socializedpricing.h"
@@ -29,6 +30,7 @@ const QString source = QStringLiteral("prjStockroom.frmSocializeRoomRates.");
 
 frmSocializeRoomRates::frmSocializeRoomRates(QWidget *parent) : QDialog(parent)
 {
+    EscapeKey::keepOpen(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QStringLiteral("Build File (Room Rates)"));
     grdRoomRates = new FlexGrid(this);

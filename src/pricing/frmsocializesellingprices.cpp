@@ -11,6 +11,7 @@
 #include "platform/controls/ctlgrid.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
+#include "platform/forms/escapekey.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "pricing/pricetables.h"
@@ -65,6 +66,7 @@ bool pricesValid(const FlexGrid &grid, int inCol, int nameCol)
 
 frmSocializeSellingPrices::frmSocializeSellingPrices(QWidget *parent) : QDialog(parent)
 {
+    EscapeKey::keepOpen(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QStringLiteral("Selling Prices"));
 

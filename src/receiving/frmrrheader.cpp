@@ -279,18 +279,30 @@ void frmRRHeader::openEntry(double recordNumber)
 
 void frmRRHeader::openReceipt(double recordNumber)
 {
+    SaveUserLog(recordNumber == 0 ? s("Click New Purchase Recording")
+                                  : s("Click Edit Purchase Recording.  RR# : ") +
+                                        QString::number(qint64(recordNumber)));
+    // The one entry window may still hold a report opened by EDIT: it comes forward as it is.
+    // Handing it another report would keep the first one's lines on screen and save them into
+    // the other.
+    if (auto *open = qobject_cast<frmPurchaseRecording *>(
+            WindowRegistry::existing(s("frmPurchaseRecording")));
+        open && open->isVisible()) {
+        WindowRegistry::showModeless(open);
+        if (open->property("RecordNumber").toDouble() != recordNumber || recordNumber == 0)
+            Msg::information(s("Receiving report ") + open->txtRRNumber->text().trimmed() +
+                             s(" is still open. Save or close it first."));
+        return;
+    }
     auto *entry =
         qobject_cast<frmPurchaseRecording *>(WindowRegistry::instance(s("frmPurchaseRecording")));
     if (recordNumber == 0) {
-        SaveUserLog(s("Click New Purchase Recording"));
         entry->setForPosting(false);
         entry->setProperty("RecordNumber", 0.0);
         entry->setWindowIcon(windowIcon());
         ModalRunner::exec(*entry);
         return;
     }
-    SaveUserLog(s("Click Edit Purchase Recording.  RR# : ") +
-                QString::number(qint64(recordNumber)));
     entry->setProperty("RecordNumber", recordNumber);
     entry->setProperty("PONumber", current(7));
     entry->cmdReset->setVisible(false);

@@ -6,6 +6,7 @@
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/entrykeys.h"
+#include "platform/forms/escapekey.h"
 #include "platform/forms/messageservice.h"
 #include "requisitions/requestorders.h"
 #include <QRegularExpression>
@@ -34,6 +35,7 @@ QString plainNumber(double value)
 
 frmRequestOrderDetails::frmRequestOrderDetails(QWidget *parent) : QDialog(parent)
 {
+    EscapeKey::keepOpen(this);
     setObjectName(QStringLiteral("frmRequestOrderDetails"));
     setWindowTitle(QStringLiteral("Request Order Details"));
     txtRONum = new QLineEdit(this);

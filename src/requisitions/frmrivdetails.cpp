@@ -25,6 +25,7 @@
 #include "platform/controls/gridentry.h"
 #include "platform/controls/keycodes.h"
 #include "platform/forms/entrykeys.h"
+#include "platform/forms/escapekey.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
 #include "reporting/engine/printouts.h"
@@ -95,6 +96,7 @@ bool &RIVChanged()
 
 frmRIVDetails::frmRIVDetails(QWidget *parent) : QDialog(parent)
 {
+    EscapeKey::keepOpen(this);
     setObjectName(QStringLiteral("frmRIVDetails"));
     setWindowTitle(QStringLiteral("P.R. Details"));
     auto named = [](QWidget *w, const char *name) {

@@ -7,6 +7,7 @@
 #include "core/userlog.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/forms/escapekey.h"
 #include "platform/forms/messageservice.h"
 #include "transfers/procedures.h"
 
@@ -37,6 +38,7 @@ QGroupBox *framed(const QString &caption, QWidget *content, QWidget *parent)
 
 frmWithdrawalCorrection::frmWithdrawalCorrection(QWidget *parent) : QDialog(parent)
 {
+    EscapeKey::keepOpen(this);
     setObjectName(QStringLiteral("frmWithdrawalCorrection"));
     setWindowTitle(QStringLiteral("Withdrawal Correction Entry for none retails item"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -1,5 +1,6 @@
 #include "masterdata/codes/codetablewindow.h"
 
+#include "platform/forms/escapekey.h"
 #include "platform/forms/leavecheck.h"
 
 #include "core/errorhandling.h"
@@ -44,6 +45,7 @@ template <class W> W *named(W *widget, const QString &name)
 
 CodeTableWindow::CodeTableWindow(QWidget *parent) : QDialog(parent)
 {
+    EscapeKey::keepOpen(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     fraOptions =

@@ -5,6 +5,7 @@
 #include "masterdata/codes/codetables.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/keycodes.h"
+#include "platform/forms/escapekey.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,6 +31,7 @@ bool isNumeric(const QString &text)
 
 frmDivision::frmDivision(QWidget *parent) : QDialog(parent)
 {
+    EscapeKey::keepOpen(this);
     setObjectName(QStringLiteral("frmDivision"));
     setWindowTitle(QStringLiteral("Division List"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

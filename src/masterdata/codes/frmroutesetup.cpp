@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "masterdata/codes/procedures.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/forms/escapekey.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 
@@ -22,6 +23,7 @@ RouteWindow::RouteWindow(const CodeTable &table, const QString &name, const QStr
                          const QString &what, QWidget *parent)
     : QDialog(parent), m_table(table), m_what(what)
 {
+    EscapeKey::keepOpen(this);
     setObjectName(name);
     setWindowTitle(caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

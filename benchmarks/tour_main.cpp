@@ -6,6 +6,8 @@
 // connections and the statements kept prepared.
 //
 //   zev-tour --db <setting> [--only REGEX] [--rounds N] [--shot DIR]
+#include "tourdocuments.h"
+
 #include "app/programsetup.h"
 #include "core/databasesetup.h"
 #include "core/modzevororoz.h"
@@ -406,7 +408,10 @@ int main(int argc, char **argv)
     const QCommandLineOption open(QStringLiteral("open"),
                                   QStringLiteral("Open this window instead (name:Prop=value,...)."),
                                   QStringLiteral("window"));
-    options.addOptions({db, only, rounds, shot, open});
+    const QCommandLineOption documents(
+        QStringLiteral("documents"),
+        QStringLiteral("Make, reopen and save each kind of document instead, --rounds times."));
+    options.addOptions({db, only, rounds, shot, open, documents});
     options.process(app);
 
     QTemporaryDir settingsDir;
@@ -432,6 +437,12 @@ int main(int argc, char **argv)
     main->showNormal();
     main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     settle();
+    if (options.isSet(documents)) {
+        const int faults = tour::documentRounds(
+            *main, options.isSet(rounds) ? options.value(rounds).toInt() : 1);
+        std::fflush(stdout);
+        std::_Exit(faults == 0 ? 0 : 2);
+    }
     if (options.isSet(rounds)) {
         tour.roundTrip(main, options.value(rounds).toInt());
         // Ends at once: a heap profiler then sees what the rounds left as not freed.

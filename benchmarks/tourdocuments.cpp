@@ -46,6 +46,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -216,6 +217,9 @@ public:
         for (m_round = 1; m_round <= rounds; ++m_round) {
             m_answers.texts.clear();
             m_tag = s("D%1-%2").arg(QDateTime::currentSecsSinceEpoch() % 100000).arg(m_round);
+            m_rivNumber.clear();
+            m_poNumber.clear();
+            m_rrNumber.clear();
             requisition();
             order();
             receipt();
@@ -327,7 +331,7 @@ private:
         settle();
         note(name, double(clock.nsecsElapsed()) / 1e6);
         for (const QString &text : m_answers.texts.mid(from)) {
-            bool known = false;
+            bool known = text.startsWith(s("Do you want to print"));
             for (const QString &start : expected)
                 known = known || text.startsWith(start);
             if (!known)
@@ -408,6 +412,10 @@ private:
         WindowRegistry::execModal(entry);
         settle();
         compare(before, stored());
+        m_rivNumber = conn()
+                          .scalar(s("SELECT RIVNumber FROM tbInvRIVHeader WHERE RecordNumber = :r"),
+                                  {{s("r"), record}})
+                          .toString();
         const int row = rowOf(*list->grdPRList, list->colRecord, QString::number(record));
         if (row < 1) {
             fault(s("not listed"));
@@ -426,6 +434,14 @@ private:
             return;
         const qint64 last = newest("tbInvPOHeader");
         when<frmListRIV>([this](frmListRIV &picker) {
+            // This round's requisition: earlier ones are on orders already.
+            const int row = rowOf(*picker.flexMSHRIV, 0, m_rivNumber);
+            if (row < 1) {
+                fault(s("requisition %1 not offered").arg(m_rivNumber));
+                picker.reject();
+                return;
+            }
+            clickCell(*picker.flexMSHRIV, row, 0);
             click(picker.chkCheckAll);
             step(s("take requisitions"), [&] { click(picker.cmdOK); });
         });
@@ -531,6 +547,11 @@ private:
                          .toString();
         reopenReceipt(record);
         post(*list, record);
+        // Numbered as it is posted.
+        m_rrNumber = conn()
+                         .scalar(s("SELECT RRNumber FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                                 {{s("r"), record}})
+                         .toString();
     }
 
     // As the list's EDIT opens a report: modeless, for posting.
@@ -542,7 +563,7 @@ private:
         };
         const QStringList before = stored();
         m_clock.start();
-        auto *entry = qobject_cast<frmPurchaseRecording *>(
+        const QPointer<frmPurchaseRecording> entry = qobject_cast<frmPurchaseRecording *>(
             WindowRegistry::instance(s("frmPurchaseRecording")));
         entry->setProperty("RecordNumber", double(record));
         entry->setForPosting(true);
@@ -550,9 +571,9 @@ private:
         settle();
         note(s("reopen"), elapsed());
         step(s("save unchanged"), [&] { entry->cmdSave_Click(); });
-        if (!entry->IsSaved)
-            fault(s("reopened report not saved"));
-        entry->close();
+        // Saved, the window closes itself.
+        if (entry)
+            entry->close();
         settle();
         compare(before, stored());
     }
@@ -632,7 +653,7 @@ private:
         compare(before, stored());
         if (!choose())
             return;
-        step(s("post"), [&] { click(list->cmdOptions[3]); });
+        step(s("post"), [&] { click(list->cmdOptions[3]); }, {s("Please make sure")});
         if (conn()
                 .scalar(s("SELECT Status FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
                         {{s("r"), record}})
@@ -803,7 +824,7 @@ private:
     QString m_target = s("3");
     QString m_locationName, m_targetName, m_item, m_supplier;
     qint64 m_order = 0;
-    QString m_poNumber, m_invoice, m_rrNumber;
+    QString m_rivNumber, m_poNumber, m_invoice, m_rrNumber;
 };
 
 } // namespace

@@ -216,7 +216,8 @@ public:
         std::printf("round\tdocument\tstep\tms\n");
         for (m_round = 1; m_round <= rounds; ++m_round) {
             m_answers.texts.clear();
-            m_tag = s("D%1-%2").arg(QDateTime::currentSecsSinceEpoch() % 100000).arg(m_round);
+            // Short: document number boxes take ten characters.
+            m_tag = s("%1%2").arg(QDateTime::currentSecsSinceEpoch() % 10000, 4, 10, QLatin1Char('0')).arg(m_round);
             m_rivNumber.clear();
             m_poNumber.clear();
             m_rrNumber.clear();
@@ -361,9 +362,12 @@ private:
     }
     double elapsed() const { return double(m_clock.nsecsElapsed()) / 1e6; }
 
+    // Some tables keep the number as text.
     qint64 newest(const char *table)
     {
-        return conn().scalar(s("SELECT MAX(RecordNumber) FROM %1").arg(QLatin1String(table)))
+        return conn()
+            .scalar(s("SELECT MAX(CAST(RecordNumber AS INTEGER)) FROM %1")
+                        .arg(QLatin1String(table)))
             .toLongLong();
     }
 
@@ -441,7 +445,8 @@ private:
                 picker.reject();
                 return;
             }
-            clickCell(*picker.flexMSHRIV, row, 0);
+            // Chosen as with the arrow keys: the row may lie below the visible ones.
+            picker.flexMSHRIV->setRow(row);
             click(picker.chkCheckAll);
             step(s("take requisitions"), [&] { click(picker.cmdOK); });
         });

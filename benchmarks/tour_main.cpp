@@ -3,13 +3,18 @@
 // first steps there (each "..." lookup with an empty and a one-letter search, a choice in each
 // list box, Refresh, Edit). With --rounds it opens and closes every window that many times
 // instead and prints, after rounds 1, 10 and the last, the resident memory, the database
-// connections and the statements kept prepared.
+// connections and the statements kept prepared. With --documents it makes each kind of document
+// a workstation makes all day instead, reopens and saves each unchanged and compares its stored
+// rows (tourdocuments.cpp), --rounds times.
 //
-//   zev-tour --db <setting> [--only REGEX] [--rounds N] [--shot DIR]
+//   zev-tour --db <setting> [--only REGEX] [--rounds N] [--shot DIR] [--documents]
+#include "tourdocuments.h"
+
 #include "app/programsetup.h"
 #include "core/databasesetup.h"
 #include "core/modzevororoz.h"
 #include "core/programstate.h"
+#include "core/reportfiles.h"
 #include "core/session.h"
 #include "mainwindow/frminvmain.h"
 #include "mainwindow/menucommand.h"
@@ -406,7 +411,10 @@ int main(int argc, char **argv)
     const QCommandLineOption open(QStringLiteral("open"),
                                   QStringLiteral("Open this window instead (name:Prop=value,...)."),
                                   QStringLiteral("window"));
-    options.addOptions({db, only, rounds, shot, open});
+    const QCommandLineOption documents(
+        QStringLiteral("documents"),
+        QStringLiteral("Make, reopen and save each kind of document instead, --rounds times."));
+    options.addOptions({db, only, rounds, shot, open, documents});
     options.process(app);
 
     QTemporaryDir settingsDir;
@@ -415,6 +423,11 @@ int main(int argc, char **argv)
     BackOut answers;
     Msg::setResponder(&answers);
     registerProgram();
+    // The report files lie beside the program, not beside this tool.
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(
+        QStringLiteral("../src/app"));
+    if (QDir(program).exists(QStringLiteral("Reports")))
+        setProgramFolder(QDir(program).canonicalPath());
 
     Tour tour;
     tour.shotDir = options.value(shot);
@@ -432,6 +445,12 @@ int main(int argc, char **argv)
     main->showNormal();
     main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     settle();
+    if (options.isSet(documents)) {
+        const int faults = tour::documentRounds(
+            *main, options.isSet(rounds) ? options.value(rounds).toInt() : 1);
+        std::fflush(stdout);
+        std::_Exit(faults == 0 ? 0 : 2);
+    }
     if (options.isSet(rounds)) {
         tour.roundTrip(main, options.value(rounds).toInt());
         // Ends at once: a heap profiler then sees what the rounds left as not freed.

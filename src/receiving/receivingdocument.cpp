@@ -909,6 +909,11 @@ int convertReceivedKits(Connection &conn, qint64 recordNumber, const QDateTime &
 Recordset listReceivingReports(Connection &conn, const ReceivingListFilter &f)
 {
     Params p{{s("e"), f.EmployeeCode}, {s("code"), f.SummaryCode}};
+    // Each listed report's lines summed by its own index range: summing every report's lines
+    // first took a second at a hospital's hundred thousand reports to list a handful of open
+    // ones. A report without lines is not listed.
+    const QString total = s("COALESCE((SELECT SUM(D.TotalNetCost) FROM tbInvRRDetails D WHERE "
+                            "D.RecordNumber = H.RecordNumber), 0)");
     QString sql =
         s("SELECT H.RecordNumber AS \"RecordNumber\", L.Location AS \"Location\", "
           "S.SupplierName AS \"SupplierName\", H.TransNum AS \"Doc. #\", H.TransDate AS \"Trans. "
@@ -916,13 +921,13 @@ Recordset listReceivingReports(Connection &conn, const ReceivingListFilter &f)
           "\"PO\", H.Remarks AS \"Remarks\", H.PORecordNumber AS \"PORecordNumber\", H.PU_ID AS "
           "\"PU_ID\", %2 AS \"CorrectionEntry\", H.RRNumber AS \"RR #\" FROM tbInvRRHeader H "
           "JOIN tbInvLocation L ON L.LocationID = H.LocationID JOIN tbInvSupplier S ON "
-          "S.SupplierID = H.SupplierID JOIN (SELECT RecordNumber, SUM(TotalNetCost) AS RRTotal "
-          "FROM tbInvRRDetails GROUP BY RecordNumber) D ON D.RecordNumber = H.RecordNumber "
+          "S.SupplierID = H.SupplierID "
           "WHERE H.LocationID IN (SELECT LocationID FROM tbInvUserLocation WHERE UserID = :e) AND "
-          "H.SummaryCode = :code")
-            .arg(f.rzd ? s("COALESCE(D.RRTotal, 0) + COALESCE(H.FreightCharge, 0) - "
-                           "COALESCE(H.InvoiceDiscount, 0)")
-                       : s("COALESCE(D.RRTotal, 0)"),
+          "H.SummaryCode = :code AND EXISTS (SELECT 1 FROM tbInvRRDetails X WHERE X.RecordNumber "
+          "= H.RecordNumber)")
+            .arg(f.rzd ? total + s(" + COALESCE(H.FreightCharge, 0) - "
+                                   "COALESCE(H.InvoiceDiscount, 0)")
+                       : total,
                  f.rzd ? s("NULL") : s("H.CorrectionEntry"));
     if (f.typeRights.trimmed().toUpper() != s("A")) {
         sql += s(" AND L.ZevororozType = :type");

@@ -70,7 +70,8 @@ FreeGoodsOutcome rewriteFreeGoods(Connection &conn, double poRecordNumber, const
     // to be deleted are then the ones the dialog showed.
     const rowversion::Record order =
         recordversions::purchaseOrder(qint64(poRecordNumber), poNumber);
-    if (loadedVersion && rowversion::read(conn, order) != *loadedVersion + 1)
+    const qint64 version = rowversion::read(conn, order);
+    if (loadedVersion && version != *loadedVersion + 1)
         throw StaleRecordError(order.name);
 
     QHash<QString, StoredFree> stored;
@@ -103,5 +104,7 @@ FreeGoodsOutcome rewriteFreeGoods(Connection &conn, double poRecordNumber, const
                              .Amount = amount});
     }
     tx.commit();
-    return {};
+    FreeGoodsOutcome done;
+    done.version = version;
+    return done;
 }

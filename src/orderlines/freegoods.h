@@ -20,6 +20,8 @@ struct FreeGoodsOutcome {
     FreeGoodsRefusal refusal = FreeGoodsRefusal::None;
     // The box's text; empty when the rewrite was done.
     QString message;
+    // The order's version once the rewrite is committed; -1 when nothing was written.
+    qint64 version = -1;
     bool ok() const { return refusal == FreeGoodsRefusal::None; }
 };
 
@@ -33,7 +35,8 @@ QString freeGoodsMessage(FreeGoodsRefusal refusal, const QString &itemId = QStri
 // amount gives (the same amount for the same quantity); a new item gets no amount. A refusal
 // writes nothing; a database failure rolls everything back and throws DbError. With the order's
 // version the dialog loaded, an order (or its free goods) changed at another workstation since
-// throws StaleRecordError and nothing is written.
+// throws StaleRecordError and nothing is written. The outcome of a rewrite gives the version it
+// moved the order to, so that the caller that loaded the order can take its own change.
 FreeGoodsOutcome rewriteFreeGoods(Connection &conn, double poRecordNumber, const QString &poNumber,
                                   const QList<FreeGoodsLine> &lines,
                                   std::optional<qint64> loadedVersion = std::nullopt);

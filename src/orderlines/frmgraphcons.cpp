@@ -326,6 +326,7 @@ void frmGraphCons::Form_Load()
     if (MinStock > 0)
         txtMinStock->setText(Format(MinStock, QStringLiteral("##########")));
     HaveEntry = false;
+    SavedVersion = -1;
     cboGraph->setCurrentIndex(0);
     LoadConsumptionGraph();
 
@@ -532,6 +533,7 @@ bool frmGraphCons::cmdOK_Click()
                 Msg::information(outcome.message, QStringLiteral("MESSAGE"));
                 return;
             }
+            SavedVersion = outcome.version;
         }
         ForOrder = packs;
         MinStock = Val(txtMinStock->text());
@@ -572,9 +574,12 @@ void frmGraphCons::InitializeFreeGoods()
 
 void frmGraphCons::LoadFreeGoods()
 {
-    // Read before the rows: a save in between makes the rewrite refused, never lost.
-    m_loadedVersion = rowversion::read(session().connection(),
-                                       recordversions::purchaseOrder(qint64(PORecordNumber)));
+    // Read before the rows: a save in between makes the rewrite refused, never lost. A caller
+    // that loaded the order earlier gives its version: a change since then is refused too.
+    m_loadedVersion = LoadedVersion >= 0
+                          ? LoadedVersion
+                          : rowversion::read(session().connection(),
+                                             recordversions::purchaseOrder(qint64(PORecordNumber)));
     Recordset rows = listFree(session().connection(), PORecordNumber);
     if (rows.RecordCount() == 0)
         return;

@@ -39,7 +39,8 @@ OrderFigures computeOrderFigures(double averageConsumption, double minimumStock,
 // figures. Confirming rewrites the order's free goods, only for a saved order that is still
 // open; for an order not saved yet (record number 0) or one the caller marks NoUpdate they are
 // shown and left alone. The rewrite is refused when another workstation changed the order since
-// the dialog read its free goods.
+// the dialog read its free goods, or, when the caller gives LoadedVersion, since the caller
+// loaded the order; SavedVersion then hands back the version the rewrite moved it to.
 class frmGraphCons : public QDialog
 {
     Q_OBJECT
@@ -54,6 +55,8 @@ public:
     QString PONumber;
     // The order is no longer unprocessed: its free goods are shown and not changed.
     bool NoUpdate = false;
+    // The order's version as the caller loaded it; -1: the version the dialog reads at opening.
+    qint64 LoadedVersion = -1;
     // In and out: the period as "mm/dd/yyyy" (empty in: the last six months).
     QString StartDate;
     QString EndDate;
@@ -65,6 +68,9 @@ public:
     double AvgCons = 0;
     double DownTime = 0;
     bool HaveEntry = false;
+    // The order's version after the confirmed rewrite of its free goods; -1 when nothing was
+    // written (reset at each opening).
+    qint64 SavedVersion = -1;
     qint16 intMonthsConsumption = 0;
 
     QGroupBox *fraItem;

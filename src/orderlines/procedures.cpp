@@ -164,17 +164,20 @@ bool changeItemSupplier(Connection &conn, const QString &itemId, const QString &
 }
 
 // The item's movements of one kind at the location per calendar month of the period; a month
-// without movements counts 0, a period without any gives no row. The rows are summed here: one
-// item's card over a period is short.
+// without movements counts 0, a period without any gives no row.
 Recordset consumptionPerMonth(Connection &conn, const ConsumptionQuery &query)
 {
     Recordset out(names({"Quantity", "Month"}));
     if (!query.StartDate.isValid() || !query.EndDate.isValid() || query.EndDate < query.StartDate)
         return out;
-    Recordset rows = conn.query(
-        QStringLiteral("SELECT TransDate, Quantity FROM tbInvStockCard "
+    // Summed by month in the database: a busy item's withdrawals over a period are thousands of
+    // rows, its months a handful.
+    const QString month = conn.monthNumberSql(QStringLiteral("TransDate"));
+    const Recordset rows = conn.query(
+        QStringLiteral("SELECT %1 AS MonthNumber, SUM(Quantity) AS Quantity FROM tbInvStockCard "
                        "WHERE ItemID = :item AND LocationID = :loc AND SummaryCode = :kind "
-                       "AND TransDate >= :start AND TransDate < :end"),
+                       "AND TransDate >= :start AND TransDate < :end GROUP BY %1")
+            .arg(month),
         {{QStringLiteral("item"), query.ItemID.trimmed()},
          {QStringLiteral("loc"), query.LocationID},
          {QStringLiteral("kind"), query.SummaryCode},
@@ -186,12 +189,12 @@ Recordset consumptionPerMonth(Connection &conn, const ConsumptionQuery &query)
     const QDate first(query.StartDate.year(), query.StartDate.month(), 1);
     const int months =
         (query.EndDate.year() - first.year()) * 12 + query.EndDate.month() - first.month() + 1;
+    const int firstNumber = first.year() * 12 + first.month();
     QList<double> totals(months, 0.0);
-    for (rows.MoveFirst(); !rows.isEOF(); rows.MoveNext()) {
-        const QDate d = rows.date(QStringLiteral("TransDate"));
-        const int i = (d.year() - first.year()) * 12 + d.month() - first.month();
+    for (const QVariantList &row : rows.rows()) {
+        const int i = int(NumVal(row.at(0))) - firstNumber;
         if (i >= 0 && i < months)
-            totals[i] += rows.number(QStringLiteral("Quantity"));
+            totals[i] += NumVal(row.at(1));
     }
     const QLocale c(QLocale::C);
     for (int i = 0; i < months; ++i)

@@ -18,6 +18,7 @@
 #include "masterdata/itemlocation/clsitem.h"
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/locations/clssupplier.h"
+#include "orderlines/frmgraphcons.h"
 #include "orderlines/frmlistriv.h"
 #include "orderlines/procedures.h"
 #include "platform/base/stalerecord.h"
@@ -49,6 +50,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -1076,6 +1079,14 @@ void frmPODetails::geList_Click()
 
 void frmPODetails::geList_DblClick()
 {
+    // A line's item opens its consumption and order figures, also on an order that is no longer
+    // open, where they are only shown.
+    if ((geList->Col() == POColumn::Code || geList->Col() == POColumn::Description) &&
+        geList->Row() >= 1 &&
+        !geList->TextMatrix(geList->Row(), POColumn::Code).trimmed().isEmpty()) {
+        OrderLine(geList->Row());
+        return;
+    }
     if (!mblnEditable || geList->Col() != POColumn::Packing)
         return;
     const int r = geList->Row();
@@ -1098,6 +1109,56 @@ void frmPODetails::geList_DblClick()
                    POEntry::DoubleDisplayFormat(unitCost));
     SetTotal(r);
     RefreshTotals();
+}
+
+void frmPODetails::OrderLine(int row)
+{
+    auto *dialog =
+        qobject_cast<frmGraphCons *>(WindowRegistry::instance(QStringLiteral("frmGraphCons")));
+    if (!dialog || row < 1 || row >= geList->Rows())
+        return;
+    frmGraphCons &d = *dialog;
+    const bool saved = mdblRecordNumber > 0 && !mblnIsRePO;
+    d.PORecordNumber = mdblRecordNumber;
+    d.PONumber = txtPONumber->text();
+    // A re-order is a new order: the free goods stored are its source's, which it does not change.
+    d.NoUpdate = mstrOrderStatus != QLatin1String("U") || mblnIsRePO;
+    d.LoadedVersion = saved ? m_loadedVersion : -1;
+    d.ItemCode = geList->TextMatrix(row, POColumn::Code);
+    d.MinStock = dataNumber(*geList, row, POColumn::MinStock);
+    d.LocationID = cboLocation->Tag;
+    d.Location = cboLocation->currentText();
+    d.StartDate = geList->TextMatrix(row, POColumn::StartDate);
+    d.EndDate = geList->TextMatrix(row, POColumn::EndDate);
+    d.Free = qint16(std::clamp(Round(dataNumber(*geList, row, POColumn::Free)), 0.0, 32767.0));
+    d.MinStockOrAvg = geList->TextMatrix(row, POColumn::MinOrAvg) == QLatin1String("*");
+    const bool confirmed = WindowRegistry::execModal(&d) == QDialog::Accepted;
+
+    if (d.SavedVersion >= 0) {
+        // The dialog's own rewrite of the free goods: this window's later save builds on it, and
+        // shows and keeps what it stored rather than the rows it read before.
+        if (saved)
+            m_loadedVersion = d.SavedVersion;
+        LoadFreeGoods();
+        RefreshFreeTotals();
+    }
+    // A closed order's lines are not changed; a dialog closed without OK hands back nothing.
+    if (!mblnEditable || !confirmed)
+        return;
+    const auto figure = [&](int col, double value, const QString &text) {
+        CellValue::set(*geList->grid, row, col, value, text);
+    };
+    figure(POColumn::Free, d.Free, Format(d.Free, QStringLiteral("#########")));
+    if (!d.HaveEntry)
+        return;
+    figure(POColumn::ForOrder, d.ForOrder, Format(d.ForOrder, QStringLiteral("############")));
+    figure(POColumn::MinStock, d.MinStock, plainNumber(d.MinStock));
+    figure(POColumn::AvgCons, d.AvgCons, plainNumber(d.AvgCons));
+    figure(POColumn::DeliveryTime, d.DownTime, plainNumber(d.DownTime));
+    geList->setTextMatrix(row, POColumn::StartDate, d.StartDate);
+    geList->setTextMatrix(row, POColumn::EndDate, d.EndDate);
+    geList->setTextMatrix(row, POColumn::MinOrAvg,
+                          d.MinStockOrAvg ? QStringLiteral("*") : QString());
 }
 
 void frmPODetails::geList_EnterCell()

@@ -161,8 +161,13 @@ public:
     bool txtPONumber_Validate();
     void geList_CmdButtonClick();
     void geList_Click();
-    // Packing: the packing change dialog.
+    // Packing: the packing change dialog; a line's item (code or name): OrderLine.
     void geList_DblClick();
+    // The order-line dialog for a line: its consumption, order figures and the order's free
+    // goods. On OK the line takes the free quantity and, when the dialog has an entry, its
+    // figures (not on an order that is no longer open); a free-goods rewrite of the dialog
+    // moves the order's version, which this window then takes, and reloads its free goods.
+    void OrderLine(int row);
     void geList_EnterCell();
     void geList_txtChange();
     void geList_txtKeyDown(int &KeyCode, int Shift);

@@ -824,6 +824,18 @@ QString Connection::addMonthsSql(const QString &date, const QString &months) con
         .arg(date, months);
 }
 
+QString Connection::monthNumberSql(const QString &date) const
+{
+    // SQLite holds date-times as ISO texts: the year and the month stand at fixed places.
+    if (m_engine == Engine::SQLite)
+        return QStringLiteral("(CAST(substr(%1, 1, 4) AS INTEGER) * 12 + CAST(substr(%1, 6, 2) AS "
+                              "INTEGER))")
+            .arg(date);
+    return QStringLiteral("(CAST(EXTRACT(YEAR FROM %1) AS INTEGER) * 12 + CAST(EXTRACT(MONTH FROM "
+                          "%1) AS INTEGER))")
+        .arg(date);
+}
+
 bool Connection::columnExists(const QString &table, const QString &column)
 {
     return columns(table).contains(column, Qt::CaseInsensitive);

@@ -117,6 +117,9 @@ public:
     // same day of the month, or that month's last day when it is shorter, as QDate::addMonths
     // counts. NULL when either is NULL.
     QString addMonthsSql(const QString &date, const QString &months) const;
+    // SQL for the calendar month of a date or date-time (an SQL expression) as one whole
+    // number, year times 12 plus month, so that rows can be grouped by month. NULL for NULL.
+    QString monthNumberSql(const QString &date) const;
 
     // Statements with parameters (on SQLite every query) stay prepared for the next run of the
     // same text, up to this many per connection, the least recently used given up first.

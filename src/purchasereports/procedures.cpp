@@ -97,15 +97,17 @@ std::pair<QString, Params> purchasereports::inventoryInquiryStatement(const Conn
     }
     // PostgreSQL. An empty text matches every item (a code is never null): the name's index
     // gives them in order, read until the limit. A text's matches come from the prefix indexes
-    // of the folded name and code, and only they are sorted, by the folded name, which orders
-    // as the citext column does; compared as citext (upper() of every item of the location, a
-    // citext sort of them) a central supply's search took up to a second.
+    // of the folded name and code (^@, which those indexes answer with a range, where a
+    // trigram index could take LIKE and recheck three times the rows), and only they are
+    // sorted, by the folded name, which orders as the citext column does. Compared as citext
+    // (upper() of every item of the location, a citext sort of them) a central supply's search
+    // took up to a second.
     if (text.isEmpty())
         return {sql + QStringLiteral(" ORDER BY M.ItemName, A.ItemID LIMIT 1000"), params};
-    sql += QStringLiteral(" AND (lower(CAST(M.ItemName AS TEXT)) LIKE :pattern ESCAPE '\\' "
-                          "OR lower(CAST(M.ItemID AS TEXT)) LIKE :pattern ESCAPE '\\') ORDER BY ") +
+    sql += QStringLiteral(" AND (lower(CAST(M.ItemName AS TEXT)) ^@ :prefix "
+                          "OR lower(CAST(M.ItemID AS TEXT)) ^@ :prefix) ORDER BY ") +
            foldedSortKey(QStringLiteral("M.ItemName")) + QStringLiteral(", M.ItemID LIMIT 1000");
-    params.insert(QStringLiteral("pattern"), sqllike::literal(text).toLower() + QLatin1Char('%'));
+    params.insert(QStringLiteral("prefix"), text.toLower());
     return {sql, params};
 }
 

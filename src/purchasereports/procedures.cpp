@@ -75,27 +75,52 @@ QString prefixPattern(const QString &text)
 
 } // namespace
 
+std::pair<QString, Params> purchasereports::inventoryInquiryStatement(const Connection &conn,
+                                                                      const QString &locationId,
+                                                                      const QString &text)
+{
+    Params params{{QStringLiteral("location"), locationId}};
+    QString sql = QStringLiteral(
+        "SELECT A.ItemID AS \"Item Code\", M.ItemName AS \"Item Name\", "
+        "M.ItemDesc AS \"Description\", U.UnitOfMeasure AS \"Unit\", "
+        "A.OnHand AS \"On Hand\", A.AverageCost AS \"Average Cost\", "
+        "A.SellingPriceOut AS \"Selling Price\", A.ExpiryDate AS \"Expiry\" "
+        "FROM tbInvent A JOIN tbInvMaster M ON M.ItemID = A.ItemID "
+        "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = M.UnitOfMeasureID "
+        "WHERE A.LocationID = :location");
+    if (!conn.isPostgres()) {
+        sql += QStringLiteral(" AND (UPPER(M.ItemName) LIKE :pattern ESCAPE '\\' "
+                              "OR UPPER(A.ItemID) LIKE :pattern ESCAPE '\\') "
+                              "ORDER BY M.ItemName, A.ItemID LIMIT 1000");
+        params.insert(QStringLiteral("pattern"), prefixPattern(text));
+        return {sql, params};
+    }
+    // PostgreSQL. An empty text matches every item (a code is never null): the name's index
+    // gives them in order, read until the limit. A text's matches come from the prefix indexes
+    // of the folded name and code (^@, which those indexes answer with a range, where a
+    // trigram index could take LIKE and recheck three times the rows), and only they are
+    // sorted, by the folded name, which orders as the citext column does. Compared as citext
+    // (upper() of every item of the location, a citext sort of them) a central supply's search
+    // took up to a second.
+    if (text.isEmpty())
+        return {sql + QStringLiteral(" ORDER BY M.ItemName, A.ItemID LIMIT 1000"), params};
+    sql += QStringLiteral(" AND (lower(CAST(M.ItemName AS TEXT)) ^@ :prefix "
+                          "OR lower(CAST(M.ItemID AS TEXT)) ^@ :prefix) ORDER BY ") +
+           foldedSortKey(QStringLiteral("M.ItemName")) + QStringLiteral(", M.ItemID LIMIT 1000");
+    params.insert(QStringLiteral("prefix"), text.toLower());
+    return {sql, params};
+}
+
 void registerPurchaseReportsProcedures()
 {
     registerSheetReportProcedures();
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_InvQuery"),
         {QStringLiteral("@LocationID"), QStringLiteral("@SearchText")}, [](ProcedureCall &call) {
-            return call.conn.query(
-                QStringLiteral(
-                    "SELECT A.ItemID AS \"Item Code\", M.ItemName AS \"Item Name\", "
-                    "M.ItemDesc AS \"Description\", U.UnitOfMeasure AS \"Unit\", "
-                    "A.OnHand AS \"On Hand\", A.AverageCost AS \"Average Cost\", "
-                    "A.SellingPriceOut AS \"Selling Price\", A.ExpiryDate AS \"Expiry\" "
-                    "FROM tbInvent A JOIN tbInvMaster M ON M.ItemID = A.ItemID "
-                    "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = M.UnitOfMeasureID "
-                    "WHERE A.LocationID = :location "
-                    "AND (UPPER(M.ItemName) LIKE :pattern ESCAPE '\\' "
-                    "OR UPPER(A.ItemID) LIKE :pattern ESCAPE '\\') "
-                    "ORDER BY M.ItemName, A.ItemID LIMIT 1000"),
-                {{QStringLiteral("location"), call.text(QStringLiteral("@LocationID"))},
-                 {QStringLiteral("pattern"),
-                  prefixPattern(call.text(QStringLiteral("@SearchText")))}});
+            const auto [sql, params] =
+                purchasereports::inventoryInquiryStatement(call.conn, call.text(QStringLiteral("@LocationID")),
+                                          call.text(QStringLiteral("@SearchText")));
+            return call.conn.query(sql, params);
         });
     add("sp_Inv_RptPurchaseLedger", [](ProcedureCall &call) {
         Params params;

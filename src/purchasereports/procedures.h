@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/db/connection.h"
+
+#include <utility>
+
 // The stored procedures the purchase ledgers read their rows from. Each takes the report's
 // parameters by name. "@StartDate" and "@EndDate" are the period's first and last day, taken
 // whole; a location, supplier or purchase type of "", "*", "%", "0" or "X" stands for all of
@@ -21,6 +25,14 @@
 //   columns: code, name, description, unit, quantity on hand, average cost, out-patient
 //   selling price and the nearest expiry date on file.
 void registerPurchaseReportsProcedures();
+
+namespace purchasereports
+{
+// The statement sp_Inv_InvQuery runs and its values, for a plan.
+std::pair<QString, Params> inventoryInquiryStatement(const Connection &conn,
+                                                     const QString &locationId,
+                                                     const QString &text);
+} // namespace purchasereports
 
 // The receiving lists, the consignment reports and the master list of one item
 // (listprocedures.cpp); registerPurchaseReportsProcedures registers them.

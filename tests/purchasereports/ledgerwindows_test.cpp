@@ -1,7 +1,9 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/db/procedures.h"
 #include "purchasereports/frminvquery.h"
 #include "purchasereports/ledgerwindows.h"
+#include "purchasereports/procedures.h"
 #include "purchasereportstest.h"
 
 #include <QCheckBox>
@@ -9,6 +11,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace
@@ -294,4 +297,109 @@ TEST_F(LedgerWindowsTest, InquiryListsTheLocationsMatchingItems)
     EXPECT_EQ(w->cboLocation->Tag, QStringLiteral("PW1"));
     EXPECT_EQ(w->grdDetails->TextMatrix(1, 4), QStringLiteral("500"));
     w->close();
+}
+
+// Thousands of a location's items, names alike but for letter case, missing names, codes that
+// begin with letters: the inquiry lists the same rows in the same order as the plain statement
+// that folds and sorts every item of the location.
+TEST_F(LedgerWindowsTest, InquiryListsThePlainStatementsRows)
+{
+    run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+        "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, UnitOfMeasureID, Packing) "
+        "SELECT CASE WHEN i % 22 = 0 THEN 'a' || CAST(i AS TEXT) WHEN i % 11 = 0 THEN 'A' || "
+        "CAST(i AS TEXT) ELSE CAST(i + 100 AS TEXT) END, CASE WHEN i % 97 = 0 THEN NULL ELSE "
+        "TRIM(SUBSTR('ALPHA   alpha   ALPHA_X BETA    O''NEIL  Alpha   ZETA    ', "
+        "1 + 8 * (i % 7), 8)) || ' ' || CAST(i % 30 AS TEXT) END, 'DESC ' || CAST(i AS TEXT), "
+        "i % 5, 1 FROM n");
+    run("INSERT INTO tbInvent (LocationID, ItemID, OnHand, AverageCost, SellingPriceOut) "
+        "SELECT 'PL1', ItemID, LENGTH(ItemDesc), 2, 3 FROM tbInvMaster WHERE ItemDesc LIKE "
+        "'DESC %' UNION ALL SELECT 'PW1', ItemID, 1, 1, 1 FROM tbInvMaster WHERE ItemDesc LIKE "
+        "'DESC %3'");
+    const auto plain = [this](const QString &location, const QString &text) {
+        return conn().query(
+            QStringLiteral(
+                "SELECT A.ItemID, M.ItemName, M.ItemDesc, U.UnitOfMeasure, A.OnHand, "
+                "A.AverageCost, A.SellingPriceOut, A.ExpiryDate FROM tbInvent A JOIN tbInvMaster "
+                "M ON M.ItemID = A.ItemID LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = "
+                "M.UnitOfMeasureID WHERE A.LocationID = :location AND (UPPER(M.ItemName) LIKE "
+                ":pattern ESCAPE '\\' OR UPPER(A.ItemID) LIKE :pattern ESCAPE '\\') ORDER BY "
+                "M.ItemName, A.ItemID LIMIT 1000"),
+            {{QStringLiteral("location"), location},
+             {QStringLiteral("pattern"),
+              sqllike::literal(text).toUpper() + QLatin1Char('%')}});
+    };
+    const auto texts = [](const Recordset &rs) {
+        QStringList out;
+        for (const QVariantList &row : rs.rows()) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const char *searches[] = {"",   "A",  "a",   "AL", "alpha 1", "ALPHA_", "O'N", "A1", "a2",
+                              "1",  "12", "%",   "_",  " A",      "ZETA 2", "Q",   "B"};
+    for (const char *location : {"PL1", "PW1"}) {
+        for (const char *search : searches) {
+            ProcedureCall call(conn(), {{ProcedureCall::key(QStringLiteral("@LocationID")),
+                                         QLatin1String(location)},
+                                        {ProcedureCall::key(QStringLiteral("@SearchText")),
+                                         QLatin1String(search)}});
+            const Recordset got = ProcedureRegistry::call(QStringLiteral("sp_Inv_InvQuery"), call);
+            EXPECT_EQ(texts(got), texts(plain(QLatin1String(location), QLatin1String(search))))
+                << location << " '" << search << "'";
+        }
+    }
+    ProcedureCall all(conn(), {{ProcedureCall::key(QStringLiteral("@LocationID")),
+                                QStringLiteral("PL1")}});
+    EXPECT_EQ(ProcedureRegistry::call(QStringLiteral("sp_Inv_InvQuery"), all).RecordCount(),
+              1000);
+}
+
+// PostgreSQL compares citext by folding both sides anew: a search that tested and sorted every
+// item of a central supply that way took up to a second. The items a text begins are found
+// through indexes: no step of the plan reads or drops more than a few hundred rows, among
+// thirty thousand items of the location.
+TEST_F(LedgerWindowsTest, InquiryReadsOnlyTheItemsItFinds)
+{
+    if (!conn().isPostgres())
+        GTEST_SKIP() << "SQLite compares without folding";
+    run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+        "INSERT INTO tbInvMaster (ItemID, ItemName, Packing) SELECT 'B' || CAST(i AS TEXT), "
+        "'BULK ITEM ' || CAST(i AS TEXT), 1 FROM n");
+    run("INSERT INTO tbInvent (LocationID, ItemID, OnHand) SELECT 'PL1', ItemID, 1 FROM "
+        "tbInvMaster WHERE ItemID LIKE 'B%'");
+    run("ANALYZE");
+    static const QRegularExpression counted(
+        QStringLiteral("actual time=\\S+ rows=(\\d+)|Rows Removed by \\w+( \\w+)?: (\\d+)"));
+    for (const char *text : {"bulk item 432", "b2999"}) {
+        ProcedureCall call(conn(), {{ProcedureCall::key(QStringLiteral("@LocationID")),
+                                     QStringLiteral("PL1")},
+                                    {ProcedureCall::key(QStringLiteral("@SearchText")),
+                                     QLatin1String(text)}});
+        EXPECT_EQ(ProcedureRegistry::call(QStringLiteral("sp_Inv_InvQuery"), call).RecordCount(),
+                  11)
+            << text;
+        // EXPLAIN takes no parameters on PostgreSQL: the values are written in.
+        auto [sql, params] =
+            purchasereports::inventoryInquiryStatement(conn(), QStringLiteral("PL1"),
+                                                       QLatin1String(text));
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            sql.replace(QLatin1Char(':') + it.key(),
+                        QLatin1Char('\'') +
+                            it.value().toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+                            QLatin1Char('\''));
+        QStringList plan;
+        for (Recordset rs = conn().query(QStringLiteral("EXPLAIN ANALYZE ") + sql); !rs.isEOF();
+             rs.MoveNext())
+            plan << rs.value(0).toString();
+        const QString planText = plan.join(QLatin1Char('\n'));
+        qint64 most = 0;
+        for (auto m = counted.globalMatch(planText); m.hasNext();) {
+            const auto found = m.next();
+            most = std::max(most, (found.captured(1) + found.captured(3)).toLongLong());
+        }
+        EXPECT_LT(most, 500) << planText.toStdString();
+    }
 }

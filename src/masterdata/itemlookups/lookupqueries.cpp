@@ -182,9 +182,12 @@ QString containsPattern(const Connection &conn, const QString &text)
 
 // The lookup's condition on item A: its name holds the text, or (`generic`) its generic
 // drug's name does, bound as :name and :generic. Each way of matching reads its own index and
-// each item found is read once: on SQLite by its row number (joining back by code cost a second
-// lookup per item, and an OR across the two ran the name search twice); on PostgreSQL the two
-// indexes' bitmaps are ORed (a join back from a list of codes scanned the catalogue).
+// each item found is read once: on SQLite by its row number from the trigram table (joining
+// back by code cost a second lookup per item, and an OR across the two ran the name search
+// twice); on PostgreSQL the two indexes' bitmaps are ORed (a join back from a list of codes
+// scanned the catalogue). A text shorter than a trigram, which most names hold, is tested on
+// each item as the catalogue is read once (gathering the row numbers of its matches first
+// read them twice).
 QString itemNameCondition(const Connection &conn, const QString &text, bool generic, Params &params)
 {
     QString condition;
@@ -198,21 +201,14 @@ QString itemNameCondition(const Connection &conn, const QString &text, bool gene
                                "tbForGeneric G WHERE ") +
                 prefixCondition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic")) +
                 QStringLiteral(")))");
-    } else {
-        QString rows;
-        if (text.size() >= 3) {
-            QString phrase = text;
-            phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            params.insert(QStringLiteral("name"), QLatin1Char('"') + phrase + QLatin1Char('"'));
-            rows = QStringLiteral("SELECT M.rowid FROM tbInvMasterNameSearch S "
-                                  "JOIN tbInvMasterNameKey K ON K.SearchID = S.rowid "
-                                  "JOIN tbInvMaster M ON M.ItemID = K.ItemID "
-                                  "WHERE S.tbInvMasterNameSearch MATCH :name");
-        } else {
-            params.insert(QStringLiteral("name"), containsPattern(conn, text));
-            rows = QStringLiteral("SELECT rowid FROM tbInvMaster WHERE ") +
-                   prefixCondition(conn, QStringLiteral("ItemName"), QStringLiteral("name"));
-        }
+    } else if (text.size() >= 3) {
+        QString phrase = text;
+        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        params.insert(QStringLiteral("name"), QLatin1Char('"') + phrase + QLatin1Char('"'));
+        QString rows = QStringLiteral("SELECT M.rowid FROM tbInvMasterNameSearch S "
+                                      "JOIN tbInvMasterNameKey K ON K.SearchID = S.rowid "
+                                      "JOIN tbInvMaster M ON M.ItemID = K.ItemID "
+                                      "WHERE S.tbInvMasterNameSearch MATCH :name");
         if (generic)
             rows +=
                 QStringLiteral(" UNION SELECT rowid FROM tbInvMaster WHERE GenericID IN "
@@ -220,6 +216,15 @@ QString itemNameCondition(const Connection &conn, const QString &text, bool gene
                 prefixCondition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic")) +
                 QLatin1Char(')');
         condition = QStringLiteral("A.rowid IN (") + rows + QLatin1Char(')');
+    } else {
+        params.insert(QStringLiteral("name"), containsPattern(conn, text));
+        condition = prefixCondition(conn, QStringLiteral("A.ItemName"), QStringLiteral("name"));
+        if (generic)
+            condition =
+                QLatin1Char('(') + condition +
+                QStringLiteral(" OR A.GenericID IN (SELECT GenericID FROM tbForGeneric G WHERE ") +
+                prefixCondition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic")) +
+                QStringLiteral("))");
     }
     if (generic)
         params.insert(QStringLiteral("generic"), containsPattern(conn, text));
@@ -236,6 +241,67 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
     const bool byName = !byCode && !text.isEmpty();
     Params params;
 
+    // The rows to list are chosen first by their sort keys alone, reading nothing but the
+    // item (and its location row); the names of supplier, class and generic drug are then read
+    // for those rows only. A short text matches most of the catalogue, and joining every match
+    // before the cut cost several times the search itself.
+    const QString rowKey = conn.isPostgres() ? QStringLiteral("ItemID") : QStringLiteral("rowid");
+    QString pick = QStringLiteral("SELECT A.%1 AS ItemKey").arg(rowKey);
+    QString places;
+    QString placesPicked;
+    if (byName) {
+        // Where the text stands in the name: found through the generic drug alone (0) first.
+        pick += QStringLiteral(", COALESCE(") +
+                textPosition(conn, QStringLiteral(":inName"), QStringLiteral("A.ItemName")) +
+                QStringLiteral(", 0) AS NamePlace");
+        places = QStringLiteral("NamePlace, ");
+        placesPicked = QStringLiteral("K.NamePlace, ");
+        params.insert(QStringLiteral("inName"), text);
+        if (search.brand) {
+            pick += QStringLiteral(", COALESCE(") +
+                    textPosition(conn, QStringLiteral(":inBrand"), QStringLiteral("A.BrandName")) +
+                    QStringLiteral(", 0) AS BrandPlace");
+            places += QStringLiteral("BrandPlace, ");
+            placesPicked += QStringLiteral("K.BrandPlace, ");
+            params.insert(QStringLiteral("inBrand"), text);
+        }
+    }
+    pick += QStringLiteral(" FROM tbInvMaster A");
+    if (atLocation) {
+        pick +=
+            QStringLiteral(" JOIN tbInvent D ON D.ItemID = A.ItemID AND D.LocationID = :location");
+        params.insert(QStringLiteral("location"), search.locationId.trimmed());
+    }
+    pick += QStringLiteral(" WHERE (A.ItemStatus IS NULL OR A.ItemStatus = 0)");
+    if (byName)
+        pick +=
+            QStringLiteral(" AND ") + itemNameCondition(conn, text.toUpper(), search.brand, params);
+    if (atLocation)
+        pick += QStringLiteral(" AND (D.ItemStatus IS NULL OR D.ItemStatus = 0)");
+    if (search.isKit)
+        pick += QStringLiteral(" AND A.ItemClassificationID IN (SELECT ItemClassificationID FROM "
+                               "tbInvClassification WHERE ItemClassificationName = 'PACKAGE')");
+    if (byCode) {
+        pick += QStringLiteral(" AND A.ItemID = :code");
+        params.insert(QStringLiteral("code"), text);
+    }
+    if (!search.supplierId.trimmed().isEmpty()) {
+        pick += QStringLiteral(" AND A.SupplierID = :supplier");
+        params.insert(QStringLiteral("supplier"), search.supplierId.trimmed());
+    }
+    // On PostgreSQL each comparison of a citext sort folds both sides anew; folded once per row
+    // the same rows sort the same, several times faster.
+    const auto key = [&conn](const char *column) {
+        return conn.isPostgres() ? foldedSortKey(QLatin1String(column)) : QLatin1String(column);
+    };
+    const QString order =
+        search.brand ? key("A.ItemName") + QStringLiteral(", ") + key("A.BrandName") +
+                           QStringLiteral(", ") + key("A.ItemDesc") + QStringLiteral(", A.ItemID")
+                     : key("A.ItemName") + QStringLiteral(", ") + key("A.ItemDesc") +
+                           QStringLiteral(", A.ItemID");
+    pick += QStringLiteral(" ORDER BY ") + places + order +
+            QStringLiteral(" LIMIT %1").arg(kItemLookupRows);
+
     QString sql = QStringLiteral("SELECT A.ItemID AS \"Code\", A.ItemName AS \"Product Name\"");
     if (search.brand)
         sql += QStringLiteral(", A.BrandName AS \"Brand Name\"");
@@ -248,60 +314,17 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
     sql += QStringLiteral(", A.ItemDesc AS \"Description\", B.SupplierName AS \"Supplier\", "
                           "CASE WHEN %1.ItemStatus = 1 THEN 'Inactive' ELSE 'Active' END AS "
                           "\"Status\", A.Packing AS \"Packing\", A.ListCost AS \"ListCost\", "
-                          "C.ItemClassificationName AS \"ItemClassificationName\" FROM ")
+                          "C.ItemClassificationName AS \"ItemClassificationName\" FROM (")
                .arg(atLocation ? QStringLiteral("D") : QStringLiteral("A"));
-
-    sql += QStringLiteral("tbInvMaster A");
-    if (atLocation) {
+    sql += pick + QStringLiteral(") K JOIN tbInvMaster A ON A.%1 = K.ItemKey").arg(rowKey);
+    if (atLocation)
         sql +=
             QStringLiteral(" JOIN tbInvent D ON D.ItemID = A.ItemID AND D.LocationID = :location");
-        params.insert(QStringLiteral("location"), search.locationId.trimmed());
-    }
     sql += QStringLiteral(" LEFT OUTER JOIN tbInvSupplier B ON A.SupplierID = B.SupplierID"
                           " LEFT OUTER JOIN tbInvClassification C ON A.ItemClassificationID = "
                           "C.ItemClassificationID LEFT JOIN tbForGeneric E ON E.GenericID = "
-                          "A.GenericID WHERE (A.ItemStatus IS NULL OR A.ItemStatus = 0)");
-    if (byName)
-        sql +=
-            QStringLiteral(" AND ") + itemNameCondition(conn, text.toUpper(), search.brand, params);
-    if (atLocation)
-        sql += QStringLiteral(" AND (D.ItemStatus IS NULL OR D.ItemStatus = 0)");
-    if (search.isKit)
-        sql += QStringLiteral(" AND C.ItemClassificationName = 'PACKAGE'");
-    if (byCode) {
-        sql += QStringLiteral(" AND A.ItemID = :code");
-        params.insert(QStringLiteral("code"), text);
-    }
-    if (!search.supplierId.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND A.SupplierID = :supplier");
-        params.insert(QStringLiteral("supplier"), search.supplierId.trimmed());
-    }
-
-    sql += QStringLiteral(" ORDER BY ");
-    if (byName) {
-        // Where the text stands in the name: found through the generic drug alone (0) first.
-        sql += QStringLiteral("COALESCE(") +
-               textPosition(conn, QStringLiteral(":inName"), QStringLiteral("A.ItemName")) +
-               QStringLiteral(", 0), ");
-        params.insert(QStringLiteral("inName"), text);
-        if (search.brand) {
-            sql += QStringLiteral("COALESCE(") +
-                   textPosition(conn, QStringLiteral(":inBrand"), QStringLiteral("A.BrandName")) +
-                   QStringLiteral(", 0), ");
-            params.insert(QStringLiteral("inBrand"), text);
-        }
-    }
-    // On PostgreSQL each comparison of a citext sort folds both sides anew; folded once per row
-    // the same rows sort the same, several times faster.
-    const auto key = [&conn](const char *column) {
-        return conn.isPostgres() ? foldedSortKey(QLatin1String(column)) : QLatin1String(column);
-    };
-    sql += search.brand
-               ? key("A.ItemName") + QStringLiteral(", ") + key("A.BrandName") +
-                     QStringLiteral(", ") + key("A.ItemDesc") + QStringLiteral(", A.ItemID")
-               : key("A.ItemName") + QStringLiteral(", ") + key("A.ItemDesc") +
-                     QStringLiteral(", A.ItemID");
-    sql += QStringLiteral(" LIMIT %1").arg(kItemLookupRows);
+                          "A.GenericID ORDER BY ") +
+           placesPicked + order;
     return {sql, params};
 }
 

@@ -271,3 +271,139 @@ TEST_F(ItemLookupTest, LargeCatalogueAnswersFromIndexes)
     if (conn().isPostgres())
         conn().execute(QStringLiteral("RESET enable_seqscan"));
 }
+
+namespace
+{
+
+// The lookup's rows as the plain statement gives them: every match joined to its names, sorted
+// whole and cut at the limit.
+Recordset plainItemSearch(Connection &conn, const ItemSearch &search)
+{
+    const bool atLocation = !search.locationId.trimmed().isEmpty();
+    const QString text = search.text.trimmed();
+    const bool byCode = readsAsNumber(text);
+    Params params;
+    QString sql = QStringLiteral("SELECT A.ItemID, A.ItemName");
+    if (search.brand)
+        sql += QStringLiteral(", A.BrandName");
+    sql += QStringLiteral(", E.GenericName, A.KitID");
+    if (atLocation)
+        sql += search.onHandAgain ? QStringLiteral(", D.OnHand, D.OnHand")
+                                  : QStringLiteral(", D.OnHand");
+    sql += QStringLiteral(", A.ItemDesc, B.SupplierName, CASE WHEN %1.ItemStatus = 1 THEN "
+                          "'Inactive' ELSE 'Active' END, A.Packing, A.ListCost, "
+                          "C.ItemClassificationName FROM tbInvMaster A")
+               .arg(atLocation ? QLatin1Char('D') : QLatin1Char('A'));
+    if (atLocation) {
+        sql += QStringLiteral(" JOIN tbInvent D ON D.ItemID = A.ItemID AND D.LocationID = :loc "
+                              "AND COALESCE(D.ItemStatus, 0) = 0");
+        params.insert(QStringLiteral("loc"), search.locationId.trimmed());
+    }
+    sql += QStringLiteral(
+        " LEFT JOIN tbInvSupplier B ON B.SupplierID = A.SupplierID LEFT JOIN tbInvClassification "
+        "C ON C.ItemClassificationID = A.ItemClassificationID LEFT JOIN tbForGeneric E ON "
+        "E.GenericID = A.GenericID WHERE COALESCE(A.ItemStatus, 0) = 0");
+    if (search.isKit)
+        sql += QStringLiteral(" AND C.ItemClassificationName = 'PACKAGE'");
+    if (!search.supplierId.isEmpty()) {
+        sql += QStringLiteral(" AND A.SupplierID = :supplier");
+        params.insert(QStringLiteral("supplier"), search.supplierId);
+    }
+    QString order;
+    if (byCode) {
+        sql += QStringLiteral(" AND A.ItemID = :code");
+        params.insert(QStringLiteral("code"), text);
+    } else if (!text.isEmpty()) {
+        sql += search.brand ? QStringLiteral(" AND (A.ItemName LIKE :p ESCAPE '\\' OR "
+                                             "E.GenericName LIKE :p ESCAPE '\\')")
+                            : QStringLiteral(" AND A.ItemName LIKE :p ESCAPE '\\'");
+        params.insert(QStringLiteral("p"), QLatin1Char('%') + sqllike::literal(text.toUpper()) +
+                                               QLatin1Char('%'));
+        params.insert(QStringLiteral("t"), text);
+        order = QStringLiteral("COALESCE(") +
+                textPosition(conn, QStringLiteral(":t"), QStringLiteral("A.ItemName")) +
+                QStringLiteral(", 0), ");
+        if (search.brand)
+            order += QStringLiteral("COALESCE(") +
+                     textPosition(conn, QStringLiteral(":t"), QStringLiteral("A.BrandName")) +
+                     QStringLiteral(", 0), ");
+    }
+    sql += QStringLiteral(" ORDER BY ") + order +
+           (search.brand ? QStringLiteral("A.ItemName, A.BrandName, A.ItemDesc, A.ItemID")
+                         : QStringLiteral("A.ItemName, A.ItemDesc, A.ItemID")) +
+           QStringLiteral(" LIMIT %1").arg(kItemLookupRows);
+    return conn.query(sql, params);
+}
+
+QStringList rowTexts(const Recordset &rs)
+{
+    QStringList out;
+    for (const QVariantList &row : rs.rows()) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace
+
+// A catalogue where most names hold a short text, names repeat in other letter cases, brands
+// and descriptions are missing or alike, and generic drugs match alone: each search lists the
+// same rows, in the same order and with the same values, as the plain statement that joins
+// and sorts every match before the cut.
+TEST_F(ItemLookupTest, ListsThePlainStatementsRowsBeyondTheLimit)
+{
+    clear({"tbInvMaster", "tbInvent"});
+    conn().execute(QStringLiteral(
+        "INSERT INTO tbForGeneric (GenericID, GenericName, Status) VALUES ('3', 'PARACETAMOL', "
+        "'0'), ('4', 'IBUPROFEN', '0'), ('5', 'DEXAMETHASONE', '0')"));
+    conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500), "
+        "w(i, name) AS (SELECT i, TRIM(SUBSTR('AMOXIL  BETAMOX CETAMOL DOLOXEN DEXAMETHGAUZE   "
+        "IBUPROF SYRINGE ', 1 + 8 * (i % 8), 8)) || ' ' || CAST(i % 40 AS TEXT) || 'MG' FROM n) "
+        "INSERT INTO tbInvMaster (ItemID, ItemName, BrandName, ItemDesc, GenericID, SupplierID, "
+        "ItemClassificationID, KitID, ItemStatus, Packing, ListCost) "
+        "SELECT CAST(1000 + i AS TEXT), CASE WHEN i % 13 = 0 THEN LOWER(name) ELSE name END, "
+        "CASE WHEN i % 5 = 0 THEN NULL ELSE TRIM(SUBSTR('ZENTRA  MOXLIV  Cordex  ', "
+        "1 + 8 * (i % 3), 8)) END, CASE WHEN i % 3 = 0 THEN NULL ELSE 'PACK ' || "
+        "CAST(i % 4 AS TEXT) END, CAST(i % 6 AS TEXT), CAST(i % 4 AS TEXT), "
+        "CASE WHEN i % 17 = 0 THEN '99' ELSE '1' END, CASE WHEN i % 17 = 0 THEN 'K' || "
+        "CAST(i AS TEXT) END, CASE WHEN i % 19 = 0 THEN 1 WHEN i % 23 = 0 THEN NULL ELSE 0 END, "
+        "i % 10, i * 0.25 FROM w"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand) SELECT 'L1', ItemID, "
+        "CASE WHEN Packing = 4 THEN 1 WHEN Packing = 6 THEN NULL ELSE 0 END, Packing * 2 "
+        "FROM tbInvMaster WHERE Packing % 2 = 0"));
+
+    const ItemSearch searches[] = {
+        {.text = QString()},
+        {.text = QStringLiteral("A")},
+        {.text = QStringLiteral("am")},
+        {.text = QStringLiteral("MOX")},
+        {.text = QStringLiteral(" cetamol ")},
+        {.text = QStringLiteral("PARA")},
+        {.text = QStringLiteral("ETHA")},
+        {.text = QStringLiteral("ZENTRA")},
+        {.text = QStringLiteral("1234")},
+        {.text = QStringLiteral("1019")},
+        {.text = QStringLiteral("A"), .brand = false},
+        {.text = QStringLiteral("PARA"), .brand = false},
+        {.text = QString(), .brand = false},
+        {.text = QString(), .locationId = QStringLiteral("L1")},
+        {.text = QStringLiteral("A"), .locationId = QStringLiteral("L1"), .onHandAgain = true},
+        {.text = QStringLiteral("MOX"), .locationId = QStringLiteral("L1")},
+        {.text = QStringLiteral("A"), .supplierId = QStringLiteral("2")},
+        {.text = QString(), .isKit = true},
+        {.text = QStringLiteral("MG"), .locationId = QStringLiteral("L1"), .isKit = true},
+    };
+    for (const ItemSearch &search : searches) {
+        const Recordset got = searchItems(conn(), search);
+        const QStringList expected = rowTexts(plainItemSearch(conn(), search));
+        EXPECT_EQ(rowTexts(got), expected) << search.text.toStdString();
+    }
+    // The cut falls inside the matches.
+    EXPECT_EQ(found({.text = QStringLiteral("A")}).size(), kItemLookupRows);
+    EXPECT_EQ(found({.locationId = QStringLiteral("L1")}).size(), kItemLookupRows);
+}

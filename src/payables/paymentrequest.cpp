@@ -150,7 +150,9 @@ RequestSaveResult saveRequest(Connection &conn, const RequestHeader &header,
         number > 0 ? storedStatus(conn, number) : std::optional<QString>();
     if (status && *status == QLatin1String("P"))
         return {RequestSaveOutcome::Posted, header.RecordNumber};
-    if (status)
+    // A request the window loaded and another workstation deleted since is refused here, not
+    // written again under its old number.
+    if (number > 0)
         rowversion::claim(conn, recordversions::paymentRequest(QString::number(number)),
                           header.LoadedVersion);
     if (number <= 0)

@@ -166,7 +166,9 @@ PlanSaveResult savePlan(Connection &conn, const PlanHeader &header, const QList<
     const bool isNew = !status.has_value();
     if (status && *status == QLatin1String("P"))
         return {PlanSaveOutcome::Posted, header.RecordNumber};
-    if (!isNew)
+    // A plan the window loaded and another workstation deleted since is refused here, not
+    // saved again as a new plan.
+    if (number > 0)
         rowversion::claim(conn, recordversions::procurementPlan(number), header.LoadedVersion);
     if (isNew)
         number = conn.scalar(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvAPPHeader"), {}, 0)

@@ -175,7 +175,9 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
     {
         Transaction tx(conn);
         added = !itemAtLocation(conn, e.locationId, e.itemCode);
-        if (!added)
+        // A row the window loaded and another workstation deleted since is refused, not added
+        // again.
+        if (!added || (e.loadedVersion && *e.loadedVersion >= 0))
             rowversion::lock(conn, recordversions::itemAtLocation(e.locationId, e.itemCode),
                              e.loadedVersion);
         // Inserts keep five decimals; updates the decimals of the hospital's statements.

@@ -821,6 +821,11 @@ bool clsItemMaster::Save()
             isNew = c.query(QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE ItemID = :id"),
                             {{QStringLiteral("id"), ItemID}})
                         .isEOF();
+            // An item the window loaded and another workstation deleted since is refused, not
+            // created again under a new code.
+            const QString code = ItemID.trimmed();
+            if (isNew && !code.isEmpty() && code.compare(QLatin1String("New"), Qt::CaseInsensitive))
+                rowversion::claim(c, recordversions::item(ItemID), loaded);
             if (isNew) {
                 p.line(2);
                 ItemID = nextItemCode(c);

@@ -3,6 +3,7 @@
 #include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
+#include "core/recordversions.h"
 #include "core/numbers.h"
 #include "masterdata/codes/coderecords.h"
 #include "masterdata/locations/clssupplier.h"
@@ -265,7 +266,7 @@ QString frmBuildSupplier::writeEntry(const CodeEntry &entry)
     s.ActiveConnection = &conn();
     // An edit starts from what is stored, so the fields this hospital hides keep their values.
     if (!isNew && !s.LoadSupplier(entry.code))
-        throw DbError(QStringLiteral("The supplier %1 is no longer in the table.").arg(entry.code));
+        throw StaleRecordError(recordversions::supplier(entry.code).name);
     // The save compares with what the window showed, not with what was just read.
     if (!isNew)
         s.RowVersion = m_loadedVersion;

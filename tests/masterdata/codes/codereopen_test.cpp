@@ -10,11 +10,21 @@ namespace
 {
 
 // A code row with every column set, reopened in its window and saved unchanged, stores what it
-// stored before: names with apostrophes and non-ASCII letters in mixed case, the extra figures
-// and flags, a NULL kept NULL. A changed name is stored and shows when reopened; the rest stays.
-class CodeReopenSave : public CodeWindowTest
+// stored before whatever the workstation's regional formats: names with apostrophes and
+// non-ASCII letters in mixed case, the extra figures and flags, a NULL kept NULL. A changed name is stored and shows when reopened; the rest stays.
+class CodeReopenSave : public CodeWindowTest, public LocaleTest
 {
 protected:
+    void SetUp() override
+    {
+        CodeWindowTest::SetUp();
+        setLocale();
+    }
+    void TearDown() override
+    {
+        restoreLocale();
+        CodeWindowTest::TearDown();
+    }
     QStringList stored(const char *table, const char *key)
     {
         return storedRows(
@@ -53,7 +63,7 @@ void save(CodeTableWindow &w)
         ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
 }
 
-TEST_F(CodeReopenSave, CodeRowsSavedUnchangedKeepEveryColumn)
+TEST_P(CodeReopenSave, CodeRowsSavedUnchangedKeepEveryColumn)
 {
     setSwitch("108", true);
     const CodeCase cases[] = {
@@ -138,7 +148,7 @@ TEST_F(CodeReopenSave, CodeRowsSavedUnchangedKeepEveryColumn)
 }
 
 // Routes and rounds keep their own list and entry: the same through a double click on the row.
-TEST_F(CodeReopenSave, RoutesAndRoundsSavedUnchangedKeepEveryColumn)
+TEST_P(CodeReopenSave, RoutesAndRoundsSavedUnchangedKeepEveryColumn)
 {
     const struct {
         const char *window, *table, *key, *nameColumn;
@@ -172,5 +182,7 @@ TEST_F(CodeReopenSave, RoutesAndRoundsSavedUnchangedKeepEveryColumn)
         w.close();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, CodeReopenSave, ::testing::ValuesIn(kTestLocales));
 
 } // namespace

@@ -28,6 +28,13 @@ const GuardedWindow kWindows[] = {
     {"frmBuildCabinet", &CodeTables::Cabinet, "Cabinet", QStringLiteral("A")},
     {"frmBuildAntibioticClassification", &CodeTables::AntibioticClass, "Antibiotic classification",
      QStringLiteral("A")},
+    {"frmBuildLocationType", &CodeTables::LocationType, "Location type", QStringLiteral("A")},
+    {"frmBuildPrescription", &CodeTables::Prescription, "Type of prescription",
+     QStringLiteral("A")},
+    {"frmBuildClassification", &CodeTables::Classification, "Classification",
+     QStringLiteral("A")},
+    {"frmBuildSubClass", &CodeTables::SubClass, "Sub classification", QStringLiteral("A")},
+    {"frmBuildCabinetLine", &CodeTables::CabinetLine, "Cabinet line", QStringLiteral("A")},
 };
 
 class StaleCodeEntries : public CodeWindowTest, public ::testing::WithParamInterface<GuardedWindow>
@@ -93,6 +100,43 @@ TEST_P(StaleCodeEntries, aSaveOverAnotherWorkstationsSaveIsRefused)
     edit(w, code);
     w.cmdSave_Click();
     EXPECT_EQ(name(code), QStringLiteral("EDITED ROW"));
+    w.close();
+}
+
+// A row deleted at another workstation while the edit page shows it is not written back by the
+// page's save.
+TEST_P(StaleCodeEntries, aSaveOfARowDeletedElsewhereIsRefused)
+{
+    const GuardedWindow &p = GetParam();
+    const CodeTable &t = *p.table;
+    const QString code =
+        saveCodeRow(conn(), t, {QString(), QStringLiteral("FIRST ROW"), p.active});
+    auto &w = open<CodeTableWindow>(p.window);
+    edit(w, code);
+
+    const std::unique_ptr<Connection> other = Connection::open(db.setting());
+    other->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :c")
+                       .arg(QLatin1String(t.table), QLatin1String(t.key)),
+                   {{QStringLiteral("c"), t.keyKind == CodeTable::Key::Number
+                                              ? QVariant(code.toLongLong())
+                                              : QVariant(code)}});
+    w.txtDescription->setText(QStringLiteral("EDITED ROW"));
+    {
+        ScriptedMessages boxes;
+        boxes.expect(MsgIcon::Information,
+                     QLatin1String(p.kind) + QLatin1Char(' ') + code +
+                         QStringLiteral(" was changed at another workstation since you opened "
+                                        "it. Reopen it and enter your changes again."),
+                     Msg::programTitle());
+        w.cmdSave_Click();
+        EXPECT_EQ(boxes.pending(), 0);
+    }
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 'EDITED ROW'")
+                              .arg(QLatin1String(t.table), QLatin1String(t.name)))
+                  .toInt(),
+              0);
+    EXPECT_EQ(conn().transactionDepth(), 0);
     w.close();
 }
 

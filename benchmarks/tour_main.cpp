@@ -8,6 +8,7 @@
 // rows (tourdocuments.cpp), --rounds times.
 //
 //   zev-tour --db <setting> [--only REGEX] [--rounds N] [--shot DIR] [--documents]
+#include "tourcommon.h"
 #include "tourdocuments.h"
 
 #include "app/programsetup.h"
@@ -72,25 +73,8 @@ public:
     }
 };
 
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-qint64 residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
+using tour::residentKb;
+using tour::settle;
 
 QString plain(QString text)
 {

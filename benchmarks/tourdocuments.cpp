@@ -1,6 +1,7 @@
 // The documents a workstation makes all day, driven through the program's windows as a clerk
 // drives them (keys and clicks, the lists' buttons), on whatever data set the tour logged in on.
 #include "tourdocuments.h"
+#include "tourcommon.h"
 
 #include "adjustments/frmadjustcount.h"
 #include "adjustments/frmreturntosupplier.h"
@@ -32,6 +33,7 @@
 #include "requisitions/frmrivdetails.h"
 #include "requisitions/frmrivheader.h"
 #include "requisitions/requisition.h"
+#include "support/storedcolumns.h"
 #include "transfers/frmtransferinout.h"
 #include "transfers/frmwithdrawheader.h"
 
@@ -68,63 +70,8 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-qint64 residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// Every stored column of the rows a query selects, one text per row, RowVersion left out (each
-// save moves it on by design) and so are the columns in `skip`.
-QStringList storedRows(Connection &conn, const QString &sql, const QVariantMap &params,
-                       const QStringList &skip = {})
-{
-    const Recordset rs = conn.query(sql, params);
-    QStringList out;
-    for (const QVariantList &row : rs.rows()) {
-        QStringList cells;
-        for (int f = 0; f < rs.fields().size(); ++f) {
-            const QString name = rs.fields()[f].toUpper();
-            if (name == QLatin1String("ROWVERSION") || skip.contains(name, Qt::CaseInsensitive))
-                continue;
-            const QVariant &v = row[f];
-            QString text;
-            if (v.isNull())
-                text = QStringLiteral("NULL");
-            else if (v.typeId() == QMetaType::Double)
-                text = QString::number(v.toDouble(), 'g', 15);
-            else
-                text = v.toString();
-            cells << name + QLatin1Char('=') + text;
-        }
-        out << cells.join(QStringLiteral("; "));
-    }
-    return out;
-}
-
-QStringList storedDocument(Connection &conn, const QString &header, const QString &lines,
-                           qint64 record, const QString &order, const QStringList &skip = {})
-{
-    const QVariantMap r{{s("r"), record}};
-    return storedRows(conn, s("SELECT * FROM %1 WHERE RecordNumber = :r").arg(header), r, skip) +
-           storedRows(conn,
-                      s("SELECT * FROM %1 WHERE RecordNumber = :r ORDER BY %2").arg(lines, order),
-                      r, skip);
-}
+using tour::residentKb;
+using tour::settle;
 
 // The columns that differ, "row n COLUMN: was -> is".
 QStringList differences(const QStringList &before, const QStringList &after)

@@ -173,8 +173,7 @@ QStringList findings(QWidget *window)
                    !qobject_cast<QAbstractSpinBox *>(w->parentWidget())) {
             // A value longer than its box shows its start, where a name begins.
             const int room = edit->contentsRect().width() - 4;
-            if (textWidth(edit->fontMetrics(), edit->text()) > room &&
-                edit->cursorPosition() != 0)
+            if (textWidth(edit->fontMetrics(), edit->text()) > room && edit->cursorPosition() != 0)
                 out << describe(edit, edit->text()) + QStringLiteral(" shows only its end");
         } else if (auto *date = qobject_cast<QDateTimeEdit *>(w)) {
             if (const auto *edit = date->findChild<QLineEdit *>())

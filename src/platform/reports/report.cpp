@@ -784,6 +784,9 @@ int Report::build(Fill &fill, QList<OutputRow> &target, bool isMain,
                 break;
             }
             case BandItem::Totals:
+                // Totals never stand alone atop a page: the line above them goes along.
+                if (!into.isEmpty() && into.last().kind != OutputRow::Gap)
+                    into.last().keepWithNext = true;
                 into.append(totalsRow(OutputRow::Totals, text(item.label, c), nLevels));
                 break;
             case BandItem::Subreport: {
@@ -837,6 +840,9 @@ int Report::build(Fill &fill, QList<OutputRow> &target, bool isMain,
                 const GroupDef &g = def.groups.at(level);
                 const ExprContext c = at(previous, level);
                 if (!g.footer.isEmpty()) {
+                    // A subtotal line keeps its group's last row on its page.
+                    if (target.size() > groupStart.at(level))
+                        target.last().keepWithNext = true;
                     if (setIndex >= 0) {
                         target.append(totalsRow(OutputRow::GroupFooter, text(g.footer, c), level));
                     } else {

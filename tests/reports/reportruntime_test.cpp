@@ -1,9 +1,12 @@
 #include "platform/reports/report.h"
 #include "platform/reports/reportexport.h"
 #include "platform/reports/reportformat.h"
+#include "platform/reports/reportoutput.h"
+#include "platform/reports/reportparser.h"
 #include "support/testdatabase.h"
 #include "zipentries.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -426,6 +429,57 @@ TEST_F(ReportRuntimeTest, ExportsCarryThePagesFiguresAndDates)
     EXPECT_TRUE(rtfBytes.contains("{\\field{\\*\\fldinst PAGE}"));
 }
 
+// A heading cut inside a word ("Undelivere/d") reads as two words: every heading of every report
+// fits its column at the report's font, or breaks only at blanks in a column that wraps.
+TEST(ReportFilesTest, ColumnHeadingsFitTheirColumns)
+{
+    QStringList faults;
+    int files = 0;
+    const QDir folder(QStringLiteral(ZEV_PROGRAM_FOLDER "/Reports"));
+    QDirIterator it(folder.path(), {QStringLiteral("*.rpt")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        ++files;
+        const auto def = parseReportFile(path);
+        QSizeF page = QPageSize(def->pageSize).size(QPageSize::Point);
+        if (def->orientation == QPageLayout::Landscape)
+            page.transpose();
+        const double line = page.width() - def->margins.left() - def->margins.right();
+        const QFont font = reportFont(TextStyle::Bold, def->fontSize);
+        const auto check = [&](const ReportDefinition &d) {
+            double total = 0;
+            for (const ColumnDef &c : d.columns)
+                total += c.width;
+            // Whether the heading prints well in `width` points.
+            const auto fits = [&](const ColumnDef &c, double width) {
+                const QStringList lines = wrapText(c.heading, font, width);
+                return lines.size() == 1 ||
+                       (c.wrap && lines.join(QLatin1Char(' ')) == c.heading.simplified());
+            };
+            for (const ColumnDef &c : d.columns) {
+                // The renderer keeps 2 points clear inside each edge.
+                const double width = c.width / total * line - 4;
+                if (c.heading.isEmpty() || fits(c, width))
+                    continue;
+                double low = width, high = line;
+                while (high - low > 0.05)
+                    (fits(c, (low + high) / 2) ? high : low) = (low + high) / 2;
+                faults << QStringLiteral("%1: \"%2\" as %3, width %4 needs %5")
+                              .arg(folder.relativeFilePath(path), c.heading,
+                                   wrapText(c.heading, font, width).join(QLatin1Char('/')))
+                              .arg(c.width)
+                              .arg((high + 4) / line * total, 0, 'f', 2);
+            }
+        };
+        check(*def);
+        for (const auto &sub : def->subreports)
+            check(*sub);
+    }
+    EXPECT_GT(files, 100);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ReportRuntimeTest, GroupsBreakPagesAndStayTogetherWhereTheyFit)
 {
     addStock();
@@ -478,6 +532,38 @@ TEST_F(ReportRuntimeTest, GroupsBreakPagesAndStayTogetherWhereTheyFit)
         EXPECT_EQ(pagesOf(QLatin1String(c.attributes), QLatin1String(c.fontSize)).toStdString(),
                   c.pages)
             << c.attributes << " at " << c.fontSize;
+    }
+}
+
+// However many rows fill the page, a group's subtotal line and the grand total end the page with
+// the group's last row, or move to the next page with it: never alone atop a page.
+TEST_F(ReportRuntimeTest, FootersStayWithTheirGroupsLastRow)
+{
+    addStock();
+    for (int n = 40; n <= 80; ++n) {
+        const QString path = writeReport(
+            QStringLiteral("footers.rpt"),
+            QStringLiteral(
+                "<report><query>SELECT 'ALL' AS Grp, i.ItemID, i.OnHand FROM tbInvent i "
+                "ORDER BY i.ItemID LIMIT %1</query><columns><column field=\"ItemID\" "
+                "heading=\"Code\"/><column field=\"OnHand\" heading=\"On Hand\" "
+                "format=\"0\" total=\"sum\"/></columns><group field=\"Grp\" "
+                "footer=\"Total {Grp}\"/><reportFooter><totals label=\"GRAND TOTAL\"/>"
+                "</reportFooter><pageFooter><text>Page {PageNumber}</text></pageFooter></report>")
+                .arg(n));
+        const auto report = open(path);
+        const QList<ReportPage> &pages = report->pages().pages;
+        int details = 0;
+        for (const PageItem &item : pages.last().items)
+            details += item.rowKind == OutputRow::Detail && !item.text.isEmpty() ? 1 : 0;
+        const QStringList last = pageTexts(pages.last());
+        EXPECT_TRUE(last.contains(QStringLiteral("Total ALL")) &&
+                    last.contains(QStringLiteral("GRAND TOTAL")))
+            << n << " rows";
+        EXPECT_GT(details, 0) << n << " rows";
+        if (n == 40) { // all of it fits on one page
+            EXPECT_EQ(pages.size(), 1);
+        }
     }
 }
 

@@ -555,8 +555,18 @@ void frmReturnToSupplier::LoadToText()
     chkVatInclusive->setChecked(cell(9).trimmed().compare(s("Y"), Qt::CaseInsensitive) == 0);
     txtVAT->setText(cell(10));
     LoadProductInfo();
-    if (!cell(kListCostCol).isEmpty())
-        txtListCost->setText(cell(kListCostCol));
+    keepLineListCost();
+}
+
+void frmReturnToSupplier::keepLineListCost()
+{
+    const int row = grdDetails->Row();
+    if (row < 1 || row >= grdDetails->Rows())
+        return;
+    const QString listCost = grdDetails->TextMatrix(row, kListCostCol);
+    if (!listCost.isEmpty() &&
+        grdDetails->TextMatrix(row, 0).trimmed() == txtProdCode->text().trimmed())
+        txtListCost->setText(listCost);
 }
 
 void frmReturnToSupplier::showReturnedQty()
@@ -677,6 +687,8 @@ bool frmReturnToSupplier::txtProdCode_Validate()
         if (item.SearchItem(SearchClicked ? QString() : txtProdCode->text(),
                             cboLocation->currentText(), cboLocation->Tag)) {
             showItem(item);
+            // Leaving the code box of a line taken back in does not change its list cost.
+            keepLineListCost();
         } else {
             ok = false;
         }

@@ -784,7 +784,8 @@ TEST_P(ReturnReopenSave, ReturnSavedUnchangedKeepsEveryColumn)
 }
 
 // A line taken back into the entry boxes and put in again unchanged keeps its figures of a
-// thousand and more, its average cost shown in the workstation's number format too.
+// thousand and more, its average cost shown in the workstation's number format too, and its
+// own list cost.
 TEST_P(ReturnReopenSave, LineTakenAgainUnchangedKeepsItsFigures)
 {
     receive("INV-7", "3", 2000);
@@ -808,6 +809,8 @@ TEST_P(ReturnReopenSave, LineTakenAgainUnchangedKeepsItsFigures)
         QApplication::processEvents();
         w.grdDetails->setRow(1);
         w.grdDetails_DblClick();
+        // The code box is left for OK.
+        EXPECT_TRUE(w.txtProdCode_Validate());
         w.cmdOK_Click();
         w.cmdSave_Click();
         EXPECT_TRUE(w.IsSaved) << round;

@@ -520,3 +520,31 @@ TEST_F(WindowLayoutTest, EveryMenuWindowOpensAndClosesWithoutAMessage)
     }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
+
+// The main window opens at its own size, not maximised: the payment request list fits its work
+// area whole, with every option in view, and the request's entry window fits the screen.
+TEST_F(WindowLayoutTest, PaymentRequestWindowsFitTheMainWindowAtItsOwnSize)
+{
+    main->setWindowState(Qt::WindowNoState);
+    main->resize(1093, 700);
+    settle();
+    ASSERT_LT(area->viewport()->width(), 1100);
+    const QPointer<QWidget> list = open(QStringLiteral("frmReqPaymentHeader"));
+    ASSERT_TRUE(list && list->isVisible());
+    EXPECT_EQ(outOfRoom(list).toStdString(), "");
+    QMdiSubWindow *frame = WindowRegistry::childFrame(list);
+    ASSERT_TRUE(frame);
+    // Nothing to scroll to: the window is its frame's content itself.
+    EXPECT_EQ(frame->widget(), list.data());
+    EXPECT_EQ(check(list).join(QLatin1Char('\n')).toStdString(), "");
+    close(QStringLiteral("frmReqPaymentHeader"));
+
+    const QPointer<QWidget> entry = open(QStringLiteral("frmReqPaymentDetails"));
+    ASSERT_TRUE(entry && entry->isVisible());
+    const QRect screen = entry->screen()->availableGeometry();
+    // Room left for a title bar the window manager adds.
+    EXPECT_LE(entry->minimumSizeHint().height(), screen.height() - 32);
+    EXPECT_LE(entry->minimumSizeHint().width(), screen.width());
+    EXPECT_EQ(check(entry).join(QLatin1Char('\n')).toStdString(), "");
+    close(QStringLiteral("frmReqPaymentDetails"));
+}

@@ -548,3 +548,24 @@ TEST_F(WindowLayoutTest, PaymentRequestWindowsFitTheMainWindowAtItsOwnSize)
     EXPECT_EQ(check(entry).join(QLatin1Char('\n')).toStdString(), "");
     close(QStringLiteral("frmReqPaymentDetails"));
 }
+
+// The backdrop is as wide as the screen; its saying stays at the top right of what the work
+// area shows, whether the main window is at its own size or maximised.
+TEST_F(WindowLayoutTest, TheSayingShowsAtTheRightOfTheWorkAreaAtAnySize)
+{
+    const QPointer<QWidget> backdrop = open(QStringLiteral("frmTemp"));
+    ASSERT_TRUE(backdrop && backdrop->isVisible());
+    auto *saying = backdrop->findChild<QLabel *>(QStringLiteral("lblSaying"));
+    ASSERT_TRUE(saying);
+    for (const QSize size : {QSize(1093, 700), QSize(1366, 768), QSize(1093, 700)}) {
+        SCOPED_TRACE(size.width());
+        main->setWindowState(Qt::WindowNoState);
+        main->resize(size);
+        settle();
+        QWidget *viewport = area->viewport();
+        const QRect shown(saying->mapTo(viewport, QPoint(0, 0)), saying->size());
+        EXPECT_TRUE(viewport->rect().contains(shown))
+            << shown.x() << "+" << shown.width() << " in " << viewport->width();
+        EXPECT_GE(shown.right(), viewport->width() - 40);
+    }
+}

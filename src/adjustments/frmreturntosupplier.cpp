@@ -83,6 +83,16 @@ double number(const QString &text)
     return numeric(text).value_or(0);
 }
 
+// A line's figure: the value its cell keeps beside what it shows (shown in the workstation's
+// number format), else its text as the entry boxes take it.
+double figure(const FlexGrid &grid, int row, int col)
+{
+    const QVariant v = CellValue::value(grid, row, col);
+    if (v.typeId() == QMetaType::QString)
+        return number(v.toString());
+    return v.toDouble();
+}
+
 QString plain(double value)
 {
     return QString::number(value, 'g', 15);
@@ -506,6 +516,11 @@ void frmReturnToSupplier::loadDetails()
                          l.LotNumber, plain(l.AverageCost), QString::number(l.Packing),
                          l.VatInclusive, l.VAT, plain(l.Discount), plain(l.AddDiscount),
                          plain(l.NetCost), plain(l.ListCost)});
+                for (const auto &[col, value] :
+                     {std::pair{2, l.NetCost}, std::pair{3, l.Quantity},
+                      std::pair{7, l.AverageCost}, std::pair{11, l.Discount},
+                      std::pair{12, l.AddDiscount}, std::pair{kListCostCol, l.ListCost}})
+                    CellValue::set(*grdDetails, row, col, value, plain(value));
                 setTotal(row++, l.TotalNetCost);
             }
         }
@@ -540,8 +555,18 @@ void frmReturnToSupplier::LoadToText()
     chkVatInclusive->setChecked(cell(9).trimmed().compare(s("Y"), Qt::CaseInsensitive) == 0);
     txtVAT->setText(cell(10));
     LoadProductInfo();
-    if (!cell(kListCostCol).isEmpty())
-        txtListCost->setText(cell(kListCostCol));
+    keepLineListCost();
+}
+
+void frmReturnToSupplier::keepLineListCost()
+{
+    const int row = grdDetails->Row();
+    if (row < 1 || row >= grdDetails->Rows())
+        return;
+    const QString listCost = grdDetails->TextMatrix(row, kListCostCol);
+    if (!listCost.isEmpty() &&
+        grdDetails->TextMatrix(row, 0).trimmed() == txtProdCode->text().trimmed())
+        txtListCost->setText(listCost);
 }
 
 void frmReturnToSupplier::showReturnedQty()
@@ -561,7 +586,9 @@ void frmReturnToSupplier::showItem(clsItem &item)
     txtListCost->setText(plain(master.ListCost));
     txtPacking->setText(QString::number(master.Packing));
     txtOnhand->setText(plain(item.OnHand));
-    txtAverageCost->setText(Format(master.AverageCost, s("########0.0000")));
+    // Shown in the workstation's number format; the line takes the figure itself.
+    BoxValue::setNumber(txtAverageCost, master.AverageCost,
+                        Format(master.AverageCost, s("########0.0000")));
     showReturnedQty();
     lblReceived->setText(plain(getReceivedQty()));
 }
@@ -660,6 +687,8 @@ bool frmReturnToSupplier::txtProdCode_Validate()
         if (item.SearchItem(SearchClicked ? QString() : txtProdCode->text(),
                             cboLocation->currentText(), cboLocation->Tag)) {
             showItem(item);
+            // Leaving the code box of a line taken back in does not change its list cost.
+            keepLineListCost();
         } else {
             ok = false;
         }
@@ -901,6 +930,10 @@ void frmReturnToSupplier::cmdOK_Click()
                           : grdDetails->TextMatrix(row, 9),
                       vat ? txtVAT->text() : grdDetails->TextMatrix(row, 10), txtDiscount->text(),
                       txtFixedDiscount->text(), txtUnitCost->text(), txtListCost->text()});
+        CellValue::set(*grdDetails, row, 2, *cost, txtUnitCost->text());
+        CellValue::set(*grdDetails, row, 3, *quantity, txtWithdraw->text());
+        CellValue::set(*grdDetails, row, 7, BoxValue::number(txtAverageCost),
+                       txtAverageCost->text());
         setTotal(row, BoxValue::number(txtTotalCost));
         if (row == grdDetails->Rows() - 1) {
             addBlankRow();
@@ -978,18 +1011,19 @@ bool frmReturnToSupplier::SaveData()
             continue;
         ReturnLine l;
         l.ItemID = cell(0).trimmed();
-        l.Quantity = number(cell(3));
-        l.NetCost = number(cell(2));
+        const auto figureAt = [&](int c) { return figure(*grdDetails, r, c); };
+        l.Quantity = figureAt(3);
+        l.NetCost = figureAt(2);
         l.ExpirationDate = readDate(cell(5));
         l.LotNumber = cell(6);
         l.TotalNetCost = CellValue::number(*grdDetails, r, 4);
-        l.AverageCost = number(cell(7));
+        l.AverageCost = figureAt(7);
         l.Packing = int(number(cell(8)));
         l.VatInclusive = cell(9).trimmed();
         l.VAT = cell(10).trimmed();
-        l.Discount = number(cell(11));
-        l.AddDiscount = number(cell(12));
-        l.ListCost = number(cell(kListCostCol));
+        l.Discount = figureAt(11);
+        l.AddDiscount = figureAt(12);
+        l.ListCost = figureAt(kListCostCol);
         d.lines << l;
     }
     const bool draw = m_recordNumber == 0 && hospital().IsRSAutomatic;

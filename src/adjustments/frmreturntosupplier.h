@@ -129,6 +129,8 @@ private:
     void showReturnedQty();
     // The found item's code, name, list cost, packing, stock, cost and quantities.
     void showItem(clsItem &item);
+    // The current line's own list cost back in its box while the boxes show the line's item.
+    void keepLineListCost();
     bool vatSwitches();
 
     double m_recordNumber = 0;

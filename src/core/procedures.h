@@ -80,14 +80,15 @@ struct HospitalSettings {
     QVariant NumOfMonths;
     QString PostingDateInterval;
 };
-// sp_Inv_UpdateHospitalInfo: writes the values into the hospital row.
+// sp_Inv_UpdateHospitalInfo: writes the values into the hospital row, under the settings lock.
 void updateHospitalInfo(Connection &conn, const HospitalSettings &values);
 
 struct Signatories {
     QString ReceivingOfficerID;
     QString ValidatingOfficerID;
 };
-// sp_Inv_TagSignatories: the hospital's default officers (an empty code clears one).
+// sp_Inv_TagSignatories: the hospital's default officers (an empty code clears one), under the
+// settings lock.
 void tagSignatories(Connection &conn, const Signatories &officers);
 
 namespace hospitalinfo
@@ -97,6 +98,10 @@ QVariantMap columns(const HospitalSettings &values);
 QVariantMap columns(const Signatories &officers);
 // Writes the columns into the hospital row; adds the row when the table has none.
 void write(Connection &conn, const QVariantMap &columns);
+// Inside the caller's transaction: the lock every write of the hospital's settings takes before
+// it reads or writes them, held until the transaction ends, so that two workstations' writes
+// follow one another and neither adds a second hospital row.
+void lock(Connection &conn);
 } // namespace hospitalinfo
 
 // ---- Lookups and list fillers (procedures_lookups.cpp)

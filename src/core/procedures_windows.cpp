@@ -1,6 +1,7 @@
 #include "core/procedures.h"
 
 #include "platform/db/procedures.h"
+#include "platform/db/rowversion.h"
 #include "platform/login/passwords.h"
 
 namespace
@@ -82,6 +83,11 @@ QVariantMap columns(const Signatories &officers)
          textOrNull(officers.ValidatingOfficerID.trimmed())}};
 }
 
+void lock(Connection &conn)
+{
+    rowversion::lockKey(conn, QStringLiteral("tbHospitalInfo"), QString());
+}
+
 void write(Connection &conn, const QVariantMap &columns)
 {
     const QStringList names = columns.keys();
@@ -104,16 +110,22 @@ void write(Connection &conn, const QVariantMap &columns)
 // Stores the settings window's values in the hospital row (made when the table is empty).
 void updateHospitalInfo(Connection &conn, const HospitalSettings &values)
 {
+    Transaction tx(conn);
+    hospitalinfo::lock(conn);
     hospitalinfo::write(conn, hospitalinfo::columns(values));
+    tx.commit();
 }
 
 // Sets the hospital's default receiving and validating officers; a hospital row is not made.
 void tagSignatories(Connection &conn, const Signatories &officers)
 {
     const QVariantMap values = hospitalinfo::columns(officers);
+    Transaction tx(conn);
+    hospitalinfo::lock(conn);
     conn.execute(QStringLiteral("UPDATE tbHospitalInfo SET ReceivingOfficerID = "
                                 ":ReceivingOfficerID, ValidatingOfficerID = :ValidatingOfficerID"),
                  values);
+    tx.commit();
 }
 
 void registerWindowProcedures()

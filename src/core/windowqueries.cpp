@@ -1,7 +1,7 @@
 #include "core/windowqueries.h"
 
+#include "platform/base/stalerecord.h"
 #include "platform/db/connection.h"
-#include "platform/db/rowversion.h"
 
 Recordset listEmployees(Connection &conn, const QString &searchText, bool everyone)
 {
@@ -105,7 +105,7 @@ void save(Connection &conn, const Recordset &stored, const Values &loaded, const
     Transaction tx(conn);
     // Every save of the settings takes this lock first, so the values read next stay as read
     // until this one commits.
-    rowversion::lockKey(conn, QStringLiteral("tbHospitalInfo"), QString());
+    hospitalinfo::lock(conn);
     const Recordset now = read(conn);
     // Every changed setting is checked before anything is written.
     QVariantMap changed;

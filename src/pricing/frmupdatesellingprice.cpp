@@ -29,6 +29,8 @@ namespace
 {
 
 constexpr int kLocationCol = 11, kExclusionCol = 12, kVatCol = 13, kFormulaCol = 14;
+// Hidden: the version of the item at the location the row was read at, handed back with its mark.
+constexpr int kVersionCol = 15;
 
 QLabel *swatch(QWidget *parent, const QColor &colour)
 {
@@ -170,7 +172,7 @@ void PriceUpdateWindow::LoadPriceUpdateList()
             work.step(QStringLiteral("Computing the new selling prices..."));
             computeSellingPrices(work.conn(), list, location);
             work.step(QStringLiteral("Reading the new selling prices..."));
-            proposals = loadSellingPrices(work.conn(), list, in, location);
+            proposals = loadSellingPrices(work.conn(), list, in, location, true);
         },
         this);
     Hourglass busy;
@@ -192,6 +194,8 @@ void PriceUpdateWindow::LoadPriceUpdateList()
     const QList<int> w = widths();
     for (int c = 0; c < w.size() && c < grdItems->Cols(); ++c)
         grdItems->setColWidth(c, w[c]);
+    if (grdItems->Cols() > kVersionCol)
+        grdItems->setColWidth(kVersionCol, 0);
     ColorExcludedLocation();
     ColorWithVAT();
     ColorSupplyFormula();
@@ -295,9 +299,16 @@ void PriceUpdateWindow::cmdUpdate_Click()
     if (Msg::show(confirmText(), MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     QList<PriceMark> marks;
-    for (int r = 1; r < grdItems->Rows(); ++r)
+    for (int r = 1; r < grdItems->Rows(); ++r) {
+        const QVariant version = grdItems->Cols() > kVersionCol
+                                     ? CellValue::value(*grdItems, r, kVersionCol)
+                                     : QVariant();
+        bool known = false;
+        const qint64 loaded = version.toLongLong(&known);
         marks.append({grdItems->TextMatrix(r, kLocationCol), grdItems->TextMatrix(r, 1),
-                      grdItems->TextMatrix(r, 0)});
+                      grdItems->TextMatrix(r, 0),
+                      known ? std::optional<qint64>(loaded) : std::nullopt});
+    }
     bool updated = false;
     // The day the server stamped the changes with: the proof list is of that day's changes,
     // whatever the workstation's clock says.

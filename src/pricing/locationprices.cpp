@@ -8,6 +8,8 @@
 #include "platform/db/connection.h"
 #include "reporting/engine/worktables.h"
 
+#include <QHash>
+
 namespace
 {
 
@@ -82,6 +84,36 @@ void refuseChangedSinceProposed(Connection &conn, PriceList list, const QString 
                 .name);
 }
 
+// Refuses the update when an item at a location marked "Y" is no longer at the version the
+// window's list showed it at, or is gone: its price would be written over a change the user
+// never saw, or nothing would be written where the user was told it was.
+void refuseChangedSinceShown(Connection &conn, const QList<PriceMark> &marks,
+                             const QString &sessionKey)
+{
+    QHash<std::pair<QString, QString>, qint64> shown;
+    for (const PriceMark &m : marks)
+        if (m.updateType == QLatin1String("Y") && m.loadedVersion)
+            shown.insert({m.locationId, m.itemId}, *m.loadedVersion);
+    if (shown.isEmpty())
+        return;
+    for (Recordset r = conn.query(
+             QStringLiteral("SELECT U.LocationID, U.ItemID, I.RowVersion FROM tbInvUpdatePrice U "
+                            "LEFT JOIN tbInvent I ON I.LocationID = U.LocationID AND I.ItemID = "
+                            "U.ItemID WHERE U.SessionID = :session AND U.UpdateType = 'Y' ORDER "
+                            "BY U.ItemID"),
+             {{QStringLiteral("session"), sessionKey}});
+         !r.isEOF(); r.MoveNext()) {
+        const QString location = r.text(QStringLiteral("LocationID"));
+        const QString item = r.text(QStringLiteral("ItemID"));
+        const auto loaded = shown.constFind({location, item});
+        if (loaded == shown.cend())
+            continue;
+        if (r.isNull(QStringLiteral("RowVersion")) ||
+            r.integer(QStringLiteral("RowVersion")) != *loaded)
+            throw StaleRecordError(recordversions::itemAtLocation(location, item).name);
+    }
+}
+
 } // namespace
 
 void computeSellingPrices(Connection &conn, PriceList list, const QString &locationId)
@@ -148,7 +180,7 @@ void computeSellingPrices(Connection &conn, PriceList list, const QString &locat
 }
 
 Recordset loadSellingPrices(Connection &conn, PriceList list, bool inPatient,
-                            const QString &locationId)
+                            const QString &locationId, bool withVersions)
 {
     const QString current = priceColumn(list, inPatient);
     const QString proposed = QStringLiteral("P.") + newColumn(inPatient);
@@ -162,12 +194,13 @@ Recordset loadSellingPrices(Connection &conn, PriceList list, bool inPatient,
             "I.ItemID, M.ItemName || ' ' || COALESCE(M.ItemDesc, '') AS Description, M.ListCost, "
             "M.Packing, M.AverageCost, I.%1 AS Markup, I.%2 AS OldPrice, %3 AS NewPrice, I.%4 AS "
             "CurrentPrice, L.Location, I.LocationID, P.ExclusionCode AS Excluded, CASE WHEN "
-            "COALESCE(I.WithVAT, 0) <> 0 THEN :vat ELSE 0 END AS VAT, 'N' AS SupplyFormula "
+            "COALESCE(I.WithVAT, 0) <> 0 THEN :vat ELSE 0 END AS VAT, 'N' AS SupplyFormula%5 "
             "FROM tbInvProposedPrice P JOIN tbInvent I ON I.LocationID = P.LocationID AND "
             "I.ItemID = P.ItemID JOIN tbInvMaster M ON M.ItemID = I.ItemID LEFT JOIN "
             "tbInvLocation L ON L.LocationID = I.LocationID WHERE P.PriceKind = :kind AND "
             "P.LocationID = :location AND %3 <> COALESCE(I.%2, -1) ORDER BY I.ItemID")
-            .arg(markupColumn(list, inPatient), current, proposed, shown),
+            .arg(markupColumn(list, inPatient), current, proposed, shown,
+                 withVersions ? QStringLiteral(", I.RowVersion") : QString()),
         {{QStringLiteral("kind"), qint16(list)},
          {QStringLiteral("location"), locationId},
          {QStringLiteral("vat"), hospital().VATRate}});
@@ -245,6 +278,7 @@ bool updateSellingPrices(Connection &conn, PriceList list, bool inPatient,
         return false;
     }
     refuseChangedSinceProposed(conn, list, sessionKey);
+    refuseChangedSinceShown(conn, marks, sessionKey);
     recordPriceChanges(conn, list, inPatient, userId, sessionKey);
     applyPriceChanges(conn, list, inPatient, sessionKey);
     tx.commit();

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class Connection;
 
 // Recomputation of a location's selling prices: the server computes proposed prices, lists the
@@ -23,9 +25,11 @@ void computeSellingPrices(Connection &conn, PriceList list, const QString &locat
 // sp_Inv_LoadSellingPriceIn/Out (and _HMO, _VA): the location's items whose proposed price
 // differs from the current one, by code, in the window's 15 columns: Update ("N" for excluded
 // items, else "Y"), ItemID, Description, ListCost, Packing, AverageCost, Markup, OldPrice,
-// NewPrice, CurrentPrice, Location, LocationID, Excluded, VAT, SupplyFormula.
+// NewPrice, CurrentPrice, Location, LocationID, Excluded, VAT, SupplyFormula; `withVersions`
+// adds the version of the item at the location as read (RowVersion), for a window to hand back
+// with its marks.
 Recordset loadSellingPrices(Connection &conn, PriceList list, bool inPatient,
-                            const QString &locationId);
+                            const QString &locationId, bool withVersions = false);
 
 // sp_inv_InsertTotbIUnvChangePrice_IN/OUT (and _HMO, _VA): one tbInvChangePrice row per item the
 // session marked "Y", with the item's costs and mark-ups, the proposed price on the recomputed
@@ -39,14 +43,18 @@ void recordPriceChanges(Connection &conn, PriceList list, bool inPatient, const 
 // proposal at the location, leaving its price as it is.
 void applyPriceChanges(Connection &conn, PriceList list, bool inPatient, const QString &sessionKey);
 
-// A marked row of the window's list.
+// A marked row of the window's list, with the version of the item at the location the list
+// showed (none: only the proposal's own basis is checked).
 struct PriceMark {
     QString locationId, itemId, updateType;
+    std::optional<qint64> loadedVersion = std::nullopt;
 };
 
 // The window's update, in one transaction: replaces the session's marks in tbInvUpdatePrice with
 // those marked "Y" or "D", then records and applies them. False, with nothing recorded, when no
-// row is marked "Y" or "D".
+// row is marked "Y" or "D". Throws StaleRecordError, with nothing written, when an item at a
+// location marked "Y" was changed or deleted since its proposal was computed or since the list
+// showed it.
 bool updateSellingPrices(Connection &conn, PriceList list, bool inPatient,
                          const QList<PriceMark> &marks, const QString &userId,
                          const QString &sessionKey);

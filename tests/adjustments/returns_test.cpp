@@ -783,6 +783,41 @@ TEST_P(ReturnReopenSave, ReturnSavedUnchangedKeepsEveryColumn)
     }
 }
 
+// A line taken back into the entry boxes and put in again unchanged keeps its figures of a
+// thousand and more, its average cost shown in the workstation's number format too, and its
+// own list cost.
+TEST_P(ReturnReopenSave, LineTakenAgainUnchangedKeepsItsFigures)
+{
+    receive("INV-7", "3", 2000);
+    conn().execute(s("UPDATE tbInvMaster SET AverageCost = 1234.5678 WHERE ItemID = '3'"));
+    ReturnLine a = line("3", 1500, 1234.5);
+    a.TotalNetCost = 1851750;
+    a.AverageCost = 1234.5678;
+    a.ListCost = 1250.25;
+    a.Discount = 2.5;
+    a.ExpirationDate = QDate(2028, 6, 30);
+    a.VatInclusive = s("N");
+    a.VAT = s("0");
+    ReturnDocument d = document("CM-2", {a});
+    ASSERT_EQ(saveReturn(conn(), d, false), ReturnSaveResult::Saved);
+    const QStringList before = stored(d.RecordNumber);
+    for (int round = 0; round < 2; ++round) {
+        ScriptedMessages none;
+        frmReturnToSupplier w;
+        w.setRecordNumber(double(d.RecordNumber));
+        w.show();
+        QApplication::processEvents();
+        w.grdDetails->setRow(1);
+        w.grdDetails_DblClick();
+        // The code box is left for OK.
+        EXPECT_TRUE(w.txtProdCode_Validate());
+        w.cmdOK_Click();
+        w.cmdSave_Click();
+        EXPECT_TRUE(w.IsSaved) << round;
+        expectSameRows(before, stored(d.RecordNumber));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, ReturnReopenSave, ::testing::ValuesIn(kTestLocales));
 
 } // namespace

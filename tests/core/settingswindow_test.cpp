@@ -12,6 +12,7 @@
 #include "support/loggedin.h"
 #include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
+#include "support/secondsession.h"
 #include "support/storedrows.h"
 
 #include <QApplication>
@@ -667,3 +668,62 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsOfTwoWorkstations, ::testing::ValuesI
                              name.replace(QLatin1Char(' '), QLatin1Char('_'));
                              return name.toStdString();
                          });
+
+// The hospital's settings written by the stored procedures while a save of the settings holds
+// them (it has taken the settings lock and read them): the procedure waits for that save, which
+// meanwhile finds what it read, then the procedure's values stand, in the hospital's one row.
+TEST_F(SettingsWindowTest, HospitalProceduresWaitForASaveOfTheSettings)
+{
+    const struct {
+        const char *name;
+        bool fromEmptyTable;
+        std::function<void(Connection &)> procedure;
+        const char *after;
+    } cases[] = {
+        {"sp_Inv_UpdateHospitalInfo", false,
+         [](Connection &c) {
+             updateHospitalInfo(c, {.POMonthsToDeliver = 2,
+                                    .SSL = 4,
+                                    .DOHUserName = QStringLiteral("DOH"),
+                                    .NumOfMonths = 3});
+         },
+         "4|E0002|1"},
+        {"sp_Inv_TagSignatories", false,
+         [](Connection &c) {
+             tagSignatories(c, {.ReceivingOfficerID = QStringLiteral("E0003"),
+                                .ValidatingOfficerID = QStringLiteral("E0004")});
+         },
+         "1.5|E0003|1"},
+        {"sp_Inv_UpdateHospitalInfo on a first start", true,
+         [](Connection &c) { updateHospitalInfo(c, {.SSL = 4}); }, "4|E0002|1"},
+    };
+    // SSL, receiving officer, hospital rows.
+    const auto state = [this] {
+        const Recordset r = conn().query(
+            QStringLiteral("SELECT SSL, ReceivingOfficerID, (SELECT COUNT(*) FROM tbHospitalInfo) "
+                           "AS HospitalRows FROM tbHospitalInfo ORDER BY SSL LIMIT 1"));
+        return QStringLiteral("%1|%2|%3")
+            .arg(r.number(QStringLiteral("SSL")))
+            .arg(r.text(QStringLiteral("ReceivingOfficerID")))
+            .arg(r.integer(QStringLiteral("HospitalRows")))
+            .toStdString();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        conn().execute(QStringLiteral("DELETE FROM tbHospitalInfo"));
+        if (!c.fromEmptyTable)
+            conn().execute(QStringLiteral("INSERT INTO tbHospitalInfo (SSL, ReceivingOfficerID) "
+                                          "VALUES (1.5, 'E0002')"));
+        Transaction tx(conn());
+        hospitalinfo::lock(conn());
+        if (c.fromEmptyTable)
+            hospitalinfo::write(conn(),
+                                {{QStringLiteral("SSL"), 1.5},
+                                 {QStringLiteral("ReceivingOfficerID"), QStringLiteral("E0002")}});
+        whileHeldElsewhere(db.setting(), c.procedure, [&] {
+            EXPECT_EQ(state(), "1.5|E0002|1");
+            tx.commit();
+        });
+        EXPECT_EQ(state(), c.after);
+    }
+}

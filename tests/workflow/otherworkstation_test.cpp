@@ -4,9 +4,15 @@
 
 #include "adjustments/frmreturntosupplier.h"
 #include "adjustments/returnsave.h"
+#include "kits/conversion.h"
+#include "kits/frmbuildkit.h"
 #include "kits/frmbuildkititems.h"
+#include "kits/frmchilditems.h"
 #include "kits/kits.h"
+#include "masterdata/codes/codetables.h"
 #include "masterdata/codes/codetablewindow.h"
+#include "masterdata/codes/frmbuildfile.h"
+#include "masterdata/codes/frmroutesetup.h"
 #include "masterdata/itemlocation/frmbuildproductdept.h"
 #include "masterdata/itemwindow/frmbuildproduct.h"
 #include "payables/frmreqpaymentdetails.h"
@@ -14,6 +20,8 @@
 #include "planning/frmappdetails.h"
 #include "planning/plandocument.h"
 #include "pricing/frmcarddiscounteditems.h"
+#include "pricing/frmupdatesellingprice.h"
+#include "pricing/locationprices.h"
 #include "purchasing/frmpodetails.h"
 #include "purchasing/poentry.h"
 #include "receiving/frmpurchaserecording.h"
@@ -54,6 +62,8 @@ struct SavingWindow {
     const char *otherEdit;
     // More of the key, for a record keyed by two columns (SQL); empty for none.
     const char *alsoKey = "";
+    // What the other workstation does next on its connection, if anything.
+    std::function<void(Connection &)> thenElsewhere = {};
 };
 
 enum class Elsewhere { Changed, Deleted };
@@ -95,6 +105,8 @@ protected:
             for (const QString &table : c.tables)
                 other->execute(s("DELETE FROM %1 WHERE %2").arg(table, where(c)), k);
         }
+        if (c.thenElsewhere)
+            c.thenElsewhere(*other);
     }
 
     static void closeWindow(QWidget &w) { w.close(); }
@@ -125,6 +137,47 @@ protected:
         w.cmdOptions[1]->click();
         EXPECT_EQ(w.txtCode->text().trimmed(), code) << name;
         return w;
+    }
+
+    // A price update window on the warehouse's list, only the row of `item` marked to update;
+    // `meanwhile` runs, then Update.
+    template <class W>
+    void updatePrices(const char *name, const QVariantMap &properties, const QString &item,
+                      const std::function<void()> &meanwhile)
+    {
+        auto &w = shown<W>(name, properties);
+        ASSERT_EQ(w.selectedLocation(), s("1"));
+        FlexGrid &g = *w.grdItems;
+        const int row = rowOf(g, 1, item);
+        ASSERT_GE(row, 1) << name;
+        for (int r = 1; r < g.Rows(); ++r)
+            g.setTextMatrix(r, 0, r == row ? s("Y") : s("N"));
+        meanwhile();
+        click(w.cmdUpdate);
+        closeWindow(w);
+    }
+    // The first item of the warehouse's list of new prices.
+    QVariant listedForPriceUpdate(PriceList list)
+    {
+        conn().execute(s("UPDATE tbInvent SET Markup_In = 37, Markup_Out = 41, HMOMarkupIn = 45 "
+                         "WHERE LocationID = '1'"));
+        computeSellingPrices(conn(), list, s("1"));
+        const Recordset rows = loadSellingPrices(conn(), list, true, s("1"));
+        EXPECT_FALSE(rows.isEOF());
+        return rows.isEOF() ? QVariant() : QVariant(rows.text(s("ItemID")));
+    }
+    // A route or round opened by a double click on its row.
+    void saveRoute(const char *name, const QString &code, const std::function<void()> &meanwhile)
+    {
+        auto &w = openRegisteredWindow<RouteWindow>(QLatin1String(name), conn());
+        const int row = rowOf(*w.grdRoute, 0, code);
+        ASSERT_GE(row, 1) << name;
+        w.grdRoute->setRow(row);
+        Q_EMIT w.grdRoute->DblClick();
+        ASSERT_EQ(w.txtCode->text(), code);
+        meanwhile();
+        click(w.cmdSave);
+        closeWindow(w);
     }
 
     std::vector<SavingWindow> windows();
@@ -458,6 +511,117 @@ std::vector<SavingWindow> OtherWorkstationSaves::windows()
          {s("tbInvLocation")},
          "LocationID",
          "RespAcronym = 'OTHER'"},
+        // The other workstation opens the same price list after its change: the list's
+        // proposals are computed anew from what it left.
+        {"frmUpdateSellingPriceOld",
+         [this] { return listedForPriceUpdate(PriceList::Regular); },
+         [this](const QVariant &k, const std::function<void()> &meanwhile) {
+             updatePrices<frmUpdateSellingPriceOld>(
+                 "frmUpdateSellingPriceOld",
+                 {{s("UpdateInOut"), s("IN")}, {s("LocationID"), s("1")}}, k.toString(), meanwhile);
+         },
+         {s("tbInvent")},
+         "ItemID",
+         "SellingPriceIn = 7",
+         "LocationID = '1'",
+         [](Connection &other) { computeSellingPrices(other, PriceList::Regular, s("1")); }},
+        {"frmUpdateHMOSellingPrice",
+         [this] { return listedForPriceUpdate(PriceList::HMO); },
+         [this](const QVariant &k, const std::function<void()> &meanwhile) {
+             updatePrices<frmUpdateHMOSellingPrice>(
+                 "frmUpdateHMOSellingPrice",
+                 {{s("TransType"), 2}, {s("InOrOut"), s("I")}, {s("LocationID"), s("1")}},
+                 k.toString(), meanwhile);
+         },
+         {s("tbInvent")},
+         "ItemID",
+         "HMOMarkupInPrice = 7",
+         "LocationID = '1'",
+         [](Connection &other) { computeSellingPrices(other, PriceList::HMO, s("1")); }},
+        {"frmRouteSetup",
+         [this] {
+             return QVariant(
+                 saveCodeRow(conn(), CodeTables::Route, {{}, s("FIRST ROUTE"), s("1")}));
+         },
+         [this](const QVariant &k, const std::function<void()> &meanwhile) {
+             saveRoute("frmRouteSetup", k.toString(), meanwhile);
+         },
+         {s("tbInvRoute")},
+         "IDKey",
+         "RouteName = 'OTHER'"},
+        {"frmRounds",
+         [this] {
+             return QVariant(
+                 saveCodeRow(conn(), CodeTables::Rounds, {{}, s("FIRST ROUND"), s("1")}));
+         },
+         [this](const QVariant &k, const std::function<void()> &meanwhile) {
+             saveRoute("frmRounds", k.toString(), meanwhile);
+         },
+         {s("tbinvRounds")},
+         "RoundID",
+         "RoundDescription = 'OTHER'"},
+        {"frmBuildFile",
+         [this] {
+             return QVariant(saveCodeRow(conn(), CodeTables::Sections, {{}, s("FIRST SECTION"), 1})
+                                 .toLongLong());
+         },
+         [this](const QVariant &k, const std::function<void()> &meanwhile) {
+             when<frmBuildFile>([&](frmBuildFile &w) {
+                 const int row = rowOf(*w.grdListing, 0, k.toString());
+                 ASSERT_GE(row, 1);
+                 w.grdListing->setRow(row);
+                 w.cmdOptions[1]->click();
+                 ASSERT_EQ(w.txtCode->text().trimmed(), k.toString());
+                 meanwhile();
+                 click(w.cmdSave);
+                 w.reject();
+             });
+             QWidget *w = WindowRegistry::instance(s("frmBuildFile"));
+             WindowRegistry::setProperty(w, "BuildFileType", s("Sections"));
+             WindowRegistry::execModal(w);
+         },
+         {s("tbInvSection")},
+         "ID",
+         "SectionName = 'OTHER'"},
+        {"frmBuildKit",
+         [this] {
+             conn().execute(s("INSERT INTO tbInvKit (KitID, Kit, Active) VALUES ('8', 'KIT "
+                              "EIGHT', 'A')"));
+             conn().execute(s("UPDATE tbInvMaster SET KitID = '8' WHERE ItemID = '5'"));
+             return QVariant(s("8"));
+         },
+         [this](const QVariant &k, const std::function<void()> &meanwhile) {
+             auto &w = editing<CodeTableWindow>("frmBuildKit", k.toString());
+             meanwhile();
+             click(w.cmdSave);
+             closeWindow(w);
+         },
+         {s("tbInvKit")},
+         "KitID",
+         "Kit = 'OTHER'"},
+        {"frmChildItems",
+         [this] {
+             saveChildItems(conn(), s("1"), s("3"), {s("4")});
+             return QVariant(s("3"));
+         },
+         [this](const QVariant &k, const std::function<void()> &meanwhile) {
+             when<frmChildItems>([&](frmChildItems &w) {
+                 ASSERT_EQ(w.fgGrid->TextMatrix(1, 1), s("4"));
+                 meanwhile();
+                 click(w.cmdSave);
+                 if (w.isVisible())
+                     w.reject();
+             });
+             QWidget *w = WindowRegistry::instance(s("frmChildItems"));
+             WindowRegistry::setProperty(w, "LocationID", s("1"));
+             WindowRegistry::setProperty(w, "LocationName", s("CENTRAL SUPPLY WAREHOUSE"));
+             WindowRegistry::setProperty(w, "MotherItemID", k.toString());
+             WindowRegistry::execModal(w);
+         },
+         {s("tbInvChildItems")},
+         "MotherItemID",
+         "ChildItemID = '5'",
+         "LocationID = '1'"},
     };
 }
 

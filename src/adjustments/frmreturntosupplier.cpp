@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -731,7 +732,7 @@ bool frmReturnToSupplier::txtWithdraw_Validate()
                                "returned"));
             return false;
         }
-    } else if (*q > number(lblReceived->text()) - number(lblStockQty->text())) {
+    } else if (*q > number(lblReceived->text()) - returnedBefore()) {
         Msg::information(s("Quantity returned should not be greater than the quantity purchased."),
                          kMessage);
         return false;
@@ -739,6 +740,14 @@ bool frmReturnToSupplier::txtWithdraw_Validate()
     txtWithdraw->setText(Format(*q, s("#########0")));
     ComputeNetAmount();
     return true;
+}
+
+double frmReturnToSupplier::returnedBefore()
+{
+    // The receipt's goods go back once: what other credit memos took back of it counts too.
+    return std::max(number(lblStockQty->text()),
+                    returnedOnOtherReturns(conn(), txtInvNum->text(), txtProdCode->text(),
+                                           cboLocation->Tag, qint64(m_recordNumber)));
 }
 
 void frmReturnToSupplier::cmdSearch_Click()

@@ -225,6 +225,22 @@ double receivedQuantity(Connection &conn, const QString &invoiceNumber, const QS
         .toDouble();
 }
 
+double returnedOnOtherReturns(Connection &conn, const QString &invoiceNumber, const QString &itemId,
+                              const QString &locationId, qint64 recordNumber)
+{
+    return conn
+        .scalar(s("SELECT COALESCE(SUM(d.Quantity * CASE WHEN COALESCE(d.Packing, 0) > 0 THEN "
+                  "d.Packing ELSE 1 END), 0) FROM tbInvRRHeader h JOIN tbInvRRDetails d ON "
+                  "d.RecordNumber = h.RecordNumber WHERE h.SummaryCode = 'RS' AND h.DocNum = "
+                  ":inv AND h.LocationID = :loc AND d.ItemID = :item AND h.RecordNumber <> :r"),
+                {{s("inv"), invoiceNumber.trimmed()},
+                 {s("item"), itemId.trimmed()},
+                 {s("loc"), locationId},
+                 {s("r"), recordNumber}},
+                0)
+        .toDouble();
+}
+
 double returnLineTotal(double unitCost, double quantity, double discount, double vat,
                        bool vatInclusive)
 {

@@ -95,6 +95,11 @@ QString returnInvoiceNumber(Connection &conn, qint64 recordNumber);
 double receivedQuantity(Connection &conn, const QString &invoiceNumber, const QString &itemId,
                         const QString &locationId);
 
+// The quantity of the item (times its packing) on the returns naming the invoice at the
+// location, saved or posted, other than the return `recordNumber`; 0 for none.
+double returnedOnOtherReturns(Connection &conn, const QString &invoiceNumber, const QString &itemId,
+                              const QString &locationId, qint64 recordNumber);
+
 // A return line's total: the unit cost less the discount percent, plus the VAT percent (none
 // when the cost includes VAT), times the quantity. The fixed discount takes no part.
 double returnLineTotal(double unitCost, double quantity, double discount, double vat,

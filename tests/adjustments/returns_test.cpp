@@ -428,6 +428,33 @@ TEST_F(ReturnWindowTest, QuantityLimitedByWhatWasReceivedAndReturned)
         EXPECT_EQ(w->txtWithdraw_Validate(), k.message == nullptr) << k.qty;
         EXPECT_EQ(w->txtWithdraw->text(), s(k.kept));
     }
+    // Under a new credit memo the receipt's goods go back only once: the four returned under
+    // CM-1 count, then also two on a return saved but not yet posted.
+    w->blnCorrection = false;
+    w->txtDocNum->setText(s("CM-2"));
+    w->LoadProductInfo();
+    EXPECT_EQ(w->lblStockQty->text(), s("0"));
+    ReturnDocument pending = document("CM-3", {line("3", 2, 90)});
+    struct Step {
+        bool pendingSaved;
+        const char *qty;
+        bool refused;
+    } steps[] = {{false, "7", true}, {false, "6", false}, {true, "5", true}, {true, "4", false}};
+    for (const Step &k : steps) {
+        if (k.pendingSaved && pending.RecordNumber == 0) {
+            ASSERT_EQ(saveReturn(conn(), pending, false), ReturnSaveResult::Saved);
+        }
+        w->txtWithdraw->setText(s(k.qty));
+        ScriptedMessages msgs;
+        if (k.refused)
+            msgs.expect(MsgIcon::Information, over, s("MESSAGE"));
+        EXPECT_EQ(w->txtWithdraw_Validate(), !k.refused) << k.qty;
+    }
+    // Reopened, the pending return's own two are not counted against it.
+    w->setRecordNumber(double(pending.RecordNumber));
+    w->txtDocNum->setText(s("CM-3"));
+    w->txtWithdraw->setText(s("6"));
+    EXPECT_TRUE(w->txtWithdraw_Validate());
     {
         ScriptedMessages msgs;
         msgs.expect(MsgIcon::None, s("Invalid entry..."), Msg::programTitle())

@@ -168,6 +168,13 @@ QStringList findings(QWidget *window)
                                               : combo->itemText(i);
                 cut(combo, text, textWidth(combo->fontMetrics(), text), room);
             }
+        } else if (auto *edit = qobject_cast<QLineEdit *>(w);
+                   edit && edit->isReadOnly() && !edit->hasFocus() &&
+                   !qobject_cast<QAbstractSpinBox *>(w->parentWidget())) {
+            // A value longer than its box shows its start, where a name begins.
+            const int room = edit->contentsRect().width() - 4;
+            if (textWidth(edit->fontMetrics(), edit->text()) > room && edit->cursorPosition() != 0)
+                out << describe(edit, edit->text()) + QStringLiteral(" shows only its end");
         } else if (auto *date = qobject_cast<QDateTimeEdit *>(w)) {
             if (const auto *edit = date->findChild<QLineEdit *>())
                 cut(date, date->text(), textWidth(edit->fontMetrics(), date->text()) + 4,
@@ -410,7 +417,7 @@ TEST_F(WindowLayoutTest, WindowsOpenedAfterAMaximisedOneKeepTheirButtonsInReach)
 
 // Windows as they look once their rows are loaded: a stock card listed, a transfer with a line,
 // the supplier lookup with every supplier (each name whole), the purchase order register with
-// every search it offers.
+// every search it offers, an item counted whose description is longer than its box.
 TEST_F(WindowLayoutTest, WindowsWithTheirRowsLoadedShowTheirWholeTexts)
 {
     session().ZevororozTypeRights = QStringLiteral("A");
@@ -465,6 +472,16 @@ TEST_F(WindowLayoutTest, WindowsWithTheirRowsLoadedShowTheirWholeTexts)
                                {}, QPoint(4, 4));
          }},
         {"frmPOHeader", [](QWidget &) {}},
+        // An item whose description is longer than its box.
+        {"frmAdjustCount",
+         [&](QWidget &w) {
+             w.window()->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(w.window()));
+             auto *code = w.findChild<QLineEdit *>(QStringLiteral("txtProdCode"));
+             code->setFocus();
+             QTest::keyClicks(code, QStringLiteral("22"));
+             QTest::keyClick(code, Qt::Key_Return);
+         }},
     };
     QStringList problems;
     for (const auto &window : windows) {

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QHash>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaMethod>
@@ -260,6 +261,17 @@ void fitInArea(QMdiSubWindow *frame, const QMdiArea *area)
         frame->setGeometry(g);
 }
 
+// A read-only box the program fills shows the start of its value, as a box the user types in
+// shows where he types: a long item name would otherwise show only its end.
+void showStartOfFilledBoxes(QWidget *window)
+{
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
+            if (edit->isReadOnly() && !edit->hasFocus())
+                edit->setCursorPosition(0);
+        });
+}
+
 } // namespace
 
 namespace WindowRegistry
@@ -302,6 +314,7 @@ QWidget *instance(const QString &name, int copy)
     if (it == reg().factories.cend())
         return nullptr;
     QWidget *w = it->factory();
+    showStartOfFilledBoxes(w);
     const QString k = instanceKey(name, copy);
     reg().instances.insert(k, w);
     if (it->lifetime == Lifetime::UntilClosed) {

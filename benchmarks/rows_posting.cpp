@@ -276,6 +276,38 @@ double medianOf(QList<double> values)
 // The posting's growth from a small data set to this one against the growth of its bare writes,
 // measured alongside: the writes themselves slow down as the stock card's indexes grow, which
 // no posting can avoid. The figure is the quotient of the two growths.
+// How much more the posting takes on the big data set than on the small one, held to how much
+// more its bare writes take: the writes themselves slow down as the card's indexes grow, and the
+// posting must add nothing to that. Each of the four is run once to warm up, then seven times in
+// turn.
+QString growthAgainstBareWrites(const std::function<double()> &postBig,
+                                const std::function<double()> &postSmall,
+                                const std::function<double()> &bareBig,
+                                const std::function<double()> &bareSmall)
+{
+    QList<double> postB, postS, bareB, bareS;
+    postBig();
+    postSmall();
+    bareBig();
+    bareSmall();
+    for (int i = 0; i < 7; ++i) {
+        postB << postBig();
+        bareB << bareBig();
+        postS << postSmall();
+        bareS << bareSmall();
+    }
+    const double posting = medianOf(postB) / medianOf(postS);
+    const double bare = medianOf(bareB) / medianOf(bareS);
+    return s("posting %1x (%2 -> %3 ms), bare writes %4x (%5 -> %6 ms): %7x (goal <= 1.1x)")
+        .arg(posting, 0, 'f', 2)
+        .arg(medianOf(postS), 0, 'f', 1)
+        .arg(medianOf(postB), 0, 'f', 1)
+        .arg(bare, 0, 'f', 2)
+        .arg(medianOf(bareS), 0, 'f', 1)
+        .arg(medianOf(bareB), 0, 'f', 1)
+        .arg(posting / bare, 0, 'f', 2);
+}
+
 Measured postingGrowth(BenchContext &ctx)
 {
     auto small = std::make_shared<SmallDatabase>(ctx);
@@ -293,29 +325,10 @@ Measured postingGrowth(BenchContext &ctx)
     try {
         const auto bareBig = bareWrites(big, onBig, bigItems, target);
         const auto bareSmall = bareWrites(little, onSmall, smallItems, target);
-        QList<double> postB, postS, bareB, bareS;
-        postOnce(*big, onBig, target);
-        postOnce(*little, onSmall, target);
-        bareBig();
-        bareSmall();
-        for (int i = 0; i < 7; ++i) {
-            postB << postOnce(*big, onBig, target);
-            bareB << bareBig();
-            postS << postOnce(*little, onSmall, target);
-            bareS << bareSmall();
-        }
-        const double posting = medianOf(postB) / medianOf(postS);
-        const double bare = medianOf(bareB) / medianOf(bareS);
-        m.figure = s("posting %1x (%2 -> %3 ms), bare writes %4x (%5 -> %6 ms): %7x "
-                     "(goal <= 1.1x)%8")
-                       .arg(posting, 0, 'f', 2)
-                       .arg(medianOf(postS), 0, 'f', 1)
-                       .arg(medianOf(postB), 0, 'f', 1)
-                       .arg(bare, 0, 'f', 2)
-                       .arg(medianOf(bareS), 0, 'f', 1)
-                       .arg(medianOf(bareB), 0, 'f', 1)
-                       .arg(posting / bare, 0, 'f', 2)
-                       .arg(linesNote(lines));
+        m.figure = growthAgainstBareWrites([&] { return postOnce(*big, onBig, target); },
+                                           [&] { return postOnce(*little, onSmall, target); },
+                                           bareBig, bareSmall) +
+                   linesNote(lines);
     } catch (...) {
         dropDocument(*big, onBig, target);
         throw;
@@ -483,13 +496,11 @@ double postReceiptOnce(Connection &conn, const SavedReceipt &r, qint64 *statemen
     return ms;
 }
 
-Measured receiptAgainstBareWrites(BenchContext &ctx)
+// What the receipt's posting must write at the least, in one transaction: each line's on-hand
+// change giving the balance, the item's new cost, and its stock-card row.
+std::function<double()> bareReceiptWrites(Connection *conn, std::shared_ptr<SavedReceipt> r)
 {
-    Connection *conn = &ctx.conn;
-    auto r = std::make_shared<SavedReceipt>(saveReceipt(*conn, kReceiptLines));
     const QString supplier = anySupplier(*conn);
-    // What the posting must write at the least, in one transaction: each line's on-hand change
-    // giving the balance, the item's new cost, and its stock-card row.
     auto change = std::make_shared<BareQuery>(
         *conn, s("UPDATE tbInvent SET OnHand = OnHand + ? WHERE LocationID = ? AND ItemID = ? "
                  "RETURNING OnHand"));
@@ -501,9 +512,7 @@ Measured receiptAgainstBareWrites(BenchContext &ctx)
                  "AverageCost, ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, "
                  "RRecordNumber) VALUES (?, ?, ?, ?, 'PU', 'P', ?, ?, ?, ?, ?, ?, ?, ?, NULL, "
                  "NULL, ?, NULL, NULL, ?) RETURNING StockCardID"));
-    Measured m;
-    m.program = [conn, r] { return postReceiptOnce(*conn, *r); };
-    m.baseline = [conn, r, supplier, change, cost, insert] {
+    return [conn, r, supplier, change, cost, insert] {
         const qint64 before = lastCard(*conn);
         const QString when = stamp(QDateTime::currentDateTime());
         const double ms = timeMs([&] {
@@ -519,6 +528,15 @@ Measured receiptAgainstBareWrites(BenchContext &ctx)
         undoReceipt(*conn, *r, before);
         return ms;
     };
+}
+
+Measured receiptAgainstBareWrites(BenchContext &ctx)
+{
+    Connection *conn = &ctx.conn;
+    auto r = std::make_shared<SavedReceipt>(saveReceipt(*conn, kReceiptLines));
+    Measured m;
+    m.program = [conn, r] { return postReceiptOnce(*conn, *r); };
+    m.baseline = bareReceiptWrites(conn, r);
     m.cleanup = [conn, r] { dropReceipt(*conn, r->record); };
     if (r->items.size() != kReceiptLines)
         std::fprintf(stderr, " (%d lines: all the data set has)", int(r->items.size()));
@@ -535,11 +553,18 @@ Measured receiptGrowth(BenchContext &ctx)
     auto onBig = std::make_shared<SavedReceipt>(saveReceipt(*big, lines));
     auto onSmall = std::make_shared<SavedReceipt>(saveReceipt(*little, lines));
     Measured m;
-    m.program = [big, onBig] { return postReceiptOnce(*big, *onBig); };
-    m.baseline = [little, onSmall] { return postReceiptOnce(*little, *onSmall); };
-    m.cleanup = [big, small, onBig] { dropReceipt(*big, onBig->record); };
-    if (lines != kReceiptLines)
-        std::fprintf(stderr, " (%d lines: all the data sets have)", lines);
+    try {
+        m.figure = growthAgainstBareWrites([&] { return postReceiptOnce(*big, *onBig); },
+                                           [&] { return postReceiptOnce(*little, *onSmall); },
+                                           bareReceiptWrites(big, onBig),
+                                           bareReceiptWrites(little, onSmall));
+        if (lines != kReceiptLines)
+            m.figure += s(" (%1 lines: all the data sets have)").arg(lines);
+    } catch (...) {
+        dropReceipt(*big, onBig->record);
+        throw;
+    }
+    dropReceipt(*big, onBig->record);
     return m;
 }
 
@@ -756,7 +781,8 @@ QList<BenchRow> postingRows()
          cardIndexesCost},
         {s("posting: statements per line"), statementsPerLine},
         {s("posting: a 300-line receiving report (vs its bare writes)"), receiptAgainstBareWrites},
-        {s("posting: a receiving report on this data set (vs on 10,000 stock-card rows)"),
+        {s("posting: a receiving report's growth from 10,000 stock-card rows to this data set, "
+           "against the bare writes' growth"),
          receiptGrowth},
         {s("posting: statements per receiving line"), receiptStatementsPerLine},
         {s("list: stock card of the busiest item, ten years (stockCardList)"),

@@ -244,25 +244,29 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
     // The rows to list are chosen first by their sort keys alone, reading nothing but the
     // item (and its location row); the names of supplier, class and generic drug are then read
     // for those rows only. A short text matches most of the catalogue, and joining every match
-    // before the cut cost several times the search itself.
-    const QString rowKey = conn.isPostgres() ? QStringLiteral("ItemID") : QStringLiteral("rowid");
-    QString pick = QStringLiteral("SELECT A.%1 AS ItemKey").arg(rowKey);
+    // before the cut cost several times the search itself. The chosen rows carry the item's
+    // columns out, so no item is read a second time.
+    QString pick = QStringLiteral("SELECT A.ItemID, A.ItemName");
+    if (search.brand)
+        pick += QStringLiteral(", A.BrandName");
+    pick += QStringLiteral(", A.ItemDesc, A.KitID, A.Packing, A.ListCost, A.SupplierID, "
+                           "A.ItemClassificationID, A.GenericID, %1.ItemStatus AS ShownStatus")
+                .arg(atLocation ? QStringLiteral("D") : QStringLiteral("A"));
+    if (atLocation)
+        pick += QStringLiteral(", D.OnHand");
     QString places;
-    QString placesPicked;
     if (byName) {
         // Where the text stands in the name: found through the generic drug alone (0) first.
         pick += QStringLiteral(", COALESCE(") +
                 textPosition(conn, QStringLiteral(":inName"), QStringLiteral("A.ItemName")) +
                 QStringLiteral(", 0) AS NamePlace");
         places = QStringLiteral("NamePlace, ");
-        placesPicked = QStringLiteral("K.NamePlace, ");
         params.insert(QStringLiteral("inName"), text);
         if (search.brand) {
             pick += QStringLiteral(", COALESCE(") +
                     textPosition(conn, QStringLiteral(":inBrand"), QStringLiteral("A.BrandName")) +
                     QStringLiteral(", 0) AS BrandPlace");
             places += QStringLiteral("BrandPlace, ");
-            placesPicked += QStringLiteral("K.BrandPlace, ");
             params.insert(QStringLiteral("inBrand"), text);
         }
     }
@@ -291,40 +295,37 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
     }
     // On PostgreSQL each comparison of a citext sort folds both sides anew; folded once per row
     // the same rows sort the same, several times faster.
-    const auto key = [&conn](const char *column) {
-        return conn.isPostgres() ? foldedSortKey(QLatin1String(column)) : QLatin1String(column);
+    const auto orderOf = [&conn, &search](const QString &table) {
+        const auto key = [&](const char *column) {
+            const QString qualified = table + QLatin1Char('.') + QLatin1String(column);
+            return conn.isPostgres() ? foldedSortKey(qualified) : qualified;
+        };
+        QString order = key("ItemName") + QStringLiteral(", ");
+        if (search.brand)
+            order += key("BrandName") + QStringLiteral(", ");
+        return order + key("ItemDesc") + QStringLiteral(", ") + table + QStringLiteral(".ItemID");
     };
-    const QString order =
-        search.brand ? key("A.ItemName") + QStringLiteral(", ") + key("A.BrandName") +
-                           QStringLiteral(", ") + key("A.ItemDesc") + QStringLiteral(", A.ItemID")
-                     : key("A.ItemName") + QStringLiteral(", ") + key("A.ItemDesc") +
-                           QStringLiteral(", A.ItemID");
-    pick += QStringLiteral(" ORDER BY ") + places + order +
+    pick += QStringLiteral(" ORDER BY ") + places + orderOf(QStringLiteral("A")) +
             QStringLiteral(" LIMIT %1").arg(kItemLookupRows);
 
-    QString sql = QStringLiteral("SELECT A.ItemID AS \"Code\", A.ItemName AS \"Product Name\"");
+    QString sql = QStringLiteral("SELECT K.ItemID AS \"Code\", K.ItemName AS \"Product Name\"");
     if (search.brand)
-        sql += QStringLiteral(", A.BrandName AS \"Brand Name\"");
-    sql += QStringLiteral(", E.GenericName AS \"Generic\", A.KitID AS \"KitCode\"");
+        sql += QStringLiteral(", K.BrandName AS \"Brand Name\"");
+    sql += QStringLiteral(", E.GenericName AS \"Generic\", K.KitID AS \"KitCode\"");
     if (atLocation) {
-        sql += QStringLiteral(", D.OnHand AS \"Onhand\"");
+        sql += QStringLiteral(", K.OnHand AS \"Onhand\"");
         if (search.onHandAgain)
-            sql += QStringLiteral(", D.OnHand AS \"On Hand\"");
+            sql += QStringLiteral(", K.OnHand AS \"On Hand\"");
     }
-    sql += QStringLiteral(", A.ItemDesc AS \"Description\", B.SupplierName AS \"Supplier\", "
-                          "CASE WHEN %1.ItemStatus = 1 THEN 'Inactive' ELSE 'Active' END AS "
-                          "\"Status\", A.Packing AS \"Packing\", A.ListCost AS \"ListCost\", "
-                          "C.ItemClassificationName AS \"ItemClassificationName\" FROM (")
-               .arg(atLocation ? QStringLiteral("D") : QStringLiteral("A"));
-    sql += pick + QStringLiteral(") K JOIN tbInvMaster A ON A.%1 = K.ItemKey").arg(rowKey);
-    if (atLocation)
-        sql +=
-            QStringLiteral(" JOIN tbInvent D ON D.ItemID = A.ItemID AND D.LocationID = :location");
-    sql += QStringLiteral(" LEFT OUTER JOIN tbInvSupplier B ON A.SupplierID = B.SupplierID"
-                          " LEFT OUTER JOIN tbInvClassification C ON A.ItemClassificationID = "
-                          "C.ItemClassificationID LEFT JOIN tbForGeneric E ON E.GenericID = "
-                          "A.GenericID ORDER BY ") +
-           placesPicked + order;
+    sql += QStringLiteral(", K.ItemDesc AS \"Description\", B.SupplierName AS \"Supplier\", "
+                          "CASE WHEN K.ShownStatus = 1 THEN 'Inactive' ELSE 'Active' END AS "
+                          "\"Status\", K.Packing AS \"Packing\", K.ListCost AS \"ListCost\", "
+                          "C.ItemClassificationName AS \"ItemClassificationName\" FROM (");
+    sql += pick + QStringLiteral(") K LEFT OUTER JOIN tbInvSupplier B ON K.SupplierID = "
+                                 "B.SupplierID LEFT OUTER JOIN tbInvClassification C ON "
+                                 "K.ItemClassificationID = C.ItemClassificationID LEFT JOIN "
+                                 "tbForGeneric E ON E.GenericID = K.GenericID ORDER BY ") +
+           places + orderOf(QStringLiteral("K"));
     return {sql, params};
 }
 

@@ -29,6 +29,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QDialog>
@@ -321,6 +322,18 @@ private:
                 continue;
             step(QStringLiteral("option %1").arg(plain(radio->text())),
                  [radio] { radio->click(); });
+        }
+        // "Include ..." boxes widen a list: ticked and cleared again, hidden ones too (a switch
+        // shows them at some hospitals).
+        for (QCheckBox *box : w->findChildren<QCheckBox *>()) {
+            if (!window || !box->isEnabled() ||
+                !box->objectName().startsWith(QLatin1String("chkInclude")))
+                continue;
+            for (int i = 0; i < 2 && window; ++i)
+                step(QStringLiteral("%1 %2").arg(box->isChecked() ? QLatin1String("clear")
+                                                                  : QLatin1String("tick"),
+                                                 box->objectName()),
+                     [box] { box->click(); });
         }
         for (const char *caption : {"Refresh", "Edit"}) {
             if (!window)

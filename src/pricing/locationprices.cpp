@@ -84,6 +84,37 @@ void refuseChangedSinceProposed(Connection &conn, PriceList list, const QString 
                 .name);
 }
 
+// Writes proposals (kind, location, item, new prices in and out, exclusion code, basis
+// version) many to a statement: one statement per item was a round trip each on PostgreSQL, a
+// second for a ward's seven thousand items. Statements of 100, 10 and 1 rows: three texts to
+// keep prepared whatever the count.
+void insertProposals(Connection &conn, const QList<QVariantList> &rows)
+{
+    static const char *const columns[] = {"kind", "location", "item", "in",
+                                          "out",  "code",     "version"};
+    for (qsizetype done = 0; done < rows.size();) {
+        const qsizetype left = rows.size() - done;
+        const qsizetype size = left >= 100 ? 100 : left >= 10 ? 10 : 1;
+        QStringList values;
+        Params params;
+        for (qsizetype i = 0; i < size; ++i) {
+            QStringList names;
+            for (int c = 0; c < 7; ++c) {
+                const QString name = QLatin1String(columns[c]) + QString::number(i);
+                names << QLatin1Char(':') + name;
+                params.insert(name, rows[done + i][c]);
+            }
+            values << QLatin1Char('(') + names.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        conn.execute(QStringLiteral("INSERT INTO tbInvProposedPrice (PriceKind, LocationID, "
+                                    "ItemID, NewPriceIn, NewPriceOut, ExclusionCode, "
+                                    "BasisVersion) VALUES ") +
+                         values.join(QStringLiteral(", ")),
+                     params);
+        done += size;
+    }
+}
+
 // Refuses the update when an item at a location marked "Y" is no longer at the version the
 // window's list showed it at, or is gone: its price would be written over a change the user
 // never saw, or nothing would be written where the user was told it was.
@@ -141,6 +172,8 @@ void computeSellingPrices(Connection &conn, PriceList list, const QString &locat
     conn.execute(QStringLiteral("DELETE FROM tbInvProposedPrice WHERE PriceKind = :kind") +
                      QString(filter).replace(QStringLiteral("I."), QString()),
                  where);
+    QList<QVariantList> proposals;
+    proposals.reserve(rs.RecordCount());
     for (Recordset r = rs; !r.isEOF(); r.MoveNext()) {
         // The stored figures themselves: read back from texts, they would be taken in the
         // workstation's number format.
@@ -164,18 +197,13 @@ void computeSellingPrices(Connection &conn, PriceList list, const QString &locat
         const bool excluded = r.number(QStringLiteral("Excluded")) != 0;
         const QString code = excluded ? (noRate ? QStringLiteral("1") : QStringLiteral("2"))
                                       : (noRate ? QStringLiteral("3") : QString());
-        conn.execute(
-            QStringLiteral("INSERT INTO tbInvProposedPrice (PriceKind, LocationID, "
-                           "ItemID, NewPriceIn, NewPriceOut, ExclusionCode, BasisVersion) VALUES "
-                           "(:kind, :location, :item, :in, :out, :code, :version)"),
-            {{QStringLiteral("kind"), qint16(list)},
-             {QStringLiteral("location"), r.text(QStringLiteral("LocationID"))},
-             {QStringLiteral("item"), r.text(QStringLiteral("ItemID"))},
-             {QStringLiteral("in"), price(r.number(QStringLiteral("MarkupIn")), h.VATSwitch119)},
-             {QStringLiteral("out"), price(r.number(QStringLiteral("MarkupOut")), h.VATSwitch120)},
-             {QStringLiteral("code"), code},
-             {QStringLiteral("version"), r.integer(QStringLiteral("RowVersion"))}});
+        proposals.append({QVariant(qint16(list)), r.text(QStringLiteral("LocationID")),
+                          r.text(QStringLiteral("ItemID")),
+                          price(r.number(QStringLiteral("MarkupIn")), h.VATSwitch119),
+                          price(r.number(QStringLiteral("MarkupOut")), h.VATSwitch120), code,
+                          r.integer(QStringLiteral("RowVersion"))});
     }
+    insertProposals(conn, proposals);
     tx.commit();
 }
 

@@ -138,6 +138,25 @@ frmRRHeader::frmRRHeader(QWidget *parent) : QWidget(parent)
             cmdOptions_Click(1);
     };
     connect(grdRRList, &FlexGrid::DblClick, this, edit);
+    // Reaching the end of the reports read, by scrolling or by moving the current row, reads
+    // the next ones.
+    connect(grdRRList, &FlexGrid::Scroll, this, [this] {
+        if (m_moreRows && grdRRList->RowIsVisible(grdRRList->Rows() - 1))
+            runEvent(kForm + s("grdRRList_Scroll"), [this](Proc &) { readNextPage(); });
+    });
+    connect(grdRRList, &FlexGrid::RowColChange, this, [this] {
+        if (m_moreRows && grdRRList->Row() >= grdRRList->Rows() - 1)
+            runEvent(kForm + s("grdRRList_RowColChange"), [this](Proc &) { readNextPage(); });
+    });
+    // Rows take their purchase type's colour from column 1 on, as they are drawn: pages are
+    // added to the list as it is scrolled.
+    grdRRList->setCellStyler([this](int row, int col) {
+        FlexGrid::CellStyle style;
+        if (row >= 1 && col >= 1 && grdRRList->Cols() > 10 &&
+            !grdRRList->TextMatrix(row, 0).isEmpty())
+            style.back = typeColor(grdRRList->TextMatrix(row, 10).trimmed());
+        return style;
+    });
     connect(grdRRList, &FlexGrid::KeyPress, this, [edit](int &key) {
         if (key == 13)
             edit();
@@ -199,13 +218,9 @@ void frmRRHeader::LoadHeader()
     reraiseOnError(kForm + s("LoadHeader"), [&](Proc &p) {
         p.line(100);
         Hourglass busy;
-        ReceivingListFilter f;
-        f.SummaryCode = SummaryCode;
-        f.EmployeeCode = session().employeeCode();
-        f.typeRights = session().ZevororozTypeRights;
-        f.includePosted = chkIncludePostedRR->isChecked();
-        f.rzd = client("RZD");
-        const Recordset rs = listReceivingReports(session().connection(), f);
+        m_lastListed = 0;
+        m_moreRows = false;
+        const Recordset rs = readPage();
         const bool any = rs.RecordCount() > 0;
         p.line(110);
         grdRRList->Clear();
@@ -216,18 +231,8 @@ void frmRRHeader::LoadHeader()
         for (int i = 0; i < 13 && i < grdRRList->Cols(); ++i)
             if (widths[i] >= 0)
                 grdRRList->setColWidth(i, widths[i]);
-        for (int r = 1; any && r < grdRRList->Rows(); ++r) {
-            const QVariantList &row = rs.rows().at(r - 1);
-            grdRRList->setTextMatrix(r, 4,
-                                     row.at(4).toDateTime().toString(s("MM/dd/yyyy hh:mm AP")));
-            grdRRList->setTextMatrix(r, 5, QString::number(row.at(5).toDouble(), 'f', 2));
-            const qint64 color = typeColor(grdRRList->TextMatrix(r, 10).trimmed());
-            for (int c = 1; c < grdRRList->Cols(); ++c) {
-                grdRRList->setRow(r);
-                grdRRList->setCol(c);
-                grdRRList->setCellBackColor(color);
-            }
-        }
+        if (any)
+            showPage(rs, 1);
         if (hospital().IsRRAllRights) {
             if (any) {
                 cmdOptions[1]->setEnabled(rights().isRREdit);
@@ -245,6 +250,57 @@ void frmRRHeader::LoadHeader()
             grdRRList->setCol(1);
         }
     });
+}
+
+Recordset frmRRHeader::readPage()
+{
+    ReceivingListFilter f;
+    f.SummaryCode = SummaryCode;
+    f.EmployeeCode = session().employeeCode();
+    f.typeRights = session().ZevororozTypeRights;
+    f.includePosted = chkIncludePostedRR->isChecked();
+    f.rzd = client("RZD");
+    // With the posted ones a hospital's list holds a hundred thousand reports: a page and one
+    // more, which tells whether more follow.
+    f.before = m_lastListed;
+    f.maxRows = kPageRows + 1;
+    Recordset rs = listReceivingReports(session().connection(), f);
+    m_moreRows = rs.RecordCount() > kPageRows;
+    QList<QVariantList> rows = rs.rows();
+    if (m_moreRows)
+        rows = rows.mid(0, kPageRows);
+    if (!rows.isEmpty())
+        m_lastListed = rows.constLast().at(0).toLongLong();
+    return Recordset(rs.fields(), rows);
+}
+
+void frmRRHeader::readNextPage()
+{
+    if (!m_moreRows)
+        return;
+    Hourglass busy;
+    const Recordset rs = readPage();
+    const int first = grdRRList->Rows();
+    const bool redraw = grdRRList->Redraw();
+    grdRRList->setRedraw(false);
+    for (const QVariantList &row : rs.rows()) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << FlexGrid::valueText(v);
+        grdRRList->AddItem(cells.join(QLatin1Char('\t')));
+    }
+    showPage(rs, first);
+    grdRRList->setRedraw(redraw);
+}
+
+void frmRRHeader::showPage(const Recordset &rows, int firstRow)
+{
+    for (int i = 0; i < rows.RecordCount(); ++i) {
+        const QVariantList &row = rows.rows().at(i);
+        grdRRList->setTextMatrix(firstRow + i, 4,
+                                 row.at(4).toDateTime().toString(s("MM/dd/yyyy hh:mm AP")));
+        grdRRList->setTextMatrix(firstRow + i, 5, QString::number(row.at(5).toDouble(), 'f', 2));
+    }
 }
 
 QString frmRRHeader::current(int column) const

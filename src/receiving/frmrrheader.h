@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/recordset.h"
+
 #include <QIcon>
 #include <QWidget>
 
@@ -15,6 +17,10 @@ class frmRRHeader : public QWidget
     Q_OBJECT
 public:
     explicit frmRRHeader(QWidget *parent = nullptr);
+
+    // The list reads this many reports at a time, newest first; the next ones as the user
+    // scrolls to the end of those read.
+    static constexpr int kPageRows = 500;
 
     // "&NEW", "&EDIT", "&PRINT", "&POST", "&DELETE", "&REFRESH", "E&XIT".
     QPushButton *cmdOptions[7];
@@ -43,6 +49,12 @@ protected:
 
 private:
     bool m_loaded = false;
+    // The lowest record number listed, and whether reports below it are still to be read.
+    qint64 m_lastListed = 0;
+    bool m_moreRows = false;
+    Recordset readPage();
+    void readNextPage();
+    void showPage(const Recordset &rows, int firstRow);
     bool receipts() const;
     QString current(int column) const;
     bool PostTransfers(double recordNumber);

@@ -935,7 +935,13 @@ Recordset listReceivingReports(Connection &conn, const ReceivingListFilter &f)
     }
     sql += f.includePosted ? s(" AND (H.Status IS NULL OR H.Status = 'P')")
                            : s(" AND H.Status IS NULL");
+    if (f.before != 0) {
+        sql += s(" AND H.RecordNumber < :before");
+        p.insert(s("before"), f.before);
+    }
     sql += s(" ORDER BY H.RecordNumber DESC");
+    if (f.maxRows > 0)
+        sql += s(" LIMIT %1").arg(f.maxRows);
     return conn.query(sql, p);
 }
 

@@ -221,6 +221,10 @@ struct ReceivingListFilter {
     bool includePosted = false;
     // Client RZD: the total takes the freight and invoice discount, and no correction flag.
     bool rzd = false;
+    // A page of the list: reports numbered below `before` (0: from the newest), at most
+    // `maxRows` of them (0: all).
+    qint64 before = 0;
+    int maxRows = 0;
 };
 
 // The list of receiving reports, newest first, one row per report with lines: RecordNumber,

@@ -1,4 +1,5 @@
 #include "core/hospital.h"
+#include "core/sellingprice.h"
 #include "platform/db/procedures.h"
 #include "pricing/locationprices.h"
 #include "support/loggedin.h"
@@ -112,6 +113,50 @@ TEST_F(LocationPricesTest, RegularInPatientListMarkAndApply)
     computeSellingPrices(conn(), PriceList::Regular, QStringLiteral("L1"));
     EXPECT_EQ(
         loadSellingPrices(conn(), PriceList::Regular, true, QStringLiteral("L1")).RecordCount(), 1);
+}
+
+// A location of a few hundred items: each item gets its one proposal, with the prices, the
+// exclusion code and the version it would get alone, however many go to a statement.
+TEST_F(LocationPricesTest, EveryItemOfALongListIsProposedOnce)
+{
+    const int items = 254;
+    conn().execute(QStringLiteral(
+                       "INSERT INTO tbInvMaster (ItemID, ItemName, AverageCost, ListCost, "
+                       "Packing, ExcludeInAutoMarkup) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                       "SELECT i + 1 FROM n WHERE i < :c) SELECT 'N' || CAST(1000 + i AS TEXT), "
+                       "'ITEM', i, i, 1, CASE WHEN i % 11 = 0 THEN 1 ELSE 0 END FROM n"),
+                   {{QStringLiteral("c"), items}});
+    conn().execute(QStringLiteral(
+        "INSERT INTO tbInvent (LocationID, ItemID, Markup_In, Markup_Out, RowVersion) SELECT "
+        "'L1', ItemID, 5 * (CAST(AverageCost AS INTEGER) % 7), 10 * (CAST(AverageCost AS "
+        "INTEGER) % 5), CAST(AverageCost AS INTEGER) % 3 FROM tbInvMaster WHERE ItemID LIKE 'N%'"));
+    QStringList expected;
+    for (int i = 1; i <= items; ++i) {
+        const double in = 5 * (i % 7), out = 10 * (i % 5);
+        const bool noRate = in == 0 && out == 0;
+        const QString code = i % 11 == 0 ? (noRate ? QStringLiteral("1") : QStringLiteral("2"))
+                                         : (noRate ? QStringLiteral("3") : QString());
+        expected << QStringLiteral("N%1|%2|%3|%4|%5")
+                        .arg(1000 + i)
+                        .arg(ComputeSellingPrice(i, 1, in, 0, false, QString()), 0, 'f', 2)
+                        .arg(ComputeSellingPrice(i, 1, out, 0, false, QString()), 0, 'f', 2)
+                        .arg(code)
+                        .arg(i % 3);
+    }
+    computeSellingPrices(conn(), PriceList::Regular, QStringLiteral("L1"));
+    QStringList stored;
+    for (Recordset rs = conn().query(QStringLiteral(
+             "SELECT ItemID, NewPriceIn, NewPriceOut, ExclusionCode, BasisVersion FROM "
+             "tbInvProposedPrice WHERE LocationID = 'L1' AND ItemID LIKE 'N%' ORDER BY ItemID"));
+         !rs.isEOF(); rs.MoveNext())
+        stored << QStringLiteral("%1|%2|%3|%4|%5")
+                      .arg(rs.text(QStringLiteral("ItemID")))
+                      .arg(rs.number(QStringLiteral("NewPriceIn")), 0, 'f', 2)
+                      .arg(rs.number(QStringLiteral("NewPriceOut")), 0, 'f', 2)
+                      .arg(rs.text(QStringLiteral("ExclusionCode")))
+                      .arg(rs.integer(QStringLiteral("BasisVersion")));
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(count(QStringLiteral("tbInvProposedPrice WHERE LocationID = 'L1'")), items + 3);
 }
 
 TEST_F(LocationPricesTest, HmoListByProcedureNamesAppliesItemWide)

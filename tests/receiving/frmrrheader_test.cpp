@@ -115,6 +115,67 @@ TEST_F(RRHeaderTest, ListPostsAndRefusesPostedReports)
     EXPECT_EQ(conn().scalar(s("SELECT COUNT(*) FROM tbInvRRHeader")).toInt(), 2);
 }
 
+// With the posted reports a hospital's list is longer than a page: the window shows the newest
+// page, and moving down to the end of the rows read (or scrolling there) brings the next ones,
+// until the oldest report is reached. Every report the whole statement lists is there, in its
+// order, with its total and its type's colour; open ones among them too.
+TEST_F(RRHeaderTest, PostedReportsBeyondAPageAreReachedByMovingDown)
+{
+    const int count = 2 * frmRRHeader::kPageRows + 7;
+    conn().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, RRNumber, SummaryCode, LocationID, "
+                     "SupplierID, TransDate, TransNum, PU_ID, Status) "
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :c) "
+                     "SELECT 1000 + i, 'R' || i, 'PU', '1', '1', :d, 'P-' || i, 1 + i % 4, "
+                     "CASE WHEN i % 97 = 0 THEN NULL ELSE 'P' END FROM n"),
+                   {{s("c"), count}, {s("d"), QDateTime(QDate(2025, 3, 4), QTime(14, 5))}});
+    conn().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, "
+                     "TotalNetCost) SELECT RecordNumber, '1', 1, 2, RecordNumber + 0.25 FROM "
+                     "tbInvRRHeader WHERE RecordNumber > 1000"));
+    ReceivingListFilter all;
+    all.SummaryCode = s("PU");
+    all.EmployeeCode = session().employeeCode();
+    all.typeRights = s("A");
+    all.includePosted = true;
+    QStringList expected;
+    for (Recordset rs = listReceivingReports(conn(), all); !rs.isEOF(); rs.MoveNext())
+        expected << rs.text(s("RecordNumber")) + s("|") + rs.text(s("Doc. #")) + s("|") +
+                        QString::number(rs.number(s("Total Cost")), 'f', 2);
+    ASSERT_EQ(expected.size(), count + 2);
+
+    const int open = 2 + count / 97;
+    frmRRHeader w;
+    w.ShowForm(s("PU"), QIcon());
+    EXPECT_EQ(w.grdRRList->Rows(), 1 + open);
+    w.chkIncludePostedRR->click();
+    EXPECT_EQ(w.grdRRList->Rows(), frmRRHeader::kPageRows + 1);
+    EXPECT_EQ(w.grdRRList->TextMatrix(1, 3), s("P-%1").arg(count));
+    for (int rows = 0; rows != w.grdRRList->Rows();) {
+        rows = w.grdRRList->Rows();
+        w.grdRRList->setRow(rows - 1);
+    }
+    QStringList listed;
+    for (int r = 1; r < w.grdRRList->Rows(); ++r)
+        listed << w.grdRRList->TextMatrix(r, 0) + s("|") + w.grdRRList->TextMatrix(r, 3) + s("|") +
+                      w.grdRRList->TextMatrix(r, 5);
+    EXPECT_EQ(listed, expected);
+    // The oldest posted one, far below the first page: its date and its type's colour (free
+    // goods, PU_ID 3).
+    const int oldest = count; // row of record 1002 (i = 2)
+    EXPECT_EQ(w.grdRRList->TextMatrix(oldest - 1, 0), s("1002"));
+    EXPECT_EQ(w.grdRRList->TextMatrix(oldest - 1, 4), s("03/04/2025 02:05 PM"));
+    w.grdRRList->setRow(oldest - 1);
+    w.grdRRList->setCol(2);
+    EXPECT_EQ(w.grdRRList->CellBackColor(), 0xC0FFC0);
+    w.grdRRList->setCol(0);
+    EXPECT_EQ(w.grdRRList->CellBackColor(), 0);
+
+    // Refresh starts again from the newest page.
+    w.cmdOptions[5]->click();
+    EXPECT_EQ(w.grdRRList->Rows(), frmRRHeader::kPageRows + 1);
+    w.chkIncludePostedRR->click();
+    EXPECT_EQ(w.grdRRList->Rows(), 1 + open);
+}
+
 // Double-click and Enter on the list open a report only when the user may edit: they act as
 // the Edit button, which the edit right disables.
 TEST_F(RRHeaderTest, DoubleClickAndEnterHonourTheEditRight)

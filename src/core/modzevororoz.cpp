@@ -11,10 +11,12 @@
 #include "platform/login/passwords.h"
 #include "platform/settings/settingsstore.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QWidget>
 
 #include <memory>
 
@@ -83,9 +85,17 @@ void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
         DefaultEmployee().GetDefaultEmployee();
         p.line(132);
         unshown->clear();
-        WindowRegistry::show(QStringLiteral("frmInvMain"));
+        QWidget *main = WindowRegistry::show(QStringLiteral("frmInvMain"));
         p.line(134);
-        WindowRegistry::show(QStringLiteral("frmWelcome"));
+        QWidget *welcome = WindowRegistry::show(QStringLiteral("frmWelcome"));
+        // Keys go to the main window once the splash is gone, where no window manager hands
+        // it the keyboard after the login.
+        if (main && welcome)
+            QObject::connect(welcome, &QObject::destroyed, main, [main] {
+                const QWidget *active = QApplication::activeWindow();
+                if (main->isVisible() && (!active || !active->isVisible()))
+                    main->activateWindow();
+            });
     });
 }
 

@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -137,7 +139,11 @@ void frmTemp::Form_Load()
 
         const int image1Height = twips(Image1->height());
         place(Image1, left, 100, width, image1Height);
-        lblSaying->move((width - twips(lblSaying->width()) - 300) / kTwips, lblSaying->y());
+        placeSaying();
+        // The window is as wide as the screen; a main window that is not maximised shows its
+        // left part only, and the saying follows the area's edge.
+        if (QMdiArea *area = WindowRegistry::mdiArea())
+            area->viewport()->installEventFilter(this);
         const int image3Width = twips(Image3->width());
         const int image3Height = twips(Image3->height());
         const int image3Left = (width - image3Width) / 2;
@@ -196,6 +202,25 @@ void frmTemp::Form_Load()
     } catch (...) {
         // The backdrop is decoration: whatever failed, the window stays as far as it got.
     }
+}
+
+void frmTemp::placeSaying()
+{
+    int right = twips(width());
+    if (const QMdiArea *area = WindowRegistry::mdiArea()) {
+        const QWidget *frame = WindowRegistry::childFrame(this);
+        const int left = frame ? frame->x() + mapTo(frame, QPoint(0, 0)).x() : 0;
+        right = std::min(right, twips(area->viewport()->width() - left));
+    }
+    lblSaying->move(std::max(0, (right - twips(lblSaying->width()) - 300) / kTwips),
+                    lblSaying->y());
+}
+
+bool frmTemp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && m_loaded)
+        placeSaying();
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmTemp::Timer1_Timer()

@@ -37,8 +37,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The saying at the top right of the part of the window the work area shows.
+    void placeSaying();
+
     bool m_loaded = false;
     QString m_saying2;
 };

@@ -53,6 +53,14 @@ QString plain(double value)
     return QString::number(value, 'g', 15);
 }
 
+// A quantity computed here, to the four decimals quantities are stored with: a difference of
+// products leaves binary noise in the last digits (571.428400000001).
+QString quantity(double value)
+{
+    const double rounded = Round(value, 4);
+    return plain(rounded == 0 ? 0.0 : rounded);
+}
+
 // A date as the callers and the item record hold it: "mm/dd/yyyy", or ISO.
 QDate dateFromText(const QString &text)
 {
@@ -414,7 +422,7 @@ void frmGraphCons::LoadConsumptionGraph()
             m_title.clear();
             const int n = intMonthsConsumption;
             m_footnote = QStringLiteral("A total of %1 for %2 %3.")
-                             .arg(plain(total))
+                             .arg(quantity(total))
                              .arg(n)
                              .arg(n > 1 ? QStringLiteral("months") : QStringLiteral("month"));
             txtMinStock->setEnabled(true);
@@ -474,7 +482,7 @@ void frmGraphCons::ComputeOrderFigures()
                                                int(Round(Val(lblPacking->text()))),
                                                optMinStock->isChecked(), Val(lblAveCost->text()));
     lblWithdraw->setText(plain(f.packs));
-    lblQuantity->setText(plain(f.pieces));
+    lblQuantity->setText(quantity(f.pieces));
     // For Order follows Order/Pack at every recomputation, so the quantity handed back and the
     // decision to hand it back rest on the same figures.
     lblForOrder->setText(Format(f.forOrderPieces, QStringLiteral("##########")));

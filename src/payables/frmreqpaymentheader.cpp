@@ -39,7 +39,9 @@ frmReqPaymentHeader::frmReqPaymentHeader(QWidget *parent) : QWidget(parent)
     flexMSHHeader = new FlexGrid(fraList);
     flexMSHHeader->setObjectName(QStringLiteral("flexMSHHeader"));
     flexMSHHeader->setSelectionMode(FlexGrid::flexSelectionByRow);
-    flexMSHHeader->setMinimumSize(980, 360);
+    // Its columns and scroll bar whole, and no wider: the window then fits the main window's
+    // work area when that is not maximised on a 1366x768 screen.
+    flexMSHHeader->setMinimumSize(880, 360);
     auto *listLayout = new QVBoxLayout(fraList);
     listLayout->addWidget(flexMSHHeader);
     chkPosted = new QCheckBox(QStringLiteral("Show Posted"), this);

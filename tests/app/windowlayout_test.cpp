@@ -537,3 +537,52 @@ TEST_F(WindowLayoutTest, EveryMenuWindowOpensAndClosesWithoutAMessage)
     }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
+
+// The main window opens at its own size, not maximised: the payment request list fits its work
+// area whole, with every option in view, and the request's entry window fits the screen.
+TEST_F(WindowLayoutTest, PaymentRequestWindowsFitTheMainWindowAtItsOwnSize)
+{
+    main->setWindowState(Qt::WindowNoState);
+    main->resize(1093, 700);
+    settle();
+    ASSERT_LT(area->viewport()->width(), 1100);
+    const QPointer<QWidget> list = open(QStringLiteral("frmReqPaymentHeader"));
+    ASSERT_TRUE(list && list->isVisible());
+    EXPECT_EQ(outOfRoom(list).toStdString(), "");
+    QMdiSubWindow *frame = WindowRegistry::childFrame(list);
+    ASSERT_TRUE(frame);
+    // Nothing to scroll to: the window is its frame's content itself.
+    EXPECT_EQ(frame->widget(), list.data());
+    EXPECT_EQ(check(list).join(QLatin1Char('\n')).toStdString(), "");
+    close(QStringLiteral("frmReqPaymentHeader"));
+
+    const QPointer<QWidget> entry = open(QStringLiteral("frmReqPaymentDetails"));
+    ASSERT_TRUE(entry && entry->isVisible());
+    const QRect screen = entry->screen()->availableGeometry();
+    // Room left for a title bar the window manager adds.
+    EXPECT_LE(entry->minimumSizeHint().height(), screen.height() - 32);
+    EXPECT_LE(entry->minimumSizeHint().width(), screen.width());
+    EXPECT_EQ(check(entry).join(QLatin1Char('\n')).toStdString(), "");
+    close(QStringLiteral("frmReqPaymentDetails"));
+}
+
+// The backdrop is as wide as the screen; its saying stays at the top right of what the work
+// area shows, whether the main window is at its own size or maximised.
+TEST_F(WindowLayoutTest, TheSayingShowsAtTheRightOfTheWorkAreaAtAnySize)
+{
+    const QPointer<QWidget> backdrop = open(QStringLiteral("frmTemp"));
+    ASSERT_TRUE(backdrop && backdrop->isVisible());
+    auto *saying = backdrop->findChild<QLabel *>(QStringLiteral("lblSaying"));
+    ASSERT_TRUE(saying);
+    for (const QSize size : {QSize(1093, 700), QSize(1366, 768), QSize(1093, 700)}) {
+        SCOPED_TRACE(size.width());
+        main->setWindowState(Qt::WindowNoState);
+        main->resize(size);
+        settle();
+        QWidget *viewport = area->viewport();
+        const QRect shown(saying->mapTo(viewport, QPoint(0, 0)), saying->size());
+        EXPECT_TRUE(viewport->rect().contains(shown))
+            << shown.x() << "+" << shown.width() << " in " << viewport->width();
+        EXPECT_GE(shown.right(), viewport->width() - 40);
+    }
+}

@@ -219,6 +219,8 @@ TEST_F(OrderLineDialogTest, OrderFiguresFollowTheBasisAndComeBackOnConfirmation)
         {"delivery time raised", "4", nullptr, false, 10, "9", "90", "90", "22.5000", true},
         {"minimum stock basis", nullptr, "100", true, 10, "15", "150", "150", "37.5000", true},
         {"packing 0", nullptr, nullptr, false, 0, "30", "30", "30", "75.0000", true},
+        // 142.8571 x 1.1 - 150 leaves binary noise after the fifth decimal.
+        {"fractions of a piece", "1.1", "142.8571", true, 10, "1", "7.1428", "10", "2.5000", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -419,6 +419,25 @@ TEST(ModalRunnerTest, HandlerReplacesTheModalLoopUntilRemoved)
     EXPECT_EQ(ModalRunner::exec(dialog), QDialog::Accepted);
 }
 
+// The window a dialog was opened over has the keyboard again when the dialog closes, so its
+// shortcuts answer the next key.
+TEST(ModalRunnerTest, TheWindowUnderTheDialogIsActiveAgainAfterIt)
+{
+    QWidget main;
+    main.resize(400, 300);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QDialog dialog(&main);
+    QTimer::singleShot(0, &dialog, [&] {
+        QTest::qWaitForWindowActive(&dialog);
+        dialog.accept();
+    });
+    ModalRunner::exec(dialog);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+}
+
 namespace
 {
 

@@ -5,6 +5,7 @@
 #include "purchasereports/ledgerwindows.h"
 #include "purchasereports/procedures.h"
 #include "purchasereportstest.h"
+#include "support/storedcolumns.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -328,16 +329,6 @@ TEST_F(LedgerWindowsTest, InquiryListsThePlainStatementsRows)
              {QStringLiteral("pattern"),
               sqllike::literal(text).toUpper() + QLatin1Char('%')}});
     };
-    const auto texts = [](const Recordset &rs) {
-        QStringList out;
-        for (const QVariantList &row : rs.rows()) {
-            QStringList cells;
-            for (const QVariant &v : row)
-                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    };
     const char *searches[] = {"",   "A",  "a",   "AL", "alpha 1", "ALPHA_", "O'N", "A1", "a2",
                               "1",  "12", "%",   "_",  " A",      "ZETA 2", "Q",   "B"};
     for (const char *location : {"PL1", "PW1"}) {
@@ -347,7 +338,8 @@ TEST_F(LedgerWindowsTest, InquiryListsThePlainStatementsRows)
                                         {ProcedureCall::key(QStringLiteral("@SearchText")),
                                          QLatin1String(search)}});
             const Recordset got = ProcedureRegistry::call(QStringLiteral("sp_Inv_InvQuery"), call);
-            EXPECT_EQ(texts(got), texts(plain(QLatin1String(location), QLatin1String(search))))
+            EXPECT_EQ(rowTexts(got),
+                      rowTexts(plain(QLatin1String(location), QLatin1String(search))))
                 << location << " '" << search << "'";
         }
     }

@@ -53,3 +53,17 @@ inline QStringList storedDocument(Connection &conn, const QString &headerTable,
                           .arg(lineTable, lineOrder),
                       r, skip);
 }
+
+// Every row of a recordset as one text, its cells joined by "|" and a NULL written "<null>", so
+// that two ways of reading the same rows can be compared row by row.
+inline QStringList rowTexts(const Recordset &rs)
+{
+    QStringList out;
+    for (const QVariantList &row : rs.rows()) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}

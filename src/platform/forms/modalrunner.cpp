@@ -2,6 +2,7 @@
 
 #include "platform/forms/windowregistry.h"
 
+#include <QApplication>
 #include <QList>
 #include <QPointer>
 
@@ -30,11 +31,18 @@ namespace ModalRunner
 int exec(QDialog &dialog)
 {
     const QPointer<QDialog> guard(&dialog);
+    const QPointer<QWidget> before = QApplication::activeWindow();
     int result;
     {
         const Showing showing(dialog);
         result = g_handler ? g_handler(dialog) : dialog.exec();
     }
+    // The window the dialog was opened over takes the keyboard back: without a window manager
+    // nothing else gives it back, and its shortcuts would do nothing until a click.
+    const QWidget *active = QApplication::activeWindow();
+    if (before && before != guard.data() && before->isVisible() && !before->isMinimized() &&
+        (!active || !active->isVisible()))
+        before->activateWindow();
     if (guard)
         WindowRegistry::modalShowReturned(*guard);
     return result;

@@ -1,6 +1,7 @@
 #include "lookuptest.h"
 #include "masterdata/itemlookups/frmitemlookup.h"
 #include "masterdata/itemlookups/lookupqueries.h"
+#include "support/storedcolumns.h"
 
 #include <QRegularExpression>
 
@@ -333,18 +334,6 @@ Recordset plainItemSearch(Connection &conn, const ItemSearch &search)
                          : QStringLiteral("A.ItemName, A.ItemDesc, A.ItemID")) +
            QStringLiteral(" LIMIT %1").arg(kItemLookupRows);
     return conn.query(sql, params);
-}
-
-QStringList rowTexts(const Recordset &rs)
-{
-    QStringList out;
-    for (const QVariantList &row : rs.rows()) {
-        QStringList cells;
-        for (const QVariant &v : row)
-            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -59,6 +60,16 @@ QString quantity(double value)
 {
     const double rounded = Round(value, 4);
     return plain(rounded == 0 ? 0.0 : rounded);
+}
+
+// A figure shown or typed in the workstation's number format (the averages, the cost and the
+// delivery time are written so, and users type them so); a text in any other form is read as
+// Val reads it. Val alone stopped at a decimal comma and computed from the whole part.
+double figureIn(const QString &text)
+{
+    bool ok = false;
+    const double value = QLocale().toDouble(text.trimmed(), &ok);
+    return ok ? value : Val(text);
 }
 
 // A date as the callers and the item record hold it: "mm/dd/yyyy", or ISO.
@@ -477,10 +488,10 @@ void frmGraphCons::setChartType()
 
 void frmGraphCons::ComputeOrderFigures()
 {
-    const OrderFigures f = computeOrderFigures(Val(lblAveCons->text()), Val(txtMinStock->text()),
-                                               Val(txtMonths->text()), Val(lblOnHand->text()),
-                                               int(Round(Val(lblPacking->text()))),
-                                               optMinStock->isChecked(), Val(lblAveCost->text()));
+    const OrderFigures f = computeOrderFigures(
+        figureIn(lblAveCons->text()), figureIn(txtMinStock->text()), figureIn(txtMonths->text()),
+        Val(lblOnHand->text()), int(Round(Val(lblPacking->text()))), optMinStock->isChecked(),
+        figureIn(lblAveCost->text()));
     lblWithdraw->setText(plain(f.packs));
     lblQuantity->setText(quantity(f.pieces));
     // For Order follows Order/Pack at every recomputation, so the quantity handed back and the
@@ -491,7 +502,7 @@ void frmGraphCons::ComputeOrderFigures()
 
 void frmGraphCons::txtMinStock_Change()
 {
-    if (Val(txtMinStock->text()) == 0) {
+    if (figureIn(txtMinStock->text()) == 0) {
         optMinStock->setEnabled(false);
         return;
     }
@@ -544,9 +555,9 @@ bool frmGraphCons::cmdOK_Click()
             SavedVersion = outcome.version;
         }
         ForOrder = packs;
-        MinStock = Val(txtMinStock->text());
-        AvgCons = Val(lblAveCons->text());
-        DownTime = Val(txtMonths->text());
+        MinStock = figureIn(txtMinStock->text());
+        AvgCons = figureIn(lblAveCons->text());
+        DownTime = figureIn(txtMonths->text());
         StartDate = dpStart->Value().toString(kDateText);
         EndDate = dpEnd->Value().toString(kDateText);
         Free = qint16(std::clamp(Round(Val(txtFree->text())), 0.0, 32767.0));

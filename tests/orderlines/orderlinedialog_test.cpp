@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -262,6 +263,27 @@ TEST_F(OrderLineDialogTest, OrderFiguresFollowTheBasisAndComeBackOnConfirmation)
     open(w, [](frmGraphCons &d) { d.udFree_UpClick(); });
     EXPECT_FALSE(w.HaveEntry);
     EXPECT_EQ(w.Free, 2);
+}
+
+// Under a decimal comma the figures the dialog shows and the user types are read whole, not
+// cut at the comma.
+TEST_F(OrderLineDialogTest, FiguresAreReadInTheWorkstationsNumberFormat)
+{
+    const QLocale before;
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    conn().execute(QStringLiteral("UPDATE tbInvMaster SET Packing = 10 WHERE ItemID = '1'"));
+    frmGraphCons &w = dialog();
+    open(w, [](frmGraphCons &d) {
+        EXPECT_EQ(label(d.lblAveCost), QStringLiteral("2,5000"));
+        EXPECT_EQ(label(d.lblTotalCost), QStringLiteral("7,5000"));
+        d.txtMonths->setText(QStringLiteral("3,5"));
+        EXPECT_EQ(label(d.lblQuantity), QStringLiteral("60"));
+        EXPECT_TRUE(d.cmdOK_Click());
+    });
+    EXPECT_EQ(w.AvgCons, 60);
+    EXPECT_EQ(w.DownTime, 3.5);
+    EXPECT_EQ(w.ForOrder, 6);
 }
 
 TEST_F(OrderLineDialogTest, FreeGoodsAreEditedAndRewrittenKeepingTheirAmounts)

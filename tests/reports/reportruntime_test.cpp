@@ -430,7 +430,8 @@ TEST_F(ReportRuntimeTest, ExportsCarryThePagesFiguresAndDates)
 }
 
 // A heading cut inside a word ("Undelivere/d") reads as two words: every heading of every report
-// fits its column at the report's font, or breaks only at blanks in a column that wraps.
+// fits its column at the report's font, or breaks only at its blanks (headings wrap in every
+// column; a data column is not narrowed to keep a heading on one line).
 TEST(ReportFilesTest, ColumnHeadingsFitTheirColumns)
 {
     QStringList faults;
@@ -454,8 +455,7 @@ TEST(ReportFilesTest, ColumnHeadingsFitTheirColumns)
             // Whether the heading prints well in `width` points.
             const auto fits = [&](const ColumnDef &c, double width) {
                 const QStringList lines = wrapText(c.heading, font, width);
-                return lines.size() == 1 ||
-                       (c.wrap && lines.join(QLatin1Char(' ')) == c.heading.simplified());
+                return lines.join(QLatin1Char(' ')) == c.heading.simplified();
             };
             for (const ColumnDef &c : d.columns) {
                 // The renderer keeps 2 points clear inside each edge.

@@ -8,6 +8,11 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 cd "$ZEV_ROOT"
+# Compilers are given absolute paths; under a base directory ccache keys them relative to the
+# repository root, so every clone or worktree of it on this machine shares one cache. The
+# working directory stays out of the key for the same reason (debug information then names the
+# clone that compiled an object first).
+export CCACHE_BASEDIR="$ZEV_ROOT" CCACHE_NOHASHDIR=true
 dir="$ZEV_BUILD_DIR"
 options=()
 if [[ ${ZEV_SANITIZE:-0} == 1 ]]; then

@@ -3,6 +3,7 @@
 #include "core/errorhandling.h"
 #include "platform/base/rounding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -344,3 +345,161 @@ QString PesoFormat(double amount)
     });
     return text;
 }
+
+namespace
+{
+
+__extension__ typedef __int128 Int128;
+
+// 10^n for 0 <= n <= 38.
+Int128 powerOfTen(int n)
+{
+    Int128 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+std::string unitsText(Int128 units)
+{
+    const bool negative = units < 0;
+    std::string digits;
+    do {
+        const int digit = int(units % 10);
+        digits.insert(digits.begin(), char('0' + (negative ? -digit : digit)));
+        units /= 10;
+    } while (units != 0);
+    return negative ? '-' + digits : digits;
+}
+
+// Digits beyond this many decimals are no part of a price; tinier doubles round to them.
+constexpr int kMaxScale = 30;
+
+} // namespace
+
+namespace corenumbers
+{
+
+Decimal Decimal::fromDouble(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 922337203685477.58)
+        raiseOverflow();
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    const std::string s(buf, r.ptr);
+    const auto e = s.find('e');
+    std::string mantissa = s.substr(0, e);
+    mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
+    const bool negative = mantissa.front() == '-';
+    if (negative)
+        mantissa.erase(0, 1);
+    const int power = std::stoi(s.substr(e + 1)) - int(mantissa.size() - 1);
+    Int128 units = 0;
+    for (const char c : mantissa)
+        units = units * 10 + (c - '0');
+    if (negative)
+        units = -units;
+    Decimal d;
+    if (power >= 0) {
+        d.m_units = units * powerOfTen(power);
+        return d;
+    }
+    if (-power > kMaxScale + 20)
+        return d;
+    d.m_units = units;
+    d.m_scale = -power;
+    return d.rounded(kMaxScale);
+}
+
+Decimal Decimal::fromUnits(qint64 units, int scale)
+{
+    Decimal d;
+    d.m_units = units;
+    d.m_scale = scale;
+    return d;
+}
+
+Decimal Decimal::operator+(const Decimal &other) const
+{
+    Decimal a = *this;
+    Decimal b = other;
+    for (;;) {
+        Decimal &low = a.m_scale < b.m_scale ? a : b;
+        Decimal &high = a.m_scale < b.m_scale ? b : a;
+        Int128 aligned = 0;
+        if (!__builtin_mul_overflow(low.m_units, powerOfTen(high.m_scale - low.m_scale),
+                                    &aligned)) {
+            Decimal sum;
+            sum.m_scale = high.m_scale;
+            if (__builtin_add_overflow(aligned, high.m_units, &sum.m_units))
+                raiseOverflow();
+            return sum;
+        }
+        // The finer operand gives up its last digit until both fit one scale.
+        high = high.rounded(high.m_scale - 1);
+    }
+}
+
+Decimal Decimal::operator*(const Decimal &other) const
+{
+    Decimal a = *this;
+    Decimal b = other;
+    for (;;) {
+        Decimal product;
+        product.m_scale = a.m_scale + b.m_scale;
+        if (!__builtin_mul_overflow(a.m_units, b.m_units, &product.m_units))
+            return product.m_scale > kMaxScale ? product.rounded(kMaxScale) : product;
+        if (a.m_scale == 0 && b.m_scale == 0)
+            raiseOverflow();
+        Decimal &finer = a.m_scale >= b.m_scale ? a : b;
+        finer = finer.rounded(finer.m_scale - 1);
+    }
+}
+
+Decimal Decimal::shifted(int places) const
+{
+    Decimal d = *this;
+    d.m_scale += places;
+    return d.m_scale > kMaxScale ? d.rounded(kMaxScale) : d;
+}
+
+Decimal Decimal::rounded(int decimals) const
+{
+    if (m_scale <= decimals)
+        return *this;
+    Decimal d;
+    d.m_scale = decimals;
+    const int drop = m_scale - decimals;
+    if (drop > 38)
+        return d; // |units| < 10^38: far below half a unit of the last place kept
+    const Int128 p = powerOfTen(drop);
+    Int128 quotient = m_units / p;
+    const Int128 remainder = m_units % p;
+    const Int128 rest = remainder < 0 ? -remainder : remainder;
+    if (rest > p - rest || (rest == p - rest && quotient % 2 != 0))
+        quotient += m_units < 0 ? -1 : 1;
+    d.m_units = quotient;
+    return d;
+}
+
+Decimal Decimal::ceiling() const
+{
+    if (m_scale <= 0)
+        return *this;
+    Decimal d;
+    if (m_scale > 38)
+        return m_units > 0 ? fromUnits(1, 0) : d;
+    const Int128 p = powerOfTen(m_scale);
+    d.m_units = m_units / p + (m_units % p > 0 ? 1 : 0);
+    return d;
+}
+
+double Decimal::toDouble() const
+{
+    const std::string text = unitsText(m_units) + "e-" + std::to_string(m_scale);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value == 0 ? 0.0 : value;
+}
+
+} // namespace corenumbers

@@ -92,6 +92,35 @@ namespace corenumbers
 // The number as an entry box shows it for editing: every stored decimal, no exponent and no
 // grouping, a point as the decimal separator, so that reading the box back gives the figure.
 QString editableNumber(double value);
+
+// An exact decimal number for price arithmetic: a double enters as the shortest decimal that
+// reads back as it (1.15 is 1.15, not 1.149999...), so that sums and products land exactly on
+// the halves that rounding then sees. Values beyond the currency range, or not finite, raise the
+// overflow error (6); products keep at least 30 significant digits.
+class Decimal
+{
+public:
+    Decimal() = default;
+    static Decimal fromDouble(double value);
+    // An integer count of 10^-scale.
+    static Decimal fromUnits(qint64 units, int scale);
+
+    Decimal operator+(const Decimal &other) const;
+    Decimal operator*(const Decimal &other) const;
+    // The value divided by 10^places, exactly.
+    Decimal shifted(int places) const;
+    // Rounded to `decimals` places, an exact half going to the even neighbour.
+    Decimal rounded(int decimals) const;
+    // The smallest whole number not below the value.
+    Decimal ceiling() const;
+    // The nearest double.
+    double toDouble() const;
+
+private:
+    __extension__ typedef __int128 Units;
+    Units m_units = 0;
+    int m_scale = 0;
+};
 } // namespace corenumbers
 
 // Raises the overflow error (6) of the numeric procedures.

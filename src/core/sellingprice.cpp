@@ -24,27 +24,30 @@ SellingPriceRules SellingPriceRules::current()
 double sellingPrice(const SellingPriceRules &rules, double cost, double markup, double rounding,
                     bool addVat, const QString &classificationType)
 {
+    using corenumbers::Decimal;
+    // In decimal: in binary 1.15 x 30 % + 1.15 falls just short of 1.495 and a half-cent price
+    // would round down.
+    const auto plusPercent = [](const Decimal &amount, double percent) {
+        return amount * Decimal::fromDouble(percent).shifted(2) + amount;
+    };
     const ClientProfile client(rules.clientName);
-    double price = 0;
+    Decimal price;
     if (client.bandedSellingPrices()) {
-        price = ComputeSellingPrice_ZQPWV(money(cost), classificationType).toDouble();
+        const Currency banded = ComputeSellingPrice_ZQPWV(money(cost), classificationType);
+        price = Decimal::fromUnits(banded.raw(), 4);
     } else if (addVat) {
-        const double base = Round(cost * markup / 100 + cost, 2);
-        price = Round(rules.vatRate / 100 * base + base, 2);
+        const Decimal base = plusPercent(Decimal::fromDouble(cost), markup).rounded(2);
+        price = plusPercent(base, rules.vatRate).rounded(2);
     } else {
-        double base = cost * markup / 100 + cost;
-        price = rules.wholeUnitPrices ? RoundUpWhole(base) : Round(base, 2);
+        const Decimal base = plusPercent(Decimal::fromDouble(cost), markup);
+        price = rules.wholeUnitPrices ? base.ceiling() : base.rounded(2);
     }
 
-    double result = 0;
-    if (rounding != 0)
-        result = Round(price, 2);
-    else
-        result = Val(Format(price, QStringLiteral("#######.0000"), QLocale::c()));
-
+    // A setting of 0 keeps the four decimals of a banded price, any other cuts them to two.
+    price = price.rounded(rounding != 0 ? 2 : 4);
     if (client.sellingPricesRoundedUpToWhole())
-        RoundUpWhole(result);
-    return result;
+        price = price.ceiling();
+    return price.toDouble();
 }
 
 double ComputeSellingPrice(double cost, int, double markup, double rounding, bool addVat,

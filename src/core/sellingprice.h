@@ -18,7 +18,8 @@ struct SellingPriceRules {
 };
 
 // The patient selling price of an item: cost plus `markup` per cent, with VAT when `addVat`,
-// rounded to two decimals (or up to a whole unit under switch 125). Hospitals with banded prices
+// worked out in decimal from the figures as written and rounded to two decimals, an exact half
+// cent to the even cent (or up to a whole unit under switch 125). Hospitals with banded prices
 // (ClientProfile::bandedSellingPrices) use the banded schedule instead, ignoring mark-up and VAT;
 // a `rounding` setting other than 0 cuts those to two decimals, 0 keeps four. Hospitals of
 // ClientProfile::sellingPricesRoundedUpToWhole round every price up to a whole unit. Pure; an

@@ -53,6 +53,57 @@ TEST(SellingPriceTest, PricesFollowTheClientVariantsVatAndRounding)
             << c.what;
 }
 
+// Prices are worked out from the figures as written: in binary 1.15 x 1.3 falls short of 1.495
+// and the price lost a cent. An exact half cent goes to the even cent.
+TEST(SellingPriceTest, HalfCentsAreExactAndGoToTheEvenCent)
+{
+    struct Case {
+        const char *what;
+        SellingPriceRules rules;
+        double cost, markup;
+        bool vat;
+        double expected;
+    };
+    const QList<Case> cases{
+        {"1.495 up to the even cent", rules(""), 1.15, 30, false, 1.50},
+        {"79.755 up to the even cent", rules(""), 61.35, 30, false, 79.76},
+        {"1.265 down to the even cent", rules(""), 1.15, 10, false, 1.26},
+        {"2.675 up to the even cent", rules(""), 2.5, 7, false, 2.68},
+        {"long average cost", rules(""), 2.14279069767442, 30, false, 2.79},
+        {"VAT on the exact base", rules("", 12), 1.15, 30, true, 1.68},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sellingPrice(c.rules, c.cost, c.markup, 0.05, c.vat, QString()), c.expected)
+            << c.what;
+}
+
+TEST(SellingPriceTest, DecimalArithmeticIsExact)
+{
+    using corenumbers::Decimal;
+    const auto d = [](double v) { return Decimal::fromDouble(v); };
+    EXPECT_EQ((d(0.1) + d(0.2)).toDouble(), 0.3);
+    EXPECT_EQ((d(1.15) * d(1.3)).rounded(2).toDouble(), 1.5);
+    EXPECT_EQ(d(-1.265).rounded(2).toDouble(), -1.26);
+    EXPECT_EQ(d(-1.275).rounded(2).toDouble(), -1.28);
+    EXPECT_EQ(d(2.0000001).ceiling().toDouble(), 3);
+    EXPECT_EQ(d(-2.5).ceiling().toDouble(), -2);
+    EXPECT_EQ(d(30).shifted(2).toDouble(), 0.3);
+    EXPECT_EQ(d(1e-40).toDouble(), 0);
+    // Long figures keep their digits through products and sums.
+    EXPECT_EQ((d(2.14279069767442) * d(33.333333333333336) + d(1e14)).rounded(4).toDouble(),
+              100000000000071.4264);
+    EXPECT_EQ((d(123456789.123456) * d(987654321.987654)).rounded(0).toDouble(),
+              121932631356499712.0);
+    for (const double bad : {1e15, std::numeric_limits<double>::infinity()}) {
+        try {
+            Decimal::fromDouble(bad);
+            ADD_FAILURE() << bad;
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.number(), 6);
+        }
+    }
+}
+
 TEST(SellingPriceTest, BandedScheduleIsMarginalAndOnlyForDrugs)
 {
     struct Case {

@@ -181,6 +181,43 @@ TEST_F(UpdateSellingPriceTest, InPatientListMarksUpdatesAndPrints)
     exportPdf(*CurrentReport, QStringLiteral(ZEV_RENDERED_DIR "/rptPriceIncreaseProofList.pdf"));
 }
 
+// Prices that land on half a cent: 1.15 and 61.35 marked up 30 % are 1.495 and 79.755, which
+// are 1.50 and 79.76 (the even cent), proposed so and stored so.
+TEST_F(UpdateSellingPriceTest, HalfCentPricesAreProposedAndStoredAtTheEvenCent)
+{
+    conn().execute(QStringLiteral("UPDATE tbInvent SET Markup_In = 30, SellingPriceIn = 1 WHERE "
+                                  "LocationID = '2' AND ItemID IN ('1', '12')"));
+    workstation().DefaultLocation = QStringLiteral("2");
+    auto &w = open<frmUpdateSellingPrice>("frmUpdateSellingPrice",
+                                          {{QStringLiteral("UpdateInOut"), QStringLiteral("IN")},
+                                           {QStringLiteral("LocationID"), QStringLiteral("2")}});
+    ASSERT_EQ(w.selectedLocation(), u"2");
+    FlexGrid &g = *w.grdItems;
+    QMap<QString, QString> proposed;
+    for (int row = 1; row < g.Rows(); ++row) {
+        const QString item = g.TextMatrix(row, 1);
+        g.setTextMatrix(row, 0, item == u"1" || item == u"12" ? QStringLiteral("Y") : QStringLiteral("N"));
+        proposed.insert(item, g.TextMatrix(row, 8));
+    }
+    EXPECT_EQ(QLocale().toDouble(proposed.value(QStringLiteral("1"))), 1.5);
+    EXPECT_EQ(QLocale().toDouble(proposed.value(QStringLiteral("12"))), 79.76);
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Exclamation, "Are  you sure you want to update selling price now?",
+                        "Zevororoz", MsgAnswer::Yes);
+        messages.expect(MsgIcon::Question,
+                        "Price update completed. Do you want to print prooflist?", "Zevororoz",
+                        MsgAnswer::No);
+        w.cmdUpdate_Click();
+    }
+    const Recordset stored = conn().query(QStringLiteral(
+        "SELECT ItemID, SellingPriceIn FROM tbInvent WHERE LocationID = '2' AND ItemID IN "
+        "('1', '12') ORDER BY ItemID"));
+    ASSERT_EQ(stored.RecordCount(), 2);
+    EXPECT_EQ(stored.rows()[0][1].toDouble(), 1.5);
+    EXPECT_EQ(stored.rows()[1][1].toDouble(), 79.76);
+}
+
 // Computing the proposals and applying the marked ones are cancelled half-way; neither leaves
 // anything behind, and a cancelled computation lists nothing rather than older proposals.
 TEST_F(UpdateSellingPriceTest, CancelledComputationAndUpdateChangeNothing)

@@ -62,6 +62,7 @@
 #include <QWindow>
 
 using ItemLocation::EntryField;
+using ItemLocation::Figure;
 using ItemLocation::LocationEntry;
 using ItemLocation::saveLocationEntry;
 using ItemLocation::SaveOutcome;
@@ -986,6 +987,7 @@ void frmBuildProductDept::blankEntry()
         box->clear();
     m_storedVAIn.clear();
     m_storedVAOut.clear();
+    m_loadedFigures.clear();
     chkConvenience->setChecked(false);
     OriginalSellingPriceIn = OriginalSellingPriceOut = 0;
     m_loadedVersion = -1;
@@ -1119,6 +1121,27 @@ bool frmBuildProductDept::LoadData(const QString &itemCode, bool showError)
         txtCabinetLineName->setText(extra("CabinetLineName"));
     }
     chkConvenience->setChecked(hasExtras && extras.flag(QStringLiteral("isConvenience")));
+    m_loadedFigures = {
+        {Figure::MarkupIn, {txtMarkupIn->text(), item.MarkupIn}},
+        {Figure::MarkupOut, {txtMarkupOut->text(), item.MarkupOut}},
+        {Figure::PriceIn, {txtSellingPriceIn->text(), item.SellingPriceIn()}},
+        {Figure::PriceOut, {txtSellingPriceOut->text(), item.SellingPriceOut()}},
+        {Figure::AverageCost, {txtAverageCost->text(), master.AverageCost}},
+        {Figure::MinStock, {txtMinimumStockLevel->text(), item.MinimumStockLevel}},
+        {Figure::MaxStock, {txtMaximumStockLevel->text(), item.MaximumStockLevel}},
+        {Figure::AveConsumption, {txtAverageConsumption->text(), item.AveConsumption}},
+    };
+    if (hasExtras) {
+        // Under switch 123 the VA mark-ups are saved from the row's own texts, as shown here.
+        const std::pair<Figure, const char *> itemWide[] = {
+            {Figure::VAIn, "VAMarkUpIn"},         {Figure::VAOut, "VAMarkUpOut"},
+            {Figure::VAInPrice, "VAMarkUpInPrice"}, {Figure::VAOutPrice, "VAMarkUpOutPrice"},
+            {Figure::HMOIn, "HMOMarkUpIn"},       {Figure::HMOOut, "HMOMarkUpOut"},
+            {Figure::HMOInPrice, "HMOMarkUpInPrice"}, {Figure::HMOOutPrice, "HMOMarkUpOutPrice"},
+        };
+        for (const auto &[f, field] : itemWide)
+            m_loadedFigures.insert(f, {extra(field), extras.number(QLatin1String(field))});
+    }
     // The box shows what the row holds, so a save of the loaded item keeps its VAT flag and no
     // earlier item's tick carries over; set quietly, so the prices stand as stored.
     if (!isClient("VKQ")) {
@@ -1166,6 +1189,7 @@ void frmBuildProductDept::txtCode_Validate(bool &Cancel)
     txtUOMDesc->setText(master.UnitOfMeasure().Description);
     txtListCost->setText(FormatFiveDecimals(master.ListCost));
     txtAverageCost->setText(FormatFiveDecimals(master.AverageCost));
+    m_loadedFigures = {{Figure::AverageCost, {txtAverageCost->text(), master.AverageCost}}};
     txtProductClass->setText(master.ItemClass().Description);
     txtMarkupIn->setText(numberText(master.MarkupIn));
     txtMarkupOut->setText(numberText(master.MarkupOut));
@@ -1560,6 +1584,7 @@ void frmBuildProductDept::cmdSave_Click()
     e.originalPriceIn = OriginalSellingPriceIn;
     e.loadedVersion = m_loadedVersion;
     e.originalPriceOut = OriginalSellingPriceOut;
+    e.loaded = m_loadedFigures;
 
     const SaveOutcome out = saveLocationEntry(conn(), e);
     if (out.clearMother) {

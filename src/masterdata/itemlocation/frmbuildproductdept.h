@@ -1,5 +1,6 @@
 #pragma once
 
+#include "masterdata/itemlocation/locationentrysave.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -247,5 +248,7 @@ private:
     QString m_searchFor;
     // The VA mark-ups the row holds, kept apart while switch 123 shows MRP and MWP in their boxes.
     QString m_storedVAIn, m_storedVAOut;
+    // The figures as loaded, beside the texts their boxes showed.
+    QHash<ItemLocation::Figure, ItemLocation::LoadedFigure> m_loadedFigures;
     QHash<QWidget *, std::function<void(bool &)>> m_checks;
 };

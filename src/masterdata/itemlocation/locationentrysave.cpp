@@ -32,6 +32,15 @@ double rounded(const QString &text, int decimals)
     return std::round(QString::number(v * scale, 'g', 15).toDouble()) / scale;
 }
 
+// The stored figure when its box still shows the text it was loaded with.
+std::optional<double> asLoaded(const LocationEntry &e, Figure f, const QString &text)
+{
+    const auto loaded = e.loaded.constFind(f);
+    if (loaded == e.loaded.cend() || loaded->shown != text)
+        return std::nullopt;
+    return loaded->stored;
+}
+
 struct NumberCheck {
     const QString *text;
     EntryField field;
@@ -180,21 +189,29 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
         if (!added || (e.loadedVersion && *e.loadedVersion >= 0))
             rowversion::lock(conn, recordversions::itemAtLocation(e.locationId, e.itemCode),
                              e.loadedVersion);
-        // Inserts keep five decimals; updates the decimals of the hospital's statements.
+        // Inserts keep five decimals; updates the decimals of the hospital's statements. Those
+        // round what was typed; a figure the user left as loaded is written as it was stored.
         const int markupInPlaces = added ? 5 : 2;
         const int otherPlaces = added || ghwz ? 5 : 4;
+        const auto figure = [&e](Figure f, const QString &text, int decimals) {
+            return asLoaded(e, f, text).value_or(rounded(text, decimals));
+        };
         Params p{
             {QStringLiteral("location"), e.locationId},
             {QStringLiteral("item"), e.itemCode},
-            {QStringLiteral("markupIn"), rounded(e.markupIn, markupInPlaces)},
-            {QStringLiteral("markupOut"), rounded(e.markupOut, added || ghwz ? 5 : 2)},
-            {QStringLiteral("priceIn"), rounded(e.priceIn, otherPlaces)},
-            {QStringLiteral("priceOut"), rounded(e.priceOut, otherPlaces)},
-            {QStringLiteral("averageCost"), rounded(e.averageCost, otherPlaces)},
-            {QStringLiteral("minStock"), rounded(e.minStock, added  ? 0
-                                                             : ghwz ? 5
-                                                                    : 2)},
-            {QStringLiteral("aveConsumption"), rounded(e.aveConsumption, added ? 0 : otherPlaces)},
+            {QStringLiteral("markupIn"), figure(Figure::MarkupIn, e.markupIn, markupInPlaces)},
+            {QStringLiteral("markupOut"),
+             figure(Figure::MarkupOut, e.markupOut, added || ghwz ? 5 : 2)},
+            {QStringLiteral("priceIn"), figure(Figure::PriceIn, e.priceIn, otherPlaces)},
+            {QStringLiteral("priceOut"), figure(Figure::PriceOut, e.priceOut, otherPlaces)},
+            {QStringLiteral("averageCost"),
+             figure(Figure::AverageCost, e.averageCost, otherPlaces)},
+            {QStringLiteral("minStock"), figure(Figure::MinStock, e.minStock,
+                                                added  ? 0
+                                                : ghwz ? 5
+                                                       : 2)},
+            {QStringLiteral("aveConsumption"),
+             figure(Figure::AveConsumption, e.aveConsumption, added ? 0 : otherPlaces)},
             {QStringLiteral("status"), e.active ? 0 : 1},
             {QStringLiteral("glCode"), e.glCode.trimmed()},
             {QStringLiteral("isFloor"), bit(e.floorOn)},
@@ -206,15 +223,16 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
             {QStringLiteral("transCode"), e.transCode.trimmed()},
             {QStringLiteral("convenience"), bit(e.convenience)},
             {QStringLiteral("withVat"), bit(e.addVat)},
-            {QStringLiteral("fixedPrice"), Round(fixedPrice, otherPlaces)},
-            {QStringLiteral("fixedCharge"), Round(fixedCharge, otherPlaces)},
-            {QStringLiteral("fixedEmp"), Round(fixedEmp, otherPlaces)},
+            {QStringLiteral("fixedPrice"), fixedPrice},
+            {QStringLiteral("fixedCharge"), fixedCharge},
+            {QStringLiteral("fixedEmp"), fixedEmp},
         };
         // Client GHWZ keeps the location's own list cost where others keep the maximum level.
         const QString lastColumn =
             ghwz ? QStringLiteral("ListCost") : QStringLiteral("MaxStockLevel");
         p.insert(QStringLiteral("last"),
-                 ghwz ? QVariant(NumVal(e.companyListCost)) : QVariant(rounded(e.maxStock, 0)));
+                 ghwz ? QVariant(NumVal(e.companyListCost))
+                      : QVariant(figure(Figure::MaxStock, e.maxStock, 0)));
         if (added) {
             conn.execute(
                 QStringLiteral(
@@ -246,8 +264,10 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
         // The VA and HMO values are the item's, the same on every location row. Another
         // location's row whose values change moves its version on, so that an edit of it opened
         // before does not save its old values back over these.
-        const auto itemWide = [&](const char *prefix, const QString &in, const QString &outText,
-                                  const QString &inPrice, const QString &outPrice) {
+        const auto itemWide = [&](const char *prefix, Figure first, const QString &in,
+                                  const QString &outText, const QString &inPrice,
+                                  const QString &outPrice) {
+            const auto nth = [first](int n) { return Figure(int(first) + n); };
             conn.execute(
                 QStringLiteral(
                     "UPDATE tbInvent SET RowVersion = RowVersion + CASE WHEN LocationID = "
@@ -258,17 +278,17 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
                     "%1MarkupOut = :out, %1MarkupInPrice = :inPrice, %1MarkupOutPrice = "
                     ":outPrice WHERE ItemID = :item")
                     .arg(QLatin1String(prefix)),
-                {{QStringLiteral("in"), rounded(in, 2)},
-                 {QStringLiteral("out"), rounded(outText, 2)},
-                 {QStringLiteral("inPrice"), rounded(inPrice, 2)},
-                 {QStringLiteral("outPrice"), rounded(outPrice, 2)},
+                {{QStringLiteral("in"), figure(nth(0), in, 2)},
+                 {QStringLiteral("out"), figure(nth(1), outText, 2)},
+                 {QStringLiteral("inPrice"), figure(nth(2), inPrice, 2)},
+                 {QStringLiteral("outPrice"), figure(nth(3), outPrice, 2)},
                  {QStringLiteral("item"), e.itemCode},
                  {QStringLiteral("location"), e.locationId}});
         };
         if (!ghwz && sw.Switch103())
-            itemWide("VA", e.vaIn, e.vaOut, e.vaInPrice, e.vaOutPrice);
+            itemWide("VA", Figure::VAIn, e.vaIn, e.vaOut, e.vaInPrice, e.vaOutPrice);
         if (!ghwz && sw.Switch104())
-            itemWide("HMO", e.hmoIn, e.hmoOut, e.hmoInPrice, e.hmoOutPrice);
+            itemWide("HMO", Figure::HMOIn, e.hmoIn, e.hmoOut, e.hmoInPrice, e.hmoOutPrice);
 
         const Params row{{QStringLiteral("item"), code},
                          {QStringLiteral("location"), e.locationId}};
@@ -321,11 +341,14 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
         change.locationId = e.locationId;
         change.listCost = NumVal(e.listCost);
         change.packing = qint32(NumVal(e.packing));
-        change.averageCost = NumVal(e.averageCost);
-        change.markupOut = NumVal(e.markupOut);
-        change.markupIn = NumVal(e.markupIn);
-        change.newPriceIn = NumVal(e.priceIn);
-        change.newPriceOut = NumVal(e.priceOut);
+        const auto asTyped = [&e](Figure f, const QString &text) {
+            return asLoaded(e, f, text).value_or(NumVal(text));
+        };
+        change.averageCost = asTyped(Figure::AverageCost, e.averageCost);
+        change.markupOut = asTyped(Figure::MarkupOut, e.markupOut);
+        change.markupIn = asTyped(Figure::MarkupIn, e.markupIn);
+        change.newPriceIn = asTyped(Figure::PriceIn, e.priceIn);
+        change.newPriceOut = asTyped(Figure::PriceOut, e.priceOut);
         change.userId =
             session().CurrentUser ? session().CurrentUser->EmployeeCode.trimmed() : QString();
         insertInvChangePrice(conn, change);

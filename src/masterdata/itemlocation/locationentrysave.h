@@ -2,12 +2,39 @@
 
 #include <optional>
 
+#include <QHash>
 #include <QString>
 
 class Connection;
 
 namespace ItemLocation
 {
+
+// The figures of the entry that a save writes from a box.
+enum class Figure {
+    MarkupIn,
+    MarkupOut,
+    PriceIn,
+    PriceOut,
+    AverageCost,
+    MinStock,
+    MaxStock,
+    AveConsumption,
+    VAIn,
+    VAOut,
+    VAInPrice,
+    VAOutPrice,
+    HMOIn,
+    HMOOut,
+    HMOInPrice,
+    HMOOutPrice,
+};
+
+// A figure as the entry loaded it: the text its box showed and the value stored behind it.
+struct LoadedFigure {
+    QString shown;
+    double stored = 0;
+};
 
 // What the location entry shows when SAVE is clicked: the boxes' texts as typed, the ticks,
 // and the two selling prices as loaded (0 for a new entry).
@@ -43,6 +70,9 @@ struct LocationEntry {
     // Client PLXRZW.
     QString motherCode;
     double originalPriceIn = 0, originalPriceOut = 0;
+    // The figures as loaded: a box still showing its loaded text saves the stored figure to the
+    // last digit, not the rounding of the text it shows.
+    QHash<Figure, LoadedFigure> loaded;
     // The row's version as the window loaded it (-1: there was no row). A save over a row that
     // another workstation added or changed since is refused (StaleRecordError); without it the
     // row is only locked.
@@ -86,6 +116,8 @@ struct SaveOutcome {
 // MWP limits (switch 123: each price against the limit that is set), floor below ceiling, no
 // lower price (switch 82), that an item being made inactive has no stock left (switch 99), and
 // that every box written holds a number; each refusal is told the user and nothing is written.
+// A figure whose box still shows its loaded text (`loaded`), and the master's fixed prices, are
+// written as they were stored; the others rounded to the statement's decimals.
 // Then, in one transaction: the row (insert or update), the VA and HMO values of every row of
 // the item (switches 103, 104; not for client GHWZ), the client's own columns, the price-update
 // mark, the mother item, the price-change record and the activity log line. Says "Item

@@ -285,6 +285,55 @@ TEST_F(LocationEntryWindowTest, MrpAndMwpAreNotSavedAsVaMarkups)
     EXPECT_DOUBLE_EQ(row.number("VAMarkupOut"), 12);
 }
 
+// Changing one mark-up and saving writes the figures nobody touched as they were stored, not
+// rounded to the decimals their boxes show or their statement writes; the typed one is rounded.
+TEST_F(LocationEntryWindowTest, SaveKeepsTheFiguresNotTouchedAsStored)
+{
+    setSwitch("104", true);
+    conn().execute("UPDATE tbInvMaster SET AverageCost = 2.142791, FixedPrice = 1.23456 WHERE "
+                   "ItemID = '9'");
+    conn().execute("UPDATE tbInvent SET AverageCost = 2.142791, Markup_Out = 33.333333, "
+                   "MinStockLevel = 10.125, AveConsumption = 12.3457, HMOMarkupIn = 12.345, "
+                   "HMOMarkupOut = 7.125, HMOMarkupInPrice = 2.410625, HMOMarkupOutPrice = "
+                   "2.2955 WHERE ItemID = '9'");
+    frmBuildProductDept &w = open();
+    w.tabBuildFile->setCurrentIndex(1);
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    EXPECT_EQ(w.txtAverageCost->text(), "2.14279");
+    w.txtMarkupIn->setText(QStringLiteral("25.123456"));
+    w.pubKeyAscii = 13;
+    bool cancel = false;
+    {
+        RecordedMessages quiet;
+        w.txtMarkupIn_Validate(cancel);
+    }
+    ASSERT_FALSE(cancel);
+    RecordedMessages messages;
+    w.cmdSave_Click();
+    ASSERT_FALSE(messages.shown().isEmpty());
+    ASSERT_EQ(messages.shown().last().text, "Item updated successfully.");
+
+    const Recordset row = conn().query(
+        "SELECT Markup_In, AverageCost, Markup_Out, MinStockLevel, AveConsumption, FixedPrice, "
+        "HMOMarkupIn, HMOMarkupOut, HMOMarkupInPrice, HMOMarkupOutPrice FROM tbInvent WHERE "
+        "LocationID = '5' AND ItemID = '9'");
+    struct Case {
+        const char *column;
+        double expected;
+    };
+    for (const Case &c : {Case{"Markup_In", 25.12}, Case{"AverageCost", 2.142791},
+                          Case{"Markup_Out", 33.333333}, Case{"MinStockLevel", 10.125},
+                          Case{"AveConsumption", 12.3457}, Case{"FixedPrice", 1.23456},
+                          Case{"HMOMarkupIn", 12.345}, Case{"HMOMarkupOut", 7.125},
+                          Case{"HMOMarkupInPrice", 2.410625}, Case{"HMOMarkupOutPrice", 2.2955}})
+        EXPECT_DOUBLE_EQ(row.number(QLatin1String(c.column)), c.expected) << c.column;
+    // The HMO figures are the item's: its other locations hold the same.
+    EXPECT_DOUBLE_EQ(conn()
+                         .scalar("SELECT MIN(HMOMarkupIn) FROM tbInvent WHERE ItemID = '9'")
+                         .toDouble(),
+                     12.345);
+}
+
 // Under switch 82 a price may not fall below the one loaded, also on a second save of the entry.
 TEST_F(LocationEntryWindowTest, SecondSaveComparesWithThePricesLoaded)
 {

@@ -2,6 +2,7 @@
 
 #include "adjustments/returnsave.h"
 #include "core/clsinvswitches.h"
+#include "core/dates.h"
 #include "core/errorhandling.h"
 #include "core/gridprocedures.h"
 #include "core/hospital.h"
@@ -430,7 +431,9 @@ void frmReturnToSupplier::Form_Load()
     txtExpiration->setEnabled(true);
     LoadUserLocations(conn(), *cboLocation, false, true, false, false, true);
     cboLocation->Tag = cboLocation->BoundText();
-    // A transaction date after the program's start cannot be chosen.
+    // Dated when it is entered: the server's clock now, not a time another window read before.
+    // No later date can be chosen.
+    GetServerDate();
     const QDateTime start =
         session().LoginDate.isValid() ? session().LoginDate : QDateTime::currentDateTime();
     txtTransDate->setMaximumDateTime(start);
@@ -572,9 +575,16 @@ void frmReturnToSupplier::keepLineListCost()
 
 void frmReturnToSupplier::showReturnedQty()
 {
-    lblStockQty->setText(plain(GetQuantityPurchasedOrOrdered(
-        conn(), txtProdCode->text().trimmed(), txtDocNum->text().trimmed(), cboLocation->Tag,
-        s("RS"), 1, 1, QString(), QString())));
+    // A correction takes back at most what its credit memo returned. A return sends back what
+    // the invoice brought in less what every credit memo of the invoice took back already: the
+    // box shows that, so that it and Received give the limit.
+    lblStockQty->setText(plain(
+        blnCorrection
+            ? GetQuantityPurchasedOrOrdered(conn(), txtProdCode->text().trimmed(),
+                                            txtDocNum->text().trimmed(), cboLocation->Tag, s("RS"),
+                                            1, 1, QString(), QString())
+            : returnedOnOtherReturns(conn(), txtInvNum->text(), txtProdCode->text(),
+                                     cboLocation->Tag, qint64(m_recordNumber))));
 }
 
 void frmReturnToSupplier::showItem(clsItem &item)
@@ -726,13 +736,15 @@ bool frmReturnToSupplier::txtWithdraw_Validate()
         Msg::plain(s("Invalid entry..."));
         return false;
     }
+    // Returns saved meanwhile, here or at another workstation, count.
+    showReturnedQty();
     if (blnCorrection) {
         if (*q > number(lblStockQty->text())) {
             Msg::information(s("Quantity corrected should not be greater than the quantity "
                                "returned"));
             return false;
         }
-    } else if (*q > number(lblReceived->text()) - returnedBefore()) {
+    } else if (*q > number(lblReceived->text()) - number(lblStockQty->text())) {
         Msg::information(s("Quantity returned should not be greater than the quantity purchased."),
                          kMessage);
         return false;
@@ -740,14 +752,6 @@ bool frmReturnToSupplier::txtWithdraw_Validate()
     txtWithdraw->setText(Format(*q, s("#########0")));
     ComputeNetAmount();
     return true;
-}
-
-double frmReturnToSupplier::returnedBefore()
-{
-    // The receipt's goods go back once: what other credit memos took back of it counts too.
-    return std::max(number(lblStockQty->text()),
-                    returnedOnOtherReturns(conn(), txtInvNum->text(), txtProdCode->text(),
-                                           cboLocation->Tag, qint64(m_recordNumber)));
 }
 
 void frmReturnToSupplier::cmdSearch_Click()
@@ -871,8 +875,9 @@ void frmReturnToSupplier::cmdItem_Click()
             txtExpiration->setDate(QDate::currentDate());
         }
         showReturnedQty();
-        lblReceived->setText(
-            plain(strSummaryCode == s("PU") ? picker.Quantity : picker.ReceivedQTY));
+        // What the invoice brought in of the item, all its lines, as the returned quantity
+        // beside it counts.
+        lblReceived->setText(plain(blnCorrection ? picker.ReceivedQTY : getReceivedQty()));
         txtDiscount->setText(plain(picker.Discount));
         txtFixedDiscount->setText(plain(picker.FixedDiscount));
         if (vatSwitches()) {

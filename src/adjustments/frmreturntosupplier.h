@@ -90,9 +90,6 @@ public:
     void DisplayLineNumber();
     void ComputeNetAmount();
     double getReceivedQty();
-    // What was returned of the line's receipt before this return: under its credit memo, or on
-    // the invoice's other returns, whichever is more.
-    double returnedBefore();
     QString GetLastCreditMemo();
     bool SaveData();
 

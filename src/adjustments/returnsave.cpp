@@ -229,8 +229,8 @@ double returnedOnOtherReturns(Connection &conn, const QString &invoiceNumber, co
                               const QString &locationId, qint64 recordNumber)
 {
     return conn
-        .scalar(s("SELECT COALESCE(SUM(d.Quantity * CASE WHEN COALESCE(d.Packing, 0) > 0 THEN "
-                  "d.Packing ELSE 1 END), 0) FROM tbInvRRHeader h JOIN tbInvRRDetails d ON "
+        .scalar(s("SELECT COALESCE(SUM(d.Quantity), 0) FROM tbInvRRHeader h JOIN "
+                  "tbInvRRDetails d ON "
                   "d.RecordNumber = h.RecordNumber WHERE h.SummaryCode = 'RS' AND h.DocNum = "
                   ":inv AND h.LocationID = :loc AND d.ItemID = :item AND h.RecordNumber <> :r"),
                 {{s("inv"), invoiceNumber.trimmed()},

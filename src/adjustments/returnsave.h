@@ -95,8 +95,9 @@ QString returnInvoiceNumber(Connection &conn, qint64 recordNumber);
 double receivedQuantity(Connection &conn, const QString &invoiceNumber, const QString &itemId,
                         const QString &locationId);
 
-// The quantity of the item (times its packing) on the returns naming the invoice at the
-// location, saved or posted, other than the return `recordNumber`; 0 for none.
+// The quantity of the item, in pieces as returns post it, on the returns naming the invoice at
+// the location, saved or posted, other than the return `recordNumber` (corrections count
+// negative); 0 for none.
 double returnedOnOtherReturns(Connection &conn, const QString &invoiceNumber, const QString &itemId,
                               const QString &locationId, qint64 recordNumber);
 

@@ -624,7 +624,13 @@ QList<PostLine> postReturnLines(Connection &conn, qint64 record, const Recordset
         m.UserID = st.EmployeeCode;
         m.TargetLocationID = h.text(s("SupplierID")).trimmed();
         const bool flag = on(st, "114") ? pharmaceutical : on(st, "115") && vatable;
-        m.NetCost = l.vatInclusive && flag ? l.NetCost / (1 + l.VAT / 100) : l.NetCost;
+        const double vatDivisor = l.vatInclusive && flag ? 1 + l.VAT / 100 : 1;
+        m.NetCost = l.NetCost / vatDivisor;
+        // The lot, amount and packing as a receipt's row has them, so that a lot's movements
+        // (a recall) show the units that went back.
+        m.Amount = l.TotalNetCost / vatDivisor;
+        m.LotNumber = l.LotNumber;
+        m.Packing = l.rawPacking.isNull() ? QVariant(1.0) : l.rawPacking;
         m.Consumption_Date = l.ExpirationDate;
         m.RRecordNumber = record;
         m.AverageCost = l.AverageCost;

@@ -10,6 +10,7 @@
 #include "receiving/frminvoicelist.h"
 #include "receiving/frmrrheader.h"
 #include "receiving/receivingdocument.h"
+#include "stock/card/stockledger.h"
 #include "support/entryday.h"
 #include "support/scriptedmessages.h"
 #include "support/storedrows.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -433,7 +435,7 @@ TEST_F(ReturnWindowTest, QuantityLimitedByWhatWasReceivedAndReturned)
     w->blnCorrection = false;
     w->txtDocNum->setText(s("CM-2"));
     w->LoadProductInfo();
-    EXPECT_EQ(w->lblStockQty->text(), s("0"));
+    EXPECT_EQ(w->lblStockQty->text(), s("4"));
     ReturnDocument pending = document("CM-3", {line("3", 2, 90)});
     struct Step {
         bool pendingSaved;
@@ -487,6 +489,141 @@ TEST_F(ReturnWindowTest, QuantityLimitedByWhatWasReceivedAndReturned)
         EXPECT_TRUE(w->txtUnitCost_Validate());
         EXPECT_EQ(w->txtTotalCost->text(), s(k.total)) << k.cost;
     }
+}
+
+// A second return against one invoice, entered as a clerk does: the invoice and its line picked
+// through "...", the quantity typed and left by Tab. What was received less what every credit
+// memo of the invoice took back may go, and the side box shows both; the line takes the invoice
+// line's cost, lot and expiry, which the posted return's stock card row carries on.
+TEST_F(ReturnWindowTest, SecondReturnAgainstAnInvoiceThroughTheWindow)
+{
+    w.reset();
+    // D5LR comes twelve to the pack; the return lines keep that packing.
+    receive("INV-7", "12", 10, "L-D5", QDate(2028, 6, 30));
+    // A message nobody expects fails the test instead of waiting for an answer.
+    ScriptedMessages none;
+    // The document or line whose key cell is `pick`.
+    QString pick;
+    ModalRunner::setHandler([&](QDialog &dialog) {
+        auto *picker = qobject_cast<frmInvoiceList *>(&dialog);
+        EXPECT_TRUE(picker);
+        if (!picker)
+            return 0;
+        dialog.show();
+        FlexGrid *grid =
+            picker->InvoiceNum.isEmpty() ? picker->flexMSHInvoice : picker->flexInvDetails;
+        const int key = picker->InvoiceNum.isEmpty() ? 0 : 3;
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, key).trimmed() == pick)
+                grid->setRow(r);
+        picker->cmdSelect_Click();
+        return dialog.result();
+    });
+    const auto tabOut = [](QLineEdit *box, const char *text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, s(text));
+        QTest::keyClick(box, Qt::Key_Tab);
+    };
+    const auto click = [](QWidget *button) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4));
+    };
+    const auto enter = [&](frmReturnToSupplier &e, const char *creditMemo) {
+        e.show();
+        e.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&e));
+        e.cboLocation->setBoundText(s("1"));
+        e.cboLocation->Tag = s("1");
+        tabOut(e.txtDocNum, creditMemo);
+        tabOut(e.txtSupplierCode, "1");
+        pick = s("INV-7");
+        click(e.cmdInvoice);
+        EXPECT_EQ(e.txtInvNum->text(), s("INV-7"));
+        pick = s("12");
+        click(e.cmdItem);
+        // The picker gone, the window is in front again.
+        e.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&e));
+        EXPECT_EQ(QApplication::focusWidget(), e.txtWithdraw);
+    };
+
+    frmReturnToSupplier first;
+    enter(first, "CM-1");
+    tabOut(first.txtWithdraw, "2");
+    click(first.cmdOK);
+    click(first.cmdSave);
+    ASSERT_TRUE(first.IsSaved);
+    post(qint64(first.recordNumber()));
+
+    frmReturnToSupplier second;
+    enter(second, "CM-2");
+    EXPECT_EQ(second.lblReceived->text(), s("10"));
+    EXPECT_EQ(second.lblStockQty->text(), s("2"));
+    EXPECT_EQ(second.txtUnitCost->text(), s("90"));
+    EXPECT_EQ(second.txtLotNumber->text(), s("L-D5"));
+    EXPECT_EQ(second.txtExpiration->date(), QDate(2028, 6, 30));
+    EXPECT_FALSE(second.txtExpiration->isEnabled());
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information,
+                    s("Quantity returned should not be greater than the quantity purchased."),
+                    s("MESSAGE"));
+        tabOut(second.txtWithdraw, "9");
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), second.txtWithdraw);
+    }
+    tabOut(second.txtWithdraw, "1");
+    EXPECT_NE(QApplication::focusWidget(), second.txtWithdraw);
+    click(second.cmdOK);
+    EXPECT_EQ(second.grdDetails->TextMatrix(1, 5), s("06/30/2028"));
+    EXPECT_EQ(second.grdDetails->TextMatrix(1, 6), s("L-D5"));
+    click(second.cmdSave);
+    ASSERT_TRUE(second.IsSaved);
+    post(qint64(second.recordNumber()));
+
+    const Recordset card = conn().query(
+        s("SELECT Quantity, LotNumber, Amount, Packing, Consumption_Date, NetCost FROM "
+          "tbInvStockCard WHERE SummaryCode = 'RS' AND RefNum = 'CM-2'"));
+    ASSERT_EQ(card.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(card.number(s("Quantity")), 1);
+    EXPECT_EQ(card.text(s("LotNumber")), s("L-D5"));
+    EXPECT_DOUBLE_EQ(card.number(s("Amount")), 90);
+    EXPECT_DOUBLE_EQ(card.number(s("Packing")), 12);
+    EXPECT_DOUBLE_EQ(card.number(s("NetCost")), 90);
+    EXPECT_EQ(card.date(s("Consumption_Date")), QDate(2028, 6, 30));
+}
+
+// A return is dated when it is entered, by the server's clock, not at a time another window
+// read before; that is the date it is saved with.
+TEST_F(ReturnWindowTest, DatedByTheServersClockWhenOpened)
+{
+    const auto serverNow = [this] {
+        return StockLedger::moment(
+            conn().query(s("SELECT GETDATE() AS Now")).dateTime(s("Now")));
+    };
+    const QDateTime before = serverNow();
+    session().LoginDate = before.addSecs(-234);
+    frmReturnToSupplier e;
+    e.Form_Load();
+    const QDateTime shown = e.txtTransDate->dateTime();
+    EXPECT_GE(shown, before);
+    EXPECT_LE(shown, serverNow().addSecs(1));
+    e.cboLocation->Tag = s("1");
+    e.txtDocNum->setText(s("CM-5"));
+    e.txtSupplierCode->setText(s("1"));
+    e.txtInvNum->setText(s("INV-7"));
+    e.txtProdCode->setText(s("3"));
+    e.LoadProductInfo();
+    e.txtWithdraw->setText(s("1"));
+    e.txtUnitCost->setText(s("90"));
+    e.ComputeNetAmount();
+    e.cmdOK_Click();
+    e.cmdSave_Click();
+    ASSERT_TRUE(e.IsSaved);
+    const Recordset header =
+        conn().query(s("SELECT TransDate FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                     {{s("r"), qint64(e.recordNumber())}});
+    EXPECT_EQ(StockLedger::moment(header.dateTime(s("TransDate"))), StockLedger::moment(shown));
 }
 
 // The save's checks in order, then a save: the credit memo number of another open return is

@@ -9,6 +9,7 @@
 #include <memory>
 
 class Connection;
+class Recordset;
 
 // What a row measures with: one database of the run.
 struct BenchContext {
@@ -60,6 +61,15 @@ public:
 private:
     std::unique_ptr<QSqlQuery> m_query;
 };
+
+// Rows as texts to compare two sides' answers by: numbers with four decimals, moments as
+// "yyyy-MM-dd HH:mm:ss" (a date alone at midnight), NULL and empty alike, texts trimmed.
+QString comparable(const QVariant &value);
+QStringList comparableRows(const QList<QVariantList> &rows);
+// The columns of a recordset, by name in that order, as comparable rows.
+QStringList comparableRows(const Recordset &rs, const QStringList &columns);
+// Prints the first difference between a row's two answers to stderr; false when they differ.
+bool sameRows(const char *row, const QStringList &program, const QStringList &baseline);
 
 // The rows of each part of the table; bench_main.cpp lists them in order.
 QList<BenchRow> alertRows();

@@ -273,39 +273,73 @@ double medianOf(QList<double> values)
     return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
-// The posting's growth from a small data set to this one against the growth of its bare writes,
-// measured alongside: the writes themselves slow down as the stock card's indexes grow, which
-// no posting can avoid. The figure is the quotient of the two growths.
 // How much more the posting takes on the big data set than on the small one, held to how much
 // more its bare writes take: the writes themselves slow down as the card's indexes grow, and the
-// posting must add nothing to that. Each of the four is run once to warm up, then seven times in
-// turn.
-QString growthAgainstBareWrites(const std::function<double()> &postBig,
+// posting must add nothing to that. A single run swings with the server's background writes and
+// the machine's other work, so each round runs each of the four three times and keeps its
+// fastest (the posting first in one round, the bare writes in the next), each run after a
+// checkpoint on PostgreSQL that leaves no earlier run's pages for it to write; the figure is the
+// median of the rounds' quotients, with the middle half and the whole of their spread beside it.
+constexpr int kGrowthRounds = 15;
+constexpr int kGrowthTries = 3;
+
+QString growthAgainstBareWrites(Connection &big, const std::function<double()> &postBig,
                                 const std::function<double()> &postSmall,
                                 const std::function<double()> &bareBig,
                                 const std::function<double()> &bareSmall)
 {
-    QList<double> postB, postS, bareB, bareS;
+    const auto settled = [&big](const std::function<double()> &run) {
+        double best = 0;
+        for (int i = 0; i < kGrowthTries; ++i) {
+            if (big.isPostgres())
+                big.execute(s("CHECKPOINT"));
+            const double ms = run();
+            best = i == 0 ? ms : qMin(best, ms);
+        }
+        return best;
+    };
     postBig();
     postSmall();
     bareBig();
     bareSmall();
-    for (int i = 0; i < 7; ++i) {
-        postB << postBig();
-        bareB << bareBig();
-        postS << postSmall();
-        bareS << bareSmall();
+    QList<double> postB, postS, bareB, bareS, quotients;
+    for (int i = 0; i < kGrowthRounds; ++i) {
+        double pb = 0, ps = 0, bb = 0, bs = 0;
+        if (i % 2 == 0) {
+            pb = settled(postBig);
+            ps = settled(postSmall);
+            bb = settled(bareBig);
+            bs = settled(bareSmall);
+        } else {
+            bs = settled(bareSmall);
+            bb = settled(bareBig);
+            ps = settled(postSmall);
+            pb = settled(postBig);
+        }
+        postB << pb;
+        postS << ps;
+        bareB << bb;
+        bareS << bs;
+        quotients << (pb / ps) / (bb / bs);
     }
+    std::sort(quotients.begin(), quotients.end());
+    const qsizetype n = quotients.size();
     const double posting = medianOf(postB) / medianOf(postS);
     const double bare = medianOf(bareB) / medianOf(bareS);
-    return s("posting %1x (%2 -> %3 ms), bare writes %4x (%5 -> %6 ms): %7x (goal <= 1.1x)")
+    return s("%1x (goal <= 1.1x; middle half %2x to %3x, all %4x to %5x, %6 rounds): posting %7x "
+             "(%8 -> %9 ms), bare writes %10x (%11 -> %12 ms)")
+        .arg(medianOf(quotients), 0, 'f', 2)
+        .arg(quotients.at(n / 4), 0, 'f', 2)
+        .arg(quotients.at(n - 1 - n / 4), 0, 'f', 2)
+        .arg(quotients.first(), 0, 'f', 2)
+        .arg(quotients.last(), 0, 'f', 2)
+        .arg(n)
         .arg(posting, 0, 'f', 2)
         .arg(medianOf(postS), 0, 'f', 1)
         .arg(medianOf(postB), 0, 'f', 1)
         .arg(bare, 0, 'f', 2)
         .arg(medianOf(bareS), 0, 'f', 1)
-        .arg(medianOf(bareB), 0, 'f', 1)
-        .arg(posting / bare, 0, 'f', 2);
+        .arg(medianOf(bareB), 0, 'f', 1);
 }
 
 Measured postingGrowth(BenchContext &ctx)
@@ -325,7 +359,7 @@ Measured postingGrowth(BenchContext &ctx)
     try {
         const auto bareBig = bareWrites(big, onBig, bigItems, target);
         const auto bareSmall = bareWrites(little, onSmall, smallItems, target);
-        m.figure = growthAgainstBareWrites([&] { return postOnce(*big, onBig, target); },
+        m.figure = growthAgainstBareWrites(*big, [&] { return postOnce(*big, onBig, target); },
                                            [&] { return postOnce(*little, onSmall, target); },
                                            bareBig, bareSmall) +
                    linesNote(lines);
@@ -402,6 +436,8 @@ QString anySupplier(Connection &conn)
 
 struct SavedReceipt {
     qint64 record = 0;
+    QString supplier;
+    QDateTime date;
     QStringList items;
     // Each item's cost in the master before the first run, put back after each.
     QList<QVariant> costs;
@@ -417,6 +453,8 @@ SavedReceipt saveReceipt(Connection &conn, int lines)
     doc.LocationID = kSource;
     doc.SupplierID = anySupplier(conn);
     doc.TransDate = QDateTime::currentDateTime();
+    r.supplier = doc.SupplierID;
+    r.date = doc.TransDate;
     doc.TransNum = s("BENCH-INV");
     doc.TransType = s("1");
     doc.TransTypeName = s("Purchase");
@@ -496,33 +534,121 @@ double postReceiptOnce(Connection &conn, const SavedReceipt &r, qint64 *statemen
     return ms;
 }
 
-// What the receipt's posting must write at the least, in one transaction: each line's on-hand
-// change giving the balance, the item's new cost, and its stock-card row.
+// The key of the lock that numbers new receiving reports on PostgreSQL.
+constexpr qint64 kReceivingNumbering = 0x5A4552520017LL;
+
+// What a run of the receipt's posting stored, read before it is undone: the card's rows, on hand
+// and price flags, the items' and the lines' costs, and the report's number and status (its
+// posting date is the moment of the run).
+QStringList storedReceipt(Connection &conn, const SavedReceipt &r, qint64 cardsBefore)
+{
+    const Params p{{s("c"), cardsBefore}, {s("r"), r.record}, {s("l"), kSource}};
+    QStringList out;
+    for (const char *sql :
+         {"SELECT LocationID, ItemID, TransDate, RefNum, SummaryCode, ItemType, Quantity, Balance, "
+          "UserID, TargetLocationID, NetCost, Amount, AverageCost, ListCost, Consumption_Date, "
+          "LotNumber, Packing, isAds, VAT, RRecordNumber FROM tbInvStockCard WHERE StockCardID > "
+          ":c ORDER BY StockCardID",
+          "SELECT i.ItemID, i.OnHand, i.PriceStatusIn, i.PriceStatusOut, m.AverageCost, "
+          "d.AverageCost FROM tbInvRRDetails d JOIN tbInvent i ON i.ItemID = d.ItemID AND "
+          "i.LocationID = :l JOIN tbInvMaster m ON m.ItemID = d.ItemID WHERE d.RecordNumber = :r "
+          "ORDER BY i.ItemID",
+          "SELECT h.RRNumber, h.Status, CASE WHEN h.PostingDate IS NULL THEN 0 ELSE 1 END, "
+          "l.RRCounter FROM tbInvRRHeader h JOIN tbInvLocation l ON l.LocationID = h.LocationID "
+          "WHERE h.RecordNumber = :r"}) {
+        const Recordset rs = conn.query(QLatin1String(sql), p);
+        out << comparableRows(rs.rows());
+    }
+    return out;
+}
+
+// What the receipt's posting must write at the least, in one transaction: the report's RR
+// number drawn from its location's counter (under the numbering's lock on PostgreSQL) and its
+// posted status; then per line on hand moved with its price flags, the item's moving average
+// cost folded from the stock held before, and the card's row with the balance and cost; the
+// lines' costs last. On PostgreSQL a line's writes are one statement, as the posting's are.
+std::function<void()> bareReceiptPost(Connection *conn, std::shared_ptr<SavedReceipt> r)
+{
+    const auto bare = [conn](const QString &sql) { return std::make_shared<BareQuery>(*conn, sql); };
+    const bool postgres = conn->isPostgres();
+    auto numbering = postgres ? bare(s("SELECT pg_advisory_xact_lock(?)")) : nullptr;
+    auto draw = bare(s("UPDATE tbInvLocation SET RRCounter = COALESCE(RRCounter, 0) + 1 WHERE "
+                       "LocationID = ? RETURNING RRPrefix, RRCounter"));
+    auto header = bare(s("UPDATE tbInvRRHeader SET RRNumber = ?, Status = 'P', PostingDate = ? "
+                         "WHERE RecordNumber = ?"));
+    // A line's values: pieces, total, location, item; then the card row's own.
+    const QString movedSql = s("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + ?, "
+                               "PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE LocationID = ? "
+                               "AND ItemID = ? RETURNING OnHand");
+    // The values are bound as doubles, so SQLite divides them as such.
+    const QString costSql = s("UPDATE tbInvMaster SET AverageCost = CASE WHEN ? <= 0 THEN ? / ? "
+                              "ELSE (? * COALESCE(AverageCost, 0) + ?) / ? END WHERE ItemID = ? "
+                              "RETURNING AverageCost");
+    const QString cardColumns =
+        s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
+          "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, AverageCost, "
+          "ListCost, Packing, RRecordNumber) ");
+    std::shared_ptr<BareQuery> line, moved, cost, card;
+    if (postgres)
+        // Values: pieces, location, item; pieces, total, pieces, pieces, total, item; then the
+        // card row's.
+        line = bare(s("WITH moved AS (UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + "
+                      "CAST(? AS NUMERIC), PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE "
+                      "LocationID = ? AND ItemID = ? RETURNING OnHand), costed AS (UPDATE "
+                      "tbInvMaster m SET AverageCost = CASE WHEN moved.OnHand - CAST(? AS NUMERIC) "
+                      "<= 0 THEN CAST(? AS NUMERIC) / CAST(? AS NUMERIC) ELSE ((moved.OnHand - "
+                      "CAST(? AS NUMERIC)) * COALESCE(m.AverageCost, 0) + CAST(? AS NUMERIC)) / "
+                      "moved.OnHand END FROM moved WHERE m.ItemID = ? RETURNING m.AverageCost) ") +
+                    cardColumns +
+                    s("SELECT ?, ?, CAST(? AS TIMESTAMP), ?, 'PU', 'P', CAST(? AS NUMERIC), "
+                      "moved.OnHand, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC), "
+                      "costed.AverageCost * CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS INTEGER), "
+                      "CAST(? AS INTEGER) FROM moved, costed"));
+    else {
+        moved = bare(movedSql);
+        cost = bare(costSql);
+        card = bare(cardColumns + s("VALUES (?, ?, ?, ?, 'PU', 'P', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    }
+    // A line's cost is its box's: the item's cost times the packing.
+    auto lines = bare(s("UPDATE tbInvRRDetails SET AverageCost = (SELECT m.AverageCost FROM "
+                        "tbInvMaster m WHERE m.ItemID = tbInvRRDetails.ItemID) * Packing WHERE "
+                        "RecordNumber = ?"));
+    // Each line: two boxes of ten at 50 a box (see saveReceipt); the card's cost is a box's.
+    constexpr double pieces = 20, total = 100, net = 50, list = 50, packing = 10;
+    const auto post = [=] {
+        const QString at = stamp(r->date);
+        if (numbering)
+            numbering->rows({kReceivingNumbering});
+        const QVariantList drawn = draw->rows({kSource}).value(0);
+        header->rows({drawn.value(0).toString().trimmed() + drawn.value(1).toString(),
+                      stamp(QDateTime::currentDateTime()), r->record});
+        for (const QString &item : r->items) {
+            if (line) {
+                line->rows({pieces, kSource, item, pieces, total, pieces, pieces, total, item,
+                            kSource, item, at, s("BENCH-INV"), pieces, s("ADMIN"), r->supplier,
+                            net, total, packing, list, packing, r->record});
+                continue;
+            }
+            const double after = moved->value({pieces, kSource, item}).toDouble();
+            const double held = after - pieces;
+            const QVariant average = cost->value({held, total, pieces, held, total, after, item});
+            card->rows({kSource, item, at, s("BENCH-INV"), pieces, after, s("ADMIN"), r->supplier,
+                        net, total, average.toDouble() * packing, list, packing, r->record});
+        }
+        lines->rows({r->record});
+    };
+    return post;
+}
+
+// One run of the bare writes in their own transaction, undone after it.
 std::function<double()> bareReceiptWrites(Connection *conn, std::shared_ptr<SavedReceipt> r)
 {
-    const QString supplier = anySupplier(*conn);
-    auto change = std::make_shared<BareQuery>(
-        *conn, s("UPDATE tbInvent SET OnHand = OnHand + ? WHERE LocationID = ? AND ItemID = ? "
-                 "RETURNING OnHand"));
-    auto cost = std::make_shared<BareQuery>(
-        *conn, s("UPDATE tbInvMaster SET AverageCost = ? WHERE ItemID = ?"));
-    auto insert = std::make_shared<BareQuery>(
-        *conn, s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
-                 "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, "
-                 "AverageCost, ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, "
-                 "RRecordNumber) VALUES (?, ?, ?, ?, 'PU', 'P', ?, ?, ?, ?, ?, ?, ?, ?, NULL, "
-                 "NULL, ?, NULL, NULL, ?) RETURNING StockCardID"));
-    return [conn, r, supplier, change, cost, insert] {
+    const auto post = bareReceiptPost(conn, r);
+    return [conn, r, post] {
         const qint64 before = lastCard(*conn);
-        const QString when = stamp(QDateTime::currentDateTime());
         const double ms = timeMs([&] {
             Transaction tx(*conn);
-            for (const QString &item : r->items) {
-                const double balance = change->value({20, kSource, item}).toDouble();
-                cost->rows({5, item});
-                insert->rows({kSource, item, when, s("BENCH-INV"), 20, balance, s("ADMIN"),
-                              supplier, 50, 100, 50, 50, 10, r->record});
-            }
+            post();
             tx.commit();
         });
         undoReceipt(*conn, *r, before);
@@ -538,6 +664,20 @@ Measured receiptAgainstBareWrites(BenchContext &ctx)
     m.program = [conn, r] { return postReceiptOnce(*conn, *r); };
     m.baseline = bareReceiptWrites(conn, r);
     m.cleanup = [conn, r] { dropReceipt(*conn, r->record); };
+    // Both sides must store the same: each side's run read before it is undone.
+    QStringList stored[2];
+    for (int side = 0; side < 2; ++side) {
+        const qint64 before = lastCard(*conn);
+        Transaction tx(*conn);
+        if (side == 0) {
+            if (postReceiving(*conn, r->record, receiptSettings()) != ReceivingPostResult::Posted)
+                throw DbError(s("the bench's receiving report was not posted"));
+        } else {
+            bareReceiptPost(conn, r)();
+        }
+        stored[side] = storedReceipt(*conn, *r, before);
+    }
+    sameRows("the receiving report's posting", stored[0], stored[1]);
     if (r->items.size() != kReceiptLines)
         std::fprintf(stderr, " (%d lines: all the data set has)", int(r->items.size()));
     return m;
@@ -554,7 +694,7 @@ Measured receiptGrowth(BenchContext &ctx)
     auto onSmall = std::make_shared<SavedReceipt>(saveReceipt(*little, lines));
     Measured m;
     try {
-        m.figure = growthAgainstBareWrites([&] { return postReceiptOnce(*big, *onBig); },
+        m.figure = growthAgainstBareWrites(*big, [&] { return postReceiptOnce(*big, *onBig); },
                                            [&] { return postReceiptOnce(*little, *onSmall); },
                                            bareReceiptWrites(big, onBig),
                                            bareReceiptWrites(little, onSmall));
@@ -594,16 +734,25 @@ Measured receiptStatementsPerLine(BenchContext &ctx)
     return m;
 }
 
-// A list procedure against one bare query for the same rows; `program` returns its row count.
-Measured listAgainstBare(BenchContext &ctx, const char *name, std::function<int()> program,
-                         const QString &bareSql, const QVariantList &values)
+// A list procedure against one bare query for the same rows. Both must give the same rows: the
+// program's columns named in `columns` against the bare query's first as many columns, in
+// the same order (or, with `anyOrder`, as the same set: a baseline that reads rows by their
+// keys need not sort them as the window does).
+Measured listAgainstBare(BenchContext &ctx, const char *name, std::function<Recordset()> program,
+                         const QString &bareSql, const QVariantList &values,
+                         const QStringList &columns, bool anyOrder = false)
 {
     auto bare = std::make_shared<BareQuery>(ctx.conn, bareSql);
-    const int programRows = program();
-    const int bareRows = int(bare->rows(values).size());
-    if (programRows != bareRows)
-        std::fprintf(stderr, "\nzev-bench: %s gives %d rows, its baseline %d\n", name, programRows,
-                     bareRows);
+    QStringList programRows = comparableRows(program(), columns);
+    QList<QVariantList> bareRows = bare->rows(values);
+    for (QVariantList &row : bareRows)
+        row = row.mid(0, columns.size());
+    QStringList baseline = comparableRows(bareRows);
+    if (anyOrder) {
+        programRows.sort();
+        baseline.sort();
+    }
+    sameRows(name, programRows, baseline);
     Measured m;
     m.program = timed([program] { program(); });
     m.baseline = timed([bare, values] { bare->rows(values); });
@@ -624,18 +773,20 @@ Measured stockCardOfABusyItem(BenchContext &ctx)
     return listAgainstBare(
         ctx, "stockCardList",
         [c, item, location, start, end] {
-            return stockCardList(*c, location, item, start, end, StockCardOrder::Descending)
-                .RecordCount();
+            return stockCardList(*c, location, item, start, end, StockCardOrder::Descending);
         },
-        s("SELECT S.TransDate, S.SummaryCode, S.Quantity, S.Balance, S.NetCost, S.AverageCost, "
-          "S.ListCost, S.Amount, S.LotNumber, S.Consumption_Date, S.PostingDate, S.RefNum, "
-          "S.TargetLocationID, S.RRecordNumber, S.UserID, CASE WHEN S.SummaryCode IN ('PU', "
-          "'RS') THEN P.SupplierName ELSE L.Location END FROM tbInvStockCard S "
+        s("SELECT S.TransDate, S.SummaryCode, S.Balance, S.NetCost, S.AverageCost, S.ListCost, "
+          "S.Amount, S.RefNum, S.TargetLocationID, S.UserID, S.RRecordNumber, CASE WHEN "
+          "S.SummaryCode IN ('PU', 'RS') THEN P.SupplierName ELSE L.Location END, "
+          "S.PostingDate, S.LotNumber, S.Quantity, S.Consumption_Date FROM tbInvStockCard S "
           "LEFT JOIN tbInvSupplier P ON P.SupplierID = S.TargetLocationID "
           "LEFT JOIN tbInvLocation L ON L.LocationID = S.TargetLocationID "
           "WHERE S.ItemID = ? AND S.LocationID = ? AND S.TransDate >= ? AND S.TransDate < ? "
           "ORDER BY S.TransDate DESC, S.StockCardID DESC"),
-        {item, location, stamp(start.startOfDay()), stamp(end.addDays(1).startOfDay())});
+        {item, location, stamp(start.startOfDay()), stamp(end.addDays(1).startOfDay())},
+        {s("Date"), s("Account"), s("Balance"), s("Net Cost"), s("Ave. Cost"), s("List Cost"),
+         s("Amount"), s("Ref. #"), s("Code"), s("User ID"), s("RR Rec. #"),
+         s("Supplier / Location"), s("Posting Date"), s("Lot No.")});
 }
 
 Measured itemLookup(BenchContext &ctx)
@@ -655,16 +806,20 @@ Measured itemLookup(BenchContext &ctx)
         return c->isPostgres() ? foldedSortKey(s(column)) : s(column);
     };
     return listAgainstBare(
-        ctx, "searchItems", [c, search] { return searchItems(*c, search).RecordCount(); },
+        ctx, "searchItems", [c, search] { return searchItems(*c, search); },
         s("SELECT A.ItemID, A.ItemName, A.BrandName, E.GenericName, A.KitID, A.ItemDesc, "
-          "B.SupplierName, A.ItemStatus, A.Packing, A.ListCost, C.ItemClassificationName "
+          "B.SupplierName, A.Packing, A.ListCost, C.ItemClassificationName, A.ItemStatus "
           "FROM tbInvMaster A LEFT JOIN tbInvSupplier B ON A.SupplierID = B.SupplierID "
           "LEFT JOIN tbInvClassification C ON A.ItemClassificationID = C.ItemClassificationID "
           "LEFT JOIN tbForGeneric E ON E.GenericID = A.GenericID WHERE A.ItemID IN (%1) "
           "ORDER BY %2, %3, %4, A.ItemID")
             .arg(marks.isEmpty() ? s("NULL") : marks.join(QLatin1Char(',')), folded("A.ItemName"),
                  folded("A.BrandName"), folded("A.ItemDesc")),
-        codes);
+        codes,
+        {s("Code"), s("Product Name"), s("Brand Name"), s("Generic"), s("KitCode"),
+         s("Description"), s("Supplier"), s("Packing"), s("ListCost"),
+         s("ItemClassificationName")},
+        true);
 }
 
 Measured transferList(BenchContext &ctx)
@@ -675,15 +830,19 @@ Measured transferList(BenchContext &ctx)
     filter.typeRights = s("A");
     return listAgainstBare(
         ctx, "listOpenTransfers",
-        [c, filter] { return listOpenTransfers(*c, filter).RecordCount(); },
+        [c, filter] { return listOpenTransfers(*c, filter); },
         s("SELECT A.RecordNumber, B.Location, C.Location, A.TransNum, A.TransDate, "
-          "A.LocationID, A.TargetLocationID, (SELECT SUM(D.UnitCost * D.Quantity) FROM "
-          "tbInvWithdrawDetails D WHERE D.RecordNumber = A.RecordNumber) "
+          "A.TargetLocationID, (SELECT SUM(D.UnitCost * D.Quantity) FROM "
+          "tbInvWithdrawDetails D WHERE D.RecordNumber = A.RecordNumber), A.LocationID "
           "FROM tbInvWithdrawHeader A JOIN tbInvLocation B ON B.LocationID = A.LocationID "
           "JOIN tbInvLocation C ON C.LocationID = A.TargetLocationID WHERE A.Status IS NULL "
           "AND A.LocationID IN (SELECT LocationID FROM tbInvUserLocation WHERE UserID = ?) "
           "ORDER BY A.TransDate DESC"),
-        {s("ADMIN")});
+        {s("ADMIN")},
+        {s("RecordNumber"), s("Location"), s("Destination"), s("TransNum"), s("TransDate"),
+         s("TargetLocationID"), s("TotalCost")},
+        // Transfers of one moment come in either order on either side.
+        true);
 }
 
 Measured locationRecomputation(BenchContext &ctx)

@@ -80,6 +80,7 @@ QList<BenchRow> queryRows();
 QList<BenchRow> listRows();
 QList<BenchRow> monitorRows();
 QList<BenchRow> postingRows();
+QList<BenchRow> purchasingRows();
 
 // The child process of the start-up rows: starts the program (or a bare window) and prints the
 // milliseconds from its start to the main window's first paint. Returns the exit status.

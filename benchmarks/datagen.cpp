@@ -26,12 +26,12 @@ namespace
 constexpr qint64 kRowsPerTransaction = 200000;
 constexpr qint64 kDay = 86400;
 // The tables that get millions of rows: their indexes are built once after the load.
-const char *const kBulkTables[] = {"tbInvMaster",          "tbInvent",
-                                   "tbInvStockCard",       "tbInvRRHeader",
-                                   "tbInvRRDetails",       "tbInvWithdrawHeader",
-                                   "tbInvWithdrawDetails", "tbInvWithdrawRequest",
-                                   "tbInvRIVHeader",       "tbInvRIVDetails",
-                                   "tbInvPOHeader",        "tbInvPODetails",
+const char *const kBulkTables[] = {"tbInvMaster",           "tbInvent",
+                                   "tbInvStockCard",        "tbInvRRHeader",
+                                   "tbInvRRDetails",        "tbInvWithdrawHeader",
+                                   "tbInvWithdrawDetails",  "tbInvWithdrawRequest",
+                                   "tbInvRIVHeader",        "tbInvRIVDetails",
+                                   "tbInvPOHeader",         "tbInvPODetails",
                                    "tbInvReqPaymentHeader", "tbInvReqPaymentDetails"};
 // The demo installation's files that hold no items, locations or stock.
 const char *const kDemoFiles[] = {"001_core.sql", "001_employees.sql", "004_codes.sql",
@@ -401,9 +401,7 @@ void Generator::writeReference(Loader &loader)
         const QString name = m_rng.pick(first) + QLatin1Char(' ') + m_rng.pick(second) +
                              QLatin1Char(' ') + m_rng.pick(third) + QLatin1Char(' ') + id;
         m_supplierNames.insert(id, name);
-        suppliers.add({id,
-                       name,
-                       i % 50 == 0 ? QStringLiteral("I") : QStringLiteral("A"),
+        suppliers.add({id, name, i % 50 == 0 ? QStringLiteral("I") : QStringLiteral("A"),
                        i % 10 == 0 ? QStringLiteral("O") : QStringLiteral("R"),
                        QStringLiteral("%1 INDUSTRIAL ROAD").arg(m_rng.between(1, 999)),
                        QStringLiteral("PASIG CITY"), int(m_rng.between(1, 5)),
@@ -904,9 +902,9 @@ void Generator::writeCards(Loader &loader)
          QStringLiteral("ListCost"), QStringLiteral("Packing"), QStringLiteral("LotNumber"),
          QStringLiteral("ExpirationDate"), QStringLiteral("NetCost"), QStringLiteral("QtyOrdered"),
          QStringLiteral("BackOrder"), QStringLiteral("TotalNetCost"), QStringLiteral("VAT"),
-         QStringLiteral("Regular"), QStringLiteral("AverageCost"),
-         QStringLiteral("isUpdateAllLoc"), QStringLiteral("PORecordNumber"),
-         QStringLiteral("POSequenceNumber"), QStringLiteral("PONumber")});
+         QStringLiteral("Regular"), QStringLiteral("AverageCost"), QStringLiteral("isUpdateAllLoc"),
+         QStringLiteral("PORecordNumber"), QStringLiteral("POSequenceNumber"),
+         QStringLiteral("PONumber")});
     std::stable_sort(m_details.begin(), m_details.end(),
                      [this](const DetailRow &a, const DetailRow &b) {
                          return m_headerList.at(a.header).record < m_headerList.at(b.header).record;
@@ -1348,8 +1346,8 @@ void Generator::writePurchasing(Loader &loader)
         loader.added();
         for (const auto &[item, packs] : r.lines) {
             const Item &it = m_items.at(item);
-            rivLines.add({++rivSeq, r.record, it.id, packs, money(it.cost * it.packing),
-                          it.packing, 0, QStringLiteral("1-104-01")});
+            rivLines.add({++rivSeq, r.record, it.id, packs, money(it.cost * it.packing), it.packing,
+                          0, QStringLiteral("1-104-01")});
             loader.added();
         }
     }
@@ -1362,17 +1360,21 @@ void Generator::writePurchasing(Loader &loader)
     std::vector<std::vector<qint32>> linesOf(m_orders.size());
     for (size_t i = 0; i < m_orderLines.size(); ++i)
         linesOf[size_t(m_orderLines[i].order)].push_back(qint32(i));
-    BulkWriter &poHeaders = loader.writer(
-        QStringLiteral("tbInvPOHeader"),
-        {QStringLiteral("RecordNumber"), QStringLiteral("PONumber"), QStringLiteral("SupplierID"),
-         QStringLiteral("LocationID"), QStringLiteral("OrderDate"), QStringLiteral("OrderStatus"),
-         QStringLiteral("isPosted"), QStringLiteral("isPrinted"), QStringLiteral("TermsID"),
-         QStringLiteral("TotalCost"), QStringLiteral("Requisitioner"), QStringLiteral("RIVNumber"),
-         QStringLiteral("RIVDate"), QStringLiteral("Remarks"), QStringLiteral("EmployeeID"),
-         QStringLiteral("UserID"), QStringLiteral("PreparedBy"), QStringLiteral("ApprovedBy"),
-         QStringLiteral("CancelDate"), QStringLiteral("CancelledBy"), QStringLiteral("killUserID"),
-         QStringLiteral("isVat"), QStringLiteral("Discount"), QStringLiteral("FixedDiscount"),
-         QStringLiteral("isDelivered")});
+    BulkWriter &poHeaders =
+        loader.writer(QStringLiteral("tbInvPOHeader"),
+                      {QStringLiteral("RecordNumber"),  QStringLiteral("PONumber"),
+                       QStringLiteral("SupplierID"),    QStringLiteral("LocationID"),
+                       QStringLiteral("OrderDate"),     QStringLiteral("OrderStatus"),
+                       QStringLiteral("isPosted"),      QStringLiteral("isPrinted"),
+                       QStringLiteral("TermsID"),       QStringLiteral("TotalCost"),
+                       QStringLiteral("Requisitioner"), QStringLiteral("RIVNumber"),
+                       QStringLiteral("RIVDate"),       QStringLiteral("Remarks"),
+                       QStringLiteral("EmployeeID"),    QStringLiteral("UserID"),
+                       QStringLiteral("PreparedBy"),    QStringLiteral("ApprovedBy"),
+                       QStringLiteral("CancelDate"),    QStringLiteral("CancelledBy"),
+                       QStringLiteral("killUserID"),    QStringLiteral("isVat"),
+                       QStringLiteral("Discount"),      QStringLiteral("FixedDiscount"),
+                       QStringLiteral("isDelivered")});
     BulkWriter &poLines = loader.writer(
         QStringLiteral("tbInvPODetails"),
         {QStringLiteral("SequenceNumber"), QStringLiteral("RecordNumber"),
@@ -1390,23 +1392,38 @@ void Generator::writePurchasing(Loader &loader)
             const Item &it = m_items.at(line.item);
             total += money(line.packs * it.cost * it.packing);
         }
-        const qint32 first =
-            linesOf[size_t(index)].empty() ? -1 : m_orderLines.at(size_t(linesOf[size_t(index)][0])).requisition;
+        const qint32 first = linesOf[size_t(index)].empty()
+                                 ? -1
+                                 : m_orderLines.at(size_t(linesOf[size_t(index)][0])).requisition;
         const Requisition *riv = first < 0 ? nullptr : &m_requisitions.at(size_t(first));
         const QString when = moment(m_start, o.secs);
         const bool cancelled = o.status == 'C';
-        poHeaders.add({o.record, o.number, o.supplier, o.location, when,
-                       QString(QLatin1Char(o.status)), o.posted ? 1 : 0, o.posted ? 1 : 0, 3,
-                       money(total), QStringLiteral("E1003"),
-                       riv ? QVariant(rivNumber(riv->record)) : QVariant(),
-                       riv ? QVariant(moment(m_start, riv->secs)) : QVariant(), QString(),
-                       QStringLiteral("E1001"), QStringLiteral("CLERK"), QStringLiteral("E1001"),
-                       QStringLiteral("SUPER"),
-                       cancelled ? QVariant(moment(m_start, qMin(span - 1, o.secs + kDay)))
-                                 : QVariant(),
-                       cancelled ? QVariant(QStringLiteral("SUPER")) : QVariant(),
-                       o.closed ? QVariant(QStringLiteral("SUPER")) : QVariant(), 1, 0, 0,
-                       o.header >= 0 ? 1 : 0});
+        poHeaders.add(
+            {o.record,
+             o.number,
+             o.supplier,
+             o.location,
+             when,
+             QString(QLatin1Char(o.status)),
+             o.posted ? 1 : 0,
+             o.posted ? 1 : 0,
+             3,
+             money(total),
+             QStringLiteral("E1003"),
+             riv ? QVariant(rivNumber(riv->record)) : QVariant(),
+             riv ? QVariant(moment(m_start, riv->secs)) : QVariant(),
+             QString(),
+             QStringLiteral("E1001"),
+             QStringLiteral("CLERK"),
+             QStringLiteral("E1001"),
+             QStringLiteral("SUPER"),
+             cancelled ? QVariant(moment(m_start, qMin(span - 1, o.secs + kDay))) : QVariant(),
+             cancelled ? QVariant(QStringLiteral("SUPER")) : QVariant(),
+             o.closed ? QVariant(QStringLiteral("SUPER")) : QVariant(),
+             1,
+             0,
+             0,
+             o.header >= 0 ? 1 : 0});
         loader.added();
         for (qint32 l : linesOf[size_t(index)]) {
             const OrderLine &line = m_orderLines.at(size_t(l));
@@ -1466,12 +1483,12 @@ void Generator::writePurchasing(Loader &loader)
         for (qint32 h : it.value()) {
             const Header &header = m_headerList.at(h);
             const Order &o = m_orders.at(size_t(header.order));
-            requestLines.add({number, shown(QStringLiteral("SI-%1").arg(header.record), received),
-                              shown(QStringLiteral("RR-%1").arg(header.record, 7, 10,
-                                                                QLatin1Char('0')),
-                                    received),
-                              shown(o.number, m_start.addDays(o.secs / kDay)),
-                              money(amounts.value(h)), QStringLiteral("CLERK"), ++line});
+            requestLines.add(
+                {number, shown(QStringLiteral("SI-%1").arg(header.record), received),
+                 shown(QStringLiteral("RR-%1").arg(header.record, 7, 10, QLatin1Char('0')),
+                       received),
+                 shown(o.number, m_start.addDays(o.secs / kDay)), money(amounts.value(h)),
+                 QStringLiteral("CLERK"), ++line});
             loader.added();
         }
     }

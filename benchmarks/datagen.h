@@ -39,9 +39,9 @@ using DataGenProgress = std::function<void(const QString &stage, qint64 done, qi
 // references, item-per-location rows and ten years of stock cards with receipts (including
 // consignment deliveries), transfers, counts and patient sales, and a year of purchasing:
 // requisitions, purchase orders made of them (delivered by the last year's receiving reports,
-// open, back-ordered, closed or cancelled) and payment requests for the delivered ones. Each stock card's last balance
-// is the item's OnHand at that location. The same seed and `today` give the same rows.
-// Throws DbError (a database that is not empty, a failed insert) with nothing committed of the
-// current batch.
+// open, back-ordered, closed or cancelled) and payment requests for the delivered ones. Each stock
+// card's last balance is the item's OnHand at that location. The same seed and `today` give the
+// same rows. Throws DbError (a database that is not empty, a failed insert) with nothing committed
+// of the current batch.
 void generateDataSet(Connection &conn, const DataSetSize &size, const QDate &today,
                      quint64 seed = 20261212, const DataGenProgress &progress = {});

@@ -463,8 +463,7 @@ QList<BenchRow> queryRows()
                  for (const char *sql :
                       {"SELECT LocationID, ItemID, TransDate, RefNum, SummaryCode, ItemType, "
                        "Quantity, Balance, UserID FROM tbInvStockCard WHERE StockCardID > :c",
-                       "SELECT OnHand FROM tbInvent WHERE LocationID = :loc AND ItemID = :item"})
-                 {
+                       "SELECT OnHand FROM tbInvent WHERE LocationID = :loc AND ItemID = :item"}) {
                      const Recordset rs = conn->query(QLatin1String(sql), p);
                      out << comparableRows(rs.rows());
                  }

@@ -171,8 +171,8 @@ QString linesNote(int lines)
     return lines == kLines ? QString() : s(" (%1 lines: all the data set has)").arg(lines);
 }
 
-// A small data set on the same engine: 10,000 stock-card rows, made for the row and removed
-// after it.
+// A small data set on the same engine: 10,000 stock-card rows and a hundred orders, made for
+// the row and removed after it.
 class SmallDatabase
 {
 public:
@@ -194,6 +194,9 @@ public:
         size.stockCards = 10000;
         size.suppliers = 20;
         size.employees = 10;
+        size.requisitions = 200;
+        size.orders = 100;
+        size.orderLines = 2000;
         generateDataSet(*conn, size, QDate::currentDate());
     }
     ~SmallDatabase()
@@ -359,9 +362,9 @@ Measured postingGrowth(BenchContext &ctx)
     try {
         const auto bareBig = bareWrites(big, onBig, bigItems, target);
         const auto bareSmall = bareWrites(little, onSmall, smallItems, target);
-        m.figure = growthAgainstBareWrites(*big, [&] { return postOnce(*big, onBig, target); },
-                                           [&] { return postOnce(*little, onSmall, target); },
-                                           bareBig, bareSmall) +
+        m.figure = growthAgainstBareWrites(
+                       *big, [&] { return postOnce(*big, onBig, target); },
+                       [&] { return postOnce(*little, onSmall, target); }, bareBig, bareSmall) +
                    linesNote(lines);
     } catch (...) {
         dropDocument(*big, onBig, target);
@@ -434,31 +437,85 @@ QString anySupplier(Connection &conn)
     return conn.scalar(s("SELECT MIN(SupplierID) FROM tbInvSupplier")).toString();
 }
 
+// What posting a saved line writes: boxes of `packing` pieces at `net` a box.
+struct ReceiptLine {
+    QString item;
+    double boxes = 0;
+    double packing = 1;
+    double net = 0;
+    double list = 0;
+};
+
 struct SavedReceipt {
     qint64 record = 0;
     QString supplier;
     QDateTime date;
+    QString ref;
     QStringList items;
+    QList<ReceiptLine> lines;
     // Each item's cost in the master before the first run, put back after each.
     QList<QVariant> costs;
+    // Received against an order: its record (0 for none), and its lines and status as the
+    // saved report left them, put back after each run.
+    qint64 order = 0;
+    QList<QVariantList> orderLines;
+    QVariant orderStatus;
+    // The order as it stood before the report was saved, put back when it is removed.
+    QList<QVariantList> orderLinesBefore;
+    QVariant orderStatusBefore;
 };
 
-SavedReceipt saveReceipt(Connection &conn, int lines)
+// Saves the report of the lines at the central supply (a new location record for any item not
+// held there yet is posting's to make), for the supplier, and keeps what a run needs.
+SavedReceipt saveReceiptOf(Connection &conn, const QString &supplier, QList<ReceivingLine> lines,
+                           const ReceivingDocument &order = {})
 {
     SavedReceipt r;
-    r.items = stockedItems(conn, QString(), lines, false);
-    if (r.items.isEmpty())
-        throw DbError(s("no stocked items at location %1").arg(kSource));
-    ReceivingDocument doc;
+    ReceivingDocument doc = order;
     doc.LocationID = kSource;
-    doc.SupplierID = anySupplier(conn);
+    doc.SupplierID = supplier;
     doc.TransDate = QDateTime::currentDateTime();
-    r.supplier = doc.SupplierID;
-    r.date = doc.TransDate;
     doc.TransNum = s("BENCH-INV");
     doc.TransType = s("1");
     doc.TransTypeName = s("Purchase");
-    for (const QString &item : r.items) {
+    r.supplier = supplier;
+    r.date = doc.TransDate;
+    r.ref = doc.TransNum;
+    for (const ReceivingLine &line : lines) {
+        r.items << line.ItemID;
+        r.lines << ReceiptLine{line.ItemID, line.Quantity, line.Packing, line.NetCost,
+                               line.ListCost};
+        r.costs << conn.scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"),
+                               {{s("i"), line.ItemID}});
+    }
+    doc.lines = std::move(lines);
+    const auto orderNow = [&conn, &doc](QList<QVariantList> &lines, QVariant &status) {
+        const Params o{{s("o"), doc.PORecordNumber}};
+        const Recordset rs = conn.query(s("SELECT SequenceNumber, QuantityRecv, OrderStatus, "
+                                          "BackOrder FROM tbInvPODetails WHERE RecordNumber = :o"),
+                                        o);
+        lines = rs.rows();
+        status = conn.scalar(s("SELECT OrderStatus FROM tbInvPOHeader WHERE RecordNumber = :o"), o);
+    };
+    if (doc.PORecordNumber > 0)
+        orderNow(r.orderLinesBefore, r.orderStatusBefore);
+    ReceivingSaveSettings settings;
+    settings.EmployeeCode = s("ADMIN");
+    settings.now = QDateTime::currentDateTime();
+    r.record = saveReceiving(conn, doc, settings);
+    r.order = doc.PORecordNumber;
+    if (r.order > 0)
+        orderNow(r.orderLines, r.orderStatus);
+    return r;
+}
+
+SavedReceipt saveReceipt(Connection &conn, int lines)
+{
+    const QStringList items = stockedItems(conn, QString(), lines, false);
+    if (items.isEmpty())
+        throw DbError(s("no stocked items at location %1").arg(kSource));
+    QList<ReceivingLine> out;
+    for (const QString &item : items) {
         ReceivingLine line;
         line.ItemID = item;
         line.Quantity = 2;
@@ -468,15 +525,64 @@ SavedReceipt saveReceipt(Connection &conn, int lines)
         line.TotalNetCost = 100;
         line.GrossAmount = 50;
         line.TotalGrossAmount = 100;
-        doc.lines << line;
-        r.costs << conn.scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"),
-                               {{s("i"), item}});
+        out << line;
     }
-    ReceivingSaveSettings settings;
-    settings.EmployeeCode = s("ADMIN");
-    settings.now = QDateTime::currentDateTime();
-    r.record = saveReceiving(conn, doc, settings);
-    return r;
+    return saveReceiptOf(conn, anySupplier(conn), out);
+}
+
+// A report delivering the whole of the open order of the central supply with the most lines
+// (at most `lines` of them), received against it.
+SavedReceipt saveOrderedReceipt(Connection &conn, int lines)
+{
+    const Recordset order = conn.query(
+        s("SELECT h.RecordNumber, h.PONumber, h.SupplierID, h.OrderDate FROM tbInvPOHeader h "
+          "WHERE h.LocationID = :s AND h.OrderStatus = 'U' AND h.isPosted = 1 ORDER BY (SELECT "
+          "COUNT(*) FROM tbInvPODetails d WHERE d.RecordNumber = h.RecordNumber AND "
+          "d.OrderStatus = 'U') DESC, h.RecordNumber LIMIT 1"),
+        {{s("s"), kSource}});
+    if (order.isEOF())
+        throw DbError(s("the data set has no open order at location %1").arg(kSource));
+    ReceivingDocument doc;
+    doc.PORecordNumber = order.integer(s("RecordNumber"));
+    doc.PONumber = order.text(s("PONumber"));
+    doc.PODate = order.dateTime(s("OrderDate"));
+    const Recordset rs = conn.query(
+        s("SELECT SequenceNumber, ItemID, Quantity, Packing, UnitCost FROM tbInvPODetails WHERE "
+          "RecordNumber = :o AND OrderStatus = 'U' ORDER BY ItemID LIMIT :n"),
+        {{s("o"), doc.PORecordNumber}, {s("n"), lines}});
+    QList<ReceivingLine> out;
+    for (const QVariantList &row : rs.rows()) {
+        ReceivingLine line;
+        line.ItemID = row.at(1).toString();
+        line.Quantity = row.at(2).toDouble();
+        line.Packing = row.at(3).toInt() > 0 ? row.at(3).toInt() : 1;
+        line.ListCost = row.at(4).toDouble();
+        line.NetCost = line.ListCost;
+        line.TotalNetCost = line.Quantity * line.NetCost;
+        line.GrossAmount = line.NetCost;
+        line.TotalGrossAmount = line.TotalNetCost;
+        line.POSequenceNumber = row.at(0).toLongLong();
+        line.PORecordNumber = doc.PORecordNumber;
+        line.PONumber = doc.PONumber;
+        out << line;
+    }
+    return saveReceiptOf(conn, order.text(s("SupplierID")), out, doc);
+}
+
+// Puts an order's lines and status back as they were.
+void restoreOrder(Connection &conn, qint64 order, const QList<QVariantList> &lines,
+                  const QVariant &status)
+{
+    for (const QVariantList &line : lines)
+        conn.execute(s("UPDATE tbInvPODetails SET QuantityRecv = :q, OrderStatus = :st, BackOrder "
+                       "= :b WHERE SequenceNumber = :seq"),
+                     {{s("seq"), line.at(0)},
+                      {s("q"), line.at(1)},
+                      {s("st"), line.at(2)},
+                      {s("b"), line.at(3)}});
+    if (order > 0)
+        conn.execute(s("UPDATE tbInvPOHeader SET OrderStatus = :st WHERE RecordNumber = :o"),
+                     {{s("st"), status}, {s("o"), order}});
 }
 
 // Puts back what a run of the receipt's posting (or its bare writes) changed: its stock-card
@@ -501,6 +607,7 @@ void undoReceipt(Connection &conn, const SavedReceipt &r, qint64 cardsBefore)
     conn.execute(s("UPDATE tbInvRRHeader SET Status = NULL, RRNumber = 'New', PostingDate = NULL "
                    "WHERE RecordNumber = :r"),
                  key);
+    restoreOrder(conn, r.order, r.orderLines, r.orderStatus);
     tx.commit();
 }
 
@@ -509,6 +616,14 @@ void dropReceipt(Connection &conn, qint64 record)
     Transaction tx(conn);
     conn.execute(s("DELETE FROM tbInvRRDetails WHERE RecordNumber = :r"), {{s("r"), record}});
     conn.execute(s("DELETE FROM tbInvRRHeader WHERE RecordNumber = :r"), {{s("r"), record}});
+    tx.commit();
+}
+
+void dropReceipt(Connection &conn, const SavedReceipt &r)
+{
+    dropReceipt(conn, r.record);
+    Transaction tx(conn);
+    restoreOrder(conn, r.order, r.orderLinesBefore, r.orderStatusBefore);
     tx.commit();
 }
 
@@ -555,7 +670,11 @@ QStringList storedReceipt(Connection &conn, const SavedReceipt &r, qint64 cardsB
           "ORDER BY i.ItemID",
           "SELECT h.RRNumber, h.Status, CASE WHEN h.PostingDate IS NULL THEN 0 ELSE 1 END, "
           "l.RRCounter FROM tbInvRRHeader h JOIN tbInvLocation l ON l.LocationID = h.LocationID "
-          "WHERE h.RecordNumber = :r"}) {
+          "WHERE h.RecordNumber = :r",
+          "SELECT p.SequenceNumber, p.QuantityRecv, p.OrderStatus, p.BackOrder, o.OrderStatus "
+          "FROM tbInvRRHeader h JOIN tbInvPOHeader o ON o.RecordNumber = h.PORecordNumber JOIN "
+          "tbInvPODetails p ON p.RecordNumber = o.RecordNumber WHERE h.RecordNumber = :r ORDER "
+          "BY p.SequenceNumber"}) {
         const Recordset rs = conn.query(QLatin1String(sql), p);
         out << comparableRows(rs.rows());
     }
@@ -569,7 +688,9 @@ QStringList storedReceipt(Connection &conn, const SavedReceipt &r, qint64 cardsB
 // lines' costs last. On PostgreSQL a line's writes are one statement, as the posting's are.
 std::function<void()> bareReceiptPost(Connection *conn, std::shared_ptr<SavedReceipt> r)
 {
-    const auto bare = [conn](const QString &sql) { return std::make_shared<BareQuery>(*conn, sql); };
+    const auto bare = [conn](const QString &sql) {
+        return std::make_shared<BareQuery>(*conn, sql);
+    };
     const bool postgres = conn->isPostgres();
     auto numbering = postgres ? bare(s("SELECT pg_advisory_xact_lock(?)")) : nullptr;
     auto draw = bare(s("UPDATE tbInvLocation SET RRCounter = COALESCE(RRCounter, 0) + 1 WHERE "
@@ -592,29 +713,47 @@ std::function<void()> bareReceiptPost(Connection *conn, std::shared_ptr<SavedRec
     if (postgres)
         // Values: pieces, location, item; pieces, total, pieces, pieces, total, item; then the
         // card row's.
-        line = bare(s("WITH moved AS (UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + "
-                      "CAST(? AS NUMERIC), PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE "
-                      "LocationID = ? AND ItemID = ? RETURNING OnHand), costed AS (UPDATE "
-                      "tbInvMaster m SET AverageCost = CASE WHEN moved.OnHand - CAST(? AS NUMERIC) "
-                      "<= 0 THEN CAST(? AS NUMERIC) / CAST(? AS NUMERIC) ELSE ((moved.OnHand - "
-                      "CAST(? AS NUMERIC)) * COALESCE(m.AverageCost, 0) + CAST(? AS NUMERIC)) / "
-                      "moved.OnHand END FROM moved WHERE m.ItemID = ? RETURNING m.AverageCost) ") +
-                    cardColumns +
-                    s("SELECT ?, ?, CAST(? AS TIMESTAMP), ?, 'PU', 'P', CAST(? AS NUMERIC), "
-                      "moved.OnHand, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC), "
-                      "costed.AverageCost * CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS INTEGER), "
-                      "CAST(? AS INTEGER) FROM moved, costed"));
+        line = bare(
+            s("WITH moved AS (UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + "
+              "CAST(? AS NUMERIC), PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE "
+              "LocationID = ? AND ItemID = ? RETURNING OnHand), costed AS (UPDATE "
+              "tbInvMaster m SET AverageCost = CASE WHEN moved.OnHand - CAST(? AS NUMERIC) "
+              "<= 0 THEN CAST(? AS NUMERIC) / CAST(? AS NUMERIC) ELSE ((moved.OnHand - "
+              "CAST(? AS NUMERIC)) * COALESCE(m.AverageCost, 0) + CAST(? AS NUMERIC)) / "
+              "moved.OnHand END FROM moved WHERE m.ItemID = ? RETURNING m.AverageCost) ") +
+            cardColumns +
+            s("SELECT ?, ?, CAST(? AS TIMESTAMP), ?, 'PU', 'P', CAST(? AS NUMERIC), "
+              "moved.OnHand, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC), "
+              "costed.AverageCost * CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS INTEGER), "
+              "CAST(? AS INTEGER) FROM moved, costed"));
     else {
         moved = bare(movedSql);
         cost = bare(costSql);
-        card = bare(cardColumns + s("VALUES (?, ?, ?, ?, 'PU', 'P', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        card =
+            bare(cardColumns + s("VALUES (?, ?, ?, ?, 'PU', 'P', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     }
     // A line's cost is its box's: the item's cost times the packing.
     auto lines = bare(s("UPDATE tbInvRRDetails SET AverageCost = (SELECT m.AverageCost FROM "
                         "tbInvMaster m WHERE m.ItemID = tbInvRRDetails.ItemID) * Packing WHERE "
                         "RecordNumber = ?"));
-    // Each line: two boxes of ten at 50 a box (see saveReceipt); the card's cost is a box's.
-    constexpr double pieces = 20, total = 100, net = 50, list = 50, packing = 10;
+    // The order's lines take what the report delivered of each, and the order its status.
+    std::shared_ptr<BareQuery> received, ordered;
+    if (r->order > 0) {
+        received = bare(s("UPDATE tbInvPODetails SET QuantityRecv = COALESCE(QuantityRecv, 0) + "
+                          "r.q, OrderStatus = CASE WHEN COALESCE(QuantityRecv, 0) + r.q >= "
+                          "COALESCE(Quantity, 0) THEN 'P' WHEN COALESCE(QuantityRecv, 0) + r.q > 0 "
+                          "THEN 'B' ELSE 'U' END, BackOrder = CASE WHEN COALESCE(QuantityRecv, 0) "
+                          "+ r.q >= COALESCE(Quantity, 0) THEN 0 ELSE COALESCE(Quantity, 0) - "
+                          "COALESCE(QuantityRecv, 0) - r.q END FROM (SELECT POSequenceNumber AS "
+                          "seq, SUM(Quantity) AS q FROM tbInvRRDetails WHERE RecordNumber = ? AND "
+                          "COALESCE(FreeGoods, 0) = 0 GROUP BY POSequenceNumber) r WHERE "
+                          "tbInvPODetails.SequenceNumber = r.seq"));
+        ordered = bare(s("UPDATE tbInvPOHeader SET RowVersion = RowVersion + 1, OrderStatus = CASE "
+                         "WHEN EXISTS (SELECT 1 FROM tbInvPODetails d WHERE d.RecordNumber = ? AND "
+                         "COALESCE(d.OrderStatus, 'U') NOT IN ('P', 'C', 'K')) THEN 'B' ELSE 'P' "
+                         "END WHERE RecordNumber = ?"));
+    }
+    // The card's cost is a box's.
     const auto post = [=] {
         const QString at = stamp(r->date);
         if (numbering)
@@ -622,18 +761,25 @@ std::function<void()> bareReceiptPost(Connection *conn, std::shared_ptr<SavedRec
         const QVariantList drawn = draw->rows({kSource}).value(0);
         header->rows({drawn.value(0).toString().trimmed() + drawn.value(1).toString(),
                       stamp(QDateTime::currentDateTime()), r->record});
-        for (const QString &item : r->items) {
+        for (const ReceiptLine &l : r->lines) {
+            const double pieces = l.boxes * l.packing;
+            const double total = l.boxes * l.net;
             if (line) {
-                line->rows({pieces, kSource, item, pieces, total, pieces, pieces, total, item,
-                            kSource, item, at, s("BENCH-INV"), pieces, s("ADMIN"), r->supplier,
-                            net, total, packing, list, packing, r->record});
+                line->rows({pieces,    kSource, l.item,     pieces,      total,  pieces,
+                            pieces,    total,   l.item,     kSource,     l.item, at,
+                            r->ref,    pieces,  s("ADMIN"), r->supplier, l.net,  total,
+                            l.packing, l.list,  l.packing,  r->record});
                 continue;
             }
-            const double after = moved->value({pieces, kSource, item}).toDouble();
+            const double after = moved->value({pieces, kSource, l.item}).toDouble();
             const double held = after - pieces;
-            const QVariant average = cost->value({held, total, pieces, held, total, after, item});
-            card->rows({kSource, item, at, s("BENCH-INV"), pieces, after, s("ADMIN"), r->supplier,
-                        net, total, average.toDouble() * packing, list, packing, r->record});
+            const QVariant average = cost->value({held, total, pieces, held, total, after, l.item});
+            card->rows({kSource, l.item, at, r->ref, pieces, after, s("ADMIN"), r->supplier, l.net,
+                        total, average.toDouble() * l.packing, l.list, l.packing, r->record});
+        }
+        if (received) {
+            received->rows({r->record});
+            ordered->rows({r->order, r->order});
         }
         lines->rows({r->record});
     };
@@ -656,14 +802,16 @@ std::function<double()> bareReceiptWrites(Connection *conn, std::shared_ptr<Save
     };
 }
 
-Measured receiptAgainstBareWrites(BenchContext &ctx)
+using ReceiptSaver = std::function<SavedReceipt(Connection &, int lines)>;
+
+Measured receiptAgainstBareWrites(BenchContext &ctx, const ReceiptSaver &save, int lines)
 {
     Connection *conn = &ctx.conn;
-    auto r = std::make_shared<SavedReceipt>(saveReceipt(*conn, kReceiptLines));
+    auto r = std::make_shared<SavedReceipt>(save(*conn, lines));
     Measured m;
     m.program = [conn, r] { return postReceiptOnce(*conn, *r); };
     m.baseline = bareReceiptWrites(conn, r);
-    m.cleanup = [conn, r] { dropReceipt(*conn, r->record); };
+    m.cleanup = [conn, r] { dropReceipt(*conn, *r); };
     // Both sides must store the same: each side's run read before it is undone.
     QStringList stored[2];
     for (int side = 0; side < 2; ++side) {
@@ -678,34 +826,57 @@ Measured receiptAgainstBareWrites(BenchContext &ctx)
         stored[side] = storedReceipt(*conn, *r, before);
     }
     sameRows("the receiving report's posting", stored[0], stored[1]);
-    if (r->items.size() != kReceiptLines)
+    if (r->items.size() != lines)
         std::fprintf(stderr, " (%d lines: all the data set has)", int(r->items.size()));
     return m;
 }
 
-Measured receiptGrowth(BenchContext &ctx)
+// How many lines a receipt of the kind can have on the data set.
+using ReceiptLines = std::function<int(Connection &, int most)>;
+
+Measured receiptGrowth(BenchContext &ctx, const ReceiptSaver &save, const ReceiptLines &available,
+                       int most)
 {
     auto small = std::make_shared<SmallDatabase>(ctx);
     Connection *big = &ctx.conn;
     Connection *little = small->conn.get();
-    const int lines = int(qMin(stockedItems(*little, QString(), kReceiptLines, false).size(),
-                               stockedItems(*big, QString(), kReceiptLines, false).size()));
-    auto onBig = std::make_shared<SavedReceipt>(saveReceipt(*big, lines));
-    auto onSmall = std::make_shared<SavedReceipt>(saveReceipt(*little, lines));
+    const int lines = qMin(available(*little, most), available(*big, most));
+    auto onBig = std::make_shared<SavedReceipt>(save(*big, lines));
+    auto onSmall = std::make_shared<SavedReceipt>(save(*little, lines));
     Measured m;
     try {
-        m.figure = growthAgainstBareWrites(*big, [&] { return postReceiptOnce(*big, *onBig); },
-                                           [&] { return postReceiptOnce(*little, *onSmall); },
-                                           bareReceiptWrites(big, onBig),
-                                           bareReceiptWrites(little, onSmall));
-        if (lines != kReceiptLines)
+        m.figure = growthAgainstBareWrites(
+            *big, [&] { return postReceiptOnce(*big, *onBig); },
+            [&] { return postReceiptOnce(*little, *onSmall); }, bareReceiptWrites(big, onBig),
+            bareReceiptWrites(little, onSmall));
+        if (lines != most)
             m.figure += s(" (%1 lines: all the data sets have)").arg(lines);
     } catch (...) {
-        dropReceipt(*big, onBig->record);
+        dropReceipt(*big, *onBig);
         throw;
     }
-    dropReceipt(*big, onBig->record);
+    dropReceipt(*big, *onBig);
     return m;
+}
+
+int stockedLines(Connection &conn, int most)
+{
+    return int(stockedItems(conn, QString(), most, false).size());
+}
+
+// The open lines of the order a receipt against one delivers.
+constexpr int kOrderedLines = 40;
+
+int openOrderLines(Connection &conn, int most)
+{
+    return qMin(most, conn.scalar(s("SELECT COUNT(*) FROM tbInvPODetails d WHERE d.OrderStatus = "
+                                    "'U' AND d.RecordNumber = (SELECT h.RecordNumber FROM "
+                                    "tbInvPOHeader h WHERE h.LocationID = :s AND h.OrderStatus = "
+                                    "'U' AND h.isPosted = 1 ORDER BY (SELECT COUNT(*) FROM "
+                                    "tbInvPODetails x WHERE x.RecordNumber = h.RecordNumber AND "
+                                    "x.OrderStatus = 'U') DESC, h.RecordNumber LIMIT 1)"),
+                                  {{s("s"), kSource}}, 0)
+                          .toInt());
 }
 
 Measured receiptStatementsPerLine(BenchContext &ctx)
@@ -726,11 +897,12 @@ Measured receiptStatementsPerLine(BenchContext &ctx)
     dropReceipt(conn, full.record);
     const qsizetype lines = full.items.size();
     Measured m;
-    m.figure = s("statements: %1 for 10 lines, %2 for %3; %4 per line (bare writes: 3)")
+    m.figure = s("statements: %1 for 10 lines, %2 for %3; %4 per line (bare writes: %5)")
                    .arg(few)
                    .arg(many)
                    .arg(lines)
-                   .arg(double(many - few) / double(lines - 10), 0, 'f', 2);
+                   .arg(double(many - few) / double(lines - 10), 0, 'f', 2)
+                   .arg(conn.isPostgres() ? 1 : 3);
     return m;
 }
 
@@ -817,8 +989,7 @@ Measured itemLookup(BenchContext &ctx)
                  folded("A.BrandName"), folded("A.ItemDesc")),
         codes,
         {s("Code"), s("Product Name"), s("Brand Name"), s("Generic"), s("KitCode"),
-         s("Description"), s("Supplier"), s("Packing"), s("ListCost"),
-         s("ItemClassificationName")},
+         s("Description"), s("Supplier"), s("Packing"), s("ListCost"), s("ItemClassificationName")},
         true);
 }
 
@@ -829,8 +1000,7 @@ Measured transferList(BenchContext &ctx)
     filter.EmployeeCode = s("ADMIN");
     filter.typeRights = s("A");
     return listAgainstBare(
-        ctx, "listOpenTransfers",
-        [c, filter] { return listOpenTransfers(*c, filter); },
+        ctx, "listOpenTransfers", [c, filter] { return listOpenTransfers(*c, filter); },
         s("SELECT A.RecordNumber, B.Location, C.Location, A.TransNum, A.TransDate, "
           "A.TargetLocationID, (SELECT SUM(D.UnitCost * D.Quantity) FROM "
           "tbInvWithdrawDetails D WHERE D.RecordNumber = A.RecordNumber), A.LocationID "
@@ -939,10 +1109,25 @@ QList<BenchRow> postingRows()
         {s("posting: bare writes with the card's indexes besides the item's (vs without)"),
          cardIndexesCost},
         {s("posting: statements per line"), statementsPerLine},
-        {s("posting: a 300-line receiving report (vs its bare writes)"), receiptAgainstBareWrites},
+        {s("posting: a 300-line receiving report (vs its bare writes)"),
+         [](BenchContext &ctx) {
+             return receiptAgainstBareWrites(ctx, saveReceipt, kReceiptLines);
+         }},
         {s("posting: a receiving report's growth from 10,000 stock-card rows to this data set, "
            "against the bare writes' growth"),
-         receiptGrowth},
+         [](BenchContext &ctx) {
+             return receiptGrowth(ctx, saveReceipt, stockedLines, kReceiptLines);
+         }},
+        {s("posting: a receipt of an open order's lines (vs its bare writes)"),
+         [](BenchContext &ctx) {
+             return receiptAgainstBareWrites(ctx, saveOrderedReceipt,
+                                             openOrderLines(ctx.conn, kOrderedLines));
+         }},
+        {s("posting: a receipt of an order, growth from a small data set to this one, against "
+           "the bare writes' growth"),
+         [](BenchContext &ctx) {
+             return receiptGrowth(ctx, saveOrderedReceipt, openOrderLines, kOrderedLines);
+         }},
         {s("posting: statements per receiving line"), receiptStatementsPerLine},
         {s("list: stock card of the busiest item, ten years (stockCardList)"),
          stockCardOfABusyItem},

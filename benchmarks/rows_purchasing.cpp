@@ -131,10 +131,14 @@ Measured requisitionLines(BenchContext &ctx)
         QList<QVariantList> rows;
         for (qint64 r : records)
             for (const QVariantList &row : bare->rows({r, r, q.SupplierID, q.LocationID}))
-                rows << QVariantList{row.at(0), row.at(4),
-                                     row.at(5), row.at(6),
-                                     row.at(7).isNull() ? QVariant(0) : row.at(7), row.at(8),
-                                     row.at(9), row.at(10)};
+                rows << QVariantList{row.at(0),
+                                     row.at(4),
+                                     row.at(5),
+                                     row.at(6),
+                                     row.at(7).isNull() ? QVariant(0) : row.at(7),
+                                     row.at(8),
+                                     row.at(9),
+                                     row.at(10)};
         return comparableRows(rows);
     };
     sameRows("listRIVDetails", program(), baseline());
@@ -166,8 +170,8 @@ Measured receivingList(BenchContext &ctx)
           "WHERE X.RecordNumber = H.RecordNumber) ORDER BY H.RecordNumber DESC LIMIT 501"),
         {s("ADMIN")},
         {s("RecordNumber"), s("Location"), s("SupplierName"), s("Doc. #"), s("Trans. Date"),
-         s("Total Cost"), s("SupplierID"), s("PO"), s("Remarks"), s("PORecordNumber"),
-         s("PU_ID"), s("CorrectionEntry"), s("RR #")});
+         s("Total Cost"), s("SupplierID"), s("PO"), s("Remarks"), s("PORecordNumber"), s("PU_ID"),
+         s("CorrectionEntry"), s("RR #")});
 }
 
 } // namespace

@@ -479,7 +479,7 @@ TEST_F(PickerTest, OrderLinesOfARequisitionAreFoundThroughAnIndex)
             plan << rs.text(QStringLiteral("detail"));
     }
     const QString text = plan.join(QLatin1Char('\n'));
-    EXPECT_TRUE(text.contains(QStringLiteral("ix_tbInvPODetails_RIVRecordNumber"),
-                              Qt::CaseInsensitive))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("ix_tbInvPODetails_RIVRecordNumber"), Qt::CaseInsensitive))
         << text.toStdString();
 }

@@ -181,3 +181,24 @@ bool sameRows(const char *row, const QStringList &program, const QStringList &ba
                  qPrintable(baseline.value(i, QStringLiteral("(none)"))));
     return false;
 }
+
+Measured listAgainstBare(BenchContext &ctx, const char *name, std::function<Recordset()> program,
+                         const QString &bareSql, const QVariantList &values,
+                         const QStringList &columns, bool anyOrder)
+{
+    auto bare = std::make_shared<BareQuery>(ctx.conn, bareSql);
+    QStringList programRows = comparableRows(program(), columns);
+    QList<QVariantList> bareRows = bare->rows(values);
+    for (QVariantList &row : bareRows)
+        row = row.mid(0, columns.size());
+    QStringList baseline = comparableRows(bareRows);
+    if (anyOrder) {
+        programRows.sort();
+        baseline.sort();
+    }
+    sameRows(name, programRows, baseline);
+    Measured m;
+    m.program = timed([program] { program(); });
+    m.baseline = timed([bare, values] { bare->rows(values); });
+    return m;
+}

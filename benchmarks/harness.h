@@ -71,6 +71,14 @@ QStringList comparableRows(const Recordset &rs, const QStringList &columns);
 // Prints the first difference between a row's two answers to stderr; false when they differ.
 bool sameRows(const char *row, const QStringList &program, const QStringList &baseline);
 
+// A list against one bare query for the same rows, which both must give: the program's columns
+// named in `columns` against the bare query's first as many, in the same order (or, with
+// `anyOrder`, as the same set: a baseline that reads rows by their keys need not sort them as
+// the window does).
+Measured listAgainstBare(BenchContext &ctx, const char *name, std::function<Recordset()> program,
+                         const QString &bareSql, const QVariantList &values,
+                         const QStringList &columns, bool anyOrder = false);
+
 // The rows of each part of the table; bench_main.cpp lists them in order.
 QList<BenchRow> alertRows();
 QList<BenchRow> startupRows();

@@ -906,31 +906,6 @@ Measured receiptStatementsPerLine(BenchContext &ctx)
     return m;
 }
 
-// A list procedure against one bare query for the same rows. Both must give the same rows: the
-// program's columns named in `columns` against the bare query's first as many columns, in
-// the same order (or, with `anyOrder`, as the same set: a baseline that reads rows by their
-// keys need not sort them as the window does).
-Measured listAgainstBare(BenchContext &ctx, const char *name, std::function<Recordset()> program,
-                         const QString &bareSql, const QVariantList &values,
-                         const QStringList &columns, bool anyOrder = false)
-{
-    auto bare = std::make_shared<BareQuery>(ctx.conn, bareSql);
-    QStringList programRows = comparableRows(program(), columns);
-    QList<QVariantList> bareRows = bare->rows(values);
-    for (QVariantList &row : bareRows)
-        row = row.mid(0, columns.size());
-    QStringList baseline = comparableRows(bareRows);
-    if (anyOrder) {
-        programRows.sort();
-        baseline.sort();
-    }
-    sameRows(name, programRows, baseline);
-    Measured m;
-    m.program = timed([program] { program(); });
-    m.baseline = timed([bare, values] { bare->rows(values); });
-    return m;
-}
-
 Measured stockCardOfABusyItem(BenchContext &ctx)
 {
     Connection &conn = ctx.conn;

@@ -18,22 +18,6 @@ QString s(const char *text)
     return QString::fromLatin1(text);
 }
 
-// Both sides must give the same rows: the program's columns named against the bare query's
-// first as many, in the same order.
-Measured againstBare(BenchContext &ctx, const char *name, std::function<Recordset()> program,
-                     const QString &bareSql, const QVariantList &values, const QStringList &columns)
-{
-    auto bare = std::make_shared<BareQuery>(ctx.conn, bareSql);
-    QList<QVariantList> bareRows = bare->rows(values);
-    for (QVariantList &row : bareRows)
-        row = row.mid(0, columns.size());
-    sameRows(name, comparableRows(program(), columns), comparableRows(bareRows));
-    Measured m;
-    m.program = timed([program] { program(); });
-    m.baseline = timed([bare, values] { bare->rows(values); });
-    return m;
-}
-
 const QStringList kOrderColumns{s("RecordNumber"), s("Location"),    s("SupplierName"),
                                 s("P.O. #"),       s("Trans. Date"), s("Total Cost"),
                                 s("SupplierID"),   s("R.I.V #"),     s("Remarks"),
@@ -46,7 +30,7 @@ Measured orderList(BenchContext &ctx, int view)
     Connection *c = &ctx.conn;
     POListFilter filter;
     filter.EmployeeID = s("ADMIN");
-    return againstBare(
+    return listAgainstBare(
         ctx, "listPOHeader", [c, view, filter] { return listPOHeader(*c, view, filter); },
         s("SELECT h.RecordNumber, l.Location, s.SupplierName, h.PONumber, h.OrderDate, "
           "h.TotalCost, h.SupplierID, h.RIVNumber, h.Remarks, h.OrderStatus, h.LocationID, "
@@ -86,7 +70,7 @@ Measured requisitionPicker(BenchContext &ctx)
 {
     Connection *c = &ctx.conn;
     const RIVLineQuery q = pickerQuery(*c);
-    return againstBare(
+    return listAgainstBare(
         ctx, "listRIV", [c, q] { return listRIV(*c, q); },
         s("SELECT h.RIVNumber, h.RecordNumber FROM tbInvRIVHeader h WHERE h.OrderStatus IN ('P', "
           "'B') AND COALESCE(h.EP, 0) = 0 AND h.LocationID = ? AND h.RIVDate < ? AND EXISTS "
@@ -158,7 +142,7 @@ Measured receivingList(BenchContext &ctx)
     f.typeRights = s("A");
     f.includePosted = true;
     f.maxRows = 501;
-    return againstBare(
+    return listAgainstBare(
         ctx, "listReceivingReports", [c, f] { return listReceivingReports(*c, f); },
         s("SELECT H.RecordNumber, L.Location, S.SupplierName, H.TransNum, H.TransDate, (SELECT "
           "SUM(D.TotalNetCost) FROM tbInvRRDetails D WHERE D.RecordNumber = H.RecordNumber), "

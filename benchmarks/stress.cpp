@@ -157,7 +157,8 @@ void transferRound(Connection &conn, std::mt19937_64 &rng, int items,
         line.UnitCost = 2;
         line.AverageCost = between(50, 900) / 100.0;
         doc.lines << line;
-        logged << s("%1:%2:%3").arg(line.ItemID).arg(line.Quantity).arg(line.AverageCost, 0, 'f', 2);
+        logged
+            << s("%1:%2:%3").arg(line.ItemID).arg(line.Quantity).arg(line.AverageCost, 0, 'f', 2);
     }
     const qint64 record = retried([&] {
         doc.RecordNumber = 0;

@@ -858,12 +858,11 @@ void registerTransfersProcedures()
                            {s("@TransDate"), s("@TargetLocationID"), s("@LocationID"), s("@UserID"),
                             s("@DocumentNumber"), s("@RecordNumber"), s("@Flag")},
                            [=](ProcedureCall &c) {
-                               insertWithdrawalRT(c.conn, when(c, "TransDate"),
-                                                  c.text(s("TargetLocationID")),
-                                                  c.text(s("LocationID")), c.text(s("UserID")),
-                                                  c.text(s("DocumentNumber")),
-                                                  record(c, "RecordNumber"), c.text(s("Flag")),
-                                                  locationCostsKept(c.conn));
+                               insertWithdrawalRT(
+                                   c.conn, when(c, "TransDate"), c.text(s("TargetLocationID")),
+                                   c.text(s("LocationID")), c.text(s("UserID")),
+                                   c.text(s("DocumentNumber")), record(c, "RecordNumber"),
+                                   c.text(s("Flag")), locationCostsKept(c.conn));
                                return Recordset();
                            });
     const QStringList conversion{s("@SourceItem"),     s("@ReceivingItem"), s("@SourceLocation"),
@@ -893,12 +892,11 @@ void registerTransfersProcedures()
         postItemConversion(c.conn, conversionOf(c), locationCostsKept(c.conn));
         return Recordset();
     });
-    ProcedureRegistry::add(s("sp_Inv_WithdrawalPosting_Auto_Kit"), conversion,
-                           [=](ProcedureCall &c) {
-                               postKitConversion(c.conn, conversionOf(c),
-                                                 locationCostsKept(c.conn));
-                               return Recordset();
-                           });
+    ProcedureRegistry::add(
+        s("sp_Inv_WithdrawalPosting_Auto_Kit"), conversion, [=](ProcedureCall &c) {
+            postKitConversion(c.conn, conversionOf(c), locationCostsKept(c.conn));
+            return Recordset();
+        });
     ProcedureRegistry::add(
         s("sp_Inv_ReveresedPostedTransaction"),
         {s("@RecordNumber"), s("@UserID"), s("@LocationID"), s("@TargetLocationID")},

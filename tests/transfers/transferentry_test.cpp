@@ -598,8 +598,8 @@ TEST_F(TransferEntryTest, NumberGivenAtPostingLeavesTheEntryOpenHoweverTheLocati
         EXPECT_EQ(w.cboLocation->Tag, s("2"));
         EXPECT_EQ(w.cboTargetLocation->Tag, s("3"));
         EXPECT_EQ(w.lblMarkup->text(), s("25"));
-        for (QWidget *entry : std::initializer_list<QWidget *>{w.txtProdCode, w.txtWithdraw,
-                                                               w.cmdAdd, w.cmdSave})
+        for (QWidget *entry :
+             std::initializer_list<QWidget *>{w.txtProdCode, w.txtWithdraw, w.cmdAdd, w.cmdSave})
             EXPECT_TRUE(entry->isEnabled()) << entry->objectName().toStdString();
     }
 }

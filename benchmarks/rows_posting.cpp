@@ -88,6 +88,8 @@ qint64 saveDocument(Connection &conn, const QString &target, const QStringList &
 TransferPostSettings postSettings()
 {
     TransferPostSettings p;
+    // Each location keeps its own average cost: the target's folds in what arrives.
+    p.IsCanConvert = true;
     p.EmployeeCode = s("ADMIN");
     p.now = QDateTime::currentDateTime();
     return p;
@@ -98,13 +100,28 @@ qint64 lastCard(Connection &conn)
     return conn.scalar(s("SELECT MAX(StockCardID) FROM tbInvStockCard"), {}, 0).toLongLong();
 }
 
+// The target's own average cost of each of the document's items, as a run finds it: AverageCost,
+// ItemID.
+QList<QVariantList> targetCosts(Connection &conn, qint64 record, const QString &target)
+{
+    const Recordset rs =
+        conn.query(s("SELECT AverageCost, ItemID FROM tbInvent WHERE LocationID = :t AND ItemID IN "
+                     "(SELECT ItemID FROM tbInvWithdrawDetails WHERE RecordNumber = :r)"),
+                   {{s("t"), target}, {s("r"), record}});
+    return rs.rows();
+}
+
 // Puts back what a run of a document's posting (or its bare writes) changed: its stock-card
-// rows go, each line's piece returns to the source and leaves the target, and the document is
-// open again. Not timed.
+// rows go, each line's piece returns to the source and leaves the target, the target's average
+// costs are as `costs` found them, and the document is open again. Not timed.
 void undoPosting(Connection &conn, qint64 record, const QString &source, const QString &target,
-                 qint64 cardsBefore)
+                 qint64 cardsBefore, const QList<QVariantList> &costs)
 {
     Transaction tx(conn);
+    for (const QVariantList &cost : costs)
+        conn.execute(s("UPDATE tbInvent SET AverageCost = :c WHERE LocationID = :t AND ItemID = "
+                       ":i"),
+                     {{s("c"), cost.at(0)}, {s("t"), target}, {s("i"), cost.at(1)}});
     conn.execute(s("DELETE FROM tbInvStockCard WHERE StockCardID > :id"), {{s("id"), cardsBefore}});
     for (const auto &[location, sign] : {std::pair{source, 1}, std::pair{target, -1}})
         conn.execute(s("UPDATE tbInvent SET OnHand = OnHand + :sign WHERE LocationID = :l AND "
@@ -137,6 +154,7 @@ double postOnce(Connection &conn, qint64 record, const QString &target,
                 qint64 *statements = nullptr)
 {
     const qint64 before = lastCard(conn);
+    const QList<QVariantList> costs = targetCosts(conn, record, target);
     const qint64 counted = conn.statementsRun();
     const double ms = timeMs([&] {
         if (postTransfer(conn, record, postSettings()).result != PostResult::Posted)
@@ -144,7 +162,7 @@ double postOnce(Connection &conn, qint64 record, const QString &target,
     });
     if (statements)
         *statements = conn.statementsRun() - counted;
-    undoPosting(conn, record, kSource, target, before);
+    undoPosting(conn, record, kSource, target, before, costs);
     return ms;
 }
 
@@ -222,22 +240,29 @@ private:
 
 // What the posting of a saved document must write at the least, in one transaction: each
 // line's row at both ends with the same values, and on hand changed at both, each change giving
-// the balance. Returns the milliseconds of one run, undone after it. The items must be kept at
-// the target already.
+// the balance; at the target the line's cost folded into the target's own average cost in the
+// same statement (an average not kept yet counts as the item's). Returns the milliseconds of one
+// run, undone after it. The items must be kept at the target already.
 std::function<double()> bareWrites(Connection *conn, qint64 record, const QStringList &items,
                                    const QString &target)
 {
     auto change = std::make_shared<BareQuery>(
         *conn, s("UPDATE tbInvent SET OnHand = OnHand + ? WHERE LocationID = ? AND ItemID = ? "
                  "RETURNING OnHand"));
+    auto arrive = std::make_shared<BareQuery>(
+        *conn, s("UPDATE tbInvent SET AverageCost = CASE WHEN OnHand <= 0 THEN 1 ELSE (OnHand * "
+                 "COALESCE(NULLIF(AverageCost, 0), (SELECT m.AverageCost FROM tbInvMaster m "
+                 "WHERE m.ItemID = tbInvent.ItemID), 0) + 1) / (OnHand + 1) END, OnHand = OnHand "
+                 "+ 1 WHERE LocationID = ? AND ItemID = ? RETURNING OnHand"));
     auto insert = std::make_shared<BareQuery>(
         *conn, s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
                  "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, "
                  "AverageCost, ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, "
                  "RRecordNumber) VALUES (?, ?, ?, ?, ?, 'P', ?, ?, ?, ?, ?, NULL, ?, NULL, NULL, "
                  "NULL, NULL, NULL, NULL, NULL) RETURNING StockCardID"));
-    return [conn, record, items, target, change, insert] {
+    return [conn, record, items, target, change, arrive, insert] {
         const qint64 before = lastCard(*conn);
+        const QList<QVariantList> costs = targetCosts(*conn, record, target);
         const QString when = stamp(QDateTime::currentDateTime());
         const QString ref = QString::number(record) + QLatin1Char('-') + kSource;
         const double ms = timeMs([&] {
@@ -245,12 +270,12 @@ std::function<double()> bareWrites(Connection *conn, qint64 record, const QStrin
             for (const QString &item : items) {
                 const double out = change->value({-1, kSource, item}).toDouble();
                 insert->rows({kSource, item, when, ref, s("WD"), 1, out, s("ADMIN"), target, 1, 1});
-                const double in = change->value({1, target, item}).toDouble();
+                const double in = arrive->value({target, item}).toDouble();
                 insert->rows({target, item, when, ref, s("RT"), 1, in, s("ADMIN"), kSource, 1, 1});
             }
             tx.commit();
         });
-        undoPosting(*conn, record, kSource, target, before);
+        undoPosting(*conn, record, kSource, target, before, costs);
         return ms;
     };
 }

@@ -579,12 +579,11 @@ void frmReturnToSupplier::showReturnedQty()
     // the invoice brought in less what every credit memo of the invoice took back already: the
     // box shows that, so that it and Received give the limit.
     lblStockQty->setText(plain(
-        blnCorrection
-            ? GetQuantityPurchasedOrOrdered(conn(), txtProdCode->text().trimmed(),
-                                            txtDocNum->text().trimmed(), cboLocation->Tag, s("RS"),
-                                            1, 1, QString(), QString())
-            : returnedOnOtherReturns(conn(), txtInvNum->text(), txtProdCode->text(),
-                                     cboLocation->Tag, qint64(m_recordNumber))));
+        blnCorrection ? GetQuantityPurchasedOrOrdered(conn(), txtProdCode->text().trimmed(),
+                                                      txtDocNum->text().trimmed(), cboLocation->Tag,
+                                                      s("RS"), 1, 1, QString(), QString())
+                      : returnedOnOtherReturns(conn(), txtInvNum->text(), txtProdCode->text(),
+                                               cboLocation->Tag, qint64(m_recordNumber))));
 }
 
 void frmReturnToSupplier::showItem(clsItem &item)

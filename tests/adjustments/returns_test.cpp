@@ -311,6 +311,32 @@ protected:
         w->txtLotNumber->setText(s(lot));
         w->ComputeNetAmount();
     }
+    // What the user does in the invoice picker: the document or line whose key cell reads
+    // `pick`, or Close when it is empty; counts the openings in `opened`.
+    void pickFromInvoices(const QString &pick, int &opened)
+    {
+        ModalRunner::setHandler([&pick, &opened](QDialog &dialog) {
+            auto *picker = qobject_cast<frmInvoiceList *>(&dialog);
+            EXPECT_TRUE(picker);
+            if (!picker)
+                return 0;
+            ++opened;
+            dialog.show();
+            if (pick.isEmpty()) {
+                picker->cmdCancel_Click();
+                return 0;
+            }
+            FlexGrid *grid =
+                picker->InvoiceNum.isEmpty() ? picker->flexMSHInvoice : picker->flexInvDetails;
+            const int key = picker->InvoiceNum.isEmpty() ? 0 : 3;
+            for (int r = 1; r < grid->Rows(); ++r)
+                if (grid->TextMatrix(r, key).trimmed() == pick)
+                    grid->setRow(r);
+            picker->cmdSelect_Click();
+            EXPECT_FALSE(dialog.isVisible()) << pick.toStdString();
+            return dialog.result();
+        });
+    }
     std::unique_ptr<frmReturnToSupplier> w;
 };
 
@@ -502,23 +528,9 @@ TEST_F(ReturnWindowTest, SecondReturnAgainstAnInvoiceThroughTheWindow)
     receive("INV-7", "12", 10, "L-D5", QDate(2028, 6, 30));
     // A message nobody expects fails the test instead of waiting for an answer.
     ScriptedMessages none;
-    // The document or line whose key cell is `pick`.
     QString pick;
-    ModalRunner::setHandler([&](QDialog &dialog) {
-        auto *picker = qobject_cast<frmInvoiceList *>(&dialog);
-        EXPECT_TRUE(picker);
-        if (!picker)
-            return 0;
-        dialog.show();
-        FlexGrid *grid =
-            picker->InvoiceNum.isEmpty() ? picker->flexMSHInvoice : picker->flexInvDetails;
-        const int key = picker->InvoiceNum.isEmpty() ? 0 : 3;
-        for (int r = 1; r < grid->Rows(); ++r)
-            if (grid->TextMatrix(r, key).trimmed() == pick)
-                grid->setRow(r);
-        picker->cmdSelect_Click();
-        return dialog.result();
-    });
+    int opened = 0;
+    pickFromInvoices(pick, opened);
     const auto tabOut = [](QLineEdit *box, const char *text) {
         box->setFocus();
         box->selectAll();
@@ -598,8 +610,7 @@ TEST_F(ReturnWindowTest, SecondReturnAgainstAnInvoiceThroughTheWindow)
 TEST_F(ReturnWindowTest, DatedByTheServersClockWhenOpened)
 {
     const auto serverNow = [this] {
-        return StockLedger::moment(
-            conn().query(s("SELECT GETDATE() AS Now")).dateTime(s("Now")));
+        return StockLedger::moment(conn().query(s("SELECT GETDATE() AS Now")).dateTime(s("Now")));
     };
     const QDateTime before = serverNow();
     session().LoginDate = before.addSecs(-234);
@@ -774,31 +785,9 @@ TEST_F(ReturnWindowTest, PicksReceiptLinesAndReturnToCorrect)
     ASSERT_EQ(saveReturn(conn(), earlier, false), ReturnSaveResult::Saved);
     post(earlier.RecordNumber);
 
-    // What the user does in the picker: the document or line whose first key cell is `pick`,
-    // or Close when it is empty.
     QString pick;
     int opened = 0;
-    ModalRunner::setHandler([&](QDialog &dialog) {
-        auto *picker = qobject_cast<frmInvoiceList *>(&dialog);
-        EXPECT_TRUE(picker);
-        if (!picker)
-            return 0;
-        ++opened;
-        dialog.show();
-        if (pick.isEmpty()) {
-            picker->cmdCancel_Click();
-            return 0;
-        }
-        FlexGrid *grid =
-            picker->InvoiceNum.isEmpty() ? picker->flexMSHInvoice : picker->flexInvDetails;
-        const int key = picker->InvoiceNum.isEmpty() ? 0 : 3;
-        for (int r = 1; r < grid->Rows(); ++r)
-            if (grid->TextMatrix(r, key).trimmed() == pick)
-                grid->setRow(r);
-        picker->cmdSelect_Click();
-        EXPECT_FALSE(dialog.isVisible()) << pick.toStdString();
-        return dialog.result();
-    });
+    pickFromInvoices(pick, opened);
 
     {
         ScriptedMessages msgs;

@@ -66,6 +66,17 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         return *qobject_cast<W *>(w);
     }
+    // UPDATE, confirmed; the proof list offered after it taken or declined.
+    static void update(frmUpdateSellingPrice &w, MsgAnswer proofList)
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Exclamation, "Are  you sure you want to update selling price now?",
+                        "Zevororoz", MsgAnswer::Yes);
+        messages.expect(MsgIcon::Question,
+                        "Price update completed. Do you want to print prooflist?", "Zevororoz",
+                        proofList);
+        w.cmdUpdate_Click();
+    }
     void look(QWidget &w, const char *name)
     {
         QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
@@ -157,15 +168,7 @@ TEST_F(UpdateSellingPriceTest, InPatientListMarksUpdatesAndPrints)
     w.cmdInclude_Click();
     const QString item = g.TextMatrix(1, 1);
     const QString newPrice = g.TextMatrix(1, 8);
-    {
-        ScriptedMessages messages;
-        messages.expect(MsgIcon::Exclamation, "Are  you sure you want to update selling price now?",
-                        "Zevororoz", MsgAnswer::Yes);
-        messages.expect(MsgIcon::Question,
-                        "Price update completed. Do you want to print prooflist?", "Zevororoz",
-                        MsgAnswer::Yes);
-        w.cmdUpdate_Click();
-    }
+    update(w, MsgAnswer::Yes);
     EXPECT_DOUBLE_EQ(conn()
                          .scalar(QStringLiteral("SELECT SellingPriceIn FROM tbInvent WHERE "
                                                 "LocationID = '1' AND ItemID = :i"),
@@ -196,20 +199,13 @@ TEST_F(UpdateSellingPriceTest, HalfCentPricesAreProposedAndStoredAtTheEvenCent)
     QMap<QString, QString> proposed;
     for (int row = 1; row < g.Rows(); ++row) {
         const QString item = g.TextMatrix(row, 1);
-        g.setTextMatrix(row, 0, item == u"1" || item == u"12" ? QStringLiteral("Y") : QStringLiteral("N"));
+        g.setTextMatrix(row, 0,
+                        item == u"1" || item == u"12" ? QStringLiteral("Y") : QStringLiteral("N"));
         proposed.insert(item, g.TextMatrix(row, 8));
     }
     EXPECT_EQ(QLocale().toDouble(proposed.value(QStringLiteral("1"))), 1.5);
     EXPECT_EQ(QLocale().toDouble(proposed.value(QStringLiteral("12"))), 79.76);
-    {
-        ScriptedMessages messages;
-        messages.expect(MsgIcon::Exclamation, "Are  you sure you want to update selling price now?",
-                        "Zevororoz", MsgAnswer::Yes);
-        messages.expect(MsgIcon::Question,
-                        "Price update completed. Do you want to print prooflist?", "Zevororoz",
-                        MsgAnswer::No);
-        w.cmdUpdate_Click();
-    }
+    update(w, MsgAnswer::No);
     const Recordset stored = conn().query(QStringLiteral(
         "SELECT ItemID, SellingPriceIn FROM tbInvent WHERE LocationID = '2' AND ItemID IN "
         "('1', '12') ORDER BY ItemID"));
@@ -412,15 +408,7 @@ TEST_F(UpdateSellingPriceTest, ProofListHoldsTheChangesOfTheServersDay)
     const int rows = w.grdItems->Rows() - 1;
     ASSERT_GT(rows, 1);
     w.cmdInclude_Click();
-    {
-        ScriptedMessages messages;
-        messages.expect(MsgIcon::Exclamation, "Are  you sure you want to update selling price now?",
-                        "Zevororoz", MsgAnswer::Yes);
-        messages.expect(MsgIcon::Question,
-                        "Price update completed. Do you want to print prooflist?", "Zevororoz",
-                        MsgAnswer::Yes);
-        w.cmdUpdate_Click();
-    }
+    update(w, MsgAnswer::Yes);
     ASSERT_TRUE(CurrentReport) << "the proof list";
     int listed = 0;
     for (const OutputRow &r : CurrentReport->output().body)

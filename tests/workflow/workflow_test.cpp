@@ -565,37 +565,10 @@ TEST_F(WorkflowTest, PurchaseToStock)
                      {{s("r"), record}})
             .toString();
     };
-    QString picking;
-    when<frmReqPaymentInvoice>([&](frmReqPaymentInvoice &picker) {
-        FlexGrid &g = *picker.flexMSHInvoice;
-        const int row = rowOf(g, 3, picking);
-        ASSERT_GT(row, 0) << picking.toStdString();
-        g.setRow(row);
-        click(picker.cmdSelect);
-    });
-    frmReqPaymentDetails pay;
-    pay.gSupplierID = s("1");
-    pay.gSupplierName = s("LUZON PHARMA DISTRIBUTORS, INC.");
-    pay.setgFlexRow(s("1"));
-    pay.RecordNumber = 0;
-    pay.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pay));
-    for (const qint64 receipt : {first, second}) {
-        picking = rrNumber(receipt);
-        click(pay.cmdInvoice);
-    }
-    fill(pay.txtReqByID, s("E0001"));
-    click(pay.cmdReq);
-    EXPECT_EQ(pay.txtReqBy->text(), s("REYES, ANA LIM"));
-    {
-        Replies replies;
-        click(pay.cmdProcess);
-        EXPECT_EQ(replies.texts.value(0),
-                  s("Successfully saved. Do you want to print payment form?"));
-    }
-    ASSERT_GT(pay.RecordNumber, 0);
+    const double request = requestPayment({rrNumber(first), rrNumber(second)});
+    ASSERT_GT(request, 0);
     QStringList requested;
-    for (const RequestLine &l : loadRequestLines(conn(), qint64(pay.RecordNumber)))
+    for (const RequestLine &l : loadRequestLines(conn(), qint64(request)))
         requested << l.RRNumber.section(s(" / "), 0, 0); // "RR number / date"
     requested.sort();
     QStringList expected{rrNumber(first), rrNumber(second)};

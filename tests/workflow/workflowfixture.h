@@ -8,6 +8,8 @@
 #include "core/localsettings.h"
 #include "core/modzevororoz.h"
 #include "core/userrights.h"
+#include "payables/frmreqpaymentdetails.h"
+#include "payables/frmreqpaymentinvoice.h"
 #include "platform/base/clock.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridentry.h"
@@ -197,6 +199,40 @@ protected:
         w.show();
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    // Accounts' request for supplier 1's payment of the receipts with these RR numbers, each
+    // picked through the request's invoice picker, saved and its form not printed; returns the
+    // request's record number (0 when it was not saved).
+    double requestPayment(const QStringList &rrNumbers)
+    {
+        QString picking;
+        when<frmReqPaymentInvoice>([&](frmReqPaymentInvoice &picker) {
+            FlexGrid &g = *picker.flexMSHInvoice;
+            const int row = rowOf(g, 3, picking);
+            ASSERT_GT(row, 0) << picking.toStdString();
+            g.setRow(row);
+            click(picker.cmdSelect);
+        });
+        frmReqPaymentDetails pay;
+        pay.gSupplierID = s("1");
+        pay.gSupplierName = s("LUZON PHARMA DISTRIBUTORS, INC.");
+        pay.setgFlexRow(s("1"));
+        pay.RecordNumber = 0;
+        pay.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&pay));
+        for (const QString &rr : rrNumbers) {
+            picking = rr;
+            click(pay.cmdInvoice);
+        }
+        fill(pay.txtReqByID, s("E0001"));
+        click(pay.cmdReq);
+        EXPECT_EQ(pay.txtReqBy->text(), s("REYES, ANA LIM"));
+        Replies replies;
+        click(pay.cmdProcess);
+        EXPECT_EQ(replies.texts.value(0),
+                  s("Successfully saved. Do you want to print payment form?"));
+        return pay.RecordNumber;
     }
 
     QVariant value(const QString &sql, const Params &p = {}) { return conn().scalar(sql, p); }

@@ -1141,10 +1141,14 @@ bool frmBuildProductDept::LoadData(const QString &itemCode, bool showError)
     if (hasExtras) {
         // Under switch 123 the VA mark-ups are saved from the row's own texts, as shown here.
         const std::pair<Figure, const char *> itemWide[] = {
-            {Figure::VAIn, "VAMarkUpIn"},         {Figure::VAOut, "VAMarkUpOut"},
-            {Figure::VAInPrice, "VAMarkUpInPrice"}, {Figure::VAOutPrice, "VAMarkUpOutPrice"},
-            {Figure::HMOIn, "HMOMarkUpIn"},       {Figure::HMOOut, "HMOMarkUpOut"},
-            {Figure::HMOInPrice, "HMOMarkUpInPrice"}, {Figure::HMOOutPrice, "HMOMarkUpOutPrice"},
+            {Figure::VAIn, "VAMarkUpIn"},
+            {Figure::VAOut, "VAMarkUpOut"},
+            {Figure::VAInPrice, "VAMarkUpInPrice"},
+            {Figure::VAOutPrice, "VAMarkUpOutPrice"},
+            {Figure::HMOIn, "HMOMarkUpIn"},
+            {Figure::HMOOut, "HMOMarkUpOut"},
+            {Figure::HMOInPrice, "HMOMarkUpInPrice"},
+            {Figure::HMOOutPrice, "HMOMarkUpOutPrice"},
         };
         for (const auto &[f, field] : itemWide)
             m_loadedFigures.insert(f, {extra(field), extras.number(QLatin1String(field))});

@@ -230,9 +230,8 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
         // Client GHWZ keeps the location's own list cost where others keep the maximum level.
         const QString lastColumn =
             ghwz ? QStringLiteral("ListCost") : QStringLiteral("MaxStockLevel");
-        p.insert(QStringLiteral("last"),
-                 ghwz ? QVariant(NumVal(e.companyListCost))
-                      : QVariant(figure(Figure::MaxStock, e.maxStock, 0)));
+        p.insert(QStringLiteral("last"), ghwz ? QVariant(NumVal(e.companyListCost))
+                                              : QVariant(figure(Figure::MaxStock, e.maxStock, 0)));
         if (added) {
             conn.execute(
                 QStringLiteral(

@@ -321,17 +321,16 @@ TEST_F(LocationEntryWindowTest, SaveKeepsTheFiguresNotTouchedAsStored)
         const char *column;
         double expected;
     };
-    for (const Case &c : {Case{"Markup_In", 25.12}, Case{"AverageCost", 2.142791},
-                          Case{"Markup_Out", 33.333333}, Case{"MinStockLevel", 10.125},
-                          Case{"AveConsumption", 12.3457}, Case{"FixedPrice", 1.23456},
-                          Case{"HMOMarkupIn", 12.345}, Case{"HMOMarkupOut", 7.125},
-                          Case{"HMOMarkupInPrice", 2.410625}, Case{"HMOMarkupOutPrice", 2.2955}})
+    for (const Case &c :
+         {Case{"Markup_In", 25.12}, Case{"AverageCost", 2.142791}, Case{"Markup_Out", 33.333333},
+          Case{"MinStockLevel", 10.125}, Case{"AveConsumption", 12.3457},
+          Case{"FixedPrice", 1.23456}, Case{"HMOMarkupIn", 12.345}, Case{"HMOMarkupOut", 7.125},
+          Case{"HMOMarkupInPrice", 2.410625}, Case{"HMOMarkupOutPrice", 2.2955}})
         EXPECT_DOUBLE_EQ(row.number(QLatin1String(c.column)), c.expected) << c.column;
     // The HMO figures are the item's: its other locations hold the same.
-    EXPECT_DOUBLE_EQ(conn()
-                         .scalar("SELECT MIN(HMOMarkupIn) FROM tbInvent WHERE ItemID = '9'")
-                         .toDouble(),
-                     12.345);
+    EXPECT_DOUBLE_EQ(
+        conn().scalar("SELECT MIN(HMOMarkupIn) FROM tbInvent WHERE ItemID = '9'").toDouble(),
+        12.345);
 }
 
 // Under switch 82 a price may not fall below the one loaded, also on a second save of the entry.

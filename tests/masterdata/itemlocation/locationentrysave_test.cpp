@@ -53,7 +53,8 @@ protected:
 } // namespace
 
 // A new row keeps five decimals and whole stock levels; saving it again updates it with the
-// update's decimals. Each save leaves the price mark, the price-change record and its log line.
+// update's decimals; the master's fixed prices, which no box shows, go in as the master holds
+// them. Each save leaves the price mark, the price-change record and its log line.
 TEST_F(LocationEntrySaveTest, AddsThenUpdatesTheRow)
 {
     RecordedMessages messages;
@@ -67,7 +68,7 @@ TEST_F(LocationEntrySaveTest, AddsThenUpdatesTheRow)
     EXPECT_EQ(r.integer("ItemStatus"), 0);
     EXPECT_EQ(r.integer("isFloor"), 1);
     EXPECT_TRUE(r.isNull("OnHand"));
-    EXPECT_DOUBLE_EQ(r.number("FixedPrice"), 1.23457);
+    EXPECT_DOUBLE_EQ(r.number("FixedPrice"), 1.234567);
 
     entry.priceIn = QStringLiteral("2.123456");
     ASSERT_EQ(saveLocationEntry(conn(), entry).result, SaveOutcome::Updated);
@@ -77,7 +78,7 @@ TEST_F(LocationEntrySaveTest, AddsThenUpdatesTheRow)
     EXPECT_DOUBLE_EQ(r.number("Markup_Out"), 20.56);
     EXPECT_DOUBLE_EQ(r.number("SellingPriceIn"), 2.1235);
     EXPECT_DOUBLE_EQ(r.number("MinStockLevel"), 10.6);
-    EXPECT_DOUBLE_EQ(r.number("FixedPrice"), 1.2346);
+    EXPECT_DOUBLE_EQ(r.number("FixedPrice"), 1.234567);
 
     EXPECT_EQ(count("tbInvent"), 1);
     EXPECT_EQ(count("tbInvUpdatePrice"), 1);

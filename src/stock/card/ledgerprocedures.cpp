@@ -74,3 +74,40 @@ void registerStockLedgerProcedures()
         p("sp_Inv_List_ItemsAndLocation_PerLocation"), {loc},
         [loc](ProcedureCall &call) { return listItemsOfLocation(call.conn, call.text(loc)); });
 }
+
+namespace BalanceRun
+{
+
+QList<Chunk> chunks(const Recordset &list, int size)
+{
+    QList<Chunk> out;
+    const QList<QVariantList> &rows = list.rows();
+    QString location;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString here = rows.at(i).value(1).toString().toUpper();
+        if (out.isEmpty() || here != location || i - out.last().first >= size) {
+            out.append({i, i});
+            location = here;
+        } else {
+            out.last().last = i;
+        }
+    }
+    return out;
+}
+
+void updateBalances(Connection &conn, const Recordset &list,
+                    const std::function<void(const Chunk &)> &starting, int size)
+{
+    const QList<QVariantList> &rows = list.rows();
+    for (const Chunk &chunk : chunks(list, size)) {
+        if (starting)
+            starting(chunk);
+        Transaction tx(conn);
+        StockLedger::recomputeItems(conn, rows.at(chunk.first).value(1).toString(),
+                                    rows.at(chunk.first).value(0).toString(),
+                                    rows.at(chunk.last).value(0).toString());
+        tx.commit();
+    }
+}
+
+} // namespace BalanceRun

@@ -3,7 +3,10 @@
 #include "platform/db/recordset.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 class Connection;
 
@@ -18,3 +21,31 @@ void registerStockLedgerProcedures();
 Recordset listItemsAndLocations(Connection &conn);
 // sp_Inv_List_ItemsAndLocation_PerLocation: the same for one location (no rows for an empty code).
 Recordset listItemsOfLocation(Connection &conn, const QString &locationId);
+
+// A batch run over such a list, committed as it goes: other workstations' postings wait for one
+// chunk of it at most, and a run stopped by a failure or a cancel keeps its committed chunks
+// (each correct on its own); a new run does the rest again.
+namespace BalanceRun
+{
+
+// Items rebuilt in one transaction: rows `first` to `last` of the list, of one location.
+struct Chunk {
+    int first = 0;
+    int last = 0;
+};
+
+// Rows of a chunk: a few thousand items' cards take well under a second to read and rewrite.
+constexpr int kChunkRows = 2000;
+
+// The chunks of `list` (LocationID in its second column, in location and item order): each
+// location's rows, at most `size` at a time.
+QList<Chunk> chunks(const Recordset &list, int size = kChunkRows);
+
+// Rebuilds the balances and on hand of the items of `list` (Code, LocationID, ...), chunk by
+// chunk, each in a transaction of its own committed before the next begins. `starting` hears
+// each chunk before its transaction begins; what it throws stops the run there. A failing chunk
+// is rolled back and its error thrown; the chunks before it stay committed.
+void updateBalances(Connection &conn, const Recordset &list,
+                    const std::function<void(const Chunk &)> &starting, int size = kChunkRows);
+
+} // namespace BalanceRun

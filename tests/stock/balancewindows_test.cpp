@@ -107,15 +107,17 @@ TEST_F(BalanceWindowsTest, ChunksKeepToOneLocationAndTheirSize)
     Recordset list(QStringList{QStringLiteral("Code"), QStringLiteral("LocationID")});
     for (const char *loc : {"1", "1", "1", "1", "1", "2", "2", "3"})
         list.appendRow({QStringLiteral("X"), QLatin1String(loc)});
-    const auto bounds = [](const QList<BalanceRun::Chunk> &chunks) {
+    const auto bounds = [&list](int size) {
         QStringList out;
-        for (const BalanceRun::Chunk &c : chunks)
+        for (int first = 0; first < list.RecordCount();) {
+            const BalanceRun::Chunk c = BalanceRun::chunkAt(list, first, size);
             out << QStringLiteral("%1-%2").arg(c.first).arg(c.last);
+            first = c.last + 1;
+        }
         return out.join(QLatin1Char(' '));
     };
-    EXPECT_EQ(bounds(BalanceRun::chunks(list, 2)), QStringLiteral("0-1 2-3 4-4 5-6 7-7"));
-    EXPECT_EQ(bounds(BalanceRun::chunks(list, 100)), QStringLiteral("0-4 5-6 7-7"));
-    EXPECT_EQ(bounds(BalanceRun::chunks(Recordset(), 100)), QString());
+    EXPECT_EQ(bounds(2), QStringLiteral("0-1 2-3 4-4 5-6 7-7"));
+    EXPECT_EQ(bounds(100), QStringLiteral("0-4 5-6 7-7"));
 }
 
 // The run holds other workstations for one chunk at most: between two chunks, another

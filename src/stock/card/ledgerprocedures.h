@@ -34,18 +34,22 @@ struct Chunk {
     int last = 0;
 };
 
-// Rows of a chunk: a few thousand items' cards take well under a second to read and rewrite.
-constexpr int kChunkRows = 2000;
+// The rows a chunk may hold: a chunk grows or shrinks to about kChunkTarget milliseconds, from
+// kFirstChunkRows rows (a few thousand items of a warm database fit), but never beyond this.
+constexpr int kChunkRows = 5000;
+constexpr int kFirstChunkRows = 500;
+constexpr int kChunkTarget = 250;
 
-// The chunks of `list` (LocationID in its second column, in location and item order): each
-// location's rows, at most `size` at a time.
-QList<Chunk> chunks(const Recordset &list, int size = kChunkRows);
+// The chunk of `list` (LocationID in its second column, in location and item order) that starts
+// at row `first`: that location's rows from there, at most `size` of them.
+Chunk chunkAt(const Recordset &list, int first, int size);
 
 // Rebuilds the balances and on hand of the items of `list` (Code, LocationID, ...), chunk by
-// chunk, each in a transaction of its own committed before the next begins. `starting` hears
-// each chunk before its transaction begins; what it throws stops the run there. A failing chunk
-// is rolled back and its error thrown; the chunks before it stay committed.
+// chunk, each in a transaction of its own committed before the next begins; each chunk holds at
+// most `maxRows` rows, fewer when the last one took long. `starting` hears each chunk before its
+// transaction begins; what it throws stops the run there. A failing chunk is rolled back and its
+// error thrown; the chunks before it stay committed.
 void updateBalances(Connection &conn, const Recordset &list,
-                    const std::function<void(const Chunk &)> &starting, int size = kChunkRows);
+                    const std::function<void(const Chunk &)> &starting, int maxRows = kChunkRows);
 
 } // namespace BalanceRun

@@ -34,6 +34,15 @@ protected:
                                       "('1', 'DELIVERY SET', 'A')"));
         conn().execute(QStringLiteral("UPDATE tbInvMaster SET KitID = '1' WHERE ItemID = '901'"));
     }
+    // Two pads and three sutures a set; 7 pads and 10 sutures at the emergency room make 3 sets.
+    void stockTheSet(double packageOnHand)
+    {
+        component("1", "902", 2);
+        component("1", "903", 3);
+        stock("4", "902", 7);
+        stock("4", "903", 10);
+        stock("4", "901", packageOnHand);
+    }
     double averageCost(const char *item)
     {
         return conn()
@@ -243,11 +252,7 @@ TEST_F(KitAssemblyTest, AssemblyAfterACountCountsWhateverTheWorkstationClock)
 {
     const QDateTime server = StockLedger::serverMoment(conn());
     FixedClock behind(server.addSecs(-3600));
-    component("1", "902", 2);
-    component("1", "903", 3);
-    stock("4", "902", 7);
-    stock("4", "903", 10);
-    stock("4", "901", 0);
+    stockTheSet(0);
     StockLedger::Movement count;
     count.LocationID = QStringLiteral("4");
     count.ItemID = QStringLiteral("902");
@@ -267,11 +272,7 @@ TEST_F(KitAssemblyTest, AssemblyAfterACountCountsWhateverTheWorkstationClock)
 // silence for success.
 TEST_F(KitAssemblyTest, RefusedAssemblyByNameRaisesAnError)
 {
-    component("1", "902", 2);
-    component("1", "903", 3);
-    stock("4", "902", 7);
-    stock("4", "903", 10);
-    stock("4", "901", 0);
+    stockTheSet(0);
     const qint64 rows = cardRows();
     for (const double kits : {4.0, 0.0}) {
         SCOPED_TRACE(kits);

@@ -1,5 +1,7 @@
 #include "stock/cardwindows/procedures.h"
 
+#include "core/numbers.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "reporting/engine/worktables.h"
@@ -192,8 +194,9 @@ Recordset stockCardList(Connection &conn, const QString &locationId, const QStri
         out.appendRow({when.isNull() ? QVariant(QDateTime()) : timeAt(when), code, in, outQty,
                        movementName(code), raw(r.value(15)), raw(r.value(12)), raw(r.value(14)),
                        numberAt(r.value(13)), numberAt(r.value(3)), numberAt(r.value(4)),
-                       numberAt(r.value(5)), numberAt(r.value(6)), numberAt(r.value(7)),
-                       raw(r.value(11)), expiry(r.value(9)), timeAt(r.value(10)), raw(r.value(8))});
+                       currencyValue(numberAt(r.value(5))), numberAt(r.value(6)),
+                       numberAt(r.value(7)), raw(r.value(11)), expiry(r.value(9)),
+                       timeAt(r.value(10)), raw(r.value(8))});
     });
     out.MoveFirst();
     return out;

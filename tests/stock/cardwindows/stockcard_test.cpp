@@ -8,12 +8,14 @@
 #include "stock/cardwindows/procedures.h"
 #include "support/scriptedmessages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace
 {
@@ -209,6 +211,48 @@ TEST_F(StockCardTest, WindowListsTheMovementsWithTheirBalancesAndPrintsTheCard)
     texts = rendered(*CurrentReport, QStringLiteral("rptStockCard"));
     EXPECT_TRUE(texts.contains(QStringLiteral("RR-0009")));
     w.close();
+}
+
+// The code typed before the location: the focus goes on to the location list, and the item is
+// looked up once a location is chosen.
+TEST_F(StockCardTest, CodeTypedBeforeTheLocationIsLookedUpThere)
+{
+    session().ZevororozTypeRights = QStringLiteral("A");
+    ScriptedMessages none;
+    auto *w =
+        qobject_cast<frmStockCard *>(WindowRegistry::instance(QStringLiteral("frmStockCard")));
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cboLocation->setCurrentIndex(-1);
+    ASSERT_TRUE(w->cboLocation->Tag.isEmpty());
+    w->txtProdCode->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), w->txtProdCode);
+    w->txtProdCode->setText(QStringLiteral("12"));
+    w->cboLocation->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), w->cboLocation);
+    EXPECT_TRUE(w->txtProdName->text().isEmpty());
+    EXPECT_FALSE(w->cmdOK->isEnabled());
+
+    w->cboLocation->setBoundText(QStringLiteral("6"));
+    w->dtpStartDate->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), w->dtpStartDate);
+    EXPECT_EQ(w->txtProdName->text().left(9), QStringLiteral("D5LR 1L D"));
+    EXPECT_EQ(w->txtOnhand->text(), QStringLiteral("45"));
+    EXPECT_TRUE(w->cmdOK->isEnabled());
+    w->close();
+}
+
+// An average cost computed with more places than the column keeps shows as an amount of it.
+TEST_F(StockCardTest, AverageCostShowsToFourDecimals)
+{
+    conn().execute(QStringLiteral("UPDATE tbInvStockCard SET AverageCost = 2626.0 / 43 WHERE "
+                                  "RefNum = 'RR-0009'"));
+    frmStockCard &w = openCard(QDate(2026, 11, 1), QDate(2026, 11, 30));
+    w.cmdOk_Click();
+    ASSERT_EQ(w.grdStock->TextMatrix(1, 14), QStringLiteral("RR-0009"));
+    EXPECT_EQ(w.grdStock->TextMatrix(1, 11), QStringLiteral("61.0698"));
+    EXPECT_EQ(w.grdStock->TextMatrix(2, 11), QStringLiteral("61.35"));
 }
 
 TEST_F(StockCardTest, AnEmptyListingOrAReversedPeriodListsNothing)

@@ -2,7 +2,6 @@
 
 #include "core/errorhandling.h"
 #include "core/locationprocedures.h"
-#include "core/numbers.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
 #include "platform/base/clock.h"
@@ -29,22 +28,9 @@
 namespace
 {
 
-constexpr int kAverageCostCol = 5;
 constexpr int kLocationCol = 11, kExclusionCol = 12, kVatCol = 13, kFormulaCol = 14;
 // Hidden: the version of the item at the location the row was read at, handed back with its mark.
 constexpr int kVersionCol = 15;
-
-// The list with its average costs as the program shows average costs, four decimals: a
-// cost worked out by receipts carries fifteen digits, which the column cuts off.
-Recordset withAverageCostsShown(const Recordset &rs)
-{
-    QList<QVariantList> rows = rs.rows();
-    for (QVariantList &row : rows)
-        if (kAverageCostCol < row.size() && !row.at(kAverageCostCol).isNull())
-            row[kAverageCostCol] =
-                Format(row.at(kAverageCostCol).toDouble(), QStringLiteral("########0.0000"));
-    return Recordset(rs.fields(), rows);
-}
 
 QLabel *swatch(QWidget *parent, const QColor &colour)
 {
@@ -186,8 +172,7 @@ void PriceUpdateWindow::LoadPriceUpdateList()
             work.step(QStringLiteral("Computing the new selling prices..."));
             computeSellingPrices(work.conn(), list, location);
             work.step(QStringLiteral("Reading the new selling prices..."));
-            proposals =
-                withAverageCostsShown(loadSellingPrices(work.conn(), list, in, location, true));
+            proposals = loadSellingPrices(work.conn(), list, in, location, true);
         },
         this);
     Hourglass busy;

@@ -214,32 +214,6 @@ TEST_F(UpdateSellingPriceTest, HalfCentPricesAreProposedAndStoredAtTheEvenCent)
     EXPECT_EQ(stored.rows()[1][1].toDouble(), 79.76);
 }
 
-// An average cost worked out by receipts shows in four decimals, in the workstation's format,
-// not as fifteen digits the column cuts off.
-TEST_F(UpdateSellingPriceTest, AverageCostsShowInFourDecimals)
-{
-    conn().execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = 2.142791 WHERE ItemID = "
-                                  "'1'"));
-    const QLocale before;
-    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
-    for (const auto &[locale, shown] : {std::pair{"C", "2.1428"}, std::pair{"de_DE", "2,1428"}}) {
-        SCOPED_TRACE(locale);
-        QLocale::setDefault(QLocale(QLatin1String(locale)));
-        auto &w = open<frmUpdateSellingPrice>(
-            "frmUpdateSellingPrice", {{QStringLiteral("UpdateInOut"), QStringLiteral("IN")},
-                                      {QStringLiteral("LocationID"), QStringLiteral("1")}});
-        FlexGrid &g = *w.grdItems;
-        int found = 0;
-        for (int row = 1; row < g.Rows(); ++row)
-            if (g.TextMatrix(row, 1) == u"1") {
-                ++found;
-                EXPECT_EQ(g.TextMatrix(row, 5), QLatin1String(shown));
-            }
-        EXPECT_EQ(found, 1);
-        w.close();
-    }
-}
-
 // Computing the proposals and applying the marked ones are cancelled half-way; neither leaves
 // anything behind, and a cancelled computation lists nothing rather than older proposals.
 TEST_F(UpdateSellingPriceTest, CancelledComputationAndUpdateChangeNothing)

@@ -33,6 +33,7 @@
 #include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferentry.h"
+#include "transfers/transferposting.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -759,16 +760,24 @@ bool frmTransferInOut::cboTargetLocation_Validate()
     return true;
 }
 
+void frmTransferInOut::enableEntry(bool on)
+{
+    fraItem->setEnabled(on);
+    frmAddDelete->setEnabled(on);
+    cmdSave->setEnabled(on);
+}
+
 bool frmTransferInOut::txtDocNum_Validate()
 {
     if (RecordNumber != 0 || !txtDocNum->isEnabled() || txtDocNum->isReadOnly())
         return true;
     const QString number = txtDocNum->text().trimmed();
-    const auto enableEntry = [this](bool on) {
-        fraItem->setEnabled(on);
-        frmAddDelete->setEnabled(on);
-        cmdSave->setEnabled(on);
-    };
+    // Open transfers made from requests, and those of other workstations, carry this one too:
+    // it is no number in use.
+    if (numberedAtPosting(number)) {
+        enableEntry(true);
+        return true;
+    }
     if (!WithdrawalStatus(conn(), number)) {
         Msg::show(s("Document number is still a pending record.  Please use the Edit button in "
                     "Stock Transfer Entry."),
@@ -1512,6 +1521,9 @@ void frmTransferInOut::cmdDoc_Click()
     clsLocation location;
     if (!number.isEmpty() && location.LoadLocation(target, conn())) {
         setLocation(cboTargetLocation, location.Code, location.Description);
+        // The issued document's number replaces one a pending transfer carries, in a box that
+        // is closed from now on, so its check would never open the entry again.
+        enableEntry(true);
         setCorrectionMode(s(" ( Correction Entry )"));
         cmdCode->setEnabled(true);
         optConsumed[0]->setEnabled(false);

@@ -54,6 +54,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using Receiving::DoubleDisplayFormat;
+
 namespace
 {
 

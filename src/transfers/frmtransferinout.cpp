@@ -51,6 +51,25 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using Transfers::approveCorrectionEntry;
+using Transfers::blockedStock;
+using Transfers::emptyInputMessage;
+using Transfers::FormatNumber4;
+using Transfers::itemAtLocation;
+using Transfers::itemIsKit;
+using Transfers::itemOnHand;
+using Transfers::locationName;
+using Transfers::numberText;
+using Transfers::postedTransferHeader;
+using Transfers::replenishmentLines;
+using Transfers::requestRemarks;
+using Transfers::stockLevels;
+using Transfers::TargetPricing;
+using Transfers::targetPricing;
+using Transfers::transferUnitCost;
+using Transfers::UnitCostRule;
+using Transfers::WrapText;
+
 namespace
 {
 

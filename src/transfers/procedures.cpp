@@ -768,7 +768,7 @@ void registerTransfersProcedures()
                                return zevororozRequestDetails(c.conn, c.text(s("DocumentNumber")));
                            });
     ProcedureRegistry::add(s("sp_Inv_GetWithdrawHeader"), {s("@TransNum")}, [](ProcedureCall &c) {
-        return postedTransferHeader(c.conn, c.text(s("TransNum")));
+        return Transfers::postedTransferHeader(c.conn, c.text(s("TransNum")));
     });
     ProcedureRegistry::add(
         s("sp_Inv_GetRequestHeader"), {s("@RequestNumber")},

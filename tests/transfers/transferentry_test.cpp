@@ -35,6 +35,11 @@
 
 #include <tuple>
 
+using Transfers::FormatNumber4;
+using Transfers::transferUnitCost;
+using Transfers::UnitCostRule;
+using Transfers::WrapText;
+
 namespace
 {
 

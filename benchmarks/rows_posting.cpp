@@ -304,12 +304,12 @@ double medianOf(QList<double> values)
 // How much more the posting takes on the big data set than on the small one, held to how much
 // more its bare writes take: the writes themselves slow down as the card's indexes grow, and the
 // posting must add nothing to that. A single run swings with the server's background writes and
-// the machine's other work, so each round runs each of the four three times and keeps its
+// the machine's other work, so each round runs each of the four five times and keeps its
 // fastest (the posting first in one round, the bare writes in the next), each run after a
 // checkpoint on PostgreSQL that leaves no earlier run's pages for it to write; the figure is the
 // median of the rounds' quotients, with the middle half and the whole of their spread beside it.
 constexpr int kGrowthRounds = 15;
-constexpr int kGrowthTries = 3;
+constexpr int kGrowthTries = 5;
 
 QString growthAgainstBareWrites(Connection &big, const std::function<double()> &postBig,
                                 const std::function<double()> &postSmall,

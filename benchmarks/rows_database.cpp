@@ -79,7 +79,7 @@ Measured procedureAgainstBare(BenchContext &ctx, const QString &procedure, const
 }
 
 // A row that asks what the main window asks at each tick of an alert's timer (a typed check
-// that answers yes or no) against a bare one-row EXISTS.
+// that answers yes or no) against a bare EXISTS asked location by location.
 Measured checkAgainstBare(BenchContext &ctx, const char *name,
                           std::function<bool(Connection &)> check, const QString &bareSql,
                           const QVariantList &bareValues)
@@ -111,7 +111,7 @@ QDate expiryHorizon(Connection &conn)
     return serverToday(conn).addMonths(int(months));
 }
 
-// The two alerts asked for a user, against their one-row EXISTS.
+// The two alerts asked for a user, against their bare EXISTS.
 Measured forOrderAlert(BenchContext &ctx, const QString &user)
 {
     return checkAgainstBare(ctx, "itemsForOrderExist",
@@ -372,16 +372,16 @@ Measured receiptAgainstBare(BenchContext &ctx)
 QList<BenchRow> alertRows()
 {
     return {
-        {QStringLiteral("for-order alert (vs one-row EXISTS)"),
+        {QStringLiteral("for-order alert (vs one EXISTS per location)"),
          [](BenchContext &ctx) { return forOrderAlert(ctx, kUser); }},
-        {QStringLiteral("expiry alert (vs one-row EXISTS)"),
+        {QStringLiteral("expiry alert (vs one EXISTS per location)"),
          [](BenchContext &ctx) { return expiryAlert(ctx, kUser); }},
-        {QStringLiteral("for-order alert, nothing to announce (vs one-row EXISTS)"),
+        {QStringLiteral("for-order alert, nothing to announce (vs one EXISTS per location)"),
          [](BenchContext &ctx) {
              return onAQuietLocation(ctx,
                                      [](BenchContext &c) { return forOrderAlert(c, kQuietUser); });
          }},
-        {QStringLiteral("expiry alert, nothing to announce (vs one-row EXISTS)"),
+        {QStringLiteral("expiry alert, nothing to announce (vs one EXISTS per location)"),
          [](BenchContext &ctx) {
              return onAQuietLocation(ctx,
                                      [](BenchContext &c) { return expiryAlert(c, kQuietUser); });

@@ -564,23 +564,26 @@ QList<BenchRow> monitorRows()
              const QVariantList values{
                  from, scope.period.until.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), from};
              Connection *conn = &ctx.conn;
-             // Both sides must give the same rows and balances.
-             Recordset program = monitoringRows(*conn, scope);
-             double programBalances = 0;
-             for (; !program.isEOF(); program.MoveNext())
-                 programBalances += program.number(QStringLiteral("BB")) +
-                                    program.number(QStringLiteral("OnHand"));
-             const QList<QVariantList> rows = bare->rows(values);
-             double bareBalances = 0;
-             for (const QVariantList &r : rows)
-                 bareBalances += r.at(7).toDouble() + r.at(6).toDouble();
-             if (program.RecordCount() != rows.size() ||
-                 qAbs(programBalances - bareBalances) > 0.001 * (1 + qAbs(bareBalances)))
-                 std::fprintf(stderr,
-                              "\nzev-bench: monitoring gives %d rows (balances %.2f), its "
-                              "baseline %d (%.2f)\n",
-                              program.RecordCount(), programBalances, int(rows.size()),
-                              bareBalances);
+             // Both sides must give the same rows: each item and location with its name,
+             // packing, opening and closing balances and the month's sums by code.
+             QList<QVariantList> bareRows;
+             for (const QVariantList &r : bare->rows(values)) {
+                 QVariantList picked;
+                 for (int i : {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 23, 26})
+                     picked << r.value(i);
+                 bareRows << picked;
+             }
+             sameRows(
+                 "monitoringRows",
+                 comparableRows(monitoringRows(*conn, scope),
+                                {QStringLiteral("ItemID"), QStringLiteral("ItemName"),
+                                 QStringLiteral("ItemDesc"), QStringLiteral("Packing"),
+                                 QStringLiteral("OnHand"), QStringLiteral("BB"),
+                                 QStringLiteral("PU"), QStringLiteral("RT"), QStringLiteral("RS"),
+                                 QStringLiteral("WD"), QStringLiteral("PH"), QStringLiteral("CS"),
+                                 QStringLiteral("PC"), QStringLiteral("CC"),
+                                 QStringLiteral("Location"), QStringLiteral("LocationID")}),
+                 comparableRows(bareRows));
              Measured m;
              m.program = timed([conn, scope] { monitoringRows(*conn, scope); });
              m.baseline = timed([bare, values] { bare->rows(values); });

@@ -152,7 +152,7 @@ int main(int argc, char **argv)
 
     QList<BenchRow> rows;
     for (const auto &part : {alertRows(), startupRows(), gridRows(), reportRows(), queryRows(),
-                             listRows(), monitorRows(), postingRows()})
+                             listRows(), monitorRows(), postingRows(), purchasingRows()})
         rows += part;
     if (cli.isSet(only)) {
         const QRegularExpression pattern(cli.value(only),

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -25,10 +26,13 @@ namespace
 constexpr qint64 kRowsPerTransaction = 200000;
 constexpr qint64 kDay = 86400;
 // The tables that get millions of rows: their indexes are built once after the load.
-const char *const kBulkTables[] = {"tbInvMaster",          "tbInvent",
-                                   "tbInvStockCard",       "tbInvRRHeader",
-                                   "tbInvRRDetails",       "tbInvWithdrawHeader",
-                                   "tbInvWithdrawDetails", "tbInvWithdrawRequest"};
+const char *const kBulkTables[] = {"tbInvMaster",           "tbInvent",
+                                   "tbInvStockCard",        "tbInvRRHeader",
+                                   "tbInvRRDetails",        "tbInvWithdrawHeader",
+                                   "tbInvWithdrawDetails",  "tbInvWithdrawRequest",
+                                   "tbInvRIVHeader",        "tbInvRIVDetails",
+                                   "tbInvPOHeader",         "tbInvPODetails",
+                                   "tbInvReqPaymentHeader", "tbInvReqPaymentDetails"};
 // The demo installation's files that hold no items, locations or stock.
 const char *const kDemoFiles[] = {"001_core.sql", "001_employees.sql", "004_codes.sql",
                                   "025_admin.sql"};
@@ -220,6 +224,7 @@ private:
         QString location;
         int month = 0;
         qint64 record = 0;
+        qint32 order = -1; // the purchase order it delivered, if any
     };
     enum Code : quint8 { AD, PU, WD, RT, PH, CS };
     // A stock-card row kept small until all are made: they are written in time order, as the
@@ -243,6 +248,36 @@ private:
         qint32 lot;
         qint32 expiryDay;
         double packs;
+        qint32 orderLine = -1; // index into m_orderLines
+    };
+    // A purchase order, made of one requisition, and its lines.
+    struct Order {
+        qint64 record = 0;
+        QString number;
+        QString supplier;
+        QString location;
+        qint64 secs = 0; // its date, from the start
+        qint32 requisition = -1;
+        qint32 header = -1; // the receiving report that delivered it
+        char status = 'U';
+        bool posted = true;
+        bool closed = false;
+    };
+    struct OrderLine {
+        qint32 order;
+        qint32 item;
+        double packs;
+        double received = 0;
+        char status = 'U';
+        qint32 requisition = -1;
+        qint64 seq = 0; // its SequenceNumber
+    };
+    struct Requisition {
+        qint64 secs = 0;
+        QString location;
+        char status = 'P';
+        qint64 record = 0;
+        std::vector<std::pair<qint32, double>> lines; // item, packs
     };
     // A transfer document: a day's lines from one location to another, posted; or one of the
     // open documents of the last two weeks that the transfer list shows.
@@ -274,6 +309,9 @@ private:
     void writeCards(Loader &loader);
     qint32 transferDoc(qint64 key, qint64 secs, int source, int target, bool open);
     void writeTransfers(Loader &loader);
+    void planPurchasing();
+    void writePurchasing(Loader &loader);
+    void finishPurchasing();
 
     Connection &m_conn;
     DataSetSize m_size;
@@ -296,6 +334,11 @@ private:
     QHash<qint64, qint32> m_docIndex; // by day (or open bucket), source and target
     qint64 m_nextCount = 1;
     qint64 m_nextLot = 1;
+    QHash<QString, QString> m_supplierNames;
+    std::pair<int, int> m_lastOrderNumber; // year and number of the newest order
+    std::vector<Order> m_orders;
+    std::vector<OrderLine> m_orderLines;
+    std::vector<Requisition> m_requisitions;
 };
 
 void Generator::loadInstallation()
@@ -355,10 +398,10 @@ void Generator::writeReference(Loader &loader)
         m_suppliers << id;
         if (consignment)
             m_consignment.insert(id);
-        suppliers.add({id,
-                       m_rng.pick(first) + QLatin1Char(' ') + m_rng.pick(second) +
-                           QLatin1Char(' ') + m_rng.pick(third) + QLatin1Char(' ') + id,
-                       i % 50 == 0 ? QStringLiteral("I") : QStringLiteral("A"),
+        const QString name = m_rng.pick(first) + QLatin1Char(' ') + m_rng.pick(second) +
+                             QLatin1Char(' ') + m_rng.pick(third) + QLatin1Char(' ') + id;
+        m_supplierNames.insert(id, name);
+        suppliers.add({id, name, i % 50 == 0 ? QStringLiteral("I") : QStringLiteral("A"),
                        i % 10 == 0 ? QStringLiteral("O") : QStringLiteral("R"),
                        QStringLiteral("%1 INDUSTRIAL ROAD").arg(m_rng.between(1, 999)),
                        QStringLiteral("PASIG CITY"), int(m_rng.between(1, 5)),
@@ -826,6 +869,8 @@ void Generator::writeCards(Loader &loader)
     });
     for (qsizetype n = 0; n < order.size(); ++n)
         m_headerList[order.at(n)].record = n + 1;
+    planPurchasing();
+    writePurchasing(loader);
 
     BulkWriter &headers = loader.writer(
         QStringLiteral("tbInvRRHeader"),
@@ -833,17 +878,21 @@ void Generator::writeCards(Loader &loader)
          QStringLiteral("LocationID"), QStringLiteral("SupplierID"), QStringLiteral("TransDate"),
          QStringLiteral("TransNum"), QStringLiteral("InvoiceDate"), QStringLiteral("PU_ID"),
          QStringLiteral("TermsID"), QStringLiteral("Purchaser"), QStringLiteral("Approvedby"),
-         QStringLiteral("validateBy"), QStringLiteral("Status"), QStringLiteral("PostingDate")});
+         QStringLiteral("validateBy"), QStringLiteral("Status"), QStringLiteral("PostingDate"),
+         QStringLiteral("PONumber"), QStringLiteral("PORecordNumber"), QStringLiteral("PODate")});
     for (qint32 index : std::as_const(order)) {
         const Header &h = m_headerList.at(index);
         const QString when =
             QDate(h.month / 12, h.month % 12 + 1, 1).toString(QStringLiteral("yyyy-MM-dd")) +
             QStringLiteral(" 09:00:00");
+        const Order *po = h.order < 0 ? nullptr : &m_orders.at(size_t(h.order));
         headers.add({h.record, QStringLiteral("RR-%1").arg(h.record, 7, 10, QLatin1Char('0')),
                      QStringLiteral("PU"), h.location, h.supplier, when,
                      QStringLiteral("SI-%1").arg(h.record), when,
                      m_consignment.contains(h.supplier) ? 5 : 1, 3, QStringLiteral("E0003"),
-                     QStringLiteral("SUPER"), QStringLiteral("E0001"), QStringLiteral("P"), when});
+                     QStringLiteral("SUPER"), QStringLiteral("E0001"), QStringLiteral("P"), when,
+                     po ? QVariant(po->number) : QVariant(), po ? QVariant(po->record) : QVariant(),
+                     po ? QVariant(moment(m_start, po->secs)) : QVariant()});
         loader.added();
     }
 
@@ -853,19 +902,24 @@ void Generator::writeCards(Loader &loader)
          QStringLiteral("ListCost"), QStringLiteral("Packing"), QStringLiteral("LotNumber"),
          QStringLiteral("ExpirationDate"), QStringLiteral("NetCost"), QStringLiteral("QtyOrdered"),
          QStringLiteral("BackOrder"), QStringLiteral("TotalNetCost"), QStringLiteral("VAT"),
-         QStringLiteral("Regular"), QStringLiteral("AverageCost"),
-         QStringLiteral("isUpdateAllLoc")});
+         QStringLiteral("Regular"), QStringLiteral("AverageCost"), QStringLiteral("isUpdateAllLoc"),
+         QStringLiteral("PORecordNumber"), QStringLiteral("POSequenceNumber"),
+         QStringLiteral("PONumber")});
     std::stable_sort(m_details.begin(), m_details.end(),
                      [this](const DetailRow &a, const DetailRow &b) {
                          return m_headerList.at(a.header).record < m_headerList.at(b.header).record;
                      });
     for (const DetailRow &d : m_details) {
         const Item &item = m_items.at(d.item);
+        const OrderLine *line = d.orderLine < 0 ? nullptr : &m_orderLines.at(size_t(d.orderLine));
+        const Order *po = line ? &m_orders.at(size_t(line->order)) : nullptr;
         details.add({m_headerList.at(d.header).record, item.id, d.packs,
                      item.listCost * item.packing, item.packing, QStringLiteral("LOT%1").arg(d.lot),
-                     m_start.addDays(d.expiryDay), item.cost * item.packing, d.packs, 0,
-                     money(d.packs * item.cost * item.packing), 0, 1, item.cost,
-                     QStringLiteral("N")});
+                     m_start.addDays(d.expiryDay), item.cost * item.packing,
+                     line ? line->packs : d.packs, 0, money(d.packs * item.cost * item.packing), 0,
+                     1, item.cost, QStringLiteral("N"), po ? QVariant(po->record) : QVariant(),
+                     line ? QVariant(line->seq) : QVariant(),
+                     po ? QVariant(po->number) : QVariant()});
         loader.added();
     }
     m_details = {};
@@ -1065,6 +1119,399 @@ void Generator::writeTransfers(Loader &loader)
     m_transferLines = {};
 }
 
+void Generator::planPurchasing()
+{
+    if (m_size.orders <= 0)
+        return;
+    const qint64 span = m_start.daysTo(m_today) * kDay;
+    const qint64 yearAgo = qMax<qint64>(0, span - 365 * kDay);
+    const auto dayTime = [this] { return m_rng.between(8 * 3600, 17 * 3600); };
+    const auto headerSecs = [this](const Header &h) {
+        return m_start.daysTo(QDate(h.month / 12, h.month % 12 + 1, 1)) * kDay + 9 * 3600;
+    };
+    // The items each supplier delivers to each warehouse, in a fixed order.
+    QHash<QString, QList<qint32>> offered;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const Item &item = m_items.at(i);
+        if (!item.supplier.isEmpty())
+            offered[item.supplier + QLatin1Char('|') +
+                    number(item.medicine && m_size.locations >= 2 ? 2 : 1)]
+                << qint32(i);
+    }
+    QStringList sellers = offered.keys();
+    std::sort(sellers.begin(), sellers.end());
+    if (sellers.isEmpty())
+        return;
+    const double perOrder = double(m_size.orderLines) / m_size.orders;
+    const auto lineCount = [&] {
+        return int(qMax<qint64>(1, m_rng.between(qint64(perOrder / 2), qint64(perOrder * 1.5))));
+    };
+    // Lines of items the supplier offers that the order does not hold yet.
+    const auto addLines = [&](qint32 order, QSet<qint32> &taken, int want, char status) {
+        const Order &o = m_orders.at(size_t(order));
+        const QList<qint32> pool = offered.value(o.supplier + QLatin1Char('|') + o.location);
+        for (int tries = 0; want > 0 && tries < want * 4 && !pool.isEmpty(); ++tries) {
+            const qint32 item = m_rng.pick(pool);
+            if (taken.contains(item))
+                continue;
+            taken.insert(item);
+            m_orderLines.push_back(OrderLine{order, item, double(m_rng.between(1, 20)), 0, status});
+            --want;
+        }
+    };
+
+    // The last year's receiving reports deliver orders, newest first.
+    QHash<qint32, QList<qint32>> detailsOf;
+    for (size_t i = 0; i < m_details.size(); ++i)
+        detailsOf[m_details[i].header] << qint32(i);
+    QList<qint32> delivering;
+    for (qsizetype h = 0; h < m_headerList.size(); ++h)
+        if (headerSecs(m_headerList.at(h)) >= yearAgo)
+            delivering << qint32(h);
+    std::sort(delivering.begin(), delivering.end(), [this](qint32 a, qint32 b) {
+        return m_headerList.at(a).record > m_headerList.at(b).record;
+    });
+    delivering.resize(qMin(delivering.size(), qsizetype(m_size.orders * 0.85)));
+    for (qint32 h : std::as_const(delivering)) {
+        Header &header = m_headerList[h];
+        const qint64 received = headerSecs(header);
+        const qint32 index = qint32(m_orders.size());
+        Order o;
+        o.supplier = header.supplier;
+        o.location = header.location;
+        o.secs = qMax<qint64>(0, received - m_rng.between(5, 25) * kDay - 9 * 3600) + dayTime();
+        o.header = h;
+        m_orders.push_back(o);
+        header.order = index;
+        QHash<qint32, qint32> lineOf;
+        QSet<qint32> taken;
+        for (qint32 d : detailsOf.value(h)) {
+            DetailRow &row = m_details[size_t(d)];
+            auto line = lineOf.find(row.item);
+            if (line == lineOf.end()) {
+                line = lineOf.insert(row.item, qint32(m_orderLines.size()));
+                m_orderLines.push_back(OrderLine{index, row.item, 0, 0, 'P'});
+                taken.insert(row.item);
+            }
+            m_orderLines[size_t(*line)].packs += row.packs;
+            m_orderLines[size_t(*line)].received += row.packs;
+            row.orderLine = *line;
+        }
+        // What the supplier has not delivered: still due on a recent order, closed on an old one.
+        const size_t before = m_orderLines.size();
+        addLines(index, taken, lineCount() - int(lineOf.size()), 'U');
+        const bool due = m_orderLines.size() > before;
+        const bool recent = span - received < 60 * kDay;
+        m_orders[size_t(index)].status = due && recent ? 'B' : 'P';
+        m_orders[size_t(index)].closed = due && !recent;
+    }
+    // Orders not delivered: the open ones of the last weeks, and the cancelled ones of the year.
+    while (m_orders.size() < size_t(m_size.orders)) {
+        const QStringList key = m_rng.pick(sellers).split(QLatin1Char('|'));
+        const bool cancelled = m_rng.chance(0.35);
+        const qint32 index = qint32(m_orders.size());
+        Order o;
+        o.supplier = key.at(0);
+        o.location = key.at(1);
+        o.secs = (cancelled ? m_rng.between(yearAgo / kDay, span / kDay - 1)
+                            : span / kDay - m_rng.between(1, 45)) *
+                     kDay +
+                 dayTime();
+        o.status = cancelled ? 'C' : 'U';
+        o.posted = !cancelled && m_rng.chance(0.8);
+        m_orders.push_back(o);
+        QSet<qint32> taken;
+        addLines(index, taken, lineCount(), cancelled ? 'C' : 'U');
+    }
+
+    // Numbered in the order of their dates, as saving numbers them, each year from 1; the lines
+    // of an order together.
+    std::vector<qint32> byDate(m_orders.size());
+    std::iota(byDate.begin(), byDate.end(), 0);
+    std::stable_sort(byDate.begin(), byDate.end(), [this](qint32 a, qint32 b) {
+        return m_orders.at(size_t(a)).secs < m_orders.at(size_t(b)).secs;
+    });
+    int year = 0;
+    int inYear = 0;
+    for (size_t n = 0; n < byDate.size(); ++n) {
+        Order &o = m_orders[size_t(byDate[n])];
+        o.record = qint64(n) + 1;
+        const int y = m_start.addDays(o.secs / kDay).year();
+        inYear = y == year ? inYear + 1 : 1;
+        year = y;
+        o.number = QStringLiteral("%1-%2").arg(y).arg(inYear, 5, 10, QLatin1Char('0'));
+    }
+    m_lastOrderNumber = {year, inYear};
+    std::vector<std::vector<qint32>> linesOf(m_orders.size());
+    for (size_t i = 0; i < m_orderLines.size(); ++i)
+        linesOf[size_t(m_orderLines[i].order)].push_back(qint32(i));
+    qint64 seq = 0;
+    for (qint32 o : byDate)
+        for (qint32 l : linesOf[size_t(o)])
+            m_orderLines[size_t(l)].seq = ++seq;
+
+    // Each order was made of one or two requisitions of its warehouse, a few days before it;
+    // besides them, the latest requisitions wait to be ordered and some were cancelled.
+    const int waiting = qMax(2, m_size.requisitions / 20);
+    const int cancelled = m_size.requisitions / 20;
+    int twice = qBound(0, m_size.requisitions - waiting - cancelled - m_size.orders, m_size.orders);
+    for (qint32 o : byDate) {
+        const Order &order = m_orders.at(size_t(o));
+        const std::vector<qint32> &lines = linesOf[size_t(o)];
+        const int parts = twice > 0 && lines.size() > 1 ? 2 : 1;
+        twice -= parts - 1;
+        for (int part = 0; part < parts; ++part) {
+            Requisition r;
+            r.secs = qMax<qint64>(0, order.secs - m_rng.between(2, 10) * kDay);
+            r.location = order.location;
+            r.status = 'C';
+            const qint32 index = qint32(m_requisitions.size());
+            for (size_t i = part * lines.size() / parts; i < (part + 1) * lines.size() / parts;
+                 ++i) {
+                OrderLine &line = m_orderLines[size_t(lines[i])];
+                line.requisition = index;
+                r.lines.push_back({line.item, line.packs});
+            }
+            m_requisitions.push_back(std::move(r));
+        }
+    }
+    for (int n = 0; n < waiting + cancelled; ++n) {
+        const bool open = n < waiting;
+        const QStringList key = m_rng.pick(sellers).split(QLatin1Char('|'));
+        const QList<qint32> pool = offered.value(key.join(QLatin1Char('|')));
+        Requisition r;
+        r.location = key.at(1);
+        r.secs = (open ? span / kDay - m_rng.between(1, 30)
+                       : m_rng.between(yearAgo / kDay, span / kDay - 1)) *
+                     kDay +
+                 dayTime();
+        r.status = !open ? 'D' : m_rng.chance(0.8) ? 'P' : 'U';
+        QSet<qint32> taken;
+        for (int i = 0, want = int(m_rng.between(5, 15)); i < want * 4 && want > 0; ++i) {
+            const qint32 item = m_rng.pick(pool);
+            if (taken.contains(item))
+                continue;
+            taken.insert(item);
+            r.lines.push_back({item, double(m_rng.between(1, 20))});
+            --want;
+        }
+        m_requisitions.push_back(std::move(r));
+    }
+    std::vector<qint32> rivByDate(m_requisitions.size());
+    std::iota(rivByDate.begin(), rivByDate.end(), 0);
+    std::stable_sort(rivByDate.begin(), rivByDate.end(), [this](qint32 a, qint32 b) {
+        return m_requisitions.at(size_t(a)).secs < m_requisitions.at(size_t(b)).secs;
+    });
+    for (size_t n = 0; n < rivByDate.size(); ++n)
+        m_requisitions[size_t(rivByDate[n])].record = qint64(n) + 1;
+}
+
+void Generator::writePurchasing(Loader &loader)
+{
+    if (m_orders.empty())
+        return;
+    const qint64 span = m_start.daysTo(m_today) * kDay;
+    const auto rivNumber = [](qint64 record) {
+        return QStringLiteral("%1").arg(record, 8, 10, QLatin1Char('0'));
+    };
+    std::vector<qint32> rivOrder(m_requisitions.size());
+    std::iota(rivOrder.begin(), rivOrder.end(), 0);
+    std::sort(rivOrder.begin(), rivOrder.end(), [this](qint32 a, qint32 b) {
+        return m_requisitions.at(size_t(a)).record < m_requisitions.at(size_t(b)).record;
+    });
+    BulkWriter &rivHeaders = loader.writer(
+        QStringLiteral("tbInvRIVHeader"),
+        {QStringLiteral("RecordNumber"), QStringLiteral("RIVNumber"), QStringLiteral("RIVDate"),
+         QStringLiteral("LocationID"), QStringLiteral("Purpose"), QStringLiteral("RequisitionerID"),
+         QStringLiteral("UserID"), QStringLiteral("EP"), QStringLiteral("Approved"),
+         QStringLiteral("Approvedby"), QStringLiteral("ApprovedDate"),
+         QStringLiteral("OrderStatus")});
+    BulkWriter &rivLines = loader.writer(
+        QStringLiteral("tbInvRIVDetails"),
+        {QStringLiteral("SequenceNumber"), QStringLiteral("RecordNumber"), QStringLiteral("ItemID"),
+         QStringLiteral("Qty"), QStringLiteral("UnitCost"), QStringLiteral("Packing"),
+         QStringLiteral("bitGeneric"), QStringLiteral("GLCode")});
+    static const QStringList purposes =
+        words("REPLENISHMENT OF STOCKS|BUFFER STOCK|FOR WARD USE|FOR OR USE|SCHEDULED REORDER");
+    qint64 rivSeq = 0;
+    for (qint32 index : rivOrder) {
+        const Requisition &r = m_requisitions.at(size_t(index));
+        const QString when = moment(m_start, r.secs);
+        const bool approved = r.status != 'U' && r.status != 'D';
+        rivHeaders.add({r.record, rivNumber(r.record), when, r.location, m_rng.pick(purposes),
+                        QStringLiteral("E1003"), QStringLiteral("CLERK"), 0,
+                        r.status == 'U' ? QVariant() : QVariant(approved ? 1 : 0),
+                        approved ? QVariant(QStringLiteral("SUPER")) : QVariant(),
+                        approved ? QVariant(when) : QVariant(), QString(QLatin1Char(r.status))});
+        loader.added();
+        for (const auto &[item, packs] : r.lines) {
+            const Item &it = m_items.at(item);
+            rivLines.add({++rivSeq, r.record, it.id, packs, money(it.cost * it.packing), it.packing,
+                          0, QStringLiteral("1-104-01")});
+            loader.added();
+        }
+    }
+
+    std::vector<qint32> byRecord(m_orders.size());
+    std::iota(byRecord.begin(), byRecord.end(), 0);
+    std::sort(byRecord.begin(), byRecord.end(), [this](qint32 a, qint32 b) {
+        return m_orders.at(size_t(a)).record < m_orders.at(size_t(b)).record;
+    });
+    std::vector<std::vector<qint32>> linesOf(m_orders.size());
+    for (size_t i = 0; i < m_orderLines.size(); ++i)
+        linesOf[size_t(m_orderLines[i].order)].push_back(qint32(i));
+    BulkWriter &poHeaders =
+        loader.writer(QStringLiteral("tbInvPOHeader"),
+                      {QStringLiteral("RecordNumber"),  QStringLiteral("PONumber"),
+                       QStringLiteral("SupplierID"),    QStringLiteral("LocationID"),
+                       QStringLiteral("OrderDate"),     QStringLiteral("OrderStatus"),
+                       QStringLiteral("isPosted"),      QStringLiteral("isPrinted"),
+                       QStringLiteral("TermsID"),       QStringLiteral("TotalCost"),
+                       QStringLiteral("Requisitioner"), QStringLiteral("RIVNumber"),
+                       QStringLiteral("RIVDate"),       QStringLiteral("Remarks"),
+                       QStringLiteral("EmployeeID"),    QStringLiteral("UserID"),
+                       QStringLiteral("PreparedBy"),    QStringLiteral("ApprovedBy"),
+                       QStringLiteral("CancelDate"),    QStringLiteral("CancelledBy"),
+                       QStringLiteral("killUserID"),    QStringLiteral("isVat"),
+                       QStringLiteral("Discount"),      QStringLiteral("FixedDiscount"),
+                       QStringLiteral("isDelivered")});
+    BulkWriter &poLines = loader.writer(
+        QStringLiteral("tbInvPODetails"),
+        {QStringLiteral("SequenceNumber"), QStringLiteral("RecordNumber"),
+         QStringLiteral("PONumber"), QStringLiteral("ItemID"), QStringLiteral("OrderStatus"),
+         QStringLiteral("LocationID"), QStringLiteral("Quantity"), QStringLiteral("Packing"),
+         QStringLiteral("UnitCost"), QStringLiteral("TotalCost"), QStringLiteral("Discount"),
+         QStringLiteral("AddDiscount"), QStringLiteral("NetAmount"), QStringLiteral("WithVAT"),
+         QStringLiteral("Free"), QStringLiteral("BackOrder"), QStringLiteral("QuantityRecv"),
+         QStringLiteral("RIVNumber"), QStringLiteral("RIVRecordNumber")});
+    for (qint32 index : byRecord) {
+        const Order &o = m_orders.at(size_t(index));
+        double total = 0;
+        for (qint32 l : linesOf[size_t(index)]) {
+            const OrderLine &line = m_orderLines.at(size_t(l));
+            const Item &it = m_items.at(line.item);
+            total += money(line.packs * it.cost * it.packing);
+        }
+        const qint32 first = linesOf[size_t(index)].empty()
+                                 ? -1
+                                 : m_orderLines.at(size_t(linesOf[size_t(index)][0])).requisition;
+        const Requisition *riv = first < 0 ? nullptr : &m_requisitions.at(size_t(first));
+        const QString when = moment(m_start, o.secs);
+        const bool cancelled = o.status == 'C';
+        poHeaders.add(
+            {o.record,
+             o.number,
+             o.supplier,
+             o.location,
+             when,
+             QString(QLatin1Char(o.status)),
+             o.posted ? 1 : 0,
+             o.posted ? 1 : 0,
+             3,
+             money(total),
+             QStringLiteral("E1003"),
+             riv ? QVariant(rivNumber(riv->record)) : QVariant(),
+             riv ? QVariant(moment(m_start, riv->secs)) : QVariant(),
+             QString(),
+             QStringLiteral("E1001"),
+             QStringLiteral("CLERK"),
+             QStringLiteral("E1001"),
+             QStringLiteral("SUPER"),
+             cancelled ? QVariant(moment(m_start, qMin(span - 1, o.secs + kDay))) : QVariant(),
+             cancelled ? QVariant(QStringLiteral("SUPER")) : QVariant(),
+             o.closed ? QVariant(QStringLiteral("SUPER")) : QVariant(),
+             1,
+             0,
+             0,
+             o.header >= 0 ? 1 : 0});
+        loader.added();
+        for (qint32 l : linesOf[size_t(index)]) {
+            const OrderLine &line = m_orderLines.at(size_t(l));
+            const Item &it = m_items.at(line.item);
+            const double cost = money(it.cost * it.packing);
+            const Requisition *from =
+                line.requisition < 0 ? nullptr : &m_requisitions.at(size_t(line.requisition));
+            poLines.add({line.seq, o.record, o.number, it.id, QString(QLatin1Char(line.status)),
+                         o.location, line.packs, it.packing, cost, money(line.packs * cost), 0, 0,
+                         money(line.packs * cost), QStringLiteral("Y"), 0, 0, line.received,
+                         from ? QVariant(rivNumber(from->record)) : QVariant(),
+                         from ? QVariant(from->record) : QVariant()});
+            loader.added();
+        }
+    }
+
+    // A payment request for each supplier's deliveries of a month, paid unless recent.
+    QMap<std::pair<int, int>, QList<qint32>> deliveries; // by month and supplier
+    for (const Order &o : m_orders)
+        if (o.header >= 0) {
+            const Header &h = m_headerList.at(o.header);
+            deliveries[{h.month, h.supplier.toInt()}] << o.header;
+        }
+    QHash<qint32, double> amounts;
+    for (const DetailRow &d : m_details) {
+        const Item &it = m_items.at(d.item);
+        amounts[d.header] += money(d.packs * it.cost * it.packing);
+    }
+    BulkWriter &requests = loader.writer(
+        QStringLiteral("tbInvReqPaymentHeader"),
+        {QStringLiteral("RecordNumber"), QStringLiteral("Payee"), QStringLiteral("AmountDue"),
+         QStringLiteral("DatePrepared"), QStringLiteral("DueDate"), QStringLiteral("RequestedBy"),
+         QStringLiteral("ApprovedBy"), QStringLiteral("Status"), QStringLiteral("SupplierID")});
+    BulkWriter &requestLines = loader.writer(
+        QStringLiteral("tbInvReqPaymentDetails"),
+        {QStringLiteral("RecordNumber"), QStringLiteral("Invoice"), QStringLiteral("RRNumber"),
+         QStringLiteral("PONumber"), QStringLiteral("Amount"), QStringLiteral("UserID"),
+         QStringLiteral("LineNumber")});
+    const auto shown = [](const QString &number, const QDate &date) {
+        return number + QStringLiteral(" / ") + date.toString(QStringLiteral("MM/dd/yyyy"));
+    };
+    int n = 0;
+    for (auto it = deliveries.cbegin(); it != deliveries.cend(); ++it) {
+        const QDate received(it.key().first / 12, it.key().first % 12 + 1, 1);
+        const QDate prepared = qMin(m_today.addDays(-1), received.addDays(m_rng.between(3, 20)));
+        const QString number = QString::number(++n);
+        double due = 0;
+        for (qint32 h : it.value())
+            due += amounts.value(h);
+        const QString supplier = m_headerList.at(it.value().first()).supplier;
+        requests.add({number, m_supplierNames.value(supplier), money(due), prepared,
+                      prepared.addDays(30), QStringLiteral("E1001"), QStringLiteral("SUPER"),
+                      prepared.daysTo(m_today) > 30 ? QVariant(QStringLiteral("P")) : QVariant(),
+                      supplier});
+        loader.added();
+        int line = 0;
+        for (qint32 h : it.value()) {
+            const Header &header = m_headerList.at(h);
+            const Order &o = m_orders.at(size_t(header.order));
+            requestLines.add(
+                {number, shown(QStringLiteral("SI-%1").arg(header.record), received),
+                 shown(QStringLiteral("RR-%1").arg(header.record, 7, 10, QLatin1Char('0')),
+                       received),
+                 shown(o.number, m_start.addDays(o.secs / kDay)), money(amounts.value(h)),
+                 QStringLiteral("CLERK"), ++line});
+            loader.added();
+        }
+    }
+}
+
+// The counters and keys the program numbers new documents from follow the generated ones.
+void Generator::finishPurchasing()
+{
+    if (m_orders.empty())
+        return;
+    m_conn.execute(QStringLiteral("UPDATE ponumnew SET POYear = :y, PONumber = :n"),
+                   {{QStringLiteral("y"), m_lastOrderNumber.first},
+                    {QStringLiteral("n"), m_lastOrderNumber.second}});
+    if (!m_conn.isPostgres())
+        return;
+    for (const auto &[table, column] :
+         {std::pair{"tbinvpoheader", "recordnumber"}, std::pair{"tbinvpodetails", "sequencenumber"},
+          std::pair{"tbinvrivdetails", "sequencenumber"}})
+        m_conn.execute(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
+                                      "(SELECT MAX(%2) FROM %1))")
+                           .arg(QLatin1String(table), QLatin1String(column)));
+}
+
 void Generator::run()
 {
     report(QStringLiteral("schema and installation"), 0, 1);
@@ -1091,6 +1538,7 @@ void Generator::run()
         writeTransfers(loader);
         writeCards(loader);
         loader.commit(false);
+        finishPurchasing();
     } catch (...) {
         m_conn.rollbackAll();
         throw;
@@ -1124,6 +1572,9 @@ DataSetSize DataSetSize::scaled(double factor)
     s.stockCards = qint64(times(double(s.stockCards), 1));
     s.suppliers = int(times(s.suppliers, 5));
     s.employees = int(times(s.employees, 5));
+    s.requisitions = int(times(s.requisitions, 4));
+    s.orders = int(times(s.orders, 2));
+    s.orderLines = int(times(s.orderLines, s.orders));
     return s;
 }
 
@@ -1131,6 +1582,8 @@ void DataSetSize::check() const
 {
     if (items < 1 || locations < 1 || suppliers < 1 || employees < 0 || years < 1 || stockCards < 0)
         throw std::invalid_argument("every count must be positive");
+    if (requisitions < 0 || orders < 0 || orderLines < orders)
+        throw std::invalid_argument("an order has a line at least");
     if (itemLocations < items || qint64(itemLocations) > qint64(items) * locations)
         throw std::invalid_argument(
             "item-per-location rows must be between the items and items times locations");
@@ -1138,14 +1591,17 @@ void DataSetSize::check() const
 
 QString DataSetSize::key() const
 {
-    return QStringLiteral("i%1-l%2-il%3-sc%4-s%5-e%6-y%7")
+    return QStringLiteral("i%1-l%2-il%3-sc%4-s%5-e%6-y%7-r%8-o%9-ol%10")
         .arg(items)
         .arg(locations)
         .arg(itemLocations)
         .arg(stockCards)
         .arg(suppliers)
         .arg(employees)
-        .arg(years);
+        .arg(years)
+        .arg(requisitions)
+        .arg(orders)
+        .arg(orderLines);
 }
 
 void generateDataSet(Connection &conn, const DataSetSize &size, const QDate &today, quint64 seed,

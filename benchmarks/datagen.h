@@ -16,6 +16,11 @@ struct DataSetSize {
     int suppliers = 500;
     int employees = 300;
     int years = 10; // of stock-card history, up to `today`
+    // A year of purchasing, up to `today`: requisitions, the orders made of some of them and
+    // their lines. The receiving reports of the last year are the deliveries of orders.
+    int requisitions = 20000;
+    int orders = 10000;
+    int orderLines = 200000;
 
     // The hospital scaled: 1 is the default size, 0.01 a hundredth of it (locations stay 30).
     static DataSetSize scaled(double factor);
@@ -32,9 +37,11 @@ using DataGenProgress = std::function<void(const QString &stage, qint64 done, qi
 // the schema, the demo installation's hospital row, users (ADMIN/ADMIN may work everywhere),
 // rights and code tables, then generated suppliers, employees, locations, items with their code
 // references, item-per-location rows and ten years of stock cards with receipts (including
-// consignment deliveries), transfers, counts and patient sales. Each stock card's last balance
-// is the item's OnHand at that location. The same seed and `today` give the same rows.
-// Throws DbError (a database that is not empty, a failed insert) with nothing committed of the
-// current batch.
+// consignment deliveries), transfers, counts and patient sales, and a year of purchasing:
+// requisitions, purchase orders made of them (delivered by the last year's receiving reports,
+// open, back-ordered, closed or cancelled) and payment requests for the delivered ones. Each stock
+// card's last balance is the item's OnHand at that location. The same seed and `today` give the
+// same rows. Throws DbError (a database that is not empty, a failed insert) with nothing committed
+// of the current batch.
 void generateDataSet(Connection &conn, const DataSetSize &size, const QDate &today,
                      quint64 seed = 20261212, const DataGenProgress &progress = {});

@@ -43,6 +43,9 @@ TEST(DataGenerator, SmallSetHasItsCountsBalancesAndLogIn)
     size.suppliers = 25;
     size.employees = 12;
     size.years = 3;
+    size.requisitions = 40;
+    size.orders = 20;
+    size.orderLines = 120;
     generateDataSet(c, size, QDate(2026, 12, 12));
 
     EXPECT_EQ(count(c, QStringLiteral("tbInvMaster")), 300);
@@ -132,6 +135,51 @@ TEST(DataGenerator, SmallSetHasItsCountsBalancesAndLogIn)
             ++differ;
     }
     EXPECT_EQ(differ, 0);
+
+    // A year of purchasing: the orders, each made of its requisitions' lines; every delivered
+    // line received by the lines of the receiving reports that name it, of its item, and the
+    // order's status follows its lines; the newest order's number is the counter's.
+    EXPECT_EQ(count(c, QStringLiteral("tbInvPOHeader")), 20);
+    EXPECT_EQ(count(c, QStringLiteral("tbInvRIVHeader")), 40);
+    EXPECT_GT(count(c, QStringLiteral("tbInvPODetails")), 20);
+    EXPECT_EQ(count(c, QStringLiteral("tbInvPODetails p WHERE NOT EXISTS (SELECT 1 FROM "
+                                      "tbInvRIVDetails r JOIN tbInvRIVHeader h ON h.RecordNumber "
+                                      "= r.RecordNumber WHERE h.RecordNumber = p.RIVRecordNumber "
+                                      "AND h.RIVNumber = p.RIVNumber AND r.ItemID = p.ItemID AND "
+                                      "r.Qty = p.Quantity)")),
+              0);
+    EXPECT_GT(count(c, QStringLiteral("tbInvRRHeader WHERE PORecordNumber IS NOT NULL")), 0);
+    EXPECT_EQ(count(c, QStringLiteral("tbInvRRDetails d WHERE d.POSequenceNumber IS NOT NULL AND "
+                                      "NOT EXISTS (SELECT 1 FROM tbInvPODetails p JOIN "
+                                      "tbInvRRHeader h ON h.PORecordNumber = p.RecordNumber WHERE "
+                                      "p.SequenceNumber = d.POSequenceNumber AND p.ItemID = "
+                                      "d.ItemID AND h.RecordNumber = d.RecordNumber AND "
+                                      "h.PONumber = p.PONumber)")),
+              0);
+    EXPECT_EQ(count(c, QStringLiteral("tbInvPODetails p WHERE COALESCE(p.QuantityRecv, 0) <> "
+                                      "COALESCE((SELECT SUM(d.Quantity) FROM tbInvRRDetails d "
+                                      "WHERE d.POSequenceNumber = p.SequenceNumber), 0) OR "
+                                      "(p.OrderStatus = 'P') <> (p.QuantityRecv >= p.Quantity)")),
+              0);
+    EXPECT_EQ(count(c, QStringLiteral("tbInvPOHeader h WHERE h.OrderStatus <> CASE WHEN EXISTS "
+                                      "(SELECT 1 FROM tbInvPODetails p WHERE p.RecordNumber = "
+                                      "h.RecordNumber AND p.OrderStatus = 'C') THEN 'C' WHEN NOT "
+                                      "EXISTS (SELECT 1 FROM tbInvPODetails p WHERE p.RecordNumber "
+                                      "= h.RecordNumber AND p.QuantityRecv > 0) THEN 'U' WHEN "
+                                      "h.killUserID IS NULL AND EXISTS (SELECT 1 FROM "
+                                      "tbInvPODetails p WHERE p.RecordNumber = h.RecordNumber AND "
+                                      "p.OrderStatus = 'U') THEN 'B' ELSE 'P' END")),
+              0);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT PONumber FROM ponumnew")).toLongLong(),
+              c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader WHERE PONumber LIKE "
+                                      "'2026-%'"))
+                  .toLongLong());
+    EXPECT_EQ(count(c, QStringLiteral("tbInvReqPaymentDetails d WHERE NOT EXISTS (SELECT 1 FROM "
+                                      "tbInvReqPaymentHeader h WHERE h.RecordNumber = "
+                                      "d.RecordNumber)")),
+              0);
+    EXPECT_EQ(count(c, QStringLiteral("tbInvReqPaymentDetails")),
+              count(c, QStringLiteral("tbInvRRHeader WHERE PORecordNumber IS NOT NULL")));
 
     // The indexes dropped for the load are all back.
     TestDatabase fresh(TestDatabase::SchemaOnly);

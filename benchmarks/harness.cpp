@@ -1,6 +1,12 @@
 #include "harness.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <cstdio>
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -81,4 +87,118 @@ QVariant BareQuery::value(const QVariantList &values)
 {
     const QList<QVariantList> all = rows(values);
     return all.isEmpty() || all.first().isEmpty() ? QVariant() : all.first().first();
+}
+
+QString comparable(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const auto moment = [](const QDateTime &t) {
+        return t.time() == QTime(0, 0) ? t.date().toString(Qt::ISODate)
+                                       : t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return moment(value.toDateTime());
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        break;
+    default:
+        bool ok = false;
+        const double n = value.toDouble(&ok);
+        if (ok)
+            return QString::number(n, 'f', 4);
+        return value.toString().trimmed();
+    }
+    const QString text = value.toString().trimmed();
+    // The engines hand numbers and moments back as texts or as values, by column type.
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    if (number.match(text).hasMatch() && !(text.size() > 1 && text.startsWith(QLatin1Char('0')) &&
+                                           !text.startsWith(QLatin1String("0."))))
+        return QString::number(text.toDouble(), 'f', 4);
+    static const QRegularExpression stamp(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
+    if (stamp.match(text).hasMatch()) {
+        QString iso = text;
+        iso.replace(QLatin1Char(' '), QLatin1Char('T'));
+        const QDateTime t = QDateTime::fromString(iso, Qt::ISODateWithMs);
+        if (t.isValid())
+            return moment(t);
+        const QDate d = QDate::fromString(text, Qt::ISODate);
+        if (d.isValid())
+            return d.toString(Qt::ISODate);
+    }
+    return text;
+}
+
+QStringList comparableRows(const QList<QVariantList> &rows)
+{
+    QStringList out;
+    out.reserve(rows.size());
+    for (const QVariantList &row : rows) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << comparable(v);
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QStringList comparableRows(const Recordset &rs, const QStringList &columns)
+{
+    QList<int> at;
+    for (const QString &c : columns) {
+        const int i = rs.indexOf(c);
+        if (i < 0)
+            throw DbError(QStringLiteral("the bench compares a column %1 the rows lack").arg(c));
+        at << i;
+    }
+    QList<QVariantList> picked;
+    picked.reserve(rs.RecordCount());
+    for (const QVariantList &row : rs.rows()) {
+        QVariantList cells;
+        for (int i : std::as_const(at))
+            cells << row.value(i);
+        picked << cells;
+    }
+    return comparableRows(picked);
+}
+
+bool sameRows(const char *row, const QStringList &program, const QStringList &baseline)
+{
+    if (program == baseline)
+        return true;
+    qsizetype i = 0;
+    while (i < program.size() && i < baseline.size() && program.at(i) == baseline.at(i))
+        ++i;
+    std::fprintf(stderr,
+                 "\nzev-bench: %s gives %d rows, its baseline %d; first difference at row %d:\n"
+                 "  program  %s\n  baseline %s\n",
+                 row, int(program.size()), int(baseline.size()), int(i + 1),
+                 qPrintable(program.value(i, QStringLiteral("(none)"))),
+                 qPrintable(baseline.value(i, QStringLiteral("(none)"))));
+    return false;
+}
+
+Measured listAgainstBare(BenchContext &ctx, const char *name, std::function<Recordset()> program,
+                         const QString &bareSql, const QVariantList &values,
+                         const QStringList &columns, bool anyOrder)
+{
+    auto bare = std::make_shared<BareQuery>(ctx.conn, bareSql);
+    QStringList programRows = comparableRows(program(), columns);
+    QList<QVariantList> bareRows = bare->rows(values);
+    for (QVariantList &row : bareRows)
+        row = row.mid(0, columns.size());
+    QStringList baseline = comparableRows(bareRows);
+    if (anyOrder) {
+        programRows.sort();
+        baseline.sort();
+    }
+    sameRows(name, programRows, baseline);
+    Measured m;
+    m.program = timed([program] { program(); });
+    m.baseline = timed([bare, values] { bare->rows(values); });
+    return m;
 }

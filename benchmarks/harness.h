@@ -9,6 +9,7 @@
 #include <memory>
 
 class Connection;
+class Recordset;
 
 // What a row measures with: one database of the run.
 struct BenchContext {
@@ -61,6 +62,23 @@ private:
     std::unique_ptr<QSqlQuery> m_query;
 };
 
+// Rows as texts to compare two sides' answers by: numbers with four decimals, moments as
+// "yyyy-MM-dd HH:mm:ss" (a date alone at midnight), NULL and empty alike, texts trimmed.
+QString comparable(const QVariant &value);
+QStringList comparableRows(const QList<QVariantList> &rows);
+// The columns of a recordset, by name in that order, as comparable rows.
+QStringList comparableRows(const Recordset &rs, const QStringList &columns);
+// Prints the first difference between a row's two answers to stderr; false when they differ.
+bool sameRows(const char *row, const QStringList &program, const QStringList &baseline);
+
+// A list against one bare query for the same rows, which both must give: the program's columns
+// named in `columns` against the bare query's first as many, in the same order (or, with
+// `anyOrder`, as the same set: a baseline that reads rows by their keys need not sort them as
+// the window does).
+Measured listAgainstBare(BenchContext &ctx, const char *name, std::function<Recordset()> program,
+                         const QString &bareSql, const QVariantList &values,
+                         const QStringList &columns, bool anyOrder = false);
+
 // The rows of each part of the table; bench_main.cpp lists them in order.
 QList<BenchRow> alertRows();
 QList<BenchRow> startupRows();
@@ -70,6 +88,7 @@ QList<BenchRow> queryRows();
 QList<BenchRow> listRows();
 QList<BenchRow> monitorRows();
 QList<BenchRow> postingRows();
+QList<BenchRow> purchasingRows();
 
 // The child process of the start-up rows: starts the program (or a bare window) and prints the
 // milliseconds from its start to the main window's first paint. Returns the exit status.

@@ -23,28 +23,35 @@ const QString kUser = QStringLiteral("ADMIN");
 // The key of the lock that numbers new receiving reports on PostgreSQL.
 constexpr qint64 kReceivingNumbering = 0x5A4552520017LL;
 
-// The same question as the alert procedure, answered with one row: is there any.
-const char *const kForOrderExists =
-    "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvUserLocation u "
-    "JOIN tbInvent i ON i.LocationID = u.LocationID "
-    "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
-    "JOIN tbInvLocation l ON l.LocationID = i.LocationID "
-    "WHERE u.UserID = ? AND i.MinStockLevel > 0 AND i.OnHand <= i.MinStockLevel "
-    "AND (i.ItemStatus = 0 OR i.ItemStatus IS NULL) AND (m.ItemStatus = 0 OR m.ItemStatus IS NULL) "
-    "AND (l.Status <> 'I' OR l.Status IS NULL)) THEN 1 ELSE 0 END";
+// The same question as the alert, answered with one row: is there any. The least work is
+// to ask location by location, so that each location's rows are looked up in the alert's
+// partial index and the first one answers; a join of the user's locations with the items
+// lets the server read the whole table when there is nothing to announce.
+QString anyAtAUsersLocation(const char *conditions)
+{
+    return QStringLiteral(
+               "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvUserLocation u "
+               "JOIN tbInvLocation l ON l.LocationID = u.LocationID "
+               "WHERE u.UserID = ? AND (l.Status IS NULL OR l.Status <> 'I') "
+               "AND EXISTS (SELECT 1 FROM tbInvent i JOIN tbInvMaster m ON m.ItemID = i.ItemID "
+               "WHERE i.LocationID = u.LocationID AND %1 "
+               "AND (i.ItemStatus IS NULL OR i.ItemStatus = 0) "
+               "AND (m.ItemStatus IS NULL OR m.ItemStatus = 0))) THEN 1 ELSE 0 END")
+        .arg(QLatin1String(conditions));
+}
 
-const char *const kExpiryExists =
-    "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvUserLocation u "
-    "JOIN tbInvent i ON i.LocationID = u.LocationID "
-    "JOIN tbInvMaster m ON m.ItemID = i.ItemID "
-    "JOIN tbInvLocation l ON l.LocationID = i.LocationID "
-    "WHERE u.UserID = ? AND i.OnHand > 0 AND i.ExpiryDate > ? AND i.ExpiryDate <= ? "
-    "AND (i.ItemStatus = 0 OR i.ItemStatus IS NULL) AND (m.ItemStatus = 0 OR m.ItemStatus IS NULL) "
-    "AND (l.Status <> 'I' OR l.Status IS NULL)) THEN 1 ELSE 0 END";
+// Items with a reorder level at or above their stock, no stock counting as none.
+const char *const kForOrderCondition =
+    "i.MinStockLevel > 0 AND (i.OnHand IS NULL OR i.OnHand <= i.MinStockLevel)";
+const char *const kExpiryCondition = "i.OnHand > 0 AND i.ExpiryDate > ? AND i.ExpiryDate <= ?";
 
 // A row that runs a procedure of the registry by name against a bare query.
+// Both sides must give the same rows, keys and values, in the same order: the program's
+// columns by name against the bare query's first as many (when none are named, the program's
+// first as many as the bare query has).
 Measured procedureAgainstBare(BenchContext &ctx, const QString &procedure, const Params &inputs,
-                              const QString &bareSql, const QVariantList &bareValues)
+                              const QString &bareSql, const QVariantList &bareValues,
+                              const QStringList &columns = {})
 {
     auto bare = std::make_shared<BareQuery>(ctx.conn, bareSql);
     Connection *conn = &ctx.conn;
@@ -54,12 +61,17 @@ Measured procedureAgainstBare(BenchContext &ctx, const QString &procedure, const
             cmd.set(it.key(), it.value());
         return cmd.Execute();
     };
-    // Both sides must agree, or the ratio compares different work.
-    const int programRows = program().RecordCount();
-    const QList<QVariantList> bareRows = bare->rows(bareValues);
-    if (programRows != bareRows.size())
-        std::fprintf(stderr, "\nzev-bench: %s gives %d rows, its baseline %d\n",
-                     qPrintable(procedure), programRows, int(bareRows.size()));
+    const Recordset answer = program();
+    QList<QVariantList> bareRows = bare->rows(bareValues);
+    QStringList named = columns;
+    if (named.isEmpty())
+        named = answer.fields().mid(0, bareRows.isEmpty() ? answer.fields().size()
+                                                          : bareRows.first().size());
+    for (QVariantList &row : bareRows)
+        row = row.mid(0, named.size());
+    if (!sameRows(qPrintable(procedure), comparableRows(answer, named), comparableRows(bareRows)))
+        std::fprintf(stderr, "  the program's columns: %s\n",
+                     qPrintable(answer.fields().join(QStringLiteral(", "))));
     Measured m;
     m.program = timed([program] { program(); });
     m.baseline = timed([bare, bareValues] { bare->rows(bareValues); });
@@ -104,7 +116,7 @@ Measured forOrderAlert(BenchContext &ctx, const QString &user)
 {
     return checkAgainstBare(ctx, "itemsForOrderExist",
                             [user](Connection &conn) { return itemsForOrderExist(conn, user); },
-                            QLatin1String(kForOrderExists), {user});
+                            anyAtAUsersLocation(kForOrderCondition), {user});
 }
 
 Measured expiryAlert(BenchContext &ctx, const QString &user)
@@ -112,7 +124,7 @@ Measured expiryAlert(BenchContext &ctx, const QString &user)
     return checkAgainstBare(
         ctx, "expiringItemsExist",
         [user](Connection &conn) { return expiringItemsExist(conn, user); },
-        QLatin1String(kExpiryExists),
+        anyAtAUsersLocation(kExpiryCondition),
         {user, QStringLiteral("1900-01-01"), expiryHorizon(ctx.conn).toString(Qt::ISODate)});
 }
 
@@ -420,34 +432,63 @@ QList<BenchRow> queryRows()
              m.Quantity = 1;
              m.UserID = kUser;
              Connection *conn = &ctx.conn;
-             auto lock = std::make_shared<BareQuery>(
-                 ctx.conn, QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) "
-                                          "WHERE LocationID = ? AND ItemID = ?"));
-             auto read = std::make_shared<BareQuery>(
-                 ctx.conn, QStringLiteral("SELECT OnHand, LastZevororozCount FROM tbInvent "
-                                          "WHERE LocationID = ? AND ItemID = ?"));
-             auto set = std::make_shared<BareQuery>(
-                 ctx.conn, QStringLiteral("UPDATE tbInvent SET OnHand = ? "
-                                          "WHERE LocationID = ? AND ItemID = ?"));
+             // On hand moved and read by one statement (a movement dated before the last
+             // count leaves it), then the card's row with the balance it gave.
+             auto move = std::make_shared<BareQuery>(
+                 ctx.conn, QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) - "
+                                          "CASE WHEN LastZevororozCount > ? THEN 0 ELSE ? END "
+                                          "WHERE LocationID = ? AND ItemID = ? RETURNING OnHand"));
              auto insert = std::make_shared<BareQuery>(
                  ctx.conn,
                  QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, "
                                 "TransDate, RefNum, SummaryCode, ItemType, Quantity, "
                                 "Balance, UserID) VALUES (?, ?, ?, ?, 'WD', 'P', ?, ?, ?)"));
+             const auto bare = [conn, m, move, insert] {
+                 const QString at = m.TransDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                 const double onHand =
+                     move->value({at, m.Quantity, m.LocationID, m.ItemID}).toDouble();
+                 insert->rows({m.LocationID, m.ItemID, at, m.RefNum, m.Quantity, onHand, m.UserID});
+             };
+             // Both sides roll back; what each stored is read before its rollback.
+             const qint64 cards =
+                 conn->scalar(QStringLiteral("SELECT COALESCE(MAX(StockCardID), 0) FROM "
+                                             "tbInvStockCard"),
+                              {}, 0)
+                     .toLongLong();
+             const auto stored = [conn, m, cards] {
+                 QStringList out;
+                 const Params p{{QStringLiteral("c"), cards},
+                                {QStringLiteral("item"), m.ItemID},
+                                {QStringLiteral("loc"), m.LocationID}};
+                 for (const char *sql :
+                      {"SELECT LocationID, ItemID, TransDate, RefNum, SummaryCode, ItemType, "
+                       "Quantity, Balance, UserID FROM tbInvStockCard WHERE StockCardID > :c",
+                       "SELECT OnHand FROM tbInvent WHERE LocationID = :loc AND ItemID = :item"}) {
+                     const Recordset rs = conn->query(QLatin1String(sql), p);
+                     out << comparableRows(rs.rows());
+                 }
+                 return out;
+             };
+             QStringList programStored, bareStored;
+             {
+                 Transaction tx(*conn);
+                 StockLedger::postTransferOut(*conn, m);
+                 programStored = stored();
+             }
+             {
+                 Transaction tx(*conn);
+                 bare();
+                 bareStored = stored();
+             }
+             sameRows("the ledger's transfer out", programStored, bareStored);
              Measured r;
              r.program = timed([conn, m] {
                  Transaction tx(*conn);
                  StockLedger::postTransferOut(*conn, m);
              });
-             r.baseline = timed([conn, m, lock, read, set, insert] {
+             r.baseline = timed([conn, bare] {
                  Transaction tx(*conn);
-                 const QVariantList key{m.LocationID, m.ItemID};
-                 lock->rows(key);
-                 const double onHand = read->value(key).toDouble() - m.Quantity;
-                 set->rows({onHand, m.LocationID, m.ItemID});
-                 insert->rows({m.LocationID, m.ItemID,
-                               m.TransDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                               m.RefNum, m.Quantity, onHand, m.UserID});
+                 bare();
              });
              return r;
          }},
@@ -635,8 +676,9 @@ QList<BenchRow> listRows()
                   {QStringLiteral("@RecordNumber"), QString()}},
                  QStringLiteral(
                      "SELECT i.ItemID, m.ItemName, m.GLCode, m.Packing, i.OnHand, "
-                     "i.isFloor, i.Floor, i.isCeiling, i.Ceiling, u.Used, t.Due, r.RIVDate, "
-                     "r.RIVNumber, r.Qty FROM tbInvent i JOIN tbInvMaster m ON m.ItemID = i.ItemID "
+                     "i.isFloor, i.isCeiling, COALESCE(t.Due, 0), r.RIVDate, r.RIVNumber, "
+                     "COALESCE(r.Qty, 0), u.Used, "
+                     "i.Floor, i.Ceiling FROM tbInvent i JOIN tbInvMaster m ON m.ItemID = i.ItemID "
                      "LEFT JOIN (SELECT ItemID, SUM(CASE WHEN SummaryCode IN ('PC', 'CC') "
                      "THEN -Quantity ELSE Quantity END) AS Used FROM tbInvStockCard "
                      "WHERE LocationID = ? AND SummaryCode IN ('WD', 'PH', 'CS', 'PC', 'CC') "
@@ -661,7 +703,12 @@ QList<BenchRow> listRows()
                      "AND COALESCE(m.ItemStatus, 0) <> 1 "
                      "ORDER BY lower(CAST(COALESCE(m.GLCode, '') AS TEXT)), "
                      "lower(CAST(m.ItemName AS TEXT)), lower(CAST(i.ItemID AS TEXT))"),
-                 {location, start, end, location, location, location});
+                 {location, start, end, location, location, location},
+                 // The consumption, floor and ceiling the program works out from the last three.
+                 {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("GLCode"),
+                  QStringLiteral("Packing"), QStringLiteral("BOH"), QStringLiteral("IsFloor"),
+                  QStringLiteral("IsCeiling"), QStringLiteral("IT"), QStringLiteral("PR Date"),
+                  QStringLiteral("PR #"), QStringLiteral("PR Qty")});
          }},
     };
 }

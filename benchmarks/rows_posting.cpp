@@ -88,6 +88,8 @@ qint64 saveDocument(Connection &conn, const QString &target, const QStringList &
 TransferPostSettings postSettings()
 {
     TransferPostSettings p;
+    // Each location keeps its own average cost: the target's folds in what arrives.
+    p.IsCanConvert = true;
     p.EmployeeCode = s("ADMIN");
     p.now = QDateTime::currentDateTime();
     return p;
@@ -98,13 +100,28 @@ qint64 lastCard(Connection &conn)
     return conn.scalar(s("SELECT MAX(StockCardID) FROM tbInvStockCard"), {}, 0).toLongLong();
 }
 
+// The target's own average cost of each of the document's items, as a run finds it: AverageCost,
+// ItemID.
+QList<QVariantList> targetCosts(Connection &conn, qint64 record, const QString &target)
+{
+    const Recordset rs =
+        conn.query(s("SELECT AverageCost, ItemID FROM tbInvent WHERE LocationID = :t AND ItemID IN "
+                     "(SELECT ItemID FROM tbInvWithdrawDetails WHERE RecordNumber = :r)"),
+                   {{s("t"), target}, {s("r"), record}});
+    return rs.rows();
+}
+
 // Puts back what a run of a document's posting (or its bare writes) changed: its stock-card
-// rows go, each line's piece returns to the source and leaves the target, and the document is
-// open again. Not timed.
+// rows go, each line's piece returns to the source and leaves the target, the target's average
+// costs are as `costs` found them, and the document is open again. Not timed.
 void undoPosting(Connection &conn, qint64 record, const QString &source, const QString &target,
-                 qint64 cardsBefore)
+                 qint64 cardsBefore, const QList<QVariantList> &costs)
 {
     Transaction tx(conn);
+    for (const QVariantList &cost : costs)
+        conn.execute(s("UPDATE tbInvent SET AverageCost = :c WHERE LocationID = :t AND ItemID = "
+                       ":i"),
+                     {{s("c"), cost.at(0)}, {s("t"), target}, {s("i"), cost.at(1)}});
     conn.execute(s("DELETE FROM tbInvStockCard WHERE StockCardID > :id"), {{s("id"), cardsBefore}});
     for (const auto &[location, sign] : {std::pair{source, 1}, std::pair{target, -1}})
         conn.execute(s("UPDATE tbInvent SET OnHand = OnHand + :sign WHERE LocationID = :l AND "
@@ -137,6 +154,7 @@ double postOnce(Connection &conn, qint64 record, const QString &target,
                 qint64 *statements = nullptr)
 {
     const qint64 before = lastCard(conn);
+    const QList<QVariantList> costs = targetCosts(conn, record, target);
     const qint64 counted = conn.statementsRun();
     const double ms = timeMs([&] {
         if (postTransfer(conn, record, postSettings()).result != PostResult::Posted)
@@ -144,7 +162,7 @@ double postOnce(Connection &conn, qint64 record, const QString &target,
     });
     if (statements)
         *statements = conn.statementsRun() - counted;
-    undoPosting(conn, record, kSource, target, before);
+    undoPosting(conn, record, kSource, target, before, costs);
     return ms;
 }
 
@@ -171,8 +189,8 @@ QString linesNote(int lines)
     return lines == kLines ? QString() : s(" (%1 lines: all the data set has)").arg(lines);
 }
 
-// A small data set on the same engine: 10,000 stock-card rows, made for the row and removed
-// after it.
+// A small data set on the same engine: 10,000 stock-card rows and a hundred orders, made for
+// the row and removed after it.
 class SmallDatabase
 {
 public:
@@ -194,6 +212,9 @@ public:
         size.stockCards = 10000;
         size.suppliers = 20;
         size.employees = 10;
+        size.requisitions = 200;
+        size.orders = 100;
+        size.orderLines = 2000;
         generateDataSet(*conn, size, QDate::currentDate());
     }
     ~SmallDatabase()
@@ -219,22 +240,29 @@ private:
 
 // What the posting of a saved document must write at the least, in one transaction: each
 // line's row at both ends with the same values, and on hand changed at both, each change giving
-// the balance. Returns the milliseconds of one run, undone after it. The items must be kept at
-// the target already.
+// the balance; at the target the line's cost folded into the target's own average cost in the
+// same statement (an average not kept yet counts as the item's). Returns the milliseconds of one
+// run, undone after it. The items must be kept at the target already.
 std::function<double()> bareWrites(Connection *conn, qint64 record, const QStringList &items,
                                    const QString &target)
 {
     auto change = std::make_shared<BareQuery>(
         *conn, s("UPDATE tbInvent SET OnHand = OnHand + ? WHERE LocationID = ? AND ItemID = ? "
                  "RETURNING OnHand"));
+    auto arrive = std::make_shared<BareQuery>(
+        *conn, s("UPDATE tbInvent SET AverageCost = CASE WHEN OnHand <= 0 THEN 1 ELSE (OnHand * "
+                 "COALESCE(NULLIF(AverageCost, 0), (SELECT m.AverageCost FROM tbInvMaster m "
+                 "WHERE m.ItemID = tbInvent.ItemID), 0) + 1) / (OnHand + 1) END, OnHand = OnHand "
+                 "+ 1 WHERE LocationID = ? AND ItemID = ? RETURNING OnHand"));
     auto insert = std::make_shared<BareQuery>(
         *conn, s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
                  "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, "
                  "AverageCost, ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, "
                  "RRecordNumber) VALUES (?, ?, ?, ?, ?, 'P', ?, ?, ?, ?, ?, NULL, ?, NULL, NULL, "
                  "NULL, NULL, NULL, NULL, NULL) RETURNING StockCardID"));
-    return [conn, record, items, target, change, insert] {
+    return [conn, record, items, target, change, arrive, insert] {
         const qint64 before = lastCard(*conn);
+        const QList<QVariantList> costs = targetCosts(*conn, record, target);
         const QString when = stamp(QDateTime::currentDateTime());
         const QString ref = QString::number(record) + QLatin1Char('-') + kSource;
         const double ms = timeMs([&] {
@@ -242,12 +270,12 @@ std::function<double()> bareWrites(Connection *conn, qint64 record, const QStrin
             for (const QString &item : items) {
                 const double out = change->value({-1, kSource, item}).toDouble();
                 insert->rows({kSource, item, when, ref, s("WD"), 1, out, s("ADMIN"), target, 1, 1});
-                const double in = change->value({1, target, item}).toDouble();
+                const double in = arrive->value({target, item}).toDouble();
                 insert->rows({target, item, when, ref, s("RT"), 1, in, s("ADMIN"), kSource, 1, 1});
             }
             tx.commit();
         });
-        undoPosting(*conn, record, kSource, target, before);
+        undoPosting(*conn, record, kSource, target, before, costs);
         return ms;
     };
 }
@@ -273,39 +301,73 @@ double medianOf(QList<double> values)
     return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
-// The posting's growth from a small data set to this one against the growth of its bare writes,
-// measured alongside: the writes themselves slow down as the stock card's indexes grow, which
-// no posting can avoid. The figure is the quotient of the two growths.
 // How much more the posting takes on the big data set than on the small one, held to how much
 // more its bare writes take: the writes themselves slow down as the card's indexes grow, and the
-// posting must add nothing to that. Each of the four is run once to warm up, then seven times in
-// turn.
-QString growthAgainstBareWrites(const std::function<double()> &postBig,
+// posting must add nothing to that. A single run swings with the server's background writes and
+// the machine's other work, so each round runs each of the four three times and keeps its
+// fastest (the posting first in one round, the bare writes in the next), each run after a
+// checkpoint on PostgreSQL that leaves no earlier run's pages for it to write; the figure is the
+// median of the rounds' quotients, with the middle half and the whole of their spread beside it.
+constexpr int kGrowthRounds = 15;
+constexpr int kGrowthTries = 3;
+
+QString growthAgainstBareWrites(Connection &big, const std::function<double()> &postBig,
                                 const std::function<double()> &postSmall,
                                 const std::function<double()> &bareBig,
                                 const std::function<double()> &bareSmall)
 {
-    QList<double> postB, postS, bareB, bareS;
+    const auto settled = [&big](const std::function<double()> &run) {
+        double best = 0;
+        for (int i = 0; i < kGrowthTries; ++i) {
+            if (big.isPostgres())
+                big.execute(s("CHECKPOINT"));
+            const double ms = run();
+            best = i == 0 ? ms : qMin(best, ms);
+        }
+        return best;
+    };
     postBig();
     postSmall();
     bareBig();
     bareSmall();
-    for (int i = 0; i < 7; ++i) {
-        postB << postBig();
-        bareB << bareBig();
-        postS << postSmall();
-        bareS << bareSmall();
+    QList<double> postB, postS, bareB, bareS, quotients;
+    for (int i = 0; i < kGrowthRounds; ++i) {
+        double pb = 0, ps = 0, bb = 0, bs = 0;
+        if (i % 2 == 0) {
+            pb = settled(postBig);
+            ps = settled(postSmall);
+            bb = settled(bareBig);
+            bs = settled(bareSmall);
+        } else {
+            bs = settled(bareSmall);
+            bb = settled(bareBig);
+            ps = settled(postSmall);
+            pb = settled(postBig);
+        }
+        postB << pb;
+        postS << ps;
+        bareB << bb;
+        bareS << bs;
+        quotients << (pb / ps) / (bb / bs);
     }
+    std::sort(quotients.begin(), quotients.end());
+    const qsizetype n = quotients.size();
     const double posting = medianOf(postB) / medianOf(postS);
     const double bare = medianOf(bareB) / medianOf(bareS);
-    return s("posting %1x (%2 -> %3 ms), bare writes %4x (%5 -> %6 ms): %7x (goal <= 1.1x)")
+    return s("%1x (goal <= 1.1x; middle half %2x to %3x, all %4x to %5x, %6 rounds): posting %7x "
+             "(%8 -> %9 ms), bare writes %10x (%11 -> %12 ms)")
+        .arg(medianOf(quotients), 0, 'f', 2)
+        .arg(quotients.at(n / 4), 0, 'f', 2)
+        .arg(quotients.at(n - 1 - n / 4), 0, 'f', 2)
+        .arg(quotients.first(), 0, 'f', 2)
+        .arg(quotients.last(), 0, 'f', 2)
+        .arg(n)
         .arg(posting, 0, 'f', 2)
         .arg(medianOf(postS), 0, 'f', 1)
         .arg(medianOf(postB), 0, 'f', 1)
         .arg(bare, 0, 'f', 2)
         .arg(medianOf(bareS), 0, 'f', 1)
-        .arg(medianOf(bareB), 0, 'f', 1)
-        .arg(posting / bare, 0, 'f', 2);
+        .arg(medianOf(bareB), 0, 'f', 1);
 }
 
 Measured postingGrowth(BenchContext &ctx)
@@ -325,9 +387,9 @@ Measured postingGrowth(BenchContext &ctx)
     try {
         const auto bareBig = bareWrites(big, onBig, bigItems, target);
         const auto bareSmall = bareWrites(little, onSmall, smallItems, target);
-        m.figure = growthAgainstBareWrites([&] { return postOnce(*big, onBig, target); },
-                                           [&] { return postOnce(*little, onSmall, target); },
-                                           bareBig, bareSmall) +
+        m.figure = growthAgainstBareWrites(
+                       *big, [&] { return postOnce(*big, onBig, target); },
+                       [&] { return postOnce(*little, onSmall, target); }, bareBig, bareSmall) +
                    linesNote(lines);
     } catch (...) {
         dropDocument(*big, onBig, target);
@@ -400,27 +462,85 @@ QString anySupplier(Connection &conn)
     return conn.scalar(s("SELECT MIN(SupplierID) FROM tbInvSupplier")).toString();
 }
 
-struct SavedReceipt {
-    qint64 record = 0;
-    QStringList items;
-    // Each item's cost in the master before the first run, put back after each.
-    QList<QVariant> costs;
+// What posting a saved line writes: boxes of `packing` pieces at `net` a box.
+struct ReceiptLine {
+    QString item;
+    double boxes = 0;
+    double packing = 1;
+    double net = 0;
+    double list = 0;
 };
 
-SavedReceipt saveReceipt(Connection &conn, int lines)
+struct SavedReceipt {
+    qint64 record = 0;
+    QString supplier;
+    QDateTime date;
+    QString ref;
+    QStringList items;
+    QList<ReceiptLine> lines;
+    // Each item's cost in the master before the first run, put back after each.
+    QList<QVariant> costs;
+    // Received against an order: its record (0 for none), and its lines and status as the
+    // saved report left them, put back after each run.
+    qint64 order = 0;
+    QList<QVariantList> orderLines;
+    QVariant orderStatus;
+    // The order as it stood before the report was saved, put back when it is removed.
+    QList<QVariantList> orderLinesBefore;
+    QVariant orderStatusBefore;
+};
+
+// Saves the report of the lines at the central supply (a new location record for any item not
+// held there yet is posting's to make), for the supplier, and keeps what a run needs.
+SavedReceipt saveReceiptOf(Connection &conn, const QString &supplier, QList<ReceivingLine> lines,
+                           const ReceivingDocument &order = {})
 {
     SavedReceipt r;
-    r.items = stockedItems(conn, QString(), lines, false);
-    if (r.items.isEmpty())
-        throw DbError(s("no stocked items at location %1").arg(kSource));
-    ReceivingDocument doc;
+    ReceivingDocument doc = order;
     doc.LocationID = kSource;
-    doc.SupplierID = anySupplier(conn);
+    doc.SupplierID = supplier;
     doc.TransDate = QDateTime::currentDateTime();
     doc.TransNum = s("BENCH-INV");
     doc.TransType = s("1");
     doc.TransTypeName = s("Purchase");
-    for (const QString &item : r.items) {
+    r.supplier = supplier;
+    r.date = doc.TransDate;
+    r.ref = doc.TransNum;
+    for (const ReceivingLine &line : lines) {
+        r.items << line.ItemID;
+        r.lines << ReceiptLine{line.ItemID, line.Quantity, line.Packing, line.NetCost,
+                               line.ListCost};
+        r.costs << conn.scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"),
+                               {{s("i"), line.ItemID}});
+    }
+    doc.lines = std::move(lines);
+    const auto orderNow = [&conn, &doc](QList<QVariantList> &lines, QVariant &status) {
+        const Params o{{s("o"), doc.PORecordNumber}};
+        const Recordset rs = conn.query(s("SELECT SequenceNumber, QuantityRecv, OrderStatus, "
+                                          "BackOrder FROM tbInvPODetails WHERE RecordNumber = :o"),
+                                        o);
+        lines = rs.rows();
+        status = conn.scalar(s("SELECT OrderStatus FROM tbInvPOHeader WHERE RecordNumber = :o"), o);
+    };
+    if (doc.PORecordNumber > 0)
+        orderNow(r.orderLinesBefore, r.orderStatusBefore);
+    ReceivingSaveSettings settings;
+    settings.EmployeeCode = s("ADMIN");
+    settings.now = QDateTime::currentDateTime();
+    r.record = saveReceiving(conn, doc, settings);
+    r.order = doc.PORecordNumber;
+    if (r.order > 0)
+        orderNow(r.orderLines, r.orderStatus);
+    return r;
+}
+
+SavedReceipt saveReceipt(Connection &conn, int lines)
+{
+    const QStringList items = stockedItems(conn, QString(), lines, false);
+    if (items.isEmpty())
+        throw DbError(s("no stocked items at location %1").arg(kSource));
+    QList<ReceivingLine> out;
+    for (const QString &item : items) {
         ReceivingLine line;
         line.ItemID = item;
         line.Quantity = 2;
@@ -430,15 +550,64 @@ SavedReceipt saveReceipt(Connection &conn, int lines)
         line.TotalNetCost = 100;
         line.GrossAmount = 50;
         line.TotalGrossAmount = 100;
-        doc.lines << line;
-        r.costs << conn.scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"),
-                               {{s("i"), item}});
+        out << line;
     }
-    ReceivingSaveSettings settings;
-    settings.EmployeeCode = s("ADMIN");
-    settings.now = QDateTime::currentDateTime();
-    r.record = saveReceiving(conn, doc, settings);
-    return r;
+    return saveReceiptOf(conn, anySupplier(conn), out);
+}
+
+// A report delivering the whole of the open order of the central supply with the most lines
+// (at most `lines` of them), received against it.
+SavedReceipt saveOrderedReceipt(Connection &conn, int lines)
+{
+    const Recordset order = conn.query(
+        s("SELECT h.RecordNumber, h.PONumber, h.SupplierID, h.OrderDate FROM tbInvPOHeader h "
+          "WHERE h.LocationID = :s AND h.OrderStatus = 'U' AND h.isPosted = 1 ORDER BY (SELECT "
+          "COUNT(*) FROM tbInvPODetails d WHERE d.RecordNumber = h.RecordNumber AND "
+          "d.OrderStatus = 'U') DESC, h.RecordNumber LIMIT 1"),
+        {{s("s"), kSource}});
+    if (order.isEOF())
+        throw DbError(s("the data set has no open order at location %1").arg(kSource));
+    ReceivingDocument doc;
+    doc.PORecordNumber = order.integer(s("RecordNumber"));
+    doc.PONumber = order.text(s("PONumber"));
+    doc.PODate = order.dateTime(s("OrderDate"));
+    const Recordset rs = conn.query(
+        s("SELECT SequenceNumber, ItemID, Quantity, Packing, UnitCost FROM tbInvPODetails WHERE "
+          "RecordNumber = :o AND OrderStatus = 'U' ORDER BY ItemID LIMIT :n"),
+        {{s("o"), doc.PORecordNumber}, {s("n"), lines}});
+    QList<ReceivingLine> out;
+    for (const QVariantList &row : rs.rows()) {
+        ReceivingLine line;
+        line.ItemID = row.at(1).toString();
+        line.Quantity = row.at(2).toDouble();
+        line.Packing = row.at(3).toInt() > 0 ? row.at(3).toInt() : 1;
+        line.ListCost = row.at(4).toDouble();
+        line.NetCost = line.ListCost;
+        line.TotalNetCost = line.Quantity * line.NetCost;
+        line.GrossAmount = line.NetCost;
+        line.TotalGrossAmount = line.TotalNetCost;
+        line.POSequenceNumber = row.at(0).toLongLong();
+        line.PORecordNumber = doc.PORecordNumber;
+        line.PONumber = doc.PONumber;
+        out << line;
+    }
+    return saveReceiptOf(conn, order.text(s("SupplierID")), out, doc);
+}
+
+// Puts an order's lines and status back as they were.
+void restoreOrder(Connection &conn, qint64 order, const QList<QVariantList> &lines,
+                  const QVariant &status)
+{
+    for (const QVariantList &line : lines)
+        conn.execute(s("UPDATE tbInvPODetails SET QuantityRecv = :q, OrderStatus = :st, BackOrder "
+                       "= :b WHERE SequenceNumber = :seq"),
+                     {{s("seq"), line.at(0)},
+                      {s("q"), line.at(1)},
+                      {s("st"), line.at(2)},
+                      {s("b"), line.at(3)}});
+    if (order > 0)
+        conn.execute(s("UPDATE tbInvPOHeader SET OrderStatus = :st WHERE RecordNumber = :o"),
+                     {{s("st"), status}, {s("o"), order}});
 }
 
 // Puts back what a run of the receipt's posting (or its bare writes) changed: its stock-card
@@ -463,6 +632,7 @@ void undoReceipt(Connection &conn, const SavedReceipt &r, qint64 cardsBefore)
     conn.execute(s("UPDATE tbInvRRHeader SET Status = NULL, RRNumber = 'New', PostingDate = NULL "
                    "WHERE RecordNumber = :r"),
                  key);
+    restoreOrder(conn, r.order, r.orderLines, r.orderStatus);
     tx.commit();
 }
 
@@ -471,6 +641,14 @@ void dropReceipt(Connection &conn, qint64 record)
     Transaction tx(conn);
     conn.execute(s("DELETE FROM tbInvRRDetails WHERE RecordNumber = :r"), {{s("r"), record}});
     conn.execute(s("DELETE FROM tbInvRRHeader WHERE RecordNumber = :r"), {{s("r"), record}});
+    tx.commit();
+}
+
+void dropReceipt(Connection &conn, const SavedReceipt &r)
+{
+    dropReceipt(conn, r.record);
+    Transaction tx(conn);
+    restoreOrder(conn, r.order, r.orderLinesBefore, r.orderStatusBefore);
     tx.commit();
 }
 
@@ -496,33 +674,152 @@ double postReceiptOnce(Connection &conn, const SavedReceipt &r, qint64 *statemen
     return ms;
 }
 
-// What the receipt's posting must write at the least, in one transaction: each line's on-hand
-// change giving the balance, the item's new cost, and its stock-card row.
+// The key of the lock that numbers new receiving reports on PostgreSQL.
+constexpr qint64 kReceivingNumbering = 0x5A4552520017LL;
+
+// What a run of the receipt's posting stored, read before it is undone: the card's rows, on hand
+// and price flags, the items' and the lines' costs, and the report's number and status (its
+// posting date is the moment of the run).
+QStringList storedReceipt(Connection &conn, const SavedReceipt &r, qint64 cardsBefore)
+{
+    const Params p{{s("c"), cardsBefore}, {s("r"), r.record}, {s("l"), kSource}};
+    QStringList out;
+    for (const char *sql :
+         {"SELECT LocationID, ItemID, TransDate, RefNum, SummaryCode, ItemType, Quantity, Balance, "
+          "UserID, TargetLocationID, NetCost, Amount, AverageCost, ListCost, Consumption_Date, "
+          "LotNumber, Packing, isAds, VAT, RRecordNumber FROM tbInvStockCard WHERE StockCardID > "
+          ":c ORDER BY StockCardID",
+          "SELECT i.ItemID, i.OnHand, i.PriceStatusIn, i.PriceStatusOut, m.AverageCost, "
+          "d.AverageCost FROM tbInvRRDetails d JOIN tbInvent i ON i.ItemID = d.ItemID AND "
+          "i.LocationID = :l JOIN tbInvMaster m ON m.ItemID = d.ItemID WHERE d.RecordNumber = :r "
+          "ORDER BY i.ItemID",
+          "SELECT h.RRNumber, h.Status, CASE WHEN h.PostingDate IS NULL THEN 0 ELSE 1 END, "
+          "l.RRCounter FROM tbInvRRHeader h JOIN tbInvLocation l ON l.LocationID = h.LocationID "
+          "WHERE h.RecordNumber = :r",
+          "SELECT p.SequenceNumber, p.QuantityRecv, p.OrderStatus, p.BackOrder, o.OrderStatus "
+          "FROM tbInvRRHeader h JOIN tbInvPOHeader o ON o.RecordNumber = h.PORecordNumber JOIN "
+          "tbInvPODetails p ON p.RecordNumber = o.RecordNumber WHERE h.RecordNumber = :r ORDER "
+          "BY p.SequenceNumber"}) {
+        const Recordset rs = conn.query(QLatin1String(sql), p);
+        out << comparableRows(rs.rows());
+    }
+    return out;
+}
+
+// What the receipt's posting must write at the least, in one transaction: the report's RR
+// number drawn from its location's counter (under the numbering's lock on PostgreSQL) and its
+// posted status; then per line on hand moved with its price flags, the item's moving average
+// cost folded from the stock held before, and the card's row with the balance and cost; the
+// lines' costs last. On PostgreSQL a line's writes are one statement, as the posting's are.
+std::function<void()> bareReceiptPost(Connection *conn, std::shared_ptr<SavedReceipt> r)
+{
+    const auto bare = [conn](const QString &sql) {
+        return std::make_shared<BareQuery>(*conn, sql);
+    };
+    const bool postgres = conn->isPostgres();
+    auto numbering = postgres ? bare(s("SELECT pg_advisory_xact_lock(?)")) : nullptr;
+    auto draw = bare(s("UPDATE tbInvLocation SET RRCounter = COALESCE(RRCounter, 0) + 1 WHERE "
+                       "LocationID = ? RETURNING RRPrefix, RRCounter"));
+    auto header = bare(s("UPDATE tbInvRRHeader SET RRNumber = ?, Status = 'P', PostingDate = ? "
+                         "WHERE RecordNumber = ?"));
+    // A line's values: pieces, total, location, item; then the card row's own.
+    const QString movedSql = s("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + ?, "
+                               "PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE LocationID = ? "
+                               "AND ItemID = ? RETURNING OnHand");
+    // The values are bound as doubles, so SQLite divides them as such.
+    const QString costSql = s("UPDATE tbInvMaster SET AverageCost = CASE WHEN ? <= 0 THEN ? / ? "
+                              "ELSE (? * COALESCE(AverageCost, 0) + ?) / ? END WHERE ItemID = ? "
+                              "RETURNING AverageCost");
+    const QString cardColumns =
+        s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
+          "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, AverageCost, "
+          "ListCost, Packing, RRecordNumber) ");
+    std::shared_ptr<BareQuery> line, moved, cost, card;
+    if (postgres)
+        // Values: pieces, location, item; pieces, total, pieces, pieces, total, item; then the
+        // card row's.
+        line = bare(
+            s("WITH moved AS (UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + "
+              "CAST(? AS NUMERIC), PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE "
+              "LocationID = ? AND ItemID = ? RETURNING OnHand), costed AS (UPDATE "
+              "tbInvMaster m SET AverageCost = CASE WHEN moved.OnHand - CAST(? AS NUMERIC) "
+              "<= 0 THEN CAST(? AS NUMERIC) / CAST(? AS NUMERIC) ELSE ((moved.OnHand - "
+              "CAST(? AS NUMERIC)) * COALESCE(m.AverageCost, 0) + CAST(? AS NUMERIC)) / "
+              "moved.OnHand END FROM moved WHERE m.ItemID = ? RETURNING m.AverageCost) ") +
+            cardColumns +
+            s("SELECT ?, ?, CAST(? AS TIMESTAMP), ?, 'PU', 'P', CAST(? AS NUMERIC), "
+              "moved.OnHand, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC), "
+              "costed.AverageCost * CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS INTEGER), "
+              "CAST(? AS INTEGER) FROM moved, costed"));
+    else {
+        moved = bare(movedSql);
+        cost = bare(costSql);
+        card =
+            bare(cardColumns + s("VALUES (?, ?, ?, ?, 'PU', 'P', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    }
+    // A line's cost is its box's: the item's cost times the packing.
+    auto lines = bare(s("UPDATE tbInvRRDetails SET AverageCost = (SELECT m.AverageCost FROM "
+                        "tbInvMaster m WHERE m.ItemID = tbInvRRDetails.ItemID) * Packing WHERE "
+                        "RecordNumber = ?"));
+    // The order's lines take what the report delivered of each, and the order its status.
+    std::shared_ptr<BareQuery> received, ordered;
+    if (r->order > 0) {
+        received = bare(s("UPDATE tbInvPODetails SET QuantityRecv = COALESCE(QuantityRecv, 0) + "
+                          "r.q, OrderStatus = CASE WHEN COALESCE(QuantityRecv, 0) + r.q >= "
+                          "COALESCE(Quantity, 0) THEN 'P' WHEN COALESCE(QuantityRecv, 0) + r.q > 0 "
+                          "THEN 'B' ELSE 'U' END, BackOrder = CASE WHEN COALESCE(QuantityRecv, 0) "
+                          "+ r.q >= COALESCE(Quantity, 0) THEN 0 ELSE COALESCE(Quantity, 0) - "
+                          "COALESCE(QuantityRecv, 0) - r.q END FROM (SELECT POSequenceNumber AS "
+                          "seq, SUM(Quantity) AS q FROM tbInvRRDetails WHERE RecordNumber = ? AND "
+                          "COALESCE(FreeGoods, 0) = 0 GROUP BY POSequenceNumber) r WHERE "
+                          "tbInvPODetails.SequenceNumber = r.seq"));
+        ordered = bare(s("UPDATE tbInvPOHeader SET RowVersion = RowVersion + 1, OrderStatus = CASE "
+                         "WHEN EXISTS (SELECT 1 FROM tbInvPODetails d WHERE d.RecordNumber = ? AND "
+                         "COALESCE(d.OrderStatus, 'U') NOT IN ('P', 'C', 'K')) THEN 'B' ELSE 'P' "
+                         "END WHERE RecordNumber = ?"));
+    }
+    // The card's cost is a box's.
+    const auto post = [=] {
+        const QString at = stamp(r->date);
+        if (numbering)
+            numbering->rows({kReceivingNumbering});
+        const QVariantList drawn = draw->rows({kSource}).value(0);
+        header->rows({drawn.value(0).toString().trimmed() + drawn.value(1).toString(),
+                      stamp(QDateTime::currentDateTime()), r->record});
+        for (const ReceiptLine &l : r->lines) {
+            const double pieces = l.boxes * l.packing;
+            const double total = l.boxes * l.net;
+            if (line) {
+                line->rows({pieces,    kSource, l.item,     pieces,      total,  pieces,
+                            pieces,    total,   l.item,     kSource,     l.item, at,
+                            r->ref,    pieces,  s("ADMIN"), r->supplier, l.net,  total,
+                            l.packing, l.list,  l.packing,  r->record});
+                continue;
+            }
+            const double after = moved->value({pieces, kSource, l.item}).toDouble();
+            const double held = after - pieces;
+            const QVariant average = cost->value({held, total, pieces, held, total, after, l.item});
+            card->rows({kSource, l.item, at, r->ref, pieces, after, s("ADMIN"), r->supplier, l.net,
+                        total, average.toDouble() * l.packing, l.list, l.packing, r->record});
+        }
+        if (received) {
+            received->rows({r->record});
+            ordered->rows({r->order, r->order});
+        }
+        lines->rows({r->record});
+    };
+    return post;
+}
+
+// One run of the bare writes in their own transaction, undone after it.
 std::function<double()> bareReceiptWrites(Connection *conn, std::shared_ptr<SavedReceipt> r)
 {
-    const QString supplier = anySupplier(*conn);
-    auto change = std::make_shared<BareQuery>(
-        *conn, s("UPDATE tbInvent SET OnHand = OnHand + ? WHERE LocationID = ? AND ItemID = ? "
-                 "RETURNING OnHand"));
-    auto cost = std::make_shared<BareQuery>(
-        *conn, s("UPDATE tbInvMaster SET AverageCost = ? WHERE ItemID = ?"));
-    auto insert = std::make_shared<BareQuery>(
-        *conn, s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
-                 "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, "
-                 "AverageCost, ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, "
-                 "RRecordNumber) VALUES (?, ?, ?, ?, 'PU', 'P', ?, ?, ?, ?, ?, ?, ?, ?, NULL, "
-                 "NULL, ?, NULL, NULL, ?) RETURNING StockCardID"));
-    return [conn, r, supplier, change, cost, insert] {
+    const auto post = bareReceiptPost(conn, r);
+    return [conn, r, post] {
         const qint64 before = lastCard(*conn);
-        const QString when = stamp(QDateTime::currentDateTime());
         const double ms = timeMs([&] {
             Transaction tx(*conn);
-            for (const QString &item : r->items) {
-                const double balance = change->value({20, kSource, item}).toDouble();
-                cost->rows({5, item});
-                insert->rows({kSource, item, when, s("BENCH-INV"), 20, balance, s("ADMIN"),
-                              supplier, 50, 100, 50, 50, 10, r->record});
-            }
+            post();
             tx.commit();
         });
         undoReceipt(*conn, *r, before);
@@ -530,42 +827,81 @@ std::function<double()> bareReceiptWrites(Connection *conn, std::shared_ptr<Save
     };
 }
 
-Measured receiptAgainstBareWrites(BenchContext &ctx)
+using ReceiptSaver = std::function<SavedReceipt(Connection &, int lines)>;
+
+Measured receiptAgainstBareWrites(BenchContext &ctx, const ReceiptSaver &save, int lines)
 {
     Connection *conn = &ctx.conn;
-    auto r = std::make_shared<SavedReceipt>(saveReceipt(*conn, kReceiptLines));
+    auto r = std::make_shared<SavedReceipt>(save(*conn, lines));
     Measured m;
     m.program = [conn, r] { return postReceiptOnce(*conn, *r); };
     m.baseline = bareReceiptWrites(conn, r);
-    m.cleanup = [conn, r] { dropReceipt(*conn, r->record); };
-    if (r->items.size() != kReceiptLines)
+    m.cleanup = [conn, r] { dropReceipt(*conn, *r); };
+    // Both sides must store the same: each side's run read before it is undone.
+    QStringList stored[2];
+    for (int side = 0; side < 2; ++side) {
+        const qint64 before = lastCard(*conn);
+        Transaction tx(*conn);
+        if (side == 0) {
+            if (postReceiving(*conn, r->record, receiptSettings()) != ReceivingPostResult::Posted)
+                throw DbError(s("the bench's receiving report was not posted"));
+        } else {
+            bareReceiptPost(conn, r)();
+        }
+        stored[side] = storedReceipt(*conn, *r, before);
+    }
+    sameRows("the receiving report's posting", stored[0], stored[1]);
+    if (r->items.size() != lines)
         std::fprintf(stderr, " (%d lines: all the data set has)", int(r->items.size()));
     return m;
 }
 
-Measured receiptGrowth(BenchContext &ctx)
+// How many lines a receipt of the kind can have on the data set.
+using ReceiptLines = std::function<int(Connection &, int most)>;
+
+Measured receiptGrowth(BenchContext &ctx, const ReceiptSaver &save, const ReceiptLines &available,
+                       int most)
 {
     auto small = std::make_shared<SmallDatabase>(ctx);
     Connection *big = &ctx.conn;
     Connection *little = small->conn.get();
-    const int lines = int(qMin(stockedItems(*little, QString(), kReceiptLines, false).size(),
-                               stockedItems(*big, QString(), kReceiptLines, false).size()));
-    auto onBig = std::make_shared<SavedReceipt>(saveReceipt(*big, lines));
-    auto onSmall = std::make_shared<SavedReceipt>(saveReceipt(*little, lines));
+    const int lines = qMin(available(*little, most), available(*big, most));
+    auto onBig = std::make_shared<SavedReceipt>(save(*big, lines));
+    auto onSmall = std::make_shared<SavedReceipt>(save(*little, lines));
     Measured m;
     try {
-        m.figure = growthAgainstBareWrites([&] { return postReceiptOnce(*big, *onBig); },
-                                           [&] { return postReceiptOnce(*little, *onSmall); },
-                                           bareReceiptWrites(big, onBig),
-                                           bareReceiptWrites(little, onSmall));
-        if (lines != kReceiptLines)
+        m.figure = growthAgainstBareWrites(
+            *big, [&] { return postReceiptOnce(*big, *onBig); },
+            [&] { return postReceiptOnce(*little, *onSmall); }, bareReceiptWrites(big, onBig),
+            bareReceiptWrites(little, onSmall));
+        if (lines != most)
             m.figure += s(" (%1 lines: all the data sets have)").arg(lines);
     } catch (...) {
-        dropReceipt(*big, onBig->record);
+        dropReceipt(*big, *onBig);
         throw;
     }
-    dropReceipt(*big, onBig->record);
+    dropReceipt(*big, *onBig);
     return m;
+}
+
+int stockedLines(Connection &conn, int most)
+{
+    return int(stockedItems(conn, QString(), most, false).size());
+}
+
+// The open lines of the order a receipt against one delivers.
+constexpr int kOrderedLines = 40;
+
+int openOrderLines(Connection &conn, int most)
+{
+    return qMin(most, conn.scalar(s("SELECT COUNT(*) FROM tbInvPODetails d WHERE d.OrderStatus = "
+                                    "'U' AND d.RecordNumber = (SELECT h.RecordNumber FROM "
+                                    "tbInvPOHeader h WHERE h.LocationID = :s AND h.OrderStatus = "
+                                    "'U' AND h.isPosted = 1 ORDER BY (SELECT COUNT(*) FROM "
+                                    "tbInvPODetails x WHERE x.RecordNumber = h.RecordNumber AND "
+                                    "x.OrderStatus = 'U') DESC, h.RecordNumber LIMIT 1)"),
+                                  {{s("s"), kSource}}, 0)
+                          .toInt());
 }
 
 Measured receiptStatementsPerLine(BenchContext &ctx)
@@ -586,27 +922,12 @@ Measured receiptStatementsPerLine(BenchContext &ctx)
     dropReceipt(conn, full.record);
     const qsizetype lines = full.items.size();
     Measured m;
-    m.figure = s("statements: %1 for 10 lines, %2 for %3; %4 per line (bare writes: 3)")
+    m.figure = s("statements: %1 for 10 lines, %2 for %3; %4 per line (bare writes: %5)")
                    .arg(few)
                    .arg(many)
                    .arg(lines)
-                   .arg(double(many - few) / double(lines - 10), 0, 'f', 2);
-    return m;
-}
-
-// A list procedure against one bare query for the same rows; `program` returns its row count.
-Measured listAgainstBare(BenchContext &ctx, const char *name, std::function<int()> program,
-                         const QString &bareSql, const QVariantList &values)
-{
-    auto bare = std::make_shared<BareQuery>(ctx.conn, bareSql);
-    const int programRows = program();
-    const int bareRows = int(bare->rows(values).size());
-    if (programRows != bareRows)
-        std::fprintf(stderr, "\nzev-bench: %s gives %d rows, its baseline %d\n", name, programRows,
-                     bareRows);
-    Measured m;
-    m.program = timed([program] { program(); });
-    m.baseline = timed([bare, values] { bare->rows(values); });
+                   .arg(double(many - few) / double(lines - 10), 0, 'f', 2)
+                   .arg(conn.isPostgres() ? 1 : 3);
     return m;
 }
 
@@ -624,18 +945,20 @@ Measured stockCardOfABusyItem(BenchContext &ctx)
     return listAgainstBare(
         ctx, "stockCardList",
         [c, item, location, start, end] {
-            return stockCardList(*c, location, item, start, end, StockCardOrder::Descending)
-                .RecordCount();
+            return stockCardList(*c, location, item, start, end, StockCardOrder::Descending);
         },
-        s("SELECT S.TransDate, S.SummaryCode, S.Quantity, S.Balance, S.NetCost, S.AverageCost, "
-          "S.ListCost, S.Amount, S.LotNumber, S.Consumption_Date, S.PostingDate, S.RefNum, "
-          "S.TargetLocationID, S.RRecordNumber, S.UserID, CASE WHEN S.SummaryCode IN ('PU', "
-          "'RS') THEN P.SupplierName ELSE L.Location END FROM tbInvStockCard S "
+        s("SELECT S.TransDate, S.SummaryCode, S.Balance, S.NetCost, S.AverageCost, S.ListCost, "
+          "S.Amount, S.RefNum, S.TargetLocationID, S.UserID, S.RRecordNumber, CASE WHEN "
+          "S.SummaryCode IN ('PU', 'RS') THEN P.SupplierName ELSE L.Location END, "
+          "S.PostingDate, S.LotNumber, S.Quantity, S.Consumption_Date FROM tbInvStockCard S "
           "LEFT JOIN tbInvSupplier P ON P.SupplierID = S.TargetLocationID "
           "LEFT JOIN tbInvLocation L ON L.LocationID = S.TargetLocationID "
           "WHERE S.ItemID = ? AND S.LocationID = ? AND S.TransDate >= ? AND S.TransDate < ? "
           "ORDER BY S.TransDate DESC, S.StockCardID DESC"),
-        {item, location, stamp(start.startOfDay()), stamp(end.addDays(1).startOfDay())});
+        {item, location, stamp(start.startOfDay()), stamp(end.addDays(1).startOfDay())},
+        {s("Date"), s("Account"), s("Balance"), s("Net Cost"), s("Ave. Cost"), s("List Cost"),
+         s("Amount"), s("Ref. #"), s("Code"), s("User ID"), s("RR Rec. #"),
+         s("Supplier / Location"), s("Posting Date"), s("Lot No.")});
 }
 
 Measured itemLookup(BenchContext &ctx)
@@ -655,16 +978,19 @@ Measured itemLookup(BenchContext &ctx)
         return c->isPostgres() ? foldedSortKey(s(column)) : s(column);
     };
     return listAgainstBare(
-        ctx, "searchItems", [c, search] { return searchItems(*c, search).RecordCount(); },
+        ctx, "searchItems", [c, search] { return searchItems(*c, search); },
         s("SELECT A.ItemID, A.ItemName, A.BrandName, E.GenericName, A.KitID, A.ItemDesc, "
-          "B.SupplierName, A.ItemStatus, A.Packing, A.ListCost, C.ItemClassificationName "
+          "B.SupplierName, A.Packing, A.ListCost, C.ItemClassificationName, A.ItemStatus "
           "FROM tbInvMaster A LEFT JOIN tbInvSupplier B ON A.SupplierID = B.SupplierID "
           "LEFT JOIN tbInvClassification C ON A.ItemClassificationID = C.ItemClassificationID "
           "LEFT JOIN tbForGeneric E ON E.GenericID = A.GenericID WHERE A.ItemID IN (%1) "
           "ORDER BY %2, %3, %4, A.ItemID")
             .arg(marks.isEmpty() ? s("NULL") : marks.join(QLatin1Char(',')), folded("A.ItemName"),
                  folded("A.BrandName"), folded("A.ItemDesc")),
-        codes);
+        codes,
+        {s("Code"), s("Product Name"), s("Brand Name"), s("Generic"), s("KitCode"),
+         s("Description"), s("Supplier"), s("Packing"), s("ListCost"), s("ItemClassificationName")},
+        true);
 }
 
 Measured transferList(BenchContext &ctx)
@@ -674,16 +1000,19 @@ Measured transferList(BenchContext &ctx)
     filter.EmployeeCode = s("ADMIN");
     filter.typeRights = s("A");
     return listAgainstBare(
-        ctx, "listOpenTransfers",
-        [c, filter] { return listOpenTransfers(*c, filter).RecordCount(); },
+        ctx, "listOpenTransfers", [c, filter] { return listOpenTransfers(*c, filter); },
         s("SELECT A.RecordNumber, B.Location, C.Location, A.TransNum, A.TransDate, "
-          "A.LocationID, A.TargetLocationID, (SELECT SUM(D.UnitCost * D.Quantity) FROM "
-          "tbInvWithdrawDetails D WHERE D.RecordNumber = A.RecordNumber) "
+          "A.TargetLocationID, (SELECT SUM(D.UnitCost * D.Quantity) FROM "
+          "tbInvWithdrawDetails D WHERE D.RecordNumber = A.RecordNumber), A.LocationID "
           "FROM tbInvWithdrawHeader A JOIN tbInvLocation B ON B.LocationID = A.LocationID "
           "JOIN tbInvLocation C ON C.LocationID = A.TargetLocationID WHERE A.Status IS NULL "
           "AND A.LocationID IN (SELECT LocationID FROM tbInvUserLocation WHERE UserID = ?) "
           "ORDER BY A.TransDate DESC"),
-        {s("ADMIN")});
+        {s("ADMIN")},
+        {s("RecordNumber"), s("Location"), s("Destination"), s("TransNum"), s("TransDate"),
+         s("TargetLocationID"), s("TotalCost")},
+        // Transfers of one moment come in either order on either side.
+        true);
 }
 
 Measured locationRecomputation(BenchContext &ctx)
@@ -780,10 +1109,25 @@ QList<BenchRow> postingRows()
         {s("posting: bare writes with the card's indexes besides the item's (vs without)"),
          cardIndexesCost},
         {s("posting: statements per line"), statementsPerLine},
-        {s("posting: a 300-line receiving report (vs its bare writes)"), receiptAgainstBareWrites},
+        {s("posting: a 300-line receiving report (vs its bare writes)"),
+         [](BenchContext &ctx) {
+             return receiptAgainstBareWrites(ctx, saveReceipt, kReceiptLines);
+         }},
         {s("posting: a receiving report's growth from 10,000 stock-card rows to this data set, "
            "against the bare writes' growth"),
-         receiptGrowth},
+         [](BenchContext &ctx) {
+             return receiptGrowth(ctx, saveReceipt, stockedLines, kReceiptLines);
+         }},
+        {s("posting: a receipt of an open order's lines (vs its bare writes)"),
+         [](BenchContext &ctx) {
+             return receiptAgainstBareWrites(ctx, saveOrderedReceipt,
+                                             openOrderLines(ctx.conn, kOrderedLines));
+         }},
+        {s("posting: a receipt of an order, growth from a small data set to this one, against "
+           "the bare writes' growth"),
+         [](BenchContext &ctx) {
+             return receiptGrowth(ctx, saveOrderedReceipt, openOrderLines, kOrderedLines);
+         }},
         {s("posting: statements per receiving line"), receiptStatementsPerLine},
         {s("list: stock card of the busiest item, ten years (stockCardList)"),
          stockCardOfABusyItem},

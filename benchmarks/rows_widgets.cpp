@@ -141,7 +141,7 @@ Measured locationList(BenchContext &ctx)
                                    "ORDER BY COUNT(*) DESC, LocationID LIMIT 1"))
             .toString();
     filter.sorting = 0;
-    auto rs = std::make_shared<Recordset>(locationItemList(ctx.conn, filter));
+    auto rs = std::make_shared<Recordset>(ItemLocation::locationItemList(ctx.conn, filter));
     Measured m;
     m.program = timed([rs] {
         Recordset rows = *rs;

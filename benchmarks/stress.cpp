@@ -113,9 +113,9 @@ void prepareStressStock(Connection &conn, int items)
                        "AverageCost, ListCost) VALUES (:i, :name, :name, 1, :cost, :cost)"),
                      item);
         for (const char *loc : {"1", "2"}) {
-            conn.execute(
-                s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus) VALUES (:l, :i, 0)"),
-                {{s("l"), s(loc)}, {s("i"), itemId(n)}});
+            conn.execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, AverageCost) "
+                           "VALUES (:l, :i, 0, :cost)"),
+                         {{s("l"), s(loc)}, {s("i"), itemId(n)}, {s("cost"), kStressCost}});
             StockLedger::Movement m;
             m.LocationID = s(loc);
             m.ItemID = itemId(n);
@@ -133,6 +133,7 @@ namespace
 {
 
 // A transfer between the two locations, saved then posted; each step logged once committed.
+// Each line carries its own average cost, which the target folds into its own.
 void transferRound(Connection &conn, std::mt19937_64 &rng, int items,
                    const std::function<void(const QString &)> &log)
 {
@@ -154,9 +155,10 @@ void transferRound(Connection &conn, std::mt19937_64 &rng, int items,
         line.ItemID = itemId(between(1, items));
         line.Quantity = between(1, 5);
         line.UnitCost = 2;
-        line.AverageCost = 2;
+        line.AverageCost = between(50, 900) / 100.0;
         doc.lines << line;
-        logged << s("%1:%2").arg(line.ItemID).arg(line.Quantity);
+        logged
+            << s("%1:%2:%3").arg(line.ItemID).arg(line.Quantity).arg(line.AverageCost, 0, 'f', 2);
     }
     const qint64 record = retried([&] {
         doc.RecordNumber = 0;
@@ -166,6 +168,7 @@ void transferRound(Connection &conn, std::mt19937_64 &rng, int items,
             .arg(record)
             .arg(doc.LocationID, doc.TargetLocationID, logged.join(QLatin1Char(' '))));
     TransferPostSettings post;
+    post.IsCanConvert = true;
     post.EmployeeCode = s("STRESS");
     post.LoginDate = QDateTime::currentDateTime().addSecs(-3600);
     post.now = QDateTime::currentDateTime();
@@ -209,6 +212,8 @@ void receiptRound(Connection &conn, std::mt19937_64 &rng, int items,
     });
     log(s("saved R %1 %2 %3").arg(record).arg(doc.LocationID, logged.join(QLatin1Char(' '))));
     ReceivingPostSettings post;
+    // Each location keeps its own average cost, which a receipt sets to the item's.
+    post.IsCanConvert = true;
     post.EmployeeCode = s("STRESS");
     post.now = QDateTime::currentDateTime();
     log(s("posting R %1").arg(record));
@@ -321,6 +326,7 @@ struct LoggedDocument {
         QString item;
         double quantity = 0;
         double total = 0; // receipts
+        double cost = 0;  // transfers: each piece's average cost
     };
     QList<Line> lines;
     enum { Saved, Posting, Posted } state = Saved;
@@ -345,8 +351,9 @@ QMap<QString, LoggedDocument> parseCommitted(const QStringList &log, QStringList
                 d.target = w.value(4);
             for (const QString &cell : w.mid(transfer ? 5 : 4)) {
                 const QStringList f = cell.split(QLatin1Char(':'));
+                const double third = f.value(2).toDouble();
                 d.lines << LoggedDocument::Line{f.value(0), f.value(1).toDouble(),
-                                                f.value(2).toDouble()};
+                                                transfer ? 0 : third, transfer ? third : 0};
             }
             docs.insert(key, d);
         } else if (w.first() == QLatin1String("posting") && docs.contains(key)) {
@@ -362,15 +369,19 @@ QMap<QString, LoggedDocument> parseCommitted(const QStringList &log, QStringList
 }
 
 // The lines of a document as text in a fixed order, to compare the stored with the logged.
-QString linesText(QList<LoggedDocument::Line> lines, bool withTotals)
+QString linesText(QList<LoggedDocument::Line> lines)
 {
     std::sort(lines.begin(), lines.end(), [](const auto &x, const auto &y) {
-        return std::tie(x.item, x.quantity, x.total) < std::tie(y.item, y.quantity, y.total);
+        return std::tie(x.item, x.quantity, x.total, x.cost) <
+               std::tie(y.item, y.quantity, y.total, y.cost);
     });
     QStringList out;
     for (const auto &l : lines)
-        out << (withTotals ? s("%1:%2:%3").arg(l.item).arg(l.quantity).arg(l.total, 0, 'f', 2)
-                           : s("%1:%2").arg(l.item).arg(l.quantity));
+        out << s("%1:%2:%3:%4")
+                   .arg(l.item)
+                   .arg(l.quantity)
+                   .arg(l.total, 0, 'f', 2)
+                   .arg(l.cost, 0, 'f', 2);
     return out.join(QLatin1Char(' '));
 }
 
@@ -384,16 +395,16 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
     // Stored documents against the log: the same lines, posted exactly when the log allows.
     QHash<QString, QList<LoggedDocument::Line>> storedLines;
     QHash<QString, bool> storedPosted;
-    const Recordset tl = conn.query(s("SELECT RecordNumber, ItemID, Quantity FROM "
+    const Recordset tl = conn.query(s("SELECT RecordNumber, ItemID, Quantity, AverageCost FROM "
                                       "tbInvWithdrawDetails"));
     for (const QVariantList &r : tl.rows())
         storedLines[s("T ") + r.at(0).toString()]
-            << LoggedDocument::Line{r.at(1).toString(), number(r.at(2)), 0};
+            << LoggedDocument::Line{r.at(1).toString(), number(r.at(2)), 0, number(r.at(3))};
     const Recordset rl = conn.query(s("SELECT RecordNumber, ItemID, Quantity, TotalNetCost FROM "
                                       "tbInvRRDetails"));
     for (const QVariantList &r : rl.rows())
         storedLines[s("R ") + r.at(0).toString()]
-            << LoggedDocument::Line{r.at(1).toString(), number(r.at(2)), number(r.at(3))};
+            << LoggedDocument::Line{r.at(1).toString(), number(r.at(2)), number(r.at(3)), 0};
     const Recordset th = conn.query(s("SELECT RecordNumber, Status FROM tbInvWithdrawHeader"));
     for (const QVariantList &r : th.rows())
         storedPosted.insert(s("T ") + r.at(0).toString(), r.at(1).toString() == QLatin1String("P"));
@@ -407,8 +418,8 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
             broken << s("%1 was committed but is not stored").arg(d.key);
             continue;
         }
-        const QString logged = linesText(d.lines, !d.transfer());
-        const QString stored = linesText(storedLines.value(d.key), !d.transfer());
+        const QString logged = linesText(d.lines);
+        const QString stored = linesText(storedLines.value(d.key));
         if (logged != stored)
             broken << s("%1 holds lines %2; the log committed %3").arg(d.key, stored, logged);
         const bool isPosted = storedPosted.value(d.key);
@@ -426,7 +437,10 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
     // The model: each item's movements in the order they reached its stock card, with the
     // quantities and costs of the log. Receipts fold into the item's moving average cost from
     // its on hand at the receiving location: A' = T/Q when that is 0 or less, else
-    // (H*A + T)/(H + Q), kept to the column's six decimals.
+    // (H*A + T)/(H + Q), kept to the column's six decimals; the location's own average becomes
+    // the item's. A transfer's lines fold the same way, one by one, into the target's own
+    // average (T the line's pieces at its cost, H the target's on hand), kept to six decimals
+    // on PostgreSQL only, as SQLite stores what it computes; the source's stays.
     QHash<QString, qint64> firstRow; // "T 12|S0001" -> first stock-card row
     const Recordset cards = conn.query(
         s("SELECT SummaryCode, RefNum, RRecordNumber, ItemID, MIN(StockCardID) FROM "
@@ -462,11 +476,16 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
     QHash<QString, double> onHand; // "item|location"
     QHash<QString, double> cost;
     QHash<QString, int> receipts;
+    QHash<QString, double> locationCost; // "item|location"
+    const auto sixDecimals = [](double v) { return std::round(v * 1e6) / 1e6; };
     const Recordset stock =
-        conn.query(s("SELECT I.ItemID, I.LocationID, I.OnHand, M.AverageCost FROM tbInvent I JOIN "
-                     "tbInvMaster M ON M.ItemID = I.ItemID ORDER BY I.ItemID, I.LocationID"));
+        conn.query(s("SELECT I.ItemID, I.LocationID, I.OnHand, M.AverageCost, I.AverageCost FROM "
+                     "tbInvent I JOIN tbInvMaster M ON M.ItemID = I.ItemID ORDER BY I.ItemID, "
+                     "I.LocationID"));
     for (const QVariantList &r : stock.rows()) {
         onHand.insert(r.at(0).toString() + QLatin1Char('|') + r.at(1).toString(), kStressOnHand);
+        locationCost.insert(r.at(0).toString() + QLatin1Char('|') + r.at(1).toString(),
+                            kStressCost);
         cost.insert(r.at(0).toString(), kStressCost);
     }
     for (auto it = byItem.begin(); it != byItem.end(); ++it) {
@@ -474,23 +493,34 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
         std::sort(it->begin(), it->end(),
                   [](const Event &x, const Event &y) { return x.order < y.order; });
         for (const Event &e : std::as_const(*it)) {
+            if (e.doc->transfer()) {
+                const QString to = item + QLatin1Char('|') + e.doc->target;
+                for (const auto &l : e.doc->lines) {
+                    if (l.item != item)
+                        continue;
+                    onHand[item + QLatin1Char('|') + e.doc->location] -= l.quantity;
+                    double &a = locationCost[to];
+                    a = StockLedger::movingAverageCost(onHand[to], a, l.quantity,
+                                                       l.quantity * l.cost);
+                    if (conn.isPostgres())
+                        a = sixDecimals(a);
+                    onHand[to] += l.quantity;
+                }
+                continue;
+            }
             double q = 0, t = 0;
             for (const auto &l : e.doc->lines)
                 if (l.item == item) {
                     q += l.quantity;
                     t += l.total;
                 }
-            if (e.doc->transfer()) {
-                onHand[item + QLatin1Char('|') + e.doc->location] -= q;
-                onHand[item + QLatin1Char('|') + e.doc->target] += q;
-                continue;
-            }
-            double &h = onHand[item + QLatin1Char('|') + e.doc->location];
+            const QString at = item + QLatin1Char('|') + e.doc->location;
+            double &h = onHand[at];
             double &a = cost[item];
-            a = StockLedger::movingAverageCost(h, a, q, t);
-            a = std::round(a * 1e6) / 1e6;
+            a = sixDecimals(StockLedger::movingAverageCost(h, a, q, t));
             h += q;
             ++receipts[item];
+            locationCost[at] = a;
         }
     }
     for (const QVariantList &r : stock.rows()) {
@@ -501,6 +531,18 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
                           .arg(item, r.at(1).toString())
                           .arg(number(r.at(2)), 0, 'f', 4)
                           .arg(onHand.value(at), 0, 'f', 4);
+    }
+    for (const QVariantList &r : stock.rows()) {
+        // A transfer folds at the column's precision on both sides; a receipt hands on the
+        // item's cost with what the model's rounding of it left.
+        const QString at = r.at(0).toString() + QLatin1Char('|') + r.at(1).toString();
+        if (std::abs(number(r.at(4)) - locationCost.value(at)) >
+            1e-6 * (2 + receipts.value(r.at(0).toString())))
+            broken << s("item %1 at %2 costs %3 there on average; the committed documents make "
+                        "it %4")
+                          .arg(r.at(0).toString(), r.at(1).toString())
+                          .arg(number(r.at(4)), 0, 'f', 6)
+                          .arg(locationCost.value(at), 0, 'f', 6);
     }
     QSet<QString> costed;
     for (const QVariantList &r : stock.rows()) {

@@ -21,8 +21,9 @@ void prepareStressStock(Connection &conn, int items);
 
 // One round of a worker: a transfer of random lines between the two locations, or (one round in
 // three) a receipt at one of them costed into the items' moving average, saved and then posted.
-// Each step is logged once committed, the posting also just before it begins:
-//   "saved T <record> <source> <target> <item>:<qty> ...",
+// Each location keeps its own average cost too. Each step is logged once committed, the posting
+// also just before it begins:
+//   "saved T <record> <source> <target> <item>:<qty>:<average cost> ...",
 //   "saved R <record> <location> <item>:<qty>:<total> ...",
 //   "posting T|R <record>", "posted T|R <record>",
 //   and "error <text>" for a step the database refused (tried again).
@@ -34,9 +35,9 @@ int stressWorker(const QString &setting, int rounds, quint64 seed);
 
 // The database against the workers' committed log: every logged document stored with its
 // logged lines, posted when reported posted and never unless its posting began, nothing posted
-// that no worker committed; and each item's on hand per location and moving average cost as an
-// independent model computes them from the log's quantities and costs (in the order the
-// movements reached the item's stock card). Returns the disagreements.
+// that no worker committed; and each item's on hand and average cost per location and its moving
+// average cost as an independent model computes them from the log's quantities and costs (in the
+// order the movements reached the item's stock card). Returns the disagreements.
 QStringList checkStressLog(Connection &conn, const QStringList &log);
 
 // What a scenario found: the broken rules (empty when all held) and what it observed.

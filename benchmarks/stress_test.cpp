@@ -148,6 +148,12 @@ TEST_F(StressTest, TheLogAndTheModelCatchPostingsBrokenOnPurpose)
             "= %1 AND S.ItemID = tbInvent.ItemID AND S.LocationID = tbInvent.LocationID)"),
           s("DELETE FROM tbInvStockCard WHERE StockCardID = %1")},
          "without a stock-card row|has "},
+        {"a transfer in that left its target's own average cost as it was",
+         {s("UPDATE tbInvent SET AverageCost = AverageCost + 0.01 WHERE EXISTS (SELECT 1 FROM "
+            "tbInvStockCard S WHERE S.StockCardID = (SELECT MAX(StockCardID) FROM tbInvStockCard "
+            "WHERE SummaryCode = 'RT') AND S.ItemID = tbInvent.ItemID AND S.LocationID = "
+            "tbInvent.LocationID)")},
+         "costs .* there on average"},
         {"a lost update: a posted transfer's lines rewritten by a save made before the posting",
          {s("UPDATE tbInvWithdrawDetails SET Quantity = Quantity + 5 WHERE RecordNumber = (SELECT "
             "MIN(RecordNumber) FROM tbInvWithdrawHeader WHERE Status = 'P')")},

@@ -610,7 +610,8 @@ void frmReturnToSupplier::LoadProductInfo()
 
 double frmReturnToSupplier::getReceivedQty()
 {
-    return receivedQuantity(conn(), txtInvNum->text(), txtProdCode->text(), cboLocation->Tag);
+    return Adjustments::receivedQuantity(conn(), txtInvNum->text(), txtProdCode->text(),
+                                         cboLocation->Tag);
 }
 
 void frmReturnToSupplier::ComputeNetAmount()

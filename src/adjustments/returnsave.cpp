@@ -215,8 +215,8 @@ QString returnInvoiceNumber(Connection &conn, qint64 recordNumber)
         .toString();
 }
 
-double receivedQuantity(Connection &conn, const QString &invoiceNumber, const QString &itemId,
-                        const QString &locationId)
+double Adjustments::receivedQuantity(Connection &conn, const QString &invoiceNumber,
+                                     const QString &itemId, const QString &locationId)
 {
     return conn
         .scalar(s("SELECT COALESCE(SUM(Quantity), 0) FROM tbInvStockCard WHERE SummaryCode = "

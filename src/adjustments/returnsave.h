@@ -92,8 +92,11 @@ QString returnInvoiceNumber(Connection &conn, qint64 recordNumber);
 
 // The quantity of the item that the stock card shows received ("PU") at the location under
 // the invoice number; 0 for none.
+namespace Adjustments
+{
 double receivedQuantity(Connection &conn, const QString &invoiceNumber, const QString &itemId,
                         const QString &locationId);
+}
 
 // The quantity of the item (times its packing) on the returns naming the invoice at the
 // location, saved or posted, other than the return `recordNumber`; 0 for none.

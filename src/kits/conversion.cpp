@@ -114,8 +114,8 @@ void saveChildItems(Connection &conn, const QString &locationId, const QString &
     tx.commit();
 }
 
-std::optional<double> receivedQuantity(ConversionType type, double quantity, double sourcePacking,
-                                       double targetPacking)
+std::optional<double> Kits::receivedQuantity(ConversionType type, double quantity,
+                                             double sourcePacking, double targetPacking)
 {
     if (type == ConversionType::BulkToIndividual) {
         if (targetPacking == 0)

@@ -45,8 +45,11 @@ enum class ConversionType { IndividualToBulk, BulkToIndividual };
 // The quantity of the target received for `quantity` of the source, from the two packings
 // (pieces per unit): bulk to individual quantity × source ÷ target, individual to bulk
 // quantity ÷ source × target. None when the packing it divides by is 0.
+namespace Kits
+{
 std::optional<double> receivedQuantity(ConversionType type, double quantity, double sourcePacking,
                                        double targetPacking);
+}
 
 // The child list of the conversion window: the children kept for the source item at the
 // location, with "", ChildItemID, ItemName (name, blank, description), OnHand at the location

@@ -345,7 +345,7 @@ QString frmTransferItem::receivedText(double quantity, double targetPacking) con
     const ConversionType type = optBulk2Pcs->isChecked() ? ConversionType::BulkToIndividual
                                                          : ConversionType::IndividualToBulk;
     const std::optional<double> r =
-        receivedQuantity(type, quantity, NumVal(txtPacking->text()), targetPacking);
+        Kits::receivedQuantity(type, quantity, NumVal(txtPacking->text()), targetPacking);
     return general(r.value_or(0));
 }
 

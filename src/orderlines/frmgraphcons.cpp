@@ -408,12 +408,12 @@ void frmGraphCons::LoadItemFigures()
 void frmGraphCons::LoadConsumptionGraph()
 {
     runEvent(kSource + QStringLiteral("LoadConsumptionGraph"), [this](Proc &) {
-        Recordset rows =
-            consumptionPerMonth(session().connection(), {.ItemID = ItemCode.trimmed(),
-                                                         .LocationID = LocationID,
-                                                         .SummaryCode = QStringLiteral("WD"),
-                                                         .StartDate = dpStart->Value(),
-                                                         .EndDate = dpEnd->Value()});
+        Recordset rows = OrderLines::consumptionPerMonth(session().connection(),
+                                                         {.ItemID = ItemCode.trimmed(),
+                                                          .LocationID = LocationID,
+                                                          .SummaryCode = QStringLiteral("WD"),
+                                                          .StartDate = dpStart->Value(),
+                                                          .EndDate = dpEnd->Value()});
         m_values.clear();
         m_labels.clear();
         if (rows.RecordCount() == 0) {

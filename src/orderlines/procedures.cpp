@@ -165,7 +165,7 @@ bool changeItemSupplier(Connection &conn, const QString &itemId, const QString &
 
 // The item's movements of one kind at the location per calendar month of the period; a month
 // without movements counts 0, a period without any gives no row.
-Recordset consumptionPerMonth(Connection &conn, const ConsumptionQuery &query)
+Recordset OrderLines::consumptionPerMonth(Connection &conn, const ConsumptionQuery &query)
 {
     Recordset out(names({"Quantity", "Month"}));
     if (!query.StartDate.isValid() || !query.EndDate.isValid() || query.EndDate < query.StartDate)
@@ -278,7 +278,7 @@ void registerOrderLinesProcedures()
         QStringLiteral("sp_Inv_ConsumptionPerMonth"),
         names({"@ItemID", "@LocationID", "@SummaryCode", "@StartDate", "@EndDate"}),
         [](ProcedureCall &call) {
-            return consumptionPerMonth(
+            return OrderLines::consumptionPerMonth(
                 call.conn, {.ItemID = call.text(QStringLiteral("@ItemID")),
                             .LocationID = call.text(QStringLiteral("@LocationID")),
                             .SummaryCode = call.text(QStringLiteral("@SummaryCode")),

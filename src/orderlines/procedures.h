@@ -64,7 +64,10 @@ struct ConsumptionQuery {
 // sp_Inv_ConsumptionPerMonth: one row per calendar month of the period, in order: Quantity
 // (the month's movements of that kind, 0 for none), Month ("Jan 2026"). No row when the
 // period runs backwards or holds no movement of that kind.
+namespace OrderLines
+{
 Recordset consumptionPerMonth(Connection &conn, const ConsumptionQuery &query);
+}
 
 // ---- Free goods of a purchase order (tbInvPOFree)
 

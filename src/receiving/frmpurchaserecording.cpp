@@ -55,6 +55,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using Receiving::DoubleDisplayFormat;
+
 namespace
 {
 

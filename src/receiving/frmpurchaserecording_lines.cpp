@@ -41,6 +41,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using Receiving::DoubleDisplayFormat;
+
 // The entry panel, the line grid's events and the line commands of the receiving window.
 
 namespace

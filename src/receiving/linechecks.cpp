@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using Receiving::DoubleDisplayFormat;
+
 namespace
 {
 

@@ -3,6 +3,8 @@
 #include "core/numbers.h"
 #include "platform/db/connection.h"
 
+using Receiving::DoubleDisplayFormat;
+
 namespace
 {
 
@@ -37,7 +39,7 @@ double unitCost(const LineCostInput &line, const POWithVATLookup &isPOWithVAT,
 
 } // namespace
 
-QString DoubleDisplayFormat(double amount, const LineCostingSettings &settings)
+QString Receiving::DoubleDisplayFormat(double amount, const LineCostingSettings &settings)
 {
     return Format(amount, displayPattern(settings));
 }

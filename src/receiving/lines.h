@@ -23,7 +23,10 @@ struct LineCostingSettings {
 
 // The window's one format for amounts: its pattern depends on the client and the receiving
 // decimals.
+namespace Receiving
+{
 QString DoubleDisplayFormat(double amount, const LineCostingSettings &settings);
+}
 
 // The units charged of `quantity` under a deal of deal1 + deal2 (deal2 free of every
 // deal1 + deal2 units); without a free part, all units.

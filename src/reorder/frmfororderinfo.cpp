@@ -226,7 +226,7 @@ void frmForOrderInfo::LoadGraph(const QString &locationId, const QString &itemId
                                  .SummaryCode = u"WD"_s,
                                  .StartDate = dateOf(start),
                                  .EndDate = dateOf(end)};
-    const Recordset months = consumptionPerMonth(conn, q);
+    const Recordset months = Reorder::consumptionPerMonth(conn, q);
     // A period without consumption hides the chart; a later one with consumption shows it
     // again, so moving the start month back and forth never loses it.
     MSChart->setVisible(months.RecordCount() > 0);

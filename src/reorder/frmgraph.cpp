@@ -113,7 +113,7 @@ void frmGraph::loadList()
     plainBoxAndCarryOn([this] {
         if (!m_conn)
             throw DbError(u"The connection of the list was not set."_s);
-        const Recordset rows = locationItemList(*m_conn, cboLocation->Tag);
+        const Recordset rows = Reorder::locationItemList(*m_conn, cboLocation->Tag);
         FlexGrid &g = *flexMSHDetails;
         g.setEnabled(rows.RecordCount() > 0);
         if (rows.RecordCount() == 0) {

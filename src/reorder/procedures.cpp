@@ -62,7 +62,7 @@ Recordset forOrderItemInfo(Connection &conn, const QString &itemId)
                       {{u"item"_s, itemId.trimmed()}});
 }
 
-Recordset consumptionPerMonth(Connection &conn, const ItemConsumptionQuery &q)
+Recordset Reorder::consumptionPerMonth(Connection &conn, const ItemConsumptionQuery &q)
 {
     Recordset out({u"Month"_s, u"Consumption"_s});
     if (!q.StartDate.isValid() || !q.EndDate.isValid() || q.EndDate < q.StartDate)
@@ -126,7 +126,8 @@ void recomputeGLCode(Connection &conn, const QString &locationId)
         throw DbError(u"sp_InvRecomputeGLCode: no location %1"_s.arg(locationId));
 }
 
-Recordset locationItemList(Connection &conn, const QString &locationId, const QString &prefix)
+Recordset Reorder::locationItemList(Connection &conn, const QString &locationId,
+                                    const QString &prefix)
 {
     const QString pattern = sqllike::literal(prefix.trimmed().toUpper());
     return conn.query(
@@ -168,7 +169,7 @@ void registerReorderProcedures()
     add("sp_Inv_ConsumptionPerMonth_Two",
         {u"@ItemID"_s, u"@LocationID"_s, u"@SummaryCode"_s, u"@StartDate"_s, u"@EndDate"_s},
         [consumptionQuery](ProcedureCall &call) {
-            return consumptionPerMonth(call.conn, consumptionQuery(call, true));
+            return Reorder::consumptionPerMonth(call.conn, consumptionQuery(call, true));
         });
     add("Fn_Zevororoz_Item_Consumption",
         {u"@ItemID"_s, u"@LocationID"_s, u"@StartDate"_s, u"@EndDate"_s},

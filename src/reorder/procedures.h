@@ -28,7 +28,10 @@ struct ItemConsumptionQuery {
 };
 // sp_Inv_ConsumptionPerMonth_Two: one row per calendar month of the period (Month "MMM yyyy",
 // Consumption), zero months included; no row at all when nothing was used in the period.
+namespace Reorder
+{
 Recordset consumptionPerMonth(Connection &conn, const ItemConsumptionQuery &query);
+}
 // Fn_Zevororoz_Item_Consumption: one row, Qty, the consumption over the period (0 for none).
 double itemConsumption(Connection &conn, const ItemConsumptionQuery &query);
 
@@ -40,5 +43,8 @@ void recomputeGLCode(Connection &conn, const QString &locationId);
 // The items of a location whose record there has status 1, by item name: Code, "Product Name",
 // Description, Supplier, "In-Patient Markup", "Out-Patient Markup", Status, Packing,
 // "List Cost", ItemClassificationName, "Active Master". `prefix` narrows by item code.
+namespace Reorder
+{
 Recordset locationItemList(Connection &conn, const QString &locationId,
                            const QString &prefix = QString());
+}

@@ -49,6 +49,8 @@
 
 #include <cmath>
 
+using Requisitions::DoubleDisplayFormat;
+
 namespace
 {
 

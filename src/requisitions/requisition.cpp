@@ -41,7 +41,7 @@ RIVVariant rivVariant()
             h.InvSwitches.IsGovernment() && !h.InvSwitches.Switch237()};
 }
 
-QString DoubleDisplayFormat(double value)
+QString Requisitions::DoubleDisplayFormat(double value)
 {
     QString pattern = QStringLiteral("0.0000");
     if (isClient({"QOPTU", "WEXQ"}))

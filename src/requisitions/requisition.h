@@ -62,7 +62,10 @@ RIVVariant rivVariant();
 
 // The amount format of the entry window: "0.0000"; "0.00" for QOPTU and WEXQ; else with
 // IsRRDecimal on and a decimal point above 0 that many decimals.
+namespace Requisitions
+{
 QString DoubleDisplayFormat(double value);
+}
 
 struct RIVHeaderInput {
     // 0 for a new requisition.

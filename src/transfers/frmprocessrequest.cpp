@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using Transfers::requestLocations;
+
 namespace
 {
 

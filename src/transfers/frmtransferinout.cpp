@@ -33,6 +33,7 @@
 #include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferentry.h"
+#include "transfers/transferposting.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -49,6 +50,25 @@
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
+
+using Transfers::approveCorrectionEntry;
+using Transfers::blockedStock;
+using Transfers::emptyInputMessage;
+using Transfers::FormatNumber4;
+using Transfers::itemAtLocation;
+using Transfers::itemIsKit;
+using Transfers::itemOnHand;
+using Transfers::locationName;
+using Transfers::numberText;
+using Transfers::postedTransferHeader;
+using Transfers::replenishmentLines;
+using Transfers::requestRemarks;
+using Transfers::stockLevels;
+using Transfers::TargetPricing;
+using Transfers::targetPricing;
+using Transfers::transferUnitCost;
+using Transfers::UnitCostRule;
+using Transfers::WrapText;
 
 namespace
 {
@@ -759,16 +779,24 @@ bool frmTransferInOut::cboTargetLocation_Validate()
     return true;
 }
 
+void frmTransferInOut::enableEntry(bool on)
+{
+    fraItem->setEnabled(on);
+    frmAddDelete->setEnabled(on);
+    cmdSave->setEnabled(on);
+}
+
 bool frmTransferInOut::txtDocNum_Validate()
 {
     if (RecordNumber != 0 || !txtDocNum->isEnabled() || txtDocNum->isReadOnly())
         return true;
     const QString number = txtDocNum->text().trimmed();
-    const auto enableEntry = [this](bool on) {
-        fraItem->setEnabled(on);
-        frmAddDelete->setEnabled(on);
-        cmdSave->setEnabled(on);
-    };
+    // Open transfers made from requests, and those of other workstations, carry this one too:
+    // it is no number in use.
+    if (numberedAtPosting(number)) {
+        enableEntry(true);
+        return true;
+    }
     if (!WithdrawalStatus(conn(), number)) {
         Msg::show(s("Document number is still a pending record.  Please use the Edit button in "
                     "Stock Transfer Entry."),
@@ -1512,6 +1540,9 @@ void frmTransferInOut::cmdDoc_Click()
     clsLocation location;
     if (!number.isEmpty() && location.LoadLocation(target, conn())) {
         setLocation(cboTargetLocation, location.Code, location.Description);
+        // The issued document's number replaces one a pending transfer carries, in a box that
+        // is closed from now on, so its check would never open the entry again.
+        enableEntry(true);
         setCorrectionMode(s(" ( Correction Entry )"));
         cmdCode->setEnabled(true);
         optConsumed[0]->setEnabled(false);

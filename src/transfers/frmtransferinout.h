@@ -179,6 +179,9 @@ private:
     void acceptLine();
     bool SaveData();
     void setCorrectionMode(const QString &captionSuffix);
+    // Item entry, add and delete, and Save: closed while the number is that of a pending
+    // transfer.
+    void enableEntry(bool on);
     void setLocation(DataCombo *box, const QString &code, const QString &name);
     void setTransDate(const QDateTime &when);
     void showConvertedQuantity();

@@ -500,6 +500,7 @@ void frmWithdrawHeader::Post(const QString &documentNumber, double recordNumber,
         return;
     TransferPostSettings settings;
     settings.markOnly = sw.Switch93();
+    settings.IsCanConvert = hospital().IsCanConvert;
     settings.EmployeeCode = session().employeeCode();
     settings.LoginDate = session().LoginDate;
     settings.now = Clock::now();

@@ -83,10 +83,11 @@ void ensureItemsAt(Connection &conn, qint64 recordNumber, const QString &locatio
 }
 
 // Moves one line: `out` true takes it out of `location`, false brings it in. A negative
-// quantity (a correction entry) moves the other way.
+// quantity (a correction entry) moves the other way. With `foldCost` a line coming in folds its
+// average cost into the location's.
 void moveLine(Connection &conn, const Recordset &line, bool out, const QString &location,
               const QString &other, const QDateTime &when, const QString &refNum,
-              const QString &user)
+              const QString &user, bool foldCost = false)
 {
     const double qty = line.number(s("Quantity"));
     if (qty == 0)
@@ -98,10 +99,19 @@ void moveLine(Connection &conn, const Recordset &line, bool out, const QString &
     if (!line.text(s("LotNumber")).isEmpty())
         m.LotNumber = line.text(s("LotNumber"));
     // ensureItemsAt gave every arriving item its record.
-    if (out == (qty > 0))
+    if (out == (qty > 0)) {
         StockLedger::postTransferOut(conn, m);
-    else
+    } else {
+        m.FoldsAverageCost = foldCost;
         StockLedger::postTransferIn(conn, m);
+    }
+}
+
+// Whether the hospital keeps an average cost per location (IsCanConvert), for the procedures
+// called by name, which are not handed it.
+bool locationCostsKept(Connection &conn)
+{
+    return conn.scalar(s("SELECT MAX(IsCanConvert) FROM tbHospitalInfo"), {}, 0).toInt() != 0;
 }
 
 Recordset conversionRows(Connection &conn, const QString &table, qint64 recordNumber)
@@ -128,12 +138,13 @@ void markConversion(Connection &conn, const QString &table, const ConversionRow 
                  {{s("r"), row.DocumentNo}, {s("l"), row.LineNo}, {s("i"), row.ReceivingItem}});
 }
 
-void receive(Connection &conn, const ConversionRow &row, const QString &refNum)
+void receive(Connection &conn, const ConversionRow &row, const QString &refNum, bool foldCost)
 {
     auto in = movement(row.TargetLocation, row.ReceivingItem, row.TransDate, refNum,
                        row.QtyReceived, row.UserID, row.SourceLocation);
     in.AverageCost = row.AveCostRec;
     in.ListCost = row.ListCostRec;
+    in.FoldsAverageCost = foldCost;
     ensureItemAt(conn, row.ReceivingItem, row.TargetLocation);
     StockLedger::postTransferIn(conn, in);
 }
@@ -277,11 +288,12 @@ void insertWithdrawalWD(Connection &conn, const QString &source, const QString &
 
 void insertWithdrawalRT(Connection &conn, const QDateTime &postingDate, const QString &target,
                         const QString &source, const QString &userId, const QString &documentNumber,
-                        qint64 recordNumber, const QString &)
+                        qint64 recordNumber, const QString &, bool foldAverageCost)
 {
     ensureItemsAt(conn, recordNumber, target, false);
     for (Recordset line = linesToMove(conn, recordNumber); !line.isEOF(); line.MoveNext())
-        moveLine(conn, line, false, target, source, postingDate, documentNumber, userId);
+        moveLine(conn, line, false, target, source, postingDate, documentNumber, userId,
+                 foldAverageCost);
 }
 
 Recordset itemConversionRows(Connection &conn, qint64 recordNumber)
@@ -323,15 +335,15 @@ ConversionRow conversionRowOf(const Recordset &rs)
     return r;
 }
 
-void postItemConversion(Connection &conn, const ConversionRow &row)
+void postItemConversion(Connection &conn, const ConversionRow &row, bool foldAverageCost)
 {
     const QString refNum = documentNumberOf(conn, row.DocumentNo);
     send(conn, row, refNum);
-    receive(conn, row, refNum);
+    receive(conn, row, refNum, foldAverageCost);
     markConversion(conn, s("tbInvWDItemTransfer"), row);
 }
 
-void postKitConversion(Connection &conn, const ConversionRow &row)
+void postKitConversion(Connection &conn, const ConversionRow &row, bool foldAverageCost)
 {
     const QString refNum = documentNumberOf(conn, row.DocumentNo);
     const bool kitMoved =
@@ -341,7 +353,7 @@ void postKitConversion(Connection &conn, const ConversionRow &row)
             .RecordCount() > 0;
     if (!kitMoved)
         send(conn, row, refNum);
-    receive(conn, row, refNum);
+    receive(conn, row, refNum, foldAverageCost);
     markConversion(conn, s("tbInvWDKitItemTransfer"), row);
 }
 
@@ -756,7 +768,7 @@ void registerTransfersProcedures()
                                return zevororozRequestDetails(c.conn, c.text(s("DocumentNumber")));
                            });
     ProcedureRegistry::add(s("sp_Inv_GetWithdrawHeader"), {s("@TransNum")}, [](ProcedureCall &c) {
-        return postedTransferHeader(c.conn, c.text(s("TransNum")));
+        return Transfers::postedTransferHeader(c.conn, c.text(s("TransNum")));
     });
     ProcedureRegistry::add(
         s("sp_Inv_GetRequestHeader"), {s("@RequestNumber")},
@@ -846,11 +858,11 @@ void registerTransfersProcedures()
                            {s("@TransDate"), s("@TargetLocationID"), s("@LocationID"), s("@UserID"),
                             s("@DocumentNumber"), s("@RecordNumber"), s("@Flag")},
                            [=](ProcedureCall &c) {
-                               insertWithdrawalRT(c.conn, when(c, "TransDate"),
-                                                  c.text(s("TargetLocationID")),
-                                                  c.text(s("LocationID")), c.text(s("UserID")),
-                                                  c.text(s("DocumentNumber")),
-                                                  record(c, "RecordNumber"), c.text(s("Flag")));
+                               insertWithdrawalRT(
+                                   c.conn, when(c, "TransDate"), c.text(s("TargetLocationID")),
+                                   c.text(s("LocationID")), c.text(s("UserID")),
+                                   c.text(s("DocumentNumber")), record(c, "RecordNumber"),
+                                   c.text(s("Flag")), locationCostsKept(c.conn));
                                return Recordset();
                            });
     const QStringList conversion{s("@SourceItem"),     s("@ReceivingItem"), s("@SourceLocation"),
@@ -877,14 +889,14 @@ void registerTransfersProcedures()
         return r;
     };
     ProcedureRegistry::add(s("sp_Inv_WithdrawalPosting_Auto"), conversion, [=](ProcedureCall &c) {
-        postItemConversion(c.conn, conversionOf(c));
+        postItemConversion(c.conn, conversionOf(c), locationCostsKept(c.conn));
         return Recordset();
     });
-    ProcedureRegistry::add(s("sp_Inv_WithdrawalPosting_Auto_Kit"), conversion,
-                           [=](ProcedureCall &c) {
-                               postKitConversion(c.conn, conversionOf(c));
-                               return Recordset();
-                           });
+    ProcedureRegistry::add(
+        s("sp_Inv_WithdrawalPosting_Auto_Kit"), conversion, [=](ProcedureCall &c) {
+            postKitConversion(c.conn, conversionOf(c), locationCostsKept(c.conn));
+            return Recordset();
+        });
     ProcedureRegistry::add(
         s("sp_Inv_ReveresedPostedTransaction"),
         {s("@RecordNumber"), s("@UserID"), s("@LocationID"), s("@TargetLocationID")},

@@ -44,10 +44,12 @@ void insertWithdrawalWD(Connection &conn, const QString &source, const QString &
                         const QDateTime &postingDate, const QString &documentNumber,
                         const QString &userId, qint64 recordNumber, const QString &flag);
 // sp_Inv_Insert_Withdrawal_RT: the same lines into the target ("RT"); an item the target has
-// no record of gets one.
+// no record of gets one. With `foldAverageCost` (a hospital that keeps each location's average
+// cost; the procedure reads IsCanConvert) each line's pieces at its average cost are folded into
+// the target's average as a receipt's are.
 void insertWithdrawalRT(Connection &conn, const QDateTime &postingDate, const QString &target,
                         const QString &source, const QString &userId, const QString &documentNumber,
-                        qint64 recordNumber, const QString &flag);
+                        qint64 recordNumber, const QString &flag, bool foldAverageCost = false);
 
 // sp_Inv_GetWDTransDetails / sp_Inv_GetWDKitTransDetails: the document's conversion rows not
 // yet posted, in line order: SourceItem, ReceivingItem, SourceLocation, DocumentNo (the record
@@ -77,11 +79,12 @@ ConversionRow conversionRowOf(const Recordset &rs);
 
 // sp_Inv_WithdrawalPosting_Auto: the source item out of the source ("WD", QtyTransferred) and
 // the receiving item into the target ("RT", QtyReceived), under the document's number; marks
-// this row "P", so the transfer's own movements leave its line out.
-void postItemConversion(Connection &conn, const ConversionRow &row);
+// this row "P", so the transfer's own movements leave its line out. `foldAverageCost` as for
+// insertWithdrawalRT, for the receiving item at AveCostRec.
+void postItemConversion(Connection &conn, const ConversionRow &row, bool foldAverageCost = false);
 // sp_Inv_WithdrawalPosting_Auto_Kit: the component into the target ("RT"); the kit leaves the
 // source ("WD") with the first component of its line. Marks this row "P".
-void postKitConversion(Connection &conn, const ConversionRow &row);
+void postKitConversion(Connection &conn, const ConversionRow &row, bool foldAverageCost = false);
 
 // sp_Inv_GetTransCode_WPosting: ItemID and Item of the code the item arrives as at the target;
 // no row when it has none.

@@ -3,6 +3,9 @@
 #include "core/numbers.h"
 #include "platform/db/connection.h"
 
+namespace Transfers
+{
+
 namespace
 {
 
@@ -187,3 +190,5 @@ Recordset requestLocations(Connection &conn, const QString &employeeCode, const 
             prefixCondition(conn, s("A.DocumentNumber"), s("n")) + s(" ORDER BY B.Location"),
         {{s("u"), employeeCode}, {s("n"), prefixPattern(conn, search.trimmed())}});
 }
+
+} // namespace Transfers

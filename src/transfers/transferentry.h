@@ -9,6 +9,9 @@
 
 class Connection;
 
+namespace Transfers
+{
+
 // The rules and look-ups of the transfer entry window, kept apart from the window so they can
 // be tested without it. Every function runs on the given connection and throws DbError when
 // the database fails.
@@ -84,3 +87,5 @@ void approveCorrectionEntry(Connection &conn, qint64 recordNumber, const QString
 // The user's permitted locations that have a verified inventory request or return whose number
 // begins with `search`, by name: Location, LocationID.
 Recordset requestLocations(Connection &conn, const QString &employeeCode, const QString &search);
+
+} // namespace Transfers

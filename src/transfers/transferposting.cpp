@@ -43,9 +43,14 @@ QDateTime transferPostingDate(const QDateTime &transDate, const QDateTime &login
     return toSecond(transDate) == toSecond(loginDate) ? now : transDate;
 }
 
+bool numberedAtPosting(const QString &transNum)
+{
+    return transNum.trimmed().compare(s("NEW"), Qt::CaseInsensitive) == 0;
+}
+
 QString postedDocumentNumber(const QString &transNum, qint64 recordNumber, const QString &source)
 {
-    if (transNum.trimmed().compare(s("NEW"), Qt::CaseInsensitive) != 0)
+    if (!numberedAtPosting(transNum))
         return transNum;
     return QString::number(recordNumber) + QLatin1Char('-') + source.trimmed();
 }
@@ -138,7 +143,7 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
                  rs.MoveNext()) {
                 ConversionRow row = conversionRowOf(rs);
                 row.TransDate = when;
-                postItemConversion(conn, row);
+                postItemConversion(conn, row, settings.IsCanConvert);
                 ++outcome.itemConversions;
             }
             flag = s("0");
@@ -147,7 +152,7 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
             for (Recordset rs = kitConversionRows(conn, recordNumber); !rs.isEOF(); rs.MoveNext()) {
                 ConversionRow row = conversionRowOf(rs);
                 row.TransDate = when;
-                postKitConversion(conn, row);
+                postKitConversion(conn, row, settings.IsCanConvert);
                 ++outcome.kitConversions;
             }
         }
@@ -156,7 +161,7 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
         insertWithdrawalWD(conn, source, target, when, number, settings.EmployeeCode, recordNumber,
                            flag);
         insertWithdrawalRT(conn, when, target, source, settings.EmployeeCode, number, recordNumber,
-                           flag);
+                           flag, settings.IsCanConvert);
         conn.execute(s("UPDATE tbInvWithdrawHeader SET Status = 'P', ReleasedBy = :e "
                        "WHERE RecordNumber = :r"),
                      {{s("e"), settings.EmployeeCode}, {s("r"), recordNumber}});

@@ -13,6 +13,9 @@ struct TransferPostSettings {
     // pieces?", asked only when the document has such rows.
     bool convertItems = false;
     bool convertKits = false;
+    // The hospital keeps an average cost per location (receipts set it): what a transfer
+    // brings in is folded into the target's; the source's stays.
+    bool IsCanConvert = false;
     QString EmployeeCode;
     // The server's time at the program's start, and now: a transaction dated at LoginDate to
     // the second posts at the current time.
@@ -36,6 +39,10 @@ struct PostOutcome {
 // else the transaction date.
 QDateTime transferPostingDate(const QDateTime &transDate, const QDateTime &loginDate,
                               const QDateTime &now);
+
+// Whether the number is "NEW" in any letter case (blanks around it ignored): the document is
+// numbered when it is posted, so any number of open transfers may carry it.
+bool numberedAtPosting(const QString &transNum);
 
 // "125" from location "19" with number "new" in any letter case gives "125-19"; any other
 // number stays.

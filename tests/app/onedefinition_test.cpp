@@ -1,11 +1,15 @@
 // Two definitions of one name in the libraries of one program are not a link error: the linker
 // keeps one inline destructor, one vtable, one template instance for both, and the other
 // library runs code made for a type it does not have. This check reads the sources and fails
-// on any namespace-scope type, or free function, that two files define under one name.
+// on any namespace-scope type, or free function, that two files define under one name; and on a
+// free function name that two libraries define with any parameters, where a call meant for one
+// can take the other's (two text arguments in opposite orders compile either way).
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -349,20 +353,40 @@ QList<Definition> definitions(const QString &source, const QString &fileName)
 struct Places {
     QStringList names;
     QHash<QString, QStringList> where;
+    // Free functions by qualified name without parameters: the libraries (folders) that define
+    // one, each with its first definition.
+    QStringList functions;
+    QHash<QString, QMap<QString, QString>> libraries;
 };
+
+// Operators are meant to be overloaded for each library's own types, found through them.
+bool overloadedByDesign(const QString &function)
+{
+    return function.section(QStringLiteral("::"), -1).startsWith(QLatin1String("operator"));
+}
 
 void collect(Places &places, const QString &fileName, const QString &text)
 {
+    const QString library = QFileInfo(fileName).path();
     for (const Definition &d : definitions(text, fileName)) {
         if (d.name.startsWith(QLatin1String("main(")))
             continue;
         if (!places.where.contains(d.name))
             places.names.append(d.name);
         places.where[d.name].append(d.where);
+        const qsizetype paren = d.name.indexOf(QLatin1Char('('));
+        if (paren < 0 || overloadedByDesign(d.name.left(paren)))
+            continue;
+        const QString function = d.name.left(paren);
+        if (!places.libraries.contains(function))
+            places.functions.append(function);
+        if (!places.libraries[function].contains(library))
+            places.libraries[function].insert(library, d.where);
     }
 }
 
-// Every name that more than one file defines, with the files, one line each.
+// Every name that more than one file defines, and every function name that more than one
+// library defines, with the files, one line each.
 QStringList duplicates(const Places &places)
 {
     QStringList out;
@@ -370,6 +394,10 @@ QStringList duplicates(const Places &places)
         if (places.where[name].size() > 1)
             out.append(name + QStringLiteral(" defined in ") +
                        places.where[name].join(QStringLiteral(" and ")));
+    for (const QString &function : places.functions)
+        if (places.libraries[function].size() > 1)
+            out.append(function + QStringLiteral(" defined by two libraries, in ") +
+                       places.libraries[function].values().join(QStringLiteral(" and ")));
     return out;
 }
 
@@ -452,6 +480,38 @@ TEST(OneDefinitionTest, TheCheckFindsTwoDefinitionsOfOneName)
         EXPECT_EQ(!found.isEmpty(), c.duplicate)
             << c.what << ": " << found.join('\n').toStdString();
     }
+    // Each file in a library of its own.
+    const Case acrossLibraries[] = {
+        {"one name, its two texts in opposite orders",
+         "bool itemAtLocation(Connection &conn, const QString &itemId, const QString &location, "
+         "bool activeOnly) { }",
+         "bool itemAtLocation(Connection &conn, const QString &locationId, const QString &itemId) "
+         "{ }",
+         true},
+        {"one name, other parameters", "namespace Stock { void post(int n) { } }",
+         "namespace Stock {\nvoid post(const QString &s)\n{\n}\n}", true},
+        {"one name in two namespaces", "namespace Transfers { bool itemAt(int) { } }",
+         "namespace ItemLocation { bool itemAt(QString) { } }", false},
+        {"a declaration in one, the definition in the other", "void f(int a);", "void f(int) { }",
+         false},
+        {"file-local helpers", "namespace { QString s(const char *t) { } }",
+         "static QString s(const char *text) { }", false},
+        {"operators of each library's own types", "bool operator==(const A &, const A &) { }",
+         "bool operator==(const B &, const B &) { }", false},
+    };
+    for (const Case &c : acrossLibraries) {
+        const QStringList found = duplicates(
+            {{QStringLiteral("src/transfers/a.cpp"), QString::fromUtf8(c.first)},
+             {QStringLiteral("src/masterdata/itemlocation/b.cpp"), QString::fromUtf8(c.second)}});
+        EXPECT_EQ(!found.isEmpty(), c.duplicate)
+            << c.what << ": " << found.join('\n').toStdString();
+    }
+    // Overloads within one library are that library's to keep apart.
+    EXPECT_EQ(
+        duplicates({{QStringLiteral("src/transfers/a.cpp"), QStringLiteral("void f(int a) { }")},
+                    {QStringLiteral("src/transfers/b.cpp"),
+                     QStringLiteral("void f(const QString &a) { }")}}),
+        QStringList());
 }
 
 TEST(OneDefinitionTest, NoNameIsDefinedTwiceInTheProgramsSources)

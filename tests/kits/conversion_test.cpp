@@ -73,12 +73,12 @@ protected:
 TEST_F(ConversionTest, ReceivedQuantityFollowsThePackings)
 {
     using T = ConversionType;
-    EXPECT_EQ(receivedQuantity(T::BulkToIndividual, 2, 100, 1), 200);
-    EXPECT_EQ(receivedQuantity(T::IndividualToBulk, 1, 1, 10), 10);
-    EXPECT_NEAR(*receivedQuantity(T::BulkToIndividual, 1, 100, 3), 33.3333333333333, 1e-12);
-    EXPECT_EQ(receivedQuantity(T::BulkToIndividual, 1, 100, 0), std::nullopt);
-    EXPECT_EQ(receivedQuantity(T::IndividualToBulk, 1, 0, 10), std::nullopt);
-    EXPECT_EQ(receivedQuantity(T::IndividualToBulk, 40000, 1, 1), 40000);
+    EXPECT_EQ(Kits::receivedQuantity(T::BulkToIndividual, 2, 100, 1), 200);
+    EXPECT_EQ(Kits::receivedQuantity(T::IndividualToBulk, 1, 1, 10), 10);
+    EXPECT_NEAR(*Kits::receivedQuantity(T::BulkToIndividual, 1, 100, 3), 33.3333333333333, 1e-12);
+    EXPECT_EQ(Kits::receivedQuantity(T::BulkToIndividual, 1, 100, 0), std::nullopt);
+    EXPECT_EQ(Kits::receivedQuantity(T::IndividualToBulk, 1, 0, 10), std::nullopt);
+    EXPECT_EQ(Kits::receivedQuantity(T::IndividualToBulk, 40000, 1, 1), 40000);
 }
 
 // Bulk to individual and back: a transfer-out card for the source and a transfer-in card for

@@ -455,3 +455,31 @@ TEST_F(PickerTest, TheOrderFormNarrowsTheListAndTheBandGoesWithTheWindow)
 }
 
 } // namespace
+
+// Each requisition the picker lists looks up what orders hold of its lines: with a year of
+// orders that must not read every order line.
+TEST_F(PickerTest, OrderLinesOfARequisitionAreFoundThroughAnIndex)
+{
+    QString sql = QStringLiteral("SELECT SUM(Quantity) FROM tbInvPODetails WHERE "
+                                 "RIVRecordNumber = :r");
+    QStringList plan;
+    if (conn().isPostgres()) {
+        // PostgreSQL cannot prepare an EXPLAIN; with sequential scans priced out, a plan reads
+        // the table whole only when no index serves.
+        sql.replace(QStringLiteral(":r"), QStringLiteral("1"));
+        conn().execute(QStringLiteral("SET enable_seqscan = off"));
+        for (Recordset rs = conn().query(QStringLiteral("EXPLAIN ") + sql); !rs.isEOF();
+             rs.MoveNext())
+            plan << rs.value(0).toString();
+        conn().execute(QStringLiteral("RESET enable_seqscan"));
+    } else {
+        for (Recordset rs = conn().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql,
+                                         {{QStringLiteral("r"), 1}});
+             !rs.isEOF(); rs.MoveNext())
+            plan << rs.text(QStringLiteral("detail"));
+    }
+    const QString text = plan.join(QLatin1Char('\n'));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("ix_tbInvPODetails_RIVRecordNumber"), Qt::CaseInsensitive))
+        << text.toStdString();
+}

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+using Receiving::DoubleDisplayFormat;
+
 namespace
 {
 

@@ -161,6 +161,26 @@ TEST(ReportFormatTest, PatternsWriteFiguresAndDatesAsPrinted)
     }
 }
 
+// A report reads its columns' patterns again cell after cell; a pattern is read by its text
+// wherever that text now stands, and a string changed in place is read anew.
+TEST(ReportFormatTest, APatternIsReadByItsTextWhereverItStands)
+{
+    QString pattern = QStringLiteral("#,##0.00").append(QString());
+    const QString same = pattern;
+    EXPECT_EQ(formatNumber(1234.5, pattern), QStringLiteral("1,234.50"));
+    EXPECT_EQ(formatNumber(1234.5, same), QStringLiteral("1,234.50"));
+    pattern[5] = QLatin1Char('#'); // "#,##0#00": no longer a decimal point
+    EXPECT_EQ(formatNumber(1234.5, pattern), formatNumber(1234.5, QStringLiteral("#,##0#00")));
+    EXPECT_EQ(formatNumber(1234.5, same), QStringLiteral("1,234.50"));
+    QString date = QStringLiteral("mm/dd/yyyy").append(QString());
+    const QDateTime when(QDate(2026, 12, 10), QTime(8, 0));
+    EXPECT_EQ(formatDateTime(when, date), QStringLiteral("12/10/2026"));
+    date.replace(0, 5, QStringLiteral("dd/mm"));
+    EXPECT_EQ(formatDateTime(when, date), QStringLiteral("10/12/2026"));
+    EXPECT_TRUE(isDateFormat(date));
+    EXPECT_FALSE(isNumberFormat(date));
+}
+
 TEST_F(ReportRuntimeTest, BadReportFilesAreRefusedWithTheFileAndLineNamed)
 {
     const struct {
@@ -437,8 +457,8 @@ TEST(ReportFilesTest, ColumnHeadingsFitTheirColumns)
     QStringList faults;
     int files = 0;
     const QDir folder(QStringLiteral(ZEV_PROGRAM_FOLDER "/Reports"));
-    QDirIterator it(folder.path(), {QStringLiteral("*.rpt")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(folder.path(), {QStringLiteral("*.rpt")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         ++files;

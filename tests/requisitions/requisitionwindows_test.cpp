@@ -118,7 +118,8 @@ TEST_F(RequisitionWindows, NewRequisitionByKeyboard)
         EXPECT_EQ(g.TextMatrix(1, RIVCol::Packing), QStringLiteral("100"));
         EXPECT_EQ(g.Col(), RIVCol::Quantity);
         QTest::keyClicks(g.editor, QStringLiteral("12"));
-        const QString total = DoubleDisplayFormat(12 * Val(g.TextMatrix(1, RIVCol::UnitCost)));
+        const QString total =
+            Requisitions::DoubleDisplayFormat(12 * Val(g.TextMatrix(1, RIVCol::UnitCost)));
         EXPECT_EQ(g.TextMatrix(1, RIVCol::Total), total);
         EXPECT_EQ(w.lblTotal->text(), total);
         enter(g);

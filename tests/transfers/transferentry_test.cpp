@@ -35,6 +35,11 @@
 
 #include <tuple>
 
+using Transfers::FormatNumber4;
+using Transfers::transferUnitCost;
+using Transfers::UnitCostRule;
+using Transfers::WrapText;
+
 namespace
 {
 
@@ -564,6 +569,73 @@ TEST_F(TransferEntryTest, HeaderChecks)
         w.dtpTransDate_Validate();
     }
     EXPECT_FALSE(w.cmdSave->isEnabled());
+}
+
+// "NEW" numbers a transfer at its posting; other open transfers carry it too (those made from
+// requests, and those of other workstations), so it is no pending number. Typed, it leaves the
+// entry open, whether the locations are then chosen source first or target first, and chosen
+// again.
+TEST_F(TransferEntryTest, NumberGivenAtPostingLeavesTheEntryOpenHoweverTheLocationsAreChosen)
+{
+    savedTransfer("NEW", "4", {{"4", 1}}, false);
+    for (const bool sourceFirst : {true, false}) {
+        SCOPED_TRACE(sourceFirst ? "source first" : "target first");
+        frmTransferInOut w;
+        activate(w);
+        ScriptedMessages none;
+        typeInto("New");
+        enter(w.txtDocNum);
+        const auto choose = [](DataCombo *box, const char *code) {
+            box->setFocus();
+            QCoreApplication::processEvents();
+            box->setBoundText(s(code));
+        };
+        for (int round = 0; round < 2; ++round) {
+            if (sourceFirst) {
+                choose(w.cboLocation, "2");
+                choose(w.cboTargetLocation, "3");
+            } else {
+                choose(w.cboTargetLocation, "3");
+                choose(w.cboLocation, "2");
+            }
+        }
+        enterUntil(w.txtProdCode);
+        EXPECT_EQ(w.cboLocation->Tag, s("2"));
+        EXPECT_EQ(w.cboTargetLocation->Tag, s("3"));
+        EXPECT_EQ(w.lblMarkup->text(), s("25"));
+        for (QWidget *entry :
+             std::initializer_list<QWidget *>{w.txtProdCode, w.txtWithdraw, w.cmdAdd, w.cmdSave})
+            EXPECT_TRUE(entry->isEnabled()) << entry->objectName().toStdString();
+    }
+}
+
+// A pending number closes the entry until the number changes; an issued document picked for a
+// correction entry changes it, in a box that is then closed: the entry opens again.
+TEST_F(TransferEntryTest, CorrectionEntryPickedAfterAPendingNumberOpensTheEntry)
+{
+    savedTransfer("OPEN-1", "2", {{"4", 1}}, false);
+    savedTransfer("W-5", "3", {{"3", 4}}, true);
+    ModalRunner::setHandler([&](QDialog &dialog) {
+        dialog.show();
+        static_cast<frmIssuanceList &>(dialog).cmdSelect->click();
+        return dialog.result();
+    });
+    frmTransferInOut w;
+    w.show();
+    ScriptedMessages msgs;
+    msgs.expect(MsgIcon::Information,
+                s("Document number is still a pending record.  Please use the Edit button in "
+                  "Stock Transfer Entry."),
+                s("MESSAGE'"));
+    w.txtDocNum->setText(s("OPEN-1"));
+    w.txtDocNum_Validate();
+    ASSERT_FALSE(w.fraItem->isEnabled());
+    w.cmdDoc_Click();
+    ASSERT_TRUE(w.IsCorrectionEntry);
+    EXPECT_FALSE(w.txtDocNum->isEnabled());
+    EXPECT_TRUE(w.fraItem->isEnabled());
+    EXPECT_TRUE(w.frmAddDelete->isEnabled());
+    EXPECT_TRUE(w.cmdSave->isEnabled());
 }
 
 // A correction entry takes its lines from the issued document: a quantity above the issued one

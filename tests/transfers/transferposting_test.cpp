@@ -408,6 +408,71 @@ TEST_F(TransferTest, ConversionsMoveSourceOutAndPiecesIn)
     EXPECT_EQ(tagStatuses("tbInvWDKitItemTransfer"), (QStringList{"C1 4 P", "C2 6 P"}));
 }
 
+// Where each location keeps its own average cost, a transfer in folds the value it brings into
+// the target's average as a receipt does; the source's stays. The pharmacy holds 250 at 2.14 and
+// the warehouse sends 30 at its 2.1162.
+TEST_F(TransferTest, TransferInFoldsItsValueIntoTheTargetsAverageCost)
+{
+    const struct {
+        const char *what;
+        bool kept;
+        double onHand;
+        QVariant average;
+        bool countedAfter;
+        double expected;
+    } cases[] = {
+        {"stock at the target", true, 250, 2.14, false, (250 * 2.14 + 30 * 2.1162) / 280},
+        {"none at the target", true, 0, 2.14, false, 2.1162},
+        {"no average yet: the item's", true, 250, QVariant(), false, (250 * 3 + 30 * 2.1162) / 280},
+        {"a count that already holds it", true, 250, 2.14, true, 2.14},
+        {"costs kept per item only", false, 250, 2.14, false, 2.14},
+    };
+    int n = 0;
+    for (const auto &k : cases) {
+        const QString item = s("F%1").arg(++n);
+        c().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, Packing, AverageCost) VALUES "
+                      "(:i, :i, 1, 3)"),
+                    {{s("i"), item}});
+        c().execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, AverageCost) VALUES "
+                      "('19', :i, 0, 2.11619), ('05', :i, 0, :a)"),
+                    {{s("i"), item}, {s("a"), k.average}});
+        for (const auto &[loc, qty] : {std::pair{"19", 100.0}, {"05", k.onHand}}) {
+            StockLedger::Movement m;
+            m.LocationID = s(loc);
+            m.ItemID = item;
+            m.TransDate = QDateTime(QDate(2026, 3, 1), QTime(8, 0));
+            m.RefNum = s("RR-1");
+            m.Quantity = qty;
+            m.UserID = s("E1");
+            StockLedger::postReceipt(c(), m);
+        }
+        if (k.countedAfter)
+            c().execute(s("UPDATE tbInvent SET LastZevororozCount = :t WHERE ItemID = :i"),
+                        {{s("t"), kDocDate.addDays(1)}, {s("i"), item}});
+        TransferDocument d = document({line("B2", 1)});
+        d.lines[0].ItemID = item;
+        d.lines[0].Quantity = 30;
+        d.lines[0].AverageCost = 2.1162;
+        auto p = posting();
+        p.IsCanConvert = k.kept;
+        ASSERT_EQ(postTransfer(c(), save(d), p).result, PostResult::Posted) << k.what;
+        const auto average = [&](const char *loc) {
+            return c()
+                .scalar(s("SELECT AverageCost FROM tbInvent WHERE ItemID = :i AND LocationID = :l"),
+                        {{s("i"), item}, {s("l"), s(loc)}})
+                .toDouble();
+        };
+        EXPECT_NEAR(average("05"), k.expected, 1e-6) << k.what;
+        EXPECT_NEAR(average("19"), 2.11619, 1e-9) << k.what;
+        const Recordset rt = c().query(s("SELECT AverageCost, Balance FROM tbInvStockCard WHERE "
+                                         "ItemID = :i AND SummaryCode = 'RT'"),
+                                       {{s("i"), item}});
+        EXPECT_NEAR(rt.number(s("AverageCost")), 2.1162, 1e-9) << k.what;
+        EXPECT_DOUBLE_EQ(rt.number(s("Balance")), k.countedAfter ? k.onHand : k.onHand + 30)
+            << k.what;
+    }
+}
+
 // Declined conversions: the tagged lines move as themselves and their rows stay unposted; two
 // tagged lines of one item are two rows, each marked by its own posting.
 TEST_F(TransferTest, DeclinedConversionMovesTheItemItself)

@@ -224,7 +224,7 @@ QString WorkflowTest::requisitionAndPost(int qty)
         EXPECT_EQ(g.TextMatrix(1, RIVCol::ItemCode), item);
         EXPECT_EQ(g.TextMatrix(1, RIVCol::Packing), s("100"));
         QTest::keyClicks(g.editor, QString::number(qty));
-        EXPECT_EQ(w.lblTotal->text(), DoubleDisplayFormat(qty * 1.2));
+        EXPECT_EQ(w.lblTotal->text(), Requisitions::DoubleDisplayFormat(qty * 1.2));
         click(w.cmdSave);
     });
     click(list.cmdOptions[0]);

@@ -41,14 +41,13 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
-#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,10 +60,18 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+using ItemLocation::activeCabinets;
+using ItemLocation::cabinetNameOfItem;
+using ItemLocation::entryExtras;
 using ItemLocation::EntryField;
+using ItemLocation::forEachLocationItem;
+using ItemLocation::itemAtLocation;
+using ItemLocation::itemName;
+using ItemLocation::itemPriceLimits;
 using ItemLocation::LocationEntry;
 using ItemLocation::saveLocationEntry;
 using ItemLocation::SaveOutcome;
+using ItemLocation::storedSwitch;
 
 namespace
 {

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using ItemLocation::activeCabinetLines;
+
 namespace
 {
 const QString kSource = QStringLiteral("prjStockroom.frmSearch.");

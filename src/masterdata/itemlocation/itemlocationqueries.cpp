@@ -81,6 +81,9 @@ ListStatement locationItemStatement(Connection &conn, const LocationListFilter &
 
 } // namespace
 
+namespace ItemLocation
+{
+
 Recordset locationItemList(Connection &conn, const LocationListFilter &filter)
 {
     const ListStatement s = locationItemStatement(conn, filter);
@@ -189,3 +192,5 @@ Recordset activeCabinetLines(Connection &conn, const QString &nameStart)
                 prefixCondition(conn, QStringLiteral("CabinetLineName"), QStringLiteral("prefix"))),
         {{QStringLiteral("prefix"), prefixPattern(conn, nameStart)}});
 }
+
+} // namespace ItemLocation

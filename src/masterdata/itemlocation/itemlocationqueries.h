@@ -24,6 +24,9 @@ struct LocationListFilter {
     bool inactive = false;
 };
 
+namespace ItemLocation
+{
+
 // The location's items with their master data: Code, Product Name, BrandName, Description,
 // Supplier, In-Patient Markup, Out-Patient Markup, Status, Packing, List Cost,
 // ItemClassificationName, Active Master, StockLevel, OnHand and LastOrderDate (the item's latest
@@ -62,3 +65,5 @@ Recordset activeCabinets(Connection &conn);
 // The active cabinet lines (Code, CabinetLineName) whose name begins with the text (every one
 // for an empty text), by name.
 Recordset activeCabinetLines(Connection &conn, const QString &nameStart);
+
+} // namespace ItemLocation

@@ -7,7 +7,10 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <unordered_map>
 
 namespace
 {
@@ -252,20 +255,37 @@ void readDateTokens(const QString &format, CompiledFormat &f)
 
 const CompiledFormat &compiled(const QString &format)
 {
-    thread_local QHash<QString, CompiledFormat> cache;
-    const auto found = cache.constFind(format);
-    if (found != cache.cend())
-        return *found;
-    // Patterns come from report files; the bound only guards against callers making up many.
-    if (cache.size() > 500)
-        cache.clear();
-    CompiledFormat f;
-    f.number = containsOutsideQuotes(format, QStringLiteral("0#"));
-    f.date = !f.number && containsOutsideQuotes(format, QStringLiteral("dmyhns"));
-    for (const QString &section : sections(format))
-        f.sections.append(readNumberPattern(section));
-    readDateTokens(format, f);
-    return *cache.insert(format, std::move(f));
+    // Node-based: a compiled pattern stays where it is while others are added.
+    thread_local std::unordered_map<QString, CompiledFormat> cache;
+    // A report asks for its columns' few patterns cell after cell, each time with the column's
+    // own string: found by that string's identity, a pattern costs no hashing of its text.
+    struct Recent {
+        QString key;
+        const CompiledFormat *value = nullptr;
+    };
+    thread_local std::array<Recent, 16> recent;
+    Recent &slot =
+        recent[(quintptr(format.constData()) / alignof(std::max_align_t)) % recent.size()];
+    if (slot.value && format.isSharedWith(slot.key) && format.constData() == slot.key.constData() &&
+        format.size() == slot.key.size())
+        return *slot.value;
+    auto found = cache.find(format);
+    if (found == cache.end()) {
+        // Patterns come from report files; the bound only guards against callers making up many.
+        if (cache.size() > 500) {
+            cache.clear();
+            recent.fill({});
+        }
+        CompiledFormat f;
+        f.number = containsOutsideQuotes(format, QStringLiteral("0#"));
+        f.date = !f.number && containsOutsideQuotes(format, QStringLiteral("dmyhns"));
+        for (const QString &section : sections(format))
+            f.sections.append(readNumberPattern(section));
+        readDateTokens(format, f);
+        found = cache.emplace(format, std::move(f)).first;
+    }
+    slot = {format, &found->second};
+    return found->second;
 }
 
 } // namespace

@@ -125,21 +125,40 @@ Stock lockStock(Connection &conn, const QString &itemId, const QString &location
 
 // The UPDATE that locks the item's row, applies a movement of :change unless the location's
 // last count is dated after :t (it holds the movement already) and returns on hand afterwards.
+bool foldsCost(const Movement &m)
+{
+    return m.FoldsAverageCost && !isAdsRow(m.isAds);
+}
+
 QString movementSql(const Movement &m)
 {
+    QString also;
+    if (m.SetsPriceStatus)
+        also += QStringLiteral(", PriceStatusIn = 'N', PriceStatusOut = 'N'");
+    // The right-hand sides read the row as it was before this statement: OnHand is the stock
+    // the cost is folded into.
+    if (foldsCost(m))
+        also += QStringLiteral(
+            ", AverageCost = CASE WHEN LastZevororozCount > :t THEN AverageCost WHEN "
+            "COALESCE(OnHand, 0) <= 0 THEN CAST(:cost AS NUMERIC) ELSE (OnHand * "
+            "COALESCE(NULLIF(AverageCost, 0), (SELECT m.AverageCost FROM tbInvMaster m WHERE "
+            "m.ItemID = tbInvent.ItemID), 0) + CAST(:change AS NUMERIC(19,4)) * CAST(:cost AS "
+            "NUMERIC)) / (OnHand + CAST(:change AS NUMERIC(19,4))) END");
     return QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + CASE WHEN "
                           "LastZevororozCount > :t THEN 0 ELSE CAST(:change AS NUMERIC(19,4)) "
                           "END%1 WHERE LocationID = :loc AND ItemID = :item RETURNING OnHand")
-        .arg(m.SetsPriceStatus ? QStringLiteral(", PriceStatusIn = 'N', PriceStatusOut = 'N'")
-                               : QString());
+        .arg(also);
 }
 
 Params movementParams(const Movement &m, double change)
 {
-    return {{p("item"), m.ItemID},
-            {p("loc"), m.LocationID},
-            {p("t"), m.TransDate},
-            {p("change"), change}};
+    Params out{{p("item"), m.ItemID},
+               {p("loc"), m.LocationID},
+               {p("t"), m.TransDate},
+               {p("change"), change}};
+    if (foldsCost(m))
+        out.insert(p("cost"), m.AverageCost.isNull() ? 0.0 : m.AverageCost.toDouble());
+    return out;
 }
 
 // Applies a movement and gives on hand afterwards: one statement, so that a long document

@@ -102,6 +102,12 @@ struct Movement {
     // A receipt's movement also sets the row's price status (PriceStatusIn and PriceStatusOut)
     // to 'N', in the statement that moves on hand.
     bool SetsPriceStatus = false;
+    // Where each location keeps its own average cost (tbInvent.AverageCost), a movement into
+    // the location folds its pieces at AverageCost into it, as movingAverageCost folds a
+    // receipt, in the statement that moves on hand: an average that is null or 0 counts as the
+    // item master's. A movement the location's last count already holds, or an ADS row, folds
+    // nothing.
+    bool FoldsAverageCost = false;
 };
 
 // What a posting wrote.

@@ -187,13 +187,6 @@ TEST_P(DealReceivedInFull, AcceptedPostedAndOneMoreRefusedOnce)
             EXPECT_EQ(replies.texts, QStringList{s("Quantity exceeds Quantity Pending.")});
             EXPECT_EQ(w.txtWithdraw->text(), s("0"));
             EXPECT_EQ(QApplication::focusWidget(), w.txtWithdraw);
-            // The workstation gives the window its focus back after the message, as a window
-            // manager does: no input, so nothing is checked again.
-            w.txtNewPacking->setFocus();
-            QApplication::processEvents();
-            EXPECT_EQ(replies.texts.size(), 1)
-                << replies.texts.join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(QApplication::focusWidget(), w.txtWithdraw);
         }
         Replies replies;
         quantity(w, s("22"));

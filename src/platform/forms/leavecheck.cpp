@@ -20,12 +20,6 @@ void LeaveCheck::focusChanged(QWidget *old, QWidget *now)
         return;
     // A mouse press gives the focus before the control clicked sees the press.
     const bool pressed = QGuiApplication::mouseButtons() != Qt::NoButton;
-    if (m_refused && old == m_refused && !pressed) {
-        m_busy = true;
-        old->setFocus();
-        m_busy = false;
-        return;
-    }
     // A check may move the focus itself (to a picker, or on after a lookup): that move is no
     // leaving of its own, nor is the move back.
     m_busy = true;
@@ -35,9 +29,6 @@ void LeaveCheck::focusChanged(QWidget *old, QWidget *now)
     m_busy = false;
     if (accepted)
         return;
-    if (!m_refused)
-        qApp->installEventFilter(this);
-    m_refused = old;
     // The press follows in the same delivery; a release without its press does nothing.
     if (pressed && !m_swallow) {
         m_swallow = now;
@@ -53,21 +44,8 @@ void LeaveCheck::stopSwallowing()
     m_swallow = nullptr;
 }
 
-void LeaveCheck::settled()
-{
-    qApp->removeEventFilter(this);
-    m_refused = nullptr;
-}
-
 bool LeaveCheck::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_refused) {
-        const QEvent::Type type = event->type();
-        auto *target = qobject_cast<QWidget *>(watched);
-        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) && target &&
-            m_window->isAncestorOf(target))
-            settled();
-    }
     if (watched != m_swallow)
         return QObject::eventFilter(watched, event);
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)

@@ -16,9 +16,7 @@ class QWidget;
 // when it may not, the focus goes back to the control left, and a mouse press that moved the
 // focus is not delivered (the button clicked does not act on a refused field). Leaving for one
 // of the window's exits (Cancel, Exit: they must always close it) or for another window checks
-// nothing, nor does the move back. After a refusal, the focus stays in the control until the
-// user's next key or click in the window: a move without one (the window given its focus back
-// when its message closes) returns to the control unchecked, so its message shows once.
+// nothing, nor does the move back.
 class LeaveCheck : public QObject
 {
 public:
@@ -32,7 +30,6 @@ protected:
 private:
     void focusChanged(QWidget *old, QWidget *now);
     void stopSwallowing();
-    void settled();
 
     QWidget *m_window;
     QList<QWidget *> m_exits;
@@ -40,8 +37,6 @@ private:
     bool m_busy = false;
     // The control whose pending mouse press is dropped after a refusal.
     QPointer<QWidget> m_swallow;
-    // The control last refused, until the user's next input in the window.
-    QPointer<QWidget> m_refused;
 };
 
 class QEvent;

@@ -7,6 +7,7 @@
 #include "masterdata/itemlookups/lookupqueries.h"
 #include "platform/db/connection.h"
 #include "receiving/receivingdocument.h"
+#include "stock/card/ledgerprocedures.h"
 #include "stock/card/stockledger.h"
 #include "stock/cardwindows/procedures.h"
 #include "transfers/procedures.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -304,12 +306,12 @@ double medianOf(QList<double> values)
 // How much more the posting takes on the big data set than on the small one, held to how much
 // more its bare writes take: the writes themselves slow down as the card's indexes grow, and the
 // posting must add nothing to that. A single run swings with the server's background writes and
-// the machine's other work, so each round runs each of the four three times and keeps its
+// the machine's other work, so each round runs each of the four five times and keeps its
 // fastest (the posting first in one round, the bare writes in the next), each run after a
 // checkpoint on PostgreSQL that leaves no earlier run's pages for it to write; the figure is the
 // median of the rounds' quotients, with the middle half and the whole of their spread beside it.
 constexpr int kGrowthRounds = 15;
-constexpr int kGrowthTries = 3;
+constexpr int kGrowthTries = 5;
 
 QString growthAgainstBareWrites(Connection &big, const std::function<double()> &postBig,
                                 const std::function<double()> &postSmall,
@@ -1015,6 +1017,55 @@ Measured transferList(BenchContext &ctx)
         true);
 }
 
+// The bare rebuild of a location's items, in one transaction: `onHand` (ItemID, OnHand) and
+// `cardRows` (ItemID, StockCardID, SummaryCode, Quantity, Balance, isAds; each item's in date
+// order) read with `args`, every row replayed on its item's running on hand, what differs
+// rewritten, and a commit. Returns the balances rewritten.
+qint64 bareReplay(Connection &c, BareQuery &onHand, BareQuery &cardRows, BareQuery &setBalance,
+                  BareQuery &setOnHand, const QString &location, const QVariantList &args)
+{
+    Transaction tx(c);
+    struct Item {
+        QVariant id;
+        double held = 0;
+        double running = 0;
+        bool replayed = false;
+    };
+    QHash<QString, Item> items;
+    onHand.each(args, [&items](const QSqlQuery &q) {
+        items.insert(q.value(0).toString().toUpper(),
+                     Item{q.value(0), q.value(1).toDouble(), 0, false});
+    });
+    QList<std::pair<QVariant, double>> rewrites;
+    cardRows.each(args, [&items, &rewrites](const QSqlQuery &q) {
+        const auto item = items.find(q.value(0).toString().toUpper());
+        if (item == items.end())
+            return;
+        item->replayed = true;
+        const std::optional<StockLedger::Rule> rule = StockLedger::ruleFor(q.value(2).toString());
+        const double quantity = q.value(3).toDouble();
+        double balance = item->running;
+        if (rule && rule->effect == StockLedger::Effect::SetsCount) {
+            balance = quantity;
+            item->running = std::round(quantity);
+        } else if (rule) {
+            if (q.value(5).isNull() || q.value(5).toInt() == 0)
+                item->running += rule->effect == StockLedger::Effect::Adds ? quantity : -quantity;
+            balance = item->running;
+        }
+        if (q.value(4).isNull() || std::abs(q.value(4).toDouble() - balance) > 1e-9)
+            rewrites.append({q.value(1), balance});
+    });
+    for (const auto &[id, balance] : std::as_const(rewrites))
+        setBalance.rows({balance, id});
+    for (const Item &item : std::as_const(items)) {
+        if (item.replayed && std::abs(item.held - item.running) > 1e-9)
+            setOnHand.rows({item.running, location, item.id});
+    }
+    tx.commit();
+    return qint64(rewrites.size());
+}
+
 Measured locationRecomputation(BenchContext &ctx)
 {
     Connection *c = &ctx.conn;
@@ -1041,48 +1092,7 @@ Measured locationRecomputation(BenchContext &ctx)
     auto setOnHand = std::make_shared<BareQuery>(
         *c, s("UPDATE tbInvent SET OnHand = ? WHERE LocationID = ? AND ItemID = ?"));
     const auto baseline = [c, onHand, cardRows, setBalance, setOnHand, location] {
-        Transaction tx(*c);
-        struct Item {
-            QVariant id;
-            double held = 0;
-            double running = 0;
-            bool replayed = false;
-        };
-        QHash<QString, Item> items;
-        onHand->each({location}, [&items](const QSqlQuery &q) {
-            items.insert(q.value(0).toString().toUpper(),
-                         Item{q.value(0), q.value(1).toDouble(), 0, false});
-        });
-        QList<std::pair<QVariant, double>> rewrites;
-        cardRows->each({location}, [&items, &rewrites](const QSqlQuery &q) {
-            const auto item = items.find(q.value(0).toString().toUpper());
-            if (item == items.end())
-                return;
-            item->replayed = true;
-            const std::optional<StockLedger::Rule> rule =
-                StockLedger::ruleFor(q.value(2).toString());
-            const double quantity = q.value(3).toDouble();
-            double balance = item->running;
-            if (rule && rule->effect == StockLedger::Effect::SetsCount) {
-                balance = quantity;
-                item->running = std::round(quantity);
-            } else if (rule) {
-                if (q.value(5).isNull() || q.value(5).toInt() == 0)
-                    item->running +=
-                        rule->effect == StockLedger::Effect::Adds ? quantity : -quantity;
-                balance = item->running;
-            }
-            if (q.value(4).isNull() || std::abs(q.value(4).toDouble() - balance) > 1e-9)
-                rewrites.append({q.value(1), balance});
-        });
-        for (const auto &[id, balance] : std::as_const(rewrites))
-            setBalance->rows({balance, id});
-        for (const Item &item : std::as_const(items)) {
-            if (item.replayed && std::abs(item.held - item.running) > 1e-9)
-                setOnHand->rows({item.running, location, item.id});
-        }
-        tx.commit();
-        return qint64(rewrites.size());
+        return bareReplay(*c, *onHand, *cardRows, *setBalance, *setOnHand, location, {location});
     };
     const qint64 programChanged = StockLedger::recomputeLocation(*c, location);
     const qint64 bareChanged = baseline();
@@ -1094,6 +1104,67 @@ Measured locationRecomputation(BenchContext &ctx)
     Measured m;
     m.program = timed([c, location] { StockLedger::recomputeLocation(*c, location); });
     m.baseline = timed([baseline] { baseline(); });
+    return m;
+}
+
+// The all-locations balance update commits chunk by chunk; other workstations wait for one
+// chunk at most. A whole run (once: it reads the five million rows) finds its longest chunk,
+// which is then measured against the same items rebuilt bare.
+Measured longestBalanceChunk(BenchContext &ctx)
+{
+    Connection *c = &ctx.conn;
+    const Recordset list = listItemsAndLocations(*c);
+    BalanceRun::Chunk longest;
+    double longestMs = -1;
+    QElapsedTimer chunkTimer;
+    BalanceRun::Chunk current;
+    const auto closeChunk = [&] {
+        if (!chunkTimer.isValid())
+            return;
+        const double ms = double(chunkTimer.nsecsElapsed()) / 1e6;
+        if (ms > longestMs) {
+            longestMs = ms;
+            longest = current;
+        }
+    };
+    QElapsedTimer run;
+    run.start();
+    BalanceRun::updateBalances(*c, list, [&](const BalanceRun::Chunk &chunk) {
+        closeChunk();
+        current = chunk;
+        chunkTimer.start();
+    });
+    closeChunk();
+    const QString location = list.rows().at(longest.first).at(1).toString();
+    const QString first = list.rows().at(longest.first).at(0).toString();
+    const QString last = list.rows().at(longest.last).at(0).toString();
+    std::fprintf(stderr,
+                 "\nzev-bench: the all-locations balance update took %.0f ms for %d rows; its "
+                 "longest chunk %.0f ms (location %s, %d items)\n",
+                 double(run.elapsed()), list.RecordCount(), longestMs, qPrintable(location),
+                 longest.last - longest.first + 1);
+    auto onHand = std::make_shared<BareQuery>(
+        *c, s("SELECT ItemID, OnHand FROM tbInvent WHERE LocationID = ? AND ItemID >= ? AND "
+              "ItemID <= ? ORDER BY ItemID") +
+                (c->isPostgres() ? s(" FOR UPDATE") : QString()));
+    auto cardRows = std::make_shared<BareQuery>(
+        *c, s("SELECT ItemID, StockCardID, SummaryCode, Quantity, Balance, isAds FROM "
+              "tbInvStockCard WHERE LocationID = ? AND ItemID >= ? AND ItemID <= ? "
+              "ORDER BY ItemID, TransDate, StockCardID"));
+    auto setBalance = std::make_shared<BareQuery>(
+        *c, s("UPDATE tbInvStockCard SET Balance = ? WHERE StockCardID = ?"));
+    auto setOnHand = std::make_shared<BareQuery>(
+        *c, s("UPDATE tbInvent SET OnHand = ? WHERE LocationID = ? AND ItemID = ?"));
+    Measured m;
+    m.program = timed([c, location, first, last] {
+        Transaction tx(*c);
+        StockLedger::recomputeItems(*c, location, first, last);
+        tx.commit();
+    });
+    m.baseline = timed([=] {
+        bareReplay(*c, *onHand, *cardRows, *setBalance, *setOnHand, location,
+                   {location, first, last});
+    });
     return m;
 }
 
@@ -1135,5 +1206,8 @@ QList<BenchRow> postingRows()
         {s("list: open transfers (listOpenTransfers)"), transferList},
         {s("batch: a location's balances recomputed (vs its rows read and replayed bare)"),
          locationRecomputation},
+        {s("batch: the longest chunk of the all-locations balance update (vs its items rebuilt "
+           "bare)"),
+         longestBalanceChunk},
     };
 }

@@ -104,28 +104,33 @@ Measured requisitionLines(BenchContext &ctx)
               "d.RecordNumber = ? AND m.SupplierID = ? AND h.LocationID = ? ORDER BY "
               "d.SequenceNumber"));
     const auto program = [c, q, records] {
-        QStringList out;
+        QList<Recordset> out;
         for (qint64 r : records)
-            out << comparableRows(listRIVDetails(*c, double(r), q),
-                                  {s("Code"), s("Packing"), s("GenericID"), s("For Order"),
-                                   s("PO Qty."), s("UnitCost"), s("SequenceNumber"), s("PO #")});
+            out << listRIVDetails(*c, double(r), q);
         return out;
     };
     const auto baseline = [bare, q, records] {
         QList<QVariantList> rows;
         for (qint64 r : records)
-            for (const QVariantList &row : bare->rows({r, r, q.SupplierID, q.LocationID}))
-                rows << QVariantList{row.at(0),
-                                     row.at(4),
-                                     row.at(5),
-                                     row.at(6),
-                                     row.at(7).isNull() ? QVariant(0) : row.at(7),
-                                     row.at(8),
-                                     row.at(9),
-                                     row.at(10)};
-        return comparableRows(rows);
+            rows += bare->rows({r, r, q.SupplierID, q.LocationID});
+        return rows;
     };
-    sameRows("listRIVDetails", program(), baseline());
+    QStringList programRows;
+    for (const Recordset &rs : program())
+        programRows << comparableRows(rs, {s("Code"), s("Packing"), s("GenericID"), s("For Order"),
+                                           s("PO Qty."), s("UnitCost"), s("SequenceNumber"),
+                                           s("PO #")});
+    QList<QVariantList> bareRows;
+    for (const QVariantList &row : baseline())
+        bareRows << QVariantList{row.at(0),
+                                 row.at(4),
+                                 row.at(5),
+                                 row.at(6),
+                                 row.at(7).isNull() ? QVariant(0) : row.at(7),
+                                 row.at(8),
+                                 row.at(9),
+                                 row.at(10)};
+    sameRows("listRIVDetails", programRows, comparableRows(bareRows));
     Measured m;
     m.program = timed([program] { program(); });
     m.baseline = timed([baseline] { baseline(); });

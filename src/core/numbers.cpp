@@ -85,6 +85,15 @@ void raiseOverflow()
     throw AppError(6, kRunTime, QStringLiteral("Overflow"));
 }
 
+QVariant currencyValue(const QVariant &stored)
+{
+    bool ok = false;
+    const double value = stored.toDouble(&ok);
+    if (stored.isNull() || !ok || !std::isfinite(value) || std::fabs(value) >= 922337203685477.58)
+        return stored;
+    return Currency::fromDouble(value).toDouble();
+}
+
 Currency Currency::fromDouble(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 922337203685477.58)

@@ -39,6 +39,12 @@ private:
     qint64 m_raw = 0;
 };
 
+// A stored amount of a currency column as that type holds and shows it: a number rounded to four
+// decimals (half to even); NULL and non-numbers stay as they are. For values computed with more
+// places than the column keeps (an average cost), so that a grid shows them as it shows the
+// column's other amounts.
+QVariant currencyValue(const QVariant &stored);
+
 // `value` rounded to `decimals` places from its stored binary value, an exact half going to the
 // even neighbour (0.125 -> 0.12, 0.375 -> 0.38). Negative decimals raise error 5.
 double Round(double value, int decimals = 0);

@@ -82,27 +82,10 @@ void saveChildItems(Connection &conn, const QString &locationId, const QString &
     const qint64 version = rowversion::claimSet(
         conn, recordversions::childItems(locationId, motherItemId), loadedVersion);
     const Params key{{s("loc"), locationId}, {s("mother"), motherItemId}};
-    // Only the rows the window could show are replaced: a child whose item is inactive (or gone)
-    // stays, unless the list names it again, which would double it.
-    Params shown = key;
-    QStringList named;
-    for (qsizetype i = 0; i < children.size(); ++i) {
-        named << s(":c%1").arg(i);
-        shown.insert(s("c%1").arg(i), children.at(i));
-    }
-    conn.execute(s("DELETE FROM tbInvChildItems WHERE LocationID = :loc AND MotherItemID = :mother "
-                   "AND (EXISTS (SELECT 1 FROM tbInvMaster B WHERE B.ItemID = "
-                   "tbInvChildItems.ChildItemID AND B.ItemStatus = 0)%1)")
-                     .arg(named.isEmpty() ? QString()
-                                          : s(" OR ChildItemID IN (%1)").arg(named.join(s(", ")))),
-                 shown);
-    // The kept rows take the new version too, so the list's version never falls back to one a
-    // window may have loaded before.
-    Params kept = key;
-    kept.insert(s("version"), version);
-    conn.execute(s("UPDATE tbInvChildItems SET RowVersion = :version WHERE LocationID = :loc AND "
-                   "MotherItemID = :mother"),
-                 kept);
+    // The whole stored list goes, the rows of inactive or missing items too, which the window
+    // never showed: conversion would otherwise go on offering retired items.
+    conn.execute(
+        s("DELETE FROM tbInvChildItems WHERE LocationID = :loc AND MotherItemID = :mother"), key);
     for (const QString &child : children) {
         Params row = key;
         row.insert(s("child"), child);
@@ -134,10 +117,11 @@ Recordset conversionChildRows(Connection &conn, const QString &sourceItemId,
         s("SELECT '' AS \" \", A.ChildItemID AS \"ItemID\", "
           "COALESCE(B.ItemName, '') || ' ' || COALESCE(B.ItemDesc, '') AS \"ItemDesc\", "
           "C.OnHand AS \"Onhand\", B.Packing AS \"Packing\", '' AS \"Qty to Transfer\", "
-          "'' AS \"Receive Qty\" FROM tbInvChildItems A "
+          "'' AS \"Receive Qty\" FROM (SELECT DISTINCT ChildItemID FROM tbInvChildItems "
+          "WHERE MotherItemID = :mother) A "
           "LEFT JOIN tbInvMaster B ON B.ItemID = A.ChildItemID "
           "LEFT JOIN tbInvent C ON C.ItemID = A.ChildItemID AND C.LocationID = :loc "
-          "WHERE A.MotherItemID = :mother AND A.LocationID = :loc ORDER BY A.ChildItemID"),
+          "ORDER BY A.ChildItemID"),
         {{s("mother"), sourceItemId}, {s("loc"), locationId}});
 }
 

@@ -31,9 +31,9 @@ Recordset loadChildItems(Connection &conn, const QString &motherItemId, const QS
 qint64 childItemsVersion(Connection &conn, const QString &locationId, const QString &motherItemId);
 
 // Replaces the mother item's child list at the location by `children`, in one transaction; the
-// rows loadChildItems leaves out (inactive items) are kept. A
-// window passes the version it loaded: when another workstation saved the list since, it throws
-// StaleRecordError and writes nothing.
+// rows loadChildItems leaves out (inactive or missing items) go as well. A window passes the
+// version it loaded: when another workstation saved the list since, it throws StaleRecordError and
+// writes nothing.
 void saveChildItems(Connection &conn, const QString &locationId, const QString &motherItemId,
                     const QStringList &children,
                     std::optional<qint64> loadedVersion = std::nullopt);
@@ -51,9 +51,9 @@ std::optional<double> receivedQuantity(ConversionType type, double quantity, dou
                                        double targetPacking);
 }
 
-// The child list of the conversion window: the children kept for the source item at the
-// location, with "", ChildItemID, ItemName (name, blank, description), OnHand at the location
-// (NULL without a record there), Packing, "", "".
+// The child list of the conversion window: the children kept for the source item at any
+// location, each once, by code, with "", ChildItemID, ItemName (name, blank, description), OnHand
+// at the location (NULL without a record there), Packing, "", "".
 Recordset conversionChildRows(Connection &conn, const QString &sourceItemId,
                               const QString &locationId);
 

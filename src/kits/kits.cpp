@@ -3,7 +3,6 @@
 #include "core/recordversions.h"
 #include "masterdata/codes/codetables.h"
 #include "platform/base/apperror.h"
-#include "platform/base/clock.h"
 #include "stock/card/stockledger.h"
 
 #include <cmath>
@@ -168,7 +167,10 @@ bool sp_inv_AssembleKit(Connection &conn, const QString &locationId, const QStri
     StockLedger::Movement m;
     m.LocationID = locationId;
     m.TargetLocationID = locationId;
-    m.TransDate = Clock::now();
+    // The database's clock, read with the components locked, as counts and transfers are dated:
+    // a workstation's clock behind it would date the moves before a count that already holds
+    // them, and they would move nothing while the package item's cost changed.
+    m.TransDate = StockLedger::serverMoment(conn);
     m.RefNum = s("Kit Assembly ") + kit;
     m.UserID = userId;
     double value = 0;

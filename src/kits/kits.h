@@ -51,8 +51,9 @@ std::optional<double> maxBuildableKits(Connection &conn, const QString &kitId,
 // kit times the kits, at its own average cost) and the kit's package item comes in (transfer in,
 // the kits, at the components' cost per kit, which moves the package item's average cost as a
 // receipt of that value would), all through the stock ledger under the reference
-// "Kit Assembly <kit>", dated by the workstation's clock. The buildable count is read again after
+// "Kit Assembly <kit>", dated by the database's clock. The buildable count is read again after
 // the components' rows are locked: a quantity of 0 or less, or above it, moves nothing and answers
-// false. Throws AppError when the kit has no package item kept at the location.
+// false (called by name, the procedure raises an error then). Throws AppError when the kit has no
+// package item kept at the location.
 bool sp_inv_AssembleKit(Connection &conn, const QString &locationId, const QString &kitId,
                         double quantity, const QString &userId);

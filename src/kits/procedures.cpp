@@ -2,6 +2,7 @@
 
 #include "kits/conversion.h"
 #include "kits/kits.h"
+#include "platform/base/apperror.h"
 #include "platform/db/procedures.h"
 
 namespace
@@ -38,8 +39,18 @@ void registerKitsProcedures()
     ProcedureRegistry::add(
         s("sp_inv_AssembleKit"), {s("LocationID"), s("KitID"), s("Quantity"), s("UserID")},
         [](ProcedureCall &c) {
-            sp_inv_AssembleKit(c.conn, c.text(s("LocationID")), c.text(s("KitID")),
-                               c.input(s("Quantity"), 0).toDouble(), c.text(s("UserID")));
+            const QString location = c.text(s("LocationID"));
+            const QString kit = c.text(s("KitID")).trimmed();
+            const double quantity = c.input(s("Quantity"), 0).toDouble();
+            // A caller by name reads nothing back: a refusal is an error, or it would pass for
+            // an assembly.
+            if (!sp_inv_AssembleKit(c.conn, location, kit, quantity, c.text(s("UserID"))))
+                throw AppError(
+                    AppError::ErrorBase, s("sp_inv_AssembleKit"),
+                    s("Cannot assemble %1 kits of kit %2 at location %3: the stock "
+                      "there allows %4.")
+                        .arg(QString::number(quantity), kit, location,
+                             QString::number(maxBuildableKits(c.conn, kit, location).value_or(0))));
             return Recordset();
         });
     ProcedureRegistry::add(s("sp_Inv_Update_ItemToItemWithdrawal"),

@@ -11,18 +11,14 @@
 
 class Connection;
 
-// The stored procedures the main window polls and shows (requisitions awaiting posting,
-// inventory requests and returns, items to reorder, expiring items, the saying of the day) and
+// The stored procedures the main window polls and shows (requisitions awaiting posting, items
+// to reorder, expiring items, the saying of the day) and
 // the lists its direct reports print. C++ callers call these functions; each procedure is also
 // registered under its name for the callers that only have a name (report files). Every
 // function runs on the given connection and throws DbError when the database fails.
 
 // Registers them with the procedure registry.
 void registerMainWindowProcedures();
-
-// The declared size of the employee parameter of sp_Inv_ListofWithdrawalRequest; callers cut
-// longer codes to it.
-constexpr int kWithdrawalRequestEmployeeIdSize = 20;
 
 // Months ahead the expiry alert looks when the hospital row sets no horizon (NumOfMonths).
 constexpr int kDefaultExpiryAlertMonths = 3;
@@ -32,30 +28,6 @@ constexpr int kDefaultExpiryAlertMonths = 3;
 Recordset checkRIVRequests(Connection &conn);
 // Whether sp_Inv_CheckRIVRequests would answer any row.
 bool pendingRequisitionsExist(Connection &conn);
-
-struct WithdrawalRequestQuery {
-    QString Status; // empty: the pending ones
-    QString EmployeeID;
-    QString DocumentNumber; // a LIKE pattern; empty: any
-    QString SpecialAreas;   // taken, but the data do not tell special areas apart
-    QString LocationID;     // a LIKE pattern; empty: any
-};
-// sp_Inv_ListofWithdrawalRequest: verified inventory requests not yet taken into a transfer,
-// by document, at the locations the employee may work in: Document Number, Target Location,
-// Source Location, Transaction Date, Request By.
-Recordset listOfWithdrawalRequest(Connection &conn, const WithdrawalRequestQuery &query);
-// Whether sp_Inv_ListofWithdrawalRequest would answer any row.
-bool withdrawalRequestsExist(Connection &conn, const WithdrawalRequestQuery &query);
-
-struct WithdrawalReturnQuery {
-    QString Status; // empty: the pending ones
-    QString EmployeeID;
-    QString DocumentNumber; // a LIKE pattern; empty: any
-};
-// sp_Inv_ListofWithdrawalReturn: the same for inventory returns, with the same columns.
-Recordset listOfWithdrawalReturn(Connection &conn, const WithdrawalReturnQuery &query);
-// Whether sp_Inv_ListofWithdrawalReturn would answer any row.
-bool withdrawalReturnsExist(Connection &conn, const WithdrawalReturnQuery &query);
 
 // sp_Inv_checkForOrder: items at or below their minimum stock level at the active locations
 // the user (an employee code) may work in: LocationID, Location, ItemID, ItemName, OnHand,

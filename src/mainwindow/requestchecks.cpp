@@ -3,25 +3,28 @@
 #include "core/clientprofile.h"
 #include "core/errorhandling.h"
 #include "core/session.h"
-#include "mainwindow/procedures.h"
+#include "platform/db/procedures.h"
 #include "platform/settings/settingsstore.h"
 
+// The lists belong to the transfers made from the requests; the main window asks for them by
+// name.
 bool checkZevororozRequest()
 {
     bool pending = false;
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.checkZevororozRequest"), [&](Proc &p) {
         p.line(100);
         p.line(102);
-        const WithdrawalRequestQuery query{
-            .Status = QString(),
-            .EmployeeID = session().employeeCode().left(kWithdrawalRequestEmployeeIdSize),
-            .DocumentNumber = QStringLiteral("%"),
-            .SpecialAreas = ClientProfile::current().specialAreaRequests() ? QStringLiteral("1")
-                                                                           : QStringLiteral("0"),
-            .LocationID =
-                SettingsStore::value(QStringLiteral("DefaultLocation"), QStringLiteral("%"))};
+        Command list(session().connection(), QStringLiteral("sp_Inv_ListofWithdrawalRequest"));
+        list.set(QStringLiteral("@Status"), QString())
+            .set(QStringLiteral("@EmployeeID"), session().employeeCode())
+            .set(QStringLiteral("@DocumentNumber"), QStringLiteral("%"))
+            .set(QStringLiteral("@SpecialAreas"), ClientProfile::current().specialAreaRequests()
+                                                      ? QStringLiteral("1")
+                                                      : QStringLiteral("0"))
+            .set(QStringLiteral("@LocationID"),
+                 SettingsStore::value(QStringLiteral("DefaultLocation"), QStringLiteral("%")));
         p.line(104);
-        pending = withdrawalRequestsExist(session().connection(), query);
+        pending = !list.Execute().isEOF();
     });
     return pending;
 }
@@ -30,8 +33,10 @@ bool checkZevororozReturn()
 {
     bool pending = false;
     showErrorAndCarryOn([&] {
-        pending = withdrawalReturnsExist(
-            session().connection(), {.Status = QString(), .EmployeeID = session().employeeCode()});
+        Command list(session().connection(), QStringLiteral("sp_Inv_ListofWithdrawalReturn"));
+        list.set(QStringLiteral("@Status"), QString())
+            .set(QStringLiteral("@EmployeeID"), session().employeeCode());
+        pending = !list.Execute().isEOF();
     });
     return pending;
 }

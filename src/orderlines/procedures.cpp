@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QSqlQuery>
 
 namespace
 {
@@ -112,18 +113,23 @@ Recordset listRIVDetails(Connection &conn, double recordNumber, const RIVLineQue
         p.insert(QStringLiteral("of"), query.OFNumber.trimmed());
     }
     sql += QStringLiteral(" ORDER BY d.SequenceNumber");
-    Recordset rows = conn.query(sql, p);
     Recordset out(names({"Code", "Description", "Packing", "GenericID", "For Order", "PO Qty.",
                          "UnitCost", "SequenceNumber", "PO #"}));
-    for (rows.MoveFirst(); !rows.isEOF(); rows.MoveNext())
-        out.appendRow({rows.text(QStringLiteral("ItemID")),
-                       itemDescription(rows, QStringLiteral("GenericName")),
-                       rows.number(QStringLiteral("Packing")),
-                       rows.text(QStringLiteral("GenericID")), rows.number(QStringLiteral("Qty")),
-                       rows.number(QStringLiteral("POQty")),
-                       rows.number(QStringLiteral("UnitCost")),
-                       rows.integer(QStringLiteral("SequenceNumber")),
-                       rows.text(QStringLiteral("PONumber"))});
+    // Each row built as it is read, its columns by their place in the statement: the picker
+    // asks this for every requisition it lists.
+    const auto text = [](const QVariant &v) { return v.isNull() ? QString() : v.toString(); };
+    const auto number = [](const QVariant &v) { return v.isNull() ? 0.0 : v.toDouble(); };
+    conn.forEachRow(sql, p, [&](const QSqlQuery &r) {
+        const QString name = text(r.value(3)).trimmed();
+        out.appendRow(
+            {text(r.value(1)),
+             r.value(3).isNull() ? text(r.value(2)).trimmed()
+                                 : (name + QLatin1Char(' ') + text(r.value(4)).trimmed()).trimmed(),
+             number(r.value(5)), text(r.value(6)), number(r.value(7)), number(r.value(9)),
+             number(r.value(8)), r.value(0).isNull() ? qint64(0) : r.value(0).toLongLong(),
+             text(r.value(10))});
+    });
+    out.MoveFirst();
     return out;
 }
 

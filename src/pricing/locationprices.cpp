@@ -2,6 +2,7 @@
 
 #include "core/clsinvswitches.h"
 #include "core/hospital.h"
+#include "core/numbers.h"
 #include "core/recordversions.h"
 #include "core/sellingprice.h"
 #include "masterdata/itemlocation/entryrules.h"
@@ -90,7 +91,7 @@ void refuseChangedSinceProposed(Connection &conn, PriceList list, const QString 
 // keep prepared whatever the count.
 void insertProposals(Connection &conn, const QList<QVariantList> &rows)
 {
-    static const char *const columns[] = {"kind", "location", "item", "in",
+    static const char *const columns[] = {"kind", "location", "item",   "in",
                                           "out",  "code",     "version"};
     for (qsizetype done = 0; done < rows.size();) {
         const qsizetype left = rows.size() - done;
@@ -216,7 +217,7 @@ Recordset loadSellingPrices(Connection &conn, PriceList list, bool inPatient,
     // price of the same side on the HMO and VA lists.
     const QString shown =
         priceColumn(PriceList::Regular, list == PriceList::Regular ? false : inPatient);
-    return conn.query(
+    const Recordset rows = conn.query(
         QStringLiteral(
             "SELECT CASE WHEN P.ExclusionCode IN ('1', '2') THEN 'N' ELSE 'Y' END AS UpdateMark, "
             "I.ItemID, M.ItemName || ' ' || COALESCE(M.ItemDesc, '') AS Description, M.ListCost, "
@@ -232,6 +233,14 @@ Recordset loadSellingPrices(Connection &conn, PriceList list, bool inPatient,
         {{QStringLiteral("kind"), qint16(list)},
          {QStringLiteral("location"), locationId},
          {QStringLiteral("vat"), hospital().VATRate}});
+    // The average cost as its column shows amounts: it is computed with more places.
+    constexpr int kAverageCost = 5;
+    Recordset out(rows.fields());
+    for (QVariantList row : rows.rows()) {
+        row[kAverageCost] = currencyValue(row[kAverageCost]);
+        out.appendRow(std::move(row));
+    }
+    return out;
 }
 
 void recordPriceChanges(Connection &conn, PriceList list, bool inPatient, const QString &userId,

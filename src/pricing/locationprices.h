@@ -24,10 +24,10 @@ void computeSellingPrices(Connection &conn, PriceList list, const QString &locat
 
 // sp_Inv_LoadSellingPriceIn/Out (and _HMO, _VA): the location's items whose proposed price
 // differs from the current one, by code, in the window's 15 columns: Update ("N" for excluded
-// items, else "Y"), ItemID, Description, ListCost, Packing, AverageCost, Markup, OldPrice,
-// NewPrice, CurrentPrice, Location, LocationID, Excluded, VAT, SupplyFormula; `withVersions`
-// adds the version of the item at the location as read (RowVersion), for a window to hand back
-// with its marks.
+// items, else "Y"), ItemID, Description, ListCost, Packing, AverageCost (to four decimals, as
+// its column shows amounts), Markup, OldPrice, NewPrice, CurrentPrice, Location, LocationID,
+// Excluded, VAT, SupplyFormula; `withVersions` adds the version of the item at the location as
+// read (RowVersion), for a window to hand back with its marks.
 Recordset loadSellingPrices(Connection &conn, PriceList list, bool inPatient,
                             const QString &locationId, bool withVersions = false);
 

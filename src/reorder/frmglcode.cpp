@@ -14,6 +14,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
 #include "platform/db/procedures.h"
+#include "platform/forms/backgroundwork.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
 #include "reorder/fororderlist.h"
@@ -446,7 +447,8 @@ bool frmGLCode::loadList()
     frmLabel->show();
     frmLabel->raise();
     repaint();
-    const bool ok = showErrorAndCarryOn([this] {
+    bool cancelled = false;
+    const bool ok = showErrorAndCarryOn([this, &cancelled] {
         Connection &conn = session().connection();
         const QString location = cboLocation->Tag;
         if (blnRecompute) {
@@ -458,14 +460,36 @@ bool frmGLCode::loadList()
             blnRecompute = false;
         }
         Recordset rs;
-        if (optAllSupplier[1]->isChecked() && txtSupplierCode->text().isEmpty()) {
-            const auto &sw = hospital().InvSwitches;
-            std::optional<qint64> record;
-            if (sw.IsGovernment() && !sw.Switch237())
-                record = qint64(RecordNumber);
-            rs = listForOrderByGLCode(conn, location, record);
-        } else {
-            rs = listForOrderByGLCodePerSupplier(conn, {location, txtSupplierCode->text()});
+        const bool allSuppliers =
+            optAllSupplier[1]->isChecked() && txtSupplierCode->text().isEmpty();
+        const QString supplier = txtSupplierCode->text();
+        std::optional<qint64> record;
+        const auto &sw = hospital().InvSwitches;
+        if (sw.IsGovernment() && !sw.Switch237())
+            record = qint64(RecordNumber);
+        const auto read = [&](Connection &c) {
+            rs = allSuppliers ? listForOrderByGLCode(c, location, record)
+                              : listForOrderByGLCodePerSupplier(c, {location, supplier});
+        };
+        // A warehouse's list takes a second and more to read with a year of orders and
+        // requisitions: it is read off the window, which shows its progress and may cancel it.
+        // Rows written in an open transaction of the window's connection are seen on it alone.
+        if (conn.transactionDepth() > 0) {
+            read(conn);
+        } else if (const QString step =
+                       u"Reading the items of "_s + cboLocation->currentText() + u"..."_s;
+                   BackgroundWork::run(
+                       conn, windowTitle(),
+                       [&read, &step](BackgroundWork::Progress &work) {
+                           work.step(step);
+                           read(work.conn());
+                       },
+                       this,
+                       BackgroundWork::Access::ReadsOnly) == BackgroundWork::Outcome::Cancelled) {
+            cancelled = true;
+            ClearGrid();
+            flexMSH->setEnabled(false);
+            return;
         }
         ClearGrid();
         if (rs.RecordCount() == 0) {
@@ -506,7 +530,7 @@ bool frmGLCode::loadList()
     pb->hide();
     frmLabel->hide();
     repaint();
-    return ok;
+    return ok && !cancelled;
 }
 
 void frmGLCode::TagCheck(bool blnChecked, int paramRow, int paramCol, int intOption,

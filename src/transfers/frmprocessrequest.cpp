@@ -3,12 +3,12 @@
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/session.h"
-#include "mainwindow/procedures.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/modalrunner.h"
 #include "transfers/procedures.h"
+#include "transfers/requestqueries.h"
 #include "transfers/transferentry.h"
 
 #include <QGroupBox>
@@ -160,15 +160,16 @@ void frmProcessRequest::getData()
             txtSearch->text().trimmed().isEmpty() ? s("%") : txtSearch->text().trimmed();
         Connection &conn = session().connection();
         const Recordset rows =
-            IsRequestMode ? listOfWithdrawalRequest(
-                                conn, {.Status = QString(),
-                                       .EmployeeID = session().employeeCode(),
-                                       .DocumentNumber = search,
-                                       .SpecialAreas = QString(),
-                                       .LocationID = kpe() ? cbLocations->BoundText() : QString()})
-                          : listOfWithdrawalReturn(conn, {.Status = QString(),
-                                                          .EmployeeID = session().employeeCode(),
-                                                          .DocumentNumber = search});
+            IsRequestMode
+                ? Transfers::listOfWithdrawalRequest(
+                      conn, {.Status = QString(),
+                             .EmployeeID = session().employeeCode(),
+                             .DocumentNumber = search,
+                             .SpecialAreas = QString(),
+                             .LocationID = kpe() ? cbLocations->BoundText() : QString()})
+                : Transfers::listOfWithdrawalReturn(conn, {.Status = QString(),
+                                                           .EmployeeID = session().employeeCode(),
+                                                           .DocumentNumber = search});
         const bool any = rows.RecordCount() > 0;
         grdListing->setEnabled(any);
         grdListing->Clear();

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "stock/card/stockledger.h"
+#include "transfers/requestqueries.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferentry.h"
 
@@ -710,6 +711,7 @@ CorrectionResult correctWithdrawalLine(Connection &conn, qint64 recordNumber, in
 
 void registerTransfersProcedures()
 {
+    Transfers::registerRequestListProcedures();
     ProcedureRegistry::add(s("sp_Inv_HasAvailableOnHand"),
                            {s("@ITEMID"), s("@LOCATIONID"), s("@TARGETLOCATIONID"),
                             s("@REQUESTEDQUANTITY"), s("@RECORDNUMBER")},

@@ -97,7 +97,7 @@ TEST_F(ChildItemsTest, ListIsPerLocationAndShowsActiveChildrenOnly)
 
 TEST_F(ChildItemsTest, EntryRefusesTheMotherTheMainChildAndRepeats)
 {
-    // 906 is inactive: not shown, and the save keeps it.
+    // 906 is inactive: not shown, and the next save removes it.
     keep("4", {"904", "906"});
     frmChildItems w;
     open(w, "4");
@@ -124,10 +124,7 @@ TEST_F(ChildItemsTest, EntryRefusesTheMotherTheMainChildAndRepeats)
         w.cmdSave_Click();
         EXPECT_EQ(messages.pending(), 0);
     }
-    EXPECT_EQ(kept("4"), (QStringList{"905", "906"}));
-    // A list naming the hidden child again holds it once.
-    keep("4", {"906", "905"});
-    EXPECT_EQ(kept("4"), (QStringList{"905", "906"}));
+    EXPECT_EQ(kept("4"), (QStringList{"905"}));
 }
 
 TEST_F(ChildItemsTest, AnEmptyListIsNotSavedAndAFailedSaveKeepsTheOldList)

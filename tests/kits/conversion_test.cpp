@@ -183,6 +183,27 @@ TEST_F(ConversionTest, TwoWorkstationsNeverShareAConversionNumber)
     EXPECT_EQ(cards("4", "914"), (QStringList{"WD 1 1 150 DocNum -2 2"}));
 }
 
+// The child list takes the source's pairs kept for any location, each child once, with its on
+// hand at the window's location (none without a record there).
+TEST_F(ConversionTest, ChildListTakesThePairsOfEveryLocationOnce)
+{
+    setSwitch("98", true);
+    saveChildItems(conn(), QStringLiteral("4"), QStringLiteral("911"),
+                   {QStringLiteral("913"), QStringLiteral("914")});
+    addItem("915", "GAUZE ROLL", 50, 75);
+    saveChildItems(conn(), QStringLiteral("2"), QStringLiteral("911"),
+                   {QStringLiteral("914"), QStringLiteral("915")});
+    // Another mother's list stays out.
+    saveChildItems(conn(), QStringLiteral("4"), QStringLiteral("912"), {QStringLiteral("913")});
+    frmTransferItem w;
+    openAt(w, "911");
+    FlexGrid &g = *w.grdChildItems;
+    QStringList rows;
+    for (int r = 1; r < g.Rows(); ++r)
+        rows << g.TextMatrix(r, 1) + QLatin1Char('|') + g.TextMatrix(r, 3);
+    EXPECT_EQ(rows, (QStringList{"913|0", "914|2", "915|"}));
+}
+
 // The window: quantities from the packings and the type, the whole-number refusal, and with
 // switch 98 the ticked children of the window's location.
 TEST_F(ConversionTest, WindowConvertsIntoTheMainChildAndTheTickedChildren)
@@ -190,7 +211,6 @@ TEST_F(ConversionTest, WindowConvertsIntoTheMainChildAndTheTickedChildren)
     setSwitch("98", true);
     saveChildItems(conn(), QStringLiteral("4"), QStringLiteral("911"),
                    {QStringLiteral("913"), QStringLiteral("914")});
-    saveChildItems(conn(), QStringLiteral("2"), QStringLiteral("911"), {QStringLiteral("912")});
     frmTransferItem w;
     openAt(w, "911");
     EXPECT_EQ(w.txtItemID->text(), u"912");

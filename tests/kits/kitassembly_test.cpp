@@ -4,7 +4,9 @@
 #include "kits/kitsfixture.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/db/procedures.h"
 #include "platform/forms/messageservice.h"
+#include "stock/card/stockledger.h"
 #include "support/fixedclock.h"
 #include "support/scriptedmessages.h"
 
@@ -31,6 +33,15 @@ protected:
         conn().execute(QStringLiteral("INSERT INTO tbInvKit (KitID, Kit, Active) VALUES "
                                       "('1', 'DELIVERY SET', 'A')"));
         conn().execute(QStringLiteral("UPDATE tbInvMaster SET KitID = '1' WHERE ItemID = '901'"));
+    }
+    // Two pads and three sutures a set; 7 pads and 10 sutures at the emergency room make 3 sets.
+    void stockTheSet(double packageOnHand)
+    {
+        component("1", "902", 2);
+        component("1", "903", 3);
+        stock("4", "902", 7);
+        stock("4", "903", 10);
+        stock("4", "901", packageOnHand);
     }
     double averageCost(const char *item)
     {
@@ -167,12 +178,11 @@ TEST_F(KitAssemblyTest, MostKitsFollowTheScarcestComponent)
 }
 
 // An assembly writes a transfer-out card for every component at its average cost and a
-// transfer-in card for the package item at its new average, all dated by the workstation's
-// clock; fractional kits are accepted.
+// transfer-in card for the package item at its new average, all dated by the database's clock;
+// fractional kits are accepted.
 TEST_F(KitAssemblyTest, AssemblyMovesEveryComponentAndThePackageThroughTheLedger)
 {
-    const QDateTime when(QDate(2026, 3, 4), QTime(10, 20, 30));
-    FixedClock clock(when);
+    const QDateTime before = StockLedger::serverMoment(conn());
     component("1", "902", 2);
     component("1", "903", 3);
     stock("4", "902", 7);
@@ -188,7 +198,8 @@ TEST_F(KitAssemblyTest, AssemblyMovesEveryComponentAndThePackageThroughTheLedger
     Recordset dates = conn().query(
         QStringLiteral("SELECT DISTINCT TransDate FROM tbInvStockCard WHERE RefNum LIKE 'Kit%'"));
     ASSERT_EQ(dates.RecordCount(), 1);
-    EXPECT_EQ(dates.dateTime("TransDate"), when);
+    EXPECT_GE(dates.dateTime("TransDate"), before);
+    EXPECT_LE(dates.dateTime("TransDate"), StockLedger::serverMoment(conn()));
 
     // Above what the stock allows now, or nothing: refused, nothing moves.
     const qint64 rows = cardRows();
@@ -232,6 +243,56 @@ TEST_F(KitAssemblyTest, KitsComeInAtTheCostOfTheirComponents)
         const double in = onHand("4", "901") * cost - c.packageOnHand * c.packageCost;
         EXPECT_NEAR(in, out, 1e-9);
     }
+}
+
+// A workstation whose clock is an hour behind the database's assembles just after a count: the
+// moves come after the count and change on hand (dated by the workstation, they would fall
+// before it, which already holds them, and change nothing while the package's cost moved).
+TEST_F(KitAssemblyTest, AssemblyAfterACountCountsWhateverTheWorkstationClock)
+{
+    const QDateTime server = StockLedger::serverMoment(conn());
+    FixedClock behind(server.addSecs(-3600));
+    stockTheSet(0);
+    StockLedger::Movement count;
+    count.LocationID = QStringLiteral("4");
+    count.ItemID = QStringLiteral("902");
+    count.RefNum = QStringLiteral("COUNT-1");
+    count.Quantity = 8;
+    count.UserID = QStringLiteral("ADMIN");
+    StockLedger::postCount(conn(), count);
+    ASSERT_EQ(onHand("4", "902"), 8);
+    ASSERT_TRUE(sp_inv_AssembleKit(conn(), "4", "1", 2, "ADMIN"));
+    EXPECT_EQ(onHand("4", "902"), 4);
+    EXPECT_EQ(onHand("4", "903"), 4);
+    EXPECT_EQ(onHand("4", "901"), 2);
+    EXPECT_EQ(cards("4", "902").last(), QStringLiteral("WD 4 4 2 Kit Assembly 1"));
+}
+
+// Called by name, a refused assembly is an error: a caller reads nothing back and would take
+// silence for success.
+TEST_F(KitAssemblyTest, RefusedAssemblyByNameRaisesAnError)
+{
+    stockTheSet(0);
+    const qint64 rows = cardRows();
+    for (const double kits : {4.0, 0.0}) {
+        SCOPED_TRACE(kits);
+        try {
+            Command(conn(), QStringLiteral("sp_inv_AssembleKit"))
+                .setPositional(
+                    {QStringLiteral("4"), QStringLiteral("1"), kits, QStringLiteral("ADMIN")})
+                .Execute();
+            ADD_FAILURE() << "no error";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.text(), QStringLiteral("Cannot assemble %1 kits of kit 1 at location 4: "
+                                               "the stock there allows 3.")
+                                    .arg(kits));
+        }
+    }
+    EXPECT_EQ(cardRows(), rows);
+    Command(conn(), QStringLiteral("sp_inv_AssembleKit"))
+        .setPositional({QStringLiteral("4"), QStringLiteral("1"), 3, QStringLiteral("ADMIN")})
+        .Execute();
+    EXPECT_EQ(onHand("4", "901"), 3);
 }
 
 TEST_F(KitAssemblyTest, AssemblyFailingHalfWayMovesNothing)

@@ -387,3 +387,17 @@ TEST_F(UpdateSellingPriceTest, HmoInPatientWindow)
 }
 
 } // namespace
+
+// An average cost computed with more places than the column keeps shows as the column's other
+// amounts do, not cut off at the cell's edge.
+TEST_F(UpdateSellingPriceTest, AverageCostShowsToFourDecimals)
+{
+    conn().execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = 3.0 / 43 WHERE ItemID IN "
+                                  "(SELECT ItemID FROM tbInvent WHERE LocationID = '1')"));
+    auto &w = open<frmUpdateSellingPrice>("frmUpdateSellingPrice",
+                                          {{QStringLiteral("UpdateInOut"), QStringLiteral("IN")},
+                                           {QStringLiteral("LocationID"), QStringLiteral("1")}});
+    ASSERT_GT(w.grdItems->Rows(), 1);
+    EXPECT_EQ(w.grdItems->TextMatrix(0, 5).trimmed(), u"Ave.Cost");
+    EXPECT_EQ(w.grdItems->TextMatrix(1, 5), u"0.0698");
+}

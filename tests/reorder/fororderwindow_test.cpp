@@ -12,6 +12,7 @@
 #include "reorder/frmglcode.h"
 #include "reorder/registration.h"
 #include "support/fixedclock.h"
+#include "support/longwork.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -412,6 +413,27 @@ TEST_F(ForOrderWindow, ReorderSheetFromTheList)
     EXPECT_EQ(g.Row(), 3);
     EXPECT_EQ(g.Col(), C::ForOrder);
     ModalRunner::setHandler({});
+}
+
+// A warehouse's list is read off the window, with its progress shown: cancelled, the list is
+// empty and the window usable; the next load lists it again.
+TEST_F(ForOrderWindow, ListIsReadOffTheWindowAndCancelLeavesItEmpty)
+{
+    auto w = open();
+    ASSERT_EQ(w->flexMSH->TextMatrix(1, C::Description), u"XRAY FILM"_s);
+    {
+        HeldUntilCancel held(conn(), u"tbInvent"_s);
+        w->cmdGenerate_Click();
+        EXPECT_EQ(held.shown(), 1);
+    }
+    EXPECT_FALSE(w->flexMSH->isEnabled());
+    EXPECT_FALSE(column(*w->flexMSH, C::Description).contains(u"XRAY FILM"_s));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(w->frmLabel->isVisible());
+
+    w->cmdGenerate_Click();
+    EXPECT_TRUE(w->flexMSH->isEnabled());
+    EXPECT_EQ(w->flexMSH->TextMatrix(1, C::Description), u"XRAY FILM"_s);
 }
 
 TEST_F(ForOrderWindow, FailedLoadIsReportedAndLeavesTheWindowUsable)

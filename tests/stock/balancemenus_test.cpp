@@ -3,6 +3,7 @@
 #include "stock/card/ledgerprocedures.h"
 #include "stock/card/ledgerregistration.h"
 #include "support/corefixtures.h"
+#include "support/longwork.h"
 #include "support/recordedmessages.h"
 
 #include <QPushButton>
@@ -52,20 +53,17 @@ TEST_F(BalanceMenusTest, AllLocationsRunEndsWithItsElapsedTime)
 
 TEST_F(BalanceMenusTest, FailedRunSaysSoAndReportsNoCompletion)
 {
-    ProcedureRegistry::add(QStringLiteral("sp_Inv_UpdateBalance"),
-                           {QStringLiteral("@ITEMID"), QStringLiteral("@LOCATIONID")},
-                           [](ProcedureCall &) -> Recordset {
-                               throw DbError(QStringLiteral("canceling statement due to "
-                                                            "statement timeout"));
-                           });
+    conn().execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = 999"));
+    FailingRows failing(conn(), QStringLiteral("tbInvStockCard"), QStringLiteral("UPDATE"),
+                        QStringLiteral("1 = 1"),
+                        QStringLiteral("canceling statement due to statement timeout"));
     frmInvMain *w = loadMain();
     RecordedMessages boxes(MsgAnswer::Yes);
     w->mnuUSCB_Click();
     const QStringList shown = texts(boxes);
     ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shown[1].startsWith(QLatin1String("Stock card balance update has stopped at ")));
-    EXPECT_TRUE(
-        shown[1].endsWith(QLatin1String("\r\ncanceling statement due to statement timeout")));
+    EXPECT_TRUE(shown[1].contains(QLatin1String("canceling statement due to statement timeout")));
 }
 
 TEST_F(BalanceMenusTest, PerLocationRunAfterProceed)

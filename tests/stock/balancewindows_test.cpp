@@ -7,6 +7,7 @@
 #include "stock/card/stockledger.h"
 #include "support/corefixtures.h"
 #include "support/longwork.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
 #include <QLabel>
@@ -101,58 +102,149 @@ TEST_F(BalanceWindowsTest, StatusLinesCountTheRowBeingUpdated)
               QStringLiteral("Time: 01:00:05"));
 }
 
-TEST_F(BalanceWindowsTest, FailingRunSaysWhereItStoppedAndChangesNothing)
+TEST_F(BalanceWindowsTest, ChunksKeepToOneLocationAndTheirSize)
+{
+    Recordset list(QStringList{QStringLiteral("Code"), QStringLiteral("LocationID")});
+    for (const char *loc : {"1", "1", "1", "1", "1", "2", "2", "3"})
+        list.appendRow({QStringLiteral("X"), QLatin1String(loc)});
+    const auto bounds = [&list](int size) {
+        QStringList out;
+        for (int first = 0; first < list.RecordCount();) {
+            const BalanceRun::Chunk c = BalanceRun::chunkAt(list, first, size);
+            out << QStringLiteral("%1-%2").arg(c.first).arg(c.last);
+            first = c.last + 1;
+        }
+        return out.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(bounds(2), QStringLiteral("0-1 2-3 4-4 5-6 7-7"));
+    EXPECT_EQ(bounds(100), QStringLiteral("0-4 5-6 7-7"));
+}
+
+// The run holds other workstations for one chunk at most: between two chunks, another
+// connection posts to an item the run has already rebuilt, and the run's result still agrees
+// with the cards.
+TEST_F(BalanceWindowsTest, PostingAtAnotherWorkstationGoesThroughDuringARun)
 {
     spoil();
-    const QStringList spoiled = snapshot();
-    // The update of one row fails as a lost connection would.
-    ProcedureRegistry::add(
-        QStringLiteral("sp_Inv_UpdateBalance"),
-        {QStringLiteral("@ITEMID"), QStringLiteral("@LOCATIONID")}, [](ProcedureCall &call) {
-            if (call.text(QStringLiteral("@LOCATIONID")) == QLatin1String("2"))
-                throw DbError(QStringLiteral("server closed the connection"));
-            StockLedger::recompute(call.conn, call.text(QStringLiteral("@ITEMID")),
-                                   call.text(QStringLiteral("@LOCATIONID")));
-            return Recordset();
-        });
+    const Recordset list = listItemsAndLocations(conn());
+    ASSERT_GT(list.RecordCount(), 4);
+    const std::unique_ptr<Connection> other = Connection::open(db.setting());
+    other->setCommandTimeout(2);
+    const QString item = list.rows().at(0).at(0).toString();
+    const QString location = list.rows().at(0).at(1).toString();
+    int started = 0;
+    BalanceRun::updateBalances(
+        conn(), list,
+        [&](const BalanceRun::Chunk &) {
+            if (++started != 2)
+                return;
+            StockLedger::Movement m;
+            m.LocationID = location;
+            m.ItemID = item;
+            m.TransDate = QDateTime::currentDateTime();
+            m.RefNum = QStringLiteral("RR-OTHER");
+            m.Quantity = 7;
+            m.UserID = QStringLiteral("ADMIN");
+            Transaction tx(*other);
+            StockLedger::postReceipt(*other, m);
+            tx.commit();
+        },
+        2);
+    EXPECT_GT(started, 2);
+    const QStringList after = snapshot();
+    EXPECT_FALSE(after.join(QLatin1Char('\n')).contains(QLatin1String(" 999")));
+    // A second run finds nothing to change: the posting counted on the rebuilt on hand.
+    BalanceRun::updateBalances(conn(), list, {}, 2);
+    EXPECT_EQ(snapshot(), after);
+    EXPECT_DOUBLE_EQ(conn()
+                         .scalar(QStringLiteral("SELECT Balance FROM tbInvStockCard WHERE "
+                                                "RefNum = 'RR-OTHER'"))
+                         .toDouble(),
+                     conn()
+                         .scalar(QStringLiteral("SELECT OnHand FROM tbInvent WHERE ItemID = "
+                                                ":i AND LocationID = :l"),
+                                 {{QStringLiteral("i"), item}, {QStringLiteral("l"), location}})
+                         .toDouble());
+}
+
+// A run stopped in the pharmacy ("2") keeps the warehouse ("1"), which came first, rebuilt, and
+// leaves the pharmacy and the locations after it as they were.
+class StoppedRunTest : public BalanceWindowsTest
+{
+protected:
+    void SetUp() override
+    {
+        BalanceWindowsTest::SetUp();
+        spoil();
+        spoiled = snapshot();
+        firstPharmacyItem =
+            conn()
+                .scalar(QStringLiteral("SELECT M.ItemName FROM tbInvent I JOIN tbInvMaster M ON "
+                                       "M.ItemID = I.ItemID WHERE I.LocationID = '2' AND EXISTS "
+                                       "(SELECT 1 FROM tbInvStockCard S WHERE S.LocationID = '2' "
+                                       "AND S.ItemID = I.ItemID) ORDER BY I.ItemID LIMIT 1"))
+                .toString();
+    }
+    void expectWarehouseOnly()
+    {
+        const QStringList now = snapshot();
+        ASSERT_EQ(now.size(), posted.size());
+        int warehouse = 0;
+        for (int i = 0; i < now.size(); ++i) {
+            if (now[i].startsWith(QLatin1String("1/"))) {
+                ++warehouse;
+                EXPECT_EQ(now[i], posted[i]);
+            } else {
+                EXPECT_EQ(now[i], spoiled[i]);
+            }
+        }
+        EXPECT_GT(warehouse, 0);
+    }
+    QStringList spoiled;
+    QString firstPharmacyItem;
+};
+
+TEST_F(StoppedRunTest, FailingRunSaysWhereItStoppedAndKeepsWhatItFinished)
+{
+    // The pharmacy's on hand cannot be written, as on a lost connection.
+    FailingRows failing(conn(), QStringLiteral("tbInvent"), QStringLiteral("UPDATE"),
+                        QStringLiteral("NEW.LocationID = '2'"),
+                        QStringLiteral("server closed the connection"));
     const QDateTime lastEnd(QDate(2026, 1, 1), QTime(9, 0));
     frmAdjustBalance w;
     w.EndTime = lastEnd;
-    ScriptedMessages msgs;
-    msgs.expect(MsgIcon::Exclamation,
-                QStringLiteral("Stock card balance update has stopped at MAIN PHARMACY, ") +
-                    conn()
-                        .scalar(QStringLiteral("SELECT M.ItemName FROM tbInvent I JOIN "
-                                               "tbInvMaster M ON M.ItemID = I.ItemID WHERE "
-                                               "I.LocationID = '2' AND EXISTS (SELECT 1 FROM "
-                                               "tbInvStockCard S WHERE S.LocationID = '2' AND "
-                                               "S.ItemID = I.ItemID) ORDER BY I.ItemID LIMIT 1"))
-                        .toString() +
-                    QStringLiteral(".\r\nserver closed the connection"),
-                QStringLiteral("MESSAGE"));
+    RecordedMessages boxes;
     w.Form_Activate();
-    EXPECT_EQ(msgs.pending(), 0);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(
+        QStringLiteral("Stock card balance update has stopped at MAIN PHARMACY, ") +
+        firstPharmacyItem + QStringLiteral(".\r\n")))
+        << boxes.shown()[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QLatin1String("server closed the connection")));
     EXPECT_TRUE(w.StartTime.isValid());
     EXPECT_EQ(w.EndTime, lastEnd);
-    // The warehouse ("1") came first and was rebuilt, but the run is one transaction.
-    EXPECT_EQ(snapshot(), spoiled);
     EXPECT_EQ(conn().commandTimeout(), 120);
+    expectWarehouseOnly();
 }
 
-TEST_F(BalanceWindowsTest, CancelledRunChangesNothing)
+TEST_F(StoppedRunTest, CancelledRunSaysWhereItStoppedAndKeepsWhatItFinished)
 {
-    spoil();
-    const QStringList spoiled = snapshot();
-    // The warehouse ("1") is rebuilt by the time the pharmacy's first row holds the run.
+    // The warehouse is rebuilt by the time the pharmacy's first chunk holds the run.
     SlowRows slow(conn(), QStringLiteral("tbInvent"), QStringLiteral("UPDATE"),
                   QStringLiteral("NEW.LocationID = '2'"));
     CancelOnSight cancel;
-    ScriptedMessages none;
+    ScriptedMessages msgs;
+    msgs.expect(MsgIcon::Information,
+                QStringLiteral("Stock card balance update has stopped at MAIN PHARMACY, ") +
+                    firstPharmacyItem + QLatin1Char('.'),
+                QStringLiteral("MESSAGE"));
     frmAdjustBalance w;
     w.Form_Activate();
     EXPECT_EQ(cancel.shown(), 1);
+    EXPECT_EQ(msgs.pending(), 0);
     EXPECT_FALSE(w.EndTime.isValid());
-    EXPECT_EQ(snapshot(), spoiled);
+    expectWarehouseOnly();
 }
 
 TEST_F(BalanceWindowsTest, PerLocationRunTakesOnlyThePickedLocation)

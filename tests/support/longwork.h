@@ -128,3 +128,42 @@ private:
     Connection &m_conn;
     QString m_table;
 };
+
+// Makes each `event` (INSERT or UPDATE) of a row of `table` for which `when` holds (a condition
+// on NEW) fail with `text`, as a lost connection or a full disk would fail it.
+class FailingRows
+{
+public:
+    FailingRows(Connection &conn, const QString &table, const QString &event, const QString &when,
+                const QString &text)
+        : m_conn(conn), m_table(table)
+    {
+        if (conn.isPostgres()) {
+            conn.execute(QStringLiteral("CREATE FUNCTION zev_failing_rows() RETURNS trigger AS "
+                                        "$$ BEGIN RAISE EXCEPTION '%1'; END $$ LANGUAGE plpgsql")
+                             .arg(text));
+            conn.execute(QStringLiteral("CREATE TRIGGER zev_failing_rows BEFORE %1 ON %2 FOR "
+                                        "EACH ROW WHEN (%3) EXECUTE FUNCTION zev_failing_rows()")
+                             .arg(event, table, when));
+        } else {
+            conn.execute(QStringLiteral("CREATE TRIGGER zev_failing_rows BEFORE %1 ON %2 WHEN %3 "
+                                        "BEGIN SELECT RAISE(ABORT, '%4'); END")
+                             .arg(event, table, when, text));
+        }
+    }
+    ~FailingRows()
+    {
+        if (m_conn.isPostgres()) {
+            m_conn.execute(QStringLiteral("DROP TRIGGER zev_failing_rows ON ") + m_table);
+            m_conn.execute(QStringLiteral("DROP FUNCTION zev_failing_rows()"));
+        } else {
+            m_conn.execute(QStringLiteral("DROP TRIGGER zev_failing_rows"));
+        }
+    }
+    FailingRows(const FailingRows &) = delete;
+    FailingRows &operator=(const FailingRows &) = delete;
+
+private:
+    Connection &m_conn;
+    QString m_table;
+};

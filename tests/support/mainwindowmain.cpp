@@ -6,6 +6,7 @@
 #include "reporting/engine/registration.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
+#include "transfers/requestqueries.h"
 
 int main(int argc, char **argv)
 {
@@ -14,6 +15,8 @@ int main(int argc, char **argv)
         registerCoreProcedures();
         registerMainWindowProcedures();
         registerReportEngineProcedures();
+        // The request alerts ask for the transfers' request lists by name.
+        Transfers::registerRequestListProcedures();
         registerCoreWindows();
         registerReportEngineWindows();
     });

@@ -212,7 +212,7 @@ void runOnWorker(Worker &w, State &state, const QString &setting, Access access,
             w.conn->setCommandTimeout(w.timeout);
             if (access == Access::ReadsOnly)
                 beginReading(*w.conn);
-            else
+            else if (access == Access::Writes)
                 w.conn->BeginTrans();
         };
         try {
@@ -229,13 +229,15 @@ void runOnWorker(Worker &w, State &state, const QString &setting, Access access,
         }
         Progress progress(state, *w.conn);
         work(progress);
-        // A cancel that came too late to stop the last statement still undoes the work.
-        progress.check();
+        // A cancel that came too late to stop the last statement still undoes the work (work
+        // in chunks has committed it already).
+        if (access != Access::CommitsInChunks)
+            progress.check();
         // The end of the transaction is never interrupted.
         setWorker(state, nullptr);
         if (access == Access::ReadsOnly)
             endReading(*w.conn, true);
-        else
+        else if (access == Access::Writes)
             w.conn->CommitTrans();
     } catch (...) {
         setWorker(state, nullptr);

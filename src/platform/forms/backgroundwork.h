@@ -49,8 +49,10 @@ enum class Outcome { Done, Cancelled };
 
 // Work that only reads says so: it then sees one consistent state of the data without holding
 // up other workstations' saves for its whole run (SQLite takes no write lock for it) and may not
-// write (PostgreSQL refuses).
-enum class Access { Writes, ReadsOnly };
+// write (PostgreSQL refuses). Work that commits in chunks runs outside any transaction and opens
+// one of its own per chunk, so that other workstations' postings wait for one chunk at most; a
+// cancel or a failure rolls back only the chunk it interrupts.
+enum class Access { Writes, ReadsOnly, CommitsInChunks };
 
 // Runs `work` on the worker's connection to the database of `origin` (which stays with the GUI
 // thread), opened anew when the last run's was to another database, could not end its
@@ -60,7 +62,8 @@ enum class Access { Writes, ReadsOnly };
 // returns as if it had run here; longer work shows a modal progress dialog titled `title` with
 // its steps and a Cancel button while the window keeps painting. Cancel also ends a wait for
 // another connection's lock. Returns Done or Cancelled; a failure of the work is thrown again
-// here, on the calling thread, after the rollback.
+// here, on the calling thread, after the rollback. Work that commits in chunks is Done once it
+// has returned, and Cancelled when a cancel stopped it, its committed chunks kept either way.
 Outcome run(Connection &origin, const QString &title, const std::function<void(Progress &)> &work,
             QWidget *parent = nullptr, Access access = Access::Writes);
 

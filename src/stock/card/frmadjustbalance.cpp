@@ -122,6 +122,10 @@ void BalanceBatchWindow::runBatch(const std::function<Recordset(Connection &)> &
         m_position.done = m_position.count = 0;
     }
     QString where;
+    const auto stopped = [&where] {
+        return QStringLiteral("Stock card balance update has stopped at ") + where +
+               QLatin1Char('.');
+    };
     try {
         const auto outcome = BackgroundWork::run(
             conn, lblHeading->text(),
@@ -131,16 +135,16 @@ void BalanceBatchWindow::runBatch(const std::function<Recordset(Connection &)> &
                 const Recordset rows = list(work.conn());
                 // Counted wide: a hospital has far more than 32,767 items at its locations.
                 const qint64 count = rows.RecordCount();
-                qint64 done = 0;
-                for (const QVariantList &row : rows.rows()) {
-                    work.check();
-                    ++done;
+                BalanceRun::updateBalances(work.conn(), rows, [&](const BalanceRun::Chunk &chunk) {
+                    // The rows of a chunk are all being updated: each counts as started.
+                    const qint64 done = chunk.last + 1;
+                    const QVariantList &row = rows.rows().at(chunk.first);
                     const QString location = row.value(2).toString();
                     const QString item = row.value(3).toString();
                     where = location + QStringLiteral(", ") + item;
                     {
                         QMutexLocker lock(&m_position.mutex);
-                        if (done == 1)
+                        if (!m_position.start.isValid())
                             m_position.start = QDateTime::currentDateTime();
                         m_position.done = done;
                         m_position.count = count;
@@ -149,21 +153,19 @@ void BalanceBatchWindow::runBatch(const std::function<Recordset(Connection &)> &
                     }
                     work.step(where);
                     work.setProgress(done, count);
-                    Command(work.conn(), QStringLiteral("sp_Inv_UpdateBalance"))
-                        .setPositional({row.value(0).toString(), row.value(1).toString()})
-                        .Execute();
-                }
+                    work.check();
+                });
             },
-            this);
+            this, BackgroundWork::Access::CommitsInChunks);
         showPosition();
         if (outcome == BackgroundWork::Outcome::Done && StartTime.isValid())
             EndTime = QDateTime::currentDateTime();
+        else if (outcome == BackgroundWork::Outcome::Cancelled && !where.isEmpty())
+            Msg::information(stopped(), QStringLiteral("MESSAGE"));
     } catch (const AppError &e) {
         showPosition();
-        Msg::exclamation((where.isEmpty()
-                              ? QStringLiteral("Stock card balance update has failed.")
-                              : QStringLiteral("Stock card balance update has stopped at ") +
-                                    where + QLatin1Char('.')) +
+        Msg::exclamation((where.isEmpty() ? QStringLiteral("Stock card balance update has failed.")
+                                          : stopped()) +
                              QStringLiteral("\r\n") + e.text(),
                          QStringLiteral("MESSAGE"));
     }

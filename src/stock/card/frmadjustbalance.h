@@ -46,9 +46,10 @@ public:
 
 protected:
     explicit BalanceBatchWindow(const QString &name, QWidget *parent);
-    // Runs the batch over `list` (Code, LocationID, Location, Description) off the window, in
-    // one transaction with progress and Cancel, and unloads the window. A failing row ends the
-    // run there and says so; like a cancel, it leaves every balance as it was.
+    // Runs the batch over `list` (Code, LocationID, Location, Description) off the window, with
+    // progress and Cancel, committing a location's items a few thousand at a time, and unloads
+    // the window. A failure or a cancel ends the run at the chunk it meets and says where; the
+    // chunks before keep their rebuilt balances, the rest stay as they were.
     void runBatch(const std::function<Recordset(Connection &)> &list);
     QLayout *body;
 

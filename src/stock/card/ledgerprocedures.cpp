@@ -4,6 +4,8 @@
 #include "platform/db/procedures.h"
 #include "stock/card/stockledger.h"
 
+#include <QElapsedTimer>
+
 namespace
 {
 
@@ -74,3 +76,44 @@ void registerStockLedgerProcedures()
         p("sp_Inv_List_ItemsAndLocation_PerLocation"), {loc},
         [loc](ProcedureCall &call) { return listItemsOfLocation(call.conn, call.text(loc)); });
 }
+
+namespace BalanceRun
+{
+
+Chunk chunkAt(const Recordset &list, int first, int size)
+{
+    const QList<QVariantList> &rows = list.rows();
+    const QString location = rows.at(first).value(1).toString().toUpper();
+    int last = first;
+    while (last + 1 < rows.size() && last + 1 - first < size &&
+           rows.at(last + 1).value(1).toString().toUpper() == location)
+        ++last;
+    return {first, last};
+}
+
+void updateBalances(Connection &conn, const Recordset &list,
+                    const std::function<void(const Chunk &)> &starting, int maxRows)
+{
+    const QList<QVariantList> &rows = list.rows();
+    // Sized by time rather than by rows alone: the same items take several times longer while
+    // the database's cache is cold, and a long history makes an item costlier.
+    int size = qMin(kFirstChunkRows, maxRows);
+    QElapsedTimer took;
+    for (int first = 0; first < rows.size();) {
+        const Chunk chunk = chunkAt(list, first, size);
+        if (starting)
+            starting(chunk);
+        took.start();
+        Transaction tx(conn);
+        StockLedger::recomputeItems(conn, rows.at(chunk.first).value(1).toString(),
+                                    rows.at(chunk.first).value(0).toString(),
+                                    rows.at(chunk.last).value(0).toString());
+        tx.commit();
+        const double perRow =
+            double(qMax<qint64>(took.elapsed(), 1)) / (chunk.last - chunk.first + 1);
+        size = qBound(1, int(kChunkTarget / perRow), maxRows);
+        first = chunk.last + 1;
+    }
+}
+
+} // namespace BalanceRun

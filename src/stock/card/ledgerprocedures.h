@@ -3,7 +3,10 @@
 #include "platform/db/recordset.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 class Connection;
 
@@ -18,3 +21,35 @@ void registerStockLedgerProcedures();
 Recordset listItemsAndLocations(Connection &conn);
 // sp_Inv_List_ItemsAndLocation_PerLocation: the same for one location (no rows for an empty code).
 Recordset listItemsOfLocation(Connection &conn, const QString &locationId);
+
+// A batch run over such a list, committed as it goes: other workstations' postings wait for one
+// chunk of it at most, and a run stopped by a failure or a cancel keeps its committed chunks
+// (each correct on its own); a new run does the rest again.
+namespace BalanceRun
+{
+
+// Items rebuilt in one transaction: rows `first` to `last` of the list, of one location.
+struct Chunk {
+    int first = 0;
+    int last = 0;
+};
+
+// The rows a chunk may hold: a chunk grows or shrinks to about kChunkTarget milliseconds, from
+// kFirstChunkRows rows (a few thousand items of a warm database fit), but never beyond this.
+constexpr int kChunkRows = 5000;
+constexpr int kFirstChunkRows = 500;
+constexpr int kChunkTarget = 250;
+
+// The chunk of `list` (LocationID in its second column, in location and item order) that starts
+// at row `first`: that location's rows from there, at most `size` of them.
+Chunk chunkAt(const Recordset &list, int first, int size);
+
+// Rebuilds the balances and on hand of the items of `list` (Code, LocationID, ...), chunk by
+// chunk, each in a transaction of its own committed before the next begins; each chunk holds at
+// most `maxRows` rows, fewer when the last one took long. `starting` hears each chunk before its
+// transaction begins; what it throws stops the run there. A failing chunk is rolled back and its
+// error thrown; the chunks before it stay committed.
+void updateBalances(Connection &conn, const Recordset &list,
+                    const std::function<void(const Chunk &)> &starting, int maxRows = kChunkRows);
+
+} // namespace BalanceRun

@@ -604,6 +604,45 @@ void setOnHand(Connection &conn, const QString &itemId, const QString &locationI
                  {{p("qty"), onHand}, {p("item"), itemId}, {p("loc"), locationId}});
 }
 
+// An item of a location being rebuilt: its on hand as stored, and as its rows replay.
+struct ItemReplayed {
+    QString id;
+    double held = 0;
+    double running = 0;
+    bool replayed = false;
+};
+// Keyed by the item code in capitals: codes compare without case.
+using ItemsReplayed = QHash<QString, ItemReplayed>;
+
+// Replays the rows `cardSql` reads (StockCardID, SummaryCode, Quantity, Balance, isAds, ItemID;
+// each item's in date order) of the items of `stock`, each from nothing, rewrites the balances
+// that differ and then the on hand of each replayed item that differs. Returns the rewrites.
+qint64 replayItems(Connection &conn, const QString &locationId, ItemsReplayed &stock,
+                   const QString &cardSql, const Params &params,
+                   const std::function<void()> &eachRow = {})
+{
+    QList<std::pair<QVariant, double>> rewrites;
+    conn.forEachRow(cardSql, params, [&](const QSqlQuery &q) {
+        if (eachRow)
+            eachRow();
+        const auto item = stock.find(q.value(5).toString().toUpper());
+        if (item == stock.end())
+            return;
+        item->replayed = true;
+        const double balance =
+            replayRow(q.value(1).toString(), q.value(2).toDouble(), q.value(4), item->running);
+        if (storedDiffers(q.value(3), balance))
+            rewrites.append({q.value(0), balance});
+    });
+    for (const auto &[id, balance] : std::as_const(rewrites))
+        setBalance(conn, id, balance);
+    for (const ItemReplayed &item : std::as_const(stock)) {
+        if (item.replayed && std::abs(item.held - item.running) > 1e-9)
+            setOnHand(conn, item.id, locationId, item.running);
+    }
+    return rewrites.size();
+}
+
 } // namespace
 
 qint64 recompute(Connection &conn, const QString &itemId, const QString &locationId,
@@ -684,16 +723,10 @@ qint64 recomputeLocation(Connection &conn, const QString &locationId,
             itemCondition = QStringLiteral(" AND ItemID IN (%1)").arg(names.join(QLatin1Char(',')));
         }
         Transaction tx(conn);
-        struct Item {
-            QString id;
-            double held = 0;
-            double running = 0;
-            bool replayed = false;
-        };
-        QHash<QString, Item> stock;
+        ItemsReplayed stock;
         for (int i = first; i < last; ++i) {
             const QString id = items.rows().at(i).at(0).toString();
-            stock.insert(id.toUpper(), Item{id});
+            stock.insert(id.toUpper(), ItemReplayed{id});
         }
         // Postings wait for the recomputation, so on hand ends as the cards say: PostgreSQL
         // locks the rows without writing new versions of them; on SQLite the transaction began
@@ -715,37 +748,49 @@ qint64 recomputeLocation(Connection &conn, const QString &locationId,
                                       .toLongLong()
                                 : 0;
         qint64 rowsRead = 0;
-        // A card starts from nothing; each item's rows come in date order.
-        QList<std::pair<QVariant, double>> rewrites;
-        conn.forEachRow(
+        changed += replayItems(
+            conn, locationId, stock,
             QStringLiteral("SELECT StockCardID, SummaryCode, Quantity, Balance, isAds, ItemID "
                            "FROM tbInvStockCard WHERE LocationID = :loc%1 "
                            "ORDER BY TransDate, StockCardID")
                 .arg(itemCondition),
-            batch, [&](const QSqlQuery &q) {
+            batch, [&] {
                 if (onePass && progress && ++rowsRead % kRowsBetweenProgress == 0)
                     progress(rowsRead, qMax(rowCount, rowsRead));
-                const auto item = stock.find(q.value(5).toString().toUpper());
-                if (item == stock.end())
-                    return;
-                item->replayed = true;
-                const double balance = replayRow(q.value(1).toString(), q.value(2).toDouble(),
-                                                 q.value(4), item->running);
-                if (storedDiffers(q.value(3), balance))
-                    rewrites.append({q.value(0), balance});
             });
-        for (const auto &[id, balance] : std::as_const(rewrites))
-            setBalance(conn, id, balance);
-        changed += rewrites.size();
-        for (const Item &item : std::as_const(stock)) {
-            if (item.replayed && std::abs(item.held - item.running) > 1e-9)
-                setOnHand(conn, item.id, locationId, item.running);
-        }
         tx.commit();
         if (progress)
             progress(onePass ? qMax(rowCount, rowsRead) : last,
                      onePass ? qMax(rowCount, rowsRead) : items.RecordCount());
     }
+    return changed;
+}
+
+qint64 recomputeItems(Connection &conn, const QString &locationId, const QString &firstItem,
+                      const QString &lastItem)
+{
+    const Params range{{p("loc"), locationId}, {p("first"), firstItem}, {p("last"), lastItem}};
+    Transaction tx(conn);
+    ItemsReplayed stock;
+    // Locked in item order, the order postings lock in (SQLite's transaction holds the write
+    // lock already).
+    conn.forEachRow(QStringLiteral("SELECT ItemID, OnHand FROM tbInvent WHERE LocationID = :loc "
+                                   "AND ItemID >= :first AND ItemID <= :last ORDER BY ItemID") +
+                        (conn.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+                    range, [&stock](const QSqlQuery &q) {
+                        const QString id = q.value(0).toString();
+                        stock.insert(id.toUpper(), ItemReplayed{id, q.value(1).toDouble()});
+                    });
+    // Each item's rows through the item's own index, rather than the location's whole card.
+    const qint64 changed = replayItems(
+        conn, locationId, stock,
+        QStringLiteral("SELECT S.StockCardID, S.SummaryCode, S.Quantity, S.Balance, S.isAds, "
+                       "I.ItemID FROM tbInvent I JOIN tbInvStockCard S ON S.ItemID = I.ItemID "
+                       "AND S.LocationID = I.LocationID WHERE I.LocationID = :loc AND I.ItemID "
+                       ">= :first AND I.ItemID <= :last ORDER BY I.ItemID, S.TransDate, "
+                       "S.StockCardID"),
+        range);
+    tx.commit();
     return changed;
 }
 

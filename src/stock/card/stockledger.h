@@ -212,4 +212,10 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
 qint64 recomputeLocation(Connection &conn, const QString &locationId,
                          const std::function<void(qint64 done, qint64 total)> &progress = {});
 
+// The same for the location's items from `firstItem` to `lastItem` (in item order, both
+// included) that have stock-card rows: their on hand locked, their rows read in one statement,
+// inside the caller's transaction (its own when there is none).
+qint64 recomputeItems(Connection &conn, const QString &locationId, const QString &firstItem,
+                      const QString &lastItem);
+
 } // namespace StockLedger

@@ -378,6 +378,12 @@ void frmStockCard::cboLocation_Validate(bool &Cancel)
         cmdOK->setEnabled(valid);
         Cancel = !valid;
         setComputeAvailability();
+        // A code typed before the location, or not found at the one chosen before, is looked
+        // up at this one.
+        if (valid && m_itemPending && !txtProdCode->text().trimmed().isEmpty()) {
+            m_itemPending = !lookUpItem(txtProdCode->text(), Fill::Lookup);
+            cmdOK->setEnabled(!m_itemPending);
+        }
     });
 }
 
@@ -396,16 +402,25 @@ void frmStockCard::txtProdCode_Change()
 void frmStockCard::txtProdCode_Validate(bool &Cancel)
 {
     runEvent(kSource + QStringLiteral("txtProdCode_Validate"), [&](Proc &) {
+        m_itemPending = false;
         if (txtProdCode->text().trimmed().isEmpty()) {
             txtProdName->clear();
             cmdOK->setEnabled(false);
         } else {
             QString code = txtProdCode->text().trimmed();
             txtProdCode->setText(GetItemIDByBarcode(session().connection(), code));
-            if (lookUpItem(txtProdCode->text(), Fill::Lookup)) {
+            if (locationCode().isEmpty()) {
+                // An item is looked up at a location: with none chosen yet, the focus goes on to
+                // the location, where the item is looked up once it is chosen.
+                txtProdName->clear();
+                cmdOK->setEnabled(false);
+                m_itemPending = true;
+            } else if (lookUpItem(txtProdCode->text(), Fill::Lookup)) {
                 cmdOK->setEnabled(true);
             } else {
+                txtProdName->clear();
                 cmdOK->setEnabled(false);
+                m_itemPending = true;
                 Cancel = true;
             }
         }
@@ -427,8 +442,12 @@ bool frmStockCard::fieldLeft(QWidget *old, QWidget *now)
     bool cancel = false;
     if (old == cboLocation)
         cboLocation_Validate(cancel);
-    else if (old == txtProdCode && now != cmdClose)
+    else if (old == txtProdCode && now != cmdClose) {
         txtProdCode_Validate(cancel);
+        // The item may be kept at another location: the user may go and choose it.
+        if (now == cboLocation)
+            cancel = false;
+    }
     return !cancel;
 }
 

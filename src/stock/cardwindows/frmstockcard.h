@@ -70,11 +70,13 @@ public:
     void Form_Activate();
 
     void cboLocation_Change();
-    // The location must be one the user may use; Cancel keeps the focus in the list.
+    // The location must be one the user may use; Cancel keeps the focus in the list. A code not
+    // yet found is looked up at the location chosen.
     void cboLocation_Validate(bool &Cancel);
     void txtProdCode_Change();
     // Looks the item up at the location and fills the header; Cancel keeps the focus in the box
-    // when no item was found.
+    // when no item was found (the location list may still take it). Without a location the
+    // lookup waits for one.
     void txtProdCode_Validate(bool &Cancel);
     void dtpPeriod_Change();
 
@@ -110,6 +112,8 @@ private:
 
     bool m_loaded = false;
     bool m_adjustment = false;
+    // A code typed but not found at a location yet.
+    bool m_itemPending = false;
     // The period and location of the last listing, and whether the grid holds all of it.
     bool m_listingCut = false;
     QDate m_listedStart;

@@ -1,5 +1,7 @@
 #include "stock/cardwindows/procedures.h"
 
+#include "core/numbers.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "reporting/engine/worktables.h"
@@ -127,8 +129,10 @@ const QStringList &stockCardListColumns()
 
 // sp_Inv_StockCardList and its variants: the card of one item at one location for whole days,
 // with the balance each writer stored; the other party named from the supplier (PU, RS) or the
-// location table. In and Out follow the signs of the quantity sums; a count (AD) shows in
-// neither, a credit-memo adjustment (CM) and a withdrawal correction (WR) show as In.
+// location table. In and Out follow the signs of the quantity sums; a credit-memo adjustment
+// (CM) and a withdrawal correction (WR) show as In; a count (AD) shows what it changed, its
+// balance less the one before it, as In when it found more and as Out when it found less, so
+// that the columns add up from one balance to the next.
 Recordset stockCardList(Connection &conn, const QString &locationId, const QString &itemId,
                         const QDate &start, const QDate &end, StockCardOrder order, int maxRows)
 {
@@ -138,7 +142,12 @@ Recordset stockCardList(Connection &conn, const QString &locationId, const QStri
         "S.ListCost, S.Amount, S.LotNumber, S.Consumption_Date, S.PostingDate, S.RefNum, "
         "S.TargetLocationID, S.RRecordNumber, S.UserID, "
         "CASE WHEN S.SummaryCode IN ('PU', 'RS') THEN P.SupplierName ELSE L.Location END "
-        "AS PartyName "
+        "AS PartyName, "
+        // Only counts need the balance before them: one step back along the item's index.
+        "CASE WHEN S.SummaryCode = 'AD' THEN COALESCE((SELECT B.Balance FROM tbInvStockCard B "
+        "WHERE B.ItemID = S.ItemID AND B.LocationID = S.LocationID AND B.TransDate <= S.TransDate "
+        "AND (B.TransDate < S.TransDate OR B.StockCardID < S.StockCardID) "
+        "ORDER BY B.TransDate DESC, B.StockCardID DESC LIMIT 1), 0) END AS BalanceBefore "
         "FROM tbInvStockCard S "
         "LEFT JOIN tbInvSupplier P ON P.SupplierID = S.TargetLocationID "
         "LEFT JOIN tbInvLocation L ON L.LocationID = S.TargetLocationID "
@@ -172,13 +181,22 @@ Recordset stockCardList(Connection &conn, const QString &locationId, const QStri
         const bool shownIn = isIn(code) ||
                              code.compare(QLatin1String("CM"), Qt::CaseInsensitive) == 0 ||
                              code.compare(QLatin1String("WR"), Qt::CaseInsensitive) == 0;
+        QVariant in = shownIn ? quantity : QVariant();
+        QVariant outQty = isOut(code) ? quantity : QVariant();
+        if (!r.value(16).isNull() && !r.value(3).isNull()) {
+            const double change = r.value(3).toDouble() - r.value(16).toDouble();
+            if (change > 0)
+                in = change;
+            else if (change < 0)
+                outQty = -change;
+        }
         const QVariant when = r.value(0);
-        out.appendRow({when.isNull() ? QVariant(QDateTime()) : timeAt(when), code,
-                       shownIn ? quantity : QVariant(), isOut(code) ? quantity : QVariant(),
+        out.appendRow({when.isNull() ? QVariant(QDateTime()) : timeAt(when), code, in, outQty,
                        movementName(code), raw(r.value(15)), raw(r.value(12)), raw(r.value(14)),
                        numberAt(r.value(13)), numberAt(r.value(3)), numberAt(r.value(4)),
-                       numberAt(r.value(5)), numberAt(r.value(6)), numberAt(r.value(7)),
-                       raw(r.value(11)), expiry(r.value(9)), timeAt(r.value(10)), raw(r.value(8))});
+                       currencyValue(numberAt(r.value(5))), numberAt(r.value(6)),
+                       numberAt(r.value(7)), raw(r.value(11)), expiry(r.value(9)),
+                       timeAt(r.value(10)), raw(r.value(8))});
     });
     out.MoveFirst();
     return out;

@@ -8,12 +8,14 @@
 #include "stock/cardwindows/procedures.h"
 #include "support/scriptedmessages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace
 {
@@ -77,8 +79,8 @@ TEST_F(StockCardTest, ListingTakesTheWholeEndDayInTheOrderAskedWithStoredBalance
     EXPECT_EQ(column(latest, 9), (QStringList{"60", "36", "40", "50", "48", "60"}));
     EXPECT_EQ(latest.fields().mid(0, 2), (QStringList{"Date", "Account"}));
     EXPECT_EQ(latest.fields().size(), 18);
-    // In and Out follow the signs of the sums; a count shows in neither.
-    EXPECT_EQ(column(latest, 2), (QStringList{"24", "", "", "", "", "60"}));
+    // In and Out follow the signs of the sums; a count shows what it changed (48 to 50).
+    EXPECT_EQ(column(latest, 2), (QStringList{"24", "", "", "2", "", "60"}));
     EXPECT_EQ(column(latest, 3), (QStringList{"", "4", "10", "", "12", ""}));
     EXPECT_EQ(latest.rows().at(2).at(5).toString(), QStringLiteral("OPERATING ROOM"));
 
@@ -99,6 +101,57 @@ TEST_F(StockCardTest, ListingTakesTheWholeEndDayInTheOrderAskedWithStoredBalance
         stockCardHasAdjustment(conn(), QStringLiteral("6"), QStringLiteral("12"), start, end));
     EXPECT_FALSE(stockCardHasAdjustment(conn(), QStringLiteral("6"), QStringLiteral("12"),
                                         QDate(2026, 11, 11), end));
+}
+
+// Screen and print-out add up: the balance forwarded, plus In, less Out, gives the balance at the
+// end of the period, whether a count found more or less than the card held. The count's own row
+// keeps the counted quantity as its balance.
+TEST_F(StockCardTest, ColumnsAddUpToTheEndBalanceAcrossCounts)
+{
+    // December: 10 received, a count 15 short (55 to 40), 2 transferred out.
+    const QList<QVariantList> december{
+        {QDateTime(QDate(2026, 12, 3), QTime(9, 0)), "PU", "RR-0010", 10, 55},
+        {QDateTime(QDate(2026, 12, 5), QTime(9, 0)), "AD", "PC-0102", 40, 40},
+        {QDateTime(QDate(2026, 12, 6), QTime(9, 0)), "WD", "WD-0103", 2, 38}};
+    for (const QVariantList &r : december)
+        conn().execute(QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, "
+                                      "RefNum, SummaryCode, ItemType, Quantity, Balance, UserID) "
+                                      "VALUES ('6', '12', :d, :ref, :code, 'P', :qty, :bal, "
+                                      "'CLERK')"),
+                       {{QStringLiteral("d"), r[0]},
+                        {QStringLiteral("code"), r[1]},
+                        {QStringLiteral("ref"), r[2]},
+                        {QStringLiteral("qty"), r[3]},
+                        {QStringLiteral("bal"), r[4]}});
+    const struct {
+        QDate start, end;
+        double opening, in, out, closing;
+    } periods[] = {{QDate(2026, 11, 1), QDate(2026, 11, 30), 0, 86, 26, 60},
+                   {QDate(2026, 12, 1), QDate(2026, 12, 31), 60, 10, 32, 38},
+                   {QDate(2026, 12, 5), QDate(2026, 12, 5), 55, 0, 15, 40}};
+    for (const auto &p : periods) {
+        SCOPED_TRACE(p.start.toString(Qt::ISODate).toStdString());
+        const Recordset printed =
+            stockCardReportRows(conn(), QStringLiteral("6"), QStringLiteral("12"), p.start, p.end);
+        ASSERT_GT(printed.RecordCount(), 0);
+        double in = 0, out = 0;
+        for (const QVariantList &row : printed.rows()) {
+            in += row.at(11).toDouble();
+            out += row.at(12).toDouble();
+        }
+        EXPECT_EQ(printed.rows().first().at(5).toDouble(), p.opening);
+        EXPECT_EQ(in, p.in);
+        EXPECT_EQ(out, p.out);
+        EXPECT_EQ(printed.rows().last().at(13).toDouble(), p.closing);
+        EXPECT_EQ(p.opening + in - out, p.closing);
+    }
+    const Recordset shown =
+        stockCardList(conn(), QStringLiteral("6"), QStringLiteral("12"), QDate(2026, 12, 1),
+                      QDate(2026, 12, 31), StockCardOrder::Descending);
+    EXPECT_EQ(column(shown, 1), (QStringList{"WD", "AD", "PU", "CS"}));
+    EXPECT_EQ(column(shown, 2), (QStringList{"", "", "10", ""}));
+    EXPECT_EQ(column(shown, 3), (QStringList{"2", "15", "", "15"}));
+    EXPECT_EQ(column(shown, 9), (QStringList{"38", "40", "55", "45"}));
 }
 
 TEST_F(StockCardTest, WindowListsTheMovementsWithTheirBalancesAndPrintsTheCard)
@@ -158,6 +211,48 @@ TEST_F(StockCardTest, WindowListsTheMovementsWithTheirBalancesAndPrintsTheCard)
     texts = rendered(*CurrentReport, QStringLiteral("rptStockCard"));
     EXPECT_TRUE(texts.contains(QStringLiteral("RR-0009")));
     w.close();
+}
+
+// The code typed before the location: the focus goes on to the location list, and the item is
+// looked up once a location is chosen.
+TEST_F(StockCardTest, CodeTypedBeforeTheLocationIsLookedUpThere)
+{
+    session().ZevororozTypeRights = QStringLiteral("A");
+    ScriptedMessages none;
+    auto *w =
+        qobject_cast<frmStockCard *>(WindowRegistry::instance(QStringLiteral("frmStockCard")));
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cboLocation->setCurrentIndex(-1);
+    ASSERT_TRUE(w->cboLocation->Tag.isEmpty());
+    w->txtProdCode->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), w->txtProdCode);
+    w->txtProdCode->setText(QStringLiteral("12"));
+    w->cboLocation->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), w->cboLocation);
+    EXPECT_TRUE(w->txtProdName->text().isEmpty());
+    EXPECT_FALSE(w->cmdOK->isEnabled());
+
+    w->cboLocation->setBoundText(QStringLiteral("6"));
+    w->dtpStartDate->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), w->dtpStartDate);
+    EXPECT_EQ(w->txtProdName->text().left(9), QStringLiteral("D5LR 1L D"));
+    EXPECT_EQ(w->txtOnhand->text(), QStringLiteral("45"));
+    EXPECT_TRUE(w->cmdOK->isEnabled());
+    w->close();
+}
+
+// An average cost computed with more places than the column keeps shows as an amount of it.
+TEST_F(StockCardTest, AverageCostShowsToFourDecimals)
+{
+    conn().execute(QStringLiteral("UPDATE tbInvStockCard SET AverageCost = 2626.0 / 43 WHERE "
+                                  "RefNum = 'RR-0009'"));
+    frmStockCard &w = openCard(QDate(2026, 11, 1), QDate(2026, 11, 30));
+    w.cmdOk_Click();
+    ASSERT_EQ(w.grdStock->TextMatrix(1, 14), QStringLiteral("RR-0009"));
+    EXPECT_EQ(w.grdStock->TextMatrix(1, 11), QStringLiteral("61.0698"));
+    EXPECT_EQ(w.grdStock->TextMatrix(2, 11), QStringLiteral("61.35"));
 }
 
 TEST_F(StockCardTest, AnEmptyListingOrAReversedPeriodListsNothing)

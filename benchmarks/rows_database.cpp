@@ -79,7 +79,7 @@ Measured procedureAgainstBare(BenchContext &ctx, const QString &procedure, const
 }
 
 // A row that asks what the main window asks at each tick of an alert's timer (a typed check
-// that answers yes or no) against a bare one-row EXISTS.
+// that answers yes or no) against a bare EXISTS asked location by location.
 Measured checkAgainstBare(BenchContext &ctx, const char *name,
                           std::function<bool(Connection &)> check, const QString &bareSql,
                           const QVariantList &bareValues)
@@ -111,7 +111,7 @@ QDate expiryHorizon(Connection &conn)
     return serverToday(conn).addMonths(int(months));
 }
 
-// The two alerts asked for a user, against their one-row EXISTS.
+// The two alerts asked for a user, against their bare EXISTS.
 Measured forOrderAlert(BenchContext &ctx, const QString &user)
 {
     return checkAgainstBare(ctx, "itemsForOrderExist",
@@ -372,16 +372,16 @@ Measured receiptAgainstBare(BenchContext &ctx)
 QList<BenchRow> alertRows()
 {
     return {
-        {QStringLiteral("for-order alert (vs one-row EXISTS)"),
+        {QStringLiteral("for-order alert (vs one EXISTS per location)"),
          [](BenchContext &ctx) { return forOrderAlert(ctx, kUser); }},
-        {QStringLiteral("expiry alert (vs one-row EXISTS)"),
+        {QStringLiteral("expiry alert (vs one EXISTS per location)"),
          [](BenchContext &ctx) { return expiryAlert(ctx, kUser); }},
-        {QStringLiteral("for-order alert, nothing to announce (vs one-row EXISTS)"),
+        {QStringLiteral("for-order alert, nothing to announce (vs one EXISTS per location)"),
          [](BenchContext &ctx) {
              return onAQuietLocation(ctx,
                                      [](BenchContext &c) { return forOrderAlert(c, kQuietUser); });
          }},
-        {QStringLiteral("expiry alert, nothing to announce (vs one-row EXISTS)"),
+        {QStringLiteral("expiry alert, nothing to announce (vs one EXISTS per location)"),
          [](BenchContext &ctx) {
              return onAQuietLocation(ctx,
                                      [](BenchContext &c) { return expiryAlert(c, kQuietUser); });
@@ -564,23 +564,26 @@ QList<BenchRow> monitorRows()
              const QVariantList values{
                  from, scope.period.until.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), from};
              Connection *conn = &ctx.conn;
-             // Both sides must give the same rows and balances.
-             Recordset program = monitoringRows(*conn, scope);
-             double programBalances = 0;
-             for (; !program.isEOF(); program.MoveNext())
-                 programBalances += program.number(QStringLiteral("BB")) +
-                                    program.number(QStringLiteral("OnHand"));
-             const QList<QVariantList> rows = bare->rows(values);
-             double bareBalances = 0;
-             for (const QVariantList &r : rows)
-                 bareBalances += r.at(7).toDouble() + r.at(6).toDouble();
-             if (program.RecordCount() != rows.size() ||
-                 qAbs(programBalances - bareBalances) > 0.001 * (1 + qAbs(bareBalances)))
-                 std::fprintf(stderr,
-                              "\nzev-bench: monitoring gives %d rows (balances %.2f), its "
-                              "baseline %d (%.2f)\n",
-                              program.RecordCount(), programBalances, int(rows.size()),
-                              bareBalances);
+             // Both sides must give the same rows: each item and location with its name,
+             // packing, opening and closing balances and the month's sums by code.
+             QList<QVariantList> bareRows;
+             for (const QVariantList &r : bare->rows(values)) {
+                 QVariantList picked;
+                 for (int i : {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 23, 26})
+                     picked << r.value(i);
+                 bareRows << picked;
+             }
+             sameRows(
+                 "monitoringRows",
+                 comparableRows(monitoringRows(*conn, scope),
+                                {QStringLiteral("ItemID"), QStringLiteral("ItemName"),
+                                 QStringLiteral("ItemDesc"), QStringLiteral("Packing"),
+                                 QStringLiteral("OnHand"), QStringLiteral("BB"),
+                                 QStringLiteral("PU"), QStringLiteral("RT"), QStringLiteral("RS"),
+                                 QStringLiteral("WD"), QStringLiteral("PH"), QStringLiteral("CS"),
+                                 QStringLiteral("PC"), QStringLiteral("CC"),
+                                 QStringLiteral("Location"), QStringLiteral("LocationID")}),
+                 comparableRows(bareRows));
              Measured m;
              m.program = timed([conn, scope] { monitoringRows(*conn, scope); });
              m.baseline = timed([bare, values] { bare->rows(values); });

@@ -17,6 +17,16 @@ QString named(const char *kind, const QString &number, const QVariant &key)
     return shown.isEmpty() ? s(kind) : s(kind) + QLatin1Char(' ') + shown;
 }
 
+// A location as the user knows it: by its name, or by its code when it has none.
+QString locationShown(Connection &conn, const QString &locationId)
+{
+    const QString name = conn.scalar(s("SELECT Location FROM tbInvLocation WHERE LocationID = :id"),
+                                     {{s("id"), locationId.trimmed()}})
+                             .toString()
+                             .trimmed();
+    return name.isEmpty() ? s("location ") + locationId.trimmed() : name;
+}
+
 rowversion::Record byNumber(const char *table, qint64 recordNumber, const char *kind,
                             const QString &number)
 {
@@ -66,7 +76,10 @@ rowversion::Record itemAtLocation(const QString &locationId, const QString &item
 {
     return {s("tbInvent"),
             {{s("LocationID"), locationId}, {s("ItemID"), itemId}},
-            s("Item %1 at location %2").arg(itemId.trimmed(), locationId.trimmed())};
+            s("Item %1 at location %2").arg(itemId.trimmed(), locationId.trimmed()),
+            [locationId, itemId](Connection &conn) {
+                return s("Item %1 at %2").arg(itemId.trimmed(), locationShown(conn, locationId));
+            }};
 }
 
 rowversion::Record supplier(const QString &supplierId)
@@ -76,7 +89,13 @@ rowversion::Record supplier(const QString &supplierId)
 
 rowversion::Record location(const QString &locationId)
 {
-    return {s("tbInvLocation"), {{s("LocationID"), locationId}}, named("Location", locationId, {})};
+    return {s("tbInvLocation"),
+            {{s("LocationID"), locationId}},
+            named("Location", locationId, {}),
+            [locationId](Connection &conn) {
+                const QString shown = locationShown(conn, locationId);
+                return shown.startsWith(s("location ")) ? QString() : s("Location ") + shown;
+            }};
 }
 
 rowversion::Record priceRange(int kind, qint64 priceId)
@@ -105,16 +124,23 @@ rowversion::Record childItems(const QString &locationId, const QString &motherIt
     return {s("tbInvChildItems"),
             {{s("LocationID"), locationId}, {s("MotherItemID"), motherItemId}},
             s("Child item list of item %1 at location %2")
-                .arg(motherItemId.trimmed(), locationId.trimmed())};
+                .arg(motherItemId.trimmed(), locationId.trimmed()),
+            [locationId, motherItemId](Connection &conn) {
+                return s("Child item list of item %1 at %2")
+                    .arg(motherItemId.trimmed(), locationShown(conn, locationId));
+            }};
 }
 
 rowversion::Record roomClassPrices(bool hmo, const QString &locationId, const QString &itemId)
 {
+    const QString list = hmo ? s("HMO room-class price list") : s("Room-class price list");
     return {hmo ? s("tbInvSocialize_HMO") : s("tbInvSocialize"),
             {{s("LocationID"), locationId.trimmed()}, {s("ItemID"), itemId.trimmed()}},
-            s("%1 of item %2 at location %3")
-                .arg(hmo ? s("HMO room-class price list") : s("Room-class price list"),
-                     itemId.trimmed(), locationId.trimmed())};
+            s("%1 of item %2 at location %3").arg(list, itemId.trimmed(), locationId.trimmed()),
+            [list, locationId, itemId](Connection &conn) {
+                return s("%1 of item %2 at %3")
+                    .arg(list, itemId.trimmed(), locationShown(conn, locationId));
+            }};
 }
 
 rowversion::Record roomClass(const QString &roomClassId)

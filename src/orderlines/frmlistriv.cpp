@@ -610,22 +610,23 @@ void frmListRIV::DeductTotal(int intRow)
                                   Format(share, QStringLiteral("########0.00")));
 }
 
-// The base a line's share is measured against: its group's total inside a generic group, else
-// its own requested quantity; so GetPercent and GetQuantity undo each other.
+// The base a line's share is measured against: its own requested quantity; a line of a generic
+// group that has none requested takes the group's total. GetQuantity measures against the same
+// base, so a share and the quantity it gives are each other's inverse up to whole packs.
+double frmListRIV::shareBase(int intRow) const
+{
+    const double requested = Val(flexMSHDetails->TextMatrix(intRow, PickCol::Requested));
+    return requested > 0 || GetGenericRow(intRow) == 0 ? requested : GetTotal(intRow);
+}
+
 double frmListRIV::GetPercent(int intRow, double dblQty, double dblPacking) const
 {
-    const double base = GetGenericRow(intRow) == 0
-                            ? Val(flexMSHDetails->TextMatrix(intRow, PickCol::Requested))
-                            : GetTotal(intRow);
-    return RIVArithmetic::percentOf(dblQty, dblPacking, base);
+    return RIVArithmetic::percentOf(dblQty, dblPacking, shareBase(intRow));
 }
 
 double frmListRIV::GetQuantity(int intRow, double dblPercent, double dblPacking) const
 {
-    const double base = GetGenericRow(intRow) == 0
-                            ? Val(flexMSHDetails->TextMatrix(intRow, PickCol::Requested))
-                            : GetTotal(intRow);
-    return RIVArithmetic::packsForPercent(dblPercent, base, dblPacking);
+    return RIVArithmetic::packsForPercent(dblPercent, shareBase(intRow), dblPacking);
 }
 
 void frmListRIV::cmdOpen_Click()

@@ -94,8 +94,9 @@ constexpr qint64 kRIVInDocumentColor = 12632319;
 constexpr qint64 kRIVGenericColor = 12648384;
 
 // The quantity arithmetic of the line grid, pure. The share of a line is measured against its
-// requested quantity (the group's total inside a generic group), so a share and the quantity it
-// gives are each other's inverse up to whole packs. A packing of 0 counts as 1.
+// requested quantity (the group's total for a line of a generic group with none requested), so
+// a share and the quantity it gives are each other's inverse up to whole packs. A packing of 0
+// counts as 1.
 namespace RIVArithmetic
 {
 // Percent of `base` pieces that `packs` packs of `packing` cover; 0 when packs or base are not
@@ -173,9 +174,11 @@ public:
     int GetGenericRow(int intRow) const;
     double GetTotalQty(int intRow) const;
     void DeductTotal(int intRow);
-    // The share `dblQty` packs of `dblPacking` are of the line `intRow`'s base.
+    // The share `dblQty` packs of `dblPacking` are of the line `intRow`'s base (shareBase), and
+    // the whole packs a share of it takes.
     double GetPercent(int intRow, double dblQty, double dblPacking) const;
     double GetQuantity(int intRow, double dblPercent, double dblPacking) const;
+    double shareBase(int intRow) const;
 
     // Events.
     void Form_Load();

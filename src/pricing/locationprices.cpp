@@ -79,10 +79,9 @@ void refuseChangedSinceProposed(Connection &conn, PriceList list, const QString 
                                       "P.BasisVersion ORDER BY U.ItemID LIMIT 1"),
                    params);
     if (!changed.isEOF())
-        throw StaleRecordError(
-            recordversions::itemAtLocation(changed.text(QStringLiteral("LocationID")),
-                                           changed.text(QStringLiteral("ItemID")))
-                .name);
+        throw StaleRecordError(rowversion::nameOf(
+            conn, recordversions::itemAtLocation(changed.text(QStringLiteral("LocationID")),
+                                                 changed.text(QStringLiteral("ItemID")))));
 }
 
 // Writes proposals (kind, location, item, new prices in and out, exclusion code, basis
@@ -142,7 +141,8 @@ void refuseChangedSinceShown(Connection &conn, const QList<PriceMark> &marks,
             continue;
         if (r.isNull(QStringLiteral("RowVersion")) ||
             r.integer(QStringLiteral("RowVersion")) != *loaded)
-            throw StaleRecordError(recordversions::itemAtLocation(location, item).name);
+            throw StaleRecordError(
+                rowversion::nameOf(conn, recordversions::itemAtLocation(location, item)));
     }
 }
 

@@ -431,16 +431,11 @@ void frmRIVDetails::Form_Load()
     }
     if (Options == 1) {
         txtRIV->setText(QStringLiteral("NEW"));
-        // The login stands as requisitioner only where it is one of the employees: a code the
-        // employee list does not know would be lost at the next opening.
-        clsEmployee &employee = DefaultEmployee();
-        if (employee.Search(session().employeeCode())) {
-            txtReq->setText(employee.EmployeeID);
-            lblReq->setText(employee.CompleteName);
-        } else {
-            txtReq->clear();
-            lblReq->clear();
-        }
+        // The user is the requisitioner, by the code the login holds, also a user the employee
+        // list does not know (an opening keeps a stored code it cannot look up).
+        txtReq->setText(session().employeeCode());
+        lblReq->setText(session().CurrentUser ? session().CurrentUser->Employeename.toUpper()
+                                              : QString());
         // A new requisition has no approval of its own yet.
         strApprovedBy.clear();
     }

@@ -1017,3 +1017,63 @@ INSTANTIATE_TEST_SUITE_P(Saves, SaveLogs, ::testing::ValuesIn(kLoggedSaves),
                              name.replace(QLatin1Char(' '), QLatin1Char('_'));
                              return name.toStdString();
                          });
+
+namespace
+{
+
+class StaleLocationNames : public LoggedInTest
+{
+protected:
+    RecordedMessages boxes;
+};
+
+} // namespace
+
+// A refusal names a location as the user knows it, by its name (a location without one by its
+// code), whatever the record kept at that location.
+TEST_F(StaleLocationNames, ARefusalNamesTheLocationByItsName)
+{
+    conn().execute(s("INSERT INTO tbInvLocation (LocationID, Location) VALUES ('77', NULL)"));
+    const QString refused = s(" was changed at another workstation since you opened it. Reopen "
+                              "it and enter your changes again.");
+    const auto refusal = [&](const std::function<void()> &save) {
+        try {
+            save();
+        } catch (const StaleRecordError &e) {
+            return e.text();
+        }
+        return s("saved");
+    };
+
+    // The location entry of item 1 saved from what was loaded before another save.
+    const qint64 loaded = stockRowVersion(conn(), {});
+    saveStockRowAs(conn(), loaded, s("7"));
+    EXPECT_EQ(refusal([&] { saveStockRowAs(conn(), loaded, s("9")); }),
+              s("Item 1 at MAIN PHARMACY") + refused);
+
+    const struct {
+        rowversion::Record record;
+        bool set;
+        const char *name;
+    } cases[] = {
+        {recordversions::itemAtLocation(s("2"), s("1")), false, "Item 1 at MAIN PHARMACY"},
+        {recordversions::itemAtLocation(s("77"), s("1")), false, "Item 1 at location 77"},
+        {recordversions::location(s("2")), false, "Location MAIN PHARMACY"},
+        {recordversions::location(s("77")), false, "Location 77"},
+        {recordversions::childItems(s("2"), s("1")), true,
+         "Child item list of item 1 at MAIN PHARMACY"},
+        {recordversions::roomClassPrices(true, s("2"), s("1")), true,
+         "HMO room-class price list of item 1 at MAIN PHARMACY"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(refusal([&] {
+                      Transaction tx(conn());
+                      if (c.set)
+                          rowversion::claimSet(conn(), c.record, 12345);
+                      else
+                          rowversion::claim(conn(), c.record, 12345);
+                  }),
+                  QLatin1String(c.name) + refused);
+        EXPECT_EQ(conn().transactionDepth(), 0);
+    }
+}

@@ -134,7 +134,7 @@ TEST_F(KitStaleSaves, aChildListSavedOverAnotherWorkstationsSaveIsRefused)
     open(stale);
     saveChildItems(other(), QStringLiteral("4"), QStringLiteral("902"), {QStringLiteral("905")},
                    childItemsVersion(other(), QStringLiteral("4"), QStringLiteral("902")));
-    save(stale, refusal(QStringLiteral("Child item list of item 902 at location 4")));
+    save(stale, refusal(QStringLiteral("Child item list of item 902 at EMERGENCY ROOM")));
     EXPECT_EQ(kept(), u"905/905");
     EXPECT_EQ(conn().transactionDepth(), 0);
 

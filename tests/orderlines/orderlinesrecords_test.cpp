@@ -124,6 +124,45 @@ TEST(PickerArithmeticTest, ShareQuantityAndPackingFigures)
     EXPECT_DOUBLE_EQ(packsForPercent(50, 10, 1), 5);
 }
 
+// A line's share is of its own requested quantity, loose or in a generic group, and the
+// quantity a share gives is the one that shows that share again: both directions over loose
+// and grouped lines. A grouped line with nothing requested shares the group's total; a loose
+// one has no share.
+TEST(PickerArithmeticTest, ShareAndQuantityOfLooseAndGroupedLines)
+{
+    frmListRIV w;
+    w.InitializeDetails();
+    GridEntry &g = *w.flexMSHDetails;
+    const struct {
+        bool grouped;
+        const char *requested;
+        double packing, packs, percent;
+    } lines[] = {
+        {false, "10", 1, 5, 50}, {false, "10", 10, 1, 100}, {false, "36", 12, 3, 100},
+        {false, "40", 5, 2, 25}, {true, "60", 10, 3, 50},   {true, "40", 5, 2, 25},
+        {true, "8", 1, 6, 75},   {true, "36", 12, 3, 100},  {true, "0", 5, 2, 10},
+        {true, "", 10, 5, 50},   {false, "0", 5, 5, 0},
+    };
+    for (const auto &l : lines) {
+        SCOPED_TRACE(std::string(l.grouped ? "grouped" : "loose") + " of " + l.requested);
+        w.InitializeDetails();
+        g.setRows(3);
+        int row = 1;
+        if (l.grouped) {
+            g.setTextMatrix(1, PickCol::Generic, QStringLiteral("*"));
+            g.setTextMatrix(1, PickCol::GenericID, QStringLiteral("G1"));
+            g.setTextMatrix(1, PickCol::QtyTotal, QStringLiteral("100"));
+            g.setTextMatrix(2, PickCol::GenericID, QStringLiteral("G1"));
+            row = 2;
+        }
+        g.setTextMatrix(row, PickCol::Requested, QLatin1String(l.requested));
+        g.setTextMatrix(row, PickCol::Packing, QString::number(l.packing));
+        EXPECT_DOUBLE_EQ(w.GetPercent(row, l.packs, l.packing), l.percent);
+        if (l.percent > 0)
+            EXPECT_DOUBLE_EQ(w.GetQuantity(row, l.percent, l.packing), l.packs);
+    }
+}
+
 TEST(OrderFiguresTest, PacksPiecesForOrderAndCostAgree)
 {
     const struct {
@@ -180,9 +219,6 @@ TEST(PickerArithmeticTest, GenericGroupsShareTheirTotalAndCheckedLinesNeedAQuant
     EXPECT_EQ(w.GetTotalQty(2), 40);
     w.DeductTotal(2);
     EXPECT_EQ(g.TextMatrix(1, PickCol::Percent), QStringLiteral("40.00"));
-    // Inside a group a share is of the group's total, and gives its quantity back.
-    EXPECT_EQ(w.GetPercent(2, 3, 10), 30);
-    EXPECT_EQ(w.GetQuantity(2, 30, 10), 3);
     // A group without a total has no share rather than a division by 0.
     set(1, PickCol::QtyTotal, "0");
     w.DeductTotal(2);

@@ -503,7 +503,7 @@ TEST_F(RoomClassWindowsTest, PricesSavedAtAnotherWorkstationAreNotOverwritten)
         roomClassPricesVersion(*other, false, QStringLiteral("PH"), QStringLiteral("I1")));
     const QStringList theirs = stored();
     w.grdRates->SetText(1, 8, QStringLiteral("150.00"));
-    save(w, "Room-class price list of item I1 at location PH was changed at another workstation "
+    save(w, "Room-class price list of item I1 at PH STORE was changed at another workstation "
             "since you opened it. Reopen it and enter your changes again.");
     EXPECT_EQ(stored(), theirs);
 

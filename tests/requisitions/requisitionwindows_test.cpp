@@ -90,8 +90,7 @@ protected:
 
 // A new requisition typed line by line with the keyboard, by exact code and through the item
 // lookup, and saved: the line's packing is the item's, the total follows the typing, and the
-// requisitioner (the login is no employee here, so none is offered) is kept when the
-// requisition is opened and saved again.
+// requisitioner typed over the user offered is the one saved.
 TEST_F(RequisitionWindows, NewRequisitionByKeyboard)
 {
     Replies replies;
@@ -99,8 +98,7 @@ TEST_F(RequisitionWindows, NewRequisitionByKeyboard)
     openNew([&](frmRIVDetails &w) {
         ran = true;
         EXPECT_EQ(w.txtRIV->text(), QStringLiteral("NEW"));
-        EXPECT_EQ(w.txtReq->text(), QString());
-        EXPECT_EQ(w.lblReq->text(), QString());
+        w.txtReq->clear();
         QTest::keyClicks(w.txtReq, QStringLiteral("e0001"));
         QTest::keyClick(w.txtReq, Qt::Key_Return);
         EXPECT_EQ(w.lblReq->text(), QStringLiteral("REYES, ANA LIM"));
@@ -166,6 +164,43 @@ TEST_F(RequisitionWindows, NewRequisitionByKeyboard)
     const QString requisitioner =
         QStringLiteral("SELECT RequisitionerID FROM tbInvRIVHeader WHERE RecordNumber = 1");
     EXPECT_EQ(conn().scalar(requisitioner).toString(), QStringLiteral("E0001"));
+}
+
+// A new requisition's requisitioner is the user, by the code and name the login holds, also
+// when the employee list does not know the user (ADMIN here); saved, opened again and saved,
+// the requisition keeps that code.
+TEST_F(RequisitionWindows, TheUserIsTheNewRequisitionsRequisitionerThroughSaves)
+{
+    ASSERT_EQ(session().employeeCode(), QStringLiteral("ADMIN"));
+    const QString name = session().CurrentUser->Employeename.toUpper();
+    ASSERT_FALSE(name.isEmpty());
+    Replies replies;
+    openNew([&](frmRIVDetails &w) {
+        EXPECT_EQ(w.txtReq->text(), QStringLiteral("ADMIN"));
+        EXPECT_EQ(w.lblReq->text(), name);
+        w.cboLocation->setBoundText(QStringLiteral("1"));
+        GridEntry &g = *w.geList;
+        for (int c = 0; c < 4; ++c)
+            g.setTextMatrix(1, c, QStringList{"1", "PARACETAMOL", "100", "7"}.at(c));
+        g.setTextMatrix(1, RIVCol::UnitCost, QStringLiteral("1.2"));
+        w.cmdSave->click();
+    });
+    const QString requisitioner =
+        QStringLiteral("SELECT RequisitionerID FROM tbInvRIVHeader WHERE RecordNumber = 1");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvRIVHeader")), 1);
+    EXPECT_EQ(conn().scalar(requisitioner).toString(), QStringLiteral("ADMIN"));
+
+    onEntry = [&](frmRIVDetails &w) {
+        EXPECT_EQ(w.txtReq->text(), QStringLiteral("ADMIN"));
+        w.cmdSave->click();
+    };
+    QWidget *w = WindowRegistry::instance(QStringLiteral("frmRIVDetails"));
+    WindowRegistry::setProperty(w, "RecordNumber", 1.0);
+    WindowRegistry::setProperty(w, "Options", 2);
+    WindowRegistry::setProperty(w, "blnEditable", true);
+    WindowRegistry::execModal(w);
+    EXPECT_EQ(conn().scalar(requisitioner).toString(), QStringLiteral("ADMIN"));
+    EXPECT_TRUE(log().contains(QStringLiteral("Save Edited Requisition. RIV# : 00000001")));
 }
 
 // Opened again and saved unchanged, a requisition keeps its requisitioner, also one the

@@ -50,6 +50,7 @@ TEST_F(GestureWorkflowTest, RequisitionBeingTypedStaysOpenAndIsSaved)
     Replies replies;
     bool escaped = false;
     when<frmRIVDetails>([&](frmRIVDetails &w) {
+        w.txtReq->selectAll();
         type(w.txtReq, s("e0001"));
         fill(w.cboLocation, s("CENTRAL SUPPLY WAREHOUSE"));
         GridEntry &g = *w.geList;

@@ -195,6 +195,7 @@ TEST_F(RestrictedUserTest, NewUserWorksWithinTheRightsTickedForHim)
     int entries = 0;
     when<frmRIVDetails>([&](frmRIVDetails &w) {
         ++entries;
+        w.txtReq->selectAll();
         type(w.txtReq, s("e0001"));
         fill(w.cboLocation, s("CENTRAL SUPPLY WAREHOUSE"));
         EXPECT_EQ(w.cboLocation->BoundText(), s("1"));

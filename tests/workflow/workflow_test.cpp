@@ -210,8 +210,9 @@ QString WorkflowTest::requisitionAndPost(int qty)
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&list));
     Replies replies;
     when<frmRIVDetails>([&](frmRIVDetails &w) {
-        // The login is no employee: no requisitioner is offered; the clerk types one.
-        EXPECT_EQ(w.txtReq->text(), QString());
+        // The user is offered as requisitioner; the clerk types another over it.
+        EXPECT_EQ(w.txtReq->text(), s("ADMIN"));
+        w.txtReq->selectAll();
         type(w.txtReq, s("e0001"));
         EXPECT_EQ(w.lblReq->text(), s("REYES, ANA LIM"));
         fill(w.cboLocation, s("CENTRAL SUPPLY WAREHOUSE"));

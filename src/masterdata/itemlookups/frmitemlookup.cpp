@@ -7,6 +7,7 @@
 #include "masterdata/itemlookups/lookupqueries.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/searchbox.h"
+#include "platform/forms/hourglass.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -91,6 +92,18 @@ frmItemLookup::frmItemLookup(QWidget *parent) : QDialog(parent)
     txtSearch->installEventFilter(this);
     connect(grdItemList, &FlexGrid::DblClick, this, [this] { cmdOptions[1]->click(); });
     connect(grdItemList, &FlexGrid::KeyDown, this, &frmItemLookup::grdItemList_KeyDown);
+    // Reaching the last row read, by scrolling or by moving the current row, reads the next
+    // ones.
+    connect(grdItemList, &FlexGrid::Scroll, this, [this] {
+        if (m_moreRows && grdItemList->RowIsVisible(grdItemList->Rows() - 1))
+            runEvent(kSource + QStringLiteral("grdItemList_Scroll"),
+                     [this](Proc &) { readNextPage(); });
+    });
+    connect(grdItemList, &FlexGrid::RowColChange, this, [this] {
+        if (m_moreRows && grdItemList->Row() >= grdItemList->Rows() - 1)
+            runEvent(kSource + QStringLiteral("grdItemList_RowColChange"),
+                     [this](Proc &) { readNextPage(); });
+    });
 }
 
 Connection &frmItemLookup::conn() const
@@ -121,13 +134,14 @@ bool frmItemLookup::SearchData(const QString &text)
             m_brand =
                 conn().columnExists(QStringLiteral("tbInvMaster"), QStringLiteral("BrandName"));
         const clsInvSwitches &sw = hospital().InvSwitches;
-        const Recordset rows =
-            searchItems(conn(), {.text = text,
-                                 .locationId = LocationID,
-                                 .supplierId = strSupplierID,
-                                 .isKit = isKit,
-                                 .brand = *m_brand,
-                                 .onHandAgain = sw.IsGovernment() && !sw.key(237)});
+        m_search = {.text = text,
+                    .locationId = LocationID,
+                    .supplierId = strSupplierID,
+                    .isKit = isKit,
+                    .brand = *m_brand,
+                    .onHandAgain = sw.IsGovernment() && !sw.key(237)};
+        const Recordset rows = searchItems(conn(), m_search);
+        notePage(rows);
         found = !rows.isEOF();
         grdItemList->setEnabled(found);
         cmdOptions[1]->setEnabled(found);
@@ -152,6 +166,26 @@ bool frmItemLookup::SearchData(const QString &text)
         });
     });
     return found;
+}
+
+void frmItemLookup::notePage(const Recordset &rows)
+{
+    // A full page may have more after it; the next starts after its last row.
+    m_moreRows = rows.RecordCount() >= kItemLookupRows;
+    if (rows.RecordCount() > 0)
+        m_search.after = itemSearchKeyOf(rows, rows.RecordCount() - 1);
+}
+
+void frmItemLookup::readNextPage()
+{
+    if (!m_moreRows)
+        return;
+    reraiseOnError(kSource + QStringLiteral("SearchData"), [&](Proc &) {
+        Hourglass busy;
+        const Recordset rows = searchItems(conn(), m_search);
+        notePage(rows);
+        grdItemList->AddRecords(rows);
+    });
 }
 
 void frmItemLookup::SetColWidth(const QString &name, int width)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "masterdata/itemlookups/lookupqueries.h"
 #include "platform/db/connection.h"
 
 #include <QDialog>
@@ -19,7 +20,8 @@ class QPushButton;
 // dialog; when blnExactMatch is then true, SearchString holds the one item's code. Otherwise the
 // caller shows it modally; LookupResult (handOver) then holds the code chosen, or nothing when
 // the dialog was closed without a choice, and KitCode the chosen row's kit code. The dialog
-// writes nowhere else. At most kItemLookupRows rows are listed; a longer text narrows them.
+// writes nowhere else. The first kItemLookupRows rows show at once; the next ones, in the same
+// order, as the user reaches the last row shown.
 class frmItemLookup : public QDialog
 {
     Q_OBJECT
@@ -64,6 +66,8 @@ public:
     void SetColWidth(const QString &name, int width);
     void cmdOptions_Click(int index);
     void cmdSearch_Click();
+    // Adds the rows after the last one shown, when there may be more.
+    void readNextPage();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -74,8 +78,12 @@ protected:
 private:
     void grdItemList_KeyDown(int &KeyCode, int Shift);
     void unload();
+    void notePage(const Recordset &rows);
     Connection &conn() const;
     Connection *m_conn = nullptr;
     bool m_loaded = false;
     std::optional<bool> m_brand;
+    // The search shown, ready for its next page (after the last row shown).
+    ItemSearch m_search;
+    bool m_moreRows = false;
 };

@@ -254,22 +254,67 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
                 .arg(atLocation ? QStringLiteral("D") : QStringLiteral("A"));
     if (atLocation)
         pick += QStringLiteral(", D.OnHand");
+
+    // A missing name, brand or description sorts as an empty one, alike on both engines, so
+    // that the keys of a listed row are the values it shows. On PostgreSQL each comparison of
+    // a citext sort folds both sides anew; folded once per row the same rows sort the same,
+    // several times faster.
+    const auto textKey = [&conn](const QString &expression) {
+        const QString present = QStringLiteral("COALESCE(%1, '')").arg(expression);
+        return conn.isPostgres() ? foldedSortKey(present)
+                                 : present + QStringLiteral(" COLLATE NOCASE");
+    };
+    // Each sort key of a row beside the same key of the row a page ended at: the next page is
+    // the rows after that one in this order, read from where it stands, not counted from the
+    // top.
+    const std::optional<ItemSearchKey> &after = search.after;
+    QStringList rowKeys, afterKeys;
     QString places;
     if (byName) {
         // Where the text stands in the name: found through the generic drug alone (0) first.
-        pick += QStringLiteral(", COALESCE(") +
-                textPosition(conn, QStringLiteral(":inName"), QStringLiteral("A.ItemName")) +
-                QStringLiteral(", 0) AS NamePlace");
-        places = QStringLiteral("NamePlace, ");
-        params.insert(QStringLiteral("inName"), text);
-        if (search.brand) {
-            pick += QStringLiteral(", COALESCE(") +
-                    textPosition(conn, QStringLiteral(":inBrand"), QStringLiteral("A.BrandName")) +
-                    QStringLiteral(", 0) AS BrandPlace");
-            places += QStringLiteral("BrandPlace, ");
-            params.insert(QStringLiteral("inBrand"), text);
-        }
+        const auto place = [&](const QString &column, const QString &name,
+                               const QString &lastValue) {
+            const QString position = textPosition(conn, QStringLiteral(":in") + name, column);
+            pick += QStringLiteral(", COALESCE(%1, 0) AS %2Place").arg(position, name);
+            places += name + QStringLiteral("Place, ");
+            params.insert(QStringLiteral("in") + name, text);
+            rowKeys << QStringLiteral("COALESCE(%1, 0)").arg(position);
+            if (after) {
+                afterKeys << QStringLiteral("COALESCE(%1, 0)")
+                                 .arg(textPosition(conn, QStringLiteral(":again") + name,
+                                                   QStringLiteral(":last") + name));
+                params.insert(QStringLiteral("again") + name, text);
+                params.insert(QStringLiteral("last") + name, lastValue);
+            }
+        };
+        place(QStringLiteral("A.ItemName"), QStringLiteral("Name"),
+              after ? after->name : QString());
+        if (search.brand)
+            place(QStringLiteral("A.BrandName"), QStringLiteral("Brand"),
+                  after ? after->brand : QString());
     }
+    const auto orderOf = [&](const QString &table) {
+        QStringList keys{textKey(table + QStringLiteral(".ItemName"))};
+        if (search.brand)
+            keys << textKey(table + QStringLiteral(".BrandName"));
+        return keys << textKey(table + QStringLiteral(".ItemDesc"))
+                    << table + QStringLiteral(".ItemID");
+    };
+    rowKeys << orderOf(QStringLiteral("A"));
+    if (after) {
+        const auto last = [&](const char *name, const QString &value) {
+            const QString param = QLatin1Char(':') + QLatin1String(name);
+            afterKeys << (conn.isPostgres() ? foldedSortKey(param) : param);
+            params.insert(QLatin1String(name), value);
+        };
+        last("afterName", after->name);
+        if (search.brand)
+            last("afterBrand", after->brand);
+        last("afterDesc", after->desc);
+        afterKeys << QStringLiteral(":afterCode");
+        params.insert(QStringLiteral("afterCode"), after->code);
+    }
+
     pick += QStringLiteral(" FROM tbInvMaster A");
     if (atLocation) {
         pick +=
@@ -293,19 +338,14 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
         pick += QStringLiteral(" AND A.SupplierID = :supplier");
         params.insert(QStringLiteral("supplier"), search.supplierId.trimmed());
     }
-    // On PostgreSQL each comparison of a citext sort folds both sides anew; folded once per row
-    // the same rows sort the same, several times faster.
-    const auto orderOf = [&conn, &search](const QString &table) {
-        const auto key = [&](const char *column) {
-            const QString qualified = table + QLatin1Char('.') + QLatin1String(column);
-            return conn.isPostgres() ? foldedSortKey(qualified) : qualified;
-        };
-        QString order = key("ItemName") + QStringLiteral(", ");
-        if (search.brand)
-            order += key("BrandName") + QStringLiteral(", ");
-        return order + key("ItemDesc") + QStringLiteral(", ") + table + QStringLiteral(".ItemID");
-    };
-    pick += QStringLiteral(" ORDER BY ") + places + orderOf(QStringLiteral("A")) +
+    // SQLite reads an index of expressions from where a page ended only given a range on its
+    // first key besides the comparison of all keys.
+    if (after)
+        pick += QStringLiteral(" AND %1 >= %2 AND (%3) > (%4)")
+                    .arg(rowKeys.constFirst(), afterKeys.constFirst(),
+                         rowKeys.join(QStringLiteral(", ")), afterKeys.join(QStringLiteral(", ")));
+    pick += QStringLiteral(" ORDER BY ") + places +
+            orderOf(QStringLiteral("A")).join(QStringLiteral(", ")) +
             QStringLiteral(" LIMIT %1").arg(kItemLookupRows);
 
     QString sql = QStringLiteral("SELECT K.ItemID AS \"Code\", K.ItemName AS \"Product Name\"");
@@ -321,11 +361,12 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
                           "CASE WHEN K.ShownStatus = 1 THEN 'Inactive' ELSE 'Active' END AS "
                           "\"Status\", K.Packing AS \"Packing\", K.ListCost AS \"ListCost\", "
                           "C.ItemClassificationName AS \"ItemClassificationName\" FROM (");
-    sql += pick + QStringLiteral(") K LEFT OUTER JOIN tbInvSupplier B ON K.SupplierID = "
-                                 "B.SupplierID LEFT OUTER JOIN tbInvClassification C ON "
-                                 "K.ItemClassificationID = C.ItemClassificationID LEFT JOIN "
-                                 "tbForGeneric E ON E.GenericID = K.GenericID ORDER BY ") +
-           places + orderOf(QStringLiteral("K"));
+    sql += pick +
+           QStringLiteral(") K LEFT OUTER JOIN tbInvSupplier B ON K.SupplierID = "
+                          "B.SupplierID LEFT OUTER JOIN tbInvClassification C ON "
+                          "K.ItemClassificationID = C.ItemClassificationID LEFT JOIN "
+                          "tbForGeneric E ON E.GenericID = K.GenericID ORDER BY ") +
+           places + orderOf(QStringLiteral("K")).join(QStringLiteral(", "));
     return {sql, params};
 }
 
@@ -333,6 +374,16 @@ Recordset searchItems(Connection &conn, const ItemSearch &search)
 {
     const LookupStatement statement = itemSearchStatement(conn, search);
     return conn.query(statement.sql, statement.params);
+}
+
+ItemSearchKey itemSearchKeyOf(const Recordset &page, int row)
+{
+    const QVariantList &values = page.rows().at(row);
+    const auto field = [&](const char *name) {
+        const int column = page.indexOf(QLatin1String(name));
+        return column < 0 ? QString() : values.at(column).toString();
+    };
+    return {field("Product Name"), field("Brand Name"), field("Description"), field("Code")};
 }
 
 Recordset itemSupplierList(Connection &conn, const QString &searchText, bool inactive, bool byName)

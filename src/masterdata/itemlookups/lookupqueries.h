@@ -23,6 +23,15 @@ QString codeLookupCaption(int type);
 // names. Inactive rows are left out. An unknown type answers no row. Throws DbError.
 Recordset codeLookupRows(Connection &conn, int type, const QString &searchText);
 
+// Where a page of an item search ended: the sort keys of its last row, the row's "Product
+// Name", "Brand Name", "Description" and "Code" as read (NULL as empty).
+struct ItemSearchKey {
+    QString name;
+    QString brand;
+    QString desc;
+    QString code;
+};
+
 // What the item lookup searches.
 struct ItemSearch {
     // A number finds the item of that code; other text the items whose name (or, with a brand
@@ -40,10 +49,12 @@ struct ItemSearch {
     // Location mode also shows the on-hand quantity as "On Hand" (government hospitals that
     // keep switch 237 off).
     bool onHandAgain = false;
+    // Set: the rows after this one in the list's order (the next page).
+    std::optional<ItemSearchKey> after;
 };
 
-// The item lookup lists at most this many rows: enough to choose from, never the whole
-// catalogue.
+// A page of the item lookup and the item supplier window: the first rows show at once, the
+// next ones are read as the user scrolls to the end.
 constexpr int kItemLookupRows = 500;
 
 struct LookupStatement {
@@ -55,10 +66,13 @@ struct LookupStatement {
 // "KitCode", ["Onhand", ["On Hand"]], "Description", "Supplier", "Status", "Packing",
 // "ListCost", "ItemClassificationName"; active items only (and, at a location, active there);
 // by where the text stands in the name (items found only through their generic drug's name
-// first), then in the brand, then by name, brand and description; at most kItemLookupRows rows.
+// first), then in the brand, then by name, brand, description (a missing one as empty text) and
+// code; a page of at most kItemLookupRows rows, after `search.after` when set.
 LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &search);
 // Runs it. Throws DbError.
 Recordset searchItems(Connection &conn, const ItemSearch &search);
+// The sort keys of row `row` of a page searchItems answered: what the next page follows.
+ItemSearchKey itemSearchKeyOf(const Recordset &page, int row);
 
 // The item supplier window's list: "Code", "Acct. Code", "Product Name", "Description",
 // "Supplier", "In-Patient Markup", "Out-Patient Markup", "Status", "Packing", "ListCost",

@@ -557,19 +557,20 @@ public:
         m_columns << column;
         m_params.insert(QStringLiteral("v%1").arg(m_columns.size()), value);
     }
-    // An optional text nobody entered stores nothing (NULL) for a new item; an update keeps what
-    // the row holds when that is no entry either (NULL, an empty text, an empty date mask), so a
-    // save of an unchanged item rewrites no such column. The contract date counts as not entered
-    // when the window's test for a date finds none in it.
+    // A new item stores an optional text as it stands, typed or not (an empty text, the empty
+    // date mask). An update keeps what the row holds when that is no entry either (NULL, an
+    // empty text, an empty date mask), so a save of an unchanged item rewrites no such column.
+    // The contract date counts as not entered when the window's test for a date finds none in
+    // it.
     void addOptional(const QString &column, const QString &value)
     {
         const auto entered = [&](const QString &text) {
             return column == QLatin1String("ContractDate") ? Val(text) != 0
                                                            : !text.trimmed().isEmpty();
         };
-        if (entered(value)) {
+        if (!m_stored || entered(value) || !m_stored->hasField(column)) {
             add(column, value);
-        } else if (!m_stored || !m_stored->hasField(column) || m_stored->isNull(column)) {
+        } else if (m_stored->isNull(column)) {
             add(column, QVariant());
         } else {
             const QString was = m_stored->value(column).toString();

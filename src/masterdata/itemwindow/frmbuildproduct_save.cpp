@@ -318,7 +318,8 @@ void frmBuildProduct::writeItem(ItemSaveState &state)
     item.AntibioticClass().Code = state.codes.AntibioticClassID;
     item.KitType().Code = state.codes.KitID;
     item.WithContract = chkWithContract->isChecked();
-    item.ContractDate = txtDueDate->text();
+    // The date as the box shows it, its empty places too: an empty box is the empty mask.
+    item.ContractDate = txtDueDate->Text();
     item.Indication = txtIndication->text();
     item.Dosage = txtDosage->text();
     item.SpecPrec = txtSpecPrec->text();

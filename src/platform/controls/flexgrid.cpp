@@ -1409,6 +1409,17 @@ void FlexGrid::setTopRow(int row)
     m_table->verticalScrollBar()->setValue(header->sectionPosition(row) - bandHeight());
 }
 
+void FlexGrid::AddRecords(const Recordset &rows)
+{
+    const int first = Rows();
+    ++m_syncing;
+    m_model->resizeRows(first + rows.RecordCount());
+    m_model->fill(first, m_fixedCols, rows);
+    --m_syncing;
+    syncView();
+    layoutPanes();
+}
+
 QRect FlexGrid::cellRect(int row, int col) const
 {
     if (row < 0 || row >= Rows() || col < 0 || col >= Cols())

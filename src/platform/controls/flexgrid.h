@@ -177,6 +177,9 @@ public:
     // columns are emptied, widths kept. Values read as the forms show them: dates in the short
     // date pattern, numbers in full, NULL as empty text.
     void setDataSource(const Recordset &rows);
+    // Adds one scrolling row per record after the last row, its fields from column FixedCols on,
+    // read as setDataSource reads them: the next page of the rows shown.
+    void AddRecords(const Recordset &rows);
 
     // The cell's rectangle as shown, in this widget's pixels (empty for a hidden cell).
     QRect cellRect(int row, int col) const;

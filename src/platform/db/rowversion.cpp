@@ -18,6 +18,19 @@ QString keyCondition(const Record &record)
 
 } // namespace
 
+QString nameOf(Connection &conn, const Record &record)
+{
+    if (!record.nameNow)
+        return record.name;
+    // The refusal matters more than the name: a name that cannot be read leaves the code.
+    try {
+        const QString now = record.nameNow(conn);
+        return now.isEmpty() ? record.name : now;
+    } catch (const std::exception &) {
+        return record.name;
+    }
+}
+
 qint64 read(Connection &conn, const Record &record)
 {
     return conn
@@ -38,7 +51,7 @@ qint64 claim(Connection &conn, const Record &record, qint64 loaded)
                          .arg(column(), record.table, keyCondition(record)),
                      params);
     if (changed == 0)
-        throw StaleRecordError(record.name);
+        throw StaleRecordError(nameOf(conn, record));
     return loaded + 1;
 }
 
@@ -65,7 +78,7 @@ qint64 claimLines(Connection &conn, const Record &record, qint64 loaded)
                                       record.key);
     const qint64 now = readLines(conn, record);
     if (lines == 0 || now - lines != loaded)
-        throw StaleRecordError(record.name);
+        throw StaleRecordError(nameOf(conn, record));
     return now;
 }
 
@@ -94,7 +107,7 @@ qint64 claimSet(Connection &conn, const Record &record, std::optional<qint64> lo
     }
     const qint64 now = readSet(conn, record);
     if (loaded && *loaded != now)
-        throw StaleRecordError(record.name);
+        throw StaleRecordError(nameOf(conn, record));
     return now + 1;
 }
 

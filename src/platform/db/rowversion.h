@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 // Between workstations a save never silently overwrites what another did meanwhile. Every
@@ -23,12 +24,18 @@ inline const QString &column()
 }
 
 // A stored record: its table, its key (column name to value: one column, or several for a
-// record such as an item at a location) and the name a refusal gives it.
+// record such as an item at a location) and the name a refusal gives it. A record whose name
+// needs the database (a code the user knows by its name) also says how to read it; `name` is
+// then what stands when that cannot be read.
 struct Record {
     QString table;
     Params key;
     QString name;
+    std::function<QString(Connection &)> nameNow = {};
 };
+
+// The name a refusal gives the record, as the user knows it now.
+QString nameOf(Connection &conn, const Record &record);
 
 // The version stored now; -1 when there is no such record.
 qint64 read(Connection &conn, const Record &record);

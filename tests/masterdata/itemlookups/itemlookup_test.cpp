@@ -246,9 +246,14 @@ TEST_F(ItemLookupTest, LargeCatalogueAnswersFromIndexes)
         {.text = QStringLiteral("bulk item 4321")},
         {.text = QStringLiteral("bulk item 4321"), .locationId = QStringLiteral("1")},
         {.text = QStringLiteral("bulk item 4321"), .brand = false},
+        // A later page of the whole catalogue, read on from where the one before ended.
+        {.text = QString(),
+         .after =
+             ItemSearchKey{QStringLiteral("BULK ITEM 50000"), {}, {}, QStringLiteral("B50000")}},
     };
     for (const ItemSearch &search : searches) {
-        EXPECT_EQ(found(search).size(), 11); // 4321 and 43210 to 43219
+        EXPECT_EQ(found(search).size(),
+                  search.after ? kItemLookupRows : 11); // 4321, 43210 to 43219
         const LookupStatement st = itemSearchStatement(conn(), search);
         QStringList plan;
         if (conn().isPostgres()) {
@@ -268,6 +273,13 @@ TEST_F(ItemLookupTest, LargeCatalogueAnswersFromIndexes)
                 "Seq Scan on tbinv(master|ent)\\b|\\bSCAN (A|D|M|tbInvMaster|tbInvent)\\b"),
             QRegularExpression::CaseInsensitiveOption);
         EXPECT_FALSE(wholeTable.match(text).hasMatch()) << text.toStdString();
+        // A later page starts in the index where the one before ended.
+        static const QRegularExpression fromWhereItEnded(
+            QStringLiteral("SEARCH A USING INDEX ix_tbInvMaster_LookupOrder|"
+                           "ix_tbInvMaster_LookupOrder on tbInvMaster a[^\\n]*\\n\\s*Index Cond"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (search.after)
+            EXPECT_TRUE(fromWhereItEnded.match(text).hasMatch()) << text.toStdString();
     }
     if (conn().isPostgres())
         conn().execute(QStringLiteral("RESET enable_seqscan"));
@@ -318,8 +330,8 @@ Recordset plainItemSearch(Connection &conn, const ItemSearch &search)
         sql += search.brand ? QStringLiteral(" AND (A.ItemName LIKE :p ESCAPE '\\' OR "
                                              "E.GenericName LIKE :p ESCAPE '\\')")
                             : QStringLiteral(" AND A.ItemName LIKE :p ESCAPE '\\'");
-        params.insert(QStringLiteral("p"), QLatin1Char('%') + sqllike::literal(text.toUpper()) +
-                                               QLatin1Char('%'));
+        params.insert(QStringLiteral("p"),
+                      QLatin1Char('%') + sqllike::literal(text.toUpper()) + QLatin1Char('%'));
         params.insert(QStringLiteral("t"), text);
         order = QStringLiteral("COALESCE(") +
                 textPosition(conn, QStringLiteral(":t"), QStringLiteral("A.ItemName")) +
@@ -329,10 +341,17 @@ Recordset plainItemSearch(Connection &conn, const ItemSearch &search)
                      textPosition(conn, QStringLiteral(":t"), QStringLiteral("A.BrandName")) +
                      QStringLiteral(", 0), ");
     }
-    sql += QStringLiteral(" ORDER BY ") + order +
-           (search.brand ? QStringLiteral("A.ItemName, A.BrandName, A.ItemDesc, A.ItemID")
-                         : QStringLiteral("A.ItemName, A.ItemDesc, A.ItemID")) +
-           QStringLiteral(" LIMIT %1").arg(kItemLookupRows);
+    // A missing text sorts as an empty one.
+    const auto present = [&conn](const char *column) {
+        return QStringLiteral("COALESCE(%1, '')%2, ")
+            .arg(QLatin1String(column),
+                 conn.isPostgres() ? QString() : QStringLiteral(" COLLATE NOCASE"));
+    };
+    order += present("A.ItemName");
+    if (search.brand)
+        order += present("A.BrandName");
+    sql += QStringLiteral(" ORDER BY ") + order + present("A.ItemDesc") +
+           QStringLiteral("A.ItemID LIMIT %1").arg(kItemLookupRows);
     return conn.query(sql, params);
 }
 
@@ -395,4 +414,62 @@ TEST_F(ItemLookupTest, ListsThePlainStatementsRowsBeyondTheLimit)
     // The cut falls inside the matches.
     EXPECT_EQ(found({.text = QStringLiteral("A")}).size(), kItemLookupRows);
     EXPECT_EQ(found({.locationId = QStringLiteral("L1")}).size(), kItemLookupRows);
+}
+
+// Past the first page the list goes on where it stopped: scrolling to the end, or moving to the
+// last row, brings the next rows in the same order until the last match, none twice. A page
+// ends inside a run of items alike in name, brand (missing or empty) and description, and names
+// differ in letter case only.
+TEST_F(ItemLookupTest, ScrollingReachesEveryMatchInOrder)
+{
+    conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
+        "INSERT INTO tbInvMaster (ItemID, ItemName, BrandName, ItemDesc, SupplierID, ItemStatus) "
+        "SELECT CAST(2000 + i AS TEXT), 'SAME TABLET', CASE WHEN i % 2 = 0 THEN NULL ELSE '' END, "
+        "NULL, '1', CASE WHEN i % 97 = 5 THEN 1 ELSE 0 END FROM n"));
+    conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 499) "
+        "INSERT INTO tbInvMaster (ItemID, ItemName, BrandName, ItemDesc, SupplierID, ItemStatus) "
+        "SELECT CAST(3000 + i AS TEXT), CASE WHEN i % 2 = 0 THEN 'zinc ' ELSE 'ZINC ' END || "
+        "SUBSTR(CAST(1000 + i AS TEXT), 2, 3), 'B', 'BOX', '1', 0 FROM n"));
+    QStringList same, zinc;
+    for (int i = 0; i < 600; ++i)
+        if (i % 97 != 5)
+            same << QString::number(2000 + i);
+    for (int i = 0; i < 500; ++i)
+        zinc << QString::number(3000 + i);
+
+    struct Case {
+        const char *text;
+        bool byKeyboard;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"", false,
+         QStringList{"17", "11", "10", "12", "16", "15"} + same + QStringList{"13"} + zinc},
+        {"TABLET", true, same + QStringList{"12"}},
+    };
+    std::function<void(frmItemLookup &)> act;
+    ModalScript script([&](QDialog &dlg) { act(dynamic_cast<frmItemLookup &>(dlg)); });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        QStringList seen;
+        act = [&](frmItemLookup &d) {
+            FlexGrid &grid = *d.grdItemList;
+            EXPECT_EQ(grid.Rows() - 1, kItemLookupRows);
+            for (int tries = 0; tries < 5; ++tries) {
+                if (c.byKeyboard)
+                    QTest::keyClick(grid.view(), Qt::Key_End, Qt::ControlModifier);
+                else
+                    grid.view()->scrollToBottom();
+                QApplication::processEvents();
+            }
+            seen = listed(grid);
+            d.cmdOptions[0]->click();
+        };
+        pick(QLatin1String(c.text));
+        EXPECT_EQ(seen.size(), c.expected.size());
+        EXPECT_EQ(seen.join(QLatin1Char(' ')).toStdString(),
+                  c.expected.join(QLatin1Char(' ')).toStdString());
+    }
 }

@@ -1,4 +1,5 @@
 #include "itemwindowfixture.h"
+#include "platform/controls/maskedbox.h"
 #include "support/scriptedmessages.h"
 #include "support/storedrows.h"
 
@@ -82,9 +83,10 @@ TEST_P(ItemReopenSave, ItemSavedUnchangedKeepsEveryColumnAndLeftBoxesKeepTheirFi
     expectSameRows(before, stored());
 }
 
-// A new item stores no text for the boxes nobody filled: those columns stay NULL, and saving the
-// item again unchanged keeps them so.
-TEST_P(ItemReopenSave, NewItemLeavesUntouchedTextsNullThroughAReSave)
+// A new item stores the boxes nobody filled as the empty text they hold (the contract date as
+// its empty mask), not NULL; saving it again unchanged keeps them so, and a column that holds
+// NULL (a row saved before) keeps its NULL through a save that leaves the box empty.
+TEST_P(ItemReopenSave, NewItemStoresUntouchedTextsEmptyAndAReSaveKeepsANull)
 {
     // No ceilings to fill in.
     setSwitch("123", false);
@@ -110,25 +112,44 @@ TEST_P(ItemReopenSave, NewItemLeavesUntouchedTextsNullThroughAReSave)
         return storedRows(conn(), u"SELECT * FROM tbInvMaster WHERE ItemID = :id"_s,
                           {{u"id"_s, code}});
     };
-    const Recordset rs = conn().query(
-        u"SELECT ManufacturerID, MedicareCategory, NM_MedicareType, NM_MedicareCategory, GLCode, "
+    const QString texts =
+        u"ManufacturerID, MedicareCategory, NM_MedicareType, NM_MedicareCategory, GLCode, "
         "SubClass, ItemCategory, DOHCode, AntibioticClassID, KitID, PrescriptionID, ContractDate, "
         "Indication, Dosage, SpecPrec, AdvReac, Interaction, Preg, PrePostAdv, Reconstitution, "
-        "Stability, Storage, PharmaForm, Route, BrandName, BarCode FROM tbInvMaster WHERE "
-        "ItemID = :id"_s,
-        {{u"id"_s, code}});
-    ASSERT_FALSE(rs.isEOF());
-    // The duplicate check compares the brand, and the barcode loads NULL as "0": both keep their
-    // empty texts.
-    for (const QString &column : rs.fields())
-        EXPECT_EQ(rs.isNull(column), !column.startsWith(u'B', Qt::CaseInsensitive))
-            << column.toStdString();
+        "Stability, Storage, PharmaForm, Route, BrandName, BarCode"_s;
+    const auto stored = [&] {
+        return conn().query(u"SELECT "_s + texts + u" FROM tbInvMaster WHERE ItemID = :id"_s,
+                            {{u"id"_s, code}});
+    };
+    {
+        const Recordset rs = stored();
+        ASSERT_FALSE(rs.isEOF());
+        for (const QString &column : rs.fields()) {
+            EXPECT_FALSE(rs.isNull(column)) << column.toStdString();
+            EXPECT_EQ(rs.text(column), column.compare(u"ContractDate"_s, Qt::CaseInsensitive)
+                                           ? QString()
+                                           : u"  /  /    "_s)
+                << column.toStdString();
+        }
+    }
     const QStringList before = row();
     ASSERT_EQ(before.size(), 1);
-
     edit(w, code);
     save(w);
     expectSameRows(before, row());
+
+    // The same item as a save before stored it: its empty texts NULL (the brand and the
+    // barcode, which every save writes, aside).
+    QStringList nulls;
+    for (const QString &column : texts.split(u", "_s))
+        if (!column.startsWith(u'B'))
+            nulls << column + u" = NULL"_s;
+    conn().execute(u"UPDATE tbInvMaster SET "_s + nulls.join(u", "_s) + u" WHERE ItemID = :id"_s,
+                   {{u"id"_s, code}});
+    const QStringList withNulls = row();
+    edit(w, code);
+    save(w);
+    expectSameRows(withNulls, row());
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ItemReopenSave, ::testing::ValuesIn(kTestLocales));

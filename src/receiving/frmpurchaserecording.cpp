@@ -26,6 +26,7 @@
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/maskedbox.h"
+#include "platform/controls/regional.h"
 #include "platform/db/connection.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/leavecheck.h"
@@ -205,7 +206,7 @@ void frmPurchaseRecording::buildControls()
     lblRounds = label(fraTrans, "Round", "lblRounds");
     txtTransDate = new QDateTimeEdit(fraTrans);
     txtTransDate->setObjectName(s("txtTransDate"));
-    txtTransDate->setDisplayFormat(s("MM/dd/yyyy hh:mm:ss AP"));
+    txtTransDate->setDisplayFormat(Regional::dateTimeFormat());
     txtTransDate->setCalendarPopup(true);
     txtSupplierCode = box(fraTrans, "txtSupplierCode", 90);
     txtSupplierName = box(fraTrans, "txtSupplierName");
@@ -2056,8 +2057,7 @@ void frmPurchaseRecording::cmdSave_Click()
         return;
     }
     const bool switch61 = IsSwitchOn(conn, s("61"));
-    if (switch61 && !Msg::yesNo(s("Transaction Date: ") +
-                                txtTransDate->dateTime().toString(s("MM/dd/yyyy hh:mm:ss AP")) +
+    if (switch61 && !Msg::yesNo(s("Transaction Date: ") + txtTransDate->text() +
                                 s(" will be reflected on Stock Card. Proceed?")))
         return;
     ReceivingSaveSettings st;

@@ -397,7 +397,8 @@ public:
     // Resolves the code in the panel against the order lines (or the receipt being corrected),
     // or without an order, and fills the panel; Cancel is set when no item was taken.
     void ProdCodeValidate(bool &Cancel);
-    // The code button: an order line or a corrected receipt's line picked for the panel.
+    // The code button: an order line or a corrected receipt's line picked for the panel; without
+    // an order, the typed code checked (the item lookup when the box is empty).
     void cmdCode_Click();
     // Update List: the panel's line, checked, into the grid's current row.
     void cmdOK_Click();
@@ -445,6 +446,9 @@ private:
     void fillFromOrderLine(const Recordset &line, class clsItem &item, bool fallbackUsed);
     void pickOrderLine(bool addMode);
     void pickReceiptLine();
+    // A purchase type that needs no order, none taken in, no correction: lines come without an
+    // order line to match or to count against.
+    bool receivedWithoutOrder() const;
     // Moves the grid's current cell from code without its cell events.
     void moveGridTo(int row, int col);
     void paintRow(int row, qint64 color);

@@ -518,11 +518,20 @@ void frmPurchaseRecording::takeRequisitionLines()
 
 // ---- picking a line for the code
 
+bool frmPurchaseRecording::receivedWithoutOrder() const
+{
+    return !blnNeedsPO && !blnPO && !blnCorrection;
+}
+
 void frmPurchaseRecording::cmdCode_Click()
 {
     if (!blnCorrection && chkMultiple->isChecked())
         return;
-    if (blnManualEntry) {
+    if (blnManualEntry || (!blnPO && !blnAdd && !blnCorrection)) {
+        // No order line to pick: the code is the item's, and the button with an empty box asks
+        // the item lookup for one.
+        if (txtProdCode->text().trimmed().isEmpty())
+            SearchClicked = true;
         bool cancel = false;
         ProdCodeValidate(cancel);
     } else if (blnPO) {
@@ -624,6 +633,8 @@ void frmPurchaseRecording::GetPOQuantities()
         in.rrNumber = txtRRNumber->text();
         in.sequenceNumber = qint32(NumVal(lblSequenceNumber->text()));
         in.switch238 = hospital().InvSwitches.Switch238();
+        in.isCanConvert = hospital().IsCanConvert;
+        in.packing = txtNewPacking->text();
         const POQuantities q = ::GetPOQuantities(session().connection(), in);
         lblQtyOrdered->setText(q.ordered);
         lblStockQty->setText(q.received);
@@ -843,6 +854,7 @@ void frmPurchaseRecording::txtWithdraw_Validate(bool &Cancel)
     in.pending = lblQtyPending->text();
     in.onHand = txtOnhand->text();
     in.manual = chkManual->isChecked();
+    in.withoutOrder = receivedWithoutOrder();
     in.correction = blnCorrection;
     in.puType3 = blnPUType3;
     in.wholeQtyOnly = blnWholeQtyOnly;
@@ -1466,6 +1478,9 @@ void frmPurchaseRecording::cmdConfirm_Click()
         txtPONumber->setEnabled(sw.IsGovernment());
         cmdPO->setEnabled(false);
         cmdInvoice->setEnabled(false);
+        // Items are typed, whatever the type: no order line is matched.
+        txtProdCode->setReadOnly(false);
+        cmdAdd->setVisible(true);
     } else {
         cboTerms->setEnabled(false);
     }

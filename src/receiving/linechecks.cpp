@@ -195,9 +195,9 @@ QString expiryDateMessage(const QString &expiryText, const QDate &loginDate)
     return s("Expiration date should be greater than current date.");
 }
 
-double pendingQuantity(double ordered, double received)
+double pendingQuantity(double ordered, double packing, double received, bool isCanConvert)
 {
-    return ordered - received;
+    return isCanConvert ? ordered * packing - received : ordered - received;
 }
 
 QuantityCheck checkQuantity(const QuantityCheckInput &in, const LineCostingSettings &settings)
@@ -228,7 +228,8 @@ QuantityCheck checkQuantity(const QuantityCheckInput &in, const LineCostingSetti
             return refuse(s("Correction quantity is greater than quantity received."));
         if (NumVal(in.onHand) < quantity)
             return refuse(s("Correction quantity is greater than balance on hand."));
-    } else if (Val(in.pending) < Val(in.quantity) && !in.puType3 && !in.manual) {
+    } else if (Val(in.pending) < Val(in.quantity) && !in.puType3 && !in.manual &&
+               !in.withoutOrder) {
         out.text = s("0");
         return refuse(s("Quantity exceeds Quantity Pending."));
     }

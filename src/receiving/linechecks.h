@@ -69,10 +69,10 @@ FieldCheck checkDeal(const QString &text, bool secondBox);
 // when the text is no date.
 QString expiryDateMessage(const QString &expiryText, const QDate &loginDate);
 
-// The quantity still expected of an order line: ordered less received. A report counts its
-// quantities in the order's units whether or not purchase units convert (the conversion is to
-// stock), so the packing never enters. It may be negative.
-double pendingQuantity(double ordered, double received);
+// The quantity still expected of an order line: ordered less received. Where purchase units
+// convert, a receipt is counted in pieces, so the order is first turned into pieces (ordered x
+// packing). It may be negative.
+double pendingQuantity(double ordered, double packing, double received, bool isCanConvert);
 
 // The "Quantity" box as its check reads it, with the panel's labels as their texts.
 struct QuantityCheckInput {
@@ -83,6 +83,9 @@ struct QuantityCheckInput {
     QString pending;
     QString onHand;
     bool manual = false;
+    // The line is received without an order (a purchase type that needs none, none taken in):
+    // nothing is pending against it, so any quantity may come.
+    bool withoutOrder = false;
     bool correction = false;
     // Purchase type 3 takes more than the order.
     bool puType3 = false;

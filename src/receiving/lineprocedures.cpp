@@ -134,15 +134,17 @@ Recordset getPOItem(Connection &conn, qint64 recordNumber, const QString &poNumb
                     {{s("po"), poNumber}})
              .isEOF();
     if (orderExists)
-        return conn.query(s("SELECT d.Quantity AS \"Quantity\" FROM tbInvPODetails d JOIN "
-                            "tbInvPOHeader h ON h.RecordNumber = d.RecordNumber WHERE "
-                            "h.PONumber = :po AND d.ItemID = :i ORDER BY d.SequenceNumber "
-                            "LIMIT 1"),
-                          {{s("i"), itemId}, {s("po"), poNumber}});
-    return conn.query(s("SELECT d.Quantity AS \"Quantity\" FROM tbInvRRDetails r JOIN "
-                        "tbInvPODetails d ON d.SequenceNumber = r.POSequenceNumber WHERE "
-                        "r.RecordNumber = :r AND r.ItemID = :i ORDER BY d.SequenceNumber LIMIT 1"),
-                      {{s("r"), recordNumber}, {s("i"), itemId}});
+        return conn.query(
+            s("SELECT d.Quantity + COALESCE(d.Free, 0) AS \"Quantity\" FROM "
+              "tbInvPODetails d JOIN tbInvPOHeader h ON h.RecordNumber = d.RecordNumber WHERE "
+              "h.PONumber = :po AND d.ItemID = :i ORDER BY d.SequenceNumber "
+              "LIMIT 1"),
+            {{s("i"), itemId}, {s("po"), poNumber}});
+    return conn.query(
+        s("SELECT d.Quantity + COALESCE(d.Free, 0) AS \"Quantity\" FROM "
+          "tbInvRRDetails r JOIN tbInvPODetails d ON d.SequenceNumber = r.POSequenceNumber WHERE "
+          "r.RecordNumber = :r AND r.ItemID = :i ORDER BY d.SequenceNumber LIMIT 1"),
+        {{s("r"), recordNumber}, {s("i"), itemId}});
 }
 
 std::optional<QString> unitOfMeasureOf(Connection &conn, const QString &itemId)
@@ -179,7 +181,8 @@ POQuantities GetPOQuantities(Connection &conn, const POQuantitiesInput &in)
             in.switch238 ? in.rrNumber : QString(), in.switch238 ? in.poNumber : QString());
     }
     out.received = plainNumber(received);
-    out.pending = plainNumber(pendingQuantity(NumVal(out.ordered), NumVal(out.received)));
+    out.pending = plainNumber(pendingQuantity(NumVal(out.ordered), NumVal(in.packing),
+                                              NumVal(out.received), in.isCanConvert));
     return out;
 }
 

@@ -54,7 +54,8 @@ Recordset getTransCode(Connection &conn, const QString &itemId, const QString &l
 // sp_Inv_KitCode: Kit, the name of the active kit the item is the package of; no row for an
 // item that is no kit.
 Recordset kitCode(Connection &conn, const QString &itemId);
-// sp_Inv_GetPOItem: Quantity, the ordered quantity of the item's line on the named order; when
+// sp_Inv_GetPOItem: Quantity, what the item's line on the named order asks to be delivered (its
+// quantity and the free units of its deal, which come with it); when
 // no order has that number (none, or "MULTIPLE n"), of the order line the report's own line of
 // the item came from. No row when there is no such line.
 Recordset getPOItem(Connection &conn, qint64 recordNumber, const QString &poNumber,
@@ -78,6 +79,10 @@ struct POQuantitiesInput {
     QString rrNumber;
     qint32 sequenceNumber = 0;
     bool switch238 = false;
+    // Receipts counted in pieces: the pending quantity is the order in pieces less received.
+    bool isCanConvert = false;
+    // The panel's packing box, as text.
+    QString packing;
 };
 
 struct POQuantities {

@@ -82,11 +82,13 @@ TEST_P(EntryDates, MainEntryWindowsShowDatesInTheirPatterns)
     const QString shortDate =
         QLocale().language() == QLocale::C ? u"12/31/2027"_s : u"31.12.2027"_s;
     const QString withTime = u"12/31/2027 01:05:00 "_s + QLocale().pmText();
+    // The workstation's one form: its short date and its time.
+    const QString workstationTime = shortDate + u" 13:05:00"_s;
     const struct {
         const char *window, *picker;
         QString shown;
     } cases[] = {
-        {"frmPurchaseRecording", "txtTransDate", withTime},
+        {"frmPurchaseRecording", "txtTransDate", workstationTime},
         {"frmTransferInOut", "dtpTransDate", withTime},
         {"frmTransferInOut", "dtExpDate", u"12/31/2027"_s},
         {"frmAdjustCount", "txtTransDate", withTime},
@@ -104,7 +106,7 @@ TEST_P(EntryDates, MainEntryWindowsShowDatesInTheirPatterns)
         ASSERT_TRUE(w) << where;
         auto *picker = w->findChild<QDateTimeEdit *>(QLatin1String(c.picker));
         ASSERT_TRUE(picker) << where;
-        const bool withHours = picker->displayFormat().contains(u'h');
+        const bool withHours = picker->displayFormat().contains(u'h', Qt::CaseInsensitive);
         const QDateTime value = withHours ? kMoment : QDateTime(kMoment.date(), QTime(0, 0));
         picker->setDateTime(value);
         EXPECT_EQ(picker->text(), c.shown) << where;

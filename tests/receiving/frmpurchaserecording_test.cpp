@@ -865,7 +865,8 @@ TEST_F(PurchaseRecordingTest, SaveChecksStopAtTheFirstFailure)
         {"no supplier", true, "", "INV-S", " ", false, "Invalid supplier...", "MESSAGE",
          MsgAnswer::Ok},
         {"date not confirmed", true, "", "INV-S", "1", true,
-         "Transaction Date: 12/12/2026 09:30:00 AM will be reflected on Stock Card. Proceed?", "",
+         // The date as the window shows it, in the workstation's form.
+         "Transaction Date: 12/12/2026 09:30:00 will be reflected on Stock Card. Proceed?", "",
          MsgAnswer::No},
     };
     for (const Case &c : cases) {

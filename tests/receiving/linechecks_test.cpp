@@ -255,9 +255,11 @@ TEST(LineFieldChecksTest, EntriesBeforeSaving)
 
 TEST(LineFieldChecksTest, QuantityAgainstTheOrder)
 {
-    // Ordered and received are both in the order's units, packing or not.
-    EXPECT_DOUBLE_EQ(pendingQuantity(10, 4), 6);
-    EXPECT_DOUBLE_EQ(pendingQuantity(10, 14), -4);
+    EXPECT_DOUBLE_EQ(pendingQuantity(10, 12, 4, false), 6);
+    EXPECT_DOUBLE_EQ(pendingQuantity(10, 12, 14, false), -4);
+    // Receipts counted in pieces: the order in pieces.
+    EXPECT_DOUBLE_EQ(pendingQuantity(10, 12, 4, true), 116);
+    EXPECT_DOUBLE_EQ(pendingQuantity(20, 10, 0, true), 200);
 
     const auto order = [](const char *quantity) {
         QuantityCheckInput in;
@@ -273,6 +275,8 @@ TEST(LineFieldChecksTest, QuantityAgainstTheOrder)
     noOrder.ordered = s("0");
     noOrder.pending = s("0");
     noOrder.manual = true;
+    QuantityCheckInput withoutOrder = order("7");
+    withoutOrder.withoutOrder = true;
     QuantityCheckInput switch227 = order("6");
     switch227.switch227 = true;
     QuantityCheckInput type3 = order("7");
@@ -306,6 +310,7 @@ TEST(LineFieldChecksTest, QuantityAgainstTheOrder)
          s("-1"),
          true},
         {"the pending quantity", order("6"), {false, "6.00", "", true}, s("0"), true},
+        {"no order to count against", withoutOrder, {false, "7.00", "", true}, s("-1"), true},
         {"switch 227 empties the back order", switch227, {false, "6.00", "", true}, s(""), true},
         {"type 3 takes more", type3, {false, "7.00", "", true}, s("-1"), true},
         {"quantity abc",

@@ -287,8 +287,16 @@ TEST_F(LineProceduresTest, OrderedReceivedAndPendingLabels)
         const char *received;
         const char *pending;
     } cases[] = {
-        {"order line, one receipt posted", [](POQuantitiesInput &in) { in.code = s("T1"); }, "10",
-         "6", "4"},
+        // The order's 10 and the one free unit of its deal are to come.
+        {"order line, one receipt posted", [](POQuantitiesInput &in) { in.code = s("T1"); }, "11",
+         "6", "5"},
+        {"receipts in pieces: the order in pieces",
+         [](POQuantitiesInput &in) {
+             in.code = s("T1");
+             in.isCanConvert = true;
+             in.packing = s("12");
+         },
+         "11", "6", "126"},
         {"a null ordered quantity reads 0", [](POQuantitiesInput &in) { in.code = s("T4"); }, "0",
          "0", "0"},
         {"no order line reads 0", [](POQuantitiesInput &in) { in.code = s("KP"); }, "0", "0", "0"},
@@ -299,7 +307,7 @@ TEST_F(LineProceduresTest, OrderedReceivedAndPendingLabels)
              in.multiple = true;
              in.poNumberMulti = s("T-PO1");
          },
-         "10", "6", "4"},
+         "11", "6", "5"},
         {"correction: the corrected receipt's line, received under its invoice",
          [](POQuantitiesInput &in) {
              in.code = s("T1");
@@ -308,13 +316,13 @@ TEST_F(LineProceduresTest, OrderedReceivedAndPendingLabels)
              in.poNumber = s("");
              in.docNum = s("INV-1");
          },
-         "10", "60", "-50"},
+         "11", "60", "-49"},
         {"Search pressed: received asked without a code",
          [](POQuantitiesInput &in) {
              in.code = s("T1");
              in.searchClicked = true;
          },
-         "10", "0", "10"},
+         "11", "0", "11"},
     };
     for (const auto &c : cases) {
         POQuantitiesInput in = base;

@@ -51,6 +51,12 @@ QString shortDate(const QDate &date)
     return p.locale.toString(date, p.shortDate);
 }
 
+QString dateTimeFormat()
+{
+    const Patterns &p = patterns();
+    return p.shortDate + QLatin1Char(' ') + p.time;
+}
+
 QString dateTimeText(const QDateTime &value)
 {
     return dateTimeText(value.date(), value.time());

@@ -13,6 +13,9 @@ namespace Regional
 QString shortDateFormat();
 // The date in the short date pattern.
 QString shortDate(const QDate &date);
+// The pattern of a date and time box: the short date and the time with seconds, as
+// dateTimeText writes them.
+QString dateTimeFormat();
 // A date and time as the forms write one as text: the short date, and the time with seconds
 // when it is not midnight ("2/3/2010 1:05:00 PM").
 QString dateTimeText(const QDateTime &value);

@@ -38,7 +38,7 @@ struct Chunk {
 // kFirstChunkRows rows (a few thousand items of a warm database fit), but never beyond this.
 constexpr int kChunkRows = 5000;
 constexpr int kFirstChunkRows = 500;
-constexpr int kChunkTarget = 250;
+constexpr int kChunkTarget = 150;
 
 // The chunk of `list` (LocationID in its second column, in location and item order) that starts
 // at row `first`: that location's rows from there, at most `size` of them.

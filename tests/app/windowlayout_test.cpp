@@ -47,12 +47,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace
 {
 
 // Room for rounding in the style's own arithmetic.
 constexpr int Slack = 1;
+// The height of a title bar a window manager adds above a window.
+constexpr int TitleBarRoom = 32;
 
 // The text as drawn: a label with a buddy and every button draw "&x" as an underlined x.
 QString drawnText(QString text, bool mnemonics)
@@ -242,20 +245,25 @@ QString outOfRoom(QWidget *window)
         return {};
     }
     const QRect screen = window->screen()->availableGeometry();
-    if (window->isWindow() && !screen.contains(window->frameGeometry()))
-        return QStringLiteral("window of %1x%2 larger than the screen")
-            .arg(window->frameGeometry().width())
-            .arg(window->frameGeometry().height());
+    if (!window->isWindow())
+        return {};
+    // Without a window manager next to nothing frames a window; the title bar one adds stands
+    // above it and must stay on the screen, or the window cannot be moved.
+    QRect frame = window->frameGeometry();
+    frame.setTop(std::min(frame.top(), window->geometry().top() - TitleBarRoom));
+    if (!screen.contains(frame))
+        return QStringLiteral("window at %1,%2 %3x%4 (title bar included) outside the screen")
+            .arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height());
     return {};
 }
 
-// Everything a window shows on any of its tab pages.
-QStringList check(QWidget *window)
+// What `look` finds on each of the window's tab pages.
+QStringList onEveryPage(QWidget *window, const std::function<QStringList(QWidget *)> &look)
 {
-    QStringList out;
-    if (const QString room = outOfRoom(window); !room.isEmpty())
-        out << room;
-    out << findings(window);
+    QStringList out = look(window);
     for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
         if (!tabs->isVisible())
             continue;
@@ -265,12 +273,21 @@ QStringList check(QWidget *window)
                 continue;
             tabs->setCurrentIndex(i);
             QApplication::processEvents();
-            out << findings(window);
+            out << look(window);
         }
         tabs->setCurrentIndex(shown);
     }
     out.removeDuplicates();
     return out;
+}
+
+// Everything a window shows on any of its tab pages.
+QStringList check(QWidget *window)
+{
+    QStringList out;
+    if (const QString room = outOfRoom(window); !room.isEmpty())
+        out << room;
+    return out << onEveryPage(window, findings);
 }
 
 void settle()

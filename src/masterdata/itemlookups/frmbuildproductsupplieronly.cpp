@@ -18,6 +18,7 @@
 #include "platform/controls/searchbox.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
+#include "platform/forms/windowregistry.h"
 #include "reporting/engine/reportengine.h"
 
 #include <QAbstractItemView>
@@ -251,7 +252,7 @@ void frmBuildProductSupplierOnly::showEvent(QShowEvent *event)
 void frmBuildProductSupplierOnly::Form_Load()
 {
     m_loaded = true;
-    move(1, 1);
+    WindowRegistry::moveWindow(this, QPoint(1, 1));
     strSelectedItemID.clear();
     strSearchText.clear();
     blnHasRecords = false;
@@ -283,7 +284,7 @@ void frmBuildProductSupplierOnly::RefreshData()
     if (!m_loaded) {
         const QString pending = strSearchText;
         m_loaded = true;
-        move(1, 1);
+        WindowRegistry::moveWindow(this, QPoint(1, 1));
         strSelectedItemID.clear();
         blnHasRecords = false;
         LoadClassification();

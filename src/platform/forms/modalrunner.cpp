@@ -35,6 +35,7 @@ int exec(QDialog &dialog)
     int result;
     {
         const Showing showing(dialog);
+        WindowRegistry::fitOnDesktop(dialog);
         result = g_handler ? g_handler(dialog) : dialog.exec();
     }
     // The window the dialog was opened over takes the keyboard back: without a window manager

@@ -4,6 +4,7 @@
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windownames.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
@@ -14,6 +15,7 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 
@@ -425,8 +427,53 @@ QMdiSubWindow *showChild(QWidget *window)
     return frame;
 }
 
+namespace
+{
+
+// Puts a window of its own at `at` (its top left corner, frame aside) at `size`, moved in and
+// shrunk so that it lies whole within the screen's room for windows with the frame a window
+// manager adds: at least room for a title bar and borders, more where the window showed with
+// more. Placed here, the window keeps this place: a dialog no longer centres itself over it.
+void placeOnScreen(QWidget &window, QScreen &screen, QPoint at, QSize size)
+{
+    const QRect shown = window.geometry();
+    const QRect framed = window.frameGeometry();
+    const QMargins frame(
+        std::max(8, shown.left() - framed.left()), std::max(32, shown.top() - framed.top()),
+        std::max(8, framed.right() - shown.right()), std::max(8, framed.bottom() - shown.bottom()));
+    const QRect inside = screen.availableGeometry().marginsRemoved(frame);
+    size = size.boundedTo(inside.size()).expandedTo(window.minimumSize());
+    at.setX(std::max(inside.left(), std::min(at.x(), inside.right() + 1 - size.width())));
+    at.setY(std::max(inside.top(), std::min(at.y(), inside.bottom() + 1 - size.height())));
+    window.setGeometry(QRect(at, size));
+}
+
+} // namespace
+
+void fitOnDesktop(QWidget &window)
+{
+    if (!window.isWindow() || window.isVisible() || (window.windowState() & Qt::WindowMaximized))
+        return;
+    const QWidget *over = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (!over || !over->isVisible())
+        over = QApplication::activeWindow();
+    QScreen *screen = over ? over->screen() : window.screen();
+    if (!screen)
+        return;
+    const QSize size = window.testAttribute(Qt::WA_Resized)
+                           ? window.size()
+                           : window.sizeHint().expandedTo(window.minimumSizeHint());
+    const QPoint at =
+        window.testAttribute(Qt::WA_Moved)
+            ? window.geometry().topLeft()
+            : (over ? over->geometry().center() : screen->availableGeometry().center()) -
+                  QPoint(size.width() / 2, size.height() / 2);
+    placeOnScreen(window, *screen, at, size);
+}
+
 void showModeless(QWidget *window)
 {
+    fitOnDesktop(*window);
     window->show();
     window->raise();
     window->activateWindow();
@@ -434,10 +481,15 @@ void showModeless(QWidget *window)
 
 void moveWindow(QWidget *window, const QPoint &pos)
 {
-    if (QMdiSubWindow *frame = childFrame(window))
+    if (QMdiSubWindow *frame = childFrame(window)) {
         frame->move(pos);
-    else
+    } else {
         window->move(pos);
+        // A place given for a larger screen, or so near its top edge that the title bar would
+        // leave it, is moved in.
+        if (window->isWindow() && window->screen())
+            placeOnScreen(*window, *window->screen(), window->geometry().topLeft(), window->size());
+    }
 }
 
 int execModal(QWidget *window)

@@ -79,6 +79,10 @@ QMdiSubWindow *showChild(QWidget *window);
 QMdiSubWindow *childFrame(QWidget *window);
 // Shows a window modeless as a top-level window and brings it to the front.
 void showModeless(QWidget *window);
+// Before a window of its own shows: no larger than the screen's room for windows leaves it with
+// its frame and title bar, placed (centred over the window it opens over, unless it was placed
+// already) so that the whole of it, its title bar too, lies within that room.
+void fitOnDesktop(QWidget &window);
 // Moves a window (its frame when it is a child window) to a position in pixels.
 void moveWindow(QWidget *window, const QPoint &pos);
 // Shows a dialog modally through the modal runner and returns its result. A shared instance is

@@ -18,6 +18,7 @@
 #include "platform/controls/boxvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/maskedbox.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
@@ -96,7 +97,7 @@ frmAdjustCount::frmAdjustCount(Kind kind, QWidget *parent) : QWidget(parent), m_
     lblTransDate = new QLabel(s("Transaction Date"), this);
     txtTransDate = new QDateTimeEdit(this);
     txtTransDate->setCalendarPopup(true);
-    txtTransDate->setDisplayFormat(s("MM/dd/yyyy hh:mm:ss AP"));
+    txtTransDate->setDisplayFormat(Regional::dateTimeFormat());
     txtProdCode = new QLineEdit(this);
     txtProdName = readOnly(this);
     txtProdDesc = readOnly(this);

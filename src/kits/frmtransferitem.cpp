@@ -14,6 +14,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/keycodes.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/escapekey.h"
 #include "platform/forms/leavecheck.h"
@@ -92,7 +93,7 @@ frmTransferItem::frmTransferItem(QWidget *parent) : QWidget(parent)
     txtDocNum = box(fraTrans, "txtDocNum");
     txtTransDate = new QDateTimeEdit(fraTrans);
     txtTransDate->setObjectName(QStringLiteral("txtTransDate"));
-    txtTransDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+    txtTransDate->setDisplayFormat(Regional::dateTimeFormat());
     txtTransDate->setCalendarPopup(true);
     auto *trans = new QFormLayout(fraTrans);
     trans->addRow(QStringLiteral("Location"), cboLocation);
@@ -638,7 +639,7 @@ frmItemtoItemWithdrawal::frmItemtoItemWithdrawal(QWidget *parent) : QDialog(pare
     txtDocNum = box(this, "txtDocNum");
     txtTransDate = new QDateTimeEdit(QDateTime::currentDateTime(), this);
     txtTransDate->setObjectName(QStringLiteral("txtTransDate"));
-    txtTransDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+    txtTransDate->setDisplayFormat(Regional::dateTimeFormat());
     txtProdCode = box(this, "txtProdCode");
     txtProdName = box(this, "txtProdName", true);
     txtOnHand = box(this, "txtOnHand", true);

@@ -23,6 +23,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/regional.h"
 #include "platform/db/connection.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
@@ -90,9 +91,6 @@ Connection &conn()
     return session().connection();
 }
 
-// The picker's date and time pattern.
-const QString kDateTimePattern = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
-
 } // namespace
 
 frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
@@ -128,13 +126,13 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
     cmdDoc->setFixedWidth(28);
     dtpTransDate = new QDateTimeEdit(Frame1);
     dtpTransDate->setObjectName(s("dtpTransDate"));
-    dtpTransDate->setDisplayFormat(kDateTimePattern);
+    dtpTransDate->setDisplayFormat(Regional::dateTimeFormat());
     dtpTransDate->setEnabled(false);
     chkPostingDate = new QCheckBox(s("Update Posting Date"), Frame1);
     chkPostingDate->setObjectName(s("chkPostingDate"));
     dtpPostingDate = new QDateTimeEdit(Frame1);
     dtpPostingDate->setObjectName(s("dtpPostingDate"));
-    dtpPostingDate->setDisplayFormat(kDateTimePattern);
+    dtpPostingDate->setDisplayFormat(Regional::dateTimeFormat());
     dtpPostingDate->setEnabled(false);
     lblPostingDate = new QLabel(s("Posting Date"), Frame1);
     cboLocation = new DataCombo(Frame1);

@@ -89,9 +89,9 @@ TEST_P(EntryDates, MainEntryWindowsShowDatesInTheirPatterns)
         QString shown;
     } cases[] = {
         {"frmPurchaseRecording", "txtTransDate", workstationTime},
-        {"frmTransferInOut", "dtpTransDate", withTime},
+        {"frmTransferInOut", "dtpTransDate", workstationTime},
         {"frmTransferInOut", "dtExpDate", u"12/31/2027"_s},
-        {"frmAdjustCount", "txtTransDate", withTime},
+        {"frmAdjustCount", "txtTransDate", workstationTime},
         {"frmReturnToSupplier", "txtTransDate", withTime},
         {"frmReturnToSupplier", "txtExpiration", u"12/31/2027"_s},
         {"frmReqPaymentDetails", "dtPrepared", u"12/31/2027"_s},

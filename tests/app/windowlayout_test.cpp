@@ -432,6 +432,42 @@ TEST_F(WindowLayoutTest, WindowsOpenedAfterAMaximisedOneKeepTheirButtonsInReach)
     }
 }
 
+// Maximised in the main window maximised on the 1366x768 screen (a taskbar below it, its title
+// bar above), an entry window fits the work area on every page, so that nothing scrolls it, and
+// its commands stand outside whatever scrolls inside it: SAVE and CANCEL are always in sight.
+TEST_F(WindowLayoutTest, MaximisedEntryWindowsShowTheirCommandsWithoutScrolling)
+{
+    constexpr int titleBar = 32, taskbar = 40;
+    const QRect maximised = main->geometry();
+    main->setWindowState(Qt::WindowNoState);
+    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(
+        0, titleBar, 0, -taskbar));
+    settle();
+    for (const char *name : {"frmBuildProductDept"}) {
+        SCOPED_TRACE(name);
+        const QPointer<QWidget> w = open(QLatin1String(name));
+        ASSERT_TRUE(w);
+        QMdiSubWindow *frame = WindowRegistry::childFrame(w);
+        ASSERT_TRUE(frame);
+        frame->showMaximized();
+        settle();
+        // A tab control is as tall as its tallest page: the minimum covers every page.
+        EXPECT_LE(w->minimumSizeHint().height(), area->viewport()->height());
+        EXPECT_LE(w->minimumSizeHint().width(), area->viewport()->width());
+        for (QPushButton *b : w->findChildren<QPushButton *>()) {
+            if (b->text() != QLatin1String("SAVE") && b->text() != QLatin1String("CANCEL"))
+                continue;
+            for (QWidget *p = b->parentWidget(); p && p != w; p = p->parentWidget())
+                EXPECT_FALSE(qobject_cast<QAbstractScrollArea *>(p))
+                    << describe(b, b->text()).toStdString();
+        }
+        close(QLatin1String(name));
+    }
+    main->setGeometry(maximised);
+    main->setWindowState(Qt::WindowMaximized);
+    settle();
+}
+
 // Windows as they look once their rows are loaded: a stock card listed, a transfer with a line,
 // the supplier lookup with every supplier (each name whole), the purchase order register with
 // every search it offers, an item counted whose description is longer than its box.

@@ -50,6 +50,7 @@
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSqlQuery>
@@ -395,8 +396,14 @@ void frmBuildProductDept::buildList(QWidget *page)
 void frmBuildProductDept::buildDetails(QWidget *page)
 {
     auto *pageLayout = new QVBoxLayout(page);
-    fraEdit = named(new QGroupBox(page), "fraEdit");
-    pageLayout->addWidget(fraEdit);
+    // The fields scroll when the work area is lower than they are; SAVE and CANCEL stay below
+    // them in sight, so a user never has to find them by scrolling.
+    auto *fields = new QScrollArea(page);
+    fields->setFrameShape(QFrame::NoFrame);
+    fields->setWidgetResizable(true);
+    fraEdit = named(new QGroupBox, "fraEdit");
+    fields->setWidget(fraEdit);
+    pageLayout->addWidget(fields, 1);
     auto *g = new QGridLayout(fraEdit);
     const auto line = [&](const char *name, QWidget *parent, bool readOnly = false) {
         auto *e = named(new QLineEdit(parent), name);
@@ -622,14 +629,15 @@ void frmBuildProductDept::buildDetails(QWidget *page)
     g->addWidget(chkConvenience, 13, 4);
 
     auto *buttons = new QHBoxLayout;
-    cmdSave = named(new QPushButton(QStringLiteral("SAVE"), fraEdit), "cmdSave");
-    cmdCancel = named(new QPushButton(QStringLiteral("CANCEL"), fraEdit), "cmdCancel");
+    cmdSave = named(new QPushButton(QStringLiteral("SAVE"), page), "cmdSave");
+    cmdCancel = named(new QPushButton(QStringLiteral("CANCEL"), page), "cmdCancel");
     buttons->addStretch();
     buttons->addWidget(cmdSave);
     buttons->addWidget(cmdCancel);
-    g->addLayout(buttons, 14, 0, 1, 6);
+    pageLayout->addLayout(buttons);
     SystemSettings->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    pageLayout->addStretch();
+    // Rows keep their heights at the top when the page has room to spare.
+    g->setRowStretch(14, 1);
 
     for (QLineEdit *box : {txtAverageCost})
         EntryKeys::setNumeric(box);

@@ -155,7 +155,7 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget *parent) : QDialog(parent)
     txtTransDate = new QDateTimeEdit(header);
     txtTransDate->setObjectName(s("txtTransDate"));
     txtTransDate->setCalendarPopup(true);
-    txtTransDate->setDisplayFormat(s("MM/dd/yyyy hh:mm:ss AP"));
+    txtTransDate->setDisplayFormat(Regional::dateTimeFormat());
     cmdSearch = dots(header, "cmdSearch");
     cmdInvoice = dots(header, "cmdInvoice");
     cmdCM = dots(header, "cmdCM");

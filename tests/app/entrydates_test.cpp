@@ -81,7 +81,6 @@ TEST_P(EntryDates, MainEntryWindowsShowDatesInTheirPatterns)
     // The C locale has no short date: the month/day/year users of the program know.
     const QString shortDate =
         QLocale().language() == QLocale::C ? u"12/31/2027"_s : u"31.12.2027"_s;
-    const QString withTime = u"12/31/2027 01:05:00 "_s + QLocale().pmText();
     // The workstation's one form: its short date and its time.
     const QString workstationTime = shortDate + u" 13:05:00"_s;
     const struct {
@@ -92,7 +91,7 @@ TEST_P(EntryDates, MainEntryWindowsShowDatesInTheirPatterns)
         {"frmTransferInOut", "dtpTransDate", workstationTime},
         {"frmTransferInOut", "dtExpDate", u"12/31/2027"_s},
         {"frmAdjustCount", "txtTransDate", workstationTime},
-        {"frmReturnToSupplier", "txtTransDate", withTime},
+        {"frmReturnToSupplier", "txtTransDate", workstationTime},
         {"frmReturnToSupplier", "txtExpiration", u"12/31/2027"_s},
         {"frmReqPaymentDetails", "dtPrepared", u"12/31/2027"_s},
         {"frmBuildProduct", "dtpExpiry", u"12/31/2027"_s},

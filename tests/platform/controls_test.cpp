@@ -137,10 +137,34 @@ TEST(KeyCodesTest, LettersGiveTheUpperCaseCodeWhateverIsTyped)
     EXPECT_EQ(KeyCodes::shiftState(Qt::ShiftModifier | Qt::AltModifier), 5);
 }
 
+// A date without its time keeps the workstation's order of day, month and year, each day and
+// month in two digits.
+TEST(RegionalDates, DateOnlyPatternFollowsTheWorkstationInOneWidth)
+{
+    const struct {
+        QLocale locale;
+        const char *format, *text;
+    } cases[] = {
+        {QLocale::c(), "MM/dd/yyyy", "02/03/2010"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "MM/dd/yyyy", "02/03/2010"},
+        {QLocale(QLocale::German, QLocale::Germany), "dd.MM.yyyy", "03.02.2010"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "dd/MM/yyyy", "03/02/2010"},
+    };
+    for (const auto &c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(Regional::dateFormat(), QLatin1String(c.format)) << c.format;
+        EXPECT_EQ(Regional::dateText(QDate(2010, 2, 3)), QLatin1String(c.text)) << c.format;
+    }
+    QLocale::setDefault(QLocale::system());
+}
+
 TEST_F(UsLocale, RegionalFormatsKeepTheCenturyAndGroupDigits)
 {
     EXPECT_EQ(Regional::shortDateFormat(), QStringLiteral("M/d/yyyy"));
     EXPECT_EQ(Regional::shortDate(QDate(2010, 2, 3)), QStringLiteral("2/3/2010"));
+    EXPECT_EQ(Regional::dateFormat(), QStringLiteral("MM/dd/yyyy"));
+    EXPECT_EQ(Regional::dateText(QDate(2010, 2, 3)), QStringLiteral("02/03/2010"));
+    EXPECT_EQ(Regional::dateText(QDate()), QString());
     EXPECT_EQ(Regional::dateTimeText(QDateTime(QDate(2010, 2, 3), QTime(13, 5))),
               QStringLiteral("2/3/2010 1:05:00 PM"));
     EXPECT_EQ(Regional::dateTimeText(QDateTime(QDate(2010, 2, 3), QTime(0, 0))),

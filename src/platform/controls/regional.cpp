@@ -14,12 +14,13 @@ namespace
 struct Patterns {
     QLocale locale;
     QString shortDate;
+    QString fixedDate;
     QString time;
 };
 
 const Patterns &patterns()
 {
-    thread_local Patterns cached{QLocale::c(), {}, {}};
+    thread_local Patterns cached{QLocale::c(), {}, {}, {}};
     const QLocale locale;
     if (cached.shortDate.isEmpty() || !(cached.locale == locale)) {
         // The C locale has no short date of a workstation's, only Qt's own "13 Dec 2026": the
@@ -33,7 +34,10 @@ const Patterns &patterns()
         QString time = locale.timeFormat(QLocale::ShortFormat);
         if (!time.contains(QLatin1Char('s')))
             time.replace(QRegularExpression(QStringLiteral("(m+)")), QStringLiteral("\\1:ss"));
-        cached = {locale, date, time};
+        QString fixed = date;
+        fixed.replace(QRegularExpression(QStringLiteral("(?<!d)d(?!d)")), QStringLiteral("dd"));
+        fixed.replace(QRegularExpression(QStringLiteral("(?<!M)M(?!M)")), QStringLiteral("MM"));
+        cached = {locale, date, fixed, time};
     }
     return cached;
 }
@@ -49,6 +53,19 @@ QString shortDate(const QDate &date)
 {
     const Patterns &p = patterns();
     return p.locale.toString(date, p.shortDate);
+}
+
+QString dateFormat()
+{
+    return patterns().fixedDate;
+}
+
+QString dateText(const QDate &date)
+{
+    if (!date.isValid())
+        return {};
+    const Patterns &p = patterns();
+    return p.locale.toString(date, p.fixedDate);
 }
 
 QString dateTimeFormat()

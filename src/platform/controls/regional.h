@@ -13,6 +13,12 @@ namespace Regional
 QString shortDateFormat();
 // The date in the short date pattern.
 QString shortDate(const QDate &date);
+// The short date with day and month in two digits ("MM/dd/yyyy" in English (United States) and
+// under the C locale, "dd.MM.yyyy" in German): the pattern of boxes and columns that show a date
+// without its time, whose masks and columns keep one width.
+QString dateFormat();
+// The date in that pattern; empty for an invalid date.
+QString dateText(const QDate &date);
 // The pattern of a date and time box: the short date and the time with seconds, as
 // dateTimeText writes them.
 QString dateTimeFormat();

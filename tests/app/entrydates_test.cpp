@@ -27,12 +27,12 @@ namespace
 
 // The program's windows under the C locale (which has no short date of its own) and under
 // German (Germany), whose short date puts the day first and keeps two digits of the year.
-class EntryDates : public CoreDataTest, public LocaleTest
+template <class Base> class LocaleWindows : public Base, public LocaleTest
 {
 protected:
     void SetUp() override
     {
-        CoreDataTest::SetUp();
+        Base::SetUp();
         setLocale();
         // Windows made afresh under this test's locale: their pickers take it when made.
         if (!WindowRegistry::has(u"frmAPPDetails"_s))
@@ -42,7 +42,7 @@ protected:
     {
         WindowRegistry::reset();
         restoreLocale();
-        CoreDataTest::TearDown();
+        Base::TearDown();
     }
     // Puts the text in the picker's box and lets the picker read it, as leaving it after
     // typing does.
@@ -55,34 +55,13 @@ protected:
     }
 };
 
-const QDateTime kMoment(QDate(2027, 12, 31), QTime(13, 5, 0));
-
-// The date as this test's workstation shows it, written out.
-QString shown(const char *monthFirst, const char *dayFirst)
-{
-    return QLatin1String(QLocale().language() == QLocale::C ? monthFirst : dayFirst);
-}
+using EntryDates = LocaleWindows<CoreDataTest>;
 
 // The report selection windows under the same locales, their reports read from the program's
 // report files.
-class ReportDates : public EntryDates
+class ReportDates : public LocaleWindows<ReportWindowTest>
 {
 protected:
-    void SetUp() override
-    {
-        EntryDates::SetUp();
-        setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
-    }
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        closeReportViewers();
-        CurrentReport.reset();
-        setProgramFolder(QString());
-        EntryDates::TearDown();
-    }
     static QVariant parameter(const QString &name)
     {
         for (int k = 0; k < CurrentReport->parameterFieldCount(); ++k)
@@ -91,6 +70,14 @@ protected:
         return u"<none>"_s;
     }
 };
+
+const QDateTime kMoment(QDate(2027, 12, 31), QTime(13, 5, 0));
+
+// The date as this test's workstation shows it, written out.
+QString shown(const char *monthFirst, const char *dayFirst)
+{
+    return QLatin1String(QLocale().language() == QLocale::C ? monthFirst : dayFirst);
+}
 
 // The date part of a picker's display format: what comes before its hours.
 QString datePart(const QString &format)

@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "core/reorderformulas.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/regional.h"
 
 #include <cmath>
 
@@ -103,7 +104,9 @@ void writeItemColumns(FlexGrid &grid, int row, const Recordset &r, const ForOrde
     }
     grid.setTextMatrix(row, LT, r.text(u"LT"_s));
     grid.setTextMatrix(row, SSLMonths, r.text(u"SSLMonths"_s));
-    grid.setTextMatrix(row, PRDate, r.text(u"PR Date"_s));
+    // The day of the last requisition, in the workstation's form as the list's other dates.
+    const QDate prDate = r.date(u"PR Date"_s);
+    grid.setTextMatrix(row, PRDate, prDate.isValid() ? Regional::shortDate(prDate) : QString());
     grid.setTextMatrix(row, PRNo, r.text(u"PR #"_s));
     grid.setTextMatrix(row, PRQty, r.text(u"PR Qty"_s));
     if (isWEXQ(rules)) {

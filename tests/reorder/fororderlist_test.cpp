@@ -1,4 +1,5 @@
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/regional.h"
 #include "reorder/fororderlist.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +133,9 @@ TEST(ForOrderListTest, FoldersItemsAndStandAloneRowsInListOrder)
                                    {u"ItemID"_s, u"I2"_s},
                                    {u"AMC"_s, 5.25},
                                    {u"LT"_s, 1},
-                                   {u"Packing"_s, 2}}),
+                                   {u"Packing"_s, 2},
+                                   {u"PR Date"_s, QDateTime(QDate(2026, 11, 3), QTime(9, 15))},
+                                   {u"PR #"_s, u"PR-7"_s}}),
                            record({{u"WithGLCode"_s, 0},
                                    {u"GLCode"_s, QVariant()},
                                    {u"Item Name"_s, u"Cotton"_s},
@@ -166,6 +169,11 @@ TEST(ForOrderListTest, FoldersItemsAndStandAloneRowsInListOrder)
     EXPECT_EQ(column(*grid, C::ForOrder),
               (QStringList{u""_s, u""_s, u"3"_s, u""_s, u""_s, u""_s, u""_s}));
     EXPECT_EQ(column(*grid, C::ForOrderCopy), column(*grid, C::ForOrder));
+    // The last requisition's day as the workstation writes a date; none where there is none.
+    EXPECT_EQ(column(*grid, C::PRDate),
+              (QStringList{u""_s, u""_s, Regional::shortDate(QDate(2026, 11, 3)), u""_s, u""_s,
+                           u""_s, u""_s}));
+    EXPECT_EQ(grid->TextMatrix(3, C::PRNo), u"PR-7"_s);
     EXPECT_EQ(grid->TextMatrix(1, C::LT), u"3"_s);
     EXPECT_EQ(grid->TextMatrix(1, C::SSLMonths), u"2"_s);
     EXPECT_EQ(grid->TextMatrix(1, C::CheckDisabled), u"*"_s);

@@ -46,14 +46,25 @@ int keyNumber(const QString &text)
     return (k >= 1 && k <= 238 && k != 96 && k != 230) ? k : 0;
 }
 
+const QString kSwitchRows = QStringLiteral("SELECT * FROM tbInvSwitch WHERE KeyValue IS NOT NULL");
+const QString kPatientHospital = QStringLiteral("SELECT * FROM PATIENT_DATA.tbHospitalInfo");
+
 } // namespace
+
+void clsInvSwitches::readAhead(Connection &conn)
+{
+    conn.readAhead(kSwitchRows);
+    conn.readAhead(kPatientHospital);
+    // The schema probes' answers stay with the connection.
+    conn.columns(QStringLiteral("tbInvMaster"));
+    conn.tableExists(QStringLiteral("tbInvAntimicrobialClass"));
+}
 
 void clsInvSwitches::load(Connection &conn)
 {
     reraiseOnError(QStringLiteral("prjStockroom.clsInvSwitches.load"), [&](Proc &p) {
         p.line(100);
-        Recordset rs =
-            conn.query(QStringLiteral("SELECT * FROM tbInvSwitch WHERE KeyValue IS NOT NULL"));
+        Recordset rs = conn.query(kSwitchRows);
         p.line(102);
         QHash<QString, bool> rows;
         for (; !rs.isEOF(); rs.MoveNext()) {
@@ -66,8 +77,7 @@ void clsInvSwitches::load(Connection &conn)
         }
         m_rows = rows;
         p.line(104);
-        const Recordset hospital =
-            conn.query(QStringLiteral("SELECT * FROM PATIENT_DATA.tbHospitalInfo"));
+        const Recordset hospital = conn.query(kPatientHospital);
         if (!hospital.isEOF()) {
             const QString g = hospital.text(QStringLiteral("IsGovernment"));
             m_government = g == QLatin1String("Y") || g == QLatin1String("1");

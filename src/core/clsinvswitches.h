@@ -19,6 +19,8 @@ public:
     // A value that is not a number raises an error (re-raised with this procedure's line);
     // what was stored before it stays.
     void load(Connection &conn);
+    // Reads ahead on `conn` what load() reads (Connection::readAhead), for a load soon after.
+    static void readAhead(Connection &conn);
     // Whether load() has read the rows in this run.
     bool isLoaded() const { return m_loaded; }
 

@@ -20,6 +20,13 @@
 
 #include <memory>
 
+namespace
+{
+
+const QString kHospitalInfo = QStringLiteral("SELECT *, GETDATE() AS CurDate FROM tbHospitalInfo LIMIT 1");
+
+} // namespace
+
 void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.Main"), [&](Proc &p) {
@@ -28,6 +35,18 @@ void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
         s.CurrentUser = std::make_unique<clsCurrentUser>();
         if (loginSetup)
             loginSetup(*s.CurrentUser);
+        // What the start reads whoever logs in is read on the opening thread while the windows
+        // are built. A failure there is left for the reads after the login to report.
+        s.CurrentUser->onConnect = [prepare = s.CurrentUser->onConnect](Connection &conn) {
+            if (prepare)
+                prepare(conn);
+            try {
+                conn.readAhead(kHospitalInfo);
+                clsInvSwitches::readAhead(conn);
+            } catch (const AppError &) {
+                conn.dropReadAhead();
+            }
+        };
         p.line(102);
         s.ShellObject = std::make_unique<WScriptShell>();
         p.line(104);
@@ -83,6 +102,7 @@ void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
         LoadReportRights(conn);
         p.line(130);
         DefaultEmployee().GetDefaultEmployee();
+        conn.dropReadAhead();
         p.line(132);
         unshown->clear();
         QWidget *main = WindowRegistry::show(QStringLiteral("frmInvMain"));
@@ -103,8 +123,7 @@ void loadHospitalInfo(Connection &conn)
 {
     reraiseOnError(QStringLiteral("prjStockroom.modZevororoz.loadHospitalInfo"), [&](Proc &p) {
         p.line(100);
-        const Recordset rs = conn.query(
-            QStringLiteral("SELECT *, GETDATE() AS CurDate FROM tbHospitalInfo LIMIT 1"));
+        const Recordset rs = conn.query(kHospitalInfo);
         p.line(102);
         if (rs.isEOF()) {
             ShowMessage(QStringLiteral("No Hospital information found."));

@@ -369,6 +369,7 @@ void Connection::setCommandTimeout(int seconds)
 
 void Connection::BeginTrans()
 {
+    m_readAhead.clear();
     if (m_depth == 0) {
         execute(m_engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
                                            : QStringLiteral("BEGIN"));
@@ -671,8 +672,21 @@ void Connection::run(const QString &sql, const Params &params,
     }
 }
 
+void Connection::readAhead(const QString &sql)
+{
+    m_readAhead.insert(sql, query(sql));
+}
+
 Recordset Connection::query(const QString &sql, const Params &params)
 {
+    if (!m_readAhead.isEmpty() && params.isEmpty()) {
+        const auto ahead = m_readAhead.constFind(sql);
+        if (ahead != m_readAhead.cend()) {
+            Recordset rs = *ahead;
+            m_readAhead.erase(ahead);
+            return rs;
+        }
+    }
     Recordset rs;
     run(sql, params, [&rs](QSqlQuery &q) { rs = Recordset::fromQuery(q); });
     return rs;
@@ -689,6 +703,7 @@ void Connection::forEachRow(const QString &sql, const Params &params,
 
 qint64 Connection::execute(const QString &sql, const Params &params)
 {
+    m_readAhead.clear();
     qint64 changed = 0;
     run(sql, params, [&changed](QSqlQuery &q) { changed = q.numRowsAffected(); });
     return changed;
@@ -707,6 +722,7 @@ QVariant Connection::scalar(const QString &sql, const Params &params, const QVar
 qint64 Connection::insertReturningKey(const QString &insertSql, const Params &params,
                                       const QString &keyColumn)
 {
+    m_readAhead.clear();
     bool found = false;
     qint64 key = 0;
     run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params, [&](QSqlQuery &q) {

@@ -96,6 +96,12 @@ public:
     // thrown away again. Throws DbError.
     void forEachRow(const QString &sql, const Params &params,
                     const std::function<void(const QSqlQuery &)> &row);
+    // Runs a query now for the next query() of the same text (without parameters) to take its
+    // rows: the start reads on the opening thread, while the windows are built, what it asks
+    // once the user has logged in. The rows are given once; any write or transaction, or
+    // dropReadAhead(), forgets them. Throws DbError.
+    void readAhead(const QString &sql);
+    void dropReadAhead() { m_readAhead.clear(); }
     // Runs a statement; returns the number of rows it changed. Throws DbError.
     qint64 execute(const QString &sql, const Params &params = {});
     // The first column of the first row, or `def` when there is no row or it is NULL.
@@ -172,6 +178,7 @@ private:
     // The schema probes' answers, keyed by the folded table name.
     QHash<QString, bool> m_tablesSeen;
     QHash<QString, QStringList> m_columnsSeen;
+    QHash<QString, Recordset> m_readAhead;
 };
 
 // Rolls back unless committed: the guard for writes that belong together.

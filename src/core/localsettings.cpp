@@ -7,9 +7,9 @@
 namespace
 {
 
-double numberSetting(const QString &key, double def)
+double numberSetting(const SettingsStore::Reader &store, const QString &key, double def)
 {
-    const QString text = GetLocalSetting(key, settingNumberText(def)).trimmed();
+    const QString text = store.value(key, settingNumberText(def)).trimmed();
     bool ok = false;
     double v = QLocale().toDouble(text, &ok);
     if (!ok)
@@ -17,9 +17,9 @@ double numberSetting(const QString &key, double def)
     return ok ? v : def;
 }
 
-bool boolSetting(const QString &key, bool def)
+bool boolSetting(const SettingsStore::Reader &store, const QString &key, bool def)
 {
-    const QString text = GetLocalSetting(key, settingBoolText(def)).trimmed();
+    const QString text = store.value(key, settingBoolText(def)).trimmed();
     if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
     if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
@@ -54,21 +54,23 @@ void SaveLocalSetting(const QString &key, const QString &value)
 void loadLocalSettings()
 {
     Workstation &w = workstation();
-    w.LocalServer = GetLocalSetting(QStringLiteral("LocalServer"), QString());
-    w.DefaultLocation = GetLocalSetting(QStringLiteral("DefaultLocation"), QStringLiteral("19"));
-    w.InPatientRounding = numberSetting(QStringLiteral("InPatientRounding"), 0.05);
-    w.OutPatientRounding = numberSetting(QStringLiteral("OutPatientRounding"), 0.05);
-    w.DefaultMarkupIn = numberSetting(QStringLiteral("DefaultMarkupIn"), 60);
-    w.DefaultMarkupOut = numberSetting(QStringLiteral("DefaultMarkupOut"), 5);
-    w.AutoComputePriceIn = boolSetting(QStringLiteral("AutoComputePriceIn"), true);
-    w.AutoComputePriceOut = boolSetting(QStringLiteral("AutoComputePriceOut"), true);
-    w.ScheduleMonday = boolSetting(QStringLiteral("Monday"), false);
-    w.ScheduleTuesday = boolSetting(QStringLiteral("Tuesday"), false);
-    w.ScheduleWednesday = boolSetting(QStringLiteral("Wednesday"), false);
-    w.ScheduleThursday = boolSetting(QStringLiteral("Thursday"), false);
-    w.ScheduleFriday = boolSetting(QStringLiteral("Friday"), false);
-    w.ScheduleSaturday = boolSetting(QStringLiteral("Saturday"), false);
-    w.ScheduleSunday = boolSetting(QStringLiteral("Sunday"), false);
+    // The store opened once for them all: each is read at every start.
+    const SettingsStore::Reader store;
+    w.LocalServer = store.value(QStringLiteral("LocalServer"), QString());
+    w.DefaultLocation = store.value(QStringLiteral("DefaultLocation"), QStringLiteral("19"));
+    w.InPatientRounding = numberSetting(store, QStringLiteral("InPatientRounding"), 0.05);
+    w.OutPatientRounding = numberSetting(store, QStringLiteral("OutPatientRounding"), 0.05);
+    w.DefaultMarkupIn = numberSetting(store, QStringLiteral("DefaultMarkupIn"), 60);
+    w.DefaultMarkupOut = numberSetting(store, QStringLiteral("DefaultMarkupOut"), 5);
+    w.AutoComputePriceIn = boolSetting(store, QStringLiteral("AutoComputePriceIn"), true);
+    w.AutoComputePriceOut = boolSetting(store, QStringLiteral("AutoComputePriceOut"), true);
+    w.ScheduleMonday = boolSetting(store, QStringLiteral("Monday"), false);
+    w.ScheduleTuesday = boolSetting(store, QStringLiteral("Tuesday"), false);
+    w.ScheduleWednesday = boolSetting(store, QStringLiteral("Wednesday"), false);
+    w.ScheduleThursday = boolSetting(store, QStringLiteral("Thursday"), false);
+    w.ScheduleFriday = boolSetting(store, QStringLiteral("Friday"), false);
+    w.ScheduleSaturday = boolSetting(store, QStringLiteral("Saturday"), false);
+    w.ScheduleSunday = boolSetting(store, QStringLiteral("Sunday"), false);
 }
 
 void saveLocalSettings(const QString &pdfPrinter, const QString &usePdf)

@@ -39,9 +39,12 @@ QString value(const QString &key, const QString &def)
     return sectionValue(settingsSection(), key, def);
 }
 
-QString sectionValue(const QString &section, const QString &key, const QString &def)
+namespace
 {
-    const QVariant v = open(section)->value(key);
+
+QString readValue(const QSettings &settings, const QString &key, const QString &def)
+{
+    const QVariant v = settings.value(key);
     if (!v.isValid())
         return def;
     // An unquoted comma in a hand-edited file makes the INI reader split the text into a list.
@@ -50,6 +53,22 @@ QString sectionValue(const QString &section, const QString &key, const QString &
     if (!v.canConvert<QString>())
         return def;
     return v.toString();
+}
+
+} // namespace
+
+QString sectionValue(const QString &section, const QString &key, const QString &def)
+{
+    return readValue(*open(section), key, def);
+}
+
+Reader::Reader() : m_settings(open(settingsSection())) {}
+
+Reader::~Reader() = default;
+
+QString Reader::value(const QString &key, const QString &def) const
+{
+    return readValue(*m_settings, key, def);
 }
 
 void setValue(const QString &key, const QString &value)

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class QSettings;
+
 // The workstation's own settings, kept per user outside the database: section "Settings" of an
 // INI store (organization and application "Zevororoz", user scope). Every value is text.
 namespace SettingsStore
@@ -12,6 +16,19 @@ namespace SettingsStore
 QString value(const QString &key, const QString &def = {});
 // The same from another section of the store (the workstation's connection, for one).
 QString sectionValue(const QString &section, const QString &key, const QString &def = {});
+// Reads several values of section "Settings" with the store opened once (each value() opens
+// and checks the file anew); value() as above.
+class Reader
+{
+public:
+    Reader();
+    ~Reader();
+    QString value(const QString &key, const QString &def = {}) const;
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
+
 // Writes the key at once; a store that cannot be written is left as it was.
 void setValue(const QString &key, const QString &value);
 

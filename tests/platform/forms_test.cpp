@@ -677,6 +677,31 @@ TEST_F(WindowRegistryTest, ChildWindowWithoutLayoutOpensAtItsOwnSize)
     flushDeletes();
 }
 
+// A window that places itself when it opens leaves a maximised frame filling the work area;
+// back at its own size, it goes where it is put.
+TEST_F(WindowRegistryTest, AMaximisedChildWindowStaysWhereTheAreaPutsIt)
+{
+    QWidget main;
+    main.resize(800, 600);
+    auto *area = new QMdiArea(&main);
+    area->resize(800, 600);
+    WindowRegistry::setMdiArea(area);
+    main.show();
+
+    QPointer<ProbeWindow> w = probe();
+    QMdiSubWindow *frame = WindowRegistry::showChild(w);
+    ASSERT_NE(frame, nullptr);
+    frame->showMaximized();
+    WindowRegistry::moveWindow(w, QPoint(1, 1));
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->geometry(), area->viewport()->rect());
+    frame->showNormal();
+    WindowRegistry::moveWindow(w, QPoint(10, 20));
+    EXPECT_EQ(frame->pos(), QPoint(10, 20));
+    frame->close();
+    flushDeletes();
+}
+
 #include "forms_test.moc"
 
 // A field checks itself when the focus leaves it for another control of its window (here a

@@ -95,13 +95,15 @@ protected:
         w.txtSearch->setText(text);
         QTest::keyClick(w.txtSearch, Qt::Key_Return);
     }
-    // The edit page's fields that Tab and Enter reach, in their order, from the code box on.
+    // The edit page's fields and commands that Tab and Enter reach, in their order, from the
+    // code box on.
     static QStringList tabStops(const CodeTableWindow &w)
     {
         QStringList names;
         QWidget *start = w.txtCode;
+        const QWidget *page = w.tabBuildFile->widget(1);
         for (QWidget *f = start->nextInFocusChain(); f != start; f = f->nextInFocusChain()) {
-            if (w.fraEdit->isAncestorOf(f) && f->isVisible() && f->isEnabled() &&
+            if (page->isAncestorOf(f) && f->isVisible() && f->isEnabled() &&
                 (f->focusPolicy() & Qt::TabFocus))
                 names << f->objectName();
         }

@@ -513,6 +513,16 @@ protected:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // Shows a main window of that size whose whole room is the work area child windows open in.
+    static QMdiArea *workArea(QWidget &main, QSize size)
+    {
+        main.resize(size);
+        auto *area = new QMdiArea(&main);
+        area->resize(size);
+        WindowRegistry::setMdiArea(area);
+        main.show();
+        return area;
+    }
 };
 
 } // namespace
@@ -656,11 +666,7 @@ TEST_F(WindowRegistryTest, ChildWindowGoesWithItsFrame)
 TEST_F(WindowRegistryTest, ChildWindowWithoutLayoutOpensAtItsOwnSize)
 {
     QWidget main;
-    main.resize(1200, 900);
-    auto *area = new QMdiArea(&main);
-    area->resize(1200, 900);
-    WindowRegistry::setMdiArea(area);
-    main.show();
+    QMdiArea *area = workArea(main, QSize(1200, 900));
 
     auto *placed = new QWidget;
     placed->resize(700, 500);
@@ -682,11 +688,7 @@ TEST_F(WindowRegistryTest, ChildWindowWithoutLayoutOpensAtItsOwnSize)
 TEST_F(WindowRegistryTest, AMaximisedChildWindowStaysWhereTheAreaPutsIt)
 {
     QWidget main;
-    main.resize(800, 600);
-    auto *area = new QMdiArea(&main);
-    area->resize(800, 600);
-    WindowRegistry::setMdiArea(area);
-    main.show();
+    QMdiArea *area = workArea(main, QSize(800, 600));
 
     QPointer<ProbeWindow> w = probe();
     QMdiSubWindow *frame = WindowRegistry::showChild(w);

@@ -140,6 +140,7 @@ frmRRAdjust::frmRRAdjust(QWidget *parent) : QDialog(parent)
     txtDocNum = new QLineEdit(main);
     txtDocNum->setObjectName(s("txtDocNum"));
     dpInvoice = new QDateEdit(main);
+    dpInvoice->setObjectName(s("dpInvoice"));
     dpInvoice->setDisplayFormat(Regional::dateFormat());
     dpInvoice->setCalendarPopup(true);
     txtRIV = new QLineEdit(main);

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -112,7 +111,7 @@ protected:
         w.txtExpiration->setFocus();
         w.txtExpiration->home(false);
         const QString shown = Regional::dateText(kExpiry);
-        QTest::keyClicks(w.txtExpiration, QString(shown).remove(QRegularExpression(s("\\D"))));
+        QTest::keyClicks(w.txtExpiration, dateDigits(kExpiry));
         EXPECT_EQ(w.txtExpiration->Text(), shown);
         press(w.cmdOK);
         EXPECT_EQ(w.grdDetails->TextMatrix(1, colCode), kItem);

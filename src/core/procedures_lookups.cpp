@@ -343,12 +343,18 @@ Recordset roundList(Connection &conn)
 // empty text: "Employee #", "Name" by name.
 Recordset userList(Connection &conn, const QString &lastName)
 {
-    const QString pattern = sqllike::literal(lastName.trimmed());
+    const QString name = lastName.trimmed();
+    // Every name is NOT NULL, so an empty search is every user. Without the LIKE, SQLite keeps
+    // the statement: a LIKE's bound pattern makes it prepare the statement again at each run.
     const Recordset rs =
-        conn.query(QStringLiteral("SELECT EmployeeId, EmployeeName FROM PASSWORD.tbPasswordMain "
-                                  "WHERE EmployeeName LIKE :name ESCAPE '\\' "
-                                  "ORDER BY EmployeeName, EmployeeId"),
-                   params({{"name", pattern + QLatin1Char('%')}}));
+        name.isEmpty()
+            ? conn.query(QStringLiteral("SELECT EmployeeId, EmployeeName FROM "
+                                        "PASSWORD.tbPasswordMain ORDER BY EmployeeName, EmployeeId"))
+            : conn.query(QStringLiteral("SELECT EmployeeId, EmployeeName FROM "
+                                        "PASSWORD.tbPasswordMain "
+                                        "WHERE EmployeeName LIKE :name ESCAPE '\\' "
+                                        "ORDER BY EmployeeName, EmployeeId"),
+                         params({{"name", sqllike::literal(name) + QLatin1Char('%')}}));
     return Recordset({QStringLiteral("Employee #"), QStringLiteral("Name")}, rs.rows());
 }
 

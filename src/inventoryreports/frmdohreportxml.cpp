@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "inventoryreports/dohbalancefile.h"
 #include "platform/base/clock.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 
@@ -30,7 +31,7 @@ frmDohReportXML::frmDohReportXML(QWidget *parent)
     for (QDateTimeEdit **picker : {&dtpReportDate, &dtEndDate}) {
         *picker = new QDateTimeEdit(now, this);
         (*picker)->setCalendarPopup(true);
-        (*picker)->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        (*picker)->setDisplayFormat(Regional::dateFormat());
     }
     dtpReportDate->setObjectName(QStringLiteral("dtpReportDate"));
     dtEndDate->setObjectName(QStringLiteral("dtEndDate"));

@@ -5,6 +5,7 @@
 #include "inventoryreports/rangereports.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/hourglass.h"
 
 #include <QDateTimeEdit>
@@ -46,7 +47,7 @@ frmExpiringDrugs::frmExpiringDrugs(QWidget *parent)
     dpStart = new QDateTimeEdit(from);
     dpStart->setObjectName(QStringLiteral("dpStart"));
     dpStart->setCalendarPopup(true);
-    dpStart->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    dpStart->setDisplayFormat(Regional::dateFormat());
     (new QVBoxLayout(from))->addWidget(dpStart);
     auto *next = new QGroupBox(QStringLiteral("To the next"), this);
     auto *days = new QVBoxLayout(next);

@@ -6,6 +6,7 @@
 #include "inventoryreports/rangereports.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "reporting/engine/worktables.h"
@@ -117,7 +118,7 @@ frmFormulary::frmFormulary(QWidget *parent)
     dtEndDate->setObjectName(QStringLiteral("dtEndDate"));
     for (QDateTimeEdit *d : {dtpReportDate, dtEndDate}) {
         d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        d->setDisplayFormat(Regional::dateFormat());
     }
     lblStatus = new QLabel(QStringLiteral("Initializing..."), this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));

@@ -9,6 +9,7 @@
 #include "inventoryreports/rangereports.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
+#include "platform/controls/regional.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "platform/forms/entrykeys.h"
@@ -90,7 +91,7 @@ frmMasterInvList::frmMasterInvList(QWidget *parent)
         dtpPeriod[i] = new QDateTimeEdit(this);
         dtpPeriod[i]->setObjectName(QStringLiteral("dtpPeriod_%1").arg(i));
         dtpPeriod[i]->setCalendarPopup(true);
-        dtpPeriod[i]->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        dtpPeriod[i]->setDisplayFormat(Regional::dateFormat());
     }
     chkBySupplier = new QCheckBox(QStringLiteral("By Supplier"), this);
     chkBySupplier->setObjectName(QStringLiteral("chkBySupplier"));

@@ -10,6 +10,7 @@
 #include "masterdata/codes/coderecords.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "reporting/engine/reportengine.h"
@@ -157,7 +158,7 @@ frmMasterInvListDate::frmMasterInvListDate(QWidget *parent)
     dtpReportDate = new QDateTimeEdit(this);
     dtpReportDate->setObjectName(QStringLiteral("dtpReportDate"));
     dtpReportDate->setCalendarPopup(true);
-    dtpReportDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    dtpReportDate->setDisplayFormat(Regional::dateFormat());
     chkNegative = new QCheckBox(QStringLiteral("Negative OnHand"), this);
     chkNegative->setObjectName(QStringLiteral("chkNegative"));
     chkNegative->setVisible(false);

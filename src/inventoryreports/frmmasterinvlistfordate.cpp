@@ -11,6 +11,7 @@
 #include "inventoryreports/rangereports.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "reporting/engine/reportengine.h"
@@ -55,7 +56,7 @@ frmMasterInvListForDate::frmMasterInvListForDate(QWidget *parent)
     for (QDateTimeEdit **picker : {&dtpReportDate, &dtpEndDate}) {
         *picker = new QDateTimeEdit(this);
         (*picker)->setCalendarPopup(true);
-        (*picker)->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        (*picker)->setDisplayFormat(Regional::dateFormat());
     }
     dtpReportDate->setObjectName(QStringLiteral("dtpReportDate"));
     dtpEndDate->setObjectName(QStringLiteral("dtpEndDate"));

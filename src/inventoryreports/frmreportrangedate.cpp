@@ -11,6 +11,7 @@
 #include "inventoryreports/rangereports.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "reporting/engine/printouts.h"
@@ -59,7 +60,7 @@ QDateTimeEdit *datePicker(QWidget *parent, const char *name)
 {
     auto *picker = named(new QDateTimeEdit(parent), name);
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    picker->setDisplayFormat(Regional::dateFormat());
     return picker;
 }
 

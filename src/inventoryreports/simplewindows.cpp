@@ -10,6 +10,7 @@
 #include "inventoryreports/rangereports.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/reportengine.h"
@@ -43,7 +44,7 @@ QDateTimeEdit *datePicker(QWidget *parent, const char *name)
     auto *d = new QDateTimeEdit(parent);
     d->setObjectName(QLatin1String(name));
     d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    d->setDisplayFormat(Regional::dateFormat());
     return d;
 }
 

@@ -10,6 +10,7 @@
 #include "inventoryreports/rangereports.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "platform/login/clscurrentuser.h"
@@ -57,12 +58,13 @@ QHBoxLayout *buttonRow(QPushButton *ok, QPushButton *cancel)
     return buttons;
 }
 
-QDateTimeEdit *datePicker(QWidget *parent, const char *name, const char *format = "MM/dd/yyyy")
+QDateTimeEdit *datePicker(QWidget *parent, const char *name,
+                          const QString &format = Regional::dateFormat())
 {
     auto *d = new QDateTimeEdit(parent);
     d->setObjectName(QLatin1String(name));
     d->setCalendarPopup(true);
-    d->setDisplayFormat(QLatin1String(format));
+    d->setDisplayFormat(format);
     return d;
 }
 
@@ -206,7 +208,7 @@ frmMasterInvListBIR::frmMasterInvListBIR(QWidget *parent)
     Label1[0]->setObjectName(QStringLiteral("Label1_0"));
     Label1[1] = new QLabel(QStringLiteral("Location"), this);
     Label1[1]->setObjectName(QStringLiteral("Label1_1"));
-    dtpReportDate = datePicker(this, "dtpReportDate", "MM/yyyy");
+    dtpReportDate = datePicker(this, "dtpReportDate", QStringLiteral("MM/yyyy"));
     chkAll = new QCheckBox(QStringLiteral("All Locations"), this);
     chkAll->setObjectName(QStringLiteral("chkAll"));
     chkAll->setVisible(false);
@@ -395,7 +397,7 @@ void frmConsolidated::Form_Load()
     }
     if (m_timeFlag) {
         for (QDateTimeEdit *d : {dpStart, dpEnd})
-            d->setDisplayFormat(QStringLiteral("MM/dd/yyyy HH:mm"));
+            d->setDisplayFormat(Regional::dateFormat() + QStringLiteral(" HH:mm"));
         dpStart->setDateTime(QDateTime(Clock::today(), QTime(0, 0)));
         dpEnd->setDateTime(QDateTime(Clock::today(), QTime(23, 59, 59)));
     }
@@ -466,7 +468,7 @@ frmMasterInvConsolidated::frmMasterInvConsolidated(QWidget *parent)
     Label1[0]->setObjectName(QStringLiteral("Label1_0"));
     Label1[1] = new QLabel(QStringLiteral("Supplier:"), this);
     Label1[1]->setObjectName(QStringLiteral("Label1_1"));
-    dtpReportDate = datePicker(this, "dtpReportDate", "MM/yyyy");
+    dtpReportDate = datePicker(this, "dtpReportDate", QStringLiteral("MM/yyyy"));
     chkAllSupp = new QCheckBox(QStringLiteral("All Supplier"), this);
     chkAllSupp->setObjectName(QStringLiteral("chkAllSupp"));
     txtSuppID = new QLineEdit(this);

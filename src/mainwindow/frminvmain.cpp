@@ -337,11 +337,17 @@ void frmInvMain::runFirstAlertChecks()
 {
     const bool forOrder = std::exchange(m_firstForOrderCheck, false);
     const bool expiry = std::exchange(m_firstExpiryCheck, false);
+    const bool request = std::exchange(m_firstRequestCheck, false);
+    const bool purchaseRequest = std::exchange(m_firstPurchaseRequestCheck, false);
     const bool activation = std::exchange(m_activationWaiting, false);
     if (m_unloaded)
         return;
     if (activation)
         MDIForm_Activate();
+    if (request)
+        tmrZevororozRequestCheck_Timer();
+    if (purchaseRequest)
+        tmrPurchaseRequestCheck_Timer();
     if (forOrder)
         tmrChkForOrder_Timer();
     if (expiry)
@@ -397,7 +403,8 @@ void frmInvMain::MDIForm_Load()
             if (!client.specialAreaRequests())
                 cmdZevororozRequest->setText(QStringLiteral("Zevororoz Request"));
             tmrZevororozRequestCheck.setEnabled(true);
-            tmrZevororozRequestCheck_Timer();
+            // Like the other alerts' first checks, once the window has been painted.
+            m_firstRequestCheck = true;
         }
         p.line(118);
         if (sw.Switch91()) {
@@ -407,7 +414,7 @@ void frmInvMain::MDIForm_Load()
         p.line(120);
         if (rights().isPOTransaction) {
             tmrPurchaseRequestCheck.setEnabled(true);
-            tmrPurchaseRequestCheck_Timer();
+            m_firstPurchaseRequestCheck = true;
         }
         p.line(122);
         mnuWithdrawCorrection->setVisible(sw.Switch78());

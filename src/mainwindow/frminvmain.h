@@ -318,6 +318,8 @@ private:
     bool m_rightsApplied = false;
     bool m_firstForOrderCheck = false;
     bool m_firstExpiryCheck = false;
+    bool m_firstRequestCheck = false;
+    bool m_firstPurchaseRequestCheck = false;
     bool m_exposed = false;
     bool m_activationWaiting = false;
     QList<QAction *> m_buttons;

@@ -105,7 +105,7 @@ frmPOReport::frmPOReport(QWidget *parent) : QWidget(parent)
     dtpReportDate = new DateBox(period);
     dtEndDate = new DateBox(period);
     for (DateBox *d : {dtpReportDate, dtEndDate})
-        d->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+        d->setCustomFormat(Regional::dateFormat());
     auto *pl = new QFormLayout(period);
     pl->addRow(QStringLiteral("From"), dtpReportDate);
     pl->addRow(QStringLiteral("To"), dtEndDate);

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "masterdata/items/clsitemmaster.h"
 #include "platform/base/clock.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
@@ -56,7 +57,7 @@ frmPriceIncreaseProoflistFromMaster::frmPriceIncreaseProoflistFromMaster(QWidget
     for (int i = 0; i < 2; ++i) {
         dtpPeriod[i] = new QDateEdit(this);
         dtpPeriod[i]->setObjectName(QStringLiteral("dtpPeriod_%1").arg(i));
-        dtpPeriod[i]->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        dtpPeriod[i]->setDisplayFormat(Regional::dateFormat());
         dtpPeriod[i]->setCalendarPopup(true);
     }
     cmdOptions[0] = new QPushButton(QStringLiteral("&Print"), this);

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/recordversions.h"
+#include "platform/controls/regional.h"
 #include "platform/db/connection.h"
 #include "pricing/socializedpricing.h"
 
@@ -294,7 +295,7 @@ Recordset listCost(Connection &conn, const QString &itemId)
                    QStringLiteral("Quantity")});
     for (; !rs.isEOF(); rs.MoveNext())
         out.appendRow({rs.text(QStringLiteral("RRNumber")),
-                       rs.date(QStringLiteral("TransDate")).toString(QStringLiteral("MM/dd/yyyy")),
+                       Regional::dateText(rs.date(QStringLiteral("TransDate"))),
                        rs.text(QStringLiteral("Supplier")),
                        english.toString(rs.number(QStringLiteral("ListCost")), 'f', 2),
                        rs.number(QStringLiteral("Quantity"))});

@@ -6,6 +6,7 @@
 #include "inventoryreports/locationfield.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
@@ -78,9 +79,9 @@ frmPurchaseSubsidiarybyLocation::frmPurchaseSubsidiarybyLocation(QWidget *parent
     cboTerms = dataCombo("cboTerms", this);
     chkAllTerms = checkBox("All Terms", "chkAllTerms", this);
     Label5 = label("Report Date", "Label5", this);
-    dtpPeriod[0] = datePicker(this, "dtpPeriod_0", QStringLiteral("MM/dd/yyyy"));
+    dtpPeriod[0] = datePicker(this, "dtpPeriod_0", Regional::dateFormat());
     Label1_1 = label("to", "Label1_1", this);
-    dtpPeriod[1] = datePicker(this, "dtpPeriod_1", QStringLiteral("MM/dd/yyyy"));
+    dtpPeriod[1] = datePicker(this, "dtpPeriod_1", Regional::dateFormat());
 
     auto *g = new QGridLayout(this);
     g->setSizeConstraint(QLayout::SetFixedSize);
@@ -245,8 +246,8 @@ frmDateRangeNew::frmDateRangeNew(QWidget *parent)
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    dptStart = datePicker(frame, "dptStart", QStringLiteral("MM/dd/yyyy"));
-    dptEnd = datePicker(frame, "dptEnd", QStringLiteral("MM/dd/yyyy"));
+    dptStart = datePicker(frame, "dptStart", Regional::dateFormat());
+    dptEnd = datePicker(frame, "dptEnd", Regional::dateFormat());
     auto *row = new QHBoxLayout(frame);
     row->addWidget(dptStart);
     row->addWidget(label("to", "Label1", frame));

@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
+#include "platform/controls/regional.h"
 #include "reporting/engine/reportqueries.h"
 
 #include <QCheckBox>
@@ -106,8 +107,8 @@ FilterFrames filterFrames(QWidget *window, DataCombo *location)
 QGroupBox *periodFrame(QWidget *window, QDateTimeEdit *&start, QDateTimeEdit *&end)
 {
     auto *period = group("Report Period", "fraPeriod", window);
-    start = datePicker(period, "dpStart", QStringLiteral("MM/dd/yyyy"));
-    end = datePicker(period, "dpEnd", QStringLiteral("MM/dd/yyyy"));
+    start = datePicker(period, "dpStart", Regional::dateFormat());
+    end = datePicker(period, "dpEnd", Regional::dateFormat());
     auto *pl = new QHBoxLayout(period);
     pl->addWidget(new QLabel(QStringLiteral("From"), period));
     pl->addWidget(start);

@@ -1,5 +1,6 @@
 #include "purchasereports/sheetwindows.h"
 
+#include "platform/controls/regional.h"
 #include "platform/forms/leavecheck.h"
 
 #include "core/errorhandling.h"
@@ -49,8 +50,8 @@ QFrame *periodPanel(QWidget *parent, QDateTimeEdit *&start, QDateTimeEdit *&end,
     auto *frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setFrameShape(QFrame::NoFrame);
-    start = datePicker(frame, "dpStart", QStringLiteral("MM/dd/yyyy"));
-    end = datePicker(frame, "dpEnd", QStringLiteral("MM/dd/yyyy"));
+    start = datePicker(frame, "dpStart", Regional::dateFormat());
+    end = datePicker(frame, "dpEnd", Regional::dateFormat());
     start->setDate(loginDay());
     end->setDate(loginDay());
     layout = new QGridLayout(frame);

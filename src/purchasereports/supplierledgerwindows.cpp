@@ -10,6 +10,7 @@
 #include "masterdata/items/clsitemmaster.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/hourglass.h"
 #include "purchasereports/codelookupfield.h"
 #include "purchasereports/selectionparts.h"
@@ -30,8 +31,6 @@
 
 namespace
 {
-
-const QString kPeriodFormat = QStringLiteral("MM/dd/yyyy");
 
 QLineEdit *lineEdit(const char *name, QWidget *parent, int width = 0)
 {
@@ -54,8 +53,8 @@ QPushButton *searchButton(QWidget *parent)
 // The period row: "Report Period", the two pickers and "to".
 void periodRow(QGridLayout *g, std::array<QDateTimeEdit *, 2> &pickers, QWidget *parent)
 {
-    pickers[0] = datePicker(parent, "dtpPeriod_0", kPeriodFormat);
-    pickers[1] = datePicker(parent, "dtpPeriod_1", kPeriodFormat);
+    pickers[0] = datePicker(parent, "dtpPeriod_0", Regional::dateFormat());
+    pickers[1] = datePicker(parent, "dtpPeriod_1", Regional::dateFormat());
     g->addWidget(new QLabel(QStringLiteral("Report Period"), parent), 0, 0);
     auto *row = new QHBoxLayout;
     row->addWidget(pickers[0]);

@@ -1,16 +1,23 @@
 #include "app/programsetup.h"
+#include "inventoryreports/frmreportrangedate.h"
 #include "planning/frmappdetails.h"
 #include "platform/controls/datacombo.h"
+#include "platform/controls/flexgrid.h"
 #include "platform/controls/maskedbox.h"
 #include "platform/controls/regional.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/windowregistry.h"
+#include "pricing/frmcost.h"
+#include "stock/cardwindows/frmissuance.h"
 #include "support/corefixtures.h"
+#include "support/fixedclock.h"
+#include "support/reportwindows.h"
 #include "support/scriptedmessages.h"
 #include "support/storedrows.h"
 
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -21,12 +28,12 @@ namespace
 
 // The program's windows under the C locale (which has no short date of its own) and under
 // German (Germany), whose short date puts the day first and keeps two digits of the year.
-class EntryDates : public CoreDataTest, public LocaleTest
+template <class Base> class LocaleWindows : public Base, public LocaleTest
 {
 protected:
     void SetUp() override
     {
-        CoreDataTest::SetUp();
+        Base::SetUp();
         setLocale();
         // Windows made afresh under this test's locale: their pickers take it when made.
         if (!WindowRegistry::has(u"frmAPPDetails"_s))
@@ -36,7 +43,7 @@ protected:
     {
         WindowRegistry::reset();
         restoreLocale();
-        CoreDataTest::TearDown();
+        Base::TearDown();
     }
     // Puts the text in the picker's box and lets the picker read it, as leaving it after
     // typing does.
@@ -49,14 +56,53 @@ protected:
     }
 };
 
+using EntryDates = LocaleWindows<CoreDataTest>;
+
+// The report selection windows under the same locales, their reports read from the program's
+// report files.
+class ReportDates : public LocaleWindows<ReportWindowTest>
+{
+protected:
+    static QVariant parameter(const QString &name)
+    {
+        for (int k = 0; k < CurrentReport->parameterFieldCount(); ++k)
+            if (CurrentReport->parameterField(k).name().compare(name, Qt::CaseInsensitive) == 0)
+                return CurrentReport->parameterField(k).currentValue();
+        return u"<none>"_s;
+    }
+};
+
 const QDateTime kMoment(QDate(2027, 12, 31), QTime(13, 5, 0));
+
+// The date as this test's workstation shows it, written out.
+QString shown(const char *monthFirst, const char *dayFirst)
+{
+    return QLatin1String(QLocale().language() == QLocale::C ? monthFirst : dayFirst);
+}
+
+// The date part of a picker's display format: what comes before its hours.
+QString datePart(const QString &format)
+{
+    const qsizetype hours = format.indexOf(QRegularExpression(u"[hH]"_s));
+    return (hours < 0 ? format : format.left(hours)).trimmed();
+}
+
+// Windows of the entry folders whose pickers still give their own month/day/year; they take
+// the workstation's order in their own change, which empties this list.
+const QStringList kOwnPatternWindows = {
+    u"frmBuildProduct"_s,     u"frmPrintInvoice"_s,         u"frmReqPaymentDetails"_s,
+    u"frmReturnToSupplier"_s, u"frmReverseTransaction"_s,   u"frmRRAdjust"_s,
+    u"frmTransferInOut"_s,    u"frmWithdrawalCorrection"_s,
+};
 
 } // namespace
 
-// No window shows a date with a month name or a year of two digits: each picker has the
-// pattern its window gives it, or the workstation's short date with the century.
+// No window shows a date with a month name or a year of two digits, and every picker that shows
+// a day and a month shows them in the workstation's order: its date part is the workstation's
+// date or short date pattern, never a month/day/year of its own under a day-first locale.
 TEST_P(EntryDates, EveryPickerShowsTheCenturyAndNoMonthName)
 {
+    const QStringList workstation = {Regional::dateFormat(), Regional::shortDateFormat()};
     // The program's whole registry, as the test main made it.
     const QStringList names = WindowRegistry::names();
     ASSERT_GT(names.size(), 100);
@@ -70,6 +116,9 @@ TEST_P(EntryDates, EveryPickerShowsTheCenturyAndNoMonthName)
             if (format.contains(u'd') || format.contains(u'M'))
                 EXPECT_TRUE(format.contains(u"yyyy"_s)) << where;
             EXPECT_FALSE(format.contains(u"MMM"_s)) << where;
+            if (format.contains(u'd') && format.contains(u'M') &&
+                !kOwnPatternWindows.contains(name, Qt::CaseInsensitive))
+                EXPECT_TRUE(workstation.contains(datePart(format))) << where;
         }
     }
 }
@@ -144,6 +193,118 @@ TEST_P(EntryDates, MainEntryWindowsShowDatesInTheirPatterns)
     }
 }
 
+// The pickers that also take a time show the workstation's date before it, and read it so.
+TEST_P(EntryDates, TimedReportPickersShowTheWorkstationsDate)
+{
+    const QString shownDate =
+        QLocale().language() == QLocale::C ? u"12/31/2027 13:05"_s : u"31.12.2027 13:05"_s;
+    const struct {
+        const char *window, *selector;
+        int value;
+        const char *timeSwitch, *picker;
+    } cases[] = {
+        {"frmIssuance", "ReportOption", 1, "227", "dtpPeriod_0"},
+        {"frmConsolidated", "ReportOption", 2, "228", "dpEnd"},
+        {"frmMonitor", "WhatReport", 1, "229", "dtpPeriod_1"},
+    };
+    for (const auto &c : cases) {
+        const std::string where = std::string(c.window) + '.' + c.picker;
+        setSwitch(c.timeSwitch, true);
+        QWidget *w = WindowRegistry::instance(QLatin1String(c.window));
+        ASSERT_TRUE(w) << where;
+        WindowRegistry::setProperty(w, c.selector, c.value);
+        w->show();
+        auto *picker = w->findChild<QDateTimeEdit *>(QLatin1String(c.picker));
+        ASSERT_TRUE(picker) << where;
+        EXPECT_EQ(picker->displayFormat(), Regional::dateFormat() + u" HH:mm"_s) << where;
+        const QDateTime value(kMoment.date(), QTime(13, 5));
+        picker->setDateTime(value);
+        EXPECT_EQ(picker->text(), shownDate) << where;
+        picker->setDateTime(QDateTime(QDate(2020, 1, 2), QTime(0, 0)));
+        type(picker, shownDate);
+        EXPECT_EQ(picker->dateTime(), value) << where;
+        w->close();
+    }
+}
+
+// October picked in the workstation's form gives the summary of issuances the same moments,
+// texts and rows as under the C locale: the reports receive month/day/year whatever the
+// pickers show.
+TEST_P(ReportDates, IssuanceSummaryGetsTheSameDatesUnderEveryLocale)
+{
+    const FixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+    setSwitch("227", true);
+    auto *w = qobject_cast<frmIssuance *>(WindowRegistry::instance(u"frmIssuance"_s));
+    ASSERT_TRUE(w);
+    WindowRegistry::setProperty(w, "ReportOption", 1);
+    w->show();
+    ASSERT_TRUE(w->dateTimeMode());
+    w->cboLocation->setBoundText(u"1"_s);
+    type(w->dtpPeriod[0], shown("10/01/2026 00:00", "01.10.2026 00:00"));
+    type(w->dtpPeriod[1], shown("10/31/2026 23:59", "31.10.2026 23:59"));
+    const QDateTime start(QDate(2026, 10, 1), QTime(0, 0));
+    // The picker shows no seconds: the end keeps the 59 the window gave it.
+    const QDateTime end(QDate(2026, 10, 31), QTime(23, 59, 59));
+    ASSERT_EQ(w->dtpPeriod[0]->dateTime(), start);
+    ASSERT_EQ(w->dtpPeriod[1]->dateTime(), end);
+    {
+        ScriptedMessages boxes;
+        boxes.expect(MsgIcon::None, u"Do you wish to export the report?"_s,
+                     u"Export Report to Disk"_s, MsgAnswer::No);
+        w->cmdOk_Click();
+        EXPECT_EQ(boxes.pending(), 0);
+    }
+    ASSERT_TRUE(CurrentReport);
+    EXPECT_EQ(CurrentReport->name(), u"SummaryOfIssuancesDetailedDT"_s);
+    EXPECT_EQ(parameter(u"@STARTDATE"_s).toDate(), QDate(2026, 10, 1));
+    EXPECT_EQ(parameter(u"@ENDDATE"_s).toDate(), QDate(2026, 11, 1));
+    EXPECT_EQ(parameter(u"@STARTDATETIME"_s).toDateTime(), start);
+    EXPECT_EQ(parameter(u"@ENDDATETIME"_s).toDateTime(), end);
+    EXPECT_EQ(parameter(u"REPORTDATE"_s).toString(), u"01-Oct-2026 00:00 to 31-Oct-2026 23:59"_s);
+    const QStringList rows = detailLines(*CurrentReport);
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const QString &row) {
+        return row.contains(u"WD-2026-0001"_s);
+    })) << rows.join(u'\n').toStdString();
+    keepPdf(*CurrentReport, u"SummaryOfIssuancesDetailedDT_"_s + QLatin1String(GetParam()));
+}
+
+// A range report takes the first and last day picked in the workstation's form.
+TEST_P(ReportDates, RangeReportGetsThePickedDaysUnderEveryLocale)
+{
+    auto *w = qobject_cast<frmReportRangeDate *>(WindowRegistry::instance(u"frmReportRangeDate"_s));
+    ASSERT_TRUE(w);
+    w->setReportType(u"17"_s);
+    w->show();
+    type(w->dtpReportDate, shown("10/01/2026", "01.10.2026"));
+    type(w->dtEndDate, shown("10/31/2026", "31.10.2026"));
+    EXPECT_EQ(w->dtpReportDate->text(), shown("10/01/2026", "01.10.2026"));
+    w->cmdOptions_Click(0);
+    ASSERT_TRUE(CurrentReport);
+    EXPECT_EQ(CurrentReport->name(), u"rptCorrectionHistory"_s);
+    EXPECT_EQ(parameter(u"@StartDate"_s).toDate(), QDate(2026, 10, 1));
+    EXPECT_EQ(parameter(u"@EndDate"_s).toDate(), QDate(2026, 10, 31));
+}
+
+// The previous costs of an item show the day each was received as the workstation writes it.
+TEST_P(EntryDates, PreviousCostsShowTheDayReceivedInTheWorkstationsForm)
+{
+    conn().execute(u"INSERT INTO tbInvRRHeader (RecordNumber, RRNumber, SummaryCode, LocationID, "
+                   "SupplierID, TransDate, Status) VALUES (901, 'RR-901', 'PU', '1', NULL, "
+                   "'2026-11-02 10:30:00', 'P'), (902, 'RR-902', 'PU', '1', NULL, '2026-12-05', "
+                   "'P')"_s);
+    conn().execute(u"INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, ListCost) VALUES "
+                   "(901, '1', 10, 1250), (902, '1', 5, 1.2)"_s);
+    auto *w = qobject_cast<frmCost *>(WindowRegistry::instance(u"frmCost"_s));
+    ASSERT_TRUE(w);
+    w->ItemID = u"1"_s;
+    w->show();
+    FlexGrid &g = *w->flexMSH;
+    ASSERT_GE(g.Rows(), 3);
+    EXPECT_EQ(g.TextMatrix(1, 0), u"RR-902"_s);
+    EXPECT_EQ(g.TextMatrix(1, 1), shown("12/05/2026", "05.12.2026"));
+    EXPECT_EQ(g.TextMatrix(2, 1), shown("11/02/2026", "02.11.2026"));
+}
+
 // A plan dated by typing the workstation's short date stores that date.
 TEST_P(EntryDates, PlanDatedAsTypedStoresThatDate)
 {
@@ -169,3 +330,4 @@ TEST_P(EntryDates, PlanDatedAsTypedStoresThatDate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, EntryDates, ::testing::Values("C", "de_DE"));
+INSTANTIATE_TEST_SUITE_P(Locales, ReportDates, ::testing::Values("C", "de_DE"));

@@ -43,6 +43,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -92,16 +94,27 @@ QString describe(const QWidget *w, const QString &text)
 bool inReach(const QWidget *w, const QWidget *window)
 {
     for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (auto *scroll = qobject_cast<const QAbstractScrollArea *>(p->parentWidget()))
+            if (scroll->viewport() == p)
+                return true;
         const QRect r(w->mapTo(p, QPoint(0, 0)), w->size());
         if (!p->rect().adjusted(-Slack, -Slack, Slack, Slack).contains(r))
             return false;
         if (p == window)
             return true;
-        if (auto *scroll = qobject_cast<const QAbstractScrollArea *>(p->parentWidget()))
-            if (scroll->viewport() == p)
-                return true;
     }
     return true;
+}
+
+// A command a user clicks: a push button, or a button of a tool bar or of a panel of
+// picture buttons (the small buttons of a grid's cell or of a spin box are parts of a field).
+bool isCommand(const QAbstractButton *b)
+{
+    // "..." picks a value for the box beside it: part of that field, it scrolls with it.
+    if (qobject_cast<const QPushButton *>(b))
+        return b->text() != QLatin1String("...");
+    const auto *tool = qobject_cast<const QToolButton *>(b);
+    return tool && (qobject_cast<const QToolBar *>(b->parentWidget()) || tool->autoRaise());
 }
 
 // What is wrong with the window as it stands: each finding one line.
@@ -433,36 +446,72 @@ TEST_F(WindowLayoutTest, WindowsOpenedAfterAMaximisedOneKeepTheirButtonsInReach)
 }
 
 // Maximised in the main window maximised on the 1366x768 screen (a taskbar below it, its title
-// bar above), an entry window fits the work area on every page, so that nothing scrolls it, and
-// its commands stand outside whatever scrolls inside it: SAVE and CANCEL are always in sight.
-TEST_F(WindowLayoutTest, MaximisedEntryWindowsShowTheirCommandsWithoutScrolling)
+// bar above), every window that opens in the work area shows each of its commands on each of
+// its pages without scrolling: the window fits the area, whatever scrolls inside it holds
+// fields, never a command, and every command lies within the area's view.
+TEST_F(WindowLayoutTest, MaximisedWindowsShowEveryCommandWithoutScrolling)
 {
     constexpr int titleBar = 32, taskbar = 40;
     const QRect maximised = main->geometry();
     main->setWindowState(Qt::WindowNoState);
-    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(
-        0, titleBar, 0, -taskbar));
+    main->setGeometry(
+        QGuiApplication::primaryScreen()->availableGeometry().adjusted(0, titleBar, 0, -taskbar));
     settle();
-    for (const char *name : {"frmBuildProductDept"}) {
-        SCOPED_TRACE(name);
-        const QPointer<QWidget> w = open(QLatin1String(name));
-        ASSERT_TRUE(w);
-        QMdiSubWindow *frame = WindowRegistry::childFrame(w);
-        ASSERT_TRUE(frame);
+    QWidget *view = area->viewport();
+    ASSERT_LE(view->height(), 620);
+    QStringList problems;
+    int shown = 0;
+    for (const QString &name : WindowRegistry::names()) {
+        if (NotOpened.contains(name))
+            continue;
+        const QPointer<QWidget> w = open(name);
+        QMdiSubWindow *frame = w ? WindowRegistry::childFrame(w) : nullptr;
+        // Dialogs and windows of their own are not maximised in the work area (they fit the
+        // screen, above); nor is a frameless window, which has no title bar to maximise it by.
+        if (!frame || !w->isVisible() || frame->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+            close(name);
+            continue;
+        }
         frame->showMaximized();
         settle();
-        // A tab control is as tall as its tallest page: the minimum covers every page.
-        EXPECT_LE(w->minimumSizeHint().height(), area->viewport()->height());
-        EXPECT_LE(w->minimumSizeHint().width(), area->viewport()->width());
-        for (QPushButton *b : w->findChildren<QPushButton *>()) {
-            if (b->text() != QLatin1String("SAVE") && b->text() != QLatin1String("CANCEL"))
-                continue;
-            for (QWidget *p = b->parentWidget(); p && p != w; p = p->parentWidget())
-                EXPECT_FALSE(qobject_cast<QAbstractScrollArea *>(p))
-                    << describe(b, b->text()).toStdString();
-        }
-        close(QLatin1String(name));
+        ++shown;
+        const auto look = [&](QWidget *window) {
+            QStringList out;
+            // A tab control is as tall as its tallest page: the minimum covers every page.
+            const QSize least = window->minimumSizeHint();
+            if (least.height() > view->height() || least.width() > view->width())
+                out << QStringLiteral("needs %1x%2, the area shows %3x%4")
+                           .arg(least.width())
+                           .arg(least.height())
+                           .arg(view->width())
+                           .arg(view->height());
+            for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+                if (!b->isVisible() || !isCommand(b))
+                    continue;
+                // Within the window nothing that holds a command scrolls; past it, the
+                // scroller of a window larger than the area may hold it, in view.
+                bool within = true;
+                for (QWidget *p = b->parentWidget(); p && p != view; p = p->parentWidget()) {
+                    within = within && p != window;
+                    const QRect r(b->mapTo(p, QPoint(0, 0)), b->size());
+                    const bool scrolls = within && qobject_cast<QAbstractScrollArea *>(p);
+                    if (scrolls || !p->rect().adjusted(-Slack, -Slack, Slack, Slack).contains(r)) {
+                        out << describe(b, b->text()) +
+                                   (scrolls ? QStringLiteral(" scrolls in ") + describe(p, {})
+                                            : QStringLiteral(" lies past the edge of ") +
+                                                  describe(p, {}));
+                        break;
+                    }
+                }
+            }
+            return out;
+        };
+        for (const QString &p : onEveryPage(w, look))
+            problems << name + QStringLiteral(": ") + p;
+        close(name);
     }
+    EXPECT_GE(shown, 25);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     main->setGeometry(maximised);
     main->setWindowState(Qt::WindowMaximized);
     settle();

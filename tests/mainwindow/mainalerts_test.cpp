@@ -310,7 +310,7 @@ TEST_F(AlertsTest, PurchaseRequestPollingNeedsBothRights)
         SCOPED_TRACE(c.name);
         setRight(QStringLiteral("isPOTransaction"), c.poTransaction);
         setRight(QStringLiteral("isRIV"), c.riv);
-        frmInvMain *w = loadMain();
+        frmInvMain *w = openMain();
         EXPECT_EQ(w->tmrPurchaseRequestCheck.Enabled(), c.polling);
         EXPECT_EQ(!w->cmdPurchaseRequest->isHidden(), c.polling);
         delete w;
@@ -428,6 +428,10 @@ TEST_F(AlertsTest, InventoryRequestAlertAndItsButton)
     request(QStringLiteral("IR-1"), QStringLiteral("2"), QStringLiteral("SUPER"), QVariant());
     ScriptedMessages msgs;
     frmInvMain *w = loadMain();
+    // The first check waits for the window's first paint, so the window shows without it.
+    EXPECT_TRUE(w->cmdZevororozRequest->isHidden());
+    w->deleteLater();
+    w = openMain();
     EXPECT_FALSE(w->cmdZevororozRequest->isHidden());
     EXPECT_TRUE(w->tmrZevororozRequest.Enabled());
 

@@ -12,6 +12,9 @@
 #include "support/loggedin.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -57,6 +60,19 @@ protected:
         auto *w = new frmInvMain;
         w->MDIForm_Load();
         windows.append(w);
+        return w;
+    }
+
+    // A main window as the user first sees it: loaded, shown, painted, and its first alert
+    // checks (which wait for the paint) done.
+    frmInvMain *openMain()
+    {
+        frmInvMain *w = loadMain();
+        w->show();
+        QDeadlineTimer deadline(10000);
+        while (!(w->windowHandle() && w->windowHandle()->isExposed()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents();
         return w;
     }
 

@@ -3,6 +3,7 @@
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/datebox.h"
+#include "platform/controls/fieldscroller.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/keycodes.h"
 #include "platform/controls/maskedbox.h"
@@ -16,8 +17,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -832,4 +835,56 @@ TEST(BoxValueTest, BoxGivesTheNumberPutThereOrTheTypedOne)
     box.setText(QStringLiteral("abc"));
     EXPECT_EQ(BoxValue::number(&box), 0.0);
     QLocale::setDefault(before);
+}
+
+// An entry page lower than its fields: they scroll up and down, never sideways, while the
+// command below them stays in sight; the field the focus moves to comes into view, and a field
+// shown later widens the page.
+TEST(FieldScrollerTest, FieldsScrollUpAndDownBesideTheCommandsAndFollowTheFocus)
+{
+    QWidget page;
+    auto *layout = new QVBoxLayout(&page);
+    auto *scroller = new FieldScroller;
+    auto *fields = new QWidget;
+    auto *rows = new QVBoxLayout(fields);
+    QList<QLineEdit *> boxes;
+    for (int i = 0; i < 30; ++i) {
+        boxes << new QLineEdit;
+        boxes.last()->setMinimumWidth(400);
+        rows->addWidget(boxes.last());
+    }
+    auto *later = new QLineEdit;
+    later->setMinimumWidth(700);
+    later->hide();
+    rows->addWidget(later);
+    scroller->setWidget(fields);
+    layout->addWidget(scroller, 1);
+    auto *save = new QPushButton(QStringLiteral("SAVE"));
+    layout->addWidget(save);
+
+    // It asks for the fields' whole height, yet lets the page be far lower.
+    EXPECT_GE(scroller->sizeHint().height(), fields->sizeHint().height());
+    EXPECT_LT(page.minimumSizeHint().height(), fields->minimumSizeHint().height() / 2);
+    page.resize(page.minimumSizeHint().width(), 200);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    QApplication::processEvents();
+    QScrollBar *bar = scroller->verticalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_GE(fields->width(), fields->minimumSizeHint().width());
+    EXPECT_LE(fields->width(), scroller->viewport()->width());
+    EXPECT_TRUE(page.rect().contains(QRect(save->mapTo(&page, QPoint(0, 0)), save->size())));
+
+    boxes[28]->setFocus();
+    QTest::keyClick(boxes[28], Qt::Key_Tab);
+    ASSERT_TRUE(boxes[29]->hasFocus());
+    const QRect shown(boxes[29]->mapTo(scroller->viewport(), QPoint(0, 0)), boxes[29]->size());
+    EXPECT_TRUE(scroller->viewport()->rect().contains(shown));
+    EXPECT_EQ(save->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(scroller->focusPolicy(), Qt::NoFocus);
+
+    later->show();
+    QApplication::processEvents();
+    EXPECT_GE(page.minimumSizeHint().width(), 700 + bar->sizeHint().width());
 }

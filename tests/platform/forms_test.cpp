@@ -513,6 +513,16 @@ protected:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // Shows a main window of that size whose whole room is the work area child windows open in.
+    static QMdiArea *workArea(QWidget &main, QSize size)
+    {
+        main.resize(size);
+        auto *area = new QMdiArea(&main);
+        area->resize(size);
+        WindowRegistry::setMdiArea(area);
+        main.show();
+        return area;
+    }
 };
 
 } // namespace
@@ -656,11 +666,7 @@ TEST_F(WindowRegistryTest, ChildWindowGoesWithItsFrame)
 TEST_F(WindowRegistryTest, ChildWindowWithoutLayoutOpensAtItsOwnSize)
 {
     QWidget main;
-    main.resize(1200, 900);
-    auto *area = new QMdiArea(&main);
-    area->resize(1200, 900);
-    WindowRegistry::setMdiArea(area);
-    main.show();
+    QMdiArea *area = workArea(main, QSize(1200, 900));
 
     auto *placed = new QWidget;
     placed->resize(700, 500);
@@ -674,6 +680,27 @@ TEST_F(WindowRegistryTest, ChildWindowWithoutLayoutOpensAtItsOwnSize)
     EXPECT_GE(laidOut->width(), laidOut->sizeHint().width());
     for (QMdiSubWindow *f : area->subWindowList())
         f->close();
+    flushDeletes();
+}
+
+// A window that places itself when it opens leaves a maximised frame filling the work area;
+// back at its own size, it goes where it is put.
+TEST_F(WindowRegistryTest, AMaximisedChildWindowStaysWhereTheAreaPutsIt)
+{
+    QWidget main;
+    QMdiArea *area = workArea(main, QSize(800, 600));
+
+    QPointer<ProbeWindow> w = probe();
+    QMdiSubWindow *frame = WindowRegistry::showChild(w);
+    ASSERT_NE(frame, nullptr);
+    frame->showMaximized();
+    WindowRegistry::moveWindow(w, QPoint(1, 1));
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->geometry(), area->viewport()->rect());
+    frame->showNormal();
+    WindowRegistry::moveWindow(w, QPoint(10, 20));
+    EXPECT_EQ(frame->pos(), QPoint(10, 20));
+    frame->close();
     flushDeletes();
 }
 

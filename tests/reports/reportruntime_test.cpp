@@ -139,12 +139,24 @@ TEST(ReportFormatTest, PatternsWriteFiguresAndDatesAsPrinted)
         {-5, "#,##0.00;;\"nil\"", "-5.00"}, // an empty section leaves it to the first
         {0.256, "0.0%", "25.6%"},
         {7, "\"PHP \"#,##0", "PHP 7"},
+        {0, "0.00", "0.00"},
+        {0, "#,##0", "0"},
+        {999, "#,##0", "999"},
+        {1000, "#,##0", "1,000"},
+        {1234567, "#,##0", "1,234,567"},
+        {0.05, "#,##0.0#", "0.05"},
+        {0.1, "#,##0.0#", "0.1"},
+        {12, "00000", "00012"},
+        {12, "#,#00000", "00,012"},
+        {3e18, "#,##0", "3,000,000,000,000,000,000"},
         {QStringLiteral("12.5"), "#,##0.00", "12.50"}, // figures SQLite hands back as text
         {QStringLiteral("N/A"), "#,##0.00", "N/A"},    // text that is no figure stays text
         {when, "mm/dd/yyyy", "12/10/2026"},
         {when, "mm/dd/yyyy hh:nn AM/PM", "12/10/2026 05:05 PM"},
         {when, "dd-mmm-yyyy", "10-Dec-2026"},
         {when, "hh:mm:ss", "17:05:09"}, // minutes after an hour
+        {QDateTime(QDate(2026, 3, 4), QTime(0, 7, 5)), "d/m/yy h:n:s", "4/3/26 0:7:5"},
+        {QDateTime(QDate(2026, 3, 4), QTime(0, 7, 5)), "d/m/yy H:n:s AM/PM", "4/3/26 12:7:5 AM"},
         {QStringLiteral("2026-12-10"), "mm/dd/yyyy", "12/10/2026"},
         {QStringLiteral("2026-12-10 08:30:00"), "m/d/yy h:nn", "12/10/26 8:30"},
         {QStringLiteral("2026-12-10 08:30:00"), "mm/dd/yyyy", "12/10/2026"},

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "platform/base/apperror.h"
 #include "platform/base/stalerecord.h"
+#include "platform/controls/fieldscroller.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/keycodes.h"
 #include "platform/controls/searchbox.h"
@@ -98,7 +99,11 @@ CodeTableWindow::CodeTableWindow(QWidget *parent) : QDialog(parent)
     list->addWidget(grdListing, 1, 0, 1, 2);
     list->addWidget(chkActive, 2, 0, 1, 2);
 
-    fraEdit = named(new QGroupBox(editPage), QStringLiteral("fraEdit"));
+    // The fields scroll when the work area is lower than they are; Save and Cancel stay below
+    // them in sight.
+    auto *fields = new FieldScroller(editPage);
+    fraEdit = named(new QGroupBox, QStringLiteral("fraEdit"));
+    fields->setWidget(fraEdit);
     const QStringList labels{QStringLiteral("Code"), QStringLiteral("Description"), QString(),
                              QStringLiteral("Status")};
     for (int i = 0; i < int(Label2.size()); ++i) {
@@ -114,9 +119,9 @@ CodeTableWindow::CodeTableWindow(QWidget *parent) : QDialog(parent)
         named(new QRadioButton(QStringLiteral("Active"), fraEdit), QStringLiteral("optStatus_0"));
     optStatus[1] =
         named(new QRadioButton(QStringLiteral("Inactive"), fraEdit), QStringLiteral("optStatus_1"));
-    cmdSave = named(new QPushButton(QStringLiteral("&Save"), fraEdit), QStringLiteral("cmdSave"));
+    cmdSave = named(new QPushButton(QStringLiteral("&Save"), editPage), QStringLiteral("cmdSave"));
     cmdCancel =
-        named(new QPushButton(QStringLiteral("C&ancel"), fraEdit), QStringLiteral("cmdCancel"));
+        named(new QPushButton(QStringLiteral("C&ancel"), editPage), QStringLiteral("cmdCancel"));
     for (QPushButton *b : {cmdSave, cmdCancel})
         b->setAutoDefault(false);
     auto *status = new QHBoxLayout;
@@ -136,10 +141,11 @@ CodeTableWindow::CodeTableWindow(QWidget *parent) : QDialog(parent)
     edit->addLayout(status, 3, 1);
     // Rows 4 to 8 are the members' own fields.
     edit->setRowStretch(9, 1);
-    edit->addLayout(buttons, 10, 0, 1, 2);
-    (new QVBoxLayout(editPage))->addWidget(fraEdit);
+    auto *page = new QVBoxLayout(editPage);
+    page->addWidget(fields, 1);
+    page->addLayout(buttons);
     // The edit page's keyboard: Enter moves on, no apostrophes, letters in upper case.
-    EntryKeys::install(fraEdit);
+    EntryKeys::install(editPage);
 
     m_commands = new QVBoxLayout;
     m_commands->addWidget(fraOptions);
@@ -279,7 +285,10 @@ void CodeTableWindow::UpdateBottonStatus(bool editPage)
     // Only the user's click on the edit tab is barred; New still opens the page.
     if (list)
         tabBuildFile->tabBar()->setTabEnabled(1, m_hasRecords);
+    // Save and Cancel stand outside the fields' frame; they go with it.
     fraEdit->setEnabled(editPage);
+    cmdSave->setEnabled(editPage);
+    cmdCancel->setEnabled(editPage);
     fraSorting->setEnabled(list);
     chkActive->setEnabled(list);
 }

@@ -26,6 +26,7 @@
 #include "platform/base/clock.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/datacombo.h"
+#include "platform/controls/fieldscroller.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
 #include "platform/db/connection.h"
@@ -51,7 +52,6 @@
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSqlQuery>
@@ -398,9 +398,7 @@ void frmBuildProductDept::buildDetails(QWidget *page)
     auto *pageLayout = new QVBoxLayout(page);
     // The fields scroll when the work area is lower than they are; SAVE and CANCEL stay below
     // them in sight, so a user never has to find them by scrolling.
-    auto *fields = new QScrollArea(page);
-    fields->setFrameShape(QFrame::NoFrame);
-    fields->setWidgetResizable(true);
+    auto *fields = new FieldScroller(page);
     fraEdit = named(new QGroupBox, "fraEdit");
     fields->setWidget(fraEdit);
     pageLayout->addWidget(fields, 1);

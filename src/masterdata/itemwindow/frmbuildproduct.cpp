@@ -140,8 +140,11 @@ void frmBuildProduct::connectEvents()
     // window's own (below), so the conventions leave Enter alone.
     EntryKeys::install(frmDetails);
     EntryKeys::setEnterPassThrough(frmDetails);
+    // The fields' keys only: a key a field leaves goes up through its frames, which must not
+    // move the focus on a second time.
     for (QWidget *w : frmDetails->findChildren<QWidget *>())
-        w->installEventFilter(this);
+        if (w->focusPolicy() != Qt::NoFocus)
+            w->installEventFilter(this);
     txtSearch->installEventFilter(this);
     Label1->installEventFilter(this);
     // Leaving for these buttons runs no check, as they cause no validation.

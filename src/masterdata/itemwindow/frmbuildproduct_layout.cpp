@@ -3,6 +3,7 @@
 #include "masterdata/itemwindow/itemtexts.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
+#include "platform/controls/fieldscroller.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/maskedbox.h"
 #include "platform/controls/regional.h"
@@ -10,12 +11,14 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 // The places of the design, in twips (15 to the pixel).
 class ItemWindowLayout
@@ -78,6 +81,12 @@ public:
         g->setObjectName(QLatin1String(name));
         return at(g, left, top, width, height);
     }
+    // A widget a layout holds at the size the design gives it.
+    template <class W> static W *designed(W *w)
+    {
+        w->setFixedSize(w->size());
+        return w;
+    }
     static DataCombo *combo(QWidget *parent, const char *name, int left, int top, int width)
     {
         auto *c = new DataCombo(parent);
@@ -126,6 +135,18 @@ void ItemWindowLayout::build(frmBuildProduct &w)
     w.tabBuildFile->addTab(detailsPage, QStringLiteral("It&em Details"));
     buildList(w, listPage);
     buildDetails(w, detailsPage);
+
+    // The pages take the room the work area gives; the commands keep their designed size.
+    auto *commands = new QVBoxLayout;
+    commands->setSpacing(px(75));
+    for (QWidget *frame : std::initializer_list<QWidget *>{w.Frame2, w.fraSorting})
+        commands->addWidget(designed(frame));
+    commands->addStretch();
+    auto *window = new QHBoxLayout(&w);
+    window->setContentsMargins(px(105), px(96), px(120), px(120));
+    window->setSpacing(px(57));
+    window->addLayout(commands);
+    window->addWidget(w.tabBuildFile, 1);
 }
 
 // The tab strip's own top (its captions) is not part of the page, so the design's tops move up.
@@ -155,14 +176,32 @@ void ItemWindowLayout::buildList(frmBuildProduct &w, QWidget *page)
     w.chkDisplayMerovan =
         check(page, "chkDisplayMerovan", "Display Merovan Records", 2205, 11088 - kTabHead);
     w.chkDisplayMerovan->hide();
+
+    // The search line stays where the design puts it; the list fills the page below it, with
+    // the options a hospital shows beneath.
+    auto *list = new QVBoxLayout(page);
+    list->setContentsMargins(px(216), px(900 - kTabHead), px(180), px(60));
+    list->addWidget(w.grdListing, 1);
+    auto *below = new QHBoxLayout;
+    below->addWidget(w.chkActive);
+    below->addWidget(w.chkDisplayMerovan);
+    below->addStretch();
+    list->addLayout(below);
 }
 
 void ItemWindowLayout::buildDetails(frmBuildProduct &w, QWidget *page)
 {
     w.frmDetails = new QFrame(page);
     w.frmDetails->setObjectName(QStringLiteral("frmDetails"));
-    at(w.frmDetails, 120, 0, 17328, 10980);
-    QWidget *d = w.frmDetails;
+    // The fields scroll when the work area is lower than they are; the barcode with its PRINT,
+    // SAVE and CANCEL stay below them in sight. All of them remain inside the details frame,
+    // which the window enables and whose keys it reads.
+    auto *fields = new FieldScroller(w.frmDetails);
+    fields->setWidgetResizable(false);
+    QWidget *d = new QWidget;
+    fields->setWidget(d);
+    d->resize(px(17328), px(10980));
+    QWidget *bottom = w.frmDetails;
     auto lbl = [&](int index, const char *text, int left, int top, int width = 1608,
                    bool right = true, QWidget *parent = nullptr) {
         w.Label2[index] = label(parent ? parent : d, "", text, left, top, width, right);
@@ -249,13 +288,13 @@ void ItemWindowLayout::buildDetails(frmBuildProduct &w, QWidget *page)
     w.cboRoute = combo(d, "cboRoute", 2880, 8592, 5415);
     w.txtRoute = edit(d, "txtRoute", 1800, 8592, 5400, 50, "route");
     w.txtRoute->hide();
-    lbl(12, "Barcode :", 84, 8964);
-    w.cmdRandBarcode = new QPushButton(QStringLiteral("RANDOM"), d);
+    lbl(12, "Barcode :", 84, 8964, 1608, true, bottom);
+    w.cmdRandBarcode = new QPushButton(QStringLiteral("RANDOM"), bottom);
     w.cmdRandBarcode->setObjectName(QStringLiteral("cmdRandBarcode"));
     w.cmdRandBarcode->setAutoDefault(false);
     at(w.cmdRandBarcode, 1788, 8964, 948, 315)->hide();
-    w.txtBarCode = edit(d, "txtBarCode", 2772, 8964, 3684, 70, "barcode");
-    w.cmdPrintBar = new QPushButton(QStringLiteral("PRINT"), d);
+    w.txtBarCode = edit(bottom, "txtBarCode", 2772, 8964, 3684, 70, "barcode");
+    w.cmdPrintBar = new QPushButton(QStringLiteral("PRINT"), bottom);
     w.cmdPrintBar->setObjectName(QStringLiteral("cmdPrintBar"));
     w.cmdPrintBar->setAutoDefault(false);
     at(w.cmdPrintBar, 6516, 8964, 672, 315);
@@ -303,11 +342,11 @@ void ItemWindowLayout::buildDetails(frmBuildProduct &w, QWidget *page)
     w.optStatus[0] = radio(w.Frame3, QStringLiteral("optStatus_0"), "Active", 90, 280, 850);
     w.optStatus[1] = radio(w.Frame3, QStringLiteral("optStatus_1"), "Inactive", 950, 280, 950);
     w.optStatus[0]->setChecked(true);
-    w.cmdSave = new QPushButton(QStringLiteral("SAVE"), d);
+    w.cmdSave = new QPushButton(QStringLiteral("SAVE"), bottom);
     w.cmdSave->setObjectName(QStringLiteral("cmdSave"));
     w.cmdSave->setAutoDefault(false);
     at(w.cmdSave, 12945, 255, 930, 510);
-    w.cmdCancel = new QPushButton(QStringLiteral("CANCEL"), d);
+    w.cmdCancel = new QPushButton(QStringLiteral("CANCEL"), bottom);
     w.cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     w.cmdCancel->setAutoDefault(false);
     at(w.cmdCancel, 13920, 255, 900, 510);
@@ -475,6 +514,21 @@ void ItemWindowLayout::buildDetails(frmBuildProduct &w, QWidget *page)
                         w.txtAverageCost, w.txtUOMCode,     w.optStatus[0]};
     for (int i = 0; i + 1 < int(std::size(order)); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
+
+    auto *commands = new QHBoxLayout;
+    for (QWidget *c : std::initializer_list<QWidget *>{w.Label2[12], w.cmdRandBarcode, w.txtBarCode,
+                                                       w.cmdPrintBar})
+        commands->addWidget(designed(c));
+    commands->addStretch();
+    commands->addWidget(designed(w.cmdSave));
+    commands->addWidget(designed(w.cmdCancel));
+    auto *details = new QVBoxLayout(w.frmDetails);
+    details->setContentsMargins(0, 0, 0, 0);
+    details->addWidget(fields, 1);
+    details->addLayout(commands);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(px(120), 0, px(120), px(120));
+    pageLayout->addWidget(w.frmDetails);
 }
 
 void frmBuildProduct::buildLayout()

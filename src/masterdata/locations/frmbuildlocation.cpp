@@ -45,13 +45,32 @@ template <class W> W *named(W *w, const char *name)
 // Marks a type entry added for one location only (a type no longer offered).
 constexpr int kLoadedOnly = Qt::UserRole + 1;
 
+// Shows the type of that code; one no longer offered is added for this location only, and a
+// save keeps it.
+void selectType(QComboBox *box, const QString &id, const QString &name)
+{
+    int index = box->findData(id);
+    if (index < 0) {
+        box->addItem(name, id);
+        index = box->count() - 1;
+        box->setItemData(index, true, kLoadedOnly);
+    }
+    box->setCurrentIndex(index);
+}
+
+// The types offered, read afresh at each show of the window: a shown type stays shown, or a
+// save after the window was maximised or restored would clear it.
 void fillTypes(QComboBox *box, const Recordset &rows)
 {
+    const QString shown = box->currentData().toString();
+    const QString shownName = box->currentText();
     box->clear();
     box->addItem(QString(), QString());
     Recordset rs = rows;
     for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
         box->addItem(rs.value(1).toString(), rs.value(0).toString());
+    if (!shown.isEmpty())
+        selectType(box, shown, shownName);
 }
 
 template <class Picker> Picker &picker(const char *name)
@@ -359,17 +378,8 @@ void frmBuildLocation::clearEntry()
 void frmBuildLocation::showType(QComboBox *box, const Recordset &type, const QString &idColumn,
                                 const QString &nameColumn)
 {
-    if (type.isEOF())
-        return;
-    const QString id = type.text(idColumn);
-    int index = box->findData(id);
-    // A type no longer offered still shows, and a save keeps it.
-    if (index < 0) {
-        box->addItem(type.text(nameColumn), id);
-        index = box->count() - 1;
-        box->setItemData(index, true, kLoadedOnly);
-    }
-    box->setCurrentIndex(index);
+    if (!type.isEOF())
+        selectType(box, type.text(idColumn), type.text(nameColumn));
 }
 
 std::optional<CodeTableWindow::CodeEntry> frmBuildLocation::readEntry(const QString &code)

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <future>
+
 namespace
 {
 
@@ -266,7 +268,11 @@ void SchemaRunner::prepareDatabase(const Applied &applied, const QList<File> &fi
 int SchemaRunner::upgrade(const QString &folder, int upToNumber,
                           const std::function<void()> &whenNew)
 {
-    const QList<File> files = readFiles(folder);
+    // Every start comes here: the files are read and hashed while the database answers which
+    // of them it has.
+    auto reading = std::async(std::launch::async, [folder] { return readFiles(folder); });
+    Applied applied = readApplied();
+    const QList<File> files = reading.get();
     const auto dueOf = [&](const Applied &applied) {
         QList<File> due;
         for (const File &f : files)
@@ -275,7 +281,6 @@ int SchemaRunner::upgrade(const QString &folder, int upToNumber,
         return due;
     };
 
-    Applied applied = readApplied();
     // A file is never edited once applied; if one was, it is not run again.
     for (const File &f : files) {
         const auto it = applied.checksums.constFind(f.name);

@@ -482,7 +482,9 @@ void showModeless(QWidget *window)
 void moveWindow(QWidget *window, const QPoint &pos)
 {
     if (QMdiSubWindow *frame = childFrame(window)) {
-        frame->move(pos);
+        // A maximised frame fills the work area: moved, it would hide its own edge.
+        if (!frame->isMaximized())
+            frame->move(pos);
     } else {
         window->move(pos);
         // A place given for a larger screen, or so near its top edge that the title bar would

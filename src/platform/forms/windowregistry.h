@@ -83,7 +83,8 @@ void showModeless(QWidget *window);
 // its frame and title bar, placed (centred over the window it opens over, unless it was placed
 // already) so that the whole of it, its title bar too, lies within that room.
 void fitOnDesktop(QWidget &window);
-// Moves a window (its frame when it is a child window) to a position in pixels.
+// Moves a window (its frame when it is a child window) to a position in pixels; a maximised
+// child window stays where it is.
 void moveWindow(QWidget *window, const QPoint &pos);
 // Shows a dialog modally through the modal runner and returns its result. A shared instance is
 // unloaded when the show returns; it is deleted only once control is back in the event loop,

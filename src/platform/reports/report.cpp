@@ -211,7 +211,14 @@ QDateTime readDateTime(const QVariant &value)
 // A detail cell of the column for a value normalizeValue gave: its kind, its text and, for a
 // column that sums, its figure, each worked out once. *summed is false when the value adds
 // nothing to the sums.
-OutputCell detailCell(const ColumnDef &col, const QVariant &value, double *figure, bool *summed)
+// What a column's pattern is, read once per report rather than per cell.
+struct ColumnPattern {
+    bool number = false;
+    bool date = false;
+};
+
+OutputCell detailCell(const ColumnDef &col, const ColumnPattern &pattern, const QVariant &value,
+                      double *figure, bool *summed)
 {
     OutputCell cell;
     cell.value = value;
@@ -222,7 +229,7 @@ OutputCell detailCell(const ColumnDef &col, const QVariant &value, double *figur
         cell.kind = col.kind != ColumnKind::Auto ? col.kind : ColumnKind::Text;
         return cell;
     }
-    const bool numberFormat = isNumberFormat(col.format);
+    const bool numberFormat = pattern.number;
     bool isFigure = false;
     double n = 0;
     if (numberFormat || col.total == ColumnTotal::Sum)
@@ -233,7 +240,7 @@ OutputCell detailCell(const ColumnDef &col, const QVariant &value, double *figur
     }
     const bool asNumber = numberFormat && isFigure && value.typeId() != QMetaType::Bool;
     // The value is read as a date only where the kind or the text depends on it.
-    const bool wantsDate = !asNumber && (col.kind == ColumnKind::Auto || isDateFormat(col.format));
+    const bool wantsDate = !asNumber && (col.kind == ColumnKind::Auto || pattern.date);
     const QDateTime when = wantsDate ? toDateTimeValue(value) : QDateTime();
     if (col.kind != ColumnKind::Auto)
         cell.kind = col.kind;
@@ -245,7 +252,7 @@ OutputCell detailCell(const ColumnDef &col, const QVariant &value, double *figur
         cell.kind = isNumericValue(value) ? ColumnKind::Number : ColumnKind::Text;
     if (asNumber)
         cell.text = formatNumber(n, col.format);
-    else if (when.isValid() && isDateFormat(col.format))
+    else if (when.isValid() && pattern.date)
         cell.text = formatDateTime(when, col.format);
     else
         cell.text = formatValue(value);
@@ -829,8 +836,11 @@ int Report::build(Fill &fill, QList<OutputRow> &target, bool isMain,
             columnFormula[c] = formulaIndex.value(def.columns.at(c).field.toLower(), -1);
         QStringList keys(nLevels);
         QList<int> columnIndex;
-        for (const ColumnDef &col : def.columns)
+        QList<ColumnPattern> columnPattern;
+        for (const ColumnDef &col : def.columns) {
             columnIndex << d.column(col.field);
+            columnPattern.append({isNumberFormat(col.format), isDateFormat(col.format)});
+        }
         QStringList rowKeys(nLevels);
         QList<qsizetype> groupStart(nLevels, 0); // where each open group's rows begin
         int previous = -1;
@@ -933,8 +943,10 @@ int Report::build(Fill &fill, QList<OutputRow> &target, bool isMain,
                                                            : d.value(&row, columnIndex.at(col));
                     double figure = 0;
                     bool summed = false;
-                    r.cells.append(detailCell(cd, value, &figure, &summed));
-                    r.cells.last().wrap = cd.wrap;
+                    OutputCell cell =
+                        detailCell(cd, columnPattern.at(col), value, &figure, &summed);
+                    cell.wrap = cd.wrap;
+                    r.cells.append(std::move(cell));
                     const bool present = value.isValid() && !value.isNull();
                     for (int level = 0; level <= nLevels; ++level) {
                         if (summed)
@@ -945,7 +957,7 @@ int Report::build(Fill &fill, QList<OutputRow> &target, bool isMain,
                 }
                 // A row left out still counts in the totals.
                 if (shown(def.columnsCondition, c))
-                    target.append(r);
+                    target.append(std::move(r));
             }
             emitBand(def.detail, target, c, repeat, true);
             if (breakBefore && target.size() > firstOfRow) {

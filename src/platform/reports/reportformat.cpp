@@ -136,26 +136,61 @@ QString applyNumberPattern(double value, const NumberPattern &p)
         scaled = QString::number(scaled, 'g', 15).toDouble();
         rounded = std::floor(scaled + 0.5);
     }
-    QString digits =
-        rounded < 1e18 ? QString::number(qint64(rounded)) : QString::number(rounded, 'f', 0);
-    if (digits.size() <= p.decimalsMax)
-        digits = QString(p.decimalsMax - digits.size() + 1, QLatin1Char('0')) + digits;
-    QString intPart = digits.left(digits.size() - p.decimalsMax);
-    QString decPart = digits.right(p.decimalsMax);
-    while (decPart.size() > p.decimalsMin && decPart.endsWith(QLatin1Char('0')))
-        decPart.chop(1);
-    while (intPart.startsWith(QLatin1Char('0')))
-        intPart.remove(0, 1);
-    if (intPart.size() < p.intZeros)
-        intPart = QString(p.intZeros - intPart.size(), QLatin1Char('0')) + intPart;
-    if (p.grouping) {
-        for (int i = int(intPart.size()) - 3; i > 0; i -= 3)
-            intPart.insert(i, QLatin1Char(','));
+    // The figure's digits, written once: a report formats tens of thousands of cells.
+    char small[24];
+    QByteArray large;
+    const char *digits;
+    qsizetype count;
+    if (rounded < 1e18) {
+        auto r = quint64(rounded);
+        char *end = small + sizeof small;
+        char *at = end;
+        do {
+            *--at = char('0' + r % 10);
+            r /= 10;
+        } while (r);
+        digits = at;
+        count = end - at;
+    } else {
+        large = QByteArray::number(rounded, 'f', 0);
+        digits = large.constData();
+        count = large.size();
     }
-    QString out = p.prefix + intPart;
-    if (p.point)
-        out += QLatin1Char('.') + decPart;
-    return out + p.suffix;
+    const qsizetype decimals = p.decimalsMax;
+    // The integer digits without leading zeros, then as many zeros before them as the pattern
+    // asks.
+    qsizetype intFrom = 0;
+    const qsizetype intTo = count > decimals ? count - decimals : 0;
+    while (intFrom < intTo && digits[intFrom] == '0')
+        ++intFrom;
+    const qsizetype intDigits = intTo - intFrom;
+    const qsizetype zeros = std::max<qsizetype>(0, p.intZeros - intDigits);
+    const qsizetype intWidth = zeros + intDigits;
+    // The decimals (zeros before the digits when the figure has fewer), trailing zeros dropped
+    // down to the pattern's least.
+    const auto decimalAt = [&](qsizetype i) {
+        const qsizetype k = count - decimals + i;
+        return k < 0 ? '0' : digits[k];
+    };
+    qsizetype shownDecimals = decimals;
+    while (shownDecimals > p.decimalsMin && decimalAt(shownDecimals - 1) == '0')
+        --shownDecimals;
+
+    QString out;
+    out.reserve(p.prefix.size() + intWidth + intWidth / 3 + 1 + shownDecimals + p.suffix.size());
+    out += p.prefix;
+    for (qsizetype j = 0; j < intWidth; ++j) {
+        if (p.grouping && j > 0 && (intWidth - j) % 3 == 0)
+            out += QLatin1Char(',');
+        out += QLatin1Char(j < zeros ? '0' : digits[intFrom + j - zeros]);
+    }
+    if (p.point) {
+        out += QLatin1Char('.');
+        for (qsizetype i = 0; i < shownDecimals; ++i)
+            out += QLatin1Char(decimalAt(i));
+    }
+    out += p.suffix;
+    return out;
 }
 
 bool isDigits(const QChar *s, qsizetype from, qsizetype to)
@@ -318,6 +353,29 @@ QString formatNumber(double value, const QString &format)
     return out;
 }
 
+namespace
+{
+
+// A number of at least `width` digits, zeros before it, appended without a text of its own.
+void appendNumber(QString &out, int value, int width)
+{
+    char buf[12];
+    char *end = buf + sizeof buf;
+    char *at = end;
+    auto v = unsigned(std::abs(value));
+    do {
+        *--at = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    while (end - at < width)
+        *--at = '0';
+    if (value < 0)
+        out += QLatin1Char('-');
+    out += QLatin1StringView(at, end - at);
+}
+
+} // namespace
+
 QString formatDateTime(const QDateTime &value, const QString &format)
 {
     const CompiledFormat &f = compiled(format);
@@ -325,8 +383,11 @@ QString formatDateTime(const QDateTime &value, const QString &format)
     const QLocale c = QLocale::c();
     const QDate d = value.date();
     const QTime t = value.time();
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
     QString out;
-    QString lastCode;
+    out.reserve(format.size() + 8);
+    const QString *lastCode = nullptr;
     for (const DateToken &tok : f.tokens) {
         if (tok.code.isEmpty()) {
             out += tok.literal;
@@ -334,31 +395,29 @@ QString formatDateTime(const QDateTime &value, const QString &format)
         }
         const QString &code = tok.code;
         const QChar k = code.at(0);
-        const qsizetype n = code.size();
+        const int n = int(code.size());
         if (k == QLatin1Char('d')) {
-            if (n == 1)
-                out += QString::number(d.day());
-            else if (n == 2)
-                out += QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
+            if (n <= 2)
+                appendNumber(out, day, n);
             else if (n == 3)
                 out += c.dayName(d.dayOfWeek(), QLocale::ShortFormat);
             else
                 out += c.dayName(d.dayOfWeek(), QLocale::LongFormat);
-        } else if (k == QLatin1Char('m') && !(lastCode.startsWith(QLatin1Char('h')) && n <= 2)) {
-            if (n == 1)
-                out += QString::number(d.month());
-            else if (n == 2)
-                out += QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0'));
+        } else if (k == QLatin1Char('m') &&
+                   !(lastCode && lastCode->startsWith(QLatin1Char('h')) && n <= 2)) {
+            if (n <= 2)
+                appendNumber(out, month, n);
             else if (n == 3)
-                out += c.monthName(d.month(), QLocale::ShortFormat);
+                out += c.monthName(month, QLocale::ShortFormat);
             else
-                out += c.monthName(d.month(), QLocale::LongFormat);
+                out += c.monthName(month, QLocale::LongFormat);
         } else if (k == QLatin1Char('m') || k == QLatin1Char('n')) {
-            out += n == 1 ? QString::number(t.minute())
-                          : QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0'));
+            appendNumber(out, t.minute(), n == 1 ? 1 : 2);
         } else if (k == QLatin1Char('y')) {
-            out += n <= 2 ? QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0'))
-                          : QString::number(d.year());
+            if (n <= 2)
+                appendNumber(out, year % 100, 2);
+            else
+                appendNumber(out, year, 1);
         } else if (k == QLatin1Char('h')) {
             int h = t.hour();
             if (twelveHour) {
@@ -366,11 +425,9 @@ QString formatDateTime(const QDateTime &value, const QString &format)
                 if (h == 0)
                     h = 12;
             }
-            out +=
-                n == 1 ? QString::number(h) : QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
+            appendNumber(out, h, n == 1 ? 1 : 2);
         } else if (k == QLatin1Char('s')) {
-            out += n == 1 ? QString::number(t.second())
-                          : QStringLiteral("%1").arg(t.second(), 2, 10, QLatin1Char('0'));
+            appendNumber(out, t.second(), n == 1 ? 1 : 2);
         } else if (code == QLatin1String("ampm")) {
             const bool pm = t.hour() >= 12;
             const QString &lit = tok.literal;
@@ -382,7 +439,7 @@ QString formatDateTime(const QDateTime &value, const QString &format)
                 out += lit.at(0).isLower() ? s.toLower() : s;
             }
         }
-        lastCode = code;
+        lastCode = &code;
     }
     return out;
 }

@@ -262,7 +262,7 @@ void frmMonitor::Form_Load()
         setWindowTitle(QStringLiteral("Zevororoz Monitoring Report"));
         if (switches.EnableTimeInZevororozMonitoring()) {
             for (QDateTimeEdit *picker : dtpPeriod)
-                picker->setDisplayFormat(QStringLiteral("MM/dd/yyyy HH:mm"));
+                picker->setDisplayFormat(Regional::dateFormat() + QStringLiteral(" HH:mm"));
             dtpPeriod[0]->setDateTime(QDateTime(today, QTime(0, 0, 0)));
             dtpPeriod[1]->setDateTime(QDateTime(today, QTime(23, 59, 59)));
         }

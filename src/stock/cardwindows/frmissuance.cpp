@@ -5,6 +5,7 @@
 #include "core/reportfiles.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/leavecheck.h"
@@ -52,7 +53,7 @@ frmIssuance::frmIssuance(QWidget *parent)
     for (int i = 0; i < 2; ++i) {
         dtpPeriod[i] = named(new QDateTimeEdit(this), QStringLiteral("dtpPeriod_%1").arg(i));
         dtpPeriod[i]->setCalendarPopup(true);
-        dtpPeriod[i]->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        dtpPeriod[i]->setDisplayFormat(Regional::dateFormat());
     }
     Frame1 = named(new QGroupBox(this), QStringLiteral("Frame1"));
     optConsumption = named(new QRadioButton(QStringLiteral("Consumption"), Frame1),
@@ -132,7 +133,7 @@ void frmIssuance::Form_Load()
         (m_reportOption == 1 || m_reportOption == 5 || m_reportOption == 8) && timeInSummaries();
     if (m_dateTimeMode) {
         for (QDateTimeEdit *picker : dtpPeriod)
-            picker->setDisplayFormat(QStringLiteral("MM/dd/yyyy HH:mm"));
+            picker->setDisplayFormat(Regional::dateFormat() + QStringLiteral(" HH:mm"));
         dtpPeriod[0]->setDateTime(QDateTime(today, QTime(0, 0, 0)));
         dtpPeriod[1]->setDateTime(QDateTime(today, QTime(23, 59, 59)));
     }

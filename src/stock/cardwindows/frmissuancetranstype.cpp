@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/leavecheck.h"
@@ -48,7 +49,7 @@ frmIssuanceTransType::frmIssuanceTransType(QWidget *parent)
     for (int i = 0; i < 2; ++i) {
         dtpPeriod[i] = named(new QDateTimeEdit(this), QStringLiteral("dtpPeriod_%1").arg(i));
         dtpPeriod[i]->setCalendarPopup(true);
-        dtpPeriod[i]->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        dtpPeriod[i]->setDisplayFormat(Regional::dateFormat());
     }
     cmdOK = named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("cmdOK"));
     cmdCancel =

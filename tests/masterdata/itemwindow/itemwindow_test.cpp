@@ -610,12 +610,15 @@ TEST_F(ItemWindowTest, InactiveItemWithStock)
     }
 }
 
-// On the details page Enter moves on while no mother item is typed, letters come out in upper
-// case and an apostrophe is dropped.
+// On the details page Enter moves on by one field, also from a field in a frame, while no
+// mother item is typed; letters come out in upper case and an apostrophe is dropped.
 TEST_F(ItemWindowTest, DetailsPageKeys)
 {
     frmBuildProduct &w = open();
     w.cmdOptions_Click(0);
+    w.chkLOT->setFocus();
+    QTest::keyClick(w.chkLOT, Qt::Key_Return);
+    EXPECT_EQ(focusName(), "chkSD");
     w.txtProductName->setFocus();
     QTest::keyClicks(w.txtProductName, "o'neil");
     EXPECT_EQ(w.txtProductName->text(), "ONEIL");

@@ -95,13 +95,15 @@ protected:
         w.txtSearch->setText(text);
         QTest::keyClick(w.txtSearch, Qt::Key_Return);
     }
-    // The edit page's fields that Tab and Enter reach, in their order, from the code box on.
+    // The edit page's fields and commands that Tab and Enter reach, in their order, from the
+    // code box on.
     static QStringList tabStops(const CodeTableWindow &w)
     {
         QStringList names;
         QWidget *start = w.txtCode;
+        const QWidget *page = w.tabBuildFile->widget(1);
         for (QWidget *f = start->nextInFocusChain(); f != start; f = f->nextInFocusChain()) {
-            if (w.fraEdit->isAncestorOf(f) && f->isVisible() && f->isEnabled() &&
+            if (page->isAncestorOf(f) && f->isVisible() && f->isEnabled() &&
                 (f->focusPolicy() & Qt::TabFocus))
                 names << f->objectName();
         }
@@ -654,7 +656,8 @@ TEST_F(LocationWindowTest, SupplierTermsLookUp)
 }
 
 // The location's types are shown as the type procedures give them; a type no longer offered
-// still shows and is kept by a save, and goes from the list again with New.
+// still shows and is kept by a save, also after the window showed again (maximised or
+// restored, it reads the set-up afresh), and goes from the list again with New.
 TEST_F(LocationWindowTest, LocationTypesKeptThroughASave)
 {
     conn().execute("UPDATE tbInvLocationType SET Status = 'I' WHERE LocationTypeID = '4'");
@@ -663,8 +666,13 @@ TEST_F(LocationWindowTest, LocationTypesKeptThroughASave)
     frmBuildLocation &w = open();
     EXPECT_EQ(w.cboLocationType->count(), 4);
     edit(w, QStringLiteral("5"));
-    EXPECT_EQ(w.cboLocationType->currentText(), "SPECIAL AREA");
-    EXPECT_EQ(w.cboBusinessType->currentText(), "CENTRAL SUPPLY");
+    for (int shown = 0; shown < 2; ++shown) {
+        EXPECT_EQ(w.cboLocationType->currentText(), "SPECIAL AREA");
+        EXPECT_EQ(w.cboBusinessType->currentText(), "CENTRAL SUPPLY");
+        EXPECT_EQ(w.cboLocationType->count(), 5);
+        w.hide();
+        w.show();
+    }
     w.cmdSave_Click();
     const Recordset row =
         conn().query("SELECT LocationTypeID, BusinessTypeID FROM tbInvLocation WHERE "

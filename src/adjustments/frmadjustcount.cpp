@@ -48,7 +48,6 @@ QString s(const char *text)
     return QString::fromLatin1(text);
 }
 
-const QString kEmptyDate = QStringLiteral("  /  /    ");
 const QDate kNoDate(1900, 1, 1);
 
 bool client(const char *code)
@@ -110,7 +109,7 @@ frmAdjustCount::frmAdjustCount(Kind kind, QWidget *parent) : QWidget(parent), m_
     txtLastZevororozCount->setMinimumWidth(170);
     txtExpiration = new MaskedBox(this);
     txtExpiration->setPromptChar(QLatin1Char(' '));
-    txtExpiration->setDateFormat(s("MM/dd/yyyy"));
+    txtExpiration->setDateFormat(Regional::dateFormat());
     lblRemarks = new QLabel(s("Justification\n/Reason"), this);
     txtRemarks = new QPlainTextEdit(this);
     txtRemarks->setFixedHeight(60);
@@ -325,14 +324,14 @@ bool frmAdjustCount::txtProdCode_Validate()
     }
     const QDateTime last = item.LastZevororozCount;
     if (last.isValid() && (cm || last.date() != kNoDate))
-        txtLastZevororozCount->setText(Format(last, s("m/d/yyyy h:nn:ss AM/PM")));
+        txtLastZevororozCount->setText(Regional::dateTimeText(last));
     else if (!cm)
         txtLastZevororozCount->clear();
     const QDate expiry = item.ExpiryDate;
     if (expiry.isValid() && (cm || expiry != kNoDate))
         txtExpiration->setDate(expiry);
     else if (!cm)
-        txtExpiration->setText(kEmptyDate);
+        txtExpiration->setDate(QDate());
     return true;
 }
 

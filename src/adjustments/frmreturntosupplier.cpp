@@ -59,6 +59,7 @@ const QString kMessage = QStringLiteral("MESSAGE");
 const QString kHey = QStringLiteral("HEY!");
 constexpr int kCols = 15;
 constexpr int kListCostCol = 14;
+constexpr int kExpiryCol = 5;
 
 Connection &conn()
 {
@@ -123,11 +124,11 @@ QPushButton *dots(QWidget *parent, const char *name)
     return b;
 }
 
-// A date as the grids show it: the line grid's month/day/year, the regional short date, or ISO.
+// A date as a grid shows it: the workstation's date form, its short date, or ISO.
 QDate readDate(const QString &text)
 {
     const QString t = text.trimmed();
-    QDate d = QDate::fromString(t, s("MM/dd/yyyy"));
+    QDate d = QDate::fromString(t, Regional::dateFormat());
     if (!d.isValid())
         d = Regional::parseShortDate(t);
     if (!d.isValid())
@@ -188,7 +189,7 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget *parent) : QDialog(parent)
     txtExpiration = new QDateEdit(item);
     txtExpiration->setObjectName(s("txtExpiration"));
     txtExpiration->setCalendarPopup(true);
-    txtExpiration->setDisplayFormat(s("MM/dd/yyyy"));
+    txtExpiration->setDisplayFormat(Regional::dateFormat());
     txtLotNumber = box(item, "txtLotNumber");
     txtLotNumber->setMaxLength(15);
     txtDiscount = box(item, "txtDiscount");
@@ -515,8 +516,7 @@ void frmReturnToSupplier::loadDetails()
             for (const ReturnLine &l : d->lines) {
                 fillRow(row,
                         {l.ItemID, l.ProductName, plain(l.NetCost), plain(l.Quantity), QString(),
-                         l.ExpirationDate.isValid() ? l.ExpirationDate.toString(s("MM/dd/yyyy"))
-                                                    : QString(),
+                         Regional::dateText(l.ExpirationDate),
                          l.LotNumber, plain(l.AverageCost), QString::number(l.Packing),
                          l.VatInclusive, l.VAT, plain(l.Discount), plain(l.AddDiscount),
                          plain(l.NetCost), plain(l.ListCost)});
@@ -525,6 +525,8 @@ void frmReturnToSupplier::loadDetails()
                       std::pair{7, l.AverageCost}, std::pair{11, l.Discount},
                       std::pair{12, l.AddDiscount}, std::pair{kListCostCol, l.ListCost}})
                     CellValue::set(*grdDetails, row, col, value, plain(value));
+                CellValue::set(*grdDetails, row, kExpiryCol, l.ExpirationDate,
+                               Regional::dateText(l.ExpirationDate));
                 setTotal(row++, l.TotalNetCost);
             }
         }
@@ -550,7 +552,7 @@ void frmReturnToSupplier::LoadToText()
     txtWithdraw->setText(cell(3));
     txtUnitCost->setText(cell(2));
     BoxValue::setNumber(txtTotalCost, CellValue::number(*grdDetails, row, 4), cell(4));
-    const QDate expiry = readDate(cell(5));
+    const QDate expiry = CellValue::date(*grdDetails, row, kExpiryCol, Regional::dateFormat());
     txtExpiration->setDate(expiry.isValid() ? expiry : QDate::currentDate());
     txtLotNumber->setText(cell(6));
     // The line keeps its own discounts and VAT.
@@ -938,7 +940,7 @@ void frmReturnToSupplier::cmdOK_Click()
         const int row = grdDetails->Row();
         const bool vat = vatSwitches();
         fillRow(row, {code, txtProdName->text(), txtUnitCost->text(), txtWithdraw->text(),
-                      txtTotalCost->text(), txtExpiration->date().toString(s("MM/dd/yyyy")),
+                      txtTotalCost->text(), Regional::dateText(txtExpiration->date()),
                       txtLotNumber->text(), txtAverageCost->text(), txtPacking->text(),
                       vat ? (chkVatInclusive->isChecked() ? s("Y") : s("N"))
                           : grdDetails->TextMatrix(row, 9),
@@ -948,6 +950,8 @@ void frmReturnToSupplier::cmdOK_Click()
         CellValue::set(*grdDetails, row, 3, *quantity, txtWithdraw->text());
         CellValue::set(*grdDetails, row, 7, BoxValue::number(txtAverageCost),
                        txtAverageCost->text());
+        CellValue::set(*grdDetails, row, kExpiryCol, txtExpiration->date(),
+                       Regional::dateText(txtExpiration->date()));
         setTotal(row, BoxValue::number(txtTotalCost));
         if (row == grdDetails->Rows() - 1) {
             addBlankRow();
@@ -1028,7 +1032,7 @@ bool frmReturnToSupplier::SaveData()
         const auto figureAt = [&](int c) { return figure(*grdDetails, r, c); };
         l.Quantity = figureAt(3);
         l.NetCost = figureAt(2);
-        l.ExpirationDate = readDate(cell(5));
+        l.ExpirationDate = CellValue::date(*grdDetails, r, kExpiryCol, Regional::dateFormat());
         l.LotNumber = cell(6);
         l.TotalNetCost = CellValue::number(*grdDetails, r, 4);
         l.AverageCost = figureAt(7);

@@ -9,6 +9,7 @@
 #include "payables/procedures.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datebox.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
@@ -67,12 +68,12 @@ frmPrintInvoice::frmPrintInvoice(QWidget *parent) : QDialog(parent)
     named(Label1_0, "Label1_0");
     dtpReportDate = new DateBox(frmInvoice);
     named(dtpReportDate, "dtpReportDate");
-    dtpReportDate->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    dtpReportDate->setCustomFormat(Regional::dateFormat());
     Label5 = new QLabel(QStringLiteral("to"), frmInvoice);
     named(Label5, "Label5");
     dtEndDate = new DateBox(frmInvoice);
     named(dtEndDate, "dtEndDate");
-    dtEndDate->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    dtEndDate->setCustomFormat(Regional::dateFormat());
     chkAcceptance = new QCheckBox(QStringLiteral("Acceptance and Inspection"), frmInvoice);
     named(chkAcceptance, "chkAcceptance");
     auto *invoiceLayout = new QGridLayout(frmInvoice);

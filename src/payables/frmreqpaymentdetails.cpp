@@ -13,6 +13,7 @@
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/gridentry.h"
+#include "platform/controls/regional.h"
 #include "platform/db/connection.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/escapekey.h"
@@ -80,7 +81,7 @@ frmReqPaymentDetails::frmReqPaymentDetails(QWidget *parent) : QDialog(parent)
     dtDueDate = new DateBox(fraRequest);
     dtDueDate->setObjectName(QStringLiteral("dtDueDate"));
     for (DateBox *date : {dtPrepared, dtDueDate})
-        date->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+        date->setCustomFormat(Regional::dateFormat());
     auto *requestLayout = new QGridLayout(fraRequest);
     const char *red = "red";
     requestLayout->addWidget(label(QStringLiteral("Rec #:"), fraRequest, red), 0, 0);

@@ -449,7 +449,7 @@ void frmPurchaseRecording::buildControls()
     txtExpiration = new MaskedBox(p);
     txtExpiration->setObjectName(s("txtExpiration"));
     txtExpiration->setPromptChar(QLatin1Char(' '));
-    txtExpiration->setDateFormat(kExpiryFormat);
+    txtExpiration->setDateFormat(Regional::dateFormat());
     txtExpiration->setFixedWidth(90);
     txtBackOrder = box(p, "txtBackOrder", 60);
     txtTotalCost = box(p, "txtTotalCost", 110);
@@ -1624,10 +1624,10 @@ void frmPurchaseRecording::cmdSearchPO_Click()
             }
         }
         grdPO->setTextMatrix(free, 0, number);
-        grdPO->setTextMatrix(free, 1, order.PODate.date().toString(s("MM/dd/yyyy")));
+        grdPO->setTextMatrix(free, 1, Regional::dateText(order.PODate.date()));
         grdPO->setTextMatrix(free, 2, plain(order.TotalAmount));
         grdPO->setTextMatrix(free, 3, order.RIVNumber);
-        grdPO->setTextMatrix(free, 4, order.RIVDate.date().toString(s("MM/dd/yyyy")));
+        grdPO->setTextMatrix(free, 4, Regional::dateText(order.RIVDate.date()));
         if (handedOver) {
             const LineCostingSettings st = costing();
             FlexGrid &g = *grdDetails;
@@ -1868,7 +1868,7 @@ void frmPurchaseRecording::loadDetails()
                 for (const auto &[field, col] : map)
                     CellValue::set(g, row, col, rs.value(s(field)));
                 const QDate expiry = rs.date(s("ExpirationDate"));
-                CellValue::set(g, row, colExpiry, expiry, expiry.toString(kExpiryFormat));
+                CellValue::set(g, row, colExpiry, expiry, Regional::dateText(expiry));
             }
         } else {
             g.setRows(2);
@@ -1985,7 +1985,7 @@ ReceivingDocument frmPurchaseRecording::documentFromWindow() const
         l.Discount = num(colDiscount);
         l.Deal1 = num(colDeal1);
         l.Deal2 = num(colDeal2);
-        l.ExpirationDate = CellValue::date(g, r, colExpiry, kExpiryFormat);
+        l.ExpirationDate = CellValue::date(g, r, colExpiry, Regional::dateFormat());
         l.NetCost = num(colNetCost);
         l.QtyOrdered = num(colQtyOrdered);
         l.BackOrder = num(colBackOrder);

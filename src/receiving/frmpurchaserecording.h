@@ -110,8 +110,6 @@ class frmPurchaseRecording : public QDialog
     Q_PROPERTY(bool blnClearGrid MEMBER blnClearGrid)
 
 public:
-    // The expiry box and the grid's Expiry column show month/day/year whatever the workstation.
-    static inline const QString kExpiryFormat = QStringLiteral("MM/dd/yyyy");
     explicit frmPurchaseRecording(QWidget *parent = nullptr);
     ~frmPurchaseRecording() override;
 

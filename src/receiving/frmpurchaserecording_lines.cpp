@@ -23,6 +23,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/maskedbox.h"
+#include "platform/controls/regional.h"
 #include "platform/db/connection.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
@@ -54,8 +55,6 @@ QString s(const char *text)
 }
 
 const QString kForm = s("prjStockroom.frmPurchaseRecording.");
-// The expiry box's text when nothing is typed.
-const QString kNoExpiry = s("  /  /    ");
 
 bool client(const char *code)
 {
@@ -592,12 +591,14 @@ void frmPurchaseRecording::pickReceiptLine()
     ProdCodeValidate(cancel);
     setBoxText(txtPO, plainNumber(dblPORecordNumber));
     setBoxText(txtLotNumber, picker.LotNumber);
-    const QString expiry = picker.ExpirationDate;
+    // The picker's line shows its expiry as its grid shows dates; the box has its own pattern.
+    const QString expiry = picker.ExpirationDate.trimmed();
     QWidget *expiryLabel = findChild<QWidget *>(s("Label1_19"));
     if (!expiry.isEmpty()) {
         if (expiryLabel)
             expiryLabel->setStyleSheet(QString());
-        setBoxText(txtExpiration, expiry);
+        setBoxText(txtExpiration,
+                   Regional::dateText(Regional::parseShortDate(expiry.section(u' ', 0, 0))));
         txtExpiration->setEnabled(false);
     } else {
         ShowMessage(s("No expiration date was recorded.  Please enter correct expiration date."));
@@ -774,7 +775,8 @@ int frmPurchaseRecording::DetailsOK()
         p.line(2);
         QList<EntryCheckRow> rows;
         for (int r = 1; r < grdDetails->Rows(); ++r)
-            rows.append({grdDetails->TextMatrix(r, colCode), grdDetails->TextMatrix(r, colExpiry),
+            rows.append({grdDetails->TextMatrix(r, colCode),
+                         CellValue::date(*grdDetails, r, colExpiry, Regional::dateFormat()),
                          grdDetails->TextMatrix(r, colLotNo),
                          grdDetails->TextMatrix(r, colDeletedMark)});
         const DetailsCheck check = ::DetailsOK(session().connection(), rows);
@@ -879,7 +881,7 @@ void frmPurchaseRecording::txtExpiration_KeyDown(int KeyCode)
     GetServerDate();
     if (KeyCode != Qt::Key_Return && KeyCode != Qt::Key_Enter)
         return;
-    const QString message = expiryDateMessage(txtExpiration->Text(), session().LoginDate.date());
+    const QString message = expiryDateMessage(txtExpiration->Date(), session().LoginDate.date());
     if (!message.isEmpty())
         Msg::information(message, s("MESSAGE"));
 }
@@ -1025,7 +1027,7 @@ void frmPurchaseRecording::cmdOK_Click()
     in.unitCost = txtUnitCost->text();
     in.packing = txtNewPacking->text();
     in.deal1 = txtDeal1->text();
-    in.expiry = txtExpiration->Text();
+    in.expiry = txtExpiration->Date();
     in.lotNumber = txtLotNumber->text();
     in.sequenceNumber = lblSequenceNumber->text();
     in.qtyOrdered = lblQtyOrdered->text();
@@ -1238,8 +1240,8 @@ void frmPurchaseRecording::LoadToText()
         posted /= packing == 0 ? 1 : packing;
         lblStockQty->setText(posted == 0 ? QString() : plainNumber(posted));
         p.line(4);
-        const QDate expiry = CellValue::date(g, r, colExpiry, kExpiryFormat);
-        setBoxText(txtExpiration, expiry.isValid() ? expiry.toString(kExpiryFormat) : kNoExpiry);
+        setBoxText(txtExpiration,
+                   Regional::dateText(CellValue::date(g, r, colExpiry, Regional::dateFormat())));
         p.line(5);
         txtBackOrder->setText(cell(colBackOrder));
         money(txtNetCost, colNetCost);

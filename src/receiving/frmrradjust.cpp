@@ -8,6 +8,7 @@
 #include "platform/base/apperror.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/regional.h"
 #include "platform/db/connection.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
@@ -139,7 +140,8 @@ frmRRAdjust::frmRRAdjust(QWidget *parent) : QDialog(parent)
     txtDocNum = new QLineEdit(main);
     txtDocNum->setObjectName(s("txtDocNum"));
     dpInvoice = new QDateEdit(main);
-    dpInvoice->setDisplayFormat(s("MM/dd/yyyy"));
+    dpInvoice->setObjectName(s("dpInvoice"));
+    dpInvoice->setDisplayFormat(Regional::dateFormat());
     dpInvoice->setCalendarPopup(true);
     txtRIV = new QLineEdit(main);
     txtRIV->setReadOnly(true);

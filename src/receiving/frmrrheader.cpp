@@ -12,6 +12,7 @@
 #include "core/userrights.h"
 #include "platform/base/clock.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/regional.h"
 #include "platform/db/connection.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
@@ -297,8 +298,7 @@ void frmRRHeader::showPage(const Recordset &rows, int firstRow)
 {
     for (int i = 0; i < rows.RecordCount(); ++i) {
         const QVariantList &row = rows.rows().at(i);
-        grdRRList->setTextMatrix(firstRow + i, 4,
-                                 row.at(4).toDateTime().toString(s("MM/dd/yyyy hh:mm AP")));
+        grdRRList->setTextMatrix(firstRow + i, 4, Regional::dateTimeText(row.at(4).toDateTime()));
         grdRRList->setTextMatrix(firstRow + i, 5, QString::number(row.at(5).toDouble(), 'f', 2));
     }
 }

@@ -88,10 +88,7 @@ DetailsCheck DetailsOK(Connection &conn, const QList<EntryCheckRow> &rows)
             !lotted.contains(row.Code.toUpper()))
             continue;
         const int gridRow = i + 1;
-        // The masked box writes "  /  /    " for no date.
-        QString expiry = row.Expiry;
-        expiry.remove(QLatin1Char('/'));
-        if (expiry.trimmed().isEmpty())
+        if (!row.Expiry.isValid())
             return {gridRow, s("No expiration date for item # %1.").arg(gridRow)};
         if (row.LotNo.isEmpty())
             return {gridRow, s("No LOT # for item # %1.").arg(gridRow)};
@@ -187,9 +184,8 @@ FieldCheck checkDeal(const QString &text, bool secondBox)
     return accepted(text, false);
 }
 
-QString expiryDateMessage(const QString &expiryText, const QDate &loginDate)
+QString expiryDateMessage(const QDate &expiry, const QDate &loginDate)
 {
-    const QDate expiry = QDate::fromString(expiryText.trimmed(), s("MM/dd/yyyy"));
     if (!expiry.isValid() || loginDate < expiry)
         return {};
     return s("Expiration date should be greater than current date.");
@@ -247,11 +243,6 @@ QuantityCheck checkQuantity(const QuantityCheckInput &in, const LineCostingSetti
 namespace
 {
 
-bool isDateText(const QString &text)
-{
-    return QDate::fromString(text.trimmed(), s("MM/dd/yyyy")).isValid();
-}
-
 LineRefusal refusal(const QString &message, LineMessageBox box, const char *focus,
                     bool resetQuantity = false)
 {
@@ -297,10 +288,10 @@ std::optional<LineRefusal> updateListRefusal(const UpdateListInput &in, const As
             return refusal(QString(), LineMessageBox::None, "txtWithdraw");
     }
     if (in.ClientName == s("KPE") && in.isDrug(code) &&
-        (!isDateText(in.expiry) || in.lotNumber.trimmed().isEmpty()))
+        (!in.expiry.isValid() || in.lotNumber.trimmed().isEmpty()))
         return refusal(s("Enter Expiration Date or Lot Number."), LineMessageBox::Information, "");
     if (in.ClientName == s("ZTQRX") && (in.locationId == s("20") || in.locationId == s("19")) &&
-        (!isDateText(in.expiry) || in.lotNumber.isEmpty()))
+        (!in.expiry.isValid() || in.lotNumber.isEmpty()))
         return refusal(s("Lot Number and Expiry Date required."), LineMessageBox::Information,
                        "txtLotNumber");
     if (in.switch123 && NumVal(in.mwp) > 0 && NumVal(in.mwp) < NumVal(in.unitCost))
@@ -311,11 +302,11 @@ std::optional<LineRefusal> updateListRefusal(const UpdateListInput &in, const As
         if (in.lotNumber.isEmpty())
             return refusal(s("LOT Number is required."), LineMessageBox::ShowMessage,
                            "txtLotNumber");
-        if (!isDateText(in.expiry))
+        if (!in.expiry.isValid())
             return refusal(s("Expiration Date is required."), LineMessageBox::ShowMessage,
                            "txtExpiration");
         // Dates without their time: an expiry of today passes.
-        if (QDate::fromString(in.expiry.trimmed(), s("MM/dd/yyyy")) < in.loginDate)
+        if (in.expiry < in.loginDate)
             return refusal(s("Expiration date should be greater than current date."),
                            LineMessageBox::ShowMessage, "");
     }

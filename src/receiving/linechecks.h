@@ -16,7 +16,8 @@ struct LineCostingSettings;
 // One grid row as the checks before a save read it.
 struct EntryCheckRow {
     QString Code;
-    QString Expiry;
+    // Invalid for none.
+    QDate Expiry;
     QString LotNo;
     // "X" marks a line removed since the last save.
     QString WithLotnumber;
@@ -32,8 +33,8 @@ struct DetailsCheck {
     QString message;
 };
 
-// The first lot-numbered line that lacks its expiry (the masked box's empty text counts as
-// none) or its lot number; removed lines are not looked at.
+// The first lot-numbered line that lacks its expiry or its lot number; removed lines are not
+// looked at.
 DetailsCheck DetailsOK(Connection &conn, const QList<EntryCheckRow> &rows);
 
 // The outcome of a box's check as the focus leaves it.
@@ -65,9 +66,8 @@ FieldCheck checkVAT(const QString &text, const LineCostingSettings &settings);
 // The two "Deal" boxes: the second tests the sign of the rounded number.
 FieldCheck checkDeal(const QString &text, bool secondBox);
 
-// The message for an expiry date (mm/dd/yyyy) on or before the login date; empty otherwise or
-// when the text is no date.
-QString expiryDateMessage(const QString &expiryText, const QDate &loginDate);
+// The message for an expiry date on or before the login date; empty otherwise or for no date.
+QString expiryDateMessage(const QDate &expiry, const QDate &loginDate);
 
 // The quantity still expected of an order line: ordered less received. Where purchase units
 // convert, a receipt is counted in pieces, so the order is first turned into pieces (ordered x
@@ -124,7 +124,8 @@ struct UpdateListInput {
     QString unitCost;
     QString packing;
     QString deal1;
-    QString expiry;
+    // Invalid when the box holds no date.
+    QDate expiry;
     QString lotNumber;
     QString sequenceNumber;
     QString qtyOrdered;

@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "transfers/procedures.h"
@@ -51,8 +52,9 @@ frmReverseTransaction::frmReverseTransaction(QWidget *parent) : QDialog(parent)
     cboLocation = new DataCombo(this);
     cboLocation->setMinimumWidth(260);
     dtpPostedDate = new QDateTimeEdit(this);
+    dtpPostedDate->setObjectName(QStringLiteral("dtpPostedDate"));
     dtpPostedDate->setCalendarPopup(true);
-    dtpPostedDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    dtpPostedDate->setDisplayFormat(Regional::dateFormat());
     MSHPostedTransaction = new FlexGrid(this);
     MSHPostedTransaction->setObjectName(QStringLiteral("MSHPostedTransaction"));
     MSHFlexItems = new FlexGrid(this);

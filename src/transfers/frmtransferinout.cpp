@@ -236,7 +236,7 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
     lblADSStock->setVisible(false);
     dtExpDate = new DateBox(fraItem);
     dtExpDate->setObjectName(s("dtExpDate"));
-    dtExpDate->setCustomFormat(s("MM/dd/yyyy"));
+    dtExpDate->setCustomFormat(Regional::dateFormat());
     lblLotNumber = new QLabel(s("LOT Number"), fraItem);
     txtLotNumber = new QLineEdit(fraItem);
     txtLotNumber->setObjectName(s("txtLotNumber"));
@@ -807,7 +807,7 @@ bool frmTransferInOut::txtDocNum_Validate()
     if (used.RecordCount() > 0) {
         const QDateTime dated = used.dateTime(s("transdate"));
         if (Msg::show(s("Document # ") + number + s(" is already been used, dated ") +
-                          dated.toString(s("MM/dd/yyyy")) + s(".\nDo you wish to continue?"),
+                          Regional::dateText(dated.date()) + s(".\nDo you wish to continue?"),
                       MsgIcon::Question, MsgButtons::YesNo, s("Message")) == MsgAnswer::Yes) {
             setTransDate(dated);
             setLocation(cboLocation, used.text(s("LocationID")), used.text(s("Location")));

@@ -7,6 +7,7 @@
 #include "core/userlog.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/escapekey.h"
 #include "platform/forms/messageservice.h"
 #include "transfers/procedures.h"
@@ -46,10 +47,12 @@ frmWithdrawalCorrection::frmWithdrawalCorrection(QWidget *parent) : QDialog(pare
     cboLocation = new DataCombo(this);
     cboLocation->setMinimumWidth(260);
     dptStartDate = new QDateEdit(this);
+    dptStartDate->setObjectName(QStringLiteral("dptStartDate"));
     dptEnd = new QDateEdit(this);
+    dptEnd->setObjectName(QStringLiteral("dptEnd"));
     for (QDateEdit *d : {dptStartDate, dptEnd}) {
         d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        d->setDisplayFormat(Regional::dateFormat());
     }
     cmdSearch = new QPushButton(QStringLiteral("&Search"), this);
     txtDocNum = new QLineEdit(this);

@@ -90,7 +90,7 @@ TEST_P(AdjustmentReopenSave, CountTypedIsStoredExactly)
         ASSERT_TRUE(w.txtManualCount_Validate());
     }
     w.txtExpiration->clear();
-    w.txtExpiration->setText(s("07312029"));
+    w.txtExpiration->setText(dateDigits(QDate(2029, 7, 31)));
     w.txtDocNum->setText(s("D'1Ñ"));
     w.txtRemarks->setPlainText(s("O'BRIEN's recount — Müller ß"));
     {
@@ -152,7 +152,7 @@ TEST_P(AdjustmentReopenSave, CreditMemoTypedIsStoredExactly)
         ASSERT_TRUE(w.txtManualCount_Validate());
     }
     w.txtExpiration->clear();
-    w.txtExpiration->setText(s("02292028"));
+    w.txtExpiration->setText(dateDigits(QDate(2028, 2, 29)));
     w.txtDocNum->setText(s("CM'Ñ-1"));
     {
         ScriptedMessages none;

@@ -129,8 +129,9 @@ TEST_F(AdjustmentWindowTest, CountWindowChecksRoundsAndSaves)
     EXPECT_TRUE(w.isVisible());
 }
 
-// An expiry that is no date is refused when the count is saved, with nothing written; a date
-// the box holds is stored as that date on a day-first workstation.
+// On a day-first workstation the expiry box shows and takes the day first: one that is no date
+// is refused when the count is saved, with nothing written; a date the box holds is stored as
+// that date.
 TEST_F(AdjustmentWindowTest, CountRefusesAnExpiryThatIsNoDate)
 {
     const QLocale before;
@@ -139,7 +140,7 @@ TEST_F(AdjustmentWindowTest, CountRefusesAnExpiryThatIsNoDate)
     w.show();
     w.txtProdCode->setText(s("1"));
     ASSERT_TRUE(w.txtProdCode_Validate());
-    EXPECT_EQ(w.txtExpiration->Text(), s("06/30/2028"));
+    EXPECT_EQ(w.txtExpiration->Text(), s("30.06.2028"));
     w.txtManualCount->setText(s("7990"));
     w.txtRemarks->setPlainText(s("RECOUNT"));
     w.txtExpiration->clear();
@@ -147,12 +148,12 @@ TEST_F(AdjustmentWindowTest, CountRefusesAnExpiryThatIsNoDate)
     {
         ScriptedMessages msgs;
         msgs.expect(MsgIcon::Information,
-                    s("\"99/99/9999\" is not a valid date. Please enter the date as mm/dd/yyyy."),
+                    s("\"99.99.9999\" is not a valid date. Please enter the date as dd.mm.yyyy."),
                     Msg::programTitle());
         w.cmdOption[0]->click();
     }
     EXPECT_EQ(adjustment("1").RecordCount(), 0);
-    w.txtExpiration->setText(s("07312029"));
+    w.txtExpiration->setText(s("31072029"));
     {
         ScriptedMessages msgs;
         msgs.expect(MsgIcon::Information, s("Adjustment successful."), Msg::programTitle());

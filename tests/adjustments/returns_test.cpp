@@ -5,6 +5,7 @@
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/regional.h"
 #include "platform/db/procedures.h"
 #include "platform/forms/modalrunner.h"
 #include "receiving/frminvoicelist.h"
@@ -929,6 +930,8 @@ TEST_P(ReturnReopenSave, ReturnSavedUnchangedKeepsEveryColumn)
             w.setRecordNumber(double(d.RecordNumber));
             w.show();
             QApplication::processEvents();
+            // The expiry in the workstation's date form.
+            EXPECT_EQ(w.grdDetails->TextMatrix(1, 5), Regional::dateText(a.ExpirationDate));
             w.cmdSave_Click();
             EXPECT_TRUE(w.IsSaved) << correction;
         }
@@ -962,6 +965,7 @@ TEST_P(ReturnReopenSave, LineTakenAgainUnchangedKeepsItsFigures)
         QApplication::processEvents();
         w.grdDetails->setRow(1);
         w.grdDetails_DblClick();
+        EXPECT_EQ(w.txtExpiration->text(), Regional::dateText(a.ExpirationDate));
         // The code box is left for OK.
         EXPECT_TRUE(w.txtProdCode_Validate());
         w.cmdOK_Click();

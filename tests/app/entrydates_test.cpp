@@ -3,6 +3,7 @@
 #include "planning/frmappdetails.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/maskedbox.h"
 #include "platform/controls/regional.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/windowregistry.h"
@@ -122,9 +123,9 @@ TEST_P(EntryDates, EveryPickerShowsTheCenturyAndNoMonthName)
     }
 }
 
-// The main entry windows show dates as their windows give them (month/day/year), or in the
-// workstation's short date where they give none; what a user types in that form is the date
-// the picker holds.
+// The main entry windows show dates in the workstation's one form: its short date (with the
+// century), its time beside it where the window takes one, day and month in two digits where a
+// date stands alone; what a user types in that form is the date the picker holds.
 TEST_P(EntryDates, MainEntryWindowsShowDatesInTheirPatterns)
 {
     // The C locale has no short date: the month/day/year users of the program know.
@@ -132,18 +133,28 @@ TEST_P(EntryDates, MainEntryWindowsShowDatesInTheirPatterns)
         QLocale().language() == QLocale::C ? u"12/31/2027"_s : u"31.12.2027"_s;
     // The workstation's one form: its short date and its time.
     const QString workstationTime = shortDate + u" 13:05:00"_s;
+    // A date alone: the short date, day and month in two digits.
+    const QString date = Regional::dateText(kMoment.date());
+    ASSERT_EQ(date, shortDate);
     const struct {
         const char *window, *picker;
         QString shown;
     } cases[] = {
         {"frmPurchaseRecording", "txtTransDate", workstationTime},
         {"frmTransferInOut", "dtpTransDate", workstationTime},
-        {"frmTransferInOut", "dtExpDate", u"12/31/2027"_s},
+        {"frmTransferInOut", "dtExpDate", date},
         {"frmAdjustCount", "txtTransDate", workstationTime},
         {"frmReturnToSupplier", "txtTransDate", workstationTime},
-        {"frmReturnToSupplier", "txtExpiration", u"12/31/2027"_s},
-        {"frmReqPaymentDetails", "dtPrepared", u"12/31/2027"_s},
-        {"frmBuildProduct", "dtpExpiry", u"12/31/2027"_s},
+        {"frmReturnToSupplier", "txtExpiration", date},
+        {"frmReqPaymentDetails", "dtPrepared", date},
+        {"frmReqPaymentDetails", "dtDueDate", date},
+        {"frmBuildProduct", "dtpExpiry", date},
+        {"frmRRAdjust", "dpInvoice", date},
+        {"frmWithdrawalCorrection", "dptStartDate", date},
+        {"frmWithdrawalCorrection", "dptEnd", date},
+        {"frmReverseTransaction", "dtpPostedDate", date},
+        {"frmPrintInvoice", "dtpReportDate", date},
+        {"frmPrintInvoice", "dtEndDate", date},
         {"frmRIVDetails", "dpRIV", shortDate},
         {"frmPODetails", "dpPO", shortDate},
         {"frmAPPDetails", "dtTransdate", shortDate},
@@ -161,6 +172,24 @@ TEST_P(EntryDates, MainEntryWindowsShowDatesInTheirPatterns)
         picker->setDateTime(QDateTime(QDate(2020, 1, 2), QTime(0, 0)));
         type(picker, c.shown);
         EXPECT_EQ(picker->dateTime(), value) << where;
+    }
+    // The masked expiry boxes: the date shown in that form, and its digits typed there in its
+    // order the date they hold.
+    const struct {
+        const char *window, *box;
+    } masked[] = {{"frmPurchaseRecording", "txtExpiration"}, {"frmAdjustCount", "txtExpiration"}};
+    for (const auto &c : masked) {
+        const std::string where = std::string(c.window) + '.' + c.box;
+        QWidget *w = WindowRegistry::instance(QLatin1String(c.window));
+        ASSERT_TRUE(w) << where;
+        auto *box = w->findChild<MaskedBox *>(QLatin1String(c.box));
+        ASSERT_TRUE(box) << where;
+        box->setDate(kMoment.date());
+        EXPECT_EQ(box->Text(), date) << where;
+        box->clear();
+        box->setText(dateDigits(kMoment.date()));
+        EXPECT_EQ(box->Text(), date) << where;
+        EXPECT_EQ(box->Date(), kMoment.date()) << where;
     }
 }
 

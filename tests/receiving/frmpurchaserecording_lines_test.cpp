@@ -4,11 +4,13 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/maskedbox.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/windowregistry.h"
 #include "receiving/frminvoicelist.h"
 #include "receiving/frmpurchaserecording.h"
 #include "support/corefixtures.h"
 #include "support/scriptedmessages.h"
+#include "support/storedrows.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -657,3 +659,52 @@ TEST_F(LinesWindowTest, FieldChecksWriteBackAndRecost)
 }
 
 } // namespace
+
+namespace
+{
+
+// The window made under a workstation's regional formats.
+class LinesWindowLocaleTest : public LinesWindowTest, public LocaleTest
+{
+protected:
+    void SetUp() override
+    {
+        setLocale();
+        LinesWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        LinesWindowTest::TearDown();
+        restoreLocale();
+    }
+};
+
+} // namespace
+
+// The line of an earlier receipt brings its expiry as the picker shows it (the short date,
+// one-digit day and month where the workstation writes them so): the expiry box shows that
+// date in its own pattern and holds it.
+TEST_P(LinesWindowLocaleTest, ExpiryOfAnEarlierReceiptShownInTheBoxPattern)
+{
+    w->blnCorrection = true;
+    w->txtPONumber->setText(s("T-PO1"));
+    w->txtRRNumber->setText(s("RR-7"));
+    const QDate expiry(2027, 1, 5);
+    ModalScript picking([&](QDialog &d) {
+        auto &picker = static_cast<frmInvoiceList &>(d);
+        picker.ItemID = s("3");
+        picker.RRNumber = s("RR-7");
+        picker.LotNumber = s("L-42");
+        picker.ExpirationDate = FlexGrid::valueText(expiry);
+        picker.Packing = 1;
+        picker.RecordNumber = 70;
+        d.accept();
+    });
+    w->cmdCode_Click();
+    EXPECT_EQ(w->txtProdCode->text(), s("3"));
+    EXPECT_EQ(w->txtExpiration->Text(), Regional::dateText(expiry));
+    EXPECT_EQ(w->txtExpiration->Date(), expiry);
+    EXPECT_FALSE(w->txtExpiration->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LinesWindowLocaleTest, ::testing::ValuesIn(kTestLocales));

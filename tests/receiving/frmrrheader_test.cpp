@@ -5,6 +5,7 @@
 #include "masterdata/itemlookups/frmlookup.h"
 #include "platform/base/clock.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/regional.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/reports/reportexport.h"
 #include "receiving/frmrradjust.h"
@@ -162,7 +163,8 @@ TEST_F(RRHeaderTest, PostedReportsBeyondAPageAreReachedByMovingDown)
     // goods, PU_ID 3).
     const int oldest = count; // row of record 1002 (i = 2)
     EXPECT_EQ(w.grdRRList->TextMatrix(oldest - 1, 0), s("1002"));
-    EXPECT_EQ(w.grdRRList->TextMatrix(oldest - 1, 4), s("03/04/2025 02:05 PM"));
+    EXPECT_EQ(w.grdRRList->TextMatrix(oldest - 1, 4),
+              Regional::dateTimeText(QDate(2025, 3, 4), QTime(14, 5)));
     w.grdRRList->setRow(oldest - 1);
     w.grdRRList->setCol(2);
     EXPECT_EQ(w.grdRRList->CellBackColor(), 0xC0FFC0);

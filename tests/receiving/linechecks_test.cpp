@@ -192,10 +192,10 @@ TEST(LineFieldChecksTest, ExpiryOnOrBeforeTheLoginDate)
 {
     const QDate today(2026, 5, 10);
     const QString message = s("Expiration date should be greater than current date.");
-    EXPECT_EQ(expiryDateMessage(s("05/10/2026"), today), message);
-    EXPECT_EQ(expiryDateMessage(s("05/09/2026"), today), message);
-    EXPECT_EQ(expiryDateMessage(s("05/11/2026"), today), QString());
-    EXPECT_EQ(expiryDateMessage(s("  /  /    "), today), QString());
+    EXPECT_EQ(expiryDateMessage(QDate(2026, 5, 10), today), message);
+    EXPECT_EQ(expiryDateMessage(QDate(2026, 5, 9), today), message);
+    EXPECT_EQ(expiryDateMessage(QDate(2026, 5, 11), today), QString());
+    EXPECT_EQ(expiryDateMessage(QDate(), today), QString());
 }
 
 TEST(LineFieldChecksTest, EntriesBeforeSaving)
@@ -214,37 +214,33 @@ TEST(LineFieldChecksTest, EntriesBeforeSaving)
     EXPECT_FALSE(checkIfDrug(db.conn(), s("Z")));
 
     EXPECT_FALSE(TheresEntry({}));
-    EXPECT_FALSE(TheresEntry({{s(""), s(""), s(""), s("")}}));
-    EXPECT_TRUE(TheresEntry({{s(""), s(""), s(""), s("")}, {s(" "), s(""), s(""), s("")}}));
-    EXPECT_TRUE(TheresEntry({{s("L"), s(""), s(""), s("X")}}));
+    EXPECT_FALSE(TheresEntry({{s(""), {}, s(""), s("")}}));
+    EXPECT_TRUE(TheresEntry({{s(""), {}, s(""), s("")}, {s(" "), {}, s(""), s("")}}));
+    EXPECT_TRUE(TheresEntry({{s("L"), {}, s(""), s("X")}}));
 
-    const QString blankDate = s("  /  /    ");
-    const EntryCheckRow complete{s("L"), s("12/31/2027"), s("LOT1"), s("Y")};
+    const EntryCheckRow complete{s("L"), QDate(2027, 12, 31), s("LOT1"), s("Y")};
     const struct {
         const char *what;
         QList<EntryCheckRow> rows;
         int row;
         const char *message;
     } cases[] = {
-        {"all complete", {complete, {s("N"), s(""), s(""), s("")}}, 0, ""},
+        {"all complete", {complete, {s("N"), {}, s(""), s("")}}, 0, ""},
         {"plain and unset items pass",
-         {{s("N"), s(""), s(""), s("")}, {s("E"), s(""), s(""), s("")}},
+         {{s("N"), {}, s(""), s("")}, {s("E"), {}, s(""), s("")}},
          0,
          ""},
-        {"unknown item passes", {{s("Z"), s(""), s(""), s("")}}, 0, ""},
+        {"unknown item passes", {{s("Z"), {}, s(""), s("")}}, 0, ""},
         {"neither expiry nor lot, third row",
-         {complete, complete, {s("L"), s(""), s(""), s("Y")}},
+         {complete, complete, {s("L"), {}, s(""), s("Y")}},
          3,
          "No expiration date for item # 3."},
-        {"masked empty expiry",
-         {{s("L"), blankDate, s("LOT1"), s("Y")}},
-         1,
-         "No expiration date for item # 1."},
+        {"no expiry", {{s("L"), {}, s("LOT1"), s("Y")}}, 1, "No expiration date for item # 1."},
         {"no lot",
-         {complete, {s("O'L"), s("01/01/2028"), s(""), s("Y")}},
+         {complete, {s("O'L"), QDate(2028, 1, 1), s(""), s("Y")}},
          2,
          "No LOT # for item # 2."},
-        {"removed line skipped", {{s("L"), s(""), s(""), s("X")}, complete}, 0, ""},
+        {"removed line skipped", {{s("L"), {}, s(""), s("X")}, complete}, 0, ""},
     };
     for (const auto &c : cases) {
         const DetailsCheck got = DetailsOK(db.conn(), c.rows);
@@ -357,7 +353,6 @@ UpdateListInput newLine()
     in.unitCost = s("10.00");
     in.packing = s("1");
     in.sequenceNumber = s("7");
-    in.expiry = s("  /  /    ");
     in.loginDate = QDate(2026, 5, 10);
     in.isDrug = [](const QString &) { return true; };
     in.isItemWithLotNumber = [](const QString &) { return true; };
@@ -455,7 +450,7 @@ TEST(LineFieldChecksTest, UpdateListChecksInOrder)
          [](UpdateListInput &in) {
              in.ClientName = s("ZTQRX");
              in.locationId = s("19");
-             in.expiry = s("12/31/2027");
+             in.expiry = QDate(2027, 12, 31);
          },
          true, "Lot Number and Expiry Date required.", B::Information, "txtLotNumber", ""},
         {"ZTQRX other store", [](UpdateListInput &in) { in.ClientName = s("ZTQRX"); }, true,
@@ -484,7 +479,7 @@ TEST(LineFieldChecksTest, UpdateListChecksInOrder)
              in.ClientName = s("RZD");
              in.poNumber = s("PO-1");
              in.lotNumber = s("L");
-             in.expiry = s("05/09/2026");
+             in.expiry = QDate(2026, 5, 9);
          },
          true, "Expiration date should be greater than current date.", B::ShowMessage, "", ""},
         {"RZD expiring today",
@@ -492,7 +487,7 @@ TEST(LineFieldChecksTest, UpdateListChecksInOrder)
              in.ClientName = s("RZD");
              in.poNumber = s("PO-1");
              in.lotNumber = s("L");
-             in.expiry = s("05/10/2026");
+             in.expiry = QDate(2026, 5, 10);
          },
          true, nullptr, B::None, "", ""},
         {"RZD emergency purchase",

@@ -3,6 +3,7 @@
 #include "platform/base/clock.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/maskedbox.h"
+#include "platform/controls/regional.h"
 #include "platform/db/connection.h"
 #include "receiving/frmpurchaserecording.h"
 #include "receiving/receivingdocument.h"
@@ -129,7 +130,7 @@ protected:
         w->setForPosting(true);
         w->show();
         QApplication::processEvents();
-        EXPECT_EQ(w->grdDetails->TextMatrix(1, colExpiry), s("06/30/2028"));
+        EXPECT_EQ(w->grdDetails->TextMatrix(1, colExpiry), Regional::dateText(QDate(2028, 6, 30)));
         w->cmdSave_Click();
         EXPECT_TRUE(w->IsSaved);
         w->close();
@@ -237,13 +238,15 @@ TEST_P(ReceivingReopenSave, ExpiryThatIsNoDateIsNotTakenIntoTheLine)
     w.txtProdCode->setText(s("1"));
     w.txtWithdraw->setText(s("2"));
     w.txtExpiration->setText(s("13452099"));
-    ASSERT_EQ(w.txtExpiration->Text(), s("13/45/2099"));
+    // Typed in the workstation's order of day, month and year, this is no date in either.
+    const QString shown = QLocale().language() == QLocale::German ? s("13.45.2099") : s("13/45/2099");
+    const QString form = QLocale().language() == QLocale::German ? s("dd.mm.yyyy") : s("mm/dd/yyyy");
+    ASSERT_EQ(w.txtExpiration->Text(), shown);
     {
         ScriptedMessages refused;
-        refused.expect(
-            MsgIcon::Information,
-            s("\"13/45/2099\" is not a valid date. Please enter the date as mm/dd/yyyy."),
-            s("Zevororoz"));
+        refused.expect(MsgIcon::Information,
+                       s("\"%1\" is not a valid date. Please enter the date as %2.").arg(shown, form),
+                       s("Zevororoz"));
         w.cmdOK_Click();
     }
     EXPECT_EQ(w.grdDetails->TextMatrix(1, colCode), QString());

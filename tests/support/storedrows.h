@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/regional.h"
 #include "support/storedcolumns.h"
 
 #include <QDate>
@@ -90,3 +91,12 @@ private:
 };
 
 inline const char *const kTestLocales[] = {"C", "en_US", "de_DE"};
+
+// What a user types for the date in a masked date box: its digits in the workstation's date
+// form, the box putting in the separators.
+inline QString dateDigits(const QDate &date)
+{
+    QString digits = Regional::dateText(date);
+    digits.removeIf([](QChar c) { return !c.isDigit(); });
+    return digits;
+}

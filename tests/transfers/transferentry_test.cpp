@@ -4,6 +4,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/regional.h"
 #include "platform/db/connection.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
@@ -546,7 +547,7 @@ TEST_F(TransferEntryTest, HeaderChecks)
         ScriptedMessages msgs;
         msgs.expect(MsgIcon::Question,
                     s("Document # W-5 is already been used, dated ") +
-                        session().LoginDate.toString(s("MM/dd/yyyy")) +
+                        Regional::dateText(session().LoginDate.date()) +
                         s(".\nDo you wish to continue?"),
                     s("Message"), MsgAnswer::Yes);
         w.txtDocNum->setText(s("W-5"));

@@ -30,6 +30,7 @@ using namespace workflow;
 
 // Paracetamol 500 mg, out of stock at the warehouse, received from supplier 1.
 const QString kItem = s("1");
+const QDate kExpiry(2027, 12, 31);
 
 class ReceivingEntryTest : public WorkflowWindowTest
 {
@@ -102,16 +103,20 @@ protected:
         QTest::keyClicks(w.txtWithdraw, qty);
         QTest::keyClick(w.txtWithdraw, Qt::Key_Tab);
     }
-    // Lot and expiry, Update List and SAVE.
+    // Lot and expiry (its digits typed in the workstation's order of day, month and year),
+    // Update List and SAVE. The box and the line show the expiry in the workstation's form.
     static void finishLine(frmPurchaseRecording &w, const QString &qty)
     {
         type(w.txtLotNumber, s("L-22"));
         w.txtExpiration->setFocus();
         w.txtExpiration->home(false);
-        QTest::keyClicks(w.txtExpiration, s("12312027"));
+        const QString shown = Regional::dateText(kExpiry);
+        QTest::keyClicks(w.txtExpiration, dateDigits(kExpiry));
+        EXPECT_EQ(w.txtExpiration->Text(), shown);
         press(w.cmdOK);
         EXPECT_EQ(w.grdDetails->TextMatrix(1, colCode), kItem);
         EXPECT_EQ(NumVal(w.grdDetails->TextMatrix(1, colQtyReceived)), NumVal(qty));
+        EXPECT_EQ(w.grdDetails->TextMatrix(1, colExpiry), shown);
         press(w.cmdSave);
     }
     // NEW on the list, `script` in the receiving window; the record number saved.
@@ -276,6 +281,45 @@ TEST_P(WithoutOrder, ItemTypedReceivedAndPosted)
         expected += 5;
         EXPECT_DOUBLE_EQ(onHand(), expected);
     }
+}
+
+// A report whose expiry was typed in the workstation's form stores the date; reopened with EDIT,
+// its line shows the expiry in that form again, and saved unchanged it stores the same rows.
+TEST_P(WithoutOrder, ExpiryTypedKeptThroughEditAndSave)
+{
+    hospital().IsCanConvert = true;
+    const qint64 record = newReport([&](frmPurchaseRecording &w) {
+        confirm(w, 1, true);
+        type(w.txtDocNum, s("INV-EXPIRY"));
+        w.txtProdCode->setFocus();
+        QTest::keyClicks(w.txtProdCode, kItem);
+        QTest::keyClick(w.txtProdCode, Qt::Key_Return);
+        quantity(w, s("5"));
+        finishLine(w, s("5"));
+        EXPECT_TRUE(w.IsSaved);
+    });
+    EXPECT_EQ(value(s("SELECT ExpirationDate FROM tbInvRRDetails WHERE RecordNumber = :r"),
+                    {{s("r"), record}})
+                  .toDate(),
+              kExpiry);
+    const QStringList before =
+        storedDocument(conn(), s("tbInvRRHeader"), s("tbInvRRDetails"), record, s("ItemID"));
+    ASSERT_EQ(before.size(), 2);
+    const int row = rowOf(*list.grdRRList, 0, QString::number(record));
+    ASSERT_GT(row, 0);
+    list.grdRRList->setRow(row);
+    click(list.cmdOptions[1]);
+    auto *w =
+        qobject_cast<frmPurchaseRecording *>(WindowRegistry::existing(s("frmPurchaseRecording")));
+    ASSERT_TRUE(w && w->isVisible());
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, colExpiry), Regional::dateText(kExpiry));
+    press(w->cmdSave);
+    EXPECT_TRUE(w->IsSaved);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectSameRows(before,
+                   storedDocument(conn(), s("tbInvRRHeader"), s("tbInvRRDetails"), record,
+                                  s("ItemID")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, WithoutOrder, ::testing::Values("C", "de_DE"));

@@ -28,6 +28,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/fieldscroller.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/regional.h"
 #include "platform/db/connection.h"
 #include "platform/forms/backgroundwork.h"
 #include "platform/forms/entrykeys.h"
@@ -119,11 +120,10 @@ ListColumns listColumns(const Recordset &fields)
             fields.indexOf(QStringLiteral("Active Master"))};
 }
 
-// Adds a row as the grid shows it: the date as month/day/year, and its colour.
+// Adds a row as the grid shows it: the date in the workstation's date form, and its colour.
 void appendShown(ItemLocation::PreparedItemList &list, const ListColumns &c, QVariantList row)
 {
-    const QDateTime last = dbvalue::toDateTime(row[c.date]);
-    row[c.date] = last.isValid() ? last.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+    row[c.date] = Regional::dateText(dbvalue::toDateTime(row[c.date]).date());
     const bool below = row[c.onHand].toDouble() < row[c.level].toDouble();
     list.colours << (below                                                   ? kBelowStockLevel
                      : row[c.master].toString() == QLatin1String("Inactive") ? kInactiveInMaster

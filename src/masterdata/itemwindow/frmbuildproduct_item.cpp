@@ -35,7 +35,6 @@ namespace
 {
 
 const QString kSource = QStringLiteral("prjStockroom.frmBuildProduct.");
-const QString kEmptyDateMask = QStringLiteral("  /  /    ");
 
 // An option button of an exclusive group can only be cleared with its exclusivity off.
 void setOption(QRadioButton *button, bool on)
@@ -117,7 +116,7 @@ void frmBuildProduct::clearDetails()
     setCombo(cboAntibioticClass, QString());
     setCombo(cboKitType, QString());
     chkWithContract->setChecked(false);
-    txtDueDate->setText(kEmptyDateMask);
+    txtDueDate->clear();
     for (QLineEdit *box : {txtIndication, txtDosage, txtSpecPrec, txtAdvReac, txtInteraction,
                            txtPreg, txtPrePostAdv, txtReconstitution, txtStability, txtStorage})
         box->clear();
@@ -257,8 +256,8 @@ void frmBuildProduct::showItem(const QString &code)
     setCombo(cboAntibioticClass, item.AntibioticClass().Description);
     setCombo(cboKitType, item.KitType().Description);
     chkWithContract->setChecked(item.WithContract);
-    txtDueDate->setText(Val(item.ContractDate) != 0 ? contractDateText(item.ContractDate)
-                                                    : QStringLiteral("00/00/0000"));
+    txtDueDate->setText(contractDateText(Val(item.ContractDate) != 0 ? item.ContractDate
+                                                                     : QStringLiteral("00/00/0000")));
     if (item.ItemClassTag == QLatin1String("E"))
         optTagging[0]->setChecked(true);
     else if (item.ItemClassTag == QLatin1String("N"))
@@ -492,7 +491,7 @@ void frmBuildProduct::chkWithContract_Click()
         if (isVisible())
             txtDueDate->setFocus();
     } else {
-        txtDueDate->setText(kEmptyDateMask);
+        txtDueDate->clear();
     }
 }
 

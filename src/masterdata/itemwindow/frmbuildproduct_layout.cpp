@@ -1,10 +1,12 @@
 #include "masterdata/itemwindow/frmbuildproduct.h"
 
+#include "masterdata/itemwindow/itemtexts.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/fieldscroller.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/maskedbox.h"
+#include "platform/controls/regional.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -358,7 +360,7 @@ void ItemWindowLayout::buildDetails(frmBuildProduct &w, QWidget *page)
     w.chkWithContract = check(f, "chkWithContract", "&With Contract", 75, 960, 1600);
     w.txtDueDate = new MaskedBox(f);
     w.txtDueDate->setObjectName(QStringLiteral("txtDueDate"));
-    w.txtDueDate->setMask(QStringLiteral("##/##/####"));
+    w.txtDueDate->setMask(ItemWindow::contractDateMask());
     w.txtDueDate->setPromptChar(QLatin1Char(' '));
     at(w.txtDueDate, 1740, 924, 1176, 315);
     w.chkIncludeInMaster =
@@ -486,7 +488,7 @@ void ItemWindowLayout::buildDetails(frmBuildProduct &w, QWidget *page)
     QGroupBox *frame7 = group(frame6, "Frame7", "Expiry Date", 1500, 240, 2600, 800);
     w.dtpExpiry = new DateBox(frame7);
     w.dtpExpiry->setObjectName(QStringLiteral("dtpExpiry"));
-    w.dtpExpiry->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    w.dtpExpiry->setCustomFormat(Regional::dateFormat());
     at(w.dtpExpiry, 90, 300, 2400, 330);
     QGroupBox *frame8 = group(w.Frame5, "Frame8", "Fixed Price", 4400, 240, 3300, 1170);
     const struct {

@@ -319,7 +319,7 @@ void frmBuildProduct::writeItem(ItemSaveState &state)
     item.KitType().Code = state.codes.KitID;
     item.WithContract = chkWithContract->isChecked();
     // The date as the box shows it, its empty places too: an empty box is the empty mask.
-    item.ContractDate = txtDueDate->Text();
+    item.ContractDate = ItemWindow::storedContractDate(txtDueDate->Text());
     item.Indication = txtIndication->text();
     item.Dosage = txtDosage->text();
     item.SpecPrec = txtSpecPrec->text();

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "platform/controls/boxvalue.h"
+#include "platform/controls/regional.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -36,6 +37,49 @@ bool parse(const QString &text, double &value)
         value = QLocale().toDouble(t, &ok);
     return ok && std::isfinite(value);
 }
+
+// The pattern the item stores its contract date in, whatever the workstation.
+const QString kStoredContractDate = QStringLiteral("MM/dd/yyyy");
+
+bool isDateField(QChar c)
+{
+    return c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y');
+}
+
+// A text in the shape of the date pattern `from` (digits, blanks or anything in the day, month
+// and year places, its literals in theirs) written in the shape of `to`: each place's character
+// moves to its field's place there. Any other text stays as it is.
+QString rearranged(const QString &text, const QString &from, const QString &to)
+{
+    if (from == to || text.size() != from.size())
+        return text;
+    QString fields[3];
+    const auto field = [&fields](QChar c) -> QString & {
+        return fields[c == QLatin1Char('d') ? 0 : c == QLatin1Char('M') ? 1 : 2];
+    };
+    for (qsizetype i = 0; i < from.size(); ++i) {
+        if (isDateField(from.at(i)))
+            field(from.at(i)) += text.at(i);
+        else if (text.at(i) != from.at(i))
+            return text;
+    }
+    QString out;
+    qsizetype taken[3] = {0, 0, 0};
+    for (const QChar c : to) {
+        if (!isDateField(c)) {
+            out += c;
+            continue;
+        }
+        const int f = c == QLatin1Char('d') ? 0 : c == QLatin1Char('M') ? 1 : 2;
+        if (taken[f] >= fields[f].size())
+            return text;
+        out += fields[f].at(taken[f]++);
+    }
+    for (int f = 0; f < 3; ++f)
+        if (taken[f] != fields[f].size())
+            return text;
+    return out;
+}
 } // namespace
 
 bool isNumericText(const QString &text)
@@ -56,13 +100,27 @@ QString contractDateText(const QString &stored)
     for (const char *format : {"MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd"}) {
         const QDate d = QDate::fromString(t.left(10), QLatin1String(format));
         if (d.isValid())
-            return d.toString(QStringLiteral("MM/dd/yyyy"));
+            return Regional::dateText(d);
     }
-    return stored;
+    return rearranged(stored, kStoredContractDate, Regional::dateFormat());
 }
 
 namespace ItemWindow
 {
+
+QString contractDateMask()
+{
+    QString mask = Regional::dateFormat();
+    for (QChar &c : mask)
+        if (isDateField(c))
+            c = QLatin1Char('#');
+    return mask;
+}
+
+QString storedContractDate(const QString &shown)
+{
+    return rearranged(shown, Regional::dateFormat(), kStoredContractDate);
+}
 
 void showNumber(QLineEdit *box, double value)
 {

@@ -17,12 +17,18 @@ bool isNumericText(const QString &text);
 // The number of such a text; 0 when it is none.
 double numericValue(const QString &text);
 
-// A contract date as the masked box shows it, "MM/dd/yyyy"; a text that is no date is shown as
-// it is.
+// A stored contract date as the masked box shows it: a date in the workstation's date form, the
+// stored pattern's empty mask or zeros in that form's order too; any other text as it is.
 QString contractDateText(const QString &stored);
 
 namespace ItemWindow
 {
+
+// The contract date box's mask: a digit's place for each of the workstation's date form.
+QString contractDateMask();
+// The box's text as the item stores it, in the pattern the item always stored ("MM/dd/yyyy",
+// its empty box "  /  /    "), whatever the workstation.
+QString storedContractDate(const QString &shown);
 
 // Shows the figure in the box as plainNumber writes it and keeps the number beside the text.
 void showNumber(QLineEdit *box, double value);

@@ -1,5 +1,6 @@
 #include "itemwindowfixture.h"
 #include "platform/controls/maskedbox.h"
+#include "platform/controls/regional.h"
 #include "support/scriptedmessages.h"
 #include "support/storedrows.h"
 
@@ -79,6 +80,30 @@ TEST_P(ItemReopenSave, ItemSavedUnchangedKeepsEveryColumnAndLeftBoxesKeepTheirFi
           &frmBuildProduct::txtMarkupOut_Validate, &frmBuildProduct::txtListCost_Validate,
           &frmBuildProduct::txtValue_Validate})
         ASSERT_TRUE((w.*check)());
+    save(w);
+    expectSameRows(before, stored());
+}
+
+// The contract date, stored as text in the item's one pattern (month/day/year), shows in the
+// workstation's date form; a date typed there is stored in the item's pattern, and saved
+// unchanged it keeps its bytes.
+TEST_P(ItemReopenSave, ContractDateShownInTheWorkstationsFormStoredInTheItemsPattern)
+{
+    conn().execute(u"UPDATE tbInvMaster SET WithContract = 1, ContractDate = '03/15/2031' "
+                   "WHERE ItemID = '1'"_s);
+    const auto contractDate = [&] {
+        return conn().scalar(u"SELECT ContractDate FROM tbInvMaster WHERE ItemID = '1'"_s).toString();
+    };
+    frmBuildProduct &w = openItem(u"1"_s);
+    EXPECT_EQ(w.txtDueDate->Text(), Regional::dateText(QDate(2031, 3, 15)));
+    w.txtDueDate->clear();
+    w.txtDueDate->setText(dateDigits(QDate(2032, 1, 5)));
+    EXPECT_EQ(w.txtDueDate->Text(), Regional::dateText(QDate(2032, 1, 5)));
+    save(w);
+    EXPECT_EQ(contractDate(), u"01/05/2032"_s);
+    const QStringList before = stored();
+    openItem(u"1"_s);
+    EXPECT_EQ(w.txtDueDate->Text(), Regional::dateText(QDate(2032, 1, 5)));
     save(w);
     expectSameRows(before, stored());
 }

@@ -87,14 +87,6 @@ QString datePart(const QString &format)
     return (hours < 0 ? format : format.left(hours)).trimmed();
 }
 
-// Windows of the entry folders whose pickers still give their own month/day/year; they take
-// the workstation's order in their own change, which empties this list.
-const QStringList kOwnPatternWindows = {
-    u"frmBuildProduct"_s,     u"frmPrintInvoice"_s,         u"frmReqPaymentDetails"_s,
-    u"frmReturnToSupplier"_s, u"frmReverseTransaction"_s,   u"frmRRAdjust"_s,
-    u"frmTransferInOut"_s,    u"frmWithdrawalCorrection"_s,
-};
-
 } // namespace
 
 // No window shows a date with a month name or a year of two digits, and every picker that shows
@@ -116,8 +108,7 @@ TEST_P(EntryDates, EveryPickerShowsTheCenturyAndNoMonthName)
             if (format.contains(u'd') || format.contains(u'M'))
                 EXPECT_TRUE(format.contains(u"yyyy"_s)) << where;
             EXPECT_FALSE(format.contains(u"MMM"_s)) << where;
-            if (format.contains(u'd') && format.contains(u'M') &&
-                !kOwnPatternWindows.contains(name, Qt::CaseInsensitive))
+            if (format.contains(u'd') && format.contains(u'M'))
                 EXPECT_TRUE(workstation.contains(datePart(format))) << where;
         }
     }

@@ -56,6 +56,7 @@ void clsItem::reset()
     MotherID.clear();
     ChildID.clear();
     m_sellingPriceIn = m_sellingPriceOut = Currency();
+    m_storedPriceIn = m_storedPriceOut = 0;
     m_kitId.clear();
     m_locationId.clear();
     ActiveConnection = kept;
@@ -89,8 +90,10 @@ bool clsItem::loadItem(const QString &itemId, const QString &locationId)
     OnHand = number("OnHand");
     m_kitId = rs.isNull(QStringLiteral("KitID")) ? QStringLiteral("0") : text("KitID");
     OnOrder = number("OnOrder");
-    setSellingPriceIn(number("SellingPriceIn"));
-    setSellingPriceOut(number("SellingPriceOut"));
+    m_storedPriceIn = number("SellingPriceIn");
+    m_storedPriceOut = number("SellingPriceOut");
+    setSellingPriceIn(m_storedPriceIn);
+    setSellingPriceOut(m_storedPriceOut);
     ItemStatus = whole("ItemStatus");
     MinimumStockLevel = number("MinStockLevel");
     MaximumStockLevel = number("MaxStocklevel");

@@ -102,6 +102,10 @@ public:
     void setSellingPriceIn(double price) { m_sellingPriceIn = Currency::fromDouble(price); }
     double SellingPriceOut() const { return m_sellingPriceOut.toDouble(); }
     void setSellingPriceOut(double price) { m_sellingPriceOut = Currency::fromDouble(price); }
+    // The prices as the row stores them (to six decimals; the location entry prices to five),
+    // for a save that leaves them as they were.
+    double storedSellingPriceIn() const { return m_storedPriceIn; }
+    double storedSellingPriceOut() const { return m_storedPriceOut; }
 
     // The kit the item belongs to, held as text; a record that holds no row reads 0.
     double KitID() const { return m_kitId.toDouble(); }
@@ -134,6 +138,8 @@ private:
 
     Currency m_sellingPriceIn;
     Currency m_sellingPriceOut;
+    double m_storedPriceIn = 0;
+    double m_storedPriceOut = 0;
     QString m_kitId;
     QString m_locationId;
     std::unique_ptr<clsItemMaster> m_master;

@@ -1137,8 +1137,9 @@ bool frmBuildProductDept::LoadData(const QString &itemCode, bool showError)
     m_loadedFigures = {
         {Figure::MarkupIn, {txtMarkupIn->text(), item.MarkupIn}},
         {Figure::MarkupOut, {txtMarkupOut->text(), item.MarkupOut}},
-        {Figure::PriceIn, {txtSellingPriceIn->text(), item.SellingPriceIn()}},
-        {Figure::PriceOut, {txtSellingPriceOut->text(), item.SellingPriceOut()}},
+        // A price left as shown is saved as stored, its fifth decimal included.
+        {Figure::PriceIn, {txtSellingPriceIn->text(), item.storedSellingPriceIn()}},
+        {Figure::PriceOut, {txtSellingPriceOut->text(), item.storedSellingPriceOut()}},
         {Figure::AverageCost, {txtAverageCost->text(), master.AverageCost}},
         {Figure::MinStock, {txtMinimumStockLevel->text(), item.MinimumStockLevel}},
         {Figure::MaxStock, {txtMaximumStockLevel->text(), item.MaximumStockLevel}},

@@ -456,7 +456,7 @@ namespace
 {
 
 // An item's row at a location with every column set (figures within the decimals the save
-// keeps), reopened and saved unchanged, stores what it stored before whatever the workstation's
+// keeps; selling prices with the five the window prices to), reopened and saved unchanged, stores what it stored before whatever the workstation's
 // regional formats; a changed level is stored and shows again, the rest stays.
 class LocationEntryReopenSave : public LocationEntryWindowTest, public LocaleTest
 {
@@ -497,7 +497,7 @@ TEST_P(LocationEntryReopenSave, ItemAtLocationSavedUnchangedKeepsEveryColumn)
         "DamagedQty = 1.25, ReservedQty = 2.5, ExpiredQty = 0.75, Remarks = 'O''Brien — Ñ', "
         "PPMP = 12.5, MinStockLevel = 10.25, MaxStockLevel = 40, AveConsumption = 3.1234, "
         "isFloor = 1, Floor = 2.5, isCeiling = 1, Ceiling = 7.75, Markup_In = 12.35, "
-        "Markup_Out = 0.5, SellingPriceIn = 96.1234, SellingPriceOut = 1234.5, "
+        "Markup_Out = 0.5, SellingPriceIn = 96.12345, SellingPriceOut = 1234.56785, "
         "AverageCost = 80.1234, ListCost = 70.125, FixedPrice = 10.5, FixedCharge = 0.1234, "
         "FixedEmp = 1234.5678, WithVAT = 1, VAMarkupIn = 10.25, VAMarkupOut = 12, "
         "VAMarkupInPrice = 5.5, VAMarkupOutPrice = 6.25, HMOMarkupIn = 1.5, HMOMarkupOut = 2.5, "

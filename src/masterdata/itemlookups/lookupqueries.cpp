@@ -373,7 +373,16 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
 Recordset searchItems(Connection &conn, const ItemSearch &search)
 {
     const LookupStatement statement = itemSearchStatement(conn, search);
-    return conn.query(statement.sql, statement.params);
+    if (!conn.isPostgres())
+        return conn.query(statement.sql, statement.params);
+    // A page is a few hundred rows found through indexes. Once the server's statistics make a
+    // parallel plan look cheaper, starting its workers costs several times the search itself
+    // (35 against 8 ms at hospital size), so this statement keeps to one process.
+    Transaction tx(conn);
+    conn.execute(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
+    Recordset rs = conn.query(statement.sql, statement.params);
+    tx.commit();
+    return rs;
 }
 
 ItemSearchKey itemSearchKeyOf(const Recordset &page, int row)

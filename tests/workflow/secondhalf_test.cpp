@@ -151,21 +151,9 @@ TEST_F(SecondHalfWorkflowTest, CountReceiptReturnsPaymentPricesAndStockCard)
     auto &count = window<frmAdjustCount>("frmAdjustCount");
     inFront(count);
     EXPECT_EQ(count.cboLocation->Tag, s("1"));
-    count.txtProdCode->setFocus();
-    QTest::keyClicks(count.txtProdCode, kItem);
-    QTest::keyClick(count.txtProdCode, Qt::Key_Tab);
+    typeCountItem(count, kItem);
     EXPECT_EQ(NumVal(count.txtOnHand->text()), onHand());
-    count.txtManualCount->setFocus();
-    count.txtManualCount->selectAll();
-    QTest::keyClicks(count.txtManualCount, s("250"));
-    type(count.txtDocNum, s("CNT-S1"));
-    count.txtRemarks->setFocus();
-    QTest::keyClicks(count.txtRemarks, s("SHELF COUNT"));
-    {
-        Replies replies;
-        click(count.cmdOption[0]);
-        EXPECT_EQ(replies.texts, QStringList{s("Adjustment successful.")});
-    }
+    saveCount(count, s("250"), s("CNT-S1"), s("SHELF COUNT"));
     EXPECT_DOUBLE_EQ(onHand(), 250);
     count.close();
 

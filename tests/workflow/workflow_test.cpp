@@ -505,21 +505,9 @@ TEST_F(WorkflowTest, PurchaseToStock)
     count.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&count));
     EXPECT_EQ(count.cboLocation->Tag, s("1"));
-    count.txtProdCode->setFocus();
-    QTest::keyClicks(count.txtProdCode, item);
-    QTest::keyClick(count.txtProdCode, Qt::Key_Tab);
+    typeCountItem(count, item);
     EXPECT_EQ(count.txtOnHand->text(), QString::number(before + 90));
-    count.txtManualCount->setFocus();
-    count.txtManualCount->selectAll();
-    QTest::keyClicks(count.txtManualCount, QString::number(before + 85));
-    type(count.txtDocNum, s("CNT-1"));
-    count.txtRemarks->setFocus();
-    QTest::keyClicks(count.txtRemarks, s("YEAR-END COUNT"));
-    {
-        Replies replies;
-        click(count.cmdOption[0]);
-        EXPECT_EQ(replies.texts, QStringList{s("Adjustment successful.")});
-    }
+    saveCount(count, QString::number(before + 85), s("CNT-1"), s("YEAR-END COUNT"));
     EXPECT_DOUBLE_EQ(onHand(), before + 85);
     EXPECT_DOUBLE_EQ(
         value(s("SELECT OldBalance FROM tbInvAdjustment WHERE TransNum = 'CNT-1'")).toDouble(),

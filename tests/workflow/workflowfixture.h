@@ -3,6 +3,7 @@
 // The assembled program driven through its windows: every subsystem registered as the program
 // registers it, modal windows handed to scripts, and the input a clerk gives (keys and clicks).
 
+#include "adjustments/frmadjustcount.h"
 #include "app/programsetup.h"
 #include "core/hospital.h"
 #include "core/localsettings.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -111,6 +113,28 @@ protected:
         QTest::keyClick(button, Qt::Key_Return);
     }
     static void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 4)); }
+    // A count as a clerk types it: the product, left by Tab (the caller looks at what the window
+    // then shows) ...
+    static void typeCountItem(frmAdjustCount &count, const QString &item)
+    {
+        count.txtProdCode->setFocus();
+        QTest::keyClicks(count.txtProdCode, item);
+        QTest::keyClick(count.txtProdCode, Qt::Key_Tab);
+    }
+    // ... then the quantity counted, the document number and the remarks; saved.
+    static void saveCount(frmAdjustCount &count, const QString &counted, const QString &document,
+                          const QString &remarks)
+    {
+        count.txtManualCount->setFocus();
+        count.txtManualCount->selectAll();
+        QTest::keyClicks(count.txtManualCount, counted);
+        type(count.txtDocNum, document);
+        count.txtRemarks->setFocus();
+        QTest::keyClicks(count.txtRemarks, remarks);
+        Replies replies;
+        click(count.cmdOption[0]);
+        EXPECT_EQ(replies.texts, QStringList{QStringLiteral("Adjustment successful.")});
+    }
     // One line typed into the transfer entry as a clerk does, by Enter from box to box: the
     // document number, the source location as it stands, the target chosen by its first
     // letter, the item and its quantity; the line is accepted, not yet saved.

@@ -349,15 +349,87 @@ TEST_F(DbTest, KeptStatementsRunAgainAfterAFailureAndAcrossTransactions)
         c().query(QStringLiteral("SELECT Nothing FROM tbScratchKey WHERE Code = :c"), code("A")),
         DbError);
     EXPECT_EQ(c().preparedStatements(), kept);
+    // (Run twice: on PostgreSQL a statement's first run is not prepared.)
     for (int i = 0; i < Connection::kStatementCacheSize + 5; ++i)
-        ASSERT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) + %1 FROM tbScratchKey WHERE Code "
-                                            "<> :c")
-                                 .arg(i),
-                             code("A"))
-                      .toInt(),
-                  i + 2);
+        for (int run = 0; run < 2; ++run)
+            ASSERT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) + %1 FROM tbScratchKey WHERE "
+                                                "Code <> :c")
+                                     .arg(i),
+                                 code("A"))
+                          .toInt(),
+                      i + 2);
     EXPECT_EQ(c().preparedStatements(), Connection::kStatementCacheSize);
     EXPECT_EQ(c().scalar(from, code("C")).toInt(), 1);
+}
+
+// On PostgreSQL a statement's first run goes with its values written into it, later runs are
+// prepared: both must take every value as the statement's parameter would be taken.
+TEST_F(DbTest, AStatementAnswersAlikeOnItsFirstRunAndOnceKept)
+{
+    c().execute(kInsert, row(QStringLiteral("it's a \\ b"), 2, 1.5, QDate(2026, 3, 1),
+                             QDateTime(QDate(2026, 3, 1), QTime(8, 30, 15, 250))));
+    c().execute(kInsert, row(QStringLiteral("12"), 3, 0, QDate(2026, 4, 2)));
+    c().execute(kInsert, row(QStringLiteral(":n"), QVariant(), 2.25, QVariant()));
+    struct Case {
+        const char *sql;
+        Params params;
+        QStringList expected; // "Name/Qty" per row, in order
+    };
+    const QString withQuote = QStringLiteral("IT'S A \\ B");
+    const QList<Case> cases{
+        // Quotes and a backslash in the value; the name column ignores case.
+        {"SELECT Name, Qty FROM tbScratch WHERE Name = :n", {{"n", withQuote}}, {"it's a \\ b/2"}},
+        // A whole number against a text column, and the same name twice.
+        {"SELECT Name, Qty FROM tbScratch WHERE Name = :n OR Qty = :n", {{"n", 12}}, {"12/3"}},
+        // A whole number held as a fraction's type; a count; a placeholder's look in a string.
+        {"SELECT Name, Qty FROM tbScratch WHERE Qty = :q AND Name <> ':n' ORDER BY Name",
+         {{"q", 2.0}},
+         {"it's a \\ b/2"}},
+        // A fraction is left to a prepared statement.
+        {"SELECT Name, Qty FROM tbScratch WHERE Amount > :a ORDER BY Name",
+         {{"a", 1.4}},
+         {":n/", "it's a \\ b/2"}},
+        // Dates and times, a cast after a placeholder, and NULL.
+        {"SELECT Name, Qty FROM tbScratch WHERE Day >= :d AND Day < :e ORDER BY Name",
+         {{"d", QDate(2026, 3, 1)}, {"e", QDate(2026, 4, 1)}},
+         {"it's a \\ b/2"}},
+        {"SELECT Name, Qty FROM tbScratch WHERE Stamp = :s",
+         {{"s", QDateTime(QDate(2026, 3, 1), QTime(8, 30, 15, 250))}},
+         {"it's a \\ b/2"}},
+        {"SELECT Name, Qty FROM tbScratch WHERE CAST(:t AS INTEGER) = Qty",
+         {{"t", QStringLiteral("3")}},
+         {"12/3"}},
+        {"SELECT Name, Qty FROM tbScratch WHERE Day IS NULL AND COALESCE(Qty, :q) = :q",
+         {{"q", 7}},
+         {":n/"}},
+        {"SELECT Name, Qty FROM tbScratch WHERE Name = :n", {{"n", QVariant()}}, {}},
+        // A date not given is NULL.
+        {"SELECT Name, Qty FROM tbScratch WHERE COALESCE(:d, Day) = Day ORDER BY Name",
+         {{"d", QDate()}},
+         {"12/3", "it's a \\ b/2"}},
+        // An empty text is a text, not NULL.
+        {"SELECT Name, Qty FROM tbScratch WHERE Name <> :n ORDER BY Name",
+         {{"n", QString()}},
+         {"12/3", ":n/", "it's a \\ b/2"}},
+    };
+    for (const Case &k : cases) {
+        const QString sql = QString::fromLatin1(k.sql);
+        for (int run = 1; run <= 3; ++run) {
+            QStringList got;
+            for (Recordset rs = c().query(sql, k.params); !rs.isEOF(); rs.MoveNext())
+                got << rs.text(QStringLiteral("Name")) + QLatin1Char('/') +
+                           rs.text(QStringLiteral("Qty"));
+            EXPECT_EQ(got, k.expected) << k.sql << " run " << run;
+        }
+    }
+    // A write too: the first insert and a kept one store the same.
+    const QString insertQty = QStringLiteral("INSERT INTO tbScratch (Name, Qty) VALUES (:n, :q)");
+    c().execute(insertQty,
+                {{QStringLiteral("n"), QStringLiteral("w1")}, {QStringLiteral("q"), 4.0}});
+    c().execute(insertQty,
+                {{QStringLiteral("n"), QStringLiteral("w2")}, {QStringLiteral("q"), 4.0}});
+    EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM tbScratch WHERE Qty = 4")).toInt(),
+              2);
 }
 
 TEST_F(DbTest, KeptStatementsFollowTablesMadeAgainHereOrByAnotherWorkstation)
@@ -545,8 +617,7 @@ TEST(SchemaRunnerTest, NothingDueChangesNothing)
     auto workstation = Connection::open(db.setting());
     QStringList statements;
     sqlite3_trace_v2(
-        sqlitedb::handle(workstation->database()),
-        SQLITE_TRACE_STMT,
+        sqlitedb::handle(workstation->database()), SQLITE_TRACE_STMT,
         [](unsigned, void *ctx, void *stmt, void *) {
             static_cast<QStringList *>(ctx)->append(
                 QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(stmt))));

@@ -10,13 +10,16 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 
 namespace
 {
@@ -456,6 +459,83 @@ bool changesSchema(const QString &sql)
            startsWithWord(sql, QLatin1StringView("DROP"));
 }
 
+bool placeholderChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+}
+
+// A value written into a statement as an untyped literal, as the server would take it for a
+// parameter of the type the statement gives it; none for a value whose literal could be taken
+// otherwise (a fraction where the statement wants a whole number is rounded as a parameter but
+// refused as a literal), which is left to a prepared statement.
+std::optional<QString> untypedLiteral(const QVariant &bound, const QSqlDriver &driver)
+{
+    // An invalid date comes as a null text, which the driver binds as NULL.
+    if (bound.isNull() || (bound.typeId() == QMetaType::QString && bound.toString().isNull()))
+        return QStringLiteral("NULL");
+    qint64 whole = 0;
+    switch (bound.typeId()) {
+    case QMetaType::QString: {
+        QSqlField field(QString(), bound.metaType());
+        field.setValue(bound);
+        return driver.formatValue(field);
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        whole = bound.toLongLong();
+        break;
+    case QMetaType::Double: {
+        const double v = bound.toDouble();
+        if (!std::isfinite(v) || v != std::trunc(v) || std::fabs(v) > 9.0e15)
+            return std::nullopt;
+        whole = qint64(v);
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    return QLatin1Char('\'') + QString::number(whole) + QLatin1Char('\'');
+}
+
+// The statement with each ":name" written as its value's literal, the names found as the
+// toolkit's driver finds them when it prepares the statement. Every literal is quoted, so the
+// server gives it the type the statement wants, as it does a parameter. None when a value has
+// no such literal.
+std::optional<QString> withLiterals(const QString &sql, const Params &params,
+                                    const QSqlDriver &driver)
+{
+    QString out;
+    out.reserve(sql.size() + 16 * params.size());
+    bool inQuote = false;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar ch = sql.at(i);
+        if (ch == QLatin1Char(':') && !inQuote && (i == 0 || sql.at(i - 1) != QLatin1Char(':')) &&
+            i + 1 < n && placeholderChar(sql.at(i + 1))) {
+            qsizetype end = i + 2;
+            while (end < n && placeholderChar(sql.at(end)))
+                ++end;
+            const std::optional<QString> literal =
+                untypedLiteral(bindable(params.value(sql.mid(i + 1, end - i - 1))), driver);
+            if (!literal)
+                return std::nullopt;
+            out += *literal;
+            i = end;
+            continue;
+        }
+        if (ch == QLatin1Char('\''))
+            inQuote = !inQuote;
+        out += ch;
+        ++i;
+    }
+    return out;
+}
+
 // A statement whose rows carry every column of a table ("SELECT *", "t.*", "RETURNING *").
 // It is not kept: on PostgreSQL a kept one fails once a column is added, and inside a
 // transaction that failure would spoil the transaction.
@@ -554,6 +634,7 @@ void Connection::forget(const QString &key)
 
 void Connection::forgetStatements()
 {
+    m_ranOnce.clear();
     m_statementIndex.clear();
     m_statements.clear();
 }
@@ -609,31 +690,47 @@ void Connection::run(const QString &sql, const Params &params,
 {
     ++m_statementsRun;
     Trace trace{sql, "once"};
-    // On PostgreSQL a statement with parameters is prepared on the server, run and given up
-    // again, three round trips; kept, the next run is one. A statement without parameters is
-    // sent as it is there, which is already one. SQLite keeps any query to spare parsing it.
+    // On PostgreSQL a statement with parameters is prepared on the server and run, two round
+    // trips; kept, each later run is one. Most statements run once in a session, so the first
+    // run of one goes with its values written in, one round trip, and the second prepares it.
+    // SQLite keeps any query to spare parsing it.
     const bool schema = changesSchema(sql);
     const bool keep = !schema &&
                       (!params.isEmpty() || (m_engine == Engine::SQLite && isQuery(sql))) &&
                       !takesEveryColumn(sql);
+    const auto sendOnce = [&](const QString &text) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.exec(text))
+            throw failure(q.lastError());
+        read(q);
+    };
+    const auto literally = [&]() -> std::optional<QString> {
+        if (m_engine != Engine::PostgreSQL || schema || params.isEmpty())
+            return std::nullopt;
+        return withLiterals(sql, params, *m_db.driver());
+    };
     if (!keep) {
         if (schema) {
             forgetStatements();
             forgetSchema();
         }
+        if (params.isEmpty()) {
+            sendOnce(sql);
+            return;
+        }
+        if (const std::optional<QString> text = literally()) {
+            sendOnce(*text);
+            return;
+        }
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        if (params.isEmpty()) {
-            if (!q.exec(sql))
-                throw failure(q.lastError());
-        } else {
-            if (!q.prepare(sql))
-                throw failure(q.lastError());
-            for (auto it = params.cbegin(); it != params.cend(); ++it)
-                q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
-            if (!q.exec())
-                throw failure(q.lastError());
-        }
+        if (!q.prepare(sql))
+            throw failure(q.lastError());
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
+        if (!q.exec())
+            throw failure(q.lastError());
         read(q);
         return;
     }
@@ -643,6 +740,16 @@ void Connection::run(const QString &sql, const Params &params,
     QString key = sql;
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         key += QLatin1Char('\n') + it.key();
+    if (m_engine == Engine::PostgreSQL && !m_statementIndex.contains(key) &&
+        !m_ranOnce.contains(key)) {
+        if (const std::optional<QString> text = literally()) {
+            if (m_ranOnce.size() >= kRanOnceLimit)
+                m_ranOnce.clear();
+            m_ranOnce.insert(key);
+            sendOnce(*text);
+            return;
+        }
+    }
     for (;;) {
         bool fresh = false;
         QSqlQuery &q = prepared(key, sql, fresh);

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -175,6 +176,9 @@ private:
     // Most recently used first.
     std::list<std::unique_ptr<Statement>> m_statements;
     QHash<QString, std::list<std::unique_ptr<Statement>>::iterator> m_statementIndex;
+    // PostgreSQL statements run once with their values written in, not yet prepared.
+    QSet<QString> m_ranOnce;
+    static constexpr int kRanOnceLimit = 8 * kStatementCacheSize;
     // The schema probes' answers, keyed by the folded table name.
     QHash<QString, bool> m_tablesSeen;
     QHash<QString, QStringList> m_columnsSeen;

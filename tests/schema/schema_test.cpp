@@ -1,8 +1,10 @@
 #include "platform/db/schemarunner.h"
 #include "support/testdatabase.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -57,6 +59,33 @@ TEST(SchemaTest, NewDatabaseHasEveryTableAndColumnTheProgramUses)
                 missing << t.file + QStringLiteral(": ") + t.table + QLatin1Char('.') + c;
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+// A start compares the sums the build listed, not the files: a stale list would take an edited
+// file for a new one, or an unchanged one for edited.
+TEST(SchemaTest, TheProgramsListedSumsAreThoseOfTheSourceFiles)
+{
+    QFile list(QStringLiteral(":/schema/SHA256SUMS"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QMap<QString, QString> listed;
+    for (const QByteArray &line : list.readAll().split('\n'))
+        if (const qsizetype gap = line.indexOf("  "); gap > 0)
+            listed.insert(QString::fromUtf8(line.mid(gap + 2)),
+                          QString::fromLatin1(line.left(gap)));
+    QMap<QString, QString> actual;
+    const QDir source(QStringLiteral(ZEV_SCHEMA_SOURCE_DIR));
+    for (const QString &name : source.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+        QFile f(source.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        actual.insert(
+            name, QString::fromLatin1(
+                      QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()));
+    }
+    ASSERT_FALSE(actual.isEmpty());
+    EXPECT_EQ(listed, actual);
+    // And the program carries each file it lists.
+    for (const QString &name : listed.keys())
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/schema/") + name)) << name.toStdString();
 }
 
 TEST(SchemaTest, UpgradeFromTheFirstVersionKeepsTheRows)

@@ -6,9 +6,8 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QResource>
 #include <QSet>
-
-#include <future>
 
 namespace
 {
@@ -21,12 +20,18 @@ constexpr qint64 kUpgradeLockKey = 0x5A45565343484D41;
 const QString kRecordTable = QStringLiteral("tbSchemaFile");
 const QString kOldVersionTable = QStringLiteral("tbSchemaVersion");
 
+// "012_name.sql" gives 12; a name not of that form, -1. Read by hand: every start reads every
+// name, and a pattern costs more to compile than the names to read.
 int fileNumber(const QString &fileName)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d+)_.*\\.sql$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(fileName);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
+    if (!fileName.endsWith(QLatin1String(".sql"), Qt::CaseInsensitive))
+        return -1;
+    qsizetype digits = 0;
+    while (digits < fileName.size() && fileName.at(digits).isDigit())
+        ++digits;
+    if (digits == 0 || digits >= fileName.size() || fileName.at(digits) != QLatin1Char('_'))
+        return -1;
+    return fileName.left(digits).toInt();
 }
 
 // The driver's first line without its "ERROR:" prefix, for a message a user reads.
@@ -43,7 +48,7 @@ QString shortReason(const QString &driverText)
 struct SchemaRunner::File {
     int number = 0;
     QString name;
-    QString script;
+    QByteArray text; // UTF-8
     QString checksum;
 };
 
@@ -65,18 +70,46 @@ struct SchemaRunner::Applied {
 QList<SchemaRunner::File> SchemaRunner::readFiles(const QString &folder)
 {
     const QDir dir(folder);
+    // The build lists the files it puts in the program with their SHA-256 sums ("sha256sum"
+    // lines), so a start neither lists the folder nor hashes. A folder without the list is
+    // listed and hashed here.
+    QStringList names;
+    QHash<QString, QString> sums;
+    if (QFile list(dir.filePath(QStringLiteral("SHA256SUMS"))); list.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : list.readAll().split('\n')) {
+            const qsizetype gap = line.indexOf("  ");
+            if (gap <= 0)
+                continue;
+            const QString name = QString::fromUtf8(line.mid(gap + 2));
+            names << name;
+            sums.insert(name, QString::fromLatin1(line.left(gap)).toLower());
+        }
+    } else {
+        names = dir.entryList(QDir::Files, QDir::Name);
+    }
     QList<File> files;
-    for (const QString &name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+    for (const QString &name : names) {
         const int number = fileNumber(name);
         if (number < 0)
             continue;
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
-            throw DbError(QStringLiteral("Cannot read the schema file %1.").arg(name));
-        const QByteArray bytes = f.readAll();
-        files.append({number, name, QString::fromUtf8(bytes),
-                      QString::fromLatin1(
-                          QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())});
+        const QString path = dir.filePath(name);
+        QByteArray bytes;
+        // A file kept uncompressed in the program is read where it lies.
+        if (const QResource stored(path);
+            stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression) {
+            bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(stored.data()),
+                                            stored.size());
+        } else {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                throw DbError(QStringLiteral("Cannot read the schema file %1.").arg(name));
+            bytes = f.readAll();
+        }
+        QString checksum = sums.value(name);
+        if (checksum.isEmpty())
+            checksum = QString::fromLatin1(
+                QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+        files.append({number, name, bytes, checksum});
     }
     std::sort(files.begin(), files.end(), [](const File &a, const File &b) {
         return a.number != b.number ? a.number < b.number : a.name < b.name;
@@ -268,11 +301,8 @@ void SchemaRunner::prepareDatabase(const Applied &applied, const QList<File> &fi
 int SchemaRunner::upgrade(const QString &folder, int upToNumber,
                           const std::function<void()> &whenNew)
 {
-    // Every start comes here: the files are read and hashed while the database answers which
-    // of them it has.
-    auto reading = std::async(std::launch::async, [folder] { return readFiles(folder); });
     Applied applied = readApplied();
-    const QList<File> files = reading.get();
+    const QList<File> files = readFiles(folder);
     const auto dueOf = [&](const Applied &applied) {
         QList<File> due;
         for (const File &f : files)
@@ -313,7 +343,7 @@ int SchemaRunner::upgrade(const QString &folder, int upToNumber,
         for (const File &f : due) {
             try {
                 Transaction step(m_c);
-                runScript(f.script);
+                runScript(QString::fromUtf8(f.text));
                 m_c.execute(QStringLiteral("INSERT INTO ") + kRecordTable +
                                 QStringLiteral(" (FileName, Number, Checksum, AppliedOn) "
                                                "VALUES (:name, :number, :checksum, GETDATE())"),

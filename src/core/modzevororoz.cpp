@@ -4,6 +4,7 @@
 #include "core/clsemployee.h"
 #include "core/errorhandling.h"
 #include "core/hospital.h"
+#include "core/procedures.h"
 #include "core/reportenginestate.h"
 #include "core/session.h"
 #include "core/userrights.h"
@@ -43,6 +44,7 @@ void Main(const std::function<void(clsCurrentUser &)> &loginSetup)
             try {
                 conn.readAhead(kHospitalInfo);
                 clsInvSwitches::readAhead(conn);
+                readDefaultOfficersAhead(conn);
             } catch (const AppError &) {
                 conn.dropReadAhead();
             }

@@ -60,23 +60,36 @@ Recordset defaultEmployee(Connection &conn, DefaultOfficer officer)
                       column + QStringLiteral(" LIMIT 1"));
 }
 
-// Both officers at once: the start reads them before the main window shows.
-Recordset defaultOfficers(Connection &conn)
+namespace
+{
+
+QString defaultOfficersSql()
 {
     const auto fullName = [](const QString &e) {
         return QStringLiteral("%1.LastName || ', ' || %1.FirstName || CASE WHEN %1.MiddleName = "
                               "'' THEN '' ELSE ' ' || %1.MiddleName END")
             .arg(e);
     };
-    return conn.query(QStringLiteral("SELECT r.EmployeeID AS ReceivingID, ") +
-                      fullName(QStringLiteral("r")) +
-                      QStringLiteral(" AS ReceivingName, v.EmployeeID AS ValidatingID, ") +
-                      fullName(QStringLiteral("v")) +
-                      QStringLiteral(" AS ValidatingName FROM tbHospitalInfo h "
-                                     "LEFT JOIN tbInvEmployee r ON r.EmployeeID = "
-                                     "h.ReceivingOfficerID "
-                                     "LEFT JOIN tbInvEmployee v ON v.EmployeeID = "
-                                     "h.ValidatingOfficerID LIMIT 1"));
+    return QStringLiteral("SELECT r.EmployeeID AS ReceivingID, ") + fullName(QStringLiteral("r")) +
+           QStringLiteral(" AS ReceivingName, v.EmployeeID AS ValidatingID, ") +
+           fullName(QStringLiteral("v")) +
+           QStringLiteral(" AS ValidatingName FROM tbHospitalInfo h "
+                          "LEFT JOIN tbInvEmployee r ON r.EmployeeID = h.ReceivingOfficerID "
+                          "LEFT JOIN tbInvEmployee v ON v.EmployeeID = h.ValidatingOfficerID "
+                          "LIMIT 1");
+}
+
+} // namespace
+
+// Both officers at once: the start reads them before the main window shows.
+Recordset defaultOfficers(Connection &conn)
+{
+    return conn.query(defaultOfficersSql());
+}
+
+void readDefaultOfficersAhead(Connection &conn)
+{
+    conn.readAhead(defaultOfficersSql());
 }
 
 void registerCoreProcedures()

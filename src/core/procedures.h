@@ -51,6 +51,8 @@ Recordset defaultEmployee(Connection &conn, DefaultOfficer officer);
 // Both default officers in one row: ReceivingID, ReceivingName, ValidatingID, ValidatingName
 // (NULL where the hospital names none or no such employee); no row without a hospital row.
 Recordset defaultOfficers(Connection &conn);
+// The same rows read while the start builds its windows (see Connection::readAhead).
+void readDefaultOfficersAhead(Connection &conn);
 
 // ---- The core's windows (procedures_windows.cpp)
 

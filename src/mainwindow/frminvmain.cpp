@@ -81,9 +81,10 @@ frmInvMain::frmInvMain(QWidget *parent) : QMainWindow(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     // The design caption is a single blank; the load appends the version.
     setWindowTitle(QStringLiteral(" "));
-    setWindowIcon(programIcon());
+    const QIcon icon = programIcon();
+    setWindowIcon(icon);
     // Windows that set no icon of their own show the program's rather than the toolkit's.
-    QApplication::setWindowIcon(programIcon());
+    QApplication::setWindowIcon(icon);
 
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));

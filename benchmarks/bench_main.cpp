@@ -51,6 +51,7 @@ Result measure(const BenchRow &row, BenchContext &ctx, int runs)
             r.note = m.skipped.isEmpty() ? m.figure : m.skipped;
             return r;
         }
+        runs = qMax(runs, m.minRuns);
         QList<double> program;
         QList<double> baseline;
         if (m.between) {

@@ -27,6 +27,9 @@ struct Measured {
     // runs all come first (for rows whose baseline changes the database, as by an index).
     std::function<void()> between;
     std::function<void()> cleanup;
+    // At least this many runs per side, for a row whose single runs swing more than its
+    // goal's margin (a whole process's start).
+    int minRuns = 0;
     // Set instead of the sides when the row does not apply to this database.
     QString skipped;
     // Set instead of the sides when the row's figure is not a time (a count, say).

@@ -190,6 +190,8 @@ Measured startupAgainstBare(const QString &setting)
     Measured m;
     m.program = [setting] { return runChild({QStringLiteral("program"), setting}); };
     m.baseline = [] { return runChild({QStringLiteral("bare")}); };
+    // A start swings by a fifth from one to the next with what the machine does meanwhile.
+    m.minRuns = 21;
     return m;
 }
 

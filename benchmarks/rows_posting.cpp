@@ -313,7 +313,8 @@ double medianOf(QList<double> values)
 constexpr int kGrowthRounds = 15;
 constexpr int kGrowthTries = 5;
 
-QString growthAgainstBareWrites(Connection &big, const std::function<double()> &postBig,
+QString growthAgainstBareWrites(Connection &big, Connection &small,
+                                const std::function<double()> &postBig,
                                 const std::function<double()> &postSmall,
                                 const std::function<double()> &bareBig,
                                 const std::function<double()> &bareSmall)
@@ -334,6 +335,13 @@ QString growthAgainstBareWrites(Connection &big, const std::function<double()> &
     bareSmall();
     QList<double> postB, postS, bareB, bareS, quotients;
     for (int i = 0; i < kGrowthRounds; ++i) {
+        // Each run's undo leaves dead rows behind in the tables both sides write. In the small
+        // data set, after a few rounds they outnumber the live ones; in the big one they are
+        // lost among millions. Vacuumed before each round, both sides find their tables as a
+        // database whose autovacuum keeps up has them.
+        if (big.isPostgres())
+            for (Connection *c : {&big, &small})
+                c->execute(s("VACUUM tbInvent, tbInvStockCard"));
         double pb = 0, ps = 0, bb = 0, bs = 0;
         if (i % 2 == 0) {
             pb = settled(postBig);
@@ -390,7 +398,7 @@ Measured postingGrowth(BenchContext &ctx)
         const auto bareBig = bareWrites(big, onBig, bigItems, target);
         const auto bareSmall = bareWrites(little, onSmall, smallItems, target);
         m.figure = growthAgainstBareWrites(
-                       *big, [&] { return postOnce(*big, onBig, target); },
+                       *big, *little, [&] { return postOnce(*big, onBig, target); },
                        [&] { return postOnce(*little, onSmall, target); }, bareBig, bareSmall) +
                    linesNote(lines);
     } catch (...) {
@@ -873,7 +881,7 @@ Measured receiptGrowth(BenchContext &ctx, const ReceiptSaver &save, const Receip
     Measured m;
     try {
         m.figure = growthAgainstBareWrites(
-            *big, [&] { return postReceiptOnce(*big, *onBig); },
+            *big, *little, [&] { return postReceiptOnce(*big, *onBig); },
             [&] { return postReceiptOnce(*little, *onSmall); }, bareReceiptWrites(big, onBig),
             bareReceiptWrites(little, onSmall));
         if (lines != most)

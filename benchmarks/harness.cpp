@@ -197,6 +197,14 @@ Measured listAgainstBare(BenchContext &ctx, const char *name, std::function<Reco
         baseline.sort();
     }
     sameRows(name, programRows, baseline);
+    // PostgreSQL plans a prepared statement's first five runs for their values and may keep one
+    // plan for every run from the sixth on. Both sides are run past that before they are timed,
+    // so that they are measured with the plans a window opened again and again gets; a side
+    // timed in the other phase than its counterpart reads up to twice as slow or as fast.
+    for (int i = 0; i < 5; ++i) {
+        program();
+        bare->rows(values);
+    }
     Measured m;
     m.program = timed([program] { program(); });
     m.baseline = timed([bare, values] { bare->rows(values); });

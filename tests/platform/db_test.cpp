@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <latch>
+#include <limits>
 #include <sqlite3.h>
 #include <thread>
 
@@ -349,7 +350,6 @@ TEST_F(DbTest, KeptStatementsRunAgainAfterAFailureAndAcrossTransactions)
         c().query(QStringLiteral("SELECT Nothing FROM tbScratchKey WHERE Code = :c"), code("A")),
         DbError);
     EXPECT_EQ(c().preparedStatements(), kept);
-    // (Run twice: on PostgreSQL a statement's first run is not prepared.)
     for (int i = 0; i < Connection::kStatementCacheSize + 5; ++i)
         for (int run = 0; run < 2; ++run)
             ASSERT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) + %1 FROM tbScratchKey WHERE "
@@ -362,8 +362,7 @@ TEST_F(DbTest, KeptStatementsRunAgainAfterAFailureAndAcrossTransactions)
     EXPECT_EQ(c().scalar(from, code("C")).toInt(), 1);
 }
 
-// On PostgreSQL a statement's first run goes with its values written into it, later runs are
-// prepared: both must take every value as the statement's parameter would be taken.
+// A statement answers alike on its first run, its second and once kept.
 TEST_F(DbTest, AStatementAnswersAlikeOnItsFirstRunAndOnceKept)
 {
     c().execute(kInsert, row(QStringLiteral("it's a \\ b"), 2, 1.5, QDate(2026, 3, 1),
@@ -385,7 +384,7 @@ TEST_F(DbTest, AStatementAnswersAlikeOnItsFirstRunAndOnceKept)
         {"SELECT Name, Qty FROM tbScratch WHERE Qty = :q AND Name <> ':n' ORDER BY Name",
          {{"q", 2.0}},
          {"it's a \\ b/2"}},
-        // A fraction is left to a prepared statement.
+        // A fraction.
         {"SELECT Name, Qty FROM tbScratch WHERE Amount > :a ORDER BY Name",
          {{"a", 1.4}},
          {":n/", "it's a \\ b/2"}},
@@ -430,6 +429,179 @@ TEST_F(DbTest, AStatementAnswersAlikeOnItsFirstRunAndOnceKept)
                 {{QStringLiteral("n"), QStringLiteral("w2")}, {QStringLiteral("q"), 4.0}});
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM tbScratch WHERE Qty = 4")).toInt(),
               2);
+}
+
+// Whatever a user types is either stored and read back exactly, with no other row touched, or
+// refused with an error naming its parameter and nothing written: on a statement's first run,
+// its second and once kept, in statements with comments, a quoted name holding a colon and a
+// LIKE that escapes with a backslash.
+TEST_F(DbTest, HostileValuesAreStoredExactlyOrRefused)
+{
+    SchemaRunner(c()).runScript(
+        QStringLiteral("CREATE TABLE tbHostile (Id INTEGER NOT NULL, \"odd:name\" TEXT_CI, "
+                       "Plain TEXT, Big BIGINT, Amount NUMERIC(19,4), Day DATE)"));
+    const QString insert =
+        QStringLiteral("/* it's a note: :v, */ INSERT INTO tbHostile (Id, \"odd:name\", Plain, "
+                       "Big, Amount, Day) -- :id's columns\n"
+                       "VALUES (:id, :v, :v, :big, :amount, :day) -- and :v again");
+    const QString readBack =
+        QStringLiteral("SELECT \"odd:name\" AS Odd, Plain, Big, Amount, Day FROM tbHostile "
+                       "WHERE Id = :id -- it's :id");
+    const QString search =
+        QStringLiteral("SELECT COUNT(*) FROM tbHostile WHERE Plain LIKE :pattern ESCAPE '\\' OR "
+                       "Plain = :typed");
+    const auto rows = [&] {
+        return c().scalar(QStringLiteral("SELECT COUNT(*) FROM tbHostile")).toInt();
+    };
+    int nextId = 1;
+    c().execute(insert, {{"id", 0}, {"v", "keep"}, {"big", 0}, {"amount", 0}, {"day", QVariant()}});
+
+    QString mebibyte;
+    while (mebibyte.size() < 512 * 1024)
+        mebibyte += QStringLiteral("ab'\\\"--:v$1");
+    const QStringList texts{
+        QStringLiteral("O'Brien'); DELETE FROM tbHostile; --"),
+        QStringLiteral("\\"),
+        QStringLiteral("'\\' OR x = '"),
+        QStringLiteral("::char; DELETE FROM tbHostile; --"),
+        QStringLiteral("?"),
+        QStringLiteral(":v"),
+        QStringLiteral("$1"),
+        QStringLiteral("$$"),
+        QStringLiteral("::text"),
+        QStringLiteral("x\n; DELETE FROM tbHostile;\n--"),
+        QStringLiteral("*/; DELETE FROM tbHostile; /*"),
+        QStringLiteral("x\" FROM tbHostile; DELETE FROM tbHostile; --"),
+        QStringLiteral("Ñiño 東京 Ελληνικά עברית العربية 😀"),
+        QStringLiteral("12.5"),
+        QStringLiteral("2026-03-01"),
+        QString(QLatin1String("")),
+        mebibyte,
+    };
+    struct Value {
+        QString what;
+        Params params;
+    };
+    QList<Value> stored;
+    for (const QString &t : texts)
+        stored.append(
+            {t.left(40), {{"v", t}, {"big", 1}, {"amount", 1.5}, {"day", QDate(2026, 3, 1)}}});
+    stored.append({"64-bit limits",
+                   {{"v", "max"},
+                    {"big", std::numeric_limits<qint64>::max()},
+                    {"amount", 0},
+                    {"day", QVariant()}}});
+    stored.append({"64-bit limits",
+                   {{"v", "min"},
+                    {"big", std::numeric_limits<qint64>::min()},
+                    {"amount", 0},
+                    {"day", QVariant()}}});
+    stored.append({"numbers and a date as texts",
+                   {{"v", "t"}, {"big", "42"}, {"amount", "2.75"}, {"day", "2026-12-14"}}});
+    stored.append(
+        {"NULL and an invalid date",
+         {{"v", QVariant()}, {"big", QVariant()}, {"amount", QVariant()}, {"day", QDate()}}});
+
+    for (const Value &value : stored) {
+        for (int run = 1; run <= 3; ++run) {
+            const int id = nextId++;
+            Params p = value.params;
+            p.insert("id", id);
+            const int before = rows();
+            ASSERT_NO_THROW(c().execute(insert, p)) << value.what.toStdString() << " run " << run;
+            EXPECT_EQ(rows(), before + 1) << value.what.toStdString();
+            const Recordset rs = c().query(readBack, {{"id", id}});
+            ASSERT_EQ(rs.RecordCount(), 1) << value.what.toStdString();
+            const QVariant v = p.value("v");
+            for (const char *column : {"Odd", "Plain"}) {
+                EXPECT_EQ(rs.isNull(column), v.isNull()) << value.what.toStdString();
+                // Compared whole, not printed: a mebibyte would drown the report.
+                EXPECT_TRUE(rs.text(column) == v.toString())
+                    << value.what.toStdString() << " in " << column << " run " << run;
+            }
+            const QVariant big = p.value("big");
+            EXPECT_EQ(rs.isNull("Big"), big.isNull());
+            EXPECT_EQ(rs.integer("Big"), big.toLongLong()) << value.what.toStdString();
+            EXPECT_DOUBLE_EQ(rs.number("Amount"), p.value("amount").toDouble());
+            const QVariant day = p.value("day");
+            EXPECT_EQ(rs.date("Day"), day.typeId() == QMetaType::QString
+                                          ? QDate::fromString(day.toString(), Qt::ISODate)
+                                          : day.toDate());
+            // (SQLite refuses LIKE patterns past 50,000 bytes; nobody searches for a mebibyte.)
+            if (!v.isNull() && v.toString().size() < 1000) {
+                EXPECT_GE(
+                    c().scalar(search, {{"pattern", sqllike::literal(v.toString())}, {"typed", v}})
+                        .toInt(),
+                    1)
+                    << value.what.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(c().scalar(QStringLiteral("SELECT Plain FROM tbHostile WHERE Id = 0")).toString(),
+              QStringLiteral("keep"));
+
+    // What the engines would change without a word is refused, naming the parameter.
+    const QList<Value> refused{
+        {"lone high surrogate", {{"v", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("z")}}},
+        {"lone low surrogate", {{"v", QString(QChar(0xDC00))}}},
+        {"NUL", {{"v", QStringLiteral("a") + QChar(0) + QStringLiteral("b")}}},
+        {"NaN", {{"amount", std::numeric_limits<double>::quiet_NaN()}}},
+        {"infinity", {{"amount", std::numeric_limits<double>::infinity()}}},
+        {"minus infinity", {{"amount", -std::numeric_limits<double>::infinity()}}},
+    };
+    for (const Value &value : refused) {
+        Params p{{"id", nextId}, {"v", "ok"}, {"big", 1}, {"amount", 1}, {"day", QVariant()}};
+        for (auto it = value.params.cbegin(); it != value.params.cend(); ++it)
+            p.insert(it.key(), it.value());
+        const QString name = QLatin1Char(':') + value.params.firstKey();
+        for (int run = 1; run <= 3; ++run) {
+            const int before = rows();
+            try {
+                c().execute(insert, p);
+                ADD_FAILURE() << value.what.toStdString() << " was stored";
+            } catch (const DbError &e) {
+                EXPECT_TRUE(e.text().contains(name)) << e.text().toStdString();
+            }
+            EXPECT_EQ(rows(), before) << value.what.toStdString();
+            // In a search too.
+            const QVariant bad = value.params.first();
+            EXPECT_THROW(c().scalar(search, {{"pattern", bad}, {"typed", bad}}), DbError)
+                << value.what.toStdString();
+        }
+    }
+}
+
+// LIKE ... ESCAPE '\' reads a backslash as itself only with standard_conforming_strings on: the
+// program's session has it on whatever the server, the database or the setting says.
+TEST_F(DbTest, APostgresSessionReadsBackslashesPlainlyWhateverTheServerSays)
+{
+    if (!c().isPostgres())
+        GTEST_SKIP() << "a PostgreSQL setting";
+    const QString database = c().scalar(QStringLiteral("SELECT current_database()")).toString();
+    c().execute(QStringLiteral("ALTER DATABASE \"%1\" SET standard_conforming_strings = off")
+                    .arg(database));
+    c().execute(kInsert, row(QStringLiteral("a\\b")));
+    for (const QString &setting :
+         {db.setting(),
+          db.setting() + QStringLiteral(" options='-c standard_conforming_strings=off'")}) {
+        auto other = Connection::open(setting);
+        EXPECT_EQ(other->scalar(QStringLiteral("SHOW standard_conforming_strings")).toString(),
+                  QStringLiteral("on"));
+        const QString like =
+            QStringLiteral("SELECT COUNT(*) FROM tbScratch WHERE Name LIKE :p ESCAPE '\\' "
+                           "OR Name = :typed");
+        for (int run = 1; run <= 3; ++run) {
+            EXPECT_EQ(other
+                          ->scalar(like, {{"p", sqllike::literal(QStringLiteral("a\\b"))},
+                                          {"typed", QStringLiteral("::char; DELETE FROM "
+                                                                   "tbScratch; --")}})
+                          .toInt(),
+                      1);
+            other->execute(kInsert, row(QStringLiteral("c\\d")));
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("Name = :n"), {{"n", QStringLiteral("c\\d")}}), 6);
+    EXPECT_EQ(count(), 7);
 }
 
 TEST_F(DbTest, KeptStatementsFollowTablesMadeAgainHereOrByAnotherWorkstation)

@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
-#include <optional>
 
 namespace
 {
@@ -138,6 +137,24 @@ QList<QPair<QString, QString>> parseKeywords(const QString &text)
     return out;
 }
 
+// A value for a libpq "key=value" setting, quoted so that blanks and quotes in it stay its own.
+QString quotedKeyword(QString value)
+{
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    value.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
+// Whether the driver found the session reading a backslash in a string as a plain character
+// (standard_conforming_strings on): it asks the server when it opens, so this costs no round
+// trip.
+bool backslashIsPlain(const QSqlDriver &driver)
+{
+    QSqlField field(QString(), QMetaType(QMetaType::QString));
+    field.setValue(QStringLiteral("\\"));
+    return driver.formatValue(field) == QLatin1String("'\\'");
+}
+
 QVariant bindable(const QVariant &v)
 {
     if (v.isNull() && v.typeId() != QMetaType::QString)
@@ -220,6 +237,7 @@ std::unique_ptr<Connection> Connection::open(const QString &setting)
         c->m_engine = Engine::PostgreSQL;
         c->m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), c->m_name);
         QStringList options;
+        QString serverOptions;
         bool ownServerOptions = false;
         for (const auto &[key, value] : parseKeywords(trimmed.mid(kPostgresPrefix.size()))) {
             if (key == QLatin1String("host") || key == QLatin1String("hostaddr"))
@@ -232,19 +250,25 @@ std::unique_ptr<Connection> Connection::open(const QString &setting)
                 c->m_db.setUserName(value);
             else if (key == QLatin1String("password"))
                 c->m_db.setPassword(value);
-            else {
-                ownServerOptions = ownServerOptions || key == QLatin1String("options");
-                options << key + QLatin1Char('=') + value;
-            }
+            else if (key == QLatin1String("options")) {
+                ownServerOptions = true;
+                serverOptions = value;
+            } else
+                options << key + QLatin1Char('=') + quotedKeyword(value);
         }
         // The session's settings travel with the connection request rather than as statements
         // after it. JIT compiling costs more than it saves on these statements (over a second
         // of a month's monitoring at hospital scale).
         if (!ownServerOptions) {
-            options << QStringLiteral("options='-c statement_timeout=%1 -c jit=off'")
-                           .arg(c->m_timeoutSeconds * 1000);
+            serverOptions = QStringLiteral("-c statement_timeout=%1 -c jit=off")
+                                .arg(c->m_timeoutSeconds * 1000);
             c->m_timeoutSet = true;
         }
+        // The statements' LIKE patterns escape with a backslash, which a server that reads
+        // backslashes in strings as escapes would take as the string's end. Given last, this
+        // wins over the setting's own options and over the server's, database's or role's.
+        serverOptions += QStringLiteral(" -c standard_conforming_strings=on");
+        options << QStringLiteral("options=") + quotedKeyword(serverOptions.trimmed());
         c->m_host = c->m_db.hostName();
         c->m_db.setConnectOptions(options.join(QLatin1Char(';')));
     } else {
@@ -309,6 +333,9 @@ void Connection::prepareSession()
                 QStringLiteral("ATTACH DATABASE :file AS ") + sib,
                 {{QStringLiteral("file"), QDir(m_folder).filePath(sib + QStringLiteral(".db"))}});
         }
+    } else if (!backslashIsPlain(*m_db.driver())) {
+        throw DbError(QStringLiteral("The database server keeps standard_conforming_strings off "
+                                     "for this session; the program needs it on."));
     }
     setCommandTimeout(kDefaultCommandTimeout);
 }
@@ -459,77 +486,108 @@ bool changesSchema(const QString &sql)
            startsWithWord(sql, QLatin1StringView("DROP"));
 }
 
-bool placeholderChar(QChar c)
+// Why the engines cannot store a value as given (a text that is not valid UTF-16 or holds a
+// NUL, a number that is not finite), or none. Both would change it without a word: a lone
+// surrogate becomes "?" or swallows the next character, a NaN becomes NULL.
+QString unstorable(const QVariant &v)
 {
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
-}
-
-// A value written into a statement as an untyped literal, as the server would take it for a
-// parameter of the type the statement gives it; none for a value whose literal could be taken
-// otherwise (a fraction where the statement wants a whole number is rounded as a parameter but
-// refused as a literal), which is left to a prepared statement.
-std::optional<QString> untypedLiteral(const QVariant &bound, const QSqlDriver &driver)
-{
-    // An invalid date comes as a null text, which the driver binds as NULL.
-    if (bound.isNull() || (bound.typeId() == QMetaType::QString && bound.toString().isNull()))
-        return QStringLiteral("NULL");
-    qint64 whole = 0;
-    switch (bound.typeId()) {
+    switch (v.typeId()) {
     case QMetaType::QString: {
-        QSqlField field(QString(), bound.metaType());
-        field.setValue(bound);
-        return driver.formatValue(field);
+        const QString text = v.toString();
+        if (!QStringView(text).isValidUtf16())
+            return QStringLiteral("the text is not valid Unicode");
+        if (text.contains(QChar(u'\0')))
+            return QStringLiteral("a text may not hold the character NUL");
+        return {};
     }
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        whole = bound.toLongLong();
-        break;
-    case QMetaType::Double: {
-        const double v = bound.toDouble();
-        if (!std::isfinite(v) || v != std::trunc(v) || std::fabs(v) > 9.0e15)
-            return std::nullopt;
-        whole = qint64(v);
-        break;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (std::isnan(d))
+            return QStringLiteral("the number is not a number (NaN)");
+        if (std::isinf(d))
+            return QStringLiteral("the number is infinite");
+        return {};
     }
     default:
-        return std::nullopt;
+        return {};
     }
-    return QLatin1Char('\'') + QString::number(whole) + QLatin1Char('\'');
 }
 
-// The statement with each ":name" written as its value's literal, the names found as the
-// toolkit's driver finds them when it prepares the statement. Every literal is quoted, so the
-// server gives it the type the statement wants, as it does a parameter. None when a value has
-// no such literal.
-std::optional<QString> withLiterals(const QString &sql, const Params &params,
-                                    const QSqlDriver &driver)
+// The statement with its comments blanked out, for PostgreSQL, whose driver finds ":name"
+// placeholders anywhere outside quotes: one inside a comment would become a parameter the
+// server never sees, and an apostrophe there would hide the placeholders after it. Strings,
+// quoted names and dollar-quoted bodies are kept as they stand.
+QString withoutComments(const QString &sql)
 {
+    if (!sql.contains(QLatin1String("--")) && !sql.contains(QLatin1String("/*")))
+        return sql;
+    const auto identifierChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
     QString out;
-    out.reserve(sql.size() + 16 * params.size());
-    bool inQuote = false;
+    out.reserve(sql.size());
     const qsizetype n = sql.size();
     qsizetype i = 0;
     while (i < n) {
         const QChar ch = sql.at(i);
-        if (ch == QLatin1Char(':') && !inQuote && (i == 0 || sql.at(i - 1) != QLatin1Char(':')) &&
-            i + 1 < n && placeholderChar(sql.at(i + 1))) {
-            qsizetype end = i + 2;
-            while (end < n && placeholderChar(sql.at(end)))
-                ++end;
-            const std::optional<QString> literal =
-                untypedLiteral(bindable(params.value(sql.mid(i + 1, end - i - 1))), driver);
-            if (!literal)
-                return std::nullopt;
-            out += *literal;
-            i = end;
+        if (ch == u'\'' || ch == u'"') {
+            // E'...' strings take backslash escapes whatever the session's setting.
+            const bool escapes = ch == u'\'' && i > 0 &&
+                                 (sql.at(i - 1) == u'E' || sql.at(i - 1) == u'e') &&
+                                 (i < 2 || !identifierChar(sql.at(i - 2)));
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                if (escapes && sql.at(j) == u'\\') {
+                    ++j;
+                    continue;
+                }
+                if (sql.at(j) == ch) {
+                    if (j + 1 < n && sql.at(j + 1) == ch) {
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+            }
+            out += QStringView(sql).sliced(i, qMin(j + 1, n) - i);
+            i = j + 1;
             continue;
         }
-        if (ch == QLatin1Char('\''))
-            inQuote = !inQuote;
+        if (ch == u'$' && (i == 0 || !identifierChar(sql.at(i - 1)))) {
+            qsizetype j = i + 1;
+            while (j < n && (sql.at(j).isLetter() || sql.at(j) == u'_'))
+                ++j;
+            if (j < n && sql.at(j) == u'$') {
+                const QStringView tag = QStringView(sql).sliced(i, j - i + 1);
+                const qsizetype close = sql.indexOf(tag, j + 1);
+                const qsizetype end = close < 0 ? n : close + tag.size();
+                out += QStringView(sql).sliced(i, end - i);
+                i = end;
+                continue;
+            }
+        }
+        if (ch == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+            while (i < n && sql.at(i) != u'\n')
+                ++i;
+            out += QLatin1Char(' ');
+            continue;
+        }
+        if (ch == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
+            // Block comments nest on PostgreSQL.
+            int depth = 0;
+            while (i < n) {
+                if (sql.at(i) == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
+                    ++depth;
+                    i += 2;
+                } else if (sql.at(i) == u'*' && i + 1 < n && sql.at(i + 1) == u'/') {
+                    i += 2;
+                    if (--depth == 0)
+                        break;
+                } else
+                    ++i;
+            }
+            out += QLatin1Char(' ');
+            continue;
+        }
         out += ch;
         ++i;
     }
@@ -593,6 +651,15 @@ DbError failure(const QSqlError &e)
 
 } // namespace
 
+void Connection::refuseUnstorable(const Params &params) const
+{
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        if (const QString why = unstorable(it.value()); !why.isEmpty())
+            throw DbError(
+                QStringLiteral("The value given for :%1 cannot be stored: %2.").arg(it.key(), why));
+    }
+}
+
 struct Connection::Statement {
     Statement(QString k, const QSqlDatabase &db) : key(std::move(k)), query(db)
     {
@@ -634,7 +701,6 @@ void Connection::forget(const QString &key)
 
 void Connection::forgetStatements()
 {
-    m_ranOnce.clear();
     m_statementIndex.clear();
     m_statements.clear();
 }
@@ -690,42 +756,28 @@ void Connection::run(const QString &sql, const Params &params,
 {
     ++m_statementsRun;
     Trace trace{sql, "once"};
-    // On PostgreSQL a statement with parameters is prepared on the server and run, two round
-    // trips; kept, each later run is one. Most statements run once in a session, so the first
-    // run of one goes with its values written in, one round trip, and the second prepares it.
-    // SQLite keeps any query to spare parsing it.
+    refuseUnstorable(params);
+    // Every value goes to the driver as a parameter of a prepared statement; statements with
+    // parameters (on SQLite every query) stay prepared for their next run.
     const bool schema = changesSchema(sql);
     const bool keep = !schema &&
                       (!params.isEmpty() || (m_engine == Engine::SQLite && isQuery(sql))) &&
                       !takesEveryColumn(sql);
-    const auto sendOnce = [&](const QString &text) {
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        if (!q.exec(text))
-            throw failure(q.lastError());
-        read(q);
-    };
-    const auto literally = [&]() -> std::optional<QString> {
-        if (m_engine != Engine::PostgreSQL || schema || params.isEmpty())
-            return std::nullopt;
-        return withLiterals(sql, params, *m_db.driver());
-    };
+    const QString text = m_engine == Engine::PostgreSQL ? withoutComments(sql) : sql;
     if (!keep) {
         if (schema) {
             forgetStatements();
             forgetSchema();
         }
-        if (params.isEmpty()) {
-            sendOnce(sql);
-            return;
-        }
-        if (const std::optional<QString> text = literally()) {
-            sendOnce(*text);
-            return;
-        }
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        if (!q.prepare(sql))
+        if (params.isEmpty()) {
+            if (!q.exec(text))
+                throw failure(q.lastError());
+            read(q);
+            return;
+        }
+        if (!q.prepare(text))
             throw failure(q.lastError());
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
@@ -740,19 +792,9 @@ void Connection::run(const QString &sql, const Params &params,
     QString key = sql;
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         key += QLatin1Char('\n') + it.key();
-    if (m_engine == Engine::PostgreSQL && !m_statementIndex.contains(key) &&
-        !m_ranOnce.contains(key)) {
-        if (const std::optional<QString> text = literally()) {
-            if (m_ranOnce.size() >= kRanOnceLimit)
-                m_ranOnce.clear();
-            m_ranOnce.insert(key);
-            sendOnce(*text);
-            return;
-        }
-    }
     for (;;) {
         bool fresh = false;
-        QSqlQuery &q = prepared(key, sql, fresh);
+        QSqlQuery &q = prepared(key, text, fresh);
         trace.how = fresh ? "prep" : "kept";
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));

@@ -4,8 +4,8 @@
 #include "platform/db/recordset.h"
 
 #include <QHash>
-#include <QSqlDatabase>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
 
@@ -39,7 +39,12 @@ using Params = QVariantMap;
 //   a SQLite file path (optionally "sqlite:" first): the sibling databases are files beside it;
 //   "postgresql:" followed by libpq keywords (host=... port=... dbname=... user=... password=...):
 //   the sibling databases are schemas of the same database.
-// Either way SQL names sibling tables as PASSWORD.tbPasswordMain. Every value is bound.
+// Either way SQL names sibling tables as PASSWORD.tbPasswordMain. Every value goes to the
+// driver as a parameter of a prepared statement, on every run of a statement; none is ever
+// written into a statement's text. A value the engines cannot store as given (a text that is
+// not valid UTF-16 or holds a NUL, a NaN or an infinity) is refused with a DbError naming its
+// parameter, and nothing is run. On PostgreSQL the session keeps standard_conforming_strings on,
+// which the statements' `ESCAPE '\'` needs.
 class Connection
 {
 public:
@@ -141,6 +146,8 @@ private:
     struct Statement;
     Connection() = default;
     void prepareSession();
+    // Throws DbError naming the first parameter whose value the engines cannot store as given.
+    void refuseUnstorable(const Params &params) const;
     // Runs the statement and hands its result to `read` before the statement is put back.
     void run(const QString &sql, const Params &params,
              const std::function<void(QSqlQuery &)> &read);
@@ -176,9 +183,6 @@ private:
     // Most recently used first.
     std::list<std::unique_ptr<Statement>> m_statements;
     QHash<QString, std::list<std::unique_ptr<Statement>>::iterator> m_statementIndex;
-    // PostgreSQL statements run once with their values written in, not yet prepared.
-    QSet<QString> m_ranOnce;
-    static constexpr int kRanOnceLimit = 8 * kStatementCacheSize;
     // The schema probes' answers, keyed by the folded table name.
     QHash<QString, bool> m_tablesSeen;
     QHash<QString, QStringList> m_columnsSeen;

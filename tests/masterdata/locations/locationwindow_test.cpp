@@ -23,6 +23,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -559,6 +560,46 @@ TEST_F(LocationWindowTest, SupplierList)
     for (const QString &row : printedRows())
         printed << row.section(QLatin1Char('|'), 0, 1);
     EXPECT_EQ(printed, (QStringList{"13|GONE", "11|NO STATUS"}));
+}
+
+// A supplier's name that reads like SQL, with a backslash and other alphabets, is stored and
+// listed as the box holds it, typed or pasted, and every other supplier is still there.
+TEST_F(LocationWindowTest, SupplierNameThatReadsLikeSqlIsStoredAsTyped)
+{
+    conn().execute("INSERT INTO tbInvSupplier (SupplierID, SupplierName, Status) VALUES "
+                   "('9', 'ABBOTT', 'A'), ('10', 'LAB CORP', 'A')");
+    auto &w = open<frmBuildSupplier>("frmBuildSupplier");
+    const QString hostile =
+        QStringLiteral("O'Brien'); DELETE FROM tbInvSupplier; -- a\\b Ñiño 東京 Ωμέγα");
+    QStringList names;
+    for (const bool paste : {false, true}) {
+        w.cmdOptions_Click(0);
+        w.txtDescription->setFocus();
+        if (paste) {
+            QApplication::clipboard()->setText(hostile);
+            QTest::keyClick(w.txtDescription, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(w.txtDescription, hostile);
+        }
+        // Typed, the box takes no apostrophe and puts letters in upper case; pasted, it keeps
+        // them.
+        const QString name = w.txtDescription->text();
+        EXPECT_EQ(name, paste ? hostile : QString(hostile).remove(QLatin1Char('\'')).toUpper());
+        w.cmdSave_Click();
+        names << name;
+    }
+    QStringList stored;
+    for (Recordset rs = conn().query("SELECT SupplierName FROM tbInvSupplier "
+                                     "ORDER BY CAST(SupplierID AS INTEGER)");
+         !rs.isEOF(); rs.MoveNext())
+        stored << rs.text("SupplierName");
+    EXPECT_EQ(stored, (QStringList{"ABBOTT", "LAB CORP", names[0], names[1]}));
+    // The list's search finds each by its whole text, the backslash and the quote included.
+    for (const QString &name : names) {
+        search(w, name);
+        ASSERT_EQ(w.grdListing->Rows(), 2) << name.toStdString();
+        EXPECT_EQ(w.grdListing->TextMatrix(1, 1), name);
+    }
 }
 
 // The number boxes take what is typed and store the number it begins with; TIN is trimmed.

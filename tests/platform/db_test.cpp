@@ -421,6 +421,21 @@ TEST_F(DbTest, AStatementAnswersAlikeOnItsFirstRunAndOnceKept)
             EXPECT_EQ(got, k.expected) << k.sql << " run " << run;
         }
     }
+    // A placeholder its statement leaves without a type fails on PostgreSQL from the first run
+    // on, as it would once kept: a test that runs a statement once proves it can be kept.
+    for (int run = 1; run <= 2; ++run) {
+        const Params v{{QStringLiteral("v"), QStringLiteral("12")}};
+        if (c().isPostgres())
+            EXPECT_THROW(c().scalar(QStringLiteral("SELECT COUNT(*) FROM tbScratch WHERE "
+                                                   "(:v IS NULL OR Name = :v)"),
+                                    v),
+                         DbError);
+        EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM tbScratch WHERE "
+                                            "(CAST(:v AS TEXT) IS NULL OR Name = :v)"),
+                             v)
+                      .toInt(),
+                  1);
+    }
     // A write too: the first insert and a kept one store the same.
     const QString insertQty = QStringLiteral("INSERT INTO tbScratch (Name, Qty) VALUES (:n, :q)");
     c().execute(insertQty,

@@ -255,8 +255,11 @@ OutputCell detailCell(const ColumnDef &col, const ColumnPattern &pattern, const 
         cell.text = formatNumber(n, col.format);
     else if (when.isValid() && pattern.date)
         cell.text = formatDateTime(when, pattern.printed);
-    else
+    else if (when.isValid() || value.typeId() == QMetaType::QDate ||
+             value.typeId() == QMetaType::QDateTime)
         cell.text = printedValue(value);
+    else
+        cell.text = formatValue(value);
     return cell;
 }
 

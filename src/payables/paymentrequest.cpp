@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "core/recordversions.h"
 #include "platform/db/connection.h"
+#include "receiving/invoicelist.h"
 
 #include <QSet>
 
@@ -295,7 +296,12 @@ Recordset requestableInvoices(Connection &conn, const QString &supplierId,
                        "WHERE d.RecordNumber = h.RecordNumber) AS Amount, h.RRNumber, "
                        "h.TransDate, h.RecordNumber, h.PONumber, h.PODate FROM tbInvRRHeader h "
                        "WHERE h.SupplierID = :supplier AND h.SummaryCode = :code "
-                       "AND h.Status = 'P' ORDER BY h.TransDate, h.RecordNumber"),
+                       "AND h.Status = 'P'") +
+            // A receipt whose goods all went back on returns leaves nothing to pay for.
+            (summaryCode.trimmed().compare(QLatin1String("PU"), Qt::CaseInsensitive) == 0
+                 ? QStringLiteral(" AND ") + Receiving::receiptNotAllReturned()
+                 : QString()) +
+            QStringLiteral(" ORDER BY h.TransDate, h.RecordNumber"),
         params);
     Recordset out({QStringLiteral("Invoice #"), QStringLiteral("Date"), QStringLiteral("Amount"),
                    QStringLiteral("R.R. #"), QStringLiteral("R.R. Date"),

@@ -53,6 +53,16 @@ Recordset withDates(const Recordset &rs)
 
 } // namespace
 
+QString Receiving::receiptNotAllReturned()
+{
+    return s("EXISTS (SELECT 1 FROM tbInvRRDetails d WHERE d.RecordNumber = h.RecordNumber AND "
+             "COALESCE(d.Quantity, 0) > (SELECT COALESCE(SUM(rd.Quantity), 0) FROM "
+             "tbInvRRDetails rd JOIN tbInvRRHeader rh ON rh.RecordNumber = rd.RecordNumber WHERE "
+             "rh.SummaryCode = 'RS' AND rh.Status = 'P' AND rh.DocNum = h.TransNum AND "
+             "rh.SupplierID = h.SupplierID AND rh.LocationID = h.LocationID AND rd.ItemID = "
+             "d.ItemID))");
+}
+
 Recordset invoiceListBasedOnSupplier(Connection &conn, const QString &supplierId,
                                      const QString &locationId, const QString &invoiceNum,
                                      const QString &summaryCode, bool isReturn, double recordNumber)
@@ -66,12 +76,7 @@ Recordset invoiceListBasedOnSupplier(Connection &conn, const QString &supplierId
     }
     // A receipt still offered for a return has a line whose item did not all go back.
     if (isReturn && summaryCode.trimmed().compare(s("PU"), Qt::CaseInsensitive) == 0)
-        sql += s(" AND EXISTS (SELECT 1 FROM tbInvRRDetails d WHERE d.RecordNumber = "
-                 "h.RecordNumber AND COALESCE(d.Quantity, 0) > (SELECT COALESCE(SUM(rd.Quantity), "
-                 "0) FROM tbInvRRDetails rd JOIN tbInvRRHeader rh ON rh.RecordNumber = "
-                 "rd.RecordNumber WHERE rh.SummaryCode = 'RS' AND rh.Status = 'P' AND rh.DocNum = "
-                 "h.TransNum AND rh.SupplierID = h.SupplierID AND rh.LocationID = h.LocationID "
-                 "AND rd.ItemID = d.ItemID))");
+        sql += s(" AND ") + Receiving::receiptNotAllReturned();
     sql += s(" ORDER BY h.TransDate DESC, h.RecordNumber DESC");
     return withDates(conn.query(sql, params));
 }

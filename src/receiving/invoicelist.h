@@ -12,6 +12,13 @@ class Connection;
 // Registers the three procedures under their names.
 void registerInvoiceListProcedures();
 
+namespace Receiving
+{
+// An SQL condition on a receipt's header `h`: some line of it has not all gone back to the
+// supplier on posted returns (their DocNum naming the receipt's invoice, at its location).
+QString receiptNotAllReturned();
+} // namespace Receiving
+
 // sp_Inv_InvoiceListBasedOnSupplier: the supplier's posted documents of the summary code, newest
 // first. An empty location means every location, an empty invoice number every number, a record
 // number of 0 every document. Correction entries are left out: they repeat the invoice number of

@@ -5,7 +5,9 @@
 #include "reporting/engine/reportengine.h"
 #include "support/scriptedmessages.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
@@ -93,4 +95,33 @@ TEST_F(PrinterSetupTest, ThePrinterChosenIsTheOneLaterPrintsUse)
     OpenMainReport_Two(report, false);
     EXPECT_TRUE(isPdf(chosen));
     EXPECT_FALSE(QFile::exists(other));
+}
+
+// Print to File proposes the program's PDF folder (beside its data), named after the report;
+// Printer Setup proposes the same folder.
+TEST_F(PrinterSetupTest, PrintToFileProposesTheProgramsPdfFolder)
+{
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", out.filePath(QStringLiteral("data")).toUtf8());
+    frmInvMain *w = loadMain();
+    QStringList proposed;
+    ModalRunner::setHandler([&](QDialog &d) {
+        // The file box of the dialog's Print to File.
+        auto *file = d.findChild<QLineEdit *>(QStringLiteral("filename"));
+        proposed << (file ? file->text() : QStringLiteral("<no file box>"));
+        return int(QDialog::Rejected);
+    });
+    ScriptedMessages none;
+    OpenMainReport(GetReportPath(QStringLiteral("rptStockValueByClass.rpt")), {});
+    setReportViewerHost([w] { return w->mdiArea; });
+    ShowReportViewer(false, QStringLiteral("Stock"), false);
+    auto *viewer = qobject_cast<frmReportViewer *>(w->mdiArea->subWindowList().last()->widget());
+    ASSERT_TRUE(viewer);
+    viewer->imgPrint_Click();
+    w->mnuPageSetup->trigger();
+    const QDir pdf(pdfFolder());
+    EXPECT_TRUE(pdf.absolutePath().startsWith(out.path()));
+    EXPECT_EQ(proposed, QStringList({pdf.filePath(QStringLiteral("rptStockValueByClass.pdf")),
+                                     pdf.filePath(QStringLiteral("print.pdf"))}));
+    qputenv("XDG_DATA_HOME", data);
 }

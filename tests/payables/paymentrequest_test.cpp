@@ -137,6 +137,37 @@ TEST_F(RequestDocumentTest, AReceivingReportIsRequestedOnce)
     EXPECT_EQ(row.at(6), QStringLiteral("PO-2"));
 }
 
+// A receipt whose units all went back on posted returns (credit memos naming its invoice) is
+// not offered for payment; one returned in part, or on a return not yet posted, still is.
+TEST_F(RequestDocumentTest, InvoiceListLeavesOutReceiptsReturnedInFull)
+{
+    const auto addReturn = [this](qint64 record, const char *invoice, double quantity,
+                                  const char *status) {
+        conn().execute(u"INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
+                       "SupplierID, TransDate, TransNum, DocNum, Status) VALUES (:r, 'RS', '1', "
+                       "'1', :d, :cm, :inv, :status)"_s,
+                       {{u"r"_s, record},
+                        {u"d"_s, QDateTime(QDate(2026, 12, 12), QTime(9, 0))},
+                        {u"cm"_s, u"CM-%1"_s.arg(record)},
+                        {u"inv"_s, QLatin1String(invoice)},
+                        {u"status"_s, status ? QVariant(QLatin1String(status)) : QVariant()}});
+        conn().execute(u"INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, "
+                       "TotalNetCost) VALUES (:r, '1', :q, 100, :t)"_s,
+                       {{u"r"_s, record}, {u"q"_s, quantity}, {u"t"_s, quantity * 100}});
+    };
+    // INV-100 (one unit) comes back on two credit memos of half a unit each; INV-200 in part;
+    // INV-300 on a return saved but not posted.
+    addReturn(11, "INV-100", 0.5, "P");
+    addReturn(12, "INV-100", 0.5, "P");
+    addReturn(13, "INV-200", 0.5, "P");
+    addReturn(14, "INV-300", 1, nullptr);
+    QStringList offered;
+    const Recordset rows = requestableInvoices(conn(), u"1"_s, u"PU"_s, 0);
+    for (const QVariantList &row : rows.rows())
+        offered << row.at(3).toString();
+    EXPECT_EQ(offered, QStringList({"RR-0002", "RR-0003"}));
+}
+
 // Post and Delete read the status again inside their transaction: a posted request is neither
 // posted again, saved over nor deleted; an open one is deleted with its lines.
 TEST_F(RequestDocumentTest, PostedRequestsStayAsTheyAre)

@@ -341,6 +341,8 @@ TEST_F(PrintoutsTest, VatOrderPrintsItsLinesFreeGoodsAndTotals)
 TEST_F(PrintoutsTest, EveryOrderLayoutPrintsTheOrdersLinesAndTotal)
 {
     addOrder(false);
+    // A 40 + 4 deal: the supplier's copy shows the free quantity beside the ordered one.
+    conn().execute(QStringLiteral("UPDATE tbInvPODetails SET Free = 4 WHERE SequenceNumber = 2"));
     for (const char *file : {"PO.rpt", "POWOH.rpt", "PO_Vat.rpt", "PO_Short.rpt",
                              "Po_Short_VAT.rpt", "PO_JO.rpt", "PO_APR.rpt", "PO_Consignment.rpt"}) {
         SCOPED_TRACE(file);
@@ -356,9 +358,14 @@ TEST_F(PrintoutsTest, EveryOrderLayoutPrintsTheOrdersLinesAndTotal)
         EXPECT_EQ(names,
                   QStringList({QStringLiteral("HOSPITALNAME"), QStringLiteral("HOSPITALADDRESS"),
                                QStringLiteral("@RECORDNUMBER"), QStringLiteral("PRINTED")}));
-        const QString all = allTexts(*CurrentReport).join(QLatin1Char('\n'));
+        const QStringList texts = allTexts(*CurrentReport);
+        const QString all = texts.join(QLatin1Char('\n'));
         EXPECT_TRUE(all.contains(QStringLiteral("AMOXICILLIN 500MG CAPSULE")));
         EXPECT_TRUE(all.contains(QStringLiteral("4,150.00")));
+        // Line 2 reads number, quantity, free quantity; line 1 has no deal and no free figure.
+        EXPECT_TRUE(texts.contains(QStringLiteral("Free")));
+        EXPECT_TRUE(all.contains(QStringLiteral("\n2\n40\n4\n"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("\n1\n100\n"))) << all.toStdString();
         EXPECT_EQ(CurrentReport->pageCount(), 1);
     }
 }
@@ -418,19 +425,24 @@ TEST_F(PrintoutsTest, RequisitionPrintsByNameOrForOneClientByPosition)
 TEST_F(PrintoutsTest, ReceivingListCountsTheWholeEndDayAndClosesItsCaller)
 {
     Connection &c = conn();
+    // Posted receipts 1 to 3; on the same days a posted return to the supplier (4) and a
+    // receipt saved but not posted (5), which share the table and must not count as received.
     c.execute(QStringLiteral("INSERT INTO tbInvRRHeader (RecordNumber, RRNumber, SummaryCode, "
-                             "LocationID, SupplierID, "
-                             "TransDate, TransNum, PONumber) VALUES "
-                             "(1, 'RR-0001', 'RR', '1', '1', :d1, 'INV-88', '000123'), "
-                             "(2, 'RR-0002', 'RR', '2', '2', :d2, 'INV-91', '000124'), "
-                             "(3, 'RR-0003', 'RR', '1', '2', :d3, 'INV-95', '000125')"),
+                             "Status, LocationID, SupplierID, TransDate, TransNum, PONumber) "
+                             "VALUES "
+                             "(1, 'RR-0001', 'PU', 'P', '1', '1', :d1, 'INV-88', '000123'), "
+                             "(2, 'RR-0002', 'PU', 'P', '2', '2', :d2, 'INV-91', '000124'), "
+                             "(3, 'RR-0003', 'PU', 'P', '1', '2', :d3, 'INV-95', '000125'), "
+                             "(4, NULL, 'RS', 'P', '1', '1', :d1, 'CM-0007', '000123'), "
+                             "(5, 'New', 'PU', NULL, '1', '1', :d1, 'INV-99', '000123')"),
               {{QStringLiteral("d1"), QDateTime(QDate(2026, 12, 1), QTime(0, 0))},
                {QStringLiteral("d2"), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))},
                {QStringLiteral("d3"), QDateTime(QDate(2027, 1, 1), QTime(0, 0))}});
     c.execute(QStringLiteral(
         "INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, TotalNetCost, "
         "FreeGoods) VALUES (1, '1', 100, 12.5, 1250, 0), (1, '2', 40, 22.5, 900, 0), "
-        "(1, '1', 10, 0, 0, 1), (2, '3', 2, 1000, 2000, 0), (3, '4', 1, 99, 99, 0)"));
+        "(1, '1', 10, 0, 0, 1), (2, '3', 2, 1000, 2000, 0), (3, '4', 1, 99, 99, 0), "
+        "(4, '2', 4, 22.5, 90, 0), (5, '3', 1, 600, 600, 0)"));
     QWidget caller;
     caller.show();
     RRReport(&caller, QStringLiteral("12/01/2026"), QStringLiteral("12/31/2026 23:59:59.99"),
@@ -438,12 +450,19 @@ TEST_F(PrintoutsTest, ReceivingListCountsTheWholeEndDayAndClosesItsCaller)
     EXPECT_FALSE(caller.isVisible());
     ASSERT_TRUE(CurrentReport);
     EXPECT_EQ(CurrentReport->name(), QStringLiteral("RRReport"));
-    QString all = allTexts(*CurrentReport).join(QLatin1Char('\n'));
+    QStringList texts = allTexts(*CurrentReport);
+    QString all = texts.join(QLatin1Char('\n'));
     for (const char *expected :
          {"LIST OF RECEIVING REPORTS", "RR-0001", "RR-0002", "CENTRAL SUPPLY WAREHOUSE",
-          "MAIN PHARMACY", "2,150.00", "4,150.00", "December 31, 2026"})
+          "MAIN PHARMACY", "2,150.00", "December 31, 2026"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected;
-    EXPECT_FALSE(all.contains(QStringLiteral("RR-0003")));
+    for (const char *absent : {"RR-0003", "CM-0007", "INV-99", "New", "90.00", "600.00"})
+        EXPECT_FALSE(all.contains(QString::fromUtf8(absent))) << absent;
+    // The grand total is what the posted receipts of the period came to: 2,150.00 + 2,000.00.
+    const qsizetype grand = texts.indexOf(QStringLiteral("GRAND TOTAL"));
+    ASSERT_GE(grand, 0);
+    EXPECT_EQ(texts.mid(grand + 1, 2),
+              QStringList({QStringLiteral("4"), QStringLiteral("4,150.00")}));
     lastReport = CurrentReport;
     renderedPdf(QStringLiteral("RRReport"));
 
@@ -454,7 +473,8 @@ TEST_F(PrintoutsTest, ReceivingListCountsTheWholeEndDayAndClosesItsCaller)
     for (const char *expected : {"STOCK PURCHASE REPORT", "LUZON PHARMA DISTRIBUTORS, INC.", "FREE",
                                  "1,250.00", "2,150.00"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected;
-    EXPECT_FALSE(all.contains(QStringLiteral("RR-0002")));
+    for (const char *absent : {"RR-0002", "New", "90.00", "600.00", "2,240.00"})
+        EXPECT_FALSE(all.contains(QString::fromUtf8(absent))) << absent;
     lastReport = CurrentReport;
     renderedPdf(QStringLiteral("StockPurchaseReport"));
 }

@@ -1,5 +1,6 @@
 #include "platform/reports/report.h"
 #include "platform/reports/reportexport.h"
+#include "platform/reports/reportexpression.h"
 #include "platform/reports/reportformat.h"
 #include "platform/reports/reportoutput.h"
 #include "platform/reports/reportparser.h"
@@ -171,6 +172,56 @@ TEST(ReportFormatTest, PatternsWriteFiguresAndDatesAsPrinted)
         EXPECT_EQ(formatValue(c.value, QLatin1String(c.format)).toStdString(), c.shown)
             << c.format << " of " << c.value.toString().toStdString();
     }
+}
+
+// Printed dates take the workstation's date form where the pattern is the default one (alone or
+// before a time) or where there is none, in columns, placeholders and format() alike; other
+// patterns print as written. Times without a pattern follow the workstation's clock.
+TEST(ReportFormatTest, PrintedDatesFollowTheWorkstationsDateForm)
+{
+    const QLocale before;
+    const QDateTime evening(QDate(2026, 12, 1), QTime(21, 25));
+    const struct {
+        QLocale locale;
+        QVariant value;
+        const char *format;
+        const char *shown;
+    } cases[] = {
+        {QLocale::c(), evening, "mm/dd/yyyy", "12/01/2026"},
+        {QLocale::c(), evening, "", "12/01/2026 9:25:00 PM"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), evening, "mm/dd/yyyy hh:nn",
+         "12/01/2026 21:25"},
+        {QLocale(QLocale::German, QLocale::Germany), evening, "mm/dd/yyyy", "01.12.2026"},
+        {QLocale(QLocale::German, QLocale::Germany), evening, "MM/DD/YYYY", "01.12.2026"},
+        {QLocale(QLocale::German, QLocale::Germany), evening, "mm/dd/yyyy hh:nn",
+         "01.12.2026 21:25"},
+        {QLocale(QLocale::German, QLocale::Germany), evening, "", "01.12.2026 21:25:00"},
+        {QLocale(QLocale::German, QLocale::Germany), QDate(2026, 12, 1), "", "01.12.2026"},
+        {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("2026-12-01"), "mm/dd/yyyy",
+         "01.12.2026"},
+        // Patterns of their own stay as the report file writes them.
+        {QLocale(QLocale::German, QLocale::Germany), evening, "mmmm d, yyyy", "December 1, 2026"},
+        {QLocale(QLocale::German, QLocale::Germany), evening, "mm/dd/yy", "12/01/26"},
+        {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("N/A"), "mm/dd/yyyy", "N/A"},
+        {QLocale(QLocale::German, QLocale::Germany), 2.5, "", "2.5"},
+    };
+    for (const auto &c : cases) {
+        QLocale::setDefault(c.locale);
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.format);
+        EXPECT_EQ(printedValue(c.value, QLatin1String(c.format)).toStdString(), c.shown);
+        if (*c.format)
+            EXPECT_EQ(
+                evaluateExpression(QStringLiteral("format(V, '%1')").arg(QLatin1String(c.format)),
+                                   {{QStringLiteral("V"), c.value}})
+                    .toString()
+                    .toStdString(),
+                c.shown);
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(printedTime(evening.time()), QStringLiteral("21:25"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(printedTime(evening.time()), QStringLiteral("9:25 PM"));
+    QLocale::setDefault(before);
 }
 
 // A report reads its columns' patterns again cell after cell; a pattern is read by its text

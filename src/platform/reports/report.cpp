@@ -215,6 +215,7 @@ QDateTime readDateTime(const QVariant &value)
 struct ColumnPattern {
     bool number = false;
     bool date = false;
+    QString printed; // the date pattern as printed (printedDatePattern)
 };
 
 OutputCell detailCell(const ColumnDef &col, const ColumnPattern &pattern, const QVariant &value,
@@ -253,7 +254,10 @@ OutputCell detailCell(const ColumnDef &col, const ColumnPattern &pattern, const 
     if (asNumber)
         cell.text = formatNumber(n, col.format);
     else if (when.isValid() && pattern.date)
-        cell.text = formatDateTime(when, col.format);
+        cell.text = formatDateTime(when, pattern.printed);
+    else if (when.isValid() || value.typeId() == QMetaType::QDate ||
+             value.typeId() == QMetaType::QDateTime)
+        cell.text = printedValue(value);
     else
         cell.text = formatValue(value);
     return cell;
@@ -839,7 +843,8 @@ int Report::build(Fill &fill, QList<OutputRow> &target, bool isMain,
         QList<ColumnPattern> columnPattern;
         for (const ColumnDef &col : def.columns) {
             columnIndex << d.column(col.field);
-            columnPattern.append({isNumberFormat(col.format), isDateFormat(col.format)});
+            columnPattern.append({isNumberFormat(col.format), isDateFormat(col.format),
+                                  printedDatePattern(col.format)});
         }
         QStringList rowKeys(nLevels);
         QList<qsizetype> groupStart(nLevels, 0); // where each open group's rows begin

@@ -587,7 +587,8 @@ QVariant BoundExpr::evaluate(const ExprContext &context, const ExprAggregates *a
         return isNull(v) ? args[1].evaluate(context, aggregates) : v;
     }
     case Format:
-        return formatValue(args[0].evaluate(context, aggregates), value.toString());
+        // The text is for printing: dates of the default pattern take the workstation's form.
+        return printedValue(args[0].evaluate(context, aggregates), value.toString());
     case Aggregate:
         return aggregates ? aggregates->aggregate(slot, context) : QVariant();
     }

@@ -1,6 +1,7 @@
 #include "platform/reports/reportformat.h"
 
 #include "platform/base/clock.h"
+#include "platform/controls/regional.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -586,6 +587,74 @@ QString formatValue(const QVariant &raw, const QString &format)
     default:
         return value.toString();
     }
+}
+
+namespace
+{
+
+// The workstation's date form in this format's notation ("mm/dd/yyyy", "dd.mm.yyyy"), so that
+// printed dates go through the same compiled patterns as every other.
+const QString &workstationDatePattern()
+{
+    thread_local QLocale cachedLocale = QLocale::c();
+    thread_local QString cached;
+    const QLocale locale;
+    if (cached.isEmpty() || !(cachedLocale == locale)) {
+        cached = Regional::dateFormat();
+        cached.replace(QLatin1Char('M'), QLatin1Char('m'));
+        cachedLocale = locale;
+    }
+    return cached;
+}
+
+QString workstationTimePattern(bool seconds)
+{
+    const QLocale locale;
+    const QString clock = locale.timeFormat(QLocale::ShortFormat);
+    if (locale.language() == QLocale::C || clock.contains(QLatin1Char('a'), Qt::CaseInsensitive))
+        return seconds ? QStringLiteral("h:nn:ss AM/PM") : QStringLiteral("h:nn AM/PM");
+    const bool twoDigits =
+        clock.contains(QLatin1String("HH")) || clock.contains(QLatin1String("hh"));
+    QString pattern = twoDigits ? QStringLiteral("hh:nn") : QStringLiteral("h:nn");
+    if (seconds)
+        pattern += QStringLiteral(":ss");
+    return pattern;
+}
+
+} // namespace
+
+QString printedTime(const QTime &time, bool seconds)
+{
+    return formatDateTime(QDateTime(QDate(2000, 1, 1), time), workstationTimePattern(seconds));
+}
+
+QString printedDatePattern(const QString &format)
+{
+    const QLatin1String defaultDate("mm/dd/yyyy");
+    if (!format.startsWith(defaultDate, Qt::CaseInsensitive) ||
+        (format.size() > defaultDate.size() && format.at(defaultDate.size()) != QLatin1Char(' ')))
+        return format;
+    return workstationDatePattern() + format.mid(defaultDate.size());
+}
+
+QString printedValue(const QVariant &value, const QString &format)
+{
+    if (!format.isEmpty()) {
+        const QString pattern = printedDatePattern(format);
+        if (pattern != format) {
+            const QDateTime when = toDateTimeValue(value);
+            if (when.isValid())
+                return formatDateTime(when, pattern);
+        }
+        return formatValue(value, format);
+    }
+    const QDateTime when = toDateTimeValue(value);
+    if (!when.isValid())
+        return formatValue(value);
+    QString out = formatDateTime(when, workstationDatePattern());
+    if (when.time() != QTime(0, 0))
+        out += QLatin1Char(' ') + printedTime(when.time(), true);
+    return out;
 }
 
 QString toSpreadsheetFormat(const QString &format)

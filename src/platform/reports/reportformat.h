@@ -11,6 +11,10 @@
 
 bool isNumberFormat(const QString &format);
 bool isDateFormat(const QString &format);
+// The date pattern as printing applies it: one that begins with the default date-only pattern
+// ("mm/dd/yyyy", alone or followed by a time) has the workstation's date form in its place
+// ("dd.mm.yyyy hh:nn" in German); any other pattern is kept.
+QString printedDatePattern(const QString &format);
 
 // The number in the pattern; halves round away from zero, as printed figures always did.
 QString formatNumber(double value, const QString &format);
@@ -21,6 +25,15 @@ QString formatDateTime(const QDateTime &value, const QString &format);
 // suits it; otherwise numbers plainly, dates as mm/dd/yyyy (with the time when it is not
 // midnight), texts as they are, NULL as nothing.
 QString formatValue(const QVariant &value, const QString &format = {});
+
+// A value as a report prints it: as formatValue, except that dates take the workstation's date
+// form ("12/01/2026" in English (United States), "01.12.2026" in German) where the pattern
+// begins with the default one (printedDatePattern) or where there is no pattern; then a time
+// that is not midnight follows by the workstation's clock.
+QString printedValue(const QVariant &value, const QString &format = {});
+// The time of day as a report prints it without a pattern: "9:25 PM" on a workstation whose
+// clock has AM and PM (and under the C locale), "21:25" on a 24-hour one.
+QString printedTime(const QTime &time, bool seconds = false);
 
 // The value as a report uses it: texts in ISO date form (how SQLite returns dates) become dates.
 QVariant normalizeValue(const QVariant &value);

@@ -705,12 +705,15 @@ QString resolveTemplate(const TextTemplate &text,
             continue;
         }
         const QString name = s.text.toLower();
+        if (s.format.isEmpty() && name == QLatin1String("printtime")) {
+            out += printedTime(lookup(name).toDateTime().time());
+            continue;
+        }
+        // The print date without a pattern is the date alone.
         QString format = s.format;
         if (format.isEmpty() && name == QLatin1String("printdate"))
             format = QStringLiteral("mm/dd/yyyy");
-        if (format.isEmpty() && name == QLatin1String("printtime"))
-            format = QStringLiteral("h:nn AM/PM");
-        out += formatValue(lookup(name), format);
+        out += printedValue(lookup(name), format);
     }
     return out;
 }

@@ -118,8 +118,9 @@ struct PaginatedReport {
 PaginatedReport paginate(const ReportOutput &output);
 
 // The template's text; `lookup` gives the value of a placeholder by its lower-case name
-// ("printdate", "@locationid", "itemname"). Print dates show as mm/dd/yyyy and print times as
-// h:nn AM/PM unless the placeholder gives a pattern.
+// ("printdate", "@locationid", "itemname"), printed as printedValue prints it. Print dates show
+// in the workstation's date form and print times by its clock (printedTime) unless the
+// placeholder gives a pattern.
 QString resolveTemplate(const TextTemplate &text,
                         const std::function<QVariant(const QString &name)> &lookup);
 

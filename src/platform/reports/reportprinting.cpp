@@ -4,6 +4,7 @@
 #include "platform/reports/report.h"
 #include "platform/reports/reportpainter.h"
 
+#include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -13,6 +14,7 @@ namespace
 {
 
 ReportPrinting::Handler g_handler;
+std::function<QString()> g_fileFolder;
 
 // What Printer Setup chose. Only the destination is kept: each report brings its own paper and
 // orientation.
@@ -35,6 +37,25 @@ void applyChoice(QPrinter &printer)
     }
 }
 
+// Names the file that the dialog's Print to File proposes. Naming a PDF file makes the printer
+// write one; the printer chosen so far stays the dialog's first choice.
+void proposeFile(QPrinter &printer, const QString &docName)
+{
+    if (!g_fileFolder || !printer.outputFileName().isEmpty())
+        return;
+    const QString folder = g_fileFolder();
+    if (folder.isEmpty())
+        return;
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    const QString printerName = printer.printerName();
+    const QString name = docName.isEmpty() ? QStringLiteral("print") : docName;
+    printer.setOutputFileName(QDir(folder).filePath(name + QStringLiteral(".pdf")));
+    if (format == QPrinter::NativeFormat) {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(printerName);
+    }
+}
+
 } // namespace
 
 namespace ReportPrinting
@@ -51,6 +72,7 @@ bool print(Report &report, bool askUser, QWidget *parent)
     printer.setDocName(report.name());
     printer.setPageLayout(reportPageLayout(pages));
     if (askUser) {
+        proposeFile(printer, report.name());
         QPrintDialog dialog(&printer, parent);
         if (ModalRunner::exec(dialog) != QDialog::Accepted)
             return false;
@@ -66,6 +88,7 @@ bool printerSetup(const QString &title, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     applyChoice(printer);
+    proposeFile(printer, QString());
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(title);
     if (ModalRunner::exec(dialog) != QDialog::Accepted)
@@ -78,6 +101,11 @@ bool printerSetup(const QString &title, QWidget *parent)
 void resetPrinterChoice()
 {
     g_choice.reset();
+}
+
+void setFileFolder(std::function<QString()> folder)
+{
+    g_fileFolder = std::move(folder);
 }
 
 void setHandler(Handler handler)

@@ -24,6 +24,11 @@ bool printerSetup(const QString &title, QWidget *parent = nullptr);
 // Forgets the choice: prints go to the system's default printer again.
 void resetPrinterChoice();
 
+// The folder that the print dialogs' Print to File proposes, asked each time a dialog opens: the
+// document's name there, with ".pdf". Without one (or when it gives an empty text) the
+// platform's own proposal stands; a file chosen in Printer Setup is always kept.
+void setFileFolder(std::function<QString()> folder);
+
 using Handler = std::function<bool(Report &report, bool askUser)>;
 // Replaces the printers; an empty handler restores them.
 void setHandler(Handler handler);

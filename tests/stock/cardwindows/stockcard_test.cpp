@@ -6,6 +6,7 @@
 #include "stock/cardwindows/frmstockcard.h"
 #include "stock/cardwindows/frmstockcardsummary.h"
 #include "stock/cardwindows/procedures.h"
+#include "support/fixedclock.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
@@ -210,6 +211,52 @@ TEST_F(StockCardTest, WindowListsTheMovementsWithTheirBalancesAndPrintsTheCard)
     EXPECT_EQ(values.at(3).toString(), QStringLiteral("12"));
     texts = rendered(*CurrentReport, QStringLiteral("rptStockCard"));
     EXPECT_TRUE(texts.contains(QStringLiteral("RR-0009")));
+    w.close();
+}
+
+// Both print-outs head every page with the item's and the location's names, and give their
+// dates in the workstation's date form: month first in English, day first in German.
+TEST_F(StockCardTest, PrintedCardsNameTheItemAndGiveDatesInTheWorkstationsForm)
+{
+    const QLocale before;
+    FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(21, 25)));
+    frmStockCard &w = openCard(QDate(2026, 11, 1), QDate(2026, 11, 30));
+    w.cmdOk_Click();
+    struct Case {
+        QLocale locale;
+        bool tabular;
+        QStringList expected;
+    };
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QString heading = QStringLiteral("Stock card of D5LR 1L at NURSING STATION - 3RD FLOOR");
+    const Case cases[] = {
+        {english,
+         true,
+         {heading, "11/01/2026 to 11/30/2026", "11/30/2026 23:59", "Printed 12/14/2026 9:25 PM"}},
+        {english,
+         false,
+         {heading, "11/01/2026 to 11/30/2026", "11/30/2026", "Printed 12/14/2026 9:25 PM"}},
+        {german,
+         true,
+         {heading, "01.11.2026 to 30.11.2026", "30.11.2026 23:59", "Printed 14.12.2026 21:25"}},
+        {german,
+         false,
+         {heading, "01.11.2026 to 30.11.2026", "30.11.2026", "Printed 14.12.2026 21:25"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + (c.tabular ? " tabular" : " card"));
+        QLocale::setDefault(c.locale);
+        w.chkTabular->setChecked(c.tabular);
+        w.cmdPrint_Click();
+        ASSERT_TRUE(CurrentReport);
+        const QStringList texts =
+            rendered(*CurrentReport, CurrentReport->name() + QLatin1Char('_') + c.locale.name());
+        for (const QString &expected : c.expected)
+            EXPECT_TRUE(texts.contains(expected)) << expected.toStdString() << "\n"
+                                                  << texts.join(QLatin1Char('|')).toStdString();
+    }
+    QLocale::setDefault(before);
     w.close();
 }
 

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -275,9 +276,9 @@ TEST_F(KitAssemblyTest, KitsCarryTheirCostAtTheirLocation)
         stock("4", "902", 10);
         stock("4", "903", 15);
         stock("4", "901", 0);
-        conn().execute(QStringLiteral("UPDATE tbInvent SET AverageCost = CASE ItemID WHEN '902' "
-                                      "THEN :p ELSE :s END WHERE ItemID IN ('902', '903')"),
-                       {{"p", c.padCost}, {"s", c.sutureCost}});
+        for (const auto &[item, cost] : {std::pair{"902", c.padCost}, {"903", c.sutureCost}})
+            conn().execute(QStringLiteral("UPDATE tbInvent SET AverageCost = :c WHERE ItemID = :i"),
+                           {{"c", cost}, {"i", QLatin1String(item)}});
         ASSERT_TRUE(sp_inv_AssembleKit(conn(), "4", "1", 5, "ADMIN"));
         EXPECT_NEAR(averageCost("901"), c.kitCost, 1e-9);
         EXPECT_NEAR(conn()

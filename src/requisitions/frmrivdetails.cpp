@@ -1284,6 +1284,7 @@ void frmRIVDetails::cmdAddGeneric_Click()
     g.setCol(RIVCol::Quantity);
     g.setRow(g.Rows() - 1);
     g.SetFocus();
+    lblTotal->setText(DoubleDisplayFormat(TotalForColumn()));
 }
 
 void frmRIVDetails::cmdAddRO_Click()
@@ -1377,4 +1378,5 @@ void frmRIVDetails::cmdAddRO_Click()
         g.setRow(row);
         g.SetFocus();
     }
+    lblTotal->setText(DoubleDisplayFormat(TotalForColumn()));
 }

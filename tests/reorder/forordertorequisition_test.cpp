@@ -156,10 +156,10 @@ TEST_F(ForOrderToRequisition, PacksArriveInTheUnitOfTheLine)
     conn().execute(u"UPDATE tbInvMaster SET ListCost = 1.8 WHERE ItemID LIKE 'RP-P%'"_s);
     const struct {
         bool isCanConvert;
-        const char *packsOf100, *totalOf100, *packsOf1, *sheetOf100;
+        const char *packsOf100, *totalOf100, *packsOf1, *sheetOf100, *documentTotal;
     } cases[] = {
-        {false, "5", "9.0000", "12", "5"},
-        {true, "500", "900.0000", "12", "500"},
+        {false, "5", "9.0000", "12", "5", "30.6000"},
+        {true, "500", "900.0000", "12", "500", "921.6000"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.isCanConvert ? "receipts stocked as entered" : "receipts in packs");
@@ -181,6 +181,7 @@ TEST_F(ForOrderToRequisition, PacksArriveInTheUnitOfTheLine)
                                    QString::fromLatin1(c.totalOf100)}));
             EXPECT_EQ(cells(g, 2, {ItemCode, Packing, Quantity}),
                       (QStringList{u"RP-P1"_s, u"1"_s, QString::fromLatin1(c.packsOf1)}));
+            EXPECT_EQ(w.lblTotal->text(), QString::fromLatin1(c.documentTotal));
             // The reorder sheet gives its packs the same way.
             g.setTextMatrix(1, Quantity, u"1"_s);
             g.SetColumnButton(AMC, GridEntry::CellButton);

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -179,10 +181,15 @@ void frmKitAssembly::cmdOption_Click(int index)
         return;
     }
     if (!AssembleKit(cboLocation->Tag, txtKitID->text().trimmed(), quantity)) {
-        // Stock used at another workstation since "Max Qty" was shown.
-        ShowMessage(QStringLiteral("Invalid Quantity."));
-        showNumber(txtMaxQTY,
-                   maxBuildableKits(db(), txtKitID->text(), cboLocation->Tag).value_or(0));
+        // Stock used at another workstation since "Max Qty" was shown: say how many the stock
+        // allows now, as "Max Qty" shows it again.
+        const double now =
+            std::max(0.0, maxBuildableKits(db(), txtKitID->text(), cboLocation->Tag).value_or(0));
+        showNumber(txtMaxQTY, now);
+        ShowMessage(
+            QStringLiteral("Invalid Quantity. The components' stock at this location now "
+                           "allows at most %1 %2.")
+                .arg(txtMaxQTY->text(), now == 1 ? QStringLiteral("kit") : QStringLiteral("kits")));
         txtManualCount->setFocus();
         return;
     }

@@ -28,7 +28,8 @@ Recordset componentStock(Connection &conn, const QString &kitId, const QString &
                      "FOR UPDATE"),
                    key);
     return conn.query(s("SELECT A.ItemID AS \"ItemID\", A.Quantity AS \"Quantity\", "
-                        "B.OnHand AS \"OnHand\", M.AverageCost AS \"AverageCost\" "
+                        "B.OnHand AS \"OnHand\", M.AverageCost AS \"AverageCost\", "
+                        "B.AverageCost AS \"LocationCost\" "
                         "FROM tbInvKitItems A "
                         "LEFT JOIN tbInvent B ON B.ItemID = A.ItemID AND B.LocationID = :loc "
                         "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID "
@@ -173,11 +174,16 @@ bool sp_inv_AssembleKit(Connection &conn, const QString &locationId, const QStri
     m.TransDate = StockLedger::serverMoment(conn);
     m.RefNum = s("Kit Assembly ") + kit;
     m.UserID = userId;
+    // Where locations keep their own average, the components leave at the location's (none
+    // kept there yet: the master's), so the location's value moves into the kits whole.
+    const bool locationCosts = StockLedger::locationsKeepAverageCost(conn);
     double value = 0;
     for (components.MoveFirst(); !components.isEOF(); components.MoveNext()) {
         m.ItemID = components.text(s("ItemID"));
         m.Quantity = perKit(components) * quantity;
-        m.AverageCost = components.number(s("AverageCost"));
+        const double locationCost = components.number(s("LocationCost"));
+        m.AverageCost =
+            locationCosts && locationCost != 0 ? locationCost : components.number(s("AverageCost"));
         value += m.Quantity * m.AverageCost.toDouble();
         StockLedger::postTransferOut(conn, m);
     }
@@ -188,6 +194,9 @@ bool sp_inv_AssembleKit(Connection &conn, const QString &locationId, const QStri
     const double cost =
         StockLedger::receiptAverageCost(conn, m.ItemID, locationId, quantity, value);
     StockLedger::storeAverageCost(conn, m.ItemID, cost);
+    if (locationCosts)
+        StockLedger::copyMasterAverageCost(conn, s("ItemID = :item"),
+                                           {{s("item"), m.ItemID}, {s("loc"), locationId}});
     m.NetCost = value / quantity;
     m.AverageCost = cost;
     StockLedger::postTransferIn(conn, m);

@@ -4,6 +4,7 @@
 #include "core/gridprocedures.h"
 #include "core/hospital.h"
 #include "core/numbers.h"
+#include "core/reorderformulas.h"
 #include "core/session.h"
 #include "core/userrights.h"
 #include "orderlines/procedures.h"
@@ -593,7 +594,7 @@ double frmListRIV::GetTotalQty(int intRow) const
         if (flexMSHDetails->TextMatrix(i, PickCol::GenericID).trimmed() != g)
             break;
         sum += Val(flexMSHDetails->TextMatrix(i, PickCol::ForOrder)) *
-               Val(flexMSHDetails->TextMatrix(i, PickCol::Packing));
+               unitPieces(Val(flexMSHDetails->TextMatrix(i, PickCol::Packing)));
     }
     return sum;
 }
@@ -619,14 +620,21 @@ double frmListRIV::shareBase(int intRow) const
     return requested > 0 || GetGenericRow(intRow) == 0 ? requested : GetTotal(intRow);
 }
 
+// A line's quantity counts units of this many pieces: packs of its packing, or pieces where
+// received quantities are stocked as entered.
+double frmListRIV::unitPieces(double packing)
+{
+    return piecesPerOrderUnit(packing, hospital().IsCanConvert);
+}
+
 double frmListRIV::GetPercent(int intRow, double dblQty, double dblPacking) const
 {
-    return RIVArithmetic::percentOf(dblQty, dblPacking, shareBase(intRow));
+    return RIVArithmetic::percentOf(dblQty, unitPieces(dblPacking), shareBase(intRow));
 }
 
 double frmListRIV::GetQuantity(int intRow, double dblPercent, double dblPacking) const
 {
-    return RIVArithmetic::packsForPercent(dblPercent, shareBase(intRow), dblPacking);
+    return RIVArithmetic::packsForPercent(dblPercent, shareBase(intRow), unitPieces(dblPacking));
 }
 
 void frmListRIV::cmdOpen_Click()
@@ -811,10 +819,10 @@ void frmListRIV::flexMSHDetails_txtValidate(int row, int col)
             if (!(Val(g.TextMatrix(row, PickCol::Packing)) > 0))
                 g.setTextMatrix(row, PickCol::Packing, QStringLiteral("1"));
             const double n = Val(g.TextMatrix(row, PickCol::Packing));
-            const double pieces = (m_oldPacking == 0 ? 1 : m_oldPacking) * m_oldForOrder;
-            g.setTextMatrix(
-                row, PickCol::ForOrder,
-                Format(RIVArithmetic::packsFor(n, pieces), QStringLiteral("############")));
+            const double pieces = unitPieces(m_oldPacking) * m_oldForOrder;
+            g.setTextMatrix(row, PickCol::ForOrder,
+                            Format(RIVArithmetic::packsFor(unitPieces(n), pieces),
+                                   QStringLiteral("############")));
             g.setTextMatrix(row, PickCol::Percent,
                             Format(GetPercent(row, Val(g.TextMatrix(row, PickCol::ForOrder)), n),
                                    QStringLiteral("##0.00")));

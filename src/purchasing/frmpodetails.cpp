@@ -949,7 +949,9 @@ void frmPODetails::cmdGenerate_Click()
             plain(POColumn::AvgCons, "AvgCons");
             plain(POColumn::MinStock, "MinStock");
             plain(POColumn::OnHand, "OnHand");
-            const double forOrder = num("Packing") * num("Quantity");
+            // The pieces the line's units hold.
+            const double forOrder =
+                piecesPerOrderUnit(num("Packing"), hospital().IsCanConvert) * num("Quantity");
             figure(POColumn::ForOrder, forOrder, plainNumber(forOrder));
             figure(POColumn::Units, num("Quantity"),
                    Format(num("Quantity"), QStringLiteral("####0.00")));
@@ -1204,8 +1206,11 @@ void frmPODetails::geList_txtChange()
         return;
     const QString entry = geList->EditText();
     if (c == POColumn::Units) {
-        geList->setTextMatrix(r, POColumn::ForOrder,
-                              plainNumber(dataNumber(*geList, r, POColumn::Packing) * Val(entry)));
+        geList->setTextMatrix(
+            r, POColumn::ForOrder,
+            plainNumber(piecesPerOrderUnit(dataNumber(*geList, r, POColumn::Packing),
+                                           hospital().IsCanConvert) *
+                        Val(entry)));
         SetTotal(r);
     } else if (c == POColumn::Cost) {
         SetTotal(r);

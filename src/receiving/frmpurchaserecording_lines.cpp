@@ -634,8 +634,6 @@ void frmPurchaseRecording::GetPOQuantities()
         in.rrNumber = txtRRNumber->text();
         in.sequenceNumber = qint32(NumVal(lblSequenceNumber->text()));
         in.switch238 = hospital().InvSwitches.Switch238();
-        in.isCanConvert = hospital().IsCanConvert;
-        in.packing = txtNewPacking->text();
         const POQuantities q = ::GetPOQuantities(session().connection(), in);
         lblQtyOrdered->setText(q.ordered);
         lblStockQty->setText(q.received);

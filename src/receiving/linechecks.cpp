@@ -191,9 +191,9 @@ QString expiryDateMessage(const QDate &expiry, const QDate &loginDate)
     return s("Expiration date should be greater than current date.");
 }
 
-double pendingQuantity(double ordered, double packing, double received, bool isCanConvert)
+double pendingQuantity(double ordered, double received)
 {
-    return isCanConvert ? ordered * packing - received : ordered - received;
+    return ordered - received;
 }
 
 QuantityCheck checkQuantity(const QuantityCheckInput &in, const LineCostingSettings &settings)

@@ -69,10 +69,11 @@ FieldCheck checkDeal(const QString &text, bool secondBox);
 // The message for an expiry date on or before the login date; empty otherwise or for no date.
 QString expiryDateMessage(const QDate &expiry, const QDate &loginDate);
 
-// The quantity still expected of an order line: ordered less received. Where purchase units
-// convert, a receipt is counted in pieces, so the order is first turned into pieces (ordered x
-// packing). It may be negative.
-double pendingQuantity(double ordered, double packing, double received, bool isCanConvert);
+// The quantity still expected of an order line: ordered (with its free goods) less received, in
+// the order's units, the unit the quantity box takes and the back order counts in. The packing
+// plays no part: where it matters (no conversion) the posting multiplies the received units by
+// it. It may be negative.
+double pendingQuantity(double ordered, double received);
 
 // The "Quantity" box as its check reads it, with the panel's labels as their texts.
 struct QuantityCheckInput {

@@ -181,8 +181,7 @@ POQuantities GetPOQuantities(Connection &conn, const POQuantitiesInput &in)
             in.switch238 ? in.rrNumber : QString(), in.switch238 ? in.poNumber : QString());
     }
     out.received = plainNumber(received);
-    out.pending = plainNumber(pendingQuantity(NumVal(out.ordered), NumVal(in.packing),
-                                              NumVal(out.received), in.isCanConvert));
+    out.pending = plainNumber(pendingQuantity(NumVal(out.ordered), NumVal(out.received)));
     return out;
 }
 

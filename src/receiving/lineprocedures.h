@@ -79,10 +79,6 @@ struct POQuantitiesInput {
     QString rrNumber;
     qint32 sequenceNumber = 0;
     bool switch238 = false;
-    // Receipts counted in pieces: the pending quantity is the order in pieces less received.
-    bool isCanConvert = false;
-    // The panel's packing box, as text.
-    QString packing;
 };
 
 struct POQuantities {

@@ -575,13 +575,7 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
     const QString items =
         s("ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID)");
     if (st.IsCanConvert)
-        conn.execute(
-            s("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost = (SELECT "
-              "AverageCost FROM tbInvMaster m "
-              "WHERE m.ItemID = tbInvent.ItemID) WHERE ") +
-                items +
-                (st.enableRRUpdateAvgCostAllLocation ? QString() : s(" AND LocationID = :loc")),
-            key);
+        StockLedger::copyMasterAverageCost(conn, items, key, st.enableRRUpdateAvgCostAllLocation);
     if ((!st.IsCanConvert ||
          (!on(st, "114") && st.ClientName.compare(s("KRZWTF"), Qt::CaseInsensitive) != 0)) &&
         any([](const PostLine &l) { return l.expiryStored; }))

@@ -1052,10 +1052,17 @@ void frmRIVDetails::geList_CmdButtonClick()
         setFigure(g, row, RIVCol::AMC, NumVal(WindowRegistry::property(w, "AMC")),
                   QStringLiteral("#########0.00"));
         g.setEditText(g.TextMatrix(row, RIVCol::AMC));
-        // A sheet that reached no quantity leaves the line's own.
+        // A sheet that reached no quantity leaves the line's own. The sheet counts whole packs.
         const double forOrder = NumVal(WindowRegistry::property(w, "QuantityForOrder"));
-        if (forOrder > 0)
-            setFigure(g, row, RIVCol::Quantity, forOrder, QStringLiteral("############"));
+        if (forOrder > 0) {
+            const double quantity = packsToOrderUnits(
+                forOrder, NumVal(g.TextMatrix(row, RIVCol::Packing)), hospital().IsCanConvert);
+            setFigure(g, row, RIVCol::Quantity, quantity, QStringLiteral("############"));
+            g.setTextMatrix(
+                row, RIVCol::Total,
+                DoubleDisplayFormat(quantity * Val(g.TextMatrix(row, RIVCol::UnitCost))));
+            lblTotal->setText(DoubleDisplayFormat(TotalForColumn()));
+        }
         g.setTextMatrix(
             row, RIVCol::SheetStart,
             Format(QDateTime(WindowRegistry::property(w, "StartDate").toDate(), QTime(0, 0)),
@@ -1238,15 +1245,19 @@ void frmRIVDetails::cmdAddGeneric_Click()
         const QDateTime delivered(item.LastDeliveryDate.isValid() ? item.LastDeliveryDate
                                                                   : QDate(1900, 1, 1),
                                   QTime(0, 0));
+        // The list counts whole packs; the line counts in the unit it is ordered, priced and
+        // received in.
+        const double quantity =
+            packsToOrderUnits(item.ForOrderQuantity, item.Packing, hospital().IsCanConvert);
         set(RIVCol::ItemCode, item.GLCode);
         set(RIVCol::Description, item.GenericName);
         setFigure(g, row, RIVCol::Packing, double(item.Packing), QStringLiteral("#######"));
-        setFigure(g, row, RIVCol::Quantity, item.ForOrderQuantity,
+        setFigure(g, row, RIVCol::Quantity, quantity,
                   clientIs({"GHWZ"}) ? QStringLiteral("##########0.00")
                                      : QStringLiteral("##########"));
         set(RIVCol::UOMName, item.UOM);
         set(RIVCol::UnitCost, plainNumber(item.ListCost));
-        set(RIVCol::Total, DoubleDisplayFormat(item.ForOrderQuantity * item.ListCost));
+        set(RIVCol::Total, DoubleDisplayFormat(quantity * item.ListCost));
         set(RIVCol::OnHand, plainNumber(item.BOH));
         set(RIVCol::LastDelivery, lastDelivery(delivered, item.LastDeliveryQuantity));
         set(RIVCol::UOM, item.UOM_ID);
@@ -1273,6 +1284,7 @@ void frmRIVDetails::cmdAddGeneric_Click()
     g.setCol(RIVCol::Quantity);
     g.setRow(g.Rows() - 1);
     g.SetFocus();
+    lblTotal->setText(DoubleDisplayFormat(TotalForColumn()));
 }
 
 void frmRIVDetails::cmdAddRO_Click()
@@ -1366,4 +1378,5 @@ void frmRIVDetails::cmdAddRO_Click()
         g.setRow(row);
         g.SetFocus();
     }
+    lblTotal->setText(DoubleDisplayFormat(TotalForColumn()));
 }

@@ -108,13 +108,6 @@ void moveLine(Connection &conn, const Recordset &line, bool out, const QString &
     }
 }
 
-// Whether the hospital keeps an average cost per location (IsCanConvert), for the procedures
-// called by name, which are not handed it.
-bool locationCostsKept(Connection &conn)
-{
-    return conn.scalar(s("SELECT MAX(IsCanConvert) FROM tbHospitalInfo"), {}, 0).toInt() != 0;
-}
-
 Recordset conversionRows(Connection &conn, const QString &table, qint64 recordNumber)
 {
     return conn.query(
@@ -856,17 +849,17 @@ void registerTransfersProcedures()
                                c.text(s("UserID")), record(c, "RecordNumber"), c.text(s("Flag")));
             return Recordset();
         });
-    ProcedureRegistry::add(s("sp_Inv_Insert_Withdrawal_RT"),
-                           {s("@TransDate"), s("@TargetLocationID"), s("@LocationID"), s("@UserID"),
-                            s("@DocumentNumber"), s("@RecordNumber"), s("@Flag")},
-                           [=](ProcedureCall &c) {
-                               insertWithdrawalRT(
-                                   c.conn, when(c, "TransDate"), c.text(s("TargetLocationID")),
-                                   c.text(s("LocationID")), c.text(s("UserID")),
-                                   c.text(s("DocumentNumber")), record(c, "RecordNumber"),
-                                   c.text(s("Flag")), locationCostsKept(c.conn));
-                               return Recordset();
-                           });
+    ProcedureRegistry::add(
+        s("sp_Inv_Insert_Withdrawal_RT"),
+        {s("@TransDate"), s("@TargetLocationID"), s("@LocationID"), s("@UserID"),
+         s("@DocumentNumber"), s("@RecordNumber"), s("@Flag")},
+        [=](ProcedureCall &c) {
+            insertWithdrawalRT(c.conn, when(c, "TransDate"), c.text(s("TargetLocationID")),
+                               c.text(s("LocationID")), c.text(s("UserID")),
+                               c.text(s("DocumentNumber")), record(c, "RecordNumber"),
+                               c.text(s("Flag")), StockLedger::locationsKeepAverageCost(c.conn));
+            return Recordset();
+        });
     const QStringList conversion{s("@SourceItem"),     s("@ReceivingItem"), s("@SourceLocation"),
                                  s("@DocumentNo"),     s("@TransDate"),     s("@QtyTransferred"),
                                  s("@QtyReceived"),    s("@AveCostSource"), s("@AveCostRec"),
@@ -891,14 +884,15 @@ void registerTransfersProcedures()
         return r;
     };
     ProcedureRegistry::add(s("sp_Inv_WithdrawalPosting_Auto"), conversion, [=](ProcedureCall &c) {
-        postItemConversion(c.conn, conversionOf(c), locationCostsKept(c.conn));
+        postItemConversion(c.conn, conversionOf(c), StockLedger::locationsKeepAverageCost(c.conn));
         return Recordset();
     });
-    ProcedureRegistry::add(
-        s("sp_Inv_WithdrawalPosting_Auto_Kit"), conversion, [=](ProcedureCall &c) {
-            postKitConversion(c.conn, conversionOf(c), locationCostsKept(c.conn));
-            return Recordset();
-        });
+    ProcedureRegistry::add(s("sp_Inv_WithdrawalPosting_Auto_Kit"), conversion,
+                           [=](ProcedureCall &c) {
+                               postKitConversion(c.conn, conversionOf(c),
+                                                 StockLedger::locationsKeepAverageCost(c.conn));
+                               return Recordset();
+                           });
     ProcedureRegistry::add(
         s("sp_Inv_ReveresedPostedTransaction"),
         {s("@RecordNumber"), s("@UserID"), s("@LocationID"), s("@TargetLocationID")},

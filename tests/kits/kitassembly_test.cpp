@@ -17,6 +17,7 @@
 #include <QTabWidget>
 
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -245,6 +246,49 @@ TEST_F(KitAssemblyTest, KitsComeInAtTheCostOfTheirComponents)
     }
 }
 
+// Where locations keep their own average cost, the kits come in at their location at the cost
+// the item master takes, as a receipt leaves it, and the components leave at the location's
+// averages; where they do not, the location's average is left alone.
+TEST_F(KitAssemblyTest, KitsCarryTheirCostAtTheirLocation)
+{
+    const struct {
+        const char *name;
+        int isCanConvert;
+        // The components' averages at the location (0: none kept there).
+        double padCost, sutureCost;
+        double kitCost, locationKitCost;
+    } cases[] = {
+        // A kit is 2 pads and 3 sutures: 2 x 2 + 3 x 10 at the masters' costs, 2 x 3 + 3 x 9 at
+        // the location's.
+        {"locations keep costs, none kept yet", 1, 0, 0, 34, 34},
+        {"locations keep costs of their own", 1, 3, 9, 33, 33},
+        {"one average for all locations", 0, 3, 9, 34, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clear({"tbInvKitItems", "tbInvent", "tbInvStockCard"});
+        conn().execute(QStringLiteral("UPDATE tbHospitalInfo SET IsCanConvert = :f"),
+                       {{"f", c.isCanConvert}});
+        conn().execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = 0 WHERE ItemID = "
+                                      "'901'"));
+        component("1", "902", 2);
+        component("1", "903", 3);
+        stock("4", "902", 10);
+        stock("4", "903", 15);
+        stock("4", "901", 0);
+        for (const auto &[item, cost] : {std::pair{"902", c.padCost}, {"903", c.sutureCost}})
+            conn().execute(QStringLiteral("UPDATE tbInvent SET AverageCost = :c WHERE ItemID = :i"),
+                           {{"c", cost}, {"i", QLatin1String(item)}});
+        ASSERT_TRUE(sp_inv_AssembleKit(conn(), "4", "1", 5, "ADMIN"));
+        EXPECT_NEAR(averageCost("901"), c.kitCost, 1e-9);
+        EXPECT_NEAR(conn()
+                        .scalar(QStringLiteral("SELECT COALESCE(AverageCost, 0) FROM tbInvent "
+                                               "WHERE LocationID = '4' AND ItemID = '901'"))
+                        .toDouble(),
+                    c.locationKitCost, 1e-9);
+    }
+}
+
 // A workstation whose clock is an hour behind the database's assembles just after a count: the
 // moves come after the count and change on hand (dated by the workstation, they would fall
 // before it, which already holds them, and change nothing while the package's cost moved).
@@ -359,6 +403,28 @@ TEST_F(KitAssemblyTest, WindowAssemblesWithinTheMostKits)
     EXPECT_EQ(w.txtProdCode->text(), QString());
     EXPECT_EQ(w.txtMaxQTY->text(), QString());
     EXPECT_TRUE(w.cmdOption[0]->isEnabled());
+
+    // Stock used at another workstation after "Max Qty" was shown: the refusal says how many
+    // kits the stock allows now, and "Max Qty" shows it.
+    w.txtProdCode->setText(QStringLiteral("901"));
+    w.txtProdCode_Validate(cancel);
+    ASSERT_EQ(w.txtMaxQTY->text(), u"0");
+    conn().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 9 WHERE ItemID IN ('902', '903')"));
+    w.txtProdCode_Validate(cancel);
+    ASSERT_EQ(w.txtMaxQTY->text(), u"3");
+    conn().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 4 WHERE ItemID = '902'"));
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information,
+                        QStringLiteral("Invalid Quantity. The components' stock at this location "
+                                       "now allows at most 2 kits."),
+                        kTitle);
+        w.txtManualCount->setText(QStringLiteral("3"));
+        w.cmdOption_Click(0);
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    EXPECT_EQ(w.txtMaxQTY->text(), u"2");
+    EXPECT_EQ(onHand("4", "901"), 3);
 
     // A kit item whose kit has no active component: "0" and Save disabled.
     clear({"tbInvKitItems"});

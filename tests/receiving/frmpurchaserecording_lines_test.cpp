@@ -600,6 +600,52 @@ TEST_F(LinesWindowTest, CorrectionLinePickedFromTheReceipt)
     EXPECT_EQ(w->txtInvoiceRecNum->text(), s("70"));
 }
 
+// An order of 20 with a deal of 2 free: ordered, pending, the quantity typed and the back order
+// count the order's units whatever the packing and however receipts are stocked, so one more
+// than the order and its free goods is refused.
+TEST_F(LinesWindowTest, ReceiptAboveTheOrderIsRefusedInTheOrdersUnit)
+{
+    conn().execute(s("INSERT INTO tbInvPOHeader (PONumber, SupplierID, LocationID, OrderStatus) "
+                     "VALUES ('T-PO3', '1', '1', 'U')"));
+    for (const double packing : {1.0, 100.0}) {
+        for (const bool isCanConvert : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("packing %1, IsCanConvert %2")
+                             .arg(packing)
+                             .arg(isCanConvert)
+                             .toStdString());
+            hospital().IsCanConvert = isCanConvert;
+            conn().execute(s("DELETE FROM tbInvPODetails WHERE PONumber = 'T-PO3'"));
+            conn().execute(
+                s("INSERT INTO tbInvPODetails (RecordNumber, PONumber, ItemID, OrderStatus, "
+                  "Quantity, Free, QuantityRecv, UnitCost, WithVAT, Discount, Packing) SELECT "
+                  "RecordNumber, PONumber, '6', 'U', 20, 2, 0, 1.8, 'N', 0, :p FROM "
+                  "tbInvPOHeader WHERE PONumber = 'T-PO3'"),
+                {{s("p"), packing}});
+            conn().execute(s("UPDATE tbInvMaster SET Packing = :p WHERE ItemID = '6'"),
+                           {{s("p"), packing}});
+            w->blnPO = true;
+            w->txtPONumber->setText(s("T-PO3"));
+            w->txtNewPacking->clear();
+            enterCode("6");
+            EXPECT_EQ(w->lblQtyOrdered->text(), s("22"));
+            EXPECT_EQ(w->lblQtyPending->text(), s("22"));
+            for (const char *typed : {"23", "22"}) {
+                const bool above = QLatin1String(typed) == QLatin1String("23");
+                ScriptedMessages messages;
+                if (above)
+                    messages.expect(MsgIcon::Information, s("Quantity exceeds Quantity Pending."),
+                                    s("Zevororoz"));
+                w->txtWithdraw->setText(s(typed));
+                bool cancel = false;
+                w->txtWithdraw_Validate(cancel);
+                EXPECT_EQ(messages.pending(), 0) << typed;
+                EXPECT_EQ(cancel, above) << typed;
+                EXPECT_EQ(w->txtBackOrder->text(), s(above ? "-1" : "0")) << typed;
+            }
+        }
+    }
+}
+
 TEST_F(LinesWindowTest, FieldChecksWriteBackAndRecost)
 {
     w->blnPO = true;

@@ -251,11 +251,8 @@ TEST(LineFieldChecksTest, EntriesBeforeSaving)
 
 TEST(LineFieldChecksTest, QuantityAgainstTheOrder)
 {
-    EXPECT_DOUBLE_EQ(pendingQuantity(10, 12, 4, false), 6);
-    EXPECT_DOUBLE_EQ(pendingQuantity(10, 12, 14, false), -4);
-    // Receipts counted in pieces: the order in pieces.
-    EXPECT_DOUBLE_EQ(pendingQuantity(10, 12, 4, true), 116);
-    EXPECT_DOUBLE_EQ(pendingQuantity(20, 10, 0, true), 200);
+    EXPECT_DOUBLE_EQ(pendingQuantity(10, 4), 6);
+    EXPECT_DOUBLE_EQ(pendingQuantity(10, 14), -4);
 
     const auto order = [](const char *quantity) {
         QuantityCheckInput in;

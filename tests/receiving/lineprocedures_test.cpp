@@ -290,13 +290,6 @@ TEST_F(LineProceduresTest, OrderedReceivedAndPendingLabels)
         // The order's 10 and the one free unit of its deal are to come.
         {"order line, one receipt posted", [](POQuantitiesInput &in) { in.code = s("T1"); }, "11",
          "6", "5"},
-        {"receipts in pieces: the order in pieces",
-         [](POQuantitiesInput &in) {
-             in.code = s("T1");
-             in.isCanConvert = true;
-             in.packing = s("12");
-         },
-         "11", "6", "126"},
         {"a null ordered quantity reads 0", [](POQuantitiesInput &in) { in.code = s("T4"); }, "0",
          "0", "0"},
         {"no order line reads 0", [](POQuantitiesInput &in) { in.code = s("KP"); }, "0", "0", "0"},

@@ -145,6 +145,60 @@ TEST_F(ForOrderToRequisition, TickedItemsBecomeLines)
     EXPECT_EQ(opened, QStringList(3, u"frmGLCode_Ver2"_s));
 }
 
+// The list counts whole packs. A requisition line counts in the unit it is ordered, priced and
+// received in: packs where a receipt is stocked as packs x packing, pieces where receipts are
+// stocked as entered (IsCanConvert), as the reorder sheet's quantity does too.
+TEST_F(ForOrderToRequisition, PacksArriveInTheUnitOfTheLine)
+{
+    // 500 pieces a month used, none on hand: 500 pieces, 5 packs of 100.
+    item(u"RP-P100"_s, u"METFORMIN TABS"_s, QString(), 100, 0, 1500);
+    item(u"RP-P1"_s, u"SALINE BAGS"_s, QString(), 1, 0, 36);
+    conn().execute(u"UPDATE tbInvMaster SET ListCost = 1.8 WHERE ItemID LIKE 'RP-P%'"_s);
+    const struct {
+        bool isCanConvert;
+        const char *packsOf100, *totalOf100, *packsOf1, *sheetOf100, *documentTotal;
+    } cases[] = {
+        {false, "5", "9.0000", "12", "5", "30.6000"},
+        {true, "500", "900.0000", "12", "500", "921.6000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.isCanConvert ? "receipts stocked as entered" : "receipts in packs");
+        hospital().IsCanConvert = c.isCanConvert;
+        openNew([&](frmRIVDetails &w) {
+            onList = [](frmGLCode &list) {
+                for (int r = 1; r < list.flexMSH->Rows(); ++r) {
+                    if (list.flexMSH->TextMatrix(r, ForOrderCol::ItemID) == u"RP-P100"_s)
+                        EXPECT_EQ(list.flexMSH->TextMatrix(r, ForOrderCol::ForOrder), u"5"_s);
+                }
+                order(list, {u"RP-P100"_s, u"RP-P1"_s});
+            };
+            w.cmdAddGeneric->click();
+            GridEntry &g = *w.geList;
+            using namespace RIVCol;
+            ASSERT_EQ(g.Rows(), 3);
+            EXPECT_EQ(cells(g, 1, {ItemCode, Packing, Quantity, Total}),
+                      (QStringList{u"RP-P100"_s, u"100"_s, QString::fromLatin1(c.packsOf100),
+                                   QString::fromLatin1(c.totalOf100)}));
+            EXPECT_EQ(cells(g, 2, {ItemCode, Packing, Quantity}),
+                      (QStringList{u"RP-P1"_s, u"1"_s, QString::fromLatin1(c.packsOf1)}));
+            EXPECT_EQ(w.lblTotal->text(), QString::fromLatin1(c.documentTotal));
+            // The reorder sheet gives its packs the same way.
+            g.setTextMatrix(1, Quantity, u"1"_s);
+            g.SetColumnButton(AMC, GridEntry::CellButton);
+            g.setRow(1);
+            g.setCol(AMC);
+            onSheet = [](frmForOrderInfo &sheet) {
+                sheet.dpStart->setValue(QDate(2026, 9, 1));
+                sheet.cmdUse->click();
+            };
+            w.geList_CmdButtonClick();
+            EXPECT_EQ(g.TextMatrix(1, Quantity), QString::fromLatin1(c.sheetOf100));
+            EXPECT_EQ(g.TextMatrix(1, Total), QString::fromLatin1(c.totalOf100));
+            w.cmdClose->click();
+        });
+    }
+}
+
 // Client XUBW uses frmGLCode; with requisition suppliers the supplier chosen there comes back.
 TEST_F(ForOrderToRequisition, XubwAndTheSupplierHandBack)
 {

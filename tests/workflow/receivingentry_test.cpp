@@ -157,9 +157,9 @@ class DealReceivedInFull : public ReceivingEntryTest, public ::testing::WithPara
 } // namespace
 
 // An order of 20 with 2 free, taken into a report: its 22 units pass the quantity check with
-// and without purchase units counted in pieces (pending: the order in pieces, less received),
-// one more is refused once with the focus kept in the box, and the posting puts 22 on hand at
-// what was paid (20 units) spread over the 22.
+// and without receipts stocked as entered, whatever the packing (pending counts the order's
+// units, as the quantity box does), one more is refused once with the focus kept in the box,
+// and the posting puts 22 on hand at what was paid (20 units) spread over the 22.
 TEST_P(DealReceivedInFull, AcceptedPostedAndOneMoreRefusedOnce)
 {
     const bool canConvert = GetParam();
@@ -184,11 +184,10 @@ TEST_P(DealReceivedInFull, AcceptedPostedAndOneMoreRefusedOnce)
         clickCell(*w.grdDetails, 1, colCode);
         EXPECT_EQ(w.txtDeal1->text(), s("20"));
         EXPECT_EQ(w.txtDeal2->text(), s("2"));
-        EXPECT_DOUBLE_EQ(NumVal(w.lblQtyPending->text()), 22.0 * packing);
+        EXPECT_DOUBLE_EQ(NumVal(w.lblQtyPending->text()), 22.0);
         {
             Replies replies;
-            const QString tooMany = QString::number(22 * packing + 1);
-            quantity(w, tooMany);
+            quantity(w, s("23"));
             EXPECT_EQ(replies.texts, QStringList{s("Quantity exceeds Quantity Pending.")});
             EXPECT_EQ(w.txtWithdraw->text(), s("0"));
             EXPECT_EQ(QApplication::focusWidget(), w.txtWithdraw);
@@ -317,9 +316,8 @@ TEST_P(WithoutOrder, ExpiryTypedKeptThroughEditAndSave)
     EXPECT_TRUE(w->IsSaved);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    expectSameRows(before,
-                   storedDocument(conn(), s("tbInvRRHeader"), s("tbInvRRDetails"), record,
-                                  s("ItemID")));
+    expectSameRows(before, storedDocument(conn(), s("tbInvRRHeader"), s("tbInvRRDetails"), record,
+                                          s("ItemID")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, WithoutOrder, ::testing::Values("C", "de_DE"));

@@ -330,12 +330,11 @@ qint64 WorkflowTest::receive(frmRRHeader &list, const QString &poNumber, const Q
         EXPECT_EQ(w.txtDocNum->text(), invoice);
         FlexGrid &g = *w.grdDetails;
         ASSERT_EQ(g.TextMatrix(1, colCode), item);
-        // The line into the panel: the order's quantities, the pending one in pieces where
-        // receipts count pieces.
+        // The line into the panel: the order's quantities, pending in the order's units as the
+        // quantity is typed, whatever the packing.
         clickCell(g, 1, colCode);
-        const double packing = hospital().IsCanConvert ? NumVal(w.txtNewPacking->text()) : 1;
         EXPECT_DOUBLE_EQ(NumVal(w.lblQtyPending->text()),
-                         NumVal(w.lblQtyOrdered->text()) * packing - NumVal(w.lblStockQty->text()));
+                         NumVal(w.lblQtyOrdered->text()) - NumVal(w.lblStockQty->text()));
         if (pending >= 0) {
             EXPECT_DOUBLE_EQ(NumVal(w.lblQtyPending->text()), pending);
         }
@@ -405,8 +404,9 @@ TEST_F(WorkflowTest, PurchaseToStock)
 
     frmRRHeader list;
     list.ShowForm(s("PU"), QIcon());
-    // 100 ordered of 100 pieces each: 10000 pieces pending.
-    const qint64 first = receive(list, poNumber, s("INV-W1"), 40, s("10"), s("1"), 10000);
+    // 100 ordered, in the unit the quantity is typed in (pieces where receipts are stocked as
+    // entered), whatever the packing of 100.
+    const qint64 first = receive(list, poNumber, s("INV-W1"), 40, s("10"), s("1"), 100);
     EXPECT_EQ(order(conn(), po).first(), s("X"));
     // Another workstation sees the order held.
     const std::unique_ptr<Connection> other = otherWorkstation();
@@ -416,7 +416,7 @@ TEST_F(WorkflowTest, PurchaseToStock)
     EXPECT_DOUBLE_EQ(onHand(), before + 40);
 
     // The rest arrives: receiving still offers the back-ordered order with 60 pending.
-    const qint64 second = receive(list, poNumber, s("INV-W2"), 60, {}, {}, 9960);
+    const qint64 second = receive(list, poNumber, s("INV-W2"), 60, {}, {}, 60);
     EXPECT_EQ(order(conn(), po).first(), s("X"));
     // Another workstation posts that report first; POST here finds it posted and moves
     // nothing twice.

@@ -1,5 +1,6 @@
 #include "masterdata/itemlookups/frmchangepacking.h"
 
+#include "core/hospital.h"
 #include "core/numbers.h"
 #include "masterdata/itemlookups/packingchange.h"
 
@@ -109,7 +110,8 @@ bool frmChangePacking::packingAccepted() const
 {
     return !txtPacking->text().isEmpty() &&
            changePacking(Val(txtOldPacking->text()), Val(txtPacking->text()),
-                         Val(txtOldQuantity->text()), Val(txtOldUnitCost->text()))
+                         Val(txtOldQuantity->text()), Val(txtOldUnitCost->text()),
+                         hospital().IsCanConvert)
                .has_value();
 }
 
@@ -125,9 +127,9 @@ bool frmChangePacking::recompute()
 {
     if (txtPacking->text().isEmpty())
         return false;
-    const std::optional<PackingChange> change =
-        changePacking(Val(txtOldPacking->text()), Val(txtPacking->text()),
-                      Val(txtOldQuantity->text()), Val(txtOldUnitCost->text()));
+    const std::optional<PackingChange> change = changePacking(
+        Val(txtOldPacking->text()), Val(txtPacking->text()), Val(txtOldQuantity->text()),
+        Val(txtOldUnitCost->text()), hospital().IsCanConvert);
     if (!change)
         return false;
     txtQuantity->setText(QString::number(change->quantity));

@@ -526,6 +526,23 @@ void storeAverageCost(Connection &conn, const QString &itemId, double cost)
                  {{p("c"), cost}, {p("item"), itemId}});
 }
 
+bool locationsKeepAverageCost(Connection &conn)
+{
+    return conn.scalar(QStringLiteral("SELECT MAX(IsCanConvert) FROM tbHospitalInfo"), {}, 0)
+               .toInt() != 0;
+}
+
+void copyMasterAverageCost(Connection &conn, const QString &itemsCondition, const Params &params,
+                           bool allLocations)
+{
+    conn.execute(QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost = "
+                                "(SELECT AverageCost FROM tbInvMaster m WHERE m.ItemID = "
+                                "tbInvent.ItemID) WHERE ") +
+                     itemsCondition +
+                     (allLocations ? QString() : QStringLiteral(" AND LocationID = :loc")),
+                 params);
+}
+
 bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &locationId)
 {
     return conn.execute(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, "

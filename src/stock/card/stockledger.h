@@ -186,6 +186,16 @@ QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId
 // Stores `cost` as the item master's AverageCost, moving the master's version on.
 void storeAverageCost(Connection &conn, const QString &itemId, double cost);
 
+// Whether each location keeps its own average cost (tbInvent.AverageCost): the hospital's
+// IsCanConvert, read from the database for callers that are not handed it.
+bool locationsKeepAverageCost(Connection &conn);
+// What a receipt leaves where locations keep their own average: the location's average cost of
+// the items that `itemsCondition` names (an SQL condition on tbInvent's ItemID, its values in
+// `params`) becomes the item master's, at :loc of `params`, or at every location with
+// `allLocations`. Each changed row's version moves on.
+void copyMasterAverageCost(Connection &conn, const QString &itemsCondition, const Params &params,
+                           bool allLocations = false);
+
 // Gives the item an empty record at the location unless it has one (on hand 0); true when it
 // made one.
 bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &locationId);

@@ -1218,7 +1218,10 @@ void frmPurchaseRecording::txtDocNum_Validate(bool &Cancel)
     cmdSave->setEnabled(true);
     cmdAdd->setEnabled(true);
     cmdDelete->setEnabled(true);
-    cmdAdd->setFocus();
+    // A user who left the invoice box for a field of the line entry (one already open, as a
+    // confirmed purchase type opens it) types there: ADD would take the keys.
+    if (!frmDetails->isAncestorOf(QApplication::focusWidget()))
+        cmdAdd->setFocus();
 }
 
 void frmPurchaseRecording::txtPONumber_Change()

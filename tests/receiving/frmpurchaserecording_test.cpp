@@ -722,6 +722,37 @@ TEST_F(PurchaseRecordingTest, PurchaseTypesAndResetSetTheEntryModes)
     w->close();
 }
 
+// An emergency purchase, worked as a user does: from the invoice number the user clicks into
+// the product code and types; the invoice check leaves the focus where the user put it, so the
+// code typed is the line's and no line is added in its place.
+TEST_F(PurchaseRecordingTest, CodeTypedRightAfterTheInvoiceNumberIsKept)
+{
+    ScriptedMessages none;
+    auto w = open(0);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    chooseType(*w, "2");
+    ASSERT_TRUE(w->EP());
+    w->cmdConfirm->setFocus();
+    QTest::keyClick(w->cmdConfirm, Qt::Key_Return);
+    w->cboLocation->setFocus();
+    QTest::keyClick(w->cboLocation, Qt::Key_Down);
+    ASSERT_EQ(w->cboLocation->Tag, s("1"));
+    w->txtSupplierCode->setFocus();
+    QTest::keyClicks(w->txtSupplierCode, s("1"));
+    QTest::keyClick(w->txtSupplierCode, Qt::Key_Tab);
+    w->txtDocNum->setFocus();
+    QTest::keyClicks(w->txtDocNum, s("EP-1"));
+    QTest::mouseClick(w->txtProdCode, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtProdCode);
+    QTest::keyClicks(QApplication::focusWidget(), s("6"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w->txtProdCode->text(), s("6"));
+    EXPECT_FALSE(w->txtProdName->text().isEmpty());
+    EXPECT_EQ(w->grdDetails->Rows(), 2);
+    w->close();
+}
+
 // The receiving list's NEW opens the window; the user works it with the keyboard: the purchase
 // type, the confirm button, the supplier and invoice, the order's lines, UPDATE LIST and SAVE.
 // The report is stored, the window closes saved and the list shows the new report.

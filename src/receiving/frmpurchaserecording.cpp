@@ -1151,6 +1151,14 @@ void frmPurchaseRecording::cmdReq_Click()
         txtRemarks->setFocus();
 }
 
+void frmPurchaseRecording::showRequisitionerName()
+{
+    // The order's requisitioner may be a user the employee list does not know.
+    QString name;
+    if (findRequisitioner(txtReq->text(), name))
+        lblReq->setText(name);
+}
+
 void frmPurchaseRecording::cmdPur_Click()
 {
     clsEmployee &employee = DefaultEmployee();
@@ -1473,8 +1481,7 @@ void frmPurchaseRecording::cmdPO_Click()
     dpPO->setValue(dateOr(order.PODate, dpPO->Value()));
     dblPORecordNumber = order.RecordNumber;
     txtReq->setText(order.Requisitioner);
-    if (DefaultEmployee().Search(txtReq->text()))
-        lblReq->setText(DefaultEmployee().CompleteName);
+    showRequisitionerName();
     takeOrderInvoice(order.Invoice);
     if (client("KRZWTF")) {
         cboLocation->setCurrentIndex(cboLocation->findText(order.Location().Description));
@@ -1766,8 +1773,7 @@ void frmPurchaseRecording::loadDetails()
             dpRIV->setValue(dateOr(h.value(s("RIVDate")), today));
             txtRIV->setText(h.text(s("RIVNumber")));
             txtReq->setText(h.text(s("Requisitioner")));
-            if (DefaultEmployee().Search(txtReq->text()))
-                lblReq->setText(DefaultEmployee().CompleteName);
+            showRequisitionerName();
             if (client("RZD")) {
                 invoiceDiscount = h.number(s("InvoiceDisount"));
                 freightCharge = h.number(s("FreightCharge"));
@@ -2153,8 +2159,7 @@ void frmPurchaseRecording::cmdInvoice_Click()
     txtRIV->setReadOnly(true);
     txtReq->setText(h.text(s("Requisitioner")));
     txtReq->setReadOnly(true);
-    if (DefaultEmployee().Search(txtReq->text()))
-        lblReq->setText(DefaultEmployee().CompleteName);
+    showRequisitionerName();
     txtRemarks->setText(h.text(s("Remarks")));
     txtRemarks->setReadOnly(true);
     cmdReq->setEnabled(false);

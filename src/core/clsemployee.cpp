@@ -78,6 +78,18 @@ void releaseDefaultEmployee()
     g_default.reset();
 }
 
+bool findRequisitioner(const QString &code, QString &name)
+{
+    name.clear();
+    if (code.trimmed().isEmpty())
+        return false;
+    const Recordset rs = searchRequisitioner(conn(), code);
+    if (rs.isEOF())
+        return false;
+    name = rs.text(QStringLiteral("Employee Name"));
+    return true;
+}
+
 bool pickEmployee(clsEmployee &employee, const QString &search, const ShowEmployee &show)
 {
     QWidget *picker = WindowRegistry::instance(QStringLiteral("frmDispenser"));

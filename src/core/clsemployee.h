@@ -35,6 +35,11 @@ clsEmployee &DefaultEmployee();
 // Releases it (the main window's unload); a later use starts a new, empty one.
 void releaseDefaultEmployee();
 
+// The name shown beside a stored requisitioner's code: the active employee's, else that of the
+// program's user with the code (a requisition's user the employee list does not know). False,
+// and the name empty, when neither knows the code. Database errors reach the caller.
+bool findRequisitioner(const QString &code, QString &name);
+
 // Shows an employee's code and name in a window's fields.
 using ShowEmployee = std::function<void(const QString &code, const QString &name)>;
 // Opens the employee picker on `search` and shows the employee chosen, found in `employee`;

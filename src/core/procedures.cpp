@@ -47,6 +47,20 @@ Recordset searchEmployeeAll(Connection &conn, const QString &employeeId)
     return employeeByCode(conn, employeeId, true);
 }
 
+// The employee first: a user who is also an employee shows by the employee list's name.
+Recordset searchRequisitioner(Connection &conn, const QString &code)
+{
+    return conn.query(
+        QStringLiteral("SELECT \"Employee ID\", \"Employee Name\" FROM (SELECT 0 AS Rank, "
+                       "EmployeeID AS \"Employee ID\", ") +
+            kFullName +
+            QStringLiteral(" AS \"Employee Name\" FROM tbInvEmployee WHERE EmployeeID = :code "
+                           "AND Active = 1 UNION ALL SELECT 1, EmployeeId, UPPER(EmployeeName) "
+                           "FROM PASSWORD.tbPasswordMain WHERE EmployeeId = :user) r "
+                           "ORDER BY Rank LIMIT 1"),
+        {{QStringLiteral("code"), code.trimmed()}, {QStringLiteral("user"), code.trimmed()}});
+}
+
 // The default receiving (1) or validating (2) officer kept on the hospital row, with their
 // full name; no row when none is set or the employee is unknown.
 Recordset defaultEmployee(Connection &conn, DefaultOfficer officer)

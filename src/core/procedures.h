@@ -43,6 +43,9 @@ void saveUserLogEntry(Connection &conn, const UserLogEntry &entry);
 Recordset searchEmployee(Connection &conn, const QString &employeeId);
 // sp_Inv_SearchEmployee_All: any employee by code, active or not; same columns.
 Recordset searchEmployeeAll(Connection &conn, const QString &employeeId);
+// A requisitioner by code: the active employee, else the program's user with that code (one
+// the employee list does not know). One row, Employee ID and Employee Name, or none.
+Recordset searchRequisitioner(Connection &conn, const QString &code);
 
 // The hospital's default officers, numbered as sp_Inv_GetDefaultEmployee's @Type.
 enum class DefaultOfficer { Receiving = 1, Validating = 2 };

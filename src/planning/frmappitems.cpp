@@ -82,6 +82,9 @@ frmAPPItems::frmAPPItems(QWidget *parent) : QDialog(parent)
 
     txtSearch->installEventFilter(this);
     connect(flexMSHList, &FlexGrid::DblClick, this, [this] {
+        // On a tick box the double click's first click has ticked it.
+        if (flexMSHList->MouseCol() == 0)
+            return;
         runEvent(kSource + QStringLiteral("flexMSHList_DblClick"),
                  [this](Proc &) { flexMSHList_DblClick(); });
     });
@@ -98,8 +101,8 @@ frmAPPItems::frmAPPItems(QWidget *parent) : QDialog(parent)
             m_upCounter = 1;
     });
     connect(flexMSHList, &FlexGrid::Click, this, [this] {
-        if (flexMSHList->Row() == 1)
-            m_upCounter = 1;
+        runEvent(kSource + QStringLiteral("flexMSHList_Click"),
+                 [this](Proc &) { flexMSHList_Click(); });
     });
     connect(chkAll, &QCheckBox::clicked, this, [this] {
         runEvent(kSource + QStringLiteral("chkAll_Click"), [this](Proc &) { chkAll_Click(); });
@@ -240,6 +243,19 @@ void frmAPPItems::flexMSHList_DblClick()
     if (row < 1 || flexMSHList->TextMatrix(row, 1).isEmpty())
         return;
     setTick(row, !isTicked(row));
+}
+
+void frmAPPItems::flexMSHList_Click()
+{
+    // The tick column is a fixed one, which a click does not make current: a click on a row's
+    // box makes that row current and ticks or unticks it, as a box clicked does.
+    const int row = flexMSHList->MouseRow();
+    if (flexMSHList->MouseCol() == 0 && row >= 1 && row < flexMSHList->Rows()) {
+        flexMSHList->setRow(row);
+        flexMSHList_DblClick();
+    }
+    if (flexMSHList->Row() == 1)
+        m_upCounter = 1;
 }
 
 void frmAPPItems::chkAll_Click()

@@ -42,6 +42,8 @@ public:
     void search(const QString &text);
     // Ticks or unticks the current row.
     void flexMSHList_DblClick();
+    // A click on a row's tick box ticks or unticks that row.
+    void flexMSHList_Click();
     void chkAll_Click();
     void cmdOK_Click();
     void cmdCancel_Click();

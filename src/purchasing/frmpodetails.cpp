@@ -1186,10 +1186,11 @@ void frmPODetails::geList_EnterCell()
         if (!rs.isEOF()) {
             txtRemarks->setPlainText(rs.text(QStringLiteral("Purpose")));
             txtTerms2->setPlainText(rs.text(QStringLiteral("Terms2")));
-            const QString user = rs.text(QStringLiteral("UserID"));
-            if (!user.isEmpty() && DefaultEmployee().Search(user)) {
-                txtReq->setText(DefaultEmployee().EmployeeID);
-                lblReq->setText(DefaultEmployee().CompleteName);
+            // The requisition's requisitioner, also a user the employee list does not know.
+            const QString user = rs.text(QStringLiteral("UserID")).trimmed();
+            if (QString name; findRequisitioner(user, name)) {
+                txtReq->setText(user);
+                lblReq->setText(name);
             }
         }
     }
@@ -1798,6 +1799,12 @@ void frmPODetails::cmdReq_Click()
         return;
     }
     if (mblnLoading) {
+        // A user who is no employee, as a requisition keeps them, stays the requisitioner.
+        if (QString name; findRequisitioner(txtReq->text(), name)) {
+            txtReq->setText(txtReq->text().trimmed());
+            lblReq->setText(name);
+            return;
+        }
         // A requisitioner who is no longer an employee: the box is emptied and the user told.
         if (!txtReq->text().isEmpty())
             Msg::information(QStringLiteral("The requisitioner ") + txtReq->text() +

@@ -1151,6 +1151,14 @@ void frmPurchaseRecording::cmdReq_Click()
         txtRemarks->setFocus();
 }
 
+void frmPurchaseRecording::showRequisitionerName()
+{
+    // The order's requisitioner may be a user the employee list does not know.
+    QString name;
+    if (findRequisitioner(txtReq->text(), name))
+        lblReq->setText(name);
+}
+
 void frmPurchaseRecording::cmdPur_Click()
 {
     clsEmployee &employee = DefaultEmployee();
@@ -1218,7 +1226,10 @@ void frmPurchaseRecording::txtDocNum_Validate(bool &Cancel)
     cmdSave->setEnabled(true);
     cmdAdd->setEnabled(true);
     cmdDelete->setEnabled(true);
-    cmdAdd->setFocus();
+    // A user who left the invoice box for a field of the line entry (one already open, as a
+    // confirmed purchase type opens it) types there: ADD would take the keys.
+    if (!frmDetails->isAncestorOf(QApplication::focusWidget()))
+        cmdAdd->setFocus();
 }
 
 void frmPurchaseRecording::txtPONumber_Change()
@@ -1470,8 +1481,7 @@ void frmPurchaseRecording::cmdPO_Click()
     dpPO->setValue(dateOr(order.PODate, dpPO->Value()));
     dblPORecordNumber = order.RecordNumber;
     txtReq->setText(order.Requisitioner);
-    if (DefaultEmployee().Search(txtReq->text()))
-        lblReq->setText(DefaultEmployee().CompleteName);
+    showRequisitionerName();
     takeOrderInvoice(order.Invoice);
     if (client("KRZWTF")) {
         cboLocation->setCurrentIndex(cboLocation->findText(order.Location().Description));
@@ -1763,8 +1773,7 @@ void frmPurchaseRecording::loadDetails()
             dpRIV->setValue(dateOr(h.value(s("RIVDate")), today));
             txtRIV->setText(h.text(s("RIVNumber")));
             txtReq->setText(h.text(s("Requisitioner")));
-            if (DefaultEmployee().Search(txtReq->text()))
-                lblReq->setText(DefaultEmployee().CompleteName);
+            showRequisitionerName();
             if (client("RZD")) {
                 invoiceDiscount = h.number(s("InvoiceDisount"));
                 freightCharge = h.number(s("FreightCharge"));
@@ -2150,8 +2159,7 @@ void frmPurchaseRecording::cmdInvoice_Click()
     txtRIV->setReadOnly(true);
     txtReq->setText(h.text(s("Requisitioner")));
     txtReq->setReadOnly(true);
-    if (DefaultEmployee().Search(txtReq->text()))
-        lblReq->setText(DefaultEmployee().CompleteName);
+    showRequisitionerName();
     txtRemarks->setText(h.text(s("Remarks")));
     txtRemarks->setReadOnly(true);
     cmdReq->setEnabled(false);

@@ -285,6 +285,8 @@ public:
     void txtSupplierCode_Validate(bool &Cancel);
     void cmdSearch_Click();
     void cmdReq_Click();
+    // The name beside the requisitioner's code, an employee's or a user's.
+    void showRequisitionerName();
     void cmdPur_Click();
     void txtDocNum_Validate(bool &Cancel);
     void txtPONumber_Change();

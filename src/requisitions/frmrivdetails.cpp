@@ -783,9 +783,12 @@ void frmRIVDetails::cmdReq_Click()
         show(employee.EmployeeID, employee.CompleteName);
         return;
     }
-    // A stored code the employee list no longer knows is kept, not erased by the opening.
+    // A stored code the employee list no longer knows is kept, not erased by the opening; a
+    // user's code shows the user's name.
     if (blnLoading) {
-        lblReq->clear();
+        QString name;
+        findRequisitioner(txtReq->text(), name);
+        lblReq->setText(name);
         return;
     }
     if (pickEmployee(employee, txtReq->text(), show))

@@ -9,6 +9,7 @@
 #include "mainwindow/frminvmain.h"
 #include "mainwindow/menucommand.h"
 #include "masterdata/codes/codelookup.h"
+#include "masterdata/itemwindow/frmbuildproduct.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/modalrunner.h"
@@ -35,6 +36,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
@@ -45,6 +48,7 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -611,6 +615,56 @@ TEST_F(WindowLayoutTest, WindowsWithTheirRowsLoadedShowTheirWholeTexts)
         close(name);
     }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// The item window as it opens: its details, taller than the area, scroll under the wheel over a
+// list box without changing it, and a save refused for the route below the part in view scrolls
+// to the route box, with the focus in it. (The wheel over a text box goes on to the scroller by
+// Qt's own propagation, which only a real wheel gets.)
+TEST_F(WindowLayoutTest, ItemDetailsScrollByTheWheelAndToTheRouteASaveAsksFor)
+{
+    const QPointer<QWidget> opened = open(QStringLiteral("frmBuildProduct"));
+    auto *w = qobject_cast<frmBuildProduct *>(opened.data());
+    ASSERT_TRUE(w);
+    w->cmdOptions_Click(0);
+    settle();
+    auto *fields = w->frmDetails->findChild<QScrollArea *>();
+    ASSERT_TRUE(fields);
+    QScrollBar *bar = fields->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the details fit the area: nothing to scroll";
+    QWidget *view = fields->viewport();
+    const auto inView = [&](QWidget *field) {
+        return view->rect().contains(QRect(field->mapTo(view, QPoint()), field->size()));
+    };
+    for (QWidget *field : std::initializer_list<QWidget *>{w->cboClass, w->cboPrescription}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        bar->setValue(0);
+        const QPointF at(field->width() / 2.0, field->height() / 2.0);
+        QWheelEvent down(at, field->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(field, &down);
+        EXPECT_GT(bar->value(), 0);
+    }
+    EXPECT_EQ(w->cboClass->currentIndex(), -1) << "the wheel scrolls, it does not choose";
+    EXPECT_NE(w->cboClass->focusPolicy(), Qt::WheelFocus);
+
+    bar->setValue(0);
+    w->optMT[1]->setChecked(true);
+    w->txtRoute->clear();
+    w->cboRoute->setCurrentIndex(-1);
+    QWidget *route =
+        hospital().InvSwitches.Switch109() ? static_cast<QWidget *>(w->cboRoute) : w->txtRoute;
+    ASSERT_FALSE(inView(route));
+    const qsizetype before = messages.shown().size();
+    w->cmdSave->click();
+    settle();
+    ASSERT_EQ(messages.shown().size(), before + 1);
+    EXPECT_EQ(messages.shown().last().text, QStringLiteral("Please add a value to route"));
+    EXPECT_EQ(QApplication::focusWidget(), route);
+    EXPECT_TRUE(inView(route));
+    if (const QString shots = qEnvironmentVariable("ZEV_LAYOUT_SHOTS"); !shots.isEmpty())
+        main->grab().save(QDir(shots).filePath(QStringLiteral("frmBuildProduct-route.png")));
+    close(QStringLiteral("frmBuildProduct"));
 }
 
 // Every menu command that opens a window, as a user picks it on the demo database: no error or

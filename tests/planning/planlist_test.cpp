@@ -8,11 +8,13 @@
 #include "platform/reports/reportexport.h"
 #include "support/scriptedmessages.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace
 {
@@ -332,11 +334,28 @@ TEST_F(PlanListTest, ItemPickerHandsItemsOverOnce)
             picker.chkAll->setChecked(true);
             picker.chkAll_Click();
         } else {
-            // The first two rows, the second one twice over.
-            for (int r : {1, 2, 2, 2}) {
-                g.setRow(r);
-                picker.flexMSHList_DblClick();
-            }
+            // The first two rows by mouse: a click on the first one's tick box, a double click
+            // on the second one's name, then its box clicked twice over; a double click on the
+            // third one's box ticks it once, as its first click does, and a click unticks it.
+            g.setTopRow(1);
+            QWidget *vp = g.view()->viewport();
+            const auto at = [&](int row, int col) {
+                return vp->mapFrom(&g, g.cellRect(row, col).center());
+            };
+            // A double click as a user makes it: a click, then the second press.
+            const auto doubleClick = [&](QPoint p) {
+                QTest::mouseClick(vp, Qt::LeftButton, {}, p);
+                QTest::mouseDClick(vp, Qt::LeftButton, {}, p);
+            };
+            QTest::mouseClick(vp, Qt::LeftButton, {}, at(1, 0));
+            doubleClick(at(2, 2));
+            QTest::mouseClick(vp, Qt::LeftButton, {}, at(2, 0));
+            QTest::mouseClick(vp, Qt::LeftButton, {}, at(2, 0));
+            doubleClick(at(3, 0));
+            EXPECT_EQ(g.TextMatrix(3, 0), QStringLiteral("."));
+            QTest::mouseClick(vp, Qt::LeftButton, {}, at(3, 0));
+            EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("."));
+            EXPECT_EQ(g.TextMatrix(3, 0), QString());
         }
         if (close)
             picker.cmdCancel_Click();

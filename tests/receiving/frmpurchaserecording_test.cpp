@@ -364,8 +364,14 @@ TEST_F(PurchaseRecordingTest, OneOrderIsTakenInWithOrWithoutItsLines)
     const qint64 order = addOrder(s("PO-100"), {{s("1"), 10, 12.5, true}, {s("2"), 4, 20, false}});
     // The order's terms are no longer offered for new documents: the receipt takes them still.
     conn().execute(s("UPDATE tbInvTerms SET Status = 'I' WHERE TermsID = 1"));
+    // The order's requisitioner is an employee, or a user the employee list does not know.
+    const QStringList requisitioners[] = {{s("E0001"), s("REYES, ANA LIM")},
+                                          {s("ADMIN"), s("ADMINISTRATOR, SYSTEM")}};
     for (const bool allItems : {false, true}) {
         SCOPED_TRACE(allItems ? "all items" : "header only");
+        const QStringList &requisitioner = requisitioners[allItems];
+        conn().execute(s("UPDATE tbInvPOHeader SET Requisitioner = :r"),
+                       {{s("r"), requisitioner.at(0)}});
         auto w = open(0);
         chooseType(*w, "1");
         w->cboLocation->setBoundText(s("1"));
@@ -397,8 +403,8 @@ TEST_F(PurchaseRecordingTest, OneOrderIsTakenInWithOrWithoutItsLines)
         EXPECT_EQ(w->txtDocNum->text(), invoice);
         EXPECT_EQ(w->txtRIV->text(), s("RIV-PO-100"));
         EXPECT_EQ(w->dpPO->Value(), QDate(2026, 12, 1));
-        EXPECT_EQ(w->txtReq->text(), s("E0001"));
-        EXPECT_EQ(w->lblReq->text(), s("REYES, ANA LIM"));
+        EXPECT_EQ(w->txtReq->text(), requisitioner.at(0));
+        EXPECT_EQ(w->lblReq->text(), requisitioner.at(1));
         EXPECT_EQ(w->cboTerms->currentText(), s("COD"));
         EXPECT_EQ(w->cboTerms->Tag, s("1"));
         EXPECT_EQ(w->txtPO->text(), QString::number(order));
@@ -537,8 +543,10 @@ TEST_F(PurchaseRecordingTest, MultipleOrderNumbersCountAsNumbers)
 TEST_F(PurchaseRecordingTest, SavedReportReopensWithItsLinesAndColours)
 {
     const qint64 record = saveReport(s("1"), s("INV-R"), s("PO-R"));
+    // A requisitioner the employee list does not know, a user of the program, shows by name.
     conn().execute(s("UPDATE tbInvRRHeader SET InvoiceDate = NULL, PODate = NULL, RIVDate = "
-                     "NULL, DeliveryDate = NULL WHERE RecordNumber = :r"),
+                     "NULL, DeliveryDate = NULL, RequisitionerUserID = 'ADMIN' WHERE "
+                     "RecordNumber = :r"),
                    {{s("r"), record}});
     // Three more lines: free goods, a raised price over free goods and donation, a lowered one.
     const char *lines[][4] = {{"2", "1", "0", ""}, {"3", "1", "1", "I"}, {"4", "0", "0", "D"}};
@@ -569,6 +577,8 @@ TEST_F(PurchaseRecordingTest, SavedReportReopensWithItsLinesAndColours)
     for (DateBox *d : {w->dpInvoice, w->dpPO, w->dpRIV, w->dtpDeliveryDate})
         EXPECT_EQ(d->Value(), QDate(2026, 12, 12)) << d->objectName().toStdString();
     EXPECT_EQ(w->txtTransDate->dateTime(), QDateTime(QDate(2026, 12, 11), QTime(8, 0)));
+    EXPECT_EQ(w->txtReq->text(), s("ADMIN"));
+    EXPECT_EQ(w->lblReq->text(), s("ADMINISTRATOR, SYSTEM"));
     EXPECT_FALSE(w->property("blnManualEntry").toBool());
     w->close();
 }
@@ -719,6 +729,37 @@ TEST_F(PurchaseRecordingTest, PurchaseTypesAndResetSetTheEntryModes)
     EXPECT_FALSE(enabled(w->fraTrans));
     EXPECT_TRUE(enabled(w->cboTransType));
     EXPECT_TRUE(w->frameMulti->isVisibleTo(w.get()));
+    w->close();
+}
+
+// An emergency purchase, worked as a user does: from the invoice number the user clicks into
+// the product code and types; the invoice check leaves the focus where the user put it, so the
+// code typed is the line's and no line is added in its place.
+TEST_F(PurchaseRecordingTest, CodeTypedRightAfterTheInvoiceNumberIsKept)
+{
+    ScriptedMessages none;
+    auto w = open(0);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    chooseType(*w, "2");
+    ASSERT_TRUE(w->EP());
+    w->cmdConfirm->setFocus();
+    QTest::keyClick(w->cmdConfirm, Qt::Key_Return);
+    w->cboLocation->setFocus();
+    QTest::keyClick(w->cboLocation, Qt::Key_Down);
+    ASSERT_EQ(w->cboLocation->Tag, s("1"));
+    w->txtSupplierCode->setFocus();
+    QTest::keyClicks(w->txtSupplierCode, s("1"));
+    QTest::keyClick(w->txtSupplierCode, Qt::Key_Tab);
+    w->txtDocNum->setFocus();
+    QTest::keyClicks(w->txtDocNum, s("EP-1"));
+    QTest::mouseClick(w->txtProdCode, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtProdCode);
+    QTest::keyClicks(QApplication::focusWidget(), s("6"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w->txtProdCode->text(), s("6"));
+    EXPECT_FALSE(w->txtProdName->text().isEmpty());
+    EXPECT_EQ(w->grdDetails->Rows(), 2);
     w->close();
 }
 

@@ -167,8 +167,8 @@ TEST_F(RequisitionWindows, NewRequisitionByKeyboard)
 }
 
 // A new requisition's requisitioner is the user, by the code and name the login holds, also
-// when the employee list does not know the user (ADMIN here); saved, opened again and saved,
-// the requisition keeps that code.
+// when the employee list does not know the user (ADMIN here); saved, opened again (showing the
+// user's name) and saved, the requisition keeps that code.
 TEST_F(RequisitionWindows, TheUserIsTheNewRequisitionsRequisitionerThroughSaves)
 {
     ASSERT_EQ(session().employeeCode(), QStringLiteral("ADMIN"));
@@ -192,6 +192,7 @@ TEST_F(RequisitionWindows, TheUserIsTheNewRequisitionsRequisitionerThroughSaves)
 
     onEntry = [&](frmRIVDetails &w) {
         EXPECT_EQ(w.txtReq->text(), QStringLiteral("ADMIN"));
+        EXPECT_EQ(w.lblReq->text(), name);
         w.cmdSave->click();
     };
     QWidget *w = WindowRegistry::instance(QStringLiteral("frmRIVDetails"));

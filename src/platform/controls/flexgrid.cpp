@@ -714,6 +714,8 @@ protected:
 
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
+        // The second press of a double click comes as this event alone.
+        m_grid->setMouseCell(event->position().toPoint());
         event->accept();
         m_pressed = false;
         Q_EMIT m_grid->DblClick();

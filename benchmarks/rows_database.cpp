@@ -277,7 +277,6 @@ Measured receiptAgainstBare(BenchContext &ctx)
         const qint64 record = saveReceiving(*conn, d, save);
         ReceivingPostSettings post;
         post.EmployeeCode = kUser;
-        post.now = when;
         postReceiving(*conn, record, post);
         tx.commit();
     };

@@ -93,7 +93,6 @@ TransferPostSettings postSettings()
     // Each location keeps its own average cost: the target's folds in what arrives.
     p.IsCanConvert = true;
     p.EmployeeCode = s("ADMIN");
-    p.now = QDateTime::currentDateTime();
     return p;
 }
 
@@ -666,7 +665,6 @@ ReceivingPostSettings receiptSettings()
 {
     ReceivingPostSettings p;
     p.EmployeeCode = s("ADMIN");
-    p.now = QDateTime::currentDateTime();
     return p;
 }
 

@@ -77,7 +77,6 @@ protected:
     {
         ReceivingPostSettings p;
         p.EmployeeCode = s("ADMIN");
-        p.now = Clock::now();
         ASSERT_EQ(postReceiving(conn(), record, p), ReceivingPostResult::Posted);
     }
 

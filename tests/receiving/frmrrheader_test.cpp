@@ -99,7 +99,6 @@ TEST_F(RRHeaderTest, ListPostsAndRefusesPostedReports)
 
     // Another workstation posts the listed report.
     ReceivingPostSettings p;
-    p.now = Clock::now();
     postReceiving(conn(), records[1], p);
     w.grdRRList->setRow(1);
     {

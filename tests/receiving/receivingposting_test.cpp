@@ -116,7 +116,6 @@ protected:
     {
         ReceivingPostSettings p;
         p.EmployeeCode = s("E2");
-        p.now = kDate.addDays(1);
         return p;
     }
     // The stock card: item, code, quantity, balance, average cost, reference.
@@ -554,23 +553,22 @@ TEST_F(ReceivingTest, ConversionsAfterPostingMoveThroughTheLedger)
     k.isConvertKit = true;
     d.lines = {a, k};
     const qint64 r = save(d);
-    const QDateTime when = kDate.addDays(1);
-    EXPECT_THROW(convertReceivedItems(c(), r, when, s("E2")), AppError);
+    EXPECT_THROW(convertReceivedItems(c(), r, s("E2")), AppError);
     ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
     EXPECT_TRUE(hasOpenItemTransfers(c(), r));
     EXPECT_TRUE(hasOpenKitConversions(c(), r));
     c().execute(s("DELETE FROM tbInvStockCard"));
 
-    EXPECT_EQ(convertReceivedItems(c(), r, when, s("E2")), 1);
-    EXPECT_EQ(convertReceivedKits(c(), r, when, s("E2")), 1);
+    EXPECT_EQ(convertReceivedItems(c(), r, s("E2")), 1);
+    EXPECT_EQ(convertReceivedKits(c(), r, s("E2")), 1);
     // A: (20 x 5 + 80) / 40 = 4.5 a piece, which the pieces keep.
     EXPECT_EQ(card(), (QStringList{"A WD 20 20 4.5 INV-1", "P RT 20 20 4.5 INV-1",
                                    "K WD 2 0 0 INV-1", "C1 RT 4 4 0 INV-1", "C2 RT 6 6 0 INV-1"}));
     EXPECT_DOUBLE_EQ(stock("OnHand", "P", "02"), 20);
     EXPECT_FALSE(hasOpenItemTransfers(c(), r));
     EXPECT_FALSE(hasOpenKitConversions(c(), r));
-    EXPECT_EQ(convertReceivedItems(c(), r, when, s("E2")), 0);
-    EXPECT_EQ(convertReceivedKits(c(), r, when, s("E2")), 0);
+    EXPECT_EQ(convertReceivedItems(c(), r, s("E2")), 0);
+    EXPECT_EQ(convertReceivedKits(c(), r, s("E2")), 0);
     EXPECT_TRUE(triggersAllLocationPriceUpdate(c(), save(receipt())));
 }
 

@@ -171,7 +171,6 @@ protected:
             TransferPostSettings p;
             p.EmployeeCode = s("ADMIN");
             p.LoginDate = session().LoginDate;
-            p.now = QDateTime::currentDateTime();
             EXPECT_EQ(postTransfer(conn(), record, p).result, PostResult::Posted);
         }
         return record;

@@ -91,7 +91,6 @@ protected:
         TransferPostSettings p;
         p.EmployeeCode = s("E2");
         p.LoginDate = QDateTime(QDate(2026, 3, 7), QTime(8, 0));
-        p.now = QDateTime(QDate(2026, 3, 7), QTime(16, 0));
         return p;
     }
     // The stock card, row by row: location, item, code, quantity, balance, number, other side.

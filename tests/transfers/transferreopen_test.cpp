@@ -129,7 +129,6 @@ TEST_P(WithdrawalCorrectionReopenSave, CorrectionTypedIsStoredExactly)
     TransferPostSettings post;
     post.EmployeeCode = s("ADMIN");
     post.LoginDate = session().LoginDate;
-    post.now = QDateTime::currentDateTime();
     ASSERT_EQ(postTransfer(conn(), record, post).result, PostResult::Posted);
     const QStringList skip{s("isWCItem")};
     const QStringList before = storedDocument(conn(), s("tbInvWithdrawHeader"),

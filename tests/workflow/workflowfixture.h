@@ -213,7 +213,6 @@ protected:
         const qint64 record = saveReceiving(conn(), d, st);
         ReceivingPostSettings p;
         p.IsCanConvert = hospital().IsCanConvert;
-        p.now = Clock::now();
         EXPECT_EQ(postReceiving(conn(), record, p), ReceivingPostResult::Posted);
         return record;
     }

@@ -528,6 +528,53 @@ TEST_F(ReceivingTest, ReturnTakesStockOut)
     EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 5);
 }
 
+// A posting is stamped by the database's clock, read inside it: the header's posting date
+// always, and with switch 239 the stock card's rows in place of the document's date.
+TEST_F(ReceivingTest, PostingIsStampedByTheServersClock)
+{
+    struct Case {
+        const char *name;
+        bool receipt;
+        bool serverDate;
+    };
+    const Case cases[] = {{"receipt", true, false},
+                          {"receipt, switch 239", true, true},
+                          {"return", false, false},
+                          {"return, switch 239", false, true}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        qint64 r = 5;
+        if (k.receipt) {
+            r = save(receipt());
+        } else {
+            c().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
+                          "SupplierID, TransDate, TransNum) VALUES (5, 'RS', '01', 'S1', :t, "
+                          "'CM-1')"),
+                        {{s("t"), kDate}});
+            c().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, "
+                          "Packing) VALUES (5, 'A', 1, 6, 1)"));
+        }
+        ReceivingPostSettings p = posting();
+        if (k.serverDate)
+            p.switches.insert(s("239"));
+        const QDateTime before = StockLedger::serverMoment(c());
+        ASSERT_EQ(postReceiving(c(), r, p), ReceivingPostResult::Posted);
+        const QDateTime after = StockLedger::serverMoment(c());
+        const Recordset stamps =
+            c().query(s("SELECT MIN(s.TransDate) AS Earliest, MAX(s.TransDate) AS Latest, "
+                        "MAX(h.PostingDate) AS Posted FROM tbInvStockCard s JOIN tbInvRRHeader h "
+                        "ON h.RecordNumber = s.RRecordNumber WHERE h.RecordNumber = :r"),
+                      {{s("r"), r}});
+        const QDateTime posted = stamps.dateTime(s("Posted"));
+        EXPECT_GE(posted, before);
+        EXPECT_LE(posted, after);
+        EXPECT_EQ(stamps.dateTime(s("Earliest")), k.serverDate ? posted : kDate);
+        EXPECT_EQ(stamps.dateTime(s("Latest")), k.serverDate ? posted : kDate);
+        for (const char *table : {"tbInvStockCard", "tbInvRRDetails", "tbInvRRHeader"})
+            c().execute(s("DELETE FROM ") + s(table));
+    }
+}
+
 } // namespace
 
 namespace
@@ -559,8 +606,14 @@ TEST_F(ReceivingTest, ConversionsAfterPostingMoveThroughTheLedger)
     EXPECT_TRUE(hasOpenKitConversions(c(), r));
     c().execute(s("DELETE FROM tbInvStockCard"));
 
+    const QDateTime before = StockLedger::serverMoment(c());
     EXPECT_EQ(convertReceivedItems(c(), r, s("E2")), 1);
     EXPECT_EQ(convertReceivedKits(c(), r, s("E2")), 1);
+    // Dated by the database's clock as they are made.
+    const Recordset dated = c().query(
+        s("SELECT MIN(TransDate) AS Earliest, MAX(TransDate) AS Latest FROM tbInvStockCard"));
+    EXPECT_GE(dated.dateTime(s("Earliest")), before);
+    EXPECT_LE(dated.dateTime(s("Latest")), StockLedger::serverMoment(c()));
     // A: (20 x 5 + 80) / 40 = 4.5 a piece, which the pieces keep.
     EXPECT_EQ(card(), (QStringList{"A WD 20 20 4.5 INV-1", "P RT 20 20 4.5 INV-1",
                                    "K WD 2 0 0 INV-1", "C1 RT 4 4 0 INV-1", "C2 RT 6 6 0 INV-1"}));

@@ -358,14 +358,16 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
         change.newPriceOut = asTyped(Figure::PriceOut, e.priceOut);
         change.userId =
             session().CurrentUser ? session().CurrentUser->EmployeeCode.trimmed() : QString();
-        const auto same = [&before](const char *column, double now) {
+        // What this save wrote against what the row held before it.
+        const auto same = [&before, &p](const char *column, const char *param) {
             const QVariant was = before.value(QLatin1String(column));
-            return !was.isNull() && std::abs(was.toDouble() - now) < 1e-9;
+            return !was.isNull() &&
+                   std::abs(was.toDouble() - p.value(QLatin1String(param)).toDouble()) < 1e-9;
         };
         const bool pricesKept =
-            !before.isEOF() && same("Markup_In", change.markupIn) &&
-            same("Markup_Out", change.markupOut) && same("SellingPriceIn", change.newPriceIn) &&
-            same("SellingPriceOut", change.newPriceOut) && same("AverageCost", change.averageCost);
+            !before.isEOF() && same("Markup_In", "markupIn") && same("Markup_Out", "markupOut") &&
+            same("SellingPriceIn", "priceIn") && same("SellingPriceOut", "priceOut") &&
+            same("AverageCost", "averageCost");
         if (!pricesKept)
             insertInvChangePrice(conn, change);
 

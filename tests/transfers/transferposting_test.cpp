@@ -243,6 +243,22 @@ TEST_F(TransferTest, FailedSaveLeavesNothing)
               4);
 }
 
+// A transfer dated at the login's moment moves its stock at the moment it is posted, read from
+// the database's clock inside the posting, not from the workstation's.
+TEST_F(TransferTest, DatedAtTheLoginPostsAtTheServersMoment)
+{
+    TransferDocument d = document({line("A1", 2, 8)});
+    auto p = posting();
+    d.TransDate = p.LoginDate;
+    const qint64 record = save(d);
+    const QDateTime before = StockLedger::serverMoment(c());
+    ASSERT_EQ(postTransfer(c(), record, p).result, PostResult::Posted);
+    const Recordset dated = c().query(
+        s("SELECT MIN(TransDate) AS Earliest, MAX(TransDate) AS Latest FROM tbInvStockCard"));
+    EXPECT_GE(dated.dateTime(s("Earliest")), before);
+    EXPECT_LE(dated.dateTime(s("Latest")), StockLedger::serverMoment(c()));
+}
+
 TEST(TransferRules, PostingDateAndNumber)
 {
     const QDateTime login(QDate(2026, 3, 7), QTime(8, 0, 0));

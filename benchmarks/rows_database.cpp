@@ -273,7 +273,6 @@ Measured receiptAgainstBare(BenchContext &ctx)
         }
         ReceivingSaveSettings save;
         save.EmployeeCode = kUser;
-        save.now = when;
         const qint64 record = saveReceiving(*conn, d, save);
         ReceivingPostSettings post;
         post.EmployeeCode = kUser;

@@ -535,7 +535,6 @@ SavedReceipt saveReceiptOf(Connection &conn, const QString &supplier, QList<Rece
         orderNow(r.orderLinesBefore, r.orderStatusBefore);
     ReceivingSaveSettings settings;
     settings.EmployeeCode = s("ADMIN");
-    settings.now = QDateTime::currentDateTime();
     r.record = saveReceiving(conn, doc, settings);
     r.order = doc.PORecordNumber;
     if (r.order > 0)

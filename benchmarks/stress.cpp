@@ -204,7 +204,6 @@ void receiptRound(Connection &conn, std::mt19937_64 &rng, int items,
     }
     ReceivingSaveSettings save;
     save.EmployeeCode = s("STRESS");
-    save.now = doc.TransDate;
     const qint64 record = retried([&] {
         doc.RecordNumber = 0;
         return saveReceiving(conn, doc, save);

@@ -311,7 +311,7 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
                                s("RR Number %1 has no posted receiving report at this location.")
                                    .arg(rrNumber));
             if (!settings.Switch61)
-                transDate = settings.now;
+                transDate = StockLedger::serverMoment(conn);
         }
         // Two workstations saving new reports at once take their numbers one after the other
         // (SQLite's transactions already hold the write lock).
@@ -364,7 +364,9 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
     if (doc.CorrectionEntry && !settings.approvedBy.isEmpty())
         conn.execute(s("UPDATE tbInvRRHeader SET Approvedby = :by, ApprovedDate = :at "
                        "WHERE RecordNumber = :r"),
-                     {{s("by"), settings.approvedBy}, {s("at"), settings.now}, {s("r"), record}});
+                     {{s("by"), settings.approvedBy},
+                      {s("at"), StockLedger::serverMoment(conn)},
+                      {s("r"), record}});
     // Nothing since the insert moved a new report's version.
     if (existing)
         version = rowversion::read(conn, recordversions::receivingReport(record));

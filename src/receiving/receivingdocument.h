@@ -111,10 +111,9 @@ struct ReceivingSaveSettings {
     // Switch 216: a VAT line's list cost below its net cost takes the VAT on top.
     bool enableRRAddVatToListCost = false;
     QString EmployeeCode;
-    // The supervisor who approved a correction (IsApproveCorrection); empty for none.
+    // The supervisor who approved a correction (IsApproveCorrection); empty for none. The
+    // approval and a correction's date without switch 61 take the server's clock inside the save.
     QString approvedBy;
-    // The save's moment (the server's clock).
-    QDateTime now;
 };
 
 // Saves the report in one transaction: a new one gets the highest record number plus one; the

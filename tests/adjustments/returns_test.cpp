@@ -68,7 +68,6 @@ protected:
             d.lines << l;
         }
         ReceivingSaveSettings st;
-        st.now = Clock::now();
         const qint64 record = saveReceiving(conn(), d, st);
         post(record);
         return record;

@@ -56,7 +56,6 @@ protected:
             d.lines << l;
             ReceivingSaveSettings st;
             st.EmployeeCode = s("ADMIN");
-            st.now = Clock::now();
             records << saveReceiving(conn(), d, st);
         }
     }

@@ -108,7 +108,6 @@ protected:
     {
         ReceivingSaveSettings st;
         st.EmployeeCode = s("E1");
-        st.now = kDate.addSecs(3600);
         return saveReceiving(c(), d, st);
     }
     qint64 save(ReceivingDocument &&d) { return save(d); }
@@ -252,7 +251,14 @@ TEST_F(ReceivingTest, ReceiptAndCorrectionMoveStockCostAndPrices)
     fix.TransNum = s("INV-1");
     fix.TransType = s("1");
     fix.lines = {line("A", "L1", 1, 10, 70)};
+    const QDateTime saving = StockLedger::serverMoment(c());
     const qint64 f = save(fix);
+    // Without switch 61 a correction is dated by the server's clock as it is saved.
+    const QDateTime dated =
+        c().query(s("SELECT TransDate FROM tbInvRRHeader WHERE RecordNumber = :r"), {{s("r"), f}})
+            .dateTime(s("TransDate"));
+    EXPECT_GE(dated, saving);
+    EXPECT_LE(dated, StockLedger::serverMoment(c()));
     EXPECT_EQ(header(f, "OldRecordNumber").toLongLong(), r);
     EXPECT_EQ(header(f, "RRNumber"), s("RR-1"));
     ASSERT_EQ(postReceiving(c(), f, posting()), ReceivingPostResult::Posted);

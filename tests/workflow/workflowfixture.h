@@ -209,7 +209,6 @@ protected:
     {
         ReceivingSaveSettings st;
         st.EmployeeCode = s("E0001");
-        st.now = d.TransDate;
         const qint64 record = saveReceiving(conn(), d, st);
         ReceivingPostSettings p;
         p.IsCanConvert = hospital().IsCanConvert;

@@ -6,7 +6,6 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/messageservice.h"
 #include "stock/card/stockledger.h"
-#include "stock/card/stockledger.h"
 #include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 #include "support/secondsession.h"

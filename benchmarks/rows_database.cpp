@@ -273,11 +273,9 @@ Measured receiptAgainstBare(BenchContext &ctx)
         }
         ReceivingSaveSettings save;
         save.EmployeeCode = kUser;
-        save.now = when;
         const qint64 record = saveReceiving(*conn, d, save);
         ReceivingPostSettings post;
         post.EmployeeCode = kUser;
-        post.now = when;
         postReceiving(*conn, record, post);
         tx.commit();
     };

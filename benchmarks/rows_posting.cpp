@@ -93,7 +93,6 @@ TransferPostSettings postSettings()
     // Each location keeps its own average cost: the target's folds in what arrives.
     p.IsCanConvert = true;
     p.EmployeeCode = s("ADMIN");
-    p.now = QDateTime::currentDateTime();
     return p;
 }
 
@@ -536,7 +535,6 @@ SavedReceipt saveReceiptOf(Connection &conn, const QString &supplier, QList<Rece
         orderNow(r.orderLinesBefore, r.orderStatusBefore);
     ReceivingSaveSettings settings;
     settings.EmployeeCode = s("ADMIN");
-    settings.now = QDateTime::currentDateTime();
     r.record = saveReceiving(conn, doc, settings);
     r.order = doc.PORecordNumber;
     if (r.order > 0)
@@ -666,7 +664,6 @@ ReceivingPostSettings receiptSettings()
 {
     ReceivingPostSettings p;
     p.EmployeeCode = s("ADMIN");
-    p.now = QDateTime::currentDateTime();
     return p;
 }
 

@@ -171,7 +171,6 @@ void transferRound(Connection &conn, std::mt19937_64 &rng, int items,
     post.IsCanConvert = true;
     post.EmployeeCode = s("STRESS");
     post.LoginDate = QDateTime::currentDateTime().addSecs(-3600);
-    post.now = QDateTime::currentDateTime();
     log(s("posting T %1").arg(record));
     const PostOutcome out = retried([&] { return postTransfer(conn, record, post); });
     if (out.result == PostResult::Posted)
@@ -205,7 +204,6 @@ void receiptRound(Connection &conn, std::mt19937_64 &rng, int items,
     }
     ReceivingSaveSettings save;
     save.EmployeeCode = s("STRESS");
-    save.now = doc.TransDate;
     const qint64 record = retried([&] {
         doc.RecordNumber = 0;
         return saveReceiving(conn, doc, save);
@@ -215,7 +213,6 @@ void receiptRound(Connection &conn, std::mt19937_64 &rng, int items,
     // Each location keeps its own average cost, which a receipt sets to the item's.
     post.IsCanConvert = true;
     post.EmployeeCode = s("STRESS");
-    post.now = QDateTime::currentDateTime();
     log(s("posting R %1").arg(record));
     const ReceivingPostResult out = retried([&] { return postReceiving(conn, record, post); });
     if (out == ReceivingPostResult::Posted)

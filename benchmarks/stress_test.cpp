@@ -63,7 +63,6 @@ TEST_F(StressTest, ChecksFindHalfPostingsLostUpdatesAndNumbersUsedTwice)
     save.today = QDate::currentDate();
     TransferPostSettings post;
     post.EmployeeCode = s("E1");
-    post.now = QDateTime::currentDateTime();
     for (int i = 0; i < 2; ++i) {
         TransferDocument d;
         d.TransNum = s("NEW");

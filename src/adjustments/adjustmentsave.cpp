@@ -241,6 +241,7 @@ AdjustmentResult saveCreditMemo(Connection &conn, const CreditMemoEntry &e)
         out.MissingItemID = e.ItemID;
         return out;
     }
+    const QDateTime at = countMoment(conn, e.TransDate);
     const QVariant before = onHand(conn, e.LocationID, e.ItemID);
     conn.execute(
         s("UPDATE tbInvent SET ExpiryDate = :expiry "
@@ -249,16 +250,15 @@ AdjustmentResult saveCreditMemo(Connection &conn, const CreditMemoEntry &e)
     StockLedger::Movement m;
     m.LocationID = e.LocationID;
     m.ItemID = e.ItemID;
-    m.TransDate = e.TransDate;
+    m.TransDate = at;
     m.RefNum = e.TransNum.trimmed();
     m.Quantity = e.Quantity;
     m.UserID = e.UserID;
     m.NetCost = e.NetCost;
     m.Consumption_Date = e.ExpiryDate;
     const StockLedger::Posted posted = StockLedger::postCreditMemo(conn, m);
-    insertAdjustment(conn, e.LocationID, e.ItemID, e.TransNum.trimmed(),
-                     StockLedger::moment(e.TransDate), before, posted.Balance, e.UserID,
-                     dateOrNull(e.ExpiryDate), QVariant());
+    insertAdjustment(conn, e.LocationID, e.ItemID, e.TransNum.trimmed(), at, before, posted.Balance,
+                     e.UserID, dateOrNull(e.ExpiryDate), QVariant());
     out.OnHand = posted.OnHand;
     tx.commit();
     out.Saved = true;

@@ -18,8 +18,9 @@ struct CountEntry {
     QString ItemID;
     // Stored without apostrophes.
     QString TransNum;
-    // When the count was taken; an invalid moment takes the server's clock once the item is
-    // locked (switch 121). Stored to the whole second, as the stock ledger's moments are.
+    // When the count was taken; an invalid moment (a count saved now, or switch 121) takes the
+    // server's clock once the item is locked. Stored to the whole second, as the stock ledger's
+    // moments are.
     QDateTime TransDate;
     // As typed: whole pieces for most hospitals, possibly fractional or negative for KJWZQ.
     // On hand and the manual count take it rounded to whole pieces.
@@ -41,6 +42,7 @@ struct CreditMemoEntry {
     QString ItemID;
     // Stored as typed, apostrophes included.
     QString TransNum;
+    // An invalid moment takes the server's clock once the item is locked.
     QDateTime TransDate;
     double Quantity = 0;
     QString UserID;

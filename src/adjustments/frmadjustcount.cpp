@@ -3,6 +3,7 @@
 #include "adjustments/adjustmentsave.h"
 #include "core/clsinvswitches.h"
 #include "core/dates.h"
+#include "core/entrymoment.h"
 #include "core/errorhandling.h"
 #include "core/handover.h"
 #include "core/hospital.h"
@@ -97,6 +98,9 @@ frmAdjustCount::frmAdjustCount(Kind kind, QWidget *parent) : QWidget(parent), m_
     txtTransDate = new QDateTimeEdit(this);
     txtTransDate->setCalendarPopup(true);
     txtTransDate->setDisplayFormat(Regional::dateTimeFormat());
+    m_moment = new entrymoment::ServerMomentBox(txtTransDate,
+                                                cm ? entrymoment::ServerMomentBox::Latest::EndOfDay
+                                                   : entrymoment::ServerMomentBox::Latest::Now);
     txtProdCode = new QLineEdit(this);
     txtProdName = readOnly(this);
     txtProdDesc = readOnly(this);
@@ -263,19 +267,14 @@ void frmAdjustCount::Form_Load()
     if (!cm)
         SaveUserLog(s("Open Adjust Physical Count"));
     move(8, 8);
-    GetServerDate();
-    const QDateTime now = session().LoginDate;
+    // The box shows the server's clock; a count or memo left at it is dated when it is saved.
+    m_moment->refresh();
     if (cm) {
-        txtTransDate->setMaximumDateTime(QDateTime(now.date(), QTime(23, 59, 59)));
-        txtTransDate->setDateTime(now);
         LoadUserLocations(conn(), *cboLocation, true, true, true, false, false);
     } else {
         if (IsSwitchOn(conn(), s("121"))) {
             lblTransDate->setVisible(false);
             txtTransDate->setVisible(false);
-        } else {
-            txtTransDate->setMaximumDateTime(now);
-            txtTransDate->setDateTime(now);
         }
         if (hospital().InvSwitches.frmAdjustCountDisabled())
             txtTransDate->setEnabled(false);
@@ -444,9 +443,10 @@ void frmAdjustCount::SaveCount()
     e.LocationID = cboLocation->Tag;
     e.ItemID = txtProdCode->text().trimmed();
     e.TransNum = txtDocNum->text();
-    // With switch 121 the count takes the server's time, the child's included.
+    // Without a moment of the user's own (and always with switch 121) the count takes the
+    // server's time as it is saved, the child's included.
     if (!sw121)
-        e.TransDate = txtTransDate->dateTime();
+        e.TransDate = m_moment->chosen();
     e.ManualCount = numeric(txtManualCount->text()).value_or(0);
     e.UserID = session().employeeCode();
     e.ExpiryDate = expiryDate();
@@ -472,6 +472,7 @@ void frmAdjustCount::SaveCount()
         SaveUserLog(s("Update Physical Count From ") + from + s(" to ") + to + s(" Product Code:") +
                     e.ChildID);
     ClearEntries();
+    m_moment->refresh();
     Msg::information(s("Adjustment successful."));
 }
 
@@ -504,7 +505,7 @@ void frmAdjustCount::SaveCreditMemo()
     e.LocationID = cboLocation->Tag.trimmed();
     e.ItemID = txtProdCode->text().trimmed();
     e.TransNum = txtDocNum->text().trimmed();
-    e.TransDate = txtTransDate->dateTime();
+    e.TransDate = m_moment->chosen();
     e.Quantity = *quantity;
     e.UserID = session().employeeCode();
     e.ExpiryDate = expiryDate();
@@ -516,6 +517,7 @@ void frmAdjustCount::SaveCreditMemo()
         return;
     }
     ClearEntries();
+    m_moment->refresh();
 }
 
 void frmAdjustCount::PrintCorrection()

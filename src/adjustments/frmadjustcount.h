@@ -8,6 +8,11 @@
 #include <array>
 #include <functional>
 
+namespace entrymoment
+{
+class ServerMomentBox;
+}
+
 class DataCombo;
 class MaskedBox;
 class QDateTimeEdit;
@@ -80,6 +85,7 @@ private:
     QDate expiryDate() const;
 
     Kind m_kind;
+    entrymoment::ServerMomentBox *m_moment = nullptr;
     bool m_loaded = false;
     bool m_closing = false;
     FieldChecks m_leaveChecks;

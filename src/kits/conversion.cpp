@@ -198,7 +198,8 @@ ConversionResult saveConversion(Connection &conn, const ConversionSave &save)
     ItemConversion c;
     c.SourceItemID = save.SourceItemID.trimmed();
     c.LocationID = save.LocationID;
-    c.TransDate = save.TransDate;
+    // Without a moment of the user's own, the server's clock now that the source is locked.
+    c.TransDate = save.TransDate.isValid() ? save.TransDate : StockLedger::serverMoment(conn);
     c.SourceAverageCost = save.SourceAverageCost;
     c.UserID = save.UserID;
     c.SequenceNumber = number;

@@ -91,6 +91,7 @@ struct ConversionSave {
     // The document number as the window shows it, and the number it proposed.
     QString DocumentNumber;
     QString ProposedNumber;
+    // Invalid: dated by the server's clock as it is saved.
     QDateTime TransDate;
     // The main target; converted when Quantity is above 0.
     QString TargetItemID;

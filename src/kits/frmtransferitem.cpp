@@ -2,6 +2,7 @@
 
 #include "core/clsinvswitches.h"
 #include "core/dates.h"
+#include "core/entrymoment.h"
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/locationprocedures.h"
@@ -95,6 +96,8 @@ frmTransferItem::frmTransferItem(QWidget *parent) : QWidget(parent)
     txtTransDate->setObjectName(QStringLiteral("txtTransDate"));
     txtTransDate->setDisplayFormat(Regional::dateTimeFormat());
     txtTransDate->setCalendarPopup(true);
+    m_moment = new entrymoment::ServerMomentBox(txtTransDate,
+                                                entrymoment::ServerMomentBox::Latest::EndOfDay);
     auto *trans = new QFormLayout(fraTrans);
     trans->addRow(QStringLiteral("Location"), cboLocation);
     trans->addRow(QStringLiteral("Document No."), txtDocNum);
@@ -245,11 +248,8 @@ void frmTransferItem::Form_Load()
 {
     m_loaded = true;
     WindowRegistry::moveWindow(this, QPoint(120, 120) / FlexGrid::TwipsPerPixel);
-    GetServerDate();
-    const QDateTime now =
-        session().LoginDate.isValid() ? session().LoginDate : QDateTime::currentDateTime();
-    txtTransDate->setMaximumDateTime(QDateTime(now.date(), QTime(23, 59, 59)));
-    txtTransDate->setDateTime(now);
+    // The box shows the server's clock; a conversion left at it is dated when it is saved.
+    m_moment->refresh();
     LoadUserLocations(db(), *cboLocation, false, true, false, false, true);
     cboLocation_Change();
     for (QLineEdit *e : {txtProdCode, txtProdName, txtProdDesc, txtOnHand})
@@ -551,6 +551,7 @@ void frmTransferItem::cmdOption0_Click()
         return;
     Msg::information(QStringLiteral("Data was saved...  "), QStringLiteral("Message"));
     clearEntries();
+    m_moment->refresh();
     txtProdCode->setFocus();
     getNextDocNum();
     setGrid();
@@ -567,7 +568,7 @@ bool frmTransferItem::SaveStock(const QString &source, const QString &target,
     save.LocationID = location;
     save.DocumentNumber = docNum;
     save.ProposedNumber = m_proposed;
-    save.TransDate = txtTransDate->dateTime();
+    save.TransDate = m_moment->chosen();
     save.Quantity = quantity;
     save.Received = received;
     save.SourceAverageCost = sourceCost;

@@ -9,6 +9,10 @@ class DataCombo;
 class FlexGrid;
 class QCheckBox;
 class QDateTimeEdit;
+namespace entrymoment
+{
+class ServerMomentBox;
+}
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -87,6 +91,7 @@ private:
     QString receivedText(double quantity, double targetPacking) const;
     bool checkOnhand(double extra, int skipRow) const;
     void clearEntries();
+    entrymoment::ServerMomentBox *m_moment = nullptr;
     bool m_loaded = false;
     QString m_proposed;
 };

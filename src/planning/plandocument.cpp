@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "core/recordversions.h"
 #include "masterdata/codes/codetables.h"
+#include "platform/base/rounding.h"
 #include "platform/db/connection.h"
 
 #include <QDate>
@@ -102,10 +103,12 @@ QList<QVariant> leftToOrder(QList<StoredLine> stored, const QList<PlanLine> &lin
 
 void insertLine(Connection &conn, qint64 number, const PlanLine &line, const QVariant &forOrder)
 {
+    // Money at its columns' scale: a cost times a quantity is not stored with binary noise.
+    using rounding::atScale;
     Params p{{QStringLiteral("record"), number},
              {QStringLiteral("item"), line.ItemID.trimmed()},
-             {QStringLiteral("listcost"), line.ListCost},
-             {QStringLiteral("totalcost"), line.TotalCost},
+             {QStringLiteral("listcost"), atScale(line.ListCost, 6)},
+             {QStringLiteral("totalcost"), atScale(line.TotalCost, 4)},
              {QStringLiteral("quantity"), line.Quantity},
              {QStringLiteral("fororder"), forOrder},
              {QStringLiteral("method"), line.ProcMethod},
@@ -116,7 +119,7 @@ void insertLine(Connection &conn, qint64 number, const PlanLine &line, const QVa
     QString values;
     for (int q = 0; q < 4; ++q) {
         p.insert(QStringLiteral("q%1").arg(q), line.Quarters[q]);
-        p.insert(QStringLiteral("c%1").arg(q), line.ListCost * line.Quarters[q]);
+        p.insert(QStringLiteral("c%1").arg(q), atScale(line.ListCost * line.Quarters[q], 6));
     }
     for (int m = 0; m < 12; ++m) {
         columns += QStringLiteral(", Month%1").arg(m + 1);
@@ -181,7 +184,7 @@ PlanSaveResult savePlan(Connection &conn, const PlanHeader &header, const QList<
     Params h{{QStringLiteral("record"), number},
              {QStringLiteral("loc"), header.LocationID},
              {QStringLiteral("date"), header.Transdate},
-             {QStringLiteral("total"), header.GrandTotal}};
+             {QStringLiteral("total"), rounding::atScale(header.GrandTotal, 4)}};
     if (isNew) {
         h.insert(QStringLiteral("user"), header.UserID);
         h.insert(QStringLiteral("supp"), header.isSupplementary ? 1 : 0);

@@ -10,7 +10,6 @@
 #include "core/session.h"
 #include "core/userlog.h"
 #include "core/userrights.h"
-#include "platform/base/clock.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
 #include "platform/db/connection.h"
@@ -467,7 +466,6 @@ ReceivingPostSettings frmRRHeader::postSettings(const QString &validateBy) const
     for (const char *key : {"61", "85", "103", "104", "114", "115", "239"})
         if (IsSwitchOn(conn, s(key)))
             st.switches.insert(s(key));
-    st.now = Clock::now();
     return st;
 }
 
@@ -536,17 +534,16 @@ void frmRRHeader::PostRR(double recordNumber, const QString &documentNumber,
             return;
         }
         p.line(120);
-        const QDateTime now = Clock::now();
         if (hasOpenItemTransfers(conn, record) &&
             (client("KPE") ||
              Msg::yesNo(s("Do you want to directly convert the delivery into pieces?"), QString(),
                         MsgIcon::Exclamation)) &&
-            convertReceivedItems(conn, record, now, session().employeeCode()) > 0)
+            convertReceivedItems(conn, record, session().employeeCode()) > 0)
             Msg::information(s("Items transferred successfully!"), s("MESSAGE"));
         if (hasOpenKitConversions(conn, record) &&
             Msg::yesNo(s("Do you want to breakdown Kit into items?"), QString(),
                        MsgIcon::Exclamation))
-            convertReceivedKits(conn, record, now, session().employeeCode());
+            convertReceivedKits(conn, record, session().employeeCode());
         if (triggersAllLocationPriceUpdate(conn, record))
             ShowMessage(s("This transaction triggered an UPDATE to Selling Prices on all "
                           "Locations."));

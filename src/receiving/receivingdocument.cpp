@@ -311,7 +311,7 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
                                s("RR Number %1 has no posted receiving report at this location.")
                                    .arg(rrNumber));
             if (!settings.Switch61)
-                transDate = settings.now;
+                transDate = StockLedger::serverMoment(conn);
         }
         // Two workstations saving new reports at once take their numbers one after the other
         // (SQLite's transactions already hold the write lock).
@@ -364,7 +364,9 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
     if (doc.CorrectionEntry && !settings.approvedBy.isEmpty())
         conn.execute(s("UPDATE tbInvRRHeader SET Approvedby = :by, ApprovedDate = :at "
                        "WHERE RecordNumber = :r"),
-                     {{s("by"), settings.approvedBy}, {s("at"), settings.now}, {s("r"), record}});
+                     {{s("by"), settings.approvedBy},
+                      {s("at"), StockLedger::serverMoment(conn)},
+                      {s("r"), record}});
     // Nothing since the insert moved a new report's version.
     if (existing)
         version = rowversion::read(conn, recordversions::receivingReport(record));
@@ -513,7 +515,7 @@ std::pair<double, double> cardCosts(const PostLine &l, const ReceivingPostSettin
 // Posts a receipt's lines and hands them back as posting read them.
 QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
                                  const ReceivingPostSettings &st, const QDateTime &postingDate,
-                                 bool pharmaceutical, bool vatable)
+                                 const QDateTime &now, bool pharmaceutical, bool vatable)
 {
     const QString loc = h.text(s("LocationID"));
     // The cost: every item's lines folded into its moving average at once.
@@ -590,7 +592,7 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
         conn.execute(s("UPDATE tbInvStockCard SET TransDate = :t, PostingDate = :today "
                        "WHERE RRecordNumber = :r AND SummaryCode = 'PU'"),
                      {{s("t"), StockLedger::moment(h.dateTime(s("TransDate")))},
-                      {s("today"), QDateTime(st.now.date(), QTime(0, 0))},
+                      {s("today"), QDateTime(now.date(), QTime(0, 0))},
                       {s("r"), record}});
     return lines;
 }
@@ -677,7 +679,16 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
         return h.isEOF() ? ReceivingPostResult::NotFound : ReceivingPostResult::AlreadyPosted;
     }
     const QString loc = h.text(s("LocationID"));
-    const QDateTime postingDate = on(st, "239") ? st.now : h.dateTime(s("TransDate"));
+    // The server's moment, read once the report's items are locked at its location, so that no
+    // movement this posting waited for is dated after it (SQLite's transaction holds the write
+    // lock already). It dates the header's posting, and with switch 239 the stock card.
+    if (conn.isPostgres())
+        conn.execute(s("SELECT 1 FROM tbInvent WHERE LocationID = :loc AND ItemID IN (SELECT "
+                       "ItemID FROM tbInvRRDetails WHERE RecordNumber = :r) ORDER BY ItemID FOR "
+                       "NO KEY UPDATE"),
+                     {{s("loc"), loc}, {s("r"), recordNumber}});
+    const QDateTime now = StockLedger::serverMoment(conn);
+    const QDateTime postingDate = on(st, "239") ? now : h.dateTime(s("TransDate"));
     const bool pharmaceutical = h.integer(s("isPharmaceutical")) == 1;
     const bool vatable = h.integer(s("isVATABLE")) == 1;
     const bool receipt = h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0;
@@ -686,7 +697,8 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
         return std::any_of(lines.cbegin(), lines.cend(), test);
     };
     if (receipt) {
-        lines = postReceiptLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
+        lines =
+            postReceiptLines(conn, recordNumber, h, st, postingDate, now, pharmaceutical, vatable);
         // Prices follow only the lines that ask for it.
         if (any([](const PostLine &l) { return l.updateAllLocations; })) {
             logPriceChangesFromRR(conn, recordNumber, st);
@@ -714,7 +726,7 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
                     pharmaceutical);
     if (on(st, "115"))
         setVatFlags(conn, recordNumber, "isVATABLEItem", "isVATABLETrans", vatable);
-    Params done{{s("now"), st.now}};
+    Params done{{s("now"), now}};
     QString set = s("PostingDate = :now, Status = 'P'");
     if (!st.validateBy.isEmpty()) {
         set += s(", validateBy = :by");
@@ -824,11 +836,11 @@ Recordset postedHeader(Connection &conn, qint64 recordNumber, const QString &sou
 
 } // namespace
 
-int convertReceivedItems(Connection &conn, qint64 recordNumber, const QDateTime &when,
-                         const QString &employeeCode)
+int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &employeeCode)
 {
     Transaction tx(conn);
     const Recordset h = postedHeader(conn, recordNumber, s("prjStockroom.frmRRHeader.SaveStock"));
+    const QDateTime when = StockLedger::serverMoment(conn);
     const QString ref = h.text(s("TransNum"));
     const Recordset rows = conn.query(
         s("SELECT SourceItem, ReceivingItem, SourceLocation, TargetLocationID, QtyReceived, "
@@ -868,11 +880,11 @@ int convertReceivedItems(Connection &conn, qint64 recordNumber, const QDateTime 
     return done;
 }
 
-int convertReceivedKits(Connection &conn, qint64 recordNumber, const QDateTime &when,
-                        const QString &employeeCode)
+int convertReceivedKits(Connection &conn, qint64 recordNumber, const QString &employeeCode)
 {
     Transaction tx(conn);
     const Recordset h = postedHeader(conn, recordNumber, s("prjStockroom.frmRRHeader.SaveKit"));
+    const QDateTime when = StockLedger::serverMoment(conn);
     const QString ref = h.text(s("TransNum"));
     // A kit request's quantity is in purchase units, as its line's.
     const Recordset kits = conn.query(

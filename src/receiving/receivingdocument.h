@@ -111,10 +111,9 @@ struct ReceivingSaveSettings {
     // Switch 216: a VAT line's list cost below its net cost takes the VAT on top.
     bool enableRRAddVatToListCost = false;
     QString EmployeeCode;
-    // The supervisor who approved a correction (IsApproveCorrection); empty for none.
+    // The supervisor who approved a correction (IsApproveCorrection); empty for none. The
+    // approval and a correction's date without switch 61 take the server's clock inside the save.
     QString approvedBy;
-    // The save's moment (the server's clock).
-    QDateTime now;
 };
 
 // Saves the report in one transaction: a new one gets the highest record number plus one; the
@@ -168,8 +167,6 @@ struct ReceivingPostSettings {
     bool enableRRUpdateAvgCostAllLocation = false;
     // The feature switches that are on, by key ("61", "85", "103", "104", "114", "115", "239").
     QSet<QString> switches;
-    // The server's moment of the posting.
-    QDateTime now;
 };
 
 enum class ReceivingPostResult { Posted, AlreadyPosted, NotFound };
@@ -198,16 +195,14 @@ bool triggersAllLocationPriceUpdate(Connection &conn, qint64 recordNumber);
 bool hasOpenItemTransfers(Connection &conn, qint64 recordNumber);
 bool hasOpenKitConversions(Connection &conn, qint64 recordNumber);
 
-// Converts the report's open item requests through the stock ledger in one transaction: the
-// received pieces leave the source item at the receiving location and arrive as the receiving
-// item at the request's target; each request becomes "P" with its movements. Returns the number
-// converted. Throws when a step fails; then nothing is converted.
-int convertReceivedItems(Connection &conn, qint64 recordNumber, const QDateTime &when,
-                         const QString &employeeCode);
+// Converts the report's open item requests through the stock ledger in one transaction, dated
+// by the server's clock: the received pieces leave the source item at the receiving location
+// and arrive as the receiving item at the request's target; each request becomes "P" with its
+// movements. Returns the number converted. Throws when a step fails; then nothing is converted.
+int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &employeeCode);
 // Breaks the report's open kit requests into their items the same way (the kit leaves, its
 // items arrive at the kit's quantities); a request becomes "P" only with its conversion.
-int convertReceivedKits(Connection &conn, qint64 recordNumber, const QDateTime &when,
-                        const QString &employeeCode);
+int convertReceivedKits(Connection &conn, qint64 recordNumber, const QString &employeeCode);
 
 class Recordset;
 

@@ -915,7 +915,8 @@ void frmTransferInOut::MainCodeEntry()
         txtListCost->setText(numberText(master.ListCost));
         txtPacking->setText(QString::number(master.Packing));
         txtOnhand->setText(numberText(item.OnHand));
-        txtAverageCost->setText(FormatNumber4(master.AverageCost));
+        // The line carries the item's cost in full, which a transfer in folds into the target's.
+        BoxValue::setNumber(txtAverageCost, master.AverageCost, FormatNumber4(master.AverageCost));
         txtUnitCost->setText(FormatNumber4(GetUnitCost(master.ListCost, master.AverageCost)));
         if (UseAverageCost)
             Label1[14]->setText(s("Avg. Cost"));
@@ -959,7 +960,8 @@ void frmTransferInOut::SearchItem()
         txtListCost->setText(numberText(netCost));
         txtPacking->setText(QString::number(master.Packing));
         txtOnhand->setText(numberText(item.OnHand));
-        txtAverageCost->setText(QLocale().toString(master.AverageCost, 'f', 2));
+        BoxValue::setNumber(txtAverageCost, master.AverageCost,
+                            QLocale().toString(master.AverageCost, 'f', 2));
         if (txtUnitCost->text().trimmed().isEmpty() || Val(txtUnitCost->text()) == 0) {
             const double list = master.ListCost;
             const double markUp = Val(lblMarkup->text());
@@ -1344,7 +1346,7 @@ void frmTransferInOut::LoadProductInfo()
         txtListCost->setText(numberText(master.ListCost));
         txtPacking->setText(QString::number(master.Packing));
         txtOnhand->setText(numberText(item.OnHand));
-        txtAverageCost->setText(FormatNumber4(master.AverageCost));
+        BoxValue::setNumber(txtAverageCost, master.AverageCost, FormatNumber4(master.AverageCost));
         chkAdS->setVisible(item.IsADSStock);
         lblADSStock->setVisible(item.IsADSStock);
         if (item.IsADSStock)

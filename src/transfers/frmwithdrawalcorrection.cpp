@@ -251,9 +251,9 @@ void frmWithdrawalCorrection::cmdSave_Click()
                       MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
             return;
         p.line(110);
-        const CorrectionResult done = correctWithdrawalLine(
-            session().connection(), record, lineNo, session().employeeCode(),
-            session().LoginDate.isValid() ? session().LoginDate : QDateTime::currentDateTime());
+        // Dated as it is saved, by the server's clock, not when the window was opened.
+        const CorrectionResult done = correctWithdrawalLine(session().connection(), record, lineNo,
+                                                            session().employeeCode(), QDateTime());
         p.line(120);
         SaveUserLog(QStringLiteral("Process Correction Entry  ") +
                     QString::number(done.onHandBefore) + QStringLiteral(" to ") +

@@ -7,7 +7,6 @@
 #include "core/session.h"
 #include "core/userlog.h"
 #include "mainwindow/requestchecks.h"
-#include "platform/base/clock.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/hourglass.h"
@@ -503,7 +502,6 @@ void frmWithdrawHeader::Post(const QString &documentNumber, double recordNumber,
     settings.IsCanConvert = hospital().IsCanConvert;
     settings.EmployeeCode = session().employeeCode();
     settings.LoginDate = session().LoginDate;
-    settings.now = Clock::now();
     settings.requestNumber = sw.Switch68() ? requestNumber : QString();
     // The questions come before the posting, which holds the document while it runs.
     if (!settings.markOnly) {

@@ -686,9 +686,10 @@ CorrectionResult correctWithdrawalLine(Connection &conn, qint64 recordNumber, in
         conn.scalar(s("SELECT OnHand FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
                     {{s("l"), source}, {s("i"), item}}, 0.0)
             .toDouble();
+    const QDateTime at = when.isValid() ? when : StockLedger::serverMoment(conn);
     const auto posted = StockLedger::postWithdrawalCorrection(
         conn,
-        movement(source, item, when, line.text(s("TransNum")).trimmed(), line.number(s("Quantity")),
+        movement(source, item, at, line.text(s("TransNum")).trimmed(), line.number(s("Quantity")),
                  employeeCode, line.text(s("TargetLocationID")).trimmed()));
     // A line marked corrected whose stock stayed where it was could never be offered again.
     if (line.number(s("Quantity")) != 0 && posted.OnHand == before)

@@ -170,8 +170,9 @@ struct CorrectionResult {
     double onHandBefore = 0;
     double onHandAfter = 0;
 };
-// Credits one posted line's quantity back to the source ("WR", dated `when`: the login date),
-// and marks that line corrected, in one transaction. The target keeps what it received.
+// Credits one posted line's quantity back to the source ("WR", dated `when`, or by the server's
+// clock once the document is locked when `when` is invalid), and marks that line corrected, in
+// one transaction. The target keeps what it received.
 // Throws StaleRecordError, with nothing written, when the line is missing or already corrected
 // (at another workstation since it was listed); AppError when its document is not posted, or
 // when the source's on hand would not move (a count dated after `when` already holds the

@@ -2,6 +2,7 @@
 
 #include "core/procedures.h"
 #include "platform/db/connection.h"
+#include "stock/card/stockledger.h"
 #include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
 
@@ -129,8 +130,8 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
                          "WHERE D.RecordNumber = :r) ORDER BY I.LocationID, I.ItemID FOR UPDATE"),
                        {{s("s"), source}, {s("t"), target}, {s("r"), recordNumber}});
         // The number first, so that the conversions' rows carry it too.
-        const QDateTime when =
-            transferPostingDate(h.dateTime(s("TransDate")), settings.LoginDate, settings.now);
+        const QDateTime when = transferPostingDate(h.dateTime(s("TransDate")), settings.LoginDate,
+                                                   StockLedger::serverMoment(conn));
         const QString number = postedDocumentNumber(outcome.documentNumber, recordNumber, source);
         if (number != outcome.documentNumber) {
             conn.execute(s("UPDATE tbInvWithdrawHeader SET TransNum = :n WHERE RecordNumber = :r"),

@@ -17,10 +17,9 @@ struct TransferPostSettings {
     // brings in is folded into the target's; the source's stays.
     bool IsCanConvert = false;
     QString EmployeeCode;
-    // The server's time at the program's start, and now: a transaction dated at LoginDate to
-    // the second posts at the current time.
+    // The server's time at the program's start: a transaction dated at LoginDate to the second
+    // posts at the server's time, read inside the posting once its items are locked.
     QDateTime LoginDate;
-    QDateTime now;
     // Switch 68 and the listed "Inv Req #": the request is marked once the posting is done.
     QString requestNumber;
 };

@@ -163,6 +163,8 @@ TEST_F(AdjustmentSaveTest, CountSetsOnHandByTheLastCountRule)
         EXPECT_DOUBLE_EQ(st.number(s("OnHand")), k.onHand);
         EXPECT_DOUBLE_EQ(st.number(s("ManualCount")), k.manual);
         EXPECT_EQ(st.dateTime(s("LastZevororozCount")), kT.addSecs(60 * k.lastAfterMinutes));
+        // The rows after the count carry its balance on: the card ends at on hand.
+        EXPECT_EQ(card(id).constLast(), s("WD ") + QString::number(k.onHand));
         const Recordset ad = lines(id, "AD");
         ASSERT_EQ(ad.RecordCount(), 1);
         EXPECT_DOUBLE_EQ(ad.number(s("Quantity")), k.count);
@@ -303,11 +305,14 @@ TEST_F(AdjustmentSaveTest, CreditMemoAddsItsQuantityOnce)
         bool laterReceipt;
         int lastCountMinutes; // 9999 for none
         double onHand;
+        // Saved with no moment of the user's own: dated by the server's clock as it is saved.
+        bool now = false;
     };
     const Case cases[] = {
         {"plain", false, 9999, 35},
         {"back-dated before a receipt", true, 9999, 45},
         {"before the last count", true, 30, 40},
+        {"saved now", true, 9999, 45, true},
     };
     int n = 0;
     for (const Case &k : cases) {
@@ -320,7 +325,8 @@ TEST_F(AdjustmentSaveTest, CreditMemoAddsItsQuantityOnce)
             k.lastCountMinutes == 9999 ? QDateTime() : kT.addSecs(60 * k.lastCountMinutes);
         setLastCount(id, last);
         const double before = stock(id).number(s("OnHand"));
-        CreditMemoEntry e = memo(id, 5);
+        const QDateTime saving = StockLedger::serverMoment(c());
+        CreditMemoEntry e = memo(id, 5, k.now ? QDateTime() : kT);
         e.TransNum = s("CM'7");
         e.ExpiryDate = QDate(2028, 2, 29);
         ASSERT_TRUE(saveCreditMemo(c(), e).Saved);
@@ -336,8 +342,11 @@ TEST_F(AdjustmentSaveTest, CreditMemoAddsItsQuantityOnce)
         EXPECT_DOUBLE_EQ(cm.number(s("NetCost")), 8);
         EXPECT_EQ(cm.text(s("RefNum")), s("CM'7"));
         EXPECT_EQ(cm.date(s("Consumption_Date")), QDate(2028, 2, 29));
+        EXPECT_GE(cm.dateTime(s("TransDate")), k.now ? saving : kT);
+        EXPECT_LE(cm.dateTime(s("TransDate")), k.now ? StockLedger::serverMoment(c()) : kT);
         const Recordset adj = adjustments(id);
         ASSERT_EQ(adj.RecordCount(), 1);
+        EXPECT_EQ(adj.dateTime(s("TransDate")), cm.dateTime(s("TransDate")));
         EXPECT_EQ(adj.text(s("TransNum")), s("CM'7"));
         EXPECT_DOUBLE_EQ(adj.number(s("OldBalance")), before);
         EXPECT_DOUBLE_EQ(adj.number(s("NewBalance")), k.onHand);

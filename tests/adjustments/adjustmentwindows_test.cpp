@@ -9,6 +9,7 @@
 #include "platform/login/frmlogin.h"
 #include "platform/reports/reportexport.h"
 #include "reporting/engine/reportengine.h"
+#include "stock/card/stockledger.h"
 #include "support/loggedin.h"
 #include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -271,6 +273,54 @@ TEST_F(AdjustmentWindowTest, CreditMemoWindowChecksSavesAndPrints)
         EXPECT_TRUE(all.contains(s(expected))) << expected;
     QDir().mkpath(s(ZEV_RENDERED_DIR));
     exportPdf(*CurrentReport, s(ZEV_RENDERED_DIR "/rptCorrection.pdf"));
+}
+
+// A count or credit memo left at the date the window showed is dated as it is saved, by the
+// server's clock, however long the window stood open; the box follows that clock, the latest
+// moment it takes included. A moment the user picks is stored as picked.
+TEST_F(AdjustmentWindowTest, EntryIsDatedWhenSavedUnlessTheUserPicksAMoment)
+{
+    const auto serverNow = [this] { return StockLedger::serverMoment(conn()); };
+    for (const bool memo : {false, true}) {
+        SCOPED_TRACE(memo ? "credit memo" : "count");
+        std::unique_ptr<frmAdjustCount> w(memo ? new frmAdjustCreditMemo : new frmAdjustCount);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        const QDateTime opened = w->txtTransDate->dateTime();
+        for (int i = 0; i < 40 && serverNow() <= opened; ++i)
+            QTest::qWait(50);
+        ASSERT_GT(serverNow(), opened);
+        // Taking the focus, the box reads the clock again.
+        w->txtTransDate->setFocus();
+        EXPECT_GT(w->txtTransDate->dateTime(), opened);
+        EXPECT_GE(w->txtTransDate->maximumDateTime(), w->txtTransDate->dateTime());
+        const auto save = [&] {
+            conn().execute(s("DELETE FROM tbInvAdjustment"));
+            w->txtProdCode->setText(s("2"));
+            ASSERT_TRUE(w->txtProdCode_Validate());
+            w->txtManualCount->setText(s("5"));
+            w->txtDocNum->setText(s("CM-9"));
+            w->txtRemarks->setPlainText(s("RECOUNT"));
+            ScriptedMessages msgs;
+            if (!memo)
+                msgs.expect(MsgIcon::Information, s("Adjustment successful."), Msg::programTitle());
+            w->cmdOption[0]->click();
+        };
+        const auto stored = [this] {
+            return conn()
+                .query(s("SELECT TransDate FROM tbInvAdjustment"))
+                .dateTime(s("TransDate"));
+        };
+        const QDateTime saving = serverNow();
+        save();
+        EXPECT_GE(stored(), saving);
+        const QDateTime picked = opened.addSecs(-3600);
+        w->txtTransDate->setDateTime(picked);
+        save();
+        EXPECT_EQ(stored(), StockLedger::moment(picked));
+        w->close();
+    }
 }
 
 } // namespace

@@ -68,7 +68,6 @@ protected:
             d.lines << l;
         }
         ReceivingSaveSettings st;
-        st.now = Clock::now();
         const qint64 record = saveReceiving(conn(), d, st);
         post(record);
         return record;
@@ -77,7 +76,6 @@ protected:
     {
         ReceivingPostSettings p;
         p.EmployeeCode = s("ADMIN");
-        p.now = Clock::now();
         ASSERT_EQ(postReceiving(conn(), record, p), ReceivingPostResult::Posted);
     }
 

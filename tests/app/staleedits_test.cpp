@@ -164,7 +164,6 @@ qint64 saveReceivingAs(Connection &c, qint64 record, qint64 loaded, double quant
     d.lines << l;
     ReceivingSaveSettings st;
     st.EmployeeCode = s("E1");
-    st.now = d.TransDate;
     return saveReceiving(c, d, st);
 }
 

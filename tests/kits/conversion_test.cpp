@@ -5,6 +5,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/messageservice.h"
+#include "stock/card/stockledger.h"
 #include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 #include "support/secondsession.h"
@@ -106,6 +107,18 @@ TEST_F(ConversionTest, ConversionMovesBothSidesThroughTheLedger)
     EXPECT_EQ(cards("4", "912").value(1), u"WD 10 210 1.5 DocNum -X-7 X-7");
     EXPECT_EQ(cards("4", "914"), (QStringList{"RT 1 3 15 DocNum -X-7 X-7"}));
     EXPECT_EQ(proposedConversionNumber(conn()), 2);
+
+    // Without a moment of the user's own, dated by the database's clock as it is saved.
+    ConversionSave now = save(1, 100);
+    now.TransDate = QDateTime();
+    now.DocumentNumber = QStringLiteral("N-1");
+    const QDateTime before = StockLedger::serverMoment(conn());
+    ASSERT_EQ(saveConversion(conn(), now).Refusal, QString());
+    const Recordset dated = conn().query(
+        QStringLiteral("SELECT MIN(TransDate) AS Earliest, MAX(TransDate) AS Latest FROM "
+                       "tbInvStockCard WHERE SequenceNumber = 'N-1'"));
+    EXPECT_GE(dated.dateTime(QStringLiteral("Earliest")), before);
+    EXPECT_LE(dated.dateTime(QStringLiteral("Latest")), StockLedger::serverMoment(conn()));
 }
 
 // The stock is read again inside the save: what another workstation took in the meantime

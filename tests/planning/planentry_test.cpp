@@ -369,6 +369,32 @@ TEST_F(PlanEntryTest, SaveMovesWhatIsLeftToOrderByTheChangeOfQuantity)
     EXPECT_EQ(lines.join(QLatin1Char(' ')).toStdString(), "1:130/105 2:20/0 2:30/5 3:7/7");
 }
 
+// Money is stored at its columns' scale: a cost times a quantity keeps no binary noise
+// (1.15 x 3 is 3.4499999999999997 as a double), on either engine.
+TEST_F(PlanEntryTest, MoneyIsStoredAtItsColumnsScale)
+{
+    PlanHeader h;
+    h.LocationID = QStringLiteral("3");
+    h.Transdate = QDateTime(QDate(2027, 1, 4), QTime(9, 0));
+    PlanLine l;
+    l.ItemID = QStringLiteral("1");
+    l.ListCost = 1.15;
+    l.Quarters = {3, 7, 0.1, 0};
+    l.Quantity = 10.1;
+    l.TotalCost = l.ListCost * l.Quantity;
+    h.GrandTotal = l.TotalCost;
+    ASSERT_EQ(savePlan(conn(), h, {l}).outcome, PlanSaveOutcome::Saved);
+    const Recordset rs = conn().query(
+        QStringLiteral("SELECT h.GrandTotal, d.TotalCost, d.First_Cost, d.Second_Cost, "
+                       "d.Third_Cost, d.Fourth_Cost FROM tbInvAPPDetails d JOIN tbInvAPPHeader h "
+                       "ON h.RecordNumber = d.RecordNumber"));
+    const std::pair<const char *, double> stored[] = {{"GrandTotal", 11.615}, {"TotalCost", 11.615},
+                                                      {"First_Cost", 3.45},   {"Second_Cost", 8.05},
+                                                      {"Third_Cost", 0.115},  {"Fourth_Cost", 0}};
+    for (const auto &[column, expected] : stored)
+        EXPECT_EQ(rs.number(column), expected) << column;
+}
+
 // Closing asks unless the plan was just saved; No keeps the window open.
 TEST_F(PlanEntryTest, ClosingWithoutSavingAsks)
 {

@@ -113,7 +113,6 @@ protected:
         d.lines << l;
         ReceivingSaveSettings st;
         st.EmployeeCode = s("ADMIN");
-        st.now = Clock::now();
         return saveReceiving(conn(), d, st);
     }
 
@@ -530,7 +529,6 @@ TEST_F(PurchaseRecordingTest, MultipleOrderNumbersCountAsNumbers)
     d.PONumber = s("MULTIPLE 11");
     d.MultiplePO = true;
     ReceivingSaveSettings st;
-    st.now = Clock::now();
     const qint64 saved = saveReceiving(conn(), d, st);
     const Recordset rs =
         conn().query(s("SELECT PONumber, MultiPORecNum FROM tbInvRRHeader WHERE RecordNumber = :r"),

@@ -56,7 +56,6 @@ protected:
             d.lines << l;
             ReceivingSaveSettings st;
             st.EmployeeCode = s("ADMIN");
-            st.now = Clock::now();
             records << saveReceiving(conn(), d, st);
         }
     }
@@ -99,7 +98,6 @@ TEST_F(RRHeaderTest, ListPostsAndRefusesPostedReports)
 
     // Another workstation posts the listed report.
     ReceivingPostSettings p;
-    p.now = Clock::now();
     postReceiving(conn(), records[1], p);
     w.grdRRList->setRow(1);
     {

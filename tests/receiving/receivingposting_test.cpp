@@ -108,7 +108,6 @@ protected:
     {
         ReceivingSaveSettings st;
         st.EmployeeCode = s("E1");
-        st.now = kDate.addSecs(3600);
         return saveReceiving(c(), d, st);
     }
     qint64 save(ReceivingDocument &&d) { return save(d); }
@@ -116,7 +115,6 @@ protected:
     {
         ReceivingPostSettings p;
         p.EmployeeCode = s("E2");
-        p.now = kDate.addDays(1);
         return p;
     }
     // The stock card: item, code, quantity, balance, average cost, reference.
@@ -253,7 +251,14 @@ TEST_F(ReceivingTest, ReceiptAndCorrectionMoveStockCostAndPrices)
     fix.TransNum = s("INV-1");
     fix.TransType = s("1");
     fix.lines = {line("A", "L1", 1, 10, 70)};
+    const QDateTime saving = StockLedger::serverMoment(c());
     const qint64 f = save(fix);
+    // Without switch 61 a correction is dated by the server's clock as it is saved.
+    const QDateTime dated =
+        c().query(s("SELECT TransDate FROM tbInvRRHeader WHERE RecordNumber = :r"), {{s("r"), f}})
+            .dateTime(s("TransDate"));
+    EXPECT_GE(dated, saving);
+    EXPECT_LE(dated, StockLedger::serverMoment(c()));
     EXPECT_EQ(header(f, "OldRecordNumber").toLongLong(), r);
     EXPECT_EQ(header(f, "RRNumber"), s("RR-1"));
     ASSERT_EQ(postReceiving(c(), f, posting()), ReceivingPostResult::Posted);
@@ -529,6 +534,53 @@ TEST_F(ReceivingTest, ReturnTakesStockOut)
     EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 5);
 }
 
+// A posting is stamped by the database's clock, read inside it: the header's posting date
+// always, and with switch 239 the stock card's rows in place of the document's date.
+TEST_F(ReceivingTest, PostingIsStampedByTheServersClock)
+{
+    struct Case {
+        const char *name;
+        bool receipt;
+        bool serverDate;
+    };
+    const Case cases[] = {{"receipt", true, false},
+                          {"receipt, switch 239", true, true},
+                          {"return", false, false},
+                          {"return, switch 239", false, true}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        qint64 r = 5;
+        if (k.receipt) {
+            r = save(receipt());
+        } else {
+            c().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
+                          "SupplierID, TransDate, TransNum) VALUES (5, 'RS', '01', 'S1', :t, "
+                          "'CM-1')"),
+                        {{s("t"), kDate}});
+            c().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, "
+                          "Packing) VALUES (5, 'A', 1, 6, 1)"));
+        }
+        ReceivingPostSettings p = posting();
+        if (k.serverDate)
+            p.switches.insert(s("239"));
+        const QDateTime before = StockLedger::serverMoment(c());
+        ASSERT_EQ(postReceiving(c(), r, p), ReceivingPostResult::Posted);
+        const QDateTime after = StockLedger::serverMoment(c());
+        const Recordset stamps =
+            c().query(s("SELECT MIN(s.TransDate) AS Earliest, MAX(s.TransDate) AS Latest, "
+                        "MAX(h.PostingDate) AS Posted FROM tbInvStockCard s JOIN tbInvRRHeader h "
+                        "ON h.RecordNumber = s.RRecordNumber WHERE h.RecordNumber = :r"),
+                      {{s("r"), r}});
+        const QDateTime posted = stamps.dateTime(s("Posted"));
+        EXPECT_GE(posted, before);
+        EXPECT_LE(posted, after);
+        EXPECT_EQ(stamps.dateTime(s("Earliest")), k.serverDate ? posted : kDate);
+        EXPECT_EQ(stamps.dateTime(s("Latest")), k.serverDate ? posted : kDate);
+        for (const char *table : {"tbInvStockCard", "tbInvRRDetails", "tbInvRRHeader"})
+            c().execute(s("DELETE FROM ") + s(table));
+    }
+}
+
 } // namespace
 
 namespace
@@ -554,23 +606,28 @@ TEST_F(ReceivingTest, ConversionsAfterPostingMoveThroughTheLedger)
     k.isConvertKit = true;
     d.lines = {a, k};
     const qint64 r = save(d);
-    const QDateTime when = kDate.addDays(1);
-    EXPECT_THROW(convertReceivedItems(c(), r, when, s("E2")), AppError);
+    EXPECT_THROW(convertReceivedItems(c(), r, s("E2")), AppError);
     ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
     EXPECT_TRUE(hasOpenItemTransfers(c(), r));
     EXPECT_TRUE(hasOpenKitConversions(c(), r));
     c().execute(s("DELETE FROM tbInvStockCard"));
 
-    EXPECT_EQ(convertReceivedItems(c(), r, when, s("E2")), 1);
-    EXPECT_EQ(convertReceivedKits(c(), r, when, s("E2")), 1);
+    const QDateTime before = StockLedger::serverMoment(c());
+    EXPECT_EQ(convertReceivedItems(c(), r, s("E2")), 1);
+    EXPECT_EQ(convertReceivedKits(c(), r, s("E2")), 1);
+    // Dated by the database's clock as they are made.
+    const Recordset dated = c().query(
+        s("SELECT MIN(TransDate) AS Earliest, MAX(TransDate) AS Latest FROM tbInvStockCard"));
+    EXPECT_GE(dated.dateTime(s("Earliest")), before);
+    EXPECT_LE(dated.dateTime(s("Latest")), StockLedger::serverMoment(c()));
     // A: (20 x 5 + 80) / 40 = 4.5 a piece, which the pieces keep.
     EXPECT_EQ(card(), (QStringList{"A WD 20 20 4.5 INV-1", "P RT 20 20 4.5 INV-1",
                                    "K WD 2 0 0 INV-1", "C1 RT 4 4 0 INV-1", "C2 RT 6 6 0 INV-1"}));
     EXPECT_DOUBLE_EQ(stock("OnHand", "P", "02"), 20);
     EXPECT_FALSE(hasOpenItemTransfers(c(), r));
     EXPECT_FALSE(hasOpenKitConversions(c(), r));
-    EXPECT_EQ(convertReceivedItems(c(), r, when, s("E2")), 0);
-    EXPECT_EQ(convertReceivedKits(c(), r, when, s("E2")), 0);
+    EXPECT_EQ(convertReceivedItems(c(), r, s("E2")), 0);
+    EXPECT_EQ(convertReceivedKits(c(), r, s("E2")), 0);
     EXPECT_TRUE(triggersAllLocationPriceUpdate(c(), save(receipt())));
 }
 

@@ -105,7 +105,6 @@ protected:
                 << line("3", 1, QDate(2029, 12, 31));
         ReceivingSaveSettings st;
         st.EmployeeCode = s("ADMIN");
-        st.now = Clock::now();
         return saveReceiving(conn(), d, st);
     }
 
@@ -198,7 +197,6 @@ TEST_P(ReceivingReopenSave, LineTakenBackIntoTheBoxesKeepsItsFigures)
     d.lines << l;
     ReceivingSaveSettings st;
     st.EmployeeCode = s("ADMIN");
-    st.now = Clock::now();
     const qint64 record = saveReceiving(conn(), d, st);
     const auto typed = [&] {
         return storedRows(conn(),

@@ -171,7 +171,6 @@ protected:
             TransferPostSettings p;
             p.EmployeeCode = s("ADMIN");
             p.LoginDate = session().LoginDate;
-            p.now = QDateTime::currentDateTime();
             EXPECT_EQ(postTransfer(conn(), record, p).result, PostResult::Posted);
         }
         return record;
@@ -876,6 +875,46 @@ TEST_F(TransferEntryTest, ZeroCostAndKitLinesOnSave)
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvWithdrawDetails WHERE isTransKit = 1 AND "
                     "ItemID = '5'"),
               1);
+}
+
+// A line carries the item's average cost in full, not as the box rounds it to four decimals,
+// and a transfer in folds that figure into the target's own average cost.
+TEST_F(TransferEntryTest, LineCarriesTheItemsAverageCostInFull)
+{
+    conn().execute(s("UPDATE tbInvMaster SET AverageCost = 2.127273 WHERE ItemID = '3'"));
+    frmTransferInOut w;
+    activate(w);
+    chooseLocations(w);
+    w.txtDocNum->setText(s("T-AVG"));
+    w.txtProdCode->setFocus();
+    typeInto("3");
+    enter(w.txtProdCode);
+    EXPECT_EQ(w.txtAverageCost->text(), FormatNumber4(2.127273));
+    typeInto("5");
+    enterUntil(w.cmdOK);
+    enter(w.cmdOK);
+    {
+        ScriptedMessages none;
+        w.cmdSave_Click();
+    }
+    const qint64 record = count("SELECT RecordNumber FROM tbInvWithdrawHeader");
+    EXPECT_DOUBLE_EQ(conn()
+                         .scalar(s("SELECT AverageCost FROM tbInvWithdrawDetails WHERE "
+                                   "RecordNumber = :r"),
+                                 {{s("r"), record}})
+                         .toDouble(),
+                     2.127273);
+    conn().execute(s("UPDATE tbInvent SET OnHand = 0, AverageCost = 0 WHERE LocationID = '3' "
+                     "AND ItemID = '3'"));
+    TransferPostSettings p;
+    p.EmployeeCode = s("ADMIN");
+    p.IsCanConvert = true;
+    ASSERT_EQ(postTransfer(conn(), record, p).result, PostResult::Posted);
+    EXPECT_DOUBLE_EQ(conn()
+                         .scalar(s("SELECT AverageCost FROM tbInvent WHERE LocationID = '3' AND "
+                                   "ItemID = '3'"))
+                         .toDouble(),
+                     2.127273);
 }
 
 // A line above what the source now holds stops the save and is opened for correction.

@@ -91,7 +91,6 @@ protected:
         TransferPostSettings p;
         p.EmployeeCode = s("E2");
         p.LoginDate = QDateTime(QDate(2026, 3, 7), QTime(8, 0));
-        p.now = QDateTime(QDate(2026, 3, 7), QTime(16, 0));
         return p;
     }
     // The stock card, row by row: location, item, code, quantity, balance, number, other side.
@@ -242,6 +241,22 @@ TEST_F(TransferTest, FailedSaveLeavesNothing)
     EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt(), 0);
     EXPECT_EQ(c().scalar(s("SELECT WDCounter FROM tbInvLocation WHERE LocationID = '19'")).toInt(),
               4);
+}
+
+// A transfer dated at the login's moment moves its stock at the moment it is posted, read from
+// the database's clock inside the posting, not from the workstation's.
+TEST_F(TransferTest, DatedAtTheLoginPostsAtTheServersMoment)
+{
+    TransferDocument d = document({line("A1", 2, 8)});
+    auto p = posting();
+    d.TransDate = p.LoginDate;
+    const qint64 record = save(d);
+    const QDateTime before = StockLedger::serverMoment(c());
+    ASSERT_EQ(postTransfer(c(), record, p).result, PostResult::Posted);
+    const Recordset dated = c().query(
+        s("SELECT MIN(TransDate) AS Earliest, MAX(TransDate) AS Latest FROM tbInvStockCard"));
+    EXPECT_GE(dated.dateTime(s("Earliest")), before);
+    EXPECT_LE(dated.dateTime(s("Latest")), StockLedger::serverMoment(c()));
 }
 
 TEST(TransferRules, PostingDateAndNumber)

@@ -2,6 +2,7 @@
 #include "core/session.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/db/connection.h"
+#include "stock/card/stockledger.h"
 #include "support/loggedin.h"
 #include "support/scriptedmessages.h"
 #include "support/storedrows.h"
@@ -129,7 +130,6 @@ TEST_P(WithdrawalCorrectionReopenSave, CorrectionTypedIsStoredExactly)
     TransferPostSettings post;
     post.EmployeeCode = s("ADMIN");
     post.LoginDate = session().LoginDate;
-    post.now = QDateTime::currentDateTime();
     ASSERT_EQ(postTransfer(conn(), record, post).result, PostResult::Posted);
     const QStringList skip{s("isWCItem")};
     const QStringList before = storedDocument(conn(), s("tbInvWithdrawHeader"),
@@ -154,6 +154,7 @@ TEST_P(WithdrawalCorrectionReopenSave, CorrectionTypedIsStoredExactly)
     ASSERT_EQ(w.MSHFlexGrid2->Rows(), 3);
     w.MSHFlexGrid2->setRow(2);
     w.MSHFlexGrid2_Click();
+    QDateTime saving;
     {
         ScriptedMessages msgs;
         msgs.expect(MsgIcon::Question,
@@ -161,6 +162,7 @@ TEST_P(WithdrawalCorrectionReopenSave, CorrectionTypedIsStoredExactly)
                     Msg::programTitle(), MsgAnswer::Yes)
             .expect(MsgIcon::Information, s("Correction Entry successfully save"),
                     s("Information"));
+        saving = StockLedger::serverMoment(conn());
         w.cmdSave->click();
     }
     expectSameRows(before, storedDocument(conn(), s("tbInvWithdrawHeader"),
@@ -177,7 +179,6 @@ TEST_P(WithdrawalCorrectionReopenSave, CorrectionTypedIsStoredExactly)
                     s("SELECT * FROM tbInvStockCard WHERE SummaryCode = 'WR' AND ItemID = '1'"), {},
                     {{s("LocationID"), s("1")},
                      {s("ItemID"), s("1")},
-                     {s("TransDate"), session().LoginDate},
                      {s("RefNum"), s("W-Ñ'9")},
                      {s("SummaryCode"), s("WR")},
                      {s("ItemType"), s("P")},
@@ -185,7 +186,14 @@ TEST_P(WithdrawalCorrectionReopenSave, CorrectionTypedIsStoredExactly)
                      {s("Balance"), onHand + 17.75},
                      {s("UserID"), s("ADMIN")},
                      {s("TargetLocationID"), s("3")}},
-                    {s("StockCardID"), s("PostingDate")});
+                    {s("StockCardID"), s("PostingDate"), s("TransDate")});
+    // Dated as it is saved, by the server's clock, not when the window was opened.
+    const QDateTime dated =
+        conn()
+            .query(s("SELECT TransDate FROM tbInvStockCard WHERE SummaryCode = 'WR'"))
+            .dateTime(s("TransDate"));
+    EXPECT_GE(dated, saving);
+    EXPECT_LE(dated, StockLedger::serverMoment(conn()));
     EXPECT_DOUBLE_EQ(
         conn()
             .scalar(s("SELECT OnHand FROM tbInvent WHERE LocationID = '1' AND ItemID = '1'"))

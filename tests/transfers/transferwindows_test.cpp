@@ -65,7 +65,6 @@ protected:
         TransferPostSettings p;
         p.EmployeeCode = s("ADMIN");
         p.LoginDate = session().LoginDate;
-        p.now = QDateTime::currentDateTime();
         ASSERT_EQ(postTransfer(conn(), record, p).result, PostResult::Posted);
     }
     double onHand(const char *item, const char *loc)

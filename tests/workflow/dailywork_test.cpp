@@ -843,7 +843,6 @@ void DailyWorkflowTest::correctWithdrawal(qint64 record)
     TransferPostSettings ps;
     ps.EmployeeCode = s("E0001");
     ps.LoginDate = session().LoginDate;
-    ps.now = Clock::now();
     ASSERT_EQ(postTransfer(conn(), second, ps).result, PostResult::Posted);
     const double issued = onHand(kGauze);
     QStringList refused;

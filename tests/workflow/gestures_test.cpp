@@ -131,7 +131,6 @@ TEST_F(GestureWorkflowTest, SecondReportEditedWhileTheFirstIsOpenIsNotOverwritte
         d.lines << l;
         ReceivingSaveSettings st;
         st.EmployeeCode = s("E0001");
-        st.now = d.TransDate;
         return saveReceiving(conn(), d, st);
     };
     const qint64 first = saved("INV-FIRST", 40);

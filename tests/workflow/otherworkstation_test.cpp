@@ -239,7 +239,6 @@ std::vector<SavingWindow> OtherWorkstationSaves::windows()
              d.lines << l;
              ReceivingSaveSettings st;
              st.EmployeeCode = s("E0001");
-             st.now = morning;
              return QVariant(saveReceiving(conn(), d, st));
          },
          [this](const QVariant &k, const std::function<void()> &meanwhile) {

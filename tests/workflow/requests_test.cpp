@@ -290,7 +290,6 @@ TEST_F(RequestWorkflowTest, TransferChangedAtAnotherWorkstationWhileOpenHereIsKe
              TransferPostSettings p;
              p.EmployeeCode = s("E0002");
              p.LoginDate = session().LoginDate;
-             p.now = Clock::now();
              EXPECT_EQ(postTransfer(c, record, p).result, PostResult::Posted);
          },
          s("The transfer was posted meanwhile; it can no longer be changed.")},

@@ -14,6 +14,7 @@
 #include "receiving/frminvoicelist.h"
 #include "receiving/frmpurchaserecording.h"
 #include "receiving/frmrrheader.h"
+#include "stock/card/stockledger.h"
 #include "stock/cardwindows/frmstockcard.h"
 #include "workflowfixture.h"
 
@@ -282,6 +283,53 @@ TEST_F(SecondHalfWorkflowTest, CountReceiptReturnsPaymentPricesAndStockCard)
     EXPECT_EQ(rowsWith(s("CM-S1")), 1);
     EXPECT_EQ(rowsWith(s("CM-S2")), 1);
     card.close();
+}
+
+// A count window left open while a delivery is posted: the count saved afterwards is dated as
+// it is saved, so the delivery is not added to it a second time, and the card ends where on
+// hand stands; so does a recount.
+TEST_F(SecondHalfWorkflowTest, CountSavedAfterADeliveryPostedMeanwhile)
+{
+    auto &count = window<frmAdjustCount>("frmAdjustCount");
+    inFront(count);
+    const QDateTime opened = count.txtTransDate->dateTime();
+    // The delivery comes in a later second, by the database's clock.
+    const auto serverNow = [this] { return StockLedger::serverMoment(conn()); };
+    for (int i = 0; i < 40 && serverNow() <= opened; ++i)
+        QTest::qWait(50);
+    ASSERT_GT(serverNow(), opened);
+    frmRRHeader receipts;
+    receipts.ShowForm(s("PU"), QIcon());
+    const qint64 receipt = receivedWithoutOrder(receipts, s("INV-W1"), 50, s("63.15"));
+    ASSERT_GT(receipt, 0);
+    const double before = onHand();
+    postRow(receipts, receipt);
+    EXPECT_DOUBLE_EQ(onHand(), before + 50);
+    receipts.close();
+
+    const auto lastBalance = [this] {
+        return value(s("SELECT Balance FROM tbInvStockCard WHERE ItemID = :i AND LocationID = "
+                       "'1' ORDER BY TransDate DESC, StockCardID DESC LIMIT 1"),
+                     {{s("i"), kItem}})
+            .toDouble();
+    };
+    for (const char *counted : {"265", "300"}) {
+        SCOPED_TRACE(counted);
+        inFront(count);
+        typeCountItem(count, kItem);
+        EXPECT_DOUBLE_EQ(NumVal(count.txtOnHand->text()), onHand());
+        saveCount(count, s(counted), s("CNT-W1"), s("SHELF COUNT"));
+        EXPECT_DOUBLE_EQ(onHand(), NumVal(s(counted)));
+        EXPECT_DOUBLE_EQ(lastBalance(), NumVal(s(counted)));
+    }
+    // Both counts are dated after the delivery.
+    EXPECT_EQ(value(s("SELECT COUNT(*) FROM tbInvStockCard WHERE ItemID = :i AND LocationID = "
+                      "'1' AND SummaryCode = 'AD' AND TransDate >= (SELECT MAX(TransDate) FROM "
+                      "tbInvStockCard WHERE RRecordNumber = :r)"),
+                    {{s("i"), kItem}, {s("r"), receipt}})
+                  .toInt(),
+              2);
+    count.close();
 }
 
 } // namespace

@@ -422,7 +422,6 @@ TEST_F(WorkflowTest, PurchaseToStock)
     // nothing twice.
     ReceivingPostSettings p;
     p.IsCanConvert = hospital().IsCanConvert;
-    p.now = Clock::now();
     ASSERT_EQ(postReceiving(*other, second, p), ReceivingPostResult::Posted);
     {
         Replies replies;

@@ -209,11 +209,9 @@ protected:
     {
         ReceivingSaveSettings st;
         st.EmployeeCode = s("E0001");
-        st.now = d.TransDate;
         const qint64 record = saveReceiving(conn(), d, st);
         ReceivingPostSettings p;
         p.IsCanConvert = hospital().IsCanConvert;
-        p.now = Clock::now();
         EXPECT_EQ(postReceiving(conn(), record, p), ReceivingPostResult::Posted);
         return record;
     }

@@ -232,6 +232,14 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
             ghwz ? QStringLiteral("ListCost") : QStringLiteral("MaxStockLevel");
         p.insert(QStringLiteral("last"), ghwz ? QVariant(NumVal(e.companyListCost))
                                               : QVariant(figure(Figure::MaxStock, e.maxStock, 0)));
+        // The prices as they stood, so that a save that changes none records no price change.
+        const Recordset before =
+            added ? Recordset()
+                  : conn.query(QStringLiteral("SELECT Markup_In, Markup_Out, SellingPriceIn, "
+                                              "SellingPriceOut, AverageCost FROM tbInvent WHERE "
+                                              "LocationID = :location AND ItemID = :item"),
+                               {{QStringLiteral("location"), e.locationId},
+                                {QStringLiteral("item"), e.itemCode}});
         if (added) {
             conn.execute(
                 QStringLiteral(
@@ -350,7 +358,18 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
         change.newPriceOut = asTyped(Figure::PriceOut, e.priceOut);
         change.userId =
             session().CurrentUser ? session().CurrentUser->EmployeeCode.trimmed() : QString();
-        insertInvChangePrice(conn, change);
+        // What this save wrote against what the row held before it.
+        const auto same = [&before, &p](const char *column, const char *param) {
+            const QVariant was = before.value(QLatin1String(column));
+            return !was.isNull() &&
+                   std::abs(was.toDouble() - p.value(QLatin1String(param)).toDouble()) < 1e-9;
+        };
+        const bool pricesKept =
+            !before.isEOF() && same("Markup_In", "markupIn") && same("Markup_Out", "markupOut") &&
+            same("SellingPriceIn", "priceIn") && same("SellingPriceOut", "priceOut") &&
+            same("AverageCost", "averageCost");
+        if (!pricesKept)
+            insertInvChangePrice(conn, change);
 
         SaveUserLog(conn,
                     (added ? QStringLiteral("Added Item in Update Product Table(Location) :")

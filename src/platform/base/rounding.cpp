@@ -17,3 +17,19 @@ double roundHalfEven(double value, int decimals)
     std::from_chars(buf.data(), r.ptr, rounded);
     return rounded == 0 ? 0.0 : rounded;
 }
+
+double rounding::atScale(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double scale = std::pow(10.0, decimals);
+    // The 15 significant digits a double holds for sure; the ones past them are noise. Written
+    // and read without regard to the workstation's locale.
+    char text[64];
+    const auto end =
+        std::to_chars(text, text + sizeof text, value * scale, std::chars_format::general, 15);
+    double digits = 0;
+    std::from_chars(text, end.ptr, digits);
+    const double rounded = std::round(digits) / scale;
+    return rounded == 0 ? 0.0 : rounded;
+}

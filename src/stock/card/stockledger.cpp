@@ -76,8 +76,8 @@ bool isAdsRow(const QVariant &v)
     return v.isValid() && !v.isNull() && v.toInt() != 0;
 }
 
-// The sum of what the rows after `moment` moved on hand (ADS rows moved nothing), through the
-// item, location and date index.
+// The sum of what the rows after `moment` moved on hand (ADS rows moved nothing), and how many
+// rows there are after it, through the item, location and date index.
 QString effectSumSql()
 {
     QString adds, subtracts;
@@ -90,8 +90,8 @@ QString effectSumSql()
         list += QStringLiteral("'%1'").arg(QLatin1String(r.summaryCode));
     }
     return QStringLiteral("SELECT SUM(CASE WHEN isAds = 1 THEN 0 WHEN SummaryCode IN (%1) "
-                          "THEN Quantity WHEN SummaryCode IN (%2) THEN -Quantity ELSE 0 END) "
-                          "FROM tbInvStockCard WHERE ItemID = :item AND LocationID = :loc "
+                          "THEN Quantity WHEN SummaryCode IN (%2) THEN -Quantity ELSE 0 END), "
+                          "COUNT(*) FROM tbInvStockCard WHERE ItemID = :item AND LocationID = :loc "
                           "AND TransDate > :t")
         .arg(adds, subtracts);
 }
@@ -248,6 +248,10 @@ void setStock(Connection &conn, const Movement &m, double onHand, const QVariant
     }
 }
 
+// Replays the item's rows dated after `t` from `running`, rewriting the balances that differ.
+void rebalanceAfter(Connection &conn, const QString &itemId, const QString &locationId,
+                    const QDateTime &t, double running);
+
 // Whether a row dated `t` is already held by the last count.
 bool beforeCount(const Stock &s, const QDateTime &t)
 {
@@ -325,6 +329,7 @@ Posted post(Connection &conn, Code code, const Movement &movement)
     if (conn.transactionDepth() == 0)
         own.emplace(conn);
     Posted out;
+    bool laterRows = false;
     if (r.effect == Effect::SetsCount) {
         const Stock s = lockStock(conn, m.ItemID, m.LocationID);
         if (!m.TransDate.isValid())
@@ -332,14 +337,12 @@ Posted post(Connection &conn, Code code, const Movement &movement)
         out.Balance = m.Quantity;
         out.OnHand = s.onHand;
         if (!beforeCount(s, m.TransDate)) {
-            const double after =
-                conn.scalar(
-                        effectSumSql(),
-                        {{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("t"), m.TransDate}},
-                        0.0)
-                    .toDouble();
-            out.OnHand = countedOnHand(m.Quantity) + after;
+            const Recordset after = conn.query(
+                effectSumSql(),
+                {{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("t"), m.TransDate}});
+            out.OnHand = countedOnHand(m.Quantity) + after.value(0).toDouble();
             setStock(conn, m, out.OnHand, m.TransDate);
+            laterRows = after.value(1).toLongLong() > 0;
         }
     } else if (m.CardRow && r.code == Code::PU && conn.isPostgres()) {
         // A receipt's line costs one statement there (other movements keep their two).
@@ -354,6 +357,10 @@ Posted post(Connection &conn, Code code, const Movement &movement)
     }
     if (m.CardRow && out.StockCardID == 0)
         out.StockCardID = insertRow(conn, r, m, out.Balance);
+    // A count dated before rows already on the card starts their balances anew, so that the
+    // card ends at the on hand the count left.
+    if (laterRows)
+        rebalanceAfter(conn, m.ItemID, m.LocationID, m.TransDate, countedOnHand(m.Quantity));
     if (own)
         own->commit();
     return out;
@@ -612,6 +619,18 @@ double replay(Connection &conn, const Recordset &rows, double running, qint64 &c
         }
     }
     return running;
+}
+
+void rebalanceAfter(Connection &conn, const QString &itemId, const QString &locationId,
+                    const QDateTime &t, double running)
+{
+    const Recordset rows = conn.query(
+        QStringLiteral("SELECT StockCardID, SummaryCode, Quantity, Balance, isAds "
+                       "FROM tbInvStockCard WHERE ItemID = :item AND LocationID = :loc AND "
+                       "TransDate > :t ORDER BY TransDate, StockCardID"),
+        {{p("item"), itemId}, {p("loc"), locationId}, {p("t"), t}});
+    qint64 changed = 0;
+    replay(conn, rows, running, changed);
 }
 
 void setOnHand(Connection &conn, const QString &itemId, const QString &locationId, double onHand)

@@ -7,8 +7,8 @@
 
 using ItemLocation::EntryField;
 using ItemLocation::LocationEntry;
-using ItemLocation::SaveOutcome;
 using ItemLocation::saveLocationEntry;
+using ItemLocation::SaveOutcome;
 
 namespace
 {
@@ -95,6 +95,27 @@ TEST_F(LocationEntrySaveTest, AddsThenUpdatesTheRow)
                   "Added Item in Update Product Table(Location) :OPERATING ROOM  ItemID#  :1",
                   "Edited Item in Update Product Table(Location) : OPERATING ROOM  ItemID#  :1",
               }));
+}
+
+// A save that leaves the row's costs, mark-ups and prices as they were records no price
+// change; one that changes any of them records one.
+TEST_F(LocationEntrySaveTest, PriceChangeRecordedOnlyWhenAPriceChanges)
+{
+    RecordedMessages messages;
+    ASSERT_EQ(saveLocationEntry(conn(), entry).result, SaveOutcome::Added);
+    // The update keeps fewer decimals than the insert: the stored figures change once.
+    ASSERT_EQ(saveLocationEntry(conn(), entry).result, SaveOutcome::Updated);
+    EXPECT_EQ(count("tbInvChangePrice"), 2);
+    ASSERT_EQ(saveLocationEntry(conn(), entry).result, SaveOutcome::Updated);
+    EXPECT_EQ(count("tbInvChangePrice"), 2);
+    entry.priceOut = QStringLiteral("1.35");
+    ASSERT_EQ(saveLocationEntry(conn(), entry).result, SaveOutcome::Updated);
+    EXPECT_EQ(count("tbInvChangePrice"), 3);
+    EXPECT_DOUBLE_EQ(conn().scalar("SELECT MAX(NewPriceOut) FROM tbInvChangePrice").toDouble(),
+                     1.35);
+    // Everything else a save does still happens.
+    EXPECT_EQ(count("tbInvUpdatePrice"), 1);
+    EXPECT_EQ(count("tbInvUserLog"), 4);
 }
 
 // Every refusal comes before anything is written, in the save's order.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+
+class QDateTimeEdit;
+
+namespace entrymoment
+{
+
+// The transaction date box of an entry window that posts. Until the user picks a moment of
+// their own, the box shows the server's clock and the entry is dated when it is saved, by the
+// database's clock inside the saving transaction; a window left open while others post does not
+// date it at its opening. The latest moment the box accepts follows the server's clock too: it
+// is read again whenever the box takes the focus, and whenever the window refreshes it.
+class ServerMomentBox : public QObject
+{
+public:
+    // The latest moment the box accepts: the server's moment, or the end of its day.
+    enum class Latest { Now, EndOfDay };
+
+    ServerMomentBox(QDateTimeEdit *box, Latest latest);
+
+    // Reads the server's clock (GetServerDate): the latest moment moves on, and a box the user
+    // left alone shows the server's moment.
+    void refresh();
+    // The moment the user picked; invalid while the box follows the clock, which a save passes
+    // on for the database's clock.
+    QDateTime chosen() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QDateTimeEdit *m_box;
+    Latest m_latest;
+    bool m_chosen = false;
+    bool m_setting = false;
+    bool m_set = false;
+};
+
+} // namespace entrymoment

@@ -1683,4 +1683,7 @@ void FlexGrid::setDataSource(const Recordset &rows)
         m_col = m_colSel = m_fixedCols;
     }
     syncView();
+    // A grid bound anew shows its rows from the top: a list read again after the user had
+    // scrolled to the end of the last one would otherwise open at its last row.
+    m_table->verticalScrollBar()->setValue(0);
 }

@@ -562,13 +562,18 @@ void frmPurchaseRecording::buildControls()
     // ---- item information beside the panel
     Frame5 = new QGroupBox(this);
     Frame5->setObjectName(s("Frame5"));
-    txtAverageCost = box(Frame5, "txtAverageCost", 100);
-    txtOnhand = box(Frame5, "txtOnhand", 100);
-    txtPacking = box(Frame5, "txtPacking", 100);
-    txtListCost = box(Frame5, "txtListCost", 100);
+    txtAverageCost = box(Frame5, "txtAverageCost");
+    txtOnhand = box(Frame5, "txtOnhand");
+    txtPacking = box(Frame5, "txtPacking");
+    txtListCost = box(Frame5, "txtListCost");
+    // The item's costs come in the amount format, with as many decimals as they have (a moving
+    // average has a dozen or more): each box is wide enough to show such a figure whole.
+    const int figureWidth =
+        txtAverageCost->fontMetrics().horizontalAdvance(s("9,999,999.9999999999")) + 12;
     for (QLineEdit *e : {txtAverageCost, txtOnhand, txtPacking, txtListCost}) {
         e->setReadOnly(true);
         e->setAlignment(Qt::AlignRight);
+        e->setFixedWidth(figureWidth);
     }
     {
         auto *g = new QGridLayout(Frame5);

@@ -717,6 +717,9 @@ TEST_F(ReturnWindowTest, ReopenedShowsTheAverageAsEnteredAndKeepsTypedRemarks)
     QTest::keyClicks(r.txtInvNum, s("inv'7"));
     EXPECT_EQ(r.txtInvNum->text(), s("INV7"));
     r.txtInvNum->setText(s("INV-7"));
+    if (const QByteArray dir = qgetenv("ZEV_SCREENSHOT_DIR"); !dir.isEmpty())
+        r.grab().save(
+            QDir(QString::fromLocal8Bit(dir)).filePath(s("frmReturnToSupplier_reopened.png")));
     r.cmdSave_Click();
     ASSERT_TRUE(r.IsSaved);
     const std::optional<ReturnDocument> back = loadReturn(conn(), d.RecordNumber);

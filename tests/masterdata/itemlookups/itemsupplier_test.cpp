@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -267,5 +268,8 @@ TEST_F(ItemSupplierTest, ScrollingReachesEveryItemInOrder)
         EXPECT_EQ(seen.join(QLatin1Char(' ')).toStdString(),
                   want.join(QLatin1Char(' ')).toStdString());
     }
+    if (const QByteArray dir = qgetenv("ZEV_SCREENSHOT_DIR"); !dir.isEmpty())
+        w.grab().save(QDir(QString::fromLocal8Bit(dir))
+                          .filePath(QStringLiteral("frmBuildProductSupplierOnly.png")));
     w.close();
 }

@@ -66,6 +66,22 @@ protected:
                                       "S.ItemID = tbInvent.ItemID AND S.LocationID = "
                                       "tbInvent.LocationID)"));
     }
+    // A receipt of `quantity` pieces posted on `c` in a transaction of its own, as another
+    // workstation posts.
+    static void receive(Connection &c, const QString &location, const QString &item,
+                        const QString &refNum, double quantity)
+    {
+        StockLedger::Movement m;
+        m.LocationID = location;
+        m.ItemID = item;
+        m.TransDate = QDateTime::currentDateTime();
+        m.RefNum = refNum;
+        m.Quantity = quantity;
+        m.UserID = QStringLiteral("ADMIN");
+        Transaction tx(c);
+        StockLedger::postReceipt(c, m);
+        tx.commit();
+    }
     QStringList posted;
 };
 
@@ -138,18 +154,8 @@ TEST_F(BalanceWindowsTest, PostingAtAnotherWorkstationGoesThroughDuringARun)
     BalanceRun::updateBalances(
         conn(), list,
         [&](const BalanceRun::Chunk &) {
-            if (++started != 2)
-                return;
-            StockLedger::Movement m;
-            m.LocationID = location;
-            m.ItemID = item;
-            m.TransDate = QDateTime::currentDateTime();
-            m.RefNum = QStringLiteral("RR-OTHER");
-            m.Quantity = 7;
-            m.UserID = QStringLiteral("ADMIN");
-            Transaction tx(*other);
-            StockLedger::postReceipt(*other, m);
-            tx.commit();
+            if (++started == 2)
+                receive(*other, location, item, QStringLiteral("RR-OTHER"), 7);
         },
         2);
     EXPECT_GT(started, 2);
@@ -329,16 +335,9 @@ TEST_F(BalanceWindowsTest, RecomputeWindowCommitsChunksWhileOthersPost)
                                   "'RECOUNTED %'"));
     {
         Transaction tx(conn());
-        for (int i = 1000; i < 1600; ++i) {
-            StockLedger::Movement m;
-            m.LocationID = QStringLiteral("2");
-            m.ItemID = QStringLiteral("R%1").arg(i);
-            m.TransDate = QDateTime::currentDateTime();
-            m.RefNum = QStringLiteral("RR-R%1").arg(i);
-            m.Quantity = 3;
-            m.UserID = QStringLiteral("ADMIN");
-            StockLedger::postReceipt(conn(), m);
-        }
+        for (int i = 1000; i < 1600; ++i)
+            receive(conn(), QStringLiteral("2"), QStringLiteral("R%1").arg(i),
+                    QStringLiteral("RR-R%1").arg(i), 3);
         tx.commit();
     }
     const QStringList consistent = snapshot();
@@ -375,16 +374,7 @@ TEST_F(BalanceWindowsTest, RecomputeWindowCommitsChunksWhileOthersPost)
             }
             if (rebuiltSeen && other->isPostgres()) {
                 try {
-                    StockLedger::Movement m;
-                    m.LocationID = QStringLiteral("2");
-                    m.ItemID = first;
-                    m.TransDate = QDateTime::currentDateTime();
-                    m.RefNum = QStringLiteral("RR-OTHER");
-                    m.Quantity = 7;
-                    m.UserID = QStringLiteral("ADMIN");
-                    Transaction tx(*other);
-                    StockLedger::postReceipt(*other, m);
-                    tx.commit();
+                    receive(*other, QStringLiteral("2"), first, QStringLiteral("RR-OTHER"), 7);
                     postedMeanwhile = true;
                 } catch (const DbError &e) {
                     ADD_FAILURE() << e.text().toStdString();

@@ -713,11 +713,12 @@ INSTANTIATE_TEST_SUITE_P(Locales, LinesWindowLocaleTest, ::testing::ValuesIn(kTe
 // box: when the item is entered and when a line is loaded back from the grid.
 TEST_F(LinesWindowTest, AverageCostShowsWhole)
 {
-    conn().execute(s("UPDATE tbInvMaster SET AverageCost = 1234567.142791 WHERE ItemID = '4'"));
+    conn().execute(s("UPDATE tbInvMaster SET AverageCost = 12345678.142791 WHERE ItemID = '4'"));
+    const QString average = s("12,345,678.142791");
     w->resize(1366, 768);
-    const auto shownWhole = [this](const char *when) {
+    const auto shownWhole = [&](const char *when) {
         QLineEdit &box = *w->txtAverageCost;
-        EXPECT_EQ(box.text(), s("1,234,567.142791")) << when;
+        EXPECT_EQ(box.text(), average) << when;
         EXPECT_LE(box.fontMetrics().horizontalAdvance(box.text()) + 10, box.width()) << when;
     };
     enterCode("4");

@@ -322,8 +322,8 @@ TEST_F(BalanceWindowsTest, RecomputeWindowRebuildsOneLocationAfterTheWarning)
 // The recomputation commits chunk by chunk, as the batch update does. While a later chunk is
 // held, another workstation reads the items already rebuilt and (on PostgreSQL, whose postings
 // lock only their own rows; SQLite's one writer waits for the chunk) posts to one of them.
-// Cancel keeps those items rebuilt and says where it stopped; a second run finishes the
-// location, and the posting counts on the rebuilt on hand.
+// Cancel, or a failure, keeps those items rebuilt and says where it stopped; a second run
+// finishes the location, and the posting counts on the rebuilt on hand.
 TEST_F(BalanceWindowsTest, RecomputeWindowCommitsChunksWhileOthersPost)
 {
     conn().execute(QStringLiteral(
@@ -404,6 +404,26 @@ TEST_F(BalanceWindowsTest, RecomputeWindowCommitsChunksWhileOthersPost)
     EXPECT_EQ(postedMeanwhile, conn().isPostgres());
     // The first chunk's items stay rebuilt; the held chunk's were rolled back.
     EXPECT_DOUBLE_EQ(onHand(conn(), QStringLiteral("R1000")), 3);
+    EXPECT_DOUBLE_EQ(onHand(conn(), QStringLiteral("R1599")), 999);
+    {
+        // A failure stops the run the same way, with the error's text.
+        FailingRows failing(conn(), QStringLiteral("tbInvent"), QStringLiteral("UPDATE"),
+                            QStringLiteral("NEW.LocationID = '2' AND NEW.ItemID = 'R1599'"),
+                            QStringLiteral("server closed the connection"));
+        RecordedMessages boxes(MsgAnswer::Yes);
+        frmRecompute w;
+        w.show();
+        w.cmdOptions[0]->click();
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_EQ(boxes.shown()[1].icon, MsgIcon::Exclamation);
+        const QString text = boxes.shown()[1].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Recomputation of inventory balance for MAIN "
+                                                   "PHARMACY has stopped at ") +
+                                    stoppedAt + QStringLiteral(".\r\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String("server closed the connection")));
+        EXPECT_TRUE(w.isVisible());
+    }
     EXPECT_DOUBLE_EQ(onHand(conn(), QStringLiteral("R1599")), 999);
 
     {

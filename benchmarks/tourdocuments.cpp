@@ -120,9 +120,12 @@ void press(QWidget *button)
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Return);
 }
+// Types over what the box holds, as a user does: a box may come filled in (the requisitioner's
+// code, a proposed number).
 void type(QWidget *box, const QString &text)
 {
     box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Return);
 }
@@ -164,7 +167,9 @@ public:
         for (m_round = 1; m_round <= rounds; ++m_round) {
             m_answers.texts.clear();
             // Short: document number boxes take ten characters.
-            m_tag = s("%1%2").arg(QDateTime::currentSecsSinceEpoch() % 10000, 4, 10, QLatin1Char('0')).arg(m_round);
+            m_tag = s("%1%2")
+                        .arg(QDateTime::currentSecsSinceEpoch() % 10000, 4, 10, QLatin1Char('0'))
+                        .arg(m_round);
             m_rivNumber.clear();
             m_poNumber.clear();
             m_rrNumber.clear();
@@ -313,8 +318,8 @@ private:
     qint64 newest(const char *table)
     {
         return conn()
-            .scalar(s("SELECT MAX(CAST(RecordNumber AS INTEGER)) FROM %1")
-                        .arg(QLatin1String(table)))
+            .scalar(
+                s("SELECT MAX(CAST(RecordNumber AS INTEGER)) FROM %1").arg(QLatin1String(table)))
             .toLongLong();
     }
 
@@ -351,9 +356,8 @@ private:
                                   s("ItemID"), {s("SequenceNumber")});
         };
         const QStringList before = stored();
-        when<frmRIVDetails>([this](frmRIVDetails &w) {
-            step(s("save unchanged"), [&] { click(w.cmdSave); });
-        });
+        when<frmRIVDetails>(
+            [this](frmRIVDetails &w) { step(s("save unchanged"), [&] { click(w.cmdSave); }); });
         m_clock.start();
         QWidget *entry = WindowRegistry::instance(s("frmRIVDetails"));
         WindowRegistry::setProperty(entry, "RecordNumber", double(record));
@@ -373,8 +377,7 @@ private:
             return;
         }
         list->grdPRList->setRow(row);
-        step(s("post"), [&] { click(list->cmdOptions[3]); },
-             {s("Are you sure you want to Post")});
+        step(s("post"), [&] { click(list->cmdOptions[3]); }, {s("Are you sure you want to Post")});
     }
 
     void order()
@@ -476,7 +479,6 @@ private:
                 return;
             }
             clickCell(g, 1, colCode);
-            w.txtWithdraw->selectAll();
             type(w.txtWithdraw, s("20"));
             type(w.txtLotNumber, s("L-") + m_tag);
             w.txtExpiration->setFocus();
@@ -596,9 +598,8 @@ private:
         };
         if (!choose())
             return;
-        when<frmTransferInOut>([this](frmTransferInOut &w) {
-            step(s("save unchanged"), [&] { press(w.cmdSave); });
-        });
+        when<frmTransferInOut>(
+            [this](frmTransferInOut &w) { step(s("save unchanged"), [&] { press(w.cmdSave); }); });
         m_clock.start();
         click(list->cmdOptions[1]);
         settle();

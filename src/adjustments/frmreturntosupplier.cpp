@@ -96,6 +96,9 @@ double figure(const FlexGrid &grid, int row, int col)
     return v.toDouble();
 }
 
+// How the average cost box shows the item's average cost.
+const QString kAverageCostFormat = QStringLiteral("########0.0000");
+
 QString plain(double value)
 {
     return QString::number(value, 'g', 15);
@@ -305,7 +308,7 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget *parent) : QDialog(parent)
     resize(980, 640);
 
     EntryKeys::install(this);
-    EntryKeys::setEnterPassThrough(txtRemarks);
+    EntryKeys::setFreeText(txtRemarks);
     connect(txtRemarks, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = txtRemarks->toPlainText();
         if (text.size() > 255)
@@ -514,17 +517,17 @@ void frmReturnToSupplier::loadDetails()
             int row = 1;
             // Every stored value comes back, so saving again changes nothing not edited.
             for (const ReturnLine &l : d->lines) {
-                fillRow(row,
-                        {l.ItemID, l.ProductName, plain(l.NetCost), plain(l.Quantity), QString(),
-                         Regional::dateText(l.ExpirationDate),
-                         l.LotNumber, plain(l.AverageCost), QString::number(l.Packing),
-                         l.VatInclusive, l.VAT, plain(l.Discount), plain(l.AddDiscount),
-                         plain(l.NetCost), plain(l.ListCost)});
+                // The average cost shows as the line's OK showed it, from the box.
+                const QString average = Format(l.AverageCost, kAverageCostFormat);
+                fillRow(row, {l.ItemID, l.ProductName, plain(l.NetCost), plain(l.Quantity),
+                              QString(), Regional::dateText(l.ExpirationDate), l.LotNumber, average,
+                              QString::number(l.Packing), l.VatInclusive, l.VAT, plain(l.Discount),
+                              plain(l.AddDiscount), plain(l.NetCost), plain(l.ListCost)});
                 for (const auto &[col, value] :
-                     {std::pair{2, l.NetCost}, std::pair{3, l.Quantity},
-                      std::pair{7, l.AverageCost}, std::pair{11, l.Discount},
+                     {std::pair{2, l.NetCost}, std::pair{3, l.Quantity}, std::pair{11, l.Discount},
                       std::pair{12, l.AddDiscount}, std::pair{kListCostCol, l.ListCost}})
                     CellValue::set(*grdDetails, row, col, value, plain(value));
+                CellValue::set(*grdDetails, row, 7, l.AverageCost, average);
                 CellValue::set(*grdDetails, row, kExpiryCol, l.ExpirationDate,
                                Regional::dateText(l.ExpirationDate));
                 setTotal(row++, l.TotalNetCost);
@@ -600,7 +603,7 @@ void frmReturnToSupplier::showItem(clsItem &item)
     txtOnhand->setText(plain(item.OnHand));
     // Shown in the workstation's number format; the line takes the figure itself.
     BoxValue::setNumber(txtAverageCost, master.AverageCost,
-                        Format(master.AverageCost, s("########0.0000")));
+                        Format(master.AverageCost, kAverageCostFormat));
     showReturnedQty();
     lblReceived->setText(plain(getReceivedQty()));
 }

@@ -46,6 +46,9 @@ QString headerList(Connection &conn, int view, const POListFilter &f, Params &p)
                          .arg(prefixCondition(conn, "h.SupplierID", "s1"),
                               prefixCondition(conn, "s.SupplierName", "s2"));
         } else {
+            // An order number is found by any part of it: users type its serial, which follows
+            // the year ("00001" finds "2026-00001").
+            p[QStringLiteral("s1")] = QLatin1Char('%') + prefixPattern(conn, text);
             p[QStringLiteral("s2")] = prefixPattern(conn, text);
             p[QStringLiteral("s3")] = prefixPattern(conn, text);
             where << QStringLiteral("(%1 OR EXISTS (SELECT 1 FROM tbInvPODetails d LEFT JOIN "
@@ -253,7 +256,7 @@ Recordset listPOSearch(Connection &conn, const QString &text)
             .arg(QLatin1String(kPickerColumns), QLatin1String(kWaiting),
                  prefixCondition(conn, "h.PONumber", "a"),
                  prefixCondition(conn, "m.ItemName", "b")),
-        {{QStringLiteral("a"), prefixPattern(conn, text)},
+        {{QStringLiteral("a"), QLatin1Char('%') + prefixPattern(conn, text)},
          {QStringLiteral("b"), prefixPattern(conn, text)}});
 }
 

@@ -35,9 +35,9 @@ struct POListFilter {
 //   sp_Inv_ListPOHeader: every order.
 //   sp_Inv_ListPOHeaderUnProcessed: the orders still open: neither complete ("P"), closed ("K")
 //   nor waiting for back orders ("B").
-//   sp_Inv_ListPOHeader_Search: the orders whose number (search type 0) or supplier's code or
-//   name (type 1) begins with the search text; type 0 also finds the orders with a line whose
-//   item code or name begins with it.
+//   sp_Inv_ListPOHeader_Search: the orders whose number holds the search text anywhere, or with
+//   a line whose item code or name begins with it (search type 0); or whose supplier's code or
+//   name begins with it (type 1).
 //   sp_Inv_SearchPOHeader_UnProcessedPO: the same search among the open orders.
 //   sp_Inv_ListforRePO: the orders with back-ordered lines that no order has reordered yet;
 //   their status reads "R", so that editing one makes the re-order.
@@ -87,8 +87,8 @@ Recordset getPOWithoutRR(Connection &conn);
 // "R.I.V #", "R.I.V Date", RecordNumber, "Invoice #", Remarks; oldest first.
 Recordset listPO(Connection &conn, const QString &supplierId, const QString &locationId,
                  const QString &poNumber, bool ep);
-// sp_Inv_ListPO_Search: the waiting orders whose number begins with the text, or that have a
-// line whose item name begins with it; the columns of listPO.
+// sp_Inv_ListPO_Search: the waiting orders whose number holds the text anywhere, or that have
+// a line whose item name begins with it; the columns of listPO.
 Recordset listPOSearch(Connection &conn, const QString &text);
 // sp_Inv_ListPODetails (and _EP, the same lines): the lines of the order still to be received
 // (not cancelled, an outstanding quantity above 0), leaving out those the receiving report

@@ -81,6 +81,26 @@ QLineEdit *box(QWidget *parent, const char *name, int width = 0)
     return e;
 }
 
+// A read-only box of the item's costs. They come in the amount format, with as many decimals
+// as they have (a moving average has a dozen or more): the box asks for room to show such a
+// figure whole, and keeps its old width where the window has no more room.
+class FigureBox : public QLineEdit
+{
+public:
+    FigureBox(QWidget *parent, const char *name) : QLineEdit(parent)
+    {
+        setObjectName(QLatin1String(name));
+        setReadOnly(true);
+        setAlignment(Qt::AlignRight);
+        setMinimumWidth(100);
+    }
+    QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("99,999,999.9999999")) + 14,
+                QLineEdit::sizeHint().height()};
+    }
+};
+
 QPushButton *button(QWidget *parent, const char *name, const char *caption, int width = 0)
 {
     auto *b = new QPushButton(QLatin1String(caption), parent);
@@ -562,14 +582,10 @@ void frmPurchaseRecording::buildControls()
     // ---- item information beside the panel
     Frame5 = new QGroupBox(this);
     Frame5->setObjectName(s("Frame5"));
-    txtAverageCost = box(Frame5, "txtAverageCost", 100);
-    txtOnhand = box(Frame5, "txtOnhand", 100);
-    txtPacking = box(Frame5, "txtPacking", 100);
-    txtListCost = box(Frame5, "txtListCost", 100);
-    for (QLineEdit *e : {txtAverageCost, txtOnhand, txtPacking, txtListCost}) {
-        e->setReadOnly(true);
-        e->setAlignment(Qt::AlignRight);
-    }
+    txtAverageCost = new FigureBox(Frame5, "txtAverageCost");
+    txtOnhand = new FigureBox(Frame5, "txtOnhand");
+    txtPacking = new FigureBox(Frame5, "txtPacking");
+    txtListCost = new FigureBox(Frame5, "txtListCost");
     {
         auto *g = new QGridLayout(Frame5);
         g->addWidget(label(Frame5, "Average Cost"), 0, 0);

@@ -690,6 +690,43 @@ TEST_F(ReturnWindowTest, SaveChecksThenSaves)
               1);
 }
 
+// Reopened, a line's average cost shows as its box showed it when the line was entered, and
+// a save stores the figure itself. The remarks keep what is typed, apostrophes and letter case
+// included, while the other boxes drop the apostrophe and type in capitals.
+TEST_F(ReturnWindowTest, ReopenedShowsTheAverageAsEnteredAndKeepsTypedRemarks)
+{
+    receive("INV-7", "3", 10);
+    ReturnLine a = line("3", 2, 90);
+    a.AverageCost = 2.142791;
+    ReturnDocument d = document("CM-8", {a});
+    ASSERT_EQ(saveReturn(conn(), d, false), ReturnSaveResult::Saved);
+
+    frmReturnToSupplier r;
+    r.setRecordNumber(double(d.RecordNumber));
+    r.show();
+    EXPECT_EQ(r.grdDetails->TextMatrix(1, 7), s("2.1428"));
+    r.txtRemarks->clear();
+    r.txtRemarks->setFocus();
+    QTest::keyClicks(r.txtRemarks, s("Per O'Neil"));
+    EXPECT_EQ(r.txtRemarks->toPlainText(), s("Per O'Neil"));
+    r.txtInvNum->setReadOnly(false);
+    r.txtInvNum->clear();
+    r.txtInvNum->setFocus();
+    QTest::keyClicks(r.txtInvNum, s("inv'7"));
+    EXPECT_EQ(r.txtInvNum->text(), s("INV7"));
+    r.txtInvNum->setText(s("INV-7"));
+    if (const QByteArray dir = qgetenv("ZEV_SCREENSHOT_DIR"); !dir.isEmpty())
+        r.grab().save(
+            QDir(QString::fromLocal8Bit(dir)).filePath(s("frmReturnToSupplier_reopened.png")));
+    r.cmdSave_Click();
+    ASSERT_TRUE(r.IsSaved);
+    const std::optional<ReturnDocument> back = loadReturn(conn(), d.RecordNumber);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Remarks, s("Per O'Neil"));
+    ASSERT_EQ(back->lines.size(), 1);
+    EXPECT_DOUBLE_EQ(back->lines[0].AverageCost, 2.142791);
+}
+
 // From the returns list: NEW opens the window empty and a saved return appears; EDIT reopens
 // it whole; POST takes the goods out of the warehouse with "RS" stock-card lines.
 TEST_F(ReturnWindowTest, OpenedFromTheReturnsListAndPosted)

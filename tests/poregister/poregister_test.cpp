@@ -151,8 +151,8 @@ protected:
     }
 };
 
-// Which orders each list procedure selects: open views, searches, the level boxes and the
-// re-order view.
+// Which orders each list procedure selects: open views, searches (an order number holding the
+// text anywhere, as "00001" finds "2026-00001"), the level boxes and the re-order view.
 TEST_F(Register, ViewsSelectTheirOrders)
 {
     order(QStringLiteral("A-U"), QStringLiteral("U"), 1);
@@ -179,6 +179,7 @@ TEST_F(Register, ViewsSelectTheirOrders)
         {"open (2)", 2, {}, 0, false, {"A-U", "A-X", "C-C"}},
         {"re-order", 3, {}, 0, false, {"B-B"}},
         {"search number", 5, "b-", 0, false, {"B-B", "B-P"}},
+        {"search inside number", 5, "-p", 0, false, {"B-P"}},
         {"search open", 6, "b-", 0, false, {}},
         {"search supplier", 5, "LUZON", 1, false, {"A-U", "A-X", "B-B", "B-P", "C-C", "C-K"}},
         {"JO unticked", 1, {}, 0, true, {"A-U", "B-B", "B-P", "C-C", "C-K"}},
@@ -520,6 +521,8 @@ TEST_F(Register, SingleOrderPicker)
     EXPECT_EQ(POExists(conn(), QStringLiteral("a-u")), QStringLiteral("A-U"));
     EXPECT_EQ(POExists(conn(), QStringLiteral("O'BRIEN")), QStringLiteral("O'BRIEN"));
     EXPECT_EQ(listPOSearch(conn(), QStringLiteral("O'B")).RecordCount(), 0);
+    // Any part of an order number finds it.
+    EXPECT_EQ(listPOSearch(conn(), QStringLiteral("-u")).RecordCount(), 1);
 }
 
 // The multi-order picker's hand-over: ticked lines in grid order, the unit cost from amount and

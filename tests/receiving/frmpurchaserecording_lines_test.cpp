@@ -754,3 +754,29 @@ TEST_P(LinesWindowLocaleTest, ExpiryOfAnEarlierReceiptShownInTheBoxPattern)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, LinesWindowLocaleTest, ::testing::ValuesIn(kTestLocales));
+
+// The item's average cost shows in the amount format with every decimal it has, whole in its
+// box: when the item is entered and when a line is loaded back from the grid.
+TEST_F(LinesWindowTest, AverageCostShowsWhole)
+{
+    conn().execute(s("UPDATE tbInvMaster SET AverageCost = 12345678.142791 WHERE ItemID = '4'"));
+    const QString average = s("12,345,678.142791");
+    w->resize(1366, 768);
+    const auto shownWhole = [&](const char *when) {
+        QLineEdit &box = *w->txtAverageCost;
+        EXPECT_EQ(box.text(), average) << when;
+        EXPECT_LE(box.fontMetrics().horizontalAdvance(box.text()) + 10, box.width()) << when;
+    };
+    enterCode("4");
+    shownWhole("entered");
+    w->txtWithdraw->setText(s("5"));
+    w->txtUnitCost->setText(s("68"));
+    ScriptedMessages none;
+    w->cmdOK_Click();
+    w->txtAverageCost->clear();
+    loadFirstLine(*w);
+    shownWhole("loaded from the grid");
+    if (const QByteArray dir = qgetenv("ZEV_SCREENSHOT_DIR"); !dir.isEmpty())
+        w->grab().save(
+            QDir(QString::fromLocal8Bit(dir)).filePath(s("frmPurchaseRecording_average.png")));
+}

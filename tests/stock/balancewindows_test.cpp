@@ -10,9 +10,11 @@
 #include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 void PrintTo(const QStringList &list, std::ostream *os)
@@ -63,6 +65,22 @@ protected:
                        QStringLiteral(" AND EXISTS (SELECT 1 FROM tbInvStockCard S WHERE "
                                       "S.ItemID = tbInvent.ItemID AND S.LocationID = "
                                       "tbInvent.LocationID)"));
+    }
+    // A receipt of `quantity` pieces posted on `c` in a transaction of its own, as another
+    // workstation posts.
+    static void receive(Connection &c, const QString &location, const QString &item,
+                        const QString &refNum, double quantity)
+    {
+        StockLedger::Movement m;
+        m.LocationID = location;
+        m.ItemID = item;
+        m.TransDate = QDateTime::currentDateTime();
+        m.RefNum = refNum;
+        m.Quantity = quantity;
+        m.UserID = QStringLiteral("ADMIN");
+        Transaction tx(c);
+        StockLedger::postReceipt(c, m);
+        tx.commit();
     }
     QStringList posted;
 };
@@ -136,18 +154,8 @@ TEST_F(BalanceWindowsTest, PostingAtAnotherWorkstationGoesThroughDuringARun)
     BalanceRun::updateBalances(
         conn(), list,
         [&](const BalanceRun::Chunk &) {
-            if (++started != 2)
-                return;
-            StockLedger::Movement m;
-            m.LocationID = location;
-            m.ItemID = item;
-            m.TransDate = QDateTime::currentDateTime();
-            m.RefNum = QStringLiteral("RR-OTHER");
-            m.Quantity = 7;
-            m.UserID = QStringLiteral("ADMIN");
-            Transaction tx(*other);
-            StockLedger::postReceipt(*other, m);
-            tx.commit();
+            if (++started == 2)
+                receive(*other, location, item, QStringLiteral("RR-OTHER"), 7);
         },
         2);
     EXPECT_GT(started, 2);
@@ -309,6 +317,139 @@ TEST_F(BalanceWindowsTest, RecomputeWindowRebuildsOneLocationAfterTheWarning)
     for (int i = 0; i < now.size(); ++i)
         if (now[i].startsWith(QLatin1String("2/")))
             EXPECT_EQ(now[i], posted[i]);
+}
+
+// The recomputation commits chunk by chunk, as the batch update does. While a later chunk is
+// held, another workstation reads the items already rebuilt and (on PostgreSQL, whose postings
+// lock only their own rows; SQLite's one writer waits for the chunk) posts to one of them.
+// Cancel, or a failure, keeps those items rebuilt and says where it stopped; a second run
+// finishes the location, and the posting counts on the rebuilt on hand.
+TEST_F(BalanceWindowsTest, RecomputeWindowCommitsChunksWhileOthersPost)
+{
+    conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 1599) "
+        "INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) SELECT 'R' || CAST(i AS TEXT), "
+        "'RECOUNTED ' || CAST(i AS TEXT), 0 FROM n"));
+    conn().execute(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, OnHand, ItemStatus) "
+                                  "SELECT '2', ItemID, 0, 0 FROM tbInvMaster WHERE ItemName LIKE "
+                                  "'RECOUNTED %'"));
+    {
+        Transaction tx(conn());
+        for (int i = 1000; i < 1600; ++i)
+            receive(conn(), QStringLiteral("2"), QStringLiteral("R%1").arg(i),
+                    QStringLiteral("RR-R%1").arg(i), 3);
+        tx.commit();
+    }
+    const QStringList consistent = snapshot();
+    const Recordset list = listItemsOfLocation(conn(), QStringLiteral("2"));
+    ASSERT_GT(list.RecordCount(), BalanceRun::kFirstChunkRows);
+    const QString first = list.rows().at(0).at(0).toString();
+    const QString stoppedAt = list.rows().at(BalanceRun::kFirstChunkRows).at(3).toString();
+    spoil(QStringLiteral("LocationID = '2'"));
+    const auto onHand = [](Connection &c, const QString &item) {
+        return c
+            .scalar(QStringLiteral("SELECT OnHand FROM tbInvent WHERE LocationID = '2' AND "
+                                   "ItemID = :i"),
+                    {{QStringLiteral("i"), item}})
+            .toDouble();
+    };
+
+    const QString warning = QStringLiteral(
+        "Warning! This option will recompute inventory balance based on the existing "
+        "transactions on the stock card. Do you want to proceed?");
+    const std::unique_ptr<Connection> other = Connection::open(db.setting());
+    other->setCommandTimeout(2);
+    bool rebuiltSeen = false, postedMeanwhile = false;
+    {
+        // The last item's on hand cannot be written until the run is cancelled.
+        SlowRows slow(conn(), QStringLiteral("tbInvent"), QStringLiteral("UPDATE"),
+                      QStringLiteral("NEW.LocationID = '2' AND NEW.ItemID = 'R1599'"));
+        BackgroundWork::setDialogWatcher([&](QWidget &dialog) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!rebuiltSeen && waited.elapsed() < 20000) {
+                rebuiltSeen = onHand(*other, first) != 999;
+                if (!rebuiltSeen)
+                    QThread::msleep(20);
+            }
+            if (rebuiltSeen && other->isPostgres()) {
+                try {
+                    receive(*other, QStringLiteral("2"), first, QStringLiteral("RR-OTHER"), 7);
+                    postedMeanwhile = true;
+                } catch (const DbError &e) {
+                    ADD_FAILURE() << e.text().toStdString();
+                }
+            }
+            QTimer::singleShot(0, &dialog, [&dialog] {
+                if (auto *cancel = dialog.findChild<QPushButton *>())
+                    cancel->click();
+            });
+        });
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Critical, warning, Msg::programTitle(), MsgAnswer::Yes)
+            .expect(MsgIcon::Information,
+                    QStringLiteral("Recomputation of inventory balance for MAIN PHARMACY has "
+                                   "stopped at ") +
+                        stoppedAt + QLatin1Char('.'),
+                    Msg::programTitle());
+        frmRecompute w;
+        w.show();
+        ASSERT_EQ(w.cboLocation->Tag, QStringLiteral("2"));
+        w.cmdOptions[0]->click();
+        BackgroundWork::setDialogWatcher({});
+        EXPECT_EQ(msgs.pending(), 0);
+        EXPECT_TRUE(w.isVisible());
+    }
+    EXPECT_TRUE(rebuiltSeen);
+    EXPECT_EQ(postedMeanwhile, conn().isPostgres());
+    // The first chunk's items stay rebuilt; the held chunk's were rolled back.
+    EXPECT_DOUBLE_EQ(onHand(conn(), QStringLiteral("R1000")), 3);
+    EXPECT_DOUBLE_EQ(onHand(conn(), QStringLiteral("R1599")), 999);
+    {
+        // A failure stops the run the same way, with the error's text.
+        FailingRows failing(conn(), QStringLiteral("tbInvent"), QStringLiteral("UPDATE"),
+                            QStringLiteral("NEW.LocationID = '2' AND NEW.ItemID = 'R1599'"),
+                            QStringLiteral("server closed the connection"));
+        RecordedMessages boxes(MsgAnswer::Yes);
+        frmRecompute w;
+        w.show();
+        w.cmdOptions[0]->click();
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_EQ(boxes.shown()[1].icon, MsgIcon::Exclamation);
+        const QString text = boxes.shown()[1].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Recomputation of inventory balance for MAIN "
+                                                   "PHARMACY has stopped at ") +
+                                    stoppedAt + QStringLiteral(".\r\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String("server closed the connection")));
+        EXPECT_TRUE(w.isVisible());
+    }
+    EXPECT_DOUBLE_EQ(onHand(conn(), QStringLiteral("R1599")), 999);
+
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Critical, warning, Msg::programTitle(), MsgAnswer::Yes)
+            .expect(MsgIcon::Information,
+                    QStringLiteral("Recomputation of inventory balance for MAIN PHARMACY has "
+                                   "been completed..."),
+                    Msg::programTitle());
+        frmRecompute w;
+        w.show();
+        w.cmdOptions[0]->click();
+        EXPECT_EQ(msgs.pending(), 0);
+    }
+    const QStringList now = snapshot();
+    if (postedMeanwhile) {
+        EXPECT_DOUBLE_EQ(onHand(conn(), first),
+                         conn()
+                             .scalar(QStringLiteral("SELECT Balance FROM tbInvStockCard WHERE "
+                                                    "RefNum = 'RR-OTHER'"))
+                             .toDouble());
+        EXPECT_EQ(now.size(), consistent.size() + 1);
+    } else {
+        EXPECT_EQ(now, consistent);
+    }
+    EXPECT_FALSE(now.join(QLatin1Char('\n')).contains(QLatin1String(" 999")));
 }
 
 } // namespace

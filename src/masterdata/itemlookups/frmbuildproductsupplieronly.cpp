@@ -223,6 +223,14 @@ frmBuildProductSupplierOnly::frmBuildProductSupplierOnly(QWidget *parent) : QDia
     connect(grdListing, &FlexGrid::RowColChange, this, [this] {
         if (grdListing->isEnabled() && blnHasRecords)
             strSelectedItemID = grdListing->TextMatrix(grdListing->Row(), 0);
+        if (m_moreRows && grdListing->Row() >= grdListing->Rows() - 1)
+            readNextPage();
+    });
+    // Reaching the last row read, by scrolling or by moving the current row, reads the next
+    // ones.
+    connect(grdListing, &FlexGrid::Scroll, this, [this] {
+        if (m_moreRows && grdListing->RowIsVisible(grdListing->Rows() - 1))
+            readNextPage();
     });
     connect(grdListing, &FlexGrid::DblClick, this, [this] { cmdOptions_Click(1); });
     connect(grdListing, &FlexGrid::KeyDown, this, &frmBuildProductSupplierOnly::grdListing_KeyDown);
@@ -291,12 +299,15 @@ void frmBuildProductSupplierOnly::RefreshData()
         strSearchText = pending;
     }
     const Hourglass busy;
+    m_moreRows = false;
     Recordset rows;
-    if (!plainBoxAndCarryOn([&] {
-            rows = itemSupplierList(conn(), strSearchText, chkActive->isChecked(),
-                                    optSorting[1]->isChecked());
-        }))
+    ItemSupplierSearch search{.text = strSearchText,
+                              .inactive = chkActive->isChecked(),
+                              .byName = optSorting[1]->isChecked()};
+    if (!plainBoxAndCarryOn([&] { rows = itemSupplierList(conn(), search); }))
         return;
+    m_page = search;
+    notePage(rows);
     blnHasRecords = !rows.isEOF();
     grdListing->setEnabled(blnHasRecords);
     if (blnHasRecords) {
@@ -316,6 +327,28 @@ void frmBuildProductSupplierOnly::RefreshData()
         tabBuildFile->setCurrentIndex(0);
     else
         UpdateBottonStatus(0);
+}
+
+void frmBuildProductSupplierOnly::notePage(const Recordset &rows)
+{
+    // A full page may have more after it; the next starts after its last row.
+    m_moreRows = rows.RecordCount() >= kItemLookupRows;
+    if (rows.RecordCount() > 0)
+        m_page.after = itemSearchKeyOf(rows, rows.RecordCount() - 1);
+}
+
+void frmBuildProductSupplierOnly::readNextPage()
+{
+    if (!m_moreRows)
+        return;
+    const Hourglass busy;
+    Recordset rows;
+    if (!plainBoxAndCarryOn([&] { rows = itemSupplierList(conn(), m_page); })) {
+        m_moreRows = false;
+        return;
+    }
+    notePage(rows);
+    grdListing->AddRecords(rows);
 }
 
 void frmBuildProductSupplierOnly::UpdateBottonStatus(int tab)

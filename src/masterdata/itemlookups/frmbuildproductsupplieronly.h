@@ -1,5 +1,6 @@
 #pragma once
 
+#include "masterdata/itemlookups/lookupqueries.h"
 #include "platform/db/connection.h"
 
 #include <QDialog>
@@ -110,7 +111,14 @@ private:
     bool numberField_Validate(QLineEdit *field);
     void grdListing_KeyDown(int &KeyCode, int Shift);
 
+    // The list's rows after the last page read, as the user scrolls to its end.
+    void notePage(const Recordset &rows);
+    void readNextPage();
+
     Connection *m_conn = nullptr;
+    // The search of the list shown, and where its last page ended.
+    ItemSupplierSearch m_page;
+    bool m_moreRows = false;
     QString strSelectedItemID;
     bool blnHasRecords = false;
     bool blnSearchClicked = false;

@@ -231,6 +231,36 @@ QString itemNameCondition(const Connection &conn, const QString &text, bool gene
     return condition;
 }
 
+// A text sort key of a list: a missing text sorts as an empty one, alike on both engines, so
+// that the keys of a listed row are the values it shows. On PostgreSQL each comparison of a
+// citext sort folds both sides anew; folded once per row the same rows sort the same, several
+// times faster.
+QString textSortKey(const Connection &conn, const QString &expression)
+{
+    const QString present = QStringLiteral("COALESCE(%1, '')").arg(expression);
+    return conn.isPostgres() ? foldedSortKey(present) : present + QStringLiteral(" COLLATE NOCASE");
+}
+
+// A text sort key of the row a page ended at, bound as `name`.
+QString pageEndTextKey(const Connection &conn, const char *name, const QString &value,
+                       Params &params)
+{
+    params.insert(QLatin1String(name), value);
+    const QString param = QLatin1Char(':') + QLatin1String(name);
+    return conn.isPostgres() ? foldedSortKey(param) : param;
+}
+
+// The rows after the one a page ended at, in the list's order: each sort key of a row beside
+// the same key of that row, so that the next page is read from where the last one stands, not
+// counted from the top. SQLite reads an index of expressions from there only given a range on
+// its first key besides the comparison of all keys.
+QString afterPageEnd(const QStringList &rowKeys, const QStringList &endKeys)
+{
+    return QStringLiteral("%1 >= %2 AND (%3) > (%4)")
+        .arg(rowKeys.constFirst(), endKeys.constFirst(), rowKeys.join(QStringLiteral(", ")),
+             endKeys.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &search)
@@ -255,18 +285,6 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
     if (atLocation)
         pick += QStringLiteral(", D.OnHand");
 
-    // A missing name, brand or description sorts as an empty one, alike on both engines, so
-    // that the keys of a listed row are the values it shows. On PostgreSQL each comparison of
-    // a citext sort folds both sides anew; folded once per row the same rows sort the same,
-    // several times faster.
-    const auto textKey = [&conn](const QString &expression) {
-        const QString present = QStringLiteral("COALESCE(%1, '')").arg(expression);
-        return conn.isPostgres() ? foldedSortKey(present)
-                                 : present + QStringLiteral(" COLLATE NOCASE");
-    };
-    // Each sort key of a row beside the same key of the row a page ended at: the next page is
-    // the rows after that one in this order, read from where it stands, not counted from the
-    // top.
     const std::optional<ItemSearchKey> &after = search.after;
     QStringList rowKeys, afterKeys;
     QString places;
@@ -294,24 +312,19 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
                   after ? after->brand : QString());
     }
     const auto orderOf = [&](const QString &table) {
-        QStringList keys{textKey(table + QStringLiteral(".ItemName"))};
+        QStringList keys{textSortKey(conn, table + QStringLiteral(".ItemName"))};
         if (search.brand)
-            keys << textKey(table + QStringLiteral(".BrandName"));
-        return keys << textKey(table + QStringLiteral(".ItemDesc"))
+            keys << textSortKey(conn, table + QStringLiteral(".BrandName"));
+        return keys << textSortKey(conn, table + QStringLiteral(".ItemDesc"))
                     << table + QStringLiteral(".ItemID");
     };
     rowKeys << orderOf(QStringLiteral("A"));
     if (after) {
-        const auto last = [&](const char *name, const QString &value) {
-            const QString param = QLatin1Char(':') + QLatin1String(name);
-            afterKeys << (conn.isPostgres() ? foldedSortKey(param) : param);
-            params.insert(QLatin1String(name), value);
-        };
-        last("afterName", after->name);
+        afterKeys << pageEndTextKey(conn, "afterName", after->name, params);
         if (search.brand)
-            last("afterBrand", after->brand);
-        last("afterDesc", after->desc);
-        afterKeys << QStringLiteral(":afterCode");
+            afterKeys << pageEndTextKey(conn, "afterBrand", after->brand, params);
+        afterKeys << pageEndTextKey(conn, "afterDesc", after->desc, params)
+                  << QStringLiteral(":afterCode");
         params.insert(QStringLiteral("afterCode"), after->code);
     }
 
@@ -338,12 +351,8 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
         pick += QStringLiteral(" AND A.SupplierID = :supplier");
         params.insert(QStringLiteral("supplier"), search.supplierId.trimmed());
     }
-    // SQLite reads an index of expressions from where a page ended only given a range on its
-    // first key besides the comparison of all keys.
     if (after)
-        pick += QStringLiteral(" AND %1 >= %2 AND (%3) > (%4)")
-                    .arg(rowKeys.constFirst(), afterKeys.constFirst(),
-                         rowKeys.join(QStringLiteral(", ")), afterKeys.join(QStringLiteral(", ")));
+        pick += QStringLiteral(" AND ") + afterPageEnd(rowKeys, afterKeys);
     pick += QStringLiteral(" ORDER BY ") + places +
             orderOf(QStringLiteral("A")).join(QStringLiteral(", ")) +
             QStringLiteral(" LIMIT %1").arg(kItemLookupRows);
@@ -395,7 +404,7 @@ ItemSearchKey itemSearchKeyOf(const Recordset &page, int row)
     return {field("Product Name"), field("Brand Name"), field("Description"), field("Code")};
 }
 
-Recordset itemSupplierList(Connection &conn, const QString &searchText, bool inactive, bool byName)
+LookupStatement itemSupplierStatement(const Connection &conn, const ItemSupplierSearch &search)
 {
     QString sql = QStringLiteral(
         "SELECT A.ItemID AS \"Code\", A.GLCode AS \"Acct. Code\", A.ItemName AS \"Product "
@@ -407,7 +416,7 @@ Recordset itemSupplierList(Connection &conn, const QString &searchText, bool ina
         "LEFT OUTER JOIN tbInvClassification C ON A.ItemClassificationID = "
         "C.ItemClassificationID WHERE ");
     Params params;
-    const QString text = searchText.trimmed();
+    const QString text = search.text.trimmed();
     if (readsAsNumber(text)) {
         sql += QStringLiteral("A.ItemID = :code");
         params.insert(QStringLiteral("code"), text);
@@ -416,12 +425,31 @@ Recordset itemSupplierList(Connection &conn, const QString &searchText, bool ina
     } else {
         sql += itemNameCondition(conn, text.toUpper(), false, params);
     }
-    sql += inactive ? QStringLiteral(" AND A.ItemStatus = 1")
-                    : QStringLiteral(" AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)");
-    sql += byName ? QStringLiteral(" ORDER BY A.ItemName, A.ItemDesc, A.ItemID")
-                  : QStringLiteral(" ORDER BY A.ItemID");
-    sql += QStringLiteral(" LIMIT %1").arg(kItemLookupRows);
-    return conn.query(sql, params);
+    sql += search.inactive ? QStringLiteral(" AND A.ItemStatus = 1")
+                           : QStringLiteral(" AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)");
+    QStringList rowKeys;
+    if (search.byName)
+        rowKeys << textSortKey(conn, QStringLiteral("A.ItemName"))
+                << textSortKey(conn, QStringLiteral("A.ItemDesc"));
+    rowKeys << QStringLiteral("A.ItemID");
+    if (search.after) {
+        QStringList endKeys;
+        if (search.byName)
+            endKeys << pageEndTextKey(conn, "afterName", search.after->name, params)
+                    << pageEndTextKey(conn, "afterDesc", search.after->desc, params);
+        endKeys << QStringLiteral(":afterCode");
+        params.insert(QStringLiteral("afterCode"), search.after->code);
+        sql += QStringLiteral(" AND ") + afterPageEnd(rowKeys, endKeys);
+    }
+    sql += QStringLiteral(" ORDER BY ") + rowKeys.join(QStringLiteral(", ")) +
+           QStringLiteral(" LIMIT %1").arg(kItemLookupRows);
+    return {sql, params};
+}
+
+Recordset itemSupplierList(Connection &conn, const ItemSupplierSearch &search)
+{
+    const LookupStatement statement = itemSupplierStatement(conn, search);
+    return conn.query(statement.sql, statement.params);
 }
 
 Recordset activeClassNames(Connection &conn)

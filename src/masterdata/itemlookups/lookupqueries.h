@@ -74,12 +74,26 @@ Recordset searchItems(Connection &conn, const ItemSearch &search);
 // The sort keys of row `row` of a page searchItems answered: what the next page follows.
 ItemSearchKey itemSearchKeyOf(const Recordset &page, int row);
 
+// What the item supplier window lists.
+struct ItemSupplierSearch {
+    // A number finds the item of that code, other text the items whose name holds it anywhere;
+    // an empty text lists every item.
+    QString text;
+    // The inactive items only; else the active ones.
+    bool inactive = false;
+    // By name and description (a missing one as empty text), then code; else by code.
+    bool byName = false;
+    // Set: the rows after this one in the list's order (the next page); its brand is unused.
+    std::optional<ItemSearchKey> after;
+};
+
 // The item supplier window's list: "Code", "Acct. Code", "Product Name", "Description",
 // "Supplier", "In-Patient Markup", "Out-Patient Markup", "Status", "Packing", "ListCost",
-// "ItemClassificationName". A numeric text finds the item of that code, other text the items
-// whose name holds it anywhere (an empty text lists them all); the inactive items only, or the
-// active ones; by name and description, or by code; at most kItemLookupRows rows.
-Recordset itemSupplierList(Connection &conn, const QString &searchText, bool inactive, bool byName);
+// "ItemClassificationName"; a page of at most kItemLookupRows rows, after `search.after` when
+// set (itemSearchKeyOf gives the key of a page's last row).
+LookupStatement itemSupplierStatement(const Connection &conn, const ItemSupplierSearch &search);
+// Runs it. Throws DbError.
+Recordset itemSupplierList(Connection &conn, const ItemSupplierSearch &search);
 // The names of the active item classes, for the class list.
 Recordset activeClassNames(Connection &conn);
 // Gives the item of `itemCode` the supplier `supplierCode` (blanks around both ignored), and

@@ -1685,4 +1685,8 @@ void FlexGrid::setDataSource(const Recordset &rows)
         m_col = m_colSel = m_fixedCols;
     }
     syncView();
+    // A grid bound anew shows its rows from the top left: a list read again after the user had
+    // scrolled to the end of the last one would otherwise open at its last row.
+    m_table->verticalScrollBar()->setValue(0);
+    m_table->horizontalScrollBar()->setValue(0);
 }

@@ -17,11 +17,13 @@ namespace
 
 const char *const kInstalled = "zevEntryKeys";
 const char *const kPassThrough = "zevEnterPassThrough";
+const char *const kFreeText = "zevFreeText";
 const char *const kNumeric = "zevNumeric"; // 1: decimal, 2: whole numbers
 
 struct Scope {
     bool active = false;
     bool enterPassThrough = false;
+    bool freeText = false;
 };
 
 // The window's conventions reach down through child widgets and MDI sub-windows, but stop at
@@ -34,6 +36,8 @@ Scope scopeOf(const QWidget *widget)
     while (p) {
         if (p->property(kPassThrough).toBool() || qobject_cast<const QAbstractItemView *>(p))
             s.enterPassThrough = true;
+        if (p->property(kFreeText).toBool())
+            s.freeText = true;
         if (p->property(kInstalled).toBool()) {
             s.active = true;
             break;
@@ -167,6 +171,11 @@ void EntryKeys::setEnterPassThrough(QWidget *widget, bool passThrough)
     widget->setProperty(kPassThrough, passThrough);
 }
 
+void EntryKeys::setFreeText(QWidget *widget)
+{
+    widget->setProperty(kFreeText, true);
+}
+
 void EntryKeys::setNumeric(QLineEdit *edit, bool wholeNumbers)
 {
     edit->setProperty(kNumeric, wholeNumbers ? 2 : 1);
@@ -190,7 +199,7 @@ bool EntryKeys::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *w = static_cast<QWidget *>(watched);
     const Scope scope = scopeOf(w);
-    if (!scope.active)
+    if (!scope.active || scope.freeText)
         return false;
 
     if (type == QEvent::KeyPress)

@@ -24,6 +24,9 @@ public:
     static bool isActive(const QWidget *widget);
     // Enter reaches the widget (and its children) unchanged: search boxes, multi-line editors.
     static void setEnterPassThrough(QWidget *widget, bool passThrough = true);
+    // Every key reaches the widget (and its children) as typed, Enter, apostrophes and lower
+    // case included: remarks kept as the user wrote them.
+    static void setFreeText(QWidget *widget);
     // Marks a numeric box: its keys pass ValidateNumericKey.
     static void setNumeric(QLineEdit *edit, bool wholeNumbers = false);
 

@@ -7,7 +7,7 @@
 #include "platform/forms/backgroundwork.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
-#include "stock/card/stockledger.h"
+#include "stock/card/ledgerprocedures.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -107,20 +107,46 @@ void frmRecompute::cmdOptions_Click(int index)
             p.line(102);
             const QString location = cboLocation->Tag;
             const QString name = cboLocation->currentText();
-            const auto outcome = BackgroundWork::run(
-                session().connection(), QStringLiteral("Recompute Inventory Balance"),
-                [location, name](BackgroundWork::Progress &work) {
-                    work.step(QStringLiteral("Recomputing the balances of ") + name +
-                              QStringLiteral("..."));
-                    StockLedger::recomputeLocation(work.conn(), location,
-                                                   [&work](qint64 done, qint64 total) {
-                                                       work.check();
-                                                       work.setProgress(done, total);
-                                                   });
-                },
-                this);
-            if (outcome == BackgroundWork::Outcome::Cancelled)
+            // The item being rebuilt when the run stopped (its chunk rolled back, the ones
+            // before it kept).
+            QString where;
+            const auto stopped = [&] {
+                return QStringLiteral("Recomputation of inventory balance for ") + name +
+                       QStringLiteral(" has stopped at ") + where + QLatin1Char('.');
+            };
+            BackgroundWork::Outcome outcome = BackgroundWork::Outcome::Done;
+            try {
+                // In chunks, each committed before the next begins, as the batch balance update
+                // runs: postings at other workstations wait for one chunk at most.
+                outcome = BackgroundWork::run(
+                    session().connection(), QStringLiteral("Recompute Inventory Balance"),
+                    [&](BackgroundWork::Progress &work) {
+                        work.step(QStringLiteral("Recomputing the balances of ") + name +
+                                  QStringLiteral("..."));
+                        const Recordset items = listItemsOfLocation(work.conn(), location);
+                        const qint64 count = items.RecordCount();
+                        BalanceRun::updateBalances(
+                            work.conn(), items, [&](const BalanceRun::Chunk &chunk) {
+                                where = items.rows().at(chunk.first).value(3).toString();
+                                work.setProgress(chunk.first, count);
+                                work.check();
+                            });
+                        work.setProgress(count, count);
+                    },
+                    this, BackgroundWork::Access::CommitsInChunks);
+            } catch (const AppError &e) {
+                Msg::exclamation((where.isEmpty() ? QStringLiteral("Recomputation of inventory "
+                                                                   "balance for ") +
+                                                        name + QStringLiteral(" has failed.")
+                                                  : stopped()) +
+                                 QStringLiteral("\r\n") + e.text());
                 return;
+            }
+            if (outcome == BackgroundWork::Outcome::Cancelled) {
+                if (!where.isEmpty())
+                    Msg::information(stopped());
+                return;
+            }
             p.line(104);
             Msg::information(QStringLiteral("Recomputation of inventory balance for ") +
                              cboLocation->currentText() + QStringLiteral(" has been completed..."));

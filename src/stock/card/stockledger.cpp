@@ -729,12 +729,13 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
 qint64 recomputeLocation(Connection &conn, const QString &locationId,
                          const std::function<void(qint64 done, qint64 total)> &progress)
 {
-    // PostgreSQL rebuilds a few hundred items at a time, each batch in its own transaction:
-    // postings at the location wait only for the items being rebuilt. SQLite's transaction
-    // holds its one write lock whatever the batch, and its card is read fastest in the order
-    // of the location's date index (item by item the reads jump across the whole file), so it
-    // takes the location in one pass. Either way only each item's running on hand is held,
-    // and the statements are a few per batch rather than per item.
+    // PostgreSQL rebuilds a few hundred items at a time, SQLite the location in one pass: its
+    // card is read fastest in the order of the location's date index (item by item the reads
+    // jump across the whole file). Each batch is a transaction of its own only when the caller
+    // holds none; inside the caller's transaction the batches are savepoints and every lock is
+    // held until the caller ends it. Work that must let other workstations' postings through
+    // meanwhile commits in chunks through BalanceRun instead. Either way only each item's
+    // running on hand is held, and the statements are a few per batch rather than per item.
     constexpr int kBatch = 200;
     constexpr int kRowsBetweenProgress = 4096;
     const bool onePass = !conn.isPostgres();

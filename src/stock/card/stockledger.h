@@ -217,8 +217,9 @@ double balanceAt(Connection &conn, const QString &itemId, const QString &locatio
 // rows whose balance changed.
 qint64 recompute(Connection &conn, const QString &itemId, const QString &locationId,
                  const QDateTime &from = {});
-// The same for every item of the location that has stock-card rows. `progress`, when given,
-// hears how many of the items are done after each batch of them.
+// The same for every item of the location that has stock-card rows, inside the caller's
+// transaction when there is one. `progress`, when given, hears how many of the items are done
+// after each batch of them.
 qint64 recomputeLocation(Connection &conn, const QString &locationId,
                          const std::function<void(qint64 done, qint64 total)> &progress = {});
 

@@ -251,10 +251,7 @@ TEST_F(ItemLookupTest, LargeCatalogueAnswersFromIndexes)
          .after =
              ItemSearchKey{QStringLiteral("BULK ITEM 50000"), {}, {}, QStringLiteral("B50000")}},
     };
-    for (const ItemSearch &search : searches) {
-        EXPECT_EQ(found(search).size(),
-                  search.after ? kItemLookupRows : 11); // 4321, 43210 to 43219
-        const LookupStatement st = itemSearchStatement(conn(), search);
+    const auto planOf = [this](const LookupStatement &st) {
         QStringList plan;
         if (conn().isPostgres()) {
             for (Recordset rs =
@@ -267,19 +264,49 @@ TEST_F(ItemLookupTest, LargeCatalogueAnswersFromIndexes)
                  !rs.isEOF(); rs.MoveNext())
                 plan << rs.text(QStringLiteral("detail"));
         }
-        const QString text = plan.join(QLatin1Char('\n'));
-        static const QRegularExpression wholeTable(
-            QStringLiteral(
-                "Seq Scan on tbinv(master|ent)\\b|\\bSCAN (A|D|M|tbInvMaster|tbInvent)\\b"),
-            QRegularExpression::CaseInsensitiveOption);
+        return plan.join(QLatin1Char('\n'));
+    };
+    static const QRegularExpression wholeTable(
+        QStringLiteral("Seq Scan on tbinv(master|ent)\\b|\\bSCAN (A|D|M|tbInvMaster|tbInvent)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    // A later page starts in the index where the one before ended.
+    const auto fromWhereItEnded = [](const QString &index) {
+        return QRegularExpression(QStringLiteral("SEARCH A USING (PRIMARY KEY|INDEX %1)|"
+                                                 "%1 on tbInvMaster a[^\\n]*\\n\\s*Index Cond")
+                                      .arg(index),
+                                  QRegularExpression::CaseInsensitiveOption);
+    };
+    for (const ItemSearch &search : searches) {
+        EXPECT_EQ(found(search).size(),
+                  search.after ? kItemLookupRows : 11); // 4321, 43210 to 43219
+        const QString text = planOf(itemSearchStatement(conn(), search));
         EXPECT_FALSE(wholeTable.match(text).hasMatch()) << text.toStdString();
-        // A later page starts in the index where the one before ended.
-        static const QRegularExpression fromWhereItEnded(
-            QStringLiteral("SEARCH A USING INDEX ix_tbInvMaster_LookupOrder|"
-                           "ix_tbInvMaster_LookupOrder on tbInvMaster a[^\\n]*\\n\\s*Index Cond"),
-            QRegularExpression::CaseInsensitiveOption);
         if (search.after)
-            EXPECT_TRUE(fromWhereItEnded.match(text).hasMatch()) << text.toStdString();
+            EXPECT_TRUE(fromWhereItEnded(QStringLiteral("ix_tbInvMaster_LookupOrder"))
+                            .match(text)
+                            .hasMatch())
+                << text.toStdString();
+    }
+    // So do the item supplier window's, by name and by code.
+    const struct {
+        ItemSupplierSearch search;
+        const char *index;
+    } supplierPages[] = {
+        {{.byName = true,
+          .after =
+              ItemSearchKey{QStringLiteral("BULK ITEM 50000"), {}, {}, QStringLiteral("B50000")}},
+         "ix_tbInvMaster_SupplierListOrder"},
+        {{.after = ItemSearchKey{{}, {}, {}, QStringLiteral("B50000")}},
+         "sqlite_autoindex_tbInvMaster_1|tbinvmaster_pkey"},
+    };
+    for (const auto &page : supplierPages) {
+        EXPECT_EQ(rowTexts(itemSupplierList(conn(), page.search)).size(), kItemLookupRows);
+        const QString text = planOf(itemSupplierStatement(conn(), page.search));
+        EXPECT_FALSE(wholeTable.match(text).hasMatch()) << text.toStdString();
+        EXPECT_TRUE(fromWhereItEnded(QStringLiteral("(%1)").arg(QLatin1String(page.index)))
+                        .match(text)
+                        .hasMatch())
+            << text.toStdString();
     }
     if (conn().isPostgres())
         conn().execute(QStringLiteral("RESET enable_seqscan"));

@@ -1,10 +1,12 @@
 #include "lookuptest.h"
 #include "masterdata/itemlookups/frmbuildproductsupplieronly.h"
 #include "masterdata/itemlookups/frmlookup.h"
+#include "masterdata/itemlookups/lookupqueries.h"
 #include "support/scriptedmessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -189,5 +191,85 @@ TEST_F(ItemSupplierTest, ListsByStatusOrderAndSearch)
     EXPECT_FALSE(w.cmdOptions[3]->isEnabled());
     EXPECT_FALSE(w.tabBuildFile->isTabEnabled(1));
     EXPECT_TRUE(w.cmdOptions[4]->isEnabled());
+    w.close();
+}
+
+// Past the first page the list goes on where it stopped, by name and by code, for the active
+// and the inactive items and for a search: scrolling to the end, or moving to the last row,
+// brings every item in the list's order, none twice. Pages end inside runs of items alike in
+// name (in other letter cases) and in a missing or empty description.
+TEST_F(ItemSupplierTest, ScrollingReachesEveryItemInOrder)
+{
+    conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1299) "
+        "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, SupplierID, ItemStatus) "
+        "SELECT CAST(7000 + i AS TEXT), CASE i % 3 WHEN 0 THEN 'SAME TABLET' WHEN 1 THEN "
+        "'same tablet' ELSE 'ZINC ' || CAST(i % 50 AS TEXT) || ' tablet' END, CASE i % 4 WHEN 0 "
+        "THEN NULL "
+        "WHEN 1 THEN '' ELSE 'BOX' END, '1', CASE WHEN i % 2 = 0 THEN 1 WHEN i % 7 = 0 THEN "
+        "NULL ELSE 0 END FROM n"));
+    // Every match sorted whole: a missing name or description as an empty one, then the code.
+    const auto expected = [this](const QString &where, bool byName) {
+        const QString text = conn().isPostgres() ? QString() : QStringLiteral(" COLLATE NOCASE");
+        QStringList out;
+        for (Recordset rs = conn().query(
+                 QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE ItemName IS NOT NULL AND ") +
+                 where + QStringLiteral(" ORDER BY ") +
+                 (byName ? QStringLiteral("LOWER(COALESCE(ItemName, ''))%1, "
+                                          "LOWER(COALESCE(ItemDesc, ''))%1, ")
+                               .arg(text)
+                         : QString()) +
+                 QStringLiteral("ItemID"));
+             !rs.isEOF(); rs.MoveNext())
+            out << rs.text(QStringLiteral("ItemID"));
+        return out;
+    };
+    const QString active = QStringLiteral("COALESCE(ItemStatus, 0) = 0");
+    struct Case {
+        const char *search;
+        bool inactive, byName, byKeyboard;
+        QString where;
+    };
+    const Case cases[] = {
+        {"", false, true, false, active},
+        {"", false, false, true, active},
+        {"", true, true, true, QStringLiteral("ItemStatus = 1")},
+        {"", true, false, false, QStringLiteral("ItemStatus = 1")},
+        {"tablet", false, true, false, active + QStringLiteral(" AND ItemName LIKE '%TABLET%'")},
+    };
+    auto &w = openOn(QString());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 inactive %2 by name %3")
+                         .arg(QLatin1String(c.search))
+                         .arg(c.inactive)
+                         .arg(c.byName)
+                         .toStdString());
+        if (w.chkActive->isChecked() != c.inactive)
+            w.chkActive->click();
+        w.optSorting[c.byName ? 1 : 0]->click();
+        w.txtSearch->setText(QLatin1String(c.search));
+        w.txtSearch->setFocus();
+        QTest::keyClick(w.txtSearch, Qt::Key_Return);
+        FlexGrid &grid = *w.grdListing;
+        EXPECT_EQ(grid.Rows() - 1, kItemLookupRows);
+        for (int tries = 0; tries < 5; ++tries) {
+            if (c.byKeyboard) {
+                grid.view()->setFocus();
+                QTest::keyClick(grid.view(), Qt::Key_End, Qt::ControlModifier);
+            } else {
+                grid.view()->scrollToBottom();
+            }
+            QApplication::processEvents();
+        }
+        const QStringList want = expected(c.where, c.byName);
+        const QStringList seen = listed(grid);
+        EXPECT_GT(want.size(), kItemLookupRows);
+        EXPECT_EQ(seen.size(), want.size());
+        EXPECT_EQ(seen.join(QLatin1Char(' ')).toStdString(),
+                  want.join(QLatin1Char(' ')).toStdString());
+    }
+    if (const QByteArray dir = qgetenv("ZEV_SCREENSHOT_DIR"); !dir.isEmpty())
+        w.grab().save(QDir(QString::fromLocal8Bit(dir))
+                          .filePath(QStringLiteral("frmBuildProductSupplierOnly.png")));
     w.close();
 }

@@ -20,6 +20,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
+#include "platform/controls/textlimit.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/escapekey.h"
 #include "platform/forms/hourglass.h"
@@ -306,11 +307,7 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget *parent) : QDialog(parent)
 
     EntryKeys::install(this);
     EntryKeys::setEnterPassThrough(txtRemarks);
-    connect(txtRemarks, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = txtRemarks->toPlainText();
-        if (text.size() > 255)
-            txtRemarks->setPlainText(text.left(255));
-    });
+    TextLimit::limit(txtRemarks, 255);
 
     connect(cboLocation, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this] { cboLocation->Tag = cboLocation->BoundText(); });
@@ -516,10 +513,9 @@ void frmReturnToSupplier::loadDetails()
             for (const ReturnLine &l : d->lines) {
                 fillRow(row,
                         {l.ItemID, l.ProductName, plain(l.NetCost), plain(l.Quantity), QString(),
-                         Regional::dateText(l.ExpirationDate),
-                         l.LotNumber, plain(l.AverageCost), QString::number(l.Packing),
-                         l.VatInclusive, l.VAT, plain(l.Discount), plain(l.AddDiscount),
-                         plain(l.NetCost), plain(l.ListCost)});
+                         Regional::dateText(l.ExpirationDate), l.LotNumber, plain(l.AverageCost),
+                         QString::number(l.Packing), l.VatInclusive, l.VAT, plain(l.Discount),
+                         plain(l.AddDiscount), plain(l.NetCost), plain(l.ListCost)});
                 for (const auto &[col, value] :
                      {std::pair{2, l.NetCost}, std::pair{3, l.Quantity},
                       std::pair{7, l.AverageCost}, std::pair{11, l.Discount},

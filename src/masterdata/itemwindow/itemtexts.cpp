@@ -124,7 +124,7 @@ QString storedContractDate(const QString &shown)
 
 void showNumber(QLineEdit *box, double value)
 {
-    BoxValue::setNumber(box, value, plainNumber(value));
+    BoxValue::setNumber(box, value, {});
 }
 
 double boxNumber(const QLineEdit *box)

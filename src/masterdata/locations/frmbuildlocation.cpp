@@ -493,15 +493,15 @@ QString frmBuildLocation::writeEntry(const CodeEntry &entry)
     e.rrPrefix = txtPrefixRR->text();
     e.poPrefix = txtPrefixPO->text();
     e.wdPrefix = txtPrefixWD->text();
-    e.markUp = BoxValue::number(txtMarkup);
+    e.markUp = boxFigure(txtMarkup);
     e.divisionId = QString::number(qint64(leadingNumber(txtDivision->text())));
     e.transferOfSupply = chckSupply->isChecked();
     e.locationTypeId = cboLocationType->currentData().toString();
     e.businessTypeId = cboBusinessType->currentData().toString();
     e.showsDays = frmBuffer->isVisibleTo(this);
-    e.ceilingDays = BoxValue::number(txtCeilingDays);
-    e.floorDays = BoxValue::number(txtFloorDays);
-    e.leadTimeDays = BoxValue::number(txtLTDays);
+    e.ceilingDays = boxFigure(txtCeilingDays);
+    e.floorDays = boxFigure(txtFloorDays);
+    e.leadTimeDays = boxFigure(txtLTDays);
     e.showsListCost = m_switch113;
     e.useListCost = chkListCost->isChecked();
     // With switch 115 the box shows the VAT flag only; the pharmaceutical flag stays as stored.
@@ -615,7 +615,7 @@ bool checkBufferBox(QLineEdit *box)
 {
     if (!isNumberText(box->text()))
         return false;
-    if (BoxValue::number(box) < 0)
+    if (boxFigure(box) < 0)
         box->setText(QStringLiteral("0"));
     return true;
 }

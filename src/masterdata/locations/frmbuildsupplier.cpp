@@ -276,10 +276,10 @@ QString frmBuildSupplier::writeEntry(const CodeEntry &entry)
     s.TelNum = txtTelNum->text();
     s.TermsID = txtTermCode->text().trimmed().toInt();
     s.TIN = txtTIN->text().trimmed();
-    s.DT = BoxValue::number(txtDelivery);
-    s.SSL = BoxValue::number(txtSSL);
+    s.DT = boxFigure(txtDelivery);
+    s.SSL = boxFigure(txtSSL);
     if (frmCeilingDays->isVisibleTo(this))
-        s.DTDay = BoxValue::number(txtDTdays);
+        s.DTDay = boxFigure(txtDTdays);
     s.VATSupplier = chkVAT->isChecked();
     s.DOHSupplierCode = txtDOHSupplierCode->text();
     if (chkCanDeliverConsignment->isEnabled())

@@ -561,7 +561,8 @@ TEST_F(LocationWindowTest, SupplierList)
     EXPECT_EQ(printed, (QStringList{"13|GONE", "11|NO STATUS"}));
 }
 
-// The number boxes take what is typed and store the number it begins with; TIN is trimmed.
+// The number boxes ignore typed letters, which would otherwise be stored as 0 without a word,
+// and store the number typed; TIN is trimmed.
 TEST_F(LocationWindowTest, SupplierNumbersAsTyped)
 {
     auto &w = open<frmBuildSupplier>("frmBuildSupplier");
@@ -570,7 +571,8 @@ TEST_F(LocationWindowTest, SupplierNumbersAsTyped)
     QTest::keyClicks(w.txtSSL, QStringLiteral("12X"));
     QTest::keyClicks(w.txtDelivery, QStringLiteral("ABC"));
     w.txtTIN->setText(QStringLiteral(" 123-456 "));
-    EXPECT_EQ(w.txtSSL->text(), "12X");
+    EXPECT_EQ(w.txtSSL->text(), "12");
+    EXPECT_EQ(w.txtDelivery->text(), "");
     w.cmdSave_Click();
     const Recordset row = conn().query("SELECT SSL, POMonthsToDeliver, TIN FROM tbInvSupplier");
     EXPECT_EQ(row.number("SSL"), 12);

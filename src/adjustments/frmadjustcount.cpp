@@ -20,6 +20,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/maskedbox.h"
 #include "platform/controls/regional.h"
+#include "platform/controls/textlimit.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
@@ -192,11 +193,7 @@ frmAdjustCount::frmAdjustCount(Kind kind, QWidget *parent) : QWidget(parent), m_
     }
     EntryKeys::install(this);
     EntryKeys::setEnterPassThrough(txtRemarks);
-    connect(txtRemarks, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = txtRemarks->toPlainText();
-        if (text.size() > 255)
-            txtRemarks->setPlainText(text.left(255));
-    });
+    TextLimit::limit(txtRemarks, 255);
     connect(cmdReason, &QPushButton::clicked, this, &frmAdjustCount::cmdReason_Click);
     connect(cboLocation, qOverload<int>(&QComboBox::activated), this,
             [this] { cboLocation->Tag = cboLocation->BoundText(); });

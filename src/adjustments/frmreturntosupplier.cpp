@@ -20,6 +20,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
+#include "platform/controls/textlimit.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/escapekey.h"
 #include "platform/forms/hourglass.h"
@@ -308,12 +309,9 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget *parent) : QDialog(parent)
     resize(980, 640);
 
     EntryKeys::install(this);
+    EntryKeys::setEnterPassThrough(txtRemarks);
     EntryKeys::setFreeText(txtRemarks);
-    connect(txtRemarks, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = txtRemarks->toPlainText();
-        if (text.size() > 255)
-            txtRemarks->setPlainText(text.left(255));
-    });
+    TextLimit::limit(txtRemarks, 255);
 
     connect(cboLocation, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this] { cboLocation->Tag = cboLocation->BoundText(); });

@@ -344,6 +344,9 @@ frmOptions::frmOptions(QWidget *parent)
         setTabOrder(order[i - 1], order[i]);
 
     EntryKeys::install(this);
+    // Nothing checks these two when they are left: letters would be saved as 0.
+    for (QLineEdit *box : {txtNumofMonth, txtForOrderRounding})
+        EntryKeys::setNumeric(box);
     // Enter in an officer box looks the officer up instead of only moving on.
     EntryKeys::setEnterPassThrough(txtRO);
     EntryKeys::setEnterPassThrough(txtVO);

@@ -27,6 +27,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/gridentry.h"
+#include "platform/controls/textlimit.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
@@ -253,6 +254,7 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
     fraFooter = named(new QGroupBox(QStringLiteral("Footer"), this), "fraFooter");
     txtFooter = named(new QPlainTextEdit(fraFooter), "txtFooter");
     txtFooter->setMaximumHeight(60);
+    TextLimit::limit(txtFooter, 254);
     (new QVBoxLayout(fraFooter))->addWidget(txtFooter);
 
     frameCommands = named(new QGroupBox(this), "frameCommands");

@@ -3,6 +3,7 @@
 #include "core/errorhandling.h"
 #include "core/numbers.h"
 #include "core/session.h"
+#include "platform/controls/boxvalue.h"
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/entrykeys.h"
@@ -140,7 +141,7 @@ void frmRequestOrderDetails::grdDetails_Click()
     FlexGrid &g = *grdDetails;
     if (isPosted || g.Col() != 2 || g.Row() < 1 || g.TextMatrix(g.Row(), 0).isEmpty())
         return;
-    txtEntry->setText(plainNumber(CellValue::number(g, g.Row(), 2)));
+    BoxValue::setNumber(txtEntry, CellValue::number(g, g.Row(), 2), {});
     txtEntry->setGeometry(g.cellRect(g.Row(), 2));
     txtEntry->show();
     txtEntry->raise();
@@ -156,8 +157,8 @@ void frmRequestOrderDetails::txtEntry_Enter()
         txtEntry->hide();
         return;
     }
-    // The box takes the C form only (its Enter checks it so); the cells keep the figures.
-    const double qty = Val(txtEntry->text());
+    // Enter let only a number through; the cells keep the figures.
+    const double qty = BoxValue::number(txtEntry);
     const double total = CellValue::number(g, row, 3) * qty;
     CellValue::set(g, row, 2, qty, txtEntry->text());
     CellValue::set(g, row, 4, total, plainNumber(total));
@@ -174,9 +175,7 @@ bool frmRequestOrderDetails::eventFilter(QObject *watched, QEvent *event)
             const auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 // Enter takes only a number.
-                bool ok = false;
-                txtEntry->text().toDouble(&ok);
-                if (ok)
+                if (BoxValue::typed(txtEntry->text()))
                     ignoreErrors([this] { txtEntry_Enter(); });
                 return true;
             }

@@ -424,8 +424,8 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
     connect(txtProdCode, &QLineEdit::textChanged, this, [this] { cmdOK->setEnabled(true); });
     connect(txtUnitCost, &QLineEdit::textChanged, this, [this] { cmdOK->setEnabled(true); });
     connect(txtWithdraw, &QLineEdit::textChanged, this, event("txtWithdraw_Change", [this] {
-                lblQty->setText(s(" Quantity:  ") +
-                                numberText(Val(txtWithdraw->text()) * Val(txtPacking->text())));
+                lblQty->setText(s(" Quantity:  ") + numberText(BoxValue::number(txtWithdraw) *
+                                                               Val(txtPacking->text())));
                 cmdOK->setEnabled(true);
             }));
     connect(grdDetails, &FlexGrid::DblClick, this,
@@ -839,8 +839,10 @@ bool frmTransferInOut::txtWithdraw_Validate()
     if (txtWithdraw->text().trimmed().isEmpty())
         txtWithdraw->setText(s("0"));
     bool numeric = false;
-    const double value = txtWithdraw->text().trimmed().toDouble(&numeric);
-    if (!numeric || !std::isfinite(value)) {
+    const std::optional<double> typed = BoxValue::typed(txtWithdraw->text());
+    numeric = typed.has_value();
+    const double value = typed.value_or(0);
+    if (!numeric) {
         ShowMessage(s("Invalid Quantity."));
         return false;
     }
@@ -854,8 +856,10 @@ bool frmTransferInOut::txtUnitCost_Validate()
     if (txtUnitCost->text().trimmed().isEmpty())
         txtUnitCost->setText(s("0.0000"));
     bool numeric = false;
-    const double value = txtUnitCost->text().trimmed().toDouble(&numeric);
-    if (!numeric || !std::isfinite(value)) {
+    const std::optional<double> typed = BoxValue::typed(txtUnitCost->text());
+    numeric = typed.has_value();
+    const double value = typed.value_or(0);
+    if (!numeric) {
         ShowMessage(s("Invalid Unit Cost."));
         return false;
     }
@@ -962,7 +966,7 @@ void frmTransferInOut::SearchItem()
         txtOnhand->setText(numberText(item.OnHand));
         BoxValue::setNumber(txtAverageCost, master.AverageCost,
                             QLocale().toString(master.AverageCost, 'f', 2));
-        if (txtUnitCost->text().trimmed().isEmpty() || Val(txtUnitCost->text()) == 0) {
+        if (txtUnitCost->text().trimmed().isEmpty() || BoxValue::number(txtUnitCost) == 0) {
             const double list = master.ListCost;
             const double markUp = Val(lblMarkup->text());
             double cost = netCost;
@@ -1054,7 +1058,7 @@ void frmTransferInOut::showConvertedQuantity()
 {
     if (chkTransfer->isChecked()) {
         lblQty->setText(s(" Quantity:  ") +
-                        numberText(Val(txtWithdraw->text()) * Val(txtPacking->text())));
+                        numberText(BoxValue::number(txtWithdraw) * Val(txtPacking->text())));
         lblQty->setVisible(true);
     } else {
         lblQty->setVisible(false);
@@ -1083,18 +1087,19 @@ bool frmTransferInOut::lineChecks()
                                       qtyText.isEmpty()));
         return false;
     }
-    if (Int(Val(qtyText)) <= 0) {
+    const double typedQuantity = BoxValue::number(txtWithdraw);
+    if (Int(typedQuantity) <= 0) {
         ShowMessage(s("Quantity for transfer must be greater than '0' and less than or equal to "
                       "current stock."));
         return false;
     }
-    if (sw.Switch231() && Val(qtyText) > Val(lblStockQty->text())) {
+    if (sw.Switch231() && typedQuantity > Val(lblStockQty->text())) {
         Msg::information(s("Quantity for transfer is greater than Quantity Requested"));
         return false;
     }
     const Recordset available =
         hasAvailableOnHand(conn(), txtProdCode->text(), cboLocation->Tag, cboTargetLocation->Tag,
-                           NumVal(qtyText), qint64(RecordNumber));
+                           typedQuantity, qint64(RecordNumber));
     if (available.RecordCount() > 0 && available.integer(s("CanSave")) == 0) {
         ShowMessage(s("Insufficient stock\nCurrent Stock: ") +
                     numberText(available.number(s("OnHand"))) +
@@ -1104,7 +1109,7 @@ bool frmTransferInOut::lineChecks()
                     numberText(available.number(s("PendingForProcess"))) + s("\n"));
         return false;
     }
-    const double quantity = Val(qtyText);
+    const double quantity = typedQuantity;
     if (sw.Switch79()) {
         QString code = txtProdCode->text().trimmed();
         if (chkTransfer->isVisible() && chkTransfer->isChecked())
@@ -1136,14 +1141,14 @@ bool frmTransferInOut::lineChecks()
         txtProdCode->setFocus();
         return false;
     }
-    if (Val(txtUnitCost->text()) == 0) {
+    if (BoxValue::number(txtUnitCost) == 0) {
         ShowMessage(s("Unit Cost is required."));
         txtUnitCost->setFocus();
         return false;
     }
     bool costNumeric = false;
-    txtUnitCost->text().trimmed().toDouble(&costNumeric);
-    if (!costNumeric || Val(txtUnitCost->text()) < 0) {
+    costNumeric = BoxValue::typed(txtUnitCost->text()).has_value();
+    if (!costNumeric || BoxValue::number(txtUnitCost) < 0) {
         ShowMessage(s("Invalid Unit Cost."));
         txtUnitCost->setFocus();
         return false;
@@ -1360,7 +1365,8 @@ void frmTransferInOut::LoadProductInfo()
 
 void frmTransferInOut::ShowTotal()
 {
-    txtTotalCost->setText(FormatNumber4(NumVal(txtWithdraw->text()) * NumVal(txtUnitCost->text())));
+    const double total = BoxValue::number(txtWithdraw) * BoxValue::number(txtUnitCost);
+    BoxValue::setNumber(txtTotalCost, total, FormatNumber4(total));
 }
 
 void frmTransferInOut::DisplayTotal()

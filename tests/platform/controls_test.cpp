@@ -8,6 +8,7 @@
 #include "platform/controls/keycodes.h"
 #include "platform/controls/maskedbox.h"
 #include "platform/controls/regional.h"
+#include "platform/controls/textlimit.h"
 #include "support/fixedclock.h"
 #include "support/scriptedmessages.h"
 
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -887,4 +889,34 @@ TEST(FieldScrollerTest, FieldsScrollUpAndDownBesideTheCommandsAndFollowTheFocus)
     later->show();
     QApplication::processEvents();
     EXPECT_GE(page.minimumSizeHint().width(), 700 + bar->sizeHint().width());
+}
+
+// A limited multi-line box takes characters until it is full, wherever the cursor stands, and
+// keeps its text in order; what would pass the limit is not taken.
+TEST(TextLimitTest, FullBoxTakesNoMoreAndKeepsItsOrder)
+{
+    QPlainTextEdit box;
+    TextLimit::limit(&box, 5);
+    QTest::keyClicks(&box, "abcdefg");
+    EXPECT_EQ(box.toPlainText(), "abcde");
+    EXPECT_EQ(box.textCursor().position(), 5);
+
+    // Typing in the middle of a full box changes nothing; after a deletion it fills the gap.
+    QTextCursor c = box.textCursor();
+    c.setPosition(2);
+    box.setTextCursor(c);
+    QTest::keyClicks(&box, "X");
+    EXPECT_EQ(box.toPlainText(), "abcde");
+    QTest::keyClick(&box, Qt::Key_Delete);
+    QTest::keyClicks(&box, "XY");
+    EXPECT_EQ(box.toPlainText(), "abXde");
+    EXPECT_EQ(box.textCursor().position(), 3);
+
+    // A pasted text keeps what fits, at the cursor.
+    box.clear();
+    QTest::keyClicks(&box, "12");
+    box.insertPlainText("3456789");
+    EXPECT_EQ(box.toPlainText(), "12345");
+    box.setPlainText("0123456789");
+    EXPECT_EQ(box.toPlainText(), "01234");
 }

@@ -8,12 +8,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -184,19 +186,29 @@ TEST_F(EntryWindowTest, PassThroughWidgetsTextEditorsAndGridEditorsKeepEnter)
 
 TEST_F(EntryWindowTest, TypedTextIsFilteredPerBox)
 {
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
     struct Case {
         const char *name;
         int numeric; // 0: text box, 1: decimal, 2: whole numbers
         QString typed;
         QString expected;
+        QString message; // the box that says why a decimal mark was not taken
     };
     const Case cases[] = {
-        {"apostrophe dropped, letters upper", 0, "o'brien", "OBRIEN"},
-        {"other characters kept", 0, "ab-12/x.y z", "AB-12/X.Y Z"},
-        {"accented letters upper", 0, QString::fromUtf8("café ñ λ"), QString::fromUtf8("CAFÉ Ñ Λ")},
-        {"numeric takes one decimal point", 1, "1a2.5.x", "12.5"},
-        {"numeric refuses signs and apostrophe", 1, "-1'0+,5", "105"},
-        {"whole numbers refuse the point", 2, "12.5", "125"},
+        {"apostrophe dropped, letters upper", 0, "o'brien", "OBRIEN", {}},
+        {"other characters kept", 0, "ab-12/x.y z", "AB-12/X.Y Z", {}},
+        {"accented letters upper",
+         0,
+         QString::fromUtf8("café ñ λ"),
+         QString::fromUtf8("CAFÉ Ñ Λ"),
+         {}},
+        {"numeric takes one decimal point", 1, "1a2.5.x", "12.5", {}},
+        {"numeric refuses signs and apostrophe", 1, "-1'0+5", "105", {}},
+        {"numeric refuses the comma with a word", 1, "1,5", "15",
+         "Please use \".\" as the decimal separator."},
+        {"whole numbers refuse the point with a word", 2, "12.5", "125",
+         "Please enter a whole number."},
     };
 
     EntryKeys::install(window.get());
@@ -209,9 +221,52 @@ TEST_F(EntryWindowTest, TypedTextIsFilteredPerBox)
             EntryKeys::setNumeric(edit, c.numeric == 2);
         edit->show();
         edit->setFocus();
+        ScriptedMessages script;
+        if (!c.message.isEmpty())
+            script.expect(MsgIcon::Information, c.message, "Zevororoz");
         type(c.typed);
         EXPECT_EQ(edit->text(), c.expected);
+        EXPECT_EQ(script.pending(), 0);
     }
+    QLocale::setDefault(previous);
+}
+
+// Under a locale that writes decimals with a comma, a number box takes the comma, the keypad's
+// decimal key enters it whichever mark the layout puts there, the point is refused with a word,
+// and a pasted text loses its letters as typed ones do.
+TEST_F(EntryWindowTest, NumberBoxesTakeTheWorkstationsDecimalSeparator)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EntryKeys::install(window.get());
+    auto *amount = add(new QLineEdit);
+    EntryKeys::setNumeric(amount);
+    showAndFocus(amount);
+
+    type("12,5");
+    EXPECT_EQ(amount->text(), "12,5");
+    amount->clear();
+    for (const char *mark : {".", ","}) {
+        type("3");
+        QTest::sendKeyEvent(QTest::Click, static_cast<QWidget *>(nullptr), Qt::Key_Period,
+                            QString::fromLatin1(mark), Qt::KeypadModifier);
+        type("5");
+        EXPECT_EQ(amount->text(), "3,5") << mark;
+        amount->clear();
+    }
+    {
+        ScriptedMessages script;
+        script.expect(MsgIcon::Information, "Please use \",\" as the decimal separator.",
+                      "Zevororoz");
+        type("7.");
+        EXPECT_EQ(amount->text(), "7");
+        EXPECT_EQ(script.pending(), 0);
+    }
+    amount->clear();
+    QGuiApplication::clipboard()->setText("ab1,5x");
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(amount->text(), "1,5");
+    QLocale::setDefault(previous);
 }
 
 TEST_F(EntryWindowTest, CompleterPopupGetsUpperCaseAndKeepsEnter)
@@ -321,6 +376,8 @@ TEST_F(EntryWindowTest, OtherWindowsKeepTheirKeyboard)
 
 TEST(NumericKeyTest, DecimalBoxesTakeDigitsAndOnePoint)
 {
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
     struct Case {
         int key;
         const char *text;
@@ -336,6 +393,13 @@ TEST(NumericKeyTest, DecimalBoxesTakeDigitsAndOnePoint)
     for (const Case &c : cases)
         EXPECT_EQ(ValidateNumericKey(QLatin1String(c.text), c.key, false), c.expected)
             << "key " << c.key << " after \"" << c.text << '"';
+    // Where the comma is the decimal separator it takes the point's place.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(ValidateNumericKey(QStringLiteral("12"), ',', false), ',');
+    EXPECT_EQ(ValidateNumericKey(QStringLiteral("1,2"), ',', false), 0);
+    EXPECT_EQ(ValidateNumericKey(QStringLiteral("12"), '.', false), 0);
+    EXPECT_EQ(ValidateNumericKey(QStringLiteral("12"), ',', true), 0);
+    QLocale::setDefault(previous);
 }
 
 TEST(NumericKeyTest, WholeNumberBoxesTakeNoPoint)

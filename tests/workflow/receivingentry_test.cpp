@@ -320,4 +320,41 @@ TEST_P(WithoutOrder, ExpiryTypedKeptThroughEditAndSave)
                                           s("ItemID")));
 }
 
+// An emergency purchase whose quantity and list cost are typed with a fraction, as the
+// workstation writes one: the report stores and posts 12.5 at 2.75, neither scaled nor cut.
+TEST_P(WithoutOrder, FractionsTypedAsTheWorkstationWritesThemAreStored)
+{
+    hospital().IsCanConvert = true;
+    const QString point = QLocale().decimalPoint();
+    const QString qty = s("12") + point + s("5");
+    const qint64 record = newReport([&](frmPurchaseRecording &w) {
+        confirm(w, 2, false);
+        type(w.txtDocNum, s("INV-FRACTION"));
+        w.txtProdCode->setFocus();
+        QTest::keyClicks(w.txtProdCode, kItem);
+        QTest::keyClick(w.txtProdCode, Qt::Key_Return);
+        Replies replies;
+        quantity(w, qty);
+        w.txtUnitCost->setFocus();
+        w.txtUnitCost->selectAll();
+        QTest::keyClicks(w.txtUnitCost, s("2") + point + s("75"));
+        QTest::keyClick(w.txtUnitCost, Qt::Key_Tab);
+        finishLine(w, qty);
+        EXPECT_TRUE(w.IsSaved) << replies.texts.join(QLatin1Char('|')).toStdString();
+    });
+    const Params bind{{s("r"), record}};
+    EXPECT_DOUBLE_EQ(
+        value(s("SELECT Quantity FROM tbInvRRDetails WHERE RecordNumber = :r"), bind).toDouble(),
+        12.5);
+    EXPECT_DOUBLE_EQ(
+        value(s("SELECT ListCost FROM tbInvRRDetails WHERE RecordNumber = :r"), bind).toDouble(),
+        2.75);
+    EXPECT_DOUBLE_EQ(
+        value(s("SELECT TotalNetCost FROM tbInvRRDetails WHERE RecordNumber = :r"), bind)
+            .toDouble(),
+        34.375);
+    post(record);
+    EXPECT_DOUBLE_EQ(onHand(), 12.5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, WithoutOrder, ::testing::Values("C", "de_DE"));

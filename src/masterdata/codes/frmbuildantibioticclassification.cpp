@@ -3,6 +3,7 @@
 #include "core/hospital.h"
 #include "core/numbers.h"
 #include "masterdata/codes/clsantibioticclass.h"
+#include "platform/controls/boxvalue.h"
 #include "platform/forms/entrykeys.h"
 
 #include <QCheckBox>
@@ -98,7 +99,7 @@ frmBuildAntibioticClassification::readEntry(const QString &code)
     if (withReturnPolicy()) {
         chkReturnPolicy->setChecked(r.WithReturnPolicy);
         setReturnPolicy(r.WithReturnPolicy);
-        txtDaysReturnPolicy->setText(corenumbers::editableNumber(r.ReturnDays));
+        BoxValue::setNumber(txtDaysReturnPolicy, r.ReturnDays, {});
     }
     return CodeEntry{r.Code, r.Description, r.Status};
 }
@@ -112,7 +113,7 @@ QString frmBuildAntibioticClassification::writeEntry(const CodeEntry &entry)
     if (withReturnPolicy()) {
         r.WithReturnPolicy = chkReturnPolicy->isChecked();
         // The days box takes digits and one point; an empty box is no days.
-        r.ReturnDays = txtDaysReturnPolicy->text().trimmed().toDouble();
+        r.ReturnDays = BoxValue::number(txtDaysReturnPolicy);
     }
     r.Update(conn());
     return r.Code;

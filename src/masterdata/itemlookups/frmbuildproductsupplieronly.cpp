@@ -1,5 +1,6 @@
 #include "masterdata/itemlookups/frmbuildproductsupplieronly.h"
 
+#include "platform/controls/boxvalue.h"
 #include "platform/forms/leavecheck.h"
 
 #include "core/errorhandling.h"
@@ -70,9 +71,10 @@ void locked(QLineEdit *edit)
     edit->setFocusPolicy(Qt::ClickFocus);
 }
 
+// As the workstation writes a number for editing, the form the field checks read first.
 QString plainNumber(double value)
 {
-    return QString::number(value, 'g', 15);
+    return BoxValue::editableText(value);
 }
 
 } // namespace

@@ -26,16 +26,13 @@ QString plainNumber(double value)
 
 namespace
 {
+// As a number box's text is read: "2,256" is the workstation's 2.256 where the comma is its
+// decimal separator, never 2256 grouped in the C form.
 bool parse(const QString &text, double &value)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    bool ok = false;
-    value = QLocale::c().toDouble(t, &ok);
-    if (!ok)
-        value = QLocale().toDouble(t, &ok);
-    return ok && std::isfinite(value);
+    const std::optional<double> typed = BoxValue::typed(text);
+    value = typed.value_or(0);
+    return typed.has_value();
 }
 
 // The pattern the item stores its contract date in, whatever the workstation.
@@ -124,7 +121,7 @@ QString storedContractDate(const QString &shown)
 
 void showNumber(QLineEdit *box, double value)
 {
-    BoxValue::setNumber(box, value, plainNumber(value));
+    BoxValue::setNumber(box, value, {});
 }
 
 double boxNumber(const QLineEdit *box)

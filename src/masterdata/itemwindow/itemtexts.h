@@ -30,7 +30,8 @@ QString contractDateMask();
 // its empty box "  /  /    "), whatever the workstation.
 QString storedContractDate(const QString &shown);
 
-// Shows the figure in the box as plainNumber writes it and keeps the number beside the text.
+// Shows the figure in the box as the workstation writes it for editing and keeps the number
+// beside the text.
 void showNumber(QLineEdit *box, double value);
 // The box's number: the one kept beside its text while the box still shows that text, else
 // the typed text read as isNumericText reads it, else the number the text begins with (Val).

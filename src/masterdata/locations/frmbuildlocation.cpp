@@ -14,6 +14,7 @@
 #include "masterdata/locations/locationsave.h"
 #include "masterdata/locations/procedures.h"
 #include "masterdata/locations/recordrow.h"
+#include "platform/controls/boxvalue.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/windowregistry.h"
@@ -268,6 +269,8 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
     lookUpRow(2, QStringLiteral("Section"), {txtSectionID, cmdSection}, txtSectionName);
     own->addWidget(frmGovernment, 9, 0, 1, 3);
     EntryKeys::install(fraEdit);
+    for (QLineEdit *box : {txtMarkup, txtCeilingDays, txtFloorDays, txtLTDays})
+        EntryKeys::setNumeric(box);
 
     // Enter follows the same order; hidden and disabled fields are passed over.
     const QList<QWidget *> order{txtCode,
@@ -389,7 +392,7 @@ std::optional<CodeTableWindow::CodeEntry> frmBuildLocation::readEntry(const QStr
     m_loadedVersion = rowversion::read(conn(), recordversions::location(code));
     if (!r.LoadLocation(code, conn()))
         return std::nullopt;
-    txtMarkup->setText(corenumbers::editableNumber(r.MarkUp));
+    BoxValue::setNumber(txtMarkup, r.MarkUp, {});
     chkPharmaceutical->setChecked(m_switch115 ? r.isVATABLE : r.isPharmaceutical);
     txtDivision->setText(r.DivID);
     txtName->setText(r.DivName);
@@ -402,9 +405,9 @@ std::optional<CodeTableWindow::CodeEntry> frmBuildLocation::readEntry(const QStr
         m_loadedListCost = r.UseListCost;
     chkWarehouse->setChecked(r.IsWareHouse);
     chkRequestLocation->setChecked(r.InRequestLocation);
-    txtCeilingDays->setText(corenumbers::editableNumber(r.CeilingDays));
-    txtFloorDays->setText(corenumbers::editableNumber(r.FloorDays));
-    txtLTDays->setText(corenumbers::editableNumber(r.LTDays));
+    BoxValue::setNumber(txtCeilingDays, r.CeilingDays, {});
+    BoxValue::setNumber(txtFloorDays, r.FloorDays, {});
+    BoxValue::setNumber(txtLTDays, r.LTDays, {});
     optPriceSetup[r.PharmaPrice ? 0 : 1]->setChecked(true);
     txtPrefixPR->setText(r.PRPrefix);
     txtPrefixRR->setText(r.RRPrefix);
@@ -490,15 +493,15 @@ QString frmBuildLocation::writeEntry(const CodeEntry &entry)
     e.rrPrefix = txtPrefixRR->text();
     e.poPrefix = txtPrefixPO->text();
     e.wdPrefix = txtPrefixWD->text();
-    e.markUp = leadingNumber(txtMarkup->text());
+    e.markUp = boxFigure(txtMarkup);
     e.divisionId = QString::number(qint64(leadingNumber(txtDivision->text())));
     e.transferOfSupply = chckSupply->isChecked();
     e.locationTypeId = cboLocationType->currentData().toString();
     e.businessTypeId = cboBusinessType->currentData().toString();
     e.showsDays = frmBuffer->isVisibleTo(this);
-    e.ceilingDays = leadingNumber(txtCeilingDays->text());
-    e.floorDays = leadingNumber(txtFloorDays->text());
-    e.leadTimeDays = leadingNumber(txtLTDays->text());
+    e.ceilingDays = boxFigure(txtCeilingDays);
+    e.floorDays = boxFigure(txtFloorDays);
+    e.leadTimeDays = boxFigure(txtLTDays);
     e.showsListCost = m_switch113;
     e.useListCost = chkListCost->isChecked();
     // With switch 115 the box shows the VAT flag only; the pharmaceutical flag stays as stored.
@@ -612,7 +615,7 @@ bool checkBufferBox(QLineEdit *box)
 {
     if (!isNumberText(box->text()))
         return false;
-    if (leadingNumber(box->text()) < 0)
+    if (boxFigure(box) < 0)
         box->setText(QStringLiteral("0"));
     return true;
 }

@@ -3,11 +3,12 @@
 #include "core/clientprofile.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
-#include "core/recordversions.h"
 #include "core/numbers.h"
+#include "core/recordversions.h"
 #include "masterdata/codes/coderecords.h"
 #include "masterdata/locations/clssupplier.h"
 #include "masterdata/locations/recordrow.h"
+#include "platform/controls/boxvalue.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
@@ -20,17 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-namespace
-{
-
-// The number the box's text begins with ("12X" is 12), 0 when none.
-double number(const QLineEdit *box)
-{
-    return leadingNumber(box->text());
-}
-
-} // namespace
 
 frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
 {
@@ -139,6 +129,9 @@ frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
     m_pdea = {add("PDEA #", txtPDEA), txtPDEA};
     m_remarks = {add("Remarks:", txtRemarks), txtRemarks};
     EntryKeys::install(fraEdit);
+    // Letters typed here would be saved as 0: the number boxes take numbers only.
+    for (QLineEdit *box : {txtDelivery, txtSSL, txtDTdays})
+        EntryKeys::setNumeric(box);
 
     // Tab and Enter pass over the code, the terms' name and "...", and the DOH code, PDEA and
     // remarks boxes, which the user reaches with the mouse.
@@ -233,9 +226,9 @@ std::optional<CodeTableWindow::CodeEntry> frmBuildSupplier::readEntry(const QStr
                      : s.SupplierType == QLatin1String("M") ? 2
                                                             : 0;
     optSupplierType[type]->setChecked(true);
-    txtDelivery->setText(corenumbers::editableNumber(s.DT));
-    txtSSL->setText(corenumbers::editableNumber(s.SSL));
-    txtDTdays->setText(corenumbers::editableNumber(s.DTDay));
+    BoxValue::setNumber(txtDelivery, s.DT, {});
+    BoxValue::setNumber(txtSSL, s.SSL, {});
+    BoxValue::setNumber(txtDTdays, s.DTDay, {});
     chkVAT->setChecked(s.VATSupplier);
     txtDOHSupplierCode->setText(s.DOHSupplierCode);
     chkCanDeliverConsignment->setChecked(s.CanDeliverConsignment);
@@ -283,10 +276,10 @@ QString frmBuildSupplier::writeEntry(const CodeEntry &entry)
     s.TelNum = txtTelNum->text();
     s.TermsID = txtTermCode->text().trimmed().toInt();
     s.TIN = txtTIN->text().trimmed();
-    s.DT = number(txtDelivery);
-    s.SSL = number(txtSSL);
+    s.DT = boxFigure(txtDelivery);
+    s.SSL = boxFigure(txtSSL);
     if (frmCeilingDays->isVisibleTo(this))
-        s.DTDay = number(txtDTdays);
+        s.DTDay = boxFigure(txtDTdays);
     s.VATSupplier = chkVAT->isChecked();
     s.DOHSupplierCode = txtDOHSupplierCode->text();
     if (chkCanDeliverConsignment->isEnabled())

@@ -1,7 +1,9 @@
 #include "masterdata/locations/recordrow.h"
 
+#include "platform/controls/boxvalue.h"
 #include "platform/db/connection.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
 
 void writeRow(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
@@ -44,6 +46,11 @@ double leadingNumber(const QString &text)
         }
     }
     return digits.toDouble();
+}
+
+double boxFigure(const QLineEdit *box)
+{
+    return BoxValue::typed(box->text()) ? BoxValue::number(box) : leadingNumber(box->text());
 }
 
 bool isNumberText(const QString &text)

@@ -16,10 +16,25 @@ const char *const kValueText = "zevBoxValueText";
 
 } // namespace
 
+QString editableText(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    // Ten places and no more: a figure computed in binary shows no noise past them.
+    QString text = locale.toString(value, 'f', 10);
+    const QString point = locale.decimalPoint();
+    if (text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(point))
+            text.chop(point.size());
+    }
+    return locale.toDouble(text) == 0 ? QStringLiteral("0") : text;
+}
+
 void setNumber(QLineEdit *box, double value, const QString &text)
 {
-    const QString shown =
-        text.isEmpty() ? QString::number(value, 'f', QLocale::FloatingPointShortest) : text;
+    const QString shown = text.isEmpty() ? editableText(value) : text;
     box->setText(shown);
     box->setProperty(kValue, value);
     box->setProperty(kValueText, box->text());

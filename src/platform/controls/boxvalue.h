@@ -12,12 +12,16 @@ class QLineEdit;
 namespace BoxValue
 {
 
-// Shows `text` in the box and keeps `value` beside it (the value's plain text when `text` is
-// empty and the value is not).
+// The number as a box shows it for editing: up to ten decimals, no trailing zeros, in the
+// workstation's decimal separator and without grouping, so that the box's keys could have
+// typed it.
+QString editableText(double value);
+// Shows `text` in the box and keeps `value` beside it (editableText of the value when `text` is
+// empty).
 void setNumber(QLineEdit *box, double value, const QString &text);
 // The box's number: the value set, while the box still shows its text; else the text as typed,
-// read in the C form that numeric boxes take (digits and one decimal point), or else in the
-// workstation's form; 0 for an empty box or a text that is no number.
+// read in the C form, or else in the workstation's form (numeric boxes take its decimal
+// separator); 0 for an empty box or a text that is no number.
 double number(const QLineEdit *box);
 // Text typed into a numeric box, read as `number` reads it: the C form first, then the
 // workstation's; none for an empty text or one that is no finite number.

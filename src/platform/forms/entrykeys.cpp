@@ -4,12 +4,17 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QRadioButton>
+
+#include "platform/forms/messageservice.h"
 
 // Flags live in dynamic properties so they vanish with their widget and need no bookkeeping.
 namespace
@@ -72,8 +77,22 @@ bool isEnter(const QKeyEvent *ke)
            !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
-// What the widget should receive in place of the typed text.
-QString filteredText(QWidget *w, const QString &typed)
+// The workstation's decimal separator: the one a number box takes.
+QChar decimalPoint()
+{
+    const QString point = QLocale().decimalPoint();
+    return point.size() == 1 ? point.at(0) : QLatin1Char('.');
+}
+
+bool isDecimalMark(QChar c)
+{
+    return c == QLatin1Char('.') || c == QLatin1Char(',') || c == decimalPoint();
+}
+
+// What the widget should receive in place of the typed text. A decimal mark the box cannot take
+// (in a whole-number box, or the mark that is not the workstation's) would change the figure
+// if it were just dropped, so `refusal` receives the message that says why it was not taken.
+QString filteredText(QWidget *w, const QString &typed, QString *refusal = nullptr)
 {
     QString text = typed;
     text.remove(QLatin1Char('\''));
@@ -90,11 +109,25 @@ QString filteredText(QWidget *w, const QString &typed)
     if (edit->hasSelectedText())
         remaining.remove(edit->selectionStart(), edit->selectedText().size());
     QString kept;
+    const QChar point = decimalPoint();
     for (const QChar c : text) {
-        if (ValidateNumericKey(remaining + kept, c.unicode(), numeric == 2) != 0)
+        if (ValidateNumericKey(remaining + kept, c.unicode(), numeric == 2) != 0) {
             kept.append(c);
+        } else if (refusal && refusal->isEmpty() && isDecimalMark(c)) {
+            if (numeric == 2)
+                *refusal = QStringLiteral("Please enter a whole number.");
+            else if (c != point)
+                *refusal = QStringLiteral("Please use \"%1\" as the decimal separator.").arg(point);
+        }
     }
     return kept;
+}
+
+// Shows why a key was not taken, once the key's handling is over.
+void refuse(const QString &refusal)
+{
+    if (!refusal.isEmpty())
+        Msg::information(refusal);
 }
 
 bool handleKeyPress(QWidget *w, QKeyEvent *ke, const Scope &scope)
@@ -120,7 +153,19 @@ bool handleKeyPress(QWidget *w, QKeyEvent *ke, const Scope &scope)
         return false;
     }
 
-    const QString typed = ke->text();
+    auto *edit = qobject_cast<QLineEdit *>(w);
+    const bool numeric = edit && edit->property(kNumeric).toInt() != 0;
+    // A pasted text is filtered as if it were typed, so that no letter reaches a number box.
+    if (numeric && ke->matches(QKeySequence::Paste)) {
+        if (!edit->isReadOnly()) {
+            QString refusal;
+            edit->insert(filteredText(w, QGuiApplication::clipboard()->text(), &refusal));
+            refuse(refusal);
+        }
+        return true;
+    }
+
+    QString typed = ke->text();
     if (typed.isEmpty() || !typed.at(0).isPrint())
         return false;
     // Shortcuts such as Ctrl+C must reach a numeric box; Ctrl+Alt stays text (AltGr on Windows).
@@ -129,18 +174,26 @@ bool handleKeyPress(QWidget *w, QKeyEvent *ke, const Scope &scope)
         (mods & Qt::MetaModifier) || ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier));
     if (shortcut)
         return false;
+    // The keypad's decimal key writes the workstation's decimal separator, whatever the
+    // keyboard layout puts on it.
+    if (numeric && (mods & Qt::KeypadModifier) && typed.size() == 1 && isDecimalMark(typed.at(0)))
+        typed = decimalPoint();
 
-    const QString text = filteredText(w, typed);
-    if (text == typed)
+    QString refusal;
+    const QString text = filteredText(w, typed, &refusal);
+    if (text == typed && text == ke->text())
         return false;
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        refuse(refusal);
         return true;
+    }
     // Re-sent through notify so that an unused key still travels up to the parents; the new
     // text is a fixed point of filteredText, so the filter lets it through.
     QKeyEvent replaced(ke->type(), ke->key(), mods, ke->nativeScanCode(), ke->nativeVirtualKey(),
                        ke->nativeModifiers(), text, ke->isAutoRepeat(), ke->count(), ke->device());
     QCoreApplication::sendEvent(w, &replaced);
     ke->setAccepted(replaced.isAccepted());
+    refuse(refusal);
     return true;
 }
 
@@ -185,9 +238,18 @@ int ValidateNumericKey(const QString &text, int keyCode, bool wholeNumbers)
 {
     if (keyCode == 8 || (keyCode >= '0' && keyCode <= '9'))
         return keyCode;
-    if (keyCode == '.' && !wholeNumbers && !text.contains(QLatin1Char('.')))
+    const QChar point = decimalPoint();
+    if (keyCode == point.unicode() && !wholeNumbers && !text.contains(point))
         return keyCode;
     return 0;
+}
+
+bool EntryKeys::isNumeric(const QLineEdit *edit, bool *wholeNumbers)
+{
+    const int numeric = edit->property(kNumeric).toInt();
+    if (wholeNumbers)
+        *wholeNumbers = numeric == 2;
+    return numeric != 0;
 }
 
 bool EntryKeys::eventFilter(QObject *watched, QEvent *event)
@@ -209,9 +271,11 @@ bool EntryKeys::eventFilter(QObject *watched, QEvent *event)
     auto *im = static_cast<QInputMethodEvent *>(event);
     const QString commit = im->commitString();
     if (!commit.isEmpty()) {
-        const QString text = filteredText(w, commit);
+        QString refusal;
+        const QString text = filteredText(w, commit, &refusal);
         if (text != commit)
             im->setCommitString(text, im->replacementStart(), im->replacementLength());
+        refuse(refusal);
     }
     return false;
 }

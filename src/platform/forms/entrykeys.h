@@ -11,7 +11,10 @@ class QWidget;
 //   Widgets inside item views (grid editors) and pass-through widgets keep their own Enter.
 // - The apostrophe key is ignored.
 // - Typed letters become upper case, except while a button has the focus.
-// - Numeric boxes take only digits and one decimal point.
+// - Numeric boxes take only digits and one decimal separator, the workstation's, which the
+//   keypad's decimal key also enters; a pasted text is filtered as typed keys are. A decimal
+//   mark they cannot take (in a whole-number box, or the mark that is not the workstation's) is
+//   refused with a message rather than dropped unseen, since dropping it changes the figure.
 // The conventions cover every widget below the window, including those created later, and the
 // popups of its fields (completer and combo lists), but not dialogs opened from it.
 class EntryKeys : public QObject
@@ -29,6 +32,8 @@ public:
     static void setFreeText(QWidget *widget);
     // Marks a numeric box: its keys pass ValidateNumericKey.
     static void setNumeric(QLineEdit *edit, bool wholeNumbers = false);
+    // True for a box marked numeric; `wholeNumbers` tells whether it takes whole numbers only.
+    static bool isNumeric(const QLineEdit *edit, bool *wholeNumbers = nullptr);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -38,7 +43,7 @@ private:
 };
 
 // The numeric boxes' one rule for a typed key: the key code to keep, or 0 to drop the key.
-// Backspace (8) and the digits pass; the decimal point passes when `text` (what the box holds
-// apart from a selection the key replaces) has none yet and whole numbers are not asked; every
-// other key, signs and separators included, is dropped.
+// Backspace (8) and the digits pass; the workstation's decimal separator passes when `text`
+// (what the box holds apart from a selection the key replaces) has none yet and whole numbers
+// are not asked; every other key, signs and grouping marks included, is dropped.
 int ValidateNumericKey(const QString &text, int keyCode, bool wholeNumbers);

@@ -3,6 +3,7 @@
 #include "masterdata/locations/frmbuildsupplier.h"
 #include "masterdata/locations/registration.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/db/recordset.h"
 #include "platform/forms/windowregistry.h"
 #include "support/corefixtures.h"
 #include "support/openwindow.h"
@@ -132,6 +133,36 @@ TEST_P(LocationReopenSave, SupplierSavedUnchangedKeepsEveryColumn)
     edit(w, u"5"_s);
     EXPECT_EQ(w.txtTelNum->text(), u"555-0202"_s);
     expectSameRows(changed, stored("tbInvSupplier", "SupplierID"));
+    w.close();
+}
+
+// The supplier's figures show in the workstation's form, and what a user types there as the
+// workstation writes numbers is the figure stored; letters typed among the digits are ignored
+// rather than turning the figure into 0.
+TEST_P(LocationReopenSave, SupplierFiguresShowAndSaveInTheWorkstationsForm)
+{
+    conn().execute(u"INSERT INTO tbInvSupplier (SupplierID, SupplierName, Status, SupplierType, "
+                   "POMonthsToDeliver, SSL, DTDay) VALUES ('5', 'ACME', 'A', 'R', 0.75, 1.5, "
+                   "2.25)"_s);
+    const QString point = QLocale().decimalPoint();
+    auto &w = open<frmBuildSupplier>("frmBuildSupplier");
+    edit(w, u"5"_s);
+    EXPECT_EQ(w.txtDelivery->text(), u"0"_s + point + u"75"_s);
+    EXPECT_EQ(w.txtSSL->text(), u"1"_s + point + u"5"_s);
+    EXPECT_EQ(w.txtDTdays->text(), u"2"_s + point + u"25"_s);
+
+    w.txtDelivery->clear();
+    QTest::keyClicks(w.txtDelivery, u"abc1"_s + point + u"5"_s);
+    EXPECT_EQ(w.txtDelivery->text(), u"1"_s + point + u"5"_s);
+    w.txtSSL->clear();
+    QTest::keyClicks(w.txtSSL, u"12"_s + point + u"5"_s);
+    save(w);
+    const Recordset rs = conn().query(
+        u"SELECT POMonthsToDeliver, SSL, DTDay FROM tbInvSupplier WHERE SupplierID = '5'"_s);
+    ASSERT_FALSE(rs.isEOF());
+    EXPECT_DOUBLE_EQ(rs.number(u"POMonthsToDeliver"_s), 1.5);
+    EXPECT_DOUBLE_EQ(rs.number(u"SSL"_s), 12.5);
+    EXPECT_DOUBLE_EQ(rs.number(u"DTDay"_s), 2.25);
     w.close();
 }
 

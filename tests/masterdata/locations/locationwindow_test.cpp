@@ -614,7 +614,8 @@ TEST_F(LocationWindowTest, SupplierNameThatReadsLikeSqlIsStoredAsTyped)
     }
 }
 
-// The number boxes take what is typed and store the number it begins with; TIN is trimmed.
+// The number boxes ignore typed letters, which would otherwise be stored as 0 without a word,
+// and store the number typed; TIN is trimmed.
 TEST_F(LocationWindowTest, SupplierNumbersAsTyped)
 {
     auto &w = open<frmBuildSupplier>("frmBuildSupplier");
@@ -623,7 +624,8 @@ TEST_F(LocationWindowTest, SupplierNumbersAsTyped)
     QTest::keyClicks(w.txtSSL, QStringLiteral("12X"));
     QTest::keyClicks(w.txtDelivery, QStringLiteral("ABC"));
     w.txtTIN->setText(QStringLiteral(" 123-456 "));
-    EXPECT_EQ(w.txtSSL->text(), "12X");
+    EXPECT_EQ(w.txtSSL->text(), "12");
+    EXPECT_EQ(w.txtDelivery->text(), "");
     w.cmdSave_Click();
     const Recordset row = conn().query("SELECT SSL, POMonthsToDeliver, TIN FROM tbInvSupplier");
     EXPECT_EQ(row.number("SSL"), 12);

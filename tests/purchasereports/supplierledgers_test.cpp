@@ -265,8 +265,8 @@ TEST_F(SupplierLedgersTest, LedgerPerSupplierWithRounds)
 }
 
 // The receiving list of a supplier: no location; the purchase order columns offered to the
-// "XUBW" hospital only, and then the stock purchase report; every receipt of the supplier in
-// the period, the 29th's last hour included.
+// "XUBW" hospital only, and then the stock purchase report; every posted receipt of the
+// supplier in the period, the 29th's last hour included.
 TEST_F(SupplierLedgersTest, ReceivingListPerSupplier)
 {
     for (const char *client : {"ABC", "XUBW"}) {
@@ -292,7 +292,8 @@ TEST_F(SupplierLedgersTest, ReceivingListPerSupplier)
             QStringList numbers;
             for (const QString &line : lines)
                 numbers << line.section(QLatin1Char('|'), 0, 0);
-            EXPECT_EQ(numbers, (QStringList{"RR-4", "RR-6", "RR-1", "RR-2"}));
+            // The open RR-6 has received nothing yet.
+            EXPECT_EQ(numbers, (QStringList{"RR-4", "RR-1", "RR-2"}));
         } else {
             EXPECT_EQ(file, QStringLiteral("StockPurchaseReport.rpt"));
             EXPECT_FALSE(lines.isEmpty());

@@ -541,6 +541,7 @@ void frmPODetails::Form_Load()
     mblnLoading = true;
     mstrPONumber.clear();
     m_loadedVersion = 0;
+    m_hasRIVDate = false;
 
     // Every field starts empty: the window is shared by every opening.
     for (QLineEdit *e :
@@ -733,6 +734,7 @@ void frmPODetails::loadHeader()
     if (cancel.isValid())
         dpCancel->setValue(cancel);
     const QDate riv = rs.date(QStringLiteral("RIV Date"));
+    m_hasRIVDate = riv.isValid();
     if (riv.isValid())
         dpRIV->setValue(riv);
     const QDate po = rs.date(QStringLiteral("PO Date"));
@@ -2021,7 +2023,7 @@ POSaveRequest frmPODetails::saveRequest() const
     h.LocationID = cboLocation->Tag;
     h.Requisitioner = txtReq->text().trimmed();
     h.RIVNumber = txtRIV->text().trimmed();
-    if (!h.RIVNumber.isEmpty() || !newHeader)
+    if (!h.RIVNumber.isEmpty() || (!newHeader && m_hasRIVDate))
         h.RIVDate = QDateTime(dpRIV->Value(), QTime(0, 0));
     h.TotalCost = TotalForColumn(lines(), POColumn::NetTotal);
     h.Remarks = txtRemarks->toPlainText();

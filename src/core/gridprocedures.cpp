@@ -183,10 +183,7 @@ QList<QStringList> dataRows(const GridEntry &grid, int columns)
     return out;
 }
 
-// Typed text is read in the C form, never the workstation's: the editor of a numeric column
-// takes only digits and one ".", and under German formats "1.234" would read as 1234.
 double dataNumber(const GridEntry &grid, int row, int col)
 {
-    const QVariant value = CellValue::value(*grid.grid, row, col);
-    return isNumberValue(value) ? value.toDouble() : Val(value.toString());
+    return grid.CellNumber(row, col);
 }

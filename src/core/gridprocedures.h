@@ -38,6 +38,6 @@ void ClearSingleGridRow(FlexGrid &grid, int row);
 // The texts of an entry grid's data rows, each row's first `columns` cells in order; a cell
 // that holds a number gives it in full in the C form.
 QList<QStringList> dataRows(const GridEntry &grid, int columns);
-// The number an entry grid's cell holds: the value set beside its text, or else the text as its
-// editor takes it (digits and one "."), read as Val reads it; 0 for an empty cell.
+// The number an entry grid's cell holds (GridEntry::CellNumber): the value set or typed beside
+// its text, or else its text read as a typed figure; 0 for an empty cell.
 double dataNumber(const GridEntry &grid, int row, int col);

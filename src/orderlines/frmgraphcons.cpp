@@ -12,6 +12,8 @@
 #include "orderlines/freegoods.h"
 #include "orderlines/procedures.h"
 #include "platform/base/clock.h"
+#include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/gridentry.h"
 #include "platform/controls/keycodes.h"
@@ -680,9 +682,12 @@ void frmGraphCons::geFree_CmdButtonClick()
 void frmGraphCons::geFree_DownClick()
 {
     GridEntry &g = *geFree;
-    const double n = Val(g.EditText());
-    g.setEditText(n > 1 ? plain(n - 1) : QString());
-    g.setTextMatrix(g.Row(), g.Col(), g.EditText());
+    const double n = g.EditNumber();
+    if (n > 1)
+        CellValue::set(*g.grid, g.Row(), g.Col(), n - 1, BoxValue::editableText(n - 1));
+    else
+        g.setTextMatrix(g.Row(), g.Col(), QString());
+    g.setEditText(g.TextMatrix(g.Row(), g.Col()));
 }
 
 void frmGraphCons::udFree_UpClick()

@@ -560,7 +560,7 @@ bool frmListRIV::EntryOK() const
     for (int i = 1; i < g.Rows(); ++i)
         if (!g.TextMatrix(i, PickCol::Code).isEmpty() &&
             g.TextMatrix(i, PickCol::CheckMark) == kStar &&
-            Val(g.TextMatrix(i, PickCol::ForOrder)) == 0)
+            dataNumber(g, i, PickCol::ForOrder) == 0)
             return false;
     return true;
 }
@@ -576,7 +576,7 @@ int frmListRIV::GetGenericRow(int intRow) const
 double frmListRIV::GetTotal(int intRow) const
 {
     const int h = GetGenericRow(intRow);
-    return h == 0 ? 1 : Val(flexMSHDetails->TextMatrix(h, PickCol::QtyTotal));
+    return h == 0 ? 1 : dataNumber(*flexMSHDetails, h, PickCol::QtyTotal);
 }
 
 QString frmListRIV::GetGenericID(int intRow) const
@@ -593,8 +593,8 @@ double frmListRIV::GetTotalQty(int intRow) const
     for (int i = h + 1; i < flexMSHDetails->Rows(); ++i) {
         if (flexMSHDetails->TextMatrix(i, PickCol::GenericID).trimmed() != g)
             break;
-        sum += Val(flexMSHDetails->TextMatrix(i, PickCol::ForOrder)) *
-               unitPieces(Val(flexMSHDetails->TextMatrix(i, PickCol::Packing)));
+        sum += dataNumber(*flexMSHDetails, i, PickCol::ForOrder) *
+               unitPieces(dataNumber(*flexMSHDetails, i, PickCol::Packing));
     }
     return sum;
 }
@@ -616,7 +616,7 @@ void frmListRIV::DeductTotal(int intRow)
 // base, so a share and the quantity it gives are each other's inverse up to whole packs.
 double frmListRIV::shareBase(int intRow) const
 {
-    const double requested = Val(flexMSHDetails->TextMatrix(intRow, PickCol::Requested));
+    const double requested = dataNumber(*flexMSHDetails, intRow, PickCol::Requested);
     return requested > 0 || GetGenericRow(intRow) == 0 ? requested : GetTotal(intRow);
 }
 
@@ -668,8 +668,8 @@ void frmListRIV::flexMSHRIV_EnterCell()
                     g.setTextMatrix(j, PickCol::Packing, plain(record->Packing));
                     g.setRow(j);
                     g.setTextMatrix(j, PickCol::Percent,
-                                    Format(GetPercent(j, Val(g.TextMatrix(j, PickCol::ForOrder)),
-                                                      Val(g.TextMatrix(j, PickCol::Packing))),
+                                    Format(GetPercent(j, dataNumber(g, j, PickCol::ForOrder),
+                                                      dataNumber(g, j, PickCol::Packing)),
                                            QStringLiteral("###")));
                     g.setTextMatrix(j, PickCol::Parent, kStar);
                     g.setCol(PickCol::Picture);
@@ -768,9 +768,9 @@ void frmListRIV::flexMSHDetails_EnterCell()
     const int row = g.Row();
     if (!m_loading)
         cmdOK->setEnabled(EntryOK());
-    m_oldPacking = Val(g.TextMatrix(row, PickCol::Packing));
-    m_oldForOrder = Val(g.TextMatrix(row, PickCol::ForOrder));
-    m_oldPercent = Val(g.TextMatrix(row, PickCol::Percent));
+    m_oldPacking = dataNumber(g, row, PickCol::Packing);
+    m_oldForOrder = dataNumber(g, row, PickCol::ForOrder);
+    m_oldPercent = dataNumber(g, row, PickCol::Percent);
     if (g.TextMatrix(row, PickCol::FullyOrdered) == kStar && row < m_rowLocked.size())
         m_rowLocked[row] = true;
     applyRowLock();
@@ -798,38 +798,38 @@ void frmListRIV::flexMSHDetails_txtValidate(int row, int col)
         GridEntry &g = *flexMSHDetails;
         switch (col) {
         case PickCol::ForOrder: {
-            const double q = Val(g.TextMatrix(row, PickCol::ForOrder));
+            const double q = dataNumber(g, row, PickCol::ForOrder);
             g.setTextMatrix(row, PickCol::Percent,
-                            Format(GetPercent(row, q, Val(g.TextMatrix(row, PickCol::Packing))),
+                            Format(GetPercent(row, q, dataNumber(g, row, PickCol::Packing)),
                                    QStringLiteral("##0.00")));
             DeductTotal(row);
             break;
         }
         case PickCol::Percent: {
-            if (Val(g.TextMatrix(row, PickCol::Percent)) > 100)
+            if (dataNumber(g, row, PickCol::Percent) > 100)
                 g.setTextMatrix(row, PickCol::Percent, QStringLiteral("100"));
-            const double p = Val(g.TextMatrix(row, PickCol::Percent));
+            const double p = dataNumber(g, row, PickCol::Percent);
             g.setTextMatrix(row, PickCol::ForOrder,
-                            Format(GetQuantity(row, p, Val(g.TextMatrix(row, PickCol::Packing))),
+                            Format(GetQuantity(row, p, dataNumber(g, row, PickCol::Packing)),
                                    QStringLiteral("############")));
             DeductTotal(row);
             break;
         }
         case PickCol::Packing: {
-            if (!(Val(g.TextMatrix(row, PickCol::Packing)) > 0))
+            if (!(dataNumber(g, row, PickCol::Packing) > 0))
                 g.setTextMatrix(row, PickCol::Packing, QStringLiteral("1"));
-            const double n = Val(g.TextMatrix(row, PickCol::Packing));
+            const double n = dataNumber(g, row, PickCol::Packing);
             const double pieces = unitPieces(m_oldPacking) * m_oldForOrder;
             g.setTextMatrix(row, PickCol::ForOrder,
                             Format(RIVArithmetic::packsFor(unitPieces(n), pieces),
                                    QStringLiteral("############")));
             g.setTextMatrix(row, PickCol::Percent,
-                            Format(GetPercent(row, Val(g.TextMatrix(row, PickCol::ForOrder)), n),
+                            Format(GetPercent(row, dataNumber(g, row, PickCol::ForOrder), n),
                                    QStringLiteral("##0.00")));
             DeductTotal(row);
             // The pieces stay the same for a further change of this line's packing.
             m_oldPacking = n;
-            m_oldForOrder = Val(g.TextMatrix(row, PickCol::ForOrder));
+            m_oldForOrder = dataNumber(g, row, PickCol::ForOrder);
             break;
         }
         default:
@@ -841,7 +841,7 @@ void frmListRIV::flexMSHDetails_txtValidate(int row, int col)
 void frmListRIV::flexMSHDetails_DownClick()
 {
     GridEntry &g = *flexMSHDetails;
-    if (Val(g.EditText()) < 1) {
+    if (g.EditNumber() < 1) {
         g.setEditText(QString());
         g.setTextMatrix(g.Row(), g.Col(), QString());
     }
@@ -921,15 +921,15 @@ void frmListRIV::cmdOK_Click()
             line.ItemID = g.TextMatrix(i, PickCol::Code);
             line.StartDate = now;
             line.EndDate = now;
-            line.Packing = Val(g.TextMatrix(i, PickCol::Packing));
-            line.ForOrder = Val(g.TextMatrix(i, PickCol::ForOrder));
-            line.Percent = Val(g.TextMatrix(i, PickCol::Percent));
-            line.POQuantity = Val(g.TextMatrix(i, PickCol::POQty));
+            line.Packing = dataNumber(g, i, PickCol::Packing);
+            line.ForOrder = dataNumber(g, i, PickCol::ForOrder);
+            line.Percent = dataNumber(g, i, PickCol::Percent);
+            line.POQuantity = dataNumber(g, i, PickCol::POQty);
             line.PONumber = plain(Val(g.TextMatrix(i, PickCol::PONumber)));
             line.dblRIVRecordNumber = RecordNumber;
             line.strOrigItemID = g.TextMatrix(i, PickCol::Code);
-            line.UnitCost = Val(g.TextMatrix(i, PickCol::UnitCost));
-            line.SequenceNumber = Val(g.TextMatrix(i, PickCol::Sequence));
+            line.UnitCost = dataNumber(g, i, PickCol::UnitCost);
+            line.SequenceNumber = dataNumber(g, i, PickCol::Sequence);
             items.Add(line);
         }
         TheresEntry = true;

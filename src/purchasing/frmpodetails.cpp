@@ -541,6 +541,7 @@ void frmPODetails::Form_Load()
     mblnLoading = true;
     mstrPONumber.clear();
     m_loadedVersion = 0;
+    m_hasRIVDate = false;
 
     // Every field starts empty: the window is shared by every opening.
     for (QLineEdit *e :
@@ -733,6 +734,7 @@ void frmPODetails::loadHeader()
     if (cancel.isValid())
         dpCancel->setValue(cancel);
     const QDate riv = rs.date(QStringLiteral("RIV Date"));
+    m_hasRIVDate = riv.isValid();
     if (riv.isValid())
         dpRIV->setValue(riv);
     const QDate po = rs.date(QStringLiteral("PO Date"));
@@ -913,7 +915,7 @@ void frmPODetails::LoadFreeGoods()
         const double qty = rs.number(QStringLiteral("Qty"));
         const double unitCost = rs.number(QStringLiteral("Unit Cost"));
         const double totalCost = rs.number(QStringLiteral("Total Cost"));
-        CellValue::set(*geFree->grid, n, FreeColumn::Quantity, qty, plainNumber(qty));
+        CellValue::set(*geFree->grid, n, FreeColumn::Quantity, qty, BoxValue::editableText(qty));
         CellValue::set(*geFree->grid, n, FreeColumn::UnitCost, unitCost,
                        POEntry::DoubleDisplayFormat(unitCost));
         CellValue::set(*geFree->grid, n, FreeColumn::TotalCost, totalCost,
@@ -1106,8 +1108,12 @@ void frmPODetails::geList_DblClick()
     WindowRegistry::execModal(w);
     if (WindowRegistry::property(w, "isCanceled").toBool())
         return;
-    geList->setTextMatrix(r, POColumn::Packing, WindowRegistry::property(w, "Packing").toString());
-    geList->setTextMatrix(r, POColumn::Units, WindowRegistry::property(w, "Quantity").toString());
+    const double packing = Val(WindowRegistry::property(w, "Packing").toString());
+    CellValue::set(*geList->grid, r, POColumn::Packing, packing, plainNumber(packing));
+    geList->setEditText(geList->TextMatrix(r, POColumn::Packing));
+    const double units = Val(WindowRegistry::property(w, "Quantity").toString());
+    CellValue::set(*geList->grid, r, POColumn::Units, units,
+                   Format(units, QStringLiteral("####0.00")));
     const double unitCost = Val(WindowRegistry::property(w, "UnitCost").toString());
     CellValue::set(*geList->grid, r, POColumn::Cost, unitCost,
                    POEntry::DoubleDisplayFormat(unitCost));
@@ -1207,13 +1213,11 @@ void frmPODetails::geList_txtChange()
     const int c = geList->Col();
     if (r < 1)
         return;
-    const QString entry = geList->EditText();
     if (c == POColumn::Units) {
-        geList->setTextMatrix(
-            r, POColumn::ForOrder,
-            plainNumber(piecesPerOrderUnit(dataNumber(*geList, r, POColumn::Packing),
-                                           hospital().IsCanConvert) *
-                        Val(entry)));
+        const double pieces =
+            piecesPerOrderUnit(dataNumber(*geList, r, POColumn::Packing), hospital().IsCanConvert) *
+            geList->EditNumber();
+        CellValue::set(*geList->grid, r, POColumn::ForOrder, pieces, plainNumber(pieces));
         SetTotal(r);
     } else if (c == POColumn::Cost) {
         SetTotal(r);
@@ -1241,11 +1245,11 @@ void frmPODetails::geList_txtKeyDown(int &KeyCode, int)
     const bool leaving = enter || KeyCode == 9 || KeyCode == Qt::Key_Tab;
     // Government orders from requisitions: no more than the requisition asked for.
     if (leaving && c == POColumn::Units && optTransactionType[1]->isChecked() && fullGovernment() &&
-        Val(geList->TextMatrix(r, POColumn::SourceQty)) < Val(geList->EditText())) {
+        dataNumber(*geList, r, POColumn::SourceQty) < geList->EditNumber()) {
         Msg::information(QStringLiteral("Quantity should not exceed PR Quantity"));
-        const QString source = plainNumber(Val(geList->TextMatrix(r, POColumn::SourceQty)));
-        geList->setEditText(source);
-        geList->setTextMatrix(r, POColumn::Units, source);
+        const double source = dataNumber(*geList, r, POColumn::SourceQty);
+        CellValue::set(*geList->grid, r, POColumn::Units, source, BoxValue::editableText(source));
+        geList->setEditText(geList->TextMatrix(r, POColumn::Units));
         SetTotal(r);
         RefreshTotals();
         KeyCode = 0;
@@ -1535,9 +1539,12 @@ void frmPODetails::cmdAdd_Click()
         put(POColumn::RIVRecord, plainNumber(picked.RecordNumber));
         put(POColumn::OrigItemID, fo.OrigItemID);
         put(POColumn::Code, fo.ItemID);
-        put(POColumn::Units, plainNumber(fo.ForOrderQuantity));
+        CellValue::set(*geList->grid, r, POColumn::Units, fo.ForOrderQuantity,
+                       BoxValue::editableText(fo.ForOrderQuantity));
         put(POColumn::Packing, plainNumber(fo.Packing));
-        put(POColumn::Cost, fo.UnitCost);
+        // The picked cost is the workstation's text of a number.
+        CellValue::set(*geList->grid, r, POColumn::Cost, BoxValue::typed(fo.UnitCost).value_or(0),
+                       fo.UnitCost);
         SetTotal(r);
         put(POColumn::SeqNum, sequence);
         clsItem item;
@@ -2016,7 +2023,7 @@ POSaveRequest frmPODetails::saveRequest() const
     h.LocationID = cboLocation->Tag;
     h.Requisitioner = txtReq->text().trimmed();
     h.RIVNumber = txtRIV->text().trimmed();
-    if (!h.RIVNumber.isEmpty() || !newHeader)
+    if (!h.RIVNumber.isEmpty() || (!newHeader && m_hasRIVDate))
         h.RIVDate = QDateTime(dpRIV->Value(), QTime(0, 0));
     h.TotalCost = TotalForColumn(lines(), POColumn::NetTotal);
     h.Remarks = txtRemarks->toPlainText();

@@ -213,5 +213,7 @@ private:
     QString registerMarker() const;
 
     bool m_loaded = false;
+    // The loaded order has a requisition date: an order stored without one keeps none.
+    bool m_hasRIVDate = false;
     POSaveResult m_lastSave;
 };

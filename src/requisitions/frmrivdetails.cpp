@@ -19,6 +19,7 @@
 #include "masterdata/itemlocation/clsitem.h"
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/locations/supplierboxes.h"
+#include "platform/controls/boxvalue.h"
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
@@ -86,6 +87,12 @@ void setFigure(GridEntry &g, int row, int col, double value, const QString &pict
     const qsizetype point = picture.indexOf(QLatin1Char('.'));
     const double scale = std::pow(10.0, point < 0 ? 0 : double(picture.size() - point - 1));
     CellValue::set(*g.grid, row, col, std::round(value * scale) / scale, Format(value, picture));
+}
+
+// A line's total, kept as the cell's number beside the text that shows it.
+void setLineTotal(GridEntry &g, int row, double total)
+{
+    CellValue::set(*g.grid, row, RIVCol::Total, total, DoubleDisplayFormat(total));
 }
 
 } // namespace
@@ -527,7 +534,7 @@ void frmRIVDetails::loadExisting()
                   DoubleDisplayFormat(d.number(QStringLiteral("UnitCost2"))));
         setNumber(RIVCol::UnitCost3, d.number(QStringLiteral("UnitCost3")),
                   DoubleDisplayFormat(d.number(QStringLiteral("UnitCost3"))));
-        set(RIVCol::Total, DoubleDisplayFormat(qty * cost));
+        setLineTotal(g, row, qty * cost);
         setNumber(RIVCol::OnHand, d.number(QStringLiteral("BOH")),
                   plainNumber(d.number(QStringLiteral("BOH"))));
         set(RIVCol::LastDelivery, lastDelivery(ddate, dqty));
@@ -868,10 +875,7 @@ double frmRIVDetails::TotalForColumn() const
 {
     double total = 0;
     for (int r = 1; r < geList->Rows(); ++r) {
-        bool ok = false;
-        const double v = geList->TextMatrix(r, RIVCol::Total).toDouble(&ok);
-        if (ok)
-            total += v;
+        total += dataNumber(*geList, r, RIVCol::Total);
     }
     return total;
 }
@@ -1009,21 +1013,22 @@ void frmRIVDetails::geList_CmdButtonClick()
     }
     case RIVCol::Packing: {
         QWidget *w = WindowRegistry::instance(QStringLiteral("frmChangePacking"));
-        WindowRegistry::setProperty(w, "Packing", g.TextMatrix(row, RIVCol::Packing));
-        WindowRegistry::setProperty(w, "Quantity", g.TextMatrix(row, RIVCol::Quantity));
-        WindowRegistry::setProperty(w, "UnitCost", g.TextMatrix(row, RIVCol::UnitCost));
+        // The dialog reads and writes its figures in the C form.
+        const auto figure = [&](int col) { return plainNumber(dataNumber(g, row, col)); };
+        WindowRegistry::setProperty(w, "Packing", figure(RIVCol::Packing));
+        WindowRegistry::setProperty(w, "Quantity", figure(RIVCol::Quantity));
+        WindowRegistry::setProperty(w, "UnitCost", figure(RIVCol::UnitCost));
         WindowRegistry::execModal(w);
         if (WindowRegistry::property(w, "isCanceled").toBool())
             break;
-        const QString packing = WindowRegistry::property(w, "Packing").toString();
-        g.setTextMatrix(row, RIVCol::Packing, packing);
-        g.setEditText(packing);
-        g.setTextMatrix(row, RIVCol::Quantity, WindowRegistry::property(w, "Quantity").toString());
+        const double packing = Val(WindowRegistry::property(w, "Packing").toString());
+        CellValue::set(*g.grid, row, RIVCol::Packing, packing, plainNumber(packing));
+        g.setEditText(g.TextMatrix(row, RIVCol::Packing));
+        const double quantity = Val(WindowRegistry::property(w, "Quantity").toString());
+        CellValue::set(*g.grid, row, RIVCol::Quantity, quantity, BoxValue::editableText(quantity));
         const double unitCost = Val(WindowRegistry::property(w, "UnitCost").toString());
         CellValue::set(*g.grid, row, RIVCol::UnitCost, unitCost, DoubleDisplayFormat(unitCost));
-        g.setTextMatrix(row, RIVCol::Total,
-                        DoubleDisplayFormat(Val(g.TextMatrix(row, RIVCol::Quantity)) *
-                                            Val(g.TextMatrix(row, RIVCol::UnitCost))));
+        setLineTotal(g, row, quantity * unitCost);
         lblTotal->setText(DoubleDisplayFormat(TotalForColumn()));
         break;
     }
@@ -1058,12 +1063,10 @@ void frmRIVDetails::geList_CmdButtonClick()
         // A sheet that reached no quantity leaves the line's own. The sheet counts whole packs.
         const double forOrder = NumVal(WindowRegistry::property(w, "QuantityForOrder"));
         if (forOrder > 0) {
-            const double quantity = packsToOrderUnits(
-                forOrder, NumVal(g.TextMatrix(row, RIVCol::Packing)), hospital().IsCanConvert);
+            const double quantity = packsToOrderUnits(forOrder, dataNumber(g, row, RIVCol::Packing),
+                                                      hospital().IsCanConvert);
             setFigure(g, row, RIVCol::Quantity, quantity, QStringLiteral("############"));
-            g.setTextMatrix(
-                row, RIVCol::Total,
-                DoubleDisplayFormat(quantity * Val(g.TextMatrix(row, RIVCol::UnitCost))));
+            setLineTotal(g, row, quantity * dataNumber(g, row, RIVCol::UnitCost));
             lblTotal->setText(DoubleDisplayFormat(TotalForColumn()));
         }
         g.setTextMatrix(
@@ -1086,7 +1089,7 @@ void frmRIVDetails::geList_txtChange()
     GridEntry &g = *geList;
     const int row = g.Row();
     if (g.Col() == RIVCol::Quantity) {
-        const double q = Val(g.EditText());
+        const double q = g.EditNumber();
         if (rivVariant().requestOrder) {
             QString plan;
             if (!GetPPMPQuantity(session().connection(), q, cboLocation->Tag,
@@ -1104,12 +1107,9 @@ void frmRIVDetails::geList_txtChange()
                 }
             }
         }
-        g.setTextMatrix(row, RIVCol::Total,
-                        DoubleDisplayFormat(Val(g.TextMatrix(row, RIVCol::UnitCost)) * q));
+        setLineTotal(g, row, dataNumber(g, row, RIVCol::UnitCost) * q);
     } else if (g.Col() == RIVCol::UnitCost) {
-        g.setTextMatrix(
-            row, RIVCol::Total,
-            DoubleDisplayFormat(Val(g.EditText()) * Val(g.TextMatrix(row, RIVCol::Quantity))));
+        setLineTotal(g, row, g.EditNumber() * dataNumber(g, row, RIVCol::Quantity));
     } else {
         return;
     }
@@ -1259,8 +1259,8 @@ void frmRIVDetails::cmdAddGeneric_Click()
                   clientIs({"GHWZ"}) ? QStringLiteral("##########0.00")
                                      : QStringLiteral("##########"));
         set(RIVCol::UOMName, item.UOM);
-        set(RIVCol::UnitCost, plainNumber(item.ListCost));
-        set(RIVCol::Total, DoubleDisplayFormat(quantity * item.ListCost));
+        CellValue::set(*g.grid, row, RIVCol::UnitCost, item.ListCost, plainNumber(item.ListCost));
+        setLineTotal(g, row, quantity * item.ListCost);
         set(RIVCol::OnHand, plainNumber(item.BOH));
         set(RIVCol::LastDelivery, lastDelivery(delivered, item.LastDeliveryQuantity));
         set(RIVCol::UOM, item.UOM_ID);
@@ -1357,8 +1357,8 @@ void frmRIVDetails::cmdAddRO_Click()
                   QStringLiteral("#######"));
         set(RIVCol::Quantity, qty);
         set(RIVCol::UOMName, uom);
-        set(RIVCol::UnitCost, plainNumber(listCost));
-        set(RIVCol::Total, DoubleDisplayFormat(listCost * Val(qty)));
+        CellValue::set(*g.grid, row, RIVCol::UnitCost, listCost, plainNumber(listCost));
+        setLineTotal(g, row, listCost * Val(qty));
         set(RIVCol::OnHand, plainNumber(boh));
         set(RIVCol::LastDelivery, lastDelivery(dDate, dQty));
         set(RIVCol::UOM, QString::number(uomId));

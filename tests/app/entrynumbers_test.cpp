@@ -1,17 +1,29 @@
 #include "app/programsetup.h"
+#include "core/gridprocedures.h"
+#include "core/hospital.h"
+#include "orderlines/frmgraphcons.h"
+#include "orderlines/frmlistriv.h"
 #include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
+#include "platform/controls/gridentry.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/windowregistry.h"
+#include "purchasing/frmpodetails.h"
+#include "purchasing/poentry.h"
+#include "requisitions/frmrivdetails.h"
+#include "requisitions/requisition.h"
 #include "support/corefixtures.h"
 #include "support/recordedmessages.h"
 #include "support/storedrows.h"
 
 #include <QLineEdit>
+
 #include <QLocale>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTest>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +60,11 @@ protected:
     static std::string type(QLineEdit *box, const QString &keys, Qt::KeyboardModifiers mods = {})
     {
         const QSignalBlocker quiet(box);
+        return typeKeys(box, keys, mods);
+    }
+    // As type, the widget's signals let through.
+    static std::string typeKeys(QWidget *box, const QString &keys, Qt::KeyboardModifiers mods = {})
+    {
         RecordedMessages messages;
         for (const QChar c : keys)
             QTest::keyClick(box, c.toLatin1(), mods);
@@ -118,6 +135,124 @@ TEST_P(EntryNumbers, EveryNumberBoxTakesTheWorkstationsDecimalSeparator)
     // The sweep reaches the windows' number boxes of both kinds.
     EXPECT_GT(decimalBoxes, 20);
     EXPECT_GT(wholeBoxes, 3);
+}
+
+// The number columns of the entry grids, set up as each window sets them up for entry (the
+// requisition's quantity and packing are decimal for one client, whole for the others): each
+// takes 12.5 as this workstation writes it and holds the number 12.5, or, whole-number column,
+// refuses the decimal mark with the boxes' message and keeps 12; the other decimal mark, which
+// would scale the figure if it were dropped, is refused with the boxes' message.
+TEST_P(EntryNumbers, EveryEntryGridsNumberColumnTakesTheWorkstationsDecimalSeparator)
+{
+    const QString wrongMark = u"Please use \"%1\" as the decimal separator."_s.arg(point());
+    const QString wholeOnly = u"Please enter a whole number."_s;
+    const QString client = hospital().ClientName;
+    struct Setup {
+        const char *window;
+        const char *client;
+        std::function<void(QWidget *)> prepare;
+    };
+    const QList<Setup> setups{
+        {"frmPODetails", "",
+         [](QWidget *w) {
+             qobject_cast<frmPODetails *>(w)->initializeGrid();
+             qobject_cast<frmPODetails *>(w)->InitializeFreeGoodsGrid();
+         }},
+        {"frmRIVDetails", "",
+         [](QWidget *w) { qobject_cast<frmRIVDetails *>(w)->initializeGrid(); }},
+        {"frmRIVDetails", "TQZVW",
+         [](QWidget *w) { qobject_cast<frmRIVDetails *>(w)->initializeGrid(); }},
+        {"frmListRIV", "", [](QWidget *w) { qobject_cast<frmListRIV *>(w)->InitializeDetails(); }},
+        {"frmGraphCons", "",
+         [](QWidget *w) { qobject_cast<frmGraphCons *>(w)->InitializeFreeGoods(); }},
+        {"frmRREntry", "", [](QWidget *) {}},
+    };
+    // Window, client, grid, column, whole numbers only.
+    const struct {
+        const char *window, *client, *grid;
+        int col;
+        bool whole;
+    } columns[] = {
+        {"frmPODetails", "", "geList", POColumn::Units, false},
+        {"frmPODetails", "", "geList", POColumn::Cost, false},
+        {"frmPODetails", "", "geList", POColumn::Discount, false},
+        {"frmPODetails", "", "geList", POColumn::AddDiscount, false},
+        {"frmPODetails", "", "geFree", FreeColumn::Quantity, false},
+        {"frmPODetails", "", "geFree", FreeColumn::UnitCost, false},
+        {"frmRIVDetails", "", "geList", RIVCol::Packing, true},
+        {"frmRIVDetails", "", "geList", RIVCol::Quantity, true},
+        {"frmRIVDetails", "TQZVW", "geList", RIVCol::Packing, false},
+        {"frmRIVDetails", "TQZVW", "geList", RIVCol::Quantity, false},
+        {"frmListRIV", "", "flexMSHDetails", PickCol::ForOrder, true},
+        {"frmListRIV", "", "flexMSHDetails", PickCol::Packing, true},
+        {"frmListRIV", "", "flexMSHDetails", PickCol::Percent, false},
+        {"frmGraphCons", "", "geFree", 2, false},
+        {"frmRREntry", "", "GridEntry1", 2, false},
+        {"frmRREntry", "", "GridEntry1", 3, false},
+        {"frmRREntry", "", "GridEntry1", 4, false},
+        {"frmRREntry", "", "GridEntry1", 6, true},
+        {"frmRREntry", "", "GridEntry1", 7, false},
+    };
+    const auto key = [](const char *window, const char *client, const QString &grid, int col) {
+        return u"%1.%2.%3.%4"_s.arg(QLatin1String(window), QLatin1String(client), grid).arg(col);
+    };
+    QMap<QString, bool> expected;
+    for (const auto &c : columns)
+        expected.insert(key(c.window, c.client, QLatin1String(c.grid), c.col), c.whole);
+    QMap<QString, bool> found;
+    for (const Setup &setup : setups) {
+        QWidget *w = WindowRegistry::instance(QLatin1String(setup.window));
+        ASSERT_TRUE(w) << setup.window;
+        hospital().ClientName = QLatin1String(setup.client);
+        setup.prepare(w);
+        hospital().ClientName = client;
+        for (GridEntry *g : w->findChildren<GridEntry *>()) {
+            // The window has no document for its handlers to work on.
+            const QSignalBlocker quiet(g);
+            for (int col = 0; col < g->Cols(); ++col) {
+                const int kind = g->ColumnInput(col);
+                if (kind == GridEntry::InputText)
+                    continue;
+                const QString where = key(setup.window, setup.client, g->objectName(), col);
+                const bool whole = kind == GridEntry::InputWhole;
+                found.insert(where, whole);
+                // The cell shown, editable and empty, as the window makes it for entry.
+                for (QWidget *p = g; p && p != w; p = p->parentWidget())
+                    p->setEnabled(true);
+                g->SetColumnLock(col, false);
+                if (g->ColWidth(col) == 0)
+                    g->setColWidth(col, 1000);
+                g->setRows(std::max(g->Rows(), 2));
+                g->setRow(1);
+                g->setCol(col);
+                g->setTextMatrix(1, col, QString());
+                ASSERT_EQ(g->Col(), col) << where.toStdString();
+                EXPECT_EQ(typeKeys(g->editor, u"ab12"_s), std::string()) << where.toStdString();
+                EXPECT_EQ(g->TextMatrix(1, col), u"12"_s) << where.toStdString();
+                if (whole) {
+                    EXPECT_EQ(typeKeys(g->editor, point()), wholeOnly.toStdString())
+                        << where.toStdString();
+                    EXPECT_EQ(g->TextMatrix(1, col), u"12"_s) << where.toStdString();
+                    EXPECT_EQ(dataNumber(*g, 1, col), 12) << where.toStdString();
+                    continue;
+                }
+                EXPECT_EQ(typeKeys(g->editor, otherMark()), wrongMark.toStdString())
+                    << where.toStdString();
+                EXPECT_EQ(typeKeys(g->editor, point() + u"5"_s), std::string())
+                    << where.toStdString();
+                EXPECT_EQ(g->TextMatrix(1, col), u"12"_s + point() + u"5"_s) << where.toStdString();
+                EXPECT_DOUBLE_EQ(dataNumber(*g, 1, col), 12.5) << where.toStdString();
+                EXPECT_DOUBLE_EQ(CellValue::number(*g->grid, 1, col), 12.5) << where.toStdString();
+            }
+        }
+    }
+    const auto listed = [](const QMap<QString, bool> &columns) {
+        QStringList out;
+        for (auto it = columns.begin(); it != columns.end(); ++it)
+            out << it.key() + (it.value() ? u" whole"_s : u" decimal"_s);
+        return out.join(u", "_s).toStdString();
+    };
+    EXPECT_EQ(listed(found), listed(expected));
 }
 
 // Number boxes whose windows would save letters as 0 are number boxes.

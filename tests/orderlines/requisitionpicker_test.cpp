@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTest>
@@ -261,6 +262,29 @@ TEST_F(PickerTest, OkHandsTheTakenLinesOverInGridOrder)
     EXPECT_EQ(l.StartDate, QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
     ASSERT_EQ(ForOrderItems().Count(), 1);
     EXPECT_EQ(ForOrderItems().Item(1)->ItemID, QStringLiteral("1"));
+}
+
+// Under German formats (decimal comma) a unit cost typed with a fraction is handed over as the
+// number typed, never cut at the comma.
+TEST_F(PickerTest, ACostTypedInTheWorkstationsFormIsHandedOverAsTyped)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    const RIVPickResult result = pick(request(), [&](frmListRIV &w) {
+        const int row = rowOf(w, QStringLiteral("1"));
+        GridEntry &g = *w.flexMSHDetails;
+        go(w, row, PickCol::UnitCost);
+        g.editor->setFocus();
+        g.editor->selectAll();
+        QTest::keyClicks(g.editor, QStringLiteral("1,25"));
+        QTest::keyClick(g.editor, Qt::Key_Tab);
+        w.cmdOK->click();
+    });
+    QLocale::setDefault(previous);
+    ASSERT_TRUE(result.TheresEntry);
+    ASSERT_FALSE(result.lines.isEmpty());
+    EXPECT_EQ(result.lines.first().ItemID, QStringLiteral("1"));
+    EXPECT_EQ(result.lines.first().UnitCost, QStringLiteral("1,25"));
 }
 
 TEST_F(PickerTest, LinesOfTheCallersDocumentShowWithTheDocumentsFigures)

@@ -1,9 +1,14 @@
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/gridentry.h"
 #include "platform/controls/keycodes.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -103,27 +108,113 @@ TEST_F(GridEntryTest, ALockedCellShowsTheStartOfItsText)
     EXPECT_EQ(grid->editor->cursorPosition(), 0);
 }
 
-TEST_F(GridEntryTest, InputKindsFilterWhatIsTyped)
+// Number columns take the keys of number boxes under the C locale and under German (Germany),
+// whose decimal separator is the comma: digits and the workstation's separator (the keypad's
+// decimal key, whatever mark it carries, enters it), letters ignored, a second separator
+// dropped; the other mark, and any mark in a whole-number column, refused with the boxes'
+// message rather than dropped unseen. The figure typed is held as the cell's number.
+class GridEntryNumbers : public GridEntryTest, public ::testing::WithParamInterface<const char *>
 {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QString::fromLatin1(GetParam())));
+        GridEntryTest::SetUp();
+    }
+    void TearDown() override
+    {
+        GridEntryTest::TearDown();
+        QLocale::setDefault(m_previous);
+    }
+
+    // Types into the current cell as a user would and gives the messages shown.
+    QString typeKeys(const QString &keys, Qt::KeyboardModifiers mods = {})
+    {
+        RecordedMessages messages;
+        for (const QChar c : keys)
+            QTest::keyClick(grid->editor, c.toLatin1(), mods);
+        QStringList texts;
+        for (const MessageRequest &m : messages.shown())
+            texts << m.text;
+        return texts.join(QLatin1Char('|'));
+    }
+
+private:
+    QLocale m_previous;
+};
+
+TEST_P(GridEntryNumbers, NumberColumnsTakeTheWorkstationsDecimalSeparator)
+{
+    const QString p = QLocale().decimalPoint();
+    const QString o = p == QStringLiteral(".") ? QStringLiteral(",") : QStringLiteral(".");
+    const QString wrongMark = QStringLiteral("Please use \"%1\" as the decimal separator.").arg(p);
+    const QString wholeOnly = QStringLiteral("Please enter a whole number.");
     struct Case {
-        int row;
         int col;
-        QString typed;
+        QString keys;
+        Qt::KeyboardModifiers mods;
+        QString message;
         QString kept;
     };
+    // Each case types on after the one before it in the same cell; a column starts empty.
     const QList<Case> cases{
-        {1, 1, QStringLiteral("1a2.5"), QStringLiteral("125")},
-        {1, 2, QStringLiteral("1.2.5x"), QStringLiteral("1.25")},
-        {2, 4, QStringLiteral("Any text."), QStringLiteral("Any text.")},
+        {1, QStringLiteral("1a2"), {}, QString(), QStringLiteral("12")},
+        {1, p, {}, wholeOnly, QStringLiteral("12")},
+        {1, o, {}, wholeOnly, QStringLiteral("12")},
+        {2, QStringLiteral("1x2"), {}, QString(), QStringLiteral("12")},
+        {2, o, {}, wrongMark, QStringLiteral("12")},
+        {2,
+         p + QStringLiteral("5") + p,
+         {},
+         QString(),
+         QStringLiteral("12") + p + QStringLiteral("5")},
+        {4, QStringLiteral("Any 1.5, text"), {}, QString(), QStringLiteral("Any 1.5, text")},
     };
     for (const Case &c : cases) {
-        grid->setRow(c.row);
+        SCOPED_TRACE(c.keys.toStdString());
         grid->setCol(c.col);
-        type(c.typed);
-        EXPECT_EQ(grid->TextMatrix(c.row, c.col), c.kept) << c.col << " " << c.typed.toStdString();
+        EXPECT_EQ(typeKeys(c.keys, c.mods), c.message);
+        EXPECT_EQ(grid->TextMatrix(1, c.col), c.kept);
     }
+    EXPECT_DOUBLE_EQ(grid->CellNumber(1, 1), 12);
+    EXPECT_DOUBLE_EQ(grid->CellNumber(1, 2), 12.5);
+    EXPECT_EQ(CellValue::value(*grid->grid, 1, 2).typeId(), QMetaType::Double);
+    // The keypad's decimal key, whichever mark the keyboard layout puts on it.
+    grid->setCol(2);
+    for (const QString &keypadMark : {QStringLiteral("."), QStringLiteral(",")}) {
+        grid->setTextMatrix(1, 2, QString());
+        typeKeys(QStringLiteral("12"));
+        EXPECT_EQ(typeKeys(keypadMark + QStringLiteral("5"), Qt::KeypadModifier), QString());
+        EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("12") + p + QStringLiteral("5"));
+        EXPECT_DOUBLE_EQ(grid->CellNumber(1, 2), 12.5) << keypadMark.toStdString();
+    }
+    // A pasted text is taken as typed.
+    grid->setTextMatrix(1, 2, QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("7x") + o);
+    {
+        RecordedMessages messages;
+        QTest::keySequence(grid->editor, QKeySequence::Paste);
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown().first().text, wrongMark);
+    }
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("7"));
     EXPECT_GT(changes, 0);
 }
+
+// The step buttons read and write the cell's number in the workstation's form.
+TEST_P(GridEntryNumbers, StepButtonsKeepTheFigure)
+{
+    const QString p = QLocale().decimalPoint();
+    grid->SetColumnButton(2, GridEntry::UpDownButtons);
+    grid->setCol(2);
+    typeKeys(QStringLiteral("2") + p + QStringLiteral("5"));
+    QTest::mouseClick(grid->upButton, Qt::LeftButton);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("3") + p + QStringLiteral("5"));
+    EXPECT_EQ(grid->EditText(), grid->TextMatrix(1, 2));
+    EXPECT_DOUBLE_EQ(grid->CellNumber(1, 2), 3.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, GridEntryNumbers, ::testing::Values("C", "de_DE"));
 
 TEST_F(GridEntryTest, EditTextByCodeShowsWithoutWritingTheCell)
 {

@@ -178,4 +178,80 @@ TEST_F(OrderLineWorkflowTest, FiguresOfTheOrderLineDialogAreSavedAndKept)
     orders.close();
 }
 
+// A manual order typed in the order window from the register, its units and cost with a
+// fraction as the workstation writes one: the order stores 12.5 at 2.75, neither scaled nor
+// cut; reopened and saved unchanged, it stores exactly that again.
+class OrderTypedInLocale : public OrderLineWorkflowTest, public LocaleTest
+{
+protected:
+    void SetUp() override
+    {
+        setLocale();
+        OrderLineWorkflowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        OrderLineWorkflowTest::TearDown();
+        restoreLocale();
+    }
+};
+
+TEST_P(OrderTypedInLocale, FractionsTypedInTheLinesAreStored)
+{
+    const QString point = QLocale().decimalPoint();
+    auto &orders = window<frmPOHeader>("frmPOHeader");
+    inFront(orders);
+    bool entered = false;
+    when<frmPODetails>([&](frmPODetails &w) {
+        entered = true;
+        QTest::mouseClick(w.optTransactionType[0], Qt::LeftButton, {},
+                          QPoint(6, w.optTransactionType[0]->height() / 2));
+        fill(w.cboLocation, s("CENTRAL SUPPLY WAREHOUSE"));
+        type(w.txtSupplierCode, s("1"));
+        click(w.cmdAdd);
+        GridEntry &g = *w.geList;
+        pickItem = s("1");
+        QTest::keyClicks(g.editor, s("1"));
+        QTest::keyClick(g.editor, Qt::Key_Return);
+        ASSERT_EQ(g.TextMatrix(1, POColumn::Code), s("1"));
+        Replies replies;
+        tabTo(g, POColumn::Units);
+        typeOver(g, s("12") + point + s("5"));
+        tabTo(g, POColumn::Cost);
+        typeOver(g, s("2") + point + s("75"));
+        EXPECT_EQ(g.TextMatrix(1, POColumn::Total), POEntry::DoubleDisplayFormat(34.375));
+        EXPECT_EQ(replies.texts, QStringList{});
+        click(w.cmdProcess);
+        EXPECT_EQ(replies.texts, QStringList{s("Are you sure the entries are correct?")});
+    });
+    click(orders.cmdOptions[0]);
+    ASSERT_TRUE(entered);
+    const qint64 record = value(s("SELECT MAX(RecordNumber) FROM tbInvPOHeader")).toLongLong();
+    const Recordset line =
+        conn().query(s("SELECT Quantity, UnitCost, TotalCost FROM tbInvPODetails WHERE "
+                       "RecordNumber = :r"),
+                     {{s("r"), record}});
+    ASSERT_EQ(line.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(line.number(s("Quantity")), 12.5);
+    EXPECT_DOUBLE_EQ(line.number(s("UnitCost")), 2.75);
+    EXPECT_DOUBLE_EQ(line.number(s("TotalCost")), 34.375);
+
+    const QStringList before = stored(record);
+    const QString number =
+        value(s("SELECT PONumber FROM tbInvPOHeader WHERE RecordNumber = :r"), {{s("r"), record}})
+            .toString();
+    entered = false;
+    when<frmPODetails>([&](frmPODetails &w) {
+        entered = true;
+        Replies replies;
+        click(w.cmdProcess);
+    });
+    edit(orders, number);
+    ASSERT_TRUE(entered);
+    expectSameRows(before, stored(record));
+    orders.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, OrderTypedInLocale, ::testing::Values("C", "de_DE"));
+
 } // namespace

@@ -31,9 +31,8 @@ QDate date(const FlexGrid &grid, int row, int col, const QString &format = {});
 // The cell's value as a number: a number value as it is; a text only cell read in the
 // workstation's form, else in the C form; none for an empty cell or a text that is no number.
 // The workstation's form first because that is what such cells show (ctlGrid rewrites a typed
-// number in it as its editor closes). An entry grid's numeric editor holds digits and one "."
-// only, so its typed text is C form and is read as such (dataNumber): one rule for both would
-// read "1.234" typed there under German formats as 1234.
+// number in it as its editor closes). An entry grid keeps the figure typed into a number column
+// as the cell's value (GridEntry), so its typed cells are read as typed, in any locale.
 std::optional<double> numberIn(const FlexGrid &grid, int row, int col);
 // As numberIn, 0 where that gives none.
 double number(const FlexGrid &grid, int row, int col);

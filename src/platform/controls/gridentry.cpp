@@ -1,9 +1,15 @@
 #include "platform/controls/gridentry.h"
 
+#include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/keycodes.h"
+#include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -202,6 +208,10 @@ int GridEntry::ColumnButton(int col) const
 {
     return m_button.value(col, NoButton);
 }
+int GridEntry::ColumnInput(int col) const
+{
+    return m_input.value(col, InputText);
+}
 
 int GridEntry::Width() const
 {
@@ -285,6 +295,13 @@ double leadingNumber(const QString &text)
     return t.left(end).toDouble();
 }
 
+// A number column's text as its editor types it: in the workstation's form (or the C form, as
+// number boxes read theirs); else the number it starts with.
+double textNumber(const QString &text)
+{
+    return BoxValue::typed(text).value_or(leadingNumber(text));
+}
+
 // Numbers are refused with a message when longer than their column takes: cut short, they
 // would be other numbers. Texts are cut short as the editor's length has it. True: refused.
 bool refuseLongNumber(int inputKind, int length, const QString &text)
@@ -310,11 +327,11 @@ void GridEntry::stepPressed(int step)
     // A handler that moved to another cell has answered the press itself.
     if (grid->Row() != row || grid->Col() != col || row < grid->FixedRows() || ColumnLocked(col))
         return;
-    const double value = std::max(0.0, leadingNumber(grid->TextMatrix(row, col)) + step);
-    const QString text = QString::number(value, 'g', 15);
+    const double value = std::max(0.0, CellNumber(row, col) + step);
+    const QString text = BoxValue::editableText(value);
     if (m_maxLength.value(col) > 0 && text.size() > m_maxLength.value(col))
         return;
-    grid->setTextMatrix(row, col, text);
+    CellValue::set(*grid, row, col, value, text);
     {
         const QSignalBlocker block(editor);
         editor->setText(text);
@@ -333,31 +350,44 @@ void GridEntry::editorTyped(const QString &text)
         editor->setText(grid->TextMatrix(row, col));
         return;
     }
-    grid->setTextMatrix(row, col, text);
+    // The figure typed is the cell's number: readers take it as typed, never parsing the text
+    // back in another form.
+    const std::optional<double> typed =
+        m_input.value(col, InputText) == InputText ? std::nullopt : BoxValue::typed(text);
+    if (typed)
+        CellValue::set(*grid, row, col, *typed, text);
+    else
+        grid->setTextMatrix(row, col, text);
     Q_EMIT txtChange();
 }
 
-bool GridEntry::accepts(int col, const QString &text) const
+double GridEntry::CellNumber(int row, int col) const
 {
-    switch (m_input.value(col, InputText)) {
-    case InputDecimal: {
-        int points = 0;
-        for (const QChar c : text) {
-            if (c == QLatin1Char('.'))
-                ++points;
-            else if (!c.isDigit())
-                return false;
-        }
-        return points <= 1;
-    }
-    case InputWhole:
-        for (const QChar c : text)
-            if (!c.isDigit())
-                return false;
-        return true;
-    default:
-        return true;
-    }
+    const QVariant value = CellValue::value(*grid, row, col);
+    if (value.typeId() == QMetaType::QString)
+        return textNumber(value.toString());
+    return value.toDouble();
+}
+
+double GridEntry::EditNumber() const
+{
+    return textNumber(editor->text());
+}
+
+QString GridEntry::numberKeys(int col, const QString &typed) const
+{
+    const int kind = m_input.value(col, InputText);
+    if (kind == InputText)
+        return typed;
+    // A decimal mark already there counts unless the typing replaces it.
+    QString present = editor->text();
+    if (editor->hasSelectedText())
+        present.remove(editor->selectionStart(), editor->selectedText().size());
+    QString refusal;
+    const QString kept = EntryKeys::numericKeys(present, typed, kind == InputWhole, &refusal);
+    if (!refusal.isEmpty())
+        Msg::information(refusal);
+    return kept;
 }
 
 int GridEntry::nextShownColumn(int col) const
@@ -370,6 +400,19 @@ int GridEntry::nextShownColumn(int col) const
 
 bool GridEntry::editorKey(QKeyEvent *event)
 {
+    // In a number column the keypad's decimal key goes again as the workstation's separator,
+    // raising its key down then.
+    if (m_input.value(grid->Col(), InputText) != InputText) {
+        const QString text = EntryKeys::numericKeyText(event);
+        if (text != event->text()) {
+            QKeyEvent replaced(event->type(), event->key(), event->modifiers(),
+                               event->nativeScanCode(), event->nativeVirtualKey(),
+                               event->nativeModifiers(), text, event->isAutoRepeat(),
+                               event->count(), event->device());
+            QCoreApplication::sendEvent(editor, &replaced);
+            return true;
+        }
+    }
     int code = KeyCodes::keyCode(event);
     const int row = grid->Row();
     const int col = grid->Col();
@@ -399,17 +442,25 @@ bool GridEntry::editorKey(QKeyEvent *event)
     default:
         break;
     }
+    const int current = grid->Col();
+    // A pasted text goes into a number column as if typed.
+    if (m_input.value(current, InputText) != InputText && event->matches(QKeySequence::Paste)) {
+        if (!ColumnLocked(current))
+            editor->insert(numberKeys(current, QGuiApplication::clipboard()->text()));
+        return true;
+    }
     const QString typed = event->text();
     if (typed.isEmpty() || !typed.at(0).isPrint())
         return false;
-    if (ColumnLocked(grid->Col()))
+    if (ColumnLocked(current))
+        return true;
+    if (numberKeys(current, typed) != typed)
         return true;
     QString after = editor->text();
     after.replace(editor->selectionStart() < 0 ? editor->cursorPosition()
                                                : editor->selectionStart(),
                   editor->selectedText().size(), typed);
-    return !accepts(grid->Col(), after) || refuseLongNumber(m_input.value(grid->Col(), InputText),
-                                                            m_maxLength.value(grid->Col()), after);
+    return refuseLongNumber(m_input.value(current, InputText), m_maxLength.value(current), after);
 }
 
 bool GridEntry::eventFilter(QObject *watched, QEvent *event)

@@ -18,7 +18,11 @@ class QToolButton;
 // written by code replaces only what the editor shows. Enter raises txtKeyDown and then, when
 // the handler left the current cell where it was, moves to the next shown column of the row.
 // Up and Down move between lines, Tab to the next shown column. Column input kinds: 1 any
-// text, 2 a decimal number (digits and one "."), 3 a whole number (digits).
+// text, 2 a decimal number, 3 a whole number. Number columns take the keys of number boxes
+// (EntryKeys::numericKeys): digits and, in a decimal column, one decimal separator, the
+// workstation's, which the keypad's decimal key also enters; a decimal mark they cannot take is
+// refused with the boxes' message; a pasted text is filtered as typed keys are. A figure typed
+// into a number column is kept as the cell's number beside its text (CellValue).
 class GridEntry : public QWidget
 {
     Q_OBJECT
@@ -63,8 +67,14 @@ public:
     void SetColumnButton(int col, int kind);
     void SetColumnInput(int col, int kind);
     void SetColumnMaxLength(int col, int length);
+    // The number a cell holds: its value (CellValue), else its text read as a typed figure is;
+    // else the number the text starts with, 0 when none.
+    double CellNumber(int row, int col) const;
+    // The editor's text read as CellNumber reads a cell's text.
+    double EditNumber() const;
     bool ColumnLocked(int col) const;
     int ColumnButton(int col) const;
+    int ColumnInput(int col) const;
     // The control's width in twips.
     int Width() const;
     // Gives the focus to the cell editor.
@@ -96,7 +106,9 @@ private:
     void editorTyped(const QString &text);
     void stepPressed(int step);
     bool editorKey(class QKeyEvent *event);
-    bool accepts(int col, const QString &text) const;
+    // What a number column takes of `typed` at the editor's cursor, showing the message that
+    // refuses a decimal mark; `typed` itself in a text column.
+    QString numberKeys(int col, const QString &typed) const;
     // The next column right of `col` that is shown; -1 when there is none.
     int nextShownColumn(int col) const;
     void growTables();

@@ -89,9 +89,7 @@ bool isDecimalMark(QChar c)
     return c == QLatin1Char('.') || c == QLatin1Char(',') || c == decimalPoint();
 }
 
-// What the widget should receive in place of the typed text. A decimal mark the box cannot take
-// (in a whole-number box, or the mark that is not the workstation's) would change the figure
-// if it were just dropped, so `refusal` receives the message that says why it was not taken.
+// What the widget should receive in place of the typed text.
 QString filteredText(QWidget *w, const QString &typed, QString *refusal = nullptr)
 {
     QString text = typed;
@@ -108,19 +106,7 @@ QString filteredText(QWidget *w, const QString &typed, QString *refusal = nullpt
     QString remaining = edit->text();
     if (edit->hasSelectedText())
         remaining.remove(edit->selectionStart(), edit->selectedText().size());
-    QString kept;
-    const QChar point = decimalPoint();
-    for (const QChar c : text) {
-        if (ValidateNumericKey(remaining + kept, c.unicode(), numeric == 2) != 0) {
-            kept.append(c);
-        } else if (refusal && refusal->isEmpty() && isDecimalMark(c)) {
-            if (numeric == 2)
-                *refusal = QStringLiteral("Please enter a whole number.");
-            else if (c != point)
-                *refusal = QStringLiteral("Please use \"%1\" as the decimal separator.").arg(point);
-        }
-    }
-    return kept;
+    return EntryKeys::numericKeys(remaining, text, numeric == 2, refusal);
 }
 
 // Shows why a key was not taken, once the key's handling is over.
@@ -174,10 +160,8 @@ bool handleKeyPress(QWidget *w, QKeyEvent *ke, const Scope &scope)
         (mods & Qt::MetaModifier) || ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier));
     if (shortcut)
         return false;
-    // The keypad's decimal key writes the workstation's decimal separator, whatever the
-    // keyboard layout puts on it.
-    if (numeric && (mods & Qt::KeypadModifier) && typed.size() == 1 && isDecimalMark(typed.at(0)))
-        typed = decimalPoint();
+    if (numeric)
+        typed = EntryKeys::numericKeyText(ke);
 
     QString refusal;
     const QString text = filteredText(w, typed, &refusal);
@@ -232,6 +216,35 @@ void EntryKeys::setFreeText(QWidget *widget)
 void EntryKeys::setNumeric(QLineEdit *edit, bool wholeNumbers)
 {
     edit->setProperty(kNumeric, wholeNumbers ? 2 : 1);
+}
+
+QString EntryKeys::numericKeys(const QString &present, const QString &typed, bool wholeNumbers,
+                               QString *refusal)
+{
+    QString kept;
+    const QChar point = decimalPoint();
+    for (const QChar c : typed) {
+        if (ValidateNumericKey(present + kept, c.unicode(), wholeNumbers) != 0) {
+            kept.append(c);
+        } else if (refusal && refusal->isEmpty() && isDecimalMark(c)) {
+            if (wholeNumbers)
+                *refusal = QStringLiteral("Please enter a whole number.");
+            else if (c != point)
+                *refusal = QStringLiteral("Please use \"%1\" as the decimal separator.").arg(point);
+        }
+    }
+    return kept;
+}
+
+QString EntryKeys::numericKeyText(const QKeyEvent *event)
+{
+    // The keypad's decimal key writes the workstation's decimal separator, whatever the
+    // keyboard layout puts on it.
+    const QString typed = event->text();
+    if ((event->modifiers() & Qt::KeypadModifier) && typed.size() == 1 &&
+        isDecimalMark(typed.at(0)))
+        return decimalPoint();
+    return typed;
 }
 
 int ValidateNumericKey(const QString &text, int keyCode, bool wholeNumbers)

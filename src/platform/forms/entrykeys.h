@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -34,6 +35,15 @@ public:
     static void setNumeric(QLineEdit *edit, bool wholeNumbers = false);
     // True for a box marked numeric; `wholeNumbers` tells whether it takes whole numbers only.
     static bool isNumeric(const QLineEdit *edit, bool *wholeNumbers = nullptr);
+    // The characters of `typed` that a numeric box takes, each passing ValidateNumericKey after
+    // `present` (what the box holds apart from a selection the typing replaces) and those kept
+    // before it. When a decimal mark is not taken that way (any in a whole-number box, the one
+    // that is not the workstation's in a decimal box), `refusal` receives the message to show.
+    static QString numericKeys(const QString &present, const QString &typed, bool wholeNumbers,
+                               QString *refusal = nullptr);
+    // The text a key writes into a numeric box: the workstation's decimal separator for the
+    // keypad's decimal key, else the key's own text.
+    static QString numericKeyText(const QKeyEvent *event);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

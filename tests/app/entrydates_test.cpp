@@ -11,6 +11,7 @@
 #include "stock/cardwindows/frmissuance.h"
 #include "support/corefixtures.h"
 #include "support/fixedclock.h"
+#include "support/localewindows.h"
 #include "support/reportwindows.h"
 #include "support/scriptedmessages.h"
 #include "support/storedrows.h"
@@ -26,35 +27,15 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-// The program's windows under the C locale (which has no short date of its own) and under
-// German (Germany), whose short date puts the day first and keeps two digits of the year.
-template <class Base> class LocaleWindows : public Base, public LocaleTest
+// Puts the text in the picker's box and lets the picker read it, as leaving it after typing
+// does.
+void type(QDateTimeEdit *picker, const QString &text)
 {
-protected:
-    void SetUp() override
-    {
-        Base::SetUp();
-        setLocale();
-        // Windows made afresh under this test's locale: their pickers take it when made.
-        if (!WindowRegistry::has(u"frmAPPDetails"_s))
-            registerProgram();
-    }
-    void TearDown() override
-    {
-        WindowRegistry::reset();
-        restoreLocale();
-        Base::TearDown();
-    }
-    // Puts the text in the picker's box and lets the picker read it, as leaving it after
-    // typing does.
-    static void type(QDateTimeEdit *picker, const QString &text)
-    {
-        auto *box = picker->findChild<QLineEdit *>();
-        ASSERT_TRUE(box);
-        box->setText(text);
-        picker->interpretText();
-    }
-};
+    auto *box = picker->findChild<QLineEdit *>();
+    ASSERT_TRUE(box);
+    box->setText(text);
+    picker->interpretText();
+}
 
 using EntryDates = LocaleWindows<CoreDataTest>;
 

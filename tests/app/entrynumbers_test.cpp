@@ -13,6 +13,7 @@
 #include "requisitions/frmrivdetails.h"
 #include "requisitions/requisition.h"
 #include "support/corefixtures.h"
+#include "support/localewindows.h"
 #include "support/recordedmessages.h"
 #include "support/storedrows.h"
 
@@ -34,23 +35,9 @@ namespace
 
 // The program's windows under the C locale (decimal point) and under German (Germany), whose
 // decimal separator is the comma and whose grouping mark is the point.
-class EntryNumbers : public CoreDataTest, public LocaleTest
+class EntryNumbers : public LocaleWindows<CoreDataTest>
 {
 protected:
-    void SetUp() override
-    {
-        CoreDataTest::SetUp();
-        setLocale();
-        if (!WindowRegistry::has(u"frmAPPDetails"_s))
-            registerProgram();
-    }
-    void TearDown() override
-    {
-        WindowRegistry::reset();
-        restoreLocale();
-        CoreDataTest::TearDown();
-    }
-
     static QString point() { return QLocale().decimalPoint(); }
     // The decimal mark this workstation does not use.
     static QString otherMark() { return point() == u"."_s ? u","_s : u"."_s; }

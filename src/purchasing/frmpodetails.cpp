@@ -1592,9 +1592,9 @@ void frmPODetails::AddRO()
     RequestOrderItems().clear();
     if (WindowRegistry::execModal(picker) != QDialog::Accepted)
         RequestOrderItems().clear();
-    for (const QStringList &ro : QList<QStringList>(RequestOrderItems())) {
-        const QString document = ro.value(0);
-        const QString itemId = ro.value(1);
+    for (const RequestOrderPick &ro : QList<RequestOrderPick>(RequestOrderItems())) {
+        const QString document = ro.document;
+        const QString itemId = ro.itemId;
         QString reqLocation;
         cboReqLocation->setEditText(GetRequestingLocation(conn, document, reqLocation, false));
         cboReqLocation->Tag = reqLocation;
@@ -1624,8 +1624,8 @@ void frmPODetails::AddRO()
             plainNumber(info.isEOF() ? 0 : info.number(QStringLiteral("ListCost"))));
         put(POColumn::OnHand, plainNumber(forOrder.number(QStringLiteral("BOH"))));
         put(POColumn::UOMID, info.isEOF() ? QString() : info.text(QStringLiteral("UOM_ID")));
-        put(POColumn::Units, ro.value(3));
-        put(POColumn::SourceQty, ro.value(3));
+        for (int c : {POColumn::Units, POColumn::SourceQty})
+            CellValue::set(*geList->grid, r, c, ro.quantity, BoxValue::editableText(ro.quantity));
         // The line's total is what it orders: units times cost.
         SetTotal(r);
         put(POColumn::Packing, Format(packing, QStringLiteral("#######")));

@@ -1302,12 +1302,12 @@ void frmRIVDetails::cmdAddRO_Click()
     Connection &conn = session().connection();
     GridEntry &g = *geList;
     const bool consumption = clientIs({"QOPTU", "WEXQ"});
-    const QList<QStringList> picked = RequestOrderItems();
-    for (const QStringList &item : picked) {
-        const QString doc = item.value(0);
-        const QString itemId = item.value(1);
-        const QString target = item.value(2);
-        const QString qty = item.value(3);
+    const QList<RequestOrderPick> picked = RequestOrderItems();
+    for (const RequestOrderPick &item : picked) {
+        const QString doc = item.document;
+        const QString itemId = item.itemId;
+        const QString target = item.targetLocationId;
+        const double qty = item.quantity;
         txtRemarks->setText(requestOrderRemarks(conn, doc));
         QString reqLoc;
         const QString reqName = GetRequestingLocation(conn, doc, reqLoc, false);
@@ -1355,10 +1355,10 @@ void frmRIVDetails::cmdAddRO_Click()
         set(RIVCol::Description, fo.text(QStringLiteral("Item Name")));
         setFigure(g, row, RIVCol::Packing, double(fo.integer(QStringLiteral("Packing"))),
                   QStringLiteral("#######"));
-        set(RIVCol::Quantity, qty);
+        CellValue::set(*g.grid, row, RIVCol::Quantity, qty, BoxValue::editableText(qty));
         set(RIVCol::UOMName, uom);
         CellValue::set(*g.grid, row, RIVCol::UnitCost, listCost, plainNumber(listCost));
-        setLineTotal(g, row, listCost * Val(qty));
+        setLineTotal(g, row, listCost * qty);
         set(RIVCol::OnHand, plainNumber(boh));
         set(RIVCol::LastDelivery, lastDelivery(dDate, dQty));
         set(RIVCol::UOM, QString::number(uomId));

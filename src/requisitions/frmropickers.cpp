@@ -3,6 +3,7 @@
 #include "core/errorhandling.h"
 #include "core/numbers.h"
 #include "core/session.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/messageservice.h"
 #include "requisitions/procedures.h"
@@ -28,9 +29,9 @@ const QString kDetailFormat = QStringLiteral(
 const QString kMark = QStringLiteral(".");
 } // namespace
 
-QList<QStringList> &RequestOrderItems()
+QList<RequestOrderPick> &RequestOrderItems()
 {
-    static QList<QStringList> items;
+    static QList<RequestOrderPick> items;
     return items;
 }
 
@@ -197,7 +198,7 @@ bool frmRODetails::planCovers(int row) const
     const QString plan = fgRODetails->TextMatrix(row, 5);
     if (plan == QLatin1String("CONS"))
         return true;
-    if (Val(plan) >= Val(fgRODetails->TextMatrix(row, 4)))
+    if (CellValue::number(*fgRODetails, row, 5) >= CellValue::number(*fgRODetails, row, 4))
         return true;
     Msg::exclamation(QStringLiteral("Not enough PPMP!"));
     return false;
@@ -226,7 +227,7 @@ void frmRODetails::cmdOK_Click()
             return;
         Docnum = g.TextMatrix(row, 1);
         ItemID = g.TextMatrix(row, 2);
-        Qty = Val(g.TextMatrix(row, 4));
+        Qty = CellValue::number(g, row, 4);
         TlocationID = g.TextMatrix(row, 6);
         TlocationName = g.TextMatrix(row, 7);
         accept();
@@ -236,6 +237,6 @@ void frmRODetails::cmdOK_Click()
     for (int r = 1; r < g.Rows(); ++r)
         if (!g.TextMatrix(r, 1).isEmpty() && g.TextMatrix(r, 0) == kMark)
             RequestOrderItems().append({g.TextMatrix(r, 1), g.TextMatrix(r, 2), g.TextMatrix(r, 6),
-                                        g.TextMatrix(r, 4), g.TextMatrix(r, 7)});
+                                        CellValue::number(g, r, 4), g.TextMatrix(r, 7)});
     accept();
 }

@@ -11,9 +11,18 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// The request-order lines picked last in the multi-pick request-order picker, each as five
-// texts: document number, item ID, target location ID, quantity, target location name.
-QList<QStringList> &RequestOrderItems();
+// A request-order line picked in the multi-pick request-order picker. The quantity is the
+// number the picker's grid holds, not the text it shows.
+struct RequestOrderPick {
+    QString document;
+    QString itemId;
+    QString targetLocationId;
+    double quantity = 0;
+    QString targetLocationName;
+};
+
+// The request-order lines picked last in the multi-pick request-order picker.
+QList<RequestOrderPick> &RequestOrderItems();
 
 // Picks a location that posted request orders with open lines ask to supply. LocId and locName
 // are empty unless the user picked one with OK or a double-click.

@@ -4,6 +4,7 @@
 #include "core/gridprocedures.h"
 #include "core/numbers.h"
 #include "core/session.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/flexgrid.h"
 #include "transfers/procedures.h"
 
@@ -11,11 +12,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -30,19 +33,18 @@ QString s(const char *text)
 const QString kSummaryFormat =
     QStringLiteral("<Document # |<Date |>Amount |<Destination |<TargetLocationID |<RecordNumber ");
 
-// The amounts with two decimals; the column is found by its heading without the blank that
-// the headings end in.
+// The amounts with two decimals in the workstation's form, each keeping its whole figure; the
+// column is found by its heading without the blank that the headings end in.
 void formatAmounts(FlexGrid &grid)
 {
+    QLocale shown;
+    shown.setNumberOptions(QLocale::OmitGroupSeparator);
     for (int c = 0; c < grid.Cols(); ++c) {
         if (grid.TextMatrix(0, c).trimmed() != QLatin1String("Amount"))
             continue;
-        for (int r = 1; r < grid.Rows(); ++r) {
-            bool numeric = false;
-            const double v = grid.TextMatrix(r, c).toDouble(&numeric);
-            if (numeric)
-                grid.setTextMatrix(r, c, QString::number(v, 'f', 2));
-        }
+        for (int r = 1; r < grid.Rows(); ++r)
+            if (const std::optional<double> v = CellValue::numberIn(grid, r, c))
+                CellValue::set(grid, r, c, *v, shown.toString(*v, 'f', 2));
     }
 }
 
@@ -272,11 +274,18 @@ void frmIssuanceList::cmdSelect_Click()
     };
     Docnum = summary(0).trimmed();
     ItemID = detail(3).trimmed();
-    const double amount = Val(detail(2));
-    const double quantity = detail(1).isEmpty() ? 1 : Val(detail(1));
+    // The figures the picked line holds, not the texts shown for them.
+    const auto figure = [this](int col) {
+        const int row = flexInvDetails->Row();
+        if (row < 1 || row >= flexInvDetails->Rows() || col >= flexInvDetails->Cols())
+            return 0.0;
+        return CellValue::number(*flexInvDetails, row, col);
+    };
+    const double amount = figure(2);
+    const double quantity = detail(1).isEmpty() ? 1 : figure(1);
     // A line that moved nothing has no unit cost to hand on.
     netCost = quantity == 0 ? 0 : Round(amount / quantity, 4);
-    Quantity = Val(detail(1));
+    Quantity = figure(1);
     isRetail = detail(4).trimmed();
     RecordNumber = Val(summary(5));
     TargetLocationID = QString::number(qint64(Val(summary(4))));

@@ -52,6 +52,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using Transfers::approveCorrectionEntry;
 using Transfers::blockedStock;
 using Transfers::emptyInputMessage;
@@ -89,6 +91,13 @@ bool client(const char *code)
 Connection &conn()
 {
     return session().connection();
+}
+
+// A figure the window wrote into a label or a read-only box, read back in the form it was
+// written in (the workstation's); 0 for a text that is no number.
+double shownNumber(const QString &text)
+{
+    return BoxValue::typed(text).value_or(0);
 }
 
 } // namespace
@@ -854,7 +863,7 @@ bool frmTransferInOut::txtWithdraw_Validate()
 bool frmTransferInOut::txtUnitCost_Validate()
 {
     if (txtUnitCost->text().trimmed().isEmpty())
-        txtUnitCost->setText(s("0.0000"));
+        txtUnitCost->setText(FormatNumber4(0));
     bool numeric = false;
     const std::optional<double> typed = BoxValue::typed(txtUnitCost->text());
     numeric = typed.has_value();
@@ -865,7 +874,7 @@ bool frmTransferInOut::txtUnitCost_Validate()
     }
     // A typed unit cost prices this line only; the item's average cost stays what it is.
     if (value <= 0)
-        txtUnitCost->setText(s("0.0000"));
+        txtUnitCost->setText(FormatNumber4(0));
     ShowTotal();
     return true;
 }
@@ -968,7 +977,7 @@ void frmTransferInOut::SearchItem()
                             QLocale().toString(master.AverageCost, 'f', 2));
         if (txtUnitCost->text().trimmed().isEmpty() || BoxValue::number(txtUnitCost) == 0) {
             const double list = master.ListCost;
-            const double markUp = Val(lblMarkup->text());
+            const double markUp = shownNumber(lblMarkup->text());
             double cost = netCost;
             if (TargetSupplyPrice)
                 cost = list * 1.2 * 1.6;
@@ -1072,7 +1081,7 @@ double frmTransferInOut::GetUnitCost(double listCost, double averageCost) const
     rule.targetSupplyPrice = TargetSupplyPrice;
     rule.switch126 = hospital().InvSwitches.Switch126();
     rule.isCanConvert = hospital().IsCanConvert;
-    rule.markUp = Val(lblMarkup->text());
+    rule.markUp = shownNumber(lblMarkup->text());
     return transferUnitCost(rule, listCost, averageCost);
 }
 
@@ -1093,7 +1102,7 @@ bool frmTransferInOut::lineChecks()
                       "current stock."));
         return false;
     }
-    if (sw.Switch231() && typedQuantity > Val(lblStockQty->text())) {
+    if (sw.Switch231() && typedQuantity > shownNumber(lblStockQty->text())) {
         Msg::information(s("Quantity for transfer is greater than Quantity Requested"));
         return false;
     }
@@ -1129,9 +1138,8 @@ bool frmTransferInOut::lineChecks()
         txtWithdraw->setFocus();
         return false;
     }
-    bool numeric = false;
-    qtyText.trimmed().toDouble(&numeric);
-    if (!client("OKWY") && (!numeric || HasFraction(qtyText) || quantity < 0)) {
+    const bool numeric = BoxValue::typed(qtyText).has_value();
+    if (!client("OKWY") && (!numeric || quantity != std::trunc(quantity) || quantity < 0)) {
         ShowMessage(s("Invalid quantity."));
         txtWithdraw->setFocus();
         return false;
@@ -1154,31 +1162,31 @@ bool frmTransferInOut::lineChecks()
         return false;
     }
     if (IsCorrectionEntry) {
-        if (Val(lblStockQty->text()) < std::abs(quantity)) {
+        if (shownNumber(lblStockQty->text()) < std::abs(quantity)) {
             ShowMessage(s("Correction exceeds issued quantity."));
             txtWithdraw->setFocus();
             return false;
         }
     } else if (sw.Switch83()) {
-        if (quantity > 0 && quantity > Val(txtOnhand->text()) &&
+        if (quantity > 0 && quantity > shownNumber(txtOnhand->text()) &&
             !Msg::yesNo(s("Quantity is greater than current stock.  Do you want to continue?"))) {
             txtWithdraw->setFocus();
             return false;
         }
-    } else if (Val(txtOnhand->text()) < quantity) {
+    } else if (shownNumber(txtOnhand->text()) < quantity) {
         ShowMessage(s("Quantity must be lesser than or equal to the current stock. Please check "
                       "the quantity."));
         txtWithdraw->setFocus();
         return false;
     }
     if (sw.IsGovernment() && cboTargetLocation->Tag != s("194") && txtPPMP->text() != s("CONS") &&
-        quantity > Val(txtPPMP->text()) && !sw.Switch237()) {
+        quantity > shownNumber(txtPPMP->text()) && !sw.Switch237()) {
         Msg::information(s("PPMP of target location is not enough!"));
         return false;
     }
     if (client("KPE")) {
-        const double blocked = Val(txtBlocked->text());
-        if (blocked > 0 && !(Val(txtOnhand->text()) - blocked > quantity) &&
+        const double blocked = shownNumber(txtBlocked->text());
+        if (blocked > 0 && !(shownNumber(txtOnhand->text()) - blocked > quantity) &&
             !Msg::yesNo(s("Quantity includes Blocked Stocks. Proceed?"))) {
             txtWithdraw->setFocus();
             return false;
@@ -1305,9 +1313,18 @@ void frmTransferInOut::LoadToText()
     const auto cell = [this, r](int c) { return grdDetails->TextMatrix(r, c); };
     txtProdCode->setText(cell(colCode));
     txtProdName->setText(cell(colName));
-    txtWithdraw->setText(cell(colQuantity));
-    txtUnitCost->setText(cell(colUnitCost));
-    txtTotalCost->setText(cell(colTotalCost));
+    // The boxes keep the line's figures beside the texts they show, so that a line accepted
+    // again unchanged keeps every decimal.
+    const auto figure = [this, r](QLineEdit *box, int c) {
+        const QString text = grdDetails->TextMatrix(r, c);
+        if (text.isEmpty())
+            box->clear();
+        else
+            BoxValue::setNumber(box, CellValue::number(*grdDetails, r, c), text);
+    };
+    figure(txtWithdraw, colQuantity);
+    figure(txtUnitCost, colUnitCost);
+    figure(txtTotalCost, colTotalCost);
     lblStockQty->setText(cell(colQuantity));
     txtLotNumber->setText(cell(colLotNumber));
     txtItemRemarks->setText(cell(colItemRemarks));
@@ -1372,12 +1389,8 @@ void frmTransferInOut::ShowTotal()
 void frmTransferInOut::DisplayTotal()
 {
     double sum = 0;
-    for (int r = 1; r < grdDetails->Rows(); ++r) {
-        bool numeric = false;
-        const double v = grdDetails->TextMatrix(r, colTotalCost).trimmed().toDouble(&numeric);
-        if (numeric)
-            sum += v;
-    }
+    for (int r = 1; r < grdDetails->Rows(); ++r)
+        sum += CellValue::numberIn(*grdDetails, r, colTotalCost).value_or(0);
     txtTotalCounter->setText(FormatNumber4(sum));
 }
 

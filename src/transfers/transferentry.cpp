@@ -3,6 +3,8 @@
 #include "core/numbers.h"
 #include "platform/db/connection.h"
 
+#include <QLocale>
+
 namespace Transfers
 {
 
@@ -12,6 +14,14 @@ namespace
 QString s(const char *text)
 {
     return QString::fromLatin1(text);
+}
+
+// The workstation's number form without grouping: what the window's numeric boxes take.
+QLocale shownForm()
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
 }
 
 } // namespace
@@ -32,12 +42,12 @@ double transferUnitCost(const UnitCostRule &rule, double listCost, double averag
 QString FormatNumber4(double value)
 {
     const double rounded = Round(value, 4);
-    return QString::number(rounded == 0 ? 0.0 : rounded, 'f', 4);
+    return shownForm().toString(rounded == 0 ? 0.0 : rounded, 'f', 4);
 }
 
 QString numberText(double value)
 {
-    return QString::number(value, 'g', 15);
+    return shownForm().toString(value, 'g', 15);
 }
 
 QString WrapText(const QString &text, int width)

@@ -32,9 +32,10 @@ struct UnitCostRule {
 double transferUnitCost(const UnitCostRule &rule, double listCost, double averageCost);
 
 // Every cost and amount of the entry window: rounded to four decimals, a half to the even
-// digit, written "0.0000".
+// digit, written "0.0000" in the workstation's decimal separator, without grouping.
 QString FormatNumber4(double value);
-// A number as plain text: shortest form, no grouping (12, 2.5).
+// A number as plain text: shortest form, the workstation's decimal separator, no grouping
+// (12, 2.5 or 2,5).
 QString numberText(double value);
 // The text cut into lines of `width` characters, each full line ending in CR LF.
 QString WrapText(const QString &text, int width);

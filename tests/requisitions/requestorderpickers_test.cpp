@@ -1,6 +1,7 @@
 #include "rivfixture.h"
 
 #include "core/numbers.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridentry.h"
@@ -9,6 +10,7 @@
 #include "requisitions/frmrivheader.h"
 #include "requisitions/frmropickers.h"
 #include "requisitions/procedures.h"
+#include "support/storedrows.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -210,5 +212,75 @@ TEST_F(RequestOrderPickers, AlertBlinksOnlyForOpenLines)
     list->tmrRequestOrder_Timer();
     EXPECT_FALSE(list->tmrBlinkRO->isActive());
 }
+
+// A request order's quantity with a fraction is handed to the requisition whole, whatever the
+// workstation's decimal separator: the line orders and costs all of it, and the plan is
+// weighed against all of it.
+class RequestOrderFractions : public RequestOrderPickers, public LocaleTest
+{
+protected:
+    void SetUp() override
+    {
+        RequestOrderPickers::SetUp();
+        setLocale();
+        conn().execute(QStringLiteral("UPDATE tbInvRequestOrder SET Qty = 12.5, TotalCost = 125 "
+                                      "WHERE DocumentNumber = 'RO-B'"));
+    }
+    void TearDown() override
+    {
+        restoreLocale();
+        RequestOrderPickers::TearDown();
+    }
+};
+
+TEST_P(RequestOrderFractions, QuantityComesWhole)
+{
+    Replies replies;
+    onPicker = [&](frmRODetails &d) {
+        mark(d, QStringLiteral("RO-B"), QStringLiteral("1"));
+        d.cmdOK->click();
+    };
+    onEntry = [&](frmRIVDetails &w) {
+        w.cboLocation->setBoundText(QStringLiteral("1"));
+        w.cmdAddRO->click();
+        GridEntry &g = *w.geList;
+        ASSERT_EQ(g.Rows(), 2);
+        EXPECT_EQ(CellValue::number(*g.grid, 1, RIVCol::Quantity), 12.5);
+        EXPECT_DOUBLE_EQ(CellValue::number(*g.grid, 1, RIVCol::Total),
+                         12.5 * CellValue::number(*g.grid, 1, RIVCol::UnitCost));
+        g.setTextMatrix(1, RIVCol::Packing, QStringLiteral("100"));
+        w.cmdSave->click();
+    };
+    QWidget *entry = WindowRegistry::instance(QStringLiteral("frmRIVDetails"));
+    WindowRegistry::setProperty(entry, "Options", 1);
+    WindowRegistry::setProperty(entry, "RecordNumber", 0.0);
+    WindowRegistry::execModal(entry);
+    const Recordset d = searchRIVDetails(conn(), 1);
+    ASSERT_EQ(d.RecordCount(), 1);
+    EXPECT_EQ(d.number(QStringLiteral("Qty")), 12.5);
+}
+
+TEST_P(RequestOrderFractions, PlanBelowTheFractionRefuses)
+{
+    conn().execute(
+        QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 0 WHERE LocationID = '1'"));
+    conn().execute(QStringLiteral("INSERT INTO tbInvAPPHeader (RecordNumber, LocationID, "
+                                  "Transdate, Status) VALUES (1, '1', :d, 'P')"),
+                   {{QStringLiteral("d"), QDateTime(QDate::currentDate(), QTime(0, 0))}});
+    conn().execute(QStringLiteral("INSERT INTO tbInvAPPDetails (RecordNumber, ItemID, forOrder) "
+                                  "VALUES (1, '1', 12)"));
+    Replies replies;
+    onPicker = [&](frmRODetails &d) {
+        mark(d, QStringLiteral("RO-B"), QStringLiteral("1"));
+        d.cmdOK->click();
+    };
+    QWidget *picker = WindowRegistry::instance(QStringLiteral("frmRODetails"));
+    WindowRegistry::setProperty(picker, "LocationID", QStringLiteral("1"));
+    WindowRegistry::execModal(picker);
+    EXPECT_EQ(replies.texts, QStringList{QStringLiteral("Not enough PPMP!")});
+    EXPECT_TRUE(RequestOrderItems().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, RequestOrderFractions, ::testing::Values("C", "de_DE"));
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -965,6 +966,28 @@ TEST_F(TransferEntryTest, IssuedLineWithoutQuantityHasNoUnitCost)
     picker.cmdSelect->click();
     EXPECT_EQ(picker.ItemID, s("3"));
     EXPECT_EQ(picker.netCost, 0);
+}
+
+// A picked issued line hands over its quantity and unit cost whole, whatever the workstation's
+// decimal separator the picker shows them in.
+TEST_F(TransferEntryTest, IssuedLineFiguresAreHandedOverWhole)
+{
+    savedTransfer("W-7", "3", {{"3", 2.5}}, true);
+    const QLocale previous;
+    for (const char *name : {"C", "de_DE"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(s(name)));
+        frmIssuanceList picker;
+        picker.LocationID = s("1");
+        picker.Docnum = s("W-7");
+        picker.show();
+        EXPECT_EQ(picker.flexInvDetails->TextMatrix(1, 2),
+                  s("25.00").replace(QLatin1Char('.'), QLocale().decimalPoint()));
+        picker.cmdSelect->click();
+        EXPECT_EQ(picker.Quantity, 2.5);
+        EXPECT_EQ(picker.netCost, 10);
+    }
+    QLocale::setDefault(previous);
 }
 
 // The picker's Date column shows each transfer's date and time whole at the picker's size.

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,13 @@ protected:
         return d;
     }
 
+    // A figure as the window shows it: written in C form here, in the workstation's decimal
+    // separator there.
+    static QString shown(const char *figure)
+    {
+        return s(figure).replace(QLatin1Char('.'), QLocale().decimalPoint());
+    }
+
     QStringList stored(qint64 record)
     {
         const QVariantMap r{{s("r"), record}};
@@ -98,7 +106,50 @@ TEST_P(TransferReopenSave, TransferSavedUnchangedKeepsEveryColumn)
         w.RecordNumber = double(record);
         w.show();
         QApplication::processEvents();
+        // The grid and the line's boxes show the figures as a user here would type them.
+        EXPECT_EQ(w.grdDetails->TextMatrix(1, frmTransferInOut::colQuantity), shown("2.5"));
+        EXPECT_EQ(w.grdDetails->TextMatrix(1, frmTransferInOut::colUnitCost), shown("95.1235"));
+        EXPECT_EQ(w.grdDetails->TextMatrix(2, frmTransferInOut::colAverageCost), shown("-0.0625"));
+        EXPECT_EQ(w.txtWithdraw->text(), shown("2.5"));
+        EXPECT_EQ(w.txtUnitCost->text(), shown("95.1235"));
+        EXPECT_EQ(w.txtTotalCounter->text(), shown("238.9180"));
         ScriptedMessages none;
+        w.cmdSave_Click();
+    }
+    expectSameRows(before, stored(record));
+}
+
+// A line opened from the grid and accepted again unchanged keeps its cost to the last decimal,
+// not the four its box shows, and the transfer then saved stores what it stored before.
+TEST_P(TransferReopenSave, LineAcceptedAgainUnchangedKeepsItsCost)
+{
+    TransferDocument d = header();
+    TransferLine l;
+    l.ItemID = s("3");
+    l.Quantity = 2;
+    l.UnitCost = 95.12345;
+    // The line takes the item's average cost again as it is accepted.
+    l.AverageCost =
+        conn().scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = '3'")).toDouble();
+    l.ExpiryDate = QDate(2028, 6, 30);
+    l.LotNumber = s("LOT-7");
+    d.lines << l;
+    TransferSaveSettings settings;
+    settings.EmployeeCode = s("ADMIN");
+    const qint64 record = saveTransfer(conn(), d, settings);
+    const QStringList before = stored(record);
+    {
+        frmTransferInOut w;
+        w.RecordNumber = double(record);
+        w.show();
+        QApplication::processEvents();
+        ScriptedMessages none;
+        w.grdDetails->setRow(1);
+        EXPECT_EQ(w.txtUnitCost->text(), shown("95.1235"));
+        EXPECT_EQ(w.txtTotalCost->text(), shown("190.2469"));
+        w.cmdOK_Click();
+        EXPECT_EQ(w.grdDetails->TextMatrix(1, frmTransferInOut::colUnitCost), shown("95.1235"));
+        EXPECT_EQ(w.txtTotalCounter->text(), shown("190.2469"));
         w.cmdSave_Click();
     }
     expectSameRows(before, stored(record));

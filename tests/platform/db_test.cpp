@@ -10,6 +10,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <latch>
 #include <limits>
 #include <sqlite3.h>
@@ -617,6 +618,30 @@ TEST_F(DbTest, APostgresSessionReadsBackslashesPlainlyWhateverTheServerSays)
     }
     EXPECT_EQ(count(QStringLiteral("Name = :n"), {{"n", QStringLiteral("c\\d")}}), 6);
     EXPECT_EQ(count(), 7);
+}
+
+// GETDATE() cuts the server's clock to the second, as the ledger's own server moment does:
+// rounded up, a moment taken early in a second could stand after a posting stamped later in it,
+// and a count dated by the one would count the other twice.
+TEST_F(DbTest, GetDateCutsTheServersClockToTheSecond)
+{
+    if (!c().isPostgres())
+        GTEST_SKIP() << "SQLite's GETDATE is the program's own";
+    // Inside a transaction GETDATE() is the transaction's start: one that starts in the later
+    // half of a second is where rounding and cutting part.
+    for (int tries = 0; tries < 200; ++tries) {
+        Transaction tx(c());
+        const Recordset rs = c().query(
+            QStringLiteral("SELECT getdate() AS Now, date_trunc('second', LOCALTIMESTAMP) AS Cut, "
+                           "EXTRACT(MICROSECONDS FROM LOCALTIMESTAMP) AS Us"));
+        if (std::fmod(rs.number(QStringLiteral("Us")), 1e6) < 500000) {
+            QThread::msleep(23);
+            continue;
+        }
+        EXPECT_EQ(rs.dateTime(QStringLiteral("Now")), rs.dateTime(QStringLiteral("Cut")));
+        return;
+    }
+    FAIL() << "no transaction began in the later half of a second";
 }
 
 TEST_F(DbTest, KeptStatementsFollowTablesMadeAgainHereOrByAnotherWorkstation)

@@ -268,8 +268,12 @@ void SchemaRunner::prepareDatabase(const Applied &applied, const QList<File> &fi
             if (!exists)
                 m_c.execute(QStringLiteral("CREATE SCHEMA ") + sib);
         }
+        // Cut to the second, not rounded: a moment rounded up could stand after a posting
+        // stamped by the statement's clock later in the same second (StockLedger::serverMoment
+        // cuts as SQLite's GETDATE does), and a count would then count that posting twice.
         m_c.execute(QStringLiteral("CREATE OR REPLACE FUNCTION getdate() RETURNS timestamp "
-                                   "LANGUAGE sql STABLE AS 'SELECT LOCALTIMESTAMP(0)'"));
+                                   "LANGUAGE sql STABLE AS "
+                                   "$$SELECT date_trunc('second', LOCALTIMESTAMP)$$"));
     }
     if (applied.recorded)
         return;

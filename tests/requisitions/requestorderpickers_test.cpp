@@ -74,6 +74,14 @@ protected:
                 Q_EMIT g.DblClick();
             }
     }
+    // A new requisition in its entry window, which onEntry works and saves.
+    static void enterNewRequisition()
+    {
+        QWidget *entry = WindowRegistry::instance(QStringLiteral("frmRIVDetails"));
+        WindowRegistry::setProperty(entry, "Options", 1);
+        WindowRegistry::setProperty(entry, "RecordNumber", 0.0);
+        WindowRegistry::execModal(entry);
+    }
     std::function<void(frmRODetails &)> onPicker;
     std::function<void(frmROLocations &)> onLocations;
     std::function<void(frmRIVDetails &)> onEntry;
@@ -129,10 +137,7 @@ TEST_F(RequestOrderPickers, MarkedLinesComeIntoTheRequisition)
             g.setTextMatrix(r, RIVCol::Packing, QStringLiteral("100"));
         w.cmdSave->click();
     };
-    QWidget *entry = WindowRegistry::instance(QStringLiteral("frmRIVDetails"));
-    WindowRegistry::setProperty(entry, "Options", 1);
-    WindowRegistry::setProperty(entry, "RecordNumber", 0.0);
-    WindowRegistry::execModal(entry);
+    enterNewRequisition();
     const Recordset d = searchRIVDetails(conn(), 1);
     ASSERT_EQ(d.RecordCount(), 2);
     EXPECT_EQ(d.text(QStringLiteral("Docnum")), QStringLiteral("RO-A"));
@@ -251,10 +256,7 @@ TEST_P(RequestOrderFractions, QuantityComesWhole)
         g.setTextMatrix(1, RIVCol::Packing, QStringLiteral("100"));
         w.cmdSave->click();
     };
-    QWidget *entry = WindowRegistry::instance(QStringLiteral("frmRIVDetails"));
-    WindowRegistry::setProperty(entry, "Options", 1);
-    WindowRegistry::setProperty(entry, "RecordNumber", 0.0);
-    WindowRegistry::execModal(entry);
+    enterNewRequisition();
     const Recordset d = searchRIVDetails(conn(), 1);
     ASSERT_EQ(d.RecordCount(), 1);
     EXPECT_EQ(d.number(QStringLiteral("Qty")), 12.5);

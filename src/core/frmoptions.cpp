@@ -636,11 +636,22 @@ void frmOptions::cmdSave_Click()
         return;
     }
     runEvent(kSource + QStringLiteral("cmdSave_Click"), [this](Proc &) {
-        systemsettings::save(session().connection(), m_stored, m_loaded, shownSettings());
+        Connection &conn = session().connection();
+        systemsettings::save(conn, m_stored, m_loaded, shownSettings());
 
+        // The settings the program keeps in memory take the stored values at once, so that
+        // this session works as it would after a restart (another workstation's change to a
+        // setting not changed here stands too).
+        const Recordset now = systemsettings::read(conn);
         Hospital &h = hospital();
-        h.MinimumOrAverage = !optAC->isChecked();
+        h.POMonthsToDeliver = now.number(QStringLiteral("POMonthsToDeliver"));
+        h.MinimumOrAverage = now.flag(QStringLiteral("MinimumOrAverage"));
         h.MinimumOrAverageMode = h.MinimumOrAverage ? 2 : 1;
+        h.isListCost = now.flag(QStringLiteral("isListCost"));
+        h.IsCanConvert = now.flag(QStringLiteral("IsCanConvert"));
+        h.InvSwitches.load(conn);
+        h.VATSwitch119 = h.InvSwitches.Switch119();
+        h.VATSwitch120 = h.InvSwitches.Switch120();
         Workstation &ws = workstation();
         // With no location chosen the tag holds nothing that names one (empty, or the list's
         // "bound" mark); the default location then stays what it was.

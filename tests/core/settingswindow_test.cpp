@@ -185,6 +185,14 @@ TEST_F(SettingsWindowTest, SaveWritesEverythingAndTheVariablesCountAtOnce)
     // A switch row that was never made still takes the user's choice.
     conn().execute(QStringLiteral("DELETE FROM tbInvSwitch WHERE IDKey IN ('119', '120')"));
     conn().execute(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('119', 1)"));
+    // The session's copies as the program's start read them.
+    Hospital &h0 = hospital();
+    h0.IsCanConvert = true;
+    h0.isListCost = true;
+    h0.POMonthsToDeliver = 0;
+    h0.InvSwitches.load(conn());
+    h0.VATSwitch119 = true;
+    h0.VATSwitch120 = false;
     open();
     w.txtLocalServer->setText(QStringLiteral("STORE-PC"));
     w.txtDelivery->setText(QStringLiteral("3.456"));
@@ -225,8 +233,16 @@ TEST_F(SettingsWindowTest, SaveWritesEverythingAndTheVariablesCountAtOnce)
     EXPECT_EQ(switchValue("119").toInt(), 0);
     EXPECT_EQ(switchValue("120").toInt(), 1);
 
+    // What was saved counts in this session at once, as after a restart.
     EXPECT_TRUE(hospital().MinimumOrAverage);
     EXPECT_EQ(hospital().MinimumOrAverageMode, 2);
+    EXPECT_FALSE(hospital().IsCanConvert);
+    EXPECT_FALSE(hospital().isListCost);
+    EXPECT_DOUBLE_EQ(hospital().POMonthsToDeliver, 3.46);
+    EXPECT_FALSE(hospital().VATSwitch119);
+    EXPECT_TRUE(hospital().VATSwitch120);
+    EXPECT_FALSE(hospital().InvSwitches.Switch119());
+    EXPECT_TRUE(hospital().InvSwitches.Switch120());
     EXPECT_EQ(workstation().LocalServer, QStringLiteral("STORE-PC"));
     EXPECT_DOUBLE_EQ(workstation().DefaultMarkupIn, 45);
     EXPECT_DOUBLE_EQ(workstation().OutPatientRounding, 0.1);

@@ -1,9 +1,11 @@
 #include "platform/base/apperror.h"
 #include "platform/controls/ctlgrid.h"
 #include "platform/controls/flexgrid.h"
+#include "support/recordedmessages.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -161,7 +163,9 @@ TEST_F(CtlGridTest, FiltersRefuseCharactersAndStoreTheEntryInItsColumnsForm)
         const char *typed;
         const char *shown;
         const char *stored;
+        QString message = {}; // why a key was not taken
     };
+    const QString notNegative = QStringLiteral("Please enter a number that is not negative.");
     const QList<Case> cases{
         {0, "ab c", "ab c", "ab c"},
         {1, "ab c", "AB C", "AB C"},
@@ -172,7 +176,7 @@ TEST_F(CtlGridTest, FiltersRefuseCharactersAndStoreTheEntryInItsColumnsForm)
         {2, "-", "-", "-"},
         {2, "1a+2", "1+2", "1+2"},
         {2, "1 2", "1 2", "1 2"}, // the space passes every filter
-        {3, "-5.5", "5.5", "5.50"},
+        {3, "-5.5", "5.5", "5.50", notNegative},
         {4, "02/03/2010", "02/03/2010", "2/3/2010"},
         {4, "2-3.2010", "232010", "232010"},
     };
@@ -182,7 +186,12 @@ TEST_F(CtlGridTest, FiltersRefuseCharactersAndStoreTheEntryInItsColumnsForm)
         clickCell(1, Code);
         ASSERT_TRUE(editorIsOpen()) << c.typed;
         press(Qt::Key_Backspace); // the cell's old text is selected
+        RecordedMessages messages;
         type(QLatin1String(c.typed));
+        QStringList shown;
+        for (const MessageRequest &m : messages.shown())
+            shown << m.text;
+        EXPECT_EQ(shown.join(QLatin1Char('|')), c.message) << c.filter << " " << c.typed;
         EXPECT_EQ(grid->TextEntry(), QLatin1String(c.shown)) << c.filter << " " << c.typed;
         press(Qt::Key_Return);
         EXPECT_EQ(grid->GetText(1, Code), QLatin1String(c.stored)) << c.filter << " " << c.typed;
@@ -326,6 +335,37 @@ TEST_F(CtlGridTest, TabLeavesWithTheEntryStoredAndTheEditorHidden)
     EXPECT_TRUE(after->hasFocus());
     EXPECT_FALSE(grid->txtEntry->isVisible());
     EXPECT_FALSE(grid->cmdEntry->isVisible());
+}
+
+// A window may close on Escape; in the editor the key only ends the edit.
+TEST_F(CtlGridTest, EscapeEndsTheEditWithTheCellAsItWasAndGoesNoFurther)
+{
+    struct EscapeCounter : QObject {
+        int escapes = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress &&
+                static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+                ++escapes;
+            return false;
+        }
+    } windowKeys;
+    window->installEventFilter(&windowKeys);
+    grid->SetText(1, Code, QStringLiteral("OLD"));
+    startEditing();
+    type(QStringLiteral("z9"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(windowKeys.escapes, 0);
+    EXPECT_EQ(grid->GetText(1, Code), QStringLiteral("OLD"));
+    EXPECT_FALSE(grid->txtEntry->isVisible());
+    EXPECT_EQ(validations, 0);
+    EXPECT_TRUE(grid->grdGrid->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == grid->grdGrid);
+    // The next key opens the editor again on the same cell.
+    type(QStringLiteral("a"));
+    EXPECT_TRUE(editorIsOpen());
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), Code);
 }
 
 TEST_F(CtlGridTest, TheBrowseButtonSitsBesideTheEditorAndReopensItWithTheHostsText)

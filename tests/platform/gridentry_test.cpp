@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -97,6 +99,27 @@ TEST_F(GridEntryTest, LockedColumnsRefuseTypingButRaiseTheirKeys)
 
 // The editor over a locked cell shows the start of a text longer than the cell, as the grid
 // would.
+// An entry window may close on Escape; the key in a cell must not reach it, or the typed
+// lines are lost.
+TEST_F(GridEntryTest, EscapeInACellStaysInTheGrid)
+{
+    QDialog window;
+    auto *layout = new QVBoxLayout(&window);
+    grid->setParent(&window);
+    layout->addWidget(grid.get());
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    grid->setRow(1);
+    grid->setCol(1);
+    grid->SetFocus();
+    type(QStringLiteral("12"));
+    QTest::keyClick(grid->editor, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("12"));
+    EXPECT_EQ(keys.last(), KeyCodes::Escape);
+    grid->setParent(nullptr);
+}
+
 TEST_F(GridEntryTest, ALockedCellShowsTheStartOfItsText)
 {
     const QString description =
@@ -149,6 +172,7 @@ TEST_P(GridEntryNumbers, NumberColumnsTakeTheWorkstationsDecimalSeparator)
     const QString o = p == QStringLiteral(".") ? QStringLiteral(",") : QStringLiteral(".");
     const QString wrongMark = QStringLiteral("Please use \"%1\" as the decimal separator.").arg(p);
     const QString wholeOnly = QStringLiteral("Please enter a whole number.");
+    const QString notNegative = QStringLiteral("Please enter a number that is not negative.");
     struct Case {
         int col;
         QString keys;
@@ -161,6 +185,7 @@ TEST_P(GridEntryNumbers, NumberColumnsTakeTheWorkstationsDecimalSeparator)
         {1, QStringLiteral("1a2"), {}, QString(), QStringLiteral("12")},
         {1, p, {}, wholeOnly, QStringLiteral("12")},
         {1, o, {}, wholeOnly, QStringLiteral("12")},
+        {1, QStringLiteral("-"), {}, notNegative, QStringLiteral("12")},
         {2, QStringLiteral("1x2"), {}, QString(), QStringLiteral("12")},
         {2, o, {}, wrongMark, QStringLiteral("12")},
         {2,

@@ -5,6 +5,7 @@
 #include "platform/controls/keycodes.h"
 #include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
+#include "platform/forms/messageservice.h"
 #include "platform/forms/wscriptshell.h"
 
 #include <QAbstractItemView>
@@ -483,6 +484,18 @@ void ctlGrid::editorKeyPress(QKeyEvent *event)
         box->typeKey(event);
         return;
     }
+    if (ascii == KeyCodes::Escape) {
+        // Escape ends the edit as in any table: the cell keeps what it held and the window,
+        // which may close on Escape, never sees the key.
+        const bool leaving = m_leaving;
+        m_leaving = true;
+        grdGrid->setFocus(Qt::OtherFocusReason);
+        hideEditor();
+        txtEntry->clear();
+        m_leaving = leaving;
+        event->accept();
+        return;
+    }
     m_lastKey = ascii;
     if (ascii == KeyCodes::Return) {
         // Enter moves on as Tab does; the Tab runs the validation as the focus leaves.
@@ -516,6 +529,9 @@ void ctlGrid::editorKeyPress(QKeyEvent *event)
         const bool number = filter != 4;
         const bool separator = number && (typed == point || typed == locale.groupSeparator());
         if (!accepted[filter - 2].contains(typed) && !separator) {
+            // A minus dropped unseen would turn -3 into 3.
+            if (filter == 3 && typed == QLatin1Char('-'))
+                Msg::information(QStringLiteral("Please enter a number that is not negative."));
             event->accept();
             return;
         }

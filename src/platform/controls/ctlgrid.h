@@ -16,8 +16,11 @@ class QPushButton;
 // Filter codes of a column: 0 accepts everything as typed; 1 turns typed letters to upper case;
 // 2 takes "1234567890.+-" and the regional decimal and group separators, with one decimal
 // separator at most, and stores a number rounded to two places (halves to even) in the regional
-// number format; 3 as 2 without "-"; 4 takes "1234567890/" and stores a date in the regional
-// short date. Space and control characters always pass.
+// number format; 3 as 2 without "-", which it refuses with a message; 4 takes "1234567890/" and
+// stores a date in the regional short date. Space and control characters always pass.
+//
+// Escape in the editor ends the edit: the editor hides, the cell keeps what it held, and the
+// focus goes back to the grid; the window does not see the key.
 //
 // A row or column outside the grid raises the grid's error; a column outside the per-column
 // tables raises 9 "Subscript out of range".

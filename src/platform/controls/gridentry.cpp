@@ -439,6 +439,10 @@ bool GridEntry::editorKey(QKeyEvent *event)
         if (!moved && grid->Row() + 1 < grid->Rows())
             grid->setRow(grid->Row() + 1);
         return true;
+    case KeyCodes::Escape:
+        // The cell already holds what was typed; the key ends here so that a window closing on
+        // Escape does not close over the lines being entered.
+        return true;
     default:
         break;
     }

@@ -17,10 +17,11 @@ class QToolButton;
 // keys still raise txtKeyDown. Typing writes the cell at once and raises txtChange; EditText
 // written by code replaces only what the editor shows. Enter raises txtKeyDown and then, when
 // the handler left the current cell where it was, moves to the next shown column of the row.
-// Up and Down move between lines, Tab to the next shown column. Column input kinds: 1 any
-// text, 2 a decimal number, 3 a whole number. Number columns take the keys of number boxes
-// (EntryKeys::numericKeys): digits and, in a decimal column, one decimal separator, the
-// workstation's, which the keypad's decimal key also enters; a decimal mark they cannot take is
+// Up and Down move between lines, Tab to the next shown column. Escape raises txtKeyDown and
+// goes no further: the window never sees it, so a window that closes on Escape stays open. Column
+// input kinds: 1 any text, 2 a decimal number, 3 a whole number. Number columns take the keys of
+// number boxes (EntryKeys::numericKeys): digits and, in a decimal column, one decimal separator,
+// the workstation's, which the keypad's decimal key also enters; a decimal mark they cannot take is
 // refused with the boxes' message; a pasted text is filtered as typed keys are. A figure typed
 // into a number column is kept as the cell's number beside its text (CellValue).
 class GridEntry : public QWidget

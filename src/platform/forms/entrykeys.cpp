@@ -226,6 +226,9 @@ QString EntryKeys::numericKeys(const QString &present, const QString &typed, boo
     for (const QChar c : typed) {
         if (ValidateNumericKey(present + kept, c.unicode(), wholeNumbers) != 0) {
             kept.append(c);
+        } else if (refusal && refusal->isEmpty() && c == QLatin1Char('-')) {
+            // No number box takes a negative; a minus dropped unseen would turn -3 into 3.
+            *refusal = QStringLiteral("Please enter a number that is not negative.");
         } else if (refusal && refusal->isEmpty() && isDecimalMark(c)) {
             if (wholeNumbers)
                 *refusal = QStringLiteral("Please enter a whole number.");

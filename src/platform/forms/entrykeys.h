@@ -15,7 +15,8 @@ class QWidget;
 // - Numeric boxes take only digits and one decimal separator, the workstation's, which the
 //   keypad's decimal key also enters; a pasted text is filtered as typed keys are. A decimal
 //   mark they cannot take (in a whole-number box, or the mark that is not the workstation's) is
-//   refused with a message rather than dropped unseen, since dropping it changes the figure.
+//   refused with a message rather than dropped unseen, since dropping it changes the figure;
+//   so is a minus sign, as no number box takes a negative.
 // The conventions cover every widget below the window, including those created later, and the
 // popups of its fields (completer and combo lists), but not dialogs opened from it.
 class EntryKeys : public QObject
@@ -38,7 +39,8 @@ public:
     // The characters of `typed` that a numeric box takes, each passing ValidateNumericKey after
     // `present` (what the box holds apart from a selection the typing replaces) and those kept
     // before it. When a decimal mark is not taken that way (any in a whole-number box, the one
-    // that is not the workstation's in a decimal box), `refusal` receives the message to show.
+    // that is not the workstation's in a decimal box), or a minus sign is typed, `refusal`
+    // receives the message to show.
     static QString numericKeys(const QString &present, const QString &typed, bool wholeNumbers,
                                QString *refusal = nullptr);
     // The text a key writes into a numeric box: the workstation's decimal separator for the

@@ -62,9 +62,10 @@ Connection &conn()
     return session().connection();
 }
 
+// A figure in the workstation's form, as its boxes take figures.
 QString numberText(double value)
 {
-    return QString::number(value, 'g', 15);
+    return BoxValue::editableText(value);
 }
 
 // A count or quantity as typed, in the C form or the workstation's.

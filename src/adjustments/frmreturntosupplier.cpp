@@ -67,13 +67,11 @@ Connection &conn()
     return session().connection();
 }
 
+// A figure as the boxes take it: in the workstation's form, as the window shows figures, or in
+// the C form.
 std::optional<double> numeric(const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return BoxValue::typed(text.trimmed());
 }
 
 // A line total as the window shows it; the cell and the box keep the figure itself.
@@ -97,12 +95,13 @@ double figure(const FlexGrid &grid, int row, int col)
     return v.toDouble();
 }
 
-// How the average cost box shows the item's average cost.
-const QString kAverageCostFormat = QStringLiteral("########0.0000");
+// How the information boxes show the item's costs.
+const QString kCostFormat = QStringLiteral("########0.0000");
 
+// A figure in the workstation's form, as the other boxes of the panel show theirs.
 QString plain(double value)
 {
-    return QString::number(value, 'g', 15);
+    return BoxValue::editableText(value);
 }
 
 QLineEdit *box(QWidget *parent, const char *name, bool readOnly = false)
@@ -516,15 +515,18 @@ void frmReturnToSupplier::loadDetails()
             // Every stored value comes back, so saving again changes nothing not edited.
             for (const ReturnLine &l : d->lines) {
                 // The average cost shows as the line's OK showed it, from the box.
-                const QString average = Format(l.AverageCost, kAverageCostFormat);
-                fillRow(row, {l.ItemID, l.ProductName, plain(l.NetCost), plain(l.Quantity),
-                              QString(), Regional::dateText(l.ExpirationDate), l.LotNumber, average,
-                              QString::number(l.Packing), l.VatInclusive, l.VAT, plain(l.Discount),
-                              plain(l.AddDiscount), plain(l.NetCost), plain(l.ListCost)});
+                const QString average = Format(l.AverageCost, kCostFormat);
+                fillRow(row,
+                        {l.ItemID, l.ProductName, plain(l.NetCost), plain(l.Quantity), QString(),
+                         Regional::dateText(l.ExpirationDate), l.LotNumber, average,
+                         QString::number(l.Packing), l.VatInclusive, l.VAT, plain(l.Discount),
+                         plain(l.AddDiscount), plain(l.NetCost), Format(l.ListCost, kCostFormat)});
                 for (const auto &[col, value] :
                      {std::pair{2, l.NetCost}, std::pair{3, l.Quantity}, std::pair{11, l.Discount},
-                      std::pair{12, l.AddDiscount}, std::pair{kListCostCol, l.ListCost}})
+                      std::pair{12, l.AddDiscount}})
                     CellValue::set(*grdDetails, row, col, value, plain(value));
+                CellValue::set(*grdDetails, row, kListCostCol, l.ListCost,
+                               Format(l.ListCost, kCostFormat));
                 CellValue::set(*grdDetails, row, 7, l.AverageCost, average);
                 CellValue::set(*grdDetails, row, kExpiryCol, l.ExpirationDate,
                                Regional::dateText(l.ExpirationDate));
@@ -573,7 +575,7 @@ void frmReturnToSupplier::keepLineListCost()
     const QString listCost = grdDetails->TextMatrix(row, kListCostCol);
     if (!listCost.isEmpty() &&
         grdDetails->TextMatrix(row, 0).trimmed() == txtProdCode->text().trimmed())
-        txtListCost->setText(listCost);
+        BoxValue::setNumber(txtListCost, figure(*grdDetails, row, kListCostCol), listCost);
 }
 
 void frmReturnToSupplier::showReturnedQty()
@@ -596,12 +598,12 @@ void frmReturnToSupplier::showItem(clsItem &item)
     txtProdName->setText(master.ItemName.trimmed() + QLatin1Char(' ') + master.ItemDesc);
     txtProdName->setCursorPosition(0);
     // The line keeps its item's list cost.
-    txtListCost->setText(plain(master.ListCost));
+    BoxValue::setNumber(txtListCost, master.ListCost, Format(master.ListCost, kCostFormat));
     txtPacking->setText(QString::number(master.Packing));
     txtOnhand->setText(plain(item.OnHand));
     // Shown in the workstation's number format; the line takes the figure itself.
     BoxValue::setNumber(txtAverageCost, master.AverageCost,
-                        Format(master.AverageCost, kAverageCostFormat));
+                        Format(master.AverageCost, kCostFormat));
     showReturnedQty();
     lblReceived->setText(plain(getReceivedQty()));
 }
@@ -737,6 +739,11 @@ bool frmReturnToSupplier::txtWithdraw_Validate()
     const auto q = numeric(text);
     if (!q) {
         Msg::plain(s("Invalid entry..."));
+        return false;
+    }
+    // Rounding a fraction away would return another quantity than the one typed.
+    if (std::floor(*q) != *q) {
+        Msg::information(s("Please enter a whole number."));
         return false;
     }
     // Returns saved meanwhile, here or at another workstation, count.
@@ -951,6 +958,8 @@ void frmReturnToSupplier::cmdOK_Click()
         CellValue::set(*grdDetails, row, 3, *quantity, txtWithdraw->text());
         CellValue::set(*grdDetails, row, 7, BoxValue::number(txtAverageCost),
                        txtAverageCost->text());
+        CellValue::set(*grdDetails, row, kListCostCol, BoxValue::number(txtListCost),
+                       txtListCost->text());
         CellValue::set(*grdDetails, row, kExpiryCol, txtExpiration->date(),
                        Regional::dateText(txtExpiration->date()));
         setTotal(row, BoxValue::number(txtTotalCost));

@@ -87,9 +87,10 @@ Recordset listCall(ProcedureCall &call, int view)
 }
 
 const char *kPickerColumns =
-    "h.PONumber AS \"P.O. #\", h.OrderDate AS \"P.O. Date\", h.TotalCost AS Total, "
-    "h.RIVNumber AS \"R.I.V #\", h.RIVDate AS \"R.I.V Date\", h.RecordNumber, "
-    "h.InvoiceNumber AS \"Invoice #\", h.Remarks";
+    "h.PONumber AS \"P.O. #\", h.OrderDate AS \"P.O. Date\", h.TotalCost AS \"Total\", "
+    "h.RIVNumber AS \"R.I.V #\", h.RIVDate AS \"R.I.V Date\", "
+    "h.RecordNumber AS \"RecordNumber\", h.InvoiceNumber AS \"Invoice #\", "
+    "h.Remarks AS \"Remarks\"";
 const char *kWaiting = "COALESCE(h.OrderStatus, 'U') IN ('U', 'X', 'B')";
 
 } // namespace
@@ -222,8 +223,9 @@ Recordset getPOWithoutRR(Connection &conn)
 {
     return conn.query(QStringLiteral(
         "SELECT h.RecordNumber AS \"Rec. #\", l.Location AS \"Purchasing Dept.\", "
-        "s.SupplierName AS Supplier, h.PONumber AS \"P.O. #\", h.OrderDate AS \"Trans. Date\", "
-        "h.Remarks FROM tbInvPOHeader h LEFT JOIN tbInvSupplier s ON s.SupplierID = h.SupplierID "
+        "s.SupplierName AS \"Supplier\", h.PONumber AS \"P.O. #\", "
+        "h.OrderDate AS \"Trans. Date\", h.Remarks AS \"Remarks\" FROM tbInvPOHeader h LEFT JOIN "
+        "tbInvSupplier s ON s.SupplierID = h.SupplierID "
         "LEFT JOIN tbInvLocation l ON l.LocationID = h.LocationID WHERE COALESCE(h.OrderStatus, "
         "'U') NOT IN ('C', 'K') AND NOT EXISTS (SELECT 1 FROM tbInvRRHeader rr WHERE "
         "rr.PORecordNumber = h.RecordNumber OR rr.PONumber = h.PONumber) AND NOT EXISTS (SELECT 1 "
@@ -296,11 +298,14 @@ Recordset prQuery(Connection &conn, const QString &locationId, const QDate &star
     return conn.query(
         QStringLiteral(
             "SELECT r.RIVNumber AS \"PR #\", COALESCE(m.ItemName, d.GenericName) AS \"Item "
-            "Description\", r.RIVDate AS \"PR Date\", d.ItemID AS Code, u.UnitOfMeasure AS Unit, "
+            "Description\", r.RIVDate AS \"PR Date\", d.ItemID AS \"Code\", u.UnitOfMeasure AS "
+            "\"Unit\", "
             "p.PONumber AS \"PO #\", h.OrderDate AS \"PO Date\", d.Qty AS \"PR Qty\", CASE WHEN "
-            "COALESCE(p.QuantityRecv, 0) > 0 THEN 'Y' END AS Received, s.SupplierName AS "
-            "Supplier, p.QuantityRecv AS \"Qty Received\", d.UnitCost AS ListCost, p.UnitCost AS "
-            "POCost, CASE WHEN p.OrderStatus = 'C' THEN 'Y' END AS Cancelled FROM tbInvRIVHeader "
+            "COALESCE(p.QuantityRecv, 0) > 0 THEN 'Y' END AS \"Received\", s.SupplierName AS "
+            "\"Supplier\", p.QuantityRecv AS \"Qty Received\", d.UnitCost AS \"ListCost\", "
+            "p.UnitCost AS "
+            "\"POCost\", CASE WHEN p.OrderStatus = 'C' THEN 'Y' END AS \"Cancelled\" FROM "
+            "tbInvRIVHeader "
             "r JOIN tbInvRIVDetails d ON d.RecordNumber = r.RecordNumber LEFT JOIN tbInvMaster m "
             "ON m.ItemID = d.ItemID LEFT JOIN tbInvUnitOfMeasure u ON u.UnitOfMeasureID = d.UOM "
             "LEFT JOIN tbInvPODetails p ON p.RIVRecordNumber = r.RecordNumber AND p.ItemID = "

@@ -1892,6 +1892,11 @@ void frmPurchaseRecording::loadDetails()
             for (Recordset rs = lines; !rs.isEOF(); rs.MoveNext(), ++row) {
                 for (const auto &[field, col] : map)
                     CellValue::set(g, row, col, rs.value(s(field)));
+                // The average cost shows as the line's entry showed it, the cell keeps it whole.
+                if (!rs.isNull(s("AverageCost")))
+                    CellValue::set(g, row, colAve, rs.value(s("AverageCost")),
+                                   Receiving::AverageCostDisplayFormat(rs.number(s("AverageCost")),
+                                                                       costing()));
                 const QDate expiry = rs.date(s("ExpirationDate"));
                 CellValue::set(g, row, colExpiry, expiry, Regional::dateText(expiry));
             }

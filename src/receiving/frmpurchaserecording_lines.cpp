@@ -61,9 +61,10 @@ bool client(const char *code)
     return hospital().ClientName.compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
 }
 
+// A figure in the workstation's form, as the panel's amounts and its number boxes show theirs.
 QString plainNumber(double value)
 {
-    return QString::number(value, 'g', 15);
+    return BoxValue::editableText(value);
 }
 
 LineCostingSettings costing()
@@ -81,6 +82,14 @@ LineCostingSettings costing()
 QString amount(double value)
 {
     return DoubleDisplayFormat(value, costing());
+}
+
+// The box keeps the whole average beside the figure it shows, from its first digit.
+void showAverageCost(QLineEdit *box, double averageCost)
+{
+    BoxValue::setNumber(box, averageCost,
+                        Receiving::AverageCostDisplayFormat(averageCost, costing()));
+    box->setCursorPosition(0);
 }
 
 // Light green for a cost that raised the price, light yellow for one that lowered it.
@@ -373,7 +382,7 @@ void frmPurchaseRecording::fillFromOrderLine(const Recordset &line, clsItem &ite
     txtProdName->setText(master.ItemName.trimmed() + s(" ") + master.ItemDesc);
     txtPacking->setText(has("Packing") ? plainNumber(num("Packing")) : QString());
     txtOnhand->setText(plainNumber(item.OnHand));
-    txtAverageCost->setText(amount(master.AverageCost));
+    showAverageCost(txtAverageCost, master.AverageCost);
     dblMarkupIn = item.MarkupIn;
     dblMarkupOut = item.MarkupOut;
     dblSellingPriceIn = item.SellingPriceIn();
@@ -439,7 +448,7 @@ void frmPurchaseRecording::codeWithoutOrder(bool &Cancel)
     txtProdName->setText(master.ItemName.trimmed() + s(" ") + master.ItemDesc);
     txtPacking->setText(plainNumber(master.Packing));
     txtOnhand->setText(plainNumber(item.OnHand));
-    txtAverageCost->setText(amount(master.AverageCost));
+    showAverageCost(txtAverageCost, master.AverageCost);
     dblMarkupIn = item.MarkupIn;
     dblMarkupOut = item.MarkupOut;
     dblSellingPriceIn = item.SellingPriceIn();
@@ -919,7 +928,10 @@ void frmPurchaseRecording::SetAllLocations(QString &STATUS, double &PRICEIN, dou
         in.IsCanConvert = hospital().IsCanConvert;
         in.unitCost = txtUnitCost->text();
         in.listCost = txtListCost->text();
-        in.averageCost = txtAverageCost->text();
+        // The whole average, not the figure the box rounds it to.
+        in.averageCost = txtAverageCost->text().isEmpty()
+                             ? QString()
+                             : BoxValue::editableText(BoxValue::number(txtAverageCost));
         in.markupIn = dblMarkupIn;
         in.markupOut = dblMarkupOut;
         in.sellingPriceIn = dblSellingPriceIn;
@@ -1177,7 +1189,7 @@ void frmPurchaseRecording::LoadProductInfo()
             txtListCost->setText(amount(master.ListCost));
             txtPacking->setText(QString::number(master.Packing));
             txtOnhand->setText(plainNumber(item.OnHand));
-            txtAverageCost->setText(amount(master.AverageCost));
+            showAverageCost(txtAverageCost, master.AverageCost);
             dblMarkupIn = item.MarkupIn;
             dblMarkupOut = item.MarkupOut;
             dblSellingPriceIn = item.SellingPriceIn();
@@ -1276,7 +1288,7 @@ void frmPurchaseRecording::LoadToText()
         chkTransfer->setChecked(cell(colTran) == s("Y"));
         txtAverageCost->setText(cell(colAve));
         if (!cell(colAve).isEmpty())
-            BoxValue::setNumber(txtAverageCost, CellValue::number(g, r, colAve), cell(colAve));
+            showAverageCost(txtAverageCost, CellValue::number(g, r, colAve));
         p.line(12);
         if (cell(colVatInclusive) == s("Y")) {
             setCheck(chkVatInclusive, true);

@@ -115,13 +115,15 @@ Recordset invoiceListDetails(Connection &conn, const QString &supplierId, const 
                     "tbInvRRHeader ph ON ph.RecordNumber = pd.RecordNumber WHERE ph.SummaryCode = "
                     "'PU' AND ph.Status = 'P' AND ph.TransNum = h.DocNum AND ph.SupplierID = "
                     "h.SupplierID AND ph.LocationID = h.LocationID AND pd.ItemID = d.ItemID) AS "
-                    "Received");
+                    "\"Received\"");
     QString sql =
         s("SELECT TRIM(COALESCE(m.ItemName, '') || ' ' || COALESCE(m.ItemDesc, '')) AS \"Item "
-          "Description\", COALESCE(d.Quantity, 0) AS Qty, COALESCE(d.TotalNetCost, 0) AS Amount, "
+          "Description\", COALESCE(d.Quantity, 0) AS \"Qty\", COALESCE(d.TotalNetCost, 0) AS "
+          "\"Amount\", "
           "d.ItemID AS \"Item Code\", COALESCE(d.LotNumber, '') AS \"Lot #\", d.ExpirationDate AS "
-          "\"Expiry Date\", COALESCE(d.Packing, 0) AS Packing, %1, COALESCE(d.VatInclusive, '') AS "
-          "\"VAT Inc.\", COALESCE(d.VAT, 0) AS VAT, COALESCE(d.Discount, 0) AS Discount, "
+          "\"Expiry Date\", COALESCE(d.Packing, 0) AS \"Packing\", %1, COALESCE(d.VatInclusive, "
+          "'') AS "
+          "\"VAT Inc.\", COALESCE(d.VAT, 0) AS \"VAT\", COALESCE(d.Discount, 0) AS \"Discount\", "
           "COALESCE(d.AddDiscount, 0) AS \"Fixed Discount\" FROM tbInvRRDetails d JOIN "
           "tbInvRRHeader h ON h.RecordNumber = d.RecordNumber LEFT JOIN tbInvMaster m ON m.ItemID "
           "= d.ItemID WHERE h.SupplierID = :supplier AND h.SummaryCode = :code AND h.Status = 'P' "

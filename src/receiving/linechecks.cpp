@@ -1,6 +1,7 @@
 #include "receiving/linechecks.h"
 
 #include "core/numbers.h"
+#include "platform/controls/boxvalue.h"
 #include "platform/db/connection.h"
 #include "receiving/lines.h"
 
@@ -213,20 +214,25 @@ QuantityCheck checkQuantity(const QuantityCheckInput &in, const LineCostingSetti
         return refuse(s("Quantity is required."));
     }
     const double ordered = NumVal(in.ordered.trimmed());
-    if (!in.manual && ordered > 0) {
-        out.backOrder = QString();
-        if (!in.switch227 && !in.correction)
-            out.backOrder = QString::number(ordered - NumVal(in.received.trimmed()) - quantity);
-    }
+    // The back order follows the quantity the box ends with: a refused quantity that empties
+    // the box leaves none of itself there.
+    const auto backOrderFor = [&](double q) -> std::optional<QString> {
+        if (in.manual || ordered <= 0)
+            return std::nullopt;
+        if (in.switch227 || in.correction)
+            return QString();
+        return BoxValue::editableText(ordered - NumVal(in.received.trimmed()) - q);
+    };
+    out.backOrder = backOrderFor(quantity);
     out.enableUpdateList = true;
     if (in.correction) {
         if (NumVal(in.received) < quantity)
             return refuse(s("Correction quantity is greater than quantity received."));
         if (NumVal(in.onHand) < quantity)
             return refuse(s("Correction quantity is greater than balance on hand."));
-    } else if (Val(in.pending) < Val(in.quantity) && !in.puType3 && !in.manual &&
-               !in.withoutOrder) {
+    } else if (NumVal(in.pending) < quantity && !in.puType3 && !in.manual && !in.withoutOrder) {
         out.text = s("0");
+        out.backOrder = backOrderFor(0);
         return refuse(s("Quantity exceeds Quantity Pending."));
     }
     if (in.wholeQtyOnly) {

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/statuschecks.h"
+#include "platform/controls/boxvalue.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "receiving/linechecks.h"
@@ -14,9 +15,10 @@ QString s(const char *text)
     return QString::fromLatin1(text);
 }
 
+// A figure in the workstation's form, as the panel's amounts and its number boxes show theirs.
 QString plainNumber(double value)
 {
-    return QString::number(value, 'g', 15);
+    return BoxValue::editableText(value);
 }
 
 // What is still to come of an order line: a back-ordered line waits for its back order.

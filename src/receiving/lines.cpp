@@ -44,6 +44,13 @@ QString Receiving::DoubleDisplayFormat(double amount, const LineCostingSettings 
     return Format(amount, displayPattern(settings));
 }
 
+QString Receiving::AverageCostDisplayFormat(double averageCost, const LineCostingSettings &settings)
+{
+    if (settings.IsRRDecimal && settings.RRDecimalPoint > 2)
+        return DoubleDisplayFormat(averageCost, settings);
+    return Format(averageCost, s("#,##0.00##"));
+}
+
 double paidQuantity(double quantity, double deal1, double deal2)
 {
     if (deal2 == 0)

@@ -26,7 +26,10 @@ struct LineCostingSettings {
 namespace Receiving
 {
 QString DoubleDisplayFormat(double amount, const LineCostingSettings &settings);
-}
+// The average cost as the information strip shows it: two to four decimals, or the receiving
+// decimals where they are set, since an average stores more than a clerk can read.
+QString AverageCostDisplayFormat(double averageCost, const LineCostingSettings &settings);
+} // namespace Receiving
 
 // The units charged of `quantity` under a deal of deal1 + deal2 (deal2 free of every
 // deal1 + deal2 units); without a free part, all units.

@@ -89,6 +89,13 @@ void setFigure(GridEntry &g, int row, int col, double value, const QString &pict
     CellValue::set(*g.grid, row, col, std::round(value * scale) / scale, Format(value, picture));
 }
 
+// A figure that the line stores as it came: shown and kept whole, never cut to a picture.
+void setExact(GridEntry &g, int row, int col, double value)
+{
+    if (col < g.Cols())
+        CellValue::set(*g.grid, row, col, value);
+}
+
 // A line's total, kept as the cell's number beside the text that shows it.
 void setLineTotal(GridEntry &g, int row, double total)
 {
@@ -971,7 +978,7 @@ void frmRIVDetails::itemPick()
     set(RIVCol::LastDelivery, lastDelivery(ddate, item.LastDeliveryQty));
     set(RIVCol::UOM, QString::number(item.UOM));
     set(RIVCol::DDate, Format(ddate, QStringLiteral("mm/dd/yyyy")));
-    setFigure(g, row, RIVCol::DQty, item.LastDeliveryQty, QStringLiteral("########"));
+    setExact(g, row, RIVCol::DQty, item.LastDeliveryQty);
     const QString figure = QStringLiteral("######0.00");
     setFigure(g, row, RIVCol::StockUsed, item.StockUsed, figure);
     setFigure(g, row, RIVCol::Interval, item.Interval, figure);
@@ -1267,7 +1274,7 @@ void frmRIVDetails::cmdAddGeneric_Click()
         if (item.AMC > 0)
             setFigure(g, row, RIVCol::AMC, item.AMC, QStringLiteral("########0.00"));
         set(RIVCol::DDate, Format(delivered, QStringLiteral("mm/dd/yyyy")));
-        setFigure(g, row, RIVCol::DQty, item.LastDeliveryQuantity, QStringLiteral("########"));
+        setExact(g, row, RIVCol::DQty, item.LastDeliveryQuantity);
         set(RIVCol::Generic, item.GenericOrBrand ? QStringLiteral("*") : QString());
         setFigure(g, row, RIVCol::DT, item.DT, two);
         setFigure(g, row, RIVCol::SSL, item.SSL, two);
@@ -1365,7 +1372,7 @@ void frmRIVDetails::cmdAddRO_Click()
         if (amc > 0)
             setFigure(g, row, RIVCol::AMC, amc, QStringLiteral("########0.00"));
         set(RIVCol::DDate, Format(dDate, QStringLiteral("mm/dd/yyyy")));
-        setFigure(g, row, RIVCol::DQty, dQty, QStringLiteral("########"));
+        setExact(g, row, RIVCol::DQty, dQty);
         set(RIVCol::Generic, QString());
         setFigure(g, row, RIVCol::DT, fo.number(QStringLiteral("LT")), two);
         setFigure(g, row, RIVCol::SSL, fo.number(QStringLiteral("SSL")), two);

@@ -375,7 +375,7 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
         setTabOrder(order[i - 1], order[i]);
 
     EntryKeys::install(this);
-    EntryKeys::setNumeric(txtWithdraw);
+    EntryKeys::setNumeric(txtWithdraw, true);
     EntryKeys::setNumeric(txtUnitCost);
     EntryKeys::setEnterPassThrough(txtProdCode);
     EntryKeys::setEnterPassThrough(txtLotNumber);
@@ -853,6 +853,11 @@ bool frmTransferInOut::txtWithdraw_Validate()
     const double value = typed.value_or(0);
     if (!numeric) {
         ShowMessage(s("Invalid Quantity."));
+        return false;
+    }
+    // Rounding a fraction away would move another quantity than the one typed.
+    if (std::floor(value) != value) {
+        Msg::information(s("Please enter a whole number."));
         return false;
     }
     txtWithdraw->setText(Format(value, s("#########0")));

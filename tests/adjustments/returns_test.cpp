@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -430,7 +431,7 @@ TEST_F(ReturnWindowTest, QuantityLimitedByWhatWasReceivedAndReturned)
     w->LoadProductInfo();
     EXPECT_EQ(w->lblReceived->text(), s("10"));
     EXPECT_EQ(w->lblStockQty->text(), s("4"));
-    EXPECT_EQ(w->txtListCost->text(), s("95"));
+    EXPECT_EQ(w->txtListCost->text(), s("95.0000"));
     EXPECT_EQ(w->txtPacking->text(), s("1"));
 
     const QString over = s("Quantity returned should not be greater than the quantity purchased.");
@@ -454,6 +455,15 @@ TEST_F(ReturnWindowTest, QuantityLimitedByWhatWasReceivedAndReturned)
                         k.correction ? Msg::programTitle() : s("MESSAGE"));
         EXPECT_EQ(w->txtWithdraw_Validate(), k.message == nullptr) << k.qty;
         EXPECT_EQ(w->txtWithdraw->text(), s(k.kept));
+    }
+    {
+        // A fraction is refused, not rounded into another quantity.
+        w->blnCorrection = false;
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, s("Please enter a whole number."), Msg::programTitle());
+        w->txtWithdraw->setText(s("2.5"));
+        EXPECT_FALSE(w->txtWithdraw_Validate());
+        EXPECT_EQ(w->txtWithdraw->text(), s("2.5"));
     }
     // Under a new credit memo the receipt's goods go back only once: the four returned under
     // CM-1 count, then also two on a return saved but not yet posted.
@@ -855,7 +865,7 @@ TEST_F(ReturnWindowTest, PicksReceiptLinesAndReturnToCorrect)
     EXPECT_EQ(w->txtExpiration->date(), QDate(2027, 3, 31));
     EXPECT_FALSE(w->txtExpiration->isEnabled());
     EXPECT_EQ(w->lblReceived->text(), s("10"));
-    EXPECT_EQ(w->txtListCost->text(), s("95"));
+    EXPECT_EQ(w->txtListCost->text(), s("95.0000"));
 
     // A line without an expiry: the user is asked for one.
     pick = s("4");
@@ -984,7 +994,7 @@ TEST_P(ReturnReopenSave, LineTakenAgainUnchangedKeepsItsFigures)
     ReturnLine a = line("3", 1500, 1234.5);
     a.TotalNetCost = 1851750;
     a.AverageCost = 1234.5678;
-    a.ListCost = 1250.25;
+    a.ListCost = 1250.256789;
     a.Discount = 2.5;
     a.ExpirationDate = QDate(2028, 6, 30);
     a.VatInclusive = s("N");
@@ -1001,6 +1011,12 @@ TEST_P(ReturnReopenSave, LineTakenAgainUnchangedKeepsItsFigures)
         w.grdDetails->setRow(1);
         w.grdDetails_DblClick();
         EXPECT_EQ(w.txtExpiration->text(), Regional::dateText(a.ExpirationDate));
+        // Every figure of the panel in the workstation's form; the list cost rounded for
+        // reading as the average cost is, and kept whole.
+        const QString point = QLocale().decimalPoint();
+        EXPECT_EQ(w.txtUnitCost->text(), s("1234") + point + s("5"));
+        EXPECT_EQ(w.txtListCost->text(), s("1250") + point + s("2568"));
+        EXPECT_EQ(w.txtAverageCost->text(), s("1234") + point + s("5678"));
         // The code box is left for OK.
         EXPECT_TRUE(w.txtProdCode_Validate());
         w.cmdOK_Click();

@@ -476,6 +476,8 @@ TEST_F(Register, OrdersWithoutReceiving)
     EXPECT_EQ(w->grdPOLists->TextMatrix(1, 3), QStringLiteral("A-1"));
     EXPECT_EQ(w->grdPOLists->TextMatrix(2, 3), QStringLiteral("A-2"));
     EXPECT_EQ(w->grdPOLists->ColWidth(0), 0);
+    EXPECT_EQ(w->grdPOLists->TextMatrix(0, 2), QStringLiteral("Supplier"));
+    EXPECT_EQ(w->grdPOLists->TextMatrix(0, 5), QStringLiteral("Remarks"));
     snapshot(*w, QStringLiteral("frmPOTrash"));
     w->cmdDelete->click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader")), 4);
@@ -493,6 +495,13 @@ TEST_F(Register, SingleOrderPicker)
     ModalRunner::setHandler([&](QDialog &dlg) {
         dlg.show();
         snapshot(dlg, QStringLiteral("frmListPO"));
+        // The headings as written, on a server that folds unquoted names too.
+        QStringList headings;
+        for (int c = 0; c < picker->flexMSHList->Cols(); ++c)
+            headings << picker->flexMSHList->TextMatrix(0, c);
+        EXPECT_EQ(headings.join(QLatin1Char('|')),
+                  QStringLiteral("P.O. #|P.O. Date|Total|R.I.V #|R.I.V Date|RecordNumber|"
+                                 "Invoice #|Remarks"));
         if (choose)
             picker->cmdOK_Click();
         else
@@ -737,6 +746,12 @@ TEST_F(Register, RequisitionQueryColours)
     w->cmdSearch_Click();
     ASSERT_EQ(w->grdDetails->Rows(), 2);
     EXPECT_EQ(w->grdDetails->TextMatrix(1, 11), QStringLiteral("12.5000"));
+    QStringList headings;
+    for (int c = 0; c < w->grdDetails->Cols(); ++c)
+        headings << w->grdDetails->TextMatrix(0, c);
+    EXPECT_EQ(headings.join(QLatin1Char('|')),
+              QStringLiteral("PR #|Item Description|PR Date|Code|Unit|PO #|PO Date|PR Qty|"
+                             "Received|Supplier|Qty Received|ListCost|POCost|Cancelled"));
     w->grdDetails->setRow(1);
     w->grdDetails->setCol(3);
     EXPECT_EQ(w->grdDetails->CellBackColor(), cyan);

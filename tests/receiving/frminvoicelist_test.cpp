@@ -228,6 +228,10 @@ TEST_F(InvoiceListTest, DocumentListsSelectTheCallersDocuments)
 TEST_F(InvoiceListTest, LineListKeepsToTheDocument)
 {
     Recordset a = invoiceListDetails(conn(), s("S1"), s("1"), s("INV-A"), s("PU"), {}, 1);
+    // The names head the picker's columns, as written on either engine.
+    EXPECT_EQ(a.fields().join(s("|")),
+              s("Item Description|Qty|Amount|Item Code|Lot #|Expiry Date|Packing|RR #|VAT Inc.|"
+                "VAT|Discount|Fixed Discount"));
     EXPECT_EQ(numbers(a, "Item Code"), QStringList({s("007"), s("2")}));
     EXPECT_EQ(a.text(s("RR #")), s("RR-1"));
     EXPECT_EQ(a.number(s("Amount")), 100.125);
@@ -240,6 +244,7 @@ TEST_F(InvoiceListTest, LineListKeepsToTheDocument)
               0);
     Recordset back = invoiceListDetails(conn(), s("S1"), s("1"), s("CM-1"), s("RS"), {}, 9);
     ASSERT_EQ(back.RecordCount(), 1);
+    EXPECT_EQ(back.fields().value(7), s("Received"));
     EXPECT_EQ(back.number(s("Received")), 4);
 }
 

@@ -3,6 +3,7 @@
 #include "receiving/lines.h"
 #include "support/testdatabase.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -297,10 +298,11 @@ TEST(LineFieldChecksTest, QuantityAgainstTheOrder)
         bool enableUpdateList;
     } cases[] = {
         {"no order, manual", noOrder, {false, "5.00", "", true}, unchanged, true},
+        // The box goes back to 0, and the back order with it: what is still pending.
         {"above pending",
          order("7"),
          {true, "0", "Quantity exceeds Quantity Pending.", false},
-         s("-1"),
+         s("6"),
          true},
         {"the pending quantity", order("6"), {false, "6.00", "", true}, s("0"), true},
         {"no order to count against", withoutOrder, {false, "7.00", "", true}, s("-1"), true},
@@ -336,6 +338,29 @@ TEST(LineFieldChecksTest, QuantityAgainstTheOrder)
         EXPECT_EQ(got.backOrder, c.backOrder) << c.what;
         EXPECT_EQ(got.enableUpdateList, c.enableUpdateList) << c.what;
     }
+}
+
+// Under a workstation that writes decimals with a comma, the quantity and the pending figure
+// are read whole as the panel shows them, fractions included.
+TEST(LineFieldChecksTest, QuantityAgainstTheOrderInTheWorkstationsForm)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QuantityCheckInput in;
+    in.code = s("A");
+    in.ordered = s("20");
+    in.received = s("7,5");
+    in.pending = s("12,5");
+    in.onHand = s("3");
+    in.quantity = s("12,7");
+    const QuantityCheck over = checkQuantity(in, {});
+    EXPECT_EQ(over.message, s("Quantity exceeds Quantity Pending."));
+    EXPECT_EQ(over.backOrder, s("12,5"));
+    in.quantity = s("12,5");
+    const QuantityCheck taken = checkQuantity(in, {});
+    EXPECT_TRUE(taken.message.isEmpty());
+    EXPECT_EQ(taken.backOrder, s("0"));
+    QLocale::setDefault(previous);
 }
 
 // A new line of item B (order line 7) on the blank last row; item A's line above it.

@@ -1,4 +1,5 @@
 #include "core/hospital.h"
+#include "core/numbers.h"
 #include "core/session.h"
 #include "platform/base/clock.h"
 #include "platform/controls/flexgrid.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -225,6 +227,55 @@ TEST_P(ReceivingReopenSave, LineTakenBackIntoTheBoxesKeepsItsFigures)
     hospital().RRDecimalPoint = 0;
 }
 
+// An average cost of many decimals shows rounded for reading, from its first digit, in the
+// reopened line and in the line taken back into the boxes; the line keeps it whole.
+TEST_P(ReceivingReopenSave, AverageCostShowsRoundedAndIsKeptWhole)
+{
+    conn().execute(s("UPDATE tbInvMaster SET AverageCost = 1234.786666 WHERE ItemID = '1'"));
+    ReceivingDocument d;
+    d.LocationID = s("1");
+    d.SupplierID = s("1");
+    d.TransDate = QDateTime(QDate(2026, 12, 11), QTime(8, 15, 30));
+    d.TransNum = s("INV-3");
+    d.TransType = s("1");
+    ReceivingLine l;
+    l.ItemID = s("1");
+    l.Quantity = 2;
+    l.ListCost = 10;
+    l.Packing = 1;
+    l.LotNumber = s("LOT-1");
+    l.ExpirationDate = QDate(2028, 6, 30);
+    l.AverageCost = 1234.786666;
+    d.lines << l;
+    ReceivingSaveSettings st;
+    st.EmployeeCode = s("ADMIN");
+    const qint64 record = saveReceiving(conn(), d, st);
+    const auto average = [&] {
+        return storedRows(conn(),
+                          s("SELECT AverageCost FROM tbInvRRDetails WHERE RecordNumber = :r"),
+                          {{s("r"), record}});
+    };
+    const QStringList before = average();
+    const QString shown = Format(1234.7867, s("#,##0.0000"));
+    {
+        ScriptedMessages none;
+        frmPurchaseRecording w;
+        w.setProperty("RecordNumber", double(record));
+        w.setForPosting(true);
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(w.grdDetails->TextMatrix(1, colAve), shown);
+        w.grdDetails->setRow(1);
+        w.grdDetails_DblClick();
+        EXPECT_EQ(w.txtAverageCost->text(), shown);
+        EXPECT_EQ(w.txtAverageCost->cursorPosition(), 0);
+        w.cmdOK_Click();
+        w.cmdSave_Click();
+        EXPECT_TRUE(w.IsSaved);
+    }
+    expectSameRows(before, average());
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, ReceivingReopenSave, ::testing::ValuesIn(kTestLocales));
 
 // Update List takes no expiry that is no date: the box says so and the line is not taken.
@@ -237,14 +288,17 @@ TEST_P(ReceivingReopenSave, ExpiryThatIsNoDateIsNotTakenIntoTheLine)
     w.txtWithdraw->setText(s("2"));
     w.txtExpiration->setText(s("13452099"));
     // Typed in the workstation's order of day, month and year, this is no date in either.
-    const QString shown = QLocale().language() == QLocale::German ? s("13.45.2099") : s("13/45/2099");
-    const QString form = QLocale().language() == QLocale::German ? s("dd.mm.yyyy") : s("mm/dd/yyyy");
+    const QString shown =
+        QLocale().language() == QLocale::German ? s("13.45.2099") : s("13/45/2099");
+    const QString form =
+        QLocale().language() == QLocale::German ? s("dd.mm.yyyy") : s("mm/dd/yyyy");
     ASSERT_EQ(w.txtExpiration->Text(), shown);
     {
         ScriptedMessages refused;
-        refused.expect(MsgIcon::Information,
-                       s("\"%1\" is not a valid date. Please enter the date as %2.").arg(shown, form),
-                       s("Zevororoz"));
+        refused.expect(
+            MsgIcon::Information,
+            s("\"%1\" is not a valid date. Please enter the date as %2.").arg(shown, form),
+            s("Zevororoz"));
         w.cmdOK_Click();
     }
     EXPECT_EQ(w.grdDetails->TextMatrix(1, colCode), QString());

@@ -93,6 +93,10 @@ protected:
 // requisitioner typed over the user offered is the one saved.
 TEST_F(RequisitionWindows, NewRequisitionByKeyboard)
 {
+    // The item's last delivery, of a fraction, goes into its line as delivered.
+    conn().execute(QStringLiteral(
+        "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, Quantity, "
+        "Balance) VALUES ('1', '1', '2026-12-14 10:00:00', 'PU', 12.5, 12.5)"));
     Replies replies;
     bool ran = false;
     openNew([&](frmRIVDetails &w) {
@@ -155,6 +159,8 @@ TEST_F(RequisitionWindows, NewRequisitionByKeyboard)
     EXPECT_EQ(d.number(QStringLiteral("Qty")), 12);
     EXPECT_EQ(d.text(QStringLiteral("Remarks")), QStringLiteral("RUSH"));
     EXPECT_EQ(d.integer(QStringLiteral("Packing")), 100);
+    EXPECT_DOUBLE_EQ(d.number(QStringLiteral("dQty")), 12.5);
+    EXPECT_EQ(d.date(QStringLiteral("DDate")), QDate(2026, 12, 14));
     d.MoveNext();
     EXPECT_EQ(d.text(QStringLiteral("ItemID")), QStringLiteral("2"));
     EXPECT_EQ(d.number(QStringLiteral("Qty")), 5);

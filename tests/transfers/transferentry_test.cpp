@@ -990,6 +990,39 @@ TEST_F(TransferEntryTest, IssuedLineFiguresAreHandedOverWhole)
     QLocale::setDefault(previous);
 }
 
+// A fraction in the quantity is refused as in the requisition and the count, never rounded into
+// another quantity: the typed decimal mark under either locale, and a fraction left in the box.
+TEST_F(TransferEntryTest, AFractionalQuantityIsRefusedNotRounded)
+{
+    const QLocale previous;
+    for (const char *name : {"C", "de_DE"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(s(name)));
+        frmTransferInOut w;
+        activate(w);
+        chooseLocations(w);
+        fillLine(w, "3", "");
+        w.txtWithdraw->setFocus();
+        {
+            ScriptedMessages msgs;
+            msgs.expect(MsgIcon::Information, s("Please enter a whole number."), s("Zevororoz"));
+            QTest::keyClicks(w.txtWithdraw, s("2") + QLocale().decimalPoint() + s("5"));
+            EXPECT_EQ(w.txtWithdraw->text(), s("25"));
+        }
+        {
+            ScriptedMessages msgs;
+            msgs.expect(MsgIcon::Information, s("Please enter a whole number."), s("Zevororoz"));
+            w.txtWithdraw->setText(QLocale().toString(2.5));
+            EXPECT_FALSE(w.txtWithdraw_Validate());
+            EXPECT_EQ(w.txtWithdraw->text(), QLocale().toString(2.5));
+        }
+        w.txtWithdraw->setText(s("3"));
+        EXPECT_TRUE(w.txtWithdraw_Validate());
+        EXPECT_EQ(w.txtWithdraw->text(), s("3"));
+    }
+    QLocale::setDefault(previous);
+}
+
 // The picker's Date column shows each transfer's date and time whole at the picker's size.
 TEST_F(TransferEntryTest, IssuanceDatesShowWithTheirTimeWhole)
 {

@@ -552,10 +552,16 @@ class clsItemMaster::ColumnList
 {
 public:
     explicit ColumnList(const Recordset *stored = nullptr) : m_stored(stored) {}
-    void add(const QString &column, const QVariant &value)
+    // An update keeps a NULL where the value to write is what the load read the NULL as: 0, an
+    // empty text or an unticked flag, or `nullReadsAs` where the load gives NULL another value.
+    // So a save of an unchanged item turns no empty column into a figure.
+    void add(const QString &column, const QVariant &value, const QVariant &nullReadsAs = {})
     {
+        const bool keepNull = m_stored && m_stored->hasField(column) && m_stored->isNull(column) &&
+                              (nullReadsAs.isValid() ? value.toString() == nullReadsAs.toString()
+                                                     : readsAsNull(value));
         m_columns << column;
-        m_params.insert(QStringLiteral("v%1").arg(m_columns.size()), value);
+        m_params.insert(QStringLiteral("v%1").arg(m_columns.size()), keepNull ? QVariant() : value);
     }
     // A new item stores an optional text as it stands, typed or not (an empty text, the empty
     // date mask). An update keeps what the row holds when that is no entry either (NULL, an
@@ -611,6 +617,15 @@ public:
     const QVariantMap &params() const { return m_params; }
 
 private:
+    static bool readsAsNull(const QVariant &value)
+    {
+        if (value.isNull())
+            return true;
+        if (value.typeId() == QMetaType::QString)
+            return value.toString().trimmed().isEmpty();
+        return value.toDouble() == 0;
+    }
+
     const Recordset *m_stored;
     QStringList m_columns;
     QVariantMap m_params;
@@ -732,7 +747,7 @@ clsItemMaster::Statement clsItemMaster::Query_Insert()
         c.addFigure(QStringLiteral("FixedPrice"), FixedPrice, 6);
         c.addFigure(QStringLiteral("FixedCharge"), FixedCharge, 6);
         c.addFigure(QStringLiteral("FixedEmp"), FixedEmp, 6);
-        c.add(QStringLiteral("OldItemID"), OldItemID);
+        c.add(QStringLiteral("OldItemID"), OldItemID, QStringLiteral("0"));
         c.addFigure(QStringLiteral("MacQuantity"), Quantity);
         c.add(QStringLiteral("IsMerovan"), bit(Merovan));
         c.add(QStringLiteral("IsHMO"), bit(HMO));
@@ -741,7 +756,7 @@ clsItemMaster::Statement clsItemMaster::Query_Insert()
         if (present("IncludeInMasterRpt"))
             c.add(QStringLiteral("IncludeInMasterRpt"), bit(IncludeInMasterRpt));
         if (present("MDRPDrugPrice"))
-            c.add(QStringLiteral("MDRPDrugPrice"), MDRPDrugPrice);
+            c.add(QStringLiteral("MDRPDrugPrice"), MDRPDrugPrice, QStringLiteral("0"));
         addSwitchedColumns(c);
         if (present("isSpecialPrice"))
             c.add(QStringLiteral("isSpecialPrice"), 0);
@@ -772,8 +787,8 @@ clsItemMaster::Statement clsItemMaster::Query_Update(const Recordset &stored)
         c.add(QStringLiteral("UnitOfMeasureID"), unitCode());
         c.add(QStringLiteral("Packing"), Packing);
         c.addFigure(QStringLiteral("AverageCost"), AverageCost, 5);
-        c.add(QStringLiteral("BarCode"), Barcode);
-        c.add(QStringLiteral("OralInject"), EndorseMedicine);
+        c.add(QStringLiteral("BarCode"), Barcode, QStringLiteral("0"));
+        c.add(QStringLiteral("OralInject"), EndorseMedicine, QStringLiteral("X"));
         c.addOptional(QStringLiteral("ManufacturerID"), manufacturerCode().trimmed());
         c.add(QStringLiteral("IsSeniorDiscounted"), bit(SeniorCitizenDiscount));
         c.add(QStringLiteral("WithLOTNumber"), bit(WithLotNumber));
@@ -789,7 +804,7 @@ clsItemMaster::Statement clsItemMaster::Query_Update(const Recordset &stored)
         c.addFigure(QStringLiteral("FixedPrice"), FixedPrice, 5);
         c.addFigure(QStringLiteral("FixedCharge"), FixedCharge, 5);
         c.addFigure(QStringLiteral("FixedEmp"), FixedEmp, 5);
-        c.add(QStringLiteral("OldItemID"), OldItemID);
+        c.add(QStringLiteral("OldItemID"), OldItemID, QStringLiteral("0"));
         c.addFigure(QStringLiteral("MacQuantity"), Quantity);
         c.add(QStringLiteral("IsMerovan"), bit(Merovan));
         c.add(QStringLiteral("IsHMO"), bit(isHMO));
@@ -799,7 +814,7 @@ clsItemMaster::Statement clsItemMaster::Query_Update(const Recordset &stored)
         if (rzd)
             c.add(QStringLiteral("IncludeInMasterRpt"), bit(IncludeInMasterRpt));
         if (sw.Switch56() || rzd)
-            c.add(QStringLiteral("MDRPDrugPrice"), MDRPDrugPrice);
+            c.add(QStringLiteral("MDRPDrugPrice"), MDRPDrugPrice, QStringLiteral("0"));
         addSwitchedColumns(c);
         QVariantMap params = c.params();
         params.insert(QStringLiteral("key"), ItemID);

@@ -41,6 +41,11 @@ void setOption(QRadioButton *button, bool on)
 {
     if (button->isChecked() == on)
         return;
+    // Ticking one of a group clears the others; only a clearing needs the group undone.
+    if (on) {
+        button->setChecked(true);
+        return;
+    }
     const bool exclusive = button->autoExclusive();
     button->setAutoExclusive(false);
     button->setChecked(on);
@@ -256,8 +261,8 @@ void frmBuildProduct::showItem(const QString &code)
     setCombo(cboAntibioticClass, item.AntibioticClass().Description);
     setCombo(cboKitType, item.KitType().Description);
     chkWithContract->setChecked(item.WithContract);
-    txtDueDate->setText(contractDateText(Val(item.ContractDate) != 0 ? item.ContractDate
-                                                                     : QStringLiteral("00/00/0000")));
+    txtDueDate->setText(contractDateText(
+        Val(item.ContractDate) != 0 ? item.ContractDate : QStringLiteral("00/00/0000")));
     if (item.ItemClassTag == QLatin1String("E"))
         optTagging[0]->setChecked(true);
     else if (item.ItemClassTag == QLatin1String("N"))

@@ -84,6 +84,24 @@ TEST_P(ItemReopenSave, ItemSavedUnchangedKeepsEveryColumnAndLeftBoxesKeepTheirFi
     expectSameRows(before, stored());
 }
 
+// An item whose optional columns are empty (NULL) keeps them empty through a save of the
+// unchanged item: no code, class, flag or figure becomes 0.
+TEST_P(ItemReopenSave, EmptyColumnsStayEmptyThroughAnUnchangedSave)
+{
+    setSwitch("214", true);
+    conn().execute(
+        u"UPDATE tbInvMaster SET OldItemID = NULL, AntimicrobialClassID = NULL, PNF = NULL, "
+        "BarCode = NULL, OralInject = NULL, isHighAlert = NULL, isRefrigerated = NULL, "
+        "isGMAP = NULL, WithContract = NULL, IsMerovan = NULL, KitID = NULL, "
+        "PrescriptionID = NULL, MacQuantity = NULL, IsSeniorDiscounted = NULL, "
+        "WithLOTNumber = NULL, WithByProduct = NULL WHERE ItemID = '1'"_s);
+    const QStringList before = stored();
+    ASSERT_EQ(before.size(), 1);
+    frmBuildProduct &w = openItem(u"1"_s);
+    save(w);
+    expectSameRows(before, stored());
+}
+
 // The contract date, stored as text in the item's one pattern (month/day/year), shows in the
 // workstation's date form; a date typed there is stored in the item's pattern, and saved
 // unchanged it keeps its bytes.
@@ -92,7 +110,9 @@ TEST_P(ItemReopenSave, ContractDateShownInTheWorkstationsFormStoredInTheItemsPat
     conn().execute(u"UPDATE tbInvMaster SET WithContract = 1, ContractDate = '03/15/2031' "
                    "WHERE ItemID = '1'"_s);
     const auto contractDate = [&] {
-        return conn().scalar(u"SELECT ContractDate FROM tbInvMaster WHERE ItemID = '1'"_s).toString();
+        return conn()
+            .scalar(u"SELECT ContractDate FROM tbInvMaster WHERE ItemID = '1'"_s)
+            .toString();
     };
     frmBuildProduct &w = openItem(u"1"_s);
     EXPECT_EQ(w.txtDueDate->Text(), Regional::dateText(QDate(2031, 3, 15)));

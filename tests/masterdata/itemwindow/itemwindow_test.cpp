@@ -163,6 +163,10 @@ TEST_F(ItemWindowTest, NewClearsEveryFieldOfThePreviousItem)
          {w.txtMarkupIn, w.txtMarkupOut, w.txtListCost, w.txtAverageCost, w.txtValue, w.txtQty})
         EXPECT_EQ(box->text(), "0") << box->objectName().toStdString();
     EXPECT_TRUE(w.cboClass->currentText().isEmpty());
+    // One tagging only: the stored item's Essential gives way to the new item's Critical, and
+    // loading the stored item again ticks its Essential alone.
+    EXPECT_FALSE(w.optTagging[0]->isChecked());
+    EXPECT_FALSE(w.optTagging[1]->isChecked());
     EXPECT_TRUE(w.optTagging[2]->isChecked());
     EXPECT_FALSE(w.chkVA->isChecked());
     EXPECT_FALSE(w.chkLOT->isChecked());
@@ -171,6 +175,10 @@ TEST_F(ItemWindowTest, NewClearsEveryFieldOfThePreviousItem)
     EXPECT_TRUE(w.GetMedicareType().isEmpty());
     EXPECT_TRUE(w.optStatus[0]->isChecked());
     EXPECT_TRUE(w.optPercent->isChecked());
+    w.LoadData(QStringLiteral("1"));
+    EXPECT_TRUE(w.optTagging[0]->isChecked());
+    EXPECT_FALSE(w.optTagging[1]->isChecked());
+    EXPECT_FALSE(w.optTagging[2]->isChecked());
 }
 
 // The save refuses at the first check that fails, with its own message and focus, in the

@@ -640,7 +640,10 @@ TEST_F(LinesWindowTest, ReceiptAboveTheOrderIsRefusedInTheOrdersUnit)
                 w->txtWithdraw_Validate(cancel);
                 EXPECT_EQ(messages.pending(), 0) << typed;
                 EXPECT_EQ(cancel, above) << typed;
-                EXPECT_EQ(w->txtBackOrder->text(), s(above ? "-1" : "0")) << typed;
+                // A refused quantity goes back to 0, and the back order with it.
+                if (above)
+                    EXPECT_EQ(w->txtWithdraw->text(), s("0"));
+                EXPECT_EQ(w->txtBackOrder->text(), s(above ? "22" : "0")) << typed;
             }
         }
     }
@@ -755,17 +758,19 @@ TEST_P(LinesWindowLocaleTest, ExpiryOfAnEarlierReceiptShownInTheBoxPattern)
 
 INSTANTIATE_TEST_SUITE_P(Locales, LinesWindowLocaleTest, ::testing::ValuesIn(kTestLocales));
 
-// The item's average cost shows in the amount format with every decimal it has, whole in its
-// box: when the item is entered and when a line is loaded back from the grid.
+// The item's average cost shows rounded for reading (an average holds more decimals than a
+// clerk can read), whole in its box from its first digit: when the item is entered and when a
+// line is loaded back from the grid.
 TEST_F(LinesWindowTest, AverageCostShowsWhole)
 {
     conn().execute(s("UPDATE tbInvMaster SET AverageCost = 12345678.142791 WHERE ItemID = '4'"));
-    const QString average = s("12,345,678.142791");
+    const QString average = s("12,345,678.1428");
     w->resize(1366, 768);
     const auto shownWhole = [&](const char *when) {
         QLineEdit &box = *w->txtAverageCost;
         EXPECT_EQ(box.text(), average) << when;
         EXPECT_LE(box.fontMetrics().horizontalAdvance(box.text()) + 10, box.width()) << when;
+        EXPECT_EQ(box.cursorPosition(), 0) << when;
     };
     enterCode("4");
     shownWhole("entered");

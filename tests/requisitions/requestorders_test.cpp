@@ -262,8 +262,10 @@ TEST_F(RequestOrderWindows, EditingQuantities)
     };
     ASSERT_TRUE(select(w, QStringLiteral("RO7")));
     w.cmdOptions[1]->click();
+    // The letter is dropped; the minus is refused with a word, as no quantity is negative.
     EXPECT_EQ(replies.texts,
-              (QStringList{QStringLiteral("Saved!"), QStringLiteral("Print request order?")}));
+              (QStringList{QStringLiteral("Please enter a number that is not negative."),
+                           QStringLiteral("Saved!"), QStringLiteral("Print request order?")}));
     EXPECT_EQ(printed, QStringList{QStringLiteral("RequestOrder")});
     EXPECT_EQ(
         conn().scalar(QStringLiteral("SELECT SUM(TotalCost) FROM tbInvRequestOrder")).toDouble(),

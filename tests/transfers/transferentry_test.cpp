@@ -171,7 +171,6 @@ protected:
         if (post) {
             TransferPostSettings p;
             p.EmployeeCode = s("ADMIN");
-            p.LoginDate = session().LoginDate;
             EXPECT_EQ(postTransfer(conn(), record, p).result, PostResult::Posted);
         }
         return record;

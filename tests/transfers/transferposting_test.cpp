@@ -347,7 +347,9 @@ TEST_F(TransferTest, StockTakenElsewhereRefusesTheSaveAndThePosting)
     restart();
     {
         Transaction tx(c());
-        save(document({line("A1", 40)}));
+        TransferSaveSettings checked;
+        checked.checkAvailable = true;
+        save(document({line("A1", 40)}), checked);
         whileHeldElsewhere(
             db.setting(),
             [&](Connection &conn) {

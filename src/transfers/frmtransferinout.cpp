@@ -1531,7 +1531,7 @@ bool frmTransferInOut::SaveData()
         try {
             RecordNumber = double(saveTransfer(conn(), doc, settings));
             saved = true;
-        } catch (const TransferStockError &refused) {
+        } catch (const Transfers::TransferStockError &refused) {
             // Stock taken at another workstation since the line was entered: the line is
             // refused as the window refuses it, and opened again for a smaller quantity.
             if (refused.aboveOnHand())

@@ -73,11 +73,12 @@ void checkStock(Connection &conn, const TransferDocument &doc, qint64 record,
                                                         doc.TargetLocationID, line.Quantity, record);
         const double onHand = available.RecordCount() ? available.number(s("OnHand")) : 0;
         if (settings.checkOnHand && line.Quantity > onHand)
-            throw TransferStockError(
+            throw Transfers::TransferStockError(
                 i, true, s("Quantity you entered is greater than the current onhand."));
         if (settings.checkAvailable && available.RecordCount() &&
             available.integer(s("CanSave")) == 0)
-            throw TransferStockError(i, false, Transfers::insufficientStockMessage(available));
+            throw Transfers::TransferStockError(i, false,
+                                                Transfers::insufficientStockMessage(available));
     }
 }
 

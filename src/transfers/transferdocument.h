@@ -77,6 +77,9 @@ struct TransferSaveSettings {
     bool checkOnHand = false;
 };
 
+namespace Transfers
+{
+
 // A save refused because the source's stock no longer covers a line, as the window says it.
 // Nothing of the document was written.
 class TransferStockError : public std::exception
@@ -98,6 +101,8 @@ private:
     bool m_aboveOnHand;
     QString m_message;
 };
+
+} // namespace Transfers
 
 // Saves the document in one transaction: a new one gets the highest record number plus one
 // (and advances the source's transfer counter under isWDPerLocation); the header is written,

@@ -328,7 +328,7 @@ TEST_F(TransferTest, StockTakenElsewhereRefusesTheSaveAndThePosting)
         try {
             save(document({line("B2", 5), line("A1", 70)}), mine);
             ADD_FAILURE() << "saved";
-        } catch (const TransferStockError &e) {
+        } catch (const Transfers::TransferStockError &e) {
             EXPECT_EQ(e.line(), 1);
             EXPECT_EQ(e.aboveOnHand(), k.aboveOnHand);
             EXPECT_EQ(e.message(),
@@ -358,7 +358,7 @@ TEST_F(TransferTest, StockTakenElsewhereRefusesTheSaveAndThePosting)
                 ts.EmployeeCode = s("E3");
                 ts.today = QDate(2026, 3, 7);
                 ts.checkAvailable = true;
-                EXPECT_THROW(saveTransfer(conn, theirs, ts), TransferStockError);
+                EXPECT_THROW(saveTransfer(conn, theirs, ts), Transfers::TransferStockError);
             },
             [&] { tx.commit(); });
     }

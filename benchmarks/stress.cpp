@@ -170,7 +170,6 @@ void transferRound(Connection &conn, std::mt19937_64 &rng, int items,
     TransferPostSettings post;
     post.IsCanConvert = true;
     post.EmployeeCode = s("STRESS");
-    post.LoginDate = QDateTime::currentDateTime().addSecs(-3600);
     log(s("posting T %1").arg(record));
     const PostOutcome out = retried([&] { return postTransfer(conn, record, post); });
     if (out.result == PostResult::Posted)

@@ -29,7 +29,8 @@ void ServerMomentBox::refresh()
     const QDateTime latest =
         m_latest == Latest::Now ? now : QDateTime(now.date(), QTime(23, 59, 59));
     m_setting = true;
-    m_box->setMaximumDateTime(latest);
+    if (m_latest != Latest::Any)
+        m_box->setMaximumDateTime(latest);
     if (!m_chosen)
         m_box->setDateTime(now);
     m_setting = false;
@@ -38,6 +39,15 @@ void ServerMomentBox::refresh()
 QDateTime ServerMomentBox::chosen() const
 {
     return m_chosen ? m_box->dateTime() : QDateTime();
+}
+
+void ServerMomentBox::show(const QDateTime &moment, bool chosen)
+{
+    m_set = true;
+    m_setting = true;
+    m_box->setDateTime(moment);
+    m_setting = false;
+    m_chosen = chosen;
 }
 
 bool ServerMomentBox::eventFilter(QObject *watched, QEvent *event)

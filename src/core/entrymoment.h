@@ -16,8 +16,8 @@ namespace entrymoment
 class ServerMomentBox : public QObject
 {
 public:
-    // The latest moment the box accepts: the server's moment, or the end of its day.
-    enum class Latest { Now, EndOfDay };
+    // The latest moment the box accepts: the server's moment, the end of its day, or any.
+    enum class Latest { Now, EndOfDay, Any };
 
     ServerMomentBox(QDateTimeEdit *box, Latest latest);
 
@@ -27,6 +27,9 @@ public:
     // The moment the user picked; invalid while the box follows the clock, which a save passes
     // on for the database's clock.
     QDateTime chosen() const;
+    // Shows a moment of a document read back: `chosen` when the user picked it then, else the
+    // box goes on following the clock.
+    void show(const QDateTime &moment, bool chosen);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

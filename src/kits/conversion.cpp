@@ -141,6 +141,14 @@ void sp_Inv_Update_ItemToItemWithdrawal(Connection &conn, const ItemConversion &
     m.LocationID = c.LocationID;
     m.TargetLocationID = c.LocationID;
     m.TransDate = c.TransDate;
+    if (!m.TransDate.isValid()) {
+        // The server's clock once the source is locked, so that the conversion follows every
+        // movement of it that this one waited for.
+        if (conn.isPostgres())
+            conn.query(s("SELECT 1 FROM tbInvent WHERE ItemID = :i AND LocationID = :l FOR UPDATE"),
+                       {{s("i"), c.SourceItemID}, {s("l"), c.LocationID}});
+        m.TransDate = StockLedger::serverMoment(conn);
+    }
     m.RefNum = c.Reference;
     m.UserID = c.UserID;
     if (!c.SequenceNumber.isEmpty())

@@ -81,7 +81,8 @@ struct ItemConversion {
 // sp_Inv_Update_ItemToItemWithdrawal: takes the transferred quantity of the source out of the
 // location (transfer out, at the source's average cost) and brings the received quantity of the
 // target in (transfer in, at the target's), through the stock ledger on the caller's
-// transaction. A target without a record at the location gets one first.
+// transaction. A target without a record at the location gets one first. Without a TransDate
+// both are dated by the database's clock.
 void sp_Inv_Update_ItemToItemWithdrawal(Connection &conn, const ItemConversion &c);
 
 // What one save of the conversion window converts.

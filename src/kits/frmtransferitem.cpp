@@ -550,6 +550,7 @@ void frmTransferItem::cmdOption0_Click()
                    session().employeeCode()))
         return;
     Msg::information(QStringLiteral("Data was saved...  "), QStringLiteral("Message"));
+    m_moment->refresh();
     clearEntries();
     m_moment->refresh();
     txtProdCode->setFocus();
@@ -638,9 +639,11 @@ frmItemtoItemWithdrawal::frmItemtoItemWithdrawal(QWidget *parent) : QDialog(pare
     cboLocation->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cboLocation->setMinimumContentsLength(32);
     txtDocNum = box(this, "txtDocNum");
-    txtTransDate = new QDateTimeEdit(QDateTime::currentDateTime(), this);
+    txtTransDate = new QDateTimeEdit(this);
     txtTransDate->setObjectName(QStringLiteral("txtTransDate"));
     txtTransDate->setDisplayFormat(Regional::dateTimeFormat());
+    m_moment = new entrymoment::ServerMomentBox(txtTransDate,
+                                                entrymoment::ServerMomentBox::Latest::EndOfDay);
     txtProdCode = box(this, "txtProdCode");
     txtProdName = box(this, "txtProdName", true);
     txtOnHand = box(this, "txtOnHand", true);
@@ -695,6 +698,7 @@ void frmItemtoItemWithdrawal::showEvent(QShowEvent *event)
 void frmItemtoItemWithdrawal::Form_Load()
 {
     m_loaded = true;
+    m_moment->refresh();
     LoadUserLocations(db(), *cboLocation, false, true, false, false, true);
     cboLocation->Tag = cboLocation->BoundText();
 }
@@ -706,7 +710,8 @@ void frmItemtoItemWithdrawal::cmdSave_Click()
     c.TargetItemID = txtItemID->text().trimmed();
     c.LocationID = cboLocation->Tag;
     c.Reference = txtDocNum->text().trimmed();
-    c.TransDate = txtTransDate->dateTime();
+    // Invalid unless the user picked a moment: the save's own then, by the database's clock.
+    c.TransDate = m_moment->chosen();
     c.QtyTransferred = std::nearbyint(NumVal(txtQuantity->text()));
     c.QtyReceived = std::nearbyint(NumVal(txtReceive->text()));
     c.SourceAverageCost = 0;
@@ -727,6 +732,7 @@ void frmItemtoItemWithdrawal::cmdSave_Click()
         return;
     }
     Msg::information(QStringLiteral("Data was saved...  "), QStringLiteral("Message"));
+    m_moment->refresh();
     for (QLineEdit *e : {txtDocNum, txtProdCode, txtProdName, txtOnHand, txtQuantity, txtItemID,
                          txtItemName, txtReceive})
         e->clear();

@@ -125,4 +125,5 @@ protected:
 
 private:
     bool m_loaded = false;
+    entrymoment::ServerMomentBox *m_moment = nullptr;
 };

@@ -537,6 +537,11 @@ bool frmReqPaymentDetails::SaveRequest()
                           .arg(result.conflict)
                           .arg(result.conflictRequest));
         return false;
+    case RequestSaveOutcome::NotPayable:
+        Msg::critical(QStringLiteral("error : RR/DR # %1 can no longer be requested for payment: "
+                                     "its goods went back to the supplier.")
+                          .arg(result.conflict));
+        return false;
     }
     return false;
 }

@@ -64,6 +64,60 @@ RequestStatusOutcome changeOpenRequest(Connection &conn, qint64 recordNumber,
     return RequestStatusOutcome::Done;
 }
 
+// The receiving report of the first line that names one of the supplier's posted receipts
+// which the invoice list no longer offers to the request; empty when there is none. The
+// receipts' items are locked at their locations first (returns lock them to post), so that the
+// answer holds until the save commits; SQLite's transaction holds the write lock already.
+QString firstUnpayableReceipt(Connection &conn, const QString &supplierId, qint64 request,
+                              const QList<RequestLine> &lines)
+{
+    QSet<QString> named;
+    for (const RequestLine &line : lines)
+        if (!line.RRNumber.trimmed().isEmpty() && line.RRNumber != QLatin1String("N/A"))
+            named.insert(line.RRNumber);
+    if (named.isEmpty())
+        return {};
+    const Params supplier{{QStringLiteral("supplier"), supplierId.trimmed()}};
+    QList<qint64> receipts;
+    const Recordset all = conn.query(
+        QStringLiteral("SELECT RRNumber, TransDate, RecordNumber FROM tbInvRRHeader WHERE "
+                       "SupplierID = :supplier AND SummaryCode = 'PU' AND Status = 'P'"),
+        supplier);
+    for (const QVariantList &row : all.rows())
+        if (named.contains(documentText(row.at(0).toString(), dateText(row.at(1)))))
+            receipts << row.at(2).toLongLong();
+    if (receipts.isEmpty())
+        return {};
+    if (conn.isPostgres()) {
+        Params p;
+        QStringList keys;
+        for (qint64 receipt : receipts) {
+            const QString key = QStringLiteral("r%1").arg(keys.size());
+            keys << QLatin1Char(':') + key;
+            p.insert(key, receipt);
+        }
+        conn.query(QStringLiteral("SELECT 1 FROM tbInvent i WHERE EXISTS (SELECT 1 FROM "
+                                  "tbInvRRHeader h JOIN tbInvRRDetails d ON d.RecordNumber = "
+                                  "h.RecordNumber WHERE h.RecordNumber IN (%1) AND i.LocationID "
+                                  "= h.LocationID AND i.ItemID = d.ItemID) "
+                                  "ORDER BY i.LocationID, i.ItemID FOR SHARE")
+                       .arg(keys.join(QStringLiteral(", "))),
+                   p);
+    }
+    QSet<QString> payable;
+    const Recordset offered = requestableInvoices(conn, supplierId, QStringLiteral("PU"), request);
+    for (const QVariantList &row : offered.rows())
+        payable.insert(documentText(row.at(3).toString(), row.at(4).toString()));
+    for (const RequestLine &line : lines)
+        if (named.contains(line.RRNumber) && !payable.contains(line.RRNumber)) {
+            // A text naming no posted receipt of the supplier is left as the user wrote it.
+            for (const QVariantList &row : all.rows())
+                if (documentText(row.at(0).toString(), dateText(row.at(1))) == line.RRNumber)
+                    return line.RRNumber;
+        }
+    return {};
+}
+
 } // namespace
 
 QString documentText(const QString &number, const QString &date)
@@ -173,6 +227,10 @@ RequestSaveResult saveRequest(Connection &conn, const RequestHeader &header,
             return {RequestSaveOutcome::AlreadyRequested, header.RecordNumber, line.RRNumber,
                     other.text(QStringLiteral("RecordNumber")).toLongLong()};
     }
+
+    const QString unpayable = firstUnpayableReceipt(conn, header.SupplierID, number, lines);
+    if (!unpayable.isEmpty())
+        return {RequestSaveOutcome::NotPayable, header.RecordNumber, unpayable};
 
     RequestHeader stored = header;
     stored.RecordNumber = number;

@@ -63,6 +63,9 @@ enum class RequestSaveOutcome {
     Posted,
     // A line's receiving report is on another request already (`conflict` names it).
     AlreadyRequested,
+    // A line's receiving report is no longer one the invoice list offers (its goods all went
+    // back to the supplier meanwhile); `conflict` names it.
+    NotPayable,
 };
 struct RequestSaveResult {
     RequestSaveOutcome outcome = RequestSaveOutcome::Saved;
@@ -77,6 +80,9 @@ struct RequestSaveResult {
 // Writes the header and replaces every line in one transaction, the number of a new request
 // taken inside it under a lock on the numbering, so two workstations never store the same
 // number and a failure leaves the stored request as it was. `UserID` is written on each line.
+// Each line naming one of the supplier's posted receipts is checked again as the invoice list
+// selects them, with the receipts' stock locked so that no return posts meanwhile: a receipt
+// the list no longer offers refuses the save (NotPayable) and nothing is written.
 RequestSaveResult saveRequest(Connection &conn, const RequestHeader &header,
                               const QList<RequestLine> &lines, const QString &userId);
 

@@ -2,6 +2,7 @@
 
 #include "core/clsinvswitches.h"
 #include "core/dates.h"
+#include "core/entrymoment.h"
 #include "core/errorhandling.h"
 #include "core/frmdeletepassword.h"
 #include "core/gridprocedures.h"
@@ -137,6 +138,9 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
     dtpTransDate->setObjectName(s("dtpTransDate"));
     dtpTransDate->setDisplayFormat(Regional::dateTimeFormat());
     dtpTransDate->setEnabled(false);
+    // A date in the future passes the 30-day check.
+    m_moment = new entrymoment::ServerMomentBox(dtpTransDate,
+                                                entrymoment::ServerMomentBox::Latest::Any);
     chkPostingDate = new QCheckBox(s("Update Posting Date"), Frame1);
     chkPostingDate->setObjectName(s("chkPostingDate"));
     dtpPostingDate = new QDateTimeEdit(Frame1);
@@ -527,7 +531,7 @@ void frmTransferInOut::Form_Load()
     cboTargetLocation->setCurrentIndex(-1);
     cboLocation->Tag = cboLocation->BoundText();
     cboTargetLocation->Tag.clear();
-    setTransDate(session().LoginDate);
+    setTransDate(session().LoginDate, false);
     dtpPostingDate->setDateTime(session().LoginDate);
     dtpPostingDate->setMaximumDateTime(session().LoginDate);
     lblMarkup->clear();
@@ -588,9 +592,9 @@ void frmTransferInOut::Form_Load()
         txtProdCode->setFocus();
 }
 
-void frmTransferInOut::setTransDate(const QDateTime &when)
+void frmTransferInOut::setTransDate(const QDateTime &when, bool chosen)
 {
-    dtpTransDate->setDateTime(when);
+    m_moment->show(when, chosen);
 }
 
 void frmTransferInOut::setLocation(DataCombo *box, const QString &code, const QString &name)
@@ -704,7 +708,7 @@ void frmTransferInOut::LoadDetails()
             setLocation(cboTargetLocation, doc.TargetLocationID,
                         locationName(conn(), doc.TargetLocationID));
             txtDocNum->setText(doc.TransNum);
-            setTransDate(doc.TransDate);
+            setTransDate(doc.StoredDate, doc.TransDate.isValid());
             if (doc.CorrectionEntry) {
                 setCorrectionMode(s(" ( CORRECTION ENTRY )"));
                 cmdCode->setEnabled(false);
@@ -738,7 +742,7 @@ void frmTransferInOut::LoadDetailsRequest()
             setLocation(cboTargetLocation, header.text(s("TargetLocationID")),
                         header.text(s("TLocation")));
             txtDocNum->setText(header.text(s("transNum")));
-            setTransDate(header.dateTime(s("transdate")));
+            setTransDate(header.dateTime(s("transdate")), false);
             txtRequestNumber->setText(header.text(s("RequestNumber")));
             if (header.flag(s("correctionEntry"))) {
                 setCorrectionMode(s(" ( CORRECTION ENTRY )"));
@@ -818,7 +822,8 @@ bool frmTransferInOut::txtDocNum_Validate()
         if (Msg::show(s("Document # ") + number + s(" is already been used, dated ") +
                           Regional::dateText(dated.date()) + s(".\nDo you wish to continue?"),
                       MsgIcon::Question, MsgButtons::YesNo, s("Message")) == MsgAnswer::Yes) {
-            setTransDate(dated);
+            // The user chose to continue that document, at its date.
+            setTransDate(dated, true);
             setLocation(cboLocation, used.text(s("LocationID")), used.text(s("Location")));
             setLocation(cboTargetLocation, used.text(s("TargetLocationID")),
                         used.text(s("targetlocation")));
@@ -1115,12 +1120,7 @@ bool frmTransferInOut::lineChecks()
         hasAvailableOnHand(conn(), txtProdCode->text(), cboLocation->Tag, cboTargetLocation->Tag,
                            typedQuantity, qint64(RecordNumber));
     if (available.RecordCount() > 0 && available.integer(s("CanSave")) == 0) {
-        ShowMessage(s("Insufficient stock\nCurrent Stock: ") +
-                    numberText(available.number(s("OnHand"))) +
-                    s("\nQuantity Available For Transfer:") +
-                    numberText(available.number(s("AvailableForTransfer"))) +
-                    s("\nQuantity Pending For Transfer: ") +
-                    numberText(available.number(s("PendingForProcess"))) + s("\n"));
+        ShowMessage(Transfers::insufficientStockMessage(available));
         return false;
     }
     const double quantity = typedQuantity;
@@ -1493,13 +1493,14 @@ bool frmTransferInOut::SaveData()
         doc.TransNum = txtDocNum->text();
         doc.LocationID = cboLocation->Tag;
         doc.TargetLocationID = cboTargetLocation->Tag;
-        doc.TransDate = dtpTransDate->dateTime();
+        doc.TransDate = m_moment->chosen();
         doc.CorrectionEntry = IsCorrectionEntry;
         if (chkPostingDate->isChecked())
             doc.PostingDate = dtpPostingDate->dateTime();
         doc.RequestNumber = txtRequestNumber->text();
         doc.IRDocNum = txtIRNUM->text();
         doc.Remarks = txtRemarks->toPlainText();
+        QList<int> rows;
         for (int r = 1; r < grdDetails->Rows(); ++r) {
             const auto cell = [this, r](int c) { return grdDetails->TextMatrix(r, c); };
             if (cell(colCode).trimmed().isEmpty())
@@ -1518,6 +1519,7 @@ bool frmTransferInOut::SaveData()
             line.LotNumber = cell(colLotNumber);
             line.ItemRemarks = cell(colItemRemarks);
             doc.lines << line;
+            rows << r;
         }
         TransferSaveSettings settings;
         settings.isWDPerLocation = hospital().isWDPerLocation;
@@ -1528,9 +1530,22 @@ bool frmTransferInOut::SaveData()
         settings.HasItemRemarksColumn = HasItemRemarksColumn;
         settings.EmployeeCode = session().employeeCode();
         settings.today = m_today;
+        settings.checkAvailable = true;
+        settings.checkOnHand = !sw.Switch83();
         p.line(110);
-        RecordNumber = double(saveTransfer(conn(), doc, settings));
-        saved = true;
+        try {
+            RecordNumber = double(saveTransfer(conn(), doc, settings));
+            saved = true;
+        } catch (const Transfers::TransferStockError &refused) {
+            // Stock taken at another workstation since the line was entered: the line is
+            // refused as the window refuses it, and opened again for a smaller quantity.
+            if (refused.aboveOnHand())
+                Msg::show(refused.message(), MsgIcon::Critical, MsgButtons::Ok, s("Information"));
+            else
+                ShowMessage(refused.message());
+            selectRow(rows.value(refused.line(), 1));
+            grdDetails_DblClick();
+        }
     });
     return saved;
 }

@@ -17,6 +17,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+namespace entrymoment
+{
+class ServerMomentBox;
+}
 
 // "Stock Transfer In/Out": one transfer entered or edited, line by line, from a source to a
 // target location, then saved. The list window opens it with RecordNumber 0 for a new transfer,
@@ -183,7 +187,9 @@ private:
     // transfer.
     void enableEntry(bool on);
     void setLocation(DataCombo *box, const QString &code, const QString &name);
-    void setTransDate(const QDateTime &when);
+    // Shows the document's date; `chosen` when the user picked it (a date nobody picked is the
+    // save's moment, and the posting's).
+    void setTransDate(const QDateTime &when, bool chosen);
     void showConvertedQuantity();
     void bindLines(const class Recordset &rows, bool negated);
     void setSavedLayout();
@@ -198,4 +204,5 @@ private:
     // The program's day, from the server's clock at opening: the expiry meaning none, the
     // 30-day limit.
     QDate m_today;
+    entrymoment::ServerMomentBox *m_moment = nullptr;
 };

@@ -501,7 +501,7 @@ void frmWithdrawHeader::Post(const QString &documentNumber, double recordNumber,
     settings.markOnly = sw.Switch93();
     settings.IsCanConvert = hospital().IsCanConvert;
     settings.EmployeeCode = session().employeeCode();
-    settings.LoginDate = session().LoginDate;
+    settings.checkOnHand = sw.Switch110();
     settings.requestNumber = sw.Switch68() ? requestNumber : QString();
     // The questions come before the posting, which holds the document while it runs.
     if (!settings.markOnly) {
@@ -524,6 +524,11 @@ void frmWithdrawHeader::Post(const QString &documentNumber, double recordNumber,
     }
     if (out.result == PostResult::AlreadyPosted) {
         alreadyPosted();
+        return;
+    }
+    if (out.result == PostResult::AboveOnHand) {
+        ShowMessage(out.item + QStringLiteral(" quantity requested is greater than the location "
+                                              "current on hand."));
         return;
     }
     if (out.result != PostResult::Posted && out.result != PostResult::MarkedForLater)

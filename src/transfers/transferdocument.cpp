@@ -5,7 +5,9 @@
 #include "platform/base/apperror.h"
 #include "platform/base/stalerecord.h"
 #include "platform/db/connection.h"
+#include "stock/card/stockledger.h"
 #include "transfers/procedures.h"
+#include "transfers/transferentry.h"
 
 namespace
 {
@@ -37,6 +39,46 @@ void claimRequest(Connection &conn, const QString &number)
         const QString status = row.at(0).toString().trimmed().toUpper();
         if (!status.isEmpty() && status != QLatin1String("C"))
             throw StaleRecordError(s("Request ") + number);
+    }
+}
+
+// Checks each line again as the entry window did when it was entered and saved, with the
+// source's stock of the lines' items locked until the end of the save, so that what another
+// workstation posted or saved from the source meanwhile is counted.
+void checkStock(Connection &conn, const TransferDocument &doc, qint64 record,
+                const TransferSaveSettings &settings)
+{
+    if (doc.CorrectionEntry || doc.lines.isEmpty() ||
+        !(settings.checkAvailable || settings.checkOnHand))
+        return;
+    const QString source = doc.LocationID.trimmed();
+    if (conn.isPostgres()) {
+        Params p{{s("l"), source}};
+        QStringList items;
+        for (const TransferLine &line : doc.lines) {
+            const QString name = s("i%1").arg(items.size());
+            items << QLatin1Char(':') + name;
+            p.insert(name, line.ItemID.trimmed());
+        }
+        conn.query(s("SELECT ItemID FROM tbInvent WHERE LocationID = :l AND ItemID IN (%1) "
+                     "ORDER BY ItemID FOR UPDATE")
+                       .arg(items.join(s(", "))),
+                   p);
+    }
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const TransferLine &line = doc.lines.at(i);
+        if (line.ItemID.trimmed().isEmpty())
+            continue;
+        const Recordset available = hasAvailableOnHand(conn, line.ItemID.trimmed(), source,
+                                                        doc.TargetLocationID, line.Quantity, record);
+        const double onHand = available.RecordCount() ? available.number(s("OnHand")) : 0;
+        if (settings.checkOnHand && line.Quantity > onHand)
+            throw Transfers::TransferStockError(
+                i, true, s("Quantity you entered is greater than the current onhand."));
+        if (settings.checkAvailable && available.RecordCount() &&
+            available.integer(s("CanSave")) == 0)
+            throw Transfers::TransferStockError(i, false,
+                                                Transfers::insufficientStockMessage(available));
     }
 }
 
@@ -84,6 +126,11 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
         settings.remarksInHeader ? QVariant(doc.Remarks) : QVariant(QMetaType(QMetaType::QString));
     if (!existing && !doc.RequestNumber.trimmed().isEmpty())
         claimRequest(conn, doc.RequestNumber.trimmed());
+    checkStock(conn, doc, existing ? record : 0, settings);
+    // A date nobody picked is the save's moment, by the database's clock once the stock is
+    // locked; the posting then moves the stock at its own.
+    const bool chosen = doc.TransDate.isValid();
+    const QDateTime transDate = chosen ? doc.TransDate : StockLedger::serverMoment(conn);
     if (!existing) {
         // Two workstations saving new documents at once take their numbers one after the
         // other (SQLite's transactions already hold the write lock).
@@ -95,14 +142,14 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
             conn.execute(s("UPDATE tbInvLocation SET WDCounter = COALESCE(WDCounter, 0) + 1 "
                            "WHERE LocationID = :l"),
                          {{s("l"), doc.LocationID}});
-        saveWDHeader(conn, record, doc.LocationID, doc.TargetLocationID, doc.TransDate,
+        saveWDHeader(conn, record, doc.LocationID, doc.TargetLocationID, transDate,
                      doc.TransNum.trimmed(), doc.CorrectionEntry, doc.PostingDate,
                      doc.RequestNumber.trimmed(), remarks);
     } else {
         Params p{{s("r"), record},
                  {s("s"), doc.LocationID},
                  {s("t"), doc.TargetLocationID},
-                 {s("d"), doc.TransDate},
+                 {s("d"), transDate},
                  {s("n"), doc.TransNum.trimmed()},
                  {s("c"), doc.CorrectionEntry ? 1 : 0},
                  {s("p"), doc.PostingDate.isValid() ? QVariant(doc.PostingDate) : QVariant()}};
@@ -120,6 +167,8 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
         conn.execute(sql + s(" WHERE RecordNumber = :r"), p);
     }
     const Params key{{s("r"), record}};
+    conn.execute(s("UPDATE tbInvWithdrawHeader SET TransDateChosen = :c WHERE RecordNumber = :r"),
+                 {{s("r"), record}, {s("c"), chosen ? 1 : 0}});
     if (settings.Switch68)
         conn.execute(s("UPDATE tbInvWithdrawHeader SET IRDocNum = :n WHERE RecordNumber = :r"),
                      {{s("r"), record}, {s("n"), doc.IRDocNum.trimmed()}});
@@ -218,7 +267,9 @@ bool loadTransfer(Connection &conn, qint64 recordNumber, TransferDocument &doc)
     doc.TransNum = h.text(s("TransNum")).trimmed();
     doc.LocationID = h.text(s("LocationID")).trimmed();
     doc.TargetLocationID = h.text(s("TargetLocationID")).trimmed();
-    doc.TransDate = h.dateTime(s("TransDate"));
+    doc.StoredDate = h.dateTime(s("TransDate"));
+    if (h.integer(s("TransDateChosen")) != 0)
+        doc.TransDate = doc.StoredDate;
     doc.CorrectionEntry = h.integer(s("CorrectionEntry")) != 0;
     doc.PostingDate = h.dateTime(s("PostingDate"));
     doc.RequestNumber = h.text(s("RequestNumber")).trimmed();

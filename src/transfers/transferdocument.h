@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <exception>
+
 class Connection;
 
 // One line of a transfer, in the order of the document.
@@ -37,7 +39,11 @@ struct TransferDocument {
     QString TransNum;
     QString LocationID;
     QString TargetLocationID;
+    // The moment the user picked; invalid while nobody picked one: the save then stores the
+    // database's clock, and the posting moves the stock at its own moment.
     QDateTime TransDate;
+    // The date loadTransfer read, picked or not, as the window shows it.
+    QDateTime StoredDate;
     bool CorrectionEntry = false;
     // Null unless "Update Posting Date" is ticked.
     QDateTime PostingDate;
@@ -64,13 +70,50 @@ struct TransferSaveSettings {
     QString EmployeeCode;
     // The day of the save: a line expiring that day is stored without an expiry date.
     QDate today;
+    // The entry window's checks of a line, made again under the source's locks: not above what
+    // is available for transfer (the line's own check), and with switch 83 off not above on
+    // hand (the save's). A correction entry is checked by neither.
+    bool checkAvailable = false;
+    bool checkOnHand = false;
 };
+
+namespace Transfers
+{
+
+// A save refused because the source's stock no longer covers a line, as the window says it.
+// Nothing of the document was written.
+class TransferStockError : public std::exception
+{
+public:
+    TransferStockError(int line, bool aboveOnHand, QString message)
+        : m_line(line), m_aboveOnHand(aboveOnHand), m_message(std::move(message))
+    {
+    }
+    // The refused line's index in TransferDocument::lines.
+    int line() const { return m_line; }
+    // Above on hand (the save's own check), else above what is available for transfer.
+    bool aboveOnHand() const { return m_aboveOnHand; }
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return "transfer above the source's stock"; }
+
+private:
+    int m_line;
+    bool m_aboveOnHand;
+    QString m_message;
+};
+
+} // namespace Transfers
 
 // Saves the document in one transaction: a new one gets the highest record number plus one
 // (and advances the source's transfer counter under isWDPerLocation); the header is written,
 // all lines and conversion tags are rewritten, and the inventory request it was made from is
 // marked "P". Sets doc.RecordNumber and returns it. Throws (DbError, AppError) and leaves the
 // database as it was when any step fails; refuses a document that was posted meanwhile.
+// With checkAvailable or checkOnHand, except on a correction entry, the source's stock of the
+// lines' items is locked and each line checked again as the window checked it: not above on
+// hand (checkOnHand), not above what is available for transfer (checkAvailable: on hand less
+// blocked stock and the other open transfers from the source); a line that fails throws
+// TransferStockError.
 qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveSettings &settings);
 
 // The result of deleteTransfer.

@@ -76,6 +76,15 @@ QString emptyInputMessage(bool source, bool target, bool code, bool quantity)
     return s("Empty Input(") + list.trimmed() + s("): Please enter a value before pressing 'OK'");
 }
 
+QString insufficientStockMessage(const Recordset &available)
+{
+    return s("Insufficient stock\nCurrent Stock: ") + numberText(available.number(s("OnHand"))) +
+           s("\nQuantity Available For Transfer:") +
+           numberText(available.number(s("AvailableForTransfer"))) +
+           s("\nQuantity Pending For Transfer: ") +
+           numberText(available.number(s("PendingForProcess"))) + s("\n");
+}
+
 std::optional<double> itemOnHand(Connection &conn, const QString &itemId, const QString &location)
 {
     const Recordset rs =

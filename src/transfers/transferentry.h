@@ -42,6 +42,10 @@ QString WrapText(const QString &text, int width);
 // The list of the empty boxes of a line, as the OK check names them.
 QString emptyInputMessage(bool source, bool target, bool code, bool quantity);
 
+// The entry window's refusal of a quantity above what is available for transfer, from the
+// answer of sp_Inv_HasAvailableOnHand.
+QString insufficientStockMessage(const Recordset &available);
+
 // The item's on hand at the location; none when it has no record there.
 std::optional<double> itemOnHand(Connection &conn, const QString &itemId, const QString &location);
 // Expired, damaged and reserved stock of the item at the location; none without a record.

@@ -35,15 +35,6 @@ void markRequest(Connection &conn, const QString &request, qint64 recordNumber)
 
 } // namespace
 
-QDateTime transferPostingDate(const QDateTime &transDate, const QDateTime &loginDate,
-                              const QDateTime &now)
-{
-    const auto toSecond = [](const QDateTime &t) {
-        return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
-    };
-    return toSecond(transDate) == toSecond(loginDate) ? now : transDate;
-}
-
 bool numberedAtPosting(const QString &transNum)
 {
     return transNum.trimmed().compare(s("NEW"), Qt::CaseInsensitive) == 0;
@@ -108,8 +99,9 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
         outcome.result = PostResult::NoLines;
         return outcome;
     }
-    const Recordset h = conn.query(s("SELECT TransNum, LocationID, TargetLocationID, TransDate "
-                                     "FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
+    const Recordset h = conn.query(s("SELECT TransNum, LocationID, TargetLocationID, TransDate, "
+                                     "TransDateChosen FROM tbInvWithdrawHeader "
+                                     "WHERE RecordNumber = :r"),
                                    key);
     const QString source = h.text(s("LocationID")).trimmed();
     const QString target = h.text(s("TargetLocationID")).trimmed();
@@ -129,9 +121,21 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
                          "(:s, :t) AND I.ItemID IN (SELECT D.ItemID FROM tbInvWithdrawDetails D "
                          "WHERE D.RecordNumber = :r) ORDER BY I.LocationID, I.ItemID FOR UPDATE"),
                        {{s("s"), source}, {s("t"), target}, {s("r"), recordNumber}});
+        // What the window allowed when the lines were entered holds now that the stock is
+        // locked, or nothing moves.
+        if (settings.checkOnHand) {
+            outcome.item = firstLineAboveOnHand(conn, recordNumber);
+            if (!outcome.item.isEmpty()) {
+                outcome.result = PostResult::AboveOnHand;
+                return outcome;
+            }
+        }
+        // A date nobody picked is the posting's moment, read after the locks so that it
+        // follows every movement this posting waited for.
+        const bool chosen = h.integer(s("TransDateChosen")) != 0;
+        const QDateTime when = chosen ? StockLedger::moment(h.dateTime(s("TransDate")))
+                                      : StockLedger::serverMoment(conn);
         // The number first, so that the conversions' rows carry it too.
-        const QDateTime when = transferPostingDate(h.dateTime(s("TransDate")), settings.LoginDate,
-                                                   StockLedger::serverMoment(conn));
         const QString number = postedDocumentNumber(outcome.documentNumber, recordNumber, source);
         if (number != outcome.documentNumber) {
             conn.execute(s("UPDATE tbInvWithdrawHeader SET TransNum = :n WHERE RecordNumber = :r"),
@@ -163,9 +167,9 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
                            flag);
         insertWithdrawalRT(conn, when, target, source, settings.EmployeeCode, number, recordNumber,
                            flag, settings.IsCanConvert);
-        conn.execute(s("UPDATE tbInvWithdrawHeader SET Status = 'P', ReleasedBy = :e "
-                       "WHERE RecordNumber = :r"),
-                     {{s("e"), settings.EmployeeCode}, {s("r"), recordNumber}});
+        conn.execute(s("UPDATE tbInvWithdrawHeader SET Status = 'P', ReleasedBy = :e, "
+                       "TransDate = :d WHERE RecordNumber = :r"),
+                     {{s("e"), settings.EmployeeCode}, {s("d"), when}, {s("r"), recordNumber}});
         outcome.result = PostResult::Posted;
     }
     markRequest(conn, settings.requestNumber, recordNumber);

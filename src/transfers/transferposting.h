@@ -17,14 +17,13 @@ struct TransferPostSettings {
     // brings in is folded into the target's; the source's stays.
     bool IsCanConvert = false;
     QString EmployeeCode;
-    // The server's time at the program's start: a transaction dated at LoginDate to the second
-    // posts at the server's time, read inside the posting once its items are locked.
-    QDateTime LoginDate;
+    // Switch 110: a line above the source's on hand refuses the posting (AboveOnHand).
+    bool checkOnHand = false;
     // Switch 68 and the listed "Inv Req #": the request is marked once the posting is done.
     QString requestNumber;
 };
 
-enum class PostResult { Posted, MarkedForLater, AlreadyPosted, NoLines, NotFound };
+enum class PostResult { Posted, MarkedForLater, AlreadyPosted, NoLines, NotFound, AboveOnHand };
 
 struct PostOutcome {
     PostResult result = PostResult::NotFound;
@@ -32,12 +31,9 @@ struct PostOutcome {
     QString documentNumber;
     int itemConversions = 0;
     int kitConversions = 0;
+    // AboveOnHand: the item of the first line above the source's on hand.
+    QString item;
 };
-
-// The date the stock moves at: `now` when the transaction date is LoginDate to the second,
-// else the transaction date.
-QDateTime transferPostingDate(const QDateTime &transDate, const QDateTime &loginDate,
-                              const QDateTime &now);
 
 // Whether the number is "NEW" in any letter case (blanks around it ignored): the document is
 // numbered when it is posted, so any number of open transfers may carry it.
@@ -60,9 +56,13 @@ bool hasKitConversions(Connection &conn, qint64 recordNumber);
 
 // Posts the document in one transaction, all or nothing: the status is re-read under the
 // header's lock (a document posted meanwhile, here or at another workstation, is refused as
-// AlreadyPosted and nothing moves), the chosen conversions run, "NEW" is renumbered, every
-// line moves out of the source and into the target through the stock ledger, the status
-// becomes "P" and the inventory request is marked. With markOnly only the status becomes "F".
+// AlreadyPosted and nothing moves), the items' stock at both ends is locked and, with
+// checkOnHand, each line checked against the source's on hand again (AboveOnHand, nothing
+// moves), the chosen conversions run, "NEW" is renumbered, every line moves out of the source
+// and into the target through the stock ledger, the status becomes "P" and the inventory
+// request is marked. The stock moves at the date the user picked, else at the database's clock
+// once the stock is locked, which becomes the document's date. With markOnly only the status
+// becomes "F".
 // Throws when a step fails; nothing of the posting remains then.
 PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
                          const TransferPostSettings &settings);

@@ -403,6 +403,32 @@ TEST_F(AdjustmentSaveTest, CountHoldsTheTransferPostedInTheSameSecond)
     }
 }
 
+// The count window showed 30 on hand; another workstation posts a transfer of 10 out before
+// the count is saved: the count's old balance is the 20 on hand as it is saved, not the 30 the
+// window showed, and the count sets on hand.
+TEST_F(AdjustmentSaveTest, CountStoresTheOldBalanceAsAtItsSave)
+{
+    item(s("A1"));
+    ASSERT_DOUBLE_EQ(stock(s("A1")).number(s("OnHand")), 30);
+    {
+        const std::unique_ptr<Connection> other = Connection::open(db.setting());
+        StockLedger::Movement out;
+        out.LocationID = s("19");
+        out.ItemID = s("A1");
+        out.TransDate = StockLedger::serverMoment(*other);
+        out.RefNum = s("1-19");
+        out.Quantity = 10;
+        out.UserID = s("E2");
+        out.TargetLocationID = s("05");
+        StockLedger::postTransferOut(*other, out);
+    }
+    const AdjustmentResult saved = saveCount(c(), counted(s("A1"), 25, QDateTime()));
+    ASSERT_TRUE(saved.Saved);
+    EXPECT_DOUBLE_EQ(adjustments(s("A1")).number(s("OldBalance")), 20);
+    EXPECT_DOUBLE_EQ(saved.OnHand, 25);
+    EXPECT_EQ(card(s("A1")), (QStringList{"PU 30", "WD 20", "AD 25"}));
+}
+
 // The database's three count procedures, called by name with no time, count at the server's
 // clock and make the same writes as the save.
 TEST_F(AdjustmentSaveTest, CountProceduresCountAtTheServersTime)

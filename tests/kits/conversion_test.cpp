@@ -12,6 +12,7 @@
 
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QThread>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -355,6 +356,29 @@ TEST_F(ConversionTest, OlderWindowConvertsIntoOneTarget)
     }
     EXPECT_EQ(cards("4", "911"), (QStringList{"WD 1 4 150 77"}));
     EXPECT_EQ(cards("4", "912"), (QStringList{"RT 100 120 1.5 77"}));
+
+    // A window left open whose date nobody picked converts at the save's moment.
+    frmItemtoItemWithdrawal later;
+    later.Form_Load();
+    later.cboLocation->setBoundText(QStringLiteral("4"));
+    QThread::msleep(1100);
+    const QDateTime saving = StockLedger::serverMoment(conn());
+    later.txtDocNum->setText(QStringLiteral("78"));
+    later.txtProdCode->setText(QStringLiteral("911"));
+    later.txtItemID->setText(QStringLiteral("912"));
+    later.txtQuantity->setText(QStringLiteral("1"));
+    later.txtReceive->setText(QStringLiteral("100"));
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, QStringLiteral("Data was saved...  "),
+                        QStringLiteral("Message"));
+        later.cmdSave_Click();
+    }
+    EXPECT_GE(conn()
+                  .scalar(QStringLiteral("SELECT MIN(TransDate) FROM tbInvStockCard WHERE "
+                                         "RefNum = '78'"))
+                  .toDateTime(),
+              saving);
 
     const qint64 rows = cardRows();
     w.txtProdCode->setText(QStringLiteral("903"));

@@ -168,6 +168,48 @@ TEST_F(RequestDocumentTest, InvoiceListLeavesOutReceiptsReturnedInFull)
     EXPECT_EQ(offered, QStringList({"RR-0002", "RR-0003"}));
 }
 
+// The invoice list offered a receipt; another workstation posts a return of all its goods
+// before the request is saved: the save is refused, naming the receipt, and writes nothing.
+// A return of part of them leaves the receipt payable. A re-save of a stored request is
+// checked the same way.
+TEST_F(RequestDocumentTest, AReceiptReturnedInFullMeanwhileIsNotRequested)
+{
+    const auto returnElsewhere = [this](qint64 record, const char *invoice, double quantity) {
+        const std::unique_ptr<Connection> other = Connection::open(db.setting());
+        other->execute(u"INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
+                       "SupplierID, TransDate, TransNum, DocNum, Status) VALUES (:r, 'RS', '1', "
+                       "'1', :d, :cm, :inv, 'P')"_s,
+                       {{u"r"_s, record},
+                        {u"d"_s, QDateTime(QDate(2026, 12, 12), QTime(9, 0))},
+                        {u"cm"_s, u"CM-%1"_s.arg(record)},
+                        {u"inv"_s, QLatin1String(invoice)}});
+        other->execute(u"INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, "
+                       "TotalNetCost) VALUES (:r, '1', :q, 100, :t)"_s,
+                       {{u"r"_s, record}, {u"q"_s, quantity}, {u"t"_s, quantity * 100}});
+    };
+    ASSERT_EQ(requestableInvoices(conn(), u"1"_s, u"PU"_s, 0).RecordCount(), 3);
+    returnElsewhere(11, "INV-200", 0.5);
+    returnElsewhere(12, "INV-100", 1);
+    const RequestSaveResult refused = saveRequest(
+        conn(), header(), {line("RR-0002", 250.5), line("RR-0001", 100)}, u"ADMIN"_s);
+    EXPECT_EQ(refused.outcome, RequestSaveOutcome::NotPayable);
+    EXPECT_EQ(refused.conflict, u"RR-0001 / 12/11/2026"_s);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvReqPaymentHeader"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvReqPaymentDetails"), 0);
+
+    const RequestSaveResult saved =
+        saveRequest(conn(), header(), {line("RR-0002", 250.5)}, u"ADMIN"_s);
+    ASSERT_EQ(saved.outcome, RequestSaveOutcome::Saved);
+    returnElsewhere(13, "INV-200", 0.5);
+    RequestHeader again = header();
+    again.RecordNumber = saved.RecordNumber;
+    again.LoadedVersion = saved.savedVersion;
+    again.Payee = u"CHANGED"_s;
+    EXPECT_EQ(saveRequest(conn(), again, {line("RR-0002", 250.5)}, u"ADMIN"_s).outcome,
+              RequestSaveOutcome::NotPayable);
+    EXPECT_EQ(loadRequestHeader(conn(), saved.RecordNumber)->Payee, u"LUZON PHARMA"_s);
+}
+
 // Post and Delete read the status again inside their transaction: a posted request is neither
 // posted again, saved over nor deleted; an open one is deleted with its lines.
 TEST_F(RequestDocumentTest, PostedRequestsStayAsTheyAre)

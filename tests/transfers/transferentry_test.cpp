@@ -14,6 +14,7 @@
 #include "transfers/frmprocessrequest.h"
 #include "transfers/frmtransferinout.h"
 #include "transfers/frmwithdrawheader.h"
+#include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferentry.h"
 #include "transfers/transferposting.h"
@@ -171,7 +172,6 @@ protected:
         if (post) {
             TransferPostSettings p;
             p.EmployeeCode = s("ADMIN");
-            p.LoginDate = session().LoginDate;
             EXPECT_EQ(postTransfer(conn(), record, p).result, PostResult::Posted);
         }
         return record;
@@ -937,6 +937,41 @@ TEST_F(TransferEntryTest, SaveRefusesALineAboveTheSourcesStock)
     EXPECT_EQ(w.grdDetails->Row(), 2);
     EXPECT_EQ(w.txtProdCode->text(), s("3"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks LIKE 'Edited%'"), 1);
+}
+
+// Another workstation saves a transfer of the same stock while this one is open: its save
+// counts that transfer as pending, refuses the line with the line's own message, opens it for
+// correction and writes nothing.
+TEST_F(TransferEntryTest, SaveCountsWhatAnotherWorkstationSavedMeanwhile)
+{
+    const qint64 record = savedTransfer("W-5", "3", {{"3", 100}}, false);
+    frmTransferInOut w;
+    w.RecordNumber = double(record);
+    w.show();
+    {
+        const std::unique_ptr<Connection> other = Connection::open(db.setting());
+        TransferDocument theirs;
+        theirs.TransNum = s("W-6");
+        theirs.LocationID = s("1");
+        theirs.TargetLocationID = s("3");
+        TransferLine l;
+        l.ItemID = s("3");
+        l.Quantity = 80;
+        l.UnitCost = 10;
+        theirs.lines << l;
+        saveTransfer(*other, theirs, TransferSaveSettings{});
+    }
+    const QString refusal = Transfers::insufficientStockMessage(
+        hasAvailableOnHand(conn(), s("3"), s("1"), s("3"), 100, record));
+    ASSERT_TRUE(refusal.contains(s("Pending For Transfer: 80")));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, refusal, s("Zevororoz"));
+        w.cmdSave_Click();
+    }
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.txtProdCode->text(), s("3"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks LIKE 'Edited%'"), 2);
 }
 
 // A check for waiting requests that fails raises no alert.

@@ -90,7 +90,6 @@ protected:
     {
         TransferPostSettings p;
         p.EmployeeCode = s("E2");
-        p.LoginDate = QDateTime(QDate(2026, 3, 7), QTime(8, 0));
         return p;
     }
     // The stock card, row by row: location, item, code, quantity, balance, number, other side.
@@ -245,36 +244,154 @@ TEST_F(TransferTest, FailedSaveLeavesNothing)
 
 // A transfer dated at the login's moment moves its stock at the moment it is posted, read from
 // the database's clock inside the posting, not from the workstation's.
-TEST_F(TransferTest, DatedAtTheLoginPostsAtTheServersMoment)
+// A transfer whose date nobody picked moves the stock when it is posted, not when its window
+// was opened or saved: entered before a count taken at another workstation and posted after
+// it, it leaves the source counted less what went out, and the target gains what left.
+TEST_F(TransferTest, ADateNobodyPickedIsThePostingsMoment)
 {
-    TransferDocument d = document({line("A1", 2, 8)});
-    auto p = posting();
-    d.TransDate = p.LoginDate;
+    TransferDocument d = document({line("A1", 3, 8)});
+    d.TransDate = QDateTime();
+    const QDateTime saving = StockLedger::serverMoment(c());
     const qint64 record = save(d);
-    const QDateTime before = StockLedger::serverMoment(c());
-    ASSERT_EQ(postTransfer(c(), record, p).result, PostResult::Posted);
-    const Recordset dated = c().query(
-        s("SELECT MIN(TransDate) AS Earliest, MAX(TransDate) AS Latest FROM tbInvStockCard"));
-    EXPECT_GE(dated.dateTime(s("Earliest")), before);
-    EXPECT_LE(dated.dateTime(s("Latest")), StockLedger::serverMoment(c()));
+    TransferDocument loaded;
+    ASSERT_TRUE(loadTransfer(c(), record, loaded));
+    EXPECT_FALSE(loaded.TransDate.isValid());
+    EXPECT_GE(loaded.StoredDate, saving);
+    // Saved a minute before the count, as a window left open would have it.
+    c().execute(s("UPDATE tbInvWithdrawHeader SET TransDate = :d WHERE RecordNumber = :r"),
+                {{s("d"), saving.addSecs(-60)}, {s("r"), record}});
+    {
+        const std::unique_ptr<Connection> other = Connection::open(db.setting());
+        StockLedger::Movement count;
+        count.LocationID = s("19");
+        count.ItemID = s("A1");
+        count.Quantity = 80;
+        count.UserID = s("E3");
+        count.RefNum = s("COUNT");
+        StockLedger::postCount(*other, count);
+    }
+    ASSERT_EQ(postTransfer(c(), record, posting()).result, PostResult::Posted);
+    EXPECT_DOUBLE_EQ(onHand("A1", "19"), 77);
+    EXPECT_DOUBLE_EQ(onHand("A1", "05"), 3);
+    EXPECT_EQ(StockLedger::recompute(c(), s("A1"), s("19")), 0);
+    const QDateTime counted =
+        c().scalar(s("SELECT TransDate FROM tbInvStockCard WHERE SummaryCode = 'AD'")).toDateTime();
+    EXPECT_GE(c().scalar(s("SELECT MIN(TransDate) FROM tbInvStockCard WHERE SummaryCode IN "
+                           "('WD', 'RT')"))
+                  .toDateTime(),
+              counted);
+    // The posted document carries the moment its stock moved.
+    EXPECT_GE(c().scalar(s("SELECT TransDate FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
+                         {{s("r"), record}})
+                  .toDateTime(),
+              counted);
+}
+
+// What the entry window allowed when a line was entered is checked again when the transfer is
+// saved and when it is posted, once the source's stock is locked: another workstation's
+// transfer saved (pending) or posted from the same stock meanwhile refuses the line with the
+// window's message, and nothing of the document is written or moved.
+TEST_F(TransferTest, StockTakenElsewhereRefusesTheSaveAndThePosting)
+{
+    struct Case {
+        const char *name;
+        bool otherPosted;
+        bool checkOnHand;
+        bool aboveOnHand;
+    } cases[] = {
+        {"saved elsewhere", false, true, false},
+        {"posted elsewhere", true, true, true},
+        {"posted elsewhere, switch 83", true, false, false},
+    };
+    const auto restart = [this] {
+        for (const char *table : {"tbInvWithdrawDetails", "tbInvWithdrawHeader", "tbInvStockCard"})
+            c().execute(s("DELETE FROM %1").arg(s(table)));
+        c().execute(s("UPDATE tbInvent SET OnHand = 100 WHERE ItemID = 'A1' AND LocationID = "
+                      "'19'"));
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        restart();
+        const std::unique_ptr<Connection> other = Connection::open(db.setting());
+        TransferDocument theirs = document({line("A1", 40)});
+        TransferSaveSettings ts;
+        ts.EmployeeCode = s("E3");
+        ts.today = QDate(2026, 3, 7);
+        const qint64 taken = saveTransfer(*other, theirs, ts);
+        if (k.otherPosted) {
+            ASSERT_EQ(postTransfer(*other, taken, posting()).result, PostResult::Posted);
+        }
+        const double before = onHand("A1", "19");
+        TransferSaveSettings mine;
+        mine.checkAvailable = true;
+        mine.checkOnHand = k.checkOnHand;
+        try {
+            save(document({line("B2", 5), line("A1", 70)}), mine);
+            ADD_FAILURE() << "saved";
+        } catch (const Transfers::TransferStockError &e) {
+            EXPECT_EQ(e.line(), 1);
+            EXPECT_EQ(e.aboveOnHand(), k.aboveOnHand);
+            EXPECT_EQ(e.message(),
+                      k.aboveOnHand
+                          ? s("Quantity you entered is greater than the current onhand.")
+                          : s("Insufficient stock\nCurrent Stock: %1\nQuantity Available For "
+                              "Transfer:60\nQuantity Pending For Transfer: %2\n")
+                                .arg(k.otherPosted ? "60" : "100", k.otherPosted ? "0" : "40"));
+        }
+        EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt(), 1);
+        EXPECT_DOUBLE_EQ(onHand("A1", "19"), before);
+    }
+
+    // Two workstations saving at the same moment: the second waits for the first's stock,
+    // then counts its lines as pending.
+    restart();
+    {
+        Transaction tx(c());
+        TransferSaveSettings checked;
+        checked.checkAvailable = true;
+        save(document({line("A1", 40)}), checked);
+        whileHeldElsewhere(
+            db.setting(),
+            [&](Connection &conn) {
+                TransferDocument theirs = document({line("A1", 70)});
+                TransferSaveSettings ts;
+                ts.EmployeeCode = s("E3");
+                ts.today = QDate(2026, 3, 7);
+                ts.checkAvailable = true;
+                EXPECT_THROW(saveTransfer(conn, theirs, ts), Transfers::TransferStockError);
+            },
+            [&] { tx.commit(); });
+    }
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt(), 1);
+
+    // Saved while the stock allowed it; posted after another workstation took some of it.
+    restart();
+    const qint64 mine = save(document({line("B2", 5), line("A1", 50)}));
+    {
+        const std::unique_ptr<Connection> other = Connection::open(db.setting());
+        StockLedger::Movement out;
+        out.LocationID = s("19");
+        out.ItemID = s("A1");
+        out.Quantity = 60;
+        out.UserID = s("E3");
+        out.RefNum = s("ELSEWHERE");
+        out.TargetLocationID = s("05");
+        out.TransDate = StockLedger::serverMoment(*other);
+        StockLedger::postTransferOut(*other, out);
+    }
+    const QStringList cardBefore = card();
+    auto p = posting();
+    p.checkOnHand = true;
+    const PostOutcome refused = postTransfer(c(), mine, p);
+    EXPECT_EQ(refused.result, PostResult::AboveOnHand);
+    EXPECT_EQ(refused.item, s("BOX ONE"));
+    EXPECT_EQ(card(), cardBefore);
+    EXPECT_EQ(header(mine, "Status"), QString());
+    EXPECT_EQ(header(mine, "TransNum"), s("NEW"));
 }
 
 TEST(TransferRules, PostingDateAndNumber)
 {
-    const QDateTime login(QDate(2026, 3, 7), QTime(8, 0, 0));
-    const QDateTime now(QDate(2026, 3, 9), QTime(10, 30));
-    struct Case {
-        QDateTime trans;
-        QDateTime expected;
-    } cases[] = {
-        {login, now},
-        {login.addMSecs(400), now},
-        {login.addSecs(1), login.addSecs(1)},
-        {QDateTime(QDate(2026, 3, 6), QTime(8, 0)), QDateTime(QDate(2026, 3, 6), QTime(8, 0))},
-    };
-    for (const Case &k : cases)
-        EXPECT_EQ(transferPostingDate(k.trans, login, now), k.expected)
-            << k.trans.toString().toStdString();
     for (const char *n : {"NEW", "new", "New", " nEw "})
         EXPECT_EQ(postedDocumentNumber(s(n), 125, s(" 19 ")), s("125-19")) << n;
     EXPECT_EQ(postedDocumentNumber(s("W-100"), 125, s("19")), s("W-100"));

@@ -180,7 +180,6 @@ TEST_P(WithdrawalCorrectionReopenSave, CorrectionTypedIsStoredExactly)
     const qint64 record = saveTransfer(conn(), d, settings);
     TransferPostSettings post;
     post.EmployeeCode = s("ADMIN");
-    post.LoginDate = session().LoginDate;
     ASSERT_EQ(postTransfer(conn(), record, post).result, PostResult::Posted);
     const QStringList skip{s("isWCItem")};
     const QStringList before = storedDocument(conn(), s("tbInvWithdrawHeader"),

@@ -64,7 +64,6 @@ protected:
         record = saveTransfer(conn(), d, settings);
         TransferPostSettings p;
         p.EmployeeCode = s("ADMIN");
-        p.LoginDate = session().LoginDate;
         ASSERT_EQ(postTransfer(conn(), record, p).result, PostResult::Posted);
     }
     double onHand(const char *item, const char *loc)

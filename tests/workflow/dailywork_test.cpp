@@ -842,7 +842,6 @@ void DailyWorkflowTest::correctWithdrawal(qint64 record)
     const qint64 second = saveTransfer(conn(), d, st);
     TransferPostSettings ps;
     ps.EmployeeCode = s("E0001");
-    ps.LoginDate = session().LoginDate;
     ASSERT_EQ(postTransfer(conn(), second, ps).result, PostResult::Posted);
     const double issued = onHand(kGauze);
     QStringList refused;

@@ -289,7 +289,6 @@ TEST_F(RequestWorkflowTest, TransferChangedAtAnotherWorkstationWhileOpenHereIsKe
          [](Connection &c, qint64 record) {
              TransferPostSettings p;
              p.EmployeeCode = s("E0002");
-             p.LoginDate = session().LoginDate;
              EXPECT_EQ(postTransfer(c, record, p).result, PostResult::Posted);
          },
          s("The transfer was posted meanwhile; it can no longer be changed.")},

@@ -561,6 +561,8 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
         m.CardRow = !cardedOnly || (!l.classification.isEmpty() && l.classification != s("1"));
         // Every item of the report moves here, so its price status is set with it.
         m.SetsPriceStatus = true;
+        // Locked before the server's moment was read.
+        m.ItemLocked = true;
         StockLedger::postReceipt(conn, m);
     }
 

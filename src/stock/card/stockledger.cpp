@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace StockLedger
 {
@@ -76,8 +77,8 @@ bool isAdsRow(const QVariant &v)
     return v.isValid() && !v.isNull() && v.toInt() != 0;
 }
 
-// The sum of what the rows after `moment` moved on hand (ADS rows moved nothing), and how many
-// rows there are after it, through the item, location and date index.
+// The sum of what the rows after `moment` moved on hand (ADS rows moved nothing), through the
+// item, location and date index.
 QString effectSumSql()
 {
     QString adds, subtracts;
@@ -90,8 +91,8 @@ QString effectSumSql()
         list += QStringLiteral("'%1'").arg(QLatin1String(r.summaryCode));
     }
     return QStringLiteral("SELECT SUM(CASE WHEN isAds = 1 THEN 0 WHEN SummaryCode IN (%1) "
-                          "THEN Quantity WHEN SummaryCode IN (%2) THEN -Quantity ELSE 0 END), "
-                          "COUNT(*) FROM tbInvStockCard WHERE ItemID = :item AND LocationID = :loc "
+                          "THEN Quantity WHEN SummaryCode IN (%2) THEN -Quantity ELSE 0 END) "
+                          "FROM tbInvStockCard WHERE ItemID = :item AND LocationID = :loc "
                           "AND TransDate > :t")
         .arg(adds, subtracts);
 }
@@ -144,18 +145,18 @@ QString movementSql(const Movement &m)
             "COALESCE(NULLIF(AverageCost, 0), (SELECT m.AverageCost FROM tbInvMaster m WHERE "
             "m.ItemID = tbInvent.ItemID), 0) + CAST(:change AS NUMERIC(19,4)) * CAST(:cost AS "
             "NUMERIC)) / (OnHand + CAST(:change AS NUMERIC(19,4))) END");
-    // Whether the card holds rows dated after the movement, read under the lock just taken:
-    // one step of the item's index, so a movement in date order costs no statement more.
-    const QString later =
-        m.CardRow ? QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard s WHERE "
-                                   "s.ItemID = :item AND s.LocationID = :loc AND s.TransDate > "
-                                   ":t) THEN 1 ELSE 0 END AS Later")
-                  : QString();
     return QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + CASE WHEN "
                           "LastZevororozCount > :t THEN 0 ELSE CAST(:change AS NUMERIC(19,4)) "
-                          "END%1 WHERE LocationID = :loc AND ItemID = :item RETURNING OnHand%2")
-        .arg(also, later);
+                          "END%1 WHERE LocationID = :loc AND ItemID = :item RETURNING OnHand")
+        .arg(also);
 }
+
+// Whether the card holds rows of the item dated after :t: one step of the item's index. Asked
+// by a statement that starts once the item's row is locked, it sees every row a posting it
+// waited for wrote (on PostgreSQL a statement sees what was committed when it began).
+const QString kLaterRowsSql = QStringLiteral(
+    "CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard l WHERE l.ItemID = :item AND l.LocationID = "
+    ":loc AND l.TransDate > :t) THEN 1 ELSE 0 END AS Later");
 
 Params movementParams(const Movement &m, double change)
 {
@@ -168,26 +169,22 @@ Params movementParams(const Movement &m, double change)
     return out;
 }
 
-// What a movement's first statement found.
-struct Moved {
-    // On hand afterwards.
-    double onHand = 0;
-    // Whether the card has rows dated after the movement.
-    bool later = false;
-    // The row, where the statement wrote it too.
-    qint64 stockCardId = 0;
-    double balance = 0;
-};
-
 // Applies a movement and gives on hand afterwards: one statement, so that a long document
 // costs two per movement with the row's insert.
-Moved applyMovement(Connection &conn, const Movement &m, double change)
+double applyMovement(Connection &conn, const Movement &m, double change)
 {
     const Recordset rs = conn.query(movementSql(m), movementParams(m, change));
     if (rs.RecordCount() == 0)
         throw noRecord(m.ItemID, m.LocationID);
-    return {rs.number(p("OnHand")), rs.value(p("Later")).toInt() != 0};
+    return rs.number(p("OnHand"));
 }
+
+// A movement's row as written.
+struct Written {
+    qint64 stockCardId = 0;
+    // Whether the card has rows dated after it.
+    bool later = false;
+};
 
 // The INSERT of a movement's row and the values it takes, its balance :bal.
 const QString kRowInsert = QStringLiteral(
@@ -222,13 +219,17 @@ Params rowParams(const Rule &r, const Movement &m)
             {p("seq"), orNull(m.SequenceNumber)}};
 }
 
-qint64 insertRow(Connection &conn, const Rule &r, const Movement &m, double balance)
+Written insertRow(Connection &conn, const Rule &r, const Movement &m, double balance)
 {
     Params values = rowParams(r, m);
     values.insert(p("bal"), balance);
-    return conn.insertReturningKey(kRowInsert + QStringLiteral("VALUES (") + kRowValues +
-                                       QLatin1Char(')'),
-                                   values, QStringLiteral("StockCardID"));
+    const Recordset rs =
+        conn.query(kRowInsert + QStringLiteral("VALUES (") + kRowValues +
+                       QStringLiteral(") RETURNING StockCardID, ") + kLaterRowsSql,
+                   values);
+    if (rs.isEOF())
+        throw DbError(QStringLiteral("The new row's key was not returned."));
+    return {rs.value(p("StockCardID")).toLongLong(), rs.value(p("Later")).toInt() != 0};
 }
 
 void setBalance(Connection &conn, const QVariant &stockCardId, double balance)
@@ -237,9 +238,10 @@ void setBalance(Connection &conn, const QVariant &stockCardId, double balance)
                  {{p("bal"), balance}, {p("id"), stockCardId}});
 }
 
-// PostgreSQL: applyMovement and insertRow in one statement, the row taking the balance the
-// movement leaves (the caller corrects it when rows are dated after it).
-Moved applyMovementWithRow(Connection &conn, const Rule &r, const Movement &m, double change)
+// PostgreSQL, the item's row locked already: applyMovement and insertRow in one statement, the
+// row taking the balance the movement leaves. Gives on hand and the row.
+std::pair<double, Written> applyMovementWithRow(Connection &conn, const Rule &r, const Movement &m,
+                                                double change)
 {
     Params values = rowParams(r, m);
     values.insert(movementParams(m, change));
@@ -249,14 +251,14 @@ Moved applyMovementWithRow(Connection &conn, const Rule &r, const Movement &m, d
     const Recordset rs = conn.query(
         QStringLiteral("WITH moved AS (") + movementSql(m) + QStringLiteral("), written AS (") +
             kRowInsert + QStringLiteral("SELECT ") + balanced +
-            QStringLiteral(" FROM moved RETURNING StockCardID, Balance) SELECT "
-                           "written.StockCardID, written.Balance, moved.OnHand, moved.Later "
-                           "FROM written, moved"),
+            QStringLiteral(" FROM moved RETURNING StockCardID) SELECT written.StockCardID, "
+                           "moved.OnHand, ") +
+            kLaterRowsSql + QStringLiteral(" FROM written, moved"),
         values);
     if (rs.isEOF())
         throw noRecord(m.ItemID, m.LocationID);
-    return {rs.number(p("OnHand")), rs.value(p("Later")).toInt() != 0,
-            rs.value(p("StockCardID")).toLongLong(), rs.number(p("Balance"))};
+    return {rs.number(p("OnHand")),
+            {rs.value(p("StockCardID")).toLongLong(), rs.value(p("Later")).toInt() != 0}};
 }
 
 // Where a movement dated `t` falls on the card: the running balance the rows up to it leave
@@ -428,27 +430,28 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             setStock(conn, m, out.OnHand, m.TransDate);
         }
         if (m.CardRow) {
-            out.StockCardID = insertRow(conn, r, m, out.Balance);
+            out.StockCardID = insertRow(conn, r, m, out.Balance).stockCardId;
             shiftLaterRows(conn, m, place, countedOnHand(m.Quantity) - place.before);
         }
     } else {
         const double change = delta(r, m.Quantity, isAdsRow(m.isAds));
-        // A receipt's line costs one statement on PostgreSQL (other movements keep their two).
-        const Moved moved = m.CardRow && r.code == Code::PU && conn.isPostgres()
-                                ? applyMovementWithRow(conn, r, m, change)
-                                : applyMovement(conn, m, change);
-        out.OnHand = moved.onHand;
-        out.Balance = moved.stockCardId != 0 ? moved.balance : moved.onHand;
-        out.StockCardID = moved.stockCardId;
-        if (moved.later) {
-            const Place place = placeOnCard(conn, m, moved.stockCardId);
+        Written row;
+        if (m.CardRow && m.ItemLocked && conn.isPostgres()) {
+            std::tie(out.OnHand, row) = applyMovementWithRow(conn, r, m, change);
+        } else {
+            out.OnHand = applyMovement(conn, m, change);
+            if (m.CardRow)
+                row = insertRow(conn, r, m, out.OnHand);
+        }
+        out.StockCardID = row.stockCardId;
+        out.Balance = out.OnHand;
+        // Written with the on hand it leaves, which is its balance unless rows follow it.
+        if (row.later) {
+            const Place place = placeOnCard(conn, m, row.stockCardId);
             out.Balance = place.before + change;
-            if (moved.stockCardId != 0)
-                setBalance(conn, moved.stockCardId, out.Balance);
+            setBalance(conn, row.stockCardId, out.Balance);
             shiftLaterRows(conn, m, place, change);
         }
-        if (m.CardRow && out.StockCardID == 0)
-            out.StockCardID = insertRow(conn, r, m, out.Balance);
     }
     if (own)
         own->commit();

@@ -619,13 +619,14 @@ TEST_F(ReceivingTest, ReceiptDatedBeforeLaterRowsKeepsTheCardAddingUp)
         if (k.serverDate)
             p.switches.insert(s("239"));
         ASSERT_EQ(postReceiving(c(), r, p), ReceivingPostResult::Posted);
-        const Recordset rows = c().query(
-            s("SELECT SummaryCode, Balance FROM tbInvStockCard WHERE ItemID = 'A' AND "
-              "LocationID = :l ORDER BY TransDate, StockCardID"),
-            {{s("l"), loc}});
+        const Recordset rows =
+            c().query(s("SELECT SummaryCode, Balance FROM tbInvStockCard WHERE ItemID = 'A' AND "
+                        "LocationID = :l ORDER BY TransDate, StockCardID"),
+                      {{s("l"), loc}});
         QStringList balances;
         for (const QVariantList &row : rows.rows())
-            balances << row.at(0).toString() + QLatin1Char(' ') + QString::number(row.at(1).toDouble());
+            balances << row.at(0).toString() + QLatin1Char(' ') +
+                            QString::number(row.at(1).toDouble());
         EXPECT_EQ(balances, (QStringList{"PU 20", "PU 50", "PU 70", "WD 65"}));
         EXPECT_DOUBLE_EQ(stock("OnHand", "A", k.location), 65);
         EXPECT_EQ(StockLedger::recompute(c(), s("A"), loc), 0);

@@ -392,7 +392,6 @@ TEST_F(LedgerTest, TwoConnectionsMovingOneItemLoseNothing)
     EXPECT_EQ(card(), (QStringList{"PU 50", "WD 45", "PU 65"}));
 }
 
-
 // The card adds up whatever order its rows are dated and posted in: after every posting the
 // balances are what recomputation would write, and on hand is where they end.
 class CardAddsUpTest : public LedgerTest

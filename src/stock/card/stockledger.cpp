@@ -223,10 +223,9 @@ Written insertRow(Connection &conn, const Rule &r, const Movement &m, double bal
 {
     Params values = rowParams(r, m);
     values.insert(p("bal"), balance);
-    const Recordset rs =
-        conn.query(kRowInsert + QStringLiteral("VALUES (") + kRowValues +
-                       QStringLiteral(") RETURNING StockCardID, ") + kLaterRowsSql,
-                   values);
+    const Recordset rs = conn.query(kRowInsert + QStringLiteral("VALUES (") + kRowValues +
+                                        QStringLiteral(") RETURNING StockCardID, ") + kLaterRowsSql,
+                                    values);
     if (rs.isEOF())
         throw DbError(QStringLiteral("The new row's key was not returned."));
     return {rs.value(p("StockCardID")).toLongLong(), rs.value(p("Later")).toInt() != 0};
@@ -282,7 +281,10 @@ Place placeOnCard(Connection &conn, const Movement &m, qint64 self)
             "Balance, TransDate, StockCardID FROM tbInvStockCard WHERE ItemID = :item AND "
             "LocationID = :loc AND TransDate > :t AND SummaryCode = 'AD' ORDER BY TransDate, "
             "StockCardID LIMIT 1) a"),
-        {{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("t"), m.TransDate}, {p("self"), self}});
+        {{p("item"), m.ItemID},
+         {p("loc"), m.LocationID},
+         {p("t"), m.TransDate},
+         {p("self"), self}});
     Place out;
     for (const QVariantList &row : rs.rows()) {
         if (row.at(0).toInt() == 0) {
@@ -419,7 +421,6 @@ Posted post(Connection &conn, Code code, const Movement &movement)
         const Stock s = lockStock(conn, m.ItemID, m.LocationID);
         if (!m.TransDate.isValid())
             m.TransDate = serverMoment(conn);
-        const Place place = m.CardRow ? placeOnCard(conn, m, 0) : Place{};
         out.Balance = m.Quantity;
         out.OnHand = s.onHand;
         if (!beforeCount(s, m.TransDate)) {
@@ -430,8 +431,12 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             setStock(conn, m, out.OnHand, m.TransDate);
         }
         if (m.CardRow) {
-            out.StockCardID = insertRow(conn, r, m, out.Balance).stockCardId;
-            shiftLaterRows(conn, m, place, countedOnHand(m.Quantity) - place.before);
+            const Written row = insertRow(conn, r, m, out.Balance);
+            out.StockCardID = row.stockCardId;
+            if (row.later) {
+                const Place place = placeOnCard(conn, m, row.stockCardId);
+                shiftLaterRows(conn, m, place, countedOnHand(m.Quantity) - place.before);
+            }
         }
     } else {
         const double change = delta(r, m.Quantity, isAdsRow(m.isAds));

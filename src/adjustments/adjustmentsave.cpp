@@ -257,7 +257,9 @@ AdjustmentResult saveCreditMemo(Connection &conn, const CreditMemoEntry &e)
     m.NetCost = e.NetCost;
     m.Consumption_Date = e.ExpiryDate;
     const StockLedger::Posted posted = StockLedger::postCreditMemo(conn, m);
-    insertAdjustment(conn, e.LocationID, e.ItemID, e.TransNum.trimmed(), at, before, posted.Balance,
+    // On hand before and after, as the reports take their difference: a memo dated before
+    // later rows has a card balance of its own place.
+    insertAdjustment(conn, e.LocationID, e.ItemID, e.TransNum.trimmed(), at, before, posted.OnHand,
                      e.UserID, dateOrNull(e.ExpiryDate), QVariant());
     out.OnHand = posted.OnHand;
     tx.commit();

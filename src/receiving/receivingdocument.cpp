@@ -530,11 +530,16 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
     // come into on hand.
     const bool cardedOnly =
         st.IsCanConvert && st.ClientName.compare(s("KRZWTF"), Qt::CaseInsensitive) == 0;
+    // This hospital's location 18 cards its receipts at the report's date: posted at it, so
+    // that the ledger puts them in their place on the card.
+    const bool cardedAtReportDate =
+        st.ClientName.compare(s("KJWZQ"), Qt::CaseInsensitive) == 0 && loc.trimmed() == s("18");
+    const QDateTime cardDate = cardedAtReportDate ? h.dateTime(s("TransDate")) : postingDate;
     for (const PostLine &l : lines) {
         StockLedger::Movement m;
         m.LocationID = loc;
         m.ItemID = l.ItemID;
-        m.TransDate = postingDate;
+        m.TransDate = cardDate;
         m.RefNum = ref;
         m.Quantity = st.IsCanConvert ? l.Quantity : l.Quantity * l.Packing;
         m.UserID = st.EmployeeCode;
@@ -556,6 +561,8 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
         m.CardRow = !cardedOnly || (!l.classification.isEmpty() && l.classification != s("1"));
         // Every item of the report moves here, so its price status is set with it.
         m.SetsPriceStatus = true;
+        // Locked before the server's moment was read.
+        m.ItemLocked = true;
         StockLedger::postReceipt(conn, m);
     }
 
@@ -588,12 +595,10 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
                        "tbInvMaster.ItemID) WHERE ItemID IN (SELECT ItemID FROM tbInvRRDetails "
                        "WHERE RecordNumber = :r AND ExpirationDate IS NOT NULL)"),
                      {{s("r"), record}});
-    if (st.ClientName.compare(s("KJWZQ"), Qt::CaseInsensitive) == 0 && loc.trimmed() == s("18"))
-        conn.execute(s("UPDATE tbInvStockCard SET TransDate = :t, PostingDate = :today "
+    if (cardedAtReportDate)
+        conn.execute(s("UPDATE tbInvStockCard SET PostingDate = :today "
                        "WHERE RRecordNumber = :r AND SummaryCode = 'PU'"),
-                     {{s("t"), StockLedger::moment(h.dateTime(s("TransDate")))},
-                      {s("today"), QDateTime(now.date(), QTime(0, 0))},
-                      {s("r"), record}});
+                     {{s("today"), QDateTime(now.date(), QTime(0, 0))}, {s("r"), record}});
     return lines;
 }
 

@@ -163,8 +163,10 @@ TEST_F(AdjustmentSaveTest, CountSetsOnHandByTheLastCountRule)
         EXPECT_DOUBLE_EQ(st.number(s("OnHand")), k.onHand);
         EXPECT_DOUBLE_EQ(st.number(s("ManualCount")), k.manual);
         EXPECT_EQ(st.dateTime(s("LastZevororozCount")), kT.addSecs(60 * k.lastAfterMinutes));
-        // The rows after the count carry its balance on: the card ends at on hand.
-        EXPECT_EQ(card(id).constLast(), s("WD ") + QString::number(k.onHand));
+        // The rows after the count carry its balance on: the card ends at on hand, unless a
+        // later count stands (here one that left no row), which the rows before it lead up to.
+        EXPECT_EQ(card(id).constLast(),
+                  s("WD ") + QString::number(k.lastAfterMinutes > 0 ? 56 : k.onHand));
         const Recordset ad = lines(id, "AD");
         ASSERT_EQ(ad.RecordCount(), 1);
         EXPECT_DOUBLE_EQ(ad.number(s("Quantity")), k.count);
@@ -305,14 +307,16 @@ TEST_F(AdjustmentSaveTest, CreditMemoAddsItsQuantityOnce)
         bool laterReceipt;
         int lastCountMinutes; // 9999 for none
         double onHand;
+        // The memo's row: the balance of its place on the card.
+        double balance;
         // Saved with no moment of the user's own: dated by the server's clock as it is saved.
         bool now = false;
     };
     const Case cases[] = {
-        {"plain", false, 9999, 35},
-        {"back-dated before a receipt", true, 9999, 45},
-        {"before the last count", true, 30, 40},
-        {"saved now", true, 9999, 45, true},
+        {"plain", false, 9999, 35, 35},
+        {"back-dated before a receipt", true, 9999, 45, 35},
+        {"before the last count", true, 30, 40, 35},
+        {"saved now", true, 9999, 45, 45, true},
     };
     int n = 0;
     for (const Case &k : cases) {
@@ -338,7 +342,7 @@ TEST_F(AdjustmentSaveTest, CreditMemoAddsItsQuantityOnce)
         const Recordset cm = lines(id, "CM");
         ASSERT_EQ(cm.RecordCount(), 1);
         EXPECT_DOUBLE_EQ(cm.number(s("Quantity")), 5);
-        EXPECT_DOUBLE_EQ(cm.number(s("Balance")), k.onHand);
+        EXPECT_DOUBLE_EQ(cm.number(s("Balance")), k.balance);
         EXPECT_DOUBLE_EQ(cm.number(s("NetCost")), 8);
         EXPECT_EQ(cm.text(s("RefNum")), s("CM'7"));
         EXPECT_EQ(cm.date(s("Consumption_Date")), QDate(2028, 2, 29));

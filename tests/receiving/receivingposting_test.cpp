@@ -581,6 +581,58 @@ TEST_F(ReceivingTest, PostingIsStampedByTheServersClock)
     }
 }
 
+// A receipt dated before a withdrawal already on the card (its document date with switch 239 off,
+// or the report's date where one hospital's store cards it so) takes its place on the card: the
+// balances run on through the withdrawal, and a recomputation finds nothing to rewrite.
+TEST_F(ReceivingTest, ReceiptDatedBeforeLaterRowsKeepsTheCardAddingUp)
+{
+    c().execute(s("INSERT INTO tbInvLocation (LocationID, Location, Status, RRPrefix) VALUES "
+                  "('18', 'STORE', 'A', 'S-')"));
+    c().execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus) VALUES ('18', 'A', 0)"));
+    const struct {
+        const char *name;
+        const char *client;
+        const char *location;
+        bool serverDate;
+    } cases[] = {{"document date", "", "01", false}, {"report's date", "KJWZQ", "18", true}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString loc = s(k.location);
+        c().execute(s("UPDATE tbInvent SET OnHand = 0 WHERE LocationID = :l"), {{s("l"), loc}});
+        StockLedger::Movement m;
+        m.LocationID = loc;
+        m.ItemID = s("A");
+        m.RefNum = s("OPEN");
+        m.TransDate = kDate.addDays(-1);
+        m.Quantity = 20;
+        StockLedger::postReceipt(c(), m);
+        m.TransDate = kDate.addDays(1);
+        m.Quantity = 5;
+        StockLedger::postTransferOut(c(), m);
+        ReceivingDocument d = receipt();
+        d.LocationID = loc;
+        d.PORecordNumber = 0;
+        d.PONumber.clear();
+        const qint64 r = save(d);
+        ReceivingPostSettings p = posting();
+        p.ClientName = s(k.client);
+        if (k.serverDate)
+            p.switches.insert(s("239"));
+        ASSERT_EQ(postReceiving(c(), r, p), ReceivingPostResult::Posted);
+        const Recordset rows =
+            c().query(s("SELECT SummaryCode, Balance FROM tbInvStockCard WHERE ItemID = 'A' AND "
+                        "LocationID = :l ORDER BY TransDate, StockCardID"),
+                      {{s("l"), loc}});
+        QStringList balances;
+        for (const QVariantList &row : rows.rows())
+            balances << row.at(0).toString() + QLatin1Char(' ') +
+                            QString::number(row.at(1).toDouble());
+        EXPECT_EQ(balances, (QStringList{"PU 20", "PU 50", "PU 70", "WD 65"}));
+        EXPECT_DOUBLE_EQ(stock("OnHand", "A", k.location), 65);
+        EXPECT_EQ(StockLedger::recompute(c(), s("A"), loc), 0);
+    }
+}
+
 } // namespace
 
 namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <random>
 
 // Lists show as their texts in failure messages.
 void PrintTo(const QStringList &list, std::ostream *os)
@@ -146,10 +147,12 @@ TEST_F(LedgerTest, CountHoldsTheMovementsAroundIt)
     EXPECT_DOUBLE_EQ(onHand(), 65);
     EXPECT_EQ(lastCount(), at(2, 10));
 
-    // Entered after the count: dated before it, the count already holds it.
-    EXPECT_DOUBLE_EQ(postReceipt(c(), move(at(2, 9), 7)).Balance, 65);
-    EXPECT_DOUBLE_EQ(postTransferOut(c(), move(at(2, 9, 30), 4)).Balance, 65);
+    // Entered after the count: dated before it, the count already holds it. Its row takes the
+    // balance of its own place on the card.
+    EXPECT_DOUBLE_EQ(postReceipt(c(), move(at(2, 9), 7)).Balance, 37);
+    EXPECT_DOUBLE_EQ(postTransferOut(c(), move(at(2, 9, 30), 4)).Balance, 33);
     EXPECT_DOUBLE_EQ(onHand(), 65);
+    EXPECT_EQ(card(), (QStringList{"PU 30", "PU 37", "WD 33", "AD 50", "WD 45", "PU 65"}));
     // Dated after it, it moves on hand.
     EXPECT_DOUBLE_EQ(postReceipt(c(), move(at(2, 13), 3)).Balance, 68);
     EXPECT_DOUBLE_EQ(onHand(), 68);
@@ -387,6 +390,178 @@ TEST_F(LedgerTest, TwoConnectionsMovingOneItemLoseNothing)
     EXPECT_DOUBLE_EQ(second.Balance, 65);
     EXPECT_DOUBLE_EQ(onHand(), 65);
     EXPECT_EQ(card(), (QStringList{"PU 50", "WD 45", "PU 65"}));
+}
+
+// The card adds up whatever order its rows are dated and posted in: after every posting the
+// balances are what recomputation would write, and on hand is where they end.
+class CardAddsUpTest : public LedgerTest
+{
+protected:
+    struct Step {
+        Code code;
+        QDateTime t;
+        double qty;
+        bool ads = false;
+    };
+
+    void clearCard()
+    {
+        c().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
+        c().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 0, LastZevororozCount = NULL"));
+    }
+
+    Posted postStep(Connection &conn, const Step &step)
+    {
+        Movement m = move(step.t, step.qty);
+        if (step.ads)
+            m.isAds = 1;
+        return post(conn, step.code, m);
+    }
+
+    // Recomputes the card: a card that adds up has nothing to rewrite and keeps its on hand.
+    void expectAddsUp(const std::string &context)
+    {
+        const QStringList posted = card();
+        const double held = onHand();
+        EXPECT_EQ(recompute(c(), QStringLiteral("A1"), QStringLiteral("01")), 0)
+            << context << "\n  posted: " << posted.join(QStringLiteral(", ")).toStdString()
+            << "\n  rebuilt: " << card().join(QStringLiteral(", ")).toStdString();
+        EXPECT_DOUBLE_EQ(onHand(), held) << context;
+        if (!posted.isEmpty()) {
+            EXPECT_DOUBLE_EQ(held, posted.constLast().section(QLatin1Char(' '), 1).toDouble())
+                << context;
+        }
+    }
+};
+
+TEST_F(CardAddsUpTest, EveryMovementInAnyDateOrder)
+{
+    // A movement of every code the ledger knows, an ADS line, a second count, and two rows of
+    // one second.
+    QList<Step> steps;
+    int minute = 0;
+    for (const Rule &r : rules()) {
+        minute += 37;
+        steps << Step{r.code, at(1, 8).addSecs(minute * 60), r.code == Code::AD ? 60.0 : 7.0};
+    }
+    steps << Step{Code::AD, at(1, 13), 40} << Step{Code::PU, at(1, 9, 10), 11, true}
+          << Step{Code::RT, steps.at(4).t, 5} << Step{Code::PH, steps.at(4).t, 2};
+    std::mt19937 random(71);
+    for (int round = 0; round < 12; ++round) {
+        clearCard();
+        std::shuffle(steps.begin(), steps.end(), random);
+        std::string order;
+        for (const Step &step : std::as_const(steps)) {
+            order += ' ' + summaryCode(step.code).toStdString() + '@' +
+                     step.t.toString(QStringLiteral("hh:mm")).toStdString();
+            postStep(c(), step);
+            expectAddsUp("posted" + order);
+        }
+    }
+}
+
+TEST_F(CardAddsUpTest, BackDatedDocuments)
+{
+    const QDateTime second(QDate(2026, 3, 1), QTime(12, 0, 30));
+    const struct {
+        const char *name;
+        QList<Step> steps;
+        QStringList card;
+        double onHand;
+    } cases[] = {
+        {"credit memo before a later receipt",
+         {{Code::PU, at(1, 8), 100}, {Code::PU, at(1, 12), 50}, {Code::CM, at(1, 10), 10}},
+         {"PU 100", "CM 110", "PU 160"},
+         160},
+        {"receipt at its document date, before a withdrawal posted first",
+         {{Code::PU, at(1, 8), 100}, {Code::WD, at(1, 12), 10}, {Code::PU, at(1, 10), 50}},
+         {"PU 100", "PU 150", "WD 140"},
+         140},
+        {"count between an earlier count and a withdrawal, a later count standing",
+         {{Code::AD, at(1, 8), 100},
+          {Code::WD, at(1, 10), 5},
+          {Code::AD, at(1, 12), 80},
+          {Code::AD, at(1, 9), 50}},
+         {"AD 100", "AD 50", "WD 45", "AD 80"},
+         80},
+        {"movement before the last count moves the rows up to it and not on hand",
+         {{Code::PU, at(1, 8), 100},
+          {Code::AD, at(1, 12), 90},
+          {Code::WD, at(1, 14), 5},
+          {Code::RS, at(1, 10), 10}},
+         {"PU 100", "RS 90", "AD 90", "WD 85"},
+         85},
+        {"a row of the count's second written before the count moves with the rows before it",
+         {{Code::PU, at(1, 8), 100},
+          {Code::WD, second, 5},
+          {Code::AD, second, 90},
+          {Code::RS, at(1, 10), 10}},
+         {"PU 100", "RS 90", "WD 85", "AD 90"},
+         90},
+        {"a row of a later row's second, written after it, follows it",
+         {{Code::PU, at(1, 8), 100},
+          {Code::WD, second, 5},
+          {Code::RT, at(1, 13), 20},
+          {Code::PH, second, 2}},
+         {"PU 100", "WD 95", "PH 93", "RT 113"},
+         113},
+    };
+    for (const auto &k : cases) {
+        clearCard();
+        for (const Step &step : k.steps)
+            postStep(c(), step);
+        EXPECT_EQ(card(), k.card) << k.name;
+        EXPECT_DOUBLE_EQ(onHand(), k.onHand) << k.name;
+        expectAddsUp(k.name);
+    }
+    // A past date's balance reads right without a recomputation first.
+    clearCard();
+    for (const Step &step : cases[0].steps)
+        postStep(c(), step);
+    EXPECT_DOUBLE_EQ(balanceAt(c(), QStringLiteral("A1"), QStringLiteral("01"), at(1, 11)), 110);
+}
+
+// Two workstations return goods of one item, each dated when its window was opened, and post in
+// either order: the second waits for the first, and the card ends at on hand.
+TEST_F(CardAddsUpTest, TwoReturnsPostedInEitherOrder)
+{
+    const QDateTime first(QDate(2026, 3, 2), QTime(2, 2, 19));
+    const QDateTime second(QDate(2026, 3, 2), QTime(2, 2, 56));
+    for (const bool laterFirst : {true, false}) {
+        clearCard();
+        postReceipt(c(), move(at(1, 8), 230));
+        const Step b{Code::RS, laterFirst ? second : first, laterFirst ? 7.0 : 6.0};
+        const Step other{Code::RS, laterFirst ? first : second, laterFirst ? 6.0 : 7.0};
+        {
+            Transaction tx(c());
+            postStep(c(), b);
+            whileHeldElsewhere(
+                db.setting(), [&](Connection &conn) { postStep(conn, other); },
+                [&] { tx.commit(); });
+        }
+        EXPECT_EQ(card(), (QStringList{"PU 230", "RS 224", "RS 217"})) << laterFirst;
+        EXPECT_DOUBLE_EQ(onHand(), 217) << laterFirst;
+    }
+}
+
+// A back-dated movement moves the rows after it in one statement, not one per row.
+TEST_F(CardAddsUpTest, BackDatedMovementStatementsDoNotGrowWithTheRowsAfterIt)
+{
+    const auto statements = [this](int rowsAfter, Code code) {
+        clearCard();
+        postReceipt(c(), move(at(1, 8), 100));
+        for (int i = 0; i < rowsAfter; ++i)
+            postTransferOut(c(), move(at(2, 8).addSecs(i), 1));
+        Transaction tx(c());
+        const qint64 before = c().statementsRun();
+        post(c(), code, move(at(1, 9), 20));
+        const qint64 run = c().statementsRun() - before;
+        tx.commit();
+        expectAddsUp(summaryCode(code).toStdString());
+        return run;
+    };
+    for (const Code code : {Code::PU, Code::WD, Code::AD})
+        EXPECT_EQ(statements(2, code), statements(30, code)) << summaryCode(code).toStdString();
 }
 
 } // namespace

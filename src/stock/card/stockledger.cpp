@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace StockLedger
 {
@@ -76,8 +77,8 @@ bool isAdsRow(const QVariant &v)
     return v.isValid() && !v.isNull() && v.toInt() != 0;
 }
 
-// The sum of what the rows after `moment` moved on hand (ADS rows moved nothing), and how many
-// rows there are after it, through the item, location and date index.
+// The sum of what the rows after `moment` moved on hand (ADS rows moved nothing), through the
+// item, location and date index.
 QString effectSumSql()
 {
     QString adds, subtracts;
@@ -90,8 +91,8 @@ QString effectSumSql()
         list += QStringLiteral("'%1'").arg(QLatin1String(r.summaryCode));
     }
     return QStringLiteral("SELECT SUM(CASE WHEN isAds = 1 THEN 0 WHEN SummaryCode IN (%1) "
-                          "THEN Quantity WHEN SummaryCode IN (%2) THEN -Quantity ELSE 0 END), "
-                          "COUNT(*) FROM tbInvStockCard WHERE ItemID = :item AND LocationID = :loc "
+                          "THEN Quantity WHEN SummaryCode IN (%2) THEN -Quantity ELSE 0 END) "
+                          "FROM tbInvStockCard WHERE ItemID = :item AND LocationID = :loc "
                           "AND TransDate > :t")
         .arg(adds, subtracts);
 }
@@ -150,6 +151,13 @@ QString movementSql(const Movement &m)
         .arg(also);
 }
 
+// Whether the card holds rows of the item dated after :t: one step of the item's index. Asked
+// by a statement that starts once the item's row is locked, it sees every row a posting it
+// waited for wrote (on PostgreSQL a statement sees what was committed when it began).
+const QString kLaterRowsSql = QStringLiteral(
+    "CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard l WHERE l.ItemID = :item AND l.LocationID = "
+    ":loc AND l.TransDate > :t) THEN 1 ELSE 0 END AS Later");
+
 Params movementParams(const Movement &m, double change)
 {
     Params out{{p("item"), m.ItemID},
@@ -170,6 +178,13 @@ double applyMovement(Connection &conn, const Movement &m, double change)
         throw noRecord(m.ItemID, m.LocationID);
     return rs.number(p("OnHand"));
 }
+
+// A movement's row as written.
+struct Written {
+    qint64 stockCardId = 0;
+    // Whether the card has rows dated after it.
+    bool later = false;
+};
 
 // The INSERT of a movement's row and the values it takes, its balance :bal.
 const QString kRowInsert = QStringLiteral(
@@ -204,33 +219,107 @@ Params rowParams(const Rule &r, const Movement &m)
             {p("seq"), orNull(m.SequenceNumber)}};
 }
 
-qint64 insertRow(Connection &conn, const Rule &r, const Movement &m, double balance)
+Written insertRow(Connection &conn, const Rule &r, const Movement &m, double balance)
 {
     Params values = rowParams(r, m);
     values.insert(p("bal"), balance);
-    return conn.insertReturningKey(kRowInsert + QStringLiteral("VALUES (") + kRowValues +
-                                       QLatin1Char(')'),
-                                   values, QStringLiteral("StockCardID"));
+    const Recordset rs = conn.query(kRowInsert + QStringLiteral("VALUES (") + kRowValues +
+                                        QStringLiteral(") RETURNING StockCardID, ") + kLaterRowsSql,
+                                    values);
+    if (rs.isEOF())
+        throw DbError(QStringLiteral("The new row's key was not returned."));
+    return {rs.value(p("StockCardID")).toLongLong(), rs.value(p("Later")).toInt() != 0};
 }
 
-// PostgreSQL: applyMovement and insertRow in one statement, the row taking the balance the
-// movement leaves. Gives the row's key and balance.
-std::pair<qint64, double> applyMovementWithRow(Connection &conn, const Rule &r, const Movement &m,
-                                               double change)
+void setBalance(Connection &conn, const QVariant &stockCardId, double balance)
+{
+    conn.execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = :bal WHERE StockCardID = :id"),
+                 {{p("bal"), balance}, {p("id"), stockCardId}});
+}
+
+// PostgreSQL, the item's row locked already: applyMovement and insertRow in one statement, the
+// row taking the balance the movement leaves. Gives on hand and the row.
+std::pair<double, Written> applyMovementWithRow(Connection &conn, const Rule &r, const Movement &m,
+                                                double change)
 {
     Params values = rowParams(r, m);
     values.insert(movementParams(m, change));
     QString balanced = kRowValues;
     balanced.replace(QStringLiteral(":bal"), QStringLiteral("OnHand"));
     // Without a record nothing moves, so no row is written either.
-    const Recordset rs =
-        conn.query(QStringLiteral("WITH moved AS (") + movementSql(m) + QStringLiteral(") ") +
-                       kRowInsert + QStringLiteral("SELECT ") + balanced +
-                       QStringLiteral(" FROM moved RETURNING StockCardID, Balance"),
-                   values);
+    const Recordset rs = conn.query(
+        QStringLiteral("WITH moved AS (") + movementSql(m) + QStringLiteral("), written AS (") +
+            kRowInsert + QStringLiteral("SELECT ") + balanced +
+            QStringLiteral(" FROM moved RETURNING StockCardID) SELECT written.StockCardID, "
+                           "moved.OnHand, ") +
+            kLaterRowsSql + QStringLiteral(" FROM written, moved"),
+        values);
     if (rs.isEOF())
         throw noRecord(m.ItemID, m.LocationID);
-    return {rs.value(p("StockCardID")).toLongLong(), rs.number(p("Balance"))};
+    return {rs.number(p("OnHand")),
+            {rs.value(p("StockCardID")).toLongLong(), rs.value(p("Later")).toInt() != 0}};
+}
+
+// Where a movement dated `t` falls on the card: the running balance the rows up to it leave
+// (the last one's balance, or the on hand its count set; 0 before the first row), and the
+// first count after it, which starts the balances anew. Rows of one moment are in the order
+// they were written, as recomputation replays them; `self` is a row left out (0 for none).
+struct Place {
+    double before = 0;
+    QDateTime countAt;
+    qint64 countId = 0;
+};
+
+Place placeOnCard(Connection &conn, const Movement &m, qint64 self)
+{
+    const Recordset rs = conn.query(
+        QStringLiteral(
+            "SELECT * FROM (SELECT 0 AS Side, SummaryCode, Quantity, Balance, TransDate, "
+            "StockCardID FROM tbInvStockCard WHERE ItemID = :item AND LocationID = :loc AND "
+            "TransDate <= :t AND StockCardID <> :self ORDER BY TransDate DESC, StockCardID DESC "
+            "LIMIT 1) b UNION ALL SELECT * FROM (SELECT 1 AS Side, SummaryCode, Quantity, "
+            "Balance, TransDate, StockCardID FROM tbInvStockCard WHERE ItemID = :item AND "
+            "LocationID = :loc AND TransDate > :t AND SummaryCode = 'AD' ORDER BY TransDate, "
+            "StockCardID LIMIT 1) a"),
+        {{p("item"), m.ItemID},
+         {p("loc"), m.LocationID},
+         {p("t"), m.TransDate},
+         {p("self"), self}});
+    Place out;
+    for (const QVariantList &row : rs.rows()) {
+        if (row.at(0).toInt() == 0) {
+            const std::optional<Rule> r = ruleFor(row.at(1).toString());
+            out.before = r && r->effect == Effect::SetsCount ? countedOnHand(row.at(2).toDouble())
+                                                             : row.at(3).toDouble();
+        } else {
+            out.countAt = dbvalue::toDateTime(row.at(4));
+            out.countId = row.at(5).toLongLong();
+        }
+    }
+    return out;
+}
+
+// Moves by `change` the balances of the rows dated after `t` up to the first count after it
+// (`place`), in one statement through the item's index.
+void shiftLaterRows(Connection &conn, const Movement &m, const Place &place, double change)
+{
+    if (change == 0)
+        return;
+    Params values{{p("item"), m.ItemID},
+                  {p("loc"), m.LocationID},
+                  {p("t"), m.TransDate},
+                  {p("change"), change}};
+    QString until;
+    if (place.countId != 0) {
+        until = QStringLiteral(" AND TransDate <= :ct AND (TransDate < :ct OR StockCardID < :cid)");
+        values.insert(p("ct"), place.countAt);
+        values.insert(p("cid"), place.countId);
+    }
+    conn.execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = Balance + CAST(:change AS "
+                                "NUMERIC(19,4)) WHERE ItemID = :item AND LocationID = :loc AND "
+                                "TransDate > :t") +
+                     until,
+                 values);
 }
 
 void setStock(Connection &conn, const Movement &m, double onHand, const QVariant &lastCount)
@@ -247,10 +336,6 @@ void setStock(Connection &conn, const Movement &m, double onHand, const QVariant
                      values);
     }
 }
-
-// Replays the item's rows dated after `t` from `running`, rewriting the balances that differ.
-void rebalanceAfter(Connection &conn, const QString &itemId, const QString &locationId,
-                    const QDateTime &t, double running);
 
 // Whether a row dated `t` is already held by the last count.
 bool beforeCount(const Stock &s, const QDateTime &t)
@@ -328,8 +413,10 @@ Posted post(Connection &conn, Code code, const Movement &movement)
     std::optional<Transaction> own;
     if (conn.transactionDepth() == 0)
         own.emplace(conn);
+    // The card stays a running balance whatever order its rows are dated in: a row dated
+    // before others takes the balance of its place, and the rows after it, up to the next
+    // count, move by what it moved. On hand moves as the last-count rule says.
     Posted out;
-    bool laterRows = false;
     if (r.effect == Effect::SetsCount) {
         const Stock s = lockStock(conn, m.ItemID, m.LocationID);
         if (!m.TransDate.isValid())
@@ -342,25 +429,35 @@ Posted post(Connection &conn, Code code, const Movement &movement)
                 {{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("t"), m.TransDate}});
             out.OnHand = countedOnHand(m.Quantity) + after.value(0).toDouble();
             setStock(conn, m, out.OnHand, m.TransDate);
-            laterRows = after.value(1).toLongLong() > 0;
         }
-    } else if (m.CardRow && r.code == Code::PU && conn.isPostgres()) {
-        // A receipt's line costs one statement there (other movements keep their two).
-        const auto [id, balance] =
-            applyMovementWithRow(conn, r, m, delta(r, m.Quantity, isAdsRow(m.isAds)));
-        out.StockCardID = id;
-        out.Balance = balance;
-        out.OnHand = balance;
+        if (m.CardRow) {
+            const Written row = insertRow(conn, r, m, out.Balance);
+            out.StockCardID = row.stockCardId;
+            if (row.later) {
+                const Place place = placeOnCard(conn, m, row.stockCardId);
+                shiftLaterRows(conn, m, place, countedOnHand(m.Quantity) - place.before);
+            }
+        }
     } else {
-        out.Balance = applyMovement(conn, m, delta(r, m.Quantity, isAdsRow(m.isAds)));
-        out.OnHand = out.Balance;
+        const double change = delta(r, m.Quantity, isAdsRow(m.isAds));
+        Written row;
+        if (m.CardRow && m.ItemLocked && conn.isPostgres()) {
+            std::tie(out.OnHand, row) = applyMovementWithRow(conn, r, m, change);
+        } else {
+            out.OnHand = applyMovement(conn, m, change);
+            if (m.CardRow)
+                row = insertRow(conn, r, m, out.OnHand);
+        }
+        out.StockCardID = row.stockCardId;
+        out.Balance = out.OnHand;
+        // Written with the on hand it leaves, which is its balance unless rows follow it.
+        if (row.later) {
+            const Place place = placeOnCard(conn, m, row.stockCardId);
+            out.Balance = place.before + change;
+            setBalance(conn, row.stockCardId, out.Balance);
+            shiftLaterRows(conn, m, place, change);
+        }
     }
-    if (m.CardRow && out.StockCardID == 0)
-        out.StockCardID = insertRow(conn, r, m, out.Balance);
-    // A count dated before rows already on the card starts their balances anew, so that the
-    // card ends at the on hand the count left.
-    if (laterRows)
-        rebalanceAfter(conn, m.ItemID, m.LocationID, m.TransDate, countedOnHand(m.Quantity));
     if (own)
         own->commit();
     return out;
@@ -600,12 +697,6 @@ bool storedDiffers(const QVariant &stored, double balance)
     return stored.isNull() || std::abs(stored.toDouble() - balance) > 1e-9;
 }
 
-void setBalance(Connection &conn, const QVariant &stockCardId, double balance)
-{
-    conn.execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = :bal WHERE StockCardID = :id"),
-                 {{p("bal"), balance}, {p("id"), stockCardId}});
-}
-
 // Replays rows (StockCardID, SummaryCode, Quantity, Balance, isAds, in date order) from an
 // opening balance, rewriting the balances that differ; returns the closing balance.
 double replay(Connection &conn, const Recordset &rows, double running, qint64 &changed)
@@ -619,18 +710,6 @@ double replay(Connection &conn, const Recordset &rows, double running, qint64 &c
         }
     }
     return running;
-}
-
-void rebalanceAfter(Connection &conn, const QString &itemId, const QString &locationId,
-                    const QDateTime &t, double running)
-{
-    const Recordset rows = conn.query(
-        QStringLiteral("SELECT StockCardID, SummaryCode, Quantity, Balance, isAds "
-                       "FROM tbInvStockCard WHERE ItemID = :item AND LocationID = :loc AND "
-                       "TransDate > :t ORDER BY TransDate, StockCardID"),
-        {{p("item"), itemId}, {p("loc"), locationId}, {p("t"), t}});
-    qint64 changed = 0;
-    replay(conn, rows, running, changed);
 }
 
 void setOnHand(Connection &conn, const QString &itemId, const QString &locationId, double onHand)

@@ -108,6 +108,9 @@ struct Movement {
     // item master's. A movement the location's last count already holds, or an ADS row, folds
     // nothing.
     bool FoldsAverageCost = false;
+    // The caller locked the item's row at the location in an earlier statement of its
+    // transaction: on PostgreSQL on hand then moves and the row is written in one statement.
+    bool ItemLocked = false;
 };
 
 // What a posting wrote.
@@ -121,7 +124,9 @@ struct Posted {
 };
 
 // Entry points, one per movement. Each writes the row with its balance and changes on hand by
-// the code's rule, on `conn` inside the caller's transaction (its own when there is none).
+// the code's rule, on `conn` inside the caller's transaction (its own when there is none). The
+// card stays a running balance whatever order its rows are dated in: a row dated before others
+// takes the balance of its place, and the rows after it up to the next count move with it.
 // Throws AppError when the item has no record at the location, DbError when the database fails;
 // the caller's transaction then decides.
 Posted postReceipt(Connection &conn, const Movement &m);          // PU

@@ -147,6 +147,30 @@ protected:
         return c().scalar(s("SELECT %1 FROM tbInvMaster WHERE ItemID = :i").arg(s(column)),
                           {{s("i"), s(item)}});
     }
+    // Two workstations post at once: `first` here, and `second` at the other while this one
+    // still holds what it wrote. Both outcomes, and the second's refusal.
+    struct PostedAtOnce {
+        ReceivingPostResult first{}, second{};
+        QString refusal;
+        bool operator==(const PostedAtOnce &) const = default;
+        friend void PrintTo(const PostedAtOnce &p, std::ostream *os)
+        {
+            *os << int(p.first) << ", " << int(p.second) << ", " << p.refusal.toStdString();
+        }
+    };
+    PostedAtOnce postedAtOnce(qint64 first, qint64 second)
+    {
+        PostedAtOnce out;
+        Transaction tx(c());
+        out.first = postReceiving(c(), first, posting());
+        whileHeldElsewhere(
+            db.setting(),
+            [&](Connection &conn) {
+                out.second = postReceiving(conn, second, posting(), &out.refusal);
+            },
+            [&] { tx.commit(); });
+        return out;
+    }
     QString header(qint64 r, const char *column)
     {
         return c()
@@ -1024,21 +1048,9 @@ TEST_F(ReceivingTest, ReceiptsTakeNoMoreThanIsPendingOnTheOrderLine)
     const qint64 first = save(receiptOf("INV-B", 15));
     ReceivingDocument second = receiptOf("INV-C", 15);
     save(second);
-    ReceivingPostResult posted{}, refused{};
-    QString message;
-    {
-        Transaction tx(c());
-        posted = postReceiving(c(), first, posting());
-        whileHeldElsewhere(
-            db.setting(),
-            [&](Connection &conn) {
-                refused = postReceiving(conn, second.RecordNumber, posting(), &message);
-            },
-            [&] { tx.commit(); });
-    }
-    EXPECT_EQ(posted, ReceivingPostResult::Posted);
-    EXPECT_EQ(refused, ReceivingPostResult::Refused);
-    EXPECT_EQ(message, s("Quantity exceeds Quantity Pending."));
+    EXPECT_EQ(postedAtOnce(first, second.RecordNumber),
+              (PostedAtOnce{ReceivingPostResult::Posted, ReceivingPostResult::Refused,
+                            s("Quantity exceeds Quantity Pending.")}));
     EXPECT_EQ(header(second.RecordNumber, "Status"), QString());
     EXPECT_EQ(orderState(c()).mid(2), (QStringList{"15", "5"}));
     EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 20 + 150);
@@ -1086,19 +1098,9 @@ TEST_F(ReceivingTest, CorrectionsTakeBackNoMoreThanWasReceivedOrIsHeld)
     };
     const qint64 first = correction(20);
     const qint64 second = correction(20);
-    ReceivingPostResult posted{}, refused{};
-    QString message;
-    {
-        Transaction tx(c());
-        posted = postReceiving(c(), first, posting());
-        whileHeldElsewhere(
-            db.setting(),
-            [&](Connection &conn) { refused = postReceiving(conn, second, posting(), &message); },
-            [&] { tx.commit(); });
-    }
-    EXPECT_EQ(posted, ReceivingPostResult::Posted);
-    EXPECT_EQ(refused, ReceivingPostResult::Refused);
-    EXPECT_EQ(message, s("Correction quantity is greater than quantity received."));
+    EXPECT_EQ(postedAtOnce(first, second),
+              (PostedAtOnce{ReceivingPostResult::Posted, ReceivingPostResult::Refused,
+                            s("Correction quantity is greater than quantity received.")}));
     EXPECT_EQ(header(second, "Status"), QString());
     EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 20 + 30 - 20);
 

@@ -151,6 +151,11 @@ TEST_P(ReceivingReopenSave, CorrectionSavedUnchangedKeepsEveryColumn)
     conn().execute(s("UPDATE tbInvRRHeader SET RRNumber = 'RR-Ñ9', Status = 'P' WHERE "
                      "RecordNumber = :r"),
                    {{s("r"), corrected}});
+    // The goods its posting brought in, which the correction takes back.
+    conn().execute(s("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + 100000 WHERE "
+                     "LocationID = '1' AND ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE "
+                     "RecordNumber = :r)"),
+                   {{s("r"), corrected}});
     const qint64 record = saveFullReport(s("RR-Ñ9"));
     ASSERT_NE(record, corrected);
     ASSERT_EQ(conn()

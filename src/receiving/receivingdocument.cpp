@@ -65,13 +65,14 @@ qint64 correctedRecord(Connection &conn, const QString &rrNumber, const QString 
 }
 
 // The window's message when an item of the stored correction `record` takes back more than
-// the corrected invoice brought in as posted (its corrections netted) or more than the location
-// holds; empty when every item fits. Called under the items' locks (lockReportItems).
+// the corrected invoice brought in as posted (its corrections netted) or, its lines not for the
+// ADS stock, more than the location holds; empty when every item fits. Called under the items' locks (lockReportItems).
 QString correctionRefusal(Connection &conn, qint64 record, const QString &invoiceNumber,
                           const QString &rrNumber, const QString &locationId)
 {
     for (Recordset rs = conn.query(
-             s("SELECT d.ItemID, SUM(d.Quantity) AS Quantity, MAX(i.OnHand) AS OnHand FROM "
+             s("SELECT d.ItemID, SUM(d.Quantity) AS Quantity, SUM(CASE WHEN COALESCE(d.isADS, "
+               "0) = 0 THEN d.Quantity ELSE 0 END) AS Stocked, MAX(i.OnHand) AS OnHand FROM "
                "tbInvRRDetails d LEFT JOIN tbInvent i ON i.LocationID = :loc AND i.ItemID = "
                "d.ItemID WHERE d.RecordNumber = :r GROUP BY d.ItemID ORDER BY d.ItemID"),
              {{s("r"), record}, {s("loc"), locationId}});
@@ -87,7 +88,8 @@ QString correctionRefusal(Connection &conn, qint64 record, const QString &invoic
                                     .value_or(0);
         if (exceeds(received))
             return s("Correction quantity is greater than quantity received.");
-        if (exceeds(rs.number(s("OnHand"))))
+        // ADS lines go back out of the ADS stock, not the on hand.
+        if (std::abs(rs.number(s("Stocked"))) > rs.number(s("OnHand")) + 0.00005)
             return s("Correction quantity is greater than balance on hand.");
     }
     return {};

@@ -148,13 +148,11 @@ TEST_P(ReceivingReopenSave, ReportSavedUnchangedKeepsEveryColumn)
 TEST_P(ReceivingReopenSave, CorrectionSavedUnchangedKeepsEveryColumn)
 {
     const qint64 corrected = saveFullReport();
-    conn().execute(s("UPDATE tbInvRRHeader SET RRNumber = 'RR-Ñ9', Status = 'P' WHERE "
-                     "RecordNumber = :r"),
-                   {{s("r"), corrected}});
-    // The goods its posting brought in, which the correction takes back.
-    conn().execute(s("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + 100000 WHERE "
-                     "LocationID = '1' AND ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE "
-                     "RecordNumber = :r)"),
+    // Posted, its goods came in: the correction takes them back.
+    ReceivingPostSettings posting;
+    posting.EmployeeCode = s("ADMIN");
+    ASSERT_EQ(postReceiving(conn(), corrected, posting), ReceivingPostResult::Posted);
+    conn().execute(s("UPDATE tbInvRRHeader SET RRNumber = 'RR-Ñ9' WHERE RecordNumber = :r"),
                    {{s("r"), corrected}});
     const qint64 record = saveFullReport(s("RR-Ñ9"));
     ASSERT_NE(record, corrected);

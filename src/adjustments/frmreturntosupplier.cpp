@@ -3,6 +3,7 @@
 #include "adjustments/returnsave.h"
 #include "core/clsinvswitches.h"
 #include "core/dates.h"
+#include "core/entrymoment.h"
 #include "core/errorhandling.h"
 #include "core/gridprocedures.h"
 #include "core/hospital.h"
@@ -26,6 +27,7 @@
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "receiving/frminvoicelist.h"
+#include "receiving/returnquantities.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -432,13 +434,12 @@ void frmReturnToSupplier::Form_Load()
     txtExpiration->setEnabled(true);
     LoadUserLocations(conn(), *cboLocation, false, true, false, false, true);
     cboLocation->Tag = cboLocation->BoundText();
-    // Dated when it is entered: the server's clock now, not a time another window read before.
-    // No later date can be chosen.
-    GetServerDate();
-    const QDateTime start =
-        session().LoginDate.isValid() ? session().LoginDate : QDateTime::currentDateTime();
-    txtTransDate->setMaximumDateTime(start);
-    txtTransDate->setDateTime(start);
+    // Dated when it is saved, by the database's clock, unless the user picks a moment (no later
+    // than the server's now); each opening starts following the clock again.
+    delete m_moment;
+    m_moment = new entrymoment::ServerMomentBox(txtTransDate,
+                                                entrymoment::ServerMomentBox::Latest::Now);
+    m_moment->refresh();
     if (m_recordNumber == 0 && hospital().IsRSAutomatic) {
         txtDocNum->setText(s("New"));
         txtDocNum->setEnabled(false);
@@ -587,8 +588,9 @@ void frmReturnToSupplier::showReturnedQty()
         blnCorrection ? GetQuantityPurchasedOrOrdered(conn(), txtProdCode->text().trimmed(),
                                                       txtDocNum->text().trimmed(), cboLocation->Tag,
                                                       s("RS"), 1, 1, QString(), QString())
-                      : returnedOnOtherReturns(conn(), txtInvNum->text(), txtProdCode->text(),
-                                               cboLocation->Tag, qint64(m_recordNumber))));
+                      : returnquantities::returnedOnOtherReturns(
+                            conn(), txtInvNum->text(), txtProdCode->text(), cboLocation->Tag,
+                            qint64(m_recordNumber))));
 }
 
 void frmReturnToSupplier::showItem(clsItem &item)
@@ -624,8 +626,8 @@ void frmReturnToSupplier::LoadProductInfo()
 
 double frmReturnToSupplier::getReceivedQty()
 {
-    return Adjustments::receivedQuantity(conn(), txtInvNum->text(), txtProdCode->text(),
-                                         cboLocation->Tag);
+    return returnquantities::received(conn(), txtInvNum->text(), txtProdCode->text(),
+                                      cboLocation->Tag);
 }
 
 void frmReturnToSupplier::ComputeNetAmount()
@@ -1026,7 +1028,7 @@ bool frmReturnToSupplier::SaveData()
     d.LoadedVersion = m_loadedVersion;
     d.LocationID = cboLocation->Tag;
     d.SupplierID = txtSupplierCode->text();
-    d.TransDate = txtTransDate->dateTime();
+    d.TransDate = m_moment->chosen();
     d.TransNum = txtDocNum->text();
     d.PONumber = m_poNumber;
     d.RIVNumber = m_rivNumber;
@@ -1055,7 +1057,11 @@ bool frmReturnToSupplier::SaveData()
         d.lines << l;
     }
     const bool draw = m_recordNumber == 0 && hospital().IsRSAutomatic;
-    switch (saveReturn(conn(), d, draw)) {
+    QString refusal;
+    switch (saveReturn(conn(), d, draw, &refusal)) {
+    case ReturnSaveResult::QuantityRefused:
+        Msg::information(refusal, kMessage);
+        return false;
     case ReturnSaveResult::NumberTaken:
         Msg::information(s("Reference # is already selected. Please choose another #"));
         txtDocNum->setFocus();

@@ -17,6 +17,10 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+namespace entrymoment
+{
+class ServerMomentBox;
+}
 struct ReturnDocument;
 
 // "Return To Supplier": goods given back to a supplier against the receipt they came on, or a
@@ -136,6 +140,8 @@ private:
     double m_recordNumber = 0;
     // The return's version as loaded (its save is refused once it has moved on).
     qint64 m_loadedVersion = 0;
+    // Follows the server's clock until the user picks a moment; made anew at each opening.
+    entrymoment::ServerMomentBox *m_moment = nullptr;
     // The picked receipt's record number, and the order and requisition numbers of the picked
     // document.
     double m_receiptRecord = 0;

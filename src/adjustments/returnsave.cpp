@@ -3,6 +3,8 @@
 #include "core/recordversions.h"
 #include "platform/db/connection.h"
 #include "receiving/receivingdocument.h"
+#include "receiving/returnquantities.h"
+#include "stock/card/stockledger.h"
 
 #include <cmath>
 
@@ -114,7 +116,8 @@ QString nextCreditMemoNumber(Connection &conn)
     return highest.isEmpty() ? s("1") : incremented(highest);
 }
 
-ReturnSaveResult saveReturn(Connection &conn, ReturnDocument &doc, bool drawCreditMemo)
+ReturnSaveResult saveReturn(Connection &conn, ReturnDocument &doc, bool drawCreditMemo,
+                            QString *refusal)
 {
     Transaction tx(conn);
     qint64 record = doc.RecordNumber;
@@ -138,16 +141,31 @@ ReturnSaveResult saveReturn(Connection &conn, ReturnDocument &doc, bool drawCred
         return ReturnSaveResult::NumberTaken;
     ReturnDocument stored = doc;
     stored.TransNum = number;
-    writeHeader(conn, stored, record, !existing);
     conn.execute(s("DELETE FROM tbInvRRDetails WHERE RecordNumber = :r"), {{s("r"), record}});
     for (const ReturnLine &l : doc.lines)
         if (!l.ItemID.trimmed().isEmpty())
             writeLine(conn, l, record, doc.CorrectionEntry);
+    // What the window allowed is checked again under the items' locks, which every posting of
+    // them takes too; a refusal leaves the transaction uncommitted, so nothing is stored.
+    lockReportItems(conn, record, doc.LocationID);
+    if (const QString message = returnquantities::refusal(conn, record, doc.DocNum,
+                                                          doc.LocationID, doc.CorrectionEntry,
+                                                          number, false);
+        !message.isEmpty()) {
+        if (refusal)
+            *refusal = message;
+        return ReturnSaveResult::QuantityRefused;
+    }
+    // Dated when saved, by the database's clock, unless the user picked the moment.
+    stored.TransDate = doc.TransDate.isValid() ? StockLedger::moment(doc.TransDate)
+                                               : StockLedger::serverMoment(conn);
+    writeHeader(conn, stored, record, !existing);
     const qint64 version = rowversion::read(conn, recordversions::receivingReport(record));
     tx.commit();
     doc.RecordNumber = record;
     doc.LoadedVersion = version;
     doc.TransNum = number;
+    doc.TransDate = stored.TransDate;
     return ReturnSaveResult::Saved;
 }
 
@@ -213,32 +231,6 @@ QString returnInvoiceNumber(Connection &conn, qint64 recordNumber)
                   "'RS'"),
                 {{s("r"), recordNumber}}, QString())
         .toString();
-}
-
-double Adjustments::receivedQuantity(Connection &conn, const QString &invoiceNumber,
-                                     const QString &itemId, const QString &locationId)
-{
-    return conn
-        .scalar(s("SELECT COALESCE(SUM(Quantity), 0) FROM tbInvStockCard WHERE SummaryCode = "
-                  "'PU' AND RefNum = :inv AND ItemID = :item AND LocationID = :loc"),
-                {{s("inv"), invoiceNumber}, {s("item"), itemId}, {s("loc"), locationId}}, 0)
-        .toDouble();
-}
-
-double returnedOnOtherReturns(Connection &conn, const QString &invoiceNumber, const QString &itemId,
-                              const QString &locationId, qint64 recordNumber)
-{
-    return conn
-        .scalar(s("SELECT COALESCE(SUM(d.Quantity), 0) FROM tbInvRRHeader h JOIN "
-                  "tbInvRRDetails d ON "
-                  "d.RecordNumber = h.RecordNumber WHERE h.SummaryCode = 'RS' AND h.DocNum = "
-                  ":inv AND h.LocationID = :loc AND d.ItemID = :item AND h.RecordNumber <> :r"),
-                {{s("inv"), invoiceNumber.trimmed()},
-                 {s("item"), itemId.trimmed()},
-                 {s("loc"), locationId},
-                 {s("r"), recordNumber}},
-                0)
-        .toDouble();
 }
 
 double returnLineTotal(double unitCost, double quantity, double discount, double vat,

@@ -44,6 +44,7 @@ struct ReturnDocument {
     qint64 LoadedVersion = 0;
     QString LocationID;
     QString SupplierID;
+    // The moment the user picked; invalid: the save's, by the database's clock.
     QDateTime TransDate;
     // The supplier's credit memo number.
     QString TransNum;
@@ -66,14 +67,20 @@ enum class ReturnSaveResult {
     NumberTaken,
     // The reopened return was posted meanwhile.
     AlreadyPosted,
+    // An item goes back in more than returnquantities::refusal allows.
+    QuantityRefused,
 };
 
 // Saves the return in one transaction: the header (a new one takes the next record number, and,
 // with drawCreditMemo, the next credit memo number, both inside the transaction), then all its
 // lines are rewritten; lines with an empty item code are skipped. Sets doc.RecordNumber (and
 // doc.TransNum when drawn). Refuses, writing nothing, when another open return has the credit
-// memo number or the return was posted meanwhile. Throws DbError, leaving the database as it was.
-ReturnSaveResult saveReturn(Connection &conn, ReturnDocument &doc, bool drawCreditMemo);
+// memo number, the return was posted meanwhile, or an item goes back in more than may be (the
+// window's message in `refusal`), checked under the locks a posting of its items takes. A
+// return without a TransDate is dated by the database's clock as it is saved (set in doc).
+// Throws DbError, leaving the database as it was.
+ReturnSaveResult saveReturn(Connection &conn, ReturnDocument &doc, bool drawCreditMemo,
+                            QString *refusal = nullptr);
 
 // Whether an open return other than `recordNumber` carries the credit memo number (trimmed).
 bool creditMemoTaken(Connection &conn, const QString &number, qint64 recordNumber);
@@ -89,20 +96,6 @@ std::optional<ReturnDocument> loadReturn(Connection &conn, qint64 recordNumber);
 
 // The invoice number a saved return names (DocNum); empty when there is no such return.
 QString returnInvoiceNumber(Connection &conn, qint64 recordNumber);
-
-// The quantity of the item that the stock card shows received ("PU") at the location under
-// the invoice number; 0 for none.
-namespace Adjustments
-{
-double receivedQuantity(Connection &conn, const QString &invoiceNumber, const QString &itemId,
-                        const QString &locationId);
-}
-
-// The quantity of the item, in pieces as returns post it, on the returns naming the invoice at
-// the location, saved or posted, other than the return `recordNumber` (corrections count
-// negative); 0 for none.
-double returnedOnOtherReturns(Connection &conn, const QString &invoiceNumber, const QString &itemId,
-                              const QString &locationId, qint64 recordNumber);
 
 // A return line's total: the unit cost less the discount percent, plus the VAT percent (none
 // when the cost includes VAT), times the quantity. The fixed discount takes no part.

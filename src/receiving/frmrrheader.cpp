@@ -498,13 +498,16 @@ bool frmRRHeader::PostTransfers(double recordNumber)
         Msg::plain(s("Purchase Request successfully Verified!"));
     }
     ReceivingPostResult result;
+    QString refusal;
     {
         Hourglass busy;
-        result = postReceiving(conn, record, postSettings(validateBy));
+        result = postReceiving(conn, record, postSettings(validateBy), &refusal);
     }
     handOver().NeedsRefresh = true;
     if (result == ReceivingPostResult::AlreadyPosted)
         Msg::information(s("The selected RR has already been posted."));
+    else if (result == ReceivingPostResult::Refused)
+        Msg::information(refusal, s("MESSAGE"));
     return result == ReceivingPostResult::Posted;
 }
 

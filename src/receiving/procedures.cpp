@@ -83,6 +83,18 @@ QString ofReport(const char *po)
         .arg(QLatin1String(po), reportOrderLinesQuery());
 }
 
+// What report :r receives of the order line row `po`, in the order's units: its lines of that
+// line (by sequence, or by their order and the item), free goods apart.
+QString reportQuantity(const char *po)
+{
+    return s("(SELECT COALESCE(SUM(r.Quantity), 0) FROM tbInvRRDetails r WHERE r.RecordNumber = "
+             ":r AND COALESCE(r.FreeGoods, 0) = 0 AND (r.POSequenceNumber = %1.SequenceNumber OR "
+             "(COALESCE(r.POSequenceNumber, 0) = 0 AND r.ItemID = %1.ItemID AND %1.RecordNumber = "
+             "COALESCE(NULLIF(r.PORecordNumber, 0), (SELECT h.PORecordNumber FROM tbInvRRHeader h "
+             "WHERE h.RecordNumber = r.RecordNumber)))))")
+        .arg(QLatin1String(po));
+}
+
 // The orders a report touches: the one it was received against and those of its lines.
 struct ReportOrders {
     QList<qint64> orders; // ascending, the order their headers are locked in
@@ -151,6 +163,23 @@ void setOrderLinesStatus(Connection &conn, qint64 recordNumber, const QString &s
                      {{s("st"), status}, {s("r"), recordNumber}});
 }
 
+QString overPendingItem(Connection &conn, qint64 recordNumber, bool received)
+{
+    // Only what the report adds is checked: a purchase type that takes more than its order, a
+    // correction (it gives back) and a line without an order line have nothing pending to keep.
+    const QString own = reportQuantity("p");
+    return conn
+        .scalar(s("SELECT p.ItemID FROM tbInvPODetails p WHERE ") + ofReport("p") +
+                    s(" AND ") + own + s(" > 0 AND COALESCE(p.QuantityRecv, 0)") +
+                    (received ? QString() : s(" + ") + own) +
+                    s(" > COALESCE(p.Quantity, 0) + COALESCE(p.Free, 0) + 0.00005 AND NOT EXISTS "
+                      "(SELECT 1 FROM tbInvRRHeader h WHERE h.RecordNumber = :r AND "
+                      "(COALESCE(h.PU_ID, 0) = 3 OR COALESCE(h.CorrectionEntry, 0) <> 0)) "
+                      "ORDER BY p.SequenceNumber LIMIT 1"),
+                {{s("r"), recordNumber}}, QString())
+        .toString();
+}
+
 void refreshOrderStatus(Connection &conn, qint64 recordNumber)
 {
     refreshOrders(conn, reportOrders(conn, recordNumber));
@@ -166,16 +195,10 @@ void receiveOrderLines(Connection &conn, qint64 recordNumber)
     if (orders.lines) {
         // The report's quantities are in the order's units (a correction's are negative).
         const Params key{{s("r"), recordNumber}};
-        conn.execute(
-            s("UPDATE tbInvPODetails SET QuantityRecv = COALESCE(QuantityRecv, 0) + (SELECT "
-              "COALESCE(SUM(r.Quantity), 0) FROM tbInvRRDetails r WHERE r.RecordNumber = :r AND "
-              "COALESCE(r.FreeGoods, 0) = 0 AND (r.POSequenceNumber = "
-              "tbInvPODetails.SequenceNumber OR (COALESCE(r.POSequenceNumber, 0) = 0 AND "
-              "r.ItemID = tbInvPODetails.ItemID AND tbInvPODetails.RecordNumber = "
-              "COALESCE(NULLIF(r.PORecordNumber, 0), (SELECT h.PORecordNumber FROM "
-              "tbInvRRHeader h WHERE h.RecordNumber = r.RecordNumber))))) WHERE ") +
-                ofReport("tbInvPODetails"),
-            key);
+        conn.execute(s("UPDATE tbInvPODetails SET QuantityRecv = COALESCE(QuantityRecv, 0) + ") +
+                         reportQuantity("tbInvPODetails") + s(" WHERE ") +
+                         ofReport("tbInvPODetails"),
+                     key);
         conn.execute(
             s("UPDATE tbInvPODetails SET OrderStatus = CASE WHEN COALESCE(QuantityRecv, 0) "
               ">= COALESCE(Quantity, 0) THEN 'P' WHEN COALESCE(QuantityRecv, 0) > 0 THEN "

@@ -27,6 +27,12 @@ void setOrderLinesStatus(Connection &conn, qint64 recordNumber, const QString &s
 // back-ordered ("B", the rest in BackOrder) or open again ("U", nothing received); then
 // refreshOrderStatus.
 void receiveOrderLines(Connection &conn, qint64 recordNumber);
+// The first item of report :r that receives more of an order line than is pending on it
+// (ordered with its free goods, less QuantityRecv), in the order's units; empty when none.
+// `received`: the report's quantities are in QuantityRecv already (at posting, after
+// receiveOrderLines). Call it once the orders are locked (the save's and the posting's status
+// updates lock them), so that another workstation's receipt is counted.
+QString overPendingItem(Connection &conn, qint64 recordNumber, bool received);
 // The status of each order the report's lines (or its header) came from, from its lines: "X"
 // while a report holds a line, "P" once every line is processed or cancelled, "B" when anything
 // was received, else "U". Cancelled and closed orders are left alone.

@@ -8,6 +8,7 @@
 #include "platform/db/procedures.h"
 #include "receiving/entryqueries.h"
 #include "receiving/procedures.h"
+#include "receiving/returnquantities.h"
 #include "stock/card/stockledger.h"
 
 #include <QMap>
@@ -33,6 +34,7 @@ const QString kGenericPlans = s("set_config('plan_cache_mode', 'force_generic_pl
 
 const QString kSaveSource = s("prjStockroom.frmPurchaseRecording.SaveData");
 const QString kPostSource = s("prjStockroom.frmRRHeader.UpdateZevororoz");
+const QString kOverPending = s("Quantity exceeds Quantity Pending.");
 
 QVariant dateOrNull(const QDateTime &d)
 {
@@ -60,6 +62,37 @@ qint64 correctedRecord(Connection &conn, const QString &rrNumber, const QString 
                   "COALESCE(CorrectionEntry, 0) = 0"),
                 {{s("rr"), rrNumber}, {s("loc"), location}}, 0)
         .toLongLong();
+}
+
+// The window's message when an item of the stored correction `record` takes back more than
+// the corrected invoice brought in as posted (its corrections netted) or, its lines not for the
+// ADS stock, more than the location holds; empty when every item fits. Called under the items' locks (lockReportItems).
+QString correctionRefusal(Connection &conn, qint64 record, const QString &invoiceNumber,
+                          const QString &rrNumber, const QString &locationId)
+{
+    for (Recordset rs = conn.query(
+             s("SELECT d.ItemID, SUM(d.Quantity) AS Quantity, SUM(CASE WHEN COALESCE(d.isADS, "
+               "0) = 0 THEN d.Quantity ELSE 0 END) AS Stocked, MAX(i.OnHand) AS OnHand FROM "
+               "tbInvRRDetails d LEFT JOIN tbInvent i ON i.LocationID = :loc AND i.ItemID = "
+               "d.ItemID WHERE d.RecordNumber = :r GROUP BY d.ItemID ORDER BY d.ItemID"),
+             {{s("r"), record}, {s("loc"), locationId}});
+         !rs.isEOF(); rs.MoveNext()) {
+        const double quantity = std::abs(rs.number(s("Quantity")));
+        // Quantities are stored with four decimals.
+        const auto exceeds = [quantity](double limit) { return quantity > limit + 0.00005; };
+        const double received = getFromStockItemPurchased(conn, {.ItemID = rs.text(s("ItemID")),
+                                                                 .DocNum = invoiceNumber,
+                                                                 .LocationID = locationId,
+                                                                 .SummaryCode = s("PU"),
+                                                                 .RRNumber = rrNumber})
+                                    .value_or(0);
+        if (exceeds(received))
+            return s("Correction quantity is greater than quantity received.");
+        // ADS lines go back out of the ADS stock, not the on hand.
+        if (std::abs(rs.number(s("Stocked"))) > rs.number(s("OnHand")) + 0.00005)
+            return s("Correction quantity is greater than balance on hand.");
+    }
+    return {};
 }
 
 // Writes the header; a new one takes the next record number into `record`, under the
@@ -351,6 +384,15 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         if (!l.deleted && !l.ItemID.trimmed().isEmpty())
             kept << l;
     writeLines(conn, doc, kept, record, settings);
+    if (doc.CorrectionEntry) {
+        // Checked again under the items' locks, taken before the orders' as a posting takes
+        // them.
+        lockReportItems(conn, record, doc.LocationID);
+        if (const QString message = correctionRefusal(conn, record, doc.TransNum,
+                                                      doc.RRNumber.trimmed(), doc.LocationID);
+            !message.isEmpty())
+            throw AppError(AppError::ErrorBase, kSaveSource, message);
+    }
     for (const ReceivingLine &l : kept)
         if (fromOrder(l))
             setOrderLineStatus(conn, record, l.ItemID, l.POSequenceNumber, s("X"));
@@ -359,8 +401,13 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         doc.PORecordNumber > 0 || std::any_of(doc.lines.cbegin(), doc.lines.cend(), [](auto &l) {
             return !l.deleted && (l.POSequenceNumber > 0 || l.PORecordNumber > 0);
         });
-    if (anyOrder)
+    if (anyOrder) {
         refreshOrderStatus(conn, record);
+        // Checked again now that the orders are locked: another workstation's receipt posted
+        // since the window showed what was pending counts.
+        if (!overPendingItem(conn, record, false).isEmpty())
+            throw AppError(AppError::ErrorBase, kSaveSource, kOverPending);
+    }
     if (doc.CorrectionEntry && !settings.approvedBy.isEmpty())
         conn.execute(s("UPDATE tbInvRRHeader SET Approvedby = :by, ApprovedDate = :at "
                        "WHERE RecordNumber = :r"),
@@ -663,8 +710,18 @@ void setVatFlags(Connection &conn, qint64 record, const char *itemFlag, const ch
 
 } // namespace
 
+void lockReportItems(Connection &conn, qint64 recordNumber, const QString &locationId)
+{
+    // SQLite's transaction holds the write lock already.
+    if (conn.isPostgres())
+        conn.execute(s("SELECT 1 FROM tbInvent WHERE LocationID = :loc AND ItemID IN (SELECT "
+                       "ItemID FROM tbInvRRDetails WHERE RecordNumber = :r) ORDER BY ItemID FOR "
+                       "NO KEY UPDATE"),
+                     {{s("loc"), locationId}, {s("r"), recordNumber}});
+}
+
 ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
-                                  const ReceivingPostSettings &st)
+                                  const ReceivingPostSettings &st, QString *refusal)
 {
     JoinedTransaction tx(conn);
     // One statement locks the report as lockReceiving does (its version moves, so a save loaded
@@ -673,7 +730,7 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     const Recordset h = conn.query(
         s("UPDATE tbInvRRHeader SET RowVersion = RowVersion + CASE WHEN TRIM(COALESCE(Status, "
           "'')) = '' THEN 1 ELSE 0 END WHERE RecordNumber = :r RETURNING Status, LocationID, "
-          "TransDate, SummaryCode, CorrectionEntry, TransNum, "
+          "TransDate, SummaryCode, CorrectionEntry, TransNum, DocNum, RRNumber, "
           "SupplierID, PORecordNumber, (SELECT l.isPharmaceutical FROM tbInvLocation l WHERE "
           "l.LocationID = tbInvRRHeader.LocationID) AS isPharmaceutical, (SELECT l.isVATABLE "
           "FROM tbInvLocation l WHERE l.LocationID = tbInvRRHeader.LocationID) AS isVATABLE") +
@@ -684,14 +741,16 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
         return h.isEOF() ? ReceivingPostResult::NotFound : ReceivingPostResult::AlreadyPosted;
     }
     const QString loc = h.text(s("LocationID"));
+    // Nothing of a refused posting stays: the transaction is left uncommitted.
+    const auto refuse = [refusal](const QString &message) {
+        if (refusal)
+            *refusal = message;
+        return ReceivingPostResult::Refused;
+    };
     // The server's moment, read once the report's items are locked at its location, so that no
     // movement this posting waited for is dated after it (SQLite's transaction holds the write
     // lock already). It dates the header's posting, and with switch 239 the stock card.
-    if (conn.isPostgres())
-        conn.execute(s("SELECT 1 FROM tbInvent WHERE LocationID = :loc AND ItemID IN (SELECT "
-                       "ItemID FROM tbInvRRDetails WHERE RecordNumber = :r) ORDER BY ItemID FOR "
-                       "NO KEY UPDATE"),
-                     {{s("loc"), loc}, {s("r"), recordNumber}});
+    lockReportItems(conn, recordNumber, loc);
     const QDateTime now = StockLedger::serverMoment(conn);
     const QDateTime postingDate = on(st, "239") ? now : h.dateTime(s("TransDate"));
     const bool pharmaceutical = h.integer(s("isPharmaceutical")) == 1;
@@ -701,6 +760,13 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     const auto any = [&lines](auto test) {
         return std::any_of(lines.cbegin(), lines.cend(), test);
     };
+    if (receipt && h.integer(s("CorrectionEntry")) != 0) {
+        if (const QString message =
+                correctionRefusal(conn, recordNumber, h.text(s("TransNum")),
+                                  h.text(s("RRNumber")).trimmed(), loc);
+            !message.isEmpty())
+            return refuse(message);
+    }
     if (receipt) {
         lines =
             postReceiptLines(conn, recordNumber, h, st, postingDate, now, pharmaceutical, vatable);
@@ -720,7 +786,15 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
             receiveOrderLines(conn, recordNumber);
         if (st.governmentRules)
             updatePPMPFromRR(conn, loc, recordNumber);
+        // Another workstation's receipt of the same order lines posted meanwhile counts.
+        if (!overPendingItem(conn, recordNumber, true).isEmpty())
+            return refuse(kOverPending);
     } else {
+        if (const QString message = returnquantities::refusal(
+                conn, recordNumber, h.text(s("DocNum")), loc, h.integer(s("CorrectionEntry")) != 0,
+                h.text(s("TransNum")), true);
+            !message.isEmpty())
+            return refuse(message);
         lines = postReturnLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);
     }
     if (on(st, "61") && on(st, "85"))

@@ -169,7 +169,13 @@ struct ReceivingPostSettings {
     QSet<QString> switches;
 };
 
-enum class ReceivingPostResult { Posted, AlreadyPosted, NotFound };
+enum class ReceivingPostResult {
+    Posted,
+    AlreadyPosted,
+    NotFound,
+    // A check the entry window made fails against what other workstations posted since.
+    Refused,
+};
 
 // Posts a receipt ("PU") or a return ("RS") in one transaction, all or nothing: the status is
 // re-read under the header's lock (posted meanwhile: AlreadyPosted, nothing moves); a receipt
@@ -178,8 +184,17 @@ enum class ReceivingPostResult { Posted, AlreadyPosted, NotFound };
 // the posting date, VAT flags, validateBy, Status "P" and the repairs after posting. Throws when
 // a step fails; nothing of the posting remains then (inside the caller's transaction, whose
 // commit is then refused, once that is rolled back).
+// Checked again under the posting's locks, with the entry window's message in `refusal`
+// (Refused, nothing moves): a receipt receives no more of an order line than is pending on it,
+// a return sends back no more than returnquantities allows.
 ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
-                                  const ReceivingPostSettings &settings);
+                                  const ReceivingPostSettings &settings,
+                                  QString *refusal = nullptr);
+
+// Locks the rows of the report's items at the location (on PostgreSQL; SQLite's transaction
+// holds the write lock already), in item order as every posting takes them, so that checks
+// read next count what other workstations posted meanwhile.
+void lockReportItems(Connection &conn, qint64 recordNumber, const QString &locationId);
 
 // The report's lines whose additional discount differs from their order line's (matched by
 // order, item and sequence), as item codes; empty when none or without an order.

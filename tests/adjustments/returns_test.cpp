@@ -14,6 +14,7 @@
 #include "stock/card/stockledger.h"
 #include "support/entryday.h"
 #include "support/scriptedmessages.h"
+#include "support/secondsession.h"
 #include "support/storedrows.h"
 
 #include <QApplication>
@@ -138,6 +139,7 @@ protected:
 // a correction entry stores its quantities and totals negative and reopens them positive.
 TEST_F(ReturnsTest, SavedReturnReopensAndResavesUnchanged)
 {
+    receive("INV-7", "4", 10, "", {}, "5");
     const qint64 receipt = receive("INV-7", "3", 10);
     ReturnLine a = line("3", 2, 92.123456);
     a.LotNumber = s("L-1");
@@ -178,7 +180,7 @@ TEST_F(ReturnsTest, SavedReturnReopensAndResavesUnchanged)
     ASSERT_EQ(saveReturn(conn(), *back, false), ReturnSaveResult::Saved);
     EXPECT_EQ(back->RecordNumber, d.RecordNumber);
     EXPECT_EQ(storedLines(d.RecordNumber), first);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRHeader"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRHeader WHERE SummaryCode = 'RS'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = 'CM-100'"), 0);
 
     ReturnDocument correction = document("CM-100", {line("3", 1, 92)});
@@ -197,6 +199,8 @@ TEST_F(ReturnsTest, SavedReturnReopensAndResavesUnchanged)
 // its header and lines as they were.
 TEST_F(ReturnsTest, SaveFailingAtItsLastLineLeavesNothing)
 {
+    receive("INV-7", "3", 10, "", {}, "4");
+    receive("INV-7", "5", 10);
     ReturnDocument saved = document("CM-1", {line("3", 1, 90)});
     ASSERT_EQ(saveReturn(conn(), saved, false), ReturnSaveResult::Saved);
     const QStringList before = storedLines(saved.RecordNumber);
@@ -218,7 +222,7 @@ TEST_F(ReturnsTest, SaveFailingAtItsLastLineLeavesNothing)
     again.lines = fresh.lines;
     EXPECT_THROW(saveReturn(conn(), again, false), DbError);
     EXPECT_EQ(conn().transactionDepth(), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRHeader"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRHeader WHERE SummaryCode = 'RS'"), 1);
     EXPECT_EQ(loadReturn(conn(), saved.RecordNumber)->Remarks, saved.Remarks);
     EXPECT_EQ(storedLines(saved.RecordNumber), before);
 }
@@ -239,6 +243,7 @@ TEST_F(ReturnsTest, CreditMemoNumbersCountPastDigitBoundaries)
         {{"0099", "98"}, "0100"},
         {{"999"}, "1000"},
     };
+    receive("INV-7", "3", 10);
     for (const Case &k : cases) {
         conn().execute(s("DELETE FROM tbInvRRHeader"));
         // A receipt's invoice number never counts.
@@ -268,6 +273,7 @@ TEST_F(ReturnsTest, CreditMemoNumbersCountPastDigitBoundaries)
 // return being edited and posted returns do not; a return posted meanwhile is not saved over.
 TEST_F(ReturnsTest, CreditMemoNumberAndPostingRefuseSaves)
 {
+    receive("INV-7", "3", 10, "", {}, "4");
     ReturnDocument open = document("CM-5", {line("3", 1, 90)});
     ASSERT_EQ(saveReturn(conn(), open, false), ReturnSaveResult::Saved);
     ReturnDocument other = document("cm-5 ", {line("4", 1, 60)});
@@ -283,7 +289,7 @@ TEST_F(ReturnsTest, CreditMemoNumberAndPostingRefuseSaves)
     open.Remarks = s("LATE EDIT");
     EXPECT_EQ(saveReturn(conn(), open, false), ReturnSaveResult::AlreadyPosted);
     EXPECT_NE(loadReturn(conn(), open.RecordNumber)->Remarks, s("LATE EDIT"));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRHeader"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRHeader WHERE SummaryCode = 'RS'"), 2);
 }
 
 // The window on a new return at the warehouse.
@@ -614,42 +620,151 @@ TEST_F(ReturnWindowTest, SecondReturnAgainstAnInvoiceThroughTheWindow)
     EXPECT_EQ(card.date(s("Consumption_Date")), QDate(2028, 6, 30));
 }
 
-// A return is dated when it is entered, by the server's clock, not at a time another window
-// read before; that is the date it is saved with.
-TEST_F(ReturnWindowTest, DatedByTheServersClockWhenOpened)
+// A return is dated when it is saved, by the server's clock, however long its window stood open;
+// a moment the user picks is stored as picked. Two returns opened in one order and saved and
+// posted in the other, at another workstation, follow each other on the stock card, whose last
+// row tells the on hand.
+TEST_F(ReturnWindowTest, DatedWhenSavedUnlessTheUserPicksAMoment)
 {
-    const auto serverNow = [this] {
-        return StockLedger::moment(conn().query(s("SELECT GETDATE() AS Now")).dateTime(s("Now")));
+    receive("INV-7", "3", 10);
+    const auto serverNow = [this] { return StockLedger::serverMoment(conn()); };
+    const std::unique_ptr<Connection> other = Connection::open(db.setting());
+    const auto enterAndPost = [&](frmReturnToSupplier &e, const char *memo) {
+        e.cboLocation->Tag = s("1");
+        e.txtDocNum->setText(s(memo));
+        e.txtSupplierCode->setText(s("1"));
+        e.txtInvNum->setText(s("INV-7"));
+        e.txtProdCode->setText(s("3"));
+        e.LoadProductInfo();
+        e.txtWithdraw->setText(s("2"));
+        e.txtUnitCost->setText(s("90"));
+        e.ComputeNetAmount();
+        e.cmdOK_Click();
+        e.cmdSave_Click();
+        EXPECT_TRUE(e.IsSaved) << memo;
+        ReceivingPostSettings p;
+        p.EmployeeCode = s("ADMIN");
+        EXPECT_EQ(postReceiving(*other, qint64(e.recordNumber()), p),
+                  ReceivingPostResult::Posted);
+        return StockLedger::moment(
+            conn()
+                .query(s("SELECT TransDate FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                       {{s("r"), qint64(e.recordNumber())}})
+                .dateTime(s("TransDate")));
     };
-    const QDateTime before = serverNow();
-    session().LoginDate = before.addSecs(-234);
-    frmReturnToSupplier e;
-    e.Form_Load();
-    const QDateTime shown = e.txtTransDate->dateTime();
-    EXPECT_GE(shown, before);
-    EXPECT_LE(shown, serverNow().addSecs(1));
-    e.cboLocation->Tag = s("1");
-    e.txtDocNum->setText(s("CM-5"));
-    e.txtSupplierCode->setText(s("1"));
-    e.txtInvNum->setText(s("INV-7"));
-    e.txtProdCode->setText(s("3"));
-    e.LoadProductInfo();
-    e.txtWithdraw->setText(s("1"));
-    e.txtUnitCost->setText(s("90"));
-    e.ComputeNetAmount();
-    e.cmdOK_Click();
-    e.cmdSave_Click();
-    ASSERT_TRUE(e.IsSaved);
-    const Recordset header =
-        conn().query(s("SELECT TransDate FROM tbInvRRHeader WHERE RecordNumber = :r"),
-                     {{s("r"), qint64(e.recordNumber())}});
-    EXPECT_EQ(StockLedger::moment(header.dateTime(s("TransDate"))), StockLedger::moment(shown));
+    frmReturnToSupplier early;
+    early.Form_Load();
+    const QDateTime opened = early.txtTransDate->dateTime();
+    // The server's clock moves on while the window stands open (SQLite's follows the test's).
+    Clock::setFixed(Clock::now().addSecs(37));
+    for (int i = 0; i < 40 && serverNow() <= opened; ++i)
+        QTest::qWait(50);
+    ASSERT_GT(serverNow(), opened);
+    frmReturnToSupplier late;
+    late.Form_Load();
+    const QDateTime lateDate = enterAndPost(late, "CM-L");
+    const QDateTime saving = serverNow();
+    EXPECT_GE(enterAndPost(early, "CM-E"), std::max(saving, lateDate));
+    const Recordset last = conn().query(
+        s("SELECT Balance FROM tbInvStockCard WHERE ItemID = '3' AND LocationID = '1' ORDER BY "
+          "TransDate DESC, StockCardID DESC LIMIT 1"));
+    EXPECT_DOUBLE_EQ(last.number(s("Balance")),
+                     conn().scalar(s("SELECT OnHand FROM tbInvent WHERE ItemID = '3' AND "
+                                     "LocationID = '1'")).toDouble());
+
+    frmReturnToSupplier picking;
+    picking.Form_Load();
+    const QDateTime picked = opened.addSecs(-3600);
+    picking.txtTransDate->setDateTime(picked);
+    EXPECT_EQ(enterAndPost(picking, "CM-P"), StockLedger::moment(picked));
+}
+
+// Two workstations return from one invoice line of 10 while each window showed nothing returned:
+// the second save waits for the first and is refused with the window's message, nothing of it
+// stored. Of two returns stored without that check, the first to post goes and the second waits
+// for it and is refused, moving nothing. A correction takes back no more than its credit memo
+// returned less what corrections posted took back.
+TEST_F(ReturnsTest, ReturnsSendBackNoMoreThanTheInvoiceBroughtIn)
+{
+    receive("INV-7", "3", 10);
+    const auto onHand = [this] {
+        return conn()
+            .scalar(s("SELECT OnHand FROM tbInvent WHERE ItemID = '3' AND LocationID = '1'"))
+            .toDouble();
+    };
+    const double before = onHand();
+    const QString tooMany = s("Quantity returned should not be greater than the quantity purchased.");
+    ReturnDocument first = document("CM-B", {line("3", 7, 90)});
+    ReturnDocument second = document("CM-C", {line("3", 6, 90)});
+    ReturnSaveResult refusedSave{};
+    QString message;
+    {
+        Transaction tx(conn());
+        ASSERT_EQ(saveReturn(conn(), first, false), ReturnSaveResult::Saved);
+        whileHeldElsewhere(
+            db.setting(),
+            [&](Connection &other) { refusedSave = saveReturn(other, second, false, &message); },
+            [&] { tx.commit(); });
+    }
+    EXPECT_EQ(refusedSave, ReturnSaveResult::QuantityRefused);
+    EXPECT_EQ(message, tooMany);
+    EXPECT_EQ(second.RecordNumber, 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRHeader WHERE SummaryCode = 'RS'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRDetails WHERE Quantity = 6"), 0);
+
+    // The second return as a workstation that did not check would have stored it.
+    const qint64 unchecked = first.RecordNumber + 1;
+    conn().execute(s("INSERT INTO tbInvRRHeader (SummaryCode, RecordNumber, LocationID, "
+                     "SupplierID, TransDate, TransNum, DocNum) SELECT SummaryCode, :r, "
+                     "LocationID, SupplierID, TransDate, 'CM-C', DocNum FROM tbInvRRHeader "
+                     "WHERE RecordNumber = :b"),
+                   {{s("r"), unchecked}, {s("b"), first.RecordNumber}});
+    conn().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, "
+                     "TotalNetCost, Packing) VALUES (:r, '3', 6, 90, 540, 1)"),
+                   {{s("r"), unchecked}});
+    ReceivingPostSettings p;
+    p.EmployeeCode = s("ADMIN");
+    ReceivingPostResult refusedPosting{};
+    message.clear();
+    {
+        Transaction tx(conn());
+        ASSERT_EQ(postReceiving(conn(), unchecked, p), ReceivingPostResult::Posted);
+        whileHeldElsewhere(
+            db.setting(),
+            [&](Connection &other) {
+                refusedPosting = postReceiving(other, first.RecordNumber, p, &message);
+            },
+            [&] { tx.commit(); });
+    }
+    EXPECT_EQ(refusedPosting, ReceivingPostResult::Refused);
+    EXPECT_EQ(message, tooMany);
+    EXPECT_EQ(receivingStatus(conn(), first.RecordNumber), QString());
+    EXPECT_DOUBLE_EQ(onHand(), before - 6);
+    EXPECT_EQ(conn()
+                  .scalar(s("SELECT COUNT(*) FROM tbInvStockCard WHERE RRecordNumber = :r"),
+                          {{s("r"), first.RecordNumber}})
+                  .toInt(),
+              0);
+
+    // Of the 6 returned, a correction takes 4 back; another of 4 no more fits.
+    ReturnDocument fix = document("CM-C", {line("3", 4, 90)});
+    fix.CorrectionEntry = true;
+    ASSERT_EQ(saveReturn(conn(), fix, false), ReturnSaveResult::Saved);
+    EXPECT_EQ(postReceiving(conn(), fix.RecordNumber, p), ReceivingPostResult::Posted);
+    ReturnDocument again = fix;
+    again.RecordNumber = 0;
+    message.clear();
+    EXPECT_EQ(saveReturn(conn(), again, false, &message), ReturnSaveResult::QuantityRefused);
+    EXPECT_EQ(message, s("Quantity corrected should not be greater than the quantity returned"));
+    EXPECT_DOUBLE_EQ(onHand(), before - 2);
 }
 
 // The save's checks in order, then a save: the credit memo number of another open return is
 // refused with nothing written; with automatic numbers a new return takes the server's.
 TEST_F(ReturnWindowTest, SaveChecksThenSaves)
 {
+    receive("INV-7", "3", 10, "", {}, "4");
+    const qint64 receipt = receive("INV-7", "5", 10);
     ReturnDocument other = document("CM-9", {line("4", 1, 60)});
     ASSERT_EQ(saveReturn(conn(), other, false), ReturnSaveResult::Saved);
     struct Step {
@@ -677,7 +792,7 @@ TEST_F(ReturnWindowTest, SaveChecksThenSaves)
         EXPECT_EQ(msgs.pending(), 0) << k.message;
         EXPECT_FALSE(w->IsSaved);
     }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRHeader"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRHeader WHERE SummaryCode = 'RS'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks LIKE 'Edited Return%'"), 0);
 
     hospital().IsRSAutomatic = true;
@@ -687,16 +802,20 @@ TEST_F(ReturnWindowTest, SaveChecksThenSaves)
     EXPECT_FALSE(fresh.txtDocNum->isEnabled());
     fresh.cboLocation->Tag = s("1");
     fresh.txtSupplierCode->setText(s("1"));
+    fresh.txtInvNum->setText(s("INV-7"));
     fresh.txtProdCode->setText(s("5"));
     fresh.txtWithdraw->setText(s("1"));
     fresh.txtUnitCost->setText(s("118.4"));
     fresh.cmdOK_Click();
     fresh.cmdSave_Click();
     EXPECT_TRUE(fresh.IsSaved);
-    EXPECT_EQ(fresh.recordNumber(), 2);
-    EXPECT_EQ(loadReturn(conn(), 2)->TransNum, s("1"));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks = 'Edited Return to "
-                    "Supplier.  Doc# : 2'"),
+    const qint64 saved = receipt + 2;
+    EXPECT_EQ(fresh.recordNumber(), saved);
+    EXPECT_EQ(loadReturn(conn(), saved)->TransNum, s("1"));
+    EXPECT_EQ(conn()
+                  .scalar(s("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks = :t"),
+                          {{s("t"), s("Edited Return to Supplier.  Doc# : %1").arg(saved)}})
+                  .toInt(),
               1);
 }
 
@@ -942,6 +1061,7 @@ protected:
 TEST_P(ReturnReopenSave, ReturnSavedUnchangedKeepsEveryColumn)
 {
     receive("INV-7", "3", 10);
+    receive("INV-7", "4", 2000);
     ReturnLine a = line("3", 2.5, 92.123456);
     a.LotNumber = s("LOT-ß'7");
     a.ExpirationDate = QDate(2028, 6, 30);

@@ -22,8 +22,10 @@
 #include "purchasing/poentry.h"
 #include "receiving/procedures.h"
 #include "receiving/receivingdocument.h"
+#include "receiving/returnquantities.h"
 #include "requisitions/requestorders.h"
 #include "requisitions/requisition.h"
+#include "stock/card/stockledger.h"
 #include "support/loggedin.h"
 #include "support/recordedmessages.h"
 #include "transfers/transferdocument.h"
@@ -189,6 +191,17 @@ qint64 saveReturnAs(Connection &c, qint64 record, qint64 loaded, double quantity
     d.SupplierID = s("1");
     d.TransDate = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
     d.TransNum = s("CM-1");
+    // What the return sends back came in under this invoice.
+    d.DocNum = s("INV-R");
+    if (returnquantities::received(c, d.DocNum, s("1"), d.LocationID) == 0) {
+        StockLedger::Movement m;
+        m.LocationID = d.LocationID;
+        m.ItemID = s("1");
+        m.TransDate = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+        m.RefNum = d.DocNum;
+        m.Quantity = 100;
+        StockLedger::postReceipt(c, m);
+    }
     ReturnLine l;
     l.ItemID = s("1");
     l.Quantity = quantity;

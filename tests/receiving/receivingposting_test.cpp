@@ -32,8 +32,8 @@ QString s(const char *text)
 const QDateTime kDate(QDate(2026, 4, 6), QTime(10, 30));
 
 // The main store "01" (RR numbers "RR-"), a ward "02" without mark-ups and an excluded clinic
-// "03". Item A comes in boxes of ten, 20 pieces on hand at 5 each; item B has never been at the
-// store.
+// "03". Item A comes in boxes of ten, 20 pieces on hand at 5 each, a thousand boxes of it on
+// order PO-7; item B has never been at the store.
 class ReceivingTest : public ::testing::Test
 {
 protected:
@@ -50,7 +50,8 @@ protected:
         c().execute(s("INSERT INTO tbInvPOHeader (PONumber, LocationID, OrderStatus) VALUES "
                       "('PO-7', '01', 'P')"));
         c().execute(s("INSERT INTO tbInvPODetails (RecordNumber, PONumber, ItemID, OrderStatus, "
-                      "AddDiscount) SELECT RecordNumber, 'PO-7', 'A', 'U', 0 FROM tbInvPOHeader"));
+                      "AddDiscount, Quantity) SELECT RecordNumber, 'PO-7', 'A', 'U', 0, 1000 FROM "
+                      "tbInvPOHeader"));
         StockLedger::Movement m;
         m.LocationID = s("01");
         m.ItemID = s("A");
@@ -146,6 +147,30 @@ protected:
         return c().scalar(s("SELECT %1 FROM tbInvMaster WHERE ItemID = :i").arg(s(column)),
                           {{s("i"), s(item)}});
     }
+    // Two workstations post at once: `first` here, and `second` at the other while this one
+    // still holds what it wrote. Both outcomes, and the second's refusal.
+    struct PostedAtOnce {
+        ReceivingPostResult first{}, second{};
+        QString refusal;
+        bool operator==(const PostedAtOnce &) const = default;
+        friend void PrintTo(const PostedAtOnce &p, std::ostream *os)
+        {
+            *os << int(p.first) << ", " << int(p.second) << ", " << p.refusal.toStdString();
+        }
+    };
+    PostedAtOnce postedAtOnce(qint64 first, qint64 second)
+    {
+        PostedAtOnce out;
+        Transaction tx(c());
+        out.first = postReceiving(c(), first, posting());
+        whileHeldElsewhere(
+            db.setting(),
+            [&](Connection &conn) {
+                out.second = postReceiving(conn, second, posting(), &out.refusal);
+            },
+            [&] { tx.commit(); });
+        return out;
+    }
     QString header(qint64 r, const char *column)
     {
         return c()
@@ -217,6 +242,8 @@ TEST(RRSellingPrice, FollowsTheHospitalsVariant)
 // against hand-computed figures.
 TEST_F(ReceivingTest, ReceiptAndCorrectionMoveStockCostAndPrices)
 {
+    // The order is for what the receipt brings.
+    c().execute(s("UPDATE tbInvPODetails SET Quantity = 5"));
     const qint64 r = save(receipt());
     EXPECT_EQ(header(r, "RRNumber"), s("New"));
     EXPECT_EQ(c().scalar(s("SELECT OrderStatus FROM tbInvPODetails")).toString(), s("X"));
@@ -522,13 +549,18 @@ TEST_F(ReceivingTest, ResaveAndDeleteReplaceRequests)
 // leaves no row.
 TEST_F(ReceivingTest, ReturnTakesStockOut)
 {
+    // What the invoice brought in, as its receipt left it on the card.
+    c().execute(s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, "
+                  "Quantity, Balance) VALUES ('01', 'A', :o, 'PU', 'INV-9', 20, 20), ('01', 'B', "
+                  ":o, 'PU', 'INV-9', 1, 1)"),
+                {{s("o"), QDateTime(QDate(2026, 4, 1), QTime(8, 0))}});
     c().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, SupplierID, "
-                  "TransDate, TransNum) VALUES (5, 'RS', '01', 'S1', :t, 'CM-1')"),
+                  "TransDate, TransNum, DocNum) VALUES (5, 'RS', '01', 'S1', :t, 'CM-1', 'INV-9')"),
                 {{s("t"), kDate}});
     c().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, Packing) "
                   "VALUES (5, 'A', 4, 6, 10), (5, 'B', 1, 10, 1)"));
     ASSERT_EQ(postReceiving(c(), 5, posting()), ReceivingPostResult::Posted);
-    EXPECT_EQ(card(), QStringList{"A RS 4 16 0 CM-1"});
+    EXPECT_EQ(card(), (QStringList{"A PU 20 20 0 INV-9", "B PU 1 1 0 INV-9", "A RS 4 16 0 CM-1"}));
     EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 16);
     EXPECT_EQ(header(5, "RRNumber"), QString());
     EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 5);
@@ -553,9 +585,11 @@ TEST_F(ReceivingTest, PostingIsStampedByTheServersClock)
         if (k.receipt) {
             r = save(receipt());
         } else {
+            // Returned from what an invoice brought in.
+            ASSERT_EQ(postReceiving(c(), save(receipt()), posting()), ReceivingPostResult::Posted);
             c().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
-                          "SupplierID, TransDate, TransNum) VALUES (5, 'RS', '01', 'S1', :t, "
-                          "'CM-1')"),
+                          "SupplierID, TransDate, TransNum, DocNum) VALUES (5, 'RS', '01', 'S1', "
+                          ":t, 'CM-1', 'INV-1')"),
                         {{s("t"), kDate}});
             c().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, "
                           "Packing) VALUES (5, 'A', 1, 6, 1)"));
@@ -726,6 +760,7 @@ TEST_F(ReceivingTest, HeaderCorrectionRelabelsThePostedReceipt)
               1);
 
     ReceivingDocument correction = receipt();
+    correction.TransNum = s("INV-1A");
     correction.CorrectionEntry = true;
     correction.RRNumber = s("RR-1");
     correction.lines = {line("A", "L1", 1, 10, 40)};
@@ -993,6 +1028,8 @@ TEST_F(ReceivingTest, PostingReceivesItsOrderLinesAmongALongHistory)
                     {{s("p"), s(po)}})
             .toLongLong();
     };
+    // The order line takes what the report brings of it.
+    c().execute(s("UPDATE tbInvPODetails SET Quantity = 2 WHERE PONumber = 'PO-7'"));
     ReceivingDocument d = receipt();
     d.PORecordNumber = order("PO-7");
     ReceivingLine bySequence = line("A", "L1", 4, 10, 20);
@@ -1041,4 +1078,97 @@ TEST_F(ReceivingTest, PostingReceivesItsOrderLinesAmongALongHistory)
     static const QRegularExpression wholeTable(s("Seq Scan on tbinvpodetails|\\bSCAN p\\b"),
                                                QRegularExpression::CaseInsensitiveOption);
     EXPECT_FALSE(wholeTable.match(text).hasMatch()) << text.toStdString();
+}
+
+// Two workstations receive 15 each against an order line of 20 while it showed 20 pending: both
+// saves pass; the first posting takes 15, the second waits for it and is refused with the
+// window's message, moving nothing; another receipt of 15 is refused at its save. What is still
+// pending may come, and a purchase type that takes more than its order is let through.
+TEST_F(ReceivingTest, ReceiptsTakeNoMoreThanIsPendingOnTheOrderLine)
+{
+    c().execute(s("UPDATE tbInvPODetails SET Quantity = 20, Packing = 10"));
+    const qint64 sequence =
+        c().scalar(s("SELECT SequenceNumber FROM tbInvPODetails")).toLongLong();
+    const auto receiptOf = [&](const char *invoice, double quantity) {
+        ReceivingDocument d = receipt();
+        d.TransNum = s(invoice);
+        ReceivingLine l = line("A", "L1", quantity, 10, quantity * 5);
+        l.POSequenceNumber = sequence;
+        d.lines = {l};
+        return d;
+    };
+    const qint64 first = save(receiptOf("INV-B", 15));
+    ReceivingDocument second = receiptOf("INV-C", 15);
+    save(second);
+    EXPECT_EQ(postedAtOnce(first, second.RecordNumber),
+              (PostedAtOnce{ReceivingPostResult::Posted, ReceivingPostResult::Refused,
+                            s("Quantity exceeds Quantity Pending.")}));
+    EXPECT_EQ(header(second.RecordNumber, "Status"), QString());
+    EXPECT_EQ(orderState(c()).mid(2), (QStringList{"15", "5"}));
+    EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 20 + 150);
+    EXPECT_EQ(card().size(), 1);
+
+    const int reports = c().scalar(s("SELECT COUNT(*) FROM tbInvRRDetails")).toInt();
+    try {
+        save(receiptOf("INV-D", 15));
+        ADD_FAILURE() << "a receipt of more than is pending was saved";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.text(), s("Quantity exceeds Quantity Pending."));
+    }
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvRRDetails")).toInt(), reports);
+
+    second.lines[0].Quantity = 5;
+    save(second);
+    ASSERT_EQ(postReceiving(c(), second.RecordNumber, posting()), ReceivingPostResult::Posted);
+    EXPECT_EQ(orderState(c()).mid(1), (QStringList{"P", "20", "0"}));
+    ReceivingDocument more = receiptOf("INV-E", 15);
+    more.TransType = s("3");
+    ASSERT_EQ(postReceiving(c(), save(more), posting()), ReceivingPostResult::Posted);
+    EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 20 + 200 + 150);
+}
+
+// Two workstations correct one receipt of 30 by 20 each while 30 showed received: both saves
+// pass; the second posting waits for the first and is refused with the window's message,
+// moving nothing. A correction the location no longer holds stock for is refused at its save.
+TEST_F(ReceivingTest, CorrectionsTakeBackNoMoreThanWasReceivedOrIsHeld)
+{
+    ReceivingDocument d = receipt();
+    d.PORecordNumber = 0;
+    d.PONumber.clear();
+    d.lines = {line("A", "L1", 30, 1, 150)};
+    ASSERT_EQ(postReceiving(c(), save(d), posting()), ReceivingPostResult::Posted);
+    const auto correction = [&](double quantity) {
+        ReceivingDocument fix;
+        fix.CorrectionEntry = true;
+        fix.RRNumber = s("RR-1");
+        fix.LocationID = s("01");
+        fix.SupplierID = s("S1");
+        fix.TransNum = s("INV-1");
+        fix.TransType = s("1");
+        fix.lines = {line("A", "L1", quantity, 1, quantity * 5)};
+        return save(fix);
+    };
+    const qint64 first = correction(20);
+    const qint64 second = correction(20);
+    EXPECT_EQ(postedAtOnce(first, second),
+              (PostedAtOnce{ReceivingPostResult::Posted, ReceivingPostResult::Refused,
+                            s("Correction quantity is greater than quantity received.")}));
+    EXPECT_EQ(header(second, "Status"), QString());
+    EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 20 + 30 - 20);
+
+    StockLedger::Movement out;
+    out.LocationID = s("01");
+    out.ItemID = s("A");
+    out.TransDate = kDate.addDays(1);
+    out.RefNum = s("WD-1");
+    out.Quantity = 25;
+    StockLedger::postTransferOut(c(), out);
+    const int lines = c().scalar(s("SELECT COUNT(*) FROM tbInvRRDetails")).toInt();
+    try {
+        correction(8);
+        ADD_FAILURE() << "a correction of more than is on hand was saved";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.text(), s("Correction quantity is greater than balance on hand."));
+    }
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvRRDetails")).toInt(), lines);
 }

@@ -150,8 +150,11 @@ TEST_P(ReceivingReopenSave, ReportSavedUnchangedKeepsEveryColumn)
 TEST_P(ReceivingReopenSave, CorrectionSavedUnchangedKeepsEveryColumn)
 {
     const qint64 corrected = saveFullReport();
-    conn().execute(s("UPDATE tbInvRRHeader SET RRNumber = 'RR-Ñ9', Status = 'P' WHERE "
-                     "RecordNumber = :r"),
+    // Posted, its goods came in: the correction takes them back.
+    ReceivingPostSettings posting;
+    posting.EmployeeCode = s("ADMIN");
+    ASSERT_EQ(postReceiving(conn(), corrected, posting), ReceivingPostResult::Posted);
+    conn().execute(s("UPDATE tbInvRRHeader SET RRNumber = 'RR-Ñ9' WHERE RecordNumber = :r"),
                    {{s("r"), corrected}});
     const qint64 record = saveFullReport(s("RR-Ñ9"));
     ASSERT_NE(record, corrected);

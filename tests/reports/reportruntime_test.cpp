@@ -161,7 +161,7 @@ TEST(ReportFormatTest, PatternsWriteFiguresAndDatesAsPrinted)
         {0.0005, "quantity", "0.0005"},
         {QStringLiteral("12.5"), "quantity", "12.5"},
         {0, "Quantity", "0"},
-        {QStringLiteral("N/A"), "#,##0.00", "N/A"},    // text that is no figure stays text
+        {QStringLiteral("N/A"), "#,##0.00", "N/A"}, // text that is no figure stays text
         {when, "mm/dd/yyyy", "12/10/2026"},
         {when, "mm/dd/yyyy hh:nn AM/PM", "12/10/2026 05:05 PM"},
         {when, "dd-mmm-yyyy", "10-Dec-2026"},
@@ -214,7 +214,8 @@ TEST(ReportFormatTest, PrintedDatesFollowTheWorkstationsDateForm)
         {QLocale(QLocale::German, QLocale::Germany), evening, "mmmm d, yyyy", "01.12.2026"},
         {QLocale(QLocale::German, QLocale::Germany), evening, "mm/dd/yy", "01.12.26"},
         {QLocale(QLocale::German, QLocale::Germany), evening, "mmmm yyyy", "12.2026"},
-        {QLocale(QLocale::German, QLocale::Germany), evening, "dd-mmm-yyyy h:nn", "01.12.2026 21:25"},
+        {QLocale(QLocale::German, QLocale::Germany), evening, "dd-mmm-yyyy h:nn",
+         "01.12.2026 21:25"},
         {QLocale(QLocale::German, QLocale::Germany), evening, "\"As of\" mmmm d, yyyy",
          "As of 01.12.2026"},
         {QLocale(QLocale::German, QLocale::Germany), evening, "yyyy", "2026"},

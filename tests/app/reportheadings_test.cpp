@@ -22,13 +22,26 @@ QString firstPage(const QString &path)
     try {
         auto report = Report::open(path);
         report->setConnection(&session().connection());
-        for (int k = 0; k < report->parameterFieldCount(); ++k) {
-            ParameterField &field = report->parameterField(k);
-            if (field.valueType() == ValueType::Date)
-                field.addCurrentValue(QDate(2026, 12, 15));
-            else if (field.valueType() == ValueType::DateTime)
-                field.addCurrentValue(QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59)));
-        }
+        // Dates as the windows hand them over: values, or month/day/year texts.
+        const auto setDates = [](Report &r) {
+            for (int k = 0; k < r.parameterFieldCount(); ++k) {
+                ParameterField &field = r.parameterField(k);
+                if (field.valueType() == ValueType::Date)
+                    field.addCurrentValue(QDate(2026, 12, 15));
+                else if (field.valueType() == ValueType::DateTime)
+                    field.addCurrentValue(QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59)));
+                else if (field.valueType() == ValueType::Text &&
+                         field.name().contains(u"Date"_s, Qt::CaseInsensitive))
+                    field.addCurrentValue(u"12/15/2026"_s);
+                else if (field.valueType() == ValueType::Text &&
+                         field.name().contains(u"LocationID"_s, Qt::CaseInsensitive))
+                    field.addCurrentValue(u"1"_s);
+            }
+        };
+        setDates(*report);
+        for (const QString &name : report->subreportNames())
+            if (Report *sub = report->openSubreport(name))
+                setDates(*sub);
         QStringList texts;
         const PaginatedReport &pages = report->pages();
         if (!pages.pages.empty())
@@ -55,7 +68,7 @@ QString marked(QString page, const QList<QRegularExpression> &dates, const QRegu
     return page;
 }
 
-const char kMonths[] = "(January|February|March|April|May|June|July|August|September|October|"
+const char kMonths[] = "\\b(January|February|March|April|May|June|July|August|September|October|"
                        "November|December|Jan|Feb|Mar|Apr|Jun|Jul|Aug|Sep|Oct|Nov|Dec)";
 
 } // namespace
@@ -71,15 +84,15 @@ TEST_F(ReportHeadingsTest, EveryReportPrintsItsDatesInTheWorkstationsForm)
     const QLocale before;
     const QString months = QLatin1String(kMonths);
     const QList<QRegularExpression> monthFirst{
-        QRegularExpression(months + uR"(\s+\d{1,2},\s+\d{4})"_s),
+        QRegularExpression(months + uR"( \d{1,2}, \d{4})"_s),
         QRegularExpression(uR"(\b\d{1,2}-)"_s + months + uR"(-\d{2,4}\b)"_s),
-        QRegularExpression(months + uR"(\s+\d{4}\b)"_s),
+        QRegularExpression(months + uR"( \d{4}\b)"_s),
         QRegularExpression(uR"(\b\d{1,2}/\d{1,2}/(\d{4}|\d{2})\b)"_s)};
     const QList<QRegularExpression> dayFirst{
         QRegularExpression(uR"(\b\d{2}\.\d{2}\.(\d{4}|\d{2})\b)"_s),
         QRegularExpression(uR"((?<![\d.])\d{2}\.\d{4}\b)"_s)};
     const QRegularExpression clockTime(uR"(\b\d{1,2}:\d{2}(:\d{2})?( [AP]M)?)"_s);
-    const QRegularExpression english(months + uR"(\b\.?[\s,-]*\d|\d[\s-]+)"_s + months + u"\\b"_s);
+    const QRegularExpression english(months + uR"(\b\.?[ ,-]*\d|\d[ -]+)"_s + months + u"\\b"_s);
 
     QStringList faults;
     int files = 0, dated = 0;

@@ -761,6 +761,11 @@ QString inWorkstationDateForm(const QString &format)
 
 } // namespace
 
+bool workstationWritesMonthFirst()
+{
+    return workstationDatePattern().startsWith(QLatin1Char('m'));
+}
+
 QString printedDatePattern(const QString &format)
 {
     const QLatin1String defaultDate("mm/dd/yyyy");
@@ -768,7 +773,7 @@ QString printedDatePattern(const QString &format)
         (format.size() == defaultDate.size() || format.at(defaultDate.size()) == QLatin1Char(' ')))
         return workstationDatePattern() + format.mid(defaultDate.size());
     // Other patterns print as written where the workstation writes the month first as they do.
-    if (workstationDatePattern().startsWith(QLatin1Char('m')) || !isDateFormat(format))
+    if (workstationWritesMonthFirst() || !isDateFormat(format))
         return format;
     thread_local QLocale cachedLocale = QLocale::c();
     thread_local QHash<QString, QString> cache;

@@ -19,6 +19,8 @@ bool isDateFormat(const QString &format);
 // ("mmmm d, yyyy" and "mm/dd/yy" print "dd.mm.yyyy" and "dd.mm.yy", "mmmm yyyy" "mm.yyyy");
 // a month-first workstation prints them as written.
 QString printedDatePattern(const QString &format);
+// Whether the workstation writes dates month first (English (United States), the C locale).
+bool workstationWritesMonthFirst();
 
 // The number in the pattern; halves round away from zero, as printed figures always did.
 QString formatNumber(double value, const QString &format);

@@ -152,6 +152,17 @@ protected:
         hospital().InvSwitches.load(conn());
     }
 
+    // Order 7 in the order layout `file`, as the print-out opens it.
+    void openOrderLayout(const char *file)
+    {
+        QVariantMap values;
+        values.insert(QStringLiteral("HOSPITALNAME"), hospital().HospitalName);
+        values.insert(QStringLiteral("HOSPITALADDRESS"), hospital().HospitalAddress);
+        values.insert(QStringLiteral("@RECORDNUMBER"), 7.0);
+        values.insert(QStringLiteral("PRINTED"), QString());
+        OpenMainReport2(GetReportPath(QString::fromLatin1(file)), values);
+    }
+
     QString renderedPdf(const QString &name)
     {
         QDir().mkpath(QStringLiteral(ZEV_RENDERED_DIR));
@@ -346,12 +357,7 @@ TEST_F(PrintoutsTest, EveryOrderLayoutPrintsTheOrdersLinesAndTotal)
     for (const char *file : {"PO.rpt", "POWOH.rpt", "PO_Vat.rpt", "PO_Short.rpt",
                              "Po_Short_VAT.rpt", "PO_JO.rpt", "PO_APR.rpt", "PO_Consignment.rpt"}) {
         SCOPED_TRACE(file);
-        QVariantMap values;
-        values.insert(QStringLiteral("HOSPITALNAME"), hospital().HospitalName);
-        values.insert(QStringLiteral("HOSPITALADDRESS"), hospital().HospitalAddress);
-        values.insert(QStringLiteral("@RECORDNUMBER"), 7.0);
-        values.insert(QStringLiteral("PRINTED"), QString());
-        OpenMainReport2(GetReportPath(QString::fromLatin1(file)), values);
+        openOrderLayout(file);
         QStringList names;
         for (int k = 0; k < CurrentReport->parameterFieldCount(); ++k)
             names << CurrentReport->parameterField(k).name();
@@ -367,6 +373,33 @@ TEST_F(PrintoutsTest, EveryOrderLayoutPrintsTheOrdersLinesAndTotal)
         EXPECT_TRUE(all.contains(QStringLiteral("\n2\n40\n4\n"))) << all.toStdString();
         EXPECT_TRUE(all.contains(QStringLiteral("\n1\n100\n"))) << all.toStdString();
         EXPECT_EQ(CurrentReport->pageCount(), 1);
+    }
+}
+
+// The supplier reads what a line counts: its quantity as stored (12.5, not 13, beside an amount
+// of 34.38) and the pack the order counts in beside the unit; a line without a packing shows
+// the unit alone.
+TEST_F(PrintoutsTest, EveryOrderLayoutPrintsTheQuantityAsStoredAndThePackWithTheUnit)
+{
+    addOrder(false);
+    conn().execute(QStringLiteral("UPDATE tbInvPODetails SET Quantity = 12.5, UnitCost = 2.75, "
+                                  "Packing = 100, UnitOfMeasureID = 4 WHERE SequenceNumber = 1"));
+    conn().execute(
+        QStringLiteral("UPDATE tbInvPODetails SET Packing = 1 WHERE SequenceNumber = 2"));
+    for (const char *file : {"PO.rpt", "POWOH.rpt", "PO_Vat.rpt", "PO_Short.rpt",
+                             "Po_Short_VAT.rpt", "PO_JO.rpt", "PO_APR.rpt", "PO_Consignment.rpt"}) {
+        SCOPED_TRACE(file);
+        openOrderLayout(file);
+        const QStringList texts = allTexts(*CurrentReport);
+        const QString all = texts.join(QLatin1Char('\n'));
+        EXPECT_TRUE(all.contains(QStringLiteral("\n1\n12.5\nPACK OF 100 TABLET\n")))
+            << all.toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("34.38")));
+        EXPECT_FALSE(texts.contains(QStringLiteral("13")));
+        EXPECT_TRUE(all.contains(QStringLiteral("\n2\n40\nBOX\n")));
+        EXPECT_TRUE(all.contains(QStringLiteral("\n3\n2\nPIECE\n")));
+        lastReport = CurrentReport;
+        renderedPdf(QStringLiteral("Packing_") + QString::fromLatin1(file).chopped(4));
     }
 }
 

@@ -151,7 +151,17 @@ TEST(ReportFormatTest, PatternsWriteFiguresAndDatesAsPrinted)
         {12, "#,#00000", "00,012"},
         {3e18, "#,##0", "3,000,000,000,000,000,000"},
         {QStringLiteral("12.5"), "#,##0.00", "12.50"}, // figures SQLite hands back as text
-        {QStringLiteral("N/A"), "#,##0.00", "N/A"},    // text that is no figure stays text
+        // Quantities print the decimals they hold, as the windows show them.
+        {12.5, "quantity", "12.5"},
+        {232.5, "quantity", "232.5"},
+        {13, "quantity", "13"},
+        {-2.25, "quantity", "-2.25"},
+        {1234.125, "quantity", "1,234.125"},
+        {0.1 + 0.2, "quantity", "0.3"},
+        {0.0005, "quantity", "0.0005"},
+        {QStringLiteral("12.5"), "quantity", "12.5"},
+        {0, "Quantity", "0"},
+        {QStringLiteral("N/A"), "#,##0.00", "N/A"}, // text that is no figure stays text
         {when, "mm/dd/yyyy", "12/10/2026"},
         {when, "mm/dd/yyyy hh:nn AM/PM", "12/10/2026 05:05 PM"},
         {when, "dd-mmm-yyyy", "10-Dec-2026"},
@@ -199,9 +209,22 @@ TEST(ReportFormatTest, PrintedDatesFollowTheWorkstationsDateForm)
         {QLocale(QLocale::German, QLocale::Germany), QDate(2026, 12, 1), "", "01.12.2026"},
         {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("2026-12-01"), "mm/dd/yyyy",
          "01.12.2026"},
-        // Patterns of their own stay as the report file writes them.
-        {QLocale(QLocale::German, QLocale::Germany), evening, "mmmm d, yyyy", "December 1, 2026"},
-        {QLocale(QLocale::German, QLocale::Germany), evening, "mm/dd/yy", "12/01/26"},
+        // Other dates print no month first and no English month on a day-first workstation,
+        // and as written on a month-first one.
+        {QLocale(QLocale::German, QLocale::Germany), evening, "mmmm d, yyyy", "01.12.2026"},
+        {QLocale(QLocale::German, QLocale::Germany), evening, "mm/dd/yy", "01.12.26"},
+        {QLocale(QLocale::German, QLocale::Germany), evening, "mmmm yyyy", "12.2026"},
+        {QLocale(QLocale::German, QLocale::Germany), evening, "dd-mmm-yyyy h:nn",
+         "01.12.2026 21:25"},
+        {QLocale(QLocale::German, QLocale::Germany), evening, "\"As of\" mmmm d, yyyy",
+         "As of 01.12.2026"},
+        {QLocale(QLocale::German, QLocale::Germany), evening, "yyyy", "2026"},
+        {QLocale(QLocale::German, QLocale::Germany), evening, "hh:nn", "21:25"},
+        {QLocale::c(), evening, "mmmm d, yyyy", "December 1, 2026"},
+        {QLocale::c(), evening, "mm/dd/yy", "12/01/26"},
+        {QLocale::c(), evening, "mmmm yyyy", "December 2026"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), evening, "mmmm d, yyyy",
+         "December 1, 2026"},
         {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("N/A"), "mm/dd/yyyy", "N/A"},
         {QLocale(QLocale::German, QLocale::Germany), 2.5, "", "2.5"},
     };

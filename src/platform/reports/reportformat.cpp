@@ -71,7 +71,40 @@ struct NumberPattern {
     bool point = false;
     bool grouping = false;
     bool percent = false;
+    bool asHeld = false; // the decimals the figure holds, none and no point when it is whole
 };
+
+// The named pattern of quantities: figures print with every decimal they hold, to the fifteen
+// significant digits the windows show, so that 12.5 never prints as 13.
+const QLatin1String kQuantityPattern("quantity");
+
+bool isQuantityPattern(const QString &format)
+{
+    return format.compare(kQuantityPattern, Qt::CaseInsensitive) == 0;
+}
+
+NumberPattern quantityPattern()
+{
+    NumberPattern p;
+    p.intZeros = 1;
+    p.grouping = true;
+    p.asHeld = true;
+    return p;
+}
+
+// How many decimals the figure holds within fifteen significant digits (0.1 + 0.2 holds one).
+int heldDecimals(double magnitude)
+{
+    if (magnitude == 0 || !std::isfinite(magnitude))
+        return 0;
+    const int wholeDigits = magnitude < 1 ? 0 : int(std::floor(std::log10(magnitude))) + 1;
+    const int places = std::clamp(15 - wholeDigits, 0, 15);
+    const QString text = QString::number(magnitude, 'f', places);
+    int decimals = places;
+    while (decimals > 0 && text.at(text.size() - places + decimals - 1) == QLatin1Char('0'))
+        --decimals;
+    return decimals;
+}
 
 NumberPattern readNumberPattern(const QString &section)
 {
@@ -121,8 +154,13 @@ NumberPattern readNumberPattern(const QString &section)
     return p;
 }
 
-QString applyNumberPattern(double value, const NumberPattern &p)
+QString applyNumberPattern(double value, const NumberPattern &held)
 {
+    NumberPattern p = held;
+    if (p.asHeld) {
+        p.decimalsMax = heldDecimals(std::abs(value));
+        p.point = p.decimalsMax > 0;
+    }
     double v = std::abs(value);
     if (p.percent)
         v *= 100;
@@ -313,11 +351,16 @@ const CompiledFormat &compiled(const QString &format)
             recent.fill({});
         }
         CompiledFormat f;
-        f.number = containsOutsideQuotes(format, QStringLiteral("0#"));
-        f.date = !f.number && containsOutsideQuotes(format, QStringLiteral("dmyhns"));
-        for (const QString &section : sections(format))
-            f.sections.append(readNumberPattern(section));
-        readDateTokens(format, f);
+        if (isQuantityPattern(format)) {
+            f.number = true;
+            f.sections.append(quantityPattern());
+        } else {
+            f.number = containsOutsideQuotes(format, QStringLiteral("0#"));
+            f.date = !f.number && containsOutsideQuotes(format, QStringLiteral("dmyhns"));
+            for (const QString &section : sections(format))
+                f.sections.append(readNumberPattern(section));
+            readDateTokens(format, f);
+        }
         found = cache.emplace(format, std::move(f)).first;
     }
     slot = {format, &found->second};
@@ -628,13 +671,121 @@ QString printedTime(const QTime &time, bool seconds)
     return formatDateTime(QDateTime(QDate(2000, 1, 1), time), workstationTimePattern(seconds));
 }
 
+namespace
+{
+
+// A run of one pattern letter outside quotes, lower case, with where it stands.
+struct LetterRun {
+    QChar letter;
+    qsizetype from = 0;
+    qsizetype length = 0;
+};
+
+QList<LetterRun> letterRuns(const QString &format)
+{
+    QList<LetterRun> runs;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('"')) {
+            const qsizetype end = format.indexOf(QLatin1Char('"'), i + 1);
+            i = end < 0 ? format.size() : end + 1;
+            continue;
+        }
+        if (c == QLatin1Char('\\')) {
+            i += 2;
+            continue;
+        }
+        if (format.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0 ||
+            format.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
+            runs.append({QLatin1Char('a'), i, 1});
+            i += format.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0 ? 5 : 3;
+            continue;
+        }
+        const QChar lc = c.toLower();
+        qsizetype len = 1;
+        while (i + len < format.size() && format.at(i + len).toLower() == lc)
+            ++len;
+        if (QStringLiteral("dmyhns").contains(lc))
+            runs.append({lc, i, len});
+        i += len;
+    }
+    return runs;
+}
+
+// The workstation's date form for a pattern with year `yearDigits` long and, when `withDay` is
+// false, without the day and the mark beside it ("mm.yyyy" for "mmmm yyyy" in German).
+QString workstationDateForm(int yearDigits, bool withDay)
+{
+    QString form = workstationDatePattern();
+    if (yearDigits <= 2)
+        form.replace(QLatin1String("yyyy"), QLatin1String("yy"));
+    if (!withDay) {
+        static const QRegularExpression day(QStringLiteral("^d+[^dmy]*|[^dmy]*d+$|d+[^dmy]*"));
+        form.remove(day);
+    }
+    return form;
+}
+
+// The pattern with its date (a day, month and year, or a month and year, before any time)
+// written in the workstation's date form: a German workstation prints no month first and no
+// English month name.
+QString inWorkstationDateForm(const QString &format)
+{
+    const QList<LetterRun> runs = letterRuns(format);
+    qsizetype first = -1, last = -1;
+    bool day = false, month = false, year = false;
+    int yearDigits = 4;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const LetterRun &r = runs.at(i);
+        if (r.letter == QLatin1Char('h') || r.letter == QLatin1Char('n') ||
+            r.letter == QLatin1Char('s') || r.letter == QLatin1Char('a'))
+            break;
+        if (r.letter == QLatin1Char('d') && r.length > 2)
+            return format; // a weekday's name
+        if (first < 0)
+            first = i;
+        last = i;
+        day = day || r.letter == QLatin1Char('d');
+        month = month || r.letter == QLatin1Char('m');
+        if (r.letter == QLatin1Char('y')) {
+            year = true;
+            yearDigits = int(r.length);
+        }
+    }
+    if (!month || !year)
+        return format;
+    const qsizetype from = runs.at(first).from;
+    const qsizetype to = runs.at(last).from + runs.at(last).length;
+    return format.left(from) + workstationDateForm(yearDigits, day) + format.mid(to);
+}
+
+} // namespace
+
+bool workstationWritesMonthFirst()
+{
+    return workstationDatePattern().startsWith(QLatin1Char('m'));
+}
+
 QString printedDatePattern(const QString &format)
 {
     const QLatin1String defaultDate("mm/dd/yyyy");
-    if (!format.startsWith(defaultDate, Qt::CaseInsensitive) ||
-        (format.size() > defaultDate.size() && format.at(defaultDate.size()) != QLatin1Char(' ')))
+    if (format.startsWith(defaultDate, Qt::CaseInsensitive) &&
+        (format.size() == defaultDate.size() || format.at(defaultDate.size()) == QLatin1Char(' ')))
+        return workstationDatePattern() + format.mid(defaultDate.size());
+    // Other patterns print as written where the workstation writes the month first as they do.
+    if (workstationWritesMonthFirst() || !isDateFormat(format))
         return format;
-    return workstationDatePattern() + format.mid(defaultDate.size());
+    thread_local QLocale cachedLocale = QLocale::c();
+    thread_local QHash<QString, QString> cache;
+    const QLocale locale;
+    if (!(cachedLocale == locale)) {
+        cache.clear();
+        cachedLocale = locale;
+    }
+    auto found = cache.constFind(format);
+    if (found == cache.constEnd())
+        found = cache.insert(format, inWorkstationDateForm(format));
+    return *found;
 }
 
 QString printedValue(const QVariant &value, const QString &format)
@@ -659,6 +810,8 @@ QString printedValue(const QVariant &value, const QString &format)
 
 QString toSpreadsheetFormat(const QString &format)
 {
+    if (isQuantityPattern(format))
+        return QStringLiteral("General");
     if (!isDateFormat(format))
         return format;
     QString out;

@@ -7,14 +7,20 @@
 
 // Format patterns of report columns and placeholders, written as the program's Format writes
 // them: numbers "#,##0.00", "0", "######.00", "0.0%", with an optional ";" section for negative
-// numbers; dates "mm/dd/yyyy", "dd-mmm-yyyy", "mm/dd/yyyy hh:nn AM/PM" ("m" after "h" is minutes).
+// numbers, and "quantity" (grouped, with every decimal the figure holds: 1,234.5, 13); dates
+// "mm/dd/yyyy", "dd-mmm-yyyy", "mm/dd/yyyy hh:nn AM/PM" ("m" after "h" is minutes).
 
 bool isNumberFormat(const QString &format);
 bool isDateFormat(const QString &format);
 // The date pattern as printing applies it: one that begins with the default date-only pattern
 // ("mm/dd/yyyy", alone or followed by a time) has the workstation's date form in its place
-// ("dd.mm.yyyy hh:nn" in German); any other pattern is kept.
+// ("dd.mm.yyyy hh:nn" in German). Where the workstation writes the day or the year first, any
+// other date of a day, month and year, or of a month and year, takes its form too
+// ("mmmm d, yyyy" and "mm/dd/yy" print "dd.mm.yyyy" and "dd.mm.yy", "mmmm yyyy" "mm.yyyy");
+// a month-first workstation prints them as written.
 QString printedDatePattern(const QString &format);
+// Whether the workstation writes dates month first (English (United States), the C locale).
+bool workstationWritesMonthFirst();
 
 // The number in the pattern; halves round away from zero, as printed figures always did.
 QString formatNumber(double value, const QString &format);

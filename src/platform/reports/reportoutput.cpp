@@ -695,6 +695,25 @@ QStringList wrapText(const QString &text, const QFont &font, double width)
     return wrapWith(text, font, QFontMetricsF(font, measureDevice()), width);
 }
 
+namespace
+{
+
+// Callers hand dates to text parameters as they write them (12/15/2026, 15-Dec-2026); a text
+// parameter that holds one date prints as a date: in its date pattern, or without one as the
+// workstation writes dates where that is not month first.
+QVariant printedParameter(const QString &name, const QString &format, const QVariant &value)
+{
+    if (!name.startsWith(QLatin1Char('@')) || value.typeId() != QMetaType::QString ||
+        (format.isEmpty() ? workstationWritesMonthFirst() : !isDateFormat(format)))
+        return value;
+    const QDateTime when = readDateText(value.toString());
+    if (!when.isValid())
+        return value;
+    return when.time() == QTime(0, 0) ? QVariant(when.date()) : QVariant(when);
+}
+
+} // namespace
+
 QString resolveTemplate(const TextTemplate &text,
                         const std::function<QVariant(const QString &name)> &lookup)
 {
@@ -713,7 +732,7 @@ QString resolveTemplate(const TextTemplate &text,
         QString format = s.format;
         if (format.isEmpty() && name == QLatin1String("printdate"))
             format = QStringLiteral("mm/dd/yyyy");
-        out += printedValue(lookup(name), format);
+        out += printedValue(printedParameter(name, format, lookup(name)), format);
     }
     return out;
 }

@@ -260,6 +260,33 @@ TEST_F(StockCardTest, PrintedCardsNameTheItemAndGiveDatesInTheWorkstationsForm)
     w.close();
 }
 
+// A receipt of 12.5 that leaves 232.5 prints as the card holds it on both print-outs, as the
+// window shows it: neither 13 nor 233.
+TEST_F(StockCardTest, PrintedCardsShowTheQuantitiesTheCardHolds)
+{
+    conn().execute(QStringLiteral("UPDATE tbInvStockCard SET Quantity = 12.5, Balance = 232.5 "
+                                  "WHERE RefNum = 'RR-0009'"));
+    frmStockCard &w = openCard(QDate(2026, 11, 1), QDate(2026, 11, 30));
+    w.cmdOk_Click();
+    const int row = int(gridColumn(*w.grdStock, 14).indexOf(QStringLiteral("RR-0009"))) + 1;
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(w.grdStock->TextMatrix(row, 2), QStringLiteral("12.5"));
+    EXPECT_EQ(w.grdStock->TextMatrix(row, 9), QStringLiteral("232.5"));
+    for (const bool tabular : {true, false}) {
+        SCOPED_TRACE(tabular ? "tabular" : "card");
+        w.chkTabular->setChecked(tabular);
+        w.cmdPrint_Click();
+        ASSERT_TRUE(CurrentReport);
+        const QStringList texts = rendered(*CurrentReport, CurrentReport->name());
+        EXPECT_TRUE(texts.contains(QStringLiteral("12.5")))
+            << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("232.5")));
+        EXPECT_FALSE(texts.contains(QStringLiteral("13")));
+        EXPECT_FALSE(texts.contains(QStringLiteral("233")));
+    }
+    w.close();
+}
+
 // The code typed before the location: the focus goes on to the location list, and the item is
 // looked up once a location is chosen.
 TEST_F(StockCardTest, CodeTypedBeforeTheLocationIsLookedUpThere)

@@ -594,7 +594,7 @@ double frmListRIV::GetTotalQty(int intRow) const
         if (flexMSHDetails->TextMatrix(i, PickCol::GenericID).trimmed() != g)
             break;
         sum += dataNumber(*flexMSHDetails, i, PickCol::ForOrder) *
-               unitPieces(dataNumber(*flexMSHDetails, i, PickCol::Packing));
+               dataNumber(*flexMSHDetails, i, PickCol::Packing);
     }
     return sum;
 }
@@ -620,21 +620,14 @@ double frmListRIV::shareBase(int intRow) const
     return requested > 0 || GetGenericRow(intRow) == 0 ? requested : GetTotal(intRow);
 }
 
-// A line's quantity counts units of this many pieces: packs of its packing, or pieces where
-// received quantities are stocked as entered.
-double frmListRIV::unitPieces(double packing)
-{
-    return piecesPerOrderUnit(packing, hospital().IsCanConvert);
-}
-
 double frmListRIV::GetPercent(int intRow, double dblQty, double dblPacking) const
 {
-    return RIVArithmetic::percentOf(dblQty, unitPieces(dblPacking), shareBase(intRow));
+    return RIVArithmetic::percentOf(dblQty, dblPacking, shareBase(intRow));
 }
 
 double frmListRIV::GetQuantity(int intRow, double dblPercent, double dblPacking) const
 {
-    return RIVArithmetic::packsForPercent(dblPercent, shareBase(intRow), unitPieces(dblPacking));
+    return RIVArithmetic::packsForPercent(dblPercent, shareBase(intRow), dblPacking);
 }
 
 void frmListRIV::cmdOpen_Click()
@@ -819,9 +812,9 @@ void frmListRIV::flexMSHDetails_txtValidate(int row, int col)
             if (!(dataNumber(g, row, PickCol::Packing) > 0))
                 g.setTextMatrix(row, PickCol::Packing, QStringLiteral("1"));
             const double n = dataNumber(g, row, PickCol::Packing);
-            const double pieces = unitPieces(m_oldPacking) * m_oldForOrder;
+            const double pieces = (m_oldPacking == 0 ? 1 : m_oldPacking) * m_oldForOrder;
             g.setTextMatrix(row, PickCol::ForOrder,
-                            Format(RIVArithmetic::packsFor(unitPieces(n), pieces),
+                            Format(RIVArithmetic::packsFor(n, pieces),
                                    QStringLiteral("############")));
             g.setTextMatrix(row, PickCol::Percent,
                             Format(GetPercent(row, dataNumber(g, row, PickCol::ForOrder), n),

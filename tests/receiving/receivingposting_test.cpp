@@ -606,15 +606,15 @@ TEST_F(ReceivingTest, ConversionsAfterPostingMoveThroughTheLedger)
     k.isConvertKit = true;
     d.lines = {a, k};
     const qint64 r = save(d);
-    EXPECT_THROW(convertReceivedItems(c(), r, s("E2")), AppError);
+    EXPECT_THROW(convertReceivedItems(c(), r, s("E2"), false), AppError);
     ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
     EXPECT_TRUE(hasOpenItemTransfers(c(), r));
     EXPECT_TRUE(hasOpenKitConversions(c(), r));
     c().execute(s("DELETE FROM tbInvStockCard"));
 
     const QDateTime before = StockLedger::serverMoment(c());
-    EXPECT_EQ(convertReceivedItems(c(), r, s("E2")), 1);
-    EXPECT_EQ(convertReceivedKits(c(), r, s("E2")), 1);
+    EXPECT_EQ(convertReceivedItems(c(), r, s("E2"), false), 1);
+    EXPECT_EQ(convertReceivedKits(c(), r, s("E2"), false), 1);
     // Dated by the database's clock as they are made.
     const Recordset dated = c().query(
         s("SELECT MIN(TransDate) AS Earliest, MAX(TransDate) AS Latest FROM tbInvStockCard"));
@@ -626,8 +626,8 @@ TEST_F(ReceivingTest, ConversionsAfterPostingMoveThroughTheLedger)
     EXPECT_DOUBLE_EQ(stock("OnHand", "P", "02"), 20);
     EXPECT_FALSE(hasOpenItemTransfers(c(), r));
     EXPECT_FALSE(hasOpenKitConversions(c(), r));
-    EXPECT_EQ(convertReceivedItems(c(), r, s("E2")), 0);
-    EXPECT_EQ(convertReceivedKits(c(), r, s("E2")), 0);
+    EXPECT_EQ(convertReceivedItems(c(), r, s("E2"), false), 0);
+    EXPECT_EQ(convertReceivedKits(c(), r, s("E2"), false), 0);
     EXPECT_TRUE(triggersAllLocationPriceUpdate(c(), save(receipt())));
 }
 

@@ -853,6 +853,8 @@ void frmPurchaseRecording::txtWithdraw_Validate(bool &Cancel)
     in.received = lblStockQty->text();
     in.pending = lblQtyPending->text();
     in.onHand = txtOnhand->text();
+    if (!hospital().IsCanConvert && BoxValue::number(txtNewPacking) > 0)
+        in.stockPerUnit = BoxValue::number(txtNewPacking);
     in.manual = chkManual->isChecked();
     in.withoutOrder = receivedWithoutOrder();
     in.correction = blnCorrection;

@@ -813,9 +813,9 @@ void frmListRIV::flexMSHDetails_txtValidate(int row, int col)
                 g.setTextMatrix(row, PickCol::Packing, QStringLiteral("1"));
             const double n = dataNumber(g, row, PickCol::Packing);
             const double pieces = (m_oldPacking == 0 ? 1 : m_oldPacking) * m_oldForOrder;
-            g.setTextMatrix(row, PickCol::ForOrder,
-                            Format(RIVArithmetic::packsFor(n, pieces),
-                                   QStringLiteral("############")));
+            g.setTextMatrix(
+                row, PickCol::ForOrder,
+                Format(RIVArithmetic::packsFor(n, pieces), QStringLiteral("############")));
             g.setTextMatrix(row, PickCol::Percent,
                             Format(GetPercent(row, dataNumber(g, row, PickCol::ForOrder), n),
                                    QStringLiteral("##0.00")));

@@ -538,8 +538,8 @@ void frmRRHeader::PostRR(double recordNumber, const QString &documentNumber,
             (client("KPE") ||
              Msg::yesNo(s("Do you want to directly convert the delivery into pieces?"), QString(),
                         MsgIcon::Exclamation)) &&
-            convertReceivedItems(conn, record, session().employeeCode(),
-                                 hospital().IsCanConvert) > 0)
+            convertReceivedItems(conn, record, session().employeeCode(), hospital().IsCanConvert) >
+                0)
             Msg::information(s("Items transferred successfully!"), s("MESSAGE"));
         if (hasOpenKitConversions(conn, record) &&
             Msg::yesNo(s("Do you want to breakdown Kit into items?"), QString(),

@@ -878,8 +878,12 @@ int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &e
         StockLedger::postTransferOut(conn, out);
         auto in = conversionMovement(target, row.at(1).toString(), when, ref, taken, employeeCode,
                                      source);
-        in.AverageCost = cost.isNull() || taken == 0 ? cost : QVariant(cost.toDouble() * given / taken);
-        in.ListCost = row.at(6);
+        in.AverageCost =
+            cost.isNull() || taken == 0 ? cost : QVariant(cost.toDouble() * given / taken);
+        // The request keeps a piece's list cost.
+        in.ListCost = row.at(6).isNull() || !isCanConvert
+                          ? row.at(6)
+                          : QVariant(row.at(6).toDouble() * row.at(8).toDouble());
         StockLedger::ensureStockRecord(conn, in.ItemID, target);
         StockLedger::postTransferIn(conn, in);
         conn.execute(s("UPDATE tbinvItemTransfer SET Status = 'P' WHERE TRIM(RecordNumber) = :r "
@@ -915,9 +919,9 @@ int convertReceivedKits(Connection &conn, qint64 recordNumber, const QString &em
         const QString loc = kit.at(1).toString();
         const double pieces = kit.at(3).toDouble();
         StockLedger::postTransferOut(
-            conn, conversionMovement(loc, kit.at(0).toString(), when, ref,
-                                     isCanConvert ? kit.at(2).toDouble() : pieces, employeeCode,
-                                     loc));
+            conn,
+            conversionMovement(loc, kit.at(0).toString(), when, ref,
+                               isCanConvert ? kit.at(2).toDouble() : pieces, employeeCode, loc));
         const Recordset parts = conn.query(
             s("SELECT k.ItemID, k.Quantity, COALESCE(NULLIF(m.Packing, 0), 1) AS Packing FROM "
               "tbInvKitItems k LEFT JOIN tbInvMaster m ON m.ItemID = k.ItemID WHERE k.KitID = :k "

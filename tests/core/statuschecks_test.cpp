@@ -121,8 +121,7 @@ TEST_F(StatusChecksTest, QuantitiesAlreadyReceivedOrReturned)
     };
     const QList<Case> cases{
         // In the lines' own units, the unit a correction's quantity box takes.
-        {"received on posted reports", "DEMO", false, "I1", "INV-10", "L1", "PU", 1, 0, "", "",
-         6},
+        {"received on posted reports", "DEMO", false, "I1", "INV-10", "L1", "PU", 1, 0, "", "", 6},
         {"one receiving report", "DEMO", false, "I1", "INV-10", "L1", "PU", 1, 0, "RR-10", "", 6},
         {"an open report counts nothing", "DEMO", false, "I1", "INV-10", "L1", "PU", 1, 0, "New",
          "", 0},

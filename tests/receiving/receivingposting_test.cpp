@@ -290,8 +290,8 @@ TEST_F(ReceivingTest, CorrectionTakesBackWhatTheReceiptStocked)
         ASSERT_EQ(postReceiving(c(), save(d), p), ReceivingPostResult::Posted);
         EXPECT_DOUBLE_EQ(stock("OnHand", "A"), before + (isCanConvert ? 10 : 120));
         const QString rr = c().scalar(s("SELECT MAX(RRNumber) FROM tbInvRRHeader")).toString();
-        EXPECT_DOUBLE_EQ(GetQuantityPurchasedOrOrdered(c(), s("A"), s("INV-C"), s("01"), s("PU"),
-                                                       1, 0, rr, QVariant()),
+        EXPECT_DOUBLE_EQ(GetQuantityPurchasedOrOrdered(c(), s("A"), s("INV-C"), s("01"), s("PU"), 1,
+                                                       0, rr, QVariant()),
                          10);
         ReceivingDocument fix;
         fix.CorrectionEntry = true;
@@ -304,8 +304,8 @@ TEST_F(ReceivingTest, CorrectionTakesBackWhatTheReceiptStocked)
         fix.lines = {line("A", "L1", 10, 12, 600)};
         ASSERT_EQ(postReceiving(c(), save(fix), p), ReceivingPostResult::Posted);
         EXPECT_DOUBLE_EQ(stock("OnHand", "A"), before);
-        EXPECT_DOUBLE_EQ(GetQuantityPurchasedOrOrdered(c(), s("A"), s("INV-C"), s("01"), s("PU"),
-                                                       1, 0, rr, QVariant()),
+        EXPECT_DOUBLE_EQ(GetQuantityPurchasedOrOrdered(c(), s("A"), s("INV-C"), s("01"), s("PU"), 1,
+                                                       0, rr, QVariant()),
                          0);
     }
 }
@@ -694,8 +694,11 @@ TEST_F(ReceivingTest, ConversionsGiveWhatTheReceiptStockedInTheTargetsUnit)
                          .arg(k.targetPacking)
                          .toStdString());
         const QString i = QString::number(++n);
-        const Params codes{{s("s"), s("S") + i}, {s("t"), s("T") + i}, {s("k"), s("K") + i},
-                           {s("c"), s("C") + i}, {s("p"), k.targetPacking}};
+        const Params codes{{s("s"), s("S") + i},
+                           {s("t"), s("T") + i},
+                           {s("k"), s("K") + i},
+                           {s("c"), s("C") + i},
+                           {s("p"), k.targetPacking}};
         c().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, Packing, KitID) VALUES "
                       "(:s, 'BOX', 12, NULL), (:t, 'PIECE', :p, NULL), (:k, 'KIT', 3, '1'), "
                       "(:c, 'PART', :p, NULL)"),

@@ -5,11 +5,11 @@
 
 #include "adjustments/frmadjustcount.h"
 #include "adjustments/frmreturntosupplier.h"
+#include "core/frmlocationselector.h"
 #include "core/hospital.h"
 #include "core/localsettings.h"
 #include "core/modzevororoz.h"
 #include "core/numbers.h"
-#include "core/frmlocationselector.h"
 #include "core/userrights.h"
 #include "masterdata/itemlocation/frmbuildproductdept.h"
 #include "masterdata/itemwindow/frmbuildproduct.h"
@@ -26,8 +26,6 @@
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
 #include "poregister/forpo.h"
-#include "reorder/fororderlist.h"
-#include "reorder/frmglcode.h"
 #include "poregister/frmlistpo.h"
 #include "poregister/frmpoheader.h"
 #include "purchasing/frmpodetails.h"
@@ -36,6 +34,8 @@
 #include "receiving/frmrrheader.h"
 #include "receiving/lineprocedures.h"
 #include "receiving/receivingdocument.h"
+#include "reorder/fororderlist.h"
+#include "reorder/frmglcode.h"
 #include "requisitions/frmrivdetails.h"
 #include "requisitions/frmrivheader.h"
 #include "requisitions/requisition.h"
@@ -47,10 +47,10 @@
 #include "workflowfixture.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -651,10 +651,10 @@ TEST_F(WorkflowTest, OneLineCountsPacksFromTheForOrderListToTheConversion)
         });
         click(requisitions.cmdOptions[0]);
         const qint64 riv = value(s("SELECT MAX(RecordNumber) FROM tbInvRIVHeader")).toLongLong();
-        EXPECT_DOUBLE_EQ(value(s("SELECT Qty FROM tbInvRIVDetails WHERE RecordNumber = :r"),
-                               {{s("r"), riv}})
-                             .toDouble(),
-                         c.packs);
+        EXPECT_DOUBLE_EQ(
+            value(s("SELECT Qty FROM tbInvRIVDetails WHERE RecordNumber = :r"), {{s("r"), riv}})
+                .toDouble(),
+            c.packs);
         FlexGrid &rivs = *requisitions.grdPRList;
         rivs.setRow(rowOf(rivs, requisitions.colRecord, QString::number(riv)));
         click(requisitions.cmdOptions[3]);
@@ -747,10 +747,9 @@ TEST_F(WorkflowTest, OneLineCountsPacksFromTheForOrderListToTheConversion)
             EXPECT_TRUE(card(piece).isEmpty());
         }
         EXPECT_DOUBLE_EQ(onHand(), c.isCanConvert ? 0 : c.stocked);
-        EXPECT_DOUBLE_EQ(
-            value(s("SELECT COALESCE(SUM(OnHand), 0) FROM tbInvent WHERE ItemID = :i"),
-                  {{s("i"), piece}})
-                .toDouble(),
-            c.isCanConvert ? 24 : 0);
+        EXPECT_DOUBLE_EQ(value(s("SELECT COALESCE(SUM(OnHand), 0) FROM tbInvent WHERE ItemID = :i"),
+                               {{s("i"), piece}})
+                             .toDouble(),
+                         c.isCanConvert ? 24 : 0);
     }
 }

@@ -13,11 +13,9 @@ TEST(PackingChangeTest, KeepsPiecesAndPieceCost)
     const Case cases[] = {
         {10, 20, 5, 100, PackingChange{2, 200}}, // 2.5 packs: the even neighbour
         {10, 20, 7, 100, PackingChange{4, 200}}, // 3.5 packs: the even neighbour
-        {10, 5, 5, 100, PackingChange{10, 50}},
-        {10, 10, 5, 100, PackingChange{5, 100}},
+        {10, 5, 5, 100, PackingChange{10, 50}},  {10, 10, 5, 100, PackingChange{5, 100}},
         {12, 5, 1, 60, PackingChange{2, 25}}, // 2.4 packs at 60 / 2.4
-        {10, 0, 5, 100, std::nullopt},
-        {10, -5, 5, 100, std::nullopt},
+        {10, 0, 5, 100, std::nullopt},           {10, -5, 5, 100, std::nullopt},
         {1, 0.0001, 5, 100, std::nullopt},      // 50,000 packs do not fit a quantity
         {0, 10, 5, 100, PackingChange{5, 100}}, // nothing to convert from
     };

@@ -4,7 +4,6 @@
 #include "core/gridprocedures.h"
 #include "core/hospital.h"
 #include "core/numbers.h"
-#include "core/reorderformulas.h"
 #include "core/session.h"
 #include "core/userrights.h"
 #include "orderlines/procedures.h"

@@ -663,8 +663,10 @@ TEST_F(WorkflowTest, OneLineCountsPacksFromTheForOrderListToTheConversion)
         // The picker and the order: units in packs, "For Order" the pieces they hold, the total
         // per pack.
         when<frmListRIV>([&](frmListRIV &picker) {
-            FlexGrid &g = *picker.flexMSHDetails;
-            const int row = rowOf(g, PickCol::Code, item);
+            const GridEntry &g = *picker.flexMSHDetails;
+            int row = g.Rows() - 1;
+            while (row > 0 && g.TextMatrix(row, PickCol::Code).trimmed() != item)
+                --row;
             ASSERT_GT(row, 0);
             EXPECT_EQ(NumVal(g.TextMatrix(row, PickCol::ForOrder)), c.packs);
             shot(picker, s("frmListRIV") + tag);

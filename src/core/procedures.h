@@ -175,8 +175,8 @@ struct RRDumpQuantityQuery {
 // The quantities below are nothing when no line was found; by name they answer one row,
 // Quantity, NULL when nothing was found.
 
-// sp_Inv_GetFromStockItemPurchased: pieces received (PU) or returned (RS) under a supplier
-// document number.
+// sp_Inv_GetFromStockItemPurchased: quantity received (PU) or returned (RS) under a supplier
+// document number, in the lines' unit.
 std::optional<double> getFromStockItemPurchased(Connection &conn,
                                                 const StockItemPurchasedQuery &query);
 // sp_Inv_GetFromStockItemPOed: quantity received against a purchase order, in order units.

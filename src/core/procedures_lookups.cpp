@@ -381,8 +381,9 @@ PlanQuantity getPPMP(Connection &conn, const PPMPQuery &query)
                         {"to", QDate(year + 1, 1, 1)}})))};
 }
 
-// Pieces of the item already received (SummaryCode PU) or returned (RS) at the location
-// under a supplier document number (invoice or credit memo number), counted from the lines
+// Quantity of the item already received (SummaryCode PU) or returned (RS) at the location
+// under a supplier document number (invoice or credit memo number), in the lines' own unit (the
+// unit a correction's quantity box takes, packs of the line's packing), counted from the lines
 // of posted documents (correction entries are negative and net out); RRNumber, when
 // given, keeps to that receiving report. Nothing when nothing was found.
 std::optional<double> getFromStockItemPurchased(Connection &conn,
@@ -393,9 +394,7 @@ std::optional<double> getFromStockItemPurchased(Connection &conn,
     if (!rr.isEmpty())
         p.insert(QStringLiteral("rr"), rr);
     return receivedQuantity(
-        conn, query.ItemID, query.LocationID, query.SummaryCode,
-        QStringLiteral(
-            "d.Quantity * CASE WHEN COALESCE(d.Packing, 0) > 0 THEN d.Packing ELSE 1 END"),
+        conn, query.ItemID, query.LocationID, query.SummaryCode, QStringLiteral("d.Quantity"),
         QStringLiteral("h.TransNum = :doc") +
             (rr.isEmpty() ? QString() : QStringLiteral(" AND h.RRNumber = :rr")),
         p);

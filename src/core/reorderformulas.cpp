@@ -29,16 +29,6 @@ double PiecesToPacks(double pieces, int packing)
     return x - whole > 0 ? whole + 1 : x;
 }
 
-double piecesPerOrderUnit(double packing, bool isCanConvert)
-{
-    return isCanConvert || packing <= 0 ? 1 : packing;
-}
-
-double packsToOrderUnits(double packs, double packing, bool isCanConvert)
-{
-    return packs * (packing <= 0 ? 1 : packing) / piecesPerOrderUnit(packing, isCanConvert);
-}
-
 double ComputeReorderPointOrder(double LT, double Buffer, double Ceiling, double BOH)
 {
     return LT + Buffer > BOH ? Ceiling - (BOH - LT) : 0;

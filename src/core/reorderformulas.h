@@ -18,15 +18,6 @@ double ComputeForOrderByPiece(double AMC, double BOH, double IT, double SSL, dou
 // counts as 1.
 double PiecesToPacks(double pieces, int packing);
 
-// The unit that requisitions, orders and receipts count in, in pieces. Where received
-// quantities are stocked as entered (the hospital's IsCanConvert) it is the stock's own unit, one
-// piece, and costs are per piece; otherwise it is the pack, `packing` pieces (0 or less counts
-// as 1), costs are per pack and a receipt is stocked as units x packing.
-double piecesPerOrderUnit(double packing, bool isCanConvert);
-
-// Whole packs (as the for-order list and the reorder sheet give them) in that unit.
-double packsToOrderUnits(double packs, double packing, bool isCanConvert);
-
 // The reorder-point rule: Ceiling - (BOH - LT) when LT + Buffer is above BOH, else 0. A negative
 // BOH is used as it stands.
 double ComputeReorderPointOrder(double LT, double Buffer, double Ceiling, double BOH);

@@ -4,7 +4,6 @@
 #include "core/gridprocedures.h"
 #include "core/hospital.h"
 #include "core/numbers.h"
-#include "core/reorderformulas.h"
 #include "core/session.h"
 #include "core/userrights.h"
 #include "orderlines/procedures.h"
@@ -594,7 +593,7 @@ double frmListRIV::GetTotalQty(int intRow) const
         if (flexMSHDetails->TextMatrix(i, PickCol::GenericID).trimmed() != g)
             break;
         sum += dataNumber(*flexMSHDetails, i, PickCol::ForOrder) *
-               unitPieces(dataNumber(*flexMSHDetails, i, PickCol::Packing));
+               dataNumber(*flexMSHDetails, i, PickCol::Packing);
     }
     return sum;
 }
@@ -620,21 +619,14 @@ double frmListRIV::shareBase(int intRow) const
     return requested > 0 || GetGenericRow(intRow) == 0 ? requested : GetTotal(intRow);
 }
 
-// A line's quantity counts units of this many pieces: packs of its packing, or pieces where
-// received quantities are stocked as entered.
-double frmListRIV::unitPieces(double packing)
-{
-    return piecesPerOrderUnit(packing, hospital().IsCanConvert);
-}
-
 double frmListRIV::GetPercent(int intRow, double dblQty, double dblPacking) const
 {
-    return RIVArithmetic::percentOf(dblQty, unitPieces(dblPacking), shareBase(intRow));
+    return RIVArithmetic::percentOf(dblQty, dblPacking, shareBase(intRow));
 }
 
 double frmListRIV::GetQuantity(int intRow, double dblPercent, double dblPacking) const
 {
-    return RIVArithmetic::packsForPercent(dblPercent, shareBase(intRow), unitPieces(dblPacking));
+    return RIVArithmetic::packsForPercent(dblPercent, shareBase(intRow), dblPacking);
 }
 
 void frmListRIV::cmdOpen_Click()
@@ -819,10 +811,10 @@ void frmListRIV::flexMSHDetails_txtValidate(int row, int col)
             if (!(dataNumber(g, row, PickCol::Packing) > 0))
                 g.setTextMatrix(row, PickCol::Packing, QStringLiteral("1"));
             const double n = dataNumber(g, row, PickCol::Packing);
-            const double pieces = unitPieces(m_oldPacking) * m_oldForOrder;
-            g.setTextMatrix(row, PickCol::ForOrder,
-                            Format(RIVArithmetic::packsFor(unitPieces(n), pieces),
-                                   QStringLiteral("############")));
+            const double pieces = (m_oldPacking == 0 ? 1 : m_oldPacking) * m_oldForOrder;
+            g.setTextMatrix(
+                row, PickCol::ForOrder,
+                Format(RIVArithmetic::packsFor(n, pieces), QStringLiteral("############")));
             g.setTextMatrix(row, PickCol::Percent,
                             Format(GetPercent(row, dataNumber(g, row, PickCol::ForOrder), n),
                                    QStringLiteral("##0.00")));

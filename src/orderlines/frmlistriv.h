@@ -176,7 +176,6 @@ public:
     void DeductTotal(int intRow);
     // The share `dblQty` packs of `dblPacking` are of the line `intRow`'s base (shareBase), and
     // the whole packs a share of it takes.
-    static double unitPieces(double packing);
     double GetPercent(int intRow, double dblQty, double dblPacking) const;
     double GetQuantity(int intRow, double dblPercent, double dblPacking) const;
     double shareBase(int intRow) const;

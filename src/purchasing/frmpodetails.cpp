@@ -953,9 +953,8 @@ void frmPODetails::cmdGenerate_Click()
             plain(POColumn::AvgCons, "AvgCons");
             plain(POColumn::MinStock, "MinStock");
             plain(POColumn::OnHand, "OnHand");
-            // The pieces the line's units hold.
-            const double forOrder =
-                piecesPerOrderUnit(num("Packing"), hospital().IsCanConvert) * num("Quantity");
+            // The pieces the line's packs hold.
+            const double forOrder = num("Packing") * num("Quantity");
             figure(POColumn::ForOrder, forOrder, plainNumber(forOrder));
             figure(POColumn::Units, num("Quantity"),
                    Format(num("Quantity"), QStringLiteral("####0.00")));
@@ -1214,9 +1213,7 @@ void frmPODetails::geList_txtChange()
     if (r < 1)
         return;
     if (c == POColumn::Units) {
-        const double pieces =
-            piecesPerOrderUnit(dataNumber(*geList, r, POColumn::Packing), hospital().IsCanConvert) *
-            geList->EditNumber();
+        const double pieces = dataNumber(*geList, r, POColumn::Packing) * geList->EditNumber();
         CellValue::set(*geList->grid, r, POColumn::ForOrder, pieces, plainNumber(pieces));
         SetTotal(r);
     } else if (c == POColumn::Cost) {

@@ -862,6 +862,8 @@ void frmPurchaseRecording::txtWithdraw_Validate(bool &Cancel)
     in.received = lblStockQty->text();
     in.pending = lblQtyPending->text();
     in.onHand = txtOnhand->text();
+    if (!hospital().IsCanConvert && BoxValue::number(txtNewPacking) > 0)
+        in.stockPerUnit = BoxValue::number(txtNewPacking);
     in.manual = chkManual->isChecked();
     in.withoutOrder = receivedWithoutOrder();
     in.correction = blnCorrection;
@@ -1242,12 +1244,10 @@ void frmPurchaseRecording::LoadToText()
         lblQtyOrdered->setText(cell(colQtyOrdered));
         p.line(3);
         const bool sw238 = hospital().InvSwitches.Switch238();
-        double posted = GetQuantityPurchasedOrOrdered(
+        const double posted = GetQuantityPurchasedOrOrdered(
             session().connection(), SearchClicked ? QString() : txtProdCode->text().trimmed(),
             txtDocNum->text().trimmed(), cboLocation->Tag, s("PU"), 1, 0, txtRRNumber->text(),
             sw238 ? txtPONumber->text() : QString());
-        const double packing = BoxValue::number(txtNewPacking);
-        posted /= packing == 0 ? 1 : packing;
         lblStockQty->setText(posted == 0 ? QString() : plainNumber(posted));
         p.line(4);
         setBoxText(txtExpiration,

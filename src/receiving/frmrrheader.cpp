@@ -541,12 +541,13 @@ void frmRRHeader::PostRR(double recordNumber, const QString &documentNumber,
             (client("KPE") ||
              Msg::yesNo(s("Do you want to directly convert the delivery into pieces?"), QString(),
                         MsgIcon::Exclamation)) &&
-            convertReceivedItems(conn, record, session().employeeCode()) > 0)
+            convertReceivedItems(conn, record, session().employeeCode(), hospital().IsCanConvert) >
+                0)
             Msg::information(s("Items transferred successfully!"), s("MESSAGE"));
         if (hasOpenKitConversions(conn, record) &&
             Msg::yesNo(s("Do you want to breakdown Kit into items?"), QString(),
                        MsgIcon::Exclamation))
-            convertReceivedKits(conn, record, session().employeeCode());
+            convertReceivedKits(conn, record, session().employeeCode(), hospital().IsCanConvert);
         if (triggersAllLocationPriceUpdate(conn, record))
             ShowMessage(s("This transaction triggered an UPDATE to Selling Prices on all "
                           "Locations."));

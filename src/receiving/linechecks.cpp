@@ -228,7 +228,7 @@ QuantityCheck checkQuantity(const QuantityCheckInput &in, const LineCostingSetti
     if (in.correction) {
         if (NumVal(in.received) < quantity)
             return refuse(s("Correction quantity is greater than quantity received."));
-        if (NumVal(in.onHand) < quantity)
+        if (NumVal(in.onHand) < quantity * in.stockPerUnit)
             return refuse(s("Correction quantity is greater than balance on hand."));
     } else if (NumVal(in.pending) < quantity && !in.puType3 && !in.manual && !in.withoutOrder) {
         out.text = s("0");

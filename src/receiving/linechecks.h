@@ -83,6 +83,9 @@ struct QuantityCheckInput {
     QString received;
     QString pending;
     QString onHand;
+    // What one unit of the quantity stocks (the packing where receipts are stocked as units x
+    // packing, else 1): a correction takes that much of the on hand per unit.
+    double stockPerUnit = 1;
     bool manual = false;
     // The line is received without an order (a purchase type that needs none, none taken in):
     // nothing is pending against it, so any quantity may come.

@@ -212,8 +212,9 @@ void receiveOrderLines(Connection &conn, qint64 recordNumber)
 }
 
 void insertTransferRequest(Connection &conn, const QString &itemId, const QString &locationId,
-                           const QString &recordNumber, double quantity, double listCost,
-                           double unitCost, const QString &userId, const QString &target)
+                           const QString &recordNumber, double quantity, double packing,
+                           double listCost, double unitCost, const QString &userId,
+                           const QString &target)
 {
     // The item arrives as the transfer code its record at the target names.
     conn.execute(
@@ -227,7 +228,7 @@ void insertTransferRequest(Connection &conn, const QString &itemId, const QStrin
          {s("loc"), locationId},
          {s("target"), target},
          {s("qty"), quantity},
-         {s("received"), quantity * (unitCost != 0 ? listCost / unitCost : 1.0)},
+         {s("received"), quantity * (packing > 0 ? packing : 1.0)},
          {s("list"), listCost},
          {s("unit"), unitCost},
          {s("user"), userId}});
@@ -604,12 +605,14 @@ void registerReceivingProcedures()
                            {s("ItemID"), loc, r, s("Quantity"), s("ListCost"), s("UnitCost"),
                             s("UserID"), s("TargetLocation")},
                            [=](ProcedureCall &call) {
+                               // The unit cost is the list cost of a pack over its pieces.
+                               const double list = call.input(s("ListCost"), 0).toDouble();
+                               const double unit = call.input(s("UnitCost"), 0).toDouble();
                                insertTransferRequest(
                                    call.conn, call.text(s("ItemID")), call.text(loc), call.text(r),
                                    call.input(s("Quantity"), 0).toDouble(),
-                                   call.input(s("ListCost"), 0).toDouble(),
-                                   call.input(s("UnitCost"), 0).toDouble(), call.text(s("UserID")),
-                                   call.text(s("TargetLocation")));
+                                   unit != 0 ? list / unit : 1.0, list, unit,
+                                   call.text(s("UserID")), call.text(s("TargetLocation")));
                                return Recordset();
                            });
     ProcedureRegistry::add(

@@ -44,9 +44,12 @@ void refreshOrderStatus(Connection &conn, qint64 recordNumber);
 QString reportOrderLinesQuery();
 
 // sp_inv_InsertTransfer: a request to turn a received item into its transfer code at `target`.
+// It keeps the line's `quantity` (QtyTransferred) and the pieces it holds, quantity x `packing`
+// (QtyReceived); the conversion takes from them what the receipt stocked.
 void insertTransferRequest(Connection &conn, const QString &itemId, const QString &locationId,
-                           const QString &recordNumber, double quantity, double listCost,
-                           double unitCost, const QString &userId, const QString &target);
+                           const QString &recordNumber, double quantity, double packing,
+                           double listCost, double unitCost, const QString &userId,
+                           const QString &target);
 
 // sp_Update_tbinvMaster_RR (IsCanConvert: quantities as they stand), _New (x Packing) and
 // _New_WithDecimalPoint (x Packing, rounded to `decimals` when that is 0 or more): each item of

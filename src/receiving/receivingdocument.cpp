@@ -11,6 +11,7 @@
 #include "receiving/returnquantities.h"
 #include "stock/card/stockledger.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -273,7 +274,8 @@ void writeLines(Connection &conn, const ReceivingDocument &d, const QList<Receiv
     for (const ReceivingLine &l : lines) {
         if (l.isTrans)
             insertTransferRequest(conn, l.ItemID, d.LocationID, QString::number(record), l.Quantity,
-                                  l.ListCost, l.Packing > 0 ? l.ListCost / l.Packing : l.ListCost,
+                                  l.Packing, l.ListCost,
+                                  l.Packing > 0 ? l.ListCost / l.Packing : l.ListCost,
                                   st.EmployeeCode, l.TargetLocation);
         if (l.isConvertKit)
             conn.execute(s("INSERT INTO tbInvKitConvert (RecordNumber, ItemID, LocationID, "
@@ -570,6 +572,9 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
         rrMasterCosts(conn, record, loc, st.IsCanConvert,
                       !st.IsCanConvert && st.IsRRDecimal ? st.RRDecimalPoint : -1);
     const QList<PostLine> lines = readLines(conn, record, &costs, st.IsCanConvert);
+    QHash<QString, double> pieceCosts;
+    for (const auto &[item, cost] : costs)
+        pieceCosts.insert(item, cost);
 
     const QString ref = h.text(s("TransNum"));
     const QString supplier = h.text(s("SupplierID")).trimmed();
@@ -594,7 +599,8 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
         const auto [net, amount] = cardCosts(l, st, pharmaceutical, vatable);
         m.NetCost = net;
         m.Amount = amount;
-        m.AverageCost = l.AverageCost;
+        // The line keeps its average per pack; a row counting pieces keeps the piece's.
+        m.AverageCost = st.IsCanConvert ? l.AverageCost : pieceCosts.value(l.ItemID, l.AverageCost);
         m.ListCost = l.rawListCost;
         m.Consumption_Date = l.ExpirationDate;
         m.LotNumber = l.LotNumber;
@@ -915,16 +921,19 @@ Recordset postedHeader(Connection &conn, qint64 recordNumber, const QString &sou
 
 } // namespace
 
-int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &employeeCode)
+int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &employeeCode,
+                         bool isCanConvert)
 {
     Transaction tx(conn);
     const Recordset h = postedHeader(conn, recordNumber, s("prjStockroom.frmRRHeader.SaveStock"));
     const QDateTime when = StockLedger::serverMoment(conn);
     const QString ref = h.text(s("TransNum"));
     const Recordset rows = conn.query(
-        s("SELECT SourceItem, ReceivingItem, SourceLocation, TargetLocationID, QtyReceived, "
-          "ListCostRec, ListCostSource FROM tbinvItemTransfer WHERE "
-          "TRIM(RecordNumber) = :r AND Status IS NULL ORDER BY ReceivingItem"),
+        s("SELECT t.SourceItem, t.ReceivingItem, t.SourceLocation, t.TargetLocationID, "
+          "t.QtyTransferred, t.QtyReceived, t.ListCostRec, t.ListCostSource, "
+          "COALESCE(NULLIF(m.Packing, 0), 1) AS TargetPacking FROM tbinvItemTransfer t LEFT JOIN "
+          "tbInvMaster m ON m.ItemID = t.ReceivingItem WHERE TRIM(t.RecordNumber) = :r AND "
+          "t.Status IS NULL ORDER BY t.ReceivingItem"),
         {{s("r"), QString::number(recordNumber)}});
     int done = 0;
     for (int i = 0; i < rows.RecordCount(); ++i) {
@@ -932,20 +941,28 @@ int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &e
         const QString source = row.at(2).toString();
         const QString target =
             row.at(3).toString().trimmed().isEmpty() ? source : row.at(3).toString();
-        const double pieces = row.at(4).toDouble();
-        auto out = conversionMovement(source, row.at(0).toString(), when, ref, pieces, employeeCode,
+        // The source gives what the receipt stocked: the line's quantity where stock is kept as
+        // entered, its pieces otherwise; the target takes the pieces in its own unit.
+        const double pieces = row.at(5).toDouble();
+        const double given = isCanConvert ? row.at(4).toDouble() : pieces;
+        const double taken = isCanConvert ? pieces / row.at(8).toDouble() : pieces;
+        auto out = conversionMovement(source, row.at(0).toString(), when, ref, given, employeeCode,
                                       target);
-        // The pieces carry the cost the receipt just gave the item.
+        // The goods carry the cost the receipt just gave the item, in each side's unit.
         const QVariant cost = conn.scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = "
                                             ":item"),
                                           {{s("item"), out.ItemID}});
         out.AverageCost = cost;
-        out.ListCost = row.at(6);
+        out.ListCost = row.at(7);
         StockLedger::postTransferOut(conn, out);
-        auto in = conversionMovement(target, row.at(1).toString(), when, ref, pieces, employeeCode,
+        auto in = conversionMovement(target, row.at(1).toString(), when, ref, taken, employeeCode,
                                      source);
-        in.AverageCost = cost;
-        in.ListCost = row.at(5);
+        in.AverageCost =
+            cost.isNull() || taken == 0 ? cost : QVariant(cost.toDouble() * given / taken);
+        // The request keeps a piece's list cost.
+        in.ListCost = row.at(6).isNull() || !isCanConvert
+                          ? row.at(6)
+                          : QVariant(row.at(6).toDouble() * row.at(8).toDouble());
         StockLedger::ensureStockRecord(conn, in.ItemID, target);
         StockLedger::postTransferIn(conn, in);
         conn.execute(s("UPDATE tbinvItemTransfer SET Status = 'P' WHERE TRIM(RecordNumber) = :r "
@@ -959,34 +976,42 @@ int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &e
     return done;
 }
 
-int convertReceivedKits(Connection &conn, qint64 recordNumber, const QString &employeeCode)
+int convertReceivedKits(Connection &conn, qint64 recordNumber, const QString &employeeCode,
+                        bool isCanConvert)
 {
     Transaction tx(conn);
     const Recordset h = postedHeader(conn, recordNumber, s("prjStockroom.frmRRHeader.SaveKit"));
     const QDateTime when = StockLedger::serverMoment(conn);
     const QString ref = h.text(s("TransNum"));
-    // A kit request's quantity is in purchase units, as its line's.
+    // A kit request's quantity counts its line's packs; the kit leaves as the receipt stocked it
+    // (as entered, or in pieces) and its pieces break into their items.
     const Recordset kits = conn.query(
-        s("SELECT k.ItemID, k.LocationID, k.Quantity * COALESCE(NULLIF((SELECT MAX(d.Packing) "
-          "FROM tbInvRRDetails d WHERE d.RecordNumber = :n AND d.ItemID = k.ItemID), 0), 1) AS "
-          "Pieces, m.KitID FROM tbInvKitConvert k JOIN tbInvMaster m ON m.ItemID = k.ItemID "
-          "WHERE TRIM(k.RecordNumber) = :r AND k.Status IS NULL ORDER BY k.ItemID"),
+        s("SELECT k.ItemID, k.LocationID, k.Quantity, k.Quantity * COALESCE(NULLIF((SELECT "
+          "MAX(d.Packing) FROM tbInvRRDetails d WHERE d.RecordNumber = :n AND d.ItemID = "
+          "k.ItemID), 0), 1) AS Pieces, m.KitID FROM tbInvKitConvert k JOIN tbInvMaster m ON "
+          "m.ItemID = k.ItemID WHERE TRIM(k.RecordNumber) = :r AND k.Status IS NULL ORDER BY "
+          "k.ItemID"),
         {{s("r"), QString::number(recordNumber)}, {s("n"), recordNumber}});
     int done = 0;
     for (int i = 0; i < kits.RecordCount(); ++i) {
         const QVariantList &kit = kits.rows().at(i);
         const QString loc = kit.at(1).toString();
-        const double count = kit.at(2).toDouble();
-        StockLedger::postTransferOut(conn, conversionMovement(loc, kit.at(0).toString(), when, ref,
-                                                              count, employeeCode, loc));
+        const double pieces = kit.at(3).toDouble();
+        StockLedger::postTransferOut(
+            conn,
+            conversionMovement(loc, kit.at(0).toString(), when, ref,
+                               isCanConvert ? kit.at(2).toDouble() : pieces, employeeCode, loc));
         const Recordset parts = conn.query(
-            s("SELECT ItemID, Quantity FROM tbInvKitItems WHERE KitID = :k ORDER BY ItemID"),
-            {{s("k"), kit.at(3)}});
+            s("SELECT k.ItemID, k.Quantity, COALESCE(NULLIF(m.Packing, 0), 1) AS Packing FROM "
+              "tbInvKitItems k LEFT JOIN tbInvMaster m ON m.ItemID = k.ItemID WHERE k.KitID = :k "
+              "ORDER BY k.ItemID"),
+            {{s("k"), kit.at(4)}});
         for (const QVariantList &part : parts.rows()) {
+            const double quantity =
+                pieces * part.at(1).toDouble() / (isCanConvert ? part.at(2).toDouble() : 1);
             StockLedger::ensureStockRecord(conn, part.at(0).toString(), loc);
             StockLedger::postTransferIn(conn, conversionMovement(loc, part.at(0).toString(), when,
-                                                                 ref, count * part.at(1).toDouble(),
-                                                                 employeeCode, loc));
+                                                                 ref, quantity, employeeCode, loc));
         }
         conn.execute(s("UPDATE tbInvKitConvert SET Status = 'P' WHERE TRIM(RecordNumber) = :r "
                        "AND ItemID = :item"),

@@ -211,13 +211,18 @@ bool hasOpenItemTransfers(Connection &conn, qint64 recordNumber);
 bool hasOpenKitConversions(Connection &conn, qint64 recordNumber);
 
 // Converts the report's open item requests through the stock ledger in one transaction, dated
-// by the server's clock: the received pieces leave the source item at the receiving location
-// and arrive as the receiving item at the request's target; each request becomes "P" with its
-// movements. Returns the number converted. Throws when a step fails; then nothing is converted.
-int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &employeeCode);
-// Breaks the report's open kit requests into their items the same way (the kit leaves, its
-// items arrive at the kit's quantities); a request becomes "P" only with its conversion.
-int convertReceivedKits(Connection &conn, qint64 recordNumber, const QString &employeeCode);
+// by the server's clock: the source item gives at the receiving location what the receipt
+// stocked (the line's quantity under `isCanConvert`, its pieces otherwise) and the receiving
+// item takes those pieces at the request's target in its own unit (pieces / its packing under
+// `isCanConvert`); each request becomes "P" with its movements. Returns the number converted.
+// Throws when a step fails; then nothing is converted.
+int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &employeeCode,
+                         bool isCanConvert);
+// Breaks the report's open kit requests into their items the same way (the kit gives what the
+// receipt stocked, its items take the kits' pieces x their quantities, in their own unit); a
+// request becomes "P" only with its conversion.
+int convertReceivedKits(Connection &conn, qint64 recordNumber, const QString &employeeCode,
+                        bool isCanConvert);
 
 class Recordset;
 

@@ -1067,13 +1067,12 @@ void frmRIVDetails::geList_CmdButtonClick()
         setFigure(g, row, RIVCol::AMC, NumVal(WindowRegistry::property(w, "AMC")),
                   QStringLiteral("#########0.00"));
         g.setEditText(g.TextMatrix(row, RIVCol::AMC));
-        // A sheet that reached no quantity leaves the line's own. The sheet counts whole packs.
+        // A sheet that reached no quantity leaves the line's own. The sheet counts whole packs,
+        // as the line does under either setting of IsCanConvert.
         const double forOrder = NumVal(WindowRegistry::property(w, "QuantityForOrder"));
         if (forOrder > 0) {
-            const double quantity = packsToOrderUnits(forOrder, dataNumber(g, row, RIVCol::Packing),
-                                                      hospital().IsCanConvert);
-            setFigure(g, row, RIVCol::Quantity, quantity, QStringLiteral("############"));
-            setLineTotal(g, row, quantity * dataNumber(g, row, RIVCol::UnitCost));
+            setFigure(g, row, RIVCol::Quantity, forOrder, QStringLiteral("############"));
+            setLineTotal(g, row, forOrder * dataNumber(g, row, RIVCol::UnitCost));
             lblTotal->setText(DoubleDisplayFormat(TotalForColumn()));
         }
         g.setTextMatrix(
@@ -1255,10 +1254,8 @@ void frmRIVDetails::cmdAddGeneric_Click()
         const QDateTime delivered(item.LastDeliveryDate.isValid() ? item.LastDeliveryDate
                                                                   : QDate(1900, 1, 1),
                                   QTime(0, 0));
-        // The list counts whole packs; the line counts in the unit it is ordered, priced and
-        // received in.
-        const double quantity =
-            packsToOrderUnits(item.ForOrderQuantity, item.Packing, hospital().IsCanConvert);
+        // The list counts whole packs priced per pack, as the line does.
+        const double quantity = item.ForOrderQuantity;
         set(RIVCol::ItemCode, item.GLCode);
         set(RIVCol::Description, item.GenericName);
         setFigure(g, row, RIVCol::Packing, double(item.Packing), QStringLiteral("#######"));

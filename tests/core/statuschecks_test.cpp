@@ -120,14 +120,14 @@ TEST_F(StatusChecksTest, QuantitiesAlreadyReceivedOrReturned)
         double expected;
     };
     const QList<Case> cases{
-        {"received pieces on posted reports", "DEMO", false, "I1", "INV-10", "L1", "PU", 1, 0, "",
-         "", 42},
-        {"one receiving report", "DEMO", false, "I1", "INV-10", "L1", "PU", 1, 0, "RR-10", "", 42},
+        // In the lines' own units, the unit a correction's quantity box takes.
+        {"received on posted reports", "DEMO", false, "I1", "INV-10", "L1", "PU", 1, 0, "", "", 6},
+        {"one receiving report", "DEMO", false, "I1", "INV-10", "L1", "PU", 1, 0, "RR-10", "", 6},
         {"an open report counts nothing", "DEMO", false, "I1", "INV-10", "L1", "PU", 1, 0, "New",
          "", 0},
         {"another location", "DEMO", false, "I1", "INV-10", "L2", "PU", 1, 0, "", "", 0},
         {"returned against a credit memo", "DEMO", false, "I1", "CM-1", "L1", "RS", 1, 0, "", "",
-         30},
+         3},
         {"received against the order", "DEMO", false, "I1", "PO-1", "L1", "PU", 2, 0, "", "", 6},
         {"VOMZ: by order line", "VOMZ", true, "I1", "PO-1", "L1", "PU", 2, 7, "", "PO-1", 4},
         {"VOMZ: the other line", "VOMZ", false, "I1", "PO-1", "L1", "PU", 2, 8, "", "", 2},

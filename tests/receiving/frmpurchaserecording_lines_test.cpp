@@ -600,6 +600,36 @@ TEST_F(LinesWindowTest, CorrectionLinePickedFromTheReceipt)
     EXPECT_EQ(w->txtInvoiceRecNum->text(), s("70"));
 }
 
+// A receipt of 10 boxes of 12 corrected: "Posted" counts its boxes, the unit the quantity box
+// takes, so 11 is refused and the whole 10 may be taken back.
+TEST_F(LinesWindowTest, CorrectionCountsTheReceiptsUnits)
+{
+    conn().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, RRNumber, SummaryCode, LocationID, "
+                     "SupplierID, TransNum, Status, CorrectionEntry) VALUES (73, 'RR-9', 'PU', "
+                     "'1', '1', 'INV-9', 'P', 0)"));
+    conn().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, ListCost, "
+                     "Packing, TotalNetCost) VALUES (73, '3', 10, 1140, 12, 11400)"));
+    conn().execute(s("UPDATE tbInvent SET OnHand = 500 WHERE ItemID = '3' AND LocationID = '1'"));
+    w->blnCorrection = true;
+    w->txtRRNumber->setText(s("RR-9"));
+    w->txtDocNum->setText(s("INV-9"));
+    enterCode("3");
+    EXPECT_EQ(w->lblStockQty->text(), s("10"));
+    for (const char *typed : {"11", "10"}) {
+        const bool above = QLatin1String(typed) == QLatin1String("11");
+        ScriptedMessages messages;
+        if (above)
+            messages.expect(MsgIcon::Information,
+                            s("Correction quantity is greater than quantity received."),
+                            s("Zevororoz"));
+        w->txtWithdraw->setText(s(typed));
+        bool cancel = false;
+        w->txtWithdraw_Validate(cancel);
+        EXPECT_EQ(messages.pending(), 0) << typed;
+        EXPECT_EQ(cancel, above) << typed;
+    }
+}
+
 // An order of 20 with a deal of 2 free: ordered, pending, the quantity typed and the back order
 // count the order's units whatever the packing and however receipts are stocked, so one more
 // than the order and its free goods is refused.

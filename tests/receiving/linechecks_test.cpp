@@ -282,6 +282,11 @@ TEST(LineFieldChecksTest, QuantityAgainstTheOrder)
     correctionReceived.quantity = s("6");
     QuantityCheckInput correctionOk = correctionOnHand;
     correctionOk.quantity = s("2");
+    // Boxes of 12 stocked as pieces: 3 boxes take 36 of the 30 on hand.
+    QuantityCheckInput correctionBoxes = correctionOk;
+    correctionBoxes.quantity = s("3");
+    correctionBoxes.onHand = s("30");
+    correctionBoxes.stockPerUnit = 12;
     QuantityCheckInput wholeFraction = order("2.5");
     wholeFraction.wholeQtyOnly = true;
     QuantityCheckInput whole = order("3");
@@ -324,6 +329,11 @@ TEST(LineFieldChecksTest, QuantityAgainstTheOrder)
          s(""),
          true},
         {"correction within both", correctionOk, {false, "2.00", "", true}, s(""), true},
+        {"correction of boxes above the pieces on hand",
+         correctionBoxes,
+         {true, "3", "Correction quantity is greater than balance on hand.", false},
+         s(""),
+         true},
         {"whole quantities only, 2.5",
          wholeFraction,
          {true, "2.5", "Invalid Quantity. Quantity must be a whole number.", false},

@@ -309,7 +309,8 @@ TEST_F(LineProceduresTest, OrderedReceivedAndPendingLabels)
              in.poNumber = s("");
              in.docNum = s("INV-1");
          },
-         "11", "60", "-49"},
+         // Received in the line's units (6 packs of 10), as the quantity box counts.
+         "11", "6", "5"},
         {"Search pressed: received asked without a code",
          [](POQuantitiesInput &in) {
              in.code = s("T1");

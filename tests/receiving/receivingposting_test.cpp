@@ -1,3 +1,4 @@
+#include "core/statuschecks.h"
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
@@ -249,9 +250,10 @@ TEST_F(ReceivingTest, ReceiptAndCorrectionMoveStockCostAndPrices)
     EXPECT_EQ(c().scalar(s("SELECT OrderStatus FROM tbInvPODetails")).toString(), s("X"));
     ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
 
-    // A: Q = 50 pieces, T = 180, H = 20 at 5: (100 + 180) / 70 = 4, 40 a box. B: 50 / 5 = 10.
+    // A: Q = 50 pieces, T = 180, H = 20 at 5: (100 + 180) / 70 = 4, 40 a box. The card counts
+    // pieces, and so does its average. B: 50 / 5 = 10.
     EXPECT_EQ(card(),
-              (QStringList{"A PU 30 50 40 INV-1", "A PU 20 70 40 INV-1", "B PU 5 0 10 INV-1"}));
+              (QStringList{"A PU 30 50 4 INV-1", "A PU 20 70 4 INV-1", "B PU 5 0 10 INV-1"}));
     EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 4);
     EXPECT_DOUBLE_EQ(master("AverageCost", "B").toDouble(), 10);
     EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 70);
@@ -289,12 +291,50 @@ TEST_F(ReceivingTest, ReceiptAndCorrectionMoveStockCostAndPrices)
     EXPECT_EQ(header(f, "OldRecordNumber").toLongLong(), r);
     EXPECT_EQ(header(f, "RRNumber"), s("RR-1"));
     ASSERT_EQ(postReceiving(c(), f, posting()), ReceivingPostResult::Posted);
-    EXPECT_EQ(card().last(), s("A PU -10 60 35 INV-1"));
+    EXPECT_EQ(card().last(), s("A PU -10 60 3.5 INV-1"));
     EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 3.5);
     EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 60);
     EXPECT_EQ(header(f, "RRNumber"), s("RR-1"));
     EXPECT_EQ(c().scalar(s("SELECT RRCounter FROM tbInvLocation WHERE LocationID = '01'")).toInt(),
               1);
+}
+
+// Ten boxes of twelve received, then taken back whole by a correction: "Posted" counts the
+// boxes, as the correction's quantity does, and its posting takes out what the receipt stocked
+// (pieces, or boxes where receipts are stocked as entered), leaving on hand where it was.
+TEST_F(ReceivingTest, CorrectionTakesBackWhatTheReceiptStocked)
+{
+    for (const bool isCanConvert : {false, true}) {
+        SCOPED_TRACE(isCanConvert ? "stocked as entered" : "stocked in pieces");
+        c().execute(s("DELETE FROM tbInvRRDetails"));
+        c().execute(s("DELETE FROM tbInvRRHeader"));
+        const double before = stock("OnHand", "A");
+        ReceivingPostSettings p = posting();
+        p.IsCanConvert = isCanConvert;
+        ReceivingDocument d = receipt();
+        d.TransNum = s("INV-C");
+        d.lines = {line("A", "L1", 10, 12, 600)};
+        ASSERT_EQ(postReceiving(c(), save(d), p), ReceivingPostResult::Posted);
+        EXPECT_DOUBLE_EQ(stock("OnHand", "A"), before + (isCanConvert ? 10 : 120));
+        const QString rr = c().scalar(s("SELECT MAX(RRNumber) FROM tbInvRRHeader")).toString();
+        EXPECT_DOUBLE_EQ(GetQuantityPurchasedOrOrdered(c(), s("A"), s("INV-C"), s("01"), s("PU"), 1,
+                                                       0, rr, QVariant()),
+                         10);
+        ReceivingDocument fix;
+        fix.CorrectionEntry = true;
+        fix.RRNumber = rr;
+        fix.LocationID = s("01");
+        fix.SupplierID = s("S1");
+        fix.TransDate = kDate.addDays(2);
+        fix.TransNum = s("INV-C");
+        fix.TransType = s("1");
+        fix.lines = {line("A", "L1", 10, 12, 600)};
+        ASSERT_EQ(postReceiving(c(), save(fix), p), ReceivingPostResult::Posted);
+        EXPECT_DOUBLE_EQ(stock("OnHand", "A"), before);
+        EXPECT_DOUBLE_EQ(GetQuantityPurchasedOrOrdered(c(), s("A"), s("INV-C"), s("01"), s("PU"), 1,
+                                                       0, rr, QVariant()),
+                         0);
+    }
 }
 
 // A posting that fails at the price step (the room-class engine is not there) moves nothing:
@@ -692,15 +732,15 @@ TEST_F(ReceivingTest, ConversionsAfterPostingMoveThroughTheLedger)
     k.isConvertKit = true;
     d.lines = {a, k};
     const qint64 r = save(d);
-    EXPECT_THROW(convertReceivedItems(c(), r, s("E2")), AppError);
+    EXPECT_THROW(convertReceivedItems(c(), r, s("E2"), false), AppError);
     ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
     EXPECT_TRUE(hasOpenItemTransfers(c(), r));
     EXPECT_TRUE(hasOpenKitConversions(c(), r));
     c().execute(s("DELETE FROM tbInvStockCard"));
 
     const QDateTime before = StockLedger::serverMoment(c());
-    EXPECT_EQ(convertReceivedItems(c(), r, s("E2")), 1);
-    EXPECT_EQ(convertReceivedKits(c(), r, s("E2")), 1);
+    EXPECT_EQ(convertReceivedItems(c(), r, s("E2"), false), 1);
+    EXPECT_EQ(convertReceivedKits(c(), r, s("E2"), false), 1);
     // Dated by the database's clock as they are made.
     const Recordset dated = c().query(
         s("SELECT MIN(TransDate) AS Earliest, MAX(TransDate) AS Latest FROM tbInvStockCard"));
@@ -712,9 +752,82 @@ TEST_F(ReceivingTest, ConversionsAfterPostingMoveThroughTheLedger)
     EXPECT_DOUBLE_EQ(stock("OnHand", "P", "02"), 20);
     EXPECT_FALSE(hasOpenItemTransfers(c(), r));
     EXPECT_FALSE(hasOpenKitConversions(c(), r));
-    EXPECT_EQ(convertReceivedItems(c(), r, s("E2")), 0);
-    EXPECT_EQ(convertReceivedKits(c(), r, s("E2")), 0);
+    EXPECT_EQ(convertReceivedItems(c(), r, s("E2"), false), 0);
+    EXPECT_EQ(convertReceivedKits(c(), r, s("E2"), false), 0);
     EXPECT_TRUE(triggersAllLocationPriceUpdate(c(), save(receipt())));
+}
+
+// Two boxes of twelve and two kits of three, converted after posting: the source gives what the
+// receipt stocked (pieces, or boxes where receipts are stocked as entered), the target takes the
+// pieces in its own unit, with the cost of that unit; the kit's pieces break into their items.
+// Both cards end at their on hand.
+TEST_F(ReceivingTest, ConversionsGiveWhatTheReceiptStockedInTheTargetsUnit)
+{
+    c().execute(s("INSERT INTO tbInvKit (KitID, Kit) VALUES ('1', 'KIT')"));
+    const struct {
+        bool isCanConvert;
+        int targetPacking; // of the receiving item and of the kit's part
+        const char *source, *target, *kit, *part;
+    } cases[] = {
+        {false, 6, "WD 24 0 2", "RT 24 24 2", "WD 6 0 0", "RT 12 12 0"},
+        {true, 1, "WD 2 0 24", "RT 24 24 2", "WD 2 0 0", "RT 12 12 0"},
+        {true, 6, "WD 2 0 24", "RT 4 4 12", "WD 2 0 0", "RT 2 2 0"},
+    };
+    int n = 0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(QStringLiteral("IsCanConvert %1, packing %2")
+                         .arg(k.isCanConvert)
+                         .arg(k.targetPacking)
+                         .toStdString());
+        const QString i = QString::number(++n);
+        const Params codes{{s("s"), s("S") + i},
+                           {s("t"), s("T") + i},
+                           {s("k"), s("K") + i},
+                           {s("c"), s("C") + i},
+                           {s("p"), k.targetPacking}};
+        c().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, Packing, KitID) VALUES "
+                      "(:s, 'BOX', 12, NULL), (:t, 'PIECE', :p, NULL), (:k, 'KIT', 3, '1'), "
+                      "(:c, 'PART', :p, NULL)"),
+                    codes);
+        c().execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, TransCode) VALUES "
+                      "('02', :s, 0, :t)"),
+                    codes);
+        c().execute(s("DELETE FROM tbInvKitItems"));
+        c().execute(s("INSERT INTO tbInvKitItems (KitID, ItemID, Quantity, Status) VALUES "
+                      "('1', :c, 2, 0)"),
+                    codes);
+        ReceivingDocument d = receipt();
+        ReceivingLine box = line("", "", 2, 12, 48);
+        box.ItemID = s("S") + i;
+        box.isTrans = true;
+        box.TargetLocation = s("02");
+        ReceivingLine kit = line("", "", 2, 3, 30);
+        kit.ItemID = s("K") + i;
+        kit.isConvertKit = true;
+        d.lines = {box, kit};
+        const qint64 r = save(d);
+        ReceivingPostSettings p = posting();
+        p.IsCanConvert = k.isCanConvert;
+        ASSERT_EQ(postReceiving(c(), r, p), ReceivingPostResult::Posted);
+        c().execute(s("DELETE FROM tbInvStockCard"));
+        EXPECT_EQ(convertReceivedItems(c(), r, s("E2"), k.isCanConvert), 1);
+        EXPECT_EQ(convertReceivedKits(c(), r, s("E2"), k.isCanConvert), 1);
+        const auto code = [&](const char *item) { return (s(item) + i).toLatin1(); };
+        const auto row = [&](const char *item, const char *figures) {
+            return QString::fromLatin1(code(item)) + QLatin1Char(' ') + s(figures) + s(" INV-1");
+        };
+        EXPECT_EQ(card(), (QStringList{row("S", k.source), row("T", k.target), row("K", k.kit),
+                                       row("C", k.part)}));
+        // Each card's last balance is its on hand.
+        const auto balance = [](const char *figures) {
+            return s(figures).section(QLatin1Char(' '), 2, 2).toDouble();
+        };
+        EXPECT_DOUBLE_EQ(stock("OnHand", code("S").constData()), 0);
+        EXPECT_DOUBLE_EQ(stock("OnHand", code("T").constData(), "02"), balance(k.target));
+        EXPECT_DOUBLE_EQ(stock("OnHand", code("K").constData()), 0);
+        EXPECT_DOUBLE_EQ(stock("OnHand", code("C").constData()), balance(k.part));
+        c().execute(s("DELETE FROM tbInvStockCard"));
+    }
 }
 
 } // namespace

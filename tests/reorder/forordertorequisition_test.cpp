@@ -145,9 +145,8 @@ TEST_F(ForOrderToRequisition, TickedItemsBecomeLines)
     EXPECT_EQ(opened, QStringList(3, u"frmGLCode_Ver2"_s));
 }
 
-// The list counts whole packs. A requisition line counts in the unit it is ordered, priced and
-// received in: packs where a receipt is stocked as packs x packing, pieces where receipts are
-// stocked as entered (IsCanConvert), as the reorder sheet's quantity does too.
+// The list and the reorder sheet count whole packs, and so does the requisition line, priced
+// per pack, however receipts are stocked (IsCanConvert).
 TEST_F(ForOrderToRequisition, PacksArriveInTheUnitOfTheLine)
 {
     // 500 pieces a month used, none on hand: 500 pieces, 5 packs of 100.
@@ -159,7 +158,7 @@ TEST_F(ForOrderToRequisition, PacksArriveInTheUnitOfTheLine)
         const char *packsOf100, *totalOf100, *packsOf1, *sheetOf100, *documentTotal;
     } cases[] = {
         {false, "5", "9.0000", "12", "5", "30.6000"},
-        {true, "500", "900.0000", "12", "500", "921.6000"},
+        {true, "5", "9.0000", "12", "5", "30.6000"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.isCanConvert ? "receipts stocked as entered" : "receipts in packs");

@@ -117,7 +117,8 @@ TEST_F(RequisitionWindows, NewRequisitionByKeyboard)
         EXPECT_EQ(g.TextMatrix(1, RIVCol::ItemCode), QStringLiteral("1"));
         EXPECT_TRUE(g.TextMatrix(1, RIVCol::Description)
                         .startsWith(QStringLiteral("PARACETAMOL 500MG TABLET ")));
-        EXPECT_EQ(g.TextMatrix(1, RIVCol::Packing), QStringLiteral("100"));
+        // Bought by the piece.
+        EXPECT_EQ(g.TextMatrix(1, RIVCol::Packing), QStringLiteral("1"));
         EXPECT_EQ(g.Col(), RIVCol::Quantity);
         QTest::keyClicks(g.editor, QStringLiteral("12"));
         const QString total =
@@ -158,7 +159,7 @@ TEST_F(RequisitionWindows, NewRequisitionByKeyboard)
     ASSERT_EQ(d.RecordCount(), 2);
     EXPECT_EQ(d.number(QStringLiteral("Qty")), 12);
     EXPECT_EQ(d.text(QStringLiteral("Remarks")), QStringLiteral("RUSH"));
-    EXPECT_EQ(d.integer(QStringLiteral("Packing")), 100);
+    EXPECT_EQ(d.integer(QStringLiteral("Packing")), 1);
     EXPECT_DOUBLE_EQ(d.number(QStringLiteral("dQty")), 12.5);
     EXPECT_EQ(d.date(QStringLiteral("DDate")), QDate(2026, 12, 14));
     d.MoveNext();

@@ -30,8 +30,8 @@ using namespace workflow;
 class OrderLineWorkflowTest : public WorkflowWindowTest
 {
 protected:
-    // Item 1 at the warehouse withdrawn 20,000 in each of the three months before this one; an
-    // order of 5 packs of it with a free good, saved; returns the order.
+    // Item 1 at the warehouse (bought by the piece) withdrawn 20,000 in each of the three months
+    // before this one; an order of 5 of it with a free good, saved; returns the order.
     POSaveResult orderOfAConsumedItem()
     {
         const QDate today = Clock::today();
@@ -54,7 +54,7 @@ protected:
         QStringList line(POColumn::Count);
         line[POColumn::Marker] = s("+");
         line[POColumn::Code] = s("1");
-        line[POColumn::Packing] = s("100");
+        line[POColumn::Packing] = s("1");
         line[POColumn::Units] = s("5");
         line[POColumn::Cost] = s("1.2");
         line[POColumn::Total] = s("6");
@@ -106,7 +106,7 @@ TEST_F(OrderLineWorkflowTest, FiguresOfTheOrderLineDialogAreSavedAndKept)
     when<frmGraphCons>([&](frmGraphCons &d) {
         ++shown;
         EXPECT_EQ(d.lblProdCode->text(), s("1"));
-        EXPECT_EQ(d.lblPacking->text(), s("100"));
+        EXPECT_EQ(d.lblPacking->text(), s("1"));
         EXPECT_FALSE(d.chartValues().isEmpty());
         // Two months to cover, on the average consumption; two more free of item 4.
         fill(d.txtMonths, s("2"));

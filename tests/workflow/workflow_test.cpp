@@ -5,6 +5,7 @@
 
 #include "adjustments/frmadjustcount.h"
 #include "adjustments/frmreturntosupplier.h"
+#include "core/frmlocationselector.h"
 #include "core/hospital.h"
 #include "core/localsettings.h"
 #include "core/modzevororoz.h"
@@ -33,6 +34,8 @@
 #include "receiving/frmrrheader.h"
 #include "receiving/lineprocedures.h"
 #include "receiving/receivingdocument.h"
+#include "reorder/fororderlist.h"
+#include "reorder/frmglcode.h"
 #include "requisitions/frmrivdetails.h"
 #include "requisitions/frmrivheader.h"
 #include "requisitions/requisition.h"
@@ -45,7 +48,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -112,8 +117,10 @@ protected:
     // A receiving report of the order typed in its window from the receiving list, `qty`
     // received of the first line; returns its record number.
     // The panel's "Qty Pending" is checked when `pending` is given.
+    // `panel` does what else the clerk does in the panel before Update List.
     qint64 receive(frmRRHeader &list, const QString &poNumber, const QString &invoice, int qty,
-                   const QString &deal1 = {}, const QString &deal2 = {}, double pending = -1);
+                   const QString &deal1 = {}, const QString &deal2 = {}, double pending = -1,
+                   const std::function<void(frmPurchaseRecording &)> &panel = {});
     // POST on the list's row of the report.
     void post(frmRRHeader &list, qint64 record);
 
@@ -304,7 +311,8 @@ qint64 WorkflowTest::orderFromRequisitions(const QString &discount)
 }
 
 qint64 WorkflowTest::receive(frmRRHeader &list, const QString &poNumber, const QString &invoice,
-                             int qty, const QString &deal1, const QString &deal2, double pending)
+                             int qty, const QString &deal1, const QString &deal2, double pending,
+                             const std::function<void(frmPurchaseRecording &)> &panel)
 {
     Replies replies;
     when<frmListPO>([&](frmListPO &picker) {
@@ -350,6 +358,8 @@ qint64 WorkflowTest::receive(frmRRHeader &list, const QString &poNumber, const Q
         w.txtExpiration->setFocus();
         w.txtExpiration->home(false);
         QTest::keyClicks(w.txtExpiration, s("12312027"));
+        if (panel)
+            panel(w);
         press(w.cmdOK);
         EXPECT_EQ(NumVal(g.TextMatrix(1, colQtyReceived)), qty);
         press(w.cmdSave);
@@ -565,3 +575,196 @@ TEST_F(WorkflowTest, PurchaseToStock)
     expected.sort();
     EXPECT_EQ(requested, expected);
 }
+
+// One line followed from the for-order list to the conversion after its receipt, in packs of 1
+// and of 12, with receipts stocked as units x packing and as entered (IsCanConvert). 24 pieces
+// are wanted: the list, the requisition, the picker and the order count packs priced per pack
+// (30.00) under both settings, the receipt takes the order's units with nothing pending after,
+// and the posting stocks units x packing, or the units as entered. Where receipts are stocked
+// as entered the box turns into its piece code: the source gives what it received and the piece
+// code takes the 24 pieces.
+namespace
+{
+
+struct UnitCase {
+    int packing;
+    bool isCanConvert;
+    // The packs wanted and ordered, and what the receipt stocks.
+    double packs, stocked;
+};
+
+class OrderUnitsTest : public WorkflowTest, public ::testing::WithParamInterface<UnitCase>
+{
+};
+
+} // namespace
+
+TEST_P(OrderUnitsTest, OneLineCountsPacksFromTheForOrderListToTheConversion)
+{
+    const UnitCase &c = GetParam();
+    const QByteArray shots = qgetenv("ZEV_SCREENSHOT_DIR");
+    const auto shot = [&](QWidget &w, const QString &name) {
+        if (shots.isEmpty())
+            return;
+        w.resize(1366, 768);
+        w.grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(name + s(".png")));
+    };
+    hospital().IsCanConvert = c.isCanConvert;
+    const QString tag = QStringLiteral("-%1-%2").arg(c.packing).arg(c.isCanConvert);
+    item = s("PK");
+    const QString piece = s("PC");
+    // Nothing on hand, a floor of 24 pieces; the box turns into its piece code here.
+    conn().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, SupplierID, Packing, "
+                     "ListCost, AverageCost, ItemClassificationID, ItemStatus, "
+                     "UnitOfMeasureID) VALUES (:i, :name, '1', :p, 30, 0, '1', 0, 4), (:pc, "
+                     "'PIECE', '1', 1, 2.5, 0, '1', 0, 4)"),
+                   {{s("i"), item},
+                    {s("name"), s("UNIT TEST BOX ") + item},
+                    {s("p"), c.packing},
+                    {s("pc"), piece}});
+    conn().execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand, isFloor, "
+                     "Floor, isCeiling, Ceiling, TransCode) VALUES ('1', :i, 0, 0, 1, 24, 1, "
+                     "24, :pc)"),
+                   {{s("i"), item}, {s("pc"), piece}});
+
+    // The requisition takes the list's packs as they are, priced per pack.
+    auto &requisitions = window<frmRIVHeader>("frmRIVHeader");
+    inFront(requisitions);
+    Replies replies;
+    when<frmGLCode>([&](frmGLCode &list) {
+        QCoreApplication::processEvents();
+        FlexGrid &g = *list.flexMSH;
+        const int row = rowOf(g, ForOrderCol::ItemID, item);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(NumVal(g.TextMatrix(row, ForOrderCol::ForOrder)), c.packs);
+        g.setRow(row);
+        g.setCol(ForOrderCol::CheckBox);
+        list.flexMSH_Click();
+        click(list.cmdOrder);
+    });
+    when<frmRIVDetails>([&](frmRIVDetails &w) {
+        w.txtReq->selectAll();
+        type(w.txtReq, s("e0001"));
+        fill(w.cboLocation, s("CENTRAL SUPPLY WAREHOUSE"));
+        click(w.cmdAddGeneric);
+        const GridEntry &g = *w.geList;
+        ASSERT_EQ(g.TextMatrix(1, RIVCol::ItemCode), item);
+        EXPECT_EQ(NumVal(g.TextMatrix(1, RIVCol::Quantity)), c.packs);
+        EXPECT_EQ(NumVal(g.TextMatrix(1, RIVCol::Total)), c.packs * 30);
+        EXPECT_EQ(NumVal(w.lblTotal->text()), c.packs * 30);
+        shot(w, s("frmRIVDetails") + tag);
+        click(w.cmdSave);
+    });
+    click(requisitions.cmdOptions[0]);
+    const qint64 riv = value(s("SELECT MAX(RecordNumber) FROM tbInvRIVHeader")).toLongLong();
+    EXPECT_DOUBLE_EQ(
+        value(s("SELECT Qty FROM tbInvRIVDetails WHERE RecordNumber = :r"), {{s("r"), riv}})
+            .toDouble(),
+        c.packs);
+    FlexGrid &rivs = *requisitions.grdPRList;
+    const int rivRow = rowOf(rivs, requisitions.colRecord, QString::number(riv));
+    ASSERT_GT(rivRow, 0);
+    rivs.setRow(rivRow);
+    click(requisitions.cmdOptions[3]);
+    EXPECT_EQ(
+        value(s("SELECT OrderStatus FROM tbInvRIVHeader WHERE RecordNumber = :r"), {{s("r"), riv}})
+            .toString(),
+        s("P"));
+    requisitions.close();
+
+    // The picker and the order: units in packs, "For Order" the pieces they hold, the total
+    // per pack.
+    when<frmListRIV>([&](frmListRIV &picker) {
+        const GridEntry &g = *picker.flexMSHDetails;
+        int row = g.Rows() - 1;
+        while (row > 0 && g.TextMatrix(row, PickCol::Code).trimmed() != item)
+            --row;
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(NumVal(g.TextMatrix(row, PickCol::ForOrder)), c.packs);
+        shot(picker, s("frmListRIV") + tag);
+        click(picker.chkCheckAll);
+        click(picker.cmdOK);
+    });
+    when<frmPODetails>([&](frmPODetails &w) {
+        fill(w.cboLocation, s("CENTRAL SUPPLY WAREHOUSE"));
+        type(w.txtSupplierCode, s("1"));
+        click(w.cmdAdd);
+        const GridEntry &g = *w.geList;
+        ASSERT_EQ(g.TextMatrix(1, POColumn::Code), item);
+        EXPECT_EQ(NumVal(g.TextMatrix(1, POColumn::Units)), c.packs);
+        EXPECT_EQ(NumVal(g.TextMatrix(1, POColumn::Total)), c.packs * 30);
+        shot(w, s("frmPODetails") + tag);
+        click(w.cmdProcess);
+    });
+    auto &orders = window<frmPOHeader>("frmPOHeader");
+    inFront(orders);
+    click(orders.cmdOptions[0]);
+    orders.close();
+    const qint64 po = value(s("SELECT MAX(RecordNumber) FROM tbInvPOHeader")).toLongLong();
+    const Recordset line = conn().query(
+        s("SELECT h.PONumber, d.Quantity, d.Quantity * d.UnitCost AS Total FROM "
+          "tbInvPOHeader h JOIN tbInvPODetails d ON d.RecordNumber = h.RecordNumber WHERE "
+          "h.RecordNumber = :r AND d.ItemID = :i"),
+        {{s("r"), po}, {s("i"), item}});
+    ASSERT_FALSE(line.isEOF());
+    EXPECT_DOUBLE_EQ(line.number(s("Quantity")), c.packs);
+    EXPECT_DOUBLE_EQ(line.number(s("Total")), c.packs * 30);
+
+    // All of it received, the box marked for its piece code where that is offered.
+    frmRRHeader list;
+    list.ShowForm(s("PU"), QIcon());
+    when<frmLocationSelector>([](frmLocationSelector &selector) {
+        selector.TargetLocationID = s("1");
+        selector.TargetLocationName = s("CENTRAL SUPPLY WAREHOUSE");
+        selector.accept();
+    });
+    const qint64 rr = receive(list, line.text(s("PONumber")), s("INV-U"), int(c.packs), {}, {},
+                              c.packs, [&](frmPurchaseRecording &w) {
+                                  EXPECT_EQ(w.chkTransfer->isVisibleTo(&w), c.isCanConvert);
+                                  if (c.isCanConvert)
+                                      click(w.chkTransfer);
+                                  EXPECT_EQ(NumVal(w.txtBackOrder->text()), 0);
+                                  shot(w, s("frmPurchaseRecording") + tag);
+                              });
+    post(list, rr);
+    list.close();
+    EXPECT_EQ(order(conn(), po), (QStringList{s("P"), QStringLiteral("P %1 0").arg(c.packs)}));
+    POQuantitiesInput pending;
+    pending.recordNumber = rr;
+    pending.poNumber = line.text(s("PONumber"));
+    pending.code = item;
+    pending.locationId = s("1");
+    EXPECT_EQ(GetPOQuantities(conn(), pending).pending, s("0"));
+
+    // The cards: the receipt stocked; the conversion took it out of the box and put the
+    // pieces in; each card ends at its on hand.
+    const auto card = [&](const QString &code) {
+        QStringList rows;
+        for (Recordset r = conn().query(s("SELECT SummaryCode, Quantity, Balance FROM "
+                                          "tbInvStockCard WHERE ItemID = :i AND LocationID = "
+                                          "'1' ORDER BY StockCardID"),
+                                        {{s("i"), code}});
+             !r.isEOF(); r.MoveNext())
+            rows << r.text(s("SummaryCode")) + QLatin1Char(' ') +
+                        QString::number(r.number(s("Quantity"))) + QLatin1Char(' ') +
+                        QString::number(r.number(s("Balance")));
+        return rows;
+    };
+    const QString received = QStringLiteral("PU %1 %1").arg(c.stocked);
+    if (c.isCanConvert) {
+        EXPECT_EQ(card(item), (QStringList{received, QStringLiteral("WD %1 0").arg(c.stocked)}));
+        EXPECT_EQ(card(piece), QStringList{s("RT 24 24")});
+    } else {
+        EXPECT_EQ(card(item), QStringList{received});
+        EXPECT_TRUE(card(piece).isEmpty());
+    }
+    EXPECT_DOUBLE_EQ(onHand(), c.isCanConvert ? 0 : c.stocked);
+    EXPECT_DOUBLE_EQ(value(s("SELECT COALESCE(SUM(OnHand), 0) FROM tbInvent WHERE ItemID = :i"),
+                           {{s("i"), piece}})
+                         .toDouble(),
+                     c.isCanConvert ? 24 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PackingAndSetting, OrderUnitsTest,
+                         ::testing::Values(UnitCase{1, false, 24, 24}, UnitCase{12, false, 2, 24},
+                                           UnitCase{1, true, 24, 24}, UnitCase{12, true, 2, 2}));

@@ -1,6 +1,5 @@
 #include "masterdata/itemlookups/frmchangepacking.h"
 
-#include "core/hospital.h"
 #include "core/numbers.h"
 #include "masterdata/itemlookups/packingchange.h"
 
@@ -110,8 +109,7 @@ bool frmChangePacking::packingAccepted() const
 {
     return !txtPacking->text().isEmpty() &&
            changePacking(Val(txtOldPacking->text()), Val(txtPacking->text()),
-                         Val(txtOldQuantity->text()), Val(txtOldUnitCost->text()),
-                         hospital().IsCanConvert)
+                         Val(txtOldQuantity->text()), Val(txtOldUnitCost->text()))
                .has_value();
 }
 
@@ -127,9 +125,9 @@ bool frmChangePacking::recompute()
 {
     if (txtPacking->text().isEmpty())
         return false;
-    const std::optional<PackingChange> change = changePacking(
-        Val(txtOldPacking->text()), Val(txtPacking->text()), Val(txtOldQuantity->text()),
-        Val(txtOldUnitCost->text()), hospital().IsCanConvert);
+    const std::optional<PackingChange> change =
+        changePacking(Val(txtOldPacking->text()), Val(txtPacking->text()),
+                      Val(txtOldQuantity->text()), Val(txtOldUnitCost->text()));
     if (!change)
         return false;
     txtQuantity->setText(QString::number(change->quantity));

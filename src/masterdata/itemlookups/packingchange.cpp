@@ -5,11 +5,11 @@
 #include <limits>
 
 std::optional<PackingChange> changePacking(double oldPacking, double newPacking, double oldQuantity,
-                                           double oldUnitCost, bool isCanConvert)
+                                           double oldUnitCost)
 {
     if (!(newPacking > 0))
         return std::nullopt;
-    const double ratio = isCanConvert ? 1 : oldPacking / newPacking;
+    const double ratio = oldPacking / newPacking;
     const bool convert = ratio != 0;
     const double packs = Round(convert ? oldQuantity * ratio : oldQuantity);
     if (packs < std::numeric_limits<qint16>::min() || packs > std::numeric_limits<qint16>::max())

@@ -15,7 +15,7 @@ struct PackingChange {
 // The line of `oldQuantity` packs of `oldPacking` pieces at `oldUnitCost` a pack, in packs of
 // `newPacking`. Nothing when the new packing is not above zero, or when the packs would not fit
 // a 16-bit whole number. An old packing of zero gives no ratio to convert by: the quantity
-// (rounded as above) and the unit cost stay. With `isCanConvert` the line counts pieces at a
-// piece's cost (see piecesPerOrderUnit), so a new packing changes neither.
+// (rounded as above) and the unit cost stay. Lines count packs under either setting of
+// IsCanConvert.
 std::optional<PackingChange> changePacking(double oldPacking, double newPacking, double oldQuantity,
-                                           double oldUnitCost, bool isCanConvert = false);
+                                           double oldUnitCost);

@@ -1,3 +1,4 @@
+#include "core/hospital.h"
 #include "lookuptest.h"
 #include "masterdata/itemlookups/frmchangedesc.h"
 #include "masterdata/itemlookups/frmchangepacking.h"
@@ -79,6 +80,17 @@ TEST_F(LineDialogsTest, PackingConvertsTheLineAndRefusesNoPacking)
                   d.cmdCancel->click();
               }),
               (QStringList{"canceled", "10", "5", "100.00"}));
+
+    // The line counts packs however receipts are stocked.
+    const bool kept = hospital().IsCanConvert;
+    hospital().IsCanConvert = true;
+    EXPECT_EQ(run([](frmChangePacking &d) {
+                  d.txtPacking->setText(QStringLiteral("20"));
+                  QTest::keyClick(d.txtPacking, Qt::Key_Return);
+                  d.cmdApply->click();
+              }),
+              (QStringList{"applied", "20", "2", "200"}));
+    hospital().IsCanConvert = kept;
 }
 
 // "Add template" puts the headings in at the caret, over a selection, as often as pressed; OK

@@ -9,26 +9,18 @@ TEST(PackingChangeTest, KeepsPiecesAndPieceCost)
     struct Case {
         double oldPacking, newPacking, quantity, unitCost;
         std::optional<PackingChange> expected;
-        // The line counts pieces at a piece's cost: a new packing changes neither.
-        bool isCanConvert = false;
     };
     const Case cases[] = {
         {10, 20, 5, 100, PackingChange{2, 200}}, // 2.5 packs: the even neighbour
         {10, 20, 7, 100, PackingChange{4, 200}}, // 3.5 packs: the even neighbour
-        {10, 5, 5, 100, PackingChange{10, 50}},
-        {10, 10, 5, 100, PackingChange{5, 100}},
+        {10, 5, 5, 100, PackingChange{10, 50}},  {10, 10, 5, 100, PackingChange{5, 100}},
         {12, 5, 1, 60, PackingChange{2, 25}}, // 2.4 packs at 60 / 2.4
-        {10, 0, 5, 100, std::nullopt},
-        {10, -5, 5, 100, std::nullopt},
+        {10, 0, 5, 100, std::nullopt},           {10, -5, 5, 100, std::nullopt},
         {1, 0.0001, 5, 100, std::nullopt},      // 50,000 packs do not fit a quantity
         {0, 10, 5, 100, PackingChange{5, 100}}, // nothing to convert from
-        {10, 20, 500, 1.8, PackingChange{500, 1.8}, true},
-        {100, 1, 700, 1.8, PackingChange{700, 1.8}, true},
-        {100, 0, 700, 1.8, std::nullopt, true},
     };
     for (const Case &c : cases) {
-        const auto got =
-            changePacking(c.oldPacking, c.newPacking, c.quantity, c.unitCost, c.isCanConvert);
+        const auto got = changePacking(c.oldPacking, c.newPacking, c.quantity, c.unitCost);
         ASSERT_EQ(got.has_value(), c.expected.has_value())
             << c.oldPacking << " -> " << c.newPacking;
         if (got) {

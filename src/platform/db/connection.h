@@ -14,6 +14,8 @@
 #include <list>
 #include <memory>
 
+struct pg_conn;
+
 // A database failure: the driver's text, numbered as the program's own errors. `code` is the
 // engine's own code when the driver gave one (SQLSTATE on PostgreSQL, the result code on SQLite).
 class DbError : public AppError
@@ -148,6 +150,9 @@ private:
     void prepareSession();
     // Throws DbError naming the first parameter whose value the engines cannot store as given.
     void refuseUnstorable(const Params &params) const;
+    // Throws DbError naming the statement when the PostgreSQL session reads backslashes in
+    // strings as escapes, as the driver's quoting of values does not.
+    void refuseBackslashEscapes(const QString &sql) const;
     // Runs the statement and hands its result to `read` before the statement is put back.
     void run(const QString &sql, const Params &params,
              const std::function<void(QSqlQuery &)> &read);
@@ -169,6 +174,8 @@ private:
     // read by another thread's interrupt().
     std::atomic<void *> m_sqlite{nullptr};
     std::atomic<qint64> m_serverSession{0};
+    // The PostgreSQL session's libpq handle.
+    pg_conn *m_pg = nullptr;
     QString m_name;
     QString m_folder;
     QString m_host;

@@ -638,8 +638,9 @@ TEST_F(DbTest, ValuesAreBoundOnlyOfTheTypesTheDriversQuote)
     bytes += "'); DELETE FROM tbScratch; --\\";
     const QString insert =
         QStringLiteral("INSERT INTO tbTyped (Id, T, N, B) VALUES (:id, :t, :n, :b)");
-    const QList<QVariant> numbers{short(-7),    ushort(7),  -7,        7U,
-                                  QVariant::fromValue(long(-7)), QVariant::fromValue(ulong(7)), qint64(-7), quint64(7)};
+    const QList<QVariant> numbers{
+        short(-7),  ushort(7), -7, 7U, QVariant::fromValue(long(-7)), QVariant::fromValue(ulong(7)),
+        qint64(-7), quint64(7)};
     for (int i = 0; i < numbers.size(); ++i)
         c().execute(insert, {{QStringLiteral("id"), i},
                              {QStringLiteral("t"), QChar(u'\'')},
@@ -650,7 +651,8 @@ TEST_F(DbTest, ValuesAreBoundOnlyOfTheTypesTheDriversQuote)
                                        {{QStringLiteral("id"), i}});
         ASSERT_EQ(rs.RecordCount(), 1);
         EXPECT_EQ(rs.text(QStringLiteral("T")), QStringLiteral("'"));
-        EXPECT_EQ(rs.integer(QStringLiteral("N")), numbers[i].toLongLong()) << numbers[i].typeName();
+        EXPECT_EQ(rs.integer(QStringLiteral("N")), numbers[i].toLongLong())
+            << numbers[i].typeName();
         EXPECT_TRUE(rs.value(QStringLiteral("B")).toByteArray() == bytes);
     }
     EXPECT_EQ(count(), 1);
@@ -673,8 +675,8 @@ TEST_F(DbTest, AStatementIsReadAlikeByTheDriverAndTheServer)
     };
     const QList<Shape> shapes{
         {"DELETE FROM tbScratch -- the typed name only\rWHERE Name = :n", false, nullptr, 0},
-        {"-- it's the typed name\nINSERT INTO tbScratch (Name, Qty) VALUES (:n, 2)", false,
-         nullptr, 1},
+        {"-- it's the typed name\nINSERT INTO tbScratch (Name, Qty) VALUES (:n, 2)", false, nullptr,
+         1},
         {"INSERT INTO tbScratch (Name, Qty) /* it's /* nested */ :q */ VALUES (:n, 2)", false,
          nullptr, 1},
         {"DELETE FROM tbScratch /* WHERE Name = :n", false, "DELETE FROM tbScratch", 0},
@@ -794,8 +796,8 @@ TEST_F(DbTest, GetDateCutsTheServersClockToTheSecond)
     for (const QString &name : schema.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
         QFile f(schema.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        if (QString::fromUtf8(f.readAll()).contains(QStringLiteral("FUNCTION getdate()"),
-                                                    Qt::CaseInsensitive))
+        if (QString::fromUtf8(f.readAll())
+                .contains(QStringLiteral("FUNCTION getdate()"), Qt::CaseInsensitive))
             defining << name;
     }
     ASSERT_FALSE(defining.isEmpty());

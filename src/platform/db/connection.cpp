@@ -348,8 +348,8 @@ void Connection::prepareSession()
         }
     } else {
         const QVariant h = m_db.driver()->handle();
-        if (h.isValid() && (qstrcmp(h.typeName(), "pg_conn*") == 0 ||
-                            qstrcmp(h.typeName(), "PGconn*") == 0))
+        if (h.isValid() &&
+            (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0))
             m_pg = *static_cast<PGconn *const *>(h.constData());
         if (!m_pg)
             throw DbError(QStringLiteral("The PostgreSQL driver gives no handle."));
@@ -570,7 +570,8 @@ QString firstWords(const QString &sql)
 
 DbError misreadStatement(const QString &sql, const QString &why)
 {
-    return DbError(QStringLiteral("The statement \"%1\" is not run: %2.").arg(firstWords(sql), why));
+    return DbError(
+        QStringLiteral("The statement \"%1\" is not run: %2.").arg(firstWords(sql), why));
 }
 
 // How the drivers' own scan finds a placeholder: ":" then a letter, digit or "_" (not a "::"
@@ -649,7 +650,8 @@ QString readStatement(const QString &sql, bool scanned)
                 const QStringView tag = text.sliced(i, j - i + 1);
                 const qsizetype close = text.indexOf(tag, j + 1);
                 if (close < 0)
-                    throw misreadStatement(sql, QStringLiteral("a dollar-quoted body does not end"));
+                    throw misreadStatement(sql,
+                                           QStringLiteral("a dollar-quoted body does not end"));
                 if (scanned) {
                     const QStringView body = text.sliced(j + 1, close - j - 1);
                     for (qsizetype k = 0; k < body.size(); ++k) {

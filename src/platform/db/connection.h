@@ -42,11 +42,20 @@ using Params = QVariantMap;
 //   "postgresql:" followed by libpq keywords (host=... port=... dbname=... user=... password=...):
 //   the sibling databases are schemas of the same database.
 // Either way SQL names sibling tables as PASSWORD.tbPasswordMain. Every value goes to the
-// driver as a parameter of a prepared statement, on every run of a statement; none is ever
-// written into a statement's text. A value the engines cannot store as given (a text that is
-// not valid UTF-16 or holds a NUL, a NaN or an infinity) is refused with a DbError naming its
-// parameter, and nothing is run. On PostgreSQL the session keeps standard_conforming_strings on,
-// which the statements' `ESCAPE '\'` needs.
+// driver as a parameter of a prepared statement, on every run of a statement; no code of ours
+// writes one into a statement's text. What the driver does with it differs: SQLite's binds it
+// to the statement, while the PostgreSQL driver runs the prepared statement as
+// `EXECUTE name (...)` with each value written into that text as a literal it quotes itself.
+// So only values whose quoting holds are taken: NULL, a bool, an integer, a finite double or
+// float, a text (valid UTF-16 without NUL) or a character, a date, a time, a date-time, and
+// bytes (for a BLOB column). Any other value (and any the engines would change: a lone
+// surrogate, a NUL, a NaN, an infinity) is refused with a DbError naming its parameter, and
+// nothing is run. The driver quotes for a session with standard_conforming_strings on, which
+// the session asks for when it opens (the statements' `ESCAPE '\'` needs it too); a statement
+// with values is refused while the server reports it off. A statement's text is read once,
+// alike for both engines: its comments are blanked out, and a statement whose string, quoted
+// name or comment does not end, or whose literal the driver's search for placeholders would
+// misread, is refused with a DbError naming its first words.
 class Connection
 {
 public:

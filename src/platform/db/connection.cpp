@@ -156,6 +156,33 @@ bool backslashIsPlain(const QSqlDriver &driver)
     return driver.formatValue(field) == QLatin1String("'\\'");
 }
 
+// The libpq connection under an open PostgreSQL database; null on another engine.
+PGconn *postgresHandle(const QSqlDatabase &db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (h.isValid() &&
+        (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0))
+        return *static_cast<PGconn *const *>(h.constData());
+    return nullptr;
+}
+
+QString firstWords(const QString &sql);
+
+// Throws DbError naming the statement while the PostgreSQL session reads backslashes in strings
+// as escapes: the driver quotes values as if it did not (it asked when the session opened), and
+// a value's backslash could then end its string. libpq keeps the server's current value,
+// updated by every change the session reports, so this costs no round trip.
+void refuseBackslashEscapes(const QSqlDatabase &db, const QString &sql)
+{
+    const char *value = PQparameterStatus(postgresHandle(db), "standard_conforming_strings");
+    if (value && qstrcmp(value, "on") == 0)
+        return;
+    throw DbError(QStringLiteral("The statement \"%1\" is not run: the session has "
+                                 "standard_conforming_strings off, under which the values the "
+                                 "driver writes into it could be read as SQL.")
+                      .arg(firstWords(sql)));
+}
+
 QVariant bindable(const QVariant &v)
 {
     if (v.isNull() && v.typeId() != QMetaType::QString)
@@ -347,11 +374,7 @@ void Connection::prepareSession()
                 {{QStringLiteral("file"), QDir(m_folder).filePath(sib + QStringLiteral(".db"))}});
         }
     } else {
-        const QVariant h = m_db.driver()->handle();
-        if (h.isValid() &&
-            (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0))
-            m_pg = *static_cast<PGconn *const *>(h.constData());
-        if (!m_pg)
+        if (!postgresHandle(m_db))
             throw DbError(QStringLiteral("The PostgreSQL driver gives no handle."));
         if (!backslashIsPlain(*m_db.driver()))
             throw DbError(QStringLiteral("The database server keeps standard_conforming_strings "
@@ -757,18 +780,6 @@ DbError failure(const QSqlError &e)
 
 } // namespace
 
-void Connection::refuseBackslashEscapes(const QString &sql) const
-{
-    // libpq keeps the server's current value, updated by every change the session reports.
-    const char *value = PQparameterStatus(m_pg, "standard_conforming_strings");
-    if (value && qstrcmp(value, "on") == 0)
-        return;
-    throw DbError(QStringLiteral("The statement \"%1\" is not run: the session has "
-                                 "standard_conforming_strings off, under which the values the "
-                                 "driver writes into it could be read as SQL.")
-                      .arg(firstWords(sql)));
-}
-
 void Connection::refuseUnstorable(const Params &params) const
 {
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
@@ -876,7 +887,7 @@ void Connection::run(const QString &sql, const Params &params,
     Trace trace{sql, "once"};
     refuseUnstorable(params);
     if (m_engine == Engine::PostgreSQL && !params.isEmpty())
-        refuseBackslashEscapes(sql);
+        refuseBackslashEscapes(m_db, sql);
     // Every value goes to the driver as a parameter of a prepared statement; statements with
     // parameters (on SQLite every query) stay prepared for their next run.
     const bool schema = changesSchema(sql);

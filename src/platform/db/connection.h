@@ -14,8 +14,6 @@
 #include <list>
 #include <memory>
 
-struct pg_conn;
-
 // A database failure: the driver's text, numbered as the program's own errors. `code` is the
 // engine's own code when the driver gave one (SQLSTATE on PostgreSQL, the result code on SQLite).
 class DbError : public AppError
@@ -41,21 +39,12 @@ using Params = QVariantMap;
 //   a SQLite file path (optionally "sqlite:" first): the sibling databases are files beside it;
 //   "postgresql:" followed by libpq keywords (host=... port=... dbname=... user=... password=...):
 //   the sibling databases are schemas of the same database.
-// Either way SQL names sibling tables as PASSWORD.tbPasswordMain. Every value goes to the
-// driver as a parameter of a prepared statement, on every run of a statement; no code of ours
-// writes one into a statement's text. What the driver does with it differs: SQLite's binds it
-// to the statement, while the PostgreSQL driver runs the prepared statement as
-// `EXECUTE name (...)` with each value written into that text as a literal it quotes itself.
-// So only values whose quoting holds are taken: NULL, a bool, an integer, a finite double or
-// float, a text (valid UTF-16 without NUL) or a character, a date, a time, a date-time, and
-// bytes (for a BLOB column). Any other value (and any the engines would change: a lone
-// surrogate, a NUL, a NaN, an infinity) is refused with a DbError naming its parameter, and
-// nothing is run. The driver quotes for a session with standard_conforming_strings on, which
-// the session asks for when it opens (the statements' `ESCAPE '\'` needs it too); a statement
-// with values is refused while the server reports it off. A statement's text is read once,
-// alike for both engines: its comments are blanked out, and a statement whose string, quoted
-// name or comment does not end, or whose literal the driver's search for placeholders would
-// misread, is refused with a DbError naming its first words.
+// Either way SQL names sibling tables as PASSWORD.tbPasswordMain. Values go to the driver as
+// parameters of prepared statements, never into text of ours: SQLite's binds them, PostgreSQL's
+// writes each into its `EXECUTE` text as a literal it quotes itself. So only NULL, bools,
+// integers, finite numbers, valid texts and characters, dates, times and bytes are taken, and a
+// statement with values runs only while standard_conforming_strings is on; anything else is
+// refused with a DbError naming it, before anything runs (see docs/database.md).
 class Connection
 {
 public:
@@ -159,9 +148,6 @@ private:
     void prepareSession();
     // Throws DbError naming the first parameter whose value the engines cannot store as given.
     void refuseUnstorable(const Params &params) const;
-    // Throws DbError naming the statement when the PostgreSQL session reads backslashes in
-    // strings as escapes, as the driver's quoting of values does not.
-    void refuseBackslashEscapes(const QString &sql) const;
     // Runs the statement and hands its result to `read` before the statement is put back.
     void run(const QString &sql, const Params &params,
              const std::function<void(QSqlQuery &)> &read);
@@ -183,8 +169,6 @@ private:
     // read by another thread's interrupt().
     std::atomic<void *> m_sqlite{nullptr};
     std::atomic<qint64> m_serverSession{0};
-    // The PostgreSQL session's libpq handle.
-    pg_conn *m_pg = nullptr;
     QString m_name;
     QString m_folder;
     QString m_host;

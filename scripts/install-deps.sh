@@ -11,7 +11,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-qpa-plugins
     libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
-    libsqlite3-dev libgtest-dev libxlsxwriter-dev zlib1g-dev
+    libsqlite3-dev libpq-dev libgtest-dev libxlsxwriter-dev zlib1g-dev
 )
 case "${1:-}" in
     --tests) packages+=(postgresql postgresql-contrib) ;;

@@ -6,8 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonValue>
+#include <QPoint>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -587,6 +590,163 @@ TEST_F(DbTest, HostileValuesAreStoredExactlyOrRefused)
     }
 }
 
+// A value the drivers would write into the statement unquoted (any type but numbers, texts,
+// dates and times, and bytes) is refused by its type, naming the parameter, and nothing runs;
+// so is a character the engines would change. The types that are bound keep their values.
+TEST_F(DbTest, ValuesAreBoundOnlyOfTheTypesTheDriversQuote)
+{
+    SchemaRunner(c()).runScript(
+        QStringLiteral("CREATE TABLE tbTyped (Id INTEGER, T TEXT, N BIGINT, B BLOB)"));
+    c().execute(kInsert, row(QStringLiteral("keep")));
+    const QString hostile = QStringLiteral("x'); DELETE FROM tbScratch; --");
+    const QString insertText = QStringLiteral("INSERT INTO tbTyped (Id, T) VALUES (1, :v)");
+    struct Refused {
+        const char *what;
+        QVariant value;
+        const char *named; // what the message names besides the parameter
+    };
+    const QList<Refused> refused{
+        {"a list of texts", QStringList{hostile}, "QStringList"},
+        {"an address", QUrl(hostile), "QUrl"},
+        {"a JSON value", QJsonValue(hostile), "QJsonValue"},
+        {"a list", QVariantList{hostile}, "QVariantList"},
+        {"a point", QPoint(1, 2), "QPoint"},
+        {"a character as a number", QVariant::fromValue(char('\'')), "char"},
+        {"the character NUL", QChar(0), "NUL"},
+        {"a lone surrogate", QChar(0xD800), "Unicode"},
+    };
+    for (const Refused &k : refused) {
+        for (int run = 1; run <= 2; ++run) {
+            try {
+                c().execute(insertText, {{QStringLiteral("v"), k.value}});
+                ADD_FAILURE() << k.what << " was bound";
+            } catch (const DbError &e) {
+                EXPECT_TRUE(e.text().contains(QStringLiteral(":v")) &&
+                            e.text().contains(QLatin1String(k.named)))
+                    << k.what << ": " << e.text().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM tbTyped")).toInt(), 0);
+
+    // A character goes as a text, bytes as bytes (every byte value, quotes and backslashes
+    // among them), and every integer type as its number.
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes += char(b);
+    bytes += "'); DELETE FROM tbScratch; --\\";
+    const QString insert =
+        QStringLiteral("INSERT INTO tbTyped (Id, T, N, B) VALUES (:id, :t, :n, :b)");
+    const QList<QVariant> numbers{
+        short(-7),  ushort(7), -7, 7U, QVariant::fromValue(long(-7)), QVariant::fromValue(ulong(7)),
+        qint64(-7), quint64(7)};
+    for (int i = 0; i < numbers.size(); ++i)
+        c().execute(insert, {{QStringLiteral("id"), i},
+                             {QStringLiteral("t"), QChar(u'\'')},
+                             {QStringLiteral("n"), numbers[i]},
+                             {QStringLiteral("b"), bytes}});
+    for (int i = 0; i < numbers.size(); ++i) {
+        const Recordset rs = c().query(QStringLiteral("SELECT T, N, B FROM tbTyped WHERE Id = :id"),
+                                       {{QStringLiteral("id"), i}});
+        ASSERT_EQ(rs.RecordCount(), 1);
+        EXPECT_EQ(rs.text(QStringLiteral("T")), QStringLiteral("'"));
+        EXPECT_EQ(rs.integer(QStringLiteral("N")), numbers[i].toLongLong())
+            << numbers[i].typeName();
+        EXPECT_TRUE(rs.value(QStringLiteral("B")).toByteArray() == bytes);
+    }
+    EXPECT_EQ(count(), 1);
+}
+
+// A statement's text is read once, alike on both engines, in a way the driver's scan for
+// placeholders cannot contradict: comments are blanked ("--" ends at CR or LF), a literal or
+// comment that does not end is refused, and so is a literal the scan would misread. A refusal
+// names the statement. Each shape runs three times (first run, second, kept) with a hostile
+// value.
+TEST_F(DbTest, AStatementIsReadAlikeByTheDriverAndTheServer)
+{
+    c().execute(kInsert, row(QStringLiteral("keep")));
+    const QString hostile = QStringLiteral("x\\'); DELETE FROM tbScratch; --:n");
+    struct Shape {
+        const char *sql;
+        bool postgresOnly;
+        const char *refused; // the words a refusal names; null when the statement runs
+        int added;           // rows it adds at each run when it runs
+    };
+    const QList<Shape> shapes{
+        {"DELETE FROM tbScratch -- the typed name only\rWHERE Name = :n", false, nullptr, 0},
+        {"-- it's the typed name\nINSERT INTO tbScratch (Name, Qty) VALUES (:n, 2)", false, nullptr,
+         1},
+        {"INSERT INTO tbScratch (Name, Qty) /* it's /* nested */ :q */ VALUES (:n, 2)", false,
+         nullptr, 1},
+        {"DELETE FROM tbScratch /* WHERE Name = :n", false, "DELETE FROM tbScratch", 0},
+        {"DELETE FROM tbScratch WHERE Name = :n OR Name = 'x", false, "DELETE FROM tbScratch", 0},
+        {"DELETE FROM tbScratch WHERE \"Name = :n", false, "DELETE FROM tbScratch", 0},
+        {"INSERT INTO tbScratch (Name) VALUES (E'it\\'s :n' || :n)", false,
+         "INSERT INTO tbScratch (Name)", 0},
+        {"INSERT INTO tbScratch (Name) VALUES ($q$it's$q$ || :n)", false,
+         "INSERT INTO tbScratch (Name)", 0},
+        {"INSERT INTO tbScratch (Name) VALUES ($q$ :n $q$ || :n)", false,
+         "INSERT INTO tbScratch (Name)", 0},
+        {"INSERT INTO tbScratch (Name) VALUES ($q$no end || :n)", false,
+         "INSERT INTO tbScratch (Name)", 0},
+        // What PostgreSQL alone can read.
+        {"INSERT INTO tbScratch (Name, Qty) VALUES ($q1$a--b$q1$ || :n, 2)", true, nullptr, 1},
+        {"INSERT INTO tbScratch (Name, Qty) VALUES (E'a\\\\' || :n, 2)", true, nullptr, 1},
+    };
+    for (const Shape &k : shapes) {
+        if (k.postgresOnly && !c().isPostgres())
+            continue;
+        const QString sql = QString::fromLatin1(k.sql);
+        for (int run = 1; run <= 3; ++run) {
+            const int before = count();
+            try {
+                c().execute(sql, {{QStringLiteral("n"), hostile}});
+                EXPECT_EQ(k.refused, nullptr) << k.sql << " ran, run " << run;
+                EXPECT_EQ(count(), before + k.added) << k.sql << " run " << run;
+            } catch (const DbError &e) {
+                EXPECT_TRUE(k.refused && e.text().contains(QLatin1String(k.refused)))
+                    << k.sql << " run " << run << ": " << e.text().toStdString();
+                EXPECT_EQ(count(), before) << k.sql;
+            }
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("Name = 'keep'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Name = :n"), {{QStringLiteral("n"), hostile}}), 6);
+    if (c().isPostgres()) {
+        EXPECT_EQ(count(QStringLiteral("Name = :n"), {{QStringLiteral("n"), "a--b" + hostile}}), 3);
+        EXPECT_EQ(count(QStringLiteral("Name = :n"), {{QStringLiteral("n"), "a\\" + hostile}}), 3);
+    }
+}
+
+// A session whose standard_conforming_strings was turned off after it opened (by a statement,
+// or a pooler handing it to another server session) reads the driver's quoting of a value
+// otherwise than the driver wrote it: a statement with values is refused, naming the setting,
+// and nothing is written. Statements without values still run, so the setting can be mended.
+TEST_F(DbTest, AStatementWithValuesIsRefusedWhileTheSessionReadsBackslashesAsEscapes)
+{
+    if (!c().isPostgres())
+        GTEST_SKIP() << "a PostgreSQL setting";
+    c().execute(kInsert, row(QStringLiteral("keep")));
+    const Params hostile = row(QStringLiteral("x\\'); DELETE FROM tbScratch; --"));
+    c().execute(kInsert, hostile);
+    c().execute(QStringLiteral("SET standard_conforming_strings = off"));
+    for (int run = 1; run <= 2; ++run) {
+        try {
+            c().execute(kInsert, hostile);
+            ADD_FAILURE() << "run " << run << " was not refused";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("standard_conforming_strings")))
+                << e.text().toStdString();
+        }
+        EXPECT_EQ(count(), 2);
+    }
+    c().execute(QStringLiteral("SET standard_conforming_strings = on"));
+    c().execute(kInsert, hostile);
+    EXPECT_EQ(count(QStringLiteral("Name = :n"), hostile), 2);
+    EXPECT_EQ(count(), 3);
+}
+
 // LIKE ... ESCAPE '\' reads a backslash as itself only with standard_conforming_strings on: the
 // program's session has it on whatever the server, the database or the setting says.
 TEST_F(DbTest, APostgresSessionReadsBackslashesPlainlyWhateverTheServerSays)
@@ -627,6 +787,24 @@ TEST_F(DbTest, GetDateCutsTheServersClockToTheSecond)
 {
     if (!c().isPostgres())
         GTEST_SKIP() << "SQLite's GETDATE is the program's own";
+    // A database that has the rounding GETDATE() of old and no other file due gets this one
+    // from a schema file of its own.
+    c().execute(QStringLiteral("CREATE OR REPLACE FUNCTION getdate() RETURNS timestamp "
+                               "LANGUAGE sql STABLE AS $$SELECT LOCALTIMESTAMP(0)$$"));
+    const QDir schema(QStringLiteral(ZEV_SCHEMA_DIR));
+    QStringList defining;
+    for (const QString &name : schema.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+        QFile f(schema.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        if (QString::fromUtf8(f.readAll())
+                .contains(QStringLiteral("FUNCTION getdate()"), Qt::CaseInsensitive))
+            defining << name;
+    }
+    ASSERT_FALSE(defining.isEmpty());
+    for (const QString &name : defining)
+        c().execute(QStringLiteral("DELETE FROM tbSchemaFile WHERE FileName = :f"),
+                    {{QStringLiteral("f"), name}});
+    EXPECT_EQ(SchemaRunner(c()).upgrade(schema.path()), defining.size());
     // Inside a transaction GETDATE() is the transaction's start: one that starts in the later
     // half of a second is where rounding and cutting part.
     for (int tries = 0; tries < 200; ++tries) {
@@ -976,6 +1154,26 @@ TEST(SchemaRunnerTest, SplitsStatementsOutsideQuotesAndComments)
                                                    "x BEGIN DELETE FROM y; INSERT INTO y VALUES "
                                                    "(1); END"),
                                     QStringLiteral("D")}));
+}
+
+// The driver joins the connection's options with ";" and turns every ";" into a blank: an
+// option holding one is refused at open, naming it, rather than connecting with another value.
+TEST_F(DbTest, AConnectionOptionHoldingASemicolonIsRefused)
+{
+    const QString base = c().isPostgres()
+                             ? db.setting()
+                             : QStringLiteral("postgresql:host=127.0.0.1 port=1 connect_timeout=2");
+    for (const QString &option : {QStringLiteral("application_name='ward;3'"),
+                                  QStringLiteral("options='-c search_path=public;x'")}) {
+        try {
+            Connection::open(base + QLatin1Char(' ') + option);
+            ADD_FAILURE() << option.toStdString() << " was opened";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.text().contains(option.section(QLatin1Char('='), 0, 0)) &&
+                        e.text().contains(QStringLiteral("\";\"")))
+                << e.text().toStdString();
+        }
+    }
 }
 
 TEST(ConnectionTest, ABadSettingFailsWithoutShowingThePassword)

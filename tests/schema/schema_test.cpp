@@ -104,7 +104,7 @@ TEST(SchemaTest, UpgradeFromTheFirstVersionKeepsTheRows)
             runner.runScript(QStringLiteral("CREATE TABLE tbSchemaVersion (Version INTEGER NOT "
                                             "NULL, AppliedOn DATETIME NOT NULL)"));
             db.conn().execute(QStringLiteral(
-                "INSERT INTO tbSchemaVersion (Version, AppliedOn) VALUES (1, GETDATE())"));
+                "INSERT INTO tbSchemaVersion (Version, AppliedOn) VALUES (1, CURRENT_TIMESTAMP)"));
         }
         db.conn().execute(QStringLiteral("INSERT INTO tbHospitalInfo (Company, ClientName) "
                                          "VALUES ('OLD HOSPITAL', 'DEMO')"));

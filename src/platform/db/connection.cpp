@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <cmath>
@@ -155,6 +156,33 @@ bool backslashIsPlain(const QSqlDriver &driver)
     return driver.formatValue(field) == QLatin1String("'\\'");
 }
 
+// The libpq connection under an open PostgreSQL database; null on another engine.
+PGconn *postgresHandle(const QSqlDatabase &db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (h.isValid() &&
+        (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0))
+        return *static_cast<PGconn *const *>(h.constData());
+    return nullptr;
+}
+
+QString firstWords(const QString &sql);
+
+// Throws DbError naming the statement while the PostgreSQL session reads backslashes in strings
+// as escapes: the driver quotes values as if it did not (it asked when the session opened), and
+// a value's backslash could then end its string. libpq keeps the server's current value,
+// updated by every change the session reports, so this costs no round trip.
+void refuseBackslashEscapes(const QSqlDatabase &db, const QString &sql)
+{
+    const char *value = PQparameterStatus(postgresHandle(db), "standard_conforming_strings");
+    if (value && qstrcmp(value, "on") == 0)
+        return;
+    throw DbError(QStringLiteral("The statement \"%1\" is not run: the session has "
+                                 "standard_conforming_strings off, under which the values the "
+                                 "driver writes into it could be read as SQL.")
+                      .arg(firstWords(sql)));
+}
+
 QVariant bindable(const QVariant &v)
 {
     if (v.isNull() && v.typeId() != QMetaType::QString)
@@ -174,6 +202,9 @@ QVariant bindable(const QVariant &v)
     case QMetaType::QString:
         // A null QString would bind as NULL; callers that mean NULL pass an empty QVariant.
         return v.toString().isNull() ? QVariant(QString(QLatin1String(""))) : v;
+    case QMetaType::QChar:
+        // The drivers write a QChar into the statement as it stands, unquoted: it goes as text.
+        return QString(v.toChar());
     default:
         return v;
     }
@@ -250,11 +281,20 @@ std::unique_ptr<Connection> Connection::open(const QString &setting)
                 c->m_db.setUserName(value);
             else if (key == QLatin1String("password"))
                 c->m_db.setPassword(value);
-            else if (key == QLatin1String("options")) {
-                ownServerOptions = true;
-                serverOptions = value;
-            } else
-                options << key + QLatin1Char('=') + quotedKeyword(value);
+            else {
+                // The driver joins these with ";" and turns every ";" into a blank, quoted or
+                // not: the server would get another value than the one set.
+                if (value.contains(QLatin1Char(';')))
+                    throw DbError(QStringLiteral("The connection option \"%1\" holds a \";\", "
+                                                 "which the PostgreSQL driver cannot pass on; "
+                                                 "the database is not opened.")
+                                      .arg(key));
+                if (key == QLatin1String("options")) {
+                    ownServerOptions = true;
+                    serverOptions = value;
+                } else
+                    options << key + QLatin1Char('=') + quotedKeyword(value);
+            }
         }
         // The session's settings travel with the connection request rather than as statements
         // after it. JIT compiling costs more than it saves on these statements (over a second
@@ -333,9 +373,12 @@ void Connection::prepareSession()
                 QStringLiteral("ATTACH DATABASE :file AS ") + sib,
                 {{QStringLiteral("file"), QDir(m_folder).filePath(sib + QStringLiteral(".db"))}});
         }
-    } else if (!backslashIsPlain(*m_db.driver())) {
-        throw DbError(QStringLiteral("The database server keeps standard_conforming_strings off "
-                                     "for this session; the program needs it on."));
+    } else {
+        if (!postgresHandle(m_db))
+            throw DbError(QStringLiteral("The PostgreSQL driver gives no handle."));
+        if (!backslashIsPlain(*m_db.driver()))
+            throw DbError(QStringLiteral("The database server keeps standard_conforming_strings "
+                                         "off for this session; the program needs it on."));
     }
     setCommandTimeout(kDefaultCommandTimeout);
 }
@@ -486,19 +529,45 @@ bool changesSchema(const QString &sql)
            startsWithWord(sql, QLatin1StringView("DROP"));
 }
 
-// Why the engines cannot store a value as given (a text that is not valid UTF-16 or holds a
-// NUL, a number that is not finite), or none. Both would change it without a word: a lone
-// surrogate becomes "?" or swallows the next character, a NaN becomes NULL.
+// Why the engines cannot store a value as given, or none. The drivers quote what they know
+// (texts, dates and times, bytes) and write every other value into the statement as its text
+// reads, unquoted: only numbers may go so, and anything else is refused by its type. A text
+// that is not valid UTF-16 or holds a NUL, or a number that is not finite, would be changed
+// without a word: a lone surrogate becomes "?" or swallows the next character, a NaN becomes
+// NULL.
 QString unstorable(const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::QString: {
-        const QString text = v.toString();
-        if (!QStringView(text).isValidUtf16())
+    const auto badText = [](QStringView text) {
+        if (!text.isValidUtf16())
             return QStringLiteral("the text is not valid Unicode");
         if (text.contains(QChar(u'\0')))
             return QStringLiteral("a text may not hold the character NUL");
+        return QString();
+    };
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+    // Bytes go to a BLOB column: SQLite binds them as such, and the PostgreSQL driver writes
+    // them out through libpq's own escaping, as hexadecimal digits.
+    case QMetaType::QByteArray:
         return {};
+    case QMetaType::QString:
+        return badText(v.toString());
+    case QMetaType::QChar: {
+        const QChar c = v.toChar();
+        return badText(QStringView(&c, 1));
     }
     case QMetaType::Double:
     case QMetaType::Float: {
@@ -510,81 +579,141 @@ QString unstorable(const QVariant &v)
         return {};
     }
     default:
-        return {};
+        return QStringLiteral("a value of type %1 is not bound")
+            .arg(QLatin1String(v.metaType().name() ? v.metaType().name() : "unknown"));
     }
 }
 
-// The statement with its comments blanked out, for PostgreSQL, whose driver finds ":name"
-// placeholders anywhere outside quotes: one inside a comment would become a parameter the
-// server never sees, and an apostrophe there would hide the placeholders after it. Strings,
-// quoted names and dollar-quoted bodies are kept as they stand.
-QString withoutComments(const QString &sql)
+// The first words of a statement, to name it in a refusal.
+QString firstWords(const QString &sql)
 {
-    if (!sql.contains(QLatin1String("--")) && !sql.contains(QLatin1String("/*")))
-        return sql;
+    const QString words = sql.simplified();
+    return words.size() <= 60 ? words : words.left(60) + QStringLiteral("...");
+}
+
+DbError misreadStatement(const QString &sql, const QString &why)
+{
+    return DbError(
+        QStringLiteral("The statement \"%1\" is not run: %2.").arg(firstWords(sql), why));
+}
+
+// How the drivers' own scan finds a placeholder: ":" then a letter, digit or "_" (not a "::"
+// cast).
+bool placeholderAt(QStringView text, qsizetype i)
+{
+    const auto nameChar = [](QChar c) {
+        return c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_');
+    };
+    return text.at(i) == u':' && (i == 0 || text.at(i - 1) != u':') && i + 1 < text.size() &&
+           nameChar(text.at(i + 1));
+}
+
+// A statement as both engines will run it: its comments blanked out, the rest as it stands.
+// The drivers find ":name" placeholders with a scan of their own that knows quotes ('...',
+// "..." and `...`) and nothing else: a placeholder in a comment would become a parameter the
+// server never sees, and an apostrophe there would hide the placeholders after it. Once the
+// comments are gone, that scan and the server part the text alike, except in the two literals
+// it cannot read: an E'...' string whose backslash escapes a quote, and a dollar-quoted body
+// (which the scan reads as plain text). When `scanned` (the driver prepares the statement and
+// so scans it), a literal that the scan would misread is refused, as is, always, a string,
+// quoted name or comment that does not end: the scan and the server would each make their own
+// sense of the rest. Comments end as PostgreSQL ends them: "--" at a line's end (CR or LF),
+// "/*" at its "*/", nested.
+QString readStatement(const QString &sql, bool scanned)
+{
+    const QStringView text(sql);
+    const qsizetype n = text.size();
     const auto identifierChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
     QString out;
-    out.reserve(sql.size());
-    const qsizetype n = sql.size();
+    out.reserve(n);
     qsizetype i = 0;
     while (i < n) {
-        const QChar ch = sql.at(i);
-        if (ch == u'\'' || ch == u'"') {
+        const QChar ch = text.at(i);
+        if (ch == u'\'' || ch == u'"' || ch == u'`') {
             // E'...' strings take backslash escapes whatever the session's setting.
             const bool escapes = ch == u'\'' && i > 0 &&
-                                 (sql.at(i - 1) == u'E' || sql.at(i - 1) == u'e') &&
-                                 (i < 2 || !identifierChar(sql.at(i - 2)));
+                                 (text.at(i - 1) == u'E' || text.at(i - 1) == u'e') &&
+                                 (i < 2 || !identifierChar(text.at(i - 2)));
             qsizetype j = i + 1;
-            for (; j < n; ++j) {
-                if (escapes && sql.at(j) == u'\\') {
+            for (;; ++j) {
+                if (j >= n)
+                    throw misreadStatement(sql, ch == u'\''
+                                                    ? QStringLiteral("a string does not end")
+                                                    : QStringLiteral("a quoted name does not end"));
+                if (escapes && text.at(j) == u'\\' && j + 1 < n) {
+                    if (text.at(j + 1) == u'\'' && scanned)
+                        throw misreadStatement(
+                            sql, QStringLiteral("an E'...' string escapes a quote with a "
+                                                "backslash, which the driver reads as the "
+                                                "string's end"));
                     ++j;
                     continue;
                 }
-                if (sql.at(j) == ch) {
-                    if (j + 1 < n && sql.at(j + 1) == ch) {
+                if (text.at(j) == ch) {
+                    if (j + 1 < n && text.at(j + 1) == ch) {
                         ++j;
                         continue;
                     }
                     break;
                 }
             }
-            out += QStringView(sql).sliced(i, qMin(j + 1, n) - i);
+            out += text.sliced(i, j + 1 - i);
             i = j + 1;
             continue;
         }
-        if (ch == u'$' && (i == 0 || !identifierChar(sql.at(i - 1)))) {
+        if (ch == u'$' && (i == 0 || !(identifierChar(text.at(i - 1)) || text.at(i - 1) == u'$'))) {
+            // $tag$ where the tag is empty or a name (a letter or "_", then letters, digits or
+            // "_"); "$1" is a parameter, not a quote.
             qsizetype j = i + 1;
-            while (j < n && (sql.at(j).isLetter() || sql.at(j) == u'_'))
-                ++j;
-            if (j < n && sql.at(j) == u'$') {
-                const QStringView tag = QStringView(sql).sliced(i, j - i + 1);
-                const qsizetype close = sql.indexOf(tag, j + 1);
-                const qsizetype end = close < 0 ? n : close + tag.size();
-                out += QStringView(sql).sliced(i, end - i);
-                i = end;
+            if (j < n && (text.at(j).isLetter() || text.at(j) == u'_')) {
+                while (j < n && identifierChar(text.at(j)))
+                    ++j;
+            }
+            if (j < n && text.at(j) == u'$') {
+                const QStringView tag = text.sliced(i, j - i + 1);
+                const qsizetype close = text.indexOf(tag, j + 1);
+                if (close < 0)
+                    throw misreadStatement(sql,
+                                           QStringLiteral("a dollar-quoted body does not end"));
+                if (scanned) {
+                    const QStringView body = text.sliced(j + 1, close - j - 1);
+                    for (qsizetype k = 0; k < body.size(); ++k) {
+                        const QChar b = body.at(k);
+                        if (b == u'\'' || b == u'"' || b == u'`' || b == u'?' ||
+                            placeholderAt(body, k))
+                            throw misreadStatement(
+                                sql, QStringLiteral("a dollar-quoted body holds %1, which the "
+                                                    "driver would read as a quote or a "
+                                                    "placeholder")
+                                         .arg(b == u':' ? body.sliced(k).left(20).toString()
+                                                        : QString(b)));
+                    }
+                }
+                out += text.sliced(i, close + tag.size() - i);
+                i = close + tag.size();
                 continue;
             }
         }
-        if (ch == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
-            while (i < n && sql.at(i) != u'\n')
+        if (ch == u'-' && i + 1 < n && text.at(i + 1) == u'-') {
+            while (i < n && text.at(i) != u'\n' && text.at(i) != u'\r')
                 ++i;
             out += QLatin1Char(' ');
             continue;
         }
-        if (ch == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
-            // Block comments nest on PostgreSQL.
+        if (ch == u'/' && i + 1 < n && text.at(i + 1) == u'*') {
             int depth = 0;
-            while (i < n) {
-                if (sql.at(i) == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
+            do {
+                if (i + 1 >= n)
+                    throw misreadStatement(sql, QStringLiteral("a comment does not end"));
+                if (text.at(i) == u'/' && text.at(i + 1) == u'*') {
                     ++depth;
                     i += 2;
-                } else if (sql.at(i) == u'*' && i + 1 < n && sql.at(i + 1) == u'/') {
+                } else if (text.at(i) == u'*' && text.at(i + 1) == u'/') {
+                    --depth;
                     i += 2;
-                    if (--depth == 0)
-                        break;
                 } else
                     ++i;
-            }
+            } while (depth > 0);
             out += QLatin1Char(' ');
             continue;
         }
@@ -678,7 +807,7 @@ QSqlQuery &Connection::prepared(const QString &key, const QString &sql, bool &fr
         return m_statements.front()->query;
     }
     auto statement = std::make_unique<Statement>(key, m_db);
-    if (!statement->query.prepare(sql))
+    if (!statement->query.prepare(readStatement(sql, true)))
         throw failure(statement->query.lastError());
     m_statements.push_front(std::move(statement));
     m_statementIndex.insert(key, m_statements.begin());
@@ -757,14 +886,16 @@ void Connection::run(const QString &sql, const Params &params,
     ++m_statementsRun;
     Trace trace{sql, "once"};
     refuseUnstorable(params);
+    if (m_engine == Engine::PostgreSQL && !params.isEmpty())
+        refuseBackslashEscapes(m_db, sql);
     // Every value goes to the driver as a parameter of a prepared statement; statements with
     // parameters (on SQLite every query) stay prepared for their next run.
     const bool schema = changesSchema(sql);
     const bool keep = !schema &&
                       (!params.isEmpty() || (m_engine == Engine::SQLite && isQuery(sql))) &&
                       !takesEveryColumn(sql);
-    const QString text = m_engine == Engine::PostgreSQL ? withoutComments(sql) : sql;
     if (!keep) {
+        const QString text = readStatement(sql, !params.isEmpty());
         if (schema) {
             forgetStatements();
             forgetSchema();
@@ -794,7 +925,7 @@ void Connection::run(const QString &sql, const Params &params,
         key += QLatin1Char('\n') + it.key();
     for (;;) {
         bool fresh = false;
-        QSqlQuery &q = prepared(key, text, fresh);
+        QSqlQuery &q = prepared(key, sql, fresh);
         trace.how = fresh ? "prep" : "kept";
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));

@@ -39,12 +39,12 @@ using Params = QVariantMap;
 //   a SQLite file path (optionally "sqlite:" first): the sibling databases are files beside it;
 //   "postgresql:" followed by libpq keywords (host=... port=... dbname=... user=... password=...):
 //   the sibling databases are schemas of the same database.
-// Either way SQL names sibling tables as PASSWORD.tbPasswordMain. Every value goes to the
-// driver as a parameter of a prepared statement, on every run of a statement; none is ever
-// written into a statement's text. A value the engines cannot store as given (a text that is
-// not valid UTF-16 or holds a NUL, a NaN or an infinity) is refused with a DbError naming its
-// parameter, and nothing is run. On PostgreSQL the session keeps standard_conforming_strings on,
-// which the statements' `ESCAPE '\'` needs.
+// Either way SQL names sibling tables as PASSWORD.tbPasswordMain. Values go to the driver as
+// parameters of prepared statements, never into text of ours: SQLite's binds them, PostgreSQL's
+// writes each into its `EXECUTE` text as a literal it quotes itself. So only NULL, bools,
+// integers, finite numbers, valid texts and characters, dates, times and bytes are taken, and a
+// statement with values runs only while standard_conforming_strings is on; anything else is
+// refused with a DbError naming it, before anything runs (see docs/database.md).
 class Connection
 {
 public:

@@ -1,5 +1,7 @@
 #include "platform/db/schemarunner.h"
 
+#include "platform/base/clock.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -32,6 +34,15 @@ int fileNumber(const QString &fileName)
     if (digits == 0 || digits >= fileName.size() || fileName.at(digits) != QLatin1Char('_'))
         return -1;
     return fileName.left(digits).toInt();
+}
+
+// The moment a file is recorded as applied, to the second. The workstation's clock: on
+// PostgreSQL GETDATE() is itself defined by a schema file, which a new database has not had yet.
+QDateTime appliedOn()
+{
+    QDateTime now = Clock::now();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    return now;
 }
 
 // The driver's first line without its "ERROR:" prefix, for a message a user reads.
@@ -268,12 +279,6 @@ void SchemaRunner::prepareDatabase(const Applied &applied, const QList<File> &fi
             if (!exists)
                 m_c.execute(QStringLiteral("CREATE SCHEMA ") + sib);
         }
-        // Cut to the second, not rounded: a moment rounded up could stand after a posting
-        // stamped by the statement's clock later in the same second (StockLedger::serverMoment
-        // cuts as SQLite's GETDATE does), and a count would then count that posting twice.
-        m_c.execute(QStringLiteral("CREATE OR REPLACE FUNCTION getdate() RETURNS timestamp "
-                                   "LANGUAGE sql STABLE AS "
-                                   "$$SELECT date_trunc('second', LOCALTIMESTAMP)$$"));
     }
     if (applied.recorded)
         return;
@@ -286,19 +291,19 @@ void SchemaRunner::prepareDatabase(const Applied &applied, const QList<File> &fi
     for (const File &f : files) {
         if (!applied.oldNumbers.contains(f.number))
             continue;
-        QVariant appliedOn =
+        QVariant recordedOn =
             m_c.scalar(QStringLiteral("SELECT MIN(AppliedOn) FROM ") + kOldVersionTable +
                            QStringLiteral(" WHERE Version = :n"),
                        {{QStringLiteral("n"), f.number}});
-        if (appliedOn.isNull())
-            appliedOn = QDateTime::currentDateTime();
+        if (recordedOn.isNull())
+            recordedOn = appliedOn();
         m_c.execute(QStringLiteral("INSERT INTO ") + kRecordTable +
                         QStringLiteral(" (FileName, Number, Checksum, AppliedOn) "
                                        "VALUES (:name, :number, :checksum, :on)"),
                     {{QStringLiteral("name"), f.name},
                      {QStringLiteral("number"), f.number},
                      {QStringLiteral("checksum"), f.checksum},
-                     {QStringLiteral("on"), appliedOn}});
+                     {QStringLiteral("on"), recordedOn}});
     }
 }
 
@@ -350,10 +355,11 @@ int SchemaRunner::upgrade(const QString &folder, int upToNumber,
                 runScript(QString::fromUtf8(f.text));
                 m_c.execute(QStringLiteral("INSERT INTO ") + kRecordTable +
                                 QStringLiteral(" (FileName, Number, Checksum, AppliedOn) "
-                                               "VALUES (:name, :number, :checksum, GETDATE())"),
+                                               "VALUES (:name, :number, :checksum, :on)"),
                             {{QStringLiteral("name"), f.name},
                              {QStringLiteral("number"), f.number},
-                             {QStringLiteral("checksum"), f.checksum}});
+                             {QStringLiteral("checksum"), f.checksum},
+                             {QStringLiteral("on"), appliedOn()}});
                 step.commit();
             } catch (const DbError &e) {
                 if (e.isPermissionDenied())

@@ -90,9 +90,14 @@ void setFigure(GridEntry &g, int row, int col, double value, const QString &pict
 }
 
 // A figure that the line stores as it came: shown and kept whole, never cut to a picture.
+// No delivery shows an empty cell, as the column always has.
 void setExact(GridEntry &g, int row, int col, double value)
 {
-    if (col < g.Cols())
+    if (col >= g.Cols())
+        return;
+    if (value == 0)
+        CellValue::set(*g.grid, row, col, value, QString());
+    else
         CellValue::set(*g.grid, row, col, value);
 }
 

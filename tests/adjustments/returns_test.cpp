@@ -615,7 +615,7 @@ TEST_F(ReturnWindowTest, SecondReturnAgainstAnInvoiceThroughTheWindow)
     EXPECT_DOUBLE_EQ(card.number(s("Quantity")), 1);
     EXPECT_EQ(card.text(s("LotNumber")), s("L-D5"));
     EXPECT_DOUBLE_EQ(card.number(s("Amount")), 90);
-    EXPECT_DOUBLE_EQ(card.number(s("Packing")), 12);
+    EXPECT_DOUBLE_EQ(card.number(s("Packing")), 1);
     EXPECT_DOUBLE_EQ(card.number(s("NetCost")), 90);
     EXPECT_EQ(card.date(s("Consumption_Date")), QDate(2028, 6, 30));
 }

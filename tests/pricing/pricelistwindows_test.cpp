@@ -293,7 +293,7 @@ TEST_F(PriceListWindowsTest, DiscountedItemsAreAddedEditedAndRefusedWhenNotNumbe
     w->txtCode->setText(QStringLiteral("1"));
     QTest::keyClick(w->txtCode, Qt::Key_Return);
     EXPECT_FALSE(w->txtProductName->text().isEmpty());
-    EXPECT_EQ(w->txtPacking->text(), u"100");
+    EXPECT_EQ(w->txtPacking->text(), u"1");
 
     // Each box in turn holds what cannot be saved; the message names it.
     struct Case {

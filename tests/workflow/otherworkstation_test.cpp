@@ -28,6 +28,7 @@
 #include "requisitions/frmrequestorderdetails.h"
 #include "requisitions/frmrivdetails.h"
 #include "requisitions/requisition.h"
+#include "stock/card/stockledger.h"
 #include "support/openwindow.h"
 #include "support/storedrows.h"
 #include "transfers/transferdocument.h"
@@ -259,6 +260,15 @@ std::vector<SavingWindow> OtherWorkstationSaves::windows()
              d.SupplierID = s("1");
              d.TransDate = morning;
              d.TransNum = s("CM-1");
+             // What goes back came in under this invoice.
+             d.DocNum = s("INV-OTHER");
+             StockLedger::Movement m;
+             m.LocationID = d.LocationID;
+             m.ItemID = s("3");
+             m.TransDate = morning.addSecs(-3600);
+             m.RefNum = d.DocNum;
+             m.Quantity = 10;
+             StockLedger::postReceipt(conn(), m);
              ReturnLine l;
              l.ItemID = s("3");
              l.Quantity = 2;

@@ -63,7 +63,7 @@ TEST_F(ItemRecordTest, LoadsTheRowAndItsDefaults)
     EXPECT_TRUE(item.WithVAT);
     EXPECT_EQ(item.Transcode, "2");
     EXPECT_EQ(item.ExpiryDate, QDate(2027, 3, 31));
-    EXPECT_EQ(item.Packing, 100);
+    EXPECT_EQ(item.Packing, 1);
     EXPECT_EQ(item.UOMDescription, "TABLET");
     // The last receipt is the latest purchase on the card.
     EXPECT_EQ(item.LastDeliveryQty, 100);

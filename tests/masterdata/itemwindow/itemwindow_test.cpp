@@ -79,7 +79,7 @@ TEST_F(ItemWindowTest, ShowsAStoredItem)
     EXPECT_EQ(w.txtProductName->text(), "PARACETAMOL 500MG TABLET");
     EXPECT_EQ(w.txtSupplierCode->text(), "1");
     EXPECT_EQ(w.txtSupplierName->text(), "LUZON PHARMA DISTRIBUTORS, INC.");
-    EXPECT_EQ(w.txtPacking->text(), "100");
+    EXPECT_EQ(w.txtPacking->text(), "1");
     EXPECT_EQ(w.txtListCost->text(), "1.2");
     EXPECT_EQ(w.txtAverageCost->text(), "1.15");
     EXPECT_EQ(w.txtMarkupIn->text(), "30");

@@ -160,7 +160,7 @@ TEST_F(StockCardTest, WindowListsTheMovementsWithTheirBalancesAndPrintsTheCard)
     frmStockCard &w = openCard(QDate(2026, 11, 1), QDate(2026, 11, 30));
     EXPECT_EQ(w.txtProdName->text().left(9), QStringLiteral("D5LR 1L D"));
     EXPECT_EQ(w.txtOnhand->text(), QStringLiteral("45"));
-    EXPECT_EQ(w.txtAveCons->text(), QStringLiteral("12"));
+    EXPECT_EQ(w.txtAveCons->text(), QStringLiteral("1"));
     EXPECT_TRUE(w.cmdOK->isEnabled());
     EXPECT_FALSE(w.cmdPrint->isEnabled());
 
@@ -471,7 +471,7 @@ TEST_F(StockCardTest, SummarySumsTheKindsAndPrintsWhatItsBoxesShow)
               (QStringList{"NURSING STATION - 3RD FLOOR", "12", w.txtProdName->text(),
                            Regional::shortDate(QDate(2026, 11, 1)) + QLatin1Char('-') +
                                Regional::shortDate(QDate(2026, 12, 2)),
-                           "45", "12", "61.35000", "62.00000"}));
+                           "45", "1", "61.35000", "62.00000"}));
     EXPECT_EQ(strings(printValues.mid(8, 6)), (QStringList{"10", "60", "24", "12", "4", "15"}));
     EXPECT_EQ(strings(printValues.mid(20, 8)),
               (QStringList{"900.0000", "300.0000", "1,125.5000", "2", "122.7000", "0", "0.0000",

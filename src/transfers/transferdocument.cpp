@@ -153,8 +153,14 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
                  {s("n"), doc.TransNum.trimmed()},
                  {s("c"), doc.CorrectionEntry ? 1 : 0},
                  {s("p"), doc.PostingDate.isValid() ? QVariant(doc.PostingDate) : QVariant()}};
+        // A date nobody picked was stamped by the first save and is replaced at posting; a
+        // later save keeps it, so a document saved again unchanged stores what it stored.
         QString sql = s("UPDATE tbInvWithdrawHeader SET LocationID = :s, TargetLocationID = :t, "
-                        "TransDate = :d, TransNum = :n, CorrectionEntry = :c, PostingDate = :p");
+                        "TransNum = :n, CorrectionEntry = :c, PostingDate = :p");
+        if (chosen)
+            sql += s(", TransDate = :d");
+        else
+            p.remove(s("d"));
         // An edit never clears the request the document was made from.
         if (!doc.RequestNumber.trimmed().isEmpty()) {
             sql += s(", RequestNumber = :q");

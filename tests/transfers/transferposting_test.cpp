@@ -260,6 +260,13 @@ TEST_F(TransferTest, ADateNobodyPickedIsThePostingsMoment)
     // Saved a minute before the count, as a window left open would have it.
     c().execute(s("UPDATE tbInvWithdrawHeader SET TransDate = :d WHERE RecordNumber = :r"),
                 {{s("d"), saving.addSecs(-60)}, {s("r"), record}});
+    // Saved again unchanged, it keeps the moment its first save stamped.
+    ASSERT_TRUE(loadTransfer(c(), record, loaded));
+    EXPECT_EQ(save(loaded), record);
+    EXPECT_EQ(c().scalar(s("SELECT TransDate FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
+                         {{s("r"), record}})
+                  .toDateTime(),
+              saving.addSecs(-60));
     {
         const std::unique_ptr<Connection> other = Connection::open(db.setting());
         StockLedger::Movement count;

@@ -756,8 +756,8 @@ std::function<void()> bareReceiptPost(Connection *conn, std::shared_ptr<SavedRec
             cardColumns +
             s("SELECT ?, ?, CAST(? AS TIMESTAMP), ?, 'PU', 'P', CAST(? AS NUMERIC), "
               "moved.OnHand, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC), "
-              "costed.AverageCost * CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS INTEGER), "
-              "CAST(? AS INTEGER) FROM moved, costed"));
+              "costed.AverageCost, CAST(? AS NUMERIC), CAST(? AS INTEGER), CAST(? AS INTEGER) "
+              "FROM moved, costed"));
     else {
         moved = bare(movedSql);
         cost = bare(costSql);
@@ -785,7 +785,7 @@ std::function<void()> bareReceiptPost(Connection *conn, std::shared_ptr<SavedRec
                          "COALESCE(d.OrderStatus, 'U') NOT IN ('P', 'C', 'K')) THEN 'B' ELSE 'P' "
                          "END WHERE RecordNumber = ?"));
     }
-    // The card's cost is a box's.
+    // The card's average counts the pieces beside it; the report's lines keep a box's.
     const auto post = [=] {
         const QString at = stamp(r->date);
         if (numbering)
@@ -800,14 +800,14 @@ std::function<void()> bareReceiptPost(Connection *conn, std::shared_ptr<SavedRec
                 line->rows({pieces,    kSource, l.item,     pieces,      total,  pieces,
                             pieces,    total,   l.item,     kSource,     l.item, at,
                             r->ref,    pieces,  s("ADMIN"), r->supplier, l.net,  total,
-                            l.packing, l.list,  l.packing,  r->record});
+                            l.list,    l.packing, r->record});
                 continue;
             }
             const double after = moved->value({pieces, kSource, l.item}).toDouble();
             const double held = after - pieces;
             const QVariant average = cost->value({held, total, pieces, held, total, after, l.item});
             card->rows({kSource, l.item, at, r->ref, pieces, after, s("ADMIN"), r->supplier, l.net,
-                        total, average.toDouble() * l.packing, l.list, l.packing, r->record});
+                        total, average, l.list, l.packing, r->record});
         }
         if (received) {
             received->rows({r->record});

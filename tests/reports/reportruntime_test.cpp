@@ -489,6 +489,42 @@ TEST_F(ReportRuntimeTest, FiguresPrintWithTheWorkstationsMarks)
     QLocale::setDefault(before);
 }
 
+// A period a window writes as text ("12/01/2026 to 12/15/2026") prints in the workstation's date
+// form, as a date alone does; other texts print as written.
+TEST_F(ReportRuntimeTest, APeriodWrittenAsTextPrintsInTheWorkstationsDateForm)
+{
+    const QString path = writeReport(QStringLiteral("period.rpt"), QStringLiteral(R"X(
+<report>
+  <parameter name="@Period" type="text"/>
+  <reportHeader><text>{@Period}</text><text>As of {@Period:mmmm d, yyyy}</text></reportHeader>
+</report>)X"));
+    const QLocale before;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const struct {
+        QLocale locale;
+        const char *text;
+        const char *plain;
+        const char *patterned;
+    } cases[] = {
+        {QLocale::c(), "12/01/2026 to 12/15/2026", "12/01/2026 to 12/15/2026",
+         "As of December 1, 2026 to December 15, 2026"},
+        {german, "12/01/2026 to 12/15/2026", "01.12.2026 to 15.12.2026",
+         "As of 01.12.2026 to 15.12.2026"},
+        {german, "01-Dec-2026  to 15-Dec-2026", "01.12.2026 to 15.12.2026",
+         "As of 01.12.2026 to 15.12.2026"},
+        {german, "12/01/2026 to later", "12/01/2026 to later", "As of 12/01/2026 to later"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.text);
+        QLocale::setDefault(c.locale);
+        auto report = open(path);
+        report->parameterField(0).addCurrentValue(QLatin1String(c.text));
+        EXPECT_EQ(pageTexts(report->pages().pages.first()),
+                  QStringList({QLatin1String(c.plain), QLatin1String(c.patterned)}));
+    }
+    QLocale::setDefault(before);
+}
+
 TEST_F(ReportRuntimeTest, ExportsCarryThePagesFiguresAndDates)
 {
     addStock();

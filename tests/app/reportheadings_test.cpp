@@ -69,18 +69,18 @@ QString marked(QString page, const QList<QRegularExpression> &dates, const QRegu
 }
 
 // The page with the decimal mark and digit grouping of German figures (1.234,50) swapped into
-// those of the C locale (1,234.50).
-QString inCMarks(QString page)
+// those of the C locale (1,234.50), in the texts that are figures.
+QString inCMarks(const QString &page)
 {
-    for (qsizetype i = 1; i + 1 < page.size(); ++i) {
-        if (!page.at(i - 1).isDigit() || !page.at(i + 1).isDigit())
+    static const QRegularExpression figure(uR"(^[-(]?\d[\d.,]*\)?%?$)"_s);
+    QStringList texts = page.split(u'\n');
+    for (QString &text : texts) {
+        if (!figure.match(text).hasMatch())
             continue;
-        if (page.at(i) == u'.')
-            page[i] = u',';
-        else if (page.at(i) == u',')
-            page[i] = u'.';
+        for (QChar &c : text)
+            c = c == u'.' ? u',' : c == u',' ? u'.' : c;
     }
-    return page;
+    return texts.join(u'\n');
 }
 
 const char kMonths[] = "\\b(January|February|March|April|May|June|July|August|September|October|"

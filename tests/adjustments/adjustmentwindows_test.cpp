@@ -268,9 +268,11 @@ TEST_F(AdjustmentWindowTest, CreditMemoWindowChecksSavesAndPrints)
             if (item.kind == PageItem::Text)
                 texts << item.text;
     const QString all = texts.join(QLatin1Char('\n'));
-    for (const char *expected :
-         {"CORRECTION REPORT", "CM-1", "AMOXICILLIN", "1,000.00", "1,003.00", "3.00", "10.26"})
+    for (const char *expected : {"CORRECTION REPORT", "CM-1", "AMOXICILLIN"})
         EXPECT_TRUE(all.contains(s(expected))) << expected;
+    // The balances and the difference as the quantities they are, the cost as money.
+    for (const char *expected : {"1,000", "1,003", "3", "10.26"})
+        EXPECT_TRUE(texts.contains(s(expected))) << expected << "\n" << all.toStdString();
     QDir().mkpath(s(ZEV_RENDERED_DIR));
     exportPdf(*CurrentReport, s(ZEV_RENDERED_DIR "/rptCorrection.pdf"));
 }

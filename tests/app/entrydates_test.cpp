@@ -199,9 +199,8 @@ TEST_P(EntryDates, TimedReportPickersShowTheWorkstationsDate)
     }
 }
 
-// October picked in the workstation's form gives the summary of issuances the same moments,
-// texts and rows as under the C locale: the reports receive month/day/year whatever the
-// pickers show.
+// October picked in the workstation's form gives the summary of issuances the same moments
+// and rows as under the C locale, and a heading in the workstation's form.
 TEST_P(ReportDates, IssuanceSummaryGetsTheSameDatesUnderEveryLocale)
 {
     const FixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
@@ -232,7 +231,14 @@ TEST_P(ReportDates, IssuanceSummaryGetsTheSameDatesUnderEveryLocale)
     EXPECT_EQ(parameter(u"@ENDDATE"_s).toDate(), QDate(2026, 11, 1));
     EXPECT_EQ(parameter(u"@STARTDATETIME"_s).toDateTime(), start);
     EXPECT_EQ(parameter(u"@ENDDATETIME"_s).toDateTime(), end);
-    EXPECT_EQ(parameter(u"REPORTDATE"_s).toString(), u"01-Oct-2026 00:00 to 31-Oct-2026 23:59"_s);
+    // The heading prints the period in the workstation's form.
+    QStringList heading;
+    for (const PageItem &item : CurrentReport->pages().pages.front().items)
+        if (item.kind == PageItem::Text)
+            heading << item.text;
+    EXPECT_TRUE(heading.contains(
+        shown("01-Oct-2026 00:00 to 31-Oct-2026 23:59", "01.10.2026 00:00 to 31.10.2026 23:59")))
+        << heading.join(u'|').toStdString();
     const QStringList rows = detailLines(*CurrentReport);
     EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const QString &row) {
         return row.contains(u"WD-2026-0001"_s);

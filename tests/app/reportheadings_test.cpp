@@ -68,6 +68,21 @@ QString marked(QString page, const QList<QRegularExpression> &dates, const QRegu
     return page;
 }
 
+// The page with the decimal mark and digit grouping of German figures (1.234,50) swapped into
+// those of the C locale (1,234.50), in the texts that are figures.
+QString inCMarks(const QString &page)
+{
+    static const QRegularExpression figure(uR"(^[-(]?\d[\d.,]*\)?%?$)"_s);
+    QStringList texts = page.split(u'\n');
+    for (QString &text : texts) {
+        if (!figure.match(text).hasMatch())
+            continue;
+        for (QChar &c : text)
+            c = c == u'.' ? u',' : c == u',' ? u'.' : c;
+    }
+    return texts.join(u'\n');
+}
+
 const char kMonths[] = "\\b(January|February|March|April|May|June|July|August|September|October|"
                        "November|December|Jan|Feb|Mar|Apr|Jun|Jul|Aug|Sep|Oct|Nov|Dec)";
 
@@ -75,8 +90,8 @@ const char kMonths[] = "\\b(January|February|March|April|May|June|July|August|Se
 
 // Every report file, filled with its dates on December 15: under German its first page
 // (headings, column headings, rows and page footer) is the page printed under the C locale with
-// every date in the day-first form, and shows no month first and no English month name; under
-// the C locale its dates read month first, as they always did.
+// every date in the day-first form and every figure with German marks, and shows no month first
+// and no English month name; under the C locale its dates read month first, as they always did.
 TEST_F(ReportHeadingsTest, EveryReportPrintsItsDatesInTheWorkstationsForm)
 {
     useTestHospital();
@@ -112,7 +127,7 @@ TEST_F(ReportHeadingsTest, EveryReportPrintsItsDatesInTheWorkstationsForm)
         }
         int cDates = 0, germanDates = 0, stray = 0;
         const QString cMarked = marked(c, monthFirst, clockTime, &cDates);
-        const QString germanMarked = marked(german, dayFirst, clockTime, &germanDates);
+        const QString germanMarked = inCMarks(marked(german, dayFirst, clockTime, &germanDates));
         marked(c, dayFirst, clockTime, &stray);
         if (stray > 0)
             faults << name + u": a day-first date under C:\n"_s + c;

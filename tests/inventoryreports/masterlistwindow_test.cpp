@@ -110,9 +110,9 @@ TEST_F(MasterListWindowTest, MasterListForThePeriod)
               QStringLiteral("10/01/2026 to 10/31/2026"));
     EXPECT_EQ(CurrentReport->parameterField(1).currentValue(), QStringLiteral("RECEIVING WARD"));
     EXPECT_EQ(detailLines(*CurrentReport),
-              (QStringList{"T1|ALPHA TABLET|10 MG|65.00|75.00|2.00|150.00",
-                           "T2|BETA SYRUP|60 ML|4.00|-4.00|5.00|-20.00",
-                           "T3|GAMMA GLOVES|LARGE|0.00|10.00|1.00|10.00"}));
+              (QStringList{"T1|ALPHA TABLET|10 MG|65|75|2.00|150.00",
+                           "T2|BETA SYRUP|60 ML|4|-4|5.00|-20.00",
+                           "T3|GAMMA GLOVES|LARGE|0|10|1.00|10.00"}));
     EXPECT_EQ(reportEngine().MasterInvListMode, 0);
     EXPECT_FALSE(WindowRegistry::existing(QStringLiteral("frmMasterInvListForDate")));
 
@@ -161,12 +161,12 @@ TEST_F(MasterListWindowTest, MonitoringAndMonthEndReports)
     };
     const QList<Case> cases{
         {1, "PRPOMonitoring.rpt", QStringLiteral("X"),
-         "PR-7||PO-T1|10/02/2026|TS1|ALPHA TABLET|100.00|40.00|60.00", "PR and PO Monitoring"},
+         "PR-7||PO-T1|10/02/2026|TS1|ALPHA TABLET|100|40|60", "PR and PO Monitoring"},
         // Every location: the demo hospital's classifications and the test wards'.
         {2, "ZevororozMonitoringSummary.rpt", QStringLiteral("%"), "TEST MEDICINES|",
          "Zevororoz Monitoring Summary"},
         {3, "rptMonthEndZevororozConsumed.rpt", QVariant(),
-         "T2|BETA SYRUP|60 ML|0.00|0.00|1.00|5.00", "Month End Consumed Charged"},
+         "T2|BETA SYRUP|60 ML|0|0.00|1|5.00", "Month End Consumed Charged"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -237,8 +237,8 @@ TEST_F(MasterListWindowTest, KitCostAndMonthlyMasterList)
         // At the ward: 2 x 2.00 and 3 x 1.00.
         if (!all) {
             EXPECT_EQ(detailLines(*CurrentReport),
-                      (QStringList{"T1|ALPHA TABLET|10 MG|2.00|2.00|4.00",
-                                   "T3|GAMMA GLOVES|LARGE|3.00|1.00|3.00"}));
+                      (QStringList{"T1|ALPHA TABLET|10 MG|2|2.00|4.00",
+                                   "T3|GAMMA GLOVES|LARGE|3|1.00|3.00"}));
             keepPdf(*CurrentReport, QStringLiteral("KitCostSummary"));
         }
     }
@@ -377,10 +377,10 @@ TEST_F(MasterListWindowTest, MasterListOfALocation)
         const char *file;
         QStringList lines;
     };
-    const QString t1 = QStringLiteral("T1|ALPHA TABLET|10 MG|65.00|75.00|2.00|150.00");
-    const QString t2 = QStringLiteral("T2|BETA SYRUP|60 ML|4.00|-4.00|5.00|-20.00");
-    const QString t3 = QStringLiteral("T3|GAMMA GLOVES|LARGE|0.00|10.00|1.00|10.00");
-    const QString t4 = QStringLiteral("T4|DELTA SWAB|BOX|0.00|0.00|3.00|0.00");
+    const QString t1 = QStringLiteral("T1|ALPHA TABLET|10 MG|65|75|2.00|150.00");
+    const QString t2 = QStringLiteral("T2|BETA SYRUP|60 ML|4|-4|5.00|-20.00");
+    const QString t3 = QStringLiteral("T3|GAMMA GLOVES|LARGE|0|10|1.00|10.00");
+    const QString t4 = QStringLiteral("T4|DELTA SWAB|BOX|0|0|3.00|0.00");
     const QList<Case> cases{
         {"", "rptMasterInvList.rpt", {t1, t2, t4, t3}},
         {"optExZero", "rptMasterInvList_Filtered.rpt", {t1, t2, t3}},
@@ -436,8 +436,8 @@ TEST_F(MasterListWindowTest, MasterListOfALocation)
     EXPECT_EQ(CurrentReport->parameterField(1).currentValue(),
               QStringLiteral("Pharmacy Special Areas"));
     EXPECT_EQ(detailLines(*CurrentReport),
-              (QStringList{"T1|ALPHA TABLET|10 MG|5.00|5.00|2.00|10.00",
-                           "T2|BETA SYRUP|60 ML|1.00|1.00|5.00|5.00"}));
+              (QStringList{"T1|ALPHA TABLET|10 MG|5|5|2.00|10.00",
+                           "T2|BETA SYRUP|60 ML|1|1|5.00|5.00"}));
     w = open();
 
     // A start after the end: only the message; the window stays with its choices.

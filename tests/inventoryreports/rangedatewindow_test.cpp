@@ -184,15 +184,15 @@ TEST_F(RangeDateWindowTest, FiguresOfTheMovementAndHealthReports)
                    {QStringLiteral("10/01/2026"), QStringLiteral("10/31/2026 23:59:59.99"),
                     QStringLiteral("R1"), QString(), QString()});
     EXPECT_EQ(detailLines(*CurrentReport),
-              (QStringList{"1|T2|BETA SYRUP|60 ML|100.00|5.00|500.00",
-                           "2|T1|ALPHA TABLET|10 MG|65.00|2.00|130.00"}));
+              (QStringList{"1|T2|BETA SYRUP|60 ML|100|5.00|500.00",
+                           "2|T1|ALPHA TABLET|10 MG|65|2.00|130.00"}));
 
     OpenMainReport(
         GetReportPath(QStringLiteral("DOHReport.rpt")),
         {QStringLiteral("10/01/2026"), QStringLiteral("10/31/2026"), QString(), QString()});
     // R1: 100 before, 50 in, 30 + 40 - 5 out, 75 counted; R2: 30 in.
     EXPECT_EQ(detailLines(*CurrentReport),
-              (QStringList{"DOH-0001|ALPHA TABLET|10 MG|100.00|80.00|65.00|0.00|105.00"}));
+              (QStringList{"DOH-0001|ALPHA TABLET|10 MG|100|80|65|0|105"}));
 }
 
 // OK opens the report of the window's report number with the chosen location and period,

@@ -146,8 +146,8 @@ TEST_F(SelectionWindowsTest, CountSheets)
     EXPECT_EQ(w->GetLocationID(), QStringLiteral("R1"));
 
     const QString t1 = QStringLiteral("T1|ALPHA TABLET|10 MG|75.00||");
-    const QString t2 = QStringLiteral("T2|BETA SYRUP|60 ML|-4.00||");
-    const QString t3 = QStringLiteral("T3|GAMMA GLOVES|LARGE|10.00||");
+    const QString t2 = QStringLiteral("T2|BETA SYRUP|60 ML|-4||");
+    const QString t3 = QStringLiteral("T3|GAMMA GLOVES|LARGE|10||");
     struct Case {
         const char *option;
         bool cutOff;
@@ -165,8 +165,8 @@ TEST_F(SelectionWindowsTest, CountSheets)
          "",
          "",
          "rptPhysicalCountSupplierCutOff.rpt",
-         {"T1|ALPHA TABLET|10 MG|31.00||", "T2|BETA SYRUP|60 ML|-4.00||",
-          "T3|GAMMA GLOVES|LARGE|10.00||"}},
+         {"T1|ALPHA TABLET|10 MG|31||", "T2|BETA SYRUP|60 ML|-4||",
+          "T3|GAMMA GLOVES|LARGE|10||"}},
         {"optNone", false, true, "", "", "rptPhysicalCountNone.rpt", {t2}},
         {"optNone",
          true,
@@ -174,23 +174,23 @@ TEST_F(SelectionWindowsTest, CountSheets)
          "",
          "",
          "rptPhysicalCountNoneCutOff.rpt",
-         {"T1|ALPHA TABLET|10 MG|31.00||", "T2|BETA SYRUP|60 ML|-4.00||",
-          "T3|GAMMA GLOVES|LARGE|10.00||"}},
+         {"T1|ALPHA TABLET|10 MG|31||", "T2|BETA SYRUP|60 ML|-4||",
+          "T3|GAMMA GLOVES|LARGE|10||"}},
         {"optUOM",
          true,
          false,
          "",
          "901",
          "rptPhysicalCountByUOM.rpt",
-         {"T2|BETA SYRUP|60 ML|TEST BOTTLE|-4.00||"}},
+         {"T2|BETA SYRUP|60 ML|TEST BOTTLE|-4||"}},
         {"optFormulary",
          false,
          false,
          "",
          "",
          "rptPhysicalCount_Formulary.rpt",
-         {"T3|GAMMA GLOVES|LARGE|1.50|2.00|10.00|", "T2|BETA SYRUP|60 ML|7.00|8.00|-4.00|",
-          "T1|ALPHA TABLET|10 MG|3.00|3.50|75.00|"}},
+         {"T3|GAMMA GLOVES|LARGE|1.50|2.00|10|", "T2|BETA SYRUP|60 ML|7.00|8.00|-4|",
+          "T1|ALPHA TABLET|10 MG|3.00|3.50|75|"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -242,8 +242,8 @@ TEST_F(SelectionWindowsTest, FormularyWindowReports)
     const QList<Case> cases{
         {1,
          "rptFormulary.rpt",
-         {"T3|GAMMA GLOVES|LARGE|10.00|1.00", "T2|BETA SYRUP|60 ML|-4.00|5.00",
-          "T1|ALPHA TABLET|10 MG|75.00|2.00"}},
+         {"T3|GAMMA GLOVES|LARGE|10|1.00", "T2|BETA SYRUP|60 ML|-4|5.00",
+          "T1|ALPHA TABLET|10 MG|75|2.00"}},
         {2,
          "rptFormularyPriceList.rpt",
          {"T3|GAMMA GLOVES|LARGE|1.00|1.50|2.00", "T2|BETA SYRUP|60 ML|4.00|7.00|8.00",
@@ -251,14 +251,14 @@ TEST_F(SelectionWindowsTest, FormularyWindowReports)
         // Basis "A": up to the average consumption.
         {3,
          "ForOrderByGeneric.rpt",
-         {"T1|ALPHA TABLET|10 MG|75.00|120.00|45.00|1.50|67.50",
-          "T2|BETA SYRUP|60 ML|-4.00|5.00|9.00|4.00|36.00"}},
+         {"T1|ALPHA TABLET|10 MG|75|120|45|1.50|67.50",
+          "T2|BETA SYRUP|60 ML|-4|5|9|4.00|36.00"}},
         {4,
          "ForOrder.rpt",
-         {"T1|ALPHA TABLET|AMOXICILLIN|75.00|120.00|45.00|1.50|67.50",
-          "T2|BETA SYRUP|ASCORBIC ACID|-4.00|5.00|9.00|4.00|36.00"}},
-        {5, "PRReport.rpt", {"PR-T1|10/03/2026|T2|BETA SYRUP|12.00|4.00|48.00"}},
-        {6, "POreport.rpt", {"PO-T1|10/02/2026|ACME PHARMA|ALPHA TABLET|100.00|40.00|60.00"}},
+         {"T1|ALPHA TABLET|AMOXICILLIN|75|120|45|1.50|67.50",
+          "T2|BETA SYRUP|ASCORBIC ACID|-4|5|9|4.00|36.00"}},
+        {5, "PRReport.rpt", {"PR-T1|10/03/2026|T2|BETA SYRUP|12|4.00|48.00"}},
+        {6, "POreport.rpt", {"PO-T1|10/02/2026|ACME PHARMA|ALPHA TABLET|100|40|60"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -285,12 +285,12 @@ TEST_F(SelectionWindowsTest, ExpiringDrugs)
         {1,
          0,
          "rptExpiredDrugs.rpt",
-         {"11/10/2026|T1|ALPHA TABLET|10 MG|LOT-A|RR-T1|09/30/2026|100.00"}},
+         {"11/10/2026|T1|ALPHA TABLET|10 MG|LOT-A|RR-T1|09/30/2026|100"}},
         {2,
          1,
          "rptIssuance_Expired.rpt",
-         {"12/05/2026|T1|ALPHA TABLET|10 MG|LOT-B|WD-T1|10/10/2026|30.00"}},
-        {3, 0, "ExpiredDrugsInvent.rpt", {"11/20/2026|T1|ALPHA TABLET|10 MG||75.00"}},
+         {"12/05/2026|T1|ALPHA TABLET|10 MG|LOT-B|WD-T1|10/10/2026|30"}},
+        {3, 0, "ExpiredDrugsInvent.rpt", {"11/20/2026|T1|ALPHA TABLET|10 MG||75"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -313,8 +313,8 @@ TEST_F(SelectionWindowsTest, LocationReports)
 {
     auto *critical = open<frmCriticalStock>("frmCriticalStock");
     expectReport(critical->cmdOptions[0], QStringLiteral("CriticalStockReport2.rpt"),
-                 {"T1|ALPHA TABLET|10 MG|75.00|80.00|200.00|125.00",
-                  "T2|BETA SYRUP|60 ML|-4.00|10.00|30.00|34.00"});
+                 {"T1|ALPHA TABLET|10 MG|75|80|200|125",
+                  "T2|BETA SYRUP|60 ML|-4|10|30|34"});
     critical = open<frmCriticalStock>("frmCriticalStock");
     critical->txtSupplierCode->setText(QStringLiteral(" TS2 "));
     expectReport(critical->cmdOptions[0], QStringLiteral("CriticalStockReport2.rpt"), {});
@@ -323,14 +323,14 @@ TEST_F(SelectionWindowsTest, LocationReports)
         "frmCorrectionReport", [](frmCorrectionReport *w) { w->setReportType(1); });
     EXPECT_EQ(corrections->windowTitle(), QStringLiteral("Report on Corrections"));
     expectReport(corrections->cmdOptions[0], QStringLiteral("rptCorrectionByDate.rpt"),
-                 {"10/25/2026|CNT-0001|T3|GAMMA GLOVES|12.00|10.00|-2.00|-2.00|CLERK"});
+                 {"10/25/2026|CNT-0001|T3|GAMMA GLOVES|12|10|-2|-2.00|CLERK"});
     corrections = open<frmCorrectionReport>("frmCorrectionReport",
                                             [](frmCorrectionReport *w) { w->setReportType(2); });
     EXPECT_EQ(corrections->windowTitle(), QStringLiteral("Zevororoz Summary Report"));
     expectReport(corrections->cmdOptions[0], QStringLiteral("AllTransactionsSummary.rpt"),
-                 {"T1|ALPHA TABLET|144.00|0.00|30.00|39.00|0.00|75.00",
-                  "T2|BETA SYRUP|0.00|0.00|0.00|4.00|0.00|-4.00",
-                  "T3|GAMMA GLOVES|10.00|0.00|0.00|0.00|0.00|10.00"});
+                 {"T1|ALPHA TABLET|144|0|30|39|0|75",
+                  "T2|BETA SYRUP|0|0|0|4|0|-4",
+                  "T3|GAMMA GLOVES|10|0|0|0|0|10"});
 
     // By range: the period narrows the corrections; the export flag goes with the report.
     auto *byRange = open<frmCorrectionReport>("frmCorrectionReportByRange",
@@ -349,8 +349,8 @@ TEST_F(SelectionWindowsTest, LocationReports)
     tabular->dpStart->setDate(QDate(2026, 10, 1));
     tabular->dpEnd->setDate(QDate(2026, 10, 31));
     expectReport(tabular->cmdOptions[0], QStringLiteral("ZevororozReportTabular.rpt"),
-                 {"T1|ALPHA TABLET|100.00|0.00|30.00|39.00|0.00|0.00|31.00",
-                  "T2|BETA SYRUP|0.00|0.00|0.00|4.00|0.00|0.00|-4.00"});
+                 {"T1|ALPHA TABLET|100|0|30|39|0|0|31",
+                  "T2|BETA SYRUP|0|0|0|4|0|0|-4"});
     EXPECT_EQ(CurrentReport->parameterField(3).currentValue(), QStringLiteral("TC1"));
     EXPECT_EQ(CurrentReport->parameterField(4).currentValue(), QStringLiteral("TEST MEDICINES"));
 
@@ -364,13 +364,13 @@ TEST_F(SelectionWindowsTest, LocationReports)
              {false,
               "optProductClass",
               "rptMasterInvListbyProductClass.rpt",
-              {"T1|ALPHA TABLET|10 MG|75.00|2.00|150.00", "T2|BETA SYRUP|60 ML|-4.00|5.00|-20.00",
-               "T3|GAMMA GLOVES|LARGE|10.00|1.00|10.00"}},
+              {"T1|ALPHA TABLET|10 MG|75|2.00|150.00", "T2|BETA SYRUP|60 ML|-4|5.00|-20.00",
+               "T3|GAMMA GLOVES|LARGE|10|1.00|10.00"}},
              {true,
               "optCategory",
               "rptMasterInvListbyCategory.rpt",
-              {"T2|BETA SYRUP|60 ML|-4.00|5.00|-20.00", "T3|GAMMA GLOVES|LARGE|10.00|1.00|10.00",
-               "T1|ALPHA TABLET|10 MG|75.00|2.00|150.00"}}}) {
+              {"T2|BETA SYRUP|60 ML|-4|5.00|-20.00", "T3|GAMMA GLOVES|LARGE|10|1.00|10.00",
+               "T1|ALPHA TABLET|10 MG|75|2.00|150.00"}}}) {
         auto *w = open<frmMasterListProdClass>("frmMasterListProdClass");
         w->findChild<QRadioButton *>(QLatin1String(c.option))->click();
         if (c.all)
@@ -403,8 +403,8 @@ TEST_F(SelectionWindowsTest, BirStockLevelsPricesAndConsumption)
     const QList<Case> cases{
         {"1",
          "MinimumStockLevelReportForOrder.rpt",
-         {"T1|ALPHA TABLET|10 MG|75.00|80.00|200.00|125.00",
-          "T2|BETA SYRUP|60 ML|-4.00|10.00|30.00|34.00"}},
+         {"T1|ALPHA TABLET|10 MG|75|80|200|125",
+          "T2|BETA SYRUP|60 ML|-4|10|30|34"}},
         {"3",
          "PriceListAll_PerLocation.rpt",
          {"T1|ALPHA TABLET|10 MG|1.50|3.00|3.50", "T2|BETA SYRUP|60 ML|4.00|7.00|8.00",
@@ -412,12 +412,12 @@ TEST_F(SelectionWindowsTest, BirStockLevelsPricesAndConsumption)
         // Issued 69 of 75 over the three months, and nothing of 10.
         {"4",
          "SlowMovingDrugs.rpt",
-         {"T1|ALPHA TABLET|10 MG|75.00|69.00|2.00|150.00",
-          "T3|GAMMA GLOVES|LARGE|10.00|0.00|1.00|10.00"}},
+         {"T1|ALPHA TABLET|10 MG|75|69|2.00|150.00",
+          "T3|GAMMA GLOVES|LARGE|10|0|1.00|10.00"}},
         {"",
          "ReportZevororozMasterListBIR.rpt",
-         {"T1|ALPHA TABLET|10 MG|31.00|2.00|62.00", "T2|BETA SYRUP|60 ML|-4.00|5.00|-20.00",
-          "T3|GAMMA GLOVES|LARGE|10.00|1.00|10.00"}},
+         {"T1|ALPHA TABLET|10 MG|31|2.00|62.00", "T2|BETA SYRUP|60 ML|-4|5.00|-20.00",
+          "T3|GAMMA GLOVES|LARGE|10|1.00|10.00"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -466,9 +466,9 @@ TEST_F(SelectionWindowsTest, ConsolidatedWindows)
     sales->dpStart->setDate(QDate(2026, 10, 1));
     sales->dpEnd->setDate(QDate(2026, 10, 31));
     expectReport(sales->cmdOptions[0], QStringLiteral("SummaryOfSales_Consolidated.rpt"),
-                 {"T1|ALPHA TABLET|10 MG|35.00|4.00|39.00|78.00",
-                  "T2|BETA SYRUP|60 ML|4.00|0.00|4.00|20.00",
-                  "T1|ALPHA TABLET|10 MG|2.00|0.00|2.00|4.00"});
+                 {"T1|ALPHA TABLET|10 MG|35|4|39|78.00",
+                  "T2|BETA SYRUP|60 ML|4|0|4|20.00",
+                  "T1|ALPHA TABLET|10 MG|2|0|2|4.00"});
     EXPECT_EQ(CurrentReport->parameterField(2).currentValue(), QStringLiteral("*R1*,*R2000*"));
     EXPECT_EQ(CurrentReport->parameterField(3).currentValue(),
               QStringLiteral("RECEIVING WARD , SURGERY WARD"));
@@ -488,9 +488,9 @@ TEST_F(SelectionWindowsTest, ConsolidatedWindows)
     sales->dpEnd->setDateTime(QDateTime(QDate(2026, 10, 16), QTime(8, 59)));
     expectReport(sales->cmdOptions[0],
                  QStringLiteral("SummaryOfSales_ConsolidatedAllLocationsDT.rpt"),
-                 {"T1|ALPHA TABLET|10 MG|40.00|0.00|40.00|80.00"}, true);
+                 {"T1|ALPHA TABLET|10 MG|40|0|40|80.00"}, true);
     EXPECT_FALSE(detailLines(*CurrentReport)
-                     .contains(QStringLiteral("T1|ALPHA TABLET|10 MG|35.00|4.00|39.00|78.00")));
+                     .contains(QStringLiteral("T1|ALPHA TABLET|10 MG|35|4|39|78.00")));
     run("DELETE FROM tbInvSwitch WHERE IDKey = '228'");
     hospital().InvSwitches = clsInvSwitches();
 
@@ -504,7 +504,7 @@ TEST_F(SelectionWindowsTest, ConsolidatedWindows)
     sales->dpStart->setDate(QDate(2026, 10, 1));
     sales->dpEnd->setDate(QDate(2026, 10, 31));
     expectReport(sales->cmdOptions[0], QStringLiteral("SummaryOfSales_OutPatient.rpt"),
-                 {"T1|ALPHA TABLET|10 MG|0.00|4.00|4.00|8.00"});
+                 {"T1|ALPHA TABLET|10 MG|0|4|4|8.00"});
 
     // The summary of issuances exists for one hospital; elsewhere the program says so and the
     // viewer shows nothing old. Its menu's caption replaces the one the window loads with.
@@ -528,16 +528,16 @@ TEST_F(SelectionWindowsTest, ConsolidatedWindows)
     pick(master->lstLocation, {"RECEIVING WARD", "SURGERY WARD"});
     master->dtpReportDate->setDate(QDate(2026, 10, 15));
     expectReport(master->cmdOptions[0], QStringLiteral("rptMasterInvConsolidated.rpt"),
-                 {"T1|ALPHA TABLET|10 MG|69.00|75.00", "T2|BETA SYRUP|60 ML|4.00|-4.00",
-                  "T3|GAMMA GLOVES|LARGE||10.00", "T1|ALPHA TABLET|10 MG|2.00|30.00"});
+                 {"T1|ALPHA TABLET|10 MG|69|75", "T2|BETA SYRUP|60 ML|4|-4",
+                  "T3|GAMMA GLOVES|LARGE||10", "T1|ALPHA TABLET|10 MG|2|30"});
     EXPECT_EQ(CurrentReport->parameterField(0).currentValue(),
               QStringLiteral("10/01/2026 to 10/31/2026"));
 
     auto *forOrder = open<frmConsolidatedClassification>("frmConsolidatedClassification");
     pick(forOrder->lstClassification, {"TEST MEDICINES", "TEST SUPPLIES"});
     expectReport(forOrder->cmdOptions[0], QStringLiteral("rptForOrder_GHWZ.rpt"),
-                 {"T1|ALPHA TABLET|10 MG|75.00|80.00|200.00|125.00|187.50",
-                  "T2|BETA SYRUP|60 ML|-4.00|10.00|30.00|34.00|136.00"});
+                 {"T1|ALPHA TABLET|10 MG|75|80|200|125|187.50",
+                  "T2|BETA SYRUP|60 ML|-4|10|30|34|136.00"});
     EXPECT_EQ(CurrentReport->parameterField(1).currentValue(), QStringLiteral("*TC1*,*TC22*"));
 }
 
@@ -574,9 +574,9 @@ TEST_F(SelectionWindowsTest, FinalMasterListShowsThePeriodAsItClosed)
     w->dtpReportDate->setDate(QDate(2026, 10, 1));
     w->dtpEndDate->setDate(QDate(2026, 10, 31));
     expectReport(w->cmdOptions[0], QStringLiteral("rptMasterInvList_Formulary.rpt"),
-                 {"T1|ALPHA TABLET|10 MG|69.00|31.00|2.00|62.00",
-                  "T2|BETA SYRUP|60 ML|4.00|-4.00|5.00|-20.00",
-                  "T3|GAMMA GLOVES|LARGE|0.00|10.00|1.00|10.00"});
+                 {"T1|ALPHA TABLET|10 MG|69|31|2.00|62.00",
+                  "T2|BETA SYRUP|60 ML|4|-4|5.00|-20.00",
+                  "T3|GAMMA GLOVES|LARGE|0|10|1.00|10.00"});
 }
 
 // Each window opens from its selector with its own title; the pictures are kept beside the

@@ -85,11 +85,11 @@ protected:
 };
 
 const QString kLine1 =
-    QStringLiteral("RR-1|02/29/2024|INV-1||REGULAR PURCHASE|ALPHA TABLET||10.00||2.00|20.00");
+    QStringLiteral("RR-1|02/29/2024|INV-1||REGULAR PURCHASE|ALPHA TABLET||10||2.00|20.00");
 const QString kFree1 =
-    QStringLiteral("RR-1|02/29/2024|INV-1||REGULAR PURCHASE|BETA SYRUP|FREE|2.00||0.00|0.00");
+    QStringLiteral("RR-1|02/29/2024|INV-1||REGULAR PURCHASE|BETA SYRUP|FREE|2||0.00|0.00");
 const QString kLine2 =
-    QStringLiteral("RR-2|02/01/2024|INV-2||INITIAL STOCKS|BETA SYRUP||5.00||3.00|15.00");
+    QStringLiteral("RR-2|02/01/2024|INV-2||INITIAL STOCKS|BETA SYRUP||5||3.00|15.00");
 const QString kLine5 =
     QStringLiteral("RR-5|02/15/2024|INV-5||EMERGENCY BUY|ALPHA TABLET||4.00||5.00|20.00");
 

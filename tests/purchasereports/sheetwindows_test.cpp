@@ -188,34 +188,34 @@ TEST_F(SheetWindowsTest, EachReportTypePrintsTheLocationsRows)
          nullptr,
          "ZevororozSheet.rpt",
          {name, address, "PL1", ward},
-         {"99103|GAMMA GAUZE|4 X 4||10.00||1.50|15.00",
-          "99101|ALPHA TABLET|500 MG||120.00||2.00|240.00",
-          "99102|BETA SYRUP|60 ML||5.00||3.00|15.00"}},
+         {"99103|GAMMA GAUZE|4 X 4||10||1.50|15.00",
+          "99101|ALPHA TABLET|500 MG||120||2.00|240.00",
+          "99102|BETA SYRUP|60 ML||5||3.00|15.00"}},
         {4,
          "Zevororoz Sheet by Therapeutic Class",
          false,
          nullptr,
          "ZevororozSheet_Formulary.rpt",
          {name, address, "PL1", ward},
-         {"99103|GAMMA GAUZE|4 X 4||10.00||1.50|15.00",
-          "99101|ALPHA TABLET|500 MG||120.00||2.00|240.00",
-          "99102|BETA SYRUP|60 ML||5.00||3.00|15.00"}},
+         {"99103|GAMMA GAUZE|4 X 4||10||1.50|15.00",
+          "99101|ALPHA TABLET|500 MG||120||2.00|240.00",
+          "99102|BETA SYRUP|60 ML||5||3.00|15.00"}},
         {5,
          "Zevororoz Report by Cabinet",
          true,
          "REFRIGERATOR",
          "rptReportCabinet.rpt",
          {"PL1", "12", ward, name, address},
-         {"|99102|BETA SYRUP|60 ML||5.00|3.00|15.00"}},
+         {"|99102|BETA SYRUP|60 ML||5|3.00|15.00"}},
         {5,
          "Zevororoz Report by Cabinet",
          true,
          nullptr,
          "rptReportCabinet.rpt",
          {"PL1", "", ward, name, address},
-         {"|99102|BETA SYRUP|60 ML||5.00|3.00|15.00",
-          "ROW 1|99101|ALPHA TABLET|500 MG||120.00|2.00|240.00",
-          "|99103|GAMMA GAUZE|4 X 4||10.00|1.50|15.00"}},
+         {"|99102|BETA SYRUP|60 ML||5|3.00|15.00",
+          "ROW 1|99101|ALPHA TABLET|500 MG||120|2.00|240.00",
+          "|99103|GAMMA GAUZE|4 X 4||10|1.50|15.00"}},
         {6,
          "MIA Zevororoz Report ",
          false,
@@ -276,9 +276,8 @@ TEST_F(SheetWindowsTest, MaiReportShowsTheMonthBeforeItsGraph)
     // Tablets: 100 before the month, 50 bought, 30 sent on; syrup: 10 delivered, 6 sold, 1
     // returned.
     EXPECT_EQ(detailLines(*CurrentReport),
-              (QStringList{"99102|BETA SYRUP|60 ML|0.00|10.00|5.00|0.00|5.00|3.00|0.00|15.00",
-                           "99101|ALPHA TABLET|500 MG|100.00|50.00|30.00|0.00|120.00|2.00|200.00|"
-                           "240.00"}));
+              (QStringList{"99102|BETA SYRUP|60 ML|0|10|5|0|5|3.00|0.00|15.00",
+                           "99101|ALPHA TABLET|500 MG|100|50|30|0|120|2.00|200.00|240.00"}));
     exportPdf(*CurrentReport, QStringLiteral(ZEV_RENDERED_DIR "/rptZevororozMAI.pdf"));
 }
 
@@ -475,10 +474,9 @@ TEST_F(SheetWindowsTest, PerpetualSheetOfTheCheckedItem)
     EXPECT_EQ(parameterValues(*CurrentReport),
               (QVariantList{hospital().HospitalName, hospital().HospitalAddress, "99101", "PL1"}));
     EXPECT_EQ(detailLines(*CurrentReport),
-              (QStringList{"01/10/2024|RR-1|PURCHASE|ACME PHARMA|100.00||100.00|2.00",
-                           "02/05/2024|RR-3|PURCHASE|ACME PHARMA|50.00||150.00|2.00",
-                           "02/10/2024|WD-9|STOCK TRANSFER / OUT|PURCHASE WAREHOUSE||30.00|"
-                           "120.00|2.00"}));
+              (QStringList{"01/10/2024|RR-1|PURCHASE|ACME PHARMA|100||100|2.00",
+                           "02/05/2024|RR-3|PURCHASE|ACME PHARMA|50||150|2.00",
+                           "02/10/2024|WD-9|STOCK TRANSFER / OUT|PURCHASE WAREHOUSE||30|120|2.00"}));
     EXPECT_FALSE(
         WindowRegistry::property(
             WindowRegistry::instance(QStringLiteral("frmPurchaseLedger_Item2")), "SearchItem")
@@ -491,7 +489,7 @@ TEST_F(SheetWindowsTest, ConsignmentReportByChoice)
 {
     setSwitch("241", true);
     const QString syrup =
-        QStringLiteral("PURCHASE WARD|99102|BETA SYRUP|60 ML|10.00|30.00|5.00|5.00");
+        QStringLiteral("PURCHASE WARD|99102|BETA SYRUP|60 ML|10|30.00|5|5");
     struct Case {
         bool allLocations;
         bool allSuppliers;

@@ -148,15 +148,15 @@ protected:
 };
 
 const QString kLedger1 = QStringLiteral(
-    "RR-1|02/29/2024|ACME PHARMA|INV-1||REGULAR PURCHASE|ALPHA TABLET||10.00||2.00|20.00");
+    "RR-1|02/29/2024|ACME PHARMA|INV-1||REGULAR PURCHASE|ALPHA TABLET||10||2.00|20.00");
 const QString kLedgerFree = QStringLiteral(
-    "RR-1|02/29/2024|ACME PHARMA|INV-1||REGULAR PURCHASE|BETA SYRUP|FREE|2.00||0.00|0.00");
+    "RR-1|02/29/2024|ACME PHARMA|INV-1||REGULAR PURCHASE|BETA SYRUP|FREE|2||0.00|0.00");
 const QString kLedger2 = QStringLiteral(
-    "RR-2|02/10/2024|ACME PHARMA|INV-2||REGULAR PURCHASE|ALPHA TABLET||5.00||3.00|15.00");
+    "RR-2|02/10/2024|ACME PHARMA|INV-2||REGULAR PURCHASE|ALPHA TABLET||5||3.00|15.00");
 const QString kLedger3 = QStringLiteral(
-    "RR-3|02/05/2024|BETA TRADING|INV-3||DONATIONS|BETA SYRUP|DONATION|3.00||0.00|0.00");
+    "RR-3|02/05/2024|BETA TRADING|INV-3||DONATIONS|BETA SYRUP|DONATION|3||0.00|0.00");
 const QString kLedger4 =
-    QStringLiteral("RR-4|02/12/2024|ACME PHARMA|INV-4||CONSIGNMENT|GAMMA DROPS||20.00||4.00|80.00");
+    QStringLiteral("RR-4|02/12/2024|ACME PHARMA|INV-4||CONSIGNMENT|GAMMA DROPS||20||4.00|80.00");
 
 } // namespace
 
@@ -335,7 +335,7 @@ TEST_F(SupplierLedgersTest, ConsignmentBySupplier)
         lines.clear();
         w->cmdOptions[0]->click();
         EXPECT_EQ(file, QStringLiteral("Consignment_BySupplier.rpt"));
-        EXPECT_EQ(lines, QStringList{QStringLiteral("77003|GAMMA DROPS||20.00|7.00|4.00|28.00")});
+        EXPECT_EQ(lines, QStringList{QStringLiteral("77003|GAMMA DROPS||20|7|4.00|28.00")});
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->txtSupplierCode->text(), QStringLiteral("901"));
     }
@@ -369,7 +369,7 @@ TEST_F(SupplierLedgersTest, LedgerAndMasterListPerItem)
               QStringLiteral("rptSubsidiaryLedger_All_items.rpt"));
     EXPECT_EQ(lines,
               QStringList{QStringLiteral(
-                  "RR-1|02/29/2024|ACME PHARMA|INV-1||REGULAR PURCHASE||10.00||2.00|20.00")});
+                  "RR-1|02/29/2024|ACME PHARMA|INV-1||REGULAR PURCHASE||10||2.00|20.00")});
     EXPECT_FALSE(ledger);
 
     w = open<frmPurchaseLedger_Item>("frmPurchaseLedger_Item", 2);
@@ -385,8 +385,8 @@ TEST_F(SupplierLedgersTest, LedgerAndMasterListPerItem)
     keepPicture(w, QStringLiteral("frmPurchaseLedger_Item_MasterList"));
     EXPECT_EQ(clickForReport(w->cmdOptions[0], &lines), QStringLiteral("MasterInvListPerItem.rpt"));
     EXPECT_EQ(lines, (QStringList{
-                         "PURCHASE WARD||50.00|10.00|7.00|0.00|2.00|55.00|2.00|110.00",
-                         "PURCHASE WAREHOUSE||0.00|5.00|0.00|0.00|0.00|5.00|3.00|15.00",
+                         "PURCHASE WARD||50|10|7|0|2|55|2.00|110.00",
+                         "PURCHASE WAREHOUSE||0|5|0|0|0|5|3.00|15.00",
                      }));
 }
 
@@ -432,8 +432,8 @@ TEST_F(SupplierLedgersTest, ByLocationReport)
     EXPECT_EQ(clickForReport(w->cmdOK, &lines),
               QStringLiteral("PurchaseSubsidiary_ByLocation.rpt"));
     EXPECT_EQ(lines, (QStringList{
-                         "RR-1|02/29/2024|INV-1||REGULAR PURCHASE|ALPHA TABLET||10.00||2.00|20.00",
-                         "RR-1|02/29/2024|INV-1||REGULAR PURCHASE|BETA SYRUP|FREE|2.00||0.00|0.00",
+                         "RR-1|02/29/2024|INV-1||REGULAR PURCHASE|ALPHA TABLET||10||2.00|20.00",
+                         "RR-1|02/29/2024|INV-1||REGULAR PURCHASE|BETA SYRUP|FREE|2||0.00|0.00",
                      }));
     EXPECT_FALSE(window);
 }

@@ -377,30 +377,61 @@ TEST_F(PrintoutsTest, EveryOrderLayoutPrintsTheOrdersLinesAndTotal)
 }
 
 // The supplier reads what a line counts: its quantity as stored (12.5, not 13, beside an amount
-// of 34.38) and the pack the order counts in beside the unit; a line without a packing shows
-// the unit alone.
+// of 34.38), a discount of 7.5% as 7.5, and the pack the order counts in beside the unit, for
+// free goods too (the pack of the item's line, else of the item); a line without a packing shows
+// the unit alone. Figures read in the workstation's form.
 TEST_F(PrintoutsTest, EveryOrderLayoutPrintsTheQuantityAsStoredAndThePackWithTheUnit)
 {
     addOrder(false);
     conn().execute(QStringLiteral("UPDATE tbInvPODetails SET Quantity = 12.5, UnitCost = 2.75, "
                                   "Packing = 100, UnitOfMeasureID = 4 WHERE SequenceNumber = 1"));
-    conn().execute(
-        QStringLiteral("UPDATE tbInvPODetails SET Packing = 1 WHERE SequenceNumber = 2"));
-    for (const char *file : {"PO.rpt", "POWOH.rpt", "PO_Vat.rpt", "PO_Short.rpt",
-                             "Po_Short_VAT.rpt", "PO_JO.rpt", "PO_APR.rpt", "PO_Consignment.rpt"}) {
-        SCOPED_TRACE(file);
-        openOrderLayout(file);
-        const QStringList texts = allTexts(*CurrentReport);
-        const QString all = texts.join(QLatin1Char('\n'));
-        EXPECT_TRUE(all.contains(QStringLiteral("\n1\n12.5\nPACK OF 100 TABLET\n")))
-            << all.toStdString();
-        EXPECT_TRUE(texts.contains(QStringLiteral("34.38")));
-        EXPECT_FALSE(texts.contains(QStringLiteral("13")));
-        EXPECT_TRUE(all.contains(QStringLiteral("\n2\n40\nBOX\n")));
-        EXPECT_TRUE(all.contains(QStringLiteral("\n3\n2\nPIECE\n")));
-        lastReport = CurrentReport;
-        renderedPdf(QStringLiteral("Packing_") + QString::fromLatin1(file).chopped(4));
+    conn().execute(QStringLiteral(
+        "UPDATE tbInvPODetails SET Packing = 1, Discount = 7.5 WHERE SequenceNumber = 2"));
+    conn().execute(QStringLiteral("UPDATE tbInvMaster SET Packing = 10 WHERE ItemID = '4'"));
+    conn().execute(QStringLiteral("INSERT INTO tbInvPOFree (PORecordNumber, PONumber, ItemID, "
+                                  "Quantity, Amount) VALUES (7, '000123', '4', 3, 1500)"));
+    const QLocale before;
+    const struct {
+        QLocale locale;
+        QStringList lines;
+        QStringList figures;
+        QStringList freeGoods;
+    } cases[] = {
+        {QLocale::c(),
+         {"\n1\n12.5\nPACK OF 100 TABLET\n", "\n2\n40\nBOX\n", "\n3\n2\nPIECE\n"},
+         {"34.38", "7.5", "925.00", "2,959.38"},
+         {"\n10\nPACK OF 100 TABLET\n", "\n3\nPACK OF 10 VIAL\n", "1,500.00"}},
+        {QLocale(QLocale::German, QLocale::Germany),
+         {"\n1\n12,5\nPACK OF 100 TABLET\n", "\n2\n40\nBOX\n", "\n3\n2\nPIECE\n"},
+         {"34,38", "7,5", "925,00", "2.959,38"},
+         {"\n10\nPACK OF 100 TABLET\n", "\n3\nPACK OF 10 VIAL\n", "1.500,00"}},
+    };
+    for (const auto &c : cases) {
+        QLocale::setDefault(c.locale);
+        for (const char *file :
+             {"PO.rpt", "POWOH.rpt", "PO_Vat.rpt", "PO_Short.rpt", "Po_Short_VAT.rpt", "PO_JO.rpt",
+              "PO_APR.rpt", "PO_Consignment.rpt"}) {
+            SCOPED_TRACE(c.locale.name().toStdString() + " " + file);
+            openOrderLayout(file);
+            if (Report *free = CurrentReport->openSubreport(QStringLiteral("POSubFree.rpt")))
+                free->parameterField(0).addCurrentValue(7.0);
+            const QStringList texts = allTexts(*CurrentReport);
+            const QString all = texts.join(QLatin1Char('\n'));
+            for (const QString &line : c.lines)
+                EXPECT_TRUE(all.contains(line)) << line.toStdString() << all.toStdString();
+            for (const QString &figure : c.figures)
+                EXPECT_TRUE(texts.contains(figure)) << figure.toStdString();
+            EXPECT_FALSE(texts.contains(QStringLiteral("13")));
+            const bool withFreeGoods = !QLatin1String(file).contains(QLatin1String("Short"));
+            EXPECT_EQ(texts.contains(QStringLiteral("FREE GOODS")), withFreeGoods);
+            for (const QString &free : withFreeGoods ? c.freeGoods : QStringList())
+                EXPECT_TRUE(all.contains(free)) << free.toStdString() << all.toStdString();
+            lastReport = CurrentReport;
+            renderedPdf(QStringLiteral("Packing_") + QString::fromLatin1(file).chopped(4) +
+                        QLatin1Char('_') + c.locale.name());
+        }
     }
+    QLocale::setDefault(before);
 }
 
 namespace

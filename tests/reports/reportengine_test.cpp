@@ -465,9 +465,17 @@ TEST_F(ReportEngineTest, PrintAtOnceHandsFiguresOverAsFormattedText)
     EXPECT_EQ(values(*CurrentReport), QStringList({"QString:1234.50", "QString:", "QString:ABC"}));
     OpenMainReport_Two(path, true, {0.5, -3, QStringLiteral("x")});
     EXPECT_EQ(values(*CurrentReport), QStringList({"QString:.50", "QString:-3.00", "QString:x"}));
+    // A window's figure in the workstation's form is read and handed over in it.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    OpenMainReport_Two(path, true, {QStringLiteral("1.234,5"), QStringLiteral("2,25"), 0.5});
+    EXPECT_EQ(values(*CurrentReport),
+              QStringList({"QString:1234,50", "QString:2,25", "QString:,50"}));
+    QLocale::setDefault(before);
     OpenMainReport_Two(path, false);
     EXPECT_EQ(values(*CurrentReport), QStringList({"-", "-", "-"}));
     EXPECT_EQ(printed, (QList<QPair<QString, bool>>{{QStringLiteral("rptCard"), false},
+                                                    {QStringLiteral("rptCard"), true},
                                                     {QStringLiteral("rptCard"), true},
                                                     {QStringLiteral("rptCard"), false}}));
     try {
@@ -478,7 +486,7 @@ TEST_F(ReportEngineTest, PrintAtOnceHandsFiguresOverAsFormattedText)
                   QStringLiteral("Subscript out of range\r\nin "
                                  "prjStockroom.modZevororoz.OpenMainReport_Two at line 0"));
     }
-    EXPECT_EQ(printed.size(), 3);
+    EXPECT_EQ(printed.size(), 4);
 }
 
 TEST_F(ReportEngineTest, EachChildViewerShowsAndExportsItsOwnReport)
@@ -722,15 +730,15 @@ TEST_F(ReportEngineTest, AlertReportsShowWhatTheAlertProceduresAnswer)
 
     OpenMainReport(GetReportPath(QStringLiteral("ForOrderAlert.rpt")), {session().employeeCode()});
     EXPECT_EQ(detailTexts(*CurrentReport),
-              QStringList({QStringLiteral("6|METFORMIN 500MG TAB|400.00|800.00|2,400.00"),
-                           QStringLiteral("2|AMOXICILLIN 500MG CAP|1,250.50|1,500.00|4,500.00")}));
+              QStringList({QStringLiteral("6|METFORMIN 500MG TAB|400|800|2,400"),
+                           QStringLiteral("2|AMOXICILLIN 500MG CAP|1,250.5|1,500|4,500")}));
     EXPECT_EQ(askedFor, QStringLiteral("ADMIN"));
     ShowReportViewer(false, QStringLiteral("Minimum Stock Level Report"), false);
 
     OpenMainReport(GetReportPath(QStringLiteral("ExpiringDrugsAlert.rpt")),
                    {session().employeeCode()});
     EXPECT_EQ(detailTexts(*CurrentReport),
-              QStringList({QStringLiteral("02/28/2027|MAIN PHARMACY|9|SALBUTAMOL NEBULE|40.00")}));
+              QStringList({QStringLiteral("02/28/2027|MAIN PHARMACY|9|SALBUTAMOL NEBULE|40")}));
     ShowReportViewer(false, QStringLiteral("Expiring Drugs Report"), false);
 
     ASSERT_EQ(viewers(area).size(), 2);

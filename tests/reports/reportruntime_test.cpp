@@ -226,7 +226,7 @@ TEST(ReportFormatTest, PrintedDatesFollowTheWorkstationsDateForm)
         {QLocale(QLocale::English, QLocale::UnitedStates), evening, "mmmm d, yyyy",
          "December 1, 2026"},
         {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("N/A"), "mm/dd/yyyy", "N/A"},
-        {QLocale(QLocale::German, QLocale::Germany), 2.5, "", "2.5"},
+        {QLocale(QLocale::German, QLocale::Germany), 2.5, "", "2,5"},
     };
     for (const auto &c : cases) {
         QLocale::setDefault(c.locale);
@@ -432,6 +432,97 @@ TEST_F(ReportRuntimeTest, ListReportCutsIntoPagesWithHeadingsSubtotalsAndTotals)
     EXPECT_EQ(pages.groupTree.at(0).page, 1);
     EXPECT_EQ(pages.groupTree.at(2).label, QStringLiteral("CATHETERS"));
     EXPECT_EQ(pages.groupTree.at(2).page, 2);
+}
+
+// Figures print in the workstation's form, as the windows show them: in columns, totals,
+// placeholders, format() and joined texts alike, with quoted text left as written; the C locale
+// prints them as it always did.
+TEST_F(ReportRuntimeTest, FiguresPrintWithTheWorkstationsMarks)
+{
+    addStock();
+    const QString figures = writeReport(QStringLiteral("figures.rpt"), QStringLiteral(R"X(
+<report>
+  <query>SELECT 1234.5 AS Amount, 1234.125 AS Qty, -2.5 AS Adjusted, 0.125 AS Share</query>
+  <formula name="Joined">'Qty ' &amp; Qty &amp; ' at ' &amp; format(Amount, '#,##0.00')</formula>
+  <reportHeader>
+    <text>{Amount:"No. "#,##0.00} / {Qty:quantity} / {Share:0.0%} / {Joined} / {Adjusted}</text>
+  </reportHeader>
+  <columns>
+    <column field="Qty" heading="Qty" format="quantity"/>
+    <column field="Amount" heading="Amount" format="#,##0.00" total="sum"/>
+    <column field="Adjusted" heading="Adjusted" format="quantity;(quantity)"/>
+  </columns>
+  <reportFooter><totals label="TOTAL"/></reportFooter>
+</report>)X"));
+    const QLocale before;
+    const struct {
+        QLocale locale;
+        const char *header;
+        const char *row;
+        const char *total;
+        const char *classRow;
+        const char *classTotal;
+    } cases[] = {
+        {QLocale::c(), "No. 1,234.50 / 1,234.125 / 12.5% / Qty 1234.125 at 1,234.50 / -2.5",
+         "1,234.125|1,234.50|(2.5)", "TOTAL|1,234.50|",
+         "A001|ANTIBIOTICS ITEM 001|WARD ONE|03/15/2027|1|2.50|2.50", "GRAND TOTAL|6,212.50"},
+        {QLocale(QLocale::German, QLocale::Germany),
+         "No. 1.234,50 / 1.234,125 / 12,5% / Qty 1234,125 at 1.234,50 / -2,5", "1.234,125|1.234,50|(2,5)",
+         "TOTAL|1.234,50|", "A001|ANTIBIOTICS ITEM 001|WARD ONE|15.03.2027|1|2,50|2,50",
+         "GRAND TOTAL|6.212,50"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        auto report = open(figures);
+        const ReportOutput &out = report->output();
+        const QStringList texts = pageTexts(report->pages().pages.first());
+        EXPECT_TRUE(texts.contains(QLatin1String(c.header))) << texts.join(u'|').toStdString();
+        EXPECT_EQ(rowTexts(out, OutputRow::Detail), QStringList{QLatin1String(c.row)});
+        EXPECT_EQ(rowTexts(out, OutputRow::Totals), QStringList{QLatin1String(c.total)});
+
+        auto list = open(programReport(QStringLiteral("rptStockValueByClass.rpt")));
+        list->parameterField(0).addCurrentValue(QStringLiteral("L1"));
+        EXPECT_TRUE(rowTexts(list->output(), OutputRow::Detail).contains(QLatin1String(c.classRow)));
+        EXPECT_EQ(rowTexts(list->output(), OutputRow::Totals).value(0), QLatin1String(c.classTotal));
+    }
+    QLocale::setDefault(before);
+}
+
+// A period a window writes as text ("12/01/2026 to 12/15/2026") prints in the workstation's date
+// form, as a date alone does; other texts print as written.
+TEST_F(ReportRuntimeTest, APeriodWrittenAsTextPrintsInTheWorkstationsDateForm)
+{
+    const QString path = writeReport(QStringLiteral("period.rpt"), QStringLiteral(R"X(
+<report>
+  <parameter name="@Period" type="text"/>
+  <reportHeader><text>{@Period}</text><text>As of {@Period:mmmm d, yyyy}</text></reportHeader>
+</report>)X"));
+    const QLocale before;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const struct {
+        QLocale locale;
+        const char *text;
+        const char *plain;
+        const char *patterned;
+    } cases[] = {
+        {QLocale::c(), "12/01/2026 to 12/15/2026", "12/01/2026 to 12/15/2026",
+         "As of December 1, 2026 to December 15, 2026"},
+        {german, "12/01/2026 to 12/15/2026", "01.12.2026 to 15.12.2026",
+         "As of 01.12.2026 to 15.12.2026"},
+        {german, "01-Dec-2026  to 15-Dec-2026", "01.12.2026 to 15.12.2026",
+         "As of 01.12.2026 to 15.12.2026"},
+        {german, "12/01/2026 to later", "12/01/2026 to later", "As of 12/01/2026 to later"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.text);
+        QLocale::setDefault(c.locale);
+        auto report = open(path);
+        report->parameterField(0).addCurrentValue(QLatin1String(c.text));
+        EXPECT_EQ(pageTexts(report->pages().pages.first()),
+                  QStringList({QLatin1String(c.plain), QLatin1String(c.patterned)}));
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(ReportRuntimeTest, ExportsCarryThePagesFiguresAndDates)

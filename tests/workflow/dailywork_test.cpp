@@ -264,8 +264,8 @@ void DailyWorkflowTest::defineKit()
         forgetReports();
         click(w.cmdOptions[3]);
         EXPECT_EQ(printed.value(printed.size() - 1), s("KitItemsReport"));
-        EXPECT_EQ(reportRows(), (QStringList{s("22|GAUZE PAD STERILE 4X4|PACK|4.00|12.00|48.00"),
-                                             s("26|PAPER TAPE 1 INCH|ROLL|1.00|38.00|38.00")}));
+        EXPECT_EQ(reportRows(), (QStringList{s("22|GAUZE PAD STERILE 4X4|PACK|4|12.00|48.00"),
+                                             s("26|PAPER TAPE 1 INCH|ROLL|1|38.00|38.00")}));
 
         // Reopened from the list and saved unchanged: nothing stored changes.
         const QStringList before = kitComponents(conn());

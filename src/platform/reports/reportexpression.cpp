@@ -542,8 +542,9 @@ QVariant BoundExpr::evaluate(const ExprContext &context, const ExprAggregates *a
         }
     }
     case Join:
-        return formatValue(args[0].evaluate(context, aggregates)) +
-               formatValue(args[1].evaluate(context, aggregates));
+        // Joined texts are printed: figures and dates in the workstation's form.
+        return printedValue(args[0].evaluate(context, aggregates)) +
+               printedValue(args[1].evaluate(context, aggregates));
     case Eq:
     case Ne:
     case Lt:

@@ -78,18 +78,39 @@ struct NumberPattern {
 // significant digits the windows show, so that 12.5 never prints as 13.
 const QLatin1String kQuantityPattern("quantity");
 
-bool isQuantityPattern(const QString &format)
+// Where the word "quantity" stands outside quotes in a section, or -1.
+qsizetype quantityWordAt(const QString &section)
 {
-    return format.compare(kQuantityPattern, Qt::CaseInsensitive) == 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (c == QLatin1Char('\\'))
+            ++i;
+        else if (!quoted && section.mid(i, kQuantityPattern.size())
+                                    .compare(kQuantityPattern, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
 }
 
-NumberPattern quantityPattern()
+// The workstation's digit grouping and decimal mark, as the windows show figures.
+struct NumberMarks {
+    QString group;
+    QString point;
+};
+
+const NumberMarks &workstationNumberMarks()
 {
-    NumberPattern p;
-    p.intZeros = 1;
-    p.grouping = true;
-    p.asHeld = true;
-    return p;
+    thread_local QLocale cachedLocale = QLocale::c();
+    thread_local NumberMarks cached{QStringLiteral(","), QStringLiteral(".")};
+    const QLocale locale;
+    if (!(cachedLocale == locale)) {
+        cached = {locale.groupSeparator(), locale.decimalPoint()};
+        cachedLocale = locale;
+    }
+    return cached;
 }
 
 // How many decimals the figure holds within fifteen significant digits (0.1 + 0.2 holds one).
@@ -154,7 +175,7 @@ NumberPattern readNumberPattern(const QString &section)
     return p;
 }
 
-QString applyNumberPattern(double value, const NumberPattern &held)
+QString applyNumberPattern(double value, const NumberPattern &held, const NumberMarks &marks)
 {
     NumberPattern p = held;
     if (p.asHeld) {
@@ -220,11 +241,11 @@ QString applyNumberPattern(double value, const NumberPattern &held)
     out += p.prefix;
     for (qsizetype j = 0; j < intWidth; ++j) {
         if (p.grouping && j > 0 && (intWidth - j) % 3 == 0)
-            out += QLatin1Char(',');
+            out += marks.group;
         out += QLatin1Char(j < zeros ? '0' : digits[intFrom + j - zeros]);
     }
     if (p.point) {
-        out += QLatin1Char('.');
+        out += marks.point;
         for (qsizetype i = 0; i < shownDecimals; ++i)
             out += QLatin1Char(decimalAt(i));
     }
@@ -351,13 +372,24 @@ const CompiledFormat &compiled(const QString &format)
             recent.fill({});
         }
         CompiledFormat f;
-        if (isQuantityPattern(format)) {
+        const QStringList parts = sections(format);
+        if (std::any_of(parts.cbegin(), parts.cend(),
+                        [](const QString &part) { return quantityWordAt(part) >= 0; })) {
+            // "quantity", or sections around it ("quantity;(quantity)"): grouped, with the
+            // decimals the figure holds.
             f.number = true;
-            f.sections.append(quantityPattern());
+            for (QString part : parts) {
+                const qsizetype at = quantityWordAt(part);
+                if (at >= 0)
+                    part.replace(at, kQuantityPattern.size(), QStringLiteral("#,##0"));
+                NumberPattern p = readNumberPattern(part);
+                p.asHeld = at >= 0;
+                f.sections.append(p);
+            }
         } else {
             f.number = containsOutsideQuotes(format, QStringLiteral("0#"));
             f.date = !f.number && containsOutsideQuotes(format, QStringLiteral("dmyhns"));
-            for (const QString &section : sections(format))
+            for (const QString &section : parts)
                 f.sections.append(readNumberPattern(section));
             readDateTokens(format, f);
         }
@@ -381,14 +413,19 @@ bool isDateFormat(const QString &format)
 
 QString formatNumber(double value, const QString &format)
 {
-    if (format.isEmpty())
-        return QString::number(value, 'g', 15);
+    const NumberMarks &marks = workstationNumberMarks();
+    if (format.isEmpty()) {
+        QString out = QString::number(value, 'g', 15);
+        if (marks.point != QLatin1String("."))
+            out.replace(QLatin1Char('.'), marks.point);
+        return out;
+    }
     const CompiledFormat &f = compiled(format);
     if (value < 0 && f.sections.size() > 1 && !f.sections.at(1).empty)
-        return applyNumberPattern(value, f.sections.at(1));
+        return applyNumberPattern(value, f.sections.at(1), marks);
     if (value == 0 && f.sections.size() > 2 && !f.sections.at(2).empty)
-        return applyNumberPattern(value, f.sections.at(2));
-    QString out = applyNumberPattern(value, f.sections.at(0));
+        return applyNumberPattern(value, f.sections.at(2), marks);
+    QString out = applyNumberPattern(value, f.sections.at(0), marks);
     // A figure that rounds to zero carries no sign.
     const bool allZero =
         std::none_of(out.cbegin(), out.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
@@ -799,6 +836,8 @@ QString printedValue(const QVariant &value, const QString &format)
         }
         return formatValue(value, format);
     }
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return formatNumber(value.toDouble(), {});
     const QDateTime when = toDateTimeValue(value);
     if (!when.isValid())
         return formatValue(value);
@@ -810,7 +849,7 @@ QString printedValue(const QVariant &value, const QString &format)
 
 QString toSpreadsheetFormat(const QString &format)
 {
-    if (isQuantityPattern(format))
+    if (isNumberFormat(format) && compiled(format).sections.at(0).asHeld)
         return QStringLiteral("General");
     if (!isDateFormat(format))
         return format;

@@ -698,18 +698,37 @@ QStringList wrapText(const QString &text, const QFont &font, double width)
 namespace
 {
 
-// Callers hand dates to text parameters as they write them (12/15/2026, 15-Dec-2026); a text
-// parameter that holds one date prints as a date: in its date pattern, or without one as the
-// workstation writes dates where that is not month first.
+// The date or date and time a caller wrote, or an invalid value.
+QVariant writtenDate(const QString &text)
+{
+    const QDateTime when = readDateText(text);
+    if (!when.isValid())
+        return {};
+    return when.time() == QTime(0, 0) ? QVariant(when.date()) : QVariant(when);
+}
+
+// Callers hand dates to text parameters as they write them (12/15/2026, 15-Dec-2026), alone or
+// as a period ("12/01/2026 to 12/15/2026"); such a text parameter prints its dates as dates: in
+// its date pattern, or without one as the workstation writes dates where that is not month
+// first.
 QVariant printedParameter(const QString &name, const QString &format, const QVariant &value)
 {
     if (!name.startsWith(QLatin1Char('@')) || value.typeId() != QMetaType::QString ||
         (format.isEmpty() ? workstationWritesMonthFirst() : !isDateFormat(format)))
         return value;
-    const QDateTime when = readDateText(value.toString());
-    if (!when.isValid())
+    const QString text = value.toString();
+    const QVariant when = writtenDate(text);
+    if (when.isValid())
+        return when;
+    const QLatin1String to(" to ");
+    const QStringList ends = text.split(to);
+    if (ends.size() != 2)
         return value;
-    return when.time() == QTime(0, 0) ? QVariant(when.date()) : QVariant(when);
+    const QVariant from = writtenDate(ends.at(0));
+    const QVariant until = writtenDate(ends.at(1));
+    if (!from.isValid() || !until.isValid())
+        return value;
+    return printedValue(from, format) + to + printedValue(until, format);
 }
 
 } // namespace

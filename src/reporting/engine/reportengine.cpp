@@ -15,6 +15,7 @@
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/reports/reportexport.h"
+#include "platform/reports/reportformat.h"
 #include "platform/reports/reportprinting.h"
 #include "reporting/engine/frmreportviewer.h"
 #include "reporting/engine/frmreportviewermodal.h"
@@ -356,11 +357,11 @@ void OpenMainReport_Two(const QString &path, bool askPrinter, const QVariantList
                     throw AppError(9, QStringLiteral("prjStockroom"),
                                    QStringLiteral("Subscript out of range"));
                 const QVariant &v = values.at(k);
-                QString text = reportvalue::toText(v);
+                const QString text = reportvalue::toText(v);
                 if (!text.isEmpty() && reportvalue::readsAsNumber(text)) {
-                    text.remove(QLatin1Char(','));
+                    // The window's figure, read and printed in the workstation's form.
                     report.parameterField(k).addCurrentValue(
-                        Format(Val(text), QStringLiteral("######.00")));
+                        formatNumber(reportvalue::toDouble(text), QStringLiteral("######.00")));
                 } else {
                     report.parameterField(k).addCurrentValue(v);
                 }

@@ -19,7 +19,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -195,8 +194,6 @@ QString frmIssuance::SummaryOfIssuances(const QString &issueType)
         p.line(100);
         const QDateTime start = dtpPeriod[0]->dateTime();
         const QDateTime end = dtpPeriod[1]->dateTime();
-        const QString pattern =
-            timeInSummaries() ? QStringLiteral("dd-MMM-yyyy hh:mm") : QStringLiteral("dd-MMM-yyyy");
         QVariantMap sub{{QStringLiteral("@LOCATIONID"), cboLocation->Tag},
                         {QStringLiteral("@STARTDATE"), monthDayYear(start)},
                         {QStringLiteral("@ENDDATE"), dayAfter(end)},
@@ -206,9 +203,6 @@ QString frmIssuance::SummaryOfIssuances(const QString &issueType)
                         {QStringLiteral("@TARGETLOCATIONID"), cboTargetLocation->Tag}};
         QVariantMap main = sub;
         main.insert(QStringLiteral("LOCATION"), cboLocation->currentText());
-        main.insert(QStringLiteral("REPORTDATE"), QLocale::c().toString(start, pattern) +
-                                                      QStringLiteral(" to ") +
-                                                      QLocale::c().toString(end, pattern));
         QString file;
         switch (m_reportOption) {
         case 1:

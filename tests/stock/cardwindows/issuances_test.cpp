@@ -206,10 +206,9 @@ TEST_F(IssuanceTest, SummaryOfIssuancesTakesTheDayAfterTheEndAndTheIssueType)
         EXPECT_EQ(parameter(QStringLiteral("@ENDDATE")).toDate(), QDate(2026, 11, 1));
         EXPECT_EQ(parameter(QStringLiteral("@ISRETAIL")).toString(), QLatin1String(type));
         EXPECT_EQ(parameter(QStringLiteral("@TARGETLOCATIONID")).toString(), QStringLiteral("0"));
-        EXPECT_EQ(parameter(QStringLiteral("REPORTDATE")).toString(),
-                  QStringLiteral("01-Oct-2026 to 31-Oct-2026"));
         const QStringList texts = rendered(
             *CurrentReport, QStringLiteral("SummaryOfIssuancesDetailed_") + QLatin1String(type));
+        EXPECT_TRUE(texts.contains(QStringLiteral("01-Oct-2026 to 31-Oct-2026")));
         if (type[0] == 'A')
             all = texts;
         // Retail goes to the dispensing areas, consumption to the others.

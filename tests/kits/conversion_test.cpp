@@ -12,10 +12,11 @@
 
 #include <QDateTimeEdit>
 #include <QDir>
-#include <QThread>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QThread>
 
 namespace
 {
@@ -251,7 +252,7 @@ TEST_F(ConversionTest, WindowConvertsIntoTheMainChildAndTheTickedChildren)
     w.txtQuantity->setText(QStringLiteral("1"));
     // Strips of 3 from a box of 100: not whole.
     w.txtPacking2->setText(QStringLiteral("3"));
-    EXPECT_EQ(w.txtReceive->text(), u"33.3333333333333");
+    EXPECT_EQ(w.txtReceive->text(), u"33.3333333333");
     {
         ScriptedMessages messages;
         messages.expect(MsgIcon::Information,
@@ -391,4 +392,43 @@ TEST_F(ConversionTest, OlderWindowConvertsIntoOneTarget)
         EXPECT_TRUE(boxes.shown()[0].text.startsWith(u"Data Not Saved... ; "));
     }
     EXPECT_EQ(cardRows(), rows);
+}
+
+// Under German formats (decimal comma) the window shows its figures with the comma and reads
+// them as the values they show: an on hand of 12.5 is stock, a received 0.02 is refused as a
+// fraction, and 200 pieces are saved as 200.
+TEST_F(ConversionTest, WindowFiguresFollowTheWorkstationsForm)
+{
+    const QLocale before;
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    conn().execute(QStringLiteral(
+        "UPDATE tbInvent SET OnHand = 12.5 WHERE LocationID = '4' AND ItemID = '911'"));
+    frmTransferItem w;
+    openAt(w, "911");
+    EXPECT_EQ(w.txtOnHand->text(), u"12,5");
+    w.txtQuantity->setText(QStringLiteral("2"));
+    w.optPcs2Bulk->click();
+    EXPECT_EQ(w.txtReceive->text(), u"0,02");
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information,
+                        QStringLiteral("Quantity received must be whole number."),
+                        QStringLiteral("Message"));
+        w.cmdOption0_Click();
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    openAt(w, "911");
+    w.txtQuantity->setText(QStringLiteral("2"));
+    w.optBulk2Pcs->click();
+    EXPECT_EQ(w.txtReceive->text(), u"200");
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, QStringLiteral("Data was saved...  "),
+                        QStringLiteral("Message"));
+        w.cmdOption0_Click();
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    EXPECT_EQ(onHand("4", "911"), 10.5);
+    EXPECT_EQ(onHand("4", "912"), 220);
 }

@@ -60,6 +60,14 @@ protected:
         s.UserID = QStringLiteral("ADMIN");
         return s;
     }
+    // Converts in the window, which answers with `message` and nothing else.
+    static void convertSaying(frmTransferItem &w, const QString &message)
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, message, QStringLiteral("Message"));
+        w.cmdOption0_Click();
+        EXPECT_EQ(messages.pending(), 0);
+    }
     void openAt(frmTransferItem &w, const char *source)
     {
         w.Form_Load();
@@ -253,14 +261,7 @@ TEST_F(ConversionTest, WindowConvertsIntoTheMainChildAndTheTickedChildren)
     // Strips of 3 from a box of 100: not whole.
     w.txtPacking2->setText(QStringLiteral("3"));
     EXPECT_EQ(w.txtReceive->text(), u"33.3333333333");
-    {
-        ScriptedMessages messages;
-        messages.expect(MsgIcon::Information,
-                        QStringLiteral("Quantity received must be whole number."),
-                        QStringLiteral("Message"));
-        w.cmdOption0_Click();
-        EXPECT_EQ(messages.pending(), 0);
-    }
+    convertSaying(w, QStringLiteral("Quantity received must be whole number."));
     EXPECT_EQ(g.Rows(), 1);
 
     // Again with the children: 914 gets 2 boxes, 913 is unticked.
@@ -289,13 +290,7 @@ TEST_F(ConversionTest, WindowConvertsIntoTheMainChildAndTheTickedChildren)
     w.grab().save(QStringLiteral(ZEV_RENDERED_DIR "/frmTransferItem.png"));
 
     const QString number = w.txtDocNum->text();
-    {
-        ScriptedMessages messages;
-        messages.expect(MsgIcon::Information, QStringLiteral("Data was saved...  "),
-                        QStringLiteral("Message"));
-        w.cmdOption0_Click();
-        EXPECT_EQ(messages.pending(), 0);
-    }
+    convertSaying(w, QStringLiteral("Data was saved...  "));
     EXPECT_EQ(onHand("4", "911"), 2);
     EXPECT_EQ(onHand("4", "912"), 120);
     EXPECT_EQ(onHand("4", "914"), 22);
@@ -410,25 +405,12 @@ TEST_F(ConversionTest, WindowFiguresFollowTheWorkstationsForm)
     w.txtQuantity->setText(QStringLiteral("2"));
     w.optPcs2Bulk->click();
     EXPECT_EQ(w.txtReceive->text(), u"0,02");
-    {
-        ScriptedMessages messages;
-        messages.expect(MsgIcon::Information,
-                        QStringLiteral("Quantity received must be whole number."),
-                        QStringLiteral("Message"));
-        w.cmdOption0_Click();
-        EXPECT_EQ(messages.pending(), 0);
-    }
+    convertSaying(w, QStringLiteral("Quantity received must be whole number."));
     openAt(w, "911");
     w.txtQuantity->setText(QStringLiteral("2"));
     w.optBulk2Pcs->click();
     EXPECT_EQ(w.txtReceive->text(), u"200");
-    {
-        ScriptedMessages messages;
-        messages.expect(MsgIcon::Information, QStringLiteral("Data was saved...  "),
-                        QStringLiteral("Message"));
-        w.cmdOption0_Click();
-        EXPECT_EQ(messages.pending(), 0);
-    }
+    convertSaying(w, QStringLiteral("Data was saved...  "));
     EXPECT_EQ(onHand("4", "911"), 10.5);
     EXPECT_EQ(onHand("4", "912"), 220);
 }

@@ -579,10 +579,11 @@ TEST_F(TransferTest, ConversionTakesTheSourcesUnitAndGivesTheCodesOwnUnit)
                          s("05 P1 RT %1 %2 %3 19").arg(k.taken).arg(targetOnHand).arg(number)}));
         EXPECT_DOUBLE_EQ(onHand("A1", "19"), sourceOnHand);
         EXPECT_DOUBLE_EQ(onHand("P1", "05"), targetOnHand);
-        // The box's average of 8 spread over the code's units it became.
+        // The box's average of 8 spread over the code's units it became, to the card's six
+        // decimals.
         EXPECT_NEAR(
             c().scalar(s("SELECT AverageCost FROM tbInvStockCard WHERE ItemID = 'P1'")).toDouble(),
-            8 * 2 / k.taken, 1e-9);
+            8 * 2 / k.taken, 1e-6);
     }
 }
 

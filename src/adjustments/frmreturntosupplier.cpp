@@ -437,8 +437,8 @@ void frmReturnToSupplier::Form_Load()
     // Dated when it is saved, by the database's clock, unless the user picks a moment (no later
     // than the server's now); each opening starts following the clock again.
     delete m_moment;
-    m_moment = new entrymoment::ServerMomentBox(txtTransDate,
-                                                entrymoment::ServerMomentBox::Latest::Now);
+    m_moment =
+        new entrymoment::ServerMomentBox(txtTransDate, entrymoment::ServerMomentBox::Latest::Now);
     m_moment->refresh();
     if (m_recordNumber == 0 && hospital().IsRSAutomatic) {
         txtDocNum->setText(s("New"));
@@ -528,6 +528,11 @@ void frmReturnToSupplier::loadDetails()
                     CellValue::set(*grdDetails, row, col, value, plain(value));
                 CellValue::set(*grdDetails, row, kListCostCol, l.ListCost,
                                Format(l.ListCost, kCostFormat));
+                // The stored VAT comes in the C form; it shows in the workstation's.
+                if (!l.VAT.isEmpty()) {
+                    const double vat = QLocale::c().toDouble(l.VAT);
+                    CellValue::set(*grdDetails, row, 10, vat, plain(vat));
+                }
                 CellValue::set(*grdDetails, row, 7, l.AverageCost, average);
                 CellValue::set(*grdDetails, row, kExpiryCol, l.ExpirationDate,
                                Regional::dateText(l.ExpirationDate));
@@ -1050,7 +1055,8 @@ bool frmReturnToSupplier::SaveData()
         l.AverageCost = figureAt(7);
         l.Packing = int(number(cell(8)));
         l.VatInclusive = cell(9).trimmed();
-        l.VAT = cell(10).trimmed();
+        // The VAT shown in the workstation's form goes to the save in the C form.
+        l.VAT = cell(10).trimmed().isEmpty() ? QString() : QString::number(figureAt(10), 'g', 15);
         l.Discount = figureAt(11);
         l.AddDiscount = figureAt(12);
         l.ListCost = figureAt(kListCostCol);

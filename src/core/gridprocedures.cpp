@@ -174,9 +174,12 @@ QList<QStringList> dataRows(const GridEntry &grid, int columns)
         QStringList row;
         for (int c = 0; c < columns; ++c) {
             const QVariant value = CellValue::value(*grid.grid, r, c);
-            row << (isNumberValue(value)
-                        ? QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest)
-                        : grid.TextMatrix(r, c));
+            if (isNumberValue(value))
+                row << QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+            else if (value.typeId() == QMetaType::QDate)
+                row << value.toDate().toString(Qt::ISODate);
+            else
+                row << grid.TextMatrix(r, c);
         }
         out << row;
     }

@@ -36,7 +36,8 @@ bool IsDuplicateInGrid(FlexGrid &grid, const QString &key, int firstRow, int key
 // outside the data rows changes nothing. Errors on the way are skipped.
 void ClearSingleGridRow(FlexGrid &grid, int row);
 // The texts of an entry grid's data rows, each row's first `columns` cells in order; a cell
-// that holds a number gives it in full in the C form.
+// that holds a number gives it in full in the C form, one that holds a date gives it as
+// yyyy-MM-dd.
 QList<QStringList> dataRows(const GridEntry &grid, int columns);
 // The number an entry grid's cell holds (GridEntry::CellNumber): the value set or typed beside
 // its text, or else its text read as a typed figure; 0 for an empty cell.

@@ -12,6 +12,8 @@
 #include "kits/conversion.h"
 #include "masterdata/itemlocation/clsitem.h"
 #include "masterdata/items/clsitemmaster.h"
+#include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/keycodes.h"
@@ -49,9 +51,10 @@ Connection &db()
 }
 
 // Computed quantities in their general form: up to 15 significant digits, no grouping.
-QString general(double value)
+// A figure shown in the workstation's form, kept as the box's value.
+void showFigure(QLineEdit *box, double value)
 {
-    return QString::number(value, 'g', 15);
+    BoxValue::setNumber(box, value, BoxValue::editableText(value));
 }
 
 // The pictures of the child list's mark column: an empty box, and a ticked one.
@@ -302,7 +305,7 @@ void frmTransferItem::txtProdCode_Validate(bool &Cancel)
     txtProdCode->setText(item.ItemID);
     txtProdName->setText(item.ItemMaster().ItemName);
     txtProdDesc->setText(item.ItemMaster().ItemDesc);
-    txtOnHand->setText(general(item.OnHand));
+    showFigure(txtOnHand, item.OnHand);
     txtPacking->setText(QString::number(item.ItemMaster().Packing));
     SourceAverageCost = item.ItemMaster().AverageCost;
     txtItemID->setText(item.Transcode);
@@ -336,18 +339,17 @@ void frmTransferItem::txtItemID_Validate(bool &Cancel)
     txtItemName->setText(item.ItemMaster().ItemName + QLatin1Char('(') +
                          item.ItemMaster().ItemDesc + QLatin1Char(')'));
     txtItemName->setCursorPosition(0);
-    txtOnhand2->setText(general(item.OnHand));
+    showFigure(txtOnhand2, item.OnHand);
     TargetAverageCost = item.ItemMaster().AverageCost;
     txtPacking2->setText(QString::number(item.ItemMaster().Packing));
 }
 
-QString frmTransferItem::receivedText(double quantity, double targetPacking) const
+double frmTransferItem::received(double quantity, double targetPacking) const
 {
     const ConversionType type = optBulk2Pcs->isChecked() ? ConversionType::BulkToIndividual
                                                          : ConversionType::IndividualToBulk;
-    const std::optional<double> r =
-        Kits::receivedQuantity(type, quantity, NumVal(txtPacking->text()), targetPacking);
-    return general(r.value_or(0));
+    return Kits::receivedQuantity(type, quantity, NumVal(txtPacking->text()), targetPacking)
+        .value_or(0);
 }
 
 bool frmTransferItem::checkOnhand(double extra, int skipRow) const
@@ -356,7 +358,7 @@ bool frmTransferItem::checkOnhand(double extra, int skipRow) const
     for (int r = 1; r < grdChildItems->Rows(); ++r)
         if (r != skipRow && isTicked(r))
             total += NumVal(grdChildItems->TextMatrix(r, 5));
-    return NumVal(txtOnHand->text()) >= total;
+    return BoxValue::number(txtOnHand) >= total;
 }
 
 void frmTransferItem::txtQuantity_Change()
@@ -385,9 +387,9 @@ void frmTransferItem::txtPacking2_Change()
     if (q > 0 && ps > 0) {
         if (optBulk2Pcs->isChecked() && pt == 0)
             return;
-        txtReceive->setText(receivedText(q, pt));
+        showFigure(txtReceive, received(q, pt));
     } else {
-        txtReceive->setText(QStringLiteral("0"));
+        showFigure(txtReceive, 0);
     }
 }
 
@@ -395,7 +397,7 @@ void frmTransferItem::optConversion_Click()
 {
     if (!txtProdCode->text().trimmed().isEmpty() &&
         std::nearbyint(NumVal(txtQuantity->text())) != 0)
-        txtReceive->setText(receivedText(NumVal(txtQuantity->text()), NumVal(txtPacking2->text())));
+        showFigure(txtReceive, received(NumVal(txtQuantity->text()), NumVal(txtPacking2->text())));
     if (hospital().InvSwitches.Switch98())
         recompute();
 }
@@ -404,9 +406,10 @@ void frmTransferItem::recompute()
 {
     for (int r = 1; r < grdChildItems->Rows(); ++r) {
         const double q = NumVal(grdChildItems->TextMatrix(r, 5));
-        if (isTicked(r) && q > 0)
-            grdChildItems->setTextMatrix(r, 6,
-                                         receivedText(q, NumVal(grdChildItems->TextMatrix(r, 4))));
+        if (isTicked(r) && q > 0) {
+            const double v = received(q, NumVal(grdChildItems->TextMatrix(r, 4)));
+            CellValue::set(*grdChildItems, r, 6, v, BoxValue::editableText(v));
+        }
     }
 }
 
@@ -499,8 +502,8 @@ void frmTransferItem::txtEntry_Enter()
         return;
     }
     grdChildItems->setTextMatrix(row, 5, txtEntry->text());
-    grdChildItems->setTextMatrix(row, 6,
-                                 receivedText(value, NumVal(grdChildItems->TextMatrix(row, 4))));
+    const double v = received(value, NumVal(grdChildItems->TextMatrix(row, 4)));
+    CellValue::set(*grdChildItems, row, 6, v, BoxValue::editableText(v));
     txtEntry->hide();
     grdChildItems->view()->setFocus();
 }
@@ -512,7 +515,7 @@ void frmTransferItem::cmdOption0_Click()
         return;
     }
     const Hospital &h = hospital();
-    const double onHand = NumVal(txtOnHand->text());
+    const double onHand = BoxValue::number(txtOnHand);
     const double q = NumVal(txtQuantity->text());
     if (!h.InvSwitches.Switch86() && onHand <= 0) {
         Msg::critical(QStringLiteral("Cant process conversion. Stock is zero!"));
@@ -531,7 +534,8 @@ void frmTransferItem::cmdOption0_Click()
             txtQuantity->setFocus();
             return;
         }
-        fractional = HasFraction(txtReceive->text());
+        const double receive = BoxValue::number(txtReceive);
+        fractional = receive != std::trunc(receive);
     }
     if (!h.InvSwitches.Switch98() && q <= 0) {
         Msg::information(QStringLiteral("Quantity should be greater than zero."));
@@ -546,7 +550,7 @@ void frmTransferItem::cmdOption0_Click()
     }
     if (!SaveStock(txtProdCode->text().trimmed(), txtItemID->text().trimmed(), cboLocation->Tag,
                    txtDocNum->text().trimmed(), QString(), std::nearbyint(q),
-                   NumVal(txtReceive->text()), SourceAverageCost, TargetAverageCost,
+                   BoxValue::number(txtReceive), SourceAverageCost, TargetAverageCost,
                    session().employeeCode()))
         return;
     Msg::information(QStringLiteral("Data was saved...  "), QStringLiteral("Message"));
@@ -581,7 +585,7 @@ bool frmTransferItem::SaveStock(const QString &source, const QString &target,
             const double q = NumVal(grdChildItems->TextMatrix(r, 5));
             if (isTicked(r) && q > 0)
                 save.Children.append(
-                    {grdChildItems->TextMatrix(r, 1), q, NumVal(grdChildItems->TextMatrix(r, 6))});
+                    {grdChildItems->TextMatrix(r, 1), q, CellValue::number(*grdChildItems, r, 6)});
         }
     }
     const ConversionResult result = saveConversion(db(), save);

@@ -88,7 +88,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QString receivedText(double quantity, double targetPacking) const;
+    // What the target takes for `quantity` of the source, by the conversion type chosen.
+    double received(double quantity, double targetPacking) const;
     bool checkOnhand(double extra, int skipRow) const;
     void clearEntries();
     entrymoment::ServerMomentBox *m_moment = nullptr;

@@ -61,17 +61,7 @@ QString plain(double value)
 QString quantity(double value)
 {
     const double rounded = Round(value, 4);
-    return plain(rounded == 0 ? 0.0 : rounded);
-}
-
-// A figure shown or typed in the workstation's number format (the averages, the cost and the
-// delivery time are written so, and users type them so); a text in any other form is read as
-// Val reads it. Val alone stopped at a decimal comma and computed from the whole part.
-double figureIn(const QString &text)
-{
-    bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
-    return ok ? value : Val(text);
+    return BoxValue::editableText(rounded == 0 ? 0.0 : rounded);
 }
 
 // A date as the callers and the item record hold it: "mm/dd/yyyy", or ISO.
@@ -321,6 +311,10 @@ void frmGraphCons::Form_Load()
     }
     optMinStock->setEnabled(true);
     m_listCost = 0;
+    m_onHand = 0;
+    m_packing = 0;
+    m_aveCons = 0;
+    m_figures = {};
     LoadItemFigures();
 
     const QDate today = Clock::today();
@@ -345,7 +339,7 @@ void frmGraphCons::Form_Load()
         optAveCons->setChecked(true);
     ComputeOrderFigures();
     if (MinStock > 0)
-        txtMinStock->setText(Format(MinStock, QStringLiteral("##########")));
+        BoxValue::setNumber(txtMinStock, MinStock, Format(MinStock, QStringLiteral("##########")));
     HaveEntry = false;
     SavedVersion = -1;
     cboGraph->setCurrentIndex(0);
@@ -373,19 +367,22 @@ void frmGraphCons::LoadItemFigures()
         clsItemMaster &master = item.ItemMaster();
         lblProdCode->setText(item.ItemID);
         lblProdName->setText(master.ItemName.trimmed() + QLatin1Char(' ') + master.ItemDesc);
-        lblPacking->setText(QString::number(master.Packing));
-        lblOnHand->setText(plain(item.OnHand));
+        m_packing = master.Packing;
+        lblPacking->setText(BoxValue::editableText(m_packing));
+        m_onHand = item.OnHand;
+        lblOnHand->setText(BoxValue::editableText(m_onHand));
         m_listCost = master.ListCost;
         lblAveCost->setText(Format(master.ListCost, QStringLiteral("########0.0000")));
         {
             const QSignalBlocker block(txtMonths);
-            txtMonths->setText(Format(item.POMonthsToDeliver != 0 ? item.POMonthsToDeliver
-                                                                  : hospital().POMonthsToDeliver,
-                                      QStringLiteral("#########0.00")));
+            const double months =
+                item.POMonthsToDeliver != 0 ? item.POMonthsToDeliver : hospital().POMonthsToDeliver;
+            BoxValue::setNumber(txtMonths, months, Format(months, QStringLiteral("#########0.00")));
         }
         if (item.MinimumStockLevel > 0) {
             const QSignalBlocker block(txtMinStock);
-            txtMinStock->setText(plain(item.MinimumStockLevel));
+            BoxValue::setNumber(txtMinStock, item.MinimumStockLevel,
+                                BoxValue::editableText(item.MinimumStockLevel));
             if (item.MinimumOrAverageConsumption)
                 optMinStock->setChecked(true);
             else
@@ -402,7 +399,7 @@ void frmGraphCons::LoadItemFigures()
                                    ? GetAverageConsumptionPerMonth(ItemCode.trimmed(), LocationID,
                                                                    from, to, QStringLiteral("WD"))
                                    : 0;
-        lblAveCons->setText(Format(average, QStringLiteral("#########0.0000")));
+        showAverageConsumption(average);
         ComputeOrderFigures();
     }
 }
@@ -444,10 +441,9 @@ void frmGraphCons::LoadConsumptionGraph()
         setChartType();
         if (auto *note = findChild<QLabel *>(QStringLiteral("lblFootnote")))
             note->setText(m_footnote);
-        lblAveCons->setText(
-            Format(GetAverageConsumptionPerMonth(ItemCode.trimmed(), LocationID, dpStart->Value(),
-                                                 dpEnd->Value(), QStringLiteral("WD")),
-                   QStringLiteral("#########0.0000")));
+        showAverageConsumption(GetAverageConsumptionPerMonth(ItemCode.trimmed(), LocationID,
+                                                             dpStart->Value(), dpEnd->Value(),
+                                                             QStringLiteral("WD")));
         ComputeOrderFigures();
     });
 }
@@ -488,13 +484,20 @@ void frmGraphCons::setChartType()
     }
 }
 
+void frmGraphCons::showAverageConsumption(double average)
+{
+    // The average as the label shows it, to its four decimals.
+    m_aveCons = Round(average, 4);
+    lblAveCons->setText(Format(average, QStringLiteral("#########0.0000")));
+}
+
 void frmGraphCons::ComputeOrderFigures()
 {
     const OrderFigures f = computeOrderFigures(
-        figureIn(lblAveCons->text()), figureIn(txtMinStock->text()), figureIn(txtMonths->text()),
-        Val(lblOnHand->text()), int(Round(Val(lblPacking->text()))), optMinStock->isChecked(),
-        figureIn(lblAveCost->text()));
-    lblWithdraw->setText(plain(f.packs));
+        m_aveCons, BoxValue::number(txtMinStock), BoxValue::number(txtMonths), m_onHand,
+        int(Round(m_packing)), optMinStock->isChecked(), Round(m_listCost, 4));
+    m_figures = f;
+    lblWithdraw->setText(BoxValue::editableText(f.packs));
     lblQuantity->setText(quantity(f.pieces));
     // For Order follows Order/Pack at every recomputation, so the quantity handed back and the
     // decision to hand it back rest on the same figures.
@@ -504,7 +507,7 @@ void frmGraphCons::ComputeOrderFigures()
 
 void frmGraphCons::txtMinStock_Change()
 {
-    if (figureIn(txtMinStock->text()) == 0) {
+    if (BoxValue::number(txtMinStock) == 0) {
         optMinStock->setEnabled(false);
         return;
     }
@@ -542,7 +545,7 @@ bool frmGraphCons::cmdOK_Click()
 {
     bool done = false;
     runEvent(kSource + QStringLiteral("cmdOK_Click"), [&](Proc &) {
-        const double packs = Val(lblWithdraw->text());
+        const double packs = m_figures.packs;
         if (!NoUpdate && PORecordNumber != 0) {
             QList<FreeGoodsLine> lines;
             for (int r = 1; r < geFree->Rows(); ++r)
@@ -557,14 +560,14 @@ bool frmGraphCons::cmdOK_Click()
             SavedVersion = outcome.version;
         }
         ForOrder = packs;
-        MinStock = figureIn(txtMinStock->text());
-        AvgCons = figureIn(lblAveCons->text());
-        DownTime = figureIn(txtMonths->text());
+        MinStock = BoxValue::number(txtMinStock);
+        AvgCons = m_aveCons;
+        DownTime = BoxValue::number(txtMonths);
         StartDate = dpStart->Value().toString(kDateText);
         EndDate = dpEnd->Value().toString(kDateText);
         Free = qint16(std::clamp(Round(Val(txtFree->text())), 0.0, 32767.0));
         MinStockOrAvg = optMinStock->isChecked();
-        HaveEntry = Val(lblForOrder->text()) > 0;
+        HaveEntry = m_figures.forOrderPieces > 0;
         done = true;
         accept();
     });

@@ -139,12 +139,19 @@ protected:
 
 private:
     void setChartType();
+    // Shows the average monthly consumption and keeps it as the label shows it.
+    void showAverageConsumption(double average);
     QChart *m_chart = nullptr;
     QList<double> m_values;
     QStringList m_labels;
     QString m_footnote;
     QString m_title;
+    // The figures the labels show, as values.
     double m_listCost = 0;
+    double m_onHand = 0;
+    double m_packing = 0;
+    double m_aveCons = 0;
+    OrderFigures m_figures;
     // The order's version when its free goods were read.
     qint64 m_loadedVersion = -1;
 };

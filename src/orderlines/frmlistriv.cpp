@@ -8,6 +8,8 @@
 #include "core/userrights.h"
 #include "orderlines/procedures.h"
 #include "platform/base/clock.h"
+#include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridentry.h"
@@ -58,6 +60,13 @@ QPixmap checkPicture(bool ticked)
 QString plain(double value)
 {
     return QString::number(value, 'g', 15);
+}
+
+// A figure of the lines: shown in the workstation's form with every decimal it holds, kept as
+// the cell's value.
+void setFigure(GridEntry &g, int row, int col, double value)
+{
+    CellValue::set(*g.grid, row, col, value, BoxValue::editableText(value));
 }
 
 QLabel *swatch(qint64 color)
@@ -456,19 +465,19 @@ void frmListRIV::loadDetails(double dblRecordNumber)
             const double poQty = rows.number(QStringLiteral("PO Qty."));
             g.setTextMatrix(r, PickCol::Code, rows.text(QStringLiteral("Code")));
             g.setTextMatrix(r, PickCol::Description, rows.text(QStringLiteral("Description")));
-            g.setTextMatrix(r, PickCol::Packing, plain(rows.number(QStringLiteral("Packing"))));
+            setFigure(g, r, PickCol::Packing, rows.number(QStringLiteral("Packing")));
             g.setTextMatrix(r, PickCol::GenericID, rows.text(QStringLiteral("GenericID")));
             g.setTextMatrix(r, PickCol::Generic, QString());
             g.setTextMatrix(r, PickCol::CheckMark, kStar);
             g.setTextMatrix(r, PickCol::Parent, kStar);
-            g.setTextMatrix(r, PickCol::ForOrder, plain(vomz ? forOrder - poQty : forOrder));
-            g.setTextMatrix(r, PickCol::QtyTotal, plain(forOrder));
-            g.setTextMatrix(r, PickCol::Requested, plain(forOrder));
-            g.setTextMatrix(r, PickCol::UnitCost, plain(rows.number(QStringLiteral("UnitCost"))));
+            setFigure(g, r, PickCol::ForOrder, vomz ? forOrder - poQty : forOrder);
+            setFigure(g, r, PickCol::QtyTotal, forOrder);
+            setFigure(g, r, PickCol::Requested, forOrder);
+            setFigure(g, r, PickCol::UnitCost, rows.number(QStringLiteral("UnitCost")));
             g.setTextMatrix(r, PickCol::Sequence,
                             plain(rows.number(QStringLiteral("SequenceNumber"))));
             if (poQty == forOrder) {
-                g.setTextMatrix(r, PickCol::POQty, plain(poQty));
+                setFigure(g, r, PickCol::POQty, poQty);
                 g.setTextMatrix(r, PickCol::PONumber, rows.text(QStringLiteral("PO #")));
                 g.setTextMatrix(r, PickCol::FullyOrdered, kStar);
                 g.setTextMatrix(r, PickCol::CheckMark, QString());
@@ -656,8 +665,8 @@ void frmListRIV::flexMSHRIV_EnterCell()
                 for (int j = 1; j < g.Rows(); ++j) {
                     if (record->ItemID != g.TextMatrix(j, PickCol::Code))
                         continue;
-                    g.setTextMatrix(j, PickCol::ForOrder, plain(record->ForOrderQuantity));
-                    g.setTextMatrix(j, PickCol::Packing, plain(record->Packing));
+                    setFigure(g, j, PickCol::ForOrder, record->ForOrderQuantity);
+                    setFigure(g, j, PickCol::Packing, record->Packing);
                     g.setRow(j);
                     g.setTextMatrix(j, PickCol::Percent,
                                     Format(GetPercent(j, dataNumber(g, j, PickCol::ForOrder),

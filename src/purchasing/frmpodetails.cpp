@@ -27,6 +27,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/gridentry.h"
+#include "platform/controls/regional.h"
 #include "platform/controls/textlimit.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
@@ -68,6 +69,39 @@ bool clientIs(const char *code)
 QString plainNumber(double value)
 {
     return QString::number(value, 'g', 15);
+}
+
+// A figure of a grid: shown in the workstation's form with every decimal it holds, kept as the
+// cell's value.
+void setFigure(GridEntry &g, int row, int col, double value)
+{
+    CellValue::set(*g.grid, row, col, value, BoxValue::editableText(value));
+}
+
+// The order's lines and the order-line dialog hand dates over month first; the grid shows them
+// in the workstation's form, the date kept as the cell's value.
+const QString kHandedDate = QStringLiteral("MM/dd/yyyy");
+
+QDate handedDate(const QString &text)
+{
+    const QString t = text.trimmed();
+    const QDate d = QDate::fromString(t.left(10), kHandedDate);
+    return d.isValid() ? d : QDate::fromString(t.left(10), Qt::ISODate);
+}
+
+void setDateCell(GridEntry &g, int row, int col, const QString &handed)
+{
+    const QDate d = handedDate(handed);
+    if (d.isValid())
+        CellValue::set(*g.grid, row, col, d, Regional::dateText(d));
+    else
+        g.setTextMatrix(row, col, handed);
+}
+
+QString dateCellText(const GridEntry &g, int row, int col)
+{
+    const QVariant v = CellValue::value(*g.grid, row, col);
+    return v.typeId() == QMetaType::QDate ? v.toDate().toString(kHandedDate) : v.toString();
 }
 
 bool isTrue(const QString &text)
@@ -713,7 +747,8 @@ void frmPODetails::loadHeader()
     setSupplier(rs.text(QStringLiteral("SupplierID")), rs.text(QStringLiteral("SupplierName")));
     SetTermsBySupplier(txtSupplierCode->text());
     const double fixed = rs.number(QStringLiteral("FixedDiscount"));
-    BoxValue::setNumber(txtAddDiscount, fixed, fixed == 0 ? QString() : plainNumber(fixed));
+    BoxValue::setNumber(txtAddDiscount, fixed,
+                        fixed == 0 ? QString() : BoxValue::editableText(fixed));
     txtReq->setText(rs.text(QStringLiteral("Requisitioner")));
     cmdReq_Click();
     txtRemarks->setPlainText(rs.text(QStringLiteral("Remarks")));
@@ -943,7 +978,7 @@ void frmPODetails::cmdGenerate_Click()
                 CellValue::set(*geList->grid, row, col, value, text);
             };
             auto plain = [&](int col, const char *field) {
-                figure(col, num(field), plainNumber(num(field)));
+                setFigure(*geList, row, col, num(field));
             };
             auto money = [&](int col, const char *field) {
                 figure(col, num(field), POEntry::DoubleDisplayFormat(num(field)));
@@ -955,7 +990,7 @@ void frmPODetails::cmdGenerate_Click()
             plain(POColumn::OnHand, "OnHand");
             // The pieces the line's packs hold.
             const double forOrder = num("Packing") * num("Quantity");
-            figure(POColumn::ForOrder, forOrder, plainNumber(forOrder));
+            setFigure(*geList, row, POColumn::ForOrder, forOrder);
             figure(POColumn::Units, num("Quantity"),
                    Format(num("Quantity"), QStringLiteral("####0.00")));
             money(POColumn::Cost, "ListCost");
@@ -965,8 +1000,8 @@ void frmPODetails::cmdGenerate_Click()
             SetNetCost(row);
             plain(POColumn::Packing, "Packing");
             plain(POColumn::DeliveryTime, "DownTime");
-            put(POColumn::StartDate, rs.text(QStringLiteral("StartDate")));
-            put(POColumn::EndDate, rs.text(QStringLiteral("EndDate")));
+            setDateCell(*geList, row, POColumn::StartDate, rs.text(QStringLiteral("StartDate")));
+            setDateCell(*geList, row, POColumn::EndDate, rs.text(QStringLiteral("EndDate")));
             put(POColumn::UOM, rs.text(QStringLiteral("UnitOfMeasure")));
             plain(POColumn::UOMID, "UnitOfMeasureID");
             plain(POColumn::BackOrder, "BackOrder");
@@ -1098,22 +1133,20 @@ void frmPODetails::geList_DblClick()
     QWidget *w = WindowRegistry::instance(QStringLiteral("frmChangePacking"));
     if (!w || r < 1)
         return;
-    // The dialog reads and writes its figures in the C form.
-    WindowRegistry::setProperty(w, "Packing",
-                                plainNumber(dataNumber(*geList, r, POColumn::Packing)));
-    WindowRegistry::setProperty(w, "Quantity",
-                                plainNumber(dataNumber(*geList, r, POColumn::Units)));
-    WindowRegistry::setProperty(w, "UnitCost", plainNumber(dataNumber(*geList, r, POColumn::Cost)));
+    WindowRegistry::setProperty(w, "Packing", dataNumber(*geList, r, POColumn::Packing));
+    WindowRegistry::setProperty(w, "Quantity", dataNumber(*geList, r, POColumn::Units));
+    WindowRegistry::setProperty(w, "UnitCost", dataNumber(*geList, r, POColumn::Cost));
     WindowRegistry::execModal(w);
     if (WindowRegistry::property(w, "isCanceled").toBool())
         return;
-    const double packing = Val(WindowRegistry::property(w, "Packing").toString());
-    CellValue::set(*geList->grid, r, POColumn::Packing, packing, plainNumber(packing));
+    const double packing = WindowRegistry::property(w, "Packing").toDouble();
+    setFigure(*geList, r, POColumn::Packing, packing);
     geList->setEditText(geList->TextMatrix(r, POColumn::Packing));
-    const double units = Val(WindowRegistry::property(w, "Quantity").toString());
+    const double units = WindowRegistry::property(w, "Quantity").toDouble();
     CellValue::set(*geList->grid, r, POColumn::Units, units,
                    Format(units, QStringLiteral("####0.00")));
-    const double unitCost = Val(WindowRegistry::property(w, "UnitCost").toString());
+    setFigure(*geList, r, POColumn::ForOrder, packing * units);
+    const double unitCost = WindowRegistry::property(w, "UnitCost").toDouble();
     CellValue::set(*geList->grid, r, POColumn::Cost, unitCost,
                    POEntry::DoubleDisplayFormat(unitCost));
     SetTotal(r);
@@ -1137,8 +1170,8 @@ void frmPODetails::OrderLine(int row)
     d.MinStock = dataNumber(*geList, row, POColumn::MinStock);
     d.LocationID = cboLocation->Tag;
     d.Location = cboLocation->currentText();
-    d.StartDate = geList->TextMatrix(row, POColumn::StartDate);
-    d.EndDate = geList->TextMatrix(row, POColumn::EndDate);
+    d.StartDate = dateCellText(*geList, row, POColumn::StartDate);
+    d.EndDate = dateCellText(*geList, row, POColumn::EndDate);
     d.Free = qint16(std::clamp(Round(dataNumber(*geList, row, POColumn::Free)), 0.0, 32767.0));
     d.MinStockOrAvg = geList->TextMatrix(row, POColumn::MinOrAvg) == QLatin1String("*");
     const bool confirmed = WindowRegistry::execModal(&d) == QDialog::Accepted;
@@ -1161,11 +1194,11 @@ void frmPODetails::OrderLine(int row)
     if (!d.HaveEntry)
         return;
     figure(POColumn::ForOrder, d.ForOrder, Format(d.ForOrder, QStringLiteral("############")));
-    figure(POColumn::MinStock, d.MinStock, plainNumber(d.MinStock));
-    figure(POColumn::AvgCons, d.AvgCons, plainNumber(d.AvgCons));
-    figure(POColumn::DeliveryTime, d.DownTime, plainNumber(d.DownTime));
-    geList->setTextMatrix(row, POColumn::StartDate, d.StartDate);
-    geList->setTextMatrix(row, POColumn::EndDate, d.EndDate);
+    setFigure(*geList, row, POColumn::MinStock, d.MinStock);
+    setFigure(*geList, row, POColumn::AvgCons, d.AvgCons);
+    setFigure(*geList, row, POColumn::DeliveryTime, d.DownTime);
+    setDateCell(*geList, row, POColumn::StartDate, d.StartDate);
+    setDateCell(*geList, row, POColumn::EndDate, d.EndDate);
     geList->setTextMatrix(row, POColumn::MinOrAvg,
                           d.MinStockOrAvg ? QStringLiteral("*") : QString());
 }
@@ -1214,7 +1247,7 @@ void frmPODetails::geList_txtChange()
         return;
     if (c == POColumn::Units) {
         const double pieces = dataNumber(*geList, r, POColumn::Packing) * geList->EditNumber();
-        CellValue::set(*geList->grid, r, POColumn::ForOrder, pieces, plainNumber(pieces));
+        setFigure(*geList, r, POColumn::ForOrder, pieces);
         SetTotal(r);
     } else if (c == POColumn::Cost) {
         SetTotal(r);
@@ -1387,8 +1420,8 @@ void frmPODetails::fillFromItem(int r, clsItem &item)
     put(POColumn::Code, item.ItemID);
     const clsItemMaster &master = item.ItemMaster();
     put(POColumn::Description, (master.ItemName.trimmed() + QLatin1Char(' ') + master.ItemDesc));
-    put(POColumn::Packing, QString::number(master.Packing));
-    put(POColumn::OnHand, plainNumber(item.OnHand));
+    setFigure(*geList, r, POColumn::Packing, master.Packing);
+    setFigure(*geList, r, POColumn::OnHand, item.OnHand);
     put(POColumn::UOM, item.UOMDescription);
     put(POColumn::UOMID, QString::number(item.UOM));
     const double months =
@@ -1396,21 +1429,17 @@ void frmPODetails::fillFromItem(int r, clsItem &item)
     CellValue::set(*geList->grid, r, POColumn::DeliveryTime, months,
                    POEntry::DoubleDisplayFormat(months));
     // A minimum stock of 0 is shown as 0, not left as the line's earlier item had it.
-    put(POColumn::MinStock, plainNumber(std::max(item.MinimumStockLevel, 0.0)));
+    setFigure(*geList, r, POColumn::MinStock, std::max(item.MinimumStockLevel, 0.0));
     put(POColumn::MinOrAvg, item.MinimumStockLevel > 0 && item.MinimumOrAverageConsumption
                                 ? QStringLiteral("*")
                                 : QString());
-    auto date = [](const QString &t) {
-        const QDate d = QDate::fromString(t.trimmed(), QStringLiteral("MM/dd/yyyy"));
-        return d.isValid() ? d : QDate::fromString(t.trimmed().left(10), Qt::ISODate);
-    };
     const double consumption =
-        GetAverageConsumptionPerMonth(item.ItemID, cboLocation->Tag, date(item.StartDate),
-                                      date(item.EndDate), QStringLiteral("WD"));
+        GetAverageConsumptionPerMonth(item.ItemID, cboLocation->Tag, handedDate(item.StartDate),
+                                      handedDate(item.EndDate), QStringLiteral("WD"));
     CellValue::set(*geList->grid, r, POColumn::AvgCons, consumption,
                    POEntry::DoubleDisplayFormat(consumption));
-    put(POColumn::StartDate, item.StartDate);
-    put(POColumn::EndDate, item.EndDate);
+    setDateCell(*geList, r, POColumn::StartDate, item.StartDate);
+    setDateCell(*geList, r, POColumn::EndDate, item.EndDate);
 }
 
 void frmPODetails::unitCommand(int r)
@@ -1517,7 +1546,7 @@ void frmPODetails::cmdAdd_Click()
                 (!clientIs("VOMZ") || geList->TextMatrix(r, POColumn::SeqNum) == sequence))
                 found = r;
         if (found > 0) {
-            geList->setTextMatrix(found, POColumn::Packing, plainNumber(fo.Packing));
+            setFigure(*geList, found, POColumn::Packing, fo.Packing);
             CellValue::set(*geList->grid, found, POColumn::Units, fo.ForOrderQuantity,
                            Format(fo.ForOrderQuantity, QStringLiteral("#####.00")));
             SetTotal(found);
@@ -1530,7 +1559,7 @@ void frmPODetails::cmdAdd_Click()
         geList->setRow(r);
         auto put = [&](int col, const QString &text) { geList->setTextMatrix(r, col, text); };
         if (fullGov)
-            put(POColumn::SourceQty, plainNumber(fo.ForOrderQuantity));
+            setFigure(*geList, r, POColumn::SourceQty, fo.ForOrderQuantity);
         put(POColumn::Marker, QStringLiteral("+"));
         put(POColumn::RIV, picked.RIVNumber);
         put(POColumn::RIVRecord, plainNumber(picked.RecordNumber));
@@ -1538,7 +1567,7 @@ void frmPODetails::cmdAdd_Click()
         put(POColumn::Code, fo.ItemID);
         CellValue::set(*geList->grid, r, POColumn::Units, fo.ForOrderQuantity,
                        BoxValue::editableText(fo.ForOrderQuantity));
-        put(POColumn::Packing, plainNumber(fo.Packing));
+        setFigure(*geList, r, POColumn::Packing, fo.Packing);
         // The picked cost is the workstation's text of a number.
         CellValue::set(*geList->grid, r, POColumn::Cost, BoxValue::typed(fo.UnitCost).value_or(0),
                        fo.UnitCost);
@@ -1617,15 +1646,16 @@ void frmPODetails::AddRO()
         put(POColumn::Code, glCode);
         put(POColumn::Description, forOrder.text(QStringLiteral("Item Name")));
         put(POColumn::UOM, info.isEOF() ? QString() : info.text(QStringLiteral("UOM")));
-        put(POColumn::Cost,
-            plainNumber(info.isEOF() ? 0 : info.number(QStringLiteral("ListCost"))));
-        put(POColumn::OnHand, plainNumber(forOrder.number(QStringLiteral("BOH"))));
+        const double cost = info.isEOF() ? 0 : info.number(QStringLiteral("ListCost"));
+        CellValue::set(*geList->grid, r, POColumn::Cost, cost, POEntry::DoubleDisplayFormat(cost));
+        setFigure(*geList, r, POColumn::OnHand, forOrder.number(QStringLiteral("BOH")));
         put(POColumn::UOMID, info.isEOF() ? QString() : info.text(QStringLiteral("UOM_ID")));
         for (int c : {POColumn::Units, POColumn::SourceQty})
             CellValue::set(*geList->grid, r, c, ro.quantity, BoxValue::editableText(ro.quantity));
         // The line's total is what it orders: units times cost.
         SetTotal(r);
-        put(POColumn::Packing, Format(packing, QStringLiteral("#######")));
+        CellValue::set(*geList->grid, r, POColumn::Packing, packing,
+                       Format(packing, QStringLiteral("#######")));
         put(POColumn::RONumber, document);
         geList->setCol(POColumn::Units);
         geList->SetFocus();
@@ -1894,7 +1924,7 @@ bool frmPODetails::ValidateFreeCode()
     geFree->setTextMatrix(r, FreeColumn::Description,
                           item.ItemMaster().ItemName.trimmed() + QLatin1Char(' ') +
                               item.ItemMaster().ItemDesc);
-    geFree->setTextMatrix(r, FreeColumn::UnitCost, plainNumber(item.ItemMaster().AverageCost));
+    setFigure(*geFree, r, FreeColumn::UnitCost, item.ItemMaster().AverageCost);
     return true;
 }
 

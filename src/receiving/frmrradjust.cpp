@@ -3,6 +3,7 @@
 #include "core/errorhandling.h"
 #include "core/listfillers.h"
 #include "core/locationprocedures.h"
+#include "core/numbers.h"
 #include "core/session.h"
 #include "masterdata/locations/clssupplier.h"
 #include "platform/base/apperror.h"
@@ -282,7 +283,7 @@ void frmRRAdjust::LoadReport()
     double total = 0;
     for (const QVariantList &row : lines.rows())
         total += row.at(6).toDouble();
-    txtGrandTotal->setText(QString::number(total, 'f', 2));
+    txtGrandTotal->setText(Format(total, s("0.00")));
 }
 
 void frmRRAdjust::txtSupplierCode_Validate()

@@ -298,7 +298,7 @@ void frmRRHeader::showPage(const Recordset &rows, int firstRow)
     for (int i = 0; i < rows.RecordCount(); ++i) {
         const QVariantList &row = rows.rows().at(i);
         grdRRList->setTextMatrix(firstRow + i, 4, Regional::dateTimeText(row.at(4).toDateTime()));
-        grdRRList->setTextMatrix(firstRow + i, 5, QString::number(row.at(5).toDouble(), 'f', 2));
+        grdRRList->setTextMatrix(firstRow + i, 5, Format(row.at(5).toDouble(), s("0.00")));
     }
 }
 

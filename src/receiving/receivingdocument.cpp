@@ -67,7 +67,8 @@ qint64 correctedRecord(Connection &conn, const QString &rrNumber, const QString 
 
 // The window's message when an item of the stored correction `record` takes back more than
 // the corrected invoice brought in as posted (its corrections netted) or, its lines not for the
-// ADS stock, more than the location holds; empty when every item fits. Called under the items' locks (lockReportItems).
+// ADS stock, more than the location holds; empty when every item fits. Called under the items'
+// locks (lockReportItems).
 QString correctionRefusal(Connection &conn, qint64 record, const QString &invoiceNumber,
                           const QString &rrNumber, const QString &locationId)
 {
@@ -767,9 +768,8 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
         return std::any_of(lines.cbegin(), lines.cend(), test);
     };
     if (receipt && h.integer(s("CorrectionEntry")) != 0) {
-        if (const QString message =
-                correctionRefusal(conn, recordNumber, h.text(s("TransNum")),
-                                  h.text(s("RRNumber")).trimmed(), loc);
+        if (const QString message = correctionRefusal(conn, recordNumber, h.text(s("TransNum")),
+                                                      h.text(s("RRNumber")).trimmed(), loc);
             !message.isEmpty())
             return refuse(message);
     }
@@ -945,7 +945,6 @@ int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &e
         // entered, its pieces otherwise; the target takes the pieces in its own unit.
         const double pieces = row.at(5).toDouble();
         const double given = isCanConvert ? row.at(4).toDouble() : pieces;
-        const double taken = isCanConvert ? pieces / row.at(8).toDouble() : pieces;
         auto out = conversionMovement(source, row.at(0).toString(), when, ref, given, employeeCode,
                                       target);
         // The goods carry the cost the receipt just gave the item, in each side's unit.
@@ -955,10 +954,11 @@ int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &e
         out.AverageCost = cost;
         out.ListCost = row.at(7);
         StockLedger::postTransferOut(conn, out);
-        auto in = conversionMovement(target, row.at(1).toString(), when, ref, taken, employeeCode,
-                                     source);
-        in.AverageCost =
-            cost.isNull() || taken == 0 ? cost : QVariant(cost.toDouble() * given / taken);
+        const StockLedger::Conversion converted =
+            StockLedger::convert(given, pieces, isCanConvert ? row.at(8).toDouble() : 1, cost);
+        auto in = conversionMovement(target, row.at(1).toString(), when, ref, converted.taken,
+                                     employeeCode, source);
+        in.AverageCost = converted.cost;
         // The request keeps a piece's list cost.
         in.ListCost = row.at(6).isNull() || !isCanConvert
                           ? row.at(6)

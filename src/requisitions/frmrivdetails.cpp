@@ -65,9 +65,11 @@ bool clientIs(std::initializer_list<const char *> codes)
     return false;
 }
 
+// A figure as the grid and the messages show it: every decimal it holds, in the workstation's
+// form.
 QString plainNumber(double value)
 {
-    return QString::number(value, 'f', 10).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    return BoxValue::editableText(value);
 }
 
 QString lastDelivery(const QDateTime &date, double qty)
@@ -99,6 +101,13 @@ void setExact(GridEntry &g, int row, int col, double value)
         CellValue::set(*g.grid, row, col, value, QString());
     else
         CellValue::set(*g.grid, row, col, value);
+}
+
+// A figure shown with every decimal it holds, kept as the cell's value.
+void setShown(GridEntry &g, int row, int col, double value)
+{
+    if (col < g.Cols())
+        CellValue::set(*g.grid, row, col, value, plainNumber(value));
 }
 
 // A line's total, kept as the cell's number beside the text that shows it.
@@ -978,8 +987,8 @@ void frmRIVDetails::itemPick()
     set(RIVCol::Description,
         item.ItemMaster().ItemName.trimmed() + QLatin1Char(' ') + item.ItemMaster().ItemDesc);
     set(RIVCol::UOMName, item.UOMDescription);
-    set(RIVCol::UnitCost, plainNumber(item.ListCost));
-    set(RIVCol::OnHand, plainNumber(item.OnHand));
+    setShown(g, row, RIVCol::UnitCost, item.ListCost);
+    setShown(g, row, RIVCol::OnHand, item.OnHand);
     set(RIVCol::LastDelivery, lastDelivery(ddate, item.LastDeliveryQty));
     set(RIVCol::UOM, QString::number(item.UOM));
     set(RIVCol::DDate, Format(ddate, QStringLiteral("mm/dd/yyyy")));
@@ -997,7 +1006,7 @@ void frmRIVDetails::itemPick()
     } else {
         g.SetColumnButton(RIVCol::AMC, GridEntry::NoButton);
     }
-    set(RIVCol::Packing, plainNumber(item.ItemMaster().Packing));
+    setShown(g, row, RIVCol::Packing, item.ItemMaster().Packing);
     lockTakenCode();
     g.setCol(RIVCol::Quantity);
 }
@@ -1025,20 +1034,19 @@ void frmRIVDetails::geList_CmdButtonClick()
     }
     case RIVCol::Packing: {
         QWidget *w = WindowRegistry::instance(QStringLiteral("frmChangePacking"));
-        // The dialog reads and writes its figures in the C form.
-        const auto figure = [&](int col) { return plainNumber(dataNumber(g, row, col)); };
-        WindowRegistry::setProperty(w, "Packing", figure(RIVCol::Packing));
-        WindowRegistry::setProperty(w, "Quantity", figure(RIVCol::Quantity));
-        WindowRegistry::setProperty(w, "UnitCost", figure(RIVCol::UnitCost));
+        for (const auto &[name, col] : {std::pair{"Packing", int(RIVCol::Packing)},
+                                        {"Quantity", int(RIVCol::Quantity)},
+                                        {"UnitCost", int(RIVCol::UnitCost)}})
+            WindowRegistry::setProperty(w, name, dataNumber(g, row, col));
         WindowRegistry::execModal(w);
         if (WindowRegistry::property(w, "isCanceled").toBool())
             break;
-        const double packing = Val(WindowRegistry::property(w, "Packing").toString());
-        CellValue::set(*g.grid, row, RIVCol::Packing, packing, plainNumber(packing));
+        const double packing = WindowRegistry::property(w, "Packing").toDouble();
+        CellValue::set(*g.grid, row, RIVCol::Packing, packing, BoxValue::editableText(packing));
         g.setEditText(g.TextMatrix(row, RIVCol::Packing));
-        const double quantity = Val(WindowRegistry::property(w, "Quantity").toString());
+        const double quantity = WindowRegistry::property(w, "Quantity").toDouble();
         CellValue::set(*g.grid, row, RIVCol::Quantity, quantity, BoxValue::editableText(quantity));
-        const double unitCost = Val(WindowRegistry::property(w, "UnitCost").toString());
+        const double unitCost = WindowRegistry::property(w, "UnitCost").toDouble();
         CellValue::set(*g.grid, row, RIVCol::UnitCost, unitCost, DoubleDisplayFormat(unitCost));
         setLineTotal(g, row, quantity * unitCost);
         lblTotal->setText(DoubleDisplayFormat(TotalForColumn()));
@@ -1270,7 +1278,7 @@ void frmRIVDetails::cmdAddGeneric_Click()
         set(RIVCol::UOMName, item.UOM);
         CellValue::set(*g.grid, row, RIVCol::UnitCost, item.ListCost, plainNumber(item.ListCost));
         setLineTotal(g, row, quantity * item.ListCost);
-        set(RIVCol::OnHand, plainNumber(item.BOH));
+        setShown(g, row, RIVCol::OnHand, item.BOH);
         set(RIVCol::LastDelivery, lastDelivery(delivered, item.LastDeliveryQuantity));
         set(RIVCol::UOM, item.UOM_ID);
         if (item.AMC > 0)
@@ -1368,7 +1376,7 @@ void frmRIVDetails::cmdAddRO_Click()
         set(RIVCol::UOMName, uom);
         CellValue::set(*g.grid, row, RIVCol::UnitCost, listCost, plainNumber(listCost));
         setLineTotal(g, row, listCost * qty);
-        set(RIVCol::OnHand, plainNumber(boh));
+        setShown(g, row, RIVCol::OnHand, boh);
         set(RIVCol::LastDelivery, lastDelivery(dDate, dQty));
         set(RIVCol::UOM, QString::number(uomId));
         if (amc > 0)

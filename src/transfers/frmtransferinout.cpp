@@ -32,6 +32,7 @@
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
+#include "stock/card/stockledger.h"
 #include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferentry.h"
@@ -139,8 +140,8 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
     dtpTransDate->setDisplayFormat(Regional::dateTimeFormat());
     dtpTransDate->setEnabled(false);
     // A date in the future passes the 30-day check.
-    m_moment = new entrymoment::ServerMomentBox(dtpTransDate,
-                                                entrymoment::ServerMomentBox::Latest::Any);
+    m_moment =
+        new entrymoment::ServerMomentBox(dtpTransDate, entrymoment::ServerMomentBox::Latest::Any);
     chkPostingDate = new QCheckBox(s("Update Posting Date"), Frame1);
     chkPostingDate->setObjectName(s("chkPostingDate"));
     dtpPostingDate = new QDateTimeEdit(Frame1);
@@ -437,8 +438,7 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
     connect(txtProdCode, &QLineEdit::textChanged, this, [this] { cmdOK->setEnabled(true); });
     connect(txtUnitCost, &QLineEdit::textChanged, this, [this] { cmdOK->setEnabled(true); });
     connect(txtWithdraw, &QLineEdit::textChanged, this, event("txtWithdraw_Change", [this] {
-                lblQty->setText(s(" Quantity:  ") + numberText(BoxValue::number(txtWithdraw) *
-                                                               Val(txtPacking->text())));
+                showConvertedQuantityText();
                 cmdOK->setEnabled(true);
             }));
     connect(grdDetails, &FlexGrid::DblClick, this,
@@ -936,7 +936,7 @@ void frmTransferInOut::MainCodeEntry()
         clsItemMaster &master = item.ItemMaster();
         txtProdName->setText(master.ItemName.trimmed() + s(" ") + master.ItemDesc);
         txtListCost->setText(numberText(master.ListCost));
-        txtPacking->setText(QString::number(master.Packing));
+        BoxValue::setNumber(txtPacking, master.Packing, numberText(master.Packing));
         txtOnhand->setText(numberText(item.OnHand));
         // The line carries the item's cost in full, which a transfer in folds into the target's.
         BoxValue::setNumber(txtAverageCost, master.AverageCost, FormatNumber4(master.AverageCost));
@@ -981,7 +981,7 @@ void frmTransferInOut::SearchItem()
         txtProdCode->setText(item.ItemID);
         txtProdName->setText(master.ItemName.trimmed() + s(" ") + master.ItemDesc);
         txtListCost->setText(numberText(netCost));
-        txtPacking->setText(QString::number(master.Packing));
+        BoxValue::setNumber(txtPacking, master.Packing, numberText(master.Packing));
         txtOnhand->setText(numberText(item.OnHand));
         BoxValue::setNumber(txtAverageCost, master.AverageCost,
                             QLocale().toString(master.AverageCost, 'f', 2));
@@ -1054,6 +1054,7 @@ void frmTransferInOut::CheckTranscode(const QString &itemId, const QString &sour
     reraiseOnError(kForm + s("CheckTranscode"), [&](Proc &p) {
         p.line(100);
         const Recordset rs = transferCodeOf(conn(), itemId, source, target);
+        m_codePacking = rs.RecordCount() == 0 ? 1 : rs.number(s("Packing"), 1);
         if (rs.RecordCount() == 0) {
             chkTransfer->setVisible(false);
             lblQty->setVisible(false);
@@ -1075,13 +1076,18 @@ void frmTransferInOut::CheckTranscodeKit()
 
 void frmTransferInOut::showConvertedQuantity()
 {
-    if (chkTransfer->isChecked()) {
-        lblQty->setText(s(" Quantity:  ") +
-                        numberText(BoxValue::number(txtWithdraw) * Val(txtPacking->text())));
-        lblQty->setVisible(true);
-    } else {
-        lblQty->setVisible(false);
-    }
+    showConvertedQuantityText();
+    lblQty->setVisible(chkTransfer->isChecked());
+}
+
+void frmTransferInOut::showConvertedQuantityText()
+{
+    const double quantity = BoxValue::number(txtWithdraw);
+    lblQty->setText(
+        s(" Quantity:  ") +
+        numberText(StockLedger::convert(quantity, quantity * BoxValue::number(txtPacking),
+                                        m_codePacking, QVariant())
+                       .taken));
 }
 
 double frmTransferInOut::GetUnitCost(double listCost, double averageCost) const
@@ -1371,7 +1377,7 @@ void frmTransferInOut::LoadProductInfo()
         txtProdCode->setText(item.ItemID);
         txtProdName->setText(master.ItemName.trimmed() + s(" ") + master.ItemDesc);
         txtListCost->setText(numberText(master.ListCost));
-        txtPacking->setText(QString::number(master.Packing));
+        BoxValue::setNumber(txtPacking, master.Packing, numberText(master.Packing));
         txtOnhand->setText(numberText(item.OnHand));
         BoxValue::setNumber(txtAverageCost, master.AverageCost, FormatNumber4(master.AverageCost));
         chkAdS->setVisible(item.IsADSStock);

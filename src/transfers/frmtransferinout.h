@@ -190,13 +190,18 @@ private:
     // Shows the document's date; `chosen` when the user picked it (a date nobody picked is the
     // save's moment, and the posting's).
     void setTransDate(const QDateTime &when, bool chosen);
+    // Shows what the tagged line's quantity arrives as, in the code's own unit, while the tag
+    // is ticked.
     void showConvertedQuantity();
+    void showConvertedQuantityText();
     void bindLines(const class Recordset &rows, bool negated);
     void setSavedLayout();
     void setRequestLayout();
     void selectRow(int row);
 
     bool m_loaded = false;
+    // The packing of the code the current item arrives as at the target.
+    double m_codePacking = 1;
     // Set while code fills the boxes, so that the change handlers act as typing would but the
     // leave checks do not run.
     bool m_filling = false;

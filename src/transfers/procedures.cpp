@@ -219,7 +219,7 @@ void insertItemConversion(Connection &conn, const QString &itemId, const QString
         s("SELECT ItemID, Packing, AverageCost, ListCost FROM tbInvMaster WHERE ItemID IN (:a, "
           ":b)"),
         {{s("a"), itemId}, {s("b"), receiving}});
-    double packing = 1, aveSource = 0, listSource = 0, aveRec = 0, listRec = 0;
+    double packing = 1, targetPacking = 1, aveSource = 0, listSource = 0, listRec = 0;
     for (Recordset rs = items; !rs.isEOF(); rs.MoveNext()) {
         if (rs.text(s("ItemID")).compare(itemId, Qt::CaseInsensitive) == 0) {
             packing = qMax<double>(1, rs.number(s("Packing"), 1));
@@ -227,13 +227,17 @@ void insertItemConversion(Connection &conn, const QString &itemId, const QString
             listSource = rs.number(s("ListCost"));
         }
         if (rs.text(s("ItemID")).compare(receiving, Qt::CaseInsensitive) == 0) {
-            aveRec = rs.number(s("AverageCost"));
+            targetPacking = rs.number(s("Packing"), 1);
             listRec = rs.number(s("ListCost"));
         }
     }
+    // The source gives the quantity in its own unit; its pieces arrive in the target's unit,
+    // carrying the source's cost.
+    const StockLedger::Conversion converted =
+        StockLedger::convert(quantity, quantity * packing, targetPacking, aveSource);
     insertConversionRow(conn, s("tbInvWDItemTransfer"), recordNumber, lineNo, itemId, receiving,
-                        source, target, quantity, quantity * packing, aveSource, listSource, aveRec,
-                        listRec, userId);
+                        source, target, quantity, converted.taken, aveSource, listSource,
+                        converted.cost.toDouble(), listRec, userId);
 }
 
 void insertKitConversion(Connection &conn, const QString &itemId, const QString &source,
@@ -355,7 +359,8 @@ Recordset transferCodeOf(Connection &conn, const QString &itemId, const QString 
                          const QString &target)
 {
     // The target's own code wins over the source's.
-    return conn.query(s("SELECT C.ItemID AS \"ItemID\", C.ItemName AS \"Item\" FROM tbInvent I "
+    return conn.query(s("SELECT C.ItemID AS \"ItemID\", C.ItemName AS \"Item\", C.Packing AS "
+                        "\"Packing\" FROM tbInvent I "
                         "JOIN tbInvMaster C ON C.ItemID = I.TransCode WHERE I.ItemID = :i "
                         "AND I.LocationID IN (:s, :t) AND I.TransCode <> '' "
                         "ORDER BY CASE WHEN I.LocationID = :t THEN 0 ELSE 1 END"),

@@ -21,8 +21,9 @@ void saveWDHeader(Connection &conn, qint64 recordNumber, const QString &source,
                   const QVariant &remarks);
 
 // sp_inv_InsertTransfer_WPosting: the conversion row of a line tagged to arrive as the item's
-// transfer code at the target (the code at the target, else at the source): the quantity in
-// pieces is the quantity times the item's packing. No row when the item has no code.
+// transfer code at the target (the code at the target, else at the source): the source gives
+// the quantity, whose pieces (times its packing) the code takes in its own unit (divided by its
+// packing), at the source's average cost per unit of the code. No row when the item has no code.
 void insertItemConversion(Connection &conn, const QString &itemId, const QString &source,
                           qint64 recordNumber, double quantity, const QString &userId,
                           const QString &target, int lineNo = 0);
@@ -86,8 +87,8 @@ void postItemConversion(Connection &conn, const ConversionRow &row, bool foldAve
 // source ("WD") with the first component of its line. Marks this row "P".
 void postKitConversion(Connection &conn, const ConversionRow &row, bool foldAverageCost = false);
 
-// sp_Inv_GetTransCode_WPosting: ItemID and Item of the code the item arrives as at the target;
-// no row when it has none.
+// sp_Inv_GetTransCode_WPosting: ItemID, Item and Packing of the code the item arrives as at the
+// target; no row when it has none.
 Recordset transferCodeOf(Connection &conn, const QString &itemId, const QString &source,
                          const QString &target);
 

@@ -644,8 +644,7 @@ TEST_F(ReturnWindowTest, DatedWhenSavedUnlessTheUserPicksAMoment)
         EXPECT_TRUE(e.IsSaved) << memo;
         ReceivingPostSettings p;
         p.EmployeeCode = s("ADMIN");
-        EXPECT_EQ(postReceiving(*other, qint64(e.recordNumber()), p),
-                  ReceivingPostResult::Posted);
+        EXPECT_EQ(postReceiving(*other, qint64(e.recordNumber()), p), ReceivingPostResult::Posted);
         return StockLedger::moment(
             conn()
                 .query(s("SELECT TransDate FROM tbInvRRHeader WHERE RecordNumber = :r"),
@@ -669,8 +668,10 @@ TEST_F(ReturnWindowTest, DatedWhenSavedUnlessTheUserPicksAMoment)
         s("SELECT Balance FROM tbInvStockCard WHERE ItemID = '3' AND LocationID = '1' ORDER BY "
           "TransDate DESC, StockCardID DESC LIMIT 1"));
     EXPECT_DOUBLE_EQ(last.number(s("Balance")),
-                     conn().scalar(s("SELECT OnHand FROM tbInvent WHERE ItemID = '3' AND "
-                                     "LocationID = '1'")).toDouble());
+                     conn()
+                         .scalar(s("SELECT OnHand FROM tbInvent WHERE ItemID = '3' AND "
+                                   "LocationID = '1'"))
+                         .toDouble());
 
     frmReturnToSupplier picking;
     picking.Form_Load();
@@ -693,7 +694,8 @@ TEST_F(ReturnsTest, ReturnsSendBackNoMoreThanTheInvoiceBroughtIn)
             .toDouble();
     };
     const double before = onHand();
-    const QString tooMany = s("Quantity returned should not be greater than the quantity purchased.");
+    const QString tooMany =
+        s("Quantity returned should not be greater than the quantity purchased.");
     ReturnDocument first = document("CM-B", {line("3", 7, 90)});
     ReturnDocument second = document("CM-C", {line("3", 6, 90)});
     ReturnSaveResult refusedSave{};
@@ -1105,8 +1107,8 @@ TEST_P(ReturnReopenSave, ReturnSavedUnchangedKeepsEveryColumn)
 }
 
 // A line taken back into the entry boxes and put in again unchanged keeps its figures of a
-// thousand and more, its average cost shown in the workstation's number format too, and its
-// own list cost.
+// thousand and more, its average cost and VAT shown in the workstation's number format too,
+// and its own list cost.
 TEST_P(ReturnReopenSave, LineTakenAgainUnchangedKeepsItsFigures)
 {
     receive("INV-7", "3", 2000);
@@ -1118,7 +1120,7 @@ TEST_P(ReturnReopenSave, LineTakenAgainUnchangedKeepsItsFigures)
     a.Discount = 2.5;
     a.ExpirationDate = QDate(2028, 6, 30);
     a.VatInclusive = s("N");
-    a.VAT = s("0");
+    a.VAT = s("12.5");
     ReturnDocument d = document("CM-2", {a});
     ASSERT_EQ(saveReturn(conn(), d, false), ReturnSaveResult::Saved);
     const QStringList before = stored(d.RecordNumber);
@@ -1137,6 +1139,7 @@ TEST_P(ReturnReopenSave, LineTakenAgainUnchangedKeepsItsFigures)
         EXPECT_EQ(w.txtUnitCost->text(), s("1234") + point + s("5"));
         EXPECT_EQ(w.txtListCost->text(), s("1250") + point + s("2568"));
         EXPECT_EQ(w.txtAverageCost->text(), s("1234") + point + s("5678"));
+        EXPECT_EQ(w.txtVAT->text(), s("12") + point + s("5"));
         // The code box is left for OK.
         EXPECT_TRUE(w.txtProdCode_Validate());
         w.cmdOK_Click();

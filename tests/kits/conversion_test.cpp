@@ -12,10 +12,11 @@
 
 #include <QDateTimeEdit>
 #include <QDir>
-#include <QThread>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QThread>
 
 namespace
 {
@@ -58,6 +59,14 @@ protected:
         s.TargetAverageCost = 1.5;
         s.UserID = QStringLiteral("ADMIN");
         return s;
+    }
+    // Converts in the window, which answers with `message` and nothing else.
+    static void convertSaying(frmTransferItem &w, const QString &message)
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, message, QStringLiteral("Message"));
+        w.cmdOption0_Click();
+        EXPECT_EQ(messages.pending(), 0);
     }
     void openAt(frmTransferItem &w, const char *source)
     {
@@ -251,15 +260,8 @@ TEST_F(ConversionTest, WindowConvertsIntoTheMainChildAndTheTickedChildren)
     w.txtQuantity->setText(QStringLiteral("1"));
     // Strips of 3 from a box of 100: not whole.
     w.txtPacking2->setText(QStringLiteral("3"));
-    EXPECT_EQ(w.txtReceive->text(), u"33.3333333333333");
-    {
-        ScriptedMessages messages;
-        messages.expect(MsgIcon::Information,
-                        QStringLiteral("Quantity received must be whole number."),
-                        QStringLiteral("Message"));
-        w.cmdOption0_Click();
-        EXPECT_EQ(messages.pending(), 0);
-    }
+    EXPECT_EQ(w.txtReceive->text(), u"33.3333333333");
+    convertSaying(w, QStringLiteral("Quantity received must be whole number."));
     EXPECT_EQ(g.Rows(), 1);
 
     // Again with the children: 914 gets 2 boxes, 913 is unticked.
@@ -288,13 +290,7 @@ TEST_F(ConversionTest, WindowConvertsIntoTheMainChildAndTheTickedChildren)
     w.grab().save(QStringLiteral(ZEV_RENDERED_DIR "/frmTransferItem.png"));
 
     const QString number = w.txtDocNum->text();
-    {
-        ScriptedMessages messages;
-        messages.expect(MsgIcon::Information, QStringLiteral("Data was saved...  "),
-                        QStringLiteral("Message"));
-        w.cmdOption0_Click();
-        EXPECT_EQ(messages.pending(), 0);
-    }
+    convertSaying(w, QStringLiteral("Data was saved...  "));
     EXPECT_EQ(onHand("4", "911"), 2);
     EXPECT_EQ(onHand("4", "912"), 120);
     EXPECT_EQ(onHand("4", "914"), 22);
@@ -391,4 +387,30 @@ TEST_F(ConversionTest, OlderWindowConvertsIntoOneTarget)
         EXPECT_TRUE(boxes.shown()[0].text.startsWith(u"Data Not Saved... ; "));
     }
     EXPECT_EQ(cardRows(), rows);
+}
+
+// Under German formats (decimal comma) the window shows its figures with the comma and reads
+// them as the values they show: an on hand of 12.5 is stock, a received 0.02 is refused as a
+// fraction, and 200 pieces are saved as 200.
+TEST_F(ConversionTest, WindowFiguresFollowTheWorkstationsForm)
+{
+    const QLocale before;
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    conn().execute(QStringLiteral(
+        "UPDATE tbInvent SET OnHand = 12.5 WHERE LocationID = '4' AND ItemID = '911'"));
+    frmTransferItem w;
+    openAt(w, "911");
+    EXPECT_EQ(w.txtOnHand->text(), u"12,5");
+    w.txtQuantity->setText(QStringLiteral("2"));
+    w.optPcs2Bulk->click();
+    EXPECT_EQ(w.txtReceive->text(), u"0,02");
+    convertSaying(w, QStringLiteral("Quantity received must be whole number."));
+    openAt(w, "911");
+    w.txtQuantity->setText(QStringLiteral("2"));
+    w.optBulk2Pcs->click();
+    EXPECT_EQ(w.txtReceive->text(), u"200");
+    convertSaying(w, QStringLiteral("Data was saved...  "));
+    EXPECT_EQ(onHand("4", "911"), 10.5);
+    EXPECT_EQ(onHand("4", "912"), 220);
 }

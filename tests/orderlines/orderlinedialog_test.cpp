@@ -265,24 +265,32 @@ TEST_F(OrderLineDialogTest, OrderFiguresFollowTheBasisAndComeBackOnConfirmation)
     EXPECT_EQ(w.Free, 2);
 }
 
-// Under a decimal comma the figures the dialog shows and the user types are read whole, not
-// cut at the comma.
+// Under a decimal comma every figure the dialog shows is written with it, and the figures the
+// user types are read whole, not cut at the comma.
 TEST_F(OrderLineDialogTest, FiguresAreReadInTheWorkstationsNumberFormat)
 {
     const QLocale before;
     const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     conn().execute(QStringLiteral("UPDATE tbInvMaster SET Packing = 10 WHERE ItemID = '1'"));
+    conn().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 150.5, MinStockLevel = 20.25 "
+                                  "WHERE LocationID = '1' AND ItemID = '1'"));
     frmGraphCons &w = dialog();
     open(w, [](frmGraphCons &d) {
         EXPECT_EQ(label(d.lblAveCost), QStringLiteral("2,5000"));
-        EXPECT_EQ(label(d.lblTotalCost), QStringLiteral("7,5000"));
+        EXPECT_EQ(label(d.lblOnHand), QStringLiteral("150,5"));
+        EXPECT_EQ(label(d.lblPacking), QStringLiteral("10"));
+        EXPECT_EQ(d.txtMinStock->text(), QStringLiteral("20,25"));
+        EXPECT_EQ(d.txtMonths->text(), QStringLiteral("3,00"));
         d.txtMonths->setText(QStringLiteral("3,5"));
-        EXPECT_EQ(label(d.lblQuantity), QStringLiteral("60"));
+        EXPECT_EQ(label(d.lblQuantity), QStringLiteral("59,5"));
+        EXPECT_EQ(label(d.lblWithdraw), QStringLiteral("6"));
+        EXPECT_EQ(label(d.lblTotalCost), QStringLiteral("15,0000"));
         EXPECT_TRUE(d.cmdOK_Click());
     });
     EXPECT_EQ(w.AvgCons, 60);
     EXPECT_EQ(w.DownTime, 3.5);
+    EXPECT_EQ(w.MinStock, 20.25);
     EXPECT_EQ(w.ForOrder, 6);
 }
 

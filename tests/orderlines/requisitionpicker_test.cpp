@@ -264,8 +264,8 @@ TEST_F(PickerTest, OkHandsTheTakenLinesOverInGridOrder)
     EXPECT_EQ(ForOrderItems().Item(1)->ItemID, QStringLiteral("1"));
 }
 
-// Under German formats (decimal comma) a unit cost typed with a fraction is handed over as the
-// number typed, never cut at the comma.
+// Under German formats (decimal comma) the lines' figures show with it, and a unit cost typed
+// with a fraction is handed over as the number typed, never cut at the comma.
 TEST_F(PickerTest, ACostTypedInTheWorkstationsFormIsHandedOverAsTyped)
 {
     const QLocale previous;
@@ -273,6 +273,7 @@ TEST_F(PickerTest, ACostTypedInTheWorkstationsFormIsHandedOverAsTyped)
     const RIVPickResult result = pick(request(), [&](frmListRIV &w) {
         const int row = rowOf(w, QStringLiteral("1"));
         GridEntry &g = *w.flexMSHDetails;
+        EXPECT_EQ(g.TextMatrix(row, PickCol::UnitCost).toStdString(), "1,2");
         go(w, row, PickCol::UnitCost);
         g.editor->setFocus();
         g.editor->selectAll();

@@ -1,5 +1,6 @@
 #include "rivfixture.h"
 
+#include "platform/controls/boxvalue.h"
 #include "platform/controls/gridentry.h"
 #include "platform/db/connection.h"
 #include "requisitions/frmrivdetails.h"
@@ -89,6 +90,13 @@ TEST_P(RequisitionReopenSave, RequisitionSavedUnchangedKeepsEveryColumn)
     const QStringList before = storedRequisition(record);
     ASSERT_EQ(before.size(), 3);
     reopen(record, [](frmRIVDetails &w) {
+        // The line's figures show in the workstation's form.
+        const std::pair<int, double> figures[] = {
+            {RIVCol::OnHand, 1234.5}, {RIVCol::AMC, 17.25}, {RIVCol::DT, 3.5}, {RIVCol::SSL, 7.75}};
+        for (const auto &[col, value] : figures)
+            EXPECT_EQ(w.geList->TextMatrix(1, col).toStdString(),
+                      BoxValue::editableText(value).toStdString())
+                << col;
         ScriptedMessages none;
         w.cmdSave->click();
     });

@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -916,6 +917,31 @@ TEST_F(TransferEntryTest, LineCarriesTheItemsAverageCostInFull)
                                    "ItemID = '3'"))
                          .toDouble(),
                      2.127273);
+}
+
+// A line tagged to arrive as its transfer code shows what arrives, in the code's own unit: two
+// boxes of 12 arrive as 4 packs of 6.
+TEST_F(TransferEntryTest, TaggedLineShowsWhatArrivesInTheCodesUnit)
+{
+    const bool kept = hospital().IsCanConvert;
+    const auto restore = qScopeGuard([kept] { hospital().IsCanConvert = kept; });
+    hospital().IsCanConvert = true;
+    conn().execute(s("UPDATE tbInvMaster SET Packing = 12 WHERE ItemID = '3'"));
+    conn().execute(s("UPDATE tbInvMaster SET Packing = 6 WHERE ItemID = '4'"));
+    conn().execute(s("UPDATE tbInvent SET TransCode = '4' WHERE LocationID = '1' AND ItemID = "
+                     "'3'"));
+    frmTransferInOut w;
+    activate(w);
+    chooseLocations(w);
+    w.txtDocNum->setText(s("T-CNV"));
+    w.txtProdCode->setFocus();
+    typeInto("3");
+    enter(w.txtProdCode);
+    ASSERT_TRUE(w.chkTransfer->isVisible());
+    w.chkTransfer->setChecked(true);
+    w.txtWithdraw->setText(s("2"));
+    EXPECT_TRUE(w.lblQty->isVisible());
+    EXPECT_EQ(w.lblQty->text(), s(" Quantity:  4"));
 }
 
 // A line above what the source now holds stops the save and is opened for correction.

@@ -547,6 +547,46 @@ TEST_F(TransferTest, ConversionsMoveSourceOutAndPiecesIn)
     EXPECT_EQ(tagStatuses("tbInvWDKitItemTransfer"), (QStringList{"C1 4 P", "C2 6 P"}));
 }
 
+// A tagged box leaves the source in its own unit and arrives in the code's own unit: two boxes
+// of 12 are 24 pieces, 4 packs of 6 or 24 of 1, at the box's cost per unit of the code. Both
+// cards end at their on hand.
+TEST_F(TransferTest, ConversionTakesTheSourcesUnitAndGivesTheCodesOwnUnit)
+{
+    c().execute(s("UPDATE tbInvMaster SET Packing = 12 WHERE ItemID = 'A1'"));
+    const struct {
+        double targetPacking, taken;
+    } cases[] = {{6, 4}, {1, 24}};
+    double sourceOnHand = 100, targetOnHand = 0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.targetPacking);
+        c().execute(s("DELETE FROM tbInvStockCard"));
+        c().execute(s("UPDATE tbInvMaster SET Packing = :p WHERE ItemID = 'P1'"),
+                    {{s("p"), k.targetPacking}});
+        TransferDocument d = document({line("A1", 2)});
+        d.lines[0].isTrans = true;
+        const qint64 r = save(d);
+        auto p = posting();
+        p.IsCanConvert = true;
+        p.convertItems = true;
+        const PostOutcome out = postTransfer(c(), r, p);
+        ASSERT_EQ(out.result, PostResult::Posted);
+        sourceOnHand -= 2;
+        targetOnHand += k.taken;
+        const QString number = out.documentNumber;
+        EXPECT_EQ(
+            card(),
+            (QStringList{s("19 A1 WD 2 %1 %2 05").arg(sourceOnHand).arg(number),
+                         s("05 P1 RT %1 %2 %3 19").arg(k.taken).arg(targetOnHand).arg(number)}));
+        EXPECT_DOUBLE_EQ(onHand("A1", "19"), sourceOnHand);
+        EXPECT_DOUBLE_EQ(onHand("P1", "05"), targetOnHand);
+        // The box's average of 8 spread over the code's units it became, to the card's six
+        // decimals.
+        EXPECT_NEAR(
+            c().scalar(s("SELECT AverageCost FROM tbInvStockCard WHERE ItemID = 'P1'")).toDouble(),
+            8 * 2 / k.taken, 1e-6);
+    }
+}
+
 // Where each location keeps its own average cost, a transfer in folds the value it brings into
 // the target's average as a receipt does; the source's stays. The pharmacy holds 250 at 2.14 and
 // the warehouse sends 30 at its 2.1162.

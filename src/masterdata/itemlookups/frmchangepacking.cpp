@@ -1,7 +1,6 @@
 #include "masterdata/itemlookups/frmchangepacking.h"
 
-#include "core/numbers.h"
-#include "masterdata/itemlookups/packingchange.h"
+#include "platform/controls/boxvalue.h"
 
 #include <QFocusEvent>
 #include <QFrame>
@@ -95,22 +94,30 @@ frmChangePacking::frmChangePacking(QWidget *parent)
 void frmChangePacking::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    txtOldPacking->setText(Packing);
-    txtOldQuantity->setText(Quantity);
-    txtOldUnitCost->setText(UnitCost);
-    txtPacking->setText(Packing);
-    txtQuantity->setText(Quantity);
-    txtUnitCost->setText(UnitCost);
+    const auto show = [](QLineEdit *box, double value) {
+        BoxValue::setNumber(box, value, BoxValue::editableText(value));
+    };
+    show(txtOldPacking, Packing);
+    show(txtOldQuantity, Quantity);
+    show(txtOldUnitCost, UnitCost);
+    show(txtPacking, Packing);
+    show(txtQuantity, Quantity);
+    show(txtUnitCost, UnitCost);
     txtPacking->selectAll();
     txtPacking->setFocus();
 }
 
+std::optional<PackingChange> frmChangePacking::change() const
+{
+    if (txtPacking->text().trimmed().isEmpty())
+        return std::nullopt;
+    // The old figures are the values handed in; only the new packing is typed.
+    return changePacking(Packing, BoxValue::number(txtPacking), Quantity, UnitCost);
+}
+
 bool frmChangePacking::packingAccepted() const
 {
-    return !txtPacking->text().isEmpty() &&
-           changePacking(Val(txtOldPacking->text()), Val(txtPacking->text()),
-                         Val(txtOldQuantity->text()), Val(txtOldUnitCost->text()))
-               .has_value();
+    return change().has_value();
 }
 
 bool frmChangePacking::txtPacking_Validate()
@@ -123,29 +130,26 @@ bool frmChangePacking::txtPacking_Validate()
 
 bool frmChangePacking::recompute()
 {
-    if (txtPacking->text().isEmpty())
+    const std::optional<PackingChange> changed = change();
+    if (!changed)
         return false;
-    const std::optional<PackingChange> change =
-        changePacking(Val(txtOldPacking->text()), Val(txtPacking->text()),
-                      Val(txtOldQuantity->text()), Val(txtOldUnitCost->text()));
-    if (!change)
-        return false;
-    txtQuantity->setText(QString::number(change->quantity));
-    txtUnitCost->setText(QString::number(change->unitCost, 'g', 15));
+    BoxValue::setNumber(txtQuantity, changed->quantity, BoxValue::editableText(changed->quantity));
+    BoxValue::setNumber(txtUnitCost, changed->unitCost, BoxValue::editableText(changed->unitCost));
     return true;
 }
 
 void frmChangePacking::cmdApply_Click()
 {
     // A click that took the focus from a refused packing is refused with it.
-    if (!packingAccepted()) {
+    const std::optional<PackingChange> changed = change();
+    if (!changed) {
         txtPacking->setFocus();
         return;
     }
     isCanceled = false;
-    Packing = txtPacking->text();
-    Quantity = txtQuantity->text();
-    UnitCost = txtUnitCost->text();
+    Packing = BoxValue::number(txtPacking);
+    Quantity = changed->quantity;
+    UnitCost = changed->unitCost;
     accept();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "masterdata/itemlookups/packingchange.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -7,24 +9,25 @@ class QLineEdit;
 class QPushButton;
 
 // Changes the packing of a purchase order line: the caller sets Packing, Quantity and UnitCost
-// (texts read by their leading number), shows the dialog modally, and when isCanceled is false
-// reads the new packing, the quantity in the new packs and the cost of a new pack. Only the new
+// (the line's values, shown in the workstation's form), shows the dialog modally, and when
+// isCanceled is false reads the new packing, the quantity in the new packs and the cost of a new
+// pack, as values. Only the new
 // packing can be typed; a packing that is not above zero (or that would make more packs than a
 // quantity holds) keeps the focus in its box, and neither button can be pressed until it is
 // mended. Enter and Escape press no button.
 class frmChangePacking : public QDialog
 {
     Q_OBJECT
-    Q_PROPERTY(QString Packing MEMBER Packing)
-    Q_PROPERTY(QString Quantity MEMBER Quantity)
-    Q_PROPERTY(QString UnitCost MEMBER UnitCost)
+    Q_PROPERTY(double Packing MEMBER Packing)
+    Q_PROPERTY(double Quantity MEMBER Quantity)
+    Q_PROPERTY(double UnitCost MEMBER UnitCost)
     Q_PROPERTY(bool isCanceled MEMBER isCanceled)
 public:
     explicit frmChangePacking(QWidget *parent = nullptr);
 
-    QString Packing;
-    QString Quantity;
-    QString UnitCost;
+    double Packing = 0;
+    double Quantity = 0;
+    double UnitCost = 0;
     bool isCanceled = false;
 
     QLabel *lblHeader;
@@ -49,6 +52,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The line in the packs the new packing box holds; none when the line cannot take it.
+    std::optional<PackingChange> change() const;
     // The new packing box holds a packing that the line can take.
     bool packingAccepted() const;
     // Fills the new quantity and unit cost from the old values; false when the packing is

@@ -508,6 +508,14 @@ Posted postSaleCredit(Connection &conn, Code code, const Movement &m)
     return post(conn, code, m);
 }
 
+Conversion convert(double given, double pieces, double targetPacking, const QVariant &cost)
+{
+    Conversion c;
+    c.taken = pieces / (targetPacking > 0 ? targetPacking : 1.0);
+    c.cost = cost.isNull() || c.taken == 0 ? cost : QVariant(cost.toDouble() * given / c.taken);
+    return c;
+}
+
 double movingAverageCost(double onHand, double averageCost, double quantity, double total)
 {
     const auto divisor = [](double d) { return d == 0 ? 1.0 : d; };

@@ -144,6 +144,17 @@ Posted postSaleCredit(Connection &conn, Code code, const Movement &m);
 // Any code, for callers that hold the code as data.
 Posted post(Connection &conn, Code code, const Movement &m);
 
+// A conversion of one item's stock into another's: the source gives `given` of its units,
+// holding `pieces` pieces in all, and the target takes them in its own unit of `targetPacking`
+// pieces (not above 0 counts 1). `cost` is a source unit's; the target's unit costs
+// cost x given / taken, so that the goods keep their value. A null cost, or nothing taken,
+// leaves the cost as it is.
+struct Conversion {
+    double taken = 0;
+    QVariant cost;
+};
+Conversion convert(double given, double pieces, double targetPacking, const QVariant &cost);
+
 // The item's average cost after a receipt of `quantity` pieces that cost `total` in all, from
 // on hand `onHand` before it at `averageCost`: total / quantity when nothing is on hand (0 or
 // less), else (onHand x averageCost + total) / (onHand + quantity). A divisor of 0 counts as 1.

@@ -28,20 +28,21 @@ TEST_F(LineDialogsTest, PackingConvertsTheLineAndRefusesNoPacking)
     const auto run = [&](std::function<void(frmChangePacking &)> a) {
         act = std::move(a);
         auto &d = shared<frmChangePacking>("frmChangePacking");
-        d.Packing = QStringLiteral("10");
-        d.Quantity = QStringLiteral("5");
-        d.UnitCost = QStringLiteral("100.00");
+        d.Packing = 10;
+        d.Quantity = 5;
+        d.UnitCost = 100;
         WindowRegistry::execModal(&d);
         auto &after = shared<frmChangePacking>("frmChangePacking");
-        return QStringList{after.isCanceled ? "canceled" : "applied", after.Packing, after.Quantity,
-                           after.UnitCost};
+        return QStringList{after.isCanceled ? "canceled" : "applied",
+                           QString::number(after.Packing), QString::number(after.Quantity),
+                           QString::number(after.UnitCost)};
     };
 
     EXPECT_EQ(
         run([](frmChangePacking &d) {
             EXPECT_TRUE(d.txtPacking->hasFocus());
             EXPECT_EQ(d.txtPacking->selectedText(), QStringLiteral("10"));
-            EXPECT_EQ(d.txtOldUnitCost->text(), QStringLiteral("100.00"));
+            EXPECT_EQ(d.txtOldUnitCost->text(), QStringLiteral("100"));
             EXPECT_TRUE(d.txtQuantity->isReadOnly());
             QTest::keyClicks(d.txtPacking, QStringLiteral("20"));
             QTest::keyClick(d.txtPacking, Qt::Key_Return);
@@ -79,7 +80,7 @@ TEST_F(LineDialogsTest, PackingConvertsTheLineAndRefusesNoPacking)
                   QTest::keyClick(d.txtPacking, Qt::Key_Return);
                   d.cmdCancel->click();
               }),
-              (QStringList{"canceled", "10", "5", "100.00"}));
+              (QStringList{"canceled", "10", "5", "100"}));
 
     // The line counts packs however receipts are stocked.
     const bool kept = hospital().IsCanConvert;

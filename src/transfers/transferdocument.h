@@ -80,8 +80,9 @@ struct TransferSaveSettings {
 namespace Transfers
 {
 
-// A save refused because the source's stock no longer covers a line, as the window says it.
-// Nothing of the document was written.
+// A save refused because the source's stock no longer covers a line, or a correction entry's
+// line gives back more than was issued, as the window says it. Nothing of the document was
+// written.
 class TransferStockError : public std::exception
 {
 public:
@@ -91,7 +92,8 @@ public:
     }
     // The refused line's index in TransferDocument::lines.
     int line() const { return m_line; }
-    // Above on hand (the save's own check), else above what is available for transfer.
+    // Above on hand (the save's own check), else above what is available for transfer or, on a
+    // correction entry, above what was issued.
     bool aboveOnHand() const { return m_aboveOnHand; }
     const QString &message() const { return m_message; }
     const char *what() const noexcept override { return "transfer above the source's stock"; }
@@ -113,7 +115,10 @@ private:
 // lines' items is locked and each line checked again as the window checked it: not above on
 // hand (checkOnHand), not above what is available for transfer (checkAvailable: on hand less
 // blocked stock and the other open transfers from the source); a line that fails throws
-// TransferStockError.
+// TransferStockError. A correction entry is checked, under the same locks, against what its
+// issued transfer may still give back counting the other corrections saved or posted
+// (firstLineAboveIssued); a line above it throws TransferStockError with the entry window's
+// message.
 qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveSettings &settings);
 
 // The result of deleteTransfer.

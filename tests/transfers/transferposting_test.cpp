@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // Lists show as their texts in failure messages.
 void PrintTo(const QStringList &list, std::ostream *os)
 {
@@ -209,7 +211,8 @@ TEST_F(TransferTest, SavesNumberRewriteAndNegateCorrections)
     ASSERT_EQ(loaded.lines.size(), 1);
     EXPECT_DOUBLE_EQ(loaded.lines[0].Quantity, 7);
 
-    TransferDocument correction = document({line("A1", 5)}, "W-100");
+    ASSERT_EQ(postTransfer(c(), 1, posting()).result, PostResult::Posted);
+    TransferDocument correction = document({line("B2", 5)}, "W-100");
     correction.CorrectionEntry = true;
     const qint64 r = save(correction);
     EXPECT_DOUBLE_EQ(c().scalar(s("SELECT Quantity FROM tbInvWithdrawDetails WHERE "
@@ -691,6 +694,72 @@ TEST_F(TransferTest, WithdrawalCorrectionCreditsTheSourceOnce)
     EXPECT_EQ(card().size(), 1);
     EXPECT_DOUBLE_EQ(onHand("A1", "19"), 97);
     EXPECT_EQ(correctionDetails(c(), r).RecordCount(), 1);
+}
+
+// A correction entry gives back at most what its issued transfer issued of the item, counting
+// the corrections of that transfer saved or posted at other workstations when it is saved, and
+// those posted when it is posted (two open ones never hold each other back); a refused one
+// writes and moves nothing.
+TEST_F(TransferTest, CorrectionsGiveBackNoMoreThanWasIssued)
+{
+    const qint64 issued = save(document({line("A1", 10), line("B2", 5)}, "W-9"));
+    ASSERT_EQ(postTransfer(c(), issued, posting()).result, PostResult::Posted);
+    const auto correction = [](const char *item, double qty) {
+        TransferDocument d = document({line(item, qty)}, "W-9");
+        d.CorrectionEntry = true;
+        return d;
+    };
+    const auto saveElsewhere = [](Connection &conn, TransferDocument d) {
+        TransferSaveSettings ts;
+        ts.EmployeeCode = s("E3");
+        ts.today = QDate(2026, 3, 7);
+        return saveTransfer(conn, d, ts);
+    };
+    const auto refused = [this](const std::function<void()> &saving) {
+        const int headers = c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt();
+        try {
+            saving();
+            ADD_FAILURE() << "saved";
+        } catch (const Transfers::TransferStockError &e) {
+            EXPECT_EQ(e.line(), 0);
+            EXPECT_EQ(e.message(), s("Correction exceeds issued quantity."));
+        }
+        EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt(), headers);
+    };
+    const std::unique_ptr<Connection> other = Connection::open(db.setting());
+    const qint64 theirs = saveElsewhere(*other, correction("A1", 7));
+    refused([&] { save(correction("A1", 6)); });
+    const qint64 mine = save(correction("A1", 3));
+
+    // Two workstations saving at the same moment: the second waits for the first's lines.
+    qint64 held = 0;
+    {
+        Transaction tx(c());
+        held = save(correction("B2", 4));
+        whileHeldElsewhere(
+            db.setting(),
+            [&](Connection &conn) { refused([&] { saveElsewhere(conn, correction("B2", 2)); }); },
+            [&] { tx.commit(); });
+    }
+
+    // Posted in either order, the two open corrections of A1 both go.
+    EXPECT_EQ(postTransfer(*other, mine, posting()).result, PostResult::Posted);
+    EXPECT_EQ(postTransfer(c(), theirs, posting()).result, PostResult::Posted);
+    EXPECT_DOUBLE_EQ(onHand("A1", "19"), 100);
+    EXPECT_DOUBLE_EQ(onHand("A1", "05"), 0);
+
+    // The issued B2 line given back whole meanwhile: the open correction of it no longer posts.
+    const int bLine = c().scalar(s("SELECT LineNo FROM tbInvWithdrawDetails WHERE RecordNumber = "
+                                   ":r AND ItemID = 'B2'"),
+                                 {{s("r"), issued}})
+                          .toInt();
+    correctWithdrawalLine(*other, issued, bLine, s("E3"), QDateTime());
+    const QStringList cardBefore = card();
+    const PostOutcome out = postTransfer(c(), held, posting());
+    EXPECT_EQ(out.result, PostResult::AboveIssued);
+    EXPECT_EQ(out.item, s("B2"));
+    EXPECT_EQ(card(), cardBefore);
+    EXPECT_EQ(header(held, "Status"), QString());
 }
 
 // The reversal writes the opposite movements of a posted transfer, conversions included, and

@@ -715,8 +715,7 @@ TEST_F(TransferTest, CorrectionsGiveBackNoMoreThanWasIssued)
         ts.today = QDate(2026, 3, 7);
         return saveTransfer(conn, d, ts);
     };
-    const auto refused = [this](const std::function<void()> &saving) {
-        const int headers = c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt();
+    const auto refused = [](const std::function<void()> &saving) {
         try {
             saving();
             ADD_FAILURE() << "saved";
@@ -724,11 +723,14 @@ TEST_F(TransferTest, CorrectionsGiveBackNoMoreThanWasIssued)
             EXPECT_EQ(e.line(), 0);
             EXPECT_EQ(e.message(), s("Correction exceeds issued quantity."));
         }
-        EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt(), headers);
+    };
+    const auto documents = [this] {
+        return c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt();
     };
     const std::unique_ptr<Connection> other = Connection::open(db.setting());
     const qint64 theirs = saveElsewhere(*other, correction("A1", 7));
     refused([&] { save(correction("A1", 6)); });
+    EXPECT_EQ(documents(), 2);
     const qint64 mine = save(correction("A1", 3));
 
     // Two workstations saving at the same moment: the second waits for the first's lines.
@@ -741,6 +743,7 @@ TEST_F(TransferTest, CorrectionsGiveBackNoMoreThanWasIssued)
             [&](Connection &conn) { refused([&] { saveElsewhere(conn, correction("B2", 2)); }); },
             [&] { tx.commit(); });
     }
+    EXPECT_EQ(documents(), 4);
 
     // Posted in either order, the two open corrections of A1 both go.
     EXPECT_EQ(postTransfer(*other, mine, posting()).result, PostResult::Posted);

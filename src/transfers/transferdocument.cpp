@@ -91,6 +91,29 @@ void checkStock(Connection &conn, const TransferDocument &doc, qint64 record,
     }
 }
 
+// The entry window holds a line to the target's plan, except for the location it names as
+// exempt; checked again with the plan lines locked, so that a receipt that lowered the plan
+// meanwhile counts.
+void checkTargetPlan(Connection &conn, const TransferDocument &doc,
+                     const TransferSaveSettings &settings)
+{
+    const QString target = doc.TargetLocationID.trimmed();
+    if (!settings.checkTargetPlan || doc.CorrectionEntry || target == QLatin1String("194"))
+        return;
+    QStringList items;
+    for (const TransferLine &line : doc.lines)
+        items << line.ItemID.trimmed();
+    lockPPMP(conn, target, items);
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const TransferLine &line = doc.lines.at(i);
+        if (!line.ItemID.trimmed().isEmpty() &&
+            !getPPMP(conn, {.LocationID = target, .ItemID = line.ItemID.trimmed()})
+                 .covers(line.Quantity))
+            throw Transfers::TransferStockError(i, false, s("PPMP of target location is not enough!"),
+                                                true);
+    }
+}
+
 } // namespace
 
 bool lockTransfer(Connection &conn, qint64 recordNumber, QString *status)
@@ -138,6 +161,7 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
     checkStock(conn, doc, existing ? record : 0, settings);
     if (doc.CorrectionEntry)
         lockSourceStock(conn, doc);
+    checkTargetPlan(conn, doc, settings);
     // A date nobody picked is the save's moment, by the database's clock once the stock is
     // locked; the posting then moves the stock at its own.
     const bool chosen = doc.TransDate.isValid();

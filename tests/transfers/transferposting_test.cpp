@@ -1,3 +1,4 @@
+#include "platform/base/clock.h"
 #include "platform/base/stalerecord.h"
 #include "platform/db/procedures.h"
 #include "stock/card/stockledger.h"
@@ -763,6 +764,34 @@ TEST_F(TransferTest, CorrectionsGiveBackNoMoreThanWasIssued)
     EXPECT_EQ(out.item, s("B2"));
     EXPECT_EQ(card(), cardBefore);
     EXPECT_EQ(header(held, "Status"), QString());
+}
+
+// A government hospital holds a transfer's lines to the target's plan: a receipt at another
+// workstation that lowered the plan since the line was entered refuses the save with the
+// window's message, and nothing is written.
+TEST_F(TransferTest, TargetPlanLoweredElsewhereRefusesTheSave)
+{
+    c().execute(s("INSERT INTO tbInvAPPHeader (RecordNumber, LocationID, Transdate, Status) "
+                  "VALUES (1, '05', :d, 'P')"),
+                {{s("d"), QDateTime(Clock::today(), QTime(8, 0))}});
+    c().execute(s("INSERT INTO tbInvAPPDetails (RecordNumber, ItemID, Quantity, forOrder) VALUES "
+                  "(1, 'A1', 20, 20), (1, 'B2', 20, 20)"));
+    TransferSaveSettings planned;
+    planned.checkTargetPlan = true;
+    EXPECT_EQ(save(document({line("B2", 20)}), planned), 1);
+    {
+        const std::unique_ptr<Connection> other = Connection::open(db.setting());
+        other->execute(s("UPDATE tbInvAPPDetails SET forOrder = 10 WHERE ItemID = 'A1'"));
+    }
+    try {
+        save(document({line("B2", 5), line("A1", 15)}), planned);
+        ADD_FAILURE() << "saved";
+    } catch (const Transfers::TransferStockError &e) {
+        EXPECT_EQ(e.line(), 1);
+        EXPECT_TRUE(e.abovePlan());
+        EXPECT_EQ(e.message(), s("PPMP of target location is not enough!"));
+    }
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt(), 1);
 }
 
 // The reversal writes the opposite movements of a posted transfer, conversions included, and

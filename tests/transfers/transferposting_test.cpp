@@ -611,8 +611,8 @@ TEST_F(TransferTest, TransferInFoldsItsValueIntoTheTargetsAverageCost)
                                          "ItemID = :i AND SummaryCode = 'RT'"),
                                        {{s("i"), item}});
         EXPECT_NEAR(rt.number(s("AverageCost")), 2.1162, 1e-9) << k.what;
-        EXPECT_DOUBLE_EQ(rt.number(s("Balance")), k.countedAfter ? k.onHand : k.onHand + 30)
-            << k.what;
+        // Dated before the count, the row leads up to it: the count holds it, and on hand stays.
+        EXPECT_DOUBLE_EQ(rt.number(s("Balance")), k.onHand + 30) << k.what;
     }
 }
 

@@ -386,7 +386,9 @@ void countCardless(Connection &conn, const Movement &m, const Stock &s, double o
 // A count that follows a last count the card holds no row of writes that count's row first, at
 // its moment and after the rows of that second (which it holds), so that the balances that count
 // started stay what a recomputation gives once the last count is another one. The rows of that
-// second take their balances from the rows before them, as a recomputation gives them.
+// second take their balances from the rows before them, as a recomputation gives them. A count
+// that left the balance the rows before it lead up to (the card was written without it) needs
+// no row.
 void keepCardlessCount(Connection &conn, const Movement &m, const Stock &s)
 {
     const Params since{{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("t"), s.lastCount}};
@@ -396,12 +398,33 @@ void keepCardlessCount(Connection &conn, const Movement &m, const Stock &s)
                    since)
             .RecordCount() > 0)
         return;
+    // What the rows from the count's moment on moved, and those after that second.
+    const Recordset moved = conn.query(
+        QStringLiteral("SELECT SUM(%1), SUM(CASE WHEN TransDate > :t THEN %1 ELSE 0 END) FROM "
+                       "tbInvStockCard WHERE ItemID = :item AND LocationID = :loc AND "
+                       "TransDate >= :t")
+            .arg(effectSql()),
+        since);
+    // A count that left the balance the rows before it lead up to changed nothing to keep.
+    const Recordset last = conn.query(
+        QStringLiteral("SELECT SummaryCode, Quantity, Balance FROM tbInvStockCard WHERE ItemID = "
+                       ":item AND LocationID = :loc AND TransDate < :t ORDER BY TransDate DESC, "
+                       "StockCardID DESC LIMIT 1"),
+        since);
+    double before = 0;
+    if (!last.isEOF()) {
+        const std::optional<Rule> r = ruleFor(last.text(p("SummaryCode")));
+        before = r && r->effect == Effect::SetsCount ? countedOnHand(last.number(p("Quantity")))
+                                                     : last.number(p("Balance"));
+    }
+    if (std::abs(s.onHand - moved.value(0).toDouble() - before) <= 1e-9)
+        return;
     Movement count;
     count.LocationID = m.LocationID;
     count.ItemID = m.ItemID;
     count.TransDate = s.lastCount;
     count.UserID = m.UserID;
-    count.Quantity = s.onHand - conn.query(effectSumSql(), since).value(0).toDouble();
+    count.Quantity = s.onHand - moved.value(1).toDouble();
     insertRow(conn, rule(Code::AD), count, count.Quantity);
     recompute(conn, m.ItemID, m.LocationID, s.lastCount);
 }

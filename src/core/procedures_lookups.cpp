@@ -369,7 +369,8 @@ const QString kPlanLines = QStringLiteral(
 Params planYear(const QString &locationId)
 {
     const int year = Clock::today().year();
-    return params({{"loc", locationId}, {"from", QDate(year, 1, 1)}, {"to", QDate(year + 1, 1, 1)}});
+    return params(
+        {{"loc", locationId}, {"from", QDate(year, 1, 1)}, {"to", QDate(year + 1, 1, 1)}});
 }
 
 } // namespace
@@ -399,10 +400,10 @@ PlanQuantity getPPMP(Connection &conn, const PPMPQuery &query)
         return {.consolidated = true};
     Params p = planYear(query.LocationID);
     p.insert(QStringLiteral("item"), query.ItemID);
-    return {.quantity = optionalNumber(conn.scalar(
-                QStringLiteral("SELECT SUM(d.forOrder) ") + kPlanLines +
-                    QStringLiteral(" AND d.ItemID = :item"),
-                p))};
+    return {.quantity =
+                optionalNumber(conn.scalar(QStringLiteral("SELECT SUM(d.forOrder) ") + kPlanLines +
+                                               QStringLiteral(" AND d.ItemID = :item"),
+                                           p))};
 }
 
 void lockPPMP(Connection &conn, const QString &locationId, const QStringList &itemIds)

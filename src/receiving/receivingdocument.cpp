@@ -69,7 +69,8 @@ qint64 correctedRecord(Connection &conn, const QString &rrNumber, const QString 
 
 // The window's message when an item of the stored correction `record` takes back more than
 // the corrected invoice brought in as posted (its corrections netted) or, its lines not for the
-// ADS stock, more than the location holds; empty when every item fits. Called under the items' locks (lockReportItems).
+// ADS stock, more than the location holds; empty when every item fits. Called under the items'
+// locks (lockReportItems).
 QString correctionRefusal(Connection &conn, qint64 record, const QString &invoiceNumber,
                           const QString &rrNumber, const QString &locationId)
 {
@@ -781,9 +782,8 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
         return std::any_of(lines.cbegin(), lines.cend(), test);
     };
     if (receipt && h.integer(s("CorrectionEntry")) != 0) {
-        if (const QString message =
-                correctionRefusal(conn, recordNumber, h.text(s("TransNum")),
-                                  h.text(s("RRNumber")).trimmed(), loc);
+        if (const QString message = correctionRefusal(conn, recordNumber, h.text(s("TransNum")),
+                                                      h.text(s("RRNumber")).trimmed(), loc);
             !message.isEmpty())
             return refuse(message);
     }

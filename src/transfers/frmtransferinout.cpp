@@ -139,8 +139,8 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
     dtpTransDate->setDisplayFormat(Regional::dateTimeFormat());
     dtpTransDate->setEnabled(false);
     // A date in the future passes the 30-day check.
-    m_moment = new entrymoment::ServerMomentBox(dtpTransDate,
-                                                entrymoment::ServerMomentBox::Latest::Any);
+    m_moment =
+        new entrymoment::ServerMomentBox(dtpTransDate, entrymoment::ServerMomentBox::Latest::Any);
     chkPostingDate = new QCheckBox(s("Update Posting Date"), Frame1);
     chkPostingDate->setObjectName(s("chkPostingDate"));
     dtpPostingDate = new QDateTimeEdit(Frame1);

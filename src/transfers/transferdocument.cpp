@@ -79,7 +79,7 @@ void checkStock(Connection &conn, const TransferDocument &doc, qint64 record,
         if (line.ItemID.trimmed().isEmpty())
             continue;
         const Recordset available = hasAvailableOnHand(conn, line.ItemID.trimmed(), source,
-                                                        doc.TargetLocationID, line.Quantity, record);
+                                                       doc.TargetLocationID, line.Quantity, record);
         const double onHand = available.RecordCount() ? available.number(s("OnHand")) : 0;
         if (settings.checkOnHand && line.Quantity > onHand)
             throw Transfers::TransferStockError(
@@ -109,8 +109,8 @@ void checkTargetPlan(Connection &conn, const TransferDocument &doc,
         if (!line.ItemID.trimmed().isEmpty() &&
             !getPPMP(conn, {.LocationID = target, .ItemID = line.ItemID.trimmed()})
                  .covers(line.Quantity))
-            throw Transfers::TransferStockError(i, false, s("PPMP of target location is not enough!"),
-                                                true);
+            throw Transfers::TransferStockError(i, false,
+                                                s("PPMP of target location is not enough!"), true);
     }
 }
 

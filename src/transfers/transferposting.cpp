@@ -165,7 +165,8 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
             }
         }
         if (h.integer(s("CorrectionEntry")) != 0) {
-            if (const int line = Transfers::firstLineAboveIssued(conn, recordNumber, true); line > 0) {
+            if (const int line = Transfers::firstLineAboveIssued(conn, recordNumber, true);
+                line > 0) {
                 outcome.item = conn.scalar(s("SELECT ItemID FROM tbInvWithdrawDetails WHERE "
                                              "RecordNumber = :r AND LineNo = :l"),
                                            {{s("r"), recordNumber}, {s("l"), line}})

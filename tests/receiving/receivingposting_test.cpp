@@ -1200,8 +1200,7 @@ TEST_F(ReceivingTest, PostingReceivesItsOrderLinesAmongALongHistory)
 TEST_F(ReceivingTest, ReceiptsTakeNoMoreThanIsPendingOnTheOrderLine)
 {
     c().execute(s("UPDATE tbInvPODetails SET Quantity = 20, Packing = 10"));
-    const qint64 sequence =
-        c().scalar(s("SELECT SequenceNumber FROM tbInvPODetails")).toLongLong();
+    const qint64 sequence = c().scalar(s("SELECT SequenceNumber FROM tbInvPODetails")).toLongLong();
     const auto receiptOf = [&](const char *invoice, double quantity) {
         ReceivingDocument d = receipt();
         d.TransNum = s(invoice);
@@ -1279,7 +1278,8 @@ TEST_F(ReceivingTest, AVoucherGivenMeanwhileStopsTheCorrection)
     closed.refuseVouchered = true;
     QString refusal;
     EXPECT_EQ(postReceiving(c(), saved, closed, &refusal), ReceivingPostResult::Refused);
-    EXPECT_EQ(refusal, s("You can no longer correct the posted RR. RR has already have a voucher."));
+    EXPECT_EQ(refusal,
+              s("You can no longer correct the posted RR. RR has already have a voucher."));
     EXPECT_EQ(header(saved, "Status"), QString());
     EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 20 + 30);
 }

@@ -298,30 +298,34 @@ TEST_F(RequisitionRecords, RequestOrderLinesAreCheckedAgainWhenSaved)
     const auto requisitions = [this] {
         return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvRIVHeader")).toInt();
     };
-    const QStringList plain = line(QStringLiteral("3"), QStringLiteral("ITEM 3"),
-                                   QStringLiteral("1"));
+    const QStringList plain =
+        line(QStringLiteral("3"), QStringLiteral("ITEM 3"), QStringLiteral("1"));
     const std::unique_ptr<Connection> other = Connection::open(db.setting());
 
     // Both typed while RO-A showed 30 left; the other workstation saved first.
     saveOn(*other, {fromRO("RO-A", "20")});
-    refused([&] { saveOn(conn(), {plain, fromRO("RO-A", "15")}); },
-            QStringLiteral("Exceeds remaining RO quantity!\nRO Qty: 10"));
+    refused(
+        [&] {
+            saveOn(conn(), {plain, fromRO("RO-A", "15")});
+        },
+        QStringLiteral("Exceeds remaining RO quantity!\nRO Qty: 10"));
     EXPECT_EQ(requisitions(), 1);
 
     // Typed while the plan showed 50; a receipt lowered it meanwhile.
     other->execute(QStringLiteral("UPDATE tbInvAPPDetails SET forOrder = 30 WHERE ItemID = '2'"));
-    refused([&] {
-        saveOn(conn(), {plain, line(QStringLiteral("2"), QStringLiteral("ITEM 2"),
-                                    QStringLiteral("40"))});
-    },
-            QStringLiteral("Insufficient PPMP!\nPPMP: 30"));
+    refused(
+        [&] {
+            saveOn(conn(), {plain, line(QStringLiteral("2"), QStringLiteral("ITEM 2"),
+                                        QStringLiteral("40"))});
+        },
+        QStringLiteral("Insufficient PPMP!\nPPMP: 30"));
     EXPECT_EQ(requisitions(), 1);
 
     // Two workstations saving at the same moment, one of them a requisition saved before: the
     // second waits for the first's lines.
     RIVHeaderInput edited = header();
-    edited.RecordNumber = saveRequisition(*other, edited, {plain}, rivVariant(),
-                                          &edited.LoadedVersion);
+    edited.RecordNumber =
+        saveRequisition(*other, edited, {plain}, rivVariant(), &edited.LoadedVersion);
     edited.RIVNumber = rivNumberOf(conn(), edited.RecordNumber);
     {
         Transaction tx(conn());
@@ -329,8 +333,11 @@ TEST_F(RequisitionRecords, RequestOrderLinesAreCheckedAgainWhenSaved)
         whileHeldElsewhere(
             db.setting(),
             [&](Connection &c) {
-                refused([&] { saveRequisition(c, edited, {plain, fromRO("RO-B", "5")}, rivVariant()); },
-                        QStringLiteral("Exceeds remaining RO quantity!\nRO Qty: 2"));
+                refused(
+                    [&] {
+                        saveRequisition(c, edited, {plain, fromRO("RO-B", "5")}, rivVariant());
+                    },
+                    QStringLiteral("Exceeds remaining RO quantity!\nRO Qty: 2"));
             },
             [&] { tx.commit(); });
     }

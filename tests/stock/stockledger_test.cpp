@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <random>
 
 // Lists show as their texts in failure messages.
@@ -418,6 +419,29 @@ protected:
         return post(conn, step.code, m);
     }
 
+    // Posts the steps in `rounds` shuffled orders, each from `start`, with `check` after every
+    // posting (given the order so far) and `done` after every round.
+    void postShuffled(QList<Step> steps, unsigned seed, int rounds,
+                      const std::function<void()> &start,
+                      const std::function<void(const std::string &)> &check,
+                      const std::function<void(const std::string &)> &done = {})
+    {
+        std::mt19937 random(seed);
+        for (int round = 0; round < rounds; ++round) {
+            start();
+            std::shuffle(steps.begin(), steps.end(), random);
+            std::string order;
+            for (const Step &step : std::as_const(steps)) {
+                order += ' ' + summaryCode(step.code).toStdString() + '@' +
+                         step.t.toString(QStringLiteral("hh:mm")).toStdString();
+                postStep(c(), step);
+                check("posted" + order);
+            }
+            if (done)
+                done(order);
+        }
+    }
+
     // Recomputes the card: a card that adds up has nothing to rewrite and keeps its on hand.
     void expectAddsUp(const std::string &context)
     {
@@ -446,18 +470,9 @@ TEST_F(CardAddsUpTest, EveryMovementInAnyDateOrder)
     }
     steps << Step{Code::AD, at(1, 13), 40} << Step{Code::PU, at(1, 9, 10), 11, true}
           << Step{Code::RT, steps.at(4).t, 5} << Step{Code::PH, steps.at(4).t, 2};
-    std::mt19937 random(71);
-    for (int round = 0; round < 12; ++round) {
-        clearCard();
-        std::shuffle(steps.begin(), steps.end(), random);
-        std::string order;
-        for (const Step &step : std::as_const(steps)) {
-            order += ' ' + summaryCode(step.code).toStdString() + '@' +
-                     step.t.toString(QStringLiteral("hh:mm")).toStdString();
-            postStep(c(), step);
-            expectAddsUp("posted" + order);
-        }
-    }
+    postShuffled(
+        steps, 71, 12, [this] { clearCard(); },
+        [this](const std::string &order) { expectAddsUp(order); });
 }
 
 TEST_F(CardAddsUpTest, BackDatedDocuments)
@@ -569,19 +584,8 @@ TEST_F(CardAddsUpTest, OpeningBalancesWithoutACountRow)
     for (const Step &step : std::as_const(steps))
         if (step.code != Code::AD && step.t >= latest)
             expected += rule(step.code).effect == Effect::Adds ? step.qty : -step.qty;
-    std::mt19937 random(72);
-    for (int round = 0; round < 8; ++round) {
-        open();
-        std::shuffle(steps.begin(), steps.end(), random);
-        std::string order;
-        for (const Step &step : std::as_const(steps)) {
-            order += ' ' + summaryCode(step.code).toStdString() + '@' +
-                     step.t.toString(QStringLiteral("hh:mm")).toStdString();
-            postStep(c(), step);
-            rebuildsNothing("posted" + order);
-        }
-        EXPECT_DOUBLE_EQ(onHand(), expected) << order;
-    }
+    postShuffled(steps, 72, 8, open, rebuildsNothing,
+                 [&](const std::string &order) { EXPECT_DOUBLE_EQ(onHand(), expected) << order; });
 }
 
 // Two workstations return goods of one item, each dated when its window was opened, and post in

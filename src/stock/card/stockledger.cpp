@@ -62,6 +62,13 @@ double countedOnHand(double counted)
     return std::round(counted);
 }
 
+// The running balance a row leaves: a count's on hand, else its balance.
+double balanceLeft(const QString &code, double quantity, double balance)
+{
+    const std::optional<Rule> r = ruleFor(code);
+    return r && r->effect == Effect::SetsCount ? countedOnHand(quantity) : balance;
+}
+
 QVariant orNull(const QVariant &v)
 {
     return v.isValid() ? v : QVariant();
@@ -249,7 +256,7 @@ void setBalance(Connection &conn, const QVariant &stockCardId, double balance)
 // PostgreSQL, the item's row locked already: applyMovement and insertRow in one statement, the
 // row taking the balance the movement leaves. Gives on hand with the last count, and the row.
 std::pair<Stock, Written> applyMovementWithRow(Connection &conn, const Rule &r, const Movement &m,
-                                                double change)
+                                               double change)
 {
     Params values = rowParams(r, m);
     values.insert(movementParams(m, change));
@@ -300,9 +307,8 @@ Place placeOnCard(Connection &conn, const Movement &m, qint64 self)
     Place out;
     for (const QVariantList &row : rs.rows()) {
         if (row.at(0).toInt() == 0) {
-            const std::optional<Rule> r = ruleFor(row.at(1).toString());
-            out.before = r && r->effect == Effect::SetsCount ? countedOnHand(row.at(2).toDouble())
-                                                             : row.at(3).toDouble();
+            out.before =
+                balanceLeft(row.at(1).toString(), row.at(2).toDouble(), row.at(3).toDouble());
             out.previousAt = dbvalue::toDateTime(row.at(4));
         } else {
             out.countAt = dbvalue::toDateTime(row.at(4));
@@ -337,6 +343,24 @@ void shiftLaterRows(Connection &conn, const Movement &m, const Place &place, dou
                                 "TransDate > :t") +
                      until,
                  values);
+}
+
+// The last row dated before `t`: the running balance it leaves and its moment; nothing when the
+// card has none.
+std::optional<std::pair<double, QDateTime>> lastRowBefore(Connection &conn, const QString &itemId,
+                                                          const QString &locationId,
+                                                          const QDateTime &t)
+{
+    const Recordset last = conn.query(
+        QStringLiteral("SELECT SummaryCode, Quantity, Balance, TransDate FROM tbInvStockCard "
+                       "WHERE ItemID = :item AND LocationID = :loc AND TransDate < :t "
+                       "ORDER BY TransDate DESC, StockCardID DESC LIMIT 1"),
+        {{p("item"), itemId}, {p("loc"), locationId}, {p("t"), t}});
+    if (last.isEOF())
+        return std::nullopt;
+    return std::pair{balanceLeft(last.text(p("SummaryCode")), last.number(p("Quantity")),
+                                 last.number(p("Balance"))),
+                     last.dateTime(p("TransDate"))};
 }
 
 void setStock(Connection &conn, const Movement &m, double onHand, const QVariant &lastCount)
@@ -406,18 +430,8 @@ void keepCardlessCount(Connection &conn, const Movement &m, const Stock &s)
             .arg(effectSql()),
         since);
     // A count that left the balance the rows before it lead up to changed nothing to keep.
-    const Recordset last = conn.query(
-        QStringLiteral("SELECT SummaryCode, Quantity, Balance FROM tbInvStockCard WHERE ItemID = "
-                       ":item AND LocationID = :loc AND TransDate < :t ORDER BY TransDate DESC, "
-                       "StockCardID DESC LIMIT 1"),
-        since);
-    double before = 0;
-    if (!last.isEOF()) {
-        const std::optional<Rule> r = ruleFor(last.text(p("SummaryCode")));
-        before = r && r->effect == Effect::SetsCount ? countedOnHand(last.number(p("Quantity")))
-                                                     : last.number(p("Balance"));
-    }
-    if (std::abs(s.onHand - moved.value(0).toDouble() - before) <= 1e-9)
+    const auto last = lastRowBefore(conn, m.ItemID, m.LocationID, s.lastCount);
+    if (std::abs(s.onHand - moved.value(0).toDouble() - (last ? last->first : 0)) <= 1e-9)
         return;
     Movement count;
     count.LocationID = m.LocationID;
@@ -871,8 +885,9 @@ struct ItemReplayed {
 using ItemsReplayed = QHash<QString, ItemReplayed>;
 
 // Replays the rows `cardSql` reads (StockCardID, SummaryCode, Quantity, Balance, isAds, ItemID,
-// TransDate; each item's in date order) of the items of `stock`, each from nothing, rewrites the balances
-// that differ and then the on hand of each replayed item that differs. Returns the rewrites.
+// TransDate; each item's in date order) of the items of `stock`, each from nothing, rewrites the
+// balances that differ and then the on hand of each replayed item that differs. Returns the
+// rewrites.
 qint64 replayItems(Connection &conn, const QString &locationId, ItemsReplayed &stock,
                    const QString &cardSql, const Params &params,
                    const std::function<void()> &eachRow = {})
@@ -918,9 +933,9 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
                                            QStringLiteral(" FROM tbInvent i WHERE i.LocationID = "
                                                           ":loc AND i.ItemID = :item"),
                                        key);
-    CardlessCount count = stock.isEOF() ? CardlessCount()
-                                        : cardlessCount(stock.value(p("LastCount")),
-                                                        stock.value(p("Cardless")));
+    CardlessCount count =
+        stock.isEOF() ? CardlessCount()
+                      : cardlessCount(stock.value(p("LastCount")), stock.value(p("Cardless")));
     double opening = 0;
     bool anyRow = false;
     Params range = key;
@@ -928,19 +943,11 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
     if (from.isValid()) {
         // The opening balance is what the rows before `from` left: the last one's balance, or
         // the on hand its count set.
-        const Recordset last = conn.query(
-            QStringLiteral("SELECT SummaryCode, Quantity, Balance, TransDate FROM tbInvStockCard "
-                           "WHERE ItemID = :item AND LocationID = :loc AND TransDate < :t "
-                           "ORDER BY TransDate DESC, StockCardID DESC LIMIT 1"),
-            {{p("item"), itemId}, {p("loc"), locationId}, {p("t"), from}});
-        if (!last.isEOF()) {
+        if (const auto last = lastRowBefore(conn, itemId, locationId, from)) {
             anyRow = true;
-            const std::optional<Rule> r = ruleFor(last.text(p("SummaryCode")));
-            opening = r && r->effect == Effect::SetsCount
-                          ? countedOnHand(last.number(p("Quantity")))
-                          : last.number(p("Balance"));
+            opening = last->first;
             // A row from the count's moment on carries it already.
-            if (count.pending && last.dateTime(p("TransDate")) >= count.at)
+            if (count.pending && last->second >= count.at)
                 count.pending = false;
         }
         range.insert(p("t"), from);
@@ -1005,8 +1012,8 @@ qint64 recomputeLocation(Connection &conn, const QString &locationId,
         conn.forEachRow(
             QStringLiteral("SELECT i.ItemID, i.OnHand, %3 FROM tbInvent i WHERE i.LocationID = "
                            ":loc%1%2")
-                .arg(QString(itemCondition).replace(QStringLiteral(" AND ItemID"),
-                                                    QStringLiteral(" AND i.ItemID")),
+                .arg(QString(itemCondition)
+                         .replace(QStringLiteral(" AND ItemID"), QStringLiteral(" AND i.ItemID")),
                      onePass ? QString() : QStringLiteral(" FOR UPDATE OF i"),
                      cardlessCountSql(p("i"))),
             batch, [&stock](const QSqlQuery &q) {
@@ -1062,11 +1069,12 @@ qint64 recomputeItems(Connection &conn, const QString &locationId, const QString
     // Each item's rows through the item's own index, rather than the location's whole card.
     const qint64 changed = replayItems(
         conn, locationId, stock,
-        QStringLiteral("SELECT S.StockCardID, S.SummaryCode, S.Quantity, S.Balance, S.isAds, "
-                       "I.ItemID, S.TransDate FROM tbInvent I JOIN tbInvStockCard S ON S.ItemID = I.ItemID "
-                       "AND S.LocationID = I.LocationID WHERE I.LocationID = :loc AND I.ItemID "
-                       ">= :first AND I.ItemID <= :last ORDER BY I.ItemID, S.TransDate, "
-                       "S.StockCardID"),
+        QStringLiteral(
+            "SELECT S.StockCardID, S.SummaryCode, S.Quantity, S.Balance, S.isAds, "
+            "I.ItemID, S.TransDate FROM tbInvent I JOIN tbInvStockCard S ON S.ItemID = I.ItemID "
+            "AND S.LocationID = I.LocationID WHERE I.LocationID = :loc AND I.ItemID "
+            ">= :first AND I.ItemID <= :last ORDER BY I.ItemID, S.TransDate, "
+            "S.StockCardID"),
         range);
     tx.commit();
     return changed;

@@ -154,15 +154,8 @@ bool GetPPMPQuantity(Connection &conn, double quantity, const QString &locationC
     bool covered = false;
     showErrorAndCarryOn([&] {
         const PlanQuantity plan = getPPMP(conn, {.LocationID = locationCode, .ItemID = itemCode});
-        if (plan.consolidated) {
-            covered = true;
-            planQuantity = QStringLiteral("CONS");
-            return;
-        }
-        // No plan reads as a plan of nothing.
-        const double planned = plan.quantity.value_or(0);
-        covered = planned >= quantity;
-        planQuantity = plan.quantity ? QVariant(planned).toString() : QStringLiteral("0");
+        covered = plan.covers(quantity);
+        planQuantity = plan.text();
     });
     return covered;
 }

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -139,10 +140,18 @@ struct PlanQuantity {
     bool consolidated = false;
     // Otherwise the planned quantity; nothing when no plan holds the item.
     std::optional<double> quantity;
+    // Whether the plan covers `requested`: a consolidated one any, no plan nothing above 0.
+    bool covers(double requested) const;
+    // As the requisition window shows it: "CONS", the quantity, or "0" when no plan holds it.
+    QString text() const;
 };
 // fn_InvReq_GetPPMP: the item's plan quantity at the location. By name it answers one row,
 // PPMP: "CONS", the quantity or NULL.
 PlanQuantity getPPMP(Connection &conn, const PPMPQuery &query);
+// Locks, for the rest of the caller's transaction, the plan lines getPPMP reads for the items
+// at the location (on PostgreSQL; SQLite's transaction holds the write lock already), so that
+// two saves checking them, or a receipt lowering them, take turns.
+void lockPPMP(Connection &conn, const QString &locationId, const QStringList &itemIds);
 
 // What the received-quantity procedures take; RRNumber and SequenceNumber only where named.
 struct StockItemPurchasedQuery {

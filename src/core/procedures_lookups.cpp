@@ -358,6 +358,35 @@ Recordset userList(Connection &conn, const QString &lastName)
     return Recordset({QStringLiteral("Employee #"), QStringLiteral("Name")}, rs.rows());
 }
 
+namespace
+{
+
+// The location's posted plans of the current year, where the plan quantity is read.
+const QString kPlanLines = QStringLiteral(
+    "FROM tbInvAPPHeader h JOIN tbInvAPPDetails d ON d.RecordNumber = h.RecordNumber "
+    "WHERE h.LocationID = :loc AND h.Status = 'P' AND h.Transdate >= :from AND h.Transdate < :to");
+
+Params planYear(const QString &locationId)
+{
+    const int year = Clock::today().year();
+    return params(
+        {{"loc", locationId}, {"from", QDate(year, 1, 1)}, {"to", QDate(year + 1, 1, 1)}});
+}
+
+} // namespace
+
+bool PlanQuantity::covers(double requested) const
+{
+    return consolidated || quantity.value_or(0) >= requested;
+}
+
+QString PlanQuantity::text() const
+{
+    if (consolidated)
+        return QStringLiteral("CONS");
+    return quantity ? QVariant(*quantity).toString() : QStringLiteral("0");
+}
+
 // The plan quantity (PPMP) of an item at a location: what is still open for order (forOrder,
 // lowered as deliveries are received) summed over the location's posted plans of the current
 // year, NULL when no such plan holds the item, and "CONS" for a location whose plan is the
@@ -369,16 +398,30 @@ PlanQuantity getPPMP(Connection &conn, const PPMPQuery &query)
                     params({{"loc", query.LocationID}}), 0)
             .toInt() == 1)
         return {.consolidated = true};
-    const int year = Clock::today().year();
-    return {.quantity = optionalNumber(conn.scalar(
-                QStringLiteral("SELECT SUM(d.forOrder) FROM tbInvAPPHeader h "
-                               "JOIN tbInvAPPDetails d ON d.RecordNumber = h.RecordNumber "
-                               "WHERE h.LocationID = :loc AND d.ItemID = :item AND h.Status = 'P' "
-                               "AND h.Transdate >= :from AND h.Transdate < :to"),
-                params({{"loc", query.LocationID},
-                        {"item", query.ItemID},
-                        {"from", QDate(year, 1, 1)},
-                        {"to", QDate(year + 1, 1, 1)}})))};
+    Params p = planYear(query.LocationID);
+    p.insert(QStringLiteral("item"), query.ItemID);
+    return {.quantity =
+                optionalNumber(conn.scalar(QStringLiteral("SELECT SUM(d.forOrder) ") + kPlanLines +
+                                               QStringLiteral(" AND d.ItemID = :item"),
+                                           p))};
+}
+
+void lockPPMP(Connection &conn, const QString &locationId, const QStringList &itemIds)
+{
+    if (!conn.isPostgres() || itemIds.isEmpty())
+        return;
+    Params p = planYear(locationId);
+    QStringList names;
+    for (const QString &item : itemIds) {
+        const QString name = QStringLiteral("i%1").arg(names.size());
+        names << QLatin1Char(':') + name;
+        p.insert(name, item);
+    }
+    conn.query(QStringLiteral("SELECT d.RecordNumber ") + kPlanLines +
+                   QStringLiteral(" AND d.ItemID IN (%1) ORDER BY d.RecordNumber, d.ItemID FOR NO "
+                                  "KEY UPDATE OF d")
+                       .arg(names.join(QStringLiteral(", "))),
+               p);
 }
 
 // Quantity of the item already received (SummaryCode PU) or returned (RS) at the location

@@ -466,6 +466,7 @@ ReceivingPostSettings frmRRHeader::postSettings(const QString &validateBy) const
     for (const char *key : {"61", "85", "103", "104", "114", "115", "239"})
         if (IsSwitchOn(conn, s(key)))
             st.switches.insert(s(key));
+    st.refuseVouchered = h.isZeroVoucher && IsSwitchOn(conn, s("94"));
     return st;
 }
 

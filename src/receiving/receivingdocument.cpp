@@ -36,6 +36,8 @@ const QString kGenericPlans = s("set_config('plan_cache_mode', 'force_generic_pl
 const QString kSaveSource = s("prjStockroom.frmPurchaseRecording.SaveData");
 const QString kPostSource = s("prjStockroom.frmRRHeader.UpdateZevororoz");
 const QString kOverPending = s("Quantity exceeds Quantity Pending.");
+const QString kVouchered =
+    s("You can no longer correct the posted RR. RR has already have a voucher.");
 
 QVariant dateOrNull(const QDateTime &d)
 {
@@ -395,6 +397,13 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
                                                       doc.RRNumber.trimmed(), doc.LocationID);
             !message.isEmpty())
             throw AppError(AppError::ErrorBase, kSaveSource, message);
+        // The invoice list offers no report paid since; the accounts-payable side may have
+        // given it a voucher while the correction was entered.
+        if (const QString voucher = postedVoucher(conn, doc.TransNum, doc.SupplierID);
+            !voucher.isEmpty())
+            throw AppError(AppError::ErrorBase, kSaveSource,
+                           s("Invoice has been processed with Accounts Payable voucher :  ") +
+                               voucher + s(". Cannot perform Correction Entry  "));
     }
     for (const ReceivingLine &l : kept)
         if (fromOrder(l))
@@ -758,6 +767,11 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     // movement this posting waited for is dated after it (SQLite's transaction holds the write
     // lock already). It dates the header's posting, and with switch 239 the stock card.
     lockReportItems(conn, recordNumber, loc);
+    // Vouchers are written by the accounts-payable side, which may have paid the document since
+    // the list showed it.
+    if (st.refuseVouchered &&
+        !postedVoucher(conn, h.text(s("TransNum")), h.text(s("SupplierID"))).isEmpty())
+        return refuse(kVouchered);
     const QDateTime now = StockLedger::serverMoment(conn);
     const QDateTime postingDate = on(st, "239") ? now : h.dateTime(s("TransDate"));
     const bool pharmaceutical = h.integer(s("isPharmaceutical")) == 1;

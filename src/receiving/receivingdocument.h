@@ -167,6 +167,10 @@ struct ReceivingPostSettings {
     bool enableRRUpdateAvgCostAllLocation = false;
     // The feature switches that are on, by key ("61", "85", "103", "104", "114", "115", "239").
     QSet<QString> switches;
+    // Switch 94 with isZeroVoucher: a report whose document number and supplier name a posted
+    // report carrying an accounts-payable voucher is not posted (the list's own check, made
+    // again under the posting's locks).
+    bool refuseVouchered = false;
 };
 
 enum class ReceivingPostResult {

@@ -701,7 +701,14 @@ bool frmRIVDetails::SaveData()
         h.DueDate = QDateTime(dtDueDate->Value(), QTime(0, 0));
         h.AddTerms = txtTerms2->text();
         h.ReqLocID = cboReqLocation->Tag;
-        record = saveRequisition(session().connection(), h, rows, variant, &m_loadedVersion);
+        try {
+            record = saveRequisition(session().connection(), h, rows, variant, &m_loadedVersion);
+        } catch (const Requisitions::PlanRefusal &refused) {
+            // Another workstation's requisition or a receipt took what the line was typed
+            // against: the window warns as it does when the quantity is typed.
+            Msg::exclamation(refused.message());
+            return false;
+        }
         // The window now holds the stored requisition: a second save updates it.
         if (RecordNumber == 0) {
             RecordNumber = record;
@@ -1113,15 +1120,14 @@ void frmRIVDetails::geList_txtChange()
             QString plan;
             if (!GetPPMPQuantity(session().connection(), q, cboLocation->Tag,
                                  g.TextMatrix(row, RIVCol::ItemCode), plan)) {
-                Msg::exclamation(QStringLiteral("Insufficient PPMP!\nPPMP: ") + plan);
+                Msg::exclamation(Requisitions::insufficientPPMPMessage(plan));
                 return;
             }
             const QString doc = g.TextMatrix(row, RIVCol::DocNum);
             if (!doc.isEmpty()) {
                 const double r = checkROQty(doc, g.TextMatrix(row, RIVCol::ItemCode));
                 if (q > r) {
-                    Msg::exclamation(QStringLiteral("Exceeds remaining RO quantity!\nRO Qty: ") +
-                                     plainNumber(r));
+                    Msg::exclamation(Requisitions::exceedsRemainingROMessage(r));
                     return;
                 }
             }

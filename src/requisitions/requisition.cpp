@@ -2,6 +2,7 @@
 
 #include "core/hospital.h"
 #include "core/numbers.h"
+#include "core/procedures.h"
 #include "core/recordversions.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
@@ -32,7 +33,61 @@ Params record(double recordNumber)
     return {{QStringLiteral("record"), qint64(recordNumber)}};
 }
 
+// The entry window's checks of a request-order line's quantity, made again as the lines are
+// stored: the request-order lines and the plan lines of the lines' items are locked first (in
+// that order, each in key order; SQLite's transaction holds the write lock), so that another
+// workstation's requisition saved meanwhile, or a receipt that lowered the plan, counts.
+void checkRequestOrderLines(Connection &conn, const QString &locationId,
+                            const QList<QStringList> &lines, double recordNumber)
+{
+    QStringList items;
+    QStringList orderKeys;
+    Params orders;
+    for (const QStringList &line : lines) {
+        const QString item = line.value(RIVCol::ItemCode).trimmed();
+        items << item;
+        const QString order = line.value(RIVCol::DocNum).trimmed();
+        if (order.isEmpty())
+            continue;
+        const QString n = QString::number(orderKeys.size());
+        orderKeys << QStringLiteral("(DocumentNumber = :d%1 AND ItemID = :i%1)").arg(n);
+        orders.insert(QStringLiteral("d") + n, order);
+        orders.insert(QStringLiteral("i") + n, item);
+    }
+    if (conn.isPostgres() && !orderKeys.isEmpty())
+        conn.query(QStringLiteral("SELECT DocumentNumber FROM tbInvRequestOrder WHERE ") +
+                       orderKeys.join(QStringLiteral(" OR ")) +
+                       QStringLiteral(" ORDER BY DocumentNumber, ItemID FOR UPDATE"),
+                   orders);
+    lockPPMP(conn, locationId, items);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList &line = lines.at(i);
+        const QString item = line.value(RIVCol::ItemCode).trimmed();
+        const double quantity = Val(line.value(RIVCol::Quantity));
+        const PlanQuantity plan = getPPMP(conn, {.LocationID = locationId, .ItemID = item});
+        if (!plan.covers(quantity))
+            throw Requisitions::PlanRefusal(i, Requisitions::insufficientPPMPMessage(plan.text()));
+        const QString order = line.value(RIVCol::DocNum).trimmed();
+        if (order.isEmpty())
+            continue;
+        const QVariant left = roQtyRemaining(conn, locationId, order, item, recordNumber, true);
+        const double remaining = left.isNull() ? 0 : NumVal(left);
+        if (quantity > remaining)
+            throw Requisitions::PlanRefusal(i, Requisitions::exceedsRemainingROMessage(remaining));
+    }
+}
+
 } // namespace
+
+QString Requisitions::insufficientPPMPMessage(const QString &plan)
+{
+    return QStringLiteral("Insufficient PPMP!\nPPMP: ") + plan;
+}
+
+QString Requisitions::exceedsRemainingROMessage(double remaining)
+{
+    return QStringLiteral("Exceeds remaining RO quantity!\nRO Qty: ") + number(remaining);
+}
 
 RIVVariant rivVariant()
 {
@@ -158,6 +213,8 @@ double saveRequisition(Connection &conn, const RIVHeaderInput &header,
     }
     conn.execute(QStringLiteral("DELETE FROM tbInvRIVDetails WHERE RecordNumber = :record"),
                  record(recordNumber));
+    if (variant.requestOrder)
+        checkRequestOrderLines(conn, header.LocationID, lines, recordNumber);
     for (const QStringList &line : lines)
         saveRIVDetails(conn, rivLineArguments(line, recordNumber, variant));
     if (savedVersion)

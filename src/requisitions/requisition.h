@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <exception>
 #include <optional>
 
 class Connection;
@@ -98,9 +99,39 @@ QVariantList rivLineArguments(const QStringList &cells, double recordNumber,
 // quantity above zero.
 QString rivSaveProblem(const QList<QStringList> &lines);
 
+namespace Requisitions
+{
+
+// The entry window's warnings of the request-order layout, when a line's quantity is above the
+// plan (PPMP) or above what its request order has left.
+QString insufficientPPMPMessage(const QString &plan);
+QString exceedsRemainingROMessage(double remaining);
+
+// A save refused because a line's quantity no longer fits the plan or its request order, with
+// the window's warning. Nothing of the requisition was written.
+class PlanRefusal : public std::exception
+{
+public:
+    PlanRefusal(int line, QString message) : m_line(line), m_message(std::move(message)) {}
+    // The refused line's index in the lines saved.
+    int line() const { return m_line; }
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return "requisition above its plan"; }
+
+private:
+    int m_line;
+    QString m_message;
+};
+
+} // namespace Requisitions
+
 // Stores the header (new through sp_Inv_SaveRIVHeader_New, else sp_Inv_SaveEditRIVHeader_New)
 // and replaces every line, in one transaction; returns the record number and, when asked, the
 // version the save left (for the window's next save). On an error nothing is stored.
+// In request-order mode each line is checked again as the entry window checked its quantity,
+// with the plan lines and request-order lines of the lines' items locked: the plan (PPMP) must
+// cover it and it may not exceed what its request order has left after the location's other
+// requisitions (cancelled ones aside); a line that fails throws Requisitions::PlanRefusal.
 double saveRequisition(Connection &conn, const RIVHeaderInput &header,
                        const QList<QStringList> &lines, const RIVVariant &variant,
                        qint64 *savedVersion = nullptr);

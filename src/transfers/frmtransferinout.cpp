@@ -1538,6 +1538,7 @@ bool frmTransferInOut::SaveData()
         settings.today = m_today;
         settings.checkAvailable = true;
         settings.checkOnHand = !sw.Switch83();
+        settings.checkTargetPlan = sw.IsGovernment() && !sw.Switch237();
         p.line(110);
         try {
             RecordNumber = double(saveTransfer(conn(), doc, settings));
@@ -1547,6 +1548,8 @@ bool frmTransferInOut::SaveData()
             // refused as the window refuses it, and opened again for a smaller quantity.
             if (refused.aboveOnHand())
                 Msg::show(refused.message(), MsgIcon::Critical, MsgButtons::Ok, s("Information"));
+            else if (refused.abovePlan())
+                Msg::information(refused.message());
             else
                 ShowMessage(refused.message());
             selectRow(rows.value(refused.line(), 1));

@@ -531,6 +531,10 @@ void frmWithdrawHeader::Post(const QString &documentNumber, double recordNumber,
                                               "current on hand."));
         return;
     }
+    if (out.result == PostResult::AboveIssued) {
+        ShowMessage(Transfers::correctionExceedsIssued());
+        return;
+    }
     if (out.result != PostResult::Posted && out.result != PostResult::MarkedForLater)
         return;
     handOver().NeedsRefresh = true;

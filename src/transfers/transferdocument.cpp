@@ -8,6 +8,7 @@
 #include "stock/card/stockledger.h"
 #include "transfers/procedures.h"
 #include "transfers/transferentry.h"
+#include "transfers/transferposting.h"
 
 namespace
 {
@@ -42,9 +43,29 @@ void claimRequest(Connection &conn, const QString &number)
     }
 }
 
+// Locks the source's stock of the lines' items until the end of the save, in item order as the
+// posting locks them, so that what another workstation posts or saves from it meanwhile waits
+// or is counted. SQLite's transaction holds the write lock already.
+void lockSourceStock(Connection &conn, const TransferDocument &doc)
+{
+    if (!conn.isPostgres() || doc.lines.isEmpty())
+        return;
+    Params p{{s("l"), doc.LocationID.trimmed()}};
+    QStringList items;
+    for (const TransferLine &line : doc.lines) {
+        const QString name = s("i%1").arg(items.size());
+        items << QLatin1Char(':') + name;
+        p.insert(name, line.ItemID.trimmed());
+    }
+    conn.query(s("SELECT ItemID FROM tbInvent WHERE LocationID = :l AND ItemID IN (%1) "
+                 "ORDER BY ItemID FOR UPDATE")
+                   .arg(items.join(s(", "))),
+               p);
+}
+
 // Checks each line again as the entry window did when it was entered and saved, with the
-// source's stock of the lines' items locked until the end of the save, so that what another
-// workstation posted or saved from the source meanwhile is counted.
+// source's stock of the lines' items locked, so that what another workstation posted or saved
+// from the source meanwhile is counted.
 void checkStock(Connection &conn, const TransferDocument &doc, qint64 record,
                 const TransferSaveSettings &settings)
 {
@@ -52,25 +73,13 @@ void checkStock(Connection &conn, const TransferDocument &doc, qint64 record,
         !(settings.checkAvailable || settings.checkOnHand))
         return;
     const QString source = doc.LocationID.trimmed();
-    if (conn.isPostgres()) {
-        Params p{{s("l"), source}};
-        QStringList items;
-        for (const TransferLine &line : doc.lines) {
-            const QString name = s("i%1").arg(items.size());
-            items << QLatin1Char(':') + name;
-            p.insert(name, line.ItemID.trimmed());
-        }
-        conn.query(s("SELECT ItemID FROM tbInvent WHERE LocationID = :l AND ItemID IN (%1) "
-                     "ORDER BY ItemID FOR UPDATE")
-                       .arg(items.join(s(", "))),
-                   p);
-    }
+    lockSourceStock(conn, doc);
     for (int i = 0; i < doc.lines.size(); ++i) {
         const TransferLine &line = doc.lines.at(i);
         if (line.ItemID.trimmed().isEmpty())
             continue;
         const Recordset available = hasAvailableOnHand(conn, line.ItemID.trimmed(), source,
-                                                        doc.TargetLocationID, line.Quantity, record);
+                                                       doc.TargetLocationID, line.Quantity, record);
         const double onHand = available.RecordCount() ? available.number(s("OnHand")) : 0;
         if (settings.checkOnHand && line.Quantity > onHand)
             throw Transfers::TransferStockError(
@@ -79,6 +88,29 @@ void checkStock(Connection &conn, const TransferDocument &doc, qint64 record,
             available.integer(s("CanSave")) == 0)
             throw Transfers::TransferStockError(i, false,
                                                 Transfers::insufficientStockMessage(available));
+    }
+}
+
+// The entry window holds a line to the target's plan, except for the location it names as
+// exempt; checked again with the plan lines locked, so that a receipt that lowered the plan
+// meanwhile counts.
+void checkTargetPlan(Connection &conn, const TransferDocument &doc,
+                     const TransferSaveSettings &settings)
+{
+    const QString target = doc.TargetLocationID.trimmed();
+    if (!settings.checkTargetPlan || doc.CorrectionEntry || target == QLatin1String("194"))
+        return;
+    QStringList items;
+    for (const TransferLine &line : doc.lines)
+        items << line.ItemID.trimmed();
+    lockPPMP(conn, target, items);
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const TransferLine &line = doc.lines.at(i);
+        if (!line.ItemID.trimmed().isEmpty() &&
+            !getPPMP(conn, {.LocationID = target, .ItemID = line.ItemID.trimmed()})
+                 .covers(line.Quantity))
+            throw Transfers::TransferStockError(i, false,
+                                                s("PPMP of target location is not enough!"), true);
     }
 }
 
@@ -127,6 +159,9 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
     if (!existing && !doc.RequestNumber.trimmed().isEmpty())
         claimRequest(conn, doc.RequestNumber.trimmed());
     checkStock(conn, doc, existing ? record : 0, settings);
+    if (doc.CorrectionEntry)
+        lockSourceStock(conn, doc);
+    checkTargetPlan(conn, doc, settings);
     // A date nobody picked is the save's moment, by the database's clock once the stock is
     // locked; the posting then moves the stock at its own.
     const bool chosen = doc.TransDate.isValid();
@@ -222,6 +257,17 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
         if (line.isTransKit)
             insertKitConversion(conn, item, doc.LocationID, doc.TargetLocationID, record,
                                 line.Quantity, settings.EmployeeCode, lineNo);
+    }
+    // What a correction gives back is checked again as stored, counting the corrections of the
+    // same transfer saved or posted at other workstations since the line was picked.
+    if (doc.CorrectionEntry) {
+        if (const int refused = Transfers::firstLineAboveIssued(conn, record, false); refused > 0) {
+            int index = 0;
+            for (int seen = 0; index < doc.lines.size(); ++index)
+                if (!doc.lines.at(index).ItemID.trimmed().isEmpty() && ++seen == refused)
+                    break;
+            throw Transfers::TransferStockError(index, false, Transfers::correctionExceedsIssued());
+        }
     }
     if (!doc.RequestNumber.trimmed().isEmpty())
         conn.execute(s("UPDATE tbInvWithdrawRequest SET Status = 'P', ProcessDate = GETDATE(), "

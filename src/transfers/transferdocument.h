@@ -75,30 +75,41 @@ struct TransferSaveSettings {
     // hand (the save's). A correction entry is checked by neither.
     bool checkAvailable = false;
     bool checkOnHand = false;
+    // A government hospital with switch 237 off: the entry window holds a line to the target's
+    // plan (PPMP), and so does the save, with the plan lines locked. A correction entry is not
+    // held to it.
+    bool checkTargetPlan = false;
 };
 
 namespace Transfers
 {
 
-// A save refused because the source's stock no longer covers a line, as the window says it.
-// Nothing of the document was written.
+// A save refused because the source's stock no longer covers a line, the target's plan no
+// longer holds it, or a correction entry's line gives back more than was issued, as the window
+// says it. Nothing of the document was
+// written.
 class TransferStockError : public std::exception
 {
 public:
-    TransferStockError(int line, bool aboveOnHand, QString message)
-        : m_line(line), m_aboveOnHand(aboveOnHand), m_message(std::move(message))
+    TransferStockError(int line, bool aboveOnHand, QString message, bool abovePlan = false)
+        : m_line(line), m_aboveOnHand(aboveOnHand), m_abovePlan(abovePlan),
+          m_message(std::move(message))
     {
     }
     // The refused line's index in TransferDocument::lines.
     int line() const { return m_line; }
-    // Above on hand (the save's own check), else above what is available for transfer.
+    // Above on hand (the save's own check), else above what is available for transfer or, on a
+    // correction entry, above what was issued.
     bool aboveOnHand() const { return m_aboveOnHand; }
+    // Above what the target's plan still holds (checkTargetPlan).
+    bool abovePlan() const { return m_abovePlan; }
     const QString &message() const { return m_message; }
     const char *what() const noexcept override { return "transfer above the source's stock"; }
 
 private:
     int m_line;
     bool m_aboveOnHand;
+    bool m_abovePlan;
     QString m_message;
 };
 
@@ -113,7 +124,11 @@ private:
 // lines' items is locked and each line checked again as the window checked it: not above on
 // hand (checkOnHand), not above what is available for transfer (checkAvailable: on hand less
 // blocked stock and the other open transfers from the source); a line that fails throws
-// TransferStockError.
+// TransferStockError. A correction entry is checked, under the same locks, against what its
+// issued transfer may still give back counting the other corrections saved or posted
+// (firstLineAboveIssued); a line above it throws TransferStockError with the entry window's
+// message. With checkTargetPlan, the plan lines of the target are locked and a line above what
+// the target's plan still holds (getPPMP) throws TransferStockError (abovePlan).
 qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveSettings &settings);
 
 // The result of deleteTransfer.

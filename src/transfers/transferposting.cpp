@@ -72,6 +72,40 @@ QString firstLineAboveOnHand(Connection &conn, qint64 recordNumber)
     return rs.RecordCount() ? rs.text(s("Item")) : QString();
 }
 
+QString Transfers::correctionExceedsIssued()
+{
+    return s("Correction exceeds issued quantity.");
+}
+
+int Transfers::firstLineAboveIssued(Connection &conn, qint64 recordNumber, bool postedOnly)
+{
+    // Corrections store what they give back negated. The issued transfer is the one the entry
+    // window's picker offers: the latest posted one of the number from the source.
+    const Recordset rs = conn.query(
+        s("SELECT MIN(D.LineNo) AS LineNo, -SUM(D.Quantity) AS Corrected, "
+          "(SELECT COALESCE(SUM(I.Quantity), 0) FROM tbInvWithdrawDetails I WHERE I.RecordNumber "
+          "= (SELECT MAX(H.RecordNumber) FROM tbInvWithdrawHeader H WHERE H.TransNum = "
+          "C.TransNum AND H.LocationID = C.LocationID AND H.Status IN ('P', 'F') AND "
+          "(H.CorrectionEntry IS NULL OR H.CorrectionEntry = 0)) AND I.ItemID = D.ItemID AND "
+          "COALESCE(I.isWCItem, 0) = 0) AS Issued, "
+          "(SELECT COALESCE(-SUM(O.Quantity), 0) FROM tbInvWithdrawHeader OH JOIN "
+          "tbInvWithdrawDetails O ON O.RecordNumber = OH.RecordNumber WHERE OH.TransNum = "
+          "C.TransNum AND OH.LocationID = C.LocationID AND OH.CorrectionEntry <> 0 AND "
+          "OH.RecordNumber <> C.RecordNumber AND O.ItemID = D.ItemID AND %1) AS Others "
+          "FROM tbInvWithdrawHeader C JOIN tbInvWithdrawDetails D ON D.RecordNumber = "
+          "C.RecordNumber WHERE C.RecordNumber = :r GROUP BY C.RecordNumber, C.TransNum, "
+          "C.LocationID, D.ItemID ORDER BY MIN(D.LineNo)")
+            .arg(postedOnly ? s("OH.Status IN ('P', 'F')")
+                            : s("COALESCE(OH.Status, '') IN ('', 'P', 'F')")),
+        {{s("r"), recordNumber}});
+    // Quantities are stored with four decimals.
+    constexpr double kTolerance = 0.00005;
+    for (const QVariantList &row : rs.rows())
+        if (row.at(1).toDouble() > row.at(2).toDouble() - row.at(3).toDouble() + kTolerance)
+            return row.at(0).toInt();
+    return 0;
+}
+
 bool hasItemConversions(Connection &conn, qint64 recordNumber)
 {
     return hasRows(conn, s("tbInvWDItemTransfer"), recordNumber);
@@ -100,7 +134,7 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
         return outcome;
     }
     const Recordset h = conn.query(s("SELECT TransNum, LocationID, TargetLocationID, TransDate, "
-                                     "TransDateChosen FROM tbInvWithdrawHeader "
+                                     "TransDateChosen, CorrectionEntry FROM tbInvWithdrawHeader "
                                      "WHERE RecordNumber = :r"),
                                    key);
     const QString source = h.text(s("LocationID")).trimmed();
@@ -127,6 +161,17 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
             outcome.item = firstLineAboveOnHand(conn, recordNumber);
             if (!outcome.item.isEmpty()) {
                 outcome.result = PostResult::AboveOnHand;
+                return outcome;
+            }
+        }
+        if (h.integer(s("CorrectionEntry")) != 0) {
+            if (const int line = Transfers::firstLineAboveIssued(conn, recordNumber, true);
+                line > 0) {
+                outcome.item = conn.scalar(s("SELECT ItemID FROM tbInvWithdrawDetails WHERE "
+                                             "RecordNumber = :r AND LineNo = :l"),
+                                           {{s("r"), recordNumber}, {s("l"), line}})
+                                   .toString();
+                outcome.result = PostResult::AboveIssued;
                 return outcome;
             }
         }

@@ -23,7 +23,16 @@ struct TransferPostSettings {
     QString requestNumber;
 };
 
-enum class PostResult { Posted, MarkedForLater, AlreadyPosted, NoLines, NotFound, AboveOnHand };
+enum class PostResult {
+    Posted,
+    MarkedForLater,
+    AlreadyPosted,
+    NoLines,
+    NotFound,
+    AboveOnHand,
+    // A correction entry gives back more than its issued line holds (correctionExceedsIssued).
+    AboveIssued
+};
 
 struct PostOutcome {
     PostResult result = PostResult::NotFound;
@@ -31,7 +40,8 @@ struct PostOutcome {
     QString documentNumber;
     int itemConversions = 0;
     int kitConversions = 0;
-    // AboveOnHand: the item of the first line above the source's on hand.
+    // AboveOnHand: the item of the first line above the source's on hand; AboveIssued: the
+    // item of the first line above what it may give back.
     QString item;
 };
 
@@ -50,6 +60,24 @@ bool isTransferPosted(Connection &conn, qint64 recordNumber);
 // as the item's name; empty when none. Lines of items without a record at the source pass.
 QString firstLineAboveOnHand(Connection &conn, qint64 recordNumber);
 
+namespace Transfers
+{
+
+// The entry window's message for a correction entry that gives back more than was issued.
+QString correctionExceedsIssued();
+
+// The first line (LineNo) of correction entry `recordNumber`, as stored, whose item it gives
+// back beyond what may still be given back: what the issued transfer it corrects (the latest
+// posted one of its number from its source) issued of the item on lines the withdrawal
+// correction did not take back, less what the other correction entries of that transfer give
+// back (saved or posted ones, as the entry window counts them; with `postedOnly` the posted
+// ones, so that two open corrections never hold each other back at posting). 0 when every
+// line fits. Call it under the source's locks of the items, so that a correction saved or
+// posted meanwhile at another workstation counts.
+int firstLineAboveIssued(Connection &conn, qint64 recordNumber, bool postedOnly);
+
+} // namespace Transfers
+
 // Whether the document has conversion rows of tagged items, or of tagged kits.
 bool hasItemConversions(Connection &conn, qint64 recordNumber);
 bool hasKitConversions(Connection &conn, qint64 recordNumber);
@@ -58,7 +86,9 @@ bool hasKitConversions(Connection &conn, qint64 recordNumber);
 // header's lock (a document posted meanwhile, here or at another workstation, is refused as
 // AlreadyPosted and nothing moves), the items' stock at both ends is locked and, with
 // checkOnHand, each line checked against the source's on hand again (AboveOnHand, nothing
-// moves), the chosen conversions run, "NEW" is renumbered, every line moves out of the source
+// moves), a correction entry is checked against what its issued transfer may still give back
+// (firstLineAboveIssued, counting posted corrections: AboveIssued, nothing moves), the chosen
+// conversions run, "NEW" is renumbered, every line moves out of the source
 // and into the target through the stock ledger, the status becomes "P" and the inventory
 // request is marked. The stock moves at the date the user picked, else at the database's clock
 // once the stock is locked, which becomes the document's date. With markOnly only the status

@@ -1200,8 +1200,7 @@ TEST_F(ReceivingTest, PostingReceivesItsOrderLinesAmongALongHistory)
 TEST_F(ReceivingTest, ReceiptsTakeNoMoreThanIsPendingOnTheOrderLine)
 {
     c().execute(s("UPDATE tbInvPODetails SET Quantity = 20, Packing = 10"));
-    const qint64 sequence =
-        c().scalar(s("SELECT SequenceNumber FROM tbInvPODetails")).toLongLong();
+    const qint64 sequence = c().scalar(s("SELECT SequenceNumber FROM tbInvPODetails")).toLongLong();
     const auto receiptOf = [&](const char *invoice, double quantity) {
         ReceivingDocument d = receipt();
         d.TransNum = s(invoice);
@@ -1238,6 +1237,51 @@ TEST_F(ReceivingTest, ReceiptsTakeNoMoreThanIsPendingOnTheOrderLine)
     more.TransType = s("3");
     ASSERT_EQ(postReceiving(c(), save(more), posting()), ReceivingPostResult::Posted);
     EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 20 + 200 + 150);
+}
+
+// The accounts-payable side gives the receipt a voucher while a correction of it is entered:
+// the correction's save is refused with the invoice list's message, and a correction saved
+// before is not posted where vouchered reports are closed (switch 94 with isZeroVoucher).
+TEST_F(ReceivingTest, AVoucherGivenMeanwhileStopsTheCorrection)
+{
+    ReceivingDocument d = receipt();
+    d.PORecordNumber = 0;
+    d.PONumber.clear();
+    d.lines = {line("A", "L1", 30, 1, 150)};
+    ASSERT_EQ(postReceiving(c(), save(d), posting()), ReceivingPostResult::Posted);
+    ReceivingDocument fix;
+    fix.CorrectionEntry = true;
+    fix.RRNumber = s("RR-1");
+    fix.LocationID = s("01");
+    fix.SupplierID = s("S1");
+    fix.TransNum = s("INV-1");
+    fix.TransType = s("1");
+    fix.lines = {line("A", "L1", 5, 1, 25)};
+    const qint64 saved = save(fix);
+    {
+        const std::unique_ptr<Connection> payables = Connection::open(db.setting());
+        payables->execute(s("UPDATE tbInvRRHeader SET Voucher = 'AP-7' WHERE TransNum = 'INV-1' "
+                            "AND COALESCE(CorrectionEntry, 0) = 0"));
+    }
+    const int lines = c().scalar(s("SELECT COUNT(*) FROM tbInvRRDetails")).toInt();
+    try {
+        fix.RecordNumber = 0;
+        save(fix);
+        ADD_FAILURE() << "a correction of a vouchered receipt was saved";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.text(), s("Invoice has been processed with Accounts Payable voucher :  AP-7. "
+                              "Cannot perform Correction Entry  "));
+    }
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvRRDetails")).toInt(), lines);
+
+    ReceivingPostSettings closed = posting();
+    closed.refuseVouchered = true;
+    QString refusal;
+    EXPECT_EQ(postReceiving(c(), saved, closed, &refusal), ReceivingPostResult::Refused);
+    EXPECT_EQ(refusal,
+              s("You can no longer correct the posted RR. RR has already have a voucher."));
+    EXPECT_EQ(header(saved, "Status"), QString());
+    EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 20 + 30);
 }
 
 // Two workstations correct one receipt of 30 by 20 each while 30 showed received: both saves

@@ -43,9 +43,6 @@ protected:
                         QStringLiteral("5"), 0, QDate(2026, 12, 1), 0);
         conn().execute(QStringLiteral(
             "UPDATE tbInvRequestOrder SET Remarks = 'FOR THE OR' WHERE DocumentNumber = 'RO-A'"));
-        // The warehouse's plan is the consolidated one: it holds any quantity.
-        conn().execute(QStringLiteral(
-            "UPDATE tbInvLocation SET isConsolidatePPMP = 1 WHERE LocationID = '1'"));
         ModalRunner::setHandler([this](QDialog &dlg) {
             dlg.show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));

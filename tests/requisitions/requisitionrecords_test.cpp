@@ -1,8 +1,10 @@
 #include "core/numbers.h"
+#include "platform/base/clock.h"
 #include "platform/db/connection.h"
 #include "requisitions/procedures.h"
 #include "requisitions/requestorders.h"
 #include "rivfixture.h"
+#include "support/secondsession.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@ TEST_F(RequisitionRecords, SaveAndReloadInEachArgumentForm)
     };
     const QList<Form> forms{
         {"", false, 18}, {"QOPTU", false, 22}, {"", true, 20}, {"WEXQ", true, 24}};
+    addRequestOrder(QStringLiteral("RO-0001"), QStringLiteral("1"), 12);
     for (const Form &form : forms) {
         SCOPED_TRACE(std::string(form.client) + (form.requestOrder ? " request orders" : ""));
         clear({"tbInvRIVDetails", "tbInvRIVHeader"});
@@ -254,6 +257,92 @@ TEST_F(RequisitionRecords, CancelOpensTheRequestOrdersAgain)
     EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT Status FROM tbInvRequestOrder")).isNull());
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT UserID FROM tbInvRIVHeader")).toString(),
               QStringLiteral("ADMIN"));
+}
+
+// In request-order mode the save checks each line again as the entry window checked its
+// quantity, with the request-order and plan lines locked: another workstation's requisition
+// that took the request order's remainder, or a receipt that lowered the plan, meanwhile
+// refuses the line with the window's warning, and nothing of the requisition is written.
+TEST_F(RequisitionRecords, RequestOrderLinesAreCheckedAgainWhenSaved)
+{
+    requestOrderMode();
+    conn().execute(
+        QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 0 WHERE LocationID = '1'"));
+    clear({"tbInvAPPDetails", "tbInvAPPHeader"});
+    conn().execute(QStringLiteral("INSERT INTO tbInvAPPHeader (RecordNumber, LocationID, "
+                                  "Transdate, Status) VALUES (1, '1', :d, 'P')"),
+                   {{QStringLiteral("d"), QDateTime(Clock::today(), QTime(8, 0))}});
+    conn().execute(QStringLiteral("INSERT INTO tbInvAPPDetails (RecordNumber, ItemID, Quantity, "
+                                  "forOrder) VALUES (1, '1', 100, 100), (1, '2', 100, 50), "
+                                  "(1, '3', 100, 100)"));
+    addRequestOrder(QStringLiteral("RO-A"), QStringLiteral("1"), 30);
+    addRequestOrder(QStringLiteral("RO-B"), QStringLiteral("1"), 8);
+    const auto fromRO = [](const char *doc, const char *qty) {
+        QStringList l = line(QStringLiteral("1"), QStringLiteral("ITEM 1"), QLatin1String(qty));
+        l[RIVCol::DocNum] = QLatin1String(doc);
+        l[RIVCol::TLocID] = QStringLiteral("5");
+        return l;
+    };
+    const auto saveOn = [this](Connection &c, const QList<QStringList> &lines) {
+        return saveRequisition(c, header(), lines, rivVariant());
+    };
+    const auto refused = [](const std::function<void()> &saving, const QString &message) {
+        try {
+            saving();
+            ADD_FAILURE() << "saved";
+        } catch (const Requisitions::PlanRefusal &e) {
+            EXPECT_EQ(e.message(), message);
+            EXPECT_EQ(e.line(), 1);
+        }
+    };
+    const auto requisitions = [this] {
+        return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvRIVHeader")).toInt();
+    };
+    const QStringList plain =
+        line(QStringLiteral("3"), QStringLiteral("ITEM 3"), QStringLiteral("1"));
+    const std::unique_ptr<Connection> other = Connection::open(db.setting());
+
+    // Both typed while RO-A showed 30 left; the other workstation saved first.
+    saveOn(*other, {fromRO("RO-A", "20")});
+    refused(
+        [&] {
+            saveOn(conn(), {plain, fromRO("RO-A", "15")});
+        },
+        QStringLiteral("Exceeds remaining RO quantity!\nRO Qty: 10"));
+    EXPECT_EQ(requisitions(), 1);
+
+    // Typed while the plan showed 50; a receipt lowered it meanwhile.
+    other->execute(QStringLiteral("UPDATE tbInvAPPDetails SET forOrder = 30 WHERE ItemID = '2'"));
+    refused(
+        [&] {
+            saveOn(conn(), {plain, line(QStringLiteral("2"), QStringLiteral("ITEM 2"),
+                                        QStringLiteral("40"))});
+        },
+        QStringLiteral("Insufficient PPMP!\nPPMP: 30"));
+    EXPECT_EQ(requisitions(), 1);
+
+    // Two workstations saving at the same moment, one of them a requisition saved before: the
+    // second waits for the first's lines.
+    RIVHeaderInput edited = header();
+    edited.RecordNumber =
+        saveRequisition(*other, edited, {plain}, rivVariant(), &edited.LoadedVersion);
+    edited.RIVNumber = rivNumberOf(conn(), edited.RecordNumber);
+    {
+        Transaction tx(conn());
+        saveOn(conn(), {fromRO("RO-B", "6")});
+        whileHeldElsewhere(
+            db.setting(),
+            [&](Connection &c) {
+                refused(
+                    [&] {
+                        saveRequisition(c, edited, {plain, fromRO("RO-B", "5")}, rivVariant());
+                    },
+                    QStringLiteral("Exceeds remaining RO quantity!\nRO Qty: 2"));
+            },
+            [&] { tx.commit(); });
+    }
+    EXPECT_EQ(requisitions(), 3);
+    EXPECT_EQ(searchRIVDetails(conn(), edited.RecordNumber).RecordCount(), 1);
 }
 
 } // namespace

@@ -42,7 +42,8 @@ protected:
         DocumentWindowTest::TearDown();
     }
 
-    // Request-order mode: a government hospital with switch 237 off.
+    // Request-order mode: a government hospital with switch 237 off. The warehouse's plan is the
+    // consolidated one: it holds any quantity.
     void requestOrderMode()
     {
         conn().execute(QStringLiteral("DELETE FROM PATIENT_DATA.tbHospitalInfo"));
@@ -50,6 +51,8 @@ protected:
             QStringLiteral("INSERT INTO PATIENT_DATA.tbHospitalInfo (IsGovernment) VALUES ('Y')"));
         setSwitch("237", false);
         ASSERT_TRUE(rivVariant().requestOrder);
+        conn().execute(QStringLiteral(
+            "UPDATE tbInvLocation SET isConsolidatePPMP = 1 WHERE LocationID = '1'"));
     }
 
     // A grid line of 28 cells.

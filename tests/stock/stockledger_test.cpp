@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <random>
 
 // Lists show as their texts in failure messages.
@@ -418,6 +419,29 @@ protected:
         return post(conn, step.code, m);
     }
 
+    // Posts the steps in `rounds` shuffled orders, each from `start`, with `check` after every
+    // posting (given the order so far) and `done` after every round.
+    void postShuffled(QList<Step> steps, unsigned seed, int rounds,
+                      const std::function<void()> &start,
+                      const std::function<void(const std::string &)> &check,
+                      const std::function<void(const std::string &)> &done = {})
+    {
+        std::mt19937 random(seed);
+        for (int round = 0; round < rounds; ++round) {
+            start();
+            std::shuffle(steps.begin(), steps.end(), random);
+            std::string order;
+            for (const Step &step : std::as_const(steps)) {
+                order += ' ' + summaryCode(step.code).toStdString() + '@' +
+                         step.t.toString(QStringLiteral("hh:mm")).toStdString();
+                postStep(c(), step);
+                check("posted" + order);
+            }
+            if (done)
+                done(order);
+        }
+    }
+
     // Recomputes the card: a card that adds up has nothing to rewrite and keeps its on hand.
     void expectAddsUp(const std::string &context)
     {
@@ -446,18 +470,9 @@ TEST_F(CardAddsUpTest, EveryMovementInAnyDateOrder)
     }
     steps << Step{Code::AD, at(1, 13), 40} << Step{Code::PU, at(1, 9, 10), 11, true}
           << Step{Code::RT, steps.at(4).t, 5} << Step{Code::PH, steps.at(4).t, 2};
-    std::mt19937 random(71);
-    for (int round = 0; round < 12; ++round) {
-        clearCard();
-        std::shuffle(steps.begin(), steps.end(), random);
-        std::string order;
-        for (const Step &step : std::as_const(steps)) {
-            order += ' ' + summaryCode(step.code).toStdString() + '@' +
-                     step.t.toString(QStringLiteral("hh:mm")).toStdString();
-            postStep(c(), step);
-            expectAddsUp("posted" + order);
-        }
-    }
+    postShuffled(
+        steps, 71, 12, [this] { clearCard(); },
+        [this](const std::string &order) { expectAddsUp(order); });
 }
 
 TEST_F(CardAddsUpTest, BackDatedDocuments)
@@ -519,6 +534,58 @@ TEST_F(CardAddsUpTest, BackDatedDocuments)
     for (const Step &step : cases[0].steps)
         postStep(c(), step);
     EXPECT_DOUBLE_EQ(balanceAt(c(), QStringLiteral("A1"), QStringLiteral("01"), at(1, 11)), 110);
+}
+
+// A database that started from opening balances: on hand and the moment of the count they came
+// from, but no count row on the card. That count starts the balances anew at its moment as a
+// count row would: movements of every kind, posted in any date order around it, leave the card
+// as a recomputation writes it, and a recomputation never takes the opening balance away.
+TEST_F(CardAddsUpTest, OpeningBalancesWithoutACountRow)
+{
+    const QDateTime opened = at(1, 10);
+    const auto open = [&] {
+        clearCard();
+        c().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 100, LastZevororozCount = :t "
+                                   "WHERE ItemID = 'A1' AND LocationID = '01'"),
+                    {{QStringLiteral("t"), opened}});
+    };
+    const auto rebuildsNothing = [&](const std::string &context) {
+        const QStringList posted = card();
+        const double held = onHand();
+        EXPECT_EQ(recompute(c(), QStringLiteral("A1"), QStringLiteral("01")), 0) << context;
+        EXPECT_EQ(recomputeLocation(c(), QStringLiteral("01")), 0) << context;
+        EXPECT_EQ(card(), posted) << context;
+        EXPECT_DOUBLE_EQ(onHand(), held) << context;
+    };
+    open();
+    postStep(c(), {Code::PU, at(1, 12), 10});
+    postStep(c(), {Code::WD, at(1, 11), 5});
+    postStep(c(), {Code::RS, at(1, 9), 3});
+    EXPECT_EQ(card(), (QStringList{"RS -3", "WD 95", "PU 105"}));
+    EXPECT_DOUBLE_EQ(onHand(), 105);
+    rebuildsNothing("by hand");
+
+    QList<Step> steps;
+    int minute = 0;
+    for (const Rule &r : rules()) {
+        minute += 37;
+        steps << Step{r.code, at(1, 7).addSecs(minute * 60), r.code == Code::AD ? 60.0 : 7.0};
+    }
+    steps << Step{Code::WD, opened, 4};
+    // On hand as the count rule has it: the latest count, the opening one or the count row,
+    // plus what was moved from its moment on.
+    QDateTime latest = opened;
+    double expected = 100;
+    for (const Step &step : std::as_const(steps))
+        if (step.code == Code::AD && step.t > latest) {
+            latest = step.t;
+            expected = step.qty;
+        }
+    for (const Step &step : std::as_const(steps))
+        if (step.code != Code::AD && step.t >= latest)
+            expected += rule(step.code).effect == Effect::Adds ? step.qty : -step.qty;
+    postShuffled(steps, 72, 8, open, rebuildsNothing,
+                 [&](const std::string &order) { EXPECT_DOUBLE_EQ(onHand(), expected) << order; });
 }
 
 // Two workstations return goods of one item, each dated when its window was opened, and post in

@@ -1,3 +1,4 @@
+#include "platform/base/clock.h"
 #include "platform/base/stalerecord.h"
 #include "platform/db/procedures.h"
 #include "stock/card/stockledger.h"
@@ -8,6 +9,8 @@
 #include "transfers/transferposting.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // Lists show as their texts in failure messages.
 void PrintTo(const QStringList &list, std::ostream *os)
@@ -209,7 +212,8 @@ TEST_F(TransferTest, SavesNumberRewriteAndNegateCorrections)
     ASSERT_EQ(loaded.lines.size(), 1);
     EXPECT_DOUBLE_EQ(loaded.lines[0].Quantity, 7);
 
-    TransferDocument correction = document({line("A1", 5)}, "W-100");
+    ASSERT_EQ(postTransfer(c(), 1, posting()).result, PostResult::Posted);
+    TransferDocument correction = document({line("B2", 5)}, "W-100");
     correction.CorrectionEntry = true;
     const qint64 r = save(correction);
     EXPECT_DOUBLE_EQ(c().scalar(s("SELECT Quantity FROM tbInvWithdrawDetails WHERE "
@@ -647,8 +651,8 @@ TEST_F(TransferTest, TransferInFoldsItsValueIntoTheTargetsAverageCost)
                                          "ItemID = :i AND SummaryCode = 'RT'"),
                                        {{s("i"), item}});
         EXPECT_NEAR(rt.number(s("AverageCost")), 2.1162, 1e-9) << k.what;
-        EXPECT_DOUBLE_EQ(rt.number(s("Balance")), k.countedAfter ? k.onHand : k.onHand + 30)
-            << k.what;
+        // Dated before the count, the row leads up to it: the count holds it, and on hand stays.
+        EXPECT_DOUBLE_EQ(rt.number(s("Balance")), k.onHand + 30) << k.what;
     }
 }
 
@@ -731,6 +735,103 @@ TEST_F(TransferTest, WithdrawalCorrectionCreditsTheSourceOnce)
     EXPECT_EQ(card().size(), 1);
     EXPECT_DOUBLE_EQ(onHand("A1", "19"), 97);
     EXPECT_EQ(correctionDetails(c(), r).RecordCount(), 1);
+}
+
+// A correction entry gives back at most what its issued transfer issued of the item, counting
+// the corrections of that transfer saved or posted at other workstations when it is saved, and
+// those posted when it is posted (two open ones never hold each other back); a refused one
+// writes and moves nothing.
+TEST_F(TransferTest, CorrectionsGiveBackNoMoreThanWasIssued)
+{
+    const qint64 issued = save(document({line("A1", 10), line("B2", 5)}, "W-9"));
+    ASSERT_EQ(postTransfer(c(), issued, posting()).result, PostResult::Posted);
+    const auto correction = [](const char *item, double qty) {
+        TransferDocument d = document({line(item, qty)}, "W-9");
+        d.CorrectionEntry = true;
+        return d;
+    };
+    const auto saveElsewhere = [](Connection &conn, TransferDocument d) {
+        TransferSaveSettings ts;
+        ts.EmployeeCode = s("E3");
+        ts.today = QDate(2026, 3, 7);
+        return saveTransfer(conn, d, ts);
+    };
+    const auto refused = [](const std::function<void()> &saving) {
+        try {
+            saving();
+            ADD_FAILURE() << "saved";
+        } catch (const Transfers::TransferStockError &e) {
+            EXPECT_EQ(e.line(), 0);
+            EXPECT_EQ(e.message(), s("Correction exceeds issued quantity."));
+        }
+    };
+    const auto documents = [this] {
+        return c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt();
+    };
+    const std::unique_ptr<Connection> other = Connection::open(db.setting());
+    const qint64 theirs = saveElsewhere(*other, correction("A1", 7));
+    refused([&] { save(correction("A1", 6)); });
+    EXPECT_EQ(documents(), 2);
+    const qint64 mine = save(correction("A1", 3));
+
+    // Two workstations saving at the same moment: the second waits for the first's lines.
+    qint64 held = 0;
+    {
+        Transaction tx(c());
+        held = save(correction("B2", 4));
+        whileHeldElsewhere(
+            db.setting(),
+            [&](Connection &conn) { refused([&] { saveElsewhere(conn, correction("B2", 2)); }); },
+            [&] { tx.commit(); });
+    }
+    EXPECT_EQ(documents(), 4);
+
+    // Posted in either order, the two open corrections of A1 both go.
+    EXPECT_EQ(postTransfer(*other, mine, posting()).result, PostResult::Posted);
+    EXPECT_EQ(postTransfer(c(), theirs, posting()).result, PostResult::Posted);
+    EXPECT_DOUBLE_EQ(onHand("A1", "19"), 100);
+    EXPECT_DOUBLE_EQ(onHand("A1", "05"), 0);
+
+    // The issued B2 line given back whole meanwhile: the open correction of it no longer posts.
+    const int bLine = c().scalar(s("SELECT LineNo FROM tbInvWithdrawDetails WHERE RecordNumber = "
+                                   ":r AND ItemID = 'B2'"),
+                                 {{s("r"), issued}})
+                          .toInt();
+    correctWithdrawalLine(*other, issued, bLine, s("E3"), QDateTime());
+    const QStringList cardBefore = card();
+    const PostOutcome out = postTransfer(c(), held, posting());
+    EXPECT_EQ(out.result, PostResult::AboveIssued);
+    EXPECT_EQ(out.item, s("B2"));
+    EXPECT_EQ(card(), cardBefore);
+    EXPECT_EQ(header(held, "Status"), QString());
+}
+
+// A government hospital holds a transfer's lines to the target's plan: a receipt at another
+// workstation that lowered the plan since the line was entered refuses the save with the
+// window's message, and nothing is written.
+TEST_F(TransferTest, TargetPlanLoweredElsewhereRefusesTheSave)
+{
+    c().execute(s("INSERT INTO tbInvAPPHeader (RecordNumber, LocationID, Transdate, Status) "
+                  "VALUES (1, '05', :d, 'P')"),
+                {{s("d"), QDateTime(Clock::today(), QTime(8, 0))}});
+    c().execute(s("INSERT INTO tbInvAPPDetails (RecordNumber, ItemID, Quantity, forOrder) VALUES "
+                  "(1, 'A1', 20, 20), (1, 'B2', 20, 20)"));
+    TransferSaveSettings planned;
+    planned.checkTargetPlan = true;
+    EXPECT_EQ(save(document({line("B2", 20)}), planned), 1);
+    {
+        const std::unique_ptr<Connection> other = Connection::open(db.setting());
+        other->execute(s("UPDATE tbInvAPPDetails SET forOrder = 10 WHERE ItemID = 'A1'"));
+    }
+    try {
+        save(document({line("B2", 5), line("A1", 15)}), planned);
+        ADD_FAILURE() << "saved";
+    } catch (const Transfers::TransferStockError &e) {
+        EXPECT_EQ(e.line(), 1);
+        EXPECT_TRUE(e.abovePlan());
+        EXPECT_EQ(e.message(), s("PPMP of target location is not enough!"));
+    }
+    EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt(), 1);
 }
 
 // The reversal writes the opposite movements of a posted transfer, conversions included, and

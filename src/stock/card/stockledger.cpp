@@ -62,6 +62,13 @@ double countedOnHand(double counted)
     return std::round(counted);
 }
 
+// The running balance a row leaves: a count's on hand, else its balance.
+double balanceLeft(const QString &code, double quantity, double balance)
+{
+    const std::optional<Rule> r = ruleFor(code);
+    return r && r->effect == Effect::SetsCount ? countedOnHand(quantity) : balance;
+}
+
 QVariant orNull(const QVariant &v)
 {
     return v.isValid() ? v : QVariant();
@@ -77,10 +84,11 @@ bool isAdsRow(const QVariant &v)
     return v.isValid() && !v.isNull() && v.toInt() != 0;
 }
 
-// The sum of what the rows after `moment` moved on hand (ADS rows moved nothing), through the
-// item, location and date index.
-QString effectSumSql()
+// What a row moved on hand (ADS rows moved nothing), as an SQL expression over `alias`'s
+// columns.
+QString effectSql(const QString &alias = QString())
 {
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
     QString adds, subtracts;
     for (const Rule &r : kRules) {
         QString &list = r.effect == Effect::Adds ? adds : subtracts;
@@ -90,11 +98,18 @@ QString effectSumSql()
             list += QLatin1Char(',');
         list += QStringLiteral("'%1'").arg(QLatin1String(r.summaryCode));
     }
-    return QStringLiteral("SELECT SUM(CASE WHEN isAds = 1 THEN 0 WHEN SummaryCode IN (%1) "
-                          "THEN Quantity WHEN SummaryCode IN (%2) THEN -Quantity ELSE 0 END) "
-                          "FROM tbInvStockCard WHERE ItemID = :item AND LocationID = :loc "
-                          "AND TransDate > :t")
-        .arg(adds, subtracts);
+    return QStringLiteral("CASE WHEN %1isAds = 1 THEN 0 WHEN %1SummaryCode IN (%2) THEN "
+                          "%1Quantity WHEN %1SummaryCode IN (%3) THEN -%1Quantity ELSE 0 END")
+        .arg(a, adds, subtracts);
+}
+
+// The sum of what the rows after `moment` moved on hand, through the item, location and date
+// index.
+QString effectSumSql()
+{
+    return QStringLiteral("SELECT SUM(") + effectSql() +
+           QStringLiteral(") FROM tbInvStockCard WHERE ItemID = :item AND LocationID = :loc "
+                          "AND TransDate > :t");
 }
 
 AppError noRecord(const QString &itemId, const QString &locationId)
@@ -147,7 +162,8 @@ QString movementSql(const Movement &m)
             "NUMERIC)) / (OnHand + CAST(:change AS NUMERIC(19,4))) END");
     return QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + CASE WHEN "
                           "LastZevororozCount > :t THEN 0 ELSE CAST(:change AS NUMERIC(19,4)) "
-                          "END%1 WHERE LocationID = :loc AND ItemID = :item RETURNING OnHand")
+                          "END%1 WHERE LocationID = :loc AND ItemID = :item RETURNING OnHand, "
+                          "LastZevororozCount")
         .arg(also);
 }
 
@@ -169,14 +185,14 @@ Params movementParams(const Movement &m, double change)
     return out;
 }
 
-// Applies a movement and gives on hand afterwards: one statement, so that a long document
-// costs two per movement with the row's insert.
-double applyMovement(Connection &conn, const Movement &m, double change)
+// Applies a movement and gives on hand afterwards with the last count: one statement, so that a
+// long document costs two per movement with the row's insert.
+Stock applyMovement(Connection &conn, const Movement &m, double change)
 {
     const Recordset rs = conn.query(movementSql(m), movementParams(m, change));
     if (rs.RecordCount() == 0)
         throw noRecord(m.ItemID, m.LocationID);
-    return rs.number(p("OnHand"));
+    return {rs.number(p("OnHand")), rs.dateTime(p("LastZevororozCount"))};
 }
 
 // A movement's row as written.
@@ -238,9 +254,9 @@ void setBalance(Connection &conn, const QVariant &stockCardId, double balance)
 }
 
 // PostgreSQL, the item's row locked already: applyMovement and insertRow in one statement, the
-// row taking the balance the movement leaves. Gives on hand and the row.
-std::pair<double, Written> applyMovementWithRow(Connection &conn, const Rule &r, const Movement &m,
-                                                double change)
+// row taking the balance the movement leaves. Gives on hand with the last count, and the row.
+std::pair<Stock, Written> applyMovementWithRow(Connection &conn, const Rule &r, const Movement &m,
+                                               double change)
 {
     Params values = rowParams(r, m);
     values.insert(movementParams(m, change));
@@ -251,12 +267,12 @@ std::pair<double, Written> applyMovementWithRow(Connection &conn, const Rule &r,
         QStringLiteral("WITH moved AS (") + movementSql(m) + QStringLiteral("), written AS (") +
             kRowInsert + QStringLiteral("SELECT ") + balanced +
             QStringLiteral(" FROM moved RETURNING StockCardID) SELECT written.StockCardID, "
-                           "moved.OnHand, ") +
+                           "moved.OnHand, moved.LastZevororozCount, ") +
             kLaterRowsSql + QStringLiteral(" FROM written, moved"),
         values);
     if (rs.isEOF())
         throw noRecord(m.ItemID, m.LocationID);
-    return {rs.number(p("OnHand")),
+    return {{rs.number(p("OnHand")), rs.dateTime(p("LastZevororozCount"))},
             {rs.value(p("StockCardID")).toLongLong(), rs.value(p("Later")).toInt() != 0}};
 }
 
@@ -267,7 +283,10 @@ std::pair<double, Written> applyMovementWithRow(Connection &conn, const Rule &r,
 struct Place {
     double before = 0;
     QDateTime countAt;
+    // 0 for a count the card holds no row of (countCardless).
     qint64 countId = 0;
+    // The moment of the row before, invalid when there is none.
+    QDateTime previousAt;
 };
 
 Place placeOnCard(Connection &conn, const Movement &m, qint64 self)
@@ -288,9 +307,9 @@ Place placeOnCard(Connection &conn, const Movement &m, qint64 self)
     Place out;
     for (const QVariantList &row : rs.rows()) {
         if (row.at(0).toInt() == 0) {
-            const std::optional<Rule> r = ruleFor(row.at(1).toString());
-            out.before = r && r->effect == Effect::SetsCount ? countedOnHand(row.at(2).toDouble())
-                                                             : row.at(3).toDouble();
+            out.before =
+                balanceLeft(row.at(1).toString(), row.at(2).toDouble(), row.at(3).toDouble());
+            out.previousAt = dbvalue::toDateTime(row.at(4));
         } else {
             out.countAt = dbvalue::toDateTime(row.at(4));
             out.countId = row.at(5).toLongLong();
@@ -314,12 +333,34 @@ void shiftLaterRows(Connection &conn, const Movement &m, const Place &place, dou
         until = QStringLiteral(" AND TransDate <= :ct AND (TransDate < :ct OR StockCardID < :cid)");
         values.insert(p("ct"), place.countAt);
         values.insert(p("cid"), place.countId);
+    } else if (place.countAt.isValid()) {
+        // A count without a row holds what is dated before its moment only.
+        until = QStringLiteral(" AND TransDate < :ct");
+        values.insert(p("ct"), place.countAt);
     }
     conn.execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = Balance + CAST(:change AS "
                                 "NUMERIC(19,4)) WHERE ItemID = :item AND LocationID = :loc AND "
                                 "TransDate > :t") +
                      until,
                  values);
+}
+
+// The last row dated before `t`: the running balance it leaves and its moment; nothing when the
+// card has none.
+std::optional<std::pair<double, QDateTime>> lastRowBefore(Connection &conn, const QString &itemId,
+                                                          const QString &locationId,
+                                                          const QDateTime &t)
+{
+    const Recordset last = conn.query(
+        QStringLiteral("SELECT SummaryCode, Quantity, Balance, TransDate FROM tbInvStockCard "
+                       "WHERE ItemID = :item AND LocationID = :loc AND TransDate < :t "
+                       "ORDER BY TransDate DESC, StockCardID DESC LIMIT 1"),
+        {{p("item"), itemId}, {p("loc"), locationId}, {p("t"), t}});
+    if (last.isEOF())
+        return std::nullopt;
+    return std::pair{balanceLeft(last.text(p("SummaryCode")), last.number(p("Quantity")),
+                                 last.number(p("Balance"))),
+                     last.dateTime(p("TransDate"))};
 }
 
 void setStock(Connection &conn, const Movement &m, double onHand, const QVariant &lastCount)
@@ -341,6 +382,65 @@ void setStock(Connection &conn, const Movement &m, double onHand, const QVariant
 bool beforeCount(const Stock &s, const QDateTime &t)
 {
     return s.lastCount.isValid() && s.lastCount > t;
+}
+
+// The last count may have no row on the card: opening balances taken over with their count's
+// moment, or a count kept where the card was not. It starts the balances anew all the same, at
+// its moment (before the rows of that second), with on hand less what the rows dated from it on
+// moved. `place` is where a movement dated m.TransDate falls, `onHandBefore` the on hand before
+// that movement.
+void countCardless(Connection &conn, const Movement &m, const Stock &s, double onHandBefore,
+                   Place &place)
+{
+    if (!s.lastCount.isValid())
+        return;
+    if (beforeCount(s, m.TransDate)) {
+        if (place.countId == 0)
+            place.countAt = s.lastCount;
+        return;
+    }
+    // A row from the count's moment on carries the count in its balance.
+    if (place.previousAt.isValid() && place.previousAt >= s.lastCount)
+        return;
+    const Recordset after = conn.query(
+        effectSumSql(), {{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("t"), m.TransDate}});
+    place.before = onHandBefore - after.value(0).toDouble();
+}
+
+// A count that follows a last count the card holds no row of writes that count's row first, at
+// its moment and after the rows of that second (which it holds), so that the balances that count
+// started stay what a recomputation gives once the last count is another one. The rows of that
+// second take their balances from the rows before them, as a recomputation gives them. A count
+// that left the balance the rows before it lead up to (the card was written without it) needs
+// no row.
+void keepCardlessCount(Connection &conn, const Movement &m, const Stock &s)
+{
+    const Params since{{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("t"), s.lastCount}};
+    if (conn.query(QStringLiteral("SELECT 1 FROM tbInvStockCard WHERE ItemID = :item AND "
+                                  "LocationID = :loc AND TransDate >= :t AND SummaryCode = 'AD' "
+                                  "LIMIT 1"),
+                   since)
+            .RecordCount() > 0)
+        return;
+    // What the rows from the count's moment on moved, and those after that second.
+    const Recordset moved = conn.query(
+        QStringLiteral("SELECT SUM(%1), SUM(CASE WHEN TransDate > :t THEN %1 ELSE 0 END) FROM "
+                       "tbInvStockCard WHERE ItemID = :item AND LocationID = :loc AND "
+                       "TransDate >= :t")
+            .arg(effectSql()),
+        since);
+    // A count that left the balance the rows before it lead up to changed nothing to keep.
+    const auto last = lastRowBefore(conn, m.ItemID, m.LocationID, s.lastCount);
+    if (std::abs(s.onHand - moved.value(0).toDouble() - (last ? last->first : 0)) <= 1e-9)
+        return;
+    Movement count;
+    count.LocationID = m.LocationID;
+    count.ItemID = m.ItemID;
+    count.TransDate = s.lastCount;
+    count.UserID = m.UserID;
+    count.Quantity = s.onHand - moved.value(1).toDouble();
+    insertRow(conn, rule(Code::AD), count, count.Quantity);
+    recompute(conn, m.ItemID, m.LocationID, s.lastCount);
 }
 
 } // namespace
@@ -421,6 +521,8 @@ Posted post(Connection &conn, Code code, const Movement &movement)
         const Stock s = lockStock(conn, m.ItemID, m.LocationID);
         if (!m.TransDate.isValid())
             m.TransDate = serverMoment(conn);
+        if (m.CardRow && s.lastCount.isValid() && m.TransDate >= s.lastCount)
+            keepCardlessCount(conn, m, s);
         out.Balance = m.Quantity;
         out.OnHand = s.onHand;
         if (!beforeCount(s, m.TransDate)) {
@@ -434,25 +536,31 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             const Written row = insertRow(conn, r, m, out.Balance);
             out.StockCardID = row.stockCardId;
             if (row.later) {
-                const Place place = placeOnCard(conn, m, row.stockCardId);
+                Place place = placeOnCard(conn, m, row.stockCardId);
+                countCardless(conn, m, s, s.onHand, place);
                 shiftLaterRows(conn, m, place, countedOnHand(m.Quantity) - place.before);
             }
         }
     } else {
         const double change = delta(r, m.Quantity, isAdsRow(m.isAds));
         Written row;
+        Stock s;
         if (m.CardRow && m.ItemLocked && conn.isPostgres()) {
-            std::tie(out.OnHand, row) = applyMovementWithRow(conn, r, m, change);
+            std::tie(s, row) = applyMovementWithRow(conn, r, m, change);
         } else {
-            out.OnHand = applyMovement(conn, m, change);
+            s = applyMovement(conn, m, change);
             if (m.CardRow)
-                row = insertRow(conn, r, m, out.OnHand);
+                row = insertRow(conn, r, m, s.onHand);
         }
+        out.OnHand = s.onHand;
         out.StockCardID = row.stockCardId;
         out.Balance = out.OnHand;
-        // Written with the on hand it leaves, which is its balance unless rows follow it.
-        if (row.later) {
-            const Place place = placeOnCard(conn, m, row.stockCardId);
+        // Written with the on hand it leaves, which is its balance unless rows follow it or
+        // the last count holds it.
+        if (row.later || (row.stockCardId != 0 && beforeCount(s, m.TransDate))) {
+            Place place = placeOnCard(conn, m, row.stockCardId);
+            countCardless(conn, m, s, beforeCount(s, m.TransDate) ? s.onHand : s.onHand - change,
+                          place);
             out.Balance = place.before + change;
             setBalance(conn, row.stockCardId, out.Balance);
             shiftLaterRows(conn, m, place, change);
@@ -705,11 +813,57 @@ bool storedDiffers(const QVariant &stored, double balance)
     return stored.isNull() || std::abs(stored.toDouble() - balance) > 1e-9;
 }
 
-// Replays rows (StockCardID, SummaryCode, Quantity, Balance, isAds, in date order) from an
-// opening balance, rewriting the balances that differ; returns the closing balance.
-double replay(Connection &conn, const Recordset &rows, double running, qint64 &changed)
+// The item's last count when the card holds no row of it (countCardless): its moment, and the
+// quantity it left, on hand less what the rows dated from it on moved. Replayed as a count at
+// its moment, before the rows of that second, so that recomputation gives back what the
+// postings wrote and leaves the on hand such a count set.
+struct CardlessCount {
+    QDateTime at;
+    double counted = 0;
+    bool pending = false;
+
+    // Applies the count to `running` before a row dated `t` once the replay reaches its moment.
+    void before(const QDateTime &t, double &running)
+    {
+        if (pending && t >= at) {
+            running = counted;
+            pending = false;
+        }
+    }
+    // The running balance after the last row: the count's when no row came after it.
+    double closing(double running) const { return pending ? counted : running; }
+};
+
+// Columns LastCount and Cardless of tbInvent `alias`'s row: its last count and, when the card
+// holds no count row from that moment on, the quantity that count left (else NULL). One step of
+// the item's card index for an item whose count has its row.
+QString cardlessCountSql(const QString &alias)
+{
+    return QStringLiteral(
+               "%1.LastZevororozCount AS LastCount, CASE WHEN %1.LastZevororozCount IS NULL OR "
+               "EXISTS (SELECT 1 FROM tbInvStockCard a WHERE a.ItemID = %1.ItemID AND "
+               "a.LocationID = %1.LocationID AND a.TransDate >= %1.LastZevororozCount AND "
+               "a.SummaryCode = 'AD') THEN NULL ELSE COALESCE(%1.OnHand, 0) - COALESCE((SELECT "
+               "SUM(%2) FROM tbInvStockCard e WHERE e.ItemID = %1.ItemID AND e.LocationID = "
+               "%1.LocationID AND e.TransDate >= %1.LastZevororozCount), 0) END AS Cardless")
+        .arg(alias, effectSql(QStringLiteral("e")));
+}
+
+CardlessCount cardlessCount(const QVariant &lastCount, const QVariant &cardless)
+{
+    if (cardless.isNull() || !cardless.isValid())
+        return {};
+    return {dbvalue::toDateTime(lastCount), cardless.toDouble(), true};
+}
+
+// Replays rows (StockCardID, SummaryCode, Quantity, Balance, isAds, TransDate, in date order)
+// from an opening balance, rewriting the balances that differ; returns the closing balance.
+double replay(Connection &conn, const Recordset &rows, double running, CardlessCount count,
+              qint64 &changed)
 {
     for (const QVariantList &row : rows.rows()) {
+        if (count.pending)
+            count.before(dbvalue::toDateTime(row.at(5)), running);
         const double balance =
             replayRow(row.at(1).toString(), row.at(2).toDouble(), row.at(4), running);
         if (storedDiffers(row.at(3), balance)) {
@@ -717,7 +871,7 @@ double replay(Connection &conn, const Recordset &rows, double running, qint64 &c
             ++changed;
         }
     }
-    return running;
+    return count.closing(running);
 }
 
 void setOnHand(Connection &conn, const QString &itemId, const QString &locationId, double onHand)
@@ -733,13 +887,15 @@ struct ItemReplayed {
     double held = 0;
     double running = 0;
     bool replayed = false;
+    CardlessCount count;
 };
 // Keyed by the item code in capitals: codes compare without case.
 using ItemsReplayed = QHash<QString, ItemReplayed>;
 
-// Replays the rows `cardSql` reads (StockCardID, SummaryCode, Quantity, Balance, isAds, ItemID;
-// each item's in date order) of the items of `stock`, each from nothing, rewrites the balances
-// that differ and then the on hand of each replayed item that differs. Returns the rewrites.
+// Replays the rows `cardSql` reads (StockCardID, SummaryCode, Quantity, Balance, isAds, ItemID,
+// TransDate; each item's in date order) of the items of `stock`, each from nothing, rewrites the
+// balances that differ and then the on hand of each replayed item that differs. Returns the
+// rewrites.
 qint64 replayItems(Connection &conn, const QString &locationId, ItemsReplayed &stock,
                    const QString &cardSql, const Params &params,
                    const std::function<void()> &eachRow = {})
@@ -752,6 +908,8 @@ qint64 replayItems(Connection &conn, const QString &locationId, ItemsReplayed &s
         if (item == stock.end())
             return;
         item->replayed = true;
+        if (item->count.pending)
+            item->count.before(dbvalue::toDateTime(q.value(6)), item->running);
         const double balance =
             replayRow(q.value(1).toString(), q.value(2).toDouble(), q.value(4), item->running);
         if (storedDiffers(q.value(3), balance))
@@ -759,7 +917,8 @@ qint64 replayItems(Connection &conn, const QString &locationId, ItemsReplayed &s
     });
     for (const auto &[id, balance] : std::as_const(rewrites))
         setBalance(conn, id, balance);
-    for (const ItemReplayed &item : std::as_const(stock)) {
+    for (ItemReplayed &item : stock) {
+        item.running = item.count.closing(item.running);
         if (item.replayed && std::abs(item.held - item.running) > 1e-9)
             setOnHand(conn, item.id, locationId, item.running);
     }
@@ -778,6 +937,13 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
     conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = OnHand "
                                 "WHERE LocationID = :loc AND ItemID = :item"),
                  key);
+    const Recordset stock = conn.query(QStringLiteral("SELECT ") + cardlessCountSql(p("i")) +
+                                           QStringLiteral(" FROM tbInvent i WHERE i.LocationID = "
+                                                          ":loc AND i.ItemID = :item"),
+                                       key);
+    CardlessCount count =
+        stock.isEOF() ? CardlessCount()
+                      : cardlessCount(stock.value(p("LastCount")), stock.value(p("Cardless")));
     double opening = 0;
     bool anyRow = false;
     Params range = key;
@@ -785,28 +951,23 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
     if (from.isValid()) {
         // The opening balance is what the rows before `from` left: the last one's balance, or
         // the on hand its count set.
-        const Recordset last = conn.query(
-            QStringLiteral("SELECT SummaryCode, Quantity, Balance FROM tbInvStockCard "
-                           "WHERE ItemID = :item AND LocationID = :loc AND TransDate < :t "
-                           "ORDER BY TransDate DESC, StockCardID DESC LIMIT 1"),
-            {{p("item"), itemId}, {p("loc"), locationId}, {p("t"), from}});
-        if (!last.isEOF()) {
+        if (const auto last = lastRowBefore(conn, itemId, locationId, from)) {
             anyRow = true;
-            const std::optional<Rule> r = ruleFor(last.text(p("SummaryCode")));
-            opening = r && r->effect == Effect::SetsCount
-                          ? countedOnHand(last.number(p("Quantity")))
-                          : last.number(p("Balance"));
+            opening = last->first;
+            // A row from the count's moment on carries it already.
+            if (count.pending && last->second >= count.at)
+                count.pending = false;
         }
         range.insert(p("t"), from);
         after = QStringLiteral(" AND TransDate >= :t");
     }
     const Recordset rows = conn.query(
-        QStringLiteral("SELECT StockCardID, SummaryCode, Quantity, Balance, isAds "
+        QStringLiteral("SELECT StockCardID, SummaryCode, Quantity, Balance, isAds, TransDate "
                        "FROM tbInvStockCard WHERE ItemID = :item AND LocationID = :loc") +
             after + QStringLiteral(" ORDER BY TransDate, StockCardID"),
         range);
     qint64 changed = 0;
-    const double closing = replay(conn, rows, opening, changed);
+    const double closing = replay(conn, rows, opening, count, changed);
     if (anyRow || rows.RecordCount() > 0)
         setOnHand(conn, itemId, locationId, closing);
     tx.commit();
@@ -857,13 +1018,18 @@ qint64 recomputeLocation(Connection &conn, const QString &locationId,
         // with the write lock, and rewriting the rows to lock them would make the commit write
         // them back.
         conn.forEachRow(
-            QStringLiteral("SELECT ItemID, OnHand FROM tbInvent WHERE LocationID = "
+            QStringLiteral("SELECT i.ItemID, i.OnHand, %3 FROM tbInvent i WHERE i.LocationID = "
                            ":loc%1%2")
-                .arg(itemCondition, onePass ? QString() : QStringLiteral(" FOR UPDATE")),
+                .arg(QString(itemCondition)
+                         .replace(QStringLiteral(" AND ItemID"), QStringLiteral(" AND i.ItemID")),
+                     onePass ? QString() : QStringLiteral(" FOR UPDATE OF i"),
+                     cardlessCountSql(p("i"))),
             batch, [&stock](const QSqlQuery &q) {
                 const auto item = stock.find(q.value(0).toString().toUpper());
-                if (item != stock.end())
+                if (item != stock.end()) {
                     item->held = q.value(1).toDouble();
+                    item->count = cardlessCount(q.value(2), q.value(3));
+                }
             });
         const qint64 rowCount =
             onePass && progress ? conn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard "
@@ -874,8 +1040,8 @@ qint64 recomputeLocation(Connection &conn, const QString &locationId,
         qint64 rowsRead = 0;
         changed += replayItems(
             conn, locationId, stock,
-            QStringLiteral("SELECT StockCardID, SummaryCode, Quantity, Balance, isAds, ItemID "
-                           "FROM tbInvStockCard WHERE LocationID = :loc%1 "
+            QStringLiteral("SELECT StockCardID, SummaryCode, Quantity, Balance, isAds, ItemID, "
+                           "TransDate FROM tbInvStockCard WHERE LocationID = :loc%1 "
                            "ORDER BY TransDate, StockCardID")
                 .arg(itemCondition),
             batch, [&] {
@@ -898,21 +1064,25 @@ qint64 recomputeItems(Connection &conn, const QString &locationId, const QString
     ItemsReplayed stock;
     // Locked in item order, the order postings lock in (SQLite's transaction holds the write
     // lock already).
-    conn.forEachRow(QStringLiteral("SELECT ItemID, OnHand FROM tbInvent WHERE LocationID = :loc "
-                                   "AND ItemID >= :first AND ItemID <= :last ORDER BY ItemID") +
-                        (conn.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+    conn.forEachRow(QStringLiteral("SELECT i.ItemID, i.OnHand, ") + cardlessCountSql(p("i")) +
+                        QStringLiteral(" FROM tbInvent i WHERE i.LocationID = :loc AND i.ItemID "
+                                       ">= :first AND i.ItemID <= :last ORDER BY i.ItemID") +
+                        (conn.isPostgres() ? QStringLiteral(" FOR UPDATE OF i") : QString()),
                     range, [&stock](const QSqlQuery &q) {
                         const QString id = q.value(0).toString();
-                        stock.insert(id.toUpper(), ItemReplayed{id, q.value(1).toDouble()});
+                        ItemReplayed item{id, q.value(1).toDouble()};
+                        item.count = cardlessCount(q.value(2), q.value(3));
+                        stock.insert(id.toUpper(), item);
                     });
     // Each item's rows through the item's own index, rather than the location's whole card.
     const qint64 changed = replayItems(
         conn, locationId, stock,
-        QStringLiteral("SELECT S.StockCardID, S.SummaryCode, S.Quantity, S.Balance, S.isAds, "
-                       "I.ItemID FROM tbInvent I JOIN tbInvStockCard S ON S.ItemID = I.ItemID "
-                       "AND S.LocationID = I.LocationID WHERE I.LocationID = :loc AND I.ItemID "
-                       ">= :first AND I.ItemID <= :last ORDER BY I.ItemID, S.TransDate, "
-                       "S.StockCardID"),
+        QStringLiteral(
+            "SELECT S.StockCardID, S.SummaryCode, S.Quantity, S.Balance, S.isAds, "
+            "I.ItemID, S.TransDate FROM tbInvent I JOIN tbInvStockCard S ON S.ItemID = I.ItemID "
+            "AND S.LocationID = I.LocationID WHERE I.LocationID = :loc AND I.ItemID "
+            ">= :first AND I.ItemID <= :last ORDER BY I.ItemID, S.TransDate, "
+            "S.StockCardID"),
         range);
     tx.commit();
     return changed;

@@ -126,7 +126,9 @@ struct Posted {
 // Entry points, one per movement. Each writes the row with its balance and changes on hand by
 // the code's rule, on `conn` inside the caller's transaction (its own when there is none). The
 // card stays a running balance whatever order its rows are dated in: a row dated before others
-// takes the balance of its place, and the rows after it up to the next count move with it.
+// takes the balance of its place, and the rows after it up to the next count move with it. A
+// last count the card holds no row of starts the balances anew at its moment all the same, and
+// a count after it writes its row first.
 // Throws AppError when the item has no record at the location, DbError when the database fails;
 // the caller's transaction then decides.
 Posted postReceipt(Connection &conn, const Movement &m);          // PU
@@ -229,7 +231,9 @@ double balanceAt(Connection &conn, const QString &itemId, const QString &locatio
 // Rebuilds the running balances of one item at one location from `from` on (the whole card when
 // null), replaying the rows in date order (rows of one moment in the order they were written) by
 // the rules above, and sets on hand to the last
-// balance. Leaves on hand alone when the item has no row at the location. Returns the number of
+// balance. Leaves on hand alone when the item has no row at the location. A last count the card
+// holds no row of (opening balances taken over with their count's moment) is replayed as a
+// count at its moment of on hand less what the rows from then on moved. Returns the number of
 // rows whose balance changed.
 qint64 recompute(Connection &conn, const QString &itemId, const QString &locationId,
                  const QDateTime &from = {});

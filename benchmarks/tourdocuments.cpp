@@ -18,6 +18,9 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridentry.h"
 #include "platform/controls/maskedbox.h"
+#include "platform/controls/regional.h"
+
+#include <QRegularExpression>
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/messageservice.h"
@@ -483,7 +486,10 @@ private:
             type(w.txtLotNumber, s("L-") + m_tag);
             w.txtExpiration->setFocus();
             w.txtExpiration->home(false);
-            QTest::keyClicks(w.txtExpiration, s("12312028"));
+            // The digits in the order the workstation writes a date, as its clerk types them.
+            QTest::keyClicks(w.txtExpiration, QDate(2028, 12, 31)
+                                                  .toString(Regional::dateFormat())
+                                                  .remove(QRegularExpression(s("\\D"))));
             press(w.cmdOK);
             step(s("save"), [&] { press(w.cmdSave); });
             if (!w.IsSaved)

@@ -733,7 +733,7 @@ bool frmReturnToSupplier::txtUnitCost_Validate()
         return false;
     }
     if (*v <= 0)
-        txtUnitCost->setText(s("0.0000"));
+        txtUnitCost->setText(Format(0.0, kCostFormat));
     ComputeNetAmount();
     return true;
 }

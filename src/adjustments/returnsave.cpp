@@ -156,9 +156,17 @@ ReturnSaveResult saveReturn(Connection &conn, ReturnDocument &doc, bool drawCred
             *refusal = message;
         return ReturnSaveResult::QuantityRefused;
     }
-    // Dated when saved, by the database's clock, unless the user picked the moment.
-    stored.TransDate = doc.TransDate.isValid() ? StockLedger::moment(doc.TransDate)
-                                               : StockLedger::serverMoment(conn);
+    // Dated when first saved, by the database's clock, unless the user picked the moment; a
+    // later save keeps the moment stored, so a return saved again unchanged stores what it did.
+    if (doc.TransDate.isValid())
+        stored.TransDate = StockLedger::moment(doc.TransDate);
+    else if (existing)
+        stored.TransDate = conn.scalar(s("SELECT TransDate FROM tbInvRRHeader WHERE "
+                                         "RecordNumber = :r"),
+                                       {{s("r"), record}})
+                               .toDateTime();
+    if (!stored.TransDate.isValid())
+        stored.TransDate = StockLedger::serverMoment(conn);
     writeHeader(conn, stored, record, !existing);
     const qint64 version = rowversion::read(conn, recordversions::receivingReport(record));
     tx.commit();

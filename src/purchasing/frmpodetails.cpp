@@ -568,8 +568,8 @@ void frmPODetails::Form_Load()
     }
     fraProcurement->setVisible(hospital().InvSwitches.IsGovernment());
 
-    lblOrderTotal->setText(QStringLiteral("Gross: 0.0000"));
-    lblNet->setText(QStringLiteral("0.0000"));
+    lblOrderTotal->setText(QStringLiteral("Gross: ") + POEntry::DoubleDisplayFormat(0));
+    lblNet->setText(POEntry::DoubleDisplayFormat(0));
     mblnIsEP = false;
     mstrIsManual = QStringLiteral("False");
     mblnLoading = true;

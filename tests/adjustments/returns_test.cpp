@@ -180,6 +180,15 @@ TEST_F(ReturnsTest, SavedReturnReopensAndResavesUnchanged)
     ASSERT_EQ(saveReturn(conn(), *back, false), ReturnSaveResult::Saved);
     EXPECT_EQ(back->RecordNumber, d.RecordNumber);
     EXPECT_EQ(storedLines(d.RecordNumber), first);
+    // Reopened in the window, whose moment nobody picked, it keeps the moment stored.
+    const QDateTime stamped(QDate(2026, 12, 1), QTime(8, 0, 5));
+    conn().execute(s("UPDATE tbInvRRHeader SET TransDate = :d WHERE RecordNumber = :r"),
+                   {{s("d"), stamped}, {s("r"), d.RecordNumber}});
+    back = loadReturn(conn(), d.RecordNumber);
+    back->TransDate = QDateTime();
+    ASSERT_EQ(saveReturn(conn(), *back, false), ReturnSaveResult::Saved);
+    EXPECT_EQ(back->TransDate, stamped);
+    EXPECT_EQ(loadReturn(conn(), d.RecordNumber)->TransDate, stamped);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRHeader WHERE SummaryCode = 'RS'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = 'CM-100'"), 0);
 

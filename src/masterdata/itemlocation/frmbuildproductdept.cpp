@@ -967,8 +967,8 @@ void frmBuildProductDept::blankEntry()
     txtUOMDesc->clear();
     optStatus[0]->setChecked(true);
     txtProductClass->clear();
-    txtSellingPriceIn->setText(QStringLiteral("0.00"));
-    txtSellingPriceOut->setText(QStringLiteral("0.00"));
+    txtSellingPriceIn->setText(Format(0.0, QStringLiteral("0.00")));
+    txtSellingPriceOut->setText(Format(0.0, QStringLiteral("0.00")));
     for (QLineEdit *box :
          {txtAverageCost, txtAverageConsumption, txtMinimumStockLevel, txtMaximumStockLevel})
         box->setText(QStringLiteral("0"));
@@ -984,7 +984,7 @@ void frmBuildProductDept::blankEntry()
     cboCabinet->setCurrentIndex(-1);
     cboCabinet->setEditText(QString());
     txtLC->setText(QStringLiteral("0"));
-    txtCoPrice->setText(QStringLiteral("0.00"));
+    txtCoPrice->setText(Format(0.0, QStringLiteral("0.00")));
     txtPPMP->setText(QStringLiteral("0"));
     for (QLineEdit *box : {txtExpired, txtDamaged, txtReserved, txtRemarks})
         box->clear();

@@ -9,6 +9,7 @@
 #include "transfers/requestqueries.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferentry.h"
+#include "transfers/transferposting.h"
 
 namespace
 {
@@ -687,6 +688,30 @@ CorrectionResult correctWithdrawalLine(Connection &conn, qint64 recordNumber, in
                                    .name);
     const QString item = line.text(s("ItemID"));
     const QString source = line.text(s("LocationID")).trimmed();
+    // Correction entries may have given back part of the item already: the line goes back only
+    // while what they gave stays within what the transfer's other uncorrected lines issued. The
+    // source's stock is locked first, as their postings lock it.
+    if (conn.isPostgres())
+        conn.query(s("SELECT ItemID FROM tbInvent WHERE LocationID = :l AND ItemID = :i FOR "
+                     "UPDATE"),
+                   {{s("l"), source}, {s("i"), item}});
+    const double given =
+        conn.scalar(
+                s("SELECT COALESCE(-SUM(O.Quantity), 0) FROM tbInvWithdrawHeader OH JOIN "
+                  "tbInvWithdrawDetails O ON O.RecordNumber = OH.RecordNumber WHERE "
+                  "OH.TransNum = :n AND OH.LocationID = :l AND OH.CorrectionEntry <> 0 AND "
+                  "OH.Status IN ('P', 'F') AND O.ItemID = :i"),
+                {{s("n"), line.text(s("TransNum")).trimmed()}, {s("l"), source}, {s("i"), item}},
+                0.0)
+            .toDouble();
+    const double stillIssued =
+        conn.scalar(s("SELECT COALESCE(SUM(Quantity), 0) FROM tbInvWithdrawDetails WHERE "
+                      "RecordNumber = :r AND ItemID = :i AND COALESCE(isWCItem, 0) = 0"),
+                    {{s("r"), recordNumber}, {s("i"), item}}, 0.0)
+            .toDouble();
+    // Quantities are stored with four decimals.
+    if (given > stillIssued - line.number(s("Quantity")) + 0.00005)
+        throw AppError(AppError::ErrorBase, kSource, Transfers::correctionExceedsIssued());
     const double before =
         conn.scalar(s("SELECT OnHand FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
                     {{s("l"), source}, {s("i"), item}}, 0.0)

@@ -1,3 +1,4 @@
+#include "platform/base/apperror.h"
 #include "platform/base/clock.h"
 #include "platform/base/stalerecord.h"
 #include "platform/db/procedures.h"
@@ -804,6 +805,21 @@ TEST_F(TransferTest, CorrectionsGiveBackNoMoreThanWasIssued)
     EXPECT_EQ(out.item, s("B2"));
     EXPECT_EQ(card(), cardBefore);
     EXPECT_EQ(header(held, "Status"), QString());
+
+    // The A1 line, given back whole by the two posted corrections, cannot be given back again
+    // by the withdrawal correction window.
+    const int aLine = c().scalar(s("SELECT LineNo FROM tbInvWithdrawDetails WHERE RecordNumber = "
+                                   ":r AND ItemID = 'A1'"),
+                                 {{s("r"), issued}})
+                          .toInt();
+    try {
+        correctWithdrawalLine(c(), issued, aLine, s("E3"), QDateTime());
+        ADD_FAILURE() << "given back twice";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.text(), s("Correction exceeds issued quantity."));
+    }
+    EXPECT_DOUBLE_EQ(onHand("A1", "19"), 100);
+    EXPECT_EQ(card(), cardBefore);
 }
 
 // A government hospital holds a transfer's lines to the target's plan: a receipt at another

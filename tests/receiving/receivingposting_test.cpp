@@ -77,6 +77,20 @@ protected:
         l.ListCost = 60;
         return l;
     }
+    // A correction entry of the receipt "RR-1" (invoice INV-1 at 01 from S1) taking back
+    // `quantity` of item A's lot L1 at 5 apiece.
+    static ReceivingDocument correctionOfRR1(double quantity)
+    {
+        ReceivingDocument fix;
+        fix.CorrectionEntry = true;
+        fix.RRNumber = s("RR-1");
+        fix.LocationID = s("01");
+        fix.SupplierID = s("S1");
+        fix.TransNum = s("INV-1");
+        fix.TransType = s("1");
+        fix.lines = {line("A", "L1", quantity, 1, quantity * 5)};
+        return fix;
+    }
     // Two lines of A: 3 boxes on a buy-2-get-1 deal less 10 %, 12 % VAT and 0.96 off (120);
     // 2 boxes less 60 off (60); and 5 vials of B into the ADS stock (50).
     ReceivingDocument receipt()
@@ -1249,14 +1263,7 @@ TEST_F(ReceivingTest, AVoucherGivenMeanwhileStopsTheCorrection)
     d.PONumber.clear();
     d.lines = {line("A", "L1", 30, 1, 150)};
     ASSERT_EQ(postReceiving(c(), save(d), posting()), ReceivingPostResult::Posted);
-    ReceivingDocument fix;
-    fix.CorrectionEntry = true;
-    fix.RRNumber = s("RR-1");
-    fix.LocationID = s("01");
-    fix.SupplierID = s("S1");
-    fix.TransNum = s("INV-1");
-    fix.TransType = s("1");
-    fix.lines = {line("A", "L1", 5, 1, 25)};
+    ReceivingDocument fix = correctionOfRR1(5);
     const qint64 saved = save(fix);
     {
         const std::unique_ptr<Connection> payables = Connection::open(db.setting());
@@ -1294,17 +1301,7 @@ TEST_F(ReceivingTest, CorrectionsTakeBackNoMoreThanWasReceivedOrIsHeld)
     d.PONumber.clear();
     d.lines = {line("A", "L1", 30, 1, 150)};
     ASSERT_EQ(postReceiving(c(), save(d), posting()), ReceivingPostResult::Posted);
-    const auto correction = [&](double quantity) {
-        ReceivingDocument fix;
-        fix.CorrectionEntry = true;
-        fix.RRNumber = s("RR-1");
-        fix.LocationID = s("01");
-        fix.SupplierID = s("S1");
-        fix.TransNum = s("INV-1");
-        fix.TransType = s("1");
-        fix.lines = {line("A", "L1", quantity, 1, quantity * 5)};
-        return save(fix);
-    };
+    const auto correction = [&](double quantity) { return save(correctionOfRR1(quantity)); };
     const qint64 first = correction(20);
     const qint64 second = correction(20);
     EXPECT_EQ(postedAtOnce(first, second),

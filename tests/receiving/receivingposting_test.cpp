@@ -77,6 +77,15 @@ protected:
         l.ListCost = 60;
         return l;
     }
+    // A receipt of 30 of item A's lot L1 at 5 apiece, on no order.
+    ReceivingDocument receiptOfThirtyA()
+    {
+        ReceivingDocument d = receipt();
+        d.PORecordNumber = 0;
+        d.PONumber.clear();
+        d.lines = {line("A", "L1", 30, 1, 150)};
+        return d;
+    }
     // A correction entry of the receipt "RR-1" (invoice INV-1 at 01 from S1) taking back
     // `quantity` of item A's lot L1 at 5 apiece.
     static ReceivingDocument correctionOfRR1(double quantity)
@@ -1258,11 +1267,7 @@ TEST_F(ReceivingTest, ReceiptsTakeNoMoreThanIsPendingOnTheOrderLine)
 // before is not posted where vouchered reports are closed (switch 94 with isZeroVoucher).
 TEST_F(ReceivingTest, AVoucherGivenMeanwhileStopsTheCorrection)
 {
-    ReceivingDocument d = receipt();
-    d.PORecordNumber = 0;
-    d.PONumber.clear();
-    d.lines = {line("A", "L1", 30, 1, 150)};
-    ASSERT_EQ(postReceiving(c(), save(d), posting()), ReceivingPostResult::Posted);
+    ASSERT_EQ(postReceiving(c(), save(receiptOfThirtyA()), posting()), ReceivingPostResult::Posted);
     ReceivingDocument fix = correctionOfRR1(5);
     const qint64 saved = save(fix);
     {
@@ -1296,11 +1301,7 @@ TEST_F(ReceivingTest, AVoucherGivenMeanwhileStopsTheCorrection)
 // moving nothing. A correction the location no longer holds stock for is refused at its save.
 TEST_F(ReceivingTest, CorrectionsTakeBackNoMoreThanWasReceivedOrIsHeld)
 {
-    ReceivingDocument d = receipt();
-    d.PORecordNumber = 0;
-    d.PONumber.clear();
-    d.lines = {line("A", "L1", 30, 1, 150)};
-    ASSERT_EQ(postReceiving(c(), save(d), posting()), ReceivingPostResult::Posted);
+    ASSERT_EQ(postReceiving(c(), save(receiptOfThirtyA()), posting()), ReceivingPostResult::Posted);
     const auto correction = [&](double quantity) { return save(correctionOfRR1(quantity)); };
     const qint64 first = correction(20);
     const qint64 second = correction(20);

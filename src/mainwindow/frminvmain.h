@@ -269,6 +269,10 @@ public:
     // 25 for a day and an hour), minutes and seconds ("hh:mm:ss"); "00:00:00" for no run.
     static QString elapsedText(const QDateTime &start, const QDateTime &end);
 
+    // The commands that follow the conversion setting, which the system settings can change
+    // while the program runs.
+    void applyConversionMenus();
+
 protected:
     void setVisible(bool visible) override;
     void closeEvent(QCloseEvent *event) override;

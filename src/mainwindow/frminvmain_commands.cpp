@@ -136,8 +136,13 @@ void frmInvMain::runCommand(const MenuCommand &command, const QString &handler, 
             else
                 WindowRegistry::moveWindow(w, *position);
         }
-        if (how == MenuCommand::Modal)
+        if (how == MenuCommand::Modal) {
             WindowRegistry::execModal(w);
+            if (command.afterModal) {
+                next();
+                (this->*command.afterModal)();
+            }
+        }
         if (command.open & MenuCommand::Focus) {
             next();
             if (QMdiSubWindow *frame = WindowRegistry::childFrame(w))

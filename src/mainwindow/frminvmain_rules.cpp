@@ -199,16 +199,7 @@ void frmInvMain::applyMenuRules()
         mnuExpiredTransfers->setVisible(false);
         mnuExpiredZevororoz->setVisible(false);
     }
-    if (hospital().IsCanConvert)
-        mnuItemWithdraw->setVisible(true);
-    if (!hospital().IsCanConvert) {
-        mnuUpdateSellingPriceIn->setVisible(false);
-        mnuUpdateSellingPriceOut->setVisible(false);
-    }
-    if (client.sellingPriceUpdatesWithoutConversion()) {
-        mnuUpdateSellingPriceIn->setVisible(true);
-        mnuUpdateSellingPriceOut->setVisible(true);
-    }
+    applyConversionMenus();
     if (hospital().IsAllowMultiPO) {
         mnuKit->setVisible(true);
         mnuKitItems->setVisible(true);
@@ -217,8 +208,6 @@ void frmInvMain::applyMenuRules()
     mnuKitAssembly->setVisible(sw.Switch87());
     if (sw.PriceTable()) {
         mnuPriceTable->setVisible(true);
-        mnuUpdateSellingPriceIn->setVisible(false);
-        mnuUpdateSellingPriceOut->setVisible(false);
         mnuPriceTableCSR->setVisible(sw.PriceTableCSR());
         mnuPriceTablePharmacy->setVisible(sw.PriceTablePharmacy() || sw.PriceTablePharmacyRange());
         mnuEditRoomRates->setVisible(sw.EditRoomRates() && !sw.PriceTablePharmacyRange());
@@ -243,4 +232,17 @@ void frmInvMain::applyMenuRules()
     mnuOtherReport->setVisible(client.otherReportsMenu());
     // The statement of accountability is only ever enabled, never shown.
     mnuSOA->setEnabled(sw.Switch116());
+}
+
+void frmInvMain::applyConversionMenus()
+{
+    // Each is set either way: run again after the setting changed, a rule that only shows or
+    // only hides would leave the other state of the setting standing.
+    const bool convert = hospital().IsCanConvert;
+    mnuItemWithdraw->setVisible(convert);
+    const bool priceUpdates =
+        (convert || ClientProfile::current().sellingPriceUpdatesWithoutConversion()) &&
+        !hospital().InvSwitches.PriceTable();
+    mnuUpdateSellingPriceIn->setVisible(priceUpdates);
+    mnuUpdateSellingPriceOut->setVisible(priceUpdates);
 }

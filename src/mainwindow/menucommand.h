@@ -70,6 +70,8 @@ struct MenuCommand {
     int copy = 0;
     // A variant of the command that applies only while this holds.
     bool (*applies)() = nullptr;
+    // What the main window does again once its modal window has closed.
+    void (frmInvMain::*afterModal)() = nullptr;
 };
 
 // Every menu command that only opens a window, variants included, in table order.

@@ -195,7 +195,8 @@ const QList<MenuCommand> &table()
          {prop("BuildFileType", u"Procurement Methods"_s)}},
         {&F::mnuBuildSourceOfFundings, u"frmBuildFile"_s, Modal,
          {prop("BuildFileType", u"Source of Fundings"_s)}},
-        {&F::mnuSetting, u"frmOptions"_s, Modal},
+        {.item = &F::mnuSetting, .window = u"frmOptions"_s, .open = Modal,
+         .afterModal = &F::applyConversionMenus},
         {&F::mnuSQLQueryGen, u"frmQuery"_s, Modal},
 
         // Reports

@@ -458,3 +458,31 @@ TEST_F(MenuRulesTest, ToolbarButtonsInTheirPlaces)
     EXPECT_EQ(w->Button(3)->toolTip(), QStringLiteral("Purchase Recording"));
     EXPECT_EQ(w->Button(2)->toolTip(), QStringLiteral("Purchase Ordering"));
 }
+
+// The system settings can switch the conversion while the program runs (their window takes
+// the saved setting into the session at once): the commands that follow it are shown or
+// hidden as soon as that window closes, both ways.
+TEST_F(MenuRulesTest, ConversionCommandsFollowTheSettingAsSoonAsItIsSaved)
+{
+    ScriptedMessages msgs;
+    WindowRegistry::add(QStringLiteral("frmOptions"), [] {
+        auto *d = new QDialog;
+        d->setObjectName(QStringLiteral("frmOptions"));
+        return d;
+    });
+    baseline();
+    frmInvMain *w = loadMain();
+    for (const bool convert : {false, true, false}) {
+        SCOPED_TRACE(convert);
+        ModalRunner::setHandler([convert](QDialog &) {
+            hospital().IsCanConvert = convert;
+            return int(QDialog::Accepted);
+        });
+        w->mnuSetting->trigger();
+        ModalRunner::setHandler({});
+        for (QAction *item :
+             {w->mnuItemWithdraw, w->mnuUpdateSellingPriceIn, w->mnuUpdateSellingPriceOut})
+            EXPECT_EQ(item->isVisible(), convert) << item->objectName().toStdString();
+    }
+    delete w;
+}

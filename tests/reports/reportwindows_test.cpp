@@ -54,7 +54,7 @@ public:
         setWindowTitle(QStringLiteral("Design Caption"));
         for (const char *c :
              {"optAll", "optConsumption", "optRetail", "Frame1", "Frame2", "cboLocation",
-              "Label1_1", "frmLocation", "cboClassification", "frmSupplier", "frmRounds"}) {
+              "lblLocation", "Label1_1", "frmLocation", "cboClassification", "frmSupplier", "frmRounds"}) {
             auto *w = new QWidget(this);
             w->setObjectName(QLatin1String(c));
         }
@@ -844,6 +844,37 @@ TEST_F(ReportWindowsTest, OtherReportsWindowPreparesTheMovementReports)
     w->cmdInvReport->click();
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].window, QStringLiteral("frmDateRangePLXRZW"));
+}
+
+// The non moving drugs close the window and ask the date-range window for report 26; the
+// location is offered to one client only, whatever an earlier report left hidden.
+TEST_F(ReportWindowsTest, OtherReportsWindowAsksForTheNonMovingItems)
+{
+    addTarget(QStringLiteral("frmReportRangeDate"));
+    struct Case {
+        const char *client;
+        bool location;
+    };
+    for (const Case c : {Case{"DEMO", false}, Case{"KPE", true}, Case{"DEMO", false}}) {
+        SCOPED_TRACE(c.client);
+        hospital().ClientName = QLatin1String(c.client);
+        seen.clear();
+        watchModals();
+        auto *w = static_cast<frmOtherReports *>(
+            WindowRegistry::instance(QStringLiteral("frmOtherReports")));
+        w->show();
+        EXPECT_FALSE(w->cmdNonMoving->isHidden());
+        EXPECT_EQ(w->cmdNonMoving->text(), QStringLiteral("Non Moving Drugs"));
+        w->cmdNonMoving->click();
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_EQ(seen[0].window, QStringLiteral("frmReportRangeDate"));
+        EXPECT_EQ(seen[0].title, QStringLiteral("Non Moving Items"));
+        EXPECT_EQ(seen[0].properties.value(QStringLiteral("ReportType")), QStringLiteral("26"));
+        EXPECT_EQ(!seen[0].hidden.contains(QStringLiteral("lblLocation")), c.location);
+        EXPECT_EQ(!seen[0].hidden.contains(QStringLiteral("cboLocation")), c.location);
+        EXPECT_FALSE(WindowRegistry::existing(QStringLiteral("frmOtherReports")) &&
+                     WindowRegistry::existing(QStringLiteral("frmOtherReports"))->isVisible());
+    }
 }
 
 #include "reportwindows_test.moc"

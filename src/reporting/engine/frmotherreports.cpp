@@ -49,6 +49,11 @@ frmOtherReports::frmOtherReports(QWidget *parent)
     cmdInvReport->setMinimumSize(220, 36);
     layout->addWidget(cmdInvReport);
     connect(cmdInvReport, &QPushButton::clicked, this, &frmOtherReports::cmdInvReport_Click);
+    cmdNonMoving = new QPushButton(QStringLiteral("Non Moving Drugs"), this);
+    cmdNonMoving->setObjectName(QStringLiteral("cmdNonMoving"));
+    cmdNonMoving->setMinimumSize(220, 36);
+    layout->addWidget(cmdNonMoving);
+    connect(cmdNonMoving, &QPushButton::clicked, this, &frmOtherReports::cmdNonMoving_Click);
 }
 
 void frmOtherReports::showEvent(QShowEvent *event)
@@ -123,5 +128,29 @@ void frmOtherReports::cmdInvReport_Click()
             return;
         p.line(102);
         WindowRegistry::execModal(WindowRegistry::instance(window));
+    });
+}
+
+void frmOtherReports::cmdNonMoving_Click()
+{
+    runEvent(kSource + QStringLiteral("cmdNonMoving_Click"), [this](Proc &p) {
+        p.line(100);
+        reject();
+        const QString window = QStringLiteral("frmReportRangeDate");
+        if (!available(window, cmdNonMoving->text()))
+            return;
+        p.line(102);
+        QWidget *w = WindowRegistry::instance(window);
+        WindowRegistry::setProperty(w, "ReportType", QStringLiteral("26"));
+        p.line(104);
+        w->setWindowTitle(QStringLiteral("Non Moving Items"));
+        p.line(106);
+        // The window is shared: another report may have hidden the location before, so it is
+        // set either way.
+        const bool location = hospital().ClientName == QLatin1String("KPE");
+        WindowRegistry::control(w, QStringLiteral("lblLocation"))->setVisible(location);
+        WindowRegistry::control(w, QStringLiteral("cboLocation"))->setVisible(location);
+        p.line(108);
+        WindowRegistry::execModal(w);
     });
 }

@@ -30,14 +30,6 @@ QString wholeNumberValue(const Connection &conn)
                              : s("CAST(SequenceNumber AS INTEGER)");
 }
 
-void ensureItemAt(Connection &conn, const QString &itemId, const QString &locationId)
-{
-    const Params key{{s("i"), itemId}, {s("l"), locationId}};
-    if (conn.query(s("SELECT 1 FROM tbInvent WHERE ItemID = :i AND LocationID = :l"), key).isEOF())
-        conn.execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus) VALUES (:l, :i, 0)"),
-                     key);
-}
-
 double averageCost(Connection &conn, const QString &itemId)
 {
     return conn
@@ -103,11 +95,11 @@ std::optional<double> Kits::receivedQuantity(ConversionType type, double quantit
     if (type == ConversionType::BulkToIndividual) {
         if (targetPacking == 0)
             return std::nullopt;
-        return quantity * sourcePacking / targetPacking;
+        return StockLedger::convert(quantity, quantity * sourcePacking, targetPacking, {}).taken;
     }
     if (sourcePacking == 0)
         return std::nullopt;
-    return quantity / sourcePacking * targetPacking;
+    return StockLedger::storedQuantity(quantity / sourcePacking * targetPacking);
 }
 
 Recordset conversionChildRows(Connection &conn, const QString &sourceItemId,
@@ -155,14 +147,18 @@ void sp_Inv_Update_ItemToItemWithdrawal(Connection &conn, const ItemConversion &
         m.SequenceNumber = c.SequenceNumber;
 
     m.ItemID = c.SourceItemID;
-    m.Quantity = c.QtyTransferred;
+    m.Quantity = StockLedger::storedQuantity(c.QtyTransferred);
     m.AverageCost = c.SourceAverageCost;
     StockLedger::postTransferOut(conn, m);
 
-    ensureItemAt(conn, c.TargetItemID, c.LocationID);
+    // The goods keep the value they left the source with, in the target's unit, and fold into
+    // the target's average where locations keep their own.
+    const double given = m.Quantity;
     m.ItemID = c.TargetItemID;
-    m.Quantity = c.QtyReceived;
-    m.AverageCost = c.TargetAverageCost;
+    m.Quantity = StockLedger::storedQuantity(c.QtyReceived);
+    m.AverageCost = StockLedger::convertedCost(c.SourceAverageCost, given, m.Quantity);
+    m.FoldsAverageCost = StockLedger::locationsKeepAverageCost(conn);
+    StockLedger::ensureStockRecord(conn, c.TargetItemID, c.LocationID, m.AverageCost);
     StockLedger::postTransferIn(conn, m);
 }
 

@@ -44,7 +44,8 @@ enum class ConversionType { IndividualToBulk, BulkToIndividual };
 
 // The quantity of the target received for `quantity` of the source, from the two packings
 // (pieces per unit): bulk to individual quantity × source ÷ target, individual to bulk
-// quantity ÷ source × target. None when the packing it divides by is 0.
+// quantity ÷ source × target, to the four decimals the ledger stores. None when the packing it
+// divides by is 0.
 namespace Kits
 {
 std::optional<double> receivedQuantity(ConversionType type, double quantity, double sourcePacking,
@@ -72,6 +73,7 @@ struct ItemConversion {
     double QtyTransferred = 0;
     double QtyReceived = 0;
     double SourceAverageCost = 0;
+    // The target's own cost, which callers still pass; the goods arrive at the source's value.
     double TargetAverageCost = 0;
     QString UserID;
     // Written on both stock-card rows; none when empty.
@@ -80,9 +82,11 @@ struct ItemConversion {
 
 // sp_Inv_Update_ItemToItemWithdrawal: takes the transferred quantity of the source out of the
 // location (transfer out, at the source's average cost) and brings the received quantity of the
-// target in (transfer in, at the target's), through the stock ledger on the caller's
-// transaction. A target without a record at the location gets one first. Without a TransDate
-// both are dated by the database's clock.
+// target in (transfer in, carrying the same value in the target's unit, folded into the
+// target's average where locations keep their own), both to the ledger's four decimals, through
+// the stock ledger on the caller's transaction. A target without a record at the location gets
+// one first (StockLedger::ensureStockRecord). Without a TransDate both are dated by the
+// database's clock.
 void sp_Inv_Update_ItemToItemWithdrawal(Connection &conn, const ItemConversion &c);
 
 // What one save of the conversion window converts.

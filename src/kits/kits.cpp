@@ -29,7 +29,7 @@ Recordset componentStock(Connection &conn, const QString &kitId, const QString &
                    key);
     return conn.query(s("SELECT A.ItemID AS \"ItemID\", A.Quantity AS \"Quantity\", "
                         "B.OnHand AS \"OnHand\", M.AverageCost AS \"AverageCost\", "
-                        "B.AverageCost AS \"LocationCost\" "
+                        "B.AverageCost AS \"LocationCost\", M.ListCost AS \"ListCost\" "
                         "FROM tbInvKitItems A "
                         "LEFT JOIN tbInvent B ON B.ItemID = A.ItemID AND B.LocationID = :loc "
                         "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID "
@@ -41,6 +41,14 @@ double perKit(const Recordset &row)
 {
     const double q = row.number(s("Quantity"));
     return q == 0 ? 1 : q;
+}
+
+// A component's unit cost at the location: where locations keep their own average, the
+// location's (none kept there yet: the master's).
+double componentCost(const Recordset &row, bool locationCosts)
+{
+    const double locationCost = row.number(s("LocationCost"));
+    return locationCosts && locationCost != 0 ? locationCost : row.number(s("AverageCost"));
 }
 
 std::optional<double> buildable(Recordset rows)
@@ -180,10 +188,8 @@ bool sp_inv_AssembleKit(Connection &conn, const QString &locationId, const QStri
     double value = 0;
     for (components.MoveFirst(); !components.isEOF(); components.MoveNext()) {
         m.ItemID = components.text(s("ItemID"));
-        m.Quantity = perKit(components) * quantity;
-        const double locationCost = components.number(s("LocationCost"));
-        m.AverageCost =
-            locationCosts && locationCost != 0 ? locationCost : components.number(s("AverageCost"));
+        m.Quantity = Kits::componentQuantity(quantity, components.number(s("Quantity")));
+        m.AverageCost = componentCost(components, locationCosts);
         value += m.Quantity * m.AverageCost.toDouble();
         StockLedger::postTransferOut(conn, m);
     }
@@ -202,4 +208,36 @@ bool sp_inv_AssembleKit(Connection &conn, const QString &locationId, const QStri
     StockLedger::postTransferIn(conn, m);
     tx.commit();
     return true;
+}
+
+double Kits::componentQuantity(double kits, double perKit)
+{
+    return StockLedger::storedQuantity(kits * (perKit == 0 ? 1 : perKit));
+}
+
+QList<Kits::Part> Kits::breakdown(Connection &conn, const QString &kitId, const QString &locationId,
+                                  double kits, double value, bool locationCosts)
+{
+    QList<Part> parts;
+    double worth = 0, pieces = 0;
+    QList<double> costs;
+    for (Recordset rs = componentStock(conn, kitId.trimmed(), locationId, false); !rs.isEOF();
+         rs.MoveNext()) {
+        Part part;
+        part.ItemID = rs.text(s("ItemID"));
+        part.quantity = componentQuantity(kits, rs.number(s("Quantity")));
+        part.listCost = rs.number(s("ListCost"));
+        costs << componentCost(rs, locationCosts);
+        worth += part.quantity * costs.constLast();
+        pieces += part.quantity;
+        parts << part;
+    }
+    // Each component keeps its share of what the kits were worth as they left.
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (worth != 0)
+            parts[i].cost = costs.at(i) * value / worth;
+        else if (pieces != 0)
+            parts[i].cost = value / pieces;
+    }
+    return parts;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -57,3 +58,28 @@ std::optional<double> maxBuildableKits(Connection &conn, const QString &kitId,
 // package item kept at the location.
 bool sp_inv_AssembleKit(Connection &conn, const QString &locationId, const QString &kitId,
                         double quantity, const QString &userId);
+
+namespace Kits
+{
+
+// What `kits` kits take or give of a component kept `perKit` to the kit (0 counts 1): kits x
+// that quantity, in the unit the component's on hand counts, as the ledger stores it.
+double componentQuantity(double kits, double perKit);
+
+// One component's share of kits broken into their items.
+struct Part {
+    QString ItemID;
+    double quantity = 0;
+    // A unit's cost, so that the parts together carry the kits' value.
+    double cost = 0;
+    double listCost = 0;
+};
+
+// What `kits` kits of `kitId` break into at `locationId`: each active component, by code, with
+// componentQuantity of it. `value`, what the kits cost in all, goes with them, spread over the
+// components by what they are worth at the location (their average there where locations keep
+// their own, `locationCosts`, else the item master's), or by quantity when none has a cost.
+QList<Part> breakdown(Connection &conn, const QString &kitId, const QString &locationId,
+                      double kits, double value, bool locationCosts);
+
+} // namespace Kits

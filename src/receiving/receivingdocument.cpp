@@ -2,6 +2,7 @@
 
 #include "core/procedures.h"
 #include "core/recordversions.h"
+#include "kits/kits.h"
 #include "platform/base/apperror.h"
 #include "platform/base/rounding.h"
 #include "platform/db/connection.h"
@@ -977,7 +978,8 @@ int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &e
         in.ListCost = row.at(6).isNull() || !isCanConvert
                           ? row.at(6)
                           : QVariant(row.at(6).toDouble() * row.at(8).toDouble());
-        StockLedger::ensureStockRecord(conn, in.ItemID, target);
+        in.FoldsAverageCost = isCanConvert;
+        StockLedger::ensureStockRecord(conn, in.ItemID, target, in.AverageCost);
         StockLedger::postTransferIn(conn, in);
         conn.execute(s("UPDATE tbinvItemTransfer SET Status = 'P' WHERE TRIM(RecordNumber) = :r "
                        "AND ReceivingItem = :item AND SourceItem = :src"),
@@ -998,34 +1000,32 @@ int convertReceivedKits(Connection &conn, qint64 recordNumber, const QString &em
     const QDateTime when = StockLedger::serverMoment(conn);
     const QString ref = h.text(s("TransNum"));
     // A kit request's quantity counts its line's packs; the kit leaves as the receipt stocked it
-    // (as entered, or in pieces) and its pieces break into their items.
+    // (as entered, or in pieces), at the cost the receipt just gave it, and its components take
+    // what assembly gives one kit per kit that left, with the kit's value.
     const Recordset kits = conn.query(
         s("SELECT k.ItemID, k.LocationID, k.Quantity, k.Quantity * COALESCE(NULLIF((SELECT "
           "MAX(d.Packing) FROM tbInvRRDetails d WHERE d.RecordNumber = :n AND d.ItemID = "
-          "k.ItemID), 0), 1) AS Pieces, m.KitID FROM tbInvKitConvert k JOIN tbInvMaster m ON "
-          "m.ItemID = k.ItemID WHERE TRIM(k.RecordNumber) = :r AND k.Status IS NULL ORDER BY "
-          "k.ItemID"),
+          "k.ItemID), 0), 1) AS Pieces, m.KitID, m.AverageCost FROM tbInvKitConvert k JOIN "
+          "tbInvMaster m ON m.ItemID = k.ItemID WHERE TRIM(k.RecordNumber) = :r AND k.Status IS "
+          "NULL ORDER BY k.ItemID"),
         {{s("r"), QString::number(recordNumber)}, {s("n"), recordNumber}});
     int done = 0;
     for (int i = 0; i < kits.RecordCount(); ++i) {
         const QVariantList &kit = kits.rows().at(i);
         const QString loc = kit.at(1).toString();
-        const double pieces = kit.at(3).toDouble();
-        StockLedger::postTransferOut(
-            conn,
-            conversionMovement(loc, kit.at(0).toString(), when, ref,
-                               isCanConvert ? kit.at(2).toDouble() : pieces, employeeCode, loc));
-        const Recordset parts = conn.query(
-            s("SELECT k.ItemID, k.Quantity, COALESCE(NULLIF(m.Packing, 0), 1) AS Packing FROM "
-              "tbInvKitItems k LEFT JOIN tbInvMaster m ON m.ItemID = k.ItemID WHERE k.KitID = :k "
-              "ORDER BY k.ItemID"),
-            {{s("k"), kit.at(4)}});
-        for (const QVariantList &part : parts.rows()) {
-            const double quantity =
-                pieces * part.at(1).toDouble() / (isCanConvert ? part.at(2).toDouble() : 1);
-            StockLedger::ensureStockRecord(conn, part.at(0).toString(), loc);
-            StockLedger::postTransferIn(conn, conversionMovement(loc, part.at(0).toString(), when,
-                                                                 ref, quantity, employeeCode, loc));
+        const double count = isCanConvert ? kit.at(2).toDouble() : kit.at(3).toDouble();
+        auto out =
+            conversionMovement(loc, kit.at(0).toString(), when, ref, count, employeeCode, loc);
+        out.AverageCost = kit.at(5);
+        StockLedger::postTransferOut(conn, out);
+        for (const Kits::Part &part : Kits::breakdown(conn, kit.at(4).toString(), loc, count,
+                                                      count * kit.at(5).toDouble(), isCanConvert)) {
+            auto in =
+                conversionMovement(loc, part.ItemID, when, ref, part.quantity, employeeCode, loc);
+            in.AverageCost = part.cost;
+            in.FoldsAverageCost = isCanConvert;
+            StockLedger::ensureStockRecord(conn, part.ItemID, loc, in.AverageCost);
+            StockLedger::postTransferIn(conn, in);
         }
         conn.execute(s("UPDATE tbInvKitConvert SET Status = 'P' WHERE TRIM(RecordNumber) = :r "
                        "AND ItemID = :item"),

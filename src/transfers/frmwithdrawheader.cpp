@@ -541,7 +541,7 @@ void frmWithdrawHeader::Post(const QString &documentNumber, double recordNumber,
     if (out.itemConversions > 0)
         ShowMessage(QStringLiteral("Items transferred successfully."));
     if (out.kitConversions > 0)
-        ShowMessage(QStringLiteral("tems transferred successfully."));
+        ShowMessage(QStringLiteral("Items transferred successfully."));
     if (Msg::yesNo(QStringLiteral("Do you want to print MRIS?")))
         PrintReport(recordNumber, target, out.documentNumber);
 }

@@ -1,6 +1,7 @@
 #include "transfers/procedures.h"
 
 #include "core/recordversions.h"
+#include "kits/kits.h"
 #include "platform/base/apperror.h"
 #include "platform/base/stalerecord.h"
 #include "platform/db/connection.h"
@@ -19,17 +20,6 @@ const QString kSource = QStringLiteral("prjStockroom.Transfers");
 QString s(const char *text)
 {
     return QString::fromLatin1(text);
-}
-
-// A transferred item needs its record at the receiving location before stock can arrive there;
-// the ledger gives it its on hand.
-void ensureItemAt(Connection &conn, const QString &itemId, const QString &location)
-{
-    const Params p{{s("i"), itemId}, {s("l"), location}};
-    if (conn.query(s("SELECT 1 FROM tbInvent WHERE ItemID = :i AND LocationID = :l"), p)
-            .RecordCount() == 0)
-        conn.execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus) VALUES (:l, :i, 0)"),
-                     p);
 }
 
 QString documentNumberOf(Connection &conn, qint64 recordNumber)
@@ -140,7 +130,7 @@ void receive(Connection &conn, const ConversionRow &row, const QString &refNum, 
     in.AverageCost = row.AveCostRec;
     in.ListCost = row.ListCostRec;
     in.FoldsAverageCost = foldCost;
-    ensureItemAt(conn, row.ReceivingItem, row.TargetLocation);
+    StockLedger::ensureStockRecord(conn, row.ReceivingItem, row.TargetLocation, in.AverageCost);
     StockLedger::postTransferIn(conn, in);
 }
 
@@ -245,19 +235,19 @@ void insertKitConversion(Connection &conn, const QString &itemId, const QString 
                          const QString &target, qint64 recordNumber, double quantity,
                          const QString &userId, int lineNo)
 {
-    const Recordset rs =
-        conn.query(s("SELECT K.ItemID AS \"ItemID\", K.Quantity AS \"Quantity\", "
-                     "M.AverageCost AS \"AveSource\", M.ListCost AS \"ListSource\", "
-                     "C.AverageCost AS \"AveRec\", C.ListCost AS \"ListRec\" FROM tbInvMaster M "
-                     "JOIN tbInvKitItems K ON K.KitID = M.KitID AND K.Status = 0 "
-                     "LEFT JOIN tbInvMaster C ON C.ItemID = K.ItemID "
-                     "WHERE M.ItemID = :i AND M.KitID <> '' ORDER BY K.ItemID"),
-                   {{s("i"), itemId}});
-    for (Recordset c = rs; !c.isEOF(); c.MoveNext())
-        insertConversionRow(
-            conn, s("tbInvWDKitItemTransfer"), recordNumber, lineNo, itemId, c.text(s("ItemID")),
-            source, target, quantity, quantity * c.number(s("Quantity")), c.number(s("AveSource")),
-            c.number(s("ListSource")), c.number(s("AveRec")), c.number(s("ListRec")), userId);
+    const Recordset kit = conn.query(s("SELECT KitID, AverageCost, ListCost FROM tbInvMaster "
+                                       "WHERE ItemID = :i AND KitID <> ''"),
+                                     {{s("i"), itemId}});
+    if (kit.isEOF())
+        return;
+    // The components take what assembly gives for the kits, and the kits' value with them.
+    const double aveSource = kit.number(s("AverageCost"));
+    for (const Kits::Part &part :
+         Kits::breakdown(conn, kit.text(s("KitID")), source, quantity, quantity * aveSource,
+                         StockLedger::locationsKeepAverageCost(conn)))
+        insertConversionRow(conn, s("tbInvWDKitItemTransfer"), recordNumber, lineNo, itemId,
+                            part.ItemID, source, target, quantity, part.quantity, aveSource,
+                            kit.number(s("ListCost")), part.cost, part.listCost, userId);
 }
 
 void assignWDNumber(Connection &conn, qint64 recordNumber)

@@ -86,7 +86,9 @@ TEST_F(ConversionTest, ReceivedQuantityFollowsThePackings)
     using T = ConversionType;
     EXPECT_EQ(Kits::receivedQuantity(T::BulkToIndividual, 2, 100, 1), 200);
     EXPECT_EQ(Kits::receivedQuantity(T::IndividualToBulk, 1, 1, 10), 10);
-    EXPECT_NEAR(*Kits::receivedQuantity(T::BulkToIndividual, 1, 100, 3), 33.3333333333333, 1e-12);
+    // To the four places the ledger keeps.
+    EXPECT_EQ(Kits::receivedQuantity(T::BulkToIndividual, 1, 100, 3), 33.3333);
+    EXPECT_EQ(Kits::receivedQuantity(T::IndividualToBulk, 2, 3, 1), 0.6667);
     EXPECT_EQ(Kits::receivedQuantity(T::BulkToIndividual, 1, 100, 0), std::nullopt);
     EXPECT_EQ(Kits::receivedQuantity(T::IndividualToBulk, 1, 0, 10), std::nullopt);
     EXPECT_EQ(Kits::receivedQuantity(T::IndividualToBulk, 40000, 1, 1), 40000);
@@ -153,6 +155,50 @@ TEST_F(ConversionTest, SaveChecksTheSourceStockAsItIsNow)
     EXPECT_EQ(saveConversion(conn(), s).Refusal, QString());
     EXPECT_EQ(onHand("4", "911"), -1);
     EXPECT_EQ(onHand("4", "912"), 53.5);
+}
+
+// A box of 100 (150) converted into pieces: they arrive with the box's value in their own unit,
+// to the four places the ledger keeps on either engine, and where locations keep their own
+// average it takes them in as a transfer in does. A target new to the location gets its record
+// with the average they bring.
+TEST_F(ConversionTest, ConvertedStockArrivesWithTheValueItLeftWith)
+{
+    addItem("915", "GAUZE ROLL", 3, 4.5);
+    conn().execute(QStringLiteral("UPDATE tbInvent SET AverageCost = 1.2 WHERE ItemID = '912'"));
+    const struct {
+        const char *what;
+        int isCanConvert;
+        const char *target;
+        double received, stored, cost, average;
+    } cases[] = {
+        {"into held stock", 1, "912", 100, 100, 1.5, (20 * 1.2 + 150) / 120.0},
+        {"one average for all locations", 0, "912", 100, 100, 1.5, 1.2},
+        {"a third of a roll, new to the location", 1, "915", 100 / 3.0, 33.3333, 150 / 33.3333,
+         150 / 33.3333},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        conn().execute(QStringLiteral("UPDATE tbHospitalInfo SET IsCanConvert = :f"),
+                       {{"f", k.isCanConvert}});
+        conn().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 5 WHERE ItemID = '911'"));
+        conn().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 20, AverageCost = 1.2 WHERE "
+                                      "ItemID = '912'"));
+        clear({"tbInvStockCard"});
+        ConversionSave s = save(1, k.received);
+        s.TargetItemID = QLatin1String(k.target);
+        ASSERT_EQ(saveConversion(conn(), s).Refusal, QString());
+        const Recordset row = conn().query(
+            QStringLiteral("SELECT c.Quantity, c.AverageCost AS Brought, i.OnHand, i.AverageCost "
+                           "FROM tbInvStockCard c JOIN tbInvent i ON i.ItemID = c.ItemID AND "
+                           "i.LocationID = c.LocationID WHERE c.ItemID = :i AND c.SummaryCode = "
+                           "'RT'"),
+            {{"i", QLatin1String(k.target)}});
+        ASSERT_EQ(row.RecordCount(), 1);
+        EXPECT_EQ(row.number("Quantity"), k.stored);
+        EXPECT_NEAR(row.number("Brought"), k.cost, 1e-6);
+        EXPECT_NEAR(row.number("AverageCost"), k.average, 1e-6);
+    }
+    EXPECT_EQ(onHand("4", "915"), 33.3333);
 }
 
 // Children: each ticked row with a quantity is converted once, a row equal to the main target
@@ -260,7 +306,7 @@ TEST_F(ConversionTest, WindowConvertsIntoTheMainChildAndTheTickedChildren)
     w.txtQuantity->setText(QStringLiteral("1"));
     // Strips of 3 from a box of 100: not whole.
     w.txtPacking2->setText(QStringLiteral("3"));
-    EXPECT_EQ(w.txtReceive->text(), u"33.3333333333");
+    EXPECT_EQ(w.txtReceive->text(), u"33.3333");
     convertSaying(w, QStringLiteral("Quantity received must be whole number."));
     EXPECT_EQ(g.Rows(), 1);
 

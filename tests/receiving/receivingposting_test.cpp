@@ -769,9 +769,10 @@ TEST_F(ReceivingTest, ConversionsAfterPostingMoveThroughTheLedger)
         s("SELECT MIN(TransDate) AS Earliest, MAX(TransDate) AS Latest FROM tbInvStockCard"));
     EXPECT_GE(dated.dateTime(s("Earliest")), before);
     EXPECT_LE(dated.dateTime(s("Latest")), StockLedger::serverMoment(c()));
-    // A: (20 x 5 + 80) / 40 = 4.5 a piece, which the pieces keep.
+    // A: (20 x 5 + 80) / 40 = 4.5 a piece, which the pieces keep; the kits' 40 goes to their
+    // parts.
     EXPECT_EQ(card(), (QStringList{"A WD 20 20 4.5 INV-1", "P RT 20 20 4.5 INV-1",
-                                   "K WD 2 0 0 INV-1", "C1 RT 4 4 0 INV-1", "C2 RT 6 6 0 INV-1"}));
+                                   "K WD 2 0 20 INV-1", "C1 RT 4 4 4 INV-1", "C2 RT 6 6 4 INV-1"}));
     EXPECT_DOUBLE_EQ(stock("OnHand", "P", "02"), 20);
     EXPECT_FALSE(hasOpenItemTransfers(c(), r));
     EXPECT_FALSE(hasOpenKitConversions(c(), r));
@@ -782,8 +783,8 @@ TEST_F(ReceivingTest, ConversionsAfterPostingMoveThroughTheLedger)
 
 // Two boxes of twelve and two kits of three, converted after posting: the source gives what the
 // receipt stocked (pieces, or boxes where receipts are stocked as entered), the target takes the
-// pieces in its own unit, with the cost of that unit; the kit's pieces break into their items.
-// Both cards end at their on hand.
+// pieces in its own unit, with the cost of that unit; each kit that leaves gives its components
+// what assembly takes for one, with its value. Both cards end at their on hand.
 TEST_F(ReceivingTest, ConversionsGiveWhatTheReceiptStockedInTheTargetsUnit)
 {
     c().execute(s("INSERT INTO tbInvKit (KitID, Kit) VALUES ('1', 'KIT')"));
@@ -792,9 +793,9 @@ TEST_F(ReceivingTest, ConversionsGiveWhatTheReceiptStockedInTheTargetsUnit)
         int targetPacking; // of the receiving item and of the kit's part
         const char *source, *target, *kit, *part;
     } cases[] = {
-        {false, 6, "WD 24 0 2", "RT 24 24 2", "WD 6 0 0", "RT 12 12 0"},
-        {true, 1, "WD 2 0 24", "RT 24 24 2", "WD 2 0 0", "RT 12 12 0"},
-        {true, 6, "WD 2 0 24", "RT 4 4 12", "WD 2 0 0", "RT 2 2 0"},
+        {false, 6, "WD 24 0 2", "RT 24 24 2", "WD 6 0 5", "RT 12 12 2.5"},
+        {true, 1, "WD 2 0 24", "RT 24 24 2", "WD 2 0 15", "RT 4 4 7.5"},
+        {true, 6, "WD 2 0 24", "RT 4 4 12", "WD 2 0 15", "RT 4 4 7.5"},
     };
     int n = 0;
     for (const auto &k : cases) {
@@ -850,6 +851,59 @@ TEST_F(ReceivingTest, ConversionsGiveWhatTheReceiptStockedInTheTargetsUnit)
         EXPECT_DOUBLE_EQ(stock("OnHand", code("K").constData()), 0);
         EXPECT_DOUBLE_EQ(stock("OnHand", code("C").constData()), balance(k.part));
         c().execute(s("DELETE FROM tbInvStockCard"));
+    }
+}
+
+// Two packs of 100 (3.52 in all) converted after the receipt into pieces held at the ward at
+// 44.20: where locations keep their own average, the pieces fold into it as a transfer in does,
+// so the ward values them at what they cost; a pack into strips of 3 is stored to four places.
+TEST_F(ReceivingTest, ConvertedStockFoldsItsCostIntoTheTargetsAverage)
+{
+    const struct {
+        const char *what;
+        bool isCanConvert;
+        int targetPacking;
+        double targetOnHand, taken, average;
+    } cases[] = {
+        {"none held", true, 1, 0, 200, 3.52 / 200},
+        {"100 held", true, 1, 100, 200, (100 * 44.2 + 3.52) / 300},
+        {"strips of 3", true, 3, 0, 66.6667, 3.52 / 66.6667},
+        {"one average for all locations", false, 1, 100, 200, 44.2},
+    };
+    int n = 0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString i = QString::number(++n);
+        const Params codes{{s("s"), s("S") + i},
+                           {s("t"), s("T") + i},
+                           {s("p"), k.targetPacking},
+                           {s("q"), k.targetOnHand}};
+        c().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, Packing, AverageCost) VALUES "
+                      "(:s, 'PACK', 100, 0), (:t, 'PIECE', :p, 44.2)"),
+                    codes);
+        c().execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, TransCode, OnHand, "
+                      "AverageCost) VALUES ('02', :s, 0, :t, 0, 0), ('02', :t, 0, NULL, :q, "
+                      "44.2)"),
+                    codes);
+        ReceivingDocument d = receipt();
+        ReceivingLine packs = line("", "", 2, 100, 3.52);
+        packs.ItemID = s("S") + i;
+        packs.isTrans = true;
+        packs.TargetLocation = s("02");
+        d.lines = {packs};
+        const qint64 r = save(d);
+        ReceivingPostSettings p = posting();
+        p.IsCanConvert = k.isCanConvert;
+        ASSERT_EQ(postReceiving(c(), r, p), ReceivingPostResult::Posted);
+        ASSERT_EQ(convertReceivedItems(c(), r, s("E2"), k.isCanConvert), 1);
+        const QByteArray target = (s("T") + i).toLatin1();
+        EXPECT_EQ(c().scalar(s("SELECT Quantity FROM tbInvStockCard WHERE ItemID = :t AND "
+                               "SummaryCode = 'RT'"),
+                             {{s("t"), s("T") + i}})
+                      .toDouble(),
+                  k.taken);
+        EXPECT_EQ(stock("OnHand", target.constData(), "02"), k.targetOnHand + k.taken);
+        EXPECT_NEAR(stock("AverageCost", target.constData(), "02"), k.average, 1e-6);
     }
 }
 

@@ -266,6 +266,51 @@ TEST_F(TransferWindowTest, ListPostsTheCurrentTransfer)
               1);
 }
 
+// A kit tagged to arrive in pieces, posted from the list: the window asks, converts the kit into
+// its items at the target and says so.
+TEST_F(TransferWindowTest, ListPostsATaggedKitInPieces)
+{
+    conn().execute(s("UPDATE tbInvMaster SET KitID = 'K' WHERE ItemID = '3'"));
+    conn().execute(s("INSERT INTO tbInvKitItems (KitID, ItemID, Quantity, Status) VALUES "
+                     "('K', '1', 2, 0)"));
+    TransferDocument d;
+    d.TransNum = s("New");
+    d.LocationID = s("1");
+    d.TargetLocationID = s("3");
+    d.TransDate = QDateTime(QDate(2026, 12, 11), QTime(8, 0));
+    TransferLine l;
+    l.ItemID = s("3");
+    l.Quantity = 1;
+    l.isTransKit = true;
+    d.lines << l;
+    TransferSaveSettings settings;
+    settings.EmployeeCode = s("ADMIN");
+    saveTransfer(conn(), d, settings);
+    const double received = onHand("1", "3");
+
+    frmWithdrawHeader w;
+    {
+        ScriptedMessages msgs;
+        w.show();
+    }
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Exclamation,
+                    s("Please make sure that all information in this transaction are correct "
+                      "before posting. You can no longer edit this transaction after it has been "
+                      "posted. Proceed ?"),
+                    Msg::programTitle(), MsgAnswer::Yes)
+            .expect(MsgIcon::Exclamation,
+                    s("Do you want to directly transfer the tagged kit into pieces?"),
+                    Msg::programTitle(), MsgAnswer::Yes)
+            .expect(MsgIcon::Information, s("Items transferred successfully."), s("Zevororoz"))
+            .expect(MsgIcon::Question, s("Do you want to print MRIS?"), Msg::programTitle(),
+                    MsgAnswer::No);
+        w.cmdOptions[3]->click();
+    }
+    EXPECT_DOUBLE_EQ(onHand("1", "3"), received + 2);
+}
+
 // The reprint prints the transfer that the number and the target name, also when the number
 // was changed after an earlier check, and refuses a number no transfer to the target carries.
 TEST_F(TransferWindowTest, ReprintPrintsTheNamedTransfer)

@@ -1,5 +1,8 @@
 #include "stock/card/stockledger.h"
 
+#include "core/hospital.h"
+#include "core/localsettings.h"
+#include "core/sellingprice.h"
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 
@@ -616,12 +619,22 @@ Posted postSaleCredit(Connection &conn, Code code, const Movement &m)
     return post(conn, code, m);
 }
 
+double storedQuantity(double quantity)
+{
+    return std::round(quantity * 10000.0) / 10000.0;
+}
+
 Conversion convert(double given, double pieces, double targetPacking, const QVariant &cost)
 {
     Conversion c;
-    c.taken = pieces / (targetPacking > 0 ? targetPacking : 1.0);
-    c.cost = cost.isNull() || c.taken == 0 ? cost : QVariant(cost.toDouble() * given / c.taken);
+    c.taken = storedQuantity(pieces / (targetPacking > 0 ? targetPacking : 1.0));
+    c.cost = convertedCost(cost, given, c.taken);
     return c;
+}
+
+QVariant convertedCost(const QVariant &cost, double given, double taken)
+{
+    return cost.isNull() || taken == 0 ? cost : QVariant(cost.toDouble() * given / taken);
 }
 
 double movingAverageCost(double onHand, double averageCost, double quantity, double total)
@@ -763,13 +776,42 @@ void copyMasterAverageCost(Connection &conn, const QString &itemsCondition, cons
                  params);
 }
 
-bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &locationId)
+bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &locationId,
+                       const QVariant &averageCost)
 {
-    return conn.execute(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, "
-                                       "OnHand) SELECT :loc, :item, 0, 0 WHERE NOT EXISTS "
-                                       "(SELECT 1 FROM tbInvent WHERE LocationID = :loc AND "
-                                       "ItemID = :item)"),
-                        {{p("loc"), locationId}, {p("item"), itemId}}) > 0;
+    const Params key{{p("loc"), locationId}, {p("item"), itemId}};
+    const Recordset item = conn.query(
+        QStringLiteral("SELECT M.ListCost, M.AverageCost, M.Packing, M.MarkupIn, M.MarkupOut, "
+                       "C.ClassificationType FROM tbInvMaster M LEFT JOIN tbInvClassification C "
+                       "ON C.ItemClassificationID = M.ItemClassificationID WHERE M.ItemID = :item "
+                       "AND NOT EXISTS (SELECT 1 FROM tbInvent WHERE LocationID = :loc AND ItemID "
+                       "= :item)"),
+        key);
+    // Held already, or no such item (the movement then refuses it).
+    if (item.isEOF())
+        return false;
+    const Hospital &h = hospital();
+    const Workstation &ws = workstation();
+    const double basis = h.isListCost ? item.number(p("ListCost")) : item.number(p("AverageCost"));
+    const auto price = [&](const char *markup, double rounding, bool vat) {
+        return ComputeSellingPrice(basis, int(item.number(p("Packing"))),
+                                   item.number(QLatin1String(markup)), rounding, vat,
+                                   item.text(p("ClassificationType")));
+    };
+    Params values = key;
+    values.insert(p("avg"), averageCost.isNull() ? item.value(p("AverageCost")) : averageCost);
+    values.insert(p("pin"), price("MarkupIn", ws.InPatientRounding, h.VATSwitch119));
+    values.insert(p("pout"), price("MarkupOut", ws.OutPatientRounding, h.VATSwitch120));
+    // Another workstation's arrival may have made it meanwhile.
+    return conn.execute(
+               QStringLiteral(
+                   "INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand, AverageCost, "
+                   "Markup_In, Markup_Out, SellingPriceIn, SellingPriceOut, FixedPrice, "
+                   "FixedCharge, FixedEmp) SELECT :loc, M.ItemID, 0, 0, :avg, M.MarkupIn, "
+                   "M.MarkupOut, :pin, :pout, M.FixedPrice, M.FixedCharge, M.FixedEmp FROM "
+                   "tbInvMaster M WHERE M.ItemID = :item AND NOT EXISTS (SELECT 1 FROM tbInvent "
+                   "WHERE LocationID = :loc AND ItemID = :item)"),
+               values) > 0;
 }
 
 qint64 relabelReceipt(Connection &conn, qint64 rrecordNumber, const QString &refNum,

@@ -146,16 +146,23 @@ Posted postSaleCredit(Connection &conn, Code code, const Movement &m);
 // Any code, for callers that hold the code as data.
 Posted post(Connection &conn, Code code, const Movement &m);
 
+// A quantity as the card and on hand keep it: to four decimals (a half away from zero), the
+// same on both engines. Quantities worked out by a division are stored through it.
+double storedQuantity(double quantity);
+
 // A conversion of one item's stock into another's: the source gives `given` of its units,
 // holding `pieces` pieces in all, and the target takes them in its own unit of `targetPacking`
-// pieces (not above 0 counts 1). `cost` is a source unit's; the target's unit costs
-// cost x given / taken, so that the goods keep their value. A null cost, or nothing taken,
-// leaves the cost as it is.
+// pieces (not above 0 counts 1), as storedQuantity keeps them. `cost` is a source unit's; the
+// target's unit costs cost x given / taken, so that the goods keep their value. A null cost, or
+// nothing taken, leaves the cost as it is.
 struct Conversion {
     double taken = 0;
     QVariant cost;
 };
 Conversion convert(double given, double pieces, double targetPacking, const QVariant &cost);
+// The cost of a unit of what `taken` units became, from `given` units at `cost`: the same value.
+// A null cost, or nothing taken, leaves the cost as it is.
+QVariant convertedCost(const QVariant &cost, double given, double taken);
 
 // The item's average cost after a receipt of `quantity` pieces that cost `total` in all, from
 // on hand `onHand` before it at `averageCost`: total / quantity when nothing is on hand (0 or
@@ -214,9 +221,13 @@ bool locationsKeepAverageCost(Connection &conn);
 void copyMasterAverageCost(Connection &conn, const QString &itemsCondition, const Params &params,
                            bool allLocations = false);
 
-// Gives the item an empty record at the location unless it has one (on hand 0); true when it
-// made one.
-bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &locationId);
+// Gives the item its record at the location unless it has one (on hand 0); true when it made
+// one. A movement's first arrival passes the cost it brings, which becomes the record's average
+// cost (none: the item master's). The record takes the item's mark-ups and fixed prices and the
+// selling prices the item's location entry proposes for an item new to a location, under the
+// hospital's and this workstation's settings.
+bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &locationId,
+                       const QVariant &averageCost = QVariant());
 
 // Puts a posted receipt's corrected supplier document number and supplier on its rows (the
 // "PU" rows of that receiving report); balances and on hand stay. Returns the rows changed.

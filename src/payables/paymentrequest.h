@@ -104,8 +104,14 @@ enum class RequestStatusOutcome {
     Posted,
     // No request has that number.
     Missing,
+    // A line names one of the supplier's posted receipts that the invoice list no longer
+    // offers (its goods all went back to the supplier); nothing was written.
+    NotPayable,
 };
-RequestStatusOutcome postRequest(Connection &conn, qint64 recordNumber);
+// Posts the request unless a line's receipt can no longer be paid for (checked as the save
+// checks it, under the same locks): then `unpayable` names that line's receiving report.
+RequestStatusOutcome postRequest(Connection &conn, qint64 recordNumber,
+                                 QString *unpayable = nullptr);
 // Removes the header and its lines together, unless the request is posted.
 RequestStatusOutcome deleteRequest(Connection &conn, qint64 recordNumber);
 

@@ -14,9 +14,11 @@ void registerInvoiceListProcedures();
 
 namespace Receiving
 {
-// An SQL condition on a receipt's header `h`: some line of it has not all gone back to the
-// supplier on posted returns (their DocNum naming the receipt's invoice, at its location).
-QString receiptNotAllReturned();
+// An SQL condition on a receipt's header `h`: some item of it has not all gone back to the
+// supplier on posted returns (their DocNum naming the receipt's invoice, at its location), in
+// the unit the stock counts. `alsoReturn`, a parameter's mark (":ret"), counts that return as
+// posted too.
+QString receiptNotAllReturned(const QString &alsoReturn = {});
 } // namespace Receiving
 
 // sp_Inv_InvoiceListBasedOnSupplier: the supplier's posted documents of the summary code, newest

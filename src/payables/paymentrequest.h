@@ -117,7 +117,7 @@ RequestStatusOutcome deleteRequest(Connection &conn, qint64 recordNumber);
 
 // The receiving reports a request line may name: the supplier's posted documents of the
 // summary code that no request other than `exceptRequest` holds, by receiving date; a receipt
-// whose every line went back to the supplier on posted returns is not offered:
+// whose every item went back to the supplier on posted returns is not offered:
 // "Invoice #", "Date", "Amount", "R.R. #", "R.R. Date", "RecordNumber" (the receiving report's
 // record number), "P.O. #", "P.O. Date". Dates are MM/dd/yyyy texts, the amount the sum of the
 // received lines.

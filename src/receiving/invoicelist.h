@@ -24,7 +24,7 @@ QString receiptNotAllReturned(const QString &alsoReturn = {});
 // sp_Inv_InvoiceListBasedOnSupplier: the supplier's posted documents of the summary code, newest
 // first. An empty location means every location, an empty invoice number every number, a record
 // number of 0 every document. Correction entries are left out: they repeat the invoice number of
-// the report they correct. With `isReturn` a receipt whose every line has gone back to the
+// the report they correct. With `isReturn` a receipt whose every item has gone back to the
 // supplier on posted returns (their DocNum naming the receipt's invoice) is no longer offered.
 // Columns by position: 0 "Invoice #" (TransNum), 1 "Date", 2 "Amount" (the lines' net total),
 // 3 "P.O. #", 4 "R.I.V #", 5 RecordNumber, 6 Docnum (the payables voucher, empty when none).

@@ -395,8 +395,9 @@ void frmAdjustCount::cmdOption_Click(int index)
             isCreditMemo() ? SaveCreditMemo() : SaveCount();
             break;
         case 1:
-            if ((entered || isCreditMemo()) &&
-                !Msg::yesNo(s("Are you sure you want to exit w/o saving?")))
+            // A saved entry leaves only the credit memo number for the next item: nothing to
+            // lose.
+            if (entered && !Msg::yesNo(s("Are you sure you want to exit w/o saving?")))
                 return;
             close();
             break;

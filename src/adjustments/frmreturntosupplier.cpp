@@ -187,6 +187,8 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget *parent) : QDialog(parent)
     cmdItem = dots(item, "cmdItem");
     txtProdName = box(item, "txtProdName", true);
     txtWithdraw = box(item, "txtWithdraw");
+    // Whole pieces go back: a minus or a fraction is refused as it is typed.
+    EntryKeys::setNumeric(txtWithdraw, true);
     txtUnitCost = box(item, "txtUnitCost");
     txtTotalCost = box(item, "txtTotalCost", true);
     lblExpiration = new QLabel(s("Expiry Date"), item);
@@ -589,13 +591,13 @@ void frmReturnToSupplier::showReturnedQty()
     // A correction takes back at most what its credit memo returned. A return sends back what
     // the invoice brought in less what every credit memo of the invoice took back already: the
     // box shows that, so that it and Received give the limit.
-    lblStockQty->setText(plain(
-        blnCorrection ? GetQuantityPurchasedOrOrdered(conn(), txtProdCode->text().trimmed(),
-                                                      txtDocNum->text().trimmed(), cboLocation->Tag,
-                                                      s("RS"), 1, 1, QString(), QString())
-                      : returnquantities::returnedOnOtherReturns(
-                            conn(), txtInvNum->text(), txtProdCode->text(), cboLocation->Tag,
-                            qint64(m_recordNumber))));
+    lblStockQty->setText(
+        plain(blnCorrection ? returnquantities::returnedUnderCreditMemo(
+                                  conn(), txtDocNum->text(), txtSupplierCode->text(),
+                                  txtProdCode->text(), cboLocation->Tag)
+                            : returnquantities::returnedOnOtherReturns(
+                                  conn(), txtInvNum->text(), txtSupplierCode->text(),
+                                  txtProdCode->text(), cboLocation->Tag, qint64(m_recordNumber))));
 }
 
 void frmReturnToSupplier::showItem(clsItem &item)
@@ -631,8 +633,8 @@ void frmReturnToSupplier::LoadProductInfo()
 
 double frmReturnToSupplier::getReceivedQty()
 {
-    return returnquantities::received(conn(), txtInvNum->text(), txtProdCode->text(),
-                                      cboLocation->Tag);
+    return returnquantities::received(conn(), txtInvNum->text(), txtSupplierCode->text(),
+                                      txtProdCode->text(), cboLocation->Tag);
 }
 
 void frmReturnToSupplier::ComputeNetAmount()
@@ -753,18 +755,23 @@ bool frmReturnToSupplier::txtWithdraw_Validate()
         Msg::information(s("Please enter a whole number."));
         return false;
     }
-    // Returns saved meanwhile, here or at another workstation, count.
-    showReturnedQty();
-    if (blnCorrection) {
-        if (*q > number(lblStockQty->text())) {
-            Msg::information(s("Quantity corrected should not be greater than the quantity "
-                               "returned"));
+    // Before its line is picked there is nothing to hold the quantity against: refused here, it
+    // would be refused again on the way to the line's "...". It is checked once the line is in.
+    if (!txtProdCode->text().trimmed().isEmpty()) {
+        // Returns saved meanwhile, here or at another workstation, count.
+        showReturnedQty();
+        if (blnCorrection) {
+            if (*q > number(lblStockQty->text())) {
+                Msg::information(s("Quantity corrected should not be greater than the quantity "
+                                   "returned"));
+                return false;
+            }
+        } else if (*q > number(lblReceived->text()) - number(lblStockQty->text())) {
+            Msg::information(
+                s("Quantity returned should not be greater than the quantity purchased."),
+                kMessage);
             return false;
         }
-    } else if (*q > number(lblReceived->text()) - number(lblStockQty->text())) {
-        Msg::information(s("Quantity returned should not be greater than the quantity purchased."),
-                         kMessage);
-        return false;
     }
     txtWithdraw->setText(Format(*q, s("#########0")));
     ComputeNetAmount();

@@ -148,9 +148,9 @@ ReturnSaveResult saveReturn(Connection &conn, ReturnDocument &doc, bool drawCred
     // What the window allowed is checked again under the items' locks, which every posting of
     // them takes too; a refusal leaves the transaction uncommitted, so nothing is stored.
     lockReportItems(conn, record, doc.LocationID);
-    if (const QString message = returnquantities::refusal(conn, record, doc.DocNum,
-                                                          doc.LocationID, doc.CorrectionEntry,
-                                                          number, false);
+    if (const QString message =
+            returnquantities::refusal(conn, record, doc.DocNum, doc.SupplierID, doc.LocationID,
+                                      doc.CorrectionEntry, number, false);
         !message.isEmpty()) {
         if (refusal)
             *refusal = message;

@@ -213,9 +213,17 @@ bool frmReqPaymentHeader::PostRequest(const QString &recordNumber)
                                        "edit this transaction after it has been posted. Proceed ?"),
                         QString(), MsgIcon::Exclamation))
             return;
-        switch (postRequest(session().connection(), recordNumber.toLongLong())) {
+        QString unpayable;
+        switch (postRequest(session().connection(), recordNumber.toLongLong(), &unpayable)) {
         case RequestStatusOutcome::Done:
             posted = true;
+            break;
+        case RequestStatusOutcome::NotPayable:
+            Msg::information(QStringLiteral("RR/DR # %1 can no longer be paid: its goods went "
+                                            "back to the supplier. Take it off the request "
+                                            "before posting.")
+                                 .arg(unpayable),
+                             QStringLiteral("MESSAGE"));
             break;
         case RequestStatusOutcome::Posted:
             Msg::information(already, QStringLiteral("MESSAGE"));

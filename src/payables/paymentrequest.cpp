@@ -46,7 +46,8 @@ std::optional<QString> storedStatus(Connection &conn, qint64 recordNumber)
 // repeats the open condition: a change committed after the status was read is seen there.
 RequestStatusOutcome changeOpenRequest(Connection &conn, qint64 recordNumber,
                                        const QString &headerStatement,
-                                       const std::function<void()> &andThen = {})
+                                       const std::function<void()> &andThen = {},
+                                       const std::function<bool()> &allowed = {})
 {
     Transaction tx(conn);
     if (!rowversion::touch(conn, recordversions::paymentRequest(QString::number(recordNumber))))
@@ -56,6 +57,8 @@ RequestStatusOutcome changeOpenRequest(Connection &conn, qint64 recordNumber,
         return RequestStatusOutcome::Missing;
     if (*status == QLatin1String("P"))
         return RequestStatusOutcome::Posted;
+    if (allowed && !allowed())
+        return RequestStatusOutcome::NotPayable;
     if (conn.execute(headerStatement + QStringLiteral(" AND ") + kOpen, record(recordNumber)) != 1)
         return RequestStatusOutcome::Posted;
     if (andThen)
@@ -314,12 +317,26 @@ Recordset listRequests(Connection &conn, bool posted)
     return out;
 }
 
-RequestStatusOutcome postRequest(Connection &conn, qint64 recordNumber)
+RequestStatusOutcome postRequest(Connection &conn, qint64 recordNumber, QString *unpayable)
 {
+    // A return may have sent a receipt's goods all back since the request was saved.
+    const auto payable = [&] {
+        const Recordset h = conn.query(QStringLiteral("SELECT SupplierID FROM "
+                                                      "tbInvReqPaymentHeader WHERE RecordNumber "
+                                                      "= :record"),
+                                       record(recordNumber));
+        const QString rr =
+            firstUnpayableReceipt(conn, h.text(QStringLiteral("SupplierID")), recordNumber,
+                                  loadRequestLines(conn, recordNumber));
+        if (unpayable)
+            *unpayable = rr;
+        return rr.isEmpty();
+    };
     return changeOpenRequest(
         conn, recordNumber,
         QStringLiteral(
-            "UPDATE tbInvReqPaymentHeader SET Status = 'P' WHERE RecordNumber = :record"));
+            "UPDATE tbInvReqPaymentHeader SET Status = 'P' WHERE RecordNumber = :record"),
+        {}, payable);
 }
 
 RequestStatusOutcome deleteRequest(Connection &conn, qint64 recordNumber)

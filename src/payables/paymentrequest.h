@@ -104,14 +104,20 @@ enum class RequestStatusOutcome {
     Posted,
     // No request has that number.
     Missing,
+    // A line names one of the supplier's posted receipts that the invoice list no longer
+    // offers (its goods all went back to the supplier); nothing was written.
+    NotPayable,
 };
-RequestStatusOutcome postRequest(Connection &conn, qint64 recordNumber);
+// Posts the request unless a line's receipt can no longer be paid for (checked as the save
+// checks it, under the same locks): then `unpayable` names that line's receiving report.
+RequestStatusOutcome postRequest(Connection &conn, qint64 recordNumber,
+                                 QString *unpayable = nullptr);
 // Removes the header and its lines together, unless the request is posted.
 RequestStatusOutcome deleteRequest(Connection &conn, qint64 recordNumber);
 
 // The receiving reports a request line may name: the supplier's posted documents of the
 // summary code that no request other than `exceptRequest` holds, by receiving date; a receipt
-// whose every line went back to the supplier on posted returns is not offered:
+// whose every item went back to the supplier on posted returns is not offered:
 // "Invoice #", "Date", "Amount", "R.R. #", "R.R. Date", "RecordNumber" (the receiving report's
 // record number), "P.O. #", "P.O. Date". Dates are MM/dd/yyyy texts, the amount the sum of the
 // received lines.

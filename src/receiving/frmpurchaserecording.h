@@ -436,6 +436,15 @@ private:
     // The same, keeping the number beside the text (BoxValue).
     void setBoxNumber(QLineEdit *box, double value, const QString &text);
     void boxChanged(QLineEdit *box);
+    // The grid rows other than `except`, not deleted, that take the order line of the sequence
+    // number, or (without one) the item on the order: one order line's lines share what it
+    // still owes after the report.
+    QList<int> rowsOfOrderLine(qint64 sequence, const QString &code, const QString &po,
+                               int except) const;
+    QList<int> rowsOfOrderLine(int row) const;
+    // Whether a line's back order follows its quantity (not typed, no correction, switch 227
+    // off).
+    bool backOrderFollowsQuantity();
     // The end of a number box's check: its message, the box's new text, whether the focus stays
     // (Cancel) and the line's costing again when the figure changed.
     void applyFieldCheck(QLineEdit *box, const FieldCheck &check, bool &Cancel);

@@ -860,6 +860,10 @@ void frmPurchaseRecording::txtWithdraw_Validate(bool &Cancel)
     in.code = txtProdCode->text();
     in.ordered = lblQtyOrdered->text();
     in.received = lblStockQty->text();
+    for (const int r :
+         rowsOfOrderLine(qint64(NumVal(lblSequenceNumber->text())), txtProdCode->text(),
+                         txtPONumberMulti->text(), grdDetails->Row()))
+        in.otherLines += CellValue::number(*grdDetails, r, colQtyReceived);
     in.pending = lblQtyPending->text();
     in.onHand = txtOnhand->text();
     if (!hospital().IsCanConvert && BoxValue::number(txtNewPacking) > 0)
@@ -1143,6 +1147,10 @@ void frmPurchaseRecording::cmdOK_Click()
     g.setTextMatrix(R, colGrossAmt, txtGross->text());
     g.setTextMatrix(R, colVatUserValidate, txtEmploID->text());
 
+    // The order line's other lines owe what this one, counting them, still owes.
+    if (backOrderFollowsQuantity() && NumVal(g.TextMatrix(R, colQtyOrdered)) > 0)
+        for (const int r : rowsOfOrderLine(R))
+            g.setTextMatrix(r, colBackOrder, g.TextMatrix(R, colBackOrder));
     g.setTextMatrix(R, colFreeGoodsMark, chkFree->isChecked() ? s("*") : QString());
     g.setTextMatrix(R, colDonationMark, chkDonation->isChecked() ? s("*") : QString());
     paintRow(R, statusColour(STATUS));
@@ -1398,6 +1406,41 @@ void frmPurchaseRecording::cmdAdd_Click()
     }
 }
 
+QList<int> frmPurchaseRecording::rowsOfOrderLine(qint64 sequence, const QString &code,
+                                                 const QString &po, int except) const
+{
+    QList<int> out;
+    const FlexGrid &g = *grdDetails;
+    const auto same = [](const QString &a, const QString &b) {
+        return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    };
+    if (code.trimmed().isEmpty())
+        return out;
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (r == except || g.TextMatrix(r, colDeletedMark) == s("X") ||
+            !same(g.TextMatrix(r, colCode), code))
+            continue;
+        const qint64 rowSequence = qint64(NumVal(g.TextMatrix(r, colSeqNum)));
+        if (sequence > 0 ? rowSequence == sequence
+                         : rowSequence == 0 && same(g.TextMatrix(r, colPONumber), po))
+            out << r;
+    }
+    return out;
+}
+
+QList<int> frmPurchaseRecording::rowsOfOrderLine(int row) const
+{
+    const FlexGrid &g = *grdDetails;
+    return rowsOfOrderLine(qint64(NumVal(g.TextMatrix(row, colSeqNum))), g.TextMatrix(row, colCode),
+                           g.TextMatrix(row, colPONumber), row);
+}
+
+bool frmPurchaseRecording::backOrderFollowsQuantity()
+{
+    return !chkManual->isChecked() && !blnCorrection &&
+           !IsSwitchOn(session().connection(), s("227"));
+}
+
 void frmPurchaseRecording::cmdDelete_Click()
 {
     FlexGrid &g = *grdDetails;
@@ -1406,6 +1449,13 @@ void frmPurchaseRecording::cmdDelete_Click()
         return;
     if (!Msg::yesNo(s("Are you sure to delete this item?"), QString(), MsgIcon::Question))
         return;
+    // What the line took is owed again on its order line's other lines.
+    if (backOrderFollowsQuantity() && NumVal(g.TextMatrix(row, colQtyOrdered)) > 0) {
+        const double taken = CellValue::number(g, row, colQtyReceived);
+        for (const int r : rowsOfOrderLine(row))
+            g.setTextMatrix(r, colBackOrder,
+                            BoxValue::editableText(NumVal(g.TextMatrix(r, colBackOrder)) + taken));
+    }
     if (mRecordNumber != 0 && !blnCorrection) {
         g.setTextMatrix(row, colDeletedMark, s("X"));
         const QString po = g.TextMatrix(row, colPONumber).trimmed();

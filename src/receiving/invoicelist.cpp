@@ -1,5 +1,6 @@
 #include "receiving/invoicelist.h"
 
+#include "core/hospital.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 
@@ -53,14 +54,24 @@ Recordset withDates(const Recordset &rs)
 
 } // namespace
 
-QString Receiving::receiptNotAllReturned()
+QString Receiving::receiptNotAllReturned(const QString &alsoReturn)
 {
+    // Returns take out what the card shows: pieces, where receipts stock units x packing. An
+    // item's several lines (its lots) count together.
+    const QString stocked = hospital().IsCanConvert
+                                ? s("pd.Quantity")
+                                : s("pd.Quantity * COALESCE(NULLIF(pd.Packing, 0), 1)");
+    const QString counted = alsoReturn.isEmpty()
+                                ? s("rh.Status = 'P'")
+                                : s("(rh.Status = 'P' OR rh.RecordNumber = %1)").arg(alsoReturn);
     return s("EXISTS (SELECT 1 FROM tbInvRRDetails d WHERE d.RecordNumber = h.RecordNumber AND "
-             "COALESCE(d.Quantity, 0) > (SELECT COALESCE(SUM(rd.Quantity), 0) FROM "
+             "(SELECT SUM(%1) FROM tbInvRRDetails pd WHERE pd.RecordNumber = h.RecordNumber AND "
+             "pd.ItemID = d.ItemID) > (SELECT COALESCE(SUM(rd.Quantity), 0) FROM "
              "tbInvRRDetails rd JOIN tbInvRRHeader rh ON rh.RecordNumber = rd.RecordNumber WHERE "
-             "rh.SummaryCode = 'RS' AND rh.Status = 'P' AND rh.DocNum = h.TransNum AND "
+             "rh.SummaryCode = 'RS' AND %2 AND rh.DocNum = h.TransNum AND "
              "rh.SupplierID = h.SupplierID AND rh.LocationID = h.LocationID AND rd.ItemID = "
-             "d.ItemID))");
+             "d.ItemID))")
+        .arg(stocked, counted);
 }
 
 Recordset invoiceListBasedOnSupplier(Connection &conn, const QString &supplierId,

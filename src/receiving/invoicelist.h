@@ -14,15 +14,17 @@ void registerInvoiceListProcedures();
 
 namespace Receiving
 {
-// An SQL condition on a receipt's header `h`: some line of it has not all gone back to the
-// supplier on posted returns (their DocNum naming the receipt's invoice, at its location).
-QString receiptNotAllReturned();
+// An SQL condition on a receipt's header `h`: some item of it has not all gone back to the
+// supplier on posted returns (their DocNum naming the receipt's invoice, at its location), in
+// the unit the stock counts. `alsoReturn`, a parameter's mark (":ret"), counts that return as
+// posted too.
+QString receiptNotAllReturned(const QString &alsoReturn = {});
 } // namespace Receiving
 
 // sp_Inv_InvoiceListBasedOnSupplier: the supplier's posted documents of the summary code, newest
 // first. An empty location means every location, an empty invoice number every number, a record
 // number of 0 every document. Correction entries are left out: they repeat the invoice number of
-// the report they correct. With `isReturn` a receipt whose every line has gone back to the
+// the report they correct. With `isReturn` a receipt whose every item has gone back to the
 // supplier on posted returns (their DocNum naming the receipt's invoice) is no longer offered.
 // Columns by position: 0 "Invoice #" (TransNum), 1 "Date", 2 "Amount" (the lines' net total),
 // 3 "P.O. #", 4 "R.I.V #", 5 RecordNumber, 6 Docnum (the payables voucher, empty when none).

@@ -221,7 +221,7 @@ QuantityCheck checkQuantity(const QuantityCheckInput &in, const LineCostingSetti
             return std::nullopt;
         if (in.switch227 || in.correction)
             return QString();
-        return BoxValue::editableText(ordered - NumVal(in.received.trimmed()) - q);
+        return BoxValue::editableText(ordered - NumVal(in.received.trimmed()) - in.otherLines - q);
     };
     out.backOrder = backOrderFor(quantity);
     out.enableUpdateList = true;

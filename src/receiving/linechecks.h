@@ -81,6 +81,9 @@ struct QuantityCheckInput {
     QString code;
     QString ordered;
     QString received;
+    // What the report's other lines of the same order line take: the back order is what the
+    // order line still owes after all of them.
+    double otherLines = 0;
     QString pending;
     QString onHand;
     // What one unit of the quantity stocks (the packing where receipts are stocked as units x

@@ -70,16 +70,21 @@ qint64 correctedRecord(Connection &conn, const QString &rrNumber, const QString 
 
 // The window's message when an item of the stored correction `record` takes back more than
 // the corrected invoice brought in as posted (its corrections netted) or, its lines not for the
-// ADS stock, more than the location holds; empty when every item fits. Called under the items'
-// locks (lockReportItems).
+// ADS stock, more than the location holds; empty when every item fits. The received figure
+// counts the lines' own unit, as the correction's quantity does; the on hand is held against
+// what the posting takes out of it (units x packing unless stock is kept as entered). Called
+// under the items' locks (lockReportItems).
 QString correctionRefusal(Connection &conn, qint64 record, const QString &invoiceNumber,
-                          const QString &rrNumber, const QString &locationId)
+                          const QString &rrNumber, const QString &locationId, bool isCanConvert)
 {
+    const QString stocked =
+        isCanConvert ? s("d.Quantity") : s("d.Quantity * COALESCE(NULLIF(d.Packing, 0), 1)");
     for (Recordset rs = conn.query(
              s("SELECT d.ItemID, SUM(d.Quantity) AS Quantity, SUM(CASE WHEN COALESCE(d.isADS, "
-               "0) = 0 THEN d.Quantity ELSE 0 END) AS Stocked, MAX(i.OnHand) AS OnHand FROM "
+               "0) = 0 THEN %1 ELSE 0 END) AS Stocked, MAX(i.OnHand) AS OnHand FROM "
                "tbInvRRDetails d LEFT JOIN tbInvent i ON i.LocationID = :loc AND i.ItemID = "
-               "d.ItemID WHERE d.RecordNumber = :r GROUP BY d.ItemID ORDER BY d.ItemID"),
+               "d.ItemID WHERE d.RecordNumber = :r GROUP BY d.ItemID ORDER BY d.ItemID")
+                 .arg(stocked),
              {{s("r"), record}, {s("loc"), locationId}});
          !rs.isEOF(); rs.MoveNext()) {
         const double quantity = std::abs(rs.number(s("Quantity")));
@@ -394,8 +399,9 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         // Checked again under the items' locks, taken before the orders' as a posting takes
         // them.
         lockReportItems(conn, record, doc.LocationID);
-        if (const QString message = correctionRefusal(conn, record, doc.TransNum,
-                                                      doc.RRNumber.trimmed(), doc.LocationID);
+        if (const QString message =
+                correctionRefusal(conn, record, doc.TransNum, doc.RRNumber.trimmed(),
+                                  doc.LocationID, settings.IsCanConvert);
             !message.isEmpty())
             throw AppError(AppError::ErrorBase, kSaveSource, message);
         // The invoice list offers no report paid since; the accounts-payable side may have
@@ -783,8 +789,9 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
         return std::any_of(lines.cbegin(), lines.cend(), test);
     };
     if (receipt && h.integer(s("CorrectionEntry")) != 0) {
-        if (const QString message = correctionRefusal(conn, recordNumber, h.text(s("TransNum")),
-                                                      h.text(s("RRNumber")).trimmed(), loc);
+        if (const QString message =
+                correctionRefusal(conn, recordNumber, h.text(s("TransNum")),
+                                  h.text(s("RRNumber")).trimmed(), loc, st.IsCanConvert);
             !message.isEmpty())
             return refuse(message);
     }
@@ -812,8 +819,8 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
             return refuse(kOverPending);
     } else {
         if (const QString message = returnquantities::refusal(
-                conn, recordNumber, h.text(s("DocNum")), loc, h.integer(s("CorrectionEntry")) != 0,
-                h.text(s("TransNum")), true);
+                conn, recordNumber, h.text(s("DocNum")), h.text(s("SupplierID")), loc,
+                h.integer(s("CorrectionEntry")) != 0, h.text(s("TransNum")), true);
             !message.isEmpty())
             return refuse(message);
         lines = postReturnLines(conn, recordNumber, h, st, postingDate, pharmaceutical, vatable);

@@ -1,7 +1,9 @@
 #include "receiving/returnquantities.h"
 
-#include "core/statuschecks.h"
 #include "platform/db/connection.h"
+#include "receiving/invoicelist.h"
+
+#include <QStringList>
 
 #include <cmath>
 
@@ -19,26 +21,36 @@ constexpr double kTolerance = 0.00005;
 } // namespace
 
 double returnquantities::received(Connection &conn, const QString &invoiceNumber,
-                                  const QString &itemId, const QString &locationId)
+                                  const QString &supplierId, const QString &itemId,
+                                  const QString &locationId)
 {
+    // A receipt's card row names its supplier.
     return conn
         .scalar(s("SELECT COALESCE(SUM(Quantity), 0) FROM tbInvStockCard WHERE SummaryCode = "
-                  "'PU' AND RefNum = :inv AND ItemID = :item AND LocationID = :loc"),
-                {{s("inv"), invoiceNumber}, {s("item"), itemId}, {s("loc"), locationId}}, 0)
+                  "'PU' AND RefNum = :inv AND ItemID = :item AND LocationID = :loc AND "
+                  "TargetLocationID = :sup"),
+                {{s("inv"), invoiceNumber},
+                 {s("item"), itemId},
+                 {s("loc"), locationId},
+                 {s("sup"), supplierId.trimmed()}},
+                0)
         .toDouble();
 }
 
 double returnquantities::returnedOnOtherReturns(Connection &conn, const QString &invoiceNumber,
-                                                const QString &itemId, const QString &locationId,
-                                                qint64 recordNumber, bool postedOnly)
+                                                const QString &supplierId, const QString &itemId,
+                                                const QString &locationId, qint64 recordNumber,
+                                                bool postedOnly)
 {
     return conn
         .scalar(s("SELECT COALESCE(SUM(d.Quantity), 0) FROM tbInvRRHeader h JOIN "
                   "tbInvRRDetails d ON "
                   "d.RecordNumber = h.RecordNumber WHERE h.SummaryCode = 'RS' AND h.DocNum = "
-                  ":inv AND h.LocationID = :loc AND d.ItemID = :item AND h.RecordNumber <> :r") +
+                  ":inv AND h.SupplierID = :sup AND h.LocationID = :loc AND d.ItemID = :item AND "
+                  "h.RecordNumber <> :r") +
                     (postedOnly ? s(" AND h.Status = 'P'") : QString()),
                 {{s("inv"), invoiceNumber.trimmed()},
+                 {s("sup"), supplierId.trimmed()},
                  {s("item"), itemId.trimmed()},
                  {s("loc"), locationId},
                  {s("r"), recordNumber}},
@@ -46,9 +58,63 @@ double returnquantities::returnedOnOtherReturns(Connection &conn, const QString 
         .toDouble();
 }
 
+double returnquantities::returnedUnderCreditMemo(Connection &conn, const QString &creditMemo,
+                                                 const QString &supplierId, const QString &itemId,
+                                                 const QString &locationId)
+{
+    return conn
+        .scalar(s("SELECT COALESCE(SUM(d.Quantity), 0) FROM tbInvRRHeader h JOIN "
+                  "tbInvRRDetails d ON d.RecordNumber = h.RecordNumber WHERE h.SummaryCode = "
+                  "'RS' AND h.Status = 'P' AND h.TransNum = :cm AND h.SupplierID = :sup AND "
+                  "h.LocationID = :loc AND d.ItemID = :item"),
+                {{s("cm"), creditMemo.trimmed()},
+                 {s("sup"), supplierId.trimmed()},
+                 {s("item"), itemId.trimmed()},
+                 {s("loc"), locationId}},
+                0)
+        .toDouble();
+}
+
+QString returnquantities::requestPayingFor(Connection &conn, qint64 recordNumber,
+                                           const QString &invoiceNumber, const QString &supplierId,
+                                           const QString &locationId)
+{
+    const QString supplier = supplierId.trimmed();
+    Params p{{s("inv"), invoiceNumber.trimmed()},
+             {s("sup"), supplier},
+             {s("loc"), locationId},
+             {s("ret"), recordNumber}};
+    // A request's line names its receipt as the request's invoice picker shows it.
+    QStringList marks;
+    Params named{{s("sup"), supplier}};
+    for (Recordset rs = conn.query(
+             s("SELECT h.RRNumber, h.TransDate FROM tbInvRRHeader h WHERE h.SummaryCode = 'PU' "
+               "AND h.Status = 'P' AND COALESCE(h.CorrectionEntry, 0) = 0 AND h.TransNum = :inv "
+               "AND h.SupplierID = :sup AND h.LocationID = :loc AND NOT ") +
+                 Receiving::receiptNotAllReturned(s(":ret")),
+             p);
+         !rs.isEOF(); rs.MoveNext()) {
+        const QString key = s("rr%1").arg(marks.size());
+        marks << QLatin1Char(':') + key;
+        named.insert(key, rs.text(s("RRNumber")) + s(" / ") +
+                              rs.dateTime(s("TransDate")).date().toString(s("MM/dd/yyyy")));
+    }
+    if (marks.isEmpty())
+        return {};
+    return conn
+        .scalar(s("SELECT MIN(r.RecordNumber) FROM tbInvReqPaymentDetails d JOIN "
+                  "tbInvReqPaymentHeader r ON r.RecordNumber = d.RecordNumber WHERE d.RRNumber IN "
+                  "(%1) AND r.SupplierID = :sup AND (r.Status IS NULL OR r.Status <> 'P')")
+                    .arg(marks.join(s(", "))),
+                named, QString())
+        .toString()
+        .trimmed();
+}
+
 QString returnquantities::refusal(Connection &conn, qint64 recordNumber,
-                                  const QString &invoiceNumber, const QString &locationId,
-                                  bool correction, const QString &creditMemo, bool posting)
+                                  const QString &invoiceNumber, const QString &supplierId,
+                                  const QString &locationId, bool correction,
+                                  const QString &creditMemo, bool posting)
 {
     // A return's several lines of one item (its lots) go back together.
     for (Recordset rs = conn.query(s("SELECT ItemID, SUM(Quantity) AS Quantity FROM "
@@ -60,18 +126,25 @@ QString returnquantities::refusal(Connection &conn, qint64 recordNumber,
         const double quantity = std::abs(rs.number(s("Quantity")));
         if (correction) {
             // A correction takes back at most what its credit memo returned, as posted.
-            const double returned = GetQuantityPurchasedOrOrdered(
-                conn, item, creditMemo.trimmed(), locationId, s("RS"), 1, 1, QString(),
-                QString());
-            if (quantity > returned + kTolerance)
+            if (quantity > returnedUnderCreditMemo(conn, creditMemo, supplierId, item, locationId) +
+                               kTolerance)
                 return s("Quantity corrected should not be greater than the quantity returned");
         } else {
-            const double limit =
-                received(conn, invoiceNumber, item, locationId) -
-                returnedOnOtherReturns(conn, invoiceNumber, item, locationId, recordNumber, posting);
+            const double limit = received(conn, invoiceNumber, supplierId, item, locationId) -
+                                 returnedOnOtherReturns(conn, invoiceNumber, supplierId, item,
+                                                        locationId, recordNumber, posting);
             if (quantity > limit + kTolerance)
                 return s("Quantity returned should not be greater than the quantity purchased.");
         }
     }
+    if (correction)
+        return {};
+    // Finance must not be asked to pay for goods that all went back.
+    if (const QString request =
+            requestPayingFor(conn, recordNumber, invoiceNumber, supplierId, locationId);
+        !request.isEmpty())
+        return s("Invoice %1 is on payment request %2, which is not posted yet. Take the invoice "
+                 "off the request before returning all its goods.")
+            .arg(invoiceNumber.trimmed(), request);
     return {};
 }

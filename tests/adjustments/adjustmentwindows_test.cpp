@@ -251,6 +251,13 @@ TEST_F(AdjustmentWindowTest, CreditMemoWindowChecksSavesAndPrints)
     w.txtDocNum->setText(s("CM-1"));
     QDir().mkpath(s(ZEV_RENDERED_DIR));
     w.grab().save(s(ZEV_RENDERED_DIR "/frmAdjustCreditMemo.png"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Question, s("Are you sure you want to exit w/o saving?"),
+                    Msg::programTitle(), MsgAnswer::No);
+        w.cmdOption[1]->click();
+    }
+    EXPECT_TRUE(w.isVisible());
     w.cmdOption[0]->click();
     EXPECT_DOUBLE_EQ(onHand("2"), 1003);
     EXPECT_EQ(w.txtDocNum->text(), s("CM-1"));
@@ -275,6 +282,12 @@ TEST_F(AdjustmentWindowTest, CreditMemoWindowChecksSavesAndPrints)
         EXPECT_TRUE(texts.contains(s(expected))) << expected << "\n" << all.toStdString();
     QDir().mkpath(s(ZEV_RENDERED_DIR));
     exportPdf(*CurrentReport, s(ZEV_RENDERED_DIR "/rptCorrection.pdf"));
+    // Saved, nothing is left to lose: Exit closes without asking.
+    {
+        ScriptedMessages none;
+        w.cmdOption[1]->click();
+    }
+    EXPECT_FALSE(w.isVisible());
 }
 
 // A count or credit memo left at the date the window showed is dated as it is saved, by the

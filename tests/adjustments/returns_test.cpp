@@ -45,11 +45,12 @@ class ReturnsTest : public EntryDayTest
 protected:
     // A posted receipt of `quantity` pieces of the item under the invoice number.
     qint64 receive(const char *invoice, const char *item, double quantity, const char *lot = "",
-                   const QDate &expiry = {}, const char *secondItem = nullptr)
+                   const QDate &expiry = {}, const char *secondItem = nullptr,
+                   const char *supplier = "1")
     {
         ReceivingDocument d;
         d.LocationID = s("1");
-        d.SupplierID = s("1");
+        d.SupplierID = s(supplier);
         d.TransDate = QDateTime(QDate(2026, 12, 10), QTime(8, 0));
         d.TransNum = s(invoice);
         d.TransType = s("1");
@@ -440,6 +441,7 @@ TEST_F(ReturnWindowTest, QuantityLimitedByWhatWasReceivedAndReturned)
     ReturnDocument earlier = document("CM-1", {line("3", 4, 90)});
     ASSERT_EQ(saveReturn(conn(), earlier, false), ReturnSaveResult::Saved);
     post(earlier.RecordNumber);
+    w->txtSupplierCode->setText(s("1"));
     w->txtInvNum->setText(s("INV-7"));
     w->txtDocNum->setText(s("CM-1"));
     w->txtProdCode->setText(s("3"));
@@ -768,6 +770,139 @@ TEST_F(ReturnsTest, ReturnsSendBackNoMoreThanTheInvoiceBroughtIn)
     EXPECT_EQ(saveReturn(conn(), again, false, &message), ReturnSaveResult::QuantityRefused);
     EXPECT_EQ(message, s("Quantity corrected should not be greater than the quantity returned"));
     EXPECT_DOUBLE_EQ(onHand(), before - 2);
+}
+
+// The quantity typed as a clerk types it: a minus is refused at the key, as every number box
+// refuses it; typed before its line is picked, it is held against nothing until the line is in,
+// so the clerk on the way to the line's "..." sees no message at all.
+TEST_F(ReturnWindowTest, QuantityTypedBeforeItsLineIsPicked)
+{
+    receive("INV-7", "3", 10);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->cboLocation->setBoundText(s("1"));
+    w->cboLocation->Tag = s("1");
+    w->txtSupplierCode->setText(s("1"));
+    w->txtInvNum->setText(s("INV-7"));
+    w->txtWithdraw->setFocus();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, s("Please enter a number that is not negative."),
+                    Msg::programTitle());
+        QTest::keyClicks(w->txtWithdraw, s("-12"));
+    }
+    EXPECT_EQ(w->txtWithdraw->text(), s("12"));
+    {
+        ScriptedMessages none;
+        EXPECT_TRUE(w->txtWithdraw_Validate());
+    }
+    w->txtProdCode->setText(s("3"));
+    w->LoadProductInfo();
+    ScriptedMessages msgs;
+    msgs.expect(MsgIcon::Information,
+                s("Quantity returned should not be greater than the quantity purchased."),
+                s("MESSAGE"));
+    EXPECT_FALSE(w->txtWithdraw_Validate());
+}
+
+// Suppliers 1 and 2 each delivered 10 of item 3 on invoices numbered alike, and supplier 2 took
+// 10 back under credit memo CM-X: a return to supplier 1, its correction, the window's figures
+// and the posting's check count only what went between the store and supplier 1.
+TEST_F(ReturnWindowTest, ReturnsCountOnlyTheirOwnSuppliersDocuments)
+{
+    receive("INV-7", "3", 10);
+    receive("INV-7", "3", 10, "", {}, nullptr, "2");
+    ReturnDocument theirs = document("CM-X", {line("3", 10, 90)});
+    theirs.SupplierID = s("2");
+    ASSERT_EQ(saveReturn(conn(), theirs, false), ReturnSaveResult::Saved);
+    post(theirs.RecordNumber);
+
+    const QString tooMany =
+        s("Quantity returned should not be greater than the quantity purchased.");
+    QString message;
+    ReturnDocument fifteen = document("CM-A", {line("3", 15, 90)});
+    EXPECT_EQ(saveReturn(conn(), fifteen, false, &message), ReturnSaveResult::QuantityRefused);
+    EXPECT_EQ(message, tooMany);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRDetails WHERE Quantity = 15"), 0);
+
+    // The same return as a workstation that did not check would have stored it.
+    ReturnDocument four = document("CM-X", {line("3", 4, 90)});
+    ASSERT_EQ(saveReturn(conn(), four, false), ReturnSaveResult::Saved);
+    conn().execute(s("UPDATE tbInvRRDetails SET Quantity = 15 WHERE RecordNumber = :r"),
+                   {{s("r"), four.RecordNumber}});
+    ReceivingPostSettings p;
+    p.EmployeeCode = s("ADMIN");
+    message.clear();
+    EXPECT_EQ(postReceiving(conn(), four.RecordNumber, p, &message), ReceivingPostResult::Refused);
+    EXPECT_EQ(message, tooMany);
+    conn().execute(s("UPDATE tbInvRRDetails SET Quantity = 4 WHERE RecordNumber = :r"),
+                   {{s("r"), four.RecordNumber}});
+    post(four.RecordNumber);
+
+    w->txtSupplierCode->setText(s("1"));
+    w->txtInvNum->setText(s("INV-7"));
+    w->txtDocNum->setText(s("CM-X"));
+    w->txtProdCode->setText(s("3"));
+    w->LoadProductInfo();
+    EXPECT_EQ(w->lblReceived->text(), s("10"));
+    EXPECT_EQ(w->lblStockQty->text(), s("4"));
+    w->blnCorrection = true;
+    w->LoadProductInfo();
+    EXPECT_EQ(w->lblStockQty->text(), s("4"));
+
+    // Supplier 1's own CM-X took back 4: its correction may give back those, not supplier 2's.
+    ReturnDocument fix = document("CM-X", {line("3", 5, 90)});
+    fix.CorrectionEntry = true;
+    message.clear();
+    EXPECT_EQ(saveReturn(conn(), fix, false, &message), ReturnSaveResult::QuantityRefused);
+    EXPECT_EQ(message, s("Quantity corrected should not be greater than the quantity returned"));
+    fix.lines[0].Quantity = 4;
+    EXPECT_EQ(saveReturn(conn(), fix, false), ReturnSaveResult::Saved);
+}
+
+// Item 3 came in 15 on INV-7 and an open payment request asks to pay its receipt. Returns of
+// part of it go; the one that would send the rest back is refused at its save and its posting,
+// naming the request, and posts once the request is posted. A correction is never held back.
+TEST_F(ReturnsTest, AFullReturnWaitsForTheOpenPaymentRequestOfItsInvoice)
+{
+    const qint64 receipt = receive("INV-7", "3", 15);
+    ReturnDocument last = document("CM-L", {line("3", 1, 90)});
+    ASSERT_EQ(saveReturn(conn(), last, false), ReturnSaveResult::Saved);
+
+    const Recordset h =
+        conn().query(s("SELECT RRNumber, TransDate FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                     {{s("r"), receipt}});
+    conn().execute(s("INSERT INTO tbInvReqPaymentHeader (RecordNumber, Payee, SupplierID, "
+                     "AmountDue) VALUES ('7', 'LUZON PHARMA', '1', 33)"));
+    conn().execute(s("INSERT INTO tbInvReqPaymentDetails (RecordNumber, LineNumber, Invoice, "
+                     "RRNumber, PONumber, CBPNumber, Amount) VALUES ('7', 1, 'INV-7', :rr, "
+                     "'N/A', 'N/A', 33)"),
+                   {{s("rr"), h.text(s("RRNumber")) + s(" / ") +
+                                  h.dateTime(s("TransDate")).date().toString(s("MM/dd/yyyy"))}});
+
+    ReturnDocument most = document("CM-M", {line("3", 14, 90)});
+    ASSERT_EQ(saveReturn(conn(), most, false), ReturnSaveResult::Saved);
+    post(most.RecordNumber);
+
+    const QString held = s("Invoice INV-7 is on payment request 7, which is not posted yet. Take "
+                           "the invoice off the request before returning all its goods.");
+    QString message;
+    EXPECT_EQ(saveReturn(conn(), last, false, &message), ReturnSaveResult::QuantityRefused);
+    EXPECT_EQ(message, held);
+    ReceivingPostSettings p;
+    p.EmployeeCode = s("ADMIN");
+    message.clear();
+    EXPECT_EQ(postReceiving(conn(), last.RecordNumber, p, &message), ReceivingPostResult::Refused);
+    EXPECT_EQ(message, held);
+    EXPECT_EQ(receivingStatus(conn(), last.RecordNumber), QString());
+
+    ReturnDocument fix = document("CM-M", {line("3", 2, 90)});
+    fix.CorrectionEntry = true;
+    EXPECT_EQ(saveReturn(conn(), fix, false), ReturnSaveResult::Saved);
+
+    conn().execute(s("UPDATE tbInvReqPaymentHeader SET Status = 'P'"));
+    post(last.RecordNumber);
 }
 
 // The save's checks in order, then a save: the credit memo number of another open return is

@@ -193,9 +193,10 @@ qint64 saveReturnAs(Connection &c, qint64 record, qint64 loaded, double quantity
     d.TransNum = s("CM-1");
     // What the return sends back came in under this invoice.
     d.DocNum = s("INV-R");
-    if (returnquantities::received(c, d.DocNum, s("1"), d.LocationID) == 0) {
+    if (returnquantities::received(c, d.DocNum, d.SupplierID, s("1"), d.LocationID) == 0) {
         StockLedger::Movement m;
         m.LocationID = d.LocationID;
+        m.TargetLocationID = d.SupplierID;
         m.ItemID = s("1");
         m.TransDate = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
         m.RefNum = d.DocNum;

@@ -190,8 +190,8 @@ TEST_F(RequestDocumentTest, AReceiptReturnedInFullMeanwhileIsNotRequested)
     ASSERT_EQ(requestableInvoices(conn(), u"1"_s, u"PU"_s, 0).RecordCount(), 3);
     returnElsewhere(11, "INV-200", 0.5);
     returnElsewhere(12, "INV-100", 1);
-    const RequestSaveResult refused = saveRequest(
-        conn(), header(), {line("RR-0002", 250.5), line("RR-0001", 100)}, u"ADMIN"_s);
+    const RequestSaveResult refused =
+        saveRequest(conn(), header(), {line("RR-0002", 250.5), line("RR-0001", 100)}, u"ADMIN"_s);
     EXPECT_EQ(refused.outcome, RequestSaveOutcome::NotPayable);
     EXPECT_EQ(refused.conflict, u"RR-0001 / 12/11/2026"_s);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvReqPaymentHeader"), 0);
@@ -208,6 +208,67 @@ TEST_F(RequestDocumentTest, AReceiptReturnedInFullMeanwhileIsNotRequested)
     EXPECT_EQ(saveRequest(conn(), again, {line("RR-0002", 250.5)}, u"ADMIN"_s).outcome,
               RequestSaveOutcome::NotPayable);
     EXPECT_EQ(loadRequestHeader(conn(), saved.RecordNumber)->Payee, u"LUZON PHARMA"_s);
+}
+
+// A posted return of `quantity` of item 1 to supplier 1 naming the invoice.
+void addPostedReturn(Connection &conn, qint64 record, const char *invoice, double quantity)
+{
+    conn.execute(u"INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, SupplierID, "
+                 "TransDate, TransNum, DocNum, Status) VALUES (:r, 'RS', '1', '1', :d, :cm, :inv, "
+                 "'P')"_s,
+                 {{u"r"_s, record},
+                  {u"d"_s, QDateTime(QDate(2026, 12, 12), QTime(9, 0))},
+                  {u"cm"_s, u"CM-%1"_s.arg(record)},
+                  {u"inv"_s, QLatin1String(invoice)}});
+    conn.execute(u"INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, "
+                 "TotalNetCost) VALUES (:r, '1', :q, 100, :t)"_s,
+                 {{u"r"_s, record}, {u"q"_s, quantity}, {u"t"_s, quantity * 100}});
+}
+
+// Returns count in the unit the stock counts and an item's lots together: RR-0002 brought two
+// boxes of twelve, which are 24 pieces unless stock is kept as entered; RR-0003 two lots of one.
+// Two pieces back leave the boxes payable, one back leaves one of the lots.
+TEST_F(RequestDocumentTest, InvoiceListCountsEachItemInTheStocksUnit)
+{
+    conn().execute(
+        u"UPDATE tbInvRRDetails SET Quantity = 2, Packing = 12 WHERE RecordNumber = 2"_s);
+    conn().execute(u"INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, "
+                   "TotalNetCost, LotNumber) VALUES (3, '1', 1, 0, 0, 'LOT-3B')"_s);
+    addPostedReturn(conn(), 11, "INV-200", 2);
+    addPostedReturn(conn(), 12, "INV-300", 1);
+    const auto offered = [this] {
+        QStringList out;
+        const Recordset rows = requestableInvoices(conn(), u"1"_s, u"PU"_s);
+        for (const QVariantList &row : rows.rows())
+            out << row.at(3).toString();
+        return out;
+    };
+    EXPECT_EQ(offered(), QStringList({"RR-0001", "RR-0002", "RR-0003"}));
+    hospital().IsCanConvert = true;
+    EXPECT_EQ(offered(), QStringList({"RR-0001", "RR-0003"}));
+    hospital().IsCanConvert = false;
+}
+
+// A return sends all of RR-0001 back after a request asking to pay it was saved: the request is
+// not posted, naming the receipt, until that line is taken off it.
+TEST_F(RequestDocumentTest, ARequestIsNotPostedForGoodsThatAllWentBack)
+{
+    RequestSaveResult saved =
+        saveRequest(conn(), header(), {line("RR-0002", 250.5), line("RR-0001", 100)}, u"ADMIN"_s);
+    ASSERT_EQ(saved.outcome, RequestSaveOutcome::Saved);
+    addPostedReturn(conn(), 11, "INV-100", 1);
+    QString unpayable;
+    EXPECT_EQ(postRequest(conn(), saved.RecordNumber, &unpayable),
+              RequestStatusOutcome::NotPayable);
+    EXPECT_EQ(unpayable, u"RR-0001 / 12/11/2026"_s);
+    EXPECT_EQ(loadRequestHeader(conn(), saved.RecordNumber)->Status, QString());
+
+    RequestHeader h = header();
+    h.RecordNumber = saved.RecordNumber;
+    h.LoadedVersion = saved.savedVersion;
+    ASSERT_EQ(saveRequest(conn(), h, {line("RR-0002", 250.5)}, u"ADMIN"_s).outcome,
+              RequestSaveOutcome::Saved);
+    EXPECT_EQ(postRequest(conn(), saved.RecordNumber), RequestStatusOutcome::Done);
 }
 
 // Post and Delete read the status again inside their transaction: a posted request is neither

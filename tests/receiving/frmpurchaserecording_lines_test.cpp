@@ -341,6 +341,40 @@ TEST_F(LinesWindowTest, UpdateListWritesTheRowWithMarksStatusAndColour)
     EXPECT_EQ(w->txtLineCounter->text(), s("1/2"));
 }
 
+// Twenty of item 4 ordered come in as two lots, 12 and then 8: both lines owe nothing more, and
+// taking the second line out leaves the first owing its 8 again.
+TEST_F(LinesWindowTest, LinesOfOneOrderLineShareItsBackOrder)
+{
+    const auto enter = [&](const char *lot, const char *quantity) {
+        ScriptedMessages none;
+        w->blnPO = true;
+        w->blnNewItem = true;
+        w->txtPONumber->setText(s("T-PO1"));
+        enterCode("4");
+        w->txtLotNumber->setText(s(lot));
+        w->txtWithdraw->setText(s(quantity));
+        bool cancel = false;
+        w->txtWithdraw_Validate(cancel);
+        ASSERT_FALSE(cancel);
+        w->cmdOK_Click();
+    };
+    enter("A", "12");
+    EXPECT_EQ(cell(1, colBackOrder), s("8"));
+    enter("B", "8");
+    ASSERT_EQ(cell(2, colCode), s("4"));
+    EXPECT_EQ(cell(1, colBackOrder), s("0"));
+    EXPECT_EQ(cell(2, colBackOrder), s("0"));
+
+    w->grdDetails->setRow(2);
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, s("Are you sure to delete this item?"),
+                        s("Zevororoz"), MsgAnswer::Yes);
+        w->cmdDelete_Click();
+    }
+    EXPECT_EQ(cell(1, colBackOrder), s("8"));
+}
+
 TEST_F(LinesWindowTest, VatRetaggingIsLoggedOnlyForAnAcceptedLine)
 {
     takeOrderLine(*w);

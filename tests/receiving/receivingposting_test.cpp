@@ -129,13 +129,14 @@ protected:
         return d;
     }
     // Saves `d` as the window holds it: the record number and version the save leaves stay.
-    qint64 save(ReceivingDocument &d)
+    qint64 save(ReceivingDocument &d, bool isCanConvert = false)
     {
         ReceivingSaveSettings st;
         st.EmployeeCode = s("E1");
+        st.IsCanConvert = isCanConvert;
         return saveReceiving(c(), d, st);
     }
-    qint64 save(ReceivingDocument &&d) { return save(d); }
+    qint64 save(ReceivingDocument &&d, bool isCanConvert = false) { return save(d, isCanConvert); }
     static ReceivingPostSettings posting()
     {
         ReceivingPostSettings p;
@@ -352,7 +353,7 @@ TEST_F(ReceivingTest, CorrectionTakesBackWhatTheReceiptStocked)
         fix.TransNum = s("INV-C");
         fix.TransType = s("1");
         fix.lines = {line("A", "L1", 10, 12, 600)};
-        ASSERT_EQ(postReceiving(c(), save(fix), p), ReceivingPostResult::Posted);
+        ASSERT_EQ(postReceiving(c(), save(fix, isCanConvert), p), ReceivingPostResult::Posted);
         EXPECT_DOUBLE_EQ(stock("OnHand", "A"), before);
         EXPECT_DOUBLE_EQ(GetQuantityPurchasedOrOrdered(c(), s("A"), s("INV-C"), s("01"), s("PU"), 1,
                                                        0, rr, QVariant()),
@@ -614,8 +615,8 @@ TEST_F(ReceivingTest, ReturnTakesStockOut)
 {
     // What the invoice brought in, as its receipt left it on the card.
     c().execute(s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, "
-                  "Quantity, Balance) VALUES ('01', 'A', :o, 'PU', 'INV-9', 20, 20), ('01', 'B', "
-                  ":o, 'PU', 'INV-9', 1, 1)"),
+                  "Quantity, Balance, TargetLocationID) VALUES ('01', 'A', :o, 'PU', 'INV-9', 20, "
+                  "20, 'S1'), ('01', 'B', :o, 'PU', 'INV-9', 1, 1, 'S1')"),
                 {{s("o"), QDateTime(QDate(2026, 4, 1), QTime(8, 0))}});
     c().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, SupplierID, "
                   "TransDate, TransNum, DocNum) VALUES (5, 'RS', '01', 'S1', :t, 'CM-1', 'INV-9')"),
@@ -1380,4 +1381,66 @@ TEST_F(ReceivingTest, CorrectionsTakeBackNoMoreThanWasReceivedOrIsHeld)
         EXPECT_EQ(e.text(), s("Correction quantity is greater than balance on hand."));
     }
     EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvRRDetails")).toInt(), lines);
+}
+
+// Five boxes received, then all but `left` of the stock leaves the store. A correction saved
+// while the stock was there and one saved now are both held against what their posting takes
+// out: the boxes where stock is kept as entered, their pieces otherwise.
+TEST_F(ReceivingTest, CorrectionsAreHeldToTheOnHandInTheStocksUnit)
+{
+    const struct {
+        int packing;
+        bool isCanConvert;
+        double left, corrected;
+        bool fits;
+    } cases[] = {
+        {1, false, 3, 2, true}, {1, false, 3, 4, false},  {1, true, 3, 2, true},
+        {1, true, 3, 4, false}, {12, false, 30, 2, true}, {12, false, 10, 2, false},
+        {12, true, 3, 2, true}, {12, true, 1, 2, false},
+    };
+    int n = 0;
+    for (const auto &k : cases) {
+        const QString invoice = s("INV-U%1").arg(++n);
+        SCOPED_TRACE(invoice.toStdString());
+        ReceivingPostSettings p = posting();
+        p.IsCanConvert = k.isCanConvert;
+        ReceivingDocument d = receiptOfThirtyA();
+        d.TransNum = invoice;
+        d.lines = {line("A", "L1", 5, k.packing, 25.0 * k.packing)};
+        const qint64 r = save(d, k.isCanConvert);
+        ASSERT_EQ(postReceiving(c(), r, p), ReceivingPostResult::Posted);
+        const auto correction = [&] {
+            ReceivingDocument fix = correctionOfRR1(k.corrected);
+            fix.RRNumber = header(r, "RRNumber");
+            fix.TransNum = invoice;
+            fix.lines[0].Packing = k.packing;
+            return fix;
+        };
+        const qint64 early = save(correction(), k.isCanConvert);
+
+        StockLedger::Movement out;
+        out.LocationID = s("01");
+        out.ItemID = s("A");
+        out.TransDate = kDate.addDays(1);
+        out.RefNum = s("WD-") + invoice;
+        out.Quantity = stock("OnHand", "A") - k.left;
+        StockLedger::postTransferOut(c(), out);
+
+        const QString onHand = s("Correction quantity is greater than balance on hand.");
+        const int lines = c().scalar(s("SELECT COUNT(*) FROM tbInvRRDetails")).toInt();
+        QString saveRefusal;
+        try {
+            save(correction(), k.isCanConvert);
+        } catch (const AppError &e) {
+            saveRefusal = e.text();
+            EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvRRDetails")).toInt(), lines);
+        }
+        EXPECT_EQ(saveRefusal, k.fits ? QString() : onHand);
+        QString refusal;
+        EXPECT_EQ(postReceiving(c(), early, p, &refusal),
+                  k.fits ? ReceivingPostResult::Posted : ReceivingPostResult::Refused);
+        EXPECT_EQ(refusal, k.fits ? QString() : onHand);
+        const double taken = k.fits ? k.corrected * (k.isCanConvert ? 1 : k.packing) : 0;
+        EXPECT_DOUBLE_EQ(stock("OnHand", "A"), k.left - taken);
+    }
 }

@@ -264,6 +264,7 @@ std::vector<SavingWindow> OtherWorkstationSaves::windows()
              d.DocNum = s("INV-OTHER");
              StockLedger::Movement m;
              m.LocationID = d.LocationID;
+             m.TargetLocationID = d.SupplierID;
              m.ItemID = s("3");
              m.TransDate = morning.addSecs(-3600);
              m.RefNum = d.DocNum;

@@ -802,6 +802,29 @@ double balanceAt(Connection &conn, const QString &itemId, const QString &locatio
         .toDouble();
 }
 
+double balanceBefore(Connection &conn, const QString &itemId, const QString &locationId,
+                     const QDateTime &at)
+{
+    Movement m;
+    m.ItemID = itemId;
+    m.LocationID = locationId;
+    m.TransDate = moment(at);
+    const Params key{{p("item"), itemId}, {p("loc"), locationId}, {p("t"), m.TransDate}};
+    // On hand holds the balance at the moment and what moved after it, unless a later count
+    // replaced it; a card written before the ledger kept it may lack the rows that on hand
+    // holds.
+    const Recordset held = conn.query(
+        QStringLiteral("SELECT COALESCE(OnHand, 0) - COALESCE((") + effectSumSql() +
+            QStringLiteral("), 0) AS Before, CASE WHEN LastZevororozCount > :t THEN 1 ELSE 0 END "
+                           "AS Later FROM tbInvent WHERE LocationID = :loc AND ItemID = :item"),
+        key);
+    if (held.isEOF())
+        throw noRecord(itemId, locationId);
+    if (held.integer(p("Later")) == 0)
+        return held.number(p("Before"));
+    return placeOnCard(conn, m, 0).before;
+}
+
 namespace
 {
 

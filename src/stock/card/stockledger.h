@@ -228,6 +228,14 @@ qint64 relabelReceipt(Connection &conn, qint64 rrecordNumber, const QString &ref
 double balanceAt(Connection &conn, const QString &itemId, const QString &locationId,
                  const QDateTime &at);
 
+// The running balance that a movement or count dated `at` finds on the card, the balance a
+// count then replaces: on hand less what the rows dated after it moved, or, when a later count
+// stands, what the rows up to it leave (rows of its second included, a count's row as the on
+// hand it set; 0 before the first row). Read it with the item locked. Throws AppError when the
+// item has no record at the location.
+double balanceBefore(Connection &conn, const QString &itemId, const QString &locationId,
+                     const QDateTime &at);
+
 // Rebuilds the running balances of one item at one location from `from` on (the whole card when
 // null), replaying the rows in date order (rows of one moment in the order they were written) by
 // the rules above, and sets on hand to the last

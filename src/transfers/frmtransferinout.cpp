@@ -1124,9 +1124,9 @@ bool frmTransferInOut::lineChecks()
     }
     // A correction brings stock back into the source: what the source holds does not limit it.
     if (!IsCorrectionEntry) {
-        const Recordset available = hasAvailableOnHand(conn(), txtProdCode->text(),
-                                                       cboLocation->Tag, cboTargetLocation->Tag,
-                                                       typedQuantity, qint64(RecordNumber));
+        const Recordset available =
+            hasAvailableOnHand(conn(), txtProdCode->text(), cboLocation->Tag,
+                               cboTargetLocation->Tag, typedQuantity, qint64(RecordNumber));
         if (available.RecordCount() > 0 && available.integer(s("CanSave")) == 0) {
             ShowMessage(Transfers::insufficientStockMessage(available));
             return false;

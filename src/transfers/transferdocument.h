@@ -127,8 +127,8 @@ private:
 // issued transfer may still give back counting the other corrections saved or posted
 // (firstLineAboveIssued), and, the target's stock of its items locked too, against what the
 // target holds (firstLineAboveTargetStock); a line above either throws TransferStockError with
-// the entry window's message. With checkTargetPlan, the plan lines of the target are locked and a line above what
-// the target's plan still holds (getPPMP) throws TransferStockError (abovePlan).
+// the entry window's message. With checkTargetPlan, the plan lines of the target are locked and a
+// line above what the target's plan still holds (getPPMP) throws TransferStockError (abovePlan).
 qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveSettings &settings);
 
 // The result of deleteTransfer.

@@ -127,8 +127,9 @@ struct Posted {
 // the code's rule, on `conn` inside the caller's transaction (its own when there is none). The
 // card stays a running balance whatever order its rows are dated in: a row dated before others
 // takes the balance of its place, and the rows after it up to the next count move with it. A
-// last count the card holds no row of starts the balances anew at its moment all the same, and
-// a count after it writes its row first.
+// last count the card holds no row of starts the balances anew at its moment all the same; a
+// count after it writes that count's row first, and a row dated before it writes it after, so
+// the card's newest row is on hand.
 // Throws AppError when the item has no record at the location, DbError when the database fails;
 // the caller's transaction then decides.
 Posted postReceipt(Connection &conn, const Movement &m);          // PU

@@ -158,9 +158,12 @@ bool adjustSave(Connection &conn, const CountEntry &e, const QDateTime &at, bool
         return false;
     QString number = e.TransNum.trimmed();
     number.remove(QLatin1Char('\''));
-    insertAdjustment(conn, e.LocationID, e.ItemID, number, countMoment(conn, at),
-                     onHand(conn, e.LocationID, e.ItemID), e.ManualCount, e.UserID,
-                     withExpiry ? dateOrNull(e.ExpiryDate) : QVariant(), e.Purpose);
+    // A count dated before later movements replaces the balance of its moment, not today's on
+    // hand, or the correction report shows a change that never happened.
+    const QDateTime t = countMoment(conn, at);
+    insertAdjustment(conn, e.LocationID, e.ItemID, number, t,
+                     StockLedger::balanceBefore(conn, e.ItemID, e.LocationID, t), e.ManualCount,
+                     e.UserID, withExpiry ? dateOrNull(e.ExpiryDate) : QVariant(), e.Purpose);
     return true;
 }
 
@@ -242,7 +245,6 @@ AdjustmentResult saveCreditMemo(Connection &conn, const CreditMemoEntry &e)
         return out;
     }
     const QDateTime at = countMoment(conn, e.TransDate);
-    const QVariant before = onHand(conn, e.LocationID, e.ItemID);
     conn.execute(
         s("UPDATE tbInvent SET ExpiryDate = :expiry "
           "WHERE LocationID = :loc AND ItemID = :item"),
@@ -257,10 +259,12 @@ AdjustmentResult saveCreditMemo(Connection &conn, const CreditMemoEntry &e)
     m.NetCost = e.NetCost;
     m.Consumption_Date = e.ExpiryDate;
     const StockLedger::Posted posted = StockLedger::postCreditMemo(conn, m);
-    // On hand before and after, as the reports take their difference: a memo dated before
-    // later rows has a card balance of its own place.
-    insertAdjustment(conn, e.LocationID, e.ItemID, e.TransNum.trimmed(), at, before, posted.OnHand,
-                     e.UserID, dateOrNull(e.ExpiryDate), QVariant());
+    // The card's balance before and after the memo at its moment, as the reports take their
+    // difference: on hand moves less (or not at all) when the memo is dated before a count that
+    // stands.
+    insertAdjustment(conn, e.LocationID, e.ItemID, e.TransNum.trimmed(), at,
+                     posted.Balance - e.Quantity, posted.Balance, e.UserID,
+                     dateOrNull(e.ExpiryDate), QVariant());
     out.OnHand = posted.OnHand;
     tx.commit();
     out.Saved = true;

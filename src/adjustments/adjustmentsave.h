@@ -60,12 +60,14 @@ struct AdjustmentResult {
     double OnHand = 0;
 };
 
-// Saves a count: adjustment row (old balance = on hand before), manual count and expiry at the
+// Saves a count: adjustment row (old balance = the balance the count replaces at its moment,
+// StockLedger::balanceBefore), manual count and expiry at the
 // location (both kept when a later count stands), the item master's expiry, and the "AD" line
 // with on hand by the ledger's count rule; then the same for the child item. Throws DbError.
 AdjustmentResult saveCount(Connection &conn, const CountEntry &entry);
 
-// Saves a credit memo: adjustment row (new balance = on hand after), expiry at the location, and
+// Saves a credit memo: adjustment row (old and new balance = the card's balance before and after
+// the memo at its moment), expiry at the location, and
 // the "CM" line adding the quantity to on hand unless a later count stands. The last count is
 // left alone. Throws DbError.
 AdjustmentResult saveCreditMemo(Connection &conn, const CreditMemoEntry &entry);

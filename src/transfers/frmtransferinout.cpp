@@ -1122,12 +1122,15 @@ bool frmTransferInOut::lineChecks()
         Msg::information(s("Quantity for transfer is greater than Quantity Requested"));
         return false;
     }
-    const Recordset available =
-        hasAvailableOnHand(conn(), txtProdCode->text(), cboLocation->Tag, cboTargetLocation->Tag,
-                           typedQuantity, qint64(RecordNumber));
-    if (available.RecordCount() > 0 && available.integer(s("CanSave")) == 0) {
-        ShowMessage(Transfers::insufficientStockMessage(available));
-        return false;
+    // A correction brings stock back into the source: what the source holds does not limit it.
+    if (!IsCorrectionEntry) {
+        const Recordset available =
+            hasAvailableOnHand(conn(), txtProdCode->text(), cboLocation->Tag,
+                               cboTargetLocation->Tag, typedQuantity, qint64(RecordNumber));
+        if (available.RecordCount() > 0 && available.integer(s("CanSave")) == 0) {
+            ShowMessage(Transfers::insufficientStockMessage(available));
+            return false;
+        }
     }
     const double quantity = typedQuantity;
     if (sw.Switch79()) {
@@ -1178,6 +1181,13 @@ bool frmTransferInOut::lineChecks()
             txtWithdraw->setFocus();
             return false;
         }
+        // It takes the stock back out of the target, which may have issued or used it since.
+        if (itemOnHand(conn(), txtProdCode->text().trimmed(), cboTargetLocation->Tag).value_or(0) <
+            std::abs(quantity)) {
+            ShowMessage(Transfers::correctionExceedsTargetStock(cboTargetLocation->currentText()));
+            txtWithdraw->setFocus();
+            return false;
+        }
     } else if (sw.Switch83()) {
         if (quantity > 0 && quantity > shownNumber(txtOnhand->text()) &&
             !Msg::yesNo(s("Quantity is greater than current stock.  Do you want to continue?"))) {
@@ -1195,7 +1205,7 @@ bool frmTransferInOut::lineChecks()
         Msg::information(s("PPMP of target location is not enough!"));
         return false;
     }
-    if (client("KPE")) {
+    if (client("KPE") && !IsCorrectionEntry) {
         const double blocked = shownNumber(txtBlocked->text());
         if (blocked > 0 && !(shownNumber(txtOnhand->text()) - blocked > quantity) &&
             !Msg::yesNo(s("Quantity includes Blocked Stocks. Proceed?"))) {

@@ -535,6 +535,10 @@ void frmWithdrawHeader::Post(const QString &documentNumber, double recordNumber,
         ShowMessage(Transfers::correctionExceedsIssued());
         return;
     }
+    if (out.result == PostResult::AboveTargetStock) {
+        ShowMessage(Transfers::correctionExceedsTargetStock(out.targetName));
+        return;
+    }
     if (out.result != PostResult::Posted && out.result != PostResult::MarkedForLater)
         return;
     handOver().NeedsRefresh = true;

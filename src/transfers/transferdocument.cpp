@@ -43,22 +43,24 @@ void claimRequest(Connection &conn, const QString &number)
     }
 }
 
-// Locks the source's stock of the lines' items until the end of the save, in item order as the
-// posting locks them, so that what another workstation posts or saves from it meanwhile waits
-// or is counted. SQLite's transaction holds the write lock already.
-void lockSourceStock(Connection &conn, const TransferDocument &doc)
+// Locks the source's stock of the lines' items until the end of the save (with `withTarget`
+// the target's as well), in the order the posting locks them, so that what another workstation
+// posts or saves there meanwhile waits or is counted. SQLite's transaction holds the write lock
+// already.
+void lockSourceStock(Connection &conn, const TransferDocument &doc, bool withTarget = false)
 {
     if (!conn.isPostgres() || doc.lines.isEmpty())
         return;
-    Params p{{s("l"), doc.LocationID.trimmed()}};
+    Params p{{s("l"), doc.LocationID.trimmed()},
+             {s("t"), (withTarget ? doc.TargetLocationID : doc.LocationID).trimmed()}};
     QStringList items;
     for (const TransferLine &line : doc.lines) {
         const QString name = s("i%1").arg(items.size());
         items << QLatin1Char(':') + name;
         p.insert(name, line.ItemID.trimmed());
     }
-    conn.query(s("SELECT ItemID FROM tbInvent WHERE LocationID = :l AND ItemID IN (%1) "
-                 "ORDER BY ItemID FOR UPDATE")
+    conn.query(s("SELECT ItemID FROM tbInvent WHERE LocationID IN (:l, :t) AND ItemID IN (%1) "
+                 "ORDER BY LocationID, ItemID FOR UPDATE")
                    .arg(items.join(s(", "))),
                p);
 }
@@ -159,8 +161,9 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
     if (!existing && !doc.RequestNumber.trimmed().isEmpty())
         claimRequest(conn, doc.RequestNumber.trimmed());
     checkStock(conn, doc, existing ? record : 0, settings);
+    // A correction takes stock back from the target to the source.
     if (doc.CorrectionEntry)
-        lockSourceStock(conn, doc);
+        lockSourceStock(conn, doc, true);
     checkTargetPlan(conn, doc, settings);
     // A date nobody picked is the save's moment, by the database's clock once the stock is
     // locked; the posting then moves the stock at its own.
@@ -260,14 +263,23 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
     }
     // What a correction gives back is checked again as stored, counting the corrections of the
     // same transfer saved or posted at other workstations since the line was picked.
+    // It takes the stock back out of the target, which may have issued or used it since.
     if (doc.CorrectionEntry) {
-        if (const int refused = Transfers::firstLineAboveIssued(conn, record, false); refused > 0) {
+        const auto lineIndex = [&doc](int lineNo) {
             int index = 0;
             for (int seen = 0; index < doc.lines.size(); ++index)
-                if (!doc.lines.at(index).ItemID.trimmed().isEmpty() && ++seen == refused)
+                if (!doc.lines.at(index).ItemID.trimmed().isEmpty() && ++seen == lineNo)
                     break;
-            throw Transfers::TransferStockError(index, false, Transfers::correctionExceedsIssued());
-        }
+            return index;
+        };
+        if (const int refused = Transfers::firstLineAboveIssued(conn, record, false); refused > 0)
+            throw Transfers::TransferStockError(lineIndex(refused), false,
+                                                Transfers::correctionExceedsIssued());
+        if (const int refused = Transfers::firstLineAboveTargetStock(conn, record); refused > 0)
+            throw Transfers::TransferStockError(
+                lineIndex(refused), false,
+                Transfers::correctionExceedsTargetStock(
+                    Transfers::locationNameOrCode(conn, doc.TargetLocationID)));
     }
     if (!doc.RequestNumber.trimmed().isEmpty())
         conn.execute(s("UPDATE tbInvWithdrawRequest SET Status = 'P', ProcessDate = GETDATE(), "

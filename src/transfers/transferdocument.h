@@ -85,9 +85,8 @@ namespace Transfers
 {
 
 // A save refused because the source's stock no longer covers a line, the target's plan no
-// longer holds it, or a correction entry's line gives back more than was issued, as the window
-// says it. Nothing of the document was
-// written.
+// longer holds it, or a correction entry's line gives back more than was issued or than the
+// target holds, as the window says it. Nothing of the document was written.
 class TransferStockError : public std::exception
 {
 public:
@@ -99,7 +98,7 @@ public:
     // The refused line's index in TransferDocument::lines.
     int line() const { return m_line; }
     // Above on hand (the save's own check), else above what is available for transfer or, on a
-    // correction entry, above what was issued.
+    // correction entry, above what was issued or what the target holds.
     bool aboveOnHand() const { return m_aboveOnHand; }
     // Above what the target's plan still holds (checkTargetPlan).
     bool abovePlan() const { return m_abovePlan; }
@@ -126,9 +125,10 @@ private:
 // blocked stock and the other open transfers from the source); a line that fails throws
 // TransferStockError. A correction entry is checked, under the same locks, against what its
 // issued transfer may still give back counting the other corrections saved or posted
-// (firstLineAboveIssued); a line above it throws TransferStockError with the entry window's
-// message. With checkTargetPlan, the plan lines of the target are locked and a line above what
-// the target's plan still holds (getPPMP) throws TransferStockError (abovePlan).
+// (firstLineAboveIssued), and, the target's stock of its items locked too, against what the
+// target holds (firstLineAboveTargetStock); a line above either throws TransferStockError with
+// the entry window's message. With checkTargetPlan, the plan lines of the target are locked and a
+// line above what the target's plan still holds (getPPMP) throws TransferStockError (abovePlan).
 qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveSettings &settings);
 
 // The result of deleteTransfer.

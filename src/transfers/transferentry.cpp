@@ -156,6 +156,12 @@ QString locationName(Connection &conn, const QString &location)
         .toString();
 }
 
+QString locationNameOrCode(Connection &conn, const QString &location)
+{
+    const QString name = locationName(conn, location).trimmed();
+    return name.isEmpty() ? location.trimmed() : name;
+}
+
 Recordset postedTransferHeader(Connection &conn, const QString &documentNumber)
 {
     return conn.query(

@@ -74,6 +74,8 @@ struct TargetPricing {
 TargetPricing targetPricing(Connection &conn, const QString &location);
 // The location's name; empty when there is no such location.
 QString locationName(Connection &conn, const QString &location);
+// The location's name, or its code when it has none: how a message names it.
+QString locationNameOrCode(Connection &conn, const QString &location);
 
 // sp_Inv_GetWithdrawHeader: the posted transfers carrying the number, the latest first:
 // transdate, LocationID, TargetLocationID, Location, targetlocation.

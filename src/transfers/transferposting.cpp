@@ -5,6 +5,7 @@
 #include "stock/card/stockledger.h"
 #include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
+#include "transfers/transferentry.h"
 
 namespace
 {
@@ -75,6 +76,29 @@ QString firstLineAboveOnHand(Connection &conn, qint64 recordNumber)
 QString Transfers::correctionExceedsIssued()
 {
     return s("Correction exceeds issued quantity.");
+}
+
+QString Transfers::correctionExceedsTargetStock(const QString &target)
+{
+    return s("Correction exceeds the stock on hand at %1.").arg(target.trimmed());
+}
+
+int Transfers::firstLineAboveTargetStock(Connection &conn, qint64 recordNumber)
+{
+    // Corrections store what they give back negated; several lines of one item count together.
+    const Recordset rs = conn.query(
+        s("SELECT MIN(D.LineNo) AS LineNo, -SUM(D.Quantity) AS Back, MAX(COALESCE(T.OnHand, 0)) "
+          "AS Held FROM tbInvWithdrawHeader C JOIN tbInvWithdrawDetails D ON D.RecordNumber = "
+          "C.RecordNumber LEFT JOIN tbInvent T ON T.LocationID = C.TargetLocationID AND "
+          "T.ItemID = D.ItemID WHERE C.RecordNumber = :r GROUP BY D.ItemID ORDER BY "
+          "MIN(D.LineNo)"),
+        {{s("r"), recordNumber}});
+    // Quantities are stored with four decimals.
+    constexpr double kTolerance = 0.00005;
+    for (const QVariantList &row : rs.rows())
+        if (row.at(1).toDouble() > row.at(2).toDouble() + kTolerance)
+            return row.at(0).toInt();
+    return 0;
 }
 
 int Transfers::firstLineAboveIssued(Connection &conn, qint64 recordNumber, bool postedOnly)
@@ -172,6 +196,18 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
                                            {{s("r"), recordNumber}, {s("l"), line}})
                                    .toString();
                 outcome.result = PostResult::AboveIssued;
+                return outcome;
+            }
+            // The correction takes the stock back out of the target, which may have issued
+            // or used it since.
+            if (const int line = Transfers::firstLineAboveTargetStock(conn, recordNumber);
+                line > 0) {
+                outcome.item = conn.scalar(s("SELECT ItemID FROM tbInvWithdrawDetails WHERE "
+                                             "RecordNumber = :r AND LineNo = :l"),
+                                           {{s("r"), recordNumber}, {s("l"), line}})
+                                   .toString();
+                outcome.targetName = Transfers::locationNameOrCode(conn, target);
+                outcome.result = PostResult::AboveTargetStock;
                 return outcome;
             }
         }

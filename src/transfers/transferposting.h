@@ -31,7 +31,9 @@ enum class PostResult {
     NotFound,
     AboveOnHand,
     // A correction entry gives back more than its issued line holds (correctionExceedsIssued).
-    AboveIssued
+    AboveIssued,
+    // A correction entry takes back more than the target holds (correctionExceedsTargetStock).
+    AboveTargetStock
 };
 
 struct PostOutcome {
@@ -40,9 +42,11 @@ struct PostOutcome {
     QString documentNumber;
     int itemConversions = 0;
     int kitConversions = 0;
-    // AboveOnHand: the item of the first line above the source's on hand; AboveIssued: the
-    // item of the first line above what it may give back.
+    // AboveOnHand: the item of the first line above the source's on hand; AboveIssued and
+    // AboveTargetStock: the item of the first line above what it may give back.
     QString item;
+    // AboveTargetStock: the target's name (its code when it has none).
+    QString targetName;
 };
 
 // Whether the number is "NEW" in any letter case (blanks around it ignored): the document is
@@ -66,6 +70,16 @@ namespace Transfers
 // The entry window's message for a correction entry that gives back more than was issued.
 QString correctionExceedsIssued();
 
+// The refusal of a correction entry that takes back more than the target location (its name)
+// holds.
+QString correctionExceedsTargetStock(const QString &target);
+
+// The first line (LineNo) of correction entry `recordNumber`, as stored, whose item it takes
+// back from the target beyond the target's on hand (the item's lines together; an item the
+// target has no record of holds 0). 0 when every line fits. Call it under the target's locks of
+// the items, so that what another workstation moved there meanwhile counts.
+int firstLineAboveTargetStock(Connection &conn, qint64 recordNumber);
+
 // The first line (LineNo) of correction entry `recordNumber`, as stored, whose item it gives
 // back beyond what may still be given back: what the issued transfer it corrects (the latest
 // posted one of its number from its source) issued of the item on lines the withdrawal
@@ -87,7 +101,8 @@ bool hasKitConversions(Connection &conn, qint64 recordNumber);
 // AlreadyPosted and nothing moves), the items' stock at both ends is locked and, with
 // checkOnHand, each line checked against the source's on hand again (AboveOnHand, nothing
 // moves), a correction entry is checked against what its issued transfer may still give back
-// (firstLineAboveIssued, counting posted corrections: AboveIssued, nothing moves), the chosen
+// (firstLineAboveIssued, counting posted corrections: AboveIssued, nothing moves) and against
+// the target's on hand (firstLineAboveTargetStock: AboveTargetStock, nothing moves), the chosen
 // conversions run, "NEW" is renumbered, every line moves out of the source
 // and into the target through the stock ledger, the status becomes "P" and the inventory
 // request is marked. The stock moves at the date the user picked, else at the database's clock

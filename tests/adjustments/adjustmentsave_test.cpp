@@ -157,18 +157,17 @@ TEST_F(AdjustmentSaveTest, CountSetsOnHandByTheLastCountRule)
         move(id, StockLedger::Code::WD, 4, kT.addSecs(3600));
         if (k.lastCountMinutes != 9999)
             setLastCount(id, kT.addSecs(60 * k.lastCountMinutes));
-        const double before = stock(id).number(s("OnHand"));
         ASSERT_TRUE(saveCount(c(), counted(id, k.count)).Saved);
         const Recordset st = stock(id);
         EXPECT_DOUBLE_EQ(st.number(s("OnHand")), k.onHand);
         EXPECT_DOUBLE_EQ(st.number(s("ManualCount")), k.manual);
         EXPECT_EQ(st.dateTime(s("LastZevororozCount")), kT.addSecs(60 * k.lastAfterMinutes));
-        // The rows after the count carry its balance on: the card ends at on hand, unless a
-        // later count stands (here one that left no row), which the rows before it lead up to.
-        EXPECT_EQ(card(id).constLast(),
-                  s("WD ") + QString::number(k.lastAfterMinutes > 0 ? 56 : k.onHand));
+        // The rows after the count carry its balance on, and the card ends at on hand: a later
+        // count that stands (here one that left no row) gets its row after them.
+        const bool later = k.lastAfterMinutes > 0;
+        EXPECT_EQ(card(id).constLast(), s(later ? "AD " : "WD ") + QString::number(k.onHand));
         const Recordset ad = lines(id, "AD");
-        ASSERT_EQ(ad.RecordCount(), 1);
+        ASSERT_EQ(ad.RecordCount(), later ? 2 : 1);
         EXPECT_DOUBLE_EQ(ad.number(s("Quantity")), k.count);
         EXPECT_DOUBLE_EQ(ad.number(s("Balance")), k.count);
         EXPECT_EQ(ad.dateTime(s("TransDate")), kT);
@@ -177,7 +176,8 @@ TEST_F(AdjustmentSaveTest, CountSetsOnHandByTheLastCountRule)
         EXPECT_DOUBLE_EQ(ad.number(s("AverageCost")), 8);
         const Recordset adj = adjustments(id);
         ASSERT_EQ(adj.RecordCount(), 1);
-        EXPECT_DOUBLE_EQ(adj.number(s("OldBalance")), before);
+        // The balance the count replaced at T (30 and 7), not on hand with what moved after.
+        EXPECT_DOUBLE_EQ(adj.number(s("OldBalance")), 37);
         EXPECT_DOUBLE_EQ(adj.number(s("NewBalance")), k.count);
         EXPECT_DOUBLE_EQ(adj.number(s("AverageCost")), 8);
         EXPECT_EQ(adj.text(s("Purpose")), s("SHELF COUNT"));
@@ -328,7 +328,6 @@ TEST_F(AdjustmentSaveTest, CreditMemoAddsItsQuantityOnce)
         const QDateTime last =
             k.lastCountMinutes == 9999 ? QDateTime() : kT.addSecs(60 * k.lastCountMinutes);
         setLastCount(id, last);
-        const double before = stock(id).number(s("OnHand"));
         const QDateTime saving = StockLedger::serverMoment(c());
         CreditMemoEntry e = memo(id, 5, k.now ? QDateTime() : kT);
         e.TransNum = s("CM'7");
@@ -352,8 +351,10 @@ TEST_F(AdjustmentSaveTest, CreditMemoAddsItsQuantityOnce)
         ASSERT_EQ(adj.RecordCount(), 1);
         EXPECT_EQ(adj.dateTime(s("TransDate")), cm.dateTime(s("TransDate")));
         EXPECT_EQ(adj.text(s("TransNum")), s("CM'7"));
-        EXPECT_DOUBLE_EQ(adj.number(s("OldBalance")), before);
-        EXPECT_DOUBLE_EQ(adj.number(s("NewBalance")), k.onHand);
+        // The card's balance around the memo at its moment: it adds its 5 there, also where a
+        // later count keeps on hand.
+        EXPECT_DOUBLE_EQ(adj.number(s("OldBalance")), k.balance - 5);
+        EXPECT_DOUBLE_EQ(adj.number(s("NewBalance")), k.balance);
         EXPECT_TRUE(adj.isNull(s("Purpose")));
     }
 }
@@ -431,6 +432,25 @@ TEST_F(AdjustmentSaveTest, CountStoresTheOldBalanceAsAtItsSave)
     EXPECT_DOUBLE_EQ(adjustments(s("A1")).number(s("OldBalance")), 20);
     EXPECT_DOUBLE_EQ(saved.OnHand, 25);
     EXPECT_EQ(card(s("A1")), (QStringList{"PU 30", "WD 20", "AD 25"}));
+}
+
+// A count picked at a moment before later movements and a later count: its row stores the 45
+// the card held then, so the correction report shows the 7 it added, and on hand keeps the
+// later count's figure.
+TEST_F(AdjustmentSaveTest, BackDatedCountStoresTheBalanceItReplaced)
+{
+    item(s("A1"));
+    move(s("A1"), StockLedger::Code::PU, 15, kT.addSecs(-3600));
+    ASSERT_TRUE(saveCount(c(), counted(s("A1"), 40, kT.addSecs(2 * 3600))).Saved);
+    move(s("A1"), StockLedger::Code::WD, 3, kT.addSecs(3 * 3600));
+    c().execute(s("DELETE FROM tbInvAdjustment"));
+    const AdjustmentResult saved = saveCount(c(), counted(s("A1"), 52));
+    ASSERT_TRUE(saved.Saved);
+    EXPECT_DOUBLE_EQ(saved.OnHand, 37);
+    EXPECT_EQ(card(s("A1")), (QStringList{"PU 30", "PU 45", "AD 52", "AD 40", "WD 37"}));
+    const Recordset adj = adjustments(s("A1"));
+    EXPECT_DOUBLE_EQ(adj.number(s("OldBalance")), 45);
+    EXPECT_DOUBLE_EQ(adj.number(s("NewBalance")), 52);
 }
 
 // The database's three count procedures, called by name with no time, count at the server's

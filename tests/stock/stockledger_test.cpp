@@ -556,14 +556,33 @@ TEST_F(CardAddsUpTest, OpeningBalancesWithoutACountRow)
         EXPECT_EQ(recomputeLocation(c(), QStringLiteral("01")), 0) << context;
         EXPECT_EQ(card(), posted) << context;
         EXPECT_DOUBLE_EQ(onHand(), held) << context;
+        if (!posted.isEmpty()) {
+            EXPECT_DOUBLE_EQ(held, posted.constLast().section(QLatin1Char(' '), 1).toDouble())
+                << context;
+        }
     };
-    open();
-    postStep(c(), {Code::PU, at(1, 12), 10});
-    postStep(c(), {Code::WD, at(1, 11), 5});
-    postStep(c(), {Code::RS, at(1, 9), 3});
-    EXPECT_EQ(card(), (QStringList{"RS -3", "WD 95", "PU 105"}));
-    EXPECT_DOUBLE_EQ(onHand(), 105);
-    rebuildsNothing("by hand");
+    // A row dated before the opening count writes that count's row, so the card ends at on hand.
+    const struct {
+        const char *name;
+        QList<Step> steps;
+        QStringList card;
+        double onHand;
+    } cases[] = {
+        {"a return before it", {{Code::RS, at(1, 9), 11}}, {"RS -11", "AD 100"}, 100},
+        {"a count before it", {{Code::AD, at(1, 9), 60}}, {"AD 60", "AD 100"}, 100},
+        {"rows after it first",
+         {{Code::PU, at(1, 12), 10}, {Code::WD, at(1, 11), 5}, {Code::RS, at(1, 9), 3}},
+         {"RS -3", "AD 100", "WD 95", "PU 105"},
+         105},
+    };
+    for (const auto &k : cases) {
+        open();
+        for (const Step &step : k.steps)
+            postStep(c(), step);
+        EXPECT_EQ(card(), k.card) << k.name;
+        EXPECT_DOUBLE_EQ(onHand(), k.onHand) << k.name;
+        rebuildsNothing(k.name);
+    }
 
     QList<Step> steps;
     int minute = 0;

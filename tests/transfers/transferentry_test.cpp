@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
+#include "stock/card/stockledger.h"
 #include "support/loggedin.h"
 #include "support/scriptedmessages.h"
 #include "transfers/frmissuancelist.h"
@@ -690,6 +691,52 @@ TEST_F(TransferEntryTest, CorrectionEntryTakesLinesFromTheIssuedDocument)
         w.cmdSave_Click();
     }
     EXPECT_DOUBLE_EQ(stored(), -4);
+}
+
+// A correction entry brings stock back from the target into the source: the source's own stock
+// (6 here) does not limit it, what was issued (15) and what the target still holds (7) do.
+TEST_F(TransferEntryTest, CorrectionEntryIsHeldToTheTargetsStockNotTheSources)
+{
+    savedTransfer("W-5", "3", {{"3", 15}}, true);
+    const auto takeOut = [this](const char *location, double qty) {
+        StockLedger::Movement m;
+        m.LocationID = s(location);
+        m.ItemID = s("3");
+        m.TransDate = StockLedger::serverMoment(conn());
+        m.RefNum = s("USED");
+        m.Quantity = qty;
+        m.UserID = s("ADMIN");
+        StockLedger::postTransferOut(conn(), m);
+    };
+    takeOut("1", onHand("3", "1") - 6);
+    takeOut("3", 8);
+    ModalRunner::setHandler([&](QDialog &dialog) {
+        dialog.show();
+        static_cast<frmIssuanceList &>(dialog).cmdSelect->click();
+        return dialog.result();
+    });
+    frmTransferInOut w;
+    w.show();
+    ScriptedMessages msgs;
+    w.cmdDoc_Click();
+    ASSERT_TRUE(w.IsCorrectionEntry);
+    w.cmdCode->click();
+    ASSERT_EQ(w.lblStockQty->text(), s("15"));
+    w.txtWithdraw->setText(s("10"));
+    msgs.expect(MsgIcon::Information, s("Correction exceeds the stock on hand at OPD PHARMACY."),
+                s("Zevororoz"));
+    w.cmdOK_Click();
+    EXPECT_EQ(w.grdDetails->Rows(), 2);
+    w.txtWithdraw->setText(s("7"));
+    w.cmdOK_Click();
+    ASSERT_EQ(w.grdDetails->Rows(), 3);
+    w.cmdSave_Click();
+    EXPECT_DOUBLE_EQ(conn()
+                         .scalar(s("SELECT Quantity FROM tbInvWithdrawDetails WHERE "
+                                   "RecordNumber = :r"),
+                                 {{s("r"), qint64(w.RecordNumber)}})
+                         .toDouble(),
+                     -7);
 }
 
 // Hostile input: apostrophes and letters outside ASCII typed, a 10,000-character number and

@@ -822,6 +822,58 @@ TEST_F(TransferTest, CorrectionsGiveBackNoMoreThanWasIssued)
     EXPECT_EQ(card(), cardBefore);
 }
 
+// A correction entry takes stock back out of the target into the source: the source's stock
+// never limits it, the target's does, when it is saved and again when it is posted, and a
+// refused one writes or moves nothing.
+TEST_F(TransferTest, CorrectionsTakeBackNoMoreThanTheTargetHolds)
+{
+    const qint64 issued = save(document({line("B2", 15)}, "W-9"));
+    ASSERT_EQ(postTransfer(c(), issued, posting()).result, PostResult::Posted);
+    const auto move = [this](bool in, const char *location, double qty) {
+        StockLedger::Movement m;
+        m.LocationID = s(location);
+        m.ItemID = s("B2");
+        m.TransDate = kDocDate.addSecs(60);
+        m.RefNum = s("USED");
+        m.Quantity = qty;
+        m.UserID = s("E1");
+        in ? StockLedger::postTransferIn(c(), m) : StockLedger::postTransferOut(c(), m);
+    };
+    // The source is down to 6, the target to 7 of the 15 it received.
+    move(false, "19", 29);
+    move(false, "05", 8);
+    TransferDocument correction = document({line("B2", 10)}, "W-9");
+    correction.CorrectionEntry = true;
+    const auto documents = [this] {
+        return c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt();
+    };
+    try {
+        save(correction);
+        ADD_FAILURE() << "saved above the target's stock";
+    } catch (const Transfers::TransferStockError &e) {
+        EXPECT_EQ(e.line(), 0);
+        EXPECT_EQ(e.message(), s("Correction exceeds the stock on hand at PHARMACY."));
+    }
+    EXPECT_EQ(documents(), 1);
+    correction.lines[0].Quantity = 7;
+    const qint64 r = save(correction);
+
+    // The target used one more meanwhile: the posting refuses, nothing moves.
+    move(false, "05", 1);
+    const QStringList before = card();
+    const PostOutcome refused = postTransfer(c(), r, posting());
+    EXPECT_EQ(refused.result, PostResult::AboveTargetStock);
+    EXPECT_EQ(refused.item, s("B2"));
+    EXPECT_EQ(refused.targetName, s("PHARMACY"));
+    EXPECT_EQ(card(), before);
+    EXPECT_EQ(header(r, "Status"), QString());
+
+    move(true, "05", 1);
+    ASSERT_EQ(postTransfer(c(), r, posting()).result, PostResult::Posted);
+    EXPECT_DOUBLE_EQ(onHand("B2", "19"), 13);
+    EXPECT_DOUBLE_EQ(onHand("B2", "05"), 0);
+}
+
 // A government hospital holds a transfer's lines to the target's plan: a receipt at another
 // workstation that lowered the plan since the line was entered refuses the save with the
 // window's message, and nothing is written.

@@ -410,14 +410,19 @@ void countCardless(Connection &conn, const Movement &m, const Stock &s, double o
     place.before = onHandBefore - after.value(0).toDouble();
 }
 
-// A count that follows a last count the card holds no row of writes that count's row first, at
-// its moment and after the rows of that second (which it holds), so that the balances that count
-// started stay what a recomputation gives once the last count is another one. The rows of that
-// second take their balances from the rows before them, as a recomputation gives them. A count
-// that left the balance the rows before it lead up to (the card was written without it) needs
-// no row.
-void keepCardlessCount(Connection &conn, const Movement &m, const Stock &s)
+// A row posted after or before a last count the card holds no row of writes that count's row,
+// at its moment and after the rows of that second (which it holds), so that the balances that
+// count started stay what a recomputation gives once the last count is another one, and the
+// card's newest row is on hand when the new row is dated before it. The rows of that second
+// take their balances from the rows before them, as a recomputation gives them. A count that
+// left the balance the rows before it lead up to (the card was written without it) needs no
+// row. `place`, when given, is where the new row fell: a count row after it from the last
+// count's moment on answers the question without a statement.
+void keepCardlessCount(Connection &conn, const Movement &m, const Stock &s,
+                       const Place *place = nullptr)
 {
+    if (place && place->countId != 0 && place->countAt >= s.lastCount)
+        return;
     const Params since{{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("t"), s.lastCount}};
     if (conn.query(QStringLiteral("SELECT 1 FROM tbInvStockCard WHERE ItemID = :item AND "
                                   "LocationID = :loc AND TransDate >= :t AND SummaryCode = 'AD' "
@@ -538,11 +543,14 @@ Posted post(Connection &conn, Code code, const Movement &movement)
         if (m.CardRow) {
             const Written row = insertRow(conn, r, m, out.Balance);
             out.StockCardID = row.stockCardId;
+            std::optional<Place> place;
             if (row.later) {
-                Place place = placeOnCard(conn, m, row.stockCardId);
-                countCardless(conn, m, s, s.onHand, place);
-                shiftLaterRows(conn, m, place, countedOnHand(m.Quantity) - place.before);
+                place = placeOnCard(conn, m, row.stockCardId);
+                countCardless(conn, m, s, s.onHand, *place);
+                shiftLaterRows(conn, m, *place, countedOnHand(m.Quantity) - place->before);
             }
+            if (beforeCount(s, m.TransDate))
+                keepCardlessCount(conn, m, s, place ? &*place : nullptr);
         }
     } else {
         const double change = delta(r, m.Quantity, isAdsRow(m.isAds));
@@ -567,6 +575,8 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             out.Balance = place.before + change;
             setBalance(conn, row.stockCardId, out.Balance);
             shiftLaterRows(conn, m, place, change);
+            if (beforeCount(s, m.TransDate))
+                keepCardlessCount(conn, m, s, &place);
         }
     }
     if (own)
@@ -832,6 +842,29 @@ double balanceAt(Connection &conn, const QString &itemId, const QString &locatio
                                "ORDER BY TransDate DESC, StockCardID DESC LIMIT 1"),
                 {{p("item"), itemId}, {p("loc"), locationId}, {p("t"), moment(at)}}, 0.0)
         .toDouble();
+}
+
+double balanceBefore(Connection &conn, const QString &itemId, const QString &locationId,
+                     const QDateTime &at)
+{
+    Movement m;
+    m.ItemID = itemId;
+    m.LocationID = locationId;
+    m.TransDate = moment(at);
+    const Params key{{p("item"), itemId}, {p("loc"), locationId}, {p("t"), m.TransDate}};
+    // On hand holds the balance at the moment and what moved after it, unless a later count
+    // replaced it; a card written before the ledger kept it may lack the rows that on hand
+    // holds.
+    const Recordset held = conn.query(
+        QStringLiteral("SELECT COALESCE(OnHand, 0) - COALESCE((") + effectSumSql() +
+            QStringLiteral("), 0) AS Before, CASE WHEN LastZevororozCount > :t THEN 1 ELSE 0 END "
+                           "AS Later FROM tbInvent WHERE LocationID = :loc AND ItemID = :item"),
+        key);
+    if (held.isEOF())
+        throw noRecord(itemId, locationId);
+    if (held.integer(p("Later")) == 0)
+        return held.number(p("Before"));
+    return placeOnCard(conn, m, 0).before;
 }
 
 namespace

@@ -127,8 +127,9 @@ struct Posted {
 // the code's rule, on `conn` inside the caller's transaction (its own when there is none). The
 // card stays a running balance whatever order its rows are dated in: a row dated before others
 // takes the balance of its place, and the rows after it up to the next count move with it. A
-// last count the card holds no row of starts the balances anew at its moment all the same, and
-// a count after it writes its row first.
+// last count the card holds no row of starts the balances anew at its moment all the same; a
+// count after it writes that count's row first, and a row dated before it writes it after, so
+// the card's newest row is on hand.
 // Throws AppError when the item has no record at the location, DbError when the database fails;
 // the caller's transaction then decides.
 Posted postReceipt(Connection &conn, const Movement &m);          // PU
@@ -238,6 +239,14 @@ qint64 relabelReceipt(Connection &conn, qint64 rrecordNumber, const QString &ref
 // moment (read through the item, location and date index), or 0 when there is none.
 double balanceAt(Connection &conn, const QString &itemId, const QString &locationId,
                  const QDateTime &at);
+
+// The running balance that a movement or count dated `at` finds on the card, the balance a
+// count then replaces: on hand less what the rows dated after it moved, or, when a later count
+// stands, what the rows up to it leave (rows of its second included, a count's row as the on
+// hand it set; 0 before the first row). Read it with the item locked. Throws AppError when the
+// item has no record at the location.
+double balanceBefore(Connection &conn, const QString &itemId, const QString &locationId,
+                     const QDateTime &at);
 
 // Rebuilds the running balances of one item at one location from `from` on (the whole card when
 // null), replaying the rows in date order (rows of one moment in the order they were written) by

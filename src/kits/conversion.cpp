@@ -141,8 +141,8 @@ void sp_Inv_Update_ItemToItemWithdrawal(Connection &conn, const ItemConversion &
     m.LocationID = c.LocationID;
     m.TargetLocationID = c.LocationID;
     m.TransDate = c.TransDate;
-    // Both items in the order postings lock them: the source and then the target deadlocked
-    // against a receipt of both.
+    // Both items in the order postings lock them: locking the source and then the target
+    // deadlocked against a receipt of both.
     StockLedger::lockItems(conn, c.LocationID, {c.SourceItemID, c.TargetItemID});
     // The server's clock once the items are locked, so that the conversion follows every
     // movement of them that this one waited for.

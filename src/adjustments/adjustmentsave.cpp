@@ -208,6 +208,9 @@ AdjustmentResult saveCount(Connection &conn, const CountEntry &entry)
 {
     AdjustmentResult out;
     Transaction tx(conn);
+    // The item and its child in the order postings lock them, whichever was entered first:
+    // entry order deadlocked against a receipt of both.
+    StockLedger::lockItems(conn, entry.LocationID, {entry.ItemID, entry.ChildID});
     for (const QString &item : {entry.ItemID, entry.ChildID}) {
         if (item.isEmpty())
             continue;

@@ -25,16 +25,37 @@ void ApplicationErrorBox(const Proc &proc)
     Msg::exclamation(text, QStringLiteral("Application Error"));
 }
 
+namespace
+{
+
+// Not failures of the program: a record another workstation changed (the user reopens it and
+// enters the change again), or a save the database refused while another workstation was saving
+// the same things (the user tries again).
+bool isRefusal(const AppError &e)
+{
+    return e.number() == StaleRecordError::Number || e.number() == AppError::ContentionNumber;
+}
+
+void rollBackSession()
+{
+    if (session().CurrentUser && session().CurrentUser->SQLConnection())
+        session().connection().rollbackAll();
+}
+
+} // namespace
+
 bool runEvent(const QString &source, const std::function<void(Proc &)> &body)
 {
     Proc proc(source);
     try {
         body(proc);
         return true;
-    } catch (const StaleRecordError &e) {
-        // Not a failure of the program: the user reopens the record and enters the change again.
-        if (session().CurrentUser && session().CurrentUser->SQLConnection())
-            session().connection().rollbackAll();
+    } catch (const AppError &e) {
+        if (!isRefusal(e)) {
+            ApplicationErrorBox(proc);
+            return false;
+        }
+        rollBackSession();
         Msg::information(e.text());
         return false;
     } catch (...) {
@@ -66,6 +87,12 @@ bool showErrorAndCarryOn(const std::function<void()> &body)
     try {
         body();
         return true;
+    } catch (const AppError &e) {
+        if (e.number() == AppError::ContentionNumber)
+            Msg::information(e.text());
+        else
+            ShowErrorMessage(e.text());
+        return false;
     } catch (...) {
         ShowErrorMessage(currentErrorText());
         return false;

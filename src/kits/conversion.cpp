@@ -133,14 +133,13 @@ void sp_Inv_Update_ItemToItemWithdrawal(Connection &conn, const ItemConversion &
     m.LocationID = c.LocationID;
     m.TargetLocationID = c.LocationID;
     m.TransDate = c.TransDate;
-    if (!m.TransDate.isValid()) {
-        // The server's clock once the source is locked, so that the conversion follows every
-        // movement of it that this one waited for.
-        if (conn.isPostgres())
-            conn.query(s("SELECT 1 FROM tbInvent WHERE ItemID = :i AND LocationID = :l FOR UPDATE"),
-                       {{s("i"), c.SourceItemID}, {s("l"), c.LocationID}});
+    // Both items in the order postings lock them: locking the source and then the target
+    // deadlocked against a receipt of both.
+    StockLedger::lockItems(conn, c.LocationID, {c.SourceItemID, c.TargetItemID});
+    // The server's clock once the items are locked, so that the conversion follows every
+    // movement of them that this one waited for.
+    if (!m.TransDate.isValid())
         m.TransDate = StockLedger::serverMoment(conn);
-    }
     m.RefNum = c.Reference;
     m.UserID = c.UserID;
     if (!c.SequenceNumber.isEmpty())
@@ -169,8 +168,17 @@ ConversionResult saveConversion(Connection &conn, const ConversionSave &save)
         conn.execute(s("SELECT pg_advisory_xact_lock(:key)"),
                      {{s("key"), kConversionNumberingLock}});
 
-    // The source's on hand as it is now, its row locked until the end (SQLite's transaction
-    // holds the write lock from its start).
+    // Every item the conversion moves is locked before any moves, in the order postings lock
+    // them (SQLite's transaction holds the write lock from its start).
+    QStringList moved{save.SourceItemID};
+    if (save.Quantity > 0)
+        moved << save.TargetItemID;
+    for (const ConversionSave::Child &child : save.Children)
+        if (child.Quantity > 0)
+            moved << child.ItemID;
+    StockLedger::lockItems(conn, save.LocationID, moved);
+
+    // The source's on hand as it is now, its row locked until the end.
     const double onHand =
         conn.scalar(s("SELECT OnHand FROM tbInvent WHERE ItemID = :i AND LocationID = :l") +
                         (conn.isPostgres() ? s(" FOR UPDATE") : QString()),

@@ -16,17 +16,18 @@ QString s(const char *text)
 }
 
 // The active components of the kit with their on hand at the location and their quantity per
-// kit. On PostgreSQL the components' stock rows are locked first, so the count read inside a
-// transaction holds until it ends (SQLite's transactions hold the write lock from their start).
+// kit. With `lock`, the components and the kit's package items are locked first, in the order
+// postings lock items, so the count read inside a transaction holds until it ends.
 Recordset componentStock(Connection &conn, const QString &kitId, const QString &locationId,
                          bool lock)
 {
     const Params key{{s("kit"), kitId}, {s("loc"), locationId}};
-    if (lock && conn.isPostgres())
-        conn.query(s("SELECT OnHand FROM tbInvent WHERE LocationID = :loc AND ItemID IN "
-                     "(SELECT ItemID FROM tbInvKitItems WHERE KitID = :kit AND Status = 0) "
-                     "FOR UPDATE"),
-                   key);
+    if (lock)
+        StockLedger::lockItems(conn, locationId,
+                               s("SELECT ItemID FROM tbInvKitItems WHERE KitID = :kit AND "
+                                 "Status = 0 UNION SELECT ItemID FROM tbInvMaster WHERE KitID = "
+                                 ":kit"),
+                               {{s("kit"), kitId}});
     return conn.query(s("SELECT A.ItemID AS \"ItemID\", A.Quantity AS \"Quantity\", "
                         "B.OnHand AS \"OnHand\", M.AverageCost AS \"AverageCost\", "
                         "B.AverageCost AS \"LocationCost\", M.ListCost AS \"ListCost\" "

@@ -941,6 +941,19 @@ Recordset postedHeader(Connection &conn, qint64 recordNumber, const QString &sou
                       {{s("r"), recordNumber}});
 }
 
+// Locks the stock rows the conversions of the report move (each pair of location and item the
+// query `pairs` gives as L and It), before any moves: by location and then item, the order
+// transfers lock in, so that two postings that share items wait for each other instead of
+// deadlocking halfway. SQLite's transaction holds the write lock already.
+void lockConvertedStock(Connection &conn, qint64 recordNumber, const QString &pairs)
+{
+    if (conn.isPostgres())
+        conn.query(s("SELECT I.LocationID, I.ItemID FROM tbInvent I JOIN (%1) p ON I.LocationID = "
+                     "p.L AND I.ItemID = p.It ORDER BY I.LocationID, I.ItemID FOR UPDATE OF I")
+                       .arg(pairs),
+                   {{s("r"), QString::number(recordNumber)}});
+}
+
 } // namespace
 
 int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &employeeCode,
@@ -948,6 +961,13 @@ int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &e
 {
     Transaction tx(conn);
     const Recordset h = postedHeader(conn, recordNumber, s("prjStockroom.frmRRHeader.SaveStock"));
+    lockConvertedStock(
+        conn, recordNumber,
+        s("SELECT SourceLocation AS L, SourceItem AS It FROM tbinvItemTransfer WHERE "
+          "TRIM(RecordNumber) = :r AND Status IS NULL UNION SELECT CASE WHEN "
+          "COALESCE(TRIM(TargetLocationID), '') = '' THEN SourceLocation ELSE TargetLocationID "
+          "END, ReceivingItem FROM tbinvItemTransfer WHERE TRIM(RecordNumber) = :r AND Status "
+          "IS NULL"));
     const QDateTime when = StockLedger::serverMoment(conn);
     const QString ref = h.text(s("TransNum"));
     const Recordset rows = conn.query(
@@ -1004,6 +1024,12 @@ int convertReceivedKits(Connection &conn, qint64 recordNumber, const QString &em
 {
     Transaction tx(conn);
     const Recordset h = postedHeader(conn, recordNumber, s("prjStockroom.frmRRHeader.SaveKit"));
+    lockConvertedStock(conn, recordNumber,
+                       s("SELECT LocationID AS L, ItemID AS It FROM tbInvKitConvert WHERE "
+                         "TRIM(RecordNumber) = :r AND Status IS NULL UNION SELECT k.LocationID, "
+                         "c.ItemID FROM tbInvKitConvert k JOIN tbInvMaster m ON m.ItemID = "
+                         "k.ItemID JOIN tbInvKitItems c ON c.KitID = m.KitID WHERE "
+                         "TRIM(k.RecordNumber) = :r AND k.Status IS NULL"));
     const QDateTime when = StockLedger::serverMoment(conn);
     const QString ref = h.text(s("TransNum"));
     // A kit request's quantity counts its line's packs; the kit leaves as the receipt stocked it

@@ -413,9 +413,6 @@ void reversePostedTransaction(Connection &conn, qint64 recordNumber, const QStri
     QString status;
     if (!lockTransfer(conn, recordNumber, &status) || status != QLatin1String("P"))
         throw AppError(AppError::ErrorBase, kSource, s("The transfer is not posted."));
-    // Dated by the server, whatever this workstation's clock says, and after the lock, so that
-    // the reversal never precedes a movement it waited for.
-    const QDateTime when = StockLedger::serverMoment(conn);
     const Recordset h = conn.query(s("SELECT TransNum, LocationID, TargetLocationID FROM "
                                      "tbInvWithdrawHeader WHERE RecordNumber = :r"),
                                    {{s("r"), recordNumber}});
@@ -425,6 +422,10 @@ void reversePostedTransaction(Connection &conn, qint64 recordNumber, const QStri
         to.compare(target.trimmed(), Qt::CaseInsensitive) != 0)
         throw AppError(AppError::ErrorBase, kSource,
                        s("The transfer was not posted between these locations."));
+    Transfers::lockTransferStock(conn, recordNumber, from, to);
+    // Dated by the server, whatever this workstation's clock says, and after the locks, so that
+    // the reversal never precedes a movement it waited for.
+    const QDateTime when = StockLedger::serverMoment(conn);
     const QString refNum = h.text(s("TransNum")).trimmed();
     for (Recordset line = linesToMove(conn, recordNumber); !line.isEOF(); line.MoveNext()) {
         moveLine(conn, line, true, to, from, when, refNum, userId);

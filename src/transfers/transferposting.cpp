@@ -171,14 +171,7 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
         if (source.isEmpty() || target.isEmpty())
             throw AppError(AppError::ErrorBase, s("prjStockroom.frmWithdrawHeader.UpdateZevororoz"),
                            s("The transfer has no source or target location."));
-        // The items' rows at both ends are locked in one order before any moves, so two
-        // postings that share items wait for each other instead of deadlocking halfway. SQLite
-        // already gives one writer the whole database.
-        if (conn.isPostgres())
-            conn.query(s("SELECT I.LocationID, I.ItemID FROM tbInvent I WHERE I.LocationID IN "
-                         "(:s, :t) AND I.ItemID IN (SELECT D.ItemID FROM tbInvWithdrawDetails D "
-                         "WHERE D.RecordNumber = :r) ORDER BY I.LocationID, I.ItemID FOR UPDATE"),
-                       {{s("s"), source}, {s("t"), target}, {s("r"), recordNumber}});
+        Transfers::lockTransferStock(conn, recordNumber, source, target);
         // What the window allowed when the lines were entered holds now that the stock is
         // locked, or nothing moves.
         if (settings.checkOnHand) {
@@ -258,6 +251,20 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
                             s("Posted Withdrawal Posting. Doc# : ") + outcome.documentNumber});
     tx.commit();
     return outcome;
+}
+
+void Transfers::lockTransferStock(Connection &conn, qint64 recordNumber, const QString &source,
+                                  const QString &target)
+{
+    if (!conn.isPostgres())
+        return;
+    conn.query(s("SELECT I.LocationID, I.ItemID FROM tbInvent I WHERE I.LocationID IN (:s, :t) "
+                 "AND I.ItemID IN (SELECT D.ItemID FROM tbInvWithdrawDetails D WHERE "
+                 "D.RecordNumber = :r UNION SELECT C.ReceivingItem FROM tbInvWDItemTransfer C "
+                 "WHERE C.RecordNumber = :r UNION SELECT K.ReceivingItem FROM "
+                 "tbInvWDKitItemTransfer K WHERE K.RecordNumber = :r) ORDER BY I.LocationID, "
+                 "I.ItemID FOR UPDATE"),
+               {{s("s"), source}, {s("t"), target}, {s("r"), recordNumber}});
 }
 
 bool verifyTransfer(Connection &conn, qint64 recordNumber, const QString &verifier,

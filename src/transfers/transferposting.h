@@ -90,6 +90,14 @@ int firstLineAboveTargetStock(Connection &conn, qint64 recordNumber);
 // posted meanwhile at another workstation counts.
 int firstLineAboveIssued(Connection &conn, qint64 recordNumber, bool postedOnly);
 
+// Locks the stock at `source` and `target` of every item transfer `recordNumber` moves (its
+// lines' items and the items their conversions bring in) for the rest of the caller's
+// transaction, before any of it moves: by location and then item, the order every transfer
+// locks in, so that two that share items wait for each other instead of deadlocking halfway.
+// SQLite's transaction holds the write lock already.
+void lockTransferStock(Connection &conn, qint64 recordNumber, const QString &source,
+                       const QString &target);
+
 } // namespace Transfers
 
 // Whether the document has conversion rows of tagged items, or of tagged kits.

@@ -408,6 +408,37 @@ TEST_F(AdjustmentSaveTest, CountHoldsTheTransferPostedInTheSameSecond)
     }
 }
 
+// A receipt of an item and its child locks them in item order (C2, then M2); the count of M2
+// with its child, saved meanwhile, waits for it instead of deadlocking with it, and counts what
+// the receipt brought.
+TEST_F(AdjustmentSaveTest, CountWithChildWaitsForAReceiptOfBothInsteadOfDeadlocking)
+{
+    if (!TestDatabase::onPostgres())
+        GTEST_SKIP() << "SQLite gives one writer the whole database";
+    item(s("M2"));
+    item(s("C2"));
+    const auto receive = [](const char *id) {
+        return [id](Connection &conn) {
+            StockLedger::Movement m;
+            m.LocationID = s("19");
+            m.ItemID = s(id);
+            m.TransDate = kT.addDays(1);
+            m.RefNum = s("RR-1");
+            m.Quantity = 4;
+            m.UserID = s("E1");
+            StockLedger::postReceipt(conn, m);
+        };
+    };
+    CountEntry e = counted(s("M2"), 12);
+    e.ChildID = s("C2");
+    AdjustmentResult saved;
+    againstPostingInItemOrder(db.setting(), c(), receive("C2"), receive("M2"),
+                              [&] { saved = saveCount(c(), e); });
+    ASSERT_TRUE(saved.Saved);
+    EXPECT_DOUBLE_EQ(stock(s("M2")).number(s("OnHand")), 16);
+    EXPECT_DOUBLE_EQ(stock(s("C2")).number(s("OnHand")), 16);
+}
+
 // The count window showed 30 on hand; another workstation posts a transfer of 10 out before
 // the count is saved: the count's old balance is the 20 on hand as it is saved, not the 30 the
 // window showed, and the count sets on hand.

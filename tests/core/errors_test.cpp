@@ -128,3 +128,46 @@ TEST(ErrorPatternsTest, SharedBoxesAndCarryOnPatterns)
     ignoreErrors([&] { ++reached; });
     EXPECT_EQ(reached, 1);
 }
+
+// The engines' codes for a transaction ended because another one held what it needed, and
+// codes of other failures, which keep the engine's text.
+TEST(ErrorPatternsTest, ContentionIsToldPlainlyWhateverTheEngineSaid)
+{
+    const QString plain = QStringLiteral("Another workstation was saving the same items at that "
+                                         "moment. Nothing was saved; please try again.");
+    const QString raw = QStringLiteral("ERROR:  deadlock detected DETAIL:  Process 4711 waits");
+    for (const char *code : {"40P01", "40001", "5", "517"}) {
+        const DbError e(raw, QString::fromLatin1(code));
+        EXPECT_TRUE(e.isContention()) << code;
+        EXPECT_EQ(e.text(), plain) << code;
+        EXPECT_EQ(e.code(), QString::fromLatin1(code));
+    }
+    for (const char *code : {"", "23505", "40002", "57014", "6", "19"}) {
+        const DbError e(raw, QString::fromLatin1(code));
+        EXPECT_FALSE(e.isContention()) << code;
+        EXPECT_EQ(e.text(), raw) << code;
+        EXPECT_EQ(e.number(), AppError::ErrorBase) << code;
+    }
+}
+
+// Through every procedure it passes, a refused save reaches the clerk as the plain text in an
+// information box, not as a failure of the program naming where it happened.
+TEST(ErrorPatternsTest, ContentionReachesTheUserAsAPlainMessage)
+{
+    const QString plain = QStringLiteral("Another workstation was saving the same items at that "
+                                         "moment. Nothing was saved; please try again.");
+    const auto deadlock = [] {
+        throw DbError(QStringLiteral("ERROR:  deadlock detected"), QStringLiteral("40P01"));
+    };
+    ScriptedMessages msgs;
+    msgs.expect(MsgIcon::Information, plain, QStringLiteral("Zevororoz"))
+        .expect(MsgIcon::Information, plain, QStringLiteral("Zevororoz"))
+        .expect(MsgIcon::None, plain, QStringLiteral("Zevororoz"));
+    EXPECT_FALSE(runEvent(QStringLiteral("prjStockroom.frmTest.cmdSave_Click"), [&](Proc &p) {
+        p.line(100);
+        windowProcedure(deadlock);
+    }));
+    EXPECT_FALSE(showErrorAndCarryOn(deadlock));
+    EXPECT_FALSE(plainBoxAndCarryOn(deadlock));
+    EXPECT_EQ(msgs.pending(), 0);
+}

@@ -9,6 +9,7 @@
 #include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 #include "support/secondsession.h"
+#include "support/testdatabase.h"
 
 #include <QDateTimeEdit>
 #include <QDir>
@@ -250,6 +251,56 @@ TEST_F(ConversionTest, TwoWorkstationsNeverShareAConversionNumber)
         [&] { conn().CommitTrans(); });
     EXPECT_EQ(second, u"2");
     EXPECT_EQ(cards("4", "914"), (QStringList{"WD 1 1 150 DocNum -2 2"}));
+}
+
+// A receipt at the emergency room locks the pieces (912) and then the packs (914), in item
+// order. A conversion of packs into pieces saved meanwhile, by either window, waits for it
+// instead of deadlocking with it, and both count.
+TEST_F(ConversionTest, ConversionWaitsForAReceiptOfBothItemsInsteadOfDeadlocking)
+{
+    if (!TestDatabase::onPostgres())
+        GTEST_SKIP() << "SQLite gives one writer the whole database";
+    const auto receive = [](const char *item) {
+        return [item](Connection &c) {
+            StockLedger::Movement m;
+            m.LocationID = QStringLiteral("4");
+            m.ItemID = QLatin1String(item);
+            m.TransDate = kWhen.addSecs(-60);
+            m.RefNum = QStringLiteral("RR-1");
+            m.Quantity = 1;
+            m.UserID = QStringLiteral("ADMIN");
+            StockLedger::postReceipt(c, m);
+        };
+    };
+    const std::function<void()> flows[] = {
+        [&] {
+            ConversionSave s = save(1, 10);
+            s.SourceItemID = QStringLiteral("914");
+            s.TargetItemID = QStringLiteral("912");
+            ASSERT_EQ(saveConversion(conn(), s).Refusal, QString());
+        },
+        [&] {
+            ItemConversion c;
+            c.SourceItemID = QStringLiteral("914");
+            c.TargetItemID = QStringLiteral("912");
+            c.LocationID = QStringLiteral("4");
+            c.Reference = QStringLiteral("DocNum -1");
+            c.TransDate = kWhen;
+            c.QtyTransferred = 1;
+            c.QtyReceived = 10;
+            c.UserID = QStringLiteral("ADMIN");
+            Transaction tx(conn());
+            sp_Inv_Update_ItemToItemWithdrawal(conn(), c);
+            tx.commit();
+        },
+    };
+    double pieces = 20;
+    for (const auto &flow : flows) {
+        againstPostingInItemOrder(db.setting(), conn(), receive("912"), receive("914"), flow);
+        pieces += 11;
+        EXPECT_DOUBLE_EQ(onHand("4", "914"), 2);
+        EXPECT_DOUBLE_EQ(onHand("4", "912"), pieces);
+    }
 }
 
 // The child list takes the source's pairs kept for any location, each child once, with its on

@@ -9,6 +9,8 @@
 #include "stock/card/stockledger.h"
 #include "support/fixedclock.h"
 #include "support/scriptedmessages.h"
+#include "support/secondsession.h"
+#include "support/testdatabase.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -208,6 +210,35 @@ TEST_F(KitAssemblyTest, AssemblyMovesEveryComponentAndThePackageThroughTheLedger
     EXPECT_FALSE(sp_inv_AssembleKit(conn(), "4", "1", 0, "ADMIN"));
     EXPECT_EQ(cardRows(), rows);
     EXPECT_EQ(onHand("4", "902"), 4);
+}
+
+// A receipt locks the package item (901) and then a component (902), in item order. An assembly
+// saved meanwhile, which takes its components out before the kits come in, waits for it
+// instead of deadlocking with it, and both count.
+TEST_F(KitAssemblyTest, AssemblyWaitsForAReceiptOfItsItemsInsteadOfDeadlocking)
+{
+    if (!TestDatabase::onPostgres())
+        GTEST_SKIP() << "SQLite gives one writer the whole database";
+    stockTheSet(1);
+    const auto receive = [](const char *item) {
+        return [item](Connection &c) {
+            StockLedger::Movement m;
+            m.LocationID = QStringLiteral("4");
+            m.ItemID = QLatin1String(item);
+            m.TransDate = StockLedger::serverMoment(c).addSecs(-60);
+            m.RefNum = QStringLiteral("RR-1");
+            m.Quantity = 1;
+            m.UserID = QStringLiteral("ADMIN");
+            StockLedger::postReceipt(c, m);
+        };
+    };
+    bool assembled = false;
+    againstPostingInItemOrder(db.setting(), conn(), receive("901"), receive("902"), [&] {
+        assembled = sp_inv_AssembleKit(conn(), "4", "1", 1, "ADMIN");
+    });
+    EXPECT_TRUE(assembled);
+    EXPECT_EQ(onHand("4", "901"), 3);
+    EXPECT_EQ(onHand("4", "902"), 6);
 }
 
 // The value the components take out of stock is the value the kits bring in, whatever the

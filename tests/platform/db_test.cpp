@@ -16,6 +16,7 @@
 #include <cmath>
 #include <latch>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 #include <thread>
 
@@ -925,6 +926,80 @@ TEST_F(DbTest, ServerSessionStartsWithTheProgramsSettings)
     fresh->setCommandTimeout(30);
     EXPECT_EQ(fresh->scalar(QStringLiteral("SHOW statement_timeout")).toString(),
               QStringLiteral("30s"));
+}
+
+const QString kTryAgain = QStringLiteral("Another workstation was saving the same items at that "
+                                         "moment. Nothing was saved; please try again.");
+
+// Two workstations each change two rows, in the opposite order: PostgreSQL ends one of the
+// transactions for the deadlock. That one hears it plainly and nothing of it stays; the
+// other's work stands whole.
+TEST_F(DbTest, ADeadlockEndsOneTransactionWholeAndIsToldPlainly)
+{
+    if (!TestDatabase::onPostgres())
+        GTEST_SKIP() << "SQLite gives one writer the whole database";
+    c().execute(kInsert, row(QStringLiteral("A")));
+    c().execute(kInsert, row(QStringLiteral("B")));
+    std::latch bothHoldOne(2);
+    const auto workstation = [&](Connection &conn, const QString &first, const QString &second,
+                                 const QString &mark) -> std::optional<DbError> {
+        const QString bump = QStringLiteral("UPDATE tbScratch SET Qty = Qty + 1 WHERE Name = :n");
+        try {
+            Transaction tx(conn);
+            conn.execute(kInsert, row(mark));
+            conn.execute(bump, {{QStringLiteral("n"), first}});
+            bothHoldOne.arrive_and_wait();
+            conn.execute(bump, {{QStringLiteral("n"), second}});
+            tx.commit();
+            return std::nullopt;
+        } catch (const DbError &e) {
+            return e;
+        }
+    };
+    std::optional<DbError> there;
+    std::thread other([&] {
+        const std::unique_ptr<Connection> conn = Connection::open(db.setting());
+        there =
+            workstation(*conn, QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("there"));
+    });
+    const std::optional<DbError> here =
+        workstation(c(), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("here"));
+    other.join();
+
+    ASSERT_NE(here.has_value(), there.has_value());
+    const DbError &refused = here ? *here : *there;
+    EXPECT_TRUE(refused.isContention());
+    EXPECT_EQ(refused.code(), QStringLiteral("40P01"));
+    EXPECT_EQ(refused.text(), kTryAgain);
+    const QString refusedMark = here ? QStringLiteral("here") : QStringLiteral("there");
+    EXPECT_EQ(count(QStringLiteral("Name = :n"), {{QStringLiteral("n"), refusedMark}}), 0);
+    EXPECT_EQ(count(QStringLiteral("Name IN ('here', 'there')")), 1);
+    EXPECT_EQ(count(QStringLiteral("Qty = 2")), 2);
+}
+
+// On SQLite the second writer waits for the first one's lock; still busy when its timeout runs
+// out, it is refused plainly and nothing of it is written.
+TEST_F(DbTest, AWriterStillBusyPastItsTimeoutIsToldPlainly)
+{
+    if (TestDatabase::onPostgres())
+        GTEST_SKIP() << "PostgreSQL locks rows, not the database";
+    Transaction held(c());
+    c().execute(kInsert, row(QStringLiteral("held")));
+    const std::unique_ptr<Connection> other = Connection::open(db.setting());
+    other->setCommandTimeout(1);
+    try {
+        Transaction tx(*other);
+        other->execute(kInsert, row(QStringLiteral("refused")));
+        tx.commit();
+        FAIL() << "the second writer was not refused";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.isContention());
+        EXPECT_EQ(e.text(), kTryAgain);
+    }
+    held.commit();
+    EXPECT_EQ(count(QStringLiteral("Name = 'refused'")), 0);
+    EXPECT_EQ(count(QStringLiteral("Name = 'held'")), 1);
+    EXPECT_EQ(other->transactionDepth(), 0);
 }
 
 TEST(SchemaRunnerTest, UpgradeKeepsRowsAndAppliesEachFileOnce)

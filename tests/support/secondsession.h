@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <exception>
+#include <latch>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 // Runs `work` on a second connection to the database at `setting` while this session still
@@ -27,6 +29,57 @@ void whileHeldElsewhere(const QString &setting, Work &&work, Release &&release)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     release();
     other.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// PostgreSQL only. Another workstation posts in the order every posting locks items: `first`
+// on its own connection, then, once `flow` (run here on `conn`) waits for a lock, `second`, and
+// commits. A flow that locks the same items out of that order deadlocks with it and the server
+// ends one of the two; what either throws is thrown again here, once both are done.
+template <class First, class Second, class Flow>
+void againstPostingInItemOrder(const QString &setting, Connection &conn, First &&first,
+                               Second &&second, Flow &&flow)
+{
+    const QVariant pid = conn.scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    std::latch holding(1);
+    std::exception_ptr failure;
+    std::thread other([&] {
+        bool held = false;
+        try {
+            const std::unique_ptr<Connection> c = Connection::open(setting);
+            c->setCommandTimeout(30);
+            Transaction tx(*c);
+            first(*c);
+            held = true;
+            holding.count_down();
+            const auto start = std::chrono::steady_clock::now();
+            while (c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE pid = :p AND "
+                                            "NOT granted"),
+                             {{QStringLiteral("p"), pid}})
+                       .toInt() == 0) {
+                if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20))
+                    throw std::runtime_error("the flow never waited for the posting's lock");
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            second(*c);
+            tx.commit();
+        } catch (...) {
+            failure = std::current_exception();
+            if (!held)
+                holding.count_down();
+        }
+    });
+    holding.wait();
+    std::exception_ptr mine;
+    try {
+        flow();
+    } catch (...) {
+        mine = std::current_exception();
+    }
+    other.join();
+    if (mine)
+        std::rethrow_exception(mine);
     if (failure)
         std::rethrow_exception(failure);
 }

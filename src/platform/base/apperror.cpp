@@ -65,6 +65,9 @@ void Proc::reraise() const
         throw;
     } catch (const StaleRecordError &) {
         throw;
+    } catch (const AppError &e) {
+        if (e.number() == AppError::ContentionNumber)
+            throw;
     } catch (...) {
     }
     throw AppError(AppError::ReraiseNumber, m_source, chainedText(currentErrorText()));

@@ -500,6 +500,32 @@ void Connection::rollbackAll()
     }
 }
 
+namespace
+{
+
+bool contention(const QString &code)
+{
+    // A SQLSTATE has five characters; SQLite's result codes have at most four digits.
+    if (code.size() == 5)
+        return code == QLatin1String("40P01")     // deadlock_detected
+               || code == QLatin1String("40001"); // serialization_failure
+    bool ok = false;
+    const int primary = code.toInt(&ok) & 0xFF;
+    return ok && primary == SQLITE_BUSY;
+}
+
+} // namespace
+
+DbError::DbError(const QString &text, const QString &code)
+    : AppError(contention(code) ? ContentionNumber : ErrorBase, QStringLiteral("Database"),
+               contention(code) ? QStringLiteral("Another workstation was saving the same items at "
+                                                 "that moment. Nothing was saved; please try "
+                                                 "again.")
+                                : text),
+      m_code(code)
+{
+}
+
 bool DbError::isPermissionDenied() const
 {
     // A SQLSTATE has five characters; SQLite's result codes have at most four digits.

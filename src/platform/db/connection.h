@@ -16,14 +16,16 @@
 
 // A database failure: the driver's text, numbered as the program's own errors. `code` is the
 // engine's own code when the driver gave one (SQLSTATE on PostgreSQL, the result code on SQLite).
+// A transaction the engine ended because another one held what it needed (a deadlock, a
+// serialization failure, SQLite still busy when the command timeout ran out) is numbered
+// ContentionNumber and says so plainly instead of the engine's text: the engine rolled it back
+// whole, and the user tries again.
 class DbError : public AppError
 {
 public:
-    explicit DbError(const QString &text, const QString &code = {})
-        : AppError(ErrorBase, QStringLiteral("Database"), text), m_code(code)
-    {
-    }
+    explicit DbError(const QString &text, const QString &code = {});
     const QString &code() const { return m_code; }
+    bool isContention() const { return number() == ContentionNumber; }
     // Whether the database refused the statement for want of a right (or, on SQLite, because
     // the file may not be written).
     bool isPermissionDenied() const;

@@ -762,6 +762,36 @@ QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId
     return out;
 }
 
+void lockItems(Connection &conn, const QString &locationId, const QString &itemsSql,
+               const Params &params)
+{
+    if (!conn.isPostgres())
+        return;
+    lockReceiptStock(conn, locationId,
+                     QStringLiteral("SELECT x.ItemID, 0 AS Q, 0 AS T FROM (%1) x").arg(itemsSql),
+                     params);
+}
+
+void lockItems(Connection &conn, const QString &locationId, const QStringList &itemIds)
+{
+    Params params;
+    QStringList names;
+    for (const QString &item : itemIds) {
+        if (item.trimmed().isEmpty())
+            continue;
+        const QString name = QStringLiteral("li%1").arg(names.size());
+        names << QLatin1Char(':') + name;
+        params.insert(name, item.trimmed());
+    }
+    if (names.isEmpty())
+        return;
+    // Read from the master so that each item comes once and orders as the item columns do.
+    lockItems(conn, locationId,
+              QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE ItemID IN (%1)")
+                  .arg(names.join(QStringLiteral(", "))),
+              params);
+}
+
 void storeAverageCost(Connection &conn, const QString &itemId, double cost)
 {
     conn.execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = :c, RowVersion = RowVersion "

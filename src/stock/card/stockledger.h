@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -209,6 +210,17 @@ struct ReceiptStock {
 // locked all the same.
 QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId,
                                      const QString &sharesSql, Params params);
+// Locks the items at the location for the rest of the caller's transaction in the order every
+// posting locks in, as lockReceiptStock does: each item's row at the location, then its master
+// row, item by item in ascending order, in one statement. A flow that moves several items
+// takes this before it moves any, so that it and a posting of the same items wait for each
+// other instead of deadlocking. `itemsSql` is a query giving each item as ItemID, with the
+// parameters `params` besides :loc; an item the location does not hold has its master row locked
+// all the same. On SQLite the transaction's write lock serves and nothing runs.
+void lockItems(Connection &conn, const QString &locationId, const QString &itemsSql,
+               const Params &params);
+// The same for a list of items (blank ones left out).
+void lockItems(Connection &conn, const QString &locationId, const QStringList &itemIds);
 // Stores `cost` as the item master's AverageCost, moving the master's version on.
 void storeAverageCost(Connection &conn, const QString &itemId, double cost);
 

@@ -400,8 +400,7 @@ void Connection::prepareSession()
                 {{QStringLiteral("file"), QDir(m_folder).filePath(sib + QStringLiteral(".db"))}});
         }
     } else {
-        m_postgres = postgresHandle(m_db);
-        if (!m_postgres)
+        if (!postgresHandle(m_db))
             throw DbError(QStringLiteral("The PostgreSQL driver gives no handle."));
         if (!backslashIsPlain(*m_db.driver()))
             throw DbError(QStringLiteral("The database server keeps standard_conforming_strings "
@@ -741,8 +740,7 @@ struct Connection::Statement {
     QSqlQuery query;
 };
 
-QSqlQuery &Connection::prepared(const QString &key, const QString &sql, const Params &params,
-                                bool &fresh)
+QSqlQuery &Connection::prepared(const QString &key, const QString &sql, bool &fresh)
 {
     const auto found = m_statementIndex.constFind(key);
     if (found != m_statementIndex.cend()) {
@@ -751,7 +749,7 @@ QSqlQuery &Connection::prepared(const QString &key, const QString &sql, const Pa
         return m_statements.front()->query;
     }
     auto statement = std::make_unique<Statement>(key, m_db);
-    if (!statement->query.prepare(readStatement(sql, m_engine, &params)))
+    if (!statement->query.prepare(sql))
         throw failure(statement->query.lastError());
     m_statements.push_front(std::move(statement));
     m_statementIndex.insert(key, m_statements.begin());
@@ -807,6 +805,24 @@ QElapsedTimer &traceClock()
     return c;
 }
 
+// Throws DbError with the engine's word when the statement failed after it began to answer.
+// The drivers end the rows at the first fetch that fails and leave that word on the query: a
+// list or a posting must not go on as if the rows read were all of them. PostgreSQL goes on
+// computing what was not read (a scalar's later rows) and fails the statement, and its
+// transaction, for them all the same: the rest of its answer is taken in first, which also
+// leaves the session idle.
+void finishReading(QSqlQuery &q, PGconn *postgres)
+{
+    QSqlError failed = q.lastError();
+    if (postgres) {
+        const QSqlError late = takeRestOfAnswer(postgres);
+        if (!failed.isValid())
+            failed = late;
+    }
+    if (failed.isValid())
+        throw failure(failed);
+}
+
 struct Trace {
     const QString &sql;
     const char *how;
@@ -830,8 +846,9 @@ void Connection::run(const QString &sql, const Params &params,
     ++m_statementsRun;
     Trace trace{sql, "once"};
     refuseUnstorable(params);
-    if (m_engine == Engine::PostgreSQL && !params.isEmpty())
-        refuseBackslashEscapes(static_cast<PGconn *>(m_postgres), sql);
+    PGconn *const postgres = m_engine == Engine::PostgreSQL ? postgresHandle(m_db) : nullptr;
+    if (postgres && !params.isEmpty())
+        refuseBackslashEscapes(postgres, sql);
     // Every value goes to the driver as a parameter of a prepared statement; statements with
     // parameters (on SQLite every query) stay prepared for their next run.
     const bool schema = changesSchema(sql);
@@ -850,7 +867,7 @@ void Connection::run(const QString &sql, const Params &params,
             if (!q.exec(text))
                 throw failure(q.lastError());
             read(q);
-            finishReading(q);
+            finishReading(q, postgres);
             return;
         }
         if (!q.prepare(text))
@@ -860,7 +877,7 @@ void Connection::run(const QString &sql, const Params &params,
         if (!q.exec())
             throw failure(q.lastError());
         read(q);
-        finishReading(q);
+        finishReading(q, postgres);
         return;
     }
 
@@ -871,7 +888,11 @@ void Connection::run(const QString &sql, const Params &params,
         key += QLatin1Char('\n') + it.key();
     for (;;) {
         bool fresh = false;
-        QSqlQuery &q = prepared(key, sql, params, fresh);
+        // Read (and checked against its values) once, when it is prepared: the key holds the
+        // values' names.
+        const QString text =
+            m_statementIndex.contains(key) ? QString() : readStatement(sql, m_engine, &params);
+        QSqlQuery &q = prepared(key, text, fresh);
         trace.how = fresh ? "prep" : "kept";
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
@@ -894,25 +915,9 @@ void Connection::run(const QString &sql, const Params &params,
             ~Finish() { q.finish(); }
         } finish{q};
         read(q);
-        finishReading(q);
+        finishReading(q, postgres);
         return;
     }
-}
-
-void Connection::finishReading(QSqlQuery &q)
-{
-    // The drivers end the rows at the first fetch that fails and leave the engine's word on the
-    // query: a list or a posting must not go on as if the rows read were all of them.
-    QSqlError failed = q.lastError();
-    // PostgreSQL goes on computing what was not read (a scalar's later rows), and its failure
-    // there ends the statement, and the transaction, all the same.
-    if (m_postgres) {
-        const QSqlError late = takeRestOfAnswer(static_cast<PGconn *>(m_postgres));
-        if (!failed.isValid())
-            failed = late;
-    }
-    if (failed.isValid())
-        throw failure(failed);
 }
 
 void Connection::readAhead(const QString &sql)

@@ -151,10 +151,7 @@ private:
     // Runs the statement and hands its result to `read` before the statement is put back.
     void run(const QString &sql, const Params &params,
              const std::function<void(QSqlQuery &)> &read);
-    // Throws DbError with the engine's word when the statement failed after it began to answer;
-    // on PostgreSQL it first takes in the rest of the answer, leaving the session idle.
-    void finishReading(QSqlQuery &q);
-    QSqlQuery &prepared(const QString &key, const QString &sql, const Params &params, bool &fresh);
+    QSqlQuery &prepared(const QString &key, const QString &sql, bool &fresh);
     void forget(const QString &key);
     void forgetStatements();
     void forgetSchema();
@@ -172,8 +169,6 @@ private:
     // read by another thread's interrupt().
     std::atomic<void *> m_sqlite{nullptr};
     std::atomic<qint64> m_serverSession{0};
-    // The libpq connection (PGconn) under a PostgreSQL database; null on SQLite.
-    void *m_postgres = nullptr;
     QString m_name;
     QString m_folder;
     QString m_host;

@@ -782,7 +782,9 @@ TEST_F(DbTest, TheSettingAStatementWithValuesTurnedOffHoldsBackTheNextOne)
         "CREATE FUNCTION pg_temp.plain_off(v TEXT) RETURNS INTEGER LANGUAGE plpgsql AS $$BEGIN "
         "PERFORM set_config('standard_conforming_strings', 'off', false); RETURN 1; END$$"));
     c().execute(kInsert, row(QStringLiteral("keep")));
-    const Params hostile = row(QStringLiteral("x\\'); DELETE FROM tbScratch; --"));
+    // Read with backslash escapes, the value would end its string and empty the table.
+    const QString insert = QStringLiteral("INSERT INTO tbScratch (Name) VALUES (:n)");
+    const Params hostile{{QStringLiteral("n"), QStringLiteral("x\\'); DELETE FROM tbScratch; --")}};
     const Params off{{QStringLiteral("v"), QStringLiteral("off")}};
     const QList<std::pair<const char *, std::function<void()>>> turnsOff{
         {"execute",
@@ -804,7 +806,7 @@ TEST_F(DbTest, TheSettingAStatementWithValuesTurnedOffHoldsBackTheNextOne)
         for (int run = 1; run <= 2; ++run) {
             turnOff();
             try {
-                c().execute(kInsert, hostile);
+                c().execute(insert, hostile);
                 ADD_FAILURE() << how << " run " << run << ": the value ran under the setting off";
             } catch (const DbError &e) {
                 EXPECT_TRUE(e.text().contains(QStringLiteral("standard_conforming_strings")))
@@ -812,12 +814,9 @@ TEST_F(DbTest, TheSettingAStatementWithValuesTurnedOffHoldsBackTheNextOne)
             }
             EXPECT_EQ(count(), 1 + stored) << how << " run " << run;
             c().execute(QStringLiteral("SET standard_conforming_strings = on"));
-            c().execute(kInsert, hostile);
+            c().execute(insert, hostile);
             ++stored;
-            EXPECT_EQ(count(QStringLiteral("Name = :n"),
-                            {{QStringLiteral("n"), hostile.value(QStringLiteral("n"))}}),
-                      stored)
-                << how;
+            EXPECT_EQ(count(QStringLiteral("Name = :n"), hostile), stored) << how;
         }
     }
     EXPECT_EQ(count(), 1 + stored);

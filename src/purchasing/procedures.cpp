@@ -250,8 +250,7 @@ Recordset searchPOHeader(Connection &conn, qint64 recordNumber, const QString &p
             "l.LocationID = h.LocationID LEFT JOIN tbInvLocation rl ON rl.LocationID = h.ReqLocID "
             "WHERE ") +
             where,
-        recordNumber != 0 ? Params{{QStringLiteral("record"), recordNumber}}
-                          : Params{{QStringLiteral("po"), poNumber}});
+        {{QStringLiteral("record"), recordNumber}, {QStringLiteral("po"), poNumber}});
 }
 
 Recordset searchPODetails(Connection &conn, qint64 recordNumber, bool backOrders)

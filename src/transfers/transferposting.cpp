@@ -26,8 +26,7 @@ void markRequest(Connection &conn, const QString &request, qint64 recordNumber)
     if (request.trimmed().isEmpty())
         return;
     const Params p{{s("n"), request.trimmed()}, {s("r"), recordNumber}};
-    conn.execute(s("UPDATE tbInvWithdrawRequest SET Status = 'A' WHERE DocumentNumber = :n"),
-                 {{s("n"), p.value(s("n"))}});
+    conn.execute(s("UPDATE tbInvWithdrawRequest SET Status = 'A' WHERE DocumentNumber = :n"), p);
     conn.execute(s("UPDATE tbInvWithdrawRequest SET InvStatus = 'P' WHERE DocumentNumber = :n "
                    "AND ItemID IN (SELECT ItemID FROM tbInvWithdrawDetails WHERE "
                    "RecordNumber = :r)"),

@@ -663,8 +663,8 @@ TEST_F(DbTest, ValuesAreBoundOnlyOfTheTypesTheDriversQuote)
 // A statement runs as its engine reads it (SQLite ends "--" at a line feed only and does not
 // nest block comments), in a way the driver's scan for placeholders cannot contradict, or is
 // refused naming it: a literal or comment that does not end, a literal the scan would misread,
-// a value whose placeholder the engine reads nowhere (in a comment only, say) and a placeholder
-// given no value. Each shape runs three times (first run, second, kept) with a hostile value.
+// a value whose placeholder the engine reads only in a comment and a placeholder given no value.
+// Each shape runs three times (first run, second, kept) with a hostile value.
 TEST_F(DbTest, AStatementRunsAsItsEngineReadsItOrIsRefused)
 {
     c().execute(kInsert, row(QStringLiteral("keep")));
@@ -725,11 +725,12 @@ TEST_F(DbTest, AStatementRunsAsItsEngineReadsItOrIsRefused)
         EXPECT_EQ(count(QStringLiteral("Name = :n"), {{QStringLiteral("n"), "a\\" + hostile}}), 3);
     }
 
-    // A value the statement does not use is refused by its name, and nothing is written.
+    // A value whose placeholder the engine reads only in a comment is refused by its name, and
+    // nothing is written.
     Params extra = row(QStringLiteral("extra"));
     extra.insert(QStringLiteral("unused"), 1);
     try {
-        c().execute(kInsert, extra);
+        c().execute(kInsert + QStringLiteral(" -- :unused\r"), extra);
         ADD_FAILURE() << "a value left unused was taken";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.text().contains(QLatin1String(":unused"))) << e.text().toStdString();

@@ -629,11 +629,10 @@ DbError misreadStatement(const QString &sql, const QString &why)
 // sees, and an apostrophe there would hide the placeholders after it. Once the comments are
 // gone, that scan and the engine part the text alike, except in the literals the scan cannot
 // read (see sqlread::read), which are refused when the driver scans the statement (it carries
-// `values`), as is, always, a literal or comment that does not end. With values, each value
-// must have its placeholder in the statement as the engine reads it and each placeholder its
-// value: the drivers would drop the one unused and bind NULL for the other. SQLite binds NULL
-// for any parameter it reads that the driver does not give, so there a placeholder without a
-// value is refused in any statement.
+// `values`), as is, always, a literal or comment that does not end. With values, each
+// placeholder must have its value (the drivers would bind NULL), and no value may have its
+// placeholder only in a comment. SQLite binds NULL for any parameter it reads that the driver
+// does not give, so there a placeholder without a value is refused in any statement.
 QString readStatement(const QString &sql, Connection::Engine engine, const Params *values)
 {
     const bool sqlite = engine == Connection::Engine::SQLite;
@@ -645,12 +644,15 @@ QString readStatement(const QString &sql, Connection::Engine engine, const Param
         throw misreadStatement(sql, QStringLiteral("SQLite reads %1 in it as a parameter, which "
                                                    "is given no value")
                                         .arg(r.otherParameter));
+    // A value whose placeholder stands only in a comment was meant for a statement other than
+    // the one the engine runs. (A value the statement does not name at all is let pass: callers
+    // share one set of values among the statements of a save.)
     if (values) {
         for (auto it = values->cbegin(); it != values->cend(); ++it) {
-            if (!r.placeholders.contains(it.key()))
+            if (r.commented.contains(it.key()))
                 throw misreadStatement(
-                    sql, QStringLiteral("the value given for :%1 is used nowhere in it as %2 "
-                                        "reads it")
+                    sql, QStringLiteral("the value given for :%1 has its placeholder only in a "
+                                        "comment as %2 reads it")
                              .arg(it.key(), sqlite ? QStringLiteral("SQLite")
                                                    : QStringLiteral("PostgreSQL")));
         }

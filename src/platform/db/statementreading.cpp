@@ -23,6 +23,24 @@ bool placeholderAt(QStringView text, qsizetype i)
 
 } // namespace
 
+namespace
+{
+
+void notePlaceholders(QStringView comment, QSet<QString> &into)
+{
+    for (qsizetype k = 0; k < comment.size(); ++k) {
+        if (!placeholderAt(comment, k))
+            continue;
+        qsizetype j = k + 1;
+        while (j < comment.size() && placeholderNameChar(comment.at(j)))
+            ++j;
+        into.insert(comment.sliced(k + 1, j - k - 1).toString());
+        k = j - 1;
+    }
+}
+
+} // namespace
+
 sqlread::Reading sqlread::read(QStringView text, Rules rules, bool scanned)
 {
     const bool postgres = rules == Rules::PostgreSQL;
@@ -118,12 +136,15 @@ sqlread::Reading sqlread::read(QStringView text, Rules rules, bool scanned)
         }
         if (ch == u'-' && i + 1 < n && text.at(i + 1) == u'-') {
             // Dropped up to the character that ends it, which stays and parts the words.
+            const qsizetype from = i;
             while (i < n && text.at(i) != u'\n' && !(postgres && text.at(i) == u'\r'))
                 ++i;
+            notePlaceholders(text.sliced(from, i - from), r.commented);
             continue;
         }
         if (ch == u'/' && i + 1 < n && text.at(i + 1) == u'*') {
             // SQLite would run an unended one to the text's end; both are refused alike.
+            const qsizetype from = i;
             int depth = 0;
             do {
                 if (i + 1 >= n) {
@@ -142,6 +163,7 @@ sqlread::Reading sqlread::read(QStringView text, Rules rules, bool scanned)
                 } else
                     ++i;
             } while (depth > 0);
+            notePlaceholders(text.sliced(from, i - from), r.commented);
             r.text += QLatin1Char(' ');
             continue;
         }
@@ -179,5 +201,7 @@ sqlread::Reading sqlread::read(QStringView text, Rules rules, bool scanned)
         r.text += ch;
         ++i;
     }
+    for (const QString &name : std::as_const(r.placeholders))
+        r.commented.remove(name);
     return r;
 }

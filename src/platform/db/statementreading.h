@@ -19,6 +19,8 @@ struct Reading {
     // The ":name" placeholders outside literals and comments (names without the colon), as
     // the drivers' own scan finds them.
     QSet<QString> placeholders;
+    // The names of the placeholders that stand only in comments as this engine reads them.
+    QSet<QString> commented;
     // Positions in `text` of the semicolons outside literals and comments.
     QList<qsizetype> semicolons;
     // SQLite: the first parameter of another form ("?", "?1", "@x", "$x"), which SQLite binds

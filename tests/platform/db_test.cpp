@@ -663,7 +663,7 @@ TEST_F(DbTest, ValuesAreBoundOnlyOfTheTypesTheDriversQuote)
 // A statement runs as its engine reads it (SQLite ends "--" at a line feed only and does not
 // nest block comments), in a way the driver's scan for placeholders cannot contradict, or is
 // refused naming it: a literal or comment that does not end, a literal the scan would misread,
-// a value whose placeholder the engine reads only in a comment and a placeholder given no value.
+// and a value whose placeholder the engine reads only in a comment.
 // Each shape runs three times (first run, second, kept) with a hostile value.
 TEST_F(DbTest, AStatementRunsAsItsEngineReadsItOrIsRefused)
 {
@@ -684,21 +684,19 @@ TEST_F(DbTest, AStatementRunsAsItsEngineReadsItOrIsRefused)
     const QList<Shape> shapes{
         {"DELETE FROM tbScratch -- the typed name only\rWHERE Name = :n", del, runs, 0},
         {"-- it's the typed name\nINSERT INTO tbScratch (Name, Qty) VALUES (:n, 2)", runs, runs, 1},
-        {"INSERT INTO tbScratch (Name, Qty) /* it's /* nested */ :q */ VALUES (:n, 2)", ins, runs,
-         1},
+        {"INSERT INTO tbScratch (Name, Qty) /* it's /* nested */ :q */ VALUES (:n, 2)", engineFails,
+         runs, 1},
         {"DELETE FROM tbScratch /* a /* b */ WHERE Name = :n */", engineFails, del, 0},
-        {"DELETE FROM tbScratch WHERE Name = :n OR Name = :q", del, del, 0},
-        {"DELETE FROM tbScratch WHERE Name = :n OR Qty = ?", del, engineFails, 0},
         {"DELETE FROM tbScratch WHERE [Name]] = :n", del, engineFails, 0},
         {"DELETE FROM tbScratch /* WHERE Name = :n", del, del, 0},
         {"DELETE FROM tbScratch WHERE Name = :n OR Name = 'x", del, del, 0},
         {"DELETE FROM tbScratch WHERE \"Name = :n", del, del, 0},
         {"INSERT INTO tbScratch (Name) VALUES (E'it\\'s :n' || :n)", ins, ins, 0},
         {"INSERT INTO tbScratch (Name) VALUES ($q$it's$q$ || :n)", ins, ins, 0},
-        {"INSERT INTO tbScratch (Name) VALUES ($q$ :n $q$ || :n)", ins, ins, 0},
-        {"INSERT INTO tbScratch (Name) VALUES ($q$no end || :n)", ins, ins, 0},
+        {"INSERT INTO tbScratch (Name) VALUES ($q$ :n $q$ || :n)", engineFails, ins, 0},
+        {"INSERT INTO tbScratch (Name) VALUES ($q$no end || :n)", engineFails, ins, 0},
         // What PostgreSQL alone can read.
-        {"INSERT INTO tbScratch (Name, Qty) VALUES ($q1$a--b$q1$ || :n, 2)", ins, runs, 1},
+        {"INSERT INTO tbScratch (Name, Qty) VALUES ($q1$a--b$q1$ || :n, 2)", engineFails, runs, 1},
         {"INSERT INTO tbScratch (Name, Qty) VALUES (E'a\\\\' || :n, 2)", engineFails, runs, 1},
     };
     for (const Shape &k : shapes) {

@@ -629,10 +629,8 @@ DbError misreadStatement(const QString &sql, const QString &why)
 // sees, and an apostrophe there would hide the placeholders after it. Once the comments are
 // gone, that scan and the engine part the text alike, except in the literals the scan cannot
 // read (see sqlread::read), which are refused when the driver scans the statement (it carries
-// `values`), as is, always, a literal or comment that does not end. With values, each
-// placeholder must have its value (the drivers would bind NULL), and no value may have its
-// placeholder only in a comment. SQLite binds NULL for any parameter it reads that the driver
-// does not give, so there a placeholder without a value is refused in any statement.
+// `values`), as is, always, a literal or comment that does not end, and a value whose
+// placeholder the engine reads only in a comment.
 QString readStatement(const QString &sql, Connection::Engine engine, const Params *values)
 {
     const bool sqlite = engine == Connection::Engine::SQLite;
@@ -640,10 +638,6 @@ QString readStatement(const QString &sql, Connection::Engine engine, const Param
         sql, sqlite ? sqlread::Rules::SQLite : sqlread::Rules::PostgreSQL, values != nullptr);
     if (!r.misread.isEmpty())
         throw misreadStatement(sql, r.misread);
-    if (sqlite && !r.otherParameter.isEmpty())
-        throw misreadStatement(sql, QStringLiteral("SQLite reads %1 in it as a parameter, which "
-                                                   "is given no value")
-                                        .arg(r.otherParameter));
     // A value whose placeholder stands only in a comment was meant for a statement other than
     // the one the engine runs. (A value the statement does not name at all is let pass: callers
     // share one set of values among the statements of a save.)
@@ -655,13 +649,6 @@ QString readStatement(const QString &sql, Connection::Engine engine, const Param
                                         "comment as %2 reads it")
                              .arg(it.key(), sqlite ? QStringLiteral("SQLite")
                                                    : QStringLiteral("PostgreSQL")));
-        }
-    }
-    if (values || sqlite) {
-        for (const QString &name : std::as_const(r.placeholders)) {
-            if (!values || !values->contains(name))
-                throw misreadStatement(
-                    sql, QStringLiteral("its placeholder :%1 is given no value").arg(name));
         }
     }
     return std::move(r.text);

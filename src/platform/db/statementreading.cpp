@@ -183,19 +183,6 @@ sqlread::Reading sqlread::read(QStringView text, Rules rules, bool scanned)
             i = j;
             continue;
         }
-        if (!postgres && r.otherParameter.isEmpty()) {
-            const bool named =
-                (ch == u'@' || ch == u'#' ||
-                 (ch == u'$' &&
-                  (i == 0 || !(identifierChar(text.at(i - 1)) || text.at(i - 1) == u'$')))) &&
-                i + 1 < n && identifierChar(text.at(i + 1));
-            if (ch == u'?' || named) {
-                qsizetype j = i + 1;
-                while (j < n && identifierChar(text.at(j)))
-                    ++j;
-                r.otherParameter = text.sliced(i, j - i).toString();
-            }
-        }
         if (ch == u';')
             r.semicolons << r.text.size();
         r.text += ch;

@@ -23,9 +23,6 @@ struct Reading {
     QSet<QString> commented;
     // Positions in `text` of the semicolons outside literals and comments.
     QList<qsizetype> semicolons;
-    // SQLite: the first parameter of another form ("?", "?1", "@x", "$x"), which SQLite binds
-    // as NULL since the layer binds only ":name".
-    QString otherParameter;
     // Why the text cannot be run as read (a literal or comment that does not end, or, when
     // `scanned`, a literal the drivers' scan would read otherwise); empty when it can.
     QString misread;

@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QJsonValue>
 #include <QPoint>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <latch>
 #include <limits>
 #include <optional>
@@ -659,65 +661,84 @@ TEST_F(DbTest, ValuesAreBoundOnlyOfTheTypesTheDriversQuote)
     EXPECT_EQ(count(), 1);
 }
 
-// A statement's text is read once, alike on both engines, in a way the driver's scan for
-// placeholders cannot contradict: comments are blanked ("--" ends at CR or LF), a literal or
-// comment that does not end is refused, and so is a literal the scan would misread. A refusal
-// names the statement. Each shape runs three times (first run, second, kept) with a hostile
-// value.
-TEST_F(DbTest, AStatementIsReadAlikeByTheDriverAndTheServer)
+// A statement runs as its engine reads it (SQLite ends "--" at a line feed only and does not
+// nest block comments), in a way the driver's scan for placeholders cannot contradict, or is
+// refused naming it: a literal or comment that does not end, a literal the scan would misread,
+// and a value whose placeholder the engine reads only in a comment.
+// Each shape runs three times (first run, second, kept) with a hostile value.
+TEST_F(DbTest, AStatementRunsAsItsEngineReadsItOrIsRefused)
 {
     c().execute(kInsert, row(QStringLiteral("keep")));
     const QString hostile = QStringLiteral("x\\'); DELETE FROM tbScratch; --:n");
+    // What each engine does with a shape: run it, refuse it naming its first words, or have the
+    // engine itself fail it.
+    const char *const runs = nullptr;
+    const char *const engineFails = "";
     struct Shape {
         const char *sql;
-        bool postgresOnly;
-        const char *refused; // the words a refusal names; null when the statement runs
-        int added;           // rows it adds at each run when it runs
+        const char *sqlite;
+        const char *postgres;
+        int added; // rows it adds at each run where it runs
     };
+    const char *const del = "DELETE FROM tbScratch";
+    const char *const ins = "INSERT INTO tbScratch (Name";
     const QList<Shape> shapes{
-        {"DELETE FROM tbScratch -- the typed name only\rWHERE Name = :n", false, nullptr, 0},
-        {"-- it's the typed name\nINSERT INTO tbScratch (Name, Qty) VALUES (:n, 2)", false, nullptr,
-         1},
-        {"INSERT INTO tbScratch (Name, Qty) /* it's /* nested */ :q */ VALUES (:n, 2)", false,
-         nullptr, 1},
-        {"DELETE FROM tbScratch /* WHERE Name = :n", false, "DELETE FROM tbScratch", 0},
-        {"DELETE FROM tbScratch WHERE Name = :n OR Name = 'x", false, "DELETE FROM tbScratch", 0},
-        {"DELETE FROM tbScratch WHERE \"Name = :n", false, "DELETE FROM tbScratch", 0},
-        {"INSERT INTO tbScratch (Name) VALUES (E'it\\'s :n' || :n)", false,
-         "INSERT INTO tbScratch (Name)", 0},
-        {"INSERT INTO tbScratch (Name) VALUES ($q$it's$q$ || :n)", false,
-         "INSERT INTO tbScratch (Name)", 0},
-        {"INSERT INTO tbScratch (Name) VALUES ($q$ :n $q$ || :n)", false,
-         "INSERT INTO tbScratch (Name)", 0},
-        {"INSERT INTO tbScratch (Name) VALUES ($q$no end || :n)", false,
-         "INSERT INTO tbScratch (Name)", 0},
+        {"DELETE FROM tbScratch -- the typed name only\rWHERE Name = :n", del, runs, 0},
+        {"-- it's the typed name\nINSERT INTO tbScratch (Name, Qty) VALUES (:n, 2)", runs, runs, 1},
+        {"INSERT INTO tbScratch (Name, Qty) /* it's /* nested */ :q */ VALUES (:n, 2)", engineFails,
+         runs, 1},
+        {"DELETE FROM tbScratch /* a /* b */ WHERE Name = :n */", engineFails, del, 0},
+        {"DELETE FROM tbScratch WHERE [Name]] = :n", del, engineFails, 0},
+        {"DELETE FROM tbScratch /* WHERE Name = :n", del, del, 0},
+        {"DELETE FROM tbScratch WHERE Name = :n OR Name = 'x", del, del, 0},
+        {"DELETE FROM tbScratch WHERE \"Name = :n", del, del, 0},
+        {"INSERT INTO tbScratch (Name) VALUES (E'it\\'s :n' || :n)", ins, ins, 0},
+        {"INSERT INTO tbScratch (Name) VALUES ($q$it's$q$ || :n)", ins, ins, 0},
+        {"INSERT INTO tbScratch (Name) VALUES ($q$ :n $q$ || :n)", engineFails, ins, 0},
+        {"INSERT INTO tbScratch (Name) VALUES ($q$no end || :n)", engineFails, ins, 0},
         // What PostgreSQL alone can read.
-        {"INSERT INTO tbScratch (Name, Qty) VALUES ($q1$a--b$q1$ || :n, 2)", true, nullptr, 1},
-        {"INSERT INTO tbScratch (Name, Qty) VALUES (E'a\\\\' || :n, 2)", true, nullptr, 1},
+        {"INSERT INTO tbScratch (Name, Qty) VALUES ($q1$a--b$q1$ || :n, 2)", engineFails, runs, 1},
+        {"INSERT INTO tbScratch (Name, Qty) VALUES (E'a\\\\' || :n, 2)", engineFails, runs, 1},
     };
     for (const Shape &k : shapes) {
-        if (k.postgresOnly && !c().isPostgres())
-            continue;
+        const char *refused = c().isPostgres() ? k.postgres : k.sqlite;
         const QString sql = QString::fromLatin1(k.sql);
         for (int run = 1; run <= 3; ++run) {
             const int before = count();
             try {
                 c().execute(sql, {{QStringLiteral("n"), hostile}});
-                EXPECT_EQ(k.refused, nullptr) << k.sql << " ran, run " << run;
+                EXPECT_EQ(refused, runs) << k.sql << " ran, run " << run;
                 EXPECT_EQ(count(), before + k.added) << k.sql << " run " << run;
             } catch (const DbError &e) {
-                EXPECT_TRUE(k.refused && e.text().contains(QLatin1String(k.refused)))
+                EXPECT_TRUE(refused && e.text().contains(QLatin1String(refused)))
                     << k.sql << " run " << run << ": " << e.text().toStdString();
                 EXPECT_EQ(count(), before) << k.sql;
             }
         }
     }
     EXPECT_EQ(count(QStringLiteral("Name = 'keep'")), 1);
-    EXPECT_EQ(count(QStringLiteral("Name = :n"), {{QStringLiteral("n"), hostile}}), 6);
+    EXPECT_EQ(count(QStringLiteral("Name = :n"), {{QStringLiteral("n"), hostile}}),
+              c().isPostgres() ? 6 : 3);
     if (c().isPostgres()) {
         EXPECT_EQ(count(QStringLiteral("Name = :n"), {{QStringLiteral("n"), "a--b" + hostile}}), 3);
         EXPECT_EQ(count(QStringLiteral("Name = :n"), {{QStringLiteral("n"), "a\\" + hostile}}), 3);
     }
+
+    // A value whose placeholder the engine reads only in a comment is refused by its name, and
+    // nothing is written.
+    Params extra = row(QStringLiteral("extra"));
+    extra.insert(QStringLiteral("unused"), 1);
+    try {
+        c().execute(kInsert + QStringLiteral(" -- :unused\r"), extra);
+        ADD_FAILURE() << "a value left unused was taken";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String(":unused"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("Name = 'extra'")), 0);
+
+    // A "--" comment ends at a carriage return on PostgreSQL only.
+    const Recordset columns = c().query(QStringLiteral("SELECT 1 AS x -- note\r, 2 AS y"));
+    EXPECT_EQ(columns.fields(), c().isPostgres() ? (QStringList{"x", "y"}) : (QStringList{"x"}));
 }
 
 // A session whose standard_conforming_strings was turned off after it opened (by a statement,
@@ -744,8 +765,103 @@ TEST_F(DbTest, AStatementWithValuesIsRefusedWhileTheSessionReadsBackslashesAsEsc
     }
     c().execute(QStringLiteral("SET standard_conforming_strings = on"));
     c().execute(kInsert, hostile);
-    EXPECT_EQ(count(QStringLiteral("Name = :n"), hostile), 2);
+    EXPECT_EQ(count(QStringLiteral("Name = :n"),
+                    {{QStringLiteral("n"), hostile.value(QStringLiteral("n"))}}),
+              2);
     EXPECT_EQ(count(), 3);
+}
+
+// The setting can be turned off by a statement that itself carries a value (a setting function
+// in a query, or a function that sets it): the very next statement with values sees it and is
+// refused, so no value is ever run under it; once it is on again, the value is stored exactly.
+TEST_F(DbTest, TheSettingAStatementWithValuesTurnedOffHoldsBackTheNextOne)
+{
+    if (!c().isPostgres())
+        GTEST_SKIP() << "a PostgreSQL setting";
+    c().execute(QStringLiteral(
+        "CREATE FUNCTION pg_temp.plain_off(v TEXT) RETURNS INTEGER LANGUAGE plpgsql AS $$BEGIN "
+        "PERFORM set_config('standard_conforming_strings', 'off', false); RETURN 1; END$$"));
+    c().execute(kInsert, row(QStringLiteral("keep")));
+    // Read with backslash escapes, the value would end its string and empty the table.
+    const QString insert = QStringLiteral("INSERT INTO tbScratch (Name) VALUES (:n)");
+    const Params hostile{{QStringLiteral("n"), QStringLiteral("x\\'); DELETE FROM tbScratch; --")}};
+    const Params off{{QStringLiteral("v"), QStringLiteral("off")}};
+    const QList<std::pair<const char *, std::function<void()>>> turnsOff{
+        {"execute",
+         [&] {
+             c().execute(
+                 QStringLiteral("SELECT set_config('standard_conforming_strings', :v, false)"),
+                 off);
+         }},
+        {"query",
+         [&] {
+             c().query(QStringLiteral("SELECT set_config('standard_conforming_strings', :v, "
+                                      "false) AS s, 1 AS n"),
+                       off);
+         }},
+        {"scalar", [&] { c().scalar(QStringLiteral("SELECT pg_temp.plain_off(:v)"), off); }},
+    };
+    int stored = 0;
+    for (const auto &[how, turnOff] : turnsOff) {
+        for (int run = 1; run <= 2; ++run) {
+            turnOff();
+            try {
+                c().execute(insert, hostile);
+                ADD_FAILURE() << how << " run " << run << ": the value ran under the setting off";
+            } catch (const DbError &e) {
+                EXPECT_TRUE(e.text().contains(QStringLiteral("standard_conforming_strings")))
+                    << how << ": " << e.text().toStdString();
+            }
+            EXPECT_EQ(count(), 1 + stored) << how << " run " << run;
+            c().execute(QStringLiteral("SET standard_conforming_strings = on"));
+            c().execute(insert, hostile);
+            ++stored;
+            EXPECT_EQ(count(QStringLiteral("Name = :n"), hostile), stored) << how;
+        }
+    }
+    EXPECT_EQ(count(), 1 + stored);
+}
+
+// A failure the engine reports once rows have come (here at the third row) is raised, with the
+// engine's word, by every way of reading, on a statement's first run and once kept: nothing is
+// taken for the whole answer. PostgreSQL computes the rows a scalar leaves unread and fails the
+// statement (and its transaction) for them, so there a scalar raises it too.
+TEST_F(DbTest, AFailureAfterTheFirstRowsIsRaisedWithTheEnginesWord)
+{
+    const QString rows =
+        c().isPostgres()
+            ? QStringLiteral("SELECT i, 10 / (3 - i) AS v FROM generate_series(1, 5) i")
+            : QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s "
+                             "WHERE i < 5) SELECT i, abs(-9223372036854775807 - (i - 2)) AS v "
+                             "FROM s");
+    const QString word =
+        c().isPostgres() ? QStringLiteral("division by zero") : QStringLiteral("integer overflow");
+    using Read = std::function<void(const QString &, const Params &)>;
+    QList<std::pair<const char *, Read>> ways{
+        {"query", [&](const QString &sql, const Params &p) { c().query(sql, p); }},
+        {"forEachRow", [&](const QString &sql,
+                           const Params &p) { c().forEachRow(sql, p, [](const QSqlQuery &) {}); }},
+        {"execute", [&](const QString &sql, const Params &p) { c().execute(sql, p); }},
+    };
+    if (c().isPostgres())
+        ways.append({"scalar", [&](const QString &sql, const Params &p) { c().scalar(sql, p); }});
+    for (const auto &[how, read] : ways) {
+        for (const bool withValue : {false, true}) {
+            const QString sql = withValue ? rows + QStringLiteral(" WHERE i >= :first") : rows;
+            const Params p = withValue ? Params{{QStringLiteral("first"), 1}} : Params{};
+            for (int run = 1; run <= 2; ++run) {
+                Transaction tx(c());
+                try {
+                    read(sql, p);
+                    ADD_FAILURE() << how << (withValue ? " with a value" : "") << " run " << run
+                                  << " took part of the rows for all of them";
+                } catch (const DbError &e) {
+                    EXPECT_TRUE(e.text().contains(word)) << how << ": " << e.text().toStdString();
+                }
+            }
+            EXPECT_EQ(c().scalar(QStringLiteral("SELECT 7")).toInt(), 7);
+        }
+    }
 }
 
 // LIKE ... ESCAPE '\' reads a backslash as itself only with standard_conforming_strings on: the
@@ -1216,19 +1332,43 @@ TEST(SchemaRunnerTest, DatabaseWithTheOldVersionTableIsTakenOver)
     EXPECT_EQ(runner.upgrade(dir.path()), 0);
 }
 
-TEST(SchemaRunnerTest, SplitsStatementsOutsideQuotesAndComments)
+// A script splits at the semicolons its engine reads as ends of statements: not in a literal
+// or a comment as that engine reads them.
+TEST(SchemaRunnerTest, SplitsStatementsWhereItsEngineEndsThem)
 {
-    const QStringList parts =
-        SchemaRunner::splitStatements(QStringLiteral("A 'x;y';\n-- c; d\nB;;  \n C 'it''s'"));
-    EXPECT_EQ(parts, (QStringList{QStringLiteral("A 'x;y'"), QStringLiteral("B"),
-                                  QStringLiteral("C 'it''s'")}));
-    const QStringList trigger = SchemaRunner::splitStatements(
-        QStringLiteral("SQLITE_ONLY CREATE TRIGGER t AFTER INSERT ON x BEGIN DELETE FROM y; "
-                       "INSERT INTO y VALUES (1); END; D"));
-    EXPECT_EQ(trigger, (QStringList{QStringLiteral("SQLITE_ONLY CREATE TRIGGER t AFTER INSERT ON "
-                                                   "x BEGIN DELETE FROM y; INSERT INTO y VALUES "
-                                                   "(1); END"),
-                                    QStringLiteral("D")}));
+    using E = Connection::Engine;
+    struct Case {
+        const char *script;
+        QStringList sqlite; // empty: the script is refused
+        QStringList postgres;
+    };
+    const QList<Case> cases{
+        {"A 'x;y';\n-- c; d\nB;;  \n C 'it''s'",
+         {"A 'x;y'", "B", "C 'it''s'"},
+         {"A 'x;y'", "B", "C 'it''s'"}},
+        {"SQLITE_ONLY CREATE TRIGGER t AFTER INSERT ON x BEGIN DELETE FROM y; INSERT INTO y "
+         "VALUES (1); END; D",
+         {"SQLITE_ONLY CREATE TRIGGER t AFTER INSERT ON x BEGIN DELETE FROM y; INSERT INTO y "
+          "VALUES (1); END",
+          "D"},
+         {"SQLITE_ONLY CREATE TRIGGER t AFTER INSERT ON x BEGIN DELETE FROM y; INSERT INTO y "
+          "VALUES (1); END",
+          "D"}},
+        // SQLite's block comments do not nest; its "--" runs on over a carriage return.
+        {"A /* x /* y */ B; */ C", {"A   B", "*/ C"}, {"A   C"}},
+        {"D -- e;\rF; G", {"D"}, {"D \rF", "G"}},
+        {"X \"a;b\"; Y [c;d]", {"X \"a;b\"", "Y [c;d]"}, {"X \"a;b\"", "Y [c", "d]"}},
+        // A dollar quote is PostgreSQL's alone: SQLite reads a string that does not end.
+        {"CREATE FUNCTION f() AS $$a; 'b$$; Z", {}, {"CREATE FUNCTION f() AS $$a; 'b$$", "Z"}},
+    };
+    for (const Case &k : cases) {
+        const QString script = QString::fromUtf8(k.script);
+        if (k.sqlite.isEmpty())
+            EXPECT_THROW(SchemaRunner::splitStatements(script, E::SQLite), DbError) << k.script;
+        else
+            EXPECT_EQ(SchemaRunner::splitStatements(script, E::SQLite), k.sqlite) << k.script;
+        EXPECT_EQ(SchemaRunner::splitStatements(script, E::PostgreSQL), k.postgres) << k.script;
+    }
 }
 
 // The driver joins the connection's options with ";" and turns every ";" into a blank: an

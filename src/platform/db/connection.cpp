@@ -2,6 +2,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/db/sqlitehandle.h"
+#include "platform/db/statementreading.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -168,13 +169,38 @@ PGconn *postgresHandle(const QSqlDatabase &db)
 
 QString firstWords(const QString &sql);
 
-// Throws DbError naming the statement while the PostgreSQL session reads backslashes in strings
-// as escapes: the driver quotes values as if it did not (it asked when the session opened), and
-// a value's backslash could then end its string. libpq keeps the server's current value,
-// updated by every change the session reports, so this costs no round trip.
-void refuseBackslashEscapes(const QSqlDatabase &db, const QString &sql)
+// Takes in what is left of the answer to the statement last sent (rows not read, and after
+// them the server's end of the statement), so that the session is idle: libpq learns a setting
+// the statement changed only from the report the server sends at the statement's end. Gives
+// the first failure found there, or none.
+QSqlError takeRestOfAnswer(PGconn *h)
 {
-    const char *value = PQparameterStatus(postgresHandle(db), "standard_conforming_strings");
+    QSqlError failed;
+    while (PGresult *r = PQgetResult(h)) {
+        if (!failed.isValid() && PQresultStatus(r) == PGRES_FATAL_ERROR) {
+            const QString code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+            failed = QSqlError(QStringLiteral("QPSQL: Unable to get result"),
+                               QString::fromUtf8(PQresultErrorMessage(r)) +
+                                   QStringLiteral("(%1)").arg(code),
+                               QSqlError::StatementError, code);
+        }
+        PQclear(r);
+    }
+    return failed;
+}
+
+// Throws DbError naming the statement while the PostgreSQL session reads backslashes in strings
+// as escapes. The driver asked the server once, when the session opened, and quotes every value
+// it writes into an EXECUTE's text as if backslashes were plain: under the setting off, a
+// value's backslash could end its string and the rest of the value run as SQL. libpq keeps the
+// server's current value without a round trip, but learns of a change only when it takes in the
+// end of the statement that made it, which the driver leaves unread until its next statement:
+// the session is first made idle, so the value read is the one this statement will run under.
+void refuseBackslashEscapes(PGconn *h, const QString &sql)
+{
+    if (PQtransactionStatus(h) == PQTRANS_ACTIVE)
+        takeRestOfAnswer(h);
+    const char *value = PQparameterStatus(h, "standard_conforming_strings");
     if (value && qstrcmp(value, "on") == 0)
         return;
     throw DbError(QStringLiteral("The statement \"%1\" is not run: the session has "
@@ -623,130 +649,35 @@ DbError misreadStatement(const QString &sql, const QString &why)
         QStringLiteral("The statement \"%1\" is not run: %2.").arg(firstWords(sql), why));
 }
 
-// How the drivers' own scan finds a placeholder: ":" then a letter, digit or "_" (not a "::"
-// cast).
-bool placeholderAt(QStringView text, qsizetype i)
+// A statement as its engine will run it: its comments blanked out by that engine's rules, the
+// rest as it stands. The drivers find ":name" placeholders with a scan of their own that knows
+// quotes and nothing else: a placeholder in a comment would become a parameter the server never
+// sees, and an apostrophe there would hide the placeholders after it. Once the comments are
+// gone, that scan and the engine part the text alike, except in the literals the scan cannot
+// read (see sqlread::read), which are refused when the driver scans the statement (it carries
+// `values`), as is, always, a literal or comment that does not end, and a value whose
+// placeholder the engine reads only in a comment.
+QString readStatement(const QString &sql, Connection::Engine engine, const Params *values)
 {
-    const auto nameChar = [](QChar c) {
-        return c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_');
-    };
-    return text.at(i) == u':' && (i == 0 || text.at(i - 1) != u':') && i + 1 < text.size() &&
-           nameChar(text.at(i + 1));
-}
-
-// A statement as both engines will run it: its comments blanked out, the rest as it stands.
-// The drivers find ":name" placeholders with a scan of their own that knows quotes ('...',
-// "..." and `...`) and nothing else: a placeholder in a comment would become a parameter the
-// server never sees, and an apostrophe there would hide the placeholders after it. Once the
-// comments are gone, that scan and the server part the text alike, except in the two literals
-// it cannot read: an E'...' string whose backslash escapes a quote, and a dollar-quoted body
-// (which the scan reads as plain text). When `scanned` (the driver prepares the statement and
-// so scans it), a literal that the scan would misread is refused, as is, always, a string,
-// quoted name or comment that does not end: the scan and the server would each make their own
-// sense of the rest. Comments end as PostgreSQL ends them: "--" at a line's end (CR or LF),
-// "/*" at its "*/", nested.
-QString readStatement(const QString &sql, bool scanned)
-{
-    const QStringView text(sql);
-    const qsizetype n = text.size();
-    const auto identifierChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
-    QString out;
-    out.reserve(n);
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar ch = text.at(i);
-        if (ch == u'\'' || ch == u'"' || ch == u'`') {
-            // E'...' strings take backslash escapes whatever the session's setting.
-            const bool escapes = ch == u'\'' && i > 0 &&
-                                 (text.at(i - 1) == u'E' || text.at(i - 1) == u'e') &&
-                                 (i < 2 || !identifierChar(text.at(i - 2)));
-            qsizetype j = i + 1;
-            for (;; ++j) {
-                if (j >= n)
-                    throw misreadStatement(sql, ch == u'\''
-                                                    ? QStringLiteral("a string does not end")
-                                                    : QStringLiteral("a quoted name does not end"));
-                if (escapes && text.at(j) == u'\\' && j + 1 < n) {
-                    if (text.at(j + 1) == u'\'' && scanned)
-                        throw misreadStatement(
-                            sql, QStringLiteral("an E'...' string escapes a quote with a "
-                                                "backslash, which the driver reads as the "
-                                                "string's end"));
-                    ++j;
-                    continue;
-                }
-                if (text.at(j) == ch) {
-                    if (j + 1 < n && text.at(j + 1) == ch) {
-                        ++j;
-                        continue;
-                    }
-                    break;
-                }
-            }
-            out += text.sliced(i, j + 1 - i);
-            i = j + 1;
-            continue;
+    const bool sqlite = engine == Connection::Engine::SQLite;
+    sqlread::Reading r = sqlread::read(
+        sql, sqlite ? sqlread::Rules::SQLite : sqlread::Rules::PostgreSQL, values != nullptr);
+    if (!r.misread.isEmpty())
+        throw misreadStatement(sql, r.misread);
+    // A value whose placeholder stands only in a comment was meant for a statement other than
+    // the one the engine runs. (A value the statement does not name at all is let pass: callers
+    // share one set of values among the statements of a save.)
+    if (values) {
+        for (auto it = values->cbegin(); it != values->cend(); ++it) {
+            if (r.commented.contains(it.key()))
+                throw misreadStatement(
+                    sql, QStringLiteral("the value given for :%1 has its placeholder only in a "
+                                        "comment as %2 reads it")
+                             .arg(it.key(), sqlite ? QStringLiteral("SQLite")
+                                                   : QStringLiteral("PostgreSQL")));
         }
-        if (ch == u'$' && (i == 0 || !(identifierChar(text.at(i - 1)) || text.at(i - 1) == u'$'))) {
-            // $tag$ where the tag is empty or a name (a letter or "_", then letters, digits or
-            // "_"); "$1" is a parameter, not a quote.
-            qsizetype j = i + 1;
-            if (j < n && (text.at(j).isLetter() || text.at(j) == u'_')) {
-                while (j < n && identifierChar(text.at(j)))
-                    ++j;
-            }
-            if (j < n && text.at(j) == u'$') {
-                const QStringView tag = text.sliced(i, j - i + 1);
-                const qsizetype close = text.indexOf(tag, j + 1);
-                if (close < 0)
-                    throw misreadStatement(sql,
-                                           QStringLiteral("a dollar-quoted body does not end"));
-                if (scanned) {
-                    const QStringView body = text.sliced(j + 1, close - j - 1);
-                    for (qsizetype k = 0; k < body.size(); ++k) {
-                        const QChar b = body.at(k);
-                        if (b == u'\'' || b == u'"' || b == u'`' || b == u'?' ||
-                            placeholderAt(body, k))
-                            throw misreadStatement(
-                                sql, QStringLiteral("a dollar-quoted body holds %1, which the "
-                                                    "driver would read as a quote or a "
-                                                    "placeholder")
-                                         .arg(b == u':' ? body.sliced(k).left(20).toString()
-                                                        : QString(b)));
-                    }
-                }
-                out += text.sliced(i, close + tag.size() - i);
-                i = close + tag.size();
-                continue;
-            }
-        }
-        if (ch == u'-' && i + 1 < n && text.at(i + 1) == u'-') {
-            while (i < n && text.at(i) != u'\n' && text.at(i) != u'\r')
-                ++i;
-            out += QLatin1Char(' ');
-            continue;
-        }
-        if (ch == u'/' && i + 1 < n && text.at(i + 1) == u'*') {
-            int depth = 0;
-            do {
-                if (i + 1 >= n)
-                    throw misreadStatement(sql, QStringLiteral("a comment does not end"));
-                if (text.at(i) == u'/' && text.at(i + 1) == u'*') {
-                    ++depth;
-                    i += 2;
-                } else if (text.at(i) == u'*' && text.at(i + 1) == u'/') {
-                    --depth;
-                    i += 2;
-                } else
-                    ++i;
-            } while (depth > 0);
-            out += QLatin1Char(' ');
-            continue;
-        }
-        out += ch;
-        ++i;
     }
-    return out;
+    return std::move(r.text);
 }
 
 // A statement whose rows carry every column of a table ("SELECT *", "t.*", "RETURNING *").
@@ -833,7 +764,7 @@ QSqlQuery &Connection::prepared(const QString &key, const QString &sql, bool &fr
         return m_statements.front()->query;
     }
     auto statement = std::make_unique<Statement>(key, m_db);
-    if (!statement->query.prepare(readStatement(sql, true)))
+    if (!statement->query.prepare(sql))
         throw failure(statement->query.lastError());
     m_statements.push_front(std::move(statement));
     m_statementIndex.insert(key, m_statements.begin());
@@ -889,6 +820,24 @@ QElapsedTimer &traceClock()
     return c;
 }
 
+// Throws DbError with the engine's word when the statement failed after it began to answer.
+// The drivers end the rows at the first fetch that fails and leave that word on the query: a
+// list or a posting must not go on as if the rows read were all of them. PostgreSQL goes on
+// computing what was not read (a scalar's later rows) and fails the statement, and its
+// transaction, for them all the same: the rest of its answer is taken in first, which also
+// leaves the session idle.
+void finishReading(QSqlQuery &q, PGconn *postgres)
+{
+    QSqlError failed = q.lastError();
+    if (postgres) {
+        const QSqlError late = takeRestOfAnswer(postgres);
+        if (!failed.isValid())
+            failed = late;
+    }
+    if (failed.isValid())
+        throw failure(failed);
+}
+
 struct Trace {
     const QString &sql;
     const char *how;
@@ -912,8 +861,9 @@ void Connection::run(const QString &sql, const Params &params,
     ++m_statementsRun;
     Trace trace{sql, "once"};
     refuseUnstorable(params);
-    if (m_engine == Engine::PostgreSQL && !params.isEmpty())
-        refuseBackslashEscapes(m_db, sql);
+    PGconn *const postgres = m_engine == Engine::PostgreSQL ? postgresHandle(m_db) : nullptr;
+    if (postgres && !params.isEmpty())
+        refuseBackslashEscapes(postgres, sql);
     // Every value goes to the driver as a parameter of a prepared statement; statements with
     // parameters (on SQLite every query) stay prepared for their next run.
     const bool schema = changesSchema(sql);
@@ -921,7 +871,7 @@ void Connection::run(const QString &sql, const Params &params,
                       (!params.isEmpty() || (m_engine == Engine::SQLite && isQuery(sql))) &&
                       !takesEveryColumn(sql);
     if (!keep) {
-        const QString text = readStatement(sql, !params.isEmpty());
+        const QString text = readStatement(sql, m_engine, params.isEmpty() ? nullptr : &params);
         if (schema) {
             forgetStatements();
             forgetSchema();
@@ -932,6 +882,7 @@ void Connection::run(const QString &sql, const Params &params,
             if (!q.exec(text))
                 throw failure(q.lastError());
             read(q);
+            finishReading(q, postgres);
             return;
         }
         if (!q.prepare(text))
@@ -941,6 +892,7 @@ void Connection::run(const QString &sql, const Params &params,
         if (!q.exec())
             throw failure(q.lastError());
         read(q);
+        finishReading(q, postgres);
         return;
     }
 
@@ -951,7 +903,11 @@ void Connection::run(const QString &sql, const Params &params,
         key += QLatin1Char('\n') + it.key();
     for (;;) {
         bool fresh = false;
-        QSqlQuery &q = prepared(key, sql, fresh);
+        // Read (and checked against its values) once, when it is prepared: the key holds the
+        // values' names.
+        const QString text =
+            m_statementIndex.contains(key) ? QString() : readStatement(sql, m_engine, &params);
+        QSqlQuery &q = prepared(key, text, fresh);
         trace.how = fresh ? "prep" : "kept";
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
@@ -974,6 +930,7 @@ void Connection::run(const QString &sql, const Params &params,
             ~Finish() { q.finish(); }
         } finish{q};
         read(q);
+        finishReading(q, postgres);
         return;
     }
 }
@@ -1011,7 +968,14 @@ qint64 Connection::execute(const QString &sql, const Params &params)
 {
     m_readAhead.clear();
     qint64 changed = 0;
-    run(sql, params, [&changed](QSqlQuery &q) { changed = q.numRowsAffected(); });
+    run(sql, params, [&changed](QSqlQuery &q) {
+        changed = q.numRowsAffected();
+        // SQLite computes a row when it is stepped to: one not stepped to could not fail.
+        if (q.isSelect()) {
+            while (q.next()) {
+            }
+        }
+    });
     return changed;
 }
 

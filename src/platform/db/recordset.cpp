@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+// Stops at the first row that fails, leaving the engine's word on the query for the caller to
+// raise (Connection does).
 Recordset Recordset::fromQuery(QSqlQuery &query)
 {
     Recordset rs;

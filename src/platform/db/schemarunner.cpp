@@ -1,6 +1,7 @@
 #include "platform/db/schemarunner.h"
 
 #include "platform/base/clock.h"
+#include "platform/db/statementreading.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -170,33 +171,30 @@ bool endsWithEnd(const QString &statement)
 
 } // namespace
 
-QStringList SchemaRunner::splitStatements(const QString &script)
+QStringList SchemaRunner::splitStatements(const QString &script, Connection::Engine engine)
 {
+    // Read as the engine will read each statement, so that a semicolon in a literal or a
+    // comment never ends one.
+    const sqlread::Reading read =
+        sqlread::read(script,
+                      engine == Connection::Engine::PostgreSQL ? sqlread::Rules::PostgreSQL
+                                                               : sqlread::Rules::SQLite,
+                      false);
+    if (!read.misread.isEmpty())
+        throw DbError(QStringLiteral("The script is not run: %1.").arg(read.misread));
     QStringList out;
-    QString cur;
-    bool inQuote = false;
-    for (int i = 0; i < script.size(); ++i) {
-        const QChar ch = script[i];
-        if (!inQuote && ch == QLatin1Char('-') && i + 1 < script.size() &&
-            script[i + 1] == QLatin1Char('-')) {
-            while (i < script.size() && script[i] != QLatin1Char('\n'))
-                ++i;
-            cur += QLatin1Char('\n');
-            continue;
-        }
-        if (ch == QLatin1Char('\''))
-            inQuote = !inQuote;
+    qsizetype from = 0;
+    for (const qsizetype end : read.semicolons) {
+        const QString cur = read.text.mid(from, end - from);
         // A trigger's body holds statements of its own: it ends at its END.
-        if (!inQuote && ch == QLatin1Char(';') && !(isTrigger(cur) && !endsWithEnd(cur))) {
-            if (!cur.trimmed().isEmpty())
-                out << cur.trimmed();
-            cur.clear();
+        if (isTrigger(cur) && !endsWithEnd(cur))
             continue;
-        }
-        cur += ch;
+        if (!cur.trimmed().isEmpty())
+            out << cur.trimmed();
+        from = end + 1;
     }
-    if (!cur.trimmed().isEmpty())
-        out << cur.trimmed();
+    if (const QString rest = read.text.mid(from).trimmed(); !rest.isEmpty())
+        out << rest;
     return out;
 }
 
@@ -204,7 +202,7 @@ void SchemaRunner::runScript(const QString &script)
 {
     static const QString postgresOnly = QStringLiteral("POSTGRES_ONLY");
     static const QString sqliteOnly = QStringLiteral("SQLITE_ONLY");
-    for (QString stmt : splitStatements(translate(script))) {
+    for (QString stmt : splitStatements(translate(script), m_c.engine())) {
         if (stmt.startsWith(postgresOnly)) {
             if (!m_c.isPostgres())
                 continue;

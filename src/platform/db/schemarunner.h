@@ -54,9 +54,10 @@ public:
 
     // The engine-specific form of a portable script.
     QString translate(const QString &script) const;
-    // Splits a script into statements at semicolons outside quotes and comments; a CREATE
-    // TRIGGER runs on to the semicolon after its END.
-    static QStringList splitStatements(const QString &script);
+    // Splits a script into statements at semicolons outside literals and comments as `engine`
+    // reads them, comments blanked; a CREATE TRIGGER runs on to the semicolon after its END.
+    // Throws DbError when a literal or comment does not end.
+    static QStringList splitStatements(const QString &script, Connection::Engine engine);
 
 private:
     struct File;

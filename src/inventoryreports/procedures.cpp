@@ -351,7 +351,8 @@ void registerInventoryReportsProcedures()
                     "WHEN S.SummaryCode IN ('PH', 'CS') THEN S.Quantity ELSE 0 END * "
                     "COALESCE(S.AverageCost, 0)) FROM tbInvStockCard S "
                     "LEFT JOIN tbInvMaster M ON M.ItemID = S.ItemID "
-                    "LEFT JOIN vwInvStockCost A ON A.ItemID = S.ItemID AND A.LocationID = S.LocationID "
+                    "LEFT JOIN vwInvStockCost A ON A.ItemID = S.ItemID AND A.LocationID = "
+                    "S.LocationID "
                     "WHERE S.LocationID = :location AND S.TransDate >= :start AND "
                     "S.TransDate < :until AND S.SummaryCode IN ('WD', 'PH', 'CS', 'PC', 'CC') "
                     "GROUP BY S.LocationID, S.ItemID"),

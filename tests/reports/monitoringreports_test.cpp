@@ -430,12 +430,11 @@ TEST_F(MonitoringReportsTest, StockIsValuedAtTheAverageTheLocationKeeps)
             for (const QString &row : rowTexts(CurrentReport->output(), OutputRow::Detail))
                 if (row.contains(QLatin1String("BETA SYRUP")))
                     syrup << row;
-            ASSERT_EQ(syrup.size(), 1) << rowTexts(CurrentReport->output(), OutputRow::Detail)
-                                              .join(u'\n')
-                                              .toStdString();
+            ASSERT_EQ(syrup.size(), 1)
+                << rowTexts(CurrentReport->output(), OutputRow::Detail).join(u'\n').toStdString();
             const QStringList cells = syrup.first().split(QLatin1Char('|'));
-            EXPECT_TRUE(cells.contains(QLatin1String(locationsKeepTheirOwn ? c.atLocation
-                                                                          : c.atMaster)))
+            EXPECT_TRUE(
+                cells.contains(QLatin1String(locationsKeepTheirOwn ? c.atLocation : c.atMaster)))
                 << syrup.first().toStdString();
         }
     }

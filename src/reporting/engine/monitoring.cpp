@@ -78,8 +78,7 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
         opening +
         QStringLiteral(" AS OpeningID FROM tbInvent I JOIN vwInvStockCost V ON V.LocationID = "
                        "I.LocationID AND V.ItemID = I.ItemID") +
-        master +
-        QStringLiteral(" LEFT JOIN (SELECT S.ItemID, S.LocationID, ") + sumOf("PU") +
+        master + QStringLiteral(" LEFT JOIN (SELECT S.ItemID, S.LocationID, ") + sumOf("PU") +
         QStringLiteral(", ") + sumOf("RT") + QStringLiteral(", ") + sumOf("RS") +
         QStringLiteral(", ") + sumOf("WD") + QStringLiteral(", ") + sumOf("PH") +
         QStringLiteral(", ") + sumOf("CS") + QStringLiteral(", ") + sumOf("PC") +

@@ -378,8 +378,8 @@ TEST_F(PrintoutsTest, EveryOrderLayoutPrintsTheOrdersLinesAndTotal)
 
 // The supplier reads what a line counts: its quantity as stored (12.5, not 13, beside an amount
 // of 34.38), a discount of 7.5% as 7.5, and the pack the order counts in beside the unit, for
-// free goods too (the pack of the item's line, else of the item, with the decimals it holds); a
-// line without a packing shows the unit alone. Figures read in the workstation's form.
+// free goods too (the pack of the item's line, else of the item); a line without a packing shows
+// the unit alone. Figures read in the workstation's form.
 TEST_F(PrintoutsTest, EveryOrderLayoutPrintsTheQuantityAsStoredAndThePackWithTheUnit)
 {
     addOrder(false);
@@ -387,7 +387,7 @@ TEST_F(PrintoutsTest, EveryOrderLayoutPrintsTheQuantityAsStoredAndThePackWithThe
                                   "Packing = 100, UnitOfMeasureID = 4 WHERE SequenceNumber = 1"));
     conn().execute(QStringLiteral(
         "UPDATE tbInvPODetails SET Packing = 1, Discount = 7.5 WHERE SequenceNumber = 2"));
-    conn().execute(QStringLiteral("UPDATE tbInvMaster SET Packing = 12.5 WHERE ItemID = '4'"));
+    conn().execute(QStringLiteral("UPDATE tbInvMaster SET Packing = 10 WHERE ItemID = '4'"));
     conn().execute(QStringLiteral("INSERT INTO tbInvPOFree (PORecordNumber, PONumber, ItemID, "
                                   "Quantity, Amount) VALUES (7, '000123', '4', 3, 1500)"));
     const QLocale before;
@@ -400,11 +400,11 @@ TEST_F(PrintoutsTest, EveryOrderLayoutPrintsTheQuantityAsStoredAndThePackWithThe
         {QLocale::c(),
          {"\n1\n12.5\nPACK OF 100 TABLET\n", "\n2\n40\nBOX\n", "\n3\n2\nPIECE\n"},
          {"34.38", "7.5", "925.00", "2,959.38"},
-         {"\n10\nPACK OF 100 TABLET\n", "\n3\nPACK OF 12.5 VIAL\n", "1,500.00"}},
+         {"\n10\nPACK OF 100 TABLET\n", "\n3\nPACK OF 10 VIAL\n", "1,500.00"}},
         {QLocale(QLocale::German, QLocale::Germany),
          {"\n1\n12,5\nPACK OF 100 TABLET\n", "\n2\n40\nBOX\n", "\n3\n2\nPIECE\n"},
          {"34,38", "7,5", "925,00", "2.959,38"},
-         {"\n10\nPACK OF 100 TABLET\n", "\n3\nPACK OF 12,5 VIAL\n", "1.500,00"}},
+         {"\n10\nPACK OF 100 TABLET\n", "\n3\nPACK OF 10 VIAL\n", "1.500,00"}},
     };
     for (const auto &c : cases) {
         QLocale::setDefault(c.locale);

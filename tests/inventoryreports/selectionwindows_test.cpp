@@ -8,6 +8,7 @@
 #include "inventoryreports/spanwindows.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
+#include "platform/db/procedures.h"
 #include "reporting/engine/worktables.h"
 #include "support/reportwindows.h"
 

@@ -351,7 +351,8 @@ void registerInventoryReportsProcedures()
                     "WHEN S.SummaryCode IN ('PH', 'CS') THEN S.Quantity ELSE 0 END * "
                     "COALESCE(S.AverageCost, 0)) FROM tbInvStockCard S "
                     "LEFT JOIN tbInvMaster M ON M.ItemID = S.ItemID "
-                    "LEFT JOIN tbInvent A ON A.ItemID = S.ItemID AND A.LocationID = S.LocationID "
+                    "LEFT JOIN vwInvStockCost A ON A.ItemID = S.ItemID AND A.LocationID = "
+                    "S.LocationID "
                     "WHERE S.LocationID = :location AND S.TransDate >= :start AND "
                     "S.TransDate < :until AND S.SummaryCode IN ('WD', 'PH', 'CS', 'PC', 'CC') "
                     "GROUP BY S.LocationID, S.ItemID"),
@@ -372,7 +373,7 @@ void registerInventoryReportsProcedures()
                     "OnHandValue FROM tbInvRptMasterInvList W "
                     "LEFT JOIN tbInvMaster M ON M.ItemID = W.ItemID "
                     "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = "
-                    "M.ItemClassificationID LEFT JOIN tbInvent A ON A.ItemID = W.ItemID AND "
+                    "M.ItemClassificationID LEFT JOIN vwInvStockCost A ON A.ItemID = W.ItemID AND "
                     "A.LocationID = W.LocationID WHERE W.SessionID = :k%1 "
                     "ORDER BY 1, 3, W.ItemID")
                     .arg(negative ? QStringLiteral(" AND W.OnHand < 0") : QString()),
@@ -403,7 +404,7 @@ void registerInventoryReportsProcedures()
                     "LEFT JOIN tbInvMaster M ON M.ItemID = W.ItemID "
                     "LEFT JOIN tbInvSupplier S ON S.SupplierID = M.SupplierID "
                     "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = "
-                    "M.ItemClassificationID LEFT JOIN tbInvent A ON A.ItemID = W.ItemID AND "
+                    "M.ItemClassificationID LEFT JOIN vwInvStockCost A ON A.ItemID = W.ItemID AND "
                     "A.LocationID = W.LocationID WHERE W.SessionID = :k%1 "
                     "ORDER BY %2, 4, W.ItemID")
                     .arg(filter, call.input(QStringLiteral("@BySupplier"), 0).toInt() == 1

@@ -151,8 +151,9 @@ Recordset physicalCount(ProcedureCall &call, const QDate &cutOff, bool withValue
             "COALESCE(P.SupplierName, '') AS SupplierName, "
             "COALESCE(U.UnitOfMeasure, '') AS UnitOfMeasure, A.ItemID, "
             "COALESCE(M.ItemName, '') AS ItemName, COALESCE(M.ItemDesc, '') AS ItemDesc, "
-            "%1 AS OnHand, COALESCE(A.AverageCost, 0) AS AverageCost "
+            "%1 AS OnHand, COALESCE(V.AverageCost, 0) AS AverageCost "
             "FROM tbInvent A JOIN tbInvMaster M ON M.ItemID = A.ItemID "
+            "JOIN vwInvStockCost V ON V.LocationID = A.LocationID AND V.ItemID = A.ItemID "
             "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
             "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = M.ItemClassificationID "
             "LEFT JOIN tbInvSupplier P ON P.SupplierID = M.SupplierID "
@@ -160,7 +161,7 @@ Recordset physicalCount(ProcedureCall &call, const QDate &cutOff, bool withValue
             "WHERE (A.ItemStatus = 0 OR A.ItemStatus IS NULL)%2) Q%3 "
             "ORDER BY Q.Location, %4, Q.ItemName, Q.ItemID")
             .arg(withValue
-                     ? quantity + QStringLiteral(" * COALESCE(A.AverageCost, 0) AS Amount, ") +
+                     ? quantity + QStringLiteral(" * COALESCE(V.AverageCost, 0) AS Amount, ") +
                            quantity
                      : quantity,
                  where, negative ? QStringLiteral(" WHERE Q.OnHand < 0") : QString(),
@@ -371,9 +372,10 @@ void registerSelectionReportProcedures()
                     "SELECT COALESCE(C.ItemClassificationName, '') AS ClassificationName, "
                     "A.ItemID, COALESCE(M.ItemName, '') AS ItemName, "
                     "COALESCE(M.ItemDesc, '') AS ItemDesc, A.OnHand, "
-                    "COALESCE(I.Issued, 0) AS Issued, COALESCE(A.AverageCost, 0) AS AverageCost, "
-                    "A.OnHand * COALESCE(A.AverageCost, 0) AS Amount "
+                    "COALESCE(I.Issued, 0) AS Issued, COALESCE(V.AverageCost, 0) AS AverageCost, "
+                    "A.OnHand * COALESCE(V.AverageCost, 0) AS Amount "
                     "FROM tbInvent A JOIN tbInvMaster M ON M.ItemID = A.ItemID "
+                    "JOIN vwInvStockCost V ON V.LocationID = A.LocationID AND V.ItemID = A.ItemID "
                     "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = "
                     "M.ItemClassificationID LEFT JOIN (%1) I ON I.ItemID = A.ItemID "
                     "AND I.LocationID = A.LocationID "
@@ -505,7 +507,9 @@ void registerSelectionReportProcedures()
                 QStringLiteral("INSERT INTO tbInvMasterBackup (LocationID, StartDate, EndDate, "
                                "ItemID, OnHand, AverageCost, BackupDate) "
                                "SELECT A.LocationID, :start, :until, A.ItemID, %1, "
-                               "COALESCE(A.AverageCost, 0), :now FROM tbInvent A "
+                               "COALESCE(V.AverageCost, 0), :now FROM tbInvent A "
+                               "JOIN vwInvStockCost V ON V.LocationID = A.LocationID "
+                               "AND V.ItemID = A.ItemID "
                                "WHERE A.LocationID = :location "
                                "AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)")
                     .arg(QLatin1String(kBalanceBefore)),

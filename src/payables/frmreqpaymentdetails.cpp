@@ -375,7 +375,7 @@ void frmReqPaymentDetails::setReadOnly()
 bool frmReqPaymentDetails::CheckFlexGrid(const QString &text) const
 {
     for (int r = 1; r < grdList->Rows(); ++r)
-        if (grdList->TextMatrix(r, m_keyCol) == text)
+        if (payables::sameDocument(grdList->TextMatrix(r, m_keyCol), text))
             return true;
     return false;
 }

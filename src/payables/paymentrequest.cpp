@@ -2,11 +2,14 @@
 
 #include "core/numbers.h"
 #include "core/recordversions.h"
+#include "platform/controls/regional.h"
 #include "platform/db/connection.h"
 #include "receiving/invoicelist.h"
 
+#include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -23,10 +26,43 @@ Params record(qint64 recordNumber)
     return {{QStringLiteral("record"), QString::number(recordNumber)}};
 }
 
+QDate dateOf(const QVariant &value)
+{
+    return dbvalue::toDateTime(value).date();
+}
+
 QString dateText(const QVariant &value)
 {
-    const QDateTime when = dbvalue::toDateTime(value);
-    return when.isValid() ? when.date().toString(QStringLiteral("MM/dd/yyyy")) : QString();
+    return Regional::dateText(dateOf(value));
+}
+
+// A document text's number and the text of its date ("RR-7", "15.12.2026").
+std::pair<QString, QString> documentParts(const QString &text)
+{
+    const qsizetype gap = text.lastIndexOf(QLatin1String(" / "));
+    if (gap < 0)
+        return {text.trimmed(), {}};
+    return {text.left(gap).trimmed(), text.mid(gap + 3).trimmed()};
+}
+
+// The days a stored date text may mean. Lines keep the form of the workstation that picked
+// them, and requests stored before took month first whatever the workstation.
+QList<QDate> datesOf(const QString &text)
+{
+    QList<QDate> out;
+    const auto add = [&out](const QDate &d) {
+        if (d.isValid() && !out.contains(d))
+            out << d;
+    };
+    add(Regional::parseShortDate(text));
+    for (const char *form : {"M/d/yyyy", "d.M.yyyy", "d/M/yyyy", "yyyy-MM-dd", "d-M-yyyy"})
+        add(QDate::fromString(text, QLatin1String(form)));
+    return out;
+}
+
+bool sameNumber(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // The status as stored: "P" posted, empty otherwise; nothing when there is no such request.
@@ -81,14 +117,20 @@ QString firstUnpayableReceipt(Connection &conn, const QString &supplierId, qint6
     if (named.isEmpty())
         return {};
     const Params supplier{{QStringLiteral("supplier"), supplierId.trimmed()}};
+    // The posted receipt each line names, by its record number.
+    QHash<QString, qint64> receiptOf;
     QList<qint64> receipts;
     const Recordset all = conn.query(
         QStringLiteral("SELECT RRNumber, TransDate, RecordNumber FROM tbInvRRHeader WHERE "
                        "SupplierID = :supplier AND SummaryCode = 'PU' AND Status = 'P'"),
         supplier);
     for (const QVariantList &row : all.rows())
-        if (named.contains(documentText(row.at(0).toString(), dateText(row.at(1)))))
-            receipts << row.at(2).toLongLong();
+        for (const QString &text : std::as_const(named))
+            if (!receiptOf.contains(text) &&
+                payables::namesDocument(text, row.at(0).toString(), dateOf(row.at(1)))) {
+                receiptOf.insert(text, row.at(2).toLongLong());
+                receipts << row.at(2).toLongLong();
+            }
     if (receipts.isEmpty())
         return {};
     if (conn.isPostgres()) {
@@ -107,17 +149,14 @@ QString firstUnpayableReceipt(Connection &conn, const QString &supplierId, qint6
                        .arg(keys.join(QStringLiteral(", "))),
                    p);
     }
-    QSet<QString> payable;
+    QSet<qint64> payable;
     const Recordset offered = requestableInvoices(conn, supplierId, QStringLiteral("PU"), request);
     for (const QVariantList &row : offered.rows())
-        payable.insert(documentText(row.at(3).toString(), row.at(4).toString()));
+        payable.insert(row.at(5).toLongLong());
+    // A text naming no posted receipt of the supplier is left as the user wrote it.
     for (const RequestLine &line : lines)
-        if (named.contains(line.RRNumber) && !payable.contains(line.RRNumber)) {
-            // A text naming no posted receipt of the supplier is left as the user wrote it.
-            for (const QVariantList &row : all.rows())
-                if (documentText(row.at(0).toString(), dateText(row.at(1))) == line.RRNumber)
-                    return line.RRNumber;
-        }
+        if (receiptOf.contains(line.RRNumber) && !payable.contains(receiptOf.value(line.RRNumber)))
+            return line.RRNumber;
     return {};
 }
 
@@ -126,6 +165,30 @@ QString firstUnpayableReceipt(Connection &conn, const QString &supplierId, qint6
 QString documentText(const QString &number, const QString &date)
 {
     return number + QStringLiteral(" / ") + date;
+}
+
+bool payables::namesDocument(const QString &text, const QString &number, const QDate &date)
+{
+    const auto [n, d] = documentParts(text);
+    if (!sameNumber(n, number.trimmed()))
+        return false;
+    return date.isValid() ? datesOf(d).contains(date) : d.isEmpty();
+}
+
+bool payables::sameDocument(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    const auto [na, da] = documentParts(a);
+    const auto [nb, db] = documentParts(b);
+    if (!sameNumber(na, nb))
+        return false;
+    if (da == db)
+        return true;
+    const QList<QDate> days = datesOf(da);
+    const QList<QDate> others = datesOf(db);
+    return std::any_of(days.cbegin(), days.cend(),
+                       [&others](const QDate &d) { return others.contains(d); });
 }
 
 qint64 nextRequestNumber(Connection &conn)
@@ -221,14 +284,19 @@ RequestSaveResult saveRequest(Connection &conn, const RequestHeader &header,
     for (const RequestLine &line : lines) {
         if (line.RRNumber.trimmed().isEmpty() || line.RRNumber == QLatin1String("N/A"))
             continue;
-        const Recordset other =
-            conn.query(QStringLiteral("SELECT RecordNumber FROM tbInvReqPaymentDetails "
-                                      "WHERE RRNumber = :rr AND RecordNumber <> :record"),
-                       {{QStringLiteral("rr"), line.RRNumber},
-                        {QStringLiteral("record"), QString::number(number)}});
-        if (!other.isEOF())
-            return {RequestSaveOutcome::AlreadyRequested, header.RecordNumber, line.RRNumber,
-                    other.text(QStringLiteral("RecordNumber")).toLongLong()};
+        // Another request's line may give the date in another workstation's form.
+        const Recordset other = conn.query(
+            QStringLiteral("SELECT RecordNumber, RRNumber FROM tbInvReqPaymentDetails "
+                           "WHERE (RRNumber = :rr OR RRNumber LIKE :same ESCAPE '\\') "
+                           "AND RecordNumber <> :record"),
+            {{QStringLiteral("rr"), line.RRNumber},
+             {QStringLiteral("same"),
+              sqllike::literal(documentParts(line.RRNumber).first) + QStringLiteral(" / %")},
+             {QStringLiteral("record"), QString::number(number)}});
+        for (const QVariantList &row : other.rows())
+            if (payables::sameDocument(row.at(1).toString(), line.RRNumber))
+                return {RequestSaveOutcome::AlreadyRequested, header.RecordNumber, line.RRNumber,
+                        row.at(0).toString().toLongLong()};
     }
 
     const QString unpayable = firstUnpayableReceipt(conn, header.SupplierID, number, lines);
@@ -356,14 +424,17 @@ Recordset requestableInvoices(Connection &conn, const QString &supplierId,
     const Params params{{QStringLiteral("supplier"), supplierId.trimmed()},
                         {QStringLiteral("code"), summaryCode},
                         {QStringLiteral("record"), QString::number(exceptRequest)}};
-    QSet<QString> held;
+    // The document texts other requests hold, by their number.
+    QMultiHash<QString, QString> held;
     const Recordset holding =
         conn.query(QStringLiteral("SELECT d.RRNumber FROM tbInvReqPaymentDetails d "
                                   "JOIN tbInvReqPaymentHeader h ON h.RecordNumber = d.RecordNumber "
                                   "WHERE h.SupplierID = :supplier AND d.RecordNumber <> :record"),
                    params);
-    for (const QVariantList &row : holding.rows())
-        held.insert(row.at(0).toString());
+    for (const QVariantList &row : holding.rows()) {
+        const QString text = row.at(0).toString();
+        held.insert(documentParts(text).first.toUpper(), text);
+    }
 
     const Recordset rs = conn.query(
         QStringLiteral("SELECT h.TransNum, h.InvoiceDate, "
@@ -385,7 +456,10 @@ Recordset requestableInvoices(Connection &conn, const QString &supplierId,
     for (const QVariantList &row : rs.rows()) {
         const QString rr = row.at(3).toString();
         const QString rrDate = dateText(row.at(4));
-        if (held.contains(documentText(rr, rrDate)))
+        const QList<QString> holders = held.values(rr.trimmed().toUpper());
+        if (std::any_of(holders.cbegin(), holders.cend(), [&](const QString &text) {
+                return payables::namesDocument(text, rr, dateOf(row.at(4)));
+            }))
             continue;
         out.appendRow({row.at(0).toString(), dateText(row.at(1)), NumVal(row.at(2)), rr, rrDate,
                        row.at(5).toLongLong(), row.at(6).toString(), dateText(row.at(7))});

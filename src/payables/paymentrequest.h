@@ -37,7 +37,8 @@ struct RequestHeader {
     qint64 LoadedVersion = 0;
 };
 
-// One invoice line; each document column holds its number and date as shown ("RR-7 / 12/11/2026").
+// One invoice line; each document column holds its number and date as the workstation that
+// picked it shows them ("RR-7 / 12/11/2026", "RR-7 / 11.12.2026" in German).
 struct RequestLine {
     QString Invoice;
     QString RRNumber;
@@ -92,8 +93,8 @@ std::optional<RequestHeader> loadRequestHeader(Connection &conn, qint64 recordNu
 QList<RequestLine> loadRequestLines(Connection &conn, qint64 recordNumber);
 
 // The requests of the list window, by number: "RecordNumber", "Payee", "TinNumber",
-// "AmountDue" ("12,345.60"), "SpecialInstructiions", "DatePrepared" (MM/dd/yyyy), "Status" and
-// "SupplierID"; the posted ones or the open ones.
+// "AmountDue" ("12,345.60"), "SpecialInstructiions", "DatePrepared" (the workstation's date form),
+// "Status" and "SupplierID"; the posted ones or the open ones.
 Recordset listRequests(Connection &conn, bool posted);
 
 // Status changes of the list window. Each reads the status again inside its transaction and
@@ -119,10 +120,21 @@ RequestStatusOutcome deleteRequest(Connection &conn, qint64 recordNumber);
 // summary code that no request other than `exceptRequest` holds, by receiving date; a receipt
 // whose every item went back to the supplier on posted returns is not offered:
 // "Invoice #", "Date", "Amount", "R.R. #", "R.R. Date", "RecordNumber" (the receiving report's
-// record number), "P.O. #", "P.O. Date". Dates are MM/dd/yyyy texts, the amount the sum of the
-// received lines.
+// record number), "P.O. #", "P.O. Date". Dates are texts in the workstation's date form, the
+// amount the sum of the received lines. A receipt counts as held whichever workstation's form
+// the holding line wrote its date in.
 Recordset requestableInvoices(Connection &conn, const QString &supplierId,
                               const QString &summaryCode, qint64 exceptRequest = 0);
 
 // The text a request line shows for a document: its number, " / " and its date.
 QString documentText(const QString &number, const QString &date);
+
+namespace payables
+{
+// Whether a line's document text names document `number` of `date`, whichever workstation's
+// date form the text was written in (month first, day first or ISO).
+bool namesDocument(const QString &text, const QString &number, const QDate &date);
+// Whether two document texts name one document: the same number, and dates that may read as
+// the same day.
+bool sameDocument(const QString &a, const QString &b);
+} // namespace payables

@@ -131,8 +131,10 @@ void registerPurchaseListProcedures()
                                    "COALESCE(P.Issued, 0) AS Issued, "
                                    "COALESCE(P.Returned, 0) AS Returned, ") +
                     balanceBefore("until") +
-                    QStringLiteral(" AS Ending, COALESCE(I.AverageCost, 0) AS AverageCost "
+                    QStringLiteral(" AS Ending, COALESCE(V.AverageCost, 0) AS AverageCost "
                                    "FROM tbInvent I JOIN tbInvMaster M ON M.ItemID = I.ItemID "
+                                   "JOIN vwInvStockCost V ON V.LocationID = I.LocationID "
+                                   "AND V.ItemID = I.ItemID "
                                    "LEFT JOIN tbInvLocation L ON L.LocationID = I.LocationID "
                                    "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = "
                                    "M.UnitOfMeasureID LEFT JOIN (SELECT S.LocationID, ") +

@@ -83,9 +83,10 @@ std::pair<QString, Params> purchasereports::inventoryInquiryStatement(const Conn
     QString sql = QStringLiteral(
         "SELECT A.ItemID AS \"Item Code\", M.ItemName AS \"Item Name\", "
         "M.ItemDesc AS \"Description\", U.UnitOfMeasure AS \"Unit\", "
-        "A.OnHand AS \"On Hand\", A.AverageCost AS \"Average Cost\", "
+        "A.OnHand AS \"On Hand\", V.AverageCost AS \"Average Cost\", "
         "A.SellingPriceOut AS \"Selling Price\", A.ExpiryDate AS \"Expiry\" "
         "FROM tbInvent A JOIN tbInvMaster M ON M.ItemID = A.ItemID "
+        "JOIN vwInvStockCost V ON V.LocationID = A.LocationID AND V.ItemID = A.ItemID "
         "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = M.UnitOfMeasureID "
         "WHERE A.LocationID = :location");
     if (!conn.isPostgres()) {

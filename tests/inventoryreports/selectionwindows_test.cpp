@@ -8,6 +8,7 @@
 #include "inventoryreports/spanwindows.h"
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
+#include "platform/db/procedures.h"
 #include "reporting/engine/worktables.h"
 #include "support/reportwindows.h"
 
@@ -637,4 +638,52 @@ TEST_F(SelectionWindowsTest, FailedFormularyFillOpensNoReport)
     EXPECT_TRUE(w->isVisible());
     // The earlier rows of the run stay as they were.
     EXPECT_EQ(rowsOf("tbInvRptFormulary", reportSessionKey()), 3);
+}
+
+// The lists value a location's stock at the average the reports take: the location's own where
+// locations keep one (IsCanConvert), the master's otherwise, as stored. ALPHA TABLET's master
+// average moved to 0.651455 while the receiving ward's row still says 2.
+TEST_F(SelectionWindowsTest, ListsValueStockAtTheAverageTheLocationKeeps)
+{
+    using namespace Qt::StringLiterals;
+    run("UPDATE tbInvMaster SET AverageCost = 0.651455 WHERE ItemID = 'T1'");
+    const auto inputs = [](std::initializer_list<std::pair<const char *, QVariant>> named) {
+        QVariantMap out;
+        for (const auto &[name, value] : named)
+            out.insert(ProcedureCall::key(QLatin1String(name)), value);
+        return out;
+    };
+    const struct {
+        const char *procedure;
+        QVariantMap inputs;
+        const char *column;
+        // The figure at the master's average, and at the location's.
+        double atMaster;
+        double atLocation;
+    } cases[] = {
+        {"sp_Inv_RptPhysicalInventoryBIR",
+         inputs({{"@LocationID", u"R1"_s}, {"@ReportDate", u"2026-12-31"_s}}), "Amount",
+         75 * 0.651455, 150},
+        {"sp_Inv_RptSlowMoving",
+         inputs({{"@LocationID", u"R1"_s}, {"@ReportDate", QDate(2026, 11, 30)}}), "Amount",
+         75 * 0.651455, 150},
+        {"sp_Inv_RptFormularyRows", inputs({{"@LocationID", u"R1"_s}}), "AverageCost", 0.651455, 2},
+    };
+    for (const bool locationsKeepTheirOwn : {false, true}) {
+        SCOPED_TRACE(locationsKeepTheirOwn ? "IsCanConvert on" : "IsCanConvert off");
+        conn().execute(u"UPDATE tbHospitalInfo SET IsCanConvert = :on"_s,
+                       {{u"on"_s, locationsKeepTheirOwn ? 1 : 0}});
+        ASSERT_TRUE(FillFormularyReport(conn(), u"R1"_s, 1));
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.procedure);
+            ProcedureCall call(conn(), c.inputs);
+            Recordset rows = ProcedureRegistry::call(QLatin1String(c.procedure), call);
+            std::optional<double> figure;
+            for (; !rows.isEOF(); rows.MoveNext())
+                if (rows.text(u"ItemID"_s) == u"T1"_s)
+                    figure = rows.number(QLatin1String(c.column));
+            ASSERT_TRUE(figure);
+            EXPECT_NEAR(*figure, locationsKeepTheirOwn ? c.atLocation : c.atMaster, 1e-6);
+        }
+    }
 }

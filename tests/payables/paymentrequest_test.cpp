@@ -137,6 +137,51 @@ TEST_F(RequestDocumentTest, AReceivingReportIsRequestedOnce)
     EXPECT_EQ(row.at(6), QStringLiteral("PO-2"));
 }
 
+// Dates reach the picker, the lines and the list in the workstation's form, and a receiving
+// report stays held by its request whichever workstation's form either line wrote its date in:
+// RR-0001 is held by a line written month first, RR-0002 by one written day first.
+TEST_F(RequestDocumentTest, DatesFollowTheWorkstationAndStillNameTheirReceipt)
+{
+    const auto stored = [](const char *rr, double amount, const char *date) {
+        return RequestLine{documentText(u"INV"_s, QLatin1String(date)),
+                           documentText(QLatin1String(rr), QLatin1String(date)), u"N/A"_s, u"N/A"_s,
+                           amount};
+    };
+    ASSERT_EQ(
+        saveRequest(conn(), header(), {stored("RR-0001", 100, "12/11/2026")}, u"ADMIN"_s).outcome,
+        RequestSaveOutcome::Saved);
+    ASSERT_EQ(
+        saveRequest(conn(), header(), {stored("RR-0002", 250.5, "11.12.2026")}, u"ADMIN"_s).outcome,
+        RequestSaveOutcome::Saved);
+    const QLocale before;
+    const struct {
+        QLocale locale;
+        const char *received;
+        const char *prepared;
+    } cases[] = {{QLocale::c(), "12/11/2026", "12/12/2026"},
+                 {QLocale(QLocale::German, QLocale::Germany), "11.12.2026", "12.12.2026"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        const Recordset offered = requestableInvoices(conn(), u"1"_s, u"PU"_s);
+        ASSERT_EQ(offered.RecordCount(), 1);
+        const QVariantList &row = offered.rows().first();
+        EXPECT_EQ(row.at(3), u"RR-0003"_s);
+        for (int date : {1, 4, 7})
+            EXPECT_EQ(row.at(date), QLatin1String(c.received)) << date;
+        for (const char *rr : {"RR-0001", "RR-0002"}) {
+            const RequestSaveResult again =
+                saveRequest(conn(), header(), {stored(rr, 1, c.received)}, u"ADMIN"_s);
+            EXPECT_EQ(again.outcome, RequestSaveOutcome::AlreadyRequested) << rr;
+        }
+        const Recordset list = listRequests(conn(), false);
+        ASSERT_EQ(list.RecordCount(), 2);
+        EXPECT_EQ(list.rows().first().at(5), QLatin1String(c.prepared));
+    }
+    QLocale::setDefault(before);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvReqPaymentHeader"), 2);
+}
+
 // A receipt whose units all went back on posted returns (credit memos naming its invoice) is
 // not offered for payment; one returned in part, or on a return not yet posted, still is.
 TEST_F(RequestDocumentTest, InvoiceListLeavesOutReceiptsReturnedInFull)

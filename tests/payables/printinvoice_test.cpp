@@ -241,6 +241,35 @@ TEST_F(PrintInvoiceTest, EachModePrintsItsFileWithItsValues)
     }
 }
 
+// The receiving report prints the supplier's deal with the decimals its figures hold, in the
+// workstation's form; a line without a deal prints none.
+TEST_F(PrintInvoiceTest, ReceivingReportPrintsTheDealAsGiven)
+{
+    conn().execute(u"UPDATE tbInvRRDetails SET Deal1 = 12.5, Deal2 = 0 WHERE RecordNumber = 2"_s);
+    const QLocale before;
+    const struct {
+        QLocale locale;
+        const char *deal;
+    } cases[] = {{QLocale::c(), "12.5+0"}, {QLocale(QLocale::German, QLocale::Germany), "12,5+0"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        for (const double record : {2.0, 6.0}) {
+            OpenMainReport(GetReportPath(u"RRFormNew.rpt"_s),
+                           {hospital().HospitalName, hospital().HospitalAddress, record});
+            ASSERT_TRUE(CurrentReport);
+            const QStringList shown = texts(*CurrentReport);
+            EXPECT_EQ(shown.contains(QLatin1String(c.deal)), record == 2.0)
+                << shown.join(u'|').toStdString();
+            EXPECT_FALSE(shown.join(u'|').contains(u"+"_s) && record == 6.0);
+            if (record == 2.0 && c.locale.language() == QLocale::German)
+                render(*CurrentReport, u"RRFormNew_deal_de"_s);
+            CurrentReport.reset();
+        }
+    }
+    QLocale::setDefault(before);
+}
+
 // The window asks the picker for the supplier's documents of its kind and prints the choice;
 // a picker closed without a choice leaves nothing to print, not the earlier choice.
 TEST_F(PrintInvoiceTest, PickerChoiceOrNothing)

@@ -247,6 +247,67 @@ TEST_F(RequestWindowsTest, SaveStoresTheRequestAndPrintsIt)
     exportPdf(*printed, u"" ZEV_RENDERED_DIR "/Report_RequestForPayment.pdf"_s);
 }
 
+// What the picker shows, what the request stores and what its form prints are written as the
+// workstation writes dates and figures.
+TEST_F(RequestWindowsTest, PickedLinesAreStoredAndPrintedInTheWorkstationsForm)
+{
+    const QLocale before;
+    const struct {
+        QLocale locale;
+        const char *invoice;
+        const char *rr;
+        const char *po;
+        const char *prepared;
+        const char *amount;
+    } cases[] = {{QLocale::c(), "INV-200 / 12/11/2026", "RR-0002 / 12/11/2026", "PO-2 / 12/11/2026",
+                  "DATE PREPARED: 12/12/2026", "250.50"},
+                 {QLocale(QLocale::German, QLocale::Germany), "INV-200 / 11.12.2026",
+                  "RR-0002 / 11.12.2026", "PO-2 / 11.12.2026", "DATE PREPARED: 12.12.2026",
+                  "250,50"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        conn().execute(u"DELETE FROM tbInvReqPaymentDetails"_s);
+        conn().execute(u"DELETE FROM tbInvReqPaymentHeader"_s);
+        frmReqPaymentDetails w;
+        openNew(w);
+        pick(w, u"RR-0002"_s);
+        w.txtPayee->setPlainText(u"LUZON PHARMA"_s);
+        std::shared_ptr<Report> printed;
+        ModalRunner::setHandler([&printed](QDialog &) {
+            printed = CurrentReport;
+            return int(QDialog::Rejected);
+        });
+        {
+            ScriptedMessages msgs;
+            msgs.expect(MsgIcon::Information,
+                        u"Successfully saved. Do you want to print payment form?"_s, u"Message"_s,
+                        MsgAnswer::Yes);
+            w.cmdProcess->click();
+        }
+        ModalRunner::setHandler({});
+        const QList<RequestLine> lines = loadRequestLines(conn(), w.RecordNumber);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines.first().Invoice, QLatin1String(c.invoice));
+        EXPECT_EQ(lines.first().RRNumber, QLatin1String(c.rr));
+        EXPECT_EQ(lines.first().PONumber, QLatin1String(c.po));
+        EXPECT_DOUBLE_EQ(lines.first().Amount, 250.5);
+        ASSERT_TRUE(printed);
+        QStringList texts;
+        for (const ReportPage &page : printed->pages().pages)
+            for (const PageItem &item : page.items)
+                if (item.kind == PageItem::Text)
+                    texts << item.text;
+        for (const char *expected : {c.invoice, c.rr, c.po, c.prepared, c.amount})
+            EXPECT_TRUE(texts.contains(QLatin1String(expected)))
+                << expected << " in " << texts.join(u'|').toStdString();
+        if (c.locale.language() == QLocale::German)
+            exportPdf(*printed, u"" ZEV_RENDERED_DIR "/Report_RequestForPayment_de.pdf"_s);
+        w.close();
+    }
+    QLocale::setDefault(before);
+}
+
 // A posted request opens as stored, amount due included, and changes nothing.
 TEST_F(RequestWindowsTest, PostedRequestOpensReadOnly)
 {

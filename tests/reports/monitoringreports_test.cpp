@@ -361,3 +361,149 @@ TEST_F(MonitoringReportsTest, EachReportShowsItsRowsAndTotals)
         keepPdf(*CurrentReport, QLatin1String(c.sample));
     }
 }
+
+// Stock at a location is valued at the location's own average where locations keep one
+// (IsCanConvert), at the item master's otherwise: without IsCanConvert a receipt leaves the
+// location's figure where it was. BETA SYRUP's master average moved to 2.172796 while the
+// receiving ward's row still says 5.
+TEST_F(MonitoringReportsTest, StockIsValuedAtTheAverageTheLocationKeeps)
+{
+    run("UPDATE tbInvMaster SET AverageCost = 2.172796 WHERE ItemID = 'T2'");
+    const QString start = QStringLiteral("10/01/2026");
+    const QString end = QStringLiteral("10/31/2026");
+    const QVariantMap location{{QStringLiteral("@LOCATIONID"), QStringLiteral("R1")}};
+    struct Case {
+        const char *file;
+        QVariantList values;
+        QVariantMap named;
+        // BETA SYRUP's value at the master's average, and at the location's.
+        const char *atMaster;
+        const char *atLocation;
+    };
+    const QList<Case> cases{
+        {"rptStockValueByClass.rpt", {}, location, "1,303.68", "3,000.00"},
+        {"OverUnderStockedReport.rpt",
+         {QStringLiteral("R1"), QStringLiteral("X"), 1},
+         {},
+         "434.56",
+         "1,000.00"},
+        {"ZevororozSheet.rpt", {}, location, "1,303.68", "3,000.00"},
+        {"ZevororozSheet_Formulary.rpt", {}, location, "1,303.68", "3,000.00"},
+        {"rptReportCabinet.rpt", {}, location, "1,303.68", "3,000.00"},
+        {"rptMasterInvListbyCategory.rpt",
+         {},
+         {{QStringLiteral("@LOCATIONID"), QStringLiteral("R1")},
+          {QStringLiteral("ALLLOCATIONS"), 0}},
+         "1,303.68",
+         "3,000.00"},
+        {"rptMasterInvListbyProductClass.rpt",
+         {},
+         {{QStringLiteral("@LOCATIONID"), QStringLiteral("R1")},
+          {QStringLiteral("ALLLOCATIONS"), 0}},
+         "1,303.68",
+         "3,000.00"},
+        {"Report_NonMovingZevororozItem.rpt",
+         {},
+         {{QStringLiteral("@LOCATIONID"), QStringLiteral("R1")},
+          {QStringLiteral("@STARTDATE"), QStringLiteral("2026-11-01")}},
+         "1,303.68",
+         "3,000.00"},
+        {"DrugSpeed.rpt",
+         {start, end, 1, QStringLiteral("R1"), QStringLiteral("0")},
+         {},
+         "217.28",
+         "500.00"},
+    };
+    for (const bool locationsKeepTheirOwn : {false, true}) {
+        SCOPED_TRACE(locationsKeepTheirOwn ? "IsCanConvert on" : "IsCanConvert off");
+        run("UPDATE tbHospitalInfo SET IsCanConvert = :on",
+            {{QStringLiteral("on"), locationsKeepTheirOwn ? 1 : 0}});
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.file);
+            const QString path = GetReportPath(QLatin1String(c.file));
+            if (c.named.isEmpty())
+                OpenMainReport(path, c.values);
+            else
+                OpenMainReport2(path, c.named);
+            ASSERT_TRUE(CurrentReport);
+            QStringList syrup;
+            for (const QString &row : rowTexts(CurrentReport->output(), OutputRow::Detail))
+                if (row.contains(QLatin1String("BETA SYRUP")))
+                    syrup << row;
+            ASSERT_EQ(syrup.size(), 1)
+                << rowTexts(CurrentReport->output(), OutputRow::Detail).join(u'\n').toStdString();
+            const QStringList cells = syrup.first().split(QLatin1Char('|'));
+            EXPECT_TRUE(
+                cells.contains(QLatin1String(locationsKeepTheirOwn ? c.atLocation : c.atMaster)))
+                << syrup.first().toStdString();
+        }
+    }
+}
+
+// Every value is a quantity times the stored average, rounded once where it is printed: the
+// average printed as 2.17 values 600 at 1,303.68, not at 1,302.00.
+TEST_F(MonitoringReportsTest, ValuesTakeTheStoredAverageNotThePrintedOne)
+{
+    run("UPDATE tbInvMaster SET AverageCost = 2.172796 WHERE ItemID = 'T2'");
+    run("UPDATE tbInvent SET AverageCost = 2.172796 WHERE ItemID = 'T2'");
+    run("UPDATE tbInvStockCard SET AverageCost = 2.172796 WHERE ItemID = 'T2'");
+    const QString start = QStringLiteral("10/01/2026");
+    const QString end = QStringLiteral("10/31/2026");
+    const QString ward = QStringLiteral("RECEIVING WARD");
+    const QString hospitalName = hospital().HospitalName;
+    MonitoringScope scope;
+    scope.locationId = QStringLiteral("R1");
+    scope.period = monitoringPeriod(QDateTime(QDate(2026, 10, 1), QTime(0, 0)),
+                                    QDateTime(QDate(2026, 10, 31), QTime(0, 0)), false);
+    MonitoringReport(conn(), scope);
+    struct Case {
+        const char *file;
+        QVariantList values;
+        QVariantMap named;
+        // BETA SYRUP's row: the average as printed and the values of its balances.
+        QStringList figures;
+    };
+    const QStringList beginningAndEnd{QStringLiteral("2.17"), QStringLiteral("1,086.40"),
+                                      QStringLiteral("1,303.68")};
+    const QList<Case> cases{
+        {"rptMonitor.rpt",
+         {ward, QStringLiteral("01-Oct-2026  to 31-Oct-2026")},
+         {},
+         beginningAndEnd},
+        {"ZevororozMonitoring.rpt",
+         {},
+         {{QStringLiteral("@LOCATIONID"), QStringLiteral("R1")},
+          {QStringLiteral("@STARTDATE"), QStringLiteral("2026-10-01")},
+          {QStringLiteral("@ENDDATE"), QStringLiteral("2026-10-31")},
+          {QStringLiteral("LOCATIONNAME"), ward},
+          {QStringLiteral("ACTUALENDDATE"), QStringLiteral("2026-10-31")},
+          {QStringLiteral("@ISALLCLASS"), QStringLiteral("Y")}},
+         beginningAndEnd},
+        {"ZevororozReport.rpt",
+         {QStringLiteral("R1"), start, end},
+         {},
+         {QStringLiteral("2.17"), QStringLiteral("1,303.68")}},
+        {"MonthlyPharmacyZevororozSupplies.rpt",
+         {QStringLiteral("R1"), ward, start, end, hospitalName, hospital().HospitalAddress},
+         {},
+         beginningAndEnd},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = GetReportPath(QLatin1String(c.file));
+        if (c.named.isEmpty())
+            OpenMainReport(path, c.values);
+        else
+            OpenMainReport2(path, c.named);
+        ASSERT_TRUE(CurrentReport);
+        QStringList syrup;
+        for (const QString &row : rowTexts(CurrentReport->output(), OutputRow::Detail))
+            if (row.contains(QLatin1String("BETA SYRUP")))
+                syrup << row;
+        ASSERT_EQ(syrup.size(), 1);
+        const QStringList cells = syrup.first().split(QLatin1Char('|'));
+        for (const QString &figure : c.figures)
+            EXPECT_TRUE(cells.contains(figure))
+                << figure.toStdString() << " in " << syrup.first().toStdString();
+    }
+}

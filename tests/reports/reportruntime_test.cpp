@@ -92,8 +92,11 @@ protected:
                 const QString item = QStringLiteral("%1%2")
                                          .arg(QLatin1String(cls.id))
                                          .arg(k, 3, 10, QLatin1Char('0'));
+                // The stock is valued at the master's average: the hospital keeps no average
+                // per location.
                 c.execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, "
-                                         "ItemClassificationID) VALUES (:id, :name, :cls)"),
+                                         "ItemClassificationID, AverageCost) VALUES (:id, :name, "
+                                         ":cls, 2.5)"),
                           {{QStringLiteral("id"), item},
                            {QStringLiteral("name"), QStringLiteral("%1 ITEM %2")
                                                         .arg(QLatin1String(cls.name))

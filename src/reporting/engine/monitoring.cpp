@@ -71,12 +71,14 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
     // found once by its key. Items without either row are left out.
     out.sql =
         QStringLiteral(
-            "WITH A AS MATERIALIZED (SELECT I.ItemID, I.LocationID, I.OnHand, I.AverageCost, "
+            "WITH A AS MATERIALIZED (SELECT I.ItemID, I.LocationID, I.OnHand, V.AverageCost, "
             "I.MaxStockLevel, I.MinStockLevel, I.ExpiryDate, I.SellingPriceOut, P.PU, P.RT, "
             "P.RS, P.WD, P.PH, P.CS, P.PC, P.CC, P.LastConsumption, P.LastBalance, P.LastCost, "
             "P.ItemID AS MovedItemID, ") +
-        opening + QStringLiteral(" AS OpeningID FROM tbInvent I") + master +
-        QStringLiteral(" LEFT JOIN (SELECT S.ItemID, S.LocationID, ") + sumOf("PU") +
+        opening +
+        QStringLiteral(" AS OpeningID FROM tbInvent I JOIN vwInvStockCost V ON V.LocationID = "
+                       "I.LocationID AND V.ItemID = I.ItemID") +
+        master + QStringLiteral(" LEFT JOIN (SELECT S.ItemID, S.LocationID, ") + sumOf("PU") +
         QStringLiteral(", ") + sumOf("RT") + QStringLiteral(", ") + sumOf("RS") +
         QStringLiteral(", ") + sumOf("WD") + QStringLiteral(", ") + sumOf("PH") +
         QStringLiteral(", ") + sumOf("CS") + QStringLiteral(", ") + sumOf("PC") +
@@ -102,8 +104,8 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
             ") SELECT * FROM ("
             "SELECT A.ItemID AS ItemID, COALESCE(M.ItemName, '') AS ItemName, "
             "COALESCE(M.ItemDesc, '') AS ItemDesc, COALESCE(M.Packing, 0) AS Packing, "
-            "ROUND(COALESCE(CASE WHEN A.MovedItemID IS NULL THEN A.OpeningCost "
-            "ELSE A.LastCost END, A.AverageCost), 2) AS ListCost, "
+            "COALESCE(CASE WHEN A.MovedItemID IS NULL THEN A.OpeningCost "
+            "ELSE A.LastCost END, A.AverageCost) AS ListCost, "
             "CASE WHEN A.MovedItemID IS NULL THEN COALESCE(A.OpeningBalance, A.OnHand, 0) "
             "ELSE COALESCE(A.LastBalance, A.OnHand, 0) END AS OnHand, "
             "%1 + %2 AS QuantityIn, "

@@ -46,8 +46,9 @@ struct MonitoringSql {
 // item and location in scope that has a stock-card row before the period's end and is not all
 // zero (opening, movements, closing).
 // Columns: ItemID, ItemName, ItemDesc, Packing, ListCost (average cost of the newest row used,
-// else the location's, to 2 decimals), OnHand (balance of that row, else the location's on
-// hand), QuantityIn (PU + RT), QuantityOut (RS + WD + PH + CS - PC - CC), ClassificationName,
+// else the one the location's stock is valued at; as stored: values are figured on it and
+// rounded where printed), OnHand (balance of that row, else the location's on hand),
+// QuantityIn (PU + RT), QuantityOut (RS + WD + PH + CS - PC - CC), ClassificationName,
 // MaxCon, MinCon, consumption_date (latest expiry on the rows used, else the location's),
 // Location, BB (balance of the newest row before the period), PU, RS, PH, PC, CS, CC, WD, RT
 // (the period's sums by code), SellingPriceOut, SubClassID, SubClassDesc, LocationID.

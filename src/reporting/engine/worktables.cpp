@@ -199,12 +199,13 @@ bool FillFormularyReport(Connection &conn, const QString &locationId, int mode,
                     "WHERE E.Node_ID = C.GenericID AND E.Node_Type = 2), ''), %3 "
                     "FROM tbInvent A "
                     "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
+                    "JOIN vwInvStockCost V ON V.LocationID = A.LocationID AND V.ItemID = A.ItemID "
                     "LEFT JOIN tbForGeneric C ON C.GenericID = B.GenericID "
                     "WHERE A.LocationID = :location "
                     "AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)")
                     .arg(quantities ? QStringLiteral("COALESCE(A.OnHand, 0)")
                                     : QStringLiteral("COALESCE(A.SellingPriceIn, 0)"),
-                         quantities ? QStringLiteral("ROUND(COALESCE(B.AverageCost, 0), 2)")
+                         quantities ? QStringLiteral("COALESCE(V.AverageCost, 0)")
                                     : QStringLiteral("COALESCE(A.SellingPriceOut, 0)"),
                          // The price form also carries what an order costs.
                          quantities ? QStringLiteral("NULL, NULL")

@@ -58,10 +58,9 @@ void IssuanceReport(Connection &conn, const QString &locationId, const QDate &st
 // The formulary work table (tbInvRptFormulary): every item of the location whose status is 0
 // or NULL with its names, generic and formulary classification (the tree node before the first
 // point of the generic's key, or its first character when the key has no point); mode 1 puts the
-// on-hand quantity and the item's average cost (2 decimals) in OnHand and AverageCost, any other
-// mode the in-patient and out-patient selling prices with the item's list cost and packing. A
-// failure shows the database's text in a
-// plain box and answers false.
+// on-hand quantity and the average its stock is valued at (vwInvStockCost, as stored) in OnHand
+// and AverageCost, any other mode the in-patient and out-patient selling prices with the item's
+// list cost and packing. A failure shows the database's text in a plain box and answers false.
 bool FillFormularyReport(Connection &conn, const QString &locationId, int mode,
                          const QString &sessionKey = reportSessionKey());
 

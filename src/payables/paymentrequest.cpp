@@ -4,6 +4,7 @@
 #include "core/recordversions.h"
 #include "platform/controls/regional.h"
 #include "platform/db/connection.h"
+#include "receiving/documenttext.h"
 #include "receiving/invoicelist.h"
 
 #include <QHash>
@@ -34,35 +35,6 @@ QDate dateOf(const QVariant &value)
 QString dateText(const QVariant &value)
 {
     return Regional::dateText(dateOf(value));
-}
-
-// A document text's number and the text of its date ("RR-7", "15.12.2026").
-std::pair<QString, QString> documentParts(const QString &text)
-{
-    const qsizetype gap = text.lastIndexOf(QLatin1String(" / "));
-    if (gap < 0)
-        return {text.trimmed(), {}};
-    return {text.left(gap).trimmed(), text.mid(gap + 3).trimmed()};
-}
-
-// The days a stored date text may mean. Lines keep the form of the workstation that picked
-// them, and requests stored before took month first whatever the workstation.
-QList<QDate> datesOf(const QString &text)
-{
-    QList<QDate> out;
-    const auto add = [&out](const QDate &d) {
-        if (d.isValid() && !out.contains(d))
-            out << d;
-    };
-    add(Regional::parseShortDate(text));
-    for (const char *form : {"M/d/yyyy", "d.M.yyyy", "d/M/yyyy", "yyyy-MM-dd", "d-M-yyyy"})
-        add(QDate::fromString(text, QLatin1String(form)));
-    return out;
-}
-
-bool sameNumber(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // The status as stored: "P" posted, empty otherwise; nothing when there is no such request.
@@ -169,26 +141,12 @@ QString documentText(const QString &number, const QString &date)
 
 bool payables::namesDocument(const QString &text, const QString &number, const QDate &date)
 {
-    const auto [n, d] = documentParts(text);
-    if (!sameNumber(n, number.trimmed()))
-        return false;
-    return date.isValid() ? datesOf(d).contains(date) : d.isEmpty();
+    return documenttext::names(text, number, date);
 }
 
 bool payables::sameDocument(const QString &a, const QString &b)
 {
-    if (a == b)
-        return true;
-    const auto [na, da] = documentParts(a);
-    const auto [nb, db] = documentParts(b);
-    if (!sameNumber(na, nb))
-        return false;
-    if (da == db)
-        return true;
-    const QList<QDate> days = datesOf(da);
-    const QList<QDate> others = datesOf(db);
-    return std::any_of(days.cbegin(), days.cend(),
-                       [&others](const QDate &d) { return others.contains(d); });
+    return documenttext::same(a, b);
 }
 
 qint64 nextRequestNumber(Connection &conn)
@@ -291,7 +249,7 @@ RequestSaveResult saveRequest(Connection &conn, const RequestHeader &header,
                            "AND RecordNumber <> :record"),
             {{QStringLiteral("rr"), line.RRNumber},
              {QStringLiteral("same"),
-              sqllike::literal(documentParts(line.RRNumber).first) + QStringLiteral(" / %")},
+              sqllike::literal(documenttext::parts(line.RRNumber).first) + QStringLiteral(" / %")},
              {QStringLiteral("record"), QString::number(number)}});
         for (const QVariantList &row : other.rows())
             if (payables::sameDocument(row.at(1).toString(), line.RRNumber))
@@ -433,7 +391,7 @@ Recordset requestableInvoices(Connection &conn, const QString &supplierId,
                    params);
     for (const QVariantList &row : holding.rows()) {
         const QString text = row.at(0).toString();
-        held.insert(documentParts(text).first.toUpper(), text);
+        held.insert(documenttext::parts(text).first.toUpper(), text);
     }
 
     const Recordset rs = conn.query(

@@ -1,6 +1,7 @@
 #include "receiving/returnquantities.h"
 
 #include "platform/db/connection.h"
+#include "receiving/documenttext.h"
 #include "receiving/invoicelist.h"
 
 #include <QStringList>
@@ -80,13 +81,11 @@ QString returnquantities::requestPayingFor(Connection &conn, qint64 recordNumber
                                            const QString &locationId)
 {
     const QString supplier = supplierId.trimmed();
-    Params p{{s("inv"), invoiceNumber.trimmed()},
-             {s("sup"), supplier},
-             {s("loc"), locationId},
-             {s("ret"), recordNumber}};
-    // A request's line names its receipt as the request's invoice picker shows it.
-    QStringList marks;
-    Params named{{s("sup"), supplier}};
+    const Params p{{s("inv"), invoiceNumber.trimmed()},
+                   {s("sup"), supplier},
+                   {s("loc"), locationId},
+                   {s("ret"), recordNumber}};
+    qint64 holding = 0;
     for (Recordset rs = conn.query(
              s("SELECT h.RRNumber, h.TransDate FROM tbInvRRHeader h WHERE h.SummaryCode = 'PU' "
                "AND h.Status = 'P' AND COALESCE(h.CorrectionEntry, 0) = 0 AND h.TransNum = :inv "
@@ -94,21 +93,26 @@ QString returnquantities::requestPayingFor(Connection &conn, qint64 recordNumber
                  Receiving::receiptNotAllReturned(s(":ret")),
              p);
          !rs.isEOF(); rs.MoveNext()) {
-        const QString key = s("rr%1").arg(marks.size());
-        marks << QLatin1Char(':') + key;
-        named.insert(key, rs.text(s("RRNumber")) + s(" / ") +
-                              rs.dateTime(s("TransDate")).date().toString(s("MM/dd/yyyy")));
+        const QString number = rs.text(s("RRNumber")).trimmed();
+        const QDate date = rs.dateTime(s("TransDate")).date();
+        // A line names its receipt as the invoice picker of the workstation that picked it
+        // wrote it, so the date is compared as a day, not as a text.
+        const Recordset lines = conn.query(
+            s("SELECT r.RecordNumber, d.RRNumber FROM tbInvReqPaymentDetails d JOIN "
+              "tbInvReqPaymentHeader r ON r.RecordNumber = d.RecordNumber WHERE (d.RRNumber = "
+              ":rr OR d.RRNumber LIKE :same ESCAPE '\\') AND r.SupplierID = :sup AND "
+              "(r.Status IS NULL OR r.Status <> 'P')"),
+            {{s("rr"), number},
+             {s("same"), sqllike::literal(number) + s(" / %")},
+             {s("sup"), supplier}});
+        for (const QVariantList &line : lines.rows()) {
+            const qint64 request = line.at(0).toLongLong();
+            if (documenttext::names(line.at(1).toString(), number, date) &&
+                (holding == 0 || request < holding))
+                holding = request;
+        }
     }
-    if (marks.isEmpty())
-        return {};
-    return conn
-        .scalar(s("SELECT MIN(r.RecordNumber) FROM tbInvReqPaymentDetails d JOIN "
-                  "tbInvReqPaymentHeader r ON r.RecordNumber = d.RecordNumber WHERE d.RRNumber IN "
-                  "(%1) AND r.SupplierID = :sup AND (r.Status IS NULL OR r.Status <> 'P')")
-                    .arg(marks.join(s(", "))),
-                named, QString())
-        .toString()
-        .trimmed();
+    return holding == 0 ? QString() : QString::number(holding);
 }
 
 QString returnquantities::refusal(Connection &conn, qint64 recordNumber,

@@ -888,8 +888,16 @@ TEST_F(ReturnsTest, AFullReturnWaitsForTheOpenPaymentRequestOfItsInvoice)
     const QString held = s("Invoice INV-7 is on payment request 7, which is not posted yet. Take "
                            "the invoice off the request before returning all its goods.");
     QString message;
-    EXPECT_EQ(saveReturn(conn(), last, false, &message), ReturnSaveResult::QuantityRefused);
-    EXPECT_EQ(message, held);
+    // The line names the receipt in the date form of the workstation that picked it.
+    for (const char *form : {"dd.MM.yyyy", "yyyy-MM-dd", "MM/dd/yyyy"}) {
+        SCOPED_TRACE(form);
+        conn().execute(s("UPDATE tbInvReqPaymentDetails SET RRNumber = :rr"),
+                       {{s("rr"), h.text(s("RRNumber")) + s(" / ") +
+                                      h.dateTime(s("TransDate")).date().toString(s(form))}});
+        message.clear();
+        EXPECT_EQ(saveReturn(conn(), last, false, &message), ReturnSaveResult::QuantityRefused);
+        EXPECT_EQ(message, held);
+    }
     ReceivingPostSettings p;
     p.EmployeeCode = s("ADMIN");
     message.clear();

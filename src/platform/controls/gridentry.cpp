@@ -447,10 +447,11 @@ bool GridEntry::editorKey(QKeyEvent *event)
         break;
     }
     const int current = grid->Col();
-    // A pasted text goes into a number column as if typed.
+    // A pasted text goes into a number column whole, or not at all.
     if (m_input.value(current, InputText) != InputText && event->matches(QKeySequence::Paste)) {
         if (!ColumnLocked(current))
-            editor->insert(numberKeys(current, QGuiApplication::clipboard()->text()));
+            EntryKeys::pasteNumber(editor, QGuiApplication::clipboard()->text(),
+                                   m_input.value(current) == InputWhole);
         return true;
     }
     const QString typed = event->text();
@@ -471,6 +472,12 @@ bool GridEntry::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == editor && event->type() == QEvent::KeyPress)
         return editorKey(static_cast<QKeyEvent *>(event));
+    const int input = m_input.value(grid->Col(), InputText);
+    if (watched == editor && input != InputText && !ColumnLocked(grid->Col()) &&
+        EntryKeys::pasteWithoutKeys(editor, event, [this, input](const QString &text) {
+            return EntryKeys::pasteNumber(editor, text, input == InputWhole);
+        }))
+        return true;
     // The editor covers the current cell, so a double click on the cell lands on it.
     if (watched == editor && event->type() == QEvent::MouseButtonDblClick)
         Q_EMIT DblClick();

@@ -22,7 +22,8 @@ class QToolButton;
 // input kinds: 1 any text, 2 a decimal number, 3 a whole number. Number columns take the keys of
 // number boxes (EntryKeys::numericKeys): digits and, in a decimal column, one decimal separator,
 // the workstation's, which the keypad's decimal key also enters; a decimal mark they cannot take is
-// refused with the boxes' message; a pasted text is filtered as typed keys are. A figure typed
+// refused with the boxes' message; a pasted or dropped text goes in whole or, refused with the
+// boxes' message, not at all (EntryKeys::pasteNumber). A figure typed
 // into a number column is kept as the cell's number beside its text (CellValue).
 class GridEntry : public QWidget
 {

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -278,21 +279,24 @@ void GridEntry::placeEditor()
 namespace
 {
 
-// The number a cell's text starts with (sign, digits, one point); 0 when it starts with none.
+// The number a cell's text starts with (sign, digits, one decimal separator: the workstation's,
+// as the column's keys type it, or a point); 0 when it starts with none.
 double leadingNumber(const QString &text)
 {
     const QString t = text.trimmed();
+    const QString separator = QLocale().decimalPoint();
+    const QChar mark = separator.size() == 1 ? separator.at(0) : QLatin1Char('.');
     qsizetype end = 0;
     if (end < t.size() && (t.at(end) == QLatin1Char('-') || t.at(end) == QLatin1Char('+')))
         ++end;
     bool point = false;
     for (; end < t.size(); ++end) {
-        if (t.at(end) == QLatin1Char('.') && !point)
+        if ((t.at(end) == mark || t.at(end) == QLatin1Char('.')) && !point)
             point = true;
         else if (!t.at(end).isDigit())
             break;
     }
-    return t.left(end).toDouble();
+    return t.left(end).replace(mark, QLatin1Char('.')).toDouble();
 }
 
 // A number column's text as its editor types it: in the workstation's form (or the C form, as

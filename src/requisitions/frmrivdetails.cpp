@@ -308,6 +308,9 @@ frmRIVDetails::frmRIVDetails(QWidget *parent) : QDialog(parent)
         w->setVisible(false);
 
     EntryKeys::install(this);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtReq);
+    EntryKeys::setSearchText(txtSupplierCode);
     EntryKeys::setEnterPassThrough(geList);
     EntryKeys::setEnterPassThrough(txtReq);
     cmdAdd->installEventFilter(this);
@@ -626,6 +629,7 @@ void frmRIVDetails::initializeGrid()
     g.SetColumnMaxLength(3, 10);
     g.SetColumnMaxLength(5, 12);
     g.SetColumnInput(0, GridEntry::InputText);
+    g.SetColumnSearch(0, true);
     if (clientIs({"TQZVW"})) {
         g.SetColumnInput(3, GridEntry::InputDecimal);
         g.SetColumnInput(2, GridEntry::InputDecimal);

@@ -190,13 +190,14 @@ TEST_F(EntryWindowTest, TypedTextIsFilteredPerBox)
     QLocale::setDefault(QLocale::c());
     struct Case {
         const char *name;
-        int numeric; // 0: text box, 1: decimal, 2: whole numbers
+        int kind; // 0: text box, 1: decimal, 2: whole numbers, 3: search box
         QString typed;
         QString expected;
         QString message; // the box that says why a decimal mark was not taken
     };
     const Case cases[] = {
         {"apostrophe dropped, letters upper", 0, "o'brien", "OBRIEN", {}},
+        {"a search box keeps the apostrophe", 3, "o'brien", "O'BRIEN", {}},
         {"other characters kept", 0, "ab-12/x.y z", "AB-12/X.Y Z", {}},
         {"accented letters upper",
          0,
@@ -221,8 +222,10 @@ TEST_F(EntryWindowTest, TypedTextIsFilteredPerBox)
         SCOPED_TRACE(c.name);
         // Created after install: the conventions must reach late children too.
         auto *edit = add(new QLineEdit);
-        if (c.numeric)
-            EntryKeys::setNumeric(edit, c.numeric == 2);
+        if (c.kind == 1 || c.kind == 2)
+            EntryKeys::setNumeric(edit, c.kind == 2);
+        else if (c.kind == 3)
+            EntryKeys::setSearchText(edit);
         edit->show();
         edit->setFocus();
         ScriptedMessages script;

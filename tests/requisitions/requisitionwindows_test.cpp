@@ -173,6 +173,25 @@ TEST_F(RequisitionWindows, NewRequisitionByKeyboard)
     EXPECT_EQ(conn().scalar(requisitioner).toString(), QStringLiteral("E0001"));
 }
 
+// A name typed to be looked up keeps its apostrophe, O'BRIEN as it is stored: the supplier box
+// and the line's code cell; what the line stores (its remarks) keeps the entry convention.
+TEST_F(RequisitionWindows, NamesTypedToBeLookedUpKeepTheirApostrophe)
+{
+    openNew([&](frmRIVDetails &w) {
+        QTest::keyClicks(w.txtSupplierCode, QStringLiteral("o'b"));
+        EXPECT_EQ(w.txtSupplierCode->text(), QStringLiteral("O'B"));
+        GridEntry &g = *w.geList;
+        g.SetFocus();
+        QTest::keyClicks(g.editor, QStringLiteral("o'b"));
+        EXPECT_EQ(g.EditText(), QStringLiteral("O'B"));
+        g.setEditText(QString());
+        g.setCol(RIVCol::Remarks);
+        QTest::keyClicks(g.editor, QStringLiteral("o'b"));
+        EXPECT_EQ(g.EditText(), QStringLiteral("OB"));
+        w.cmdClose->click();
+    });
+}
+
 // A new requisition's requisitioner is the user, by the code and name the login holds, also
 // when the employee list does not know the user (ADMIN here); saved, opened again (showing the
 // user's name) and saved, the requisition keeps that code.

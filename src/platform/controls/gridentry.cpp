@@ -70,6 +70,7 @@ void GridEntry::growTables()
     m_button.resize(cols, NoButton);
     m_input.resize(cols, InputText);
     m_maxLength.resize(cols, 0);
+    m_search.resize(cols, false);
 }
 
 int GridEntry::Cols() const
@@ -195,6 +196,12 @@ void GridEntry::SetColumnInput(int col, int kind)
     m_input[col] = kind;
 }
 
+void GridEntry::SetColumnSearch(int col, bool search)
+{
+    m_search[col] = search;
+    placeEditor();
+}
+
 void GridEntry::SetColumnMaxLength(int col, int length)
 {
     m_maxLength[col] = length;
@@ -249,6 +256,7 @@ void GridEntry::placeEditor()
         editor->setText(grid->TextMatrix(row, col));
     }
     editor->setReadOnly(ColumnLocked(col));
+    EntryKeys::setSearchText(editor, m_search.value(col, false));
     // Numbers are not cut short quietly: refuseLongNumber speaks for their columns.
     const bool number = m_input.value(col, InputText) != InputText;
     editor->setMaxLength(m_maxLength.value(col) > 0 && !number ? m_maxLength.value(col) : 32767);

@@ -69,6 +69,9 @@ public:
     void SetColumnButton(int col, int kind);
     void SetColumnInput(int col, int kind);
     void SetColumnMaxLength(int col, int length);
+    // The column's text is looked up, not stored (an item code cell that also takes a name): in
+    // an entry window its editor takes the apostrophe key (EntryKeys::setSearchText).
+    void SetColumnSearch(int col, bool search);
     // The number a cell holds: its value (CellValue), else its text read as a typed figure is;
     // else the number the text starts with, 0 when none.
     double CellNumber(int row, int col) const;
@@ -119,4 +122,5 @@ private:
     QList<int> m_button;
     QList<int> m_input;
     QList<int> m_maxLength;
+    QList<bool> m_search;
 };

@@ -26,12 +26,14 @@ namespace
 const char *const kInstalled = "zevEntryKeys";
 const char *const kPassThrough = "zevEnterPassThrough";
 const char *const kFreeText = "zevFreeText";
+const char *const kSearchText = "zevSearchText";
 const char *const kNumeric = "zevNumeric"; // 1: decimal, 2: whole numbers
 
 struct Scope {
     bool active = false;
     bool enterPassThrough = false;
     bool freeText = false;
+    bool searchText = false;
 };
 
 // The window's conventions reach down through child widgets and MDI sub-windows, but stop at
@@ -46,6 +48,8 @@ Scope scopeOf(const QWidget *widget)
             s.enterPassThrough = true;
         if (p->property(kFreeText).toBool())
             s.freeText = true;
+        if (p->property(kSearchText).toBool())
+            s.searchText = true;
         if (p->property(kInstalled).toBool()) {
             s.active = true;
             break;
@@ -93,10 +97,12 @@ bool isDecimalMark(QChar c)
 }
 
 // What the widget should receive in place of the typed text.
-QString filteredText(QWidget *w, const QString &typed, QString *refusal = nullptr)
+QString filteredText(QWidget *w, const Scope &scope, const QString &typed,
+                     QString *refusal = nullptr)
 {
     QString text = typed;
-    text.remove(QLatin1Char('\''));
+    if (!scope.searchText)
+        text.remove(QLatin1Char('\''));
     if (!isButton(w))
         text = text.toUpper();
 
@@ -177,7 +183,7 @@ bool handleKeyPress(QWidget *w, QKeyEvent *ke, const Scope &scope)
         typed = EntryKeys::numericKeyText(ke);
 
     QString refusal;
-    const QString text = filteredText(w, typed, &refusal);
+    const QString text = filteredText(w, scope, typed, &refusal);
     if (text == typed && text == ke->text())
         return false;
     if (text.isEmpty()) {
@@ -224,6 +230,11 @@ void EntryKeys::setEnterPassThrough(QWidget *widget, bool passThrough)
 void EntryKeys::setFreeText(QWidget *widget)
 {
     widget->setProperty(kFreeText, true);
+}
+
+void EntryKeys::setSearchText(QWidget *widget, bool search)
+{
+    widget->setProperty(kSearchText, search);
 }
 
 void EntryKeys::setNumeric(QLineEdit *edit, bool wholeNumbers)
@@ -377,7 +388,7 @@ bool EntryKeys::eventFilter(QObject *watched, QEvent *event)
     const QString commit = im->commitString();
     if (!commit.isEmpty()) {
         QString refusal;
-        const QString text = filteredText(w, commit, &refusal);
+        const QString text = filteredText(w, scope, commit, &refusal);
         if (text != commit)
             im->setCommitString(text, im->replacementStart(), im->replacementLength());
         refuse(refusal);

@@ -12,7 +12,8 @@ class QWidget;
 // - Enter in an entry field (line edit, combo box, spin or date box, check box, radio button)
 //   moves the focus to the next field, as Tab does; Enter on a push button clicks it.
 //   Widgets inside item views (grid editors) and pass-through widgets keep their own Enter.
-// - The apostrophe key is ignored.
+// - The apostrophe key is ignored, except in boxes whose text is searched for (setSearchText):
+//   a name like O'BRIEN is found only as it is written.
 // - Typed letters become upper case, except while a button has the focus.
 // - Numeric boxes take only digits and one decimal separator, the workstation's, which the
 //   keypad's decimal key also enters. A decimal mark they cannot take (in a whole-number box, or
@@ -36,6 +37,10 @@ public:
     // Every key reaches the widget (and its children) as typed, Enter, apostrophes and lower
     // case included: remarks kept as the user wrote them.
     static void setFreeText(QWidget *widget);
+    // The widget's (and its children's) text is searched for, not stored: a search box, or a
+    // code box that looks up the name typed into it. The apostrophe key reaches it; Enter and
+    // upper case stay the window's.
+    static void setSearchText(QWidget *widget, bool search = true);
     // Marks a numeric box: its keys pass ValidateNumericKey.
     static void setNumeric(QLineEdit *edit, bool wholeNumbers = false);
     // True for a box marked numeric; `wholeNumbers` tells whether it takes whole numbers only.

@@ -193,6 +193,8 @@ frmAdjustCount::frmAdjustCount(Kind kind, QWidget *parent) : QWidget(parent), m_
         EntryKeys::setNumeric(txtManualCount, true);
     }
     EntryKeys::install(this);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtProdCode);
     EntryKeys::setEnterPassThrough(txtRemarks);
     TextLimit::limit(txtRemarks, 255);
     connect(cmdReason, &QPushButton::clicked, this, &frmAdjustCount::cmdReason_Click);

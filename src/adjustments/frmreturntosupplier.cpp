@@ -312,6 +312,9 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget *parent) : QDialog(parent)
     resize(980, 640);
 
     EntryKeys::install(this);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtSupplierCode);
+    EntryKeys::setSearchText(txtProdCode);
     EntryKeys::setEnterPassThrough(txtRemarks);
     EntryKeys::setFreeText(txtRemarks);
     TextLimit::limit(txtRemarks, 255);

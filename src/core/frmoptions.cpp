@@ -350,6 +350,9 @@ frmOptions::frmOptions(QWidget *parent)
     // Enter in an officer box looks the officer up instead of only moving on.
     EntryKeys::setEnterPassThrough(txtRO);
     EntryKeys::setEnterPassThrough(txtVO);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtRO);
+    EntryKeys::setSearchText(txtVO);
 
     connect(cboLocation, &QComboBox::currentIndexChanged, this, &frmOptions::cboLocation_Change);
     connect(cmdRO, &QPushButton::clicked, this, &frmOptions::cmdRO_Click);

@@ -30,12 +30,14 @@ bool maxFixedAboveZero(Connection &c, const QString &column, const QString &item
 
 QString GetItemIDByBarcode(Connection &conn, QString &code)
 {
-    code.remove(QLatin1Char('\''));
-    if (code.isEmpty())
+    // The text may be a name to search for: it goes on as typed, O'BRIEN with its apostrophe.
+    QString barcode = code;
+    barcode.remove(QLatin1Char('\''));
+    if (barcode.isEmpty())
         return code;
     const Recordset rs =
         conn.query(QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE BarCode = :code LIMIT 1"),
-                   {{QStringLiteral("code"), code}});
+                   {{QStringLiteral("code"), barcode}});
     return rs.isEOF() ? code : rs.text(QStringLiteral("ItemID"));
 }
 

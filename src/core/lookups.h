@@ -7,9 +7,10 @@ class Connection;
 // One fact about an item, a location or a document, read from the first row of one query.
 // All read the connection they are given; none writes.
 
-// The item code behind a barcode. Apostrophes are first removed from `code` itself; an empty
-// code, or one that is no item's barcode, comes back as it is. With several items of one
-// barcode the first row the database gives wins. A database error reaches the caller.
+// The item code behind a barcode, read without the apostrophes of `code`; a text that is no
+// item's barcode (a name to search for, say) comes back as typed, apostrophes and all, and
+// `code` is left as it is. With several items of one barcode the first row the database gives
+// wins. A database error reaches the caller.
 QString GetItemIDByBarcode(Connection &conn, QString &code);
 
 // The item's lot-number flag; false for an unknown item. A database error reaches the caller.

@@ -389,6 +389,37 @@ constexpr int kMaxScale = 30;
 namespace corenumbers
 {
 
+double shownNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    const QLocale here;
+    bool ok = false;
+    double v = here.toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(t, &ok);
+    if (ok && std::isfinite(v))
+        return v;
+    // The longest start that reads as a figure: sign, digits and the workstation's marks.
+    const QString point = here.decimalPoint();
+    const QString group = here.groupSeparator();
+    qsizetype end = 0;
+    if (end < t.size() && (t.at(end) == u'-' || t.at(end) == u'+' ||
+                           QStringView(t).mid(end).startsWith(here.negativeSign())))
+        ++end;
+    while (end < t.size() && (t.at(end).isDigit() || QStringView(t).mid(end).startsWith(point) ||
+                              QStringView(t).mid(end).startsWith(group)))
+        ++end;
+    // Cut only where a run of digits ends: "1,2345" does not read as 1,234.
+    for (; end > 0; --end) {
+        if (end < t.size() && t.at(end).isDigit())
+            continue;
+        v = here.toDouble(QStringView(t).left(end), &ok);
+        if (ok && std::isfinite(v))
+            return v;
+    }
+    return 0;
+}
+
 Decimal Decimal::fromDouble(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 922337203685477.58)

@@ -99,6 +99,13 @@ namespace corenumbers
 // grouping, a point as the decimal separator, so that reading the box back gives the figure.
 QString editableNumber(double value);
 
+// A figure read back from a text the program showed or a user typed: the whole text in the
+// workstation's form (its decimal separator, its grouping), else in the C form; else the figure
+// it starts with, in the workstation's form ("12,5 PCS" is 12.5 under German, 12 under US
+// English); 0 when it starts with none. Where the program keeps the value beside the text, read
+// the value instead.
+double shownNumber(const QString &text);
+
 // An exact decimal number for price arithmetic: a double enters as the shortest decimal that
 // reads back as it (1.15 is 1.15, not 1.149999...), so that sums and products land exactly on
 // the halves that rounding then sees. Values beyond the currency range, or not finite, raise the

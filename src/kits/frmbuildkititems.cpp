@@ -191,6 +191,8 @@ frmBuildKitItems::frmBuildKitItems(QWidget *parent) : QDialog(parent)
     connect(cmdSave, &QPushButton::clicked, this, &frmBuildKitItems::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { tabBuildFile->setCurrentIndex(0); });
     EntryKeys::setEnterPassThrough(txtCode);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtCode);
     txtCode->installEventFilter(this);
     new LeaveCheck(this, {cmdCancel}, [this](QWidget *old, QWidget *) {
         return old != txtCode || m_validating || txtCode->isReadOnly() || txtCode_Validate();

@@ -86,6 +86,8 @@ frmChildItems::frmChildItems(QWidget *parent) : QDialog(parent)
     layout->addWidget(fgGrid, 1);
     layout->addLayout(buttons);
     EntryKeys::install(this);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtEntry);
     resize(640, 400);
 
     const auto event = [this](const char *name, void (frmChildItems::*handler)()) {
@@ -207,9 +209,7 @@ bool frmChildItems::itemExists(const QString &code) const
 
 void frmChildItems::txtEntry_Enter()
 {
-    QString code = txtEntry->text();
-    code.remove(QLatin1Char('\''));
-    code = code.trimmed();
+    const QString code = txtEntry->text().trimmed();
     clsItem item;
     item.ActiveConnection = &db();
     if (!item.SearchItem(code, LocationName, LocationID)) {

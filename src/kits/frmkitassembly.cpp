@@ -96,6 +96,8 @@ frmKitAssembly::frmKitAssembly(QWidget *parent) : QDialog(parent)
     layout->addWidget(txtKitID);
     layout->addLayout(buttons);
     EntryKeys::install(this);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtProdCode);
     resize(480, 300);
 
     connect(cboLocation, &QComboBox::currentIndexChanged, this, [this] {

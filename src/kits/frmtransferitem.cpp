@@ -193,6 +193,9 @@ frmTransferItem::frmTransferItem(QWidget *parent) : QWidget(parent)
     outer->addLayout(left);
     outer->addWidget(frameChild, 1);
     EntryKeys::install(this);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtProdCode);
+    EntryKeys::setSearchText(txtItemID);
 
     const auto event = [this](const char *name, void (frmTransferItem::*handler)()) {
         return [this, name, handler] {
@@ -680,6 +683,9 @@ frmItemtoItemWithdrawal::frmItemtoItemWithdrawal(QWidget *parent) : QDialog(pare
     layout->addLayout(form);
     layout->addLayout(buttons);
     EntryKeys::install(this);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtProdCode);
+    EntryKeys::setSearchText(txtItemID);
     connect(cmdSave, &QPushButton::clicked, this, [this] {
         runEvent(QStringLiteral("prjStockroom.frmItemtoItemWithdrawal.cmdSave_Click"),
                  [&](Proc &) { cmdSave_Click(); });

@@ -590,6 +590,7 @@ void frmGraphCons::InitializeFreeGoods()
     g.setColWidth(2, unit);
     g.SetColumnLock(1, true);
     g.SetColumnButton(0, GridEntry::CellButton);
+    g.SetColumnSearch(0, true);
     g.SetColumnInput(2, GridEntry::InputDecimal);
     g.SetColumnMaxLength(0, 10);
     g.setRow(1);

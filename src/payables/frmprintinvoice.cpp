@@ -172,6 +172,8 @@ frmPrintInvoice::frmPrintInvoice(QWidget *parent) : QDialog(parent)
     cmdOptions[1]->setShortcut(Qt::Key_Escape);
 
     EntryKeys::install(this);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtSupplierCode);
     auto event = [this](const char *name, std::function<void()> body) {
         return [this, name, body] {
             runEvent(kSource + QLatin1String(name), [body](Proc &) { body(); });

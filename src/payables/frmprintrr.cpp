@@ -51,6 +51,8 @@ frmPrintRR::frmPrintRR(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons, 2, 0, 1, 4);
 
     EntryKeys::install(this);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtSupplierCode);
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     connect(txtSupplierCode, &QLineEdit::editingFinished, this, [this] {
         if (!txtSupplierCode->hasFocus() && !txtSupplierCode_Validate())

@@ -45,6 +45,8 @@ frmReqPaymentSupplier::frmReqPaymentSupplier(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons, 1, 0, 1, 4);
 
     EntryKeys::install(this);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtSupplierCode);
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     connect(txtSupplierCode, &QLineEdit::editingFinished, this, [this] {
         if (!txtSupplierCode->hasFocus() && !txtSupplierCode_Validate())

@@ -92,6 +92,8 @@ frmPriceIncreaseProoflistFromMaster::frmPriceIncreaseProoflistFromMaster(QWidget
     layout->addLayout(buttons);
 
     EntryKeys::install(this);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtItemCode);
     txtItemCode->installEventFilter(this);
     connect(cmdSearch, &QPushButton::clicked, this, [this] { ValidateItem(); });
 }

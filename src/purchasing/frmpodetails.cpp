@@ -364,6 +364,10 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
         w->setVisible(false);
 
     EntryKeys::install(this);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtSupplierCode);
+    EntryKeys::setSearchText(txtReq);
+    EntryKeys::setSearchText(txtApprovedByID);
     for (QWidget *w : std::initializer_list<QWidget *>{
              geList, geFree, txtSupplierCode, txtApprovedByID, txtRemarks, txtTerms2, txtFooter})
         EntryKeys::setEnterPassThrough(w);
@@ -906,6 +910,7 @@ void frmPODetails::initializeGrid()
     }
     const bool automatic = optTransactionType[1]->isChecked();
     geList->SetColumnLock(POColumn::Code, automatic || !open);
+    geList->SetColumnSearch(POColumn::Code, true);
     geList->SetColumnButton(POColumn::Code,
                             automatic || !open ? GridEntry::NoButton : GridEntry::CellButton);
 }
@@ -925,6 +930,7 @@ void frmPODetails::InitializeFreeGoodsGrid()
     geFree->SetColumnLock(FreeColumn::UnitCost, locked);
     geFree->SetColumnLock(FreeColumn::TotalCost, true);
     geFree->SetColumnButton(FreeColumn::Code, locked ? GridEntry::NoButton : GridEntry::CellButton);
+    geFree->SetColumnSearch(FreeColumn::Code, true);
     geFree->SetColumnInput(FreeColumn::Quantity, GridEntry::InputDecimal);
     geFree->SetColumnInput(FreeColumn::UnitCost, GridEntry::InputDecimal);
     geFree->setColWidth(0, 250);

@@ -952,6 +952,11 @@ void frmPurchaseRecording::wireHeader()
     // Enter in these boxes looks the employee up, then moves on as Enter does everywhere.
     EntryKeys::setEnterPassThrough(txtReq);
     EntryKeys::setEnterPassThrough(txtPurchaserCode);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtSupplierCode);
+    EntryKeys::setSearchText(txtReq);
+    EntryKeys::setSearchText(txtPurchaserCode);
+    EntryKeys::setSearchText(txtProdCode);
     connect(txtReq, &QLineEdit::returnPressed, this, ev("txtReq_KeyPress", [this] {
                 if (!txtReq->text().isEmpty())
                     cmdReq_Click();

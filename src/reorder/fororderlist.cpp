@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/reorderformulas.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
 
@@ -48,6 +49,21 @@ int appendRow(FlexGrid &grid)
     return grid.Rows() - 1;
 }
 
+// A figure of the record as the list shows it, its number kept beside the text so that the
+// hand-over reads the figure, never the text shown in the workstation's form.
+void setFigure(FlexGrid &grid, int row, int col, const Recordset &r, const QString &field)
+{
+    if (r.isNull(field))
+        grid.setTextMatrix(row, col, QString());
+    else
+        CellValue::set(grid, row, col, r.number(field), r.text(field));
+}
+
+void setFigure(FlexGrid &grid, int row, int col, double value, const QString &text)
+{
+    CellValue::set(grid, row, col, value, text);
+}
+
 void colorRow(FlexGrid &grid, int row, qint64 back)
 {
     const int saveRow = grid.Row(), saveCol = grid.Col();
@@ -71,8 +87,8 @@ void writeFolderRow(FlexGrid &grid, const Recordset &r)
     grid.setTextMatrix(row, ForOrderCol::FolderState, u"-"_s);
     grid.setTextMatrix(row, ForOrderCol::GLCode, r.text(u"GLCode"_s));
     grid.setTextMatrix(row, ForOrderCol::WithGLCode, withGLCodeText(r));
-    grid.setTextMatrix(row, ForOrderCol::LT, r.text(u"LT"_s));
-    grid.setTextMatrix(row, ForOrderCol::SSLMonths, r.text(u"SSLMonths"_s));
+    setFigure(grid, row, ForOrderCol::LT, r, u"LT"_s);
+    setFigure(grid, row, ForOrderCol::SSLMonths, r, u"SSLMonths"_s);
 }
 
 void writeItemColumns(FlexGrid &grid, int row, const Recordset &r, const ForOrderRules &rules,
@@ -84,49 +100,48 @@ void writeItemColumns(FlexGrid &grid, int row, const Recordset &r, const ForOrde
     grid.setTextMatrix(row, ItemID, r.text(u"ItemID"_s));
     grid.setTextMatrix(row, StartDate, r.text(u"StartDate"_s));
     grid.setTextMatrix(row, EndDate, r.text(u"EndDate"_s));
-    grid.setTextMatrix(row, PackingCol, r.text(u"Packing"_s));
+    setFigure(grid, row, PackingCol, r, u"Packing"_s);
     const double amc = r.number(u"AMC"_s);
     if (isGHWZ(rules))
-        grid.setTextMatrix(row, AMC, r.text(u"AMC"_s));
+        setFigure(grid, row, AMC, r, u"AMC"_s);
     else
-        grid.setTextMatrix(row, AMC,
-                           Format(amc, furtherItemOfFolder && !rules.glCodeTable
-                                           ? u"############0.0"_s
-                                           : u"############"_s));
-    grid.setTextMatrix(row, BOH, r.text(u"BOH"_s));
+        setFigure(grid, row, AMC, amc,
+                  Format(amc, furtherItemOfFolder && !rules.glCodeTable ? u"############0.0"_s
+                                                                        : u"############"_s));
+    setFigure(grid, row, BOH, r, u"BOH"_s);
     if (isGHWZ(rules)) {
-        grid.setTextMatrix(row, IT,
-                           FlexGrid::valueText(r.number(u"Buffer"_s) + r.number(u"Ceiling"_s)));
-        grid.setTextMatrix(row, SSLCol, r.text(u"Ceiling"_s));
+        const double it = r.number(u"Buffer"_s) + r.number(u"Ceiling"_s);
+        setFigure(grid, row, IT, it, FlexGrid::valueText(it));
+        setFigure(grid, row, SSLCol, r, u"Ceiling"_s);
     } else {
-        grid.setTextMatrix(row, IT, r.text(u"IT"_s));
-        grid.setTextMatrix(row, SSLCol, r.text(u"SSL"_s));
+        setFigure(grid, row, IT, r, u"IT"_s);
+        setFigure(grid, row, SSLCol, r, u"SSL"_s);
     }
-    grid.setTextMatrix(row, LT, r.text(u"LT"_s));
-    grid.setTextMatrix(row, SSLMonths, r.text(u"SSLMonths"_s));
+    setFigure(grid, row, LT, r, u"LT"_s);
+    setFigure(grid, row, SSLMonths, r, u"SSLMonths"_s);
     // The day of the last requisition, in the workstation's form as the list's other dates.
     const QDate prDate = r.date(u"PR Date"_s);
     grid.setTextMatrix(row, PRDate, prDate.isValid() ? Regional::shortDate(prDate) : QString());
     grid.setTextMatrix(row, PRNo, r.text(u"PR #"_s));
-    grid.setTextMatrix(row, PRQty, r.text(u"PR Qty"_s));
+    setFigure(grid, row, PRQty, r, u"PR Qty"_s);
     if (isWEXQ(rules)) {
         const double boh = r.number(u"BOH"_s);
         const double stockUsed = r.number(u"PR Qty"_s) - boh;
         const double interval = r.number(u"Interval"_s);
         const double consumption = stockUsed > 0 && interval > 0 ? interval / stockUsed : 0;
         const QString fmt = u"########0.00"_s;
-        grid.setTextMatrix(row, StockUsed, Format(stockUsed, fmt));
-        grid.setTextMatrix(row, Interval, Format(interval, fmt));
-        grid.setTextMatrix(row, Consumption, Format(consumption, fmt));
-        grid.setTextMatrix(row, ReOrder,
-                           boh > 0 && consumption > 0 ? Format(boh / consumption, fmt) : u"0"_s);
+        const double reorder = boh > 0 && consumption > 0 ? boh / consumption : 0;
+        setFigure(grid, row, StockUsed, stockUsed, Format(stockUsed, fmt));
+        setFigure(grid, row, Interval, interval, Format(interval, fmt));
+        setFigure(grid, row, Consumption, consumption, Format(consumption, fmt));
+        setFigure(grid, row, ReOrder, reorder, reorder != 0 ? Format(reorder, fmt) : u"0"_s);
     }
     const double packs = forOrderPacks(r, rules);
     if (packs > 0) {
         const QString text =
             Format(packs, isGHWZ(rules) ? u"############.###"_s : u"############"_s);
-        grid.setTextMatrix(row, ForOrder, text);
-        grid.setTextMatrix(row, ForOrderCopy, text);
+        setFigure(grid, row, ForOrder, packs, text);
+        setFigure(grid, row, ForOrderCopy, packs, text);
         const bool loose = r.number(u"WithGLCode"_s) == 0;
         colorRow(grid, row,
                  loose && rules.glCodeTable ? kLooseForOrderRowColor : kForOrderRowColor);

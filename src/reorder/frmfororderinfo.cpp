@@ -271,8 +271,10 @@ void frmForOrderInfo::LoadGrid(const QString &itemId, const QString &locationId,
             isCeiling, r.number(u"ManualFloor"_s), r.number(u"ManualCeiling"_s));
         g.setTextMatrix(6, 1, Format(pieces, kFigure));
         // The packs are taken from the texts shown, so the pieces are cut to two decimals first.
-        const int packing = int(std::nearbyint(Val(g.TextMatrix(0, 1))));
-        g.setTextMatrix(7, 1, Format(PiecesToPacks(Val(g.TextMatrix(6, 1)), packing), kFigure));
+        const int packing = int(std::nearbyint(corenumbers::shownNumber(g.TextMatrix(0, 1))));
+        g.setTextMatrix(
+            7, 1,
+            Format(PiecesToPacks(corenumbers::shownNumber(g.TextMatrix(6, 1)), packing), kFigure));
     });
 }
 
@@ -295,10 +297,10 @@ void frmForOrderInfo::dpStart_Change()
 
 void frmForOrderInfo::cmdUse_Click()
 {
-    QuantityForOrder = Val(flexMSH->TextMatrix(7, 1));
+    QuantityForOrder = corenumbers::shownNumber(flexMSH->TextMatrix(7, 1));
     StartDate = dpStart->Value();
     EndDate = dpEnd->Value();
-    AMC = Val(flexMSH->TextMatrix(2, 1));
+    AMC = corenumbers::shownNumber(flexMSH->TextMatrix(2, 1));
     TheresEntry = true;
     accept();
 }

@@ -9,6 +9,7 @@
 #include "core/procedures.h"
 #include "core/session.h"
 #include "masterdata/locations/clssupplier.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
@@ -60,12 +61,12 @@ bool isItem(const FlexGrid &g, int row)
     return row >= 1 && row < g.Rows() && g.TextMatrix(row, C::Parent) == u"F"_s;
 }
 
-// The number at the start of a cell's text; 0 when there is none.
-double leadingNumber(const QString &text)
+// A figure of the list: the number kept beside the cell's text, else the text read back in the
+// workstation's form (a cell written without one); 0 for none.
+double figure(const FlexGrid &g, int row, int col)
 {
-    static const QRegularExpression re(u"^\\s*([-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?)"_s);
-    const auto m = re.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0;
+    const QVariant v = CellValue::value(g, row, col);
+    return v.typeId() == QMetaType::QString ? corenumbers::shownNumber(v.toString()) : v.toDouble();
 }
 
 // Item codes and barcodes are digit strings.
@@ -508,7 +509,7 @@ bool frmGLCode::loadList()
             if (isFolder(*flexMSH, r)) {
                 TagCheck(false, r, C::CheckBox, 1, true);
             } else if (isItem(*flexMSH, r)) {
-                const bool loose = leadingNumber(flexMSH->TextMatrix(r, C::WithGLCode)) == 0;
+                const bool loose = figure(*flexMSH, r, C::WithGLCode) == 0;
                 if (loose) {
                     const int row = flexMSH->Row(), col = flexMSH->Col();
                     flexMSH->setRow(r);
@@ -618,7 +619,7 @@ void frmGLCode::ItemCheck(int intRow, int intOption)
         flexMSH->setCellPicture(il1(tick ? 4 : 3));
     else if (intOption == 2)
         flexMSH->setCellPicture(il1(tick ? 7 : 8));
-    if (std::nearbyint(leadingNumber(flexMSH->TextMatrix(intRow, C::WithGLCode))) != 0)
+    if (std::nearbyint(figure(*flexMSH, intRow, C::WithGLCode)) != 0)
         DisableGeneric(intRow, true);
     flexMSH->setRow(row);
     flexMSH->setCol(col);
@@ -673,7 +674,7 @@ double frmGLCode::FolderForOrder(int intRow) const
     const QString code = flexMSH->TextMatrix(intRow, C::GLCode);
     double total = 0;
     for (int r = intRow + 1; r < flexMSH->Rows() && flexMSH->TextMatrix(r, C::GLCode) == code; ++r)
-        total += leadingNumber(flexMSH->TextMatrix(r, C::ForOrder));
+        total += figure(*flexMSH, r, C::ForOrder);
     return total;
 }
 
@@ -685,7 +686,7 @@ void frmGLCode::FillFolderForOrder()
             continue;
         const double total = FolderForOrder(r);
         if (total > 0) {
-            flexMSH->setTextMatrix(r, C::ForOrder, Format(total, u"############"_s));
+            CellValue::set(*flexMSH, r, C::ForOrder, total, Format(total, u"############"_s));
             ColorRow(r, kFolderColor, ColorNumber::WindowText);
             continue;
         }
@@ -700,8 +701,7 @@ void frmGLCode::FillFolderForOrder()
 
 void frmGLCode::PositionButton(int row)
 {
-    if (!isItem(*flexMSH, row) ||
-        std::nearbyint(leadingNumber(flexMSH->TextMatrix(row, C::AMC))) == 0)
+    if (!isItem(*flexMSH, row) || std::nearbyint(figure(*flexMSH, row, C::AMC)) == 0)
         return;
     if (flexMSH->Col() != C::ForOrder && flexMSH->Col() != 4) {
         cmdCom->hide();
@@ -886,22 +886,23 @@ void frmGLCode::cmdCom_Click()
     WindowRegistry::setProperty(sheet, "Location", cboLocation->currentText());
     WindowRegistry::execModal(sheet);
     const double quantity = WindowRegistry::property(sheet, "QuantityForOrder").toDouble();
-    if (!(quantity > 0 && quantity != leadingNumber(flexMSH->TextMatrix(row, C::ForOrder))))
+    if (!(quantity > 0 && quantity != figure(*flexMSH, row, C::ForOrder)))
         return;
-    flexMSH->setTextMatrix(row, C::ForOrder, Format(quantity, u"############"_s));
+    CellValue::set(*flexMSH, row, C::ForOrder, quantity, Format(quantity, u"############"_s));
     flexMSH->setTextMatrix(
         row, C::StartDate,
         Regional::shortDate(WindowRegistry::property(sheet, "StartDate").toDate()));
     flexMSH->setTextMatrix(
         row, C::EndDate, Regional::shortDate(WindowRegistry::property(sheet, "EndDate").toDate()));
-    flexMSH->setTextMatrix(
-        row, C::AMC, Format(WindowRegistry::property(sheet, "AMC").toDouble(), u"############"_s));
+    const double amc = WindowRegistry::property(sheet, "AMC").toDouble();
+    CellValue::set(*flexMSH, row, C::AMC, amc, Format(amc, u"############"_s));
     const int folder = ParentRow(row);
-    if (folder > 0)
-        flexMSH->setTextMatrix(folder, C::ForOrder,
-                               Format(FolderForOrder(folder), u"############"_s));
+    if (folder > 0) {
+        const double total = FolderForOrder(folder);
+        CellValue::set(*flexMSH, folder, C::ForOrder, total, Format(total, u"############"_s));
+    }
     const int saveRow = flexMSH->Row(), saveCol = flexMSH->Col();
-    const bool listFigure = leadingNumber(flexMSH->TextMatrix(row, C::ForOrderCopy)) == quantity;
+    const bool listFigure = figure(*flexMSH, row, C::ForOrderCopy) == quantity;
     flexMSH->setRow(row);
     flexMSH->setCol(C::ForOrder);
     flexMSH->setCellBackColor(listFigure ? kForOrderRowColor : kChangedColor);
@@ -1004,7 +1005,7 @@ void frmGLCode::checkCurrentRow()
     if (row >= 1 && flexMSH->TextMatrix(row, C::CheckDisabled).isEmpty() &&
         !flexMSH->TextMatrix(row, C::Parent).isEmpty()) {
         const bool style1 = flexMSH->TextMatrix(row, C::Parent) == u"T"_s ||
-                            leadingNumber(flexMSH->TextMatrix(row, C::WithGLCode)) == 0;
+                            figure(*flexMSH, row, C::WithGLCode) == 0;
         ItemCheck(row, style1 ? 1 : 2);
     }
     cmdOrder->setEnabled(TheresChecked());
@@ -1098,17 +1099,17 @@ void handOverTickedRows(const FlexGrid &g, Connection &conn, colGeneric &items)
         GenericObject line;
         line.GenericName = g.TextMatrix(r, C::Description).trimmed();
         line.GLCode = g.TextMatrix(r, C::ItemID).trimmed();
-        line.ForOrderQuantity = leadingNumber(g.TextMatrix(r, C::ForOrder));
-        line.AMC = leadingNumber(g.TextMatrix(r, C::AMC));
-        line.BOH = leadingNumber(g.TextMatrix(r, C::BOH));
-        line.IT = leadingNumber(g.TextMatrix(r, C::IT));
-        line.SSL = leadingNumber(g.TextMatrix(r, C::SSLCol));
-        line.DT = leadingNumber(g.TextMatrix(r, C::LT));
-        line.Packing = int(std::nearbyint(leadingNumber(g.TextMatrix(r, C::PackingCol))));
-        line.StockUsed = leadingNumber(g.TextMatrix(r, C::StockUsed));
-        line.Interval = leadingNumber(g.TextMatrix(r, C::Interval));
-        line.Consumption = leadingNumber(g.TextMatrix(r, C::Consumption));
-        line.ReOrder = leadingNumber(g.TextMatrix(r, C::ReOrder));
+        line.ForOrderQuantity = figure(g, r, C::ForOrder);
+        line.AMC = figure(g, r, C::AMC);
+        line.BOH = figure(g, r, C::BOH);
+        line.IT = figure(g, r, C::IT);
+        line.SSL = figure(g, r, C::SSLCol);
+        line.DT = figure(g, r, C::LT);
+        line.Packing = int(std::nearbyint(figure(g, r, C::PackingCol)));
+        line.StockUsed = figure(g, r, C::StockUsed);
+        line.Interval = figure(g, r, C::Interval);
+        line.Consumption = figure(g, r, C::Consumption);
+        line.ReOrder = figure(g, r, C::ReOrder);
         // Each line reads its own item's row: an item without one hands over empty values.
         const Recordset info = glCodeInfo(conn, g.TextMatrix(r, C::ItemID));
         if (!info.isEOF()) {

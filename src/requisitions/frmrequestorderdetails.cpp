@@ -81,6 +81,8 @@ frmRequestOrderDetails::frmRequestOrderDetails(QWidget *parent) : QDialog(parent
     EntryKeys::install(this);
     EntryKeys::setEnterPassThrough(txtEntry);
     EntryKeys::setEnterPassThrough(txtSearch);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtSearch);
     EntryKeys::setNumeric(txtEntry);
     connect(grdDetails, &FlexGrid::Click, this, [this] {
         runEvent(kSource + QStringLiteral("grdDetails_Click"),

@@ -110,6 +110,20 @@ void setShown(GridEntry &g, int row, int col, double value)
         CellValue::set(*g.grid, row, col, value, plainNumber(value));
 }
 
+// The line's unit shown as the pack its quantity counts; the unit's own name is kept as the
+// cell's value, so that a change of packing names the pack anew.
+void setLineUnit(GridEntry &g, int row, const QString &unit, double packing)
+{
+    if (RIVCol::UOMName < g.Cols())
+        CellValue::set(*g.grid, row, RIVCol::UOMName, unit,
+                       Requisitions::packUnitText(packing, unit));
+}
+
+QString lineUnit(const GridEntry &g, int row)
+{
+    return CellValue::value(*g.grid, row, RIVCol::UOMName).toString();
+}
+
 // A line's total, kept as the cell's number beside the text that shows it.
 void setLineTotal(GridEntry &g, int row, double total)
 {
@@ -308,6 +322,9 @@ frmRIVDetails::frmRIVDetails(QWidget *parent) : QDialog(parent)
         w->setVisible(false);
 
     EntryKeys::install(this);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtReq);
+    EntryKeys::setSearchText(txtSupplierCode);
     EntryKeys::setEnterPassThrough(geList);
     EntryKeys::setEnterPassThrough(txtReq);
     cmdAdd->installEventFilter(this);
@@ -547,7 +564,7 @@ void frmRIVDetails::loadExisting()
         setNumber(RIVCol::Quantity, qty,
                   Format(qty, twoDecimals ? QStringLiteral("#########0.00")
                                           : QStringLiteral("#########")));
-        set(RIVCol::UOMName, d.text(QStringLiteral("UOMName")));
+        setLineUnit(g, row, d.text(QStringLiteral("UOMName")), d.number(QStringLiteral("Packing")));
         setNumber(RIVCol::UnitCost, cost, DoubleDisplayFormat(cost));
         setNumber(RIVCol::UnitCost1, d.number(QStringLiteral("UnitCost1")),
                   DoubleDisplayFormat(d.number(QStringLiteral("UnitCost1"))));
@@ -609,7 +626,8 @@ void frmRIVDetails::initializeGrid()
     g.setColWidth(1, 4500);
     g.setColWidth(2, 800);
     g.setColWidth(3, int(Round(g.Width() / 20.0)));
-    g.setColWidth(4, g.ColWidth(3) + 600);
+    // Wide enough for the pack the quantity counts ("PACK OF 100 TABLET").
+    g.setColWidth(4, g.ColWidth(3) + 1700);
     for (int c = 5; c <= 8; ++c)
         g.setColWidth(c, 0);
     g.setColWidth(9, 3 * g.ColWidth(0) - 1490);
@@ -626,6 +644,7 @@ void frmRIVDetails::initializeGrid()
     g.SetColumnMaxLength(3, 10);
     g.SetColumnMaxLength(5, 12);
     g.SetColumnInput(0, GridEntry::InputText);
+    g.SetColumnSearch(0, true);
     if (clientIs({"TQZVW"})) {
         g.SetColumnInput(3, GridEntry::InputDecimal);
         g.SetColumnInput(2, GridEntry::InputDecimal);
@@ -993,7 +1012,7 @@ void frmRIVDetails::itemPick()
     g.setEditText(item.ItemID);
     set(RIVCol::Description,
         item.ItemMaster().ItemName.trimmed() + QLatin1Char(' ') + item.ItemMaster().ItemDesc);
-    set(RIVCol::UOMName, item.UOMDescription);
+    setLineUnit(g, row, item.UOMDescription, item.ItemMaster().Packing);
     setShown(g, row, RIVCol::UnitCost, item.ListCost);
     setShown(g, row, RIVCol::OnHand, item.OnHand);
     set(RIVCol::LastDelivery, lastDelivery(ddate, item.LastDeliveryQty));
@@ -1051,6 +1070,7 @@ void frmRIVDetails::geList_CmdButtonClick()
         const double packing = WindowRegistry::property(w, "Packing").toDouble();
         CellValue::set(*g.grid, row, RIVCol::Packing, packing, BoxValue::editableText(packing));
         g.setEditText(g.TextMatrix(row, RIVCol::Packing));
+        setLineUnit(g, row, lineUnit(g, row), packing);
         const double quantity = WindowRegistry::property(w, "Quantity").toDouble();
         CellValue::set(*g.grid, row, RIVCol::Quantity, quantity, BoxValue::editableText(quantity));
         const double unitCost = WindowRegistry::property(w, "UnitCost").toDouble();
@@ -1062,9 +1082,9 @@ void frmRIVDetails::geList_CmdButtonClick()
     case RIVCol::UOMName: {
         clsUnitOfMeasure unit;
         if (unit.SearchUOM(QString())) {
-            g.setEditText(unit.Description);
             g.setTextMatrix(row, RIVCol::UOM, QString::number(unit.Code));
-            g.setTextMatrix(row, RIVCol::UOMName, unit.Description);
+            setLineUnit(g, row, unit.Description, dataNumber(g, row, RIVCol::Packing));
+            g.setEditText(g.TextMatrix(row, RIVCol::UOMName));
         }
         break;
     }
@@ -1281,7 +1301,7 @@ void frmRIVDetails::cmdAddGeneric_Click()
         setFigure(g, row, RIVCol::Quantity, quantity,
                   clientIs({"GHWZ"}) ? QStringLiteral("##########0.00")
                                      : QStringLiteral("##########"));
-        set(RIVCol::UOMName, item.UOM);
+        setLineUnit(g, row, item.UOM, item.Packing);
         CellValue::set(*g.grid, row, RIVCol::UnitCost, item.ListCost, plainNumber(item.ListCost));
         setLineTotal(g, row, quantity * item.ListCost);
         setShown(g, row, RIVCol::OnHand, item.BOH);
@@ -1379,7 +1399,7 @@ void frmRIVDetails::cmdAddRO_Click()
         setFigure(g, row, RIVCol::Packing, double(fo.integer(QStringLiteral("Packing"))),
                   QStringLiteral("#######"));
         CellValue::set(*g.grid, row, RIVCol::Quantity, qty, BoxValue::editableText(qty));
-        set(RIVCol::UOMName, uom);
+        setLineUnit(g, row, uom, double(fo.integer(QStringLiteral("Packing"))));
         CellValue::set(*g.grid, row, RIVCol::UnitCost, listCost, plainNumber(listCost));
         setLineTotal(g, row, listCost * qty);
         setShown(g, row, RIVCol::OnHand, boh);

@@ -1,5 +1,7 @@
 #include "requisitions/requisition.h"
 
+#include <cmath>
+
 #include "core/hospital.h"
 #include "core/numbers.h"
 #include "core/procedures.h"
@@ -104,6 +106,16 @@ QString Requisitions::DoubleDisplayFormat(double value)
     else if (hospital().IsRRDecimal && hospital().RRDecimalPoint > 0)
         pattern = QStringLiteral("0.") + QString(hospital().RRDecimalPoint, QLatin1Char('0'));
     return Format(value, pattern);
+}
+
+QString Requisitions::packUnitText(double packing, const QString &unit)
+{
+    const qint64 pieces = std::llround(packing);
+    if (pieces <= 1)
+        return unit;
+    const QString name = unit.trimmed();
+    return QStringLiteral("PACK OF ") + QString::number(pieces) +
+           (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
 }
 
 QVariantList rivLineArguments(const QStringList &cells, double recordNumber,

@@ -66,6 +66,9 @@ RIVVariant rivVariant();
 namespace Requisitions
 {
 QString DoubleDisplayFormat(double value);
+// The unit a line's quantity counts, as the order and its print-out name it: "PACK OF 100 TABLET"
+// for a packing above one, else the unit itself.
+QString packUnitText(double packing, const QString &unit);
 }
 
 struct RIVHeaderInput {

@@ -383,6 +383,8 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
     EntryKeys::setNumeric(txtWithdraw, true);
     EntryKeys::setNumeric(txtUnitCost);
     EntryKeys::setEnterPassThrough(txtProdCode);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtProdCode);
     EntryKeys::setEnterPassThrough(txtLotNumber);
     EntryKeys::setEnterPassThrough(txtIRRemarks);
     for (QWidget *w : {static_cast<QWidget *>(txtProdCode), static_cast<QWidget *>(txtLotNumber),

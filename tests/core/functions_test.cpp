@@ -160,6 +160,29 @@ TEST(NumberProceduresTest, NumValReadsNumbersUnderTheRegionalSettings)
     EXPECT_EQ(NumVal(QStringLiteral("1.234,5")), 1234.5);
 }
 
+// A figure shown in the workstation's form reads back as that figure; a text in the C form (as
+// the database gives numbers) still reads, and a figure with words after it reads as its start.
+TEST(NumberProceduresTest, ShownNumberReadsTheWorkstationsFormFirst)
+{
+    struct Case {
+        const char *text;
+        double us, german;
+    };
+    const Case cases[] = {
+        {"12,5", 12, 12.5},          {"12.5", 12.5, 12.5}, {"1,250.75", 1250.75, 1250.75},
+        {"1.250,75", 1.25, 1250.75}, {" -3 ", -3, -3},     {"12,5 PCS", 12, 12.5},
+        {"1,2345", 1, 1.2345},       {"PCS", 0, 0},        {"", 0, 0},
+    };
+    for (const Case &c : cases) {
+        {
+            const LocaleScope us(kUS);
+            EXPECT_EQ(corenumbers::shownNumber(QLatin1String(c.text)), c.us) << c.text;
+        }
+        const LocaleScope german(kGerman);
+        EXPECT_EQ(corenumbers::shownNumber(QLatin1String(c.text)), c.german) << c.text;
+    }
+}
+
 TEST(NumberProceduresTest, BalancesAndFractions)
 {
     EXPECT_EQ(NonNegativeBalance(5000, 8000, 1000), 0);

@@ -61,8 +61,9 @@ TEST_F(LookupsTest, ItemFacts)
     };
     for (const BarcodeCase &c : QList<BarcodeCase>{{"4800001", "I1", "4800001"},
                                                    {"I2", "I2", "I2"},
-                                                   {"48'00'001", "I1", "4800001"},
-                                                   {"'", "", ""}}) {
+                                                   {"48'00'001", "I1", "48'00'001"},
+                                                   {"O'BRIEN", "O'BRIEN", "O'BRIEN"},
+                                                   {"'", "'", "'"}}) {
         SCOPED_TRACE(c.typed);
         QString code = QString::fromUtf8(c.typed);
         EXPECT_EQ(GetItemIDByBarcode(conn(), code), QLatin1String(c.result));

@@ -5,6 +5,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -195,6 +197,41 @@ TEST_F(CtlGridTest, FiltersRefuseCharactersAndStoreTheEntryInItsColumnsForm)
         EXPECT_EQ(grid->TextEntry(), QLatin1String(c.shown)) << c.filter << " " << c.typed;
         press(Qt::Key_Return);
         EXPECT_EQ(grid->GetText(1, Code), QLatin1String(c.stored)) << c.filter << " " << c.typed;
+    }
+}
+
+// A text pasted into a number column goes in whole when its characters could be typed there;
+// otherwise it is refused with a message and the entry keeps what it held.
+TEST_F(CtlGridTest, APastedTextGoesIntoANumberColumnWholeOrNotAtAll)
+{
+    struct Case {
+        const char *pasted;
+        const char *entry;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"7.5", "7.5"},
+        {" 42\n", "42"},
+        {"12x", "3", QStringLiteral("Please enter a number.")},
+        {"1.2.3", "3", QStringLiteral("Please enter a number.")},
+        {"-4", "3", QStringLiteral("Please enter a number that is not negative.")},
+    };
+    startEditing();
+    grid->SetColumnFilter(Code, 3);
+    for (const Case &c : cases) {
+        clickCell(1, Code);
+        ASSERT_TRUE(editorIsOpen()) << c.pasted;
+        grid->txtEntry->setText(QStringLiteral("3"));
+        grid->txtEntry->selectAll();
+        QGuiApplication::clipboard()->setText(QLatin1String(c.pasted));
+        RecordedMessages messages;
+        press(Qt::Key_V, Qt::ControlModifier);
+        QStringList shown;
+        for (const MessageRequest &m : messages.shown())
+            shown << m.text;
+        EXPECT_EQ(shown.join(QLatin1Char('|')), c.message) << c.pasted;
+        EXPECT_EQ(grid->TextEntry(), QLatin1String(c.entry)) << c.pasted;
+        press(Qt::Key_Escape);
     }
 }
 

@@ -190,13 +190,14 @@ TEST_F(EntryWindowTest, TypedTextIsFilteredPerBox)
     QLocale::setDefault(QLocale::c());
     struct Case {
         const char *name;
-        int numeric; // 0: text box, 1: decimal, 2: whole numbers
+        int kind; // 0: text box, 1: decimal, 2: whole numbers, 3: search box
         QString typed;
         QString expected;
         QString message; // the box that says why a decimal mark was not taken
     };
     const Case cases[] = {
         {"apostrophe dropped, letters upper", 0, "o'brien", "OBRIEN", {}},
+        {"a search box keeps the apostrophe", 3, "o'brien", "O'BRIEN", {}},
         {"other characters kept", 0, "ab-12/x.y z", "AB-12/X.Y Z", {}},
         {"accented letters upper",
          0,
@@ -221,8 +222,10 @@ TEST_F(EntryWindowTest, TypedTextIsFilteredPerBox)
         SCOPED_TRACE(c.name);
         // Created after install: the conventions must reach late children too.
         auto *edit = add(new QLineEdit);
-        if (c.numeric)
-            EntryKeys::setNumeric(edit, c.numeric == 2);
+        if (c.kind == 1 || c.kind == 2)
+            EntryKeys::setNumeric(edit, c.kind == 2);
+        else if (c.kind == 3)
+            EntryKeys::setSearchText(edit);
         edit->show();
         edit->setFocus();
         ScriptedMessages script;
@@ -237,7 +240,7 @@ TEST_F(EntryWindowTest, TypedTextIsFilteredPerBox)
 
 // Under a locale that writes decimals with a comma, a number box takes the comma, the keypad's
 // decimal key enters it whichever mark the layout puts there, the point is refused with a word,
-// and a pasted text loses its letters as typed ones do.
+// and a pasted figure in the workstation's form goes in.
 TEST_F(EntryWindowTest, NumberBoxesTakeTheWorkstationsDecimalSeparator)
 {
     const QLocale previous;
@@ -267,7 +270,7 @@ TEST_F(EntryWindowTest, NumberBoxesTakeTheWorkstationsDecimalSeparator)
         EXPECT_EQ(script.pending(), 0);
     }
     amount->clear();
-    QGuiApplication::clipboard()->setText("ab1,5x");
+    QGuiApplication::clipboard()->setText("1,5");
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(amount->text(), "1,5");
     QLocale::setDefault(previous);

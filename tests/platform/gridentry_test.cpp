@@ -1,6 +1,7 @@
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/gridentry.h"
 #include "platform/controls/keycodes.h"
+#include "platform/forms/entrykeys.h"
 #include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
@@ -10,11 +11,14 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -213,20 +217,132 @@ TEST_P(GridEntryNumbers, NumberColumnsTakeTheWorkstationsDecimalSeparator)
         EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("12") + p + QStringLiteral("5"));
         EXPECT_DOUBLE_EQ(grid->CellNumber(1, 2), 12.5) << keypadMark.toStdString();
     }
-    // A pasted text is taken as typed.
-    grid->setTextMatrix(1, 2, QString());
-    QGuiApplication::clipboard()->setText(QStringLiteral("7x") + o);
-    {
-        RecordedMessages messages;
-        QTest::keySequence(grid->editor, QKeySequence::Paste);
-        ASSERT_EQ(messages.shown().size(), 1);
-        EXPECT_EQ(messages.shown().first().text, wrongMark);
-    }
-    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("7"));
     EXPECT_GT(changes, 0);
 }
 
 // The step buttons read and write the cell's number in the workstation's form.
+// A text pasted or dropped into a number box or a number cell goes in whole, or is refused whole
+// with the message typing would give and the box keeps what it held: keeping part of "7,5"
+// would make 75 of it. Keys, the context menu and a drop all take that way.
+TEST_P(GridEntryNumbers, PastedFiguresGoInWholeOrNotAtAll)
+{
+    const QString p = QLocale().decimalPoint();
+    const QString o = p == QStringLiteral(".") ? QStringLiteral(",") : QStringLiteral(".");
+    const QString wholeOnly = QStringLiteral("Please enter a whole number.");
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *decimalBox = new QLineEdit;
+    auto *wholeBox = new QLineEdit;
+    layout->addWidget(decimalBox);
+    layout->addWidget(wholeBox);
+    EntryKeys::install(&window);
+    EntryKeys::setNumeric(decimalBox);
+    EntryKeys::setNumeric(wholeBox, true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    struct Target {
+        const char *name;
+        bool whole;
+        std::function<QLineEdit *()> open; // the box or cell editor, holding "3"
+        std::function<QString()> held;     // what the box or cell holds after the paste
+    };
+    const auto cell = [this](int col) {
+        return [this, col] {
+            grid->setTextMatrix(1, col, QStringLiteral("3"));
+            grid->setCol(col);
+            grid->SetFocus();
+            return grid->editor;
+        };
+    };
+    const auto box = [](QLineEdit *b) {
+        return [b] {
+            b->setText(QStringLiteral("3"));
+            b->setFocus();
+            return b;
+        };
+    };
+    const Target targets[] = {
+        {"decimal box", false, box(decimalBox), [decimalBox] { return decimalBox->text(); }},
+        {"whole box", true, box(wholeBox), [wholeBox] { return wholeBox->text(); }},
+        {"decimal cell", false, cell(2), [this] { return grid->TextMatrix(1, 2); }},
+        {"whole cell", true, cell(1), [this] { return grid->TextMatrix(1, 1); }},
+    };
+    // What goes in (empty: the text is refused) and the message, in a decimal and a whole box.
+    struct Pasted {
+        QString text;
+        QString decimalTaken, decimalMessage, wholeTaken, wholeMessage;
+    };
+    const QString seven = QStringLiteral("7") + p + QStringLiteral("5");
+    const QString notNegative = QStringLiteral("Please enter a number that is not negative.");
+    const Pasted texts[] = {
+        {seven, seven, {}, {}, wholeOnly},
+        {QStringLiteral("7") + o + QStringLiteral("5"),
+         {},
+         QStringLiteral("Please use \"%1\" as the decimal separator.").arg(p),
+         {},
+         wholeOnly},
+        {QStringLiteral("12x"), {}, QStringLiteral("Please enter a number."), {}, wholeOnly},
+        {QStringLiteral("-4"), {}, notNegative, {}, notNegative},
+        // A copied cell's line end is no part of the figure.
+        {QStringLiteral(" 42\n"), QStringLiteral("42"), {}, QStringLiteral("42"), {}},
+    };
+    const auto keys = [](QLineEdit *edit, const QString &text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    };
+    const auto contextMenu = [](QLineEdit *edit, const QString &text) {
+        QGuiApplication::clipboard()->setText(text);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                edit->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(edit, &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction *paste = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text().startsWith(QLineEdit::tr("&Paste")))
+                paste = action;
+        ASSERT_NE(paste, nullptr);
+        menu->close();
+        paste->trigger();
+    };
+    const auto drop = [](QLineEdit *edit, const QString &text) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint end(edit->width() - 2, 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDropEvent event(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &event);
+    };
+    const std::pair<const char *, std::function<void(QLineEdit *, const QString &)>> ways[] = {
+        {"Ctrl+V", keys}, {"context menu", contextMenu}, {"drop", drop}};
+    for (const auto &[way, paste] : ways) {
+        for (const Target &t : targets) {
+            for (const Pasted &c : texts) {
+                SCOPED_TRACE(std::string(way) + ", " + t.name + ": " + c.text.toStdString());
+                QLineEdit *edit = t.open();
+                edit->selectAll();
+                RecordedMessages messages;
+                paste(edit, c.text);
+                QStringList shown;
+                for (const MessageRequest &m : messages.shown())
+                    shown << m.text;
+                const QString taken = t.whole ? c.wholeTaken : c.decimalTaken;
+                // A paste replaces the selection; a drop goes in where it falls, at the end.
+                const QString dropped = QStringLiteral("3") + taken;
+                EXPECT_EQ(t.held(), taken.isEmpty()              ? QStringLiteral("3")
+                                    : std::string(way) == "drop" ? dropped
+                                                                 : taken);
+                EXPECT_EQ(shown.join(QLatin1Char('|')),
+                          t.whole ? c.wholeMessage : c.decimalMessage);
+                EXPECT_EQ(edit->text(), t.held());
+            }
+        }
+    }
+    EXPECT_DOUBLE_EQ(grid->CellNumber(1, 2), 342);
+}
+
 TEST_P(GridEntryNumbers, StepButtonsKeepTheFigure)
 {
     const QString p = QLocale().decimalPoint();

@@ -152,7 +152,8 @@ TEST_F(ForOrderToRequisition, PacksArriveInTheUnitOfTheLine)
     // 500 pieces a month used, none on hand: 500 pieces, 5 packs of 100.
     item(u"RP-P100"_s, u"METFORMIN TABS"_s, QString(), 100, 0, 1500);
     item(u"RP-P1"_s, u"SALINE BAGS"_s, QString(), 1, 0, 36);
-    conn().execute(u"UPDATE tbInvMaster SET ListCost = 1.8 WHERE ItemID LIKE 'RP-P%'"_s);
+    conn().execute(
+        u"UPDATE tbInvMaster SET ListCost = 1.8, UnitOfMeasureID = 4 WHERE ItemID LIKE 'RP-P%'"_s);
     const struct {
         bool isCanConvert;
         const char *packsOf100, *totalOf100, *packsOf1, *sheetOf100, *documentTotal;
@@ -175,11 +176,13 @@ TEST_F(ForOrderToRequisition, PacksArriveInTheUnitOfTheLine)
             GridEntry &g = *w.geList;
             using namespace RIVCol;
             ASSERT_EQ(g.Rows(), 3);
-            EXPECT_EQ(cells(g, 1, {ItemCode, Packing, Quantity, Total}),
+            // The unit is the pack the quantity counts, as the order names it.
+            EXPECT_EQ(cells(g, 1, {ItemCode, Packing, Quantity, UOMName, Total}),
                       (QStringList{u"RP-P100"_s, u"100"_s, QString::fromLatin1(c.packsOf100),
-                                   QString::fromLatin1(c.totalOf100)}));
-            EXPECT_EQ(cells(g, 2, {ItemCode, Packing, Quantity}),
-                      (QStringList{u"RP-P1"_s, u"1"_s, QString::fromLatin1(c.packsOf1)}));
+                                   u"PACK OF 100 TABLET"_s, QString::fromLatin1(c.totalOf100)}));
+            EXPECT_EQ(
+                cells(g, 2, {ItemCode, Packing, Quantity, UOMName}),
+                (QStringList{u"RP-P1"_s, u"1"_s, QString::fromLatin1(c.packsOf1), u"TABLET"_s}));
             EXPECT_EQ(w.lblTotal->text(), QString::fromLatin1(c.documentTotal));
             // The reorder sheet gives its packs the same way.
             g.setTextMatrix(1, Quantity, u"1"_s);

@@ -268,6 +268,29 @@ TEST_F(ForOrderWindow, HandsOverTickedRowsInListOrder)
     }
 }
 
+// The list shows its figures in the workstation's form and hands over the figures themselves:
+// under German an A.M.C. shown as 12,5 reaches the requisition as 12.5, not 12.
+TEST_F(ForOrderWindow, HandsOverTheFiguresItShowsUnderGerman)
+{
+    item(u"RP-A3"_s, u"CALAMINE LOTION"_s, u"G1"_s, 1, 0, 37.5);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    auto w = open();
+    const int row = int(column(*w->flexMSH, C::ItemID).indexOf(u"RP-A3"_s)) + 1;
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(w->flexMSH->TextMatrix(row, C::AMC), u"12,5"_s);
+    w->flexMSH->setRow(row);
+    w->flexMSH->setCol(C::CheckBox);
+    w->flexMSH_Click();
+    w->cmdOrder_Click();
+    const colGeneric &items = GenericItems();
+    ASSERT_EQ(items.Count(), 1);
+    EXPECT_DOUBLE_EQ(items.Item(1)->AMC, 12.5);
+    EXPECT_DOUBLE_EQ(items.Item(1)->ForOrderQuantity,
+                     w->flexMSH->TextMatrix(row, C::ForOrder).toDouble());
+}
+
 // frmGLCode with requisition suppliers will not hand over without a supplier.
 TEST_F(ForOrderWindow, XubwOrderNeedsASupplier)
 {

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -186,6 +187,25 @@ TEST_F(ReorderSheet, PeriodAndWriteBack)
     EXPECT_FALSE(closed->TheresEntry);
     EXPECT_EQ(closed->QuantityForOrder, 0);
     EXPECT_EQ(closed->StartDate, QDate(2026, 9, 1));
+}
+
+// Use hands back the figures the sheet shows, whatever the workstation's form: 10,50 under
+// German is 10.5, as 10.50 is under US English.
+TEST_F(ReorderSheet, UseHandsBackTheShownFiguresInAnyLocale)
+{
+    movement(u"RP-A1"_s, u"WD"_s, 1.5, QDate(2026, 10, 6));
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    for (const auto &[locale, amc] : {std::pair{QLocale::c(), u"10.50"_s},
+                                      {QLocale(QLocale::German, QLocale::Germany), u"10,50"_s}}) {
+        QLocale::setDefault(locale);
+        auto w = open();
+        EXPECT_EQ(w->flexMSH->TextMatrix(2, 1), amc);
+        w->cmdUse->click();
+        EXPECT_EQ(w->AMC, 10.5) << amc.toStdString();
+        // 10.5 a month for a floor of 21, less 5 on hand: 16 pieces in packs of 6.
+        EXPECT_EQ(w->QuantityForOrder, 3) << amc.toStdString();
+    }
 }
 
 // A caller without a period (a line never taken to the sheet) gets the list's three months.

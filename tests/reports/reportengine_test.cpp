@@ -331,6 +331,15 @@ TEST_F(ReportEngineTest, NumbersByNameReadGroupingCommasThrough)
                   c.expected)
             << c.text;
     }
+    // A figure a window shows in the workstation's form is read in it.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    for (const auto &[text, expected] :
+         {std::pair{"1,5", 1.5}, {"1.250,75", 1250.75}, {"12.5", 12.5}, {"12,5 kg", 12.5}}) {
+        OpenMainReport2(paramsPath, {{QStringLiteral("@NUM"), QLatin1String(text)}});
+        EXPECT_EQ(CurrentReport->parameterField(0).currentValue().toDouble(), expected) << text;
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(ReportEngineTest, DateParametersReadTheFormsCallersPass)

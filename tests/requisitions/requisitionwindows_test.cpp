@@ -173,6 +173,61 @@ TEST_F(RequisitionWindows, NewRequisitionByKeyboard)
     EXPECT_EQ(conn().scalar(requisitioner).toString(), QStringLiteral("E0001"));
 }
 
+// A name typed to be looked up keeps its apostrophe, O'BRIEN as it is stored: the supplier box
+// and the line's code cell; what the line stores (its remarks) keeps the entry convention.
+TEST_F(RequisitionWindows, NamesTypedToBeLookedUpKeepTheirApostrophe)
+{
+    openNew([&](frmRIVDetails &w) {
+        QTest::keyClicks(w.txtSupplierCode, QStringLiteral("o'b"));
+        EXPECT_EQ(w.txtSupplierCode->text(), QStringLiteral("O'B"));
+        GridEntry &g = *w.geList;
+        g.SetFocus();
+        QTest::keyClicks(g.editor, QStringLiteral("o'b"));
+        EXPECT_EQ(g.EditText(), QStringLiteral("O'B"));
+        g.setEditText(QString());
+        g.setCol(RIVCol::Remarks);
+        QTest::keyClicks(g.editor, QStringLiteral("o'b"));
+        EXPECT_EQ(g.EditText(), QStringLiteral("OB"));
+        w.cmdClose->click();
+    });
+}
+
+// A line counts packs: its unit shows the pack, as the order does, when the item is picked, when
+// its packing changes and when the requisition is opened again.
+TEST_F(RequisitionWindows, LinesShowThePackTheirQuantityCounts)
+{
+    conn().execute(QStringLiteral("UPDATE tbInvMaster SET Packing = 100 WHERE ItemID = '1'"));
+    openNew([&](frmRIVDetails &w) {
+        w.cboLocation->setBoundText(QStringLiteral("1"));
+        GridEntry &g = *w.geList;
+        g.SetFocus();
+        QTest::keyClicks(g.editor, QStringLiteral("1"));
+        enter(g);
+        EXPECT_EQ(g.TextMatrix(1, RIVCol::UOMName), QStringLiteral("PACK OF 100 TABLET"));
+        QTest::keyClicks(g.editor, QStringLiteral("7"));
+        onOther = [](QDialog &d) {
+            auto *packing = d.findChild<QLineEdit *>(QStringLiteral("txtPacking"));
+            packing->selectAll();
+            QTest::keyClicks(packing, QStringLiteral("50"));
+            QTest::keyClick(packing, Qt::Key_Return);
+            d.findChild<QPushButton *>(QStringLiteral("cmdApply"))->click();
+        };
+        g.setCol(RIVCol::Packing);
+        w.geList_CmdButtonClick();
+        onOther = {};
+        EXPECT_EQ(g.TextMatrix(1, RIVCol::UOMName), QStringLiteral("PACK OF 50 TABLET"));
+        w.cmdSave->click();
+    });
+    onEntry = [](frmRIVDetails &w) {
+        EXPECT_EQ(w.geList->TextMatrix(1, RIVCol::UOMName), QStringLiteral("PACK OF 50 TABLET"));
+        w.cmdClose->click();
+    };
+    frmRIVHeader &header = list();
+    header.chkClear->setChecked(false);
+    selectRecord(header, 1);
+    header.cmdOptions[1]->click();
+}
+
 // A new requisition's requisitioner is the user, by the code and name the login holds, also
 // when the employee list does not know the user (ADMIN here); saved, opened again (showing the
 // user's name) and saved, the requisition keeps that code.

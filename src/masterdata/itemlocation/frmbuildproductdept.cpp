@@ -640,6 +640,9 @@ void frmBuildProductDept::buildDetails(QWidget *page)
     for (QLineEdit *box : {txtAverageCost})
         EntryKeys::setNumeric(box);
     EntryKeys::install(page);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtCode);
+    EntryKeys::setSearchText(txtMotherCode);
 
     const auto on = [this](auto *sender, auto signal, const char *name, auto slot) {
         connect(sender, signal, this, [this, name, slot] {

@@ -139,6 +139,9 @@ void frmBuildProduct::connectEvents()
     // The details page previews every key: letters upper case, no apostrophe; its Enter is the
     // window's own (below), so the conventions leave Enter alone.
     EntryKeys::install(frmDetails);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtSupplierCode);
+    EntryKeys::setSearchText(txtManufacturer);
     EntryKeys::setEnterPassThrough(frmDetails);
     // The fields' keys only: a key a field leaves goes up through its frames, which must not
     // move the focus on a second time.

@@ -10,6 +10,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -20,6 +22,32 @@ namespace
 {
 
 constexpr int BrowseButtonPixels = 20;
+
+// What the entry holds apart from a selection that typing replaces.
+QString textBesideSelection(const QLineEdit *entry)
+{
+    QString kept = entry->text();
+    if (entry->hasSelectedText())
+        kept.remove(entry->selectionStart(), entry->selectedText().size());
+    return kept;
+}
+
+// Whether a column of filter 2 to 4 takes the character after `kept`. The entry is stored as the
+// workstation reads numbers (storedText), so its decimal separator and digit grouping are typed
+// as the workstation writes them; one decimal separator at most.
+bool filteredKeyTaken(QChar typed, const QString &kept, int filter)
+{
+    static const QString accepted[] = {QStringLiteral("1234567890.+-"),
+                                       QStringLiteral("1234567890.+"),
+                                       QStringLiteral("1234567890/")};
+    const QLocale locale;
+    const QString point = locale.decimalPoint();
+    const bool number = filter != 4;
+    const bool separator = number && (typed == point || typed == locale.groupSeparator());
+    if (!accepted[filter - 2].contains(typed) && !separator)
+        return false;
+    return !(number && typed == point && kept.contains(point));
+}
 
 } // namespace
 
@@ -50,10 +78,22 @@ protected:
                 return true;
             }
         }
+        if (pastedWithoutKeys(event))
+            return true;
         return QLineEdit::event(event);
     }
 
     void keyPressEvent(QKeyEvent *event) override { m_owner->editorKeyPress(event); }
+
+    // Text dropped or pasted with the mouse into a number column is judged as a pasted one.
+    bool pastedWithoutKeys(QEvent *event)
+    {
+        const int filter = m_owner->filterOf(m_owner->grdGrid->Col());
+        return (filter == 2 || filter == 3) &&
+               EntryKeys::pasteWithoutKeys(this, event, [this](const QString &text) {
+                   return m_owner->pasteIntoNumber(text);
+               });
+    }
 
     void focusInEvent(QFocusEvent *event) override
     {
@@ -479,6 +519,12 @@ void ctlGrid::editorKeyPress(QKeyEvent *event)
     else if (code == 'C')
         Q_EMIT KeyDownCtrl2();
 
+    if (const int filter = filterOf(grdGrid->Col());
+        (filter == 2 || filter == 3) && event->matches(QKeySequence::Paste)) {
+        pasteIntoNumber(QGuiApplication::clipboard()->text());
+        event->accept();
+        return;
+    }
     const int ascii = KeyCodes::keyAscii(event);
     if (ascii == 0) {
         box->typeKey(event);
@@ -519,34 +565,36 @@ void ctlGrid::editorKeyPress(QKeyEvent *event)
         return;
     }
     if (filter >= 2 && filter <= 4) {
-        static const QString accepted[] = {QStringLiteral("1234567890.+-"),
-                                           QStringLiteral("1234567890.+"),
-                                           QStringLiteral("1234567890/")};
-        // The entry is stored as the workstation reads numbers (storedText), so its decimal
-        // separator and digit grouping are typed as the workstation writes them.
-        const QLocale locale;
-        const QString point = locale.decimalPoint();
-        const bool number = filter != 4;
-        const bool separator = number && (typed == point || typed == locale.groupSeparator());
-        if (!accepted[filter - 2].contains(typed) && !separator) {
+        // A point that replaces the selected one is the only point the entry will hold.
+        if (!filteredKeyTaken(typed, textBesideSelection(txtEntry), filter)) {
             // A minus dropped unseen would turn -3 into 3.
             if (filter == 3 && typed == QLatin1Char('-'))
                 Msg::information(QStringLiteral("Please enter a number that is not negative."));
             event->accept();
             return;
         }
-        if (number && typed == point) {
-            // A point that replaces the selected one is the only point the entry will hold.
-            QString kept = txtEntry->text();
-            if (txtEntry->hasSelectedText())
-                kept.remove(txtEntry->selectionStart(), txtEntry->selectedText().size());
-            if (kept.contains(point)) {
-                event->accept();
-                return;
-            }
-        }
     }
     box->typeKey(event);
+}
+
+bool ctlGrid::pasteIntoNumber(const QString &pasted)
+{
+    const int filter = filterOf(grdGrid->Col());
+    // A copied cell brings its line end along; blanks around a figure are no part of it.
+    const QString text = pasted.trimmed();
+    QString kept = textBesideSelection(txtEntry);
+    for (const QChar c : text) {
+        if (!filteredKeyTaken(c, kept, filter)) {
+            // Part of a figure would be another figure: the entry keeps what it held.
+            Msg::information(filter == 3 && c == QLatin1Char('-')
+                                 ? QStringLiteral("Please enter a number that is not negative.")
+                                 : QStringLiteral("Please enter a number."));
+            return false;
+        }
+        kept += c;
+    }
+    txtEntry->insert(text);
+    return true;
 }
 
 void ctlGrid::editorLostFocus(Qt::FocusReason reason)

@@ -17,7 +17,9 @@ class QPushButton;
 // 2 takes "1234567890.+-" and the regional decimal and group separators, with one decimal
 // separator at most, and stores a number rounded to two places (halves to even) in the regional
 // number format; 3 as 2 without "-", which it refuses with a message; 4 takes "1234567890/" and
-// stores a date in the regional short date. Space and control characters always pass.
+// stores a date in the regional short date. Space and control characters always pass. A text
+// pasted or dropped into a number column goes in whole when its characters could be typed
+// there, else it is refused with a message and the entry keeps what it held.
 //
 // Escape in the editor ends the edit: the editor hides, the cell keeps what it held, and the
 // focus goes back to the grid; the window does not see the key.
@@ -123,6 +125,9 @@ private:
     // Runs the editor's validation as the focus leaves it: true lets the focus go.
     bool leaveEditor();
     void editorKeyPress(class QKeyEvent *event);
+    // A text pasted or dropped into a number column: inserted when every character of it could
+    // be typed there, else refused whole with a message. True when it went in.
+    bool pasteIntoNumber(const QString &pasted);
     void editorGotFocus();
     void editorLostFocus(Qt::FocusReason reason);
     void gridClick();

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -69,6 +70,7 @@ void GridEntry::growTables()
     m_button.resize(cols, NoButton);
     m_input.resize(cols, InputText);
     m_maxLength.resize(cols, 0);
+    m_search.resize(cols, false);
 }
 
 int GridEntry::Cols() const
@@ -194,6 +196,12 @@ void GridEntry::SetColumnInput(int col, int kind)
     m_input[col] = kind;
 }
 
+void GridEntry::SetColumnSearch(int col, bool search)
+{
+    m_search[col] = search;
+    placeEditor();
+}
+
 void GridEntry::SetColumnMaxLength(int col, int length)
 {
     m_maxLength[col] = length;
@@ -248,6 +256,7 @@ void GridEntry::placeEditor()
         editor->setText(grid->TextMatrix(row, col));
     }
     editor->setReadOnly(ColumnLocked(col));
+    EntryKeys::setSearchText(editor, m_search.value(col, false));
     // Numbers are not cut short quietly: refuseLongNumber speaks for their columns.
     const bool number = m_input.value(col, InputText) != InputText;
     editor->setMaxLength(m_maxLength.value(col) > 0 && !number ? m_maxLength.value(col) : 32767);
@@ -278,21 +287,24 @@ void GridEntry::placeEditor()
 namespace
 {
 
-// The number a cell's text starts with (sign, digits, one point); 0 when it starts with none.
+// The number a cell's text starts with (sign, digits, one decimal separator: the workstation's,
+// as the column's keys type it, or a point); 0 when it starts with none.
 double leadingNumber(const QString &text)
 {
     const QString t = text.trimmed();
+    const QString separator = QLocale().decimalPoint();
+    const QChar mark = separator.size() == 1 ? separator.at(0) : QLatin1Char('.');
     qsizetype end = 0;
     if (end < t.size() && (t.at(end) == QLatin1Char('-') || t.at(end) == QLatin1Char('+')))
         ++end;
     bool point = false;
     for (; end < t.size(); ++end) {
-        if (t.at(end) == QLatin1Char('.') && !point)
+        if ((t.at(end) == mark || t.at(end) == QLatin1Char('.')) && !point)
             point = true;
         else if (!t.at(end).isDigit())
             break;
     }
-    return t.left(end).toDouble();
+    return t.left(end).replace(mark, QLatin1Char('.')).toDouble();
 }
 
 // A number column's text as its editor types it: in the workstation's form (or the C form, as
@@ -447,10 +459,11 @@ bool GridEntry::editorKey(QKeyEvent *event)
         break;
     }
     const int current = grid->Col();
-    // A pasted text goes into a number column as if typed.
+    // A pasted text goes into a number column whole, or not at all.
     if (m_input.value(current, InputText) != InputText && event->matches(QKeySequence::Paste)) {
         if (!ColumnLocked(current))
-            editor->insert(numberKeys(current, QGuiApplication::clipboard()->text()));
+            EntryKeys::pasteNumber(editor, QGuiApplication::clipboard()->text(),
+                                   m_input.value(current) == InputWhole);
         return true;
     }
     const QString typed = event->text();
@@ -471,6 +484,12 @@ bool GridEntry::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == editor && event->type() == QEvent::KeyPress)
         return editorKey(static_cast<QKeyEvent *>(event));
+    const int input = m_input.value(grid->Col(), InputText);
+    if (watched == editor && input != InputText && !ColumnLocked(grid->Col()) &&
+        EntryKeys::pasteWithoutKeys(editor, event, [this, input](const QString &text) {
+            return EntryKeys::pasteNumber(editor, text, input == InputWhole);
+        }))
+        return true;
     // The editor covers the current cell, so a double click on the cell lands on it.
     if (watched == editor && event->type() == QEvent::MouseButtonDblClick)
         Q_EMIT DblClick();

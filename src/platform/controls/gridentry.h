@@ -22,7 +22,8 @@ class QToolButton;
 // input kinds: 1 any text, 2 a decimal number, 3 a whole number. Number columns take the keys of
 // number boxes (EntryKeys::numericKeys): digits and, in a decimal column, one decimal separator,
 // the workstation's, which the keypad's decimal key also enters; a decimal mark they cannot take is
-// refused with the boxes' message; a pasted text is filtered as typed keys are. A figure typed
+// refused with the boxes' message; a pasted or dropped text goes in whole or, refused with the
+// boxes' message, not at all (EntryKeys::pasteNumber). A figure typed
 // into a number column is kept as the cell's number beside its text (CellValue).
 class GridEntry : public QWidget
 {
@@ -68,6 +69,9 @@ public:
     void SetColumnButton(int col, int kind);
     void SetColumnInput(int col, int kind);
     void SetColumnMaxLength(int col, int length);
+    // The column's text is looked up, not stored (an item code cell that also takes a name): in
+    // an entry window its editor takes the apostrophe key (EntryKeys::setSearchText).
+    void SetColumnSearch(int col, bool search);
     // The number a cell holds: its value (CellValue), else its text read as a typed figure is;
     // else the number the text starts with, 0 when none.
     double CellNumber(int row, int col) const;
@@ -118,4 +122,5 @@ private:
     QList<int> m_button;
     QList<int> m_input;
     QList<int> m_maxLength;
+    QList<bool> m_search;
 };

@@ -11,6 +11,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -23,12 +26,14 @@ namespace
 const char *const kInstalled = "zevEntryKeys";
 const char *const kPassThrough = "zevEnterPassThrough";
 const char *const kFreeText = "zevFreeText";
+const char *const kSearchText = "zevSearchText";
 const char *const kNumeric = "zevNumeric"; // 1: decimal, 2: whole numbers
 
 struct Scope {
     bool active = false;
     bool enterPassThrough = false;
     bool freeText = false;
+    bool searchText = false;
 };
 
 // The window's conventions reach down through child widgets and MDI sub-windows, but stop at
@@ -43,6 +48,8 @@ Scope scopeOf(const QWidget *widget)
             s.enterPassThrough = true;
         if (p->property(kFreeText).toBool())
             s.freeText = true;
+        if (p->property(kSearchText).toBool())
+            s.searchText = true;
         if (p->property(kInstalled).toBool()) {
             s.active = true;
             break;
@@ -90,10 +97,12 @@ bool isDecimalMark(QChar c)
 }
 
 // What the widget should receive in place of the typed text.
-QString filteredText(QWidget *w, const QString &typed, QString *refusal = nullptr)
+QString filteredText(QWidget *w, const Scope &scope, const QString &typed,
+                     QString *refusal = nullptr)
 {
     QString text = typed;
-    text.remove(QLatin1Char('\''));
+    if (!scope.searchText)
+        text.remove(QLatin1Char('\''));
     if (!isButton(w))
         text = text.toUpper();
 
@@ -107,6 +116,19 @@ QString filteredText(QWidget *w, const QString &typed, QString *refusal = nullpt
     if (edit->hasSelectedText())
         remaining.remove(edit->selectionStart(), edit->selectedText().size());
     return EntryKeys::numericKeys(remaining, text, numeric == 2, refusal);
+}
+
+// The Paste entry of a line edit's standard context menu: named so from Qt 6.5, known by its
+// caption before.
+QAction *pasteActionOf(const QMenu *menu)
+{
+    if (auto *named = menu->findChild<QAction *>(QStringLiteral("edit-paste")))
+        return named;
+    const QString caption = QLineEdit::tr("&Paste");
+    for (QAction *action : menu->actions())
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == caption)
+            return action;
+    return nullptr;
 }
 
 // Shows why a key was not taken, once the key's handling is over.
@@ -141,13 +163,10 @@ bool handleKeyPress(QWidget *w, QKeyEvent *ke, const Scope &scope)
 
     auto *edit = qobject_cast<QLineEdit *>(w);
     const bool numeric = edit && edit->property(kNumeric).toInt() != 0;
-    // A pasted text is filtered as if it were typed, so that no letter reaches a number box.
     if (numeric && ke->matches(QKeySequence::Paste)) {
-        if (!edit->isReadOnly()) {
-            QString refusal;
-            edit->insert(filteredText(w, QGuiApplication::clipboard()->text(), &refusal));
-            refuse(refusal);
-        }
+        if (!edit->isReadOnly())
+            EntryKeys::pasteNumber(edit, QGuiApplication::clipboard()->text(),
+                                   edit->property(kNumeric).toInt() == 2);
         return true;
     }
 
@@ -164,7 +183,7 @@ bool handleKeyPress(QWidget *w, QKeyEvent *ke, const Scope &scope)
         typed = EntryKeys::numericKeyText(ke);
 
     QString refusal;
-    const QString text = filteredText(w, typed, &refusal);
+    const QString text = filteredText(w, scope, typed, &refusal);
     if (text == typed && text == ke->text())
         return false;
     if (text.isEmpty()) {
@@ -211,6 +230,11 @@ void EntryKeys::setEnterPassThrough(QWidget *widget, bool passThrough)
 void EntryKeys::setFreeText(QWidget *widget)
 {
     widget->setProperty(kFreeText, true);
+}
+
+void EntryKeys::setSearchText(QWidget *widget, bool search)
+{
+    widget->setProperty(kSearchText, search);
 }
 
 void EntryKeys::setNumeric(QLineEdit *edit, bool wholeNumbers)
@@ -260,6 +284,72 @@ int ValidateNumericKey(const QString &text, int keyCode, bool wholeNumbers)
     return 0;
 }
 
+bool EntryKeys::pasteNumber(QLineEdit *edit, const QString &pasted, bool wholeNumbers)
+{
+    // A copied cell brings its line end along; blanks around a figure are no part of it.
+    const QString text = pasted.trimmed();
+    QString present = edit->text();
+    if (edit->hasSelectedText())
+        present.remove(edit->selectionStart(), edit->selectedText().size());
+    QString refusal;
+    if (numericKeys(present, text, wholeNumbers, &refusal) != text) {
+        if (refusal.isEmpty())
+            refusal = wholeNumbers ? QStringLiteral("Please enter a whole number.")
+                                   : QStringLiteral("Please enter a number.");
+        Msg::information(refusal);
+        return false;
+    }
+    edit->insert(text);
+    return true;
+}
+
+bool EntryKeys::pasteWithoutKeys(QLineEdit *edit, QEvent *event,
+                                 const std::function<bool(const QString &)> &paste)
+{
+    switch (event->type()) {
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        // Text moved within the box is the box's own.
+        if (drop->source() == edit || edit->isReadOnly() || !drop->mimeData()->hasText())
+            return false;
+        const int at = edit->cursorPositionAt(drop->position().toPoint());
+        edit->deselect();
+        edit->setCursorPosition(at);
+        if (paste(drop->mimeData()->text()))
+            drop->acceptProposedAction();
+        else
+            drop->ignore();
+        return true;
+    }
+    case QEvent::ContextMenu: {
+        QMenu *menu = edit->createStandardContextMenu();
+        if (!menu)
+            return false;
+        if (QAction *pasteAction = pasteActionOf(menu)) {
+            QObject::disconnect(pasteAction, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(pasteAction, &QAction::triggered, edit,
+                             [paste] { paste(QGuiApplication::clipboard()->text()); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        // The middle button pastes the selection where the system keeps one (X11).
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::MiddleButton || edit->isReadOnly() ||
+            !QGuiApplication::clipboard()->supportsSelection())
+            return false;
+        edit->deselect();
+        edit->setCursorPosition(edit->cursorPositionAt(mouse->position().toPoint()));
+        paste(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool EntryKeys::isNumeric(const QLineEdit *edit, bool *wholeNumbers)
 {
     const int numeric = edit->property(kNumeric).toInt();
@@ -271,14 +361,24 @@ bool EntryKeys::isNumeric(const QLineEdit *edit, bool *wholeNumbers)
 bool EntryKeys::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::InputMethod)
+    const bool insertion =
+        type == QEvent::Drop || type == QEvent::ContextMenu || type == QEvent::MouseButtonRelease;
+    if (type != QEvent::KeyPress && type != QEvent::InputMethod && !insertion)
         return false;
     if (!watched->isWidgetType())
         return false;
     auto *w = static_cast<QWidget *>(watched);
+    auto *numberBox = qobject_cast<QLineEdit *>(w);
+    const int numeric = numberBox ? numberBox->property(kNumeric).toInt() : 0;
+    if (insertion && numeric == 0)
+        return false;
     const Scope scope = scopeOf(w);
     if (!scope.active || scope.freeText)
         return false;
+    if (insertion)
+        return pasteWithoutKeys(numberBox, event, [numberBox, numeric](const QString &text) {
+            return pasteNumber(numberBox, text, numeric == 2);
+        });
 
     if (type == QEvent::KeyPress)
         return handleKeyPress(w, static_cast<QKeyEvent *>(event), scope);
@@ -288,7 +388,7 @@ bool EntryKeys::eventFilter(QObject *watched, QEvent *event)
     const QString commit = im->commitString();
     if (!commit.isEmpty()) {
         QString refusal;
-        const QString text = filteredText(w, commit, &refusal);
+        const QString text = filteredText(w, scope, commit, &refusal);
         if (text != commit)
             im->setCommitString(text, im->replacementStart(), im->replacementLength());
         refuse(refusal);

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
@@ -10,13 +12,16 @@ class QWidget;
 // - Enter in an entry field (line edit, combo box, spin or date box, check box, radio button)
 //   moves the focus to the next field, as Tab does; Enter on a push button clicks it.
 //   Widgets inside item views (grid editors) and pass-through widgets keep their own Enter.
-// - The apostrophe key is ignored.
+// - The apostrophe key is ignored, except in boxes whose text is searched for (setSearchText):
+//   a name like O'BRIEN is found only as it is written.
 // - Typed letters become upper case, except while a button has the focus.
 // - Numeric boxes take only digits and one decimal separator, the workstation's, which the
-//   keypad's decimal key also enters; a pasted text is filtered as typed keys are. A decimal
-//   mark they cannot take (in a whole-number box, or the mark that is not the workstation's) is
-//   refused with a message rather than dropped unseen, since dropping it changes the figure;
-//   so is a minus sign, as no number box takes a negative.
+//   keypad's decimal key also enters. A decimal mark they cannot take (in a whole-number box, or
+//   the mark that is not the workstation's) is refused with a message rather than dropped
+//   unseen, since dropping it changes the figure; so is a minus sign, as no number box takes a
+//   negative. A text pasted or dropped into a number box (keys, context menu, middle click, drag
+//   and drop) is judged whole: taken as it is or refused with the message, the box keeping what
+//   it held, since keeping part of it would make another figure.
 // The conventions cover every widget below the window, including those created later, and the
 // popups of its fields (completer and combo lists), but not dialogs opened from it.
 class EntryKeys : public QObject
@@ -32,6 +37,10 @@ public:
     // Every key reaches the widget (and its children) as typed, Enter, apostrophes and lower
     // case included: remarks kept as the user wrote them.
     static void setFreeText(QWidget *widget);
+    // The widget's (and its children's) text is searched for, not stored: a search box, or a
+    // code box that looks up the name typed into it. The apostrophe key reaches it; Enter and
+    // upper case stay the window's.
+    static void setSearchText(QWidget *widget, bool search = true);
     // Marks a numeric box: its keys pass ValidateNumericKey.
     static void setNumeric(QLineEdit *edit, bool wholeNumbers = false);
     // True for a box marked numeric; `wholeNumbers` tells whether it takes whole numbers only.
@@ -46,6 +55,16 @@ public:
     // The text a key writes into a numeric box: the workstation's decimal separator for the
     // keypad's decimal key, else the key's own text.
     static QString numericKeyText(const QKeyEvent *event);
+    // Inserts a pasted or dropped text into a number box at its cursor (over its selection) when
+    // the box's keys would take every character of it, blanks around it aside; otherwise shows
+    // why and leaves the box as it was. True when it went in.
+    static bool pasteNumber(QLineEdit *edit, const QString &pasted, bool wholeNumbers);
+    // The ways text reaches a box without keys (a drop from elsewhere, the context menu's Paste,
+    // the middle button's paste of the selection) made to go through `paste`, which inserts the
+    // text or refuses it and says whether it went in. True when the event was handled here and
+    // must go no further.
+    static bool pasteWithoutKeys(QLineEdit *edit, QEvent *event,
+                                 const std::function<bool(const QString &)> &paste);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

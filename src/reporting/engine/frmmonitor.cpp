@@ -185,6 +185,8 @@ frmMonitor::frmMonitor(QWidget *parent)
         w->setVisible(false);
 
     EntryKeys::install(this);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtSupplierCode);
     txtSupplierCode->installEventFilter(this);
     connect(cboLocation, &QComboBox::currentIndexChanged, this, &frmMonitor::cboLocation_Change);
     connect(cboClassification, &QComboBox::currentIndexChanged, this,

@@ -232,7 +232,7 @@ void OpenMainReport2(const QString &path, const QVariantMap &values, const QStri
             case ValueType::Number:
             case ValueType::Currency:
                 p.line(124);
-                field.addCurrentValue(reportvalue::leadingNumber(v));
+                field.addCurrentValue(reportvalue::parameterNumber(v));
                 break;
             case ValueType::Text:
                 p.line(128);
@@ -333,7 +333,7 @@ void OpenSubReport2(const QString &name, const QVariantMap &values)
             if (field.valueType() == ValueType::Number ||
                 field.valueType() == ValueType::Currency) {
                 p.line(128);
-                field.addCurrentValue(reportvalue::leadingNumber(v));
+                field.addCurrentValue(reportvalue::parameterNumber(v));
             } else if (v.isValid()) {
                 p.line(132);
                 field.addCurrentValue(v);

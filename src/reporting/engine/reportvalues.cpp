@@ -73,6 +73,15 @@ double leadingNumber(const QVariant &value)
     return Val(plain);
 }
 
+double parameterNumber(const QVariant &value)
+{
+    if (isNumericValue(value))
+        return value.toDouble();
+    if (value.typeId() == QMetaType::QString)
+        return corenumbers::shownNumber(value.toString());
+    return leadingNumber(value);
+}
+
 double toDouble(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())

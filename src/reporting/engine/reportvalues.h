@@ -25,6 +25,10 @@ bool readsAsDate(const QVariant &value);
 // whole part in threes are read through: "1,250.75" gives 1250.75, "1,5" gives 1. Empty or
 // non-numeric text gives 0.
 double leadingNumber(const QVariant &value);
+// A number parameter's value: numbers as they are; a text as a window shows or a user types a
+// figure, in the workstation's form (corenumbers::shownNumber: "1,5" is 1.5 under German, 1
+// under US English, "1,250.75" 1250.75 under both); anything else as leadingNumber reads it.
+double parameterNumber(const QVariant &value);
 // Whether the text reads as a number (grouping commas allowed).
 bool readsAsNumber(const QString &text);
 // The value as text: numbers in their shortest form, True/False, dates as 12/10/2026 (with the

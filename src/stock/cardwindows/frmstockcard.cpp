@@ -253,6 +253,8 @@ frmStockCard::frmStockCard(QWidget *parent) : QWidget(parent)
     txtADS->setVisible(false);
 
     EntryKeys::install(this);
+    // Names typed here are looked up as written, O'BRIEN with its apostrophe.
+    EntryKeys::setSearchText(txtProdCode);
     connect(cboLocation, &QComboBox::currentIndexChanged, this, &frmStockCard::cboLocation_Change);
     connect(txtProdCode, &QLineEdit::textChanged, this, &frmStockCard::txtProdCode_Change);
     connect(dtpStartDate, &QDateEdit::dateChanged, this, &frmStockCard::dtpPeriod_Change);

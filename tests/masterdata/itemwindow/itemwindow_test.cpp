@@ -446,6 +446,28 @@ TEST_F(ItemWindowTest, ListsAPageAtATimeAndSearches)
     EXPECT_EQ(w.txtSearch->text(), "2");
 }
 
+// A name is searched as it is written: the list's search and the supplier code box, which looks
+// the name typed into it up, keep its apostrophe.
+TEST_F(ItemWindowTest, NamesWithAnApostropheAreFound)
+{
+    exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) VALUES "
+         "('OB1', 'O''BRIEN GAUZE', 0), ('OB2', 'OBRA TAPE', 0)");
+    frmBuildProduct &w = open();
+    QTest::keyClicks(w.txtSearch, "o'b");
+    QTest::keyClick(w.txtSearch, Qt::Key_Return);
+    EXPECT_EQ(w.txtSearch->text(), "O'B");
+    ASSERT_EQ(w.listedRows(), 1);
+    EXPECT_EQ(w.grdListing->TextMatrix(1, 0), "OB1");
+
+    w.cmdOptions_Click(0);
+    w.txtSupplierCode->setFocus();
+    QTest::keyClicks(w.txtSupplierCode, "o'b");
+    EXPECT_EQ(w.txtSupplierCode->text(), "O'B");
+    // The name itself stays a typed entry: no apostrophe.
+    QTest::keyClicks(w.txtProductName, "o'b");
+    EXPECT_EQ(w.txtProductName->text(), "OB");
+}
+
 // An empty list leaves only NEW and the details page unreachable, at once: EDIT must not open
 // an item the list no longer shows. "Show All" disables the status filters.
 TEST_F(ItemWindowTest, ButtonsFollowTheList)

@@ -344,7 +344,6 @@ TEST_F(BalanceWindowsTest, RecomputeWindowCommitsChunksWhileOthersPost)
     const Recordset list = listItemsOfLocation(conn(), QStringLiteral("2"));
     ASSERT_GT(list.RecordCount(), BalanceRun::kFirstChunkRows);
     const QString first = list.rows().at(0).at(0).toString();
-    const QString stoppedAt = list.rows().at(BalanceRun::kFirstChunkRows).at(3).toString();
     spoil(QStringLiteral("LocationID = '2'"));
     const auto onHand = [](Connection &c, const QString &item) {
         return c
@@ -360,6 +359,7 @@ TEST_F(BalanceWindowsTest, RecomputeWindowCommitsChunksWhileOthersPost)
     const std::unique_ptr<Connection> other = Connection::open(db.setting());
     other->setCommandTimeout(2);
     bool rebuiltSeen = false, postedMeanwhile = false;
+    QString stopText;
     {
         // The last item's on hand cannot be written until the run is cancelled.
         SlowRows slow(conn(), QStringLiteral("tbInvent"), QStringLiteral("UPDATE"),
@@ -385,25 +385,36 @@ TEST_F(BalanceWindowsTest, RecomputeWindowCommitsChunksWhileOthersPost)
                     cancel->click();
             });
         });
-        ScriptedMessages msgs;
-        msgs.expect(MsgIcon::Critical, warning, Msg::programTitle(), MsgAnswer::Yes)
-            .expect(MsgIcon::Information,
-                    QStringLiteral("Recomputation of inventory balance for MAIN PHARMACY has "
-                                   "stopped at ") +
-                        stoppedAt + QLatin1Char('.'),
-                    Msg::programTitle());
+        RecordedMessages boxes(MsgAnswer::Yes);
         frmRecompute w;
         w.show();
         ASSERT_EQ(w.cboLocation->Tag, QStringLiteral("2"));
         w.cmdOptions[0]->click();
         BackgroundWork::setDialogWatcher({});
-        EXPECT_EQ(msgs.pending(), 0);
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Critical);
+        EXPECT_EQ(boxes.shown()[0].text, warning);
+        EXPECT_EQ(boxes.shown()[1].icon, MsgIcon::Information);
+        stopText = boxes.shown()[1].text;
         EXPECT_TRUE(w.isVisible());
     }
     EXPECT_TRUE(rebuiltSeen);
     EXPECT_EQ(postedMeanwhile, conn().isPostgres());
-    // The first chunk's items stay rebuilt; the held chunk's were rolled back.
+    // The run stops at the first item of the held chunk, which starts after the first chunk;
+    // how many chunks came before it depends on the machine's pace. Those stay rebuilt, the
+    // held chunk's items were rolled back.
+    const QString stopped = QStringLiteral("Recomputation of inventory balance for MAIN PHARMACY "
+                                           "has stopped at RECOUNTED ");
+    ASSERT_TRUE(stopText.startsWith(stopped) && stopText.endsWith(QLatin1Char('.')))
+        << stopText.toStdString();
+    const int stopItem = stopText.mid(stopped.size()).chopped(1).toInt();
+    const int firstChunkEnd =
+        list.rows().at(BalanceRun::kFirstChunkRows).at(3).toString().mid(10).toInt();
+    EXPECT_GE(stopItem, firstChunkEnd);
+    EXPECT_LE(stopItem, 1599);
     EXPECT_DOUBLE_EQ(onHand(conn(), QStringLiteral("R1000")), 3);
+    EXPECT_DOUBLE_EQ(onHand(conn(), QStringLiteral("R%1").arg(stopItem - 1)), 3);
+    EXPECT_DOUBLE_EQ(onHand(conn(), QStringLiteral("R%1").arg(stopItem)), 999);
     EXPECT_DOUBLE_EQ(onHand(conn(), QStringLiteral("R1599")), 999);
     {
         // A failure stops the run the same way, with the error's text.
@@ -417,9 +428,10 @@ TEST_F(BalanceWindowsTest, RecomputeWindowCommitsChunksWhileOthersPost)
         ASSERT_EQ(boxes.shown().size(), 2);
         EXPECT_EQ(boxes.shown()[1].icon, MsgIcon::Exclamation);
         const QString text = boxes.shown()[1].text;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Recomputation of inventory balance for MAIN "
-                                                   "PHARMACY has stopped at ") +
-                                    stoppedAt + QStringLiteral(".\r\n")))
+        ASSERT_TRUE(text.startsWith(stopped)) << text.toStdString();
+        const qsizetype end = text.indexOf(QStringLiteral(".\r\n"));
+        ASSERT_GT(end, stopped.size()) << text.toStdString();
+        EXPECT_GE(text.mid(stopped.size(), end - stopped.size()).toInt(), firstChunkEnd)
             << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String("server closed the connection")));
         EXPECT_TRUE(w.isVisible());

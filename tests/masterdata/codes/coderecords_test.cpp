@@ -288,6 +288,8 @@ TEST_F(CodeRecordsTest, ClassificationLoadFailureIsShownAndResets)
 {
     clsItemClass item;
     ASSERT_TRUE(item.LoadItemClass(QStringLiteral("1")));
+    // The view that values stock reads the master; PostgreSQL keeps a table a view reads.
+    conn().execute(QStringLiteral("DROP VIEW vwInvStockCost"));
     conn().execute(QStringLiteral("DROP TABLE tbInvMaster"));
     conn().execute(QStringLiteral("DROP TABLE tbInvClassification"));
     RecordedMessages boxes;

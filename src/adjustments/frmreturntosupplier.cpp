@@ -204,6 +204,9 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget *parent) : QDialog(parent)
     chkVatInclusive = new QCheckBox(s("VAT Inclusive(%)"), item);
     chkVatInclusive->setObjectName(s("chkVatInclusive"));
     txtVAT = box(item, "txtVAT");
+    // Costs, discounts and VAT are figures in the workstation's form, never negative.
+    for (QLineEdit *e : {txtUnitCost, txtDiscount, txtFixedDiscount, txtVAT})
+        EntryKeys::setNumeric(e);
     lblReceived = new QLabel(item);
     lblReceived->setObjectName(s("lblReceived"));
     lblStockQty = new QLabel(item);

@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/session.h"
 #include "core/statuschecks.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
 #include "platform/db/connection.h"
@@ -271,11 +272,12 @@ void frmListMultiPO::LoadPODetails(double recordNumber)
             Recordset line = rs;
             int row = 1;
             for (line.MoveFirst(); !line.isEOF(); line.MoveNext(), ++row) {
+                // The figures show in the workstation's form; the hand-over reads their values.
                 for (int c = ColName; c <= ColVat; ++c)
-                    flexMSHDetails->setTextMatrix(
-                        row, c, FlexGrid::valueText(line.value(QLatin1String(kFields[c]))));
-                flexMSHDetails->setTextMatrix(
-                    row, ColNetCost, FlexGrid::valueText(line.value(QStringLiteral("Net Cost"))));
+                    CellValue::set(*flexMSHDetails, row, c,
+                                   line.value(QLatin1String(kFields[c])));
+                CellValue::set(*flexMSHDetails, row, ColNetCost,
+                               line.value(QStringLiteral("Net Cost")));
                 flexMSHDetails->setTextMatrix(row, ColLoaded, QStringLiteral("*"));
                 tick(row, true);
             }
@@ -328,7 +330,7 @@ void frmListMultiPO::cmdOK_Click()
             flexMSHDetails->TextMatrix(1, ColLoaded).isEmpty())
             return;
         const QString poNumber = flexMSHList->TextMatrix(orderRow, 0);
-        auto num = [this](int row, int col) { return Val(flexMSHDetails->TextMatrix(row, col)); };
+        auto num = [this](int row, int col) { return CellValue::number(*flexMSHDetails, row, col); };
         // Only lines that came from the order count; a packing must be a number as a whole.
         for (int r = 1; r < flexMSHDetails->Rows(); ++r) {
             if (!isTicked(r) || flexMSHDetails->TextMatrix(r, ColLoaded).isEmpty())

@@ -298,7 +298,7 @@ void frmListPO::loadDetails(double recordNumber)
                     const QString field = QLatin1String(kLines[c].field);
                     QString text;
                     if (kLines[c].twoDecimals)
-                        text = QString::number(row.number(field), 'f', 2);
+                        text = Format(row.number(field), QStringLiteral("0.00"));
                     else if (kLines[c].number)
                         text = FlexGrid::valueText(row.value(field, 0));
                     else

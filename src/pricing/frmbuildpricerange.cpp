@@ -6,6 +6,7 @@
 #include "platform/controls/boxvalue.h"
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/forms/entrykeys.h"
 #include "platform/forms/escapekey.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -71,10 +71,10 @@ frmBuildPriceRange::frmBuildPriceRange(QWidget *parent) : QDialog(parent)
     txtID->setReadOnly(true);
     txtMin = named(new QLineEdit(fraEdit), QStringLiteral("txtMin"));
     txtMax = named(new QLineEdit(fraEdit), QStringLiteral("txtMax"));
-    // Digits and one period: signs and digit grouping never reach the boxes.
+    // Number boxes in the workstation's form: signs and digit grouping never reach them.
+    EntryKeys::install(fraEdit);
     for (QLineEdit *box : {txtMin, txtMax})
-        box->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), box));
+        EntryKeys::setNumeric(box);
     cmdSave = named(new QPushButton(QStringLiteral("&Save"), fraEdit), QStringLiteral("cmdSave"));
     cmdCancel =
         named(new QPushButton(QStringLiteral("C&ancel"), fraEdit), QStringLiteral("cmdCancel"));
@@ -167,9 +167,9 @@ void frmBuildPriceRange::cmdOptions_Click(int index)
             return;
         txtID->setText(grdListing->TextMatrix(r, 0));
         m_loadedVersion = range->version;
-        // The boxes take digits and a period: the bounds in that form, their values kept.
+        // The bounds as the boxes' keys would type them, their values kept.
         for (const auto &[box, v] : {std::pair{txtMin, range->min}, std::pair{txtMax, range->max}})
-            BoxValue::setNumber(box, v, Format(v, QStringLiteral("0.00"), QLocale::c()));
+            BoxValue::setNumber(box, v, Format(v, QStringLiteral("0.00")));
         tabRange->setCurrentIndex(1);
         break;
     }

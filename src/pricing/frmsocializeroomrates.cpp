@@ -8,6 +8,7 @@
 #include "platform/controls/boxvalue.h"
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/forms/entrykeys.h"
 #include "platform/forms/escapekey.h"
 #include "platform/forms/messageservice.h"
 #include "pricing/pricetables.h"
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace
@@ -38,8 +38,10 @@ frmSocializeRoomRates::frmSocializeRoomRates(QWidget *parent) : QDialog(parent)
     grdRoomRates->setMinimumSize(560, 320);
     txtEntry = new QLineEdit(grdRoomRates);
     txtEntry->setObjectName(QStringLiteral("txtEntry"));
-    txtEntry->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), txtEntry));
+    // A number box in the workstation's form; Enter stays the grid's.
+    EntryKeys::install(txtEntry);
+    EntryKeys::setEnterPassThrough(txtEntry);
+    EntryKeys::setNumeric(txtEntry);
     txtEntry->hide();
     txtEntry->installEventFilter(this);
     cmdSave = new QPushButton(QStringLiteral("Save"), this);
@@ -96,7 +98,7 @@ void frmSocializeRoomRates::Form_Load()
 
 void frmSocializeRoomRates::placeEntry()
 {
-    txtEntry->setText(grdRoomRates->TextMatrix(grdRoomRates->Row(), grdRoomRates->Col()));
+    BoxValue::showCell(txtEntry, *grdRoomRates, grdRoomRates->Row(), grdRoomRates->Col());
     QRect cell = grdRoomRates->cellRect(grdRoomRates->Row(), grdRoomRates->Col());
     cell.setHeight(cell.height() - 2);
     txtEntry->setGeometry(cell);
@@ -121,13 +123,7 @@ void frmSocializeRoomRates::txtEntry_Enter()
         txtEntry->hide();
         return;
     }
-    // The box takes digits and a point whatever the workstation's formats: the rate is kept as
-    // read beside its text, so that the save never reads it in the workstation's form.
-    const QString text = txtEntry->text();
-    if (const std::optional<double> rate = BoxValue::typed(text))
-        CellValue::set(*grdRoomRates, row, grdRoomRates->Col(), *rate, text);
-    else
-        grdRoomRates->setTextMatrix(row, grdRoomRates->Col(), text);
+    BoxValue::takeIntoCell(txtEntry, *grdRoomRates, row, grdRoomRates->Col());
     if (row + 1 >= grdRoomRates->Rows()) {
         txtEntry->hide();
         return;

@@ -11,6 +11,7 @@
 #include "platform/controls/ctlgrid.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
+#include "platform/forms/entrykeys.h"
 #include "platform/forms/escapekey.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -114,8 +114,10 @@ frmSocializeSellingPrices::frmSocializeSellingPrices(QWidget *parent) : QDialog(
     grdHMORates = named(new FlexGrid(hmo), QStringLiteral("grdHMORates"));
     grdHMORates->setMinimumSize(640, 260);
     txtEntry_2 = named(new QLineEdit(grdHMORates), QStringLiteral("txtEntry_2"));
-    txtEntry_2->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), txtEntry_2));
+    // A number box in the workstation's form; Enter stays the grid's.
+    EntryKeys::install(txtEntry_2);
+    EntryKeys::setEnterPassThrough(txtEntry_2);
+    EntryKeys::setNumeric(txtEntry_2);
     txtEntry_2->hide();
     txtEntry_2->installEventFilter(this);
     chkAllHMORates =
@@ -257,7 +259,7 @@ void frmSocializeSellingPrices::load_RegularRates(bool recompute, bool pharmacy)
                        {7, "SellingPriceIn", true},  {8, "SellingPriceOut", true}};
         for (const auto &f : figures) {
             const double value = rs.number(QLatin1String(f.field));
-            g.SetText(n, f.col, f.money ? formatted(value) : QString::number(value));
+            g.SetText(n, f.col, f.money ? formatted(value) : FlexGrid::valueText(value));
             // Stored prices keep every decimal beside the two they show, so that saving them
             // again stores them as they were; a recomputed proposal is taken as shown.
             if (!recompute && !rs.isNull(QLatin1String(f.field)))
@@ -346,7 +348,7 @@ void frmSocializeSellingPrices::chkAllHMORates_Click()
 void frmSocializeSellingPrices::placeEntry()
 {
     FlexGrid &g = *grdHMORates;
-    txtEntry_2->setText(g.TextMatrix(g.Row(), g.Col()));
+    BoxValue::showCell(txtEntry_2, g, g.Row(), g.Col());
     QRect cell = g.cellRect(g.Row(), g.Col());
     cell.setHeight(cell.height() - 2);
     txtEntry_2->setGeometry(cell);
@@ -375,13 +377,7 @@ void frmSocializeSellingPrices::txtEntry_2_Enter()
         txtEntry_2->hide();
         return;
     }
-    // The box takes digits and a point whatever the workstation's formats: the price is kept as
-    // read beside its text, so that the save never reads it in the workstation's form.
-    const QString text = txtEntry_2->text();
-    if (const std::optional<double> price = BoxValue::typed(text))
-        CellValue::set(g, row, g.Col(), *price, text);
-    else
-        g.setTextMatrix(row, g.Col(), text);
+    BoxValue::takeIntoCell(txtEntry_2, g, row, g.Col());
     if (g.Col() == 6) {
         g.setCol(7);
     } else if (row + 1 < g.Rows()) {

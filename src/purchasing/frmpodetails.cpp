@@ -38,6 +38,7 @@
 #include "reporting/engine/printouts.h"
 #include "requisitions/frmropickers.h"
 #include "requisitions/procedures.h"
+#include "requisitions/requisition.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,6 +77,15 @@ QString plainNumber(double value)
 void setFigure(GridEntry &g, int row, int col, double value)
 {
     CellValue::set(*g.grid, row, col, value, BoxValue::editableText(value));
+}
+
+// The line's unit shown as the pack its quantity counts ("PACK OF 100 TABLET"), as the order's
+// print-out names it; the unit's own name stays the cell's value, so a new packing renames it.
+void showOrderUnit(GridEntry &g, int row)
+{
+    const QString unit = CellValue::value(*g.grid, row, POColumn::UOM).toString();
+    CellValue::set(*g.grid, row, POColumn::UOM, unit,
+                   Requisitions::packUnitText(dataNumber(g, row, POColumn::Packing), unit));
 }
 
 // The order's lines and the order-line dialog hand dates over month first; the grid shows them
@@ -913,6 +923,8 @@ void frmPODetails::initializeGrid()
     geList->SetColumnSearch(POColumn::Code, true);
     geList->SetColumnButton(POColumn::Code,
                             automatic || !open ? GridEntry::NoButton : GridEntry::CellButton);
+    // An empty list totals nothing, shown in the workstation's form as every total is.
+    lblTotal->setText(POEntry::DoubleDisplayFormat(0));
 }
 
 void frmPODetails::InitializeFreeGoodsGrid()
@@ -1010,6 +1022,7 @@ void frmPODetails::cmdGenerate_Click()
             setDateCell(*geList, row, POColumn::EndDate, rs.text(QStringLiteral("EndDate")));
             put(POColumn::UOM, rs.text(QStringLiteral("UnitOfMeasure")));
             plain(POColumn::UOMID, "UnitOfMeasureID");
+            showOrderUnit(*geList, row);
             plain(POColumn::BackOrder, "BackOrder");
             plain(POColumn::RIVRecord, "RIVRecordNumber");
             put(POColumn::MinOrAvg,
@@ -1072,6 +1085,7 @@ void frmPODetails::SetTotal(int row)
                                    dataNumber(*geList, row, POColumn::Cost));
     CellValue::set(*geList->grid, row, POColumn::Total, total, POEntry::DoubleDisplayFormat(total));
     SetNetCost(row);
+    showOrderUnit(*geList, row);
 }
 
 void frmPODetails::SetNetCost(int row)
@@ -1446,6 +1460,7 @@ void frmPODetails::fillFromItem(int r, clsItem &item)
                    POEntry::DoubleDisplayFormat(consumption));
     setDateCell(*geList, r, POColumn::StartDate, item.StartDate);
     setDateCell(*geList, r, POColumn::EndDate, item.EndDate);
+    showOrderUnit(*geList, r);
 }
 
 void frmPODetails::unitCommand(int r)
@@ -1457,6 +1472,7 @@ void frmPODetails::unitCommand(int r)
     geList->setEditText(unit.Description);
     geList->setTextMatrix(r, POColumn::UOMID, QString::number(unit.Code));
     geList->setTextMatrix(r, POColumn::UOM, unit.Description);
+    showOrderUnit(*geList, r);
     geList->setCol(POColumn::UOM);
 }
 
@@ -1662,6 +1678,7 @@ void frmPODetails::AddRO()
         SetTotal(r);
         CellValue::set(*geList->grid, r, POColumn::Packing, packing,
                        Format(packing, QStringLiteral("#######")));
+        showOrderUnit(*geList, r);
         put(POColumn::RONumber, document);
         geList->setCol(POColumn::Units);
         geList->SetFocus();

@@ -49,14 +49,14 @@ int appendRow(FlexGrid &grid)
     return grid.Rows() - 1;
 }
 
-// A figure of the record as the list shows it, its number kept beside the text so that the
-// hand-over reads the figure, never the text shown in the workstation's form.
+// A figure of the record shown in the workstation's form (the engine's text of it is the C
+// form), its number kept beside the text so that the hand-over reads the figure.
 void setFigure(FlexGrid &grid, int row, int col, const Recordset &r, const QString &field)
 {
     if (r.isNull(field))
         grid.setTextMatrix(row, col, QString());
     else
-        CellValue::set(grid, row, col, r.number(field), r.text(field));
+        CellValue::set(grid, row, col, r.number(field));
 }
 
 void setFigure(FlexGrid &grid, int row, int col, double value, const QString &text)

@@ -677,6 +677,8 @@ void frmRIVDetails::initializeGrid()
     AddLostFocus = false;
     g.setRow(1);
     g.setCol(0);
+    // An empty list totals nothing, shown in the workstation's form as every total is.
+    lblTotal->setText(DoubleDisplayFormat(0));
 }
 
 void frmRIVDetails::LoadToText()

@@ -13,12 +13,15 @@
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
 #include "support/entryday.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 #include "support/secondsession.h"
 #include "support/storedrows.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -27,6 +30,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -355,6 +359,38 @@ protected:
     }
     std::unique_ptr<frmReturnToSupplier> w;
 };
+
+// The line's cost, discounts and VAT are number boxes in the workstation's form: under German
+// a pasted C-form figure, grouping, a minus or letters are refused whole with a message, the
+// box keeping its figure; the figure in German form goes in.
+TEST_F(ReturnWindowTest, CostDiscountAndVatBoxesTakeOnlyFiguresInTheWorkstationsForm)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    struct Pasted {
+        QString text;
+        bool taken;
+    };
+    const Pasted texts[] = {{s("7.5"), false}, {s("1.234,5"), false}, {s("-3"), false},
+                            {s("ABC"), false}, {s("7,5"), true}};
+    for (QLineEdit *box : {w->txtUnitCost, w->txtDiscount, w->txtFixedDiscount, w->txtVAT}) {
+        for (const Pasted &p : texts) {
+            SCOPED_TRACE(box->objectName().toStdString() + ": " + p.text.toStdString());
+            box->setEnabled(true);
+            box->setText(s("2"));
+            box->setFocus();
+            box->selectAll();
+            QGuiApplication::clipboard()->setText(p.text);
+            RecordedMessages messages;
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(box->text(), p.taken ? p.text : s("2"));
+            EXPECT_EQ(messages.shown().size(), p.taken ? 0 : 1);
+        }
+    }
+}
 
 // OK's checks run in order, each with its message, title and box; a line that passes goes into
 // the current row, a new blank row follows, and the counters follow.

@@ -162,6 +162,7 @@ TEST(NumberProceduresTest, NumValReadsNumbersUnderTheRegionalSettings)
 
 // A figure shown in the workstation's form reads back as that figure; a text in the C form (as
 // the database gives numbers) still reads, and a figure with words after it reads as its start.
+// A text the two forms read as different figures is no figure.
 TEST(NumberProceduresTest, ShownNumberReadsTheWorkstationsFormFirst)
 {
     struct Case {
@@ -172,6 +173,8 @@ TEST(NumberProceduresTest, ShownNumberReadsTheWorkstationsFormFirst)
         {"12,5", 12, 12.5},          {"12.5", 12.5, 12.5}, {"1,250.75", 1250.75, 1250.75},
         {"1.250,75", 1.25, 1250.75}, {" -3 ", -3, -3},     {"12,5 PCS", 12, 12.5},
         {"1,2345", 1, 1.2345},       {"PCS", 0, 0},        {"", 0, 0},
+        // Read two ways under German, 1234 or 1.234: refused rather than guessed.
+        {"1.234", 1.234, 0},         {"100.000", 100, 0},  {"1.234 PCS", 1.234, 0},
     };
     for (const Case &c : cases) {
         {

@@ -343,6 +343,65 @@ TEST_P(GridEntryNumbers, PastedFiguresGoInWholeOrNotAtAll)
     EXPECT_DOUBLE_EQ(grid->CellNumber(1, 2), 342);
 }
 
+// A paste that would make the figure longer than its box or column takes is refused whole:
+// keeping what fits would turn 12 into 121, or 45 pasted in front into 412.
+TEST_P(GridEntryNumbers, APasteLongerThanTheBoxTakesIsRefusedWhole)
+{
+    QWidget window;
+    auto *days = new QLineEdit(&window);
+    days->setMaxLength(3);
+    EntryKeys::install(&window);
+    EntryKeys::setNumeric(days, true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto box = [days](const QString &held, int at) {
+        days->setText(held);
+        days->setFocus();
+        days->setCursorPosition(at);
+        return days;
+    };
+    const auto cell = [this](const QString &held, int at) {
+        grid->setTextMatrix(1, 2, held);
+        grid->setCol(2);
+        grid->SetFocus();
+        grid->editor->setCursorPosition(at);
+        return grid->editor;
+    };
+    const QString boxFull = QStringLiteral("The number is too large: this box takes at most 3 characters.");
+    const QString cellFull =
+        QStringLiteral("The number is too large: this column takes at most 6 characters.");
+    struct Case {
+        const char *name;
+        std::function<QLineEdit *(const QString &, int)> open;
+        QString held;
+        int at;
+        QString pasted, after, message;
+    };
+    const Case cases[] = {
+        {"box, after", box, QStringLiteral("12"), 2, QStringLiteral("1000"), QStringLiteral("12"),
+         boxFull},
+        {"box, in front", box, QStringLiteral("12"), 0, QStringLiteral("45"), QStringLiteral("12"),
+         boxFull},
+        {"box, fits", box, QStringLiteral("12"), 0, QStringLiteral("4"), QStringLiteral("412"), {}},
+        {"cell, after", cell, QStringLiteral("1234"), 4, QStringLiteral("567"),
+         QStringLiteral("1234"), cellFull},
+        {"cell, fits", cell, QStringLiteral("1234"), 4, QStringLiteral("56"),
+         QStringLiteral("123456"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit *edit = c.open(c.held, c.at);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        RecordedMessages messages;
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), c.after);
+        QStringList shown;
+        for (const MessageRequest &m : messages.shown())
+            shown << m.text;
+        EXPECT_EQ(shown.join(QLatin1Char('|')), c.message);
+    }
+}
+
 TEST_P(GridEntryNumbers, StepButtonsKeepTheFigure)
 {
     const QString p = QLocale().decimalPoint();

@@ -2,12 +2,16 @@
 #include "platform/controls/flexgrid.h"
 #include "pricing/frmbuildpricerange.h"
 #include "pricing/frmsocializepricerange.h"
+#include "pricing/frmsocializeroomrates.h"
 #include "pricing/pricetables.h"
 #include "support/corefixtures.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 #include "support/storedrows.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTabWidget>
@@ -143,6 +147,88 @@ TEST_P(PriceRangeReopenSave, RatesTypedInTheWorkstationsFormAreStored)
     EXPECT_EQ(stored.number(u"RoomRateMarkUp"_s), 1234.25);
     EXPECT_EQ(stored.number(u"RoomRateMarkUp2"_s), 12.5);
     w.close();
+}
+
+// Bounds and room rates typed with the workstation's decimal separator are stored as typed;
+// a figure pasted with the other mark is refused whole with the typing message, never read as
+// a figure ten times over.
+TEST_P(PriceRangeReopenSave, BoundsAndRoomRatesTypedInTheWorkstationsFormAreStored)
+{
+    const QString p = QLocale().decimalPoint();
+    const QString o = p == u"."_s ? u","_s : u"."_s;
+    const auto typeInto = [](QLineEdit *box, const QString &keys) {
+        box->setFocus();
+        box->selectAll();
+        for (const QChar c : keys)
+            QTest::keyClick(box, c.toLatin1());
+    };
+    const auto pasted = [](QLineEdit *box, const QString &text) {
+        QGuiApplication::clipboard()->setText(text);
+        RecordedMessages messages;
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        return messages.shown().size();
+    };
+
+    frmBuildPriceRange ranges;
+    ranges.PriceTableKind = 1;
+    ranges.Form_Load();
+    ranges.show();
+    ranges.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ranges));
+    ranges.cmdOptions_Click(0);
+    typeInto(ranges.txtMin, u"1"_s + p + u"5"_s);
+    typeInto(ranges.txtMax, u"12"_s + p + u"5"_s);
+    EXPECT_EQ(ranges.txtMax->text(), u"12"_s + p + u"5"_s);
+    EXPECT_EQ(pasted(ranges.txtMax, u"7"_s + o + u"5"_s), 1);
+    EXPECT_EQ(ranges.txtMax->text(), u"12"_s + p + u"5"_s);
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, u"DONE."_s, u"Zevororoz"_s);
+        ranges.cmdSave_Click();
+    }
+    const Recordset range = conn().query(u"SELECT Min, Max FROM tbinvPriceRangePH"_s, {});
+    ASSERT_FALSE(range.isEOF());
+    EXPECT_EQ(range.number(u"Min"_s), 1.5);
+    EXPECT_EQ(range.number(u"Max"_s), 12.5);
+    // Reopened, the bounds show as the keys would type them.
+    ranges.grdListing->setRow(1);
+    ranges.cmdOptions_Click(1);
+    EXPECT_EQ(ranges.txtMin->text(), u"1"_s + p + u"50"_s);
+    ranges.close();
+
+    frmSocializeRoomRates rates;
+    rates.Form_Load();
+    rates.show();
+    rates.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&rates));
+    FlexGrid &g = *rates.grdRoomRates;
+    for (const auto &[row, typed] : {std::pair{1, u"7"_s + p + u"5"_s}, std::pair{2, u"0"_s + p + u"25"_s}}) {
+        g.setRow(row);
+        g.setCol(3);
+        rates.grdRoomRates_Click();
+        ASSERT_TRUE(rates.txtEntry->isVisible());
+        if (row == 2) {
+            EXPECT_EQ(pasted(rates.txtEntry, u"7"_s + o + u"5"_s), 1);
+            EXPECT_EQ(rates.txtEntry->text(), QString());
+        }
+        typeInto(rates.txtEntry, typed);
+        QTest::keyClick(rates.txtEntry, Qt::Key_Return);
+        EXPECT_EQ(g.TextMatrix(row, 3), typed);
+    }
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Question, u"Do you want to Update Selling Prices from all locations?"_s,
+                        u"Zevororoz"_s, MsgAnswer::No);
+        messages.expect(MsgIcon::Information, u"DONE."_s, u"Zevororoz"_s);
+        rates.cmdSave_Click();
+    }
+    const Recordset stored = conn().query(
+        u"SELECT RoomRateMarkUp FROM BUILD_FILE.TbCoRoomClass ORDER BY RoomClassID"_s, {});
+    ASSERT_EQ(stored.RecordCount(), 2);
+    EXPECT_EQ(stored.number(u"RoomRateMarkUp"_s), 7.5);
+    Recordset second = stored;
+    second.MoveNext();
+    EXPECT_EQ(second.number(u"RoomRateMarkUp"_s), 0.25);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, PriceRangeReopenSave, ::testing::ValuesIn(kTestLocales));

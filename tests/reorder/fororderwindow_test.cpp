@@ -1,6 +1,7 @@
 #include "reorderfixture.h"
 
 #include "core/colgeneric.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
@@ -289,6 +290,27 @@ TEST_F(ForOrderWindow, HandsOverTheFiguresItShowsUnderGerman)
     EXPECT_DOUBLE_EQ(items.Item(1)->AMC, 12.5);
     EXPECT_DOUBLE_EQ(items.Item(1)->ForOrderQuantity,
                      w->flexMSH->TextMatrix(row, C::ForOrder).toDouble());
+}
+
+// Every figure of the list shows in the workstation's form, whatever form the engine gives it
+// in: under German a balance of 232.5 shows as 232,5 beside the A.M.C.'s 12,5.
+TEST_F(ForOrderWindow, ShowsItsFiguresInTheWorkstationsForm)
+{
+    item(u"RP-A4"_s, u"CALAMINE CREAM"_s, u"G1"_s, 1, 232.5, 937.5);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    auto w = open();
+    const int row = int(column(*w->flexMSH, C::ItemID).indexOf(u"RP-A4"_s)) + 1;
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(w->flexMSH->TextMatrix(row, C::BOH), u"232,5"_s);
+    for (const int col : {int(C::BOH), int(C::IT), int(C::SSLCol), int(C::PackingCol), int(C::LT),
+                          int(C::SSLMonths)}) {
+        SCOPED_TRACE(col);
+        const QString shown = w->flexMSH->TextMatrix(row, col);
+        EXPECT_FALSE(shown.contains(u'.')) << shown.toStdString();
+        EXPECT_EQ(shown, FlexGrid::valueText(CellValue::value(*w->flexMSH, row, col).toDouble()));
+    }
 }
 
 // frmGLCode with requisition suppliers will not hand over without a supplier.

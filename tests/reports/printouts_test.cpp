@@ -486,6 +486,35 @@ TEST_F(PrintoutsTest, RequisitionPrintsByNameOrForOneClientByPosition)
     EXPECT_TRUE(shortTexts.contains(QStringLiteral("10,500.00")));
 }
 
+// A requisition counts packs priced per pack: each form prints the pack beside the quantity, as
+// the window and the order's print-out name it; a line without a packing prints its unit alone.
+TEST_F(PrintoutsTest, RequisitionPrintsThePackItsQuantityCounts)
+{
+    addRequisition(conn());
+    conn().execute(QStringLiteral(
+        "UPDATE tbInvRIVDetails SET Packing = 100, UOM = 4, Qty = 1 WHERE ItemID = '1'"));
+    conn().execute(QStringLiteral("UPDATE tbInvRIVDetails SET Packing = 1 WHERE ItemID = '2'"));
+    const QString unitOf2 =
+        conn()
+            .scalar(QStringLiteral("SELECT UnitOfMeasure FROM tbInvUnitOfMeasure WHERE "
+                                   "UnitOfMeasureID = 3"))
+            .toString();
+    const struct {
+        const char *client;
+        bool shortForm;
+    } forms[] = {{"", false}, {"", true}, {"RWJXT", false}, {"RWJXT", true}};
+    for (const auto &f : forms) {
+        SCOPED_TRACE(std::string(f.client) + (f.shortForm ? " short" : " long"));
+        hospital().ClientName = QLatin1String(f.client);
+        PrintRIV(f.shortForm, 21);
+        const QString all = allTexts(*lastReport).join(QLatin1Char('\n'));
+        EXPECT_TRUE(all.contains(QStringLiteral("\nPACK OF 100 TABLET\n"))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("PACK OF 1 "))) << all.toStdString();
+        EXPECT_TRUE(all.contains(u'\n' + unitOf2 + u'\n')) << all.toStdString();
+    }
+    renderedPdf(QStringLiteral("RIV_Packs"));
+}
+
 TEST_F(PrintoutsTest, ReceivingListCountsTheWholeEndDayAndClosesItsCaller)
 {
     Connection &c = conn();

@@ -14,6 +14,7 @@
 #include "requisitions/frmrivdetails.h"
 #include "requisitions/frmrivheader.h"
 #include "requisitions/procedures.h"
+#include "requisitions/requisition.h"
 #include "support/scripteddialogs.h"
 
 #include <QAbstractItemView>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -226,6 +228,19 @@ TEST_F(RequisitionWindows, LinesShowThePackTheirQuantityCounts)
     header.chkClear->setChecked(false);
     selectRecord(header, 1);
     header.cmdOptions[1]->click();
+}
+
+// An empty requisition's total shows in the workstation's form, as a total of lines does.
+TEST_F(RequisitionWindows, TheEmptyTotalShowsInTheWorkstationsForm)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    openNew([](frmRIVDetails &w) {
+        EXPECT_EQ(w.lblTotal->text(), Requisitions::DoubleDisplayFormat(0));
+        EXPECT_TRUE(w.lblTotal->text().startsWith(QStringLiteral("0,")));
+        w.cmdClose->click();
+    });
 }
 
 // A new requisition's requisitioner is the user, by the code and name the login holds, also

@@ -1,5 +1,8 @@
 #include "platform/controls/boxvalue.h"
 
+#include "platform/controls/cellvalue.h"
+#include "platform/controls/flexgrid.h"
+
 #include <QLineEdit>
 #include <QLocale>
 
@@ -63,6 +66,28 @@ std::optional<double> typed(const QString &text)
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+void showCell(QLineEdit *box, const FlexGrid &grid, int row, int col)
+{
+    if (const std::optional<double> v = CellValue::numberIn(grid, row, col)) {
+        setNumber(box, *v, {});
+        return;
+    }
+    box->setProperty(kValue, QVariant());
+    box->setProperty(kValueText, QVariant());
+    box->clear();
+}
+
+void takeIntoCell(const QLineEdit *box, FlexGrid &grid, int row, int col)
+{
+    const QString text = box->text();
+    if (box->property(kValue).isValid() && box->property(kValueText).toString() == text)
+        return;
+    if (const std::optional<double> v = typed(text))
+        CellValue::set(grid, row, col, *v, text);
+    else
+        grid.setTextMatrix(row, col, QString());
 }
 
 } // namespace BoxValue

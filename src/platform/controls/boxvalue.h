@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class FlexGrid;
 class QLineEdit;
 
 // The value an entry box holds beside the text it shows, so that a save reads the number the
@@ -26,5 +27,12 @@ double number(const QLineEdit *box);
 // Text typed into a numeric box, read as `number` reads it: the C form first, then the
 // workstation's; none for an empty text or one that is no finite number.
 std::optional<double> typed(const QString &text);
+// A number box laid over a grid's cell: shows the cell's number for editing (editableText, its
+// value kept beside), or nothing for an empty cell.
+void showCell(QLineEdit *box, const FlexGrid &grid, int row, int col);
+// Writes what the box holds into the cell: the figure typed, shown as typed with its number
+// kept beside, or an empty cell for an empty box. A box still showing what showCell put in
+// leaves the cell as it was, so a figure looked at and not changed keeps its text and value.
+void takeIntoCell(const QLineEdit *box, FlexGrid &grid, int row, int col);
 
 } // namespace BoxValue

@@ -320,9 +320,7 @@ bool refuseLongNumber(int inputKind, int length, const QString &text)
 {
     if (inputKind == GridEntry::InputText || length <= 0 || text.size() <= length)
         return false;
-    Msg::information(
-        QStringLiteral("The number is too large: this column takes at most %1 characters.")
-            .arg(length));
+    Msg::information(EntryKeys::tooLongMessage(length, QStringLiteral("column")));
     return true;
 }
 
@@ -463,7 +461,8 @@ bool GridEntry::editorKey(QKeyEvent *event)
     if (m_input.value(current, InputText) != InputText && event->matches(QKeySequence::Paste)) {
         if (!ColumnLocked(current))
             EntryKeys::pasteNumber(editor, QGuiApplication::clipboard()->text(),
-                                   m_input.value(current) == InputWhole);
+                                   m_input.value(current) == InputWhole,
+                                   m_maxLength.value(current), QStringLiteral("column"));
         return true;
     }
     const QString typed = event->text();
@@ -487,7 +486,9 @@ bool GridEntry::eventFilter(QObject *watched, QEvent *event)
     const int input = m_input.value(grid->Col(), InputText);
     if (watched == editor && input != InputText && !ColumnLocked(grid->Col()) &&
         EntryKeys::pasteWithoutKeys(editor, event, [this, input](const QString &text) {
-            return EntryKeys::pasteNumber(editor, text, input == InputWhole);
+            return EntryKeys::pasteNumber(editor, text, input == InputWhole,
+                                          m_maxLength.value(grid->Col()),
+                                          QStringLiteral("column"));
         }))
         return true;
     // The editor covers the current cell, so a double click on the cell lands on it.

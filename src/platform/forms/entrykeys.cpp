@@ -284,7 +284,8 @@ int ValidateNumericKey(const QString &text, int keyCode, bool wholeNumbers)
     return 0;
 }
 
-bool EntryKeys::pasteNumber(QLineEdit *edit, const QString &pasted, bool wholeNumbers)
+bool EntryKeys::pasteNumber(QLineEdit *edit, const QString &pasted, bool wholeNumbers,
+                            int maxLength, const QString &place)
 {
     // A copied cell brings its line end along; blanks around a figure are no part of it.
     const QString text = pasted.trimmed();
@@ -299,8 +300,21 @@ bool EntryKeys::pasteNumber(QLineEdit *edit, const QString &pasted, bool wholeNu
         Msg::information(refusal);
         return false;
     }
+    // QLineEdit::insert would keep what fits and drop the rest: another figure.
+    const int length = maxLength > 0 ? maxLength : edit->maxLength();
+    if (present.size() + text.size() > length) {
+        Msg::information(tooLongMessage(length, place));
+        return false;
+    }
     edit->insert(text);
     return true;
+}
+
+QString EntryKeys::tooLongMessage(int length, const QString &place)
+{
+    return QStringLiteral("The number is too large: this %1 takes at most %2 characters.")
+        .arg(place)
+        .arg(length);
 }
 
 bool EntryKeys::pasteWithoutKeys(QLineEdit *edit, QEvent *event,

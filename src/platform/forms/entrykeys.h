@@ -56,9 +56,13 @@ public:
     // keypad's decimal key, else the key's own text.
     static QString numericKeyText(const QKeyEvent *event);
     // Inserts a pasted or dropped text into a number box at its cursor (over its selection) when
-    // the box's keys would take every character of it, blanks around it aside; otherwise shows
-    // why and leaves the box as it was. True when it went in.
-    static bool pasteNumber(QLineEdit *edit, const QString &pasted, bool wholeNumbers);
+    // the box's keys would take every character of it, blanks around it aside, and the box's text
+    // then stays within `maxLength` characters (the box's own limit when 0); otherwise shows why
+    // and leaves the box as it was. True when it went in.
+    static bool pasteNumber(QLineEdit *edit, const QString &pasted, bool wholeNumbers,
+                            int maxLength = 0, const QString &place = QStringLiteral("box"));
+    // Why a figure longer than its box's (or column's: `place`) `length` is refused.
+    static QString tooLongMessage(int length, const QString &place);
     // The ways text reaches a box without keys (a drop from elsewhere, the context menu's Paste,
     // the middle button's paste of the selection) made to go through `paste`, which inserts the
     // text or refuses it and says whether it went in. True when the event was handled here and

@@ -1424,12 +1424,17 @@ void frmPurchaseRecording::fillGridRowFromOrderLine(int row, const Recordset &rs
     g.setTextMatrix(row, colPacking, text("Packing"));
     g.setTextMatrix(row, colQtyReceived, text("Quantity"));
     g.setTextMatrix(row, colTotalCost, text("Total"));
+    const auto pieceCost = [&](int col, double cost) {
+        CellValue::set(g, row, col, cost, Receiving::AverageCostDisplayFormat(cost, costing()));
+    };
     if (rs.hasField(s("NetCost"))) {
-        g.setTextMatrix(row, colNetCost, text("NetCost"));
+        if (rs.isNull(s("NetCost")))
+            g.setTextMatrix(row, colNetCost, QString());
+        else
+            pieceCost(colNetCost, rs.number(s("NetCost")));
     } else {
         const double quantity = NumVal(rs.value(s("Quantity")));
-        g.setTextMatrix(row, colNetCost,
-                        quantity == 0 ? s("0") : plain(NumVal(rs.value(s("Total"))) / quantity));
+        pieceCost(colNetCost, quantity == 0 ? 0 : NumVal(rs.value(s("Total"))) / quantity);
     }
     g.setTextMatrix(row, colQtyOrdered, text("Quantity"));
     g.setTextMatrix(row, colDiscount, text("Discount"));
@@ -1443,7 +1448,10 @@ void frmPurchaseRecording::fillGridRowFromOrderLine(int row, const Recordset &rs
     g.setTextMatrix(row, colSeqNum, text("SequenceNumber"));
     g.setTextMatrix(row, colPONumber, text("PONumber"));
     g.setTextMatrix(row, colRivNum, text("RIVNumber"));
-    g.setTextMatrix(row, colGrossAmt, text("GrossAmount"));
+    if (rs.isNull(s("GrossAmount")))
+        g.setTextMatrix(row, colGrossAmt, QString());
+    else
+        pieceCost(colGrossAmt, rs.number(s("GrossAmount")));
     g.setTextMatrix(row, colTotGrossAmount, text("TotalGrossAmount"));
 }
 
@@ -1681,7 +1689,8 @@ void frmPurchaseRecording::cmdSearchPO_Click()
                 g.setTextMatrix(r, colPacking, plain(line->Packing));
                 g.setTextMatrix(r, colListCost, DoubleDisplayFormat(line->UnitCost, st));
                 g.setTextMatrix(r, colTotalCost, net.TotalNet);
-                g.setTextMatrix(r, colNetCost, plain(net.NetAmount));
+                CellValue::set(g, r, colNetCost, net.NetAmount,
+                               Receiving::AverageCostDisplayFormat(net.NetAmount, st));
                 g.setTextMatrix(r, colDeal1, plain(line->Deal1));
                 g.setTextMatrix(r, colDeal2, plain(line->Deal2));
                 g.setTextMatrix(r, colRegularMark, s("*"));
@@ -1897,11 +1906,14 @@ void frmPurchaseRecording::loadDetails()
             for (Recordset rs = lines; !rs.isEOF(); rs.MoveNext(), ++row) {
                 for (const auto &[field, col] : map)
                     CellValue::set(g, row, col, rs.value(s(field)));
-                // The average cost shows as the line's entry showed it, the cell keeps it whole.
-                if (!rs.isNull(s("AverageCost")))
-                    CellValue::set(g, row, colAve, rs.value(s("AverageCost")),
-                                   Receiving::AverageCostDisplayFormat(rs.number(s("AverageCost")),
-                                                                       costing()));
+                // Costs of a piece show as the line's entry showed them, the cells keep them whole.
+                for (const auto &[field, col] :
+                     {std::pair{"AverageCost", colAve}, std::pair{"netCost", colNetCost},
+                      std::pair{"GrossAmount", colGrossAmt}})
+                    if (!rs.isNull(s(field)))
+                        CellValue::set(g, row, col, rs.value(s(field)),
+                                       Receiving::AverageCostDisplayFormat(rs.number(s(field)),
+                                                                           costing()));
                 const QDate expiry = rs.date(s("ExpirationDate"));
                 CellValue::set(g, row, colExpiry, expiry, Regional::dateText(expiry));
             }

@@ -507,7 +507,7 @@ void frmPurchaseRecording::takeRequisitionLines()
         g.setTextMatrix(r, colPacking, plainNumber(line.Packing));
         g.setTextMatrix(r, colListCost, line.UnitCost);
         g.setTextMatrix(r, colTotalCost, plainNumber(cost * line.ForOrderQuantity));
-        g.setTextMatrix(r, colNetCost, line.UnitCost);
+        CellValue::set(g, r, colNetCost, cost, Receiving::AverageCostDisplayFormat(cost, costing()));
         g.setTextMatrix(r, colDeal1, plainNumber(line.POQty));
         g.setTextMatrix(r, colDeal2, s("0"));
         g.setTextMatrix(r, colRegularMark, s("*"));
@@ -727,7 +727,8 @@ void frmPurchaseRecording::ComputeNetAmount()
         p.line(7);
         setBoxText(txtTotalCost, net.TotalNet);
         if (net.NetAmount)
-            setBoxText(txtNetCost, *net.NetAmount);
+            setBoxNumber(txtNetCost, net.NetAmountValue,
+                         Receiving::AverageCostDisplayFormat(net.NetAmountValue, costing()));
     });
 }
 
@@ -745,7 +746,8 @@ void frmPurchaseRecording::computeGrossAmount()
         in.Deal2 = BoxValue::number(txtDeal2);
         const LineGrossAmount gross = ::computeGrossAmount(in, costing());
         setBoxText(txtTotalGross, gross.TotalGross);
-        setBoxText(txtGross, gross.GrossAmount);
+        setBoxNumber(txtGross, gross.GrossAmountValue,
+                     Receiving::AverageCostDisplayFormat(gross.GrossAmountValue, costing()));
     });
 }
 
@@ -1144,7 +1146,7 @@ void frmPurchaseRecording::cmdOK_Click()
     g.setTextMatrix(R, colQtyOrdered, plainNumber(NumVal(lblQtyOrdered->text())));
     g.setTextMatrix(R, colRivNum, strRIVNumber.isEmpty() ? txtRIV->text().trimmed() : strRIVNumber);
     g.setTextMatrix(R, colTotGrossAmount, txtTotalGross->text());
-    g.setTextMatrix(R, colGrossAmt, txtGross->text());
+    figure(colGrossAmt, txtGross, txtGross->text());
     g.setTextMatrix(R, colVatUserValidate, txtEmploID->text());
 
     // The order line's other lines owe what this one, counting them, still owes.
@@ -1239,6 +1241,10 @@ void frmPurchaseRecording::LoadToText()
         const auto money = [&](QLineEdit *box, int c) {
             number(box, c, amount(CellValue::number(g, r, c)));
         };
+        const auto pieceCost = [&](QLineEdit *box, int c) {
+            number(box, c,
+                   Receiving::AverageCostDisplayFormat(CellValue::number(g, r, c), costing()));
+        };
         number(txtWithdraw, colQtyReceived, cell(colQtyReceived));
         number(txtNewPacking, colPacking, cell(colPacking));
         money(txtUnitCost, colListCost);
@@ -1262,7 +1268,7 @@ void frmPurchaseRecording::LoadToText()
                    Regional::dateText(CellValue::date(g, r, colExpiry, Regional::dateFormat())));
         p.line(5);
         txtBackOrder->setText(cell(colBackOrder));
-        money(txtNetCost, colNetCost);
+        pieceCost(txtNetCost, colNetCost);
         p.line(6);
         dblMarkupIn = NumVal(cell(colMarkupIn));
         dblMarkupOut = NumVal(cell(colMarkupOut));
@@ -1315,7 +1321,7 @@ void frmPurchaseRecording::LoadToText()
         p.line(15);
         strRIVNumber = cell(colRivNum);
         setBoxText(txtTotalGross, PesoFormat(NumVal(cell(colTotGrossAmount))));
-        setBoxText(txtGross, amount(NumVal(cell(colGrossAmt))));
+        pieceCost(txtGross, colGrossAmt);
         txtEmploID->setText(cell(colVatUserValidate));
         p.line(16);
         LoadProductInfo();

@@ -83,6 +83,7 @@ LineNetAmount ComputeNetAmount(const LineCostInput &line, const POWithVATLookup 
         perPiece = total / q / p;
     }
     out.NetAmount = DoubleDisplayFormat(perPiece, settings);
+    out.NetAmountValue = perPiece;
     return out;
 }
 
@@ -100,6 +101,7 @@ LineGrossAmount computeGrossAmount(const LineCostInput &line, const LineCostingS
     if (paid != 0)
         gross = settings.IsCanConvert ? gross / paid : gross / q / p;
     out.GrossAmount = DoubleDisplayFormat(gross, settings);
+    out.GrossAmountValue = gross;
     return out;
 }
 

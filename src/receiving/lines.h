@@ -26,8 +26,10 @@ struct LineCostingSettings {
 namespace Receiving
 {
 QString DoubleDisplayFormat(double amount, const LineCostingSettings &settings);
-// The average cost as the information strip shows it: two to four decimals, or the receiving
-// decimals where they are set, since an average stores more than a clerk can read.
+// A cost of one piece (the information strip's average, a line's net cost or gross amount) as
+// the window shows it: two to four decimals, or the receiving decimals where they are set, since
+// a cost spread over pieces stores more than a clerk can read. The boxes and cells keep the cost
+// itself beside it.
 QString AverageCostDisplayFormat(double averageCost, const LineCostingSettings &settings);
 } // namespace Receiving
 
@@ -61,6 +63,8 @@ struct LineNetAmount {
     // "Net Amount" per piece; empty when it cannot be worked out (no quantity, no deal, a list
     // cost, no conversion): the box keeps what it showed.
     std::optional<QString> NetAmount;
+    // The net amount itself, where NetAmount shows it.
+    double NetAmountValue = 0;
 };
 
 // The panel's costing: the discount percentage (unless switch 217), the order line's VAT when
@@ -72,6 +76,8 @@ LineNetAmount ComputeNetAmount(const LineCostInput &line, const POWithVATLookup 
 struct LineGrossAmount {
     QString TotalGross;
     QString GrossAmount;
+    // The gross amount itself, as GrossAmount shows it.
+    double GrossAmountValue = 0;
 };
 
 // List cost plus the VAT box's rate (none when the list cost includes it), before any discount.

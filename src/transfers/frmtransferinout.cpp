@@ -267,6 +267,14 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
     chkConvertKit->setVisible(false);
     lblQty = new QLabel(fraItem);
     lblQty->setVisible(false);
+    // The line's optional boxes keep their room while hidden: showing one never moves the
+    // buttons under the pointer.
+    for (QWidget *optional : {static_cast<QWidget *>(chkTransfer),
+                              static_cast<QWidget *>(chkConvertKit), static_cast<QWidget *>(lblQty)}) {
+        QSizePolicy policy = optional->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        optional->setSizePolicy(policy);
+    }
     lblPPMP = new QLabel(s("PPMP"), fraItem);
     txtPPMP = infoBox("txtPPMP");
     lblPPMP->setVisible(false);

@@ -874,6 +874,30 @@ TEST(TransferUnitCost, FirstRuleThatApplies)
 
 // A line with no unit cost is saved only when the user confirms it; a kit line opens with its
 // kit box ticked whatever the size of the grid, and keeps its tag when saved again.
+// The line's optional boxes (the kit box, the transfer into a code and its quantity) showing
+// or hiding never move the buttons: OK and SAVE stay where the pointer is.
+TEST_F(TransferEntryTest, TheKitBoxLeavesTheButtonsWhereTheyAre)
+{
+    frmTransferInOut w;
+    w.resize(1366, 700);
+    activate(w);
+    const auto where = [&w] {
+        QCoreApplication::processEvents();
+        return QList<QPoint>{w.cmdOK->mapTo(&w, QPoint()), w.cmdSave->mapTo(&w, QPoint())};
+    };
+    const QList<QPoint> before = where();
+    w.chkConvertKit->setVisible(true);
+    w.chkConvertKit->setChecked(true);
+    EXPECT_EQ(where(), before);
+    w.chkTransfer->setVisible(true);
+    w.chkTransfer->setChecked(true);
+    EXPECT_TRUE(w.lblQty->isVisible());
+    EXPECT_EQ(where(), before);
+    w.chkConvertKit->setVisible(false);
+    w.chkTransfer->setChecked(false);
+    EXPECT_EQ(where(), before);
+}
+
 TEST_F(TransferEntryTest, ZeroCostAndKitLinesOnSave)
 {
     conn().execute(s("UPDATE tbInvMaster SET KitID = 'K1' WHERE ItemID = '5'"));

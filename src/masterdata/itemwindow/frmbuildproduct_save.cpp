@@ -425,6 +425,8 @@ void frmBuildProduct::writeItem(ItemSaveState &state)
         };
     }
     saveItemMaster(item, extras);
+    // A new item shows the code it was given, so that saving again updates it.
+    txtCode->setText(item.ItemID);
     m_loadedVersion = item.RowVersion;
     RefreshData();
 }

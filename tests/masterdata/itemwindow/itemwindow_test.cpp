@@ -309,6 +309,8 @@ TEST_F(ItemWindowTest, SavesANewItem)
     w.cmdSave_Click();
     EXPECT_EQ(messages.pending(), 0);
     EXPECT_EQ(w.tabBuildFile->currentIndex(), 0);
+    // The item shows the code it was given, no longer "New".
+    EXPECT_EQ(w.txtCode->text(), next);
     const Recordset row =
         conn().query("SELECT ItemID, Packing, MarkupIn, ListCost, ItemClass, GLCode, MedicareType, "
                      "ItemClassificationID FROM tbInvMaster WHERE ItemName = 'O''NEIL SYRUP'");

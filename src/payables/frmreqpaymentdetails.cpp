@@ -186,6 +186,7 @@ frmReqPaymentDetails::frmReqPaymentDetails(QWidget *parent) : QDialog(parent)
         setTabOrder(order[i - 1], order[i]);
 
     EntryKeys::install(this);
+    EntryKeys::setNumeric(txtAmountDue);
     txtPayee->installEventFilter(this);
     txtSpecial->installEventFilter(this);
 

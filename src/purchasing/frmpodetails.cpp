@@ -378,6 +378,9 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
     EntryKeys::setSearchText(txtSupplierCode);
     EntryKeys::setSearchText(txtReq);
     EntryKeys::setSearchText(txtApprovedByID);
+    // The order's discounts are figures in the workstation's form.
+    EntryKeys::setNumeric(txtDiscount);
+    EntryKeys::setNumeric(txtAddDiscount);
     for (QWidget *w : std::initializer_list<QWidget *>{
              geList, geFree, txtSupplierCode, txtApprovedByID, txtRemarks, txtTerms2, txtFooter})
         EntryKeys::setEnterPassThrough(w);

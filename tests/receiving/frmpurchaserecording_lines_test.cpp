@@ -1,5 +1,7 @@
 #include "core/frminvvalidate.h"
 #include "core/hospital.h"
+#include "platform/controls/boxvalue.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
@@ -9,6 +11,7 @@
 #include "receiving/frminvoicelist.h"
 #include "receiving/frmpurchaserecording.h"
 #include "support/corefixtures.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 #include "support/storedrows.h"
 
@@ -825,6 +828,39 @@ INSTANTIATE_TEST_SUITE_P(Locales, LinesWindowLocaleTest, ::testing::ValuesIn(kTe
 // The item's average cost shows rounded for reading (an average holds more decimals than a
 // clerk can read), whole in its box from its first digit: when the item is entered and when a
 // line is loaded back from the grid.
+// Without conversion a line's cost of a piece is the pack's cost over its packing: 29 over 6
+// shows in the window's cost format, 4.8333, in the panel and in the grid and again when the
+// line is loaded back, each keeping 29/6 itself beside the text.
+TEST_F(LinesWindowTest, CostsOfAPieceShowInTheCostFormatAndKeepTheFigure)
+{
+    enterCode("4");
+    w->txtWithdraw->setText(s("5"));
+    w->txtNewPacking->setText(s("6"));
+    w->txtUnitCost->setText(s("29"));
+    for (QLineEdit *none : {w->txtDiscount, w->txtAddDiscount, w->txtVAT, w->txtDeal2})
+        none->setText(s("0"));
+    w->ComputeNetAmount();
+    w->computeGrossAmount();
+    const double piece = 29.0 / 6;
+    for (QLineEdit *box : {w->txtNetCost, w->txtGross}) {
+        EXPECT_EQ(box->text(), s("4.8333")) << box->objectName().toStdString();
+        EXPECT_DOUBLE_EQ(BoxValue::number(box), piece) << box->objectName().toStdString();
+    }
+    RecordedMessages messages;
+    w->cmdOK_Click();
+    for (const int col : {colNetCost, colGrossAmt}) {
+        EXPECT_EQ(cell(1, col), s("4.8333")) << col;
+        EXPECT_DOUBLE_EQ(CellValue::number(*w->grdDetails, 1, col), piece) << col;
+    }
+    w->txtNetCost->clear();
+    w->txtGross->clear();
+    loadFirstLine(*w);
+    for (QLineEdit *box : {w->txtNetCost, w->txtGross}) {
+        EXPECT_EQ(box->text(), s("4.8333")) << box->objectName().toStdString();
+        EXPECT_DOUBLE_EQ(BoxValue::number(box), piece) << box->objectName().toStdString();
+    }
+}
+
 TEST_F(LinesWindowTest, AverageCostShowsWhole)
 {
     conn().execute(s("UPDATE tbInvMaster SET AverageCost = 12345678.142791 WHERE ItemID = '4'"));

@@ -1,6 +1,7 @@
 #include "masterdata/itemlookups/frmchangepacking.h"
 
 #include "platform/controls/boxvalue.h"
+#include "platform/forms/entrykeys.h"
 
 #include <QFocusEvent>
 #include <QFrame>
@@ -86,6 +87,10 @@ frmChangePacking::frmChangePacking(QWidget *parent)
     setTabOrder(txtUnitCost, cmdApply);
     setTabOrder(cmdApply, cmdCancel);
 
+    // The packing is a whole number box; Enter stays the dialog's own.
+    EntryKeys::install(this);
+    EntryKeys::setEnterPassThrough(txtPacking);
+    EntryKeys::setNumeric(txtPacking, true);
     txtPacking->installEventFilter(this);
     connect(cmdApply, &QPushButton::clicked, this, &frmChangePacking::cmdApply_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmChangePacking::cmdCancel_Click);

@@ -274,8 +274,7 @@ void frmListMultiPO::LoadPODetails(double recordNumber)
             for (line.MoveFirst(); !line.isEOF(); line.MoveNext(), ++row) {
                 // The figures show in the workstation's form; the hand-over reads their values.
                 for (int c = ColName; c <= ColVat; ++c)
-                    CellValue::set(*flexMSHDetails, row, c,
-                                   line.value(QLatin1String(kFields[c])));
+                    CellValue::set(*flexMSHDetails, row, c, line.value(QLatin1String(kFields[c])));
                 CellValue::set(*flexMSHDetails, row, ColNetCost,
                                line.value(QStringLiteral("Net Cost")));
                 flexMSHDetails->setTextMatrix(row, ColLoaded, QStringLiteral("*"));
@@ -330,7 +329,9 @@ void frmListMultiPO::cmdOK_Click()
             flexMSHDetails->TextMatrix(1, ColLoaded).isEmpty())
             return;
         const QString poNumber = flexMSHList->TextMatrix(orderRow, 0);
-        auto num = [this](int row, int col) { return CellValue::number(*flexMSHDetails, row, col); };
+        auto num = [this](int row, int col) {
+            return CellValue::number(*flexMSHDetails, row, col);
+        };
         // Only lines that came from the order count; a packing must be a number as a whole.
         for (int r = 1; r < flexMSHDetails->Rows(); ++r) {
             if (!isTicked(r) || flexMSHDetails->TextMatrix(r, ColLoaded).isEmpty())

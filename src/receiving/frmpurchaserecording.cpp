@@ -1911,9 +1911,9 @@ void frmPurchaseRecording::loadDetails()
                      {std::pair{"AverageCost", colAve}, std::pair{"netCost", colNetCost},
                       std::pair{"GrossAmount", colGrossAmt}})
                     if (!rs.isNull(s(field)))
-                        CellValue::set(g, row, col, rs.value(s(field)),
-                                       Receiving::AverageCostDisplayFormat(rs.number(s(field)),
-                                                                           costing()));
+                        CellValue::set(
+                            g, row, col, rs.value(s(field)),
+                            Receiving::AverageCostDisplayFormat(rs.number(s(field)), costing()));
                 const QDate expiry = rs.date(s("ExpirationDate"));
                 CellValue::set(g, row, colExpiry, expiry, Regional::dateText(expiry));
             }

@@ -507,7 +507,8 @@ void frmPurchaseRecording::takeRequisitionLines()
         g.setTextMatrix(r, colPacking, plainNumber(line.Packing));
         g.setTextMatrix(r, colListCost, line.UnitCost);
         g.setTextMatrix(r, colTotalCost, plainNumber(cost * line.ForOrderQuantity));
-        CellValue::set(g, r, colNetCost, cost, Receiving::AverageCostDisplayFormat(cost, costing()));
+        CellValue::set(g, r, colNetCost, cost,
+                       Receiving::AverageCostDisplayFormat(cost, costing()));
         g.setTextMatrix(r, colDeal1, plainNumber(line.POQty));
         g.setTextMatrix(r, colDeal2, s("0"));
         g.setTextMatrix(r, colRegularMark, s("*"));

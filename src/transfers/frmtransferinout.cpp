@@ -269,8 +269,9 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
     lblQty->setVisible(false);
     // The line's optional boxes keep their room while hidden: showing one never moves the
     // buttons under the pointer.
-    for (QWidget *optional : {static_cast<QWidget *>(chkTransfer),
-                              static_cast<QWidget *>(chkConvertKit), static_cast<QWidget *>(lblQty)}) {
+    for (QWidget *optional :
+         {static_cast<QWidget *>(chkTransfer), static_cast<QWidget *>(chkConvertKit),
+          static_cast<QWidget *>(lblQty)}) {
         QSizePolicy policy = optional->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         optional->setSizePolicy(policy);

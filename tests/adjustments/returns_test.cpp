@@ -21,10 +21,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -374,8 +374,11 @@ TEST_F(ReturnWindowTest, CostDiscountAndVatBoxesTakeOnlyFiguresInTheWorkstations
         QString text;
         bool taken;
     };
-    const Pasted texts[] = {{s("7.5"), false}, {s("1.234,5"), false}, {s("-3"), false},
-                            {s("ABC"), false}, {s("7,5"), true}};
+    const Pasted texts[] = {{s("7.5"), false},
+                            {s("1.234,5"), false},
+                            {s("-3"), false},
+                            {s("ABC"), false},
+                            {s("7,5"), true}};
     for (QLineEdit *box : {w->txtUnitCost, w->txtDiscount, w->txtFixedDiscount, w->txtVAT}) {
         for (const Pasted &p : texts) {
             SCOPED_TRACE(box->objectName().toStdString() + ": " + p.text.toStdString());

@@ -367,7 +367,8 @@ TEST_P(GridEntryNumbers, APasteLongerThanTheBoxTakesIsRefusedWhole)
         grid->editor->setCursorPosition(at);
         return grid->editor;
     };
-    const QString boxFull = QStringLiteral("The number is too large: this box takes at most 3 characters.");
+    const QString boxFull =
+        QStringLiteral("The number is too large: this box takes at most 3 characters.");
     const QString cellFull =
         QStringLiteral("The number is too large: this column takes at most 6 characters.");
     struct Case {
@@ -385,8 +386,13 @@ TEST_P(GridEntryNumbers, APasteLongerThanTheBoxTakesIsRefusedWhole)
         {"box, fits", box, QStringLiteral("12"), 0, QStringLiteral("4"), QStringLiteral("412"), {}},
         {"cell, after", cell, QStringLiteral("1234"), 4, QStringLiteral("567"),
          QStringLiteral("1234"), cellFull},
-        {"cell, fits", cell, QStringLiteral("1234"), 4, QStringLiteral("56"),
-         QStringLiteral("123456"), {}},
+        {"cell, fits",
+         cell,
+         QStringLiteral("1234"),
+         4,
+         QStringLiteral("56"),
+         QStringLiteral("123456"),
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

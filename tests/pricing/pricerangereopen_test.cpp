@@ -202,7 +202,8 @@ TEST_P(PriceRangeReopenSave, BoundsAndRoomRatesTypedInTheWorkstationsFormAreStor
     rates.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&rates));
     FlexGrid &g = *rates.grdRoomRates;
-    for (const auto &[row, typed] : {std::pair{1, u"7"_s + p + u"5"_s}, std::pair{2, u"0"_s + p + u"25"_s}}) {
+    for (const auto &[row, typed] :
+         {std::pair{1, u"7"_s + p + u"5"_s}, std::pair{2, u"0"_s + p + u"25"_s}}) {
         g.setRow(row);
         g.setCol(3);
         rates.grdRoomRates_Click();
@@ -217,7 +218,8 @@ TEST_P(PriceRangeReopenSave, BoundsAndRoomRatesTypedInTheWorkstationsFormAreStor
     }
     {
         ScriptedMessages messages;
-        messages.expect(MsgIcon::Question, u"Do you want to Update Selling Prices from all locations?"_s,
+        messages.expect(MsgIcon::Question,
+                        u"Do you want to Update Selling Prices from all locations?"_s,
                         u"Zevororoz"_s, MsgAnswer::No);
         messages.expect(MsgIcon::Information, u"DONE."_s, u"Zevororoz"_s);
         rates.cmdSave_Click();

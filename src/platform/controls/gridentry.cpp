@@ -461,8 +461,8 @@ bool GridEntry::editorKey(QKeyEvent *event)
     if (m_input.value(current, InputText) != InputText && event->matches(QKeySequence::Paste)) {
         if (!ColumnLocked(current))
             EntryKeys::pasteNumber(editor, QGuiApplication::clipboard()->text(),
-                                   m_input.value(current) == InputWhole,
-                                   m_maxLength.value(current), QStringLiteral("column"));
+                                   m_input.value(current) == InputWhole, m_maxLength.value(current),
+                                   QStringLiteral("column"));
         return true;
     }
     const QString typed = event->text();
@@ -487,8 +487,7 @@ bool GridEntry::eventFilter(QObject *watched, QEvent *event)
     if (watched == editor && input != InputText && !ColumnLocked(grid->Col()) &&
         EntryKeys::pasteWithoutKeys(editor, event, [this, input](const QString &text) {
             return EntryKeys::pasteNumber(editor, text, input == InputWhole,
-                                          m_maxLength.value(grid->Col()),
-                                          QStringLiteral("column"));
+                                          m_maxLength.value(grid->Col()), QStringLiteral("column"));
         }))
         return true;
     // The editor covers the current cell, so a double click on the cell lands on it.

@@ -169,20 +169,12 @@ TEST(NumberProceduresTest, ShownNumberReadsTheWorkstationsFormFirst)
         const char *text;
         double us, german;
     };
+    // "1.234" and "100.000" read two ways under German (1234 or 1.234): refused, not guessed.
     const Case cases[] = {
-        {"12,5", 12, 12.5},
-        {"12.5", 12.5, 12.5},
-        {"1,250.75", 1250.75, 1250.75},
-        {"1.250,75", 1.25, 1250.75},
-        {" -3 ", -3, -3},
-        {"12,5 PCS", 12, 12.5},
-        {"1,2345", 1, 1.2345},
-        {"PCS", 0, 0},
-        {"", 0, 0},
-        // Read two ways under German, 1234 or 1.234: refused rather than guessed.
-        {"1.234", 1.234, 0},
-        {"100.000", 100, 0},
-        {"1.234 PCS", 1.234, 0},
+        {"12,5", 12, 12.5},          {"12.5", 12.5, 12.5}, {"1,250.75", 1250.75, 1250.75},
+        {"1.250,75", 1.25, 1250.75}, {" -3 ", -3, -3},     {"12,5 PCS", 12, 12.5},
+        {"1,2345", 1, 1.2345},       {"PCS", 0, 0},        {"", 0, 0},
+        {"1.234", 1.234, 0},         {"100.000", 100, 0},  {"1.234 PCS", 1.234, 0},
     };
     for (const Case &c : cases) {
         {

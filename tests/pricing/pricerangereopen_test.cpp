@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
@@ -194,6 +195,9 @@ TEST_P(PriceRangeReopenSave, BoundsAndRoomRatesTypedInTheWorkstationsFormAreStor
     ranges.grdListing->setRow(1);
     ranges.cmdOptions_Click(1);
     EXPECT_EQ(ranges.txtMin->text(), u"1"_s + p + u"50"_s);
+    if (const QByteArray dir = qgetenv("ZEV_SCREENSHOT_DIR"); !dir.isEmpty())
+        ranges.grab().save(QDir(QString::fromLocal8Bit(dir))
+                               .filePath(u"frmBuildPriceRange_"_s + QLocale().name() + u".png"_s));
     ranges.close();
 
     frmSocializeRoomRates rates;

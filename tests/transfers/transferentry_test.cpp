@@ -23,6 +23,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -893,6 +894,8 @@ TEST_F(TransferEntryTest, TheKitBoxLeavesTheButtonsWhereTheyAre)
     w.chkTransfer->setChecked(true);
     EXPECT_TRUE(w.lblQty->isVisible());
     EXPECT_EQ(where(), before);
+    if (const QByteArray dir = qgetenv("ZEV_SCREENSHOT_DIR"); !dir.isEmpty())
+        w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(s("frmTransferInOut_kit.png")));
     w.chkConvertKit->setVisible(false);
     w.chkTransfer->setChecked(false);
     EXPECT_EQ(where(), before);

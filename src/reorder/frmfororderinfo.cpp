@@ -233,7 +233,7 @@ void frmForOrderInfo::LoadGraph(const QString &locationId, const QString &itemId
     if (months.RecordCount() > 0)
         MSChart->setDataSource(months);
     MSChart->setFootnote(u"Total Consumption: "_s +
-                         QString::number(itemConsumption(conn, q), 'g', 15));
+                         FlexGrid::valueText(itemConsumption(conn, q)));
 }
 
 void frmForOrderInfo::LoadGrid(const QString &itemId, const QString &locationId,

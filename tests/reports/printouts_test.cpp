@@ -499,13 +499,14 @@ TEST_F(PrintoutsTest, RequisitionPrintsThePackItsQuantityCounts)
             .scalar(QStringLiteral("SELECT UnitOfMeasure FROM tbInvUnitOfMeasure WHERE "
                                    "UnitOfMeasureID = 3"))
             .toString();
+    const QString ownForms = hospital().ClientName;
     const struct {
-        const char *client;
+        QString client;
         bool shortForm;
-    } forms[] = {{"", false}, {"", true}, {"RWJXT", false}, {"RWJXT", true}};
+    } forms[] = {{ownForms, false}, {ownForms, true}, {QStringLiteral("RWJXT"), false}, {QStringLiteral("RWJXT"), true}};
     for (const auto &f : forms) {
-        SCOPED_TRACE(std::string(f.client) + (f.shortForm ? " short" : " long"));
-        hospital().ClientName = QLatin1String(f.client);
+        SCOPED_TRACE(f.client.toStdString() + (f.shortForm ? " short" : " long"));
+        hospital().ClientName = f.client;
         PrintRIV(f.shortForm, 21);
         const QString all = allTexts(*lastReport).join(QLatin1Char('\n'));
         EXPECT_TRUE(all.contains(QStringLiteral("\nPACK OF 100 TABLET\n"))) << all.toStdString();

@@ -232,8 +232,7 @@ void frmForOrderInfo::LoadGraph(const QString &locationId, const QString &itemId
     MSChart->setVisible(months.RecordCount() > 0);
     if (months.RecordCount() > 0)
         MSChart->setDataSource(months);
-    MSChart->setFootnote(u"Total Consumption: "_s +
-                         FlexGrid::valueText(itemConsumption(conn, q)));
+    MSChart->setFootnote(u"Total Consumption: "_s + FlexGrid::valueText(itemConsumption(conn, q)));
 }
 
 void frmForOrderInfo::LoadGrid(const QString &itemId, const QString &locationId,

@@ -503,7 +503,10 @@ TEST_F(PrintoutsTest, RequisitionPrintsThePackItsQuantityCounts)
     const struct {
         QString client;
         bool shortForm;
-    } forms[] = {{ownForms, false}, {ownForms, true}, {QStringLiteral("RWJXT"), false}, {QStringLiteral("RWJXT"), true}};
+    } forms[] = {{ownForms, false},
+                 {ownForms, true},
+                 {QStringLiteral("RWJXT"), false},
+                 {QStringLiteral("RWJXT"), true}};
     for (const auto &f : forms) {
         SCOPED_TRACE(f.client.toStdString() + (f.shortForm ? " short" : " long"));
         hospital().ClientName = f.client;

@@ -167,6 +167,49 @@ TEST_P(ReceivingReopenSave, CorrectionSavedUnchangedKeepsEveryColumn)
     expectSameAfterReopenAndSave(record);
 }
 
+// A reopened correction whose save is refused (the stock has left meanwhile, or another
+// workstation posted it) shows the refusal as the window's message, not as an error of the
+// program, and stores nothing.
+TEST_P(ReceivingReopenSave, RefusedCorrectionSaveShowsTheWindowsMessage)
+{
+    const qint64 corrected = saveFullReport();
+    ReceivingPostSettings posting;
+    posting.EmployeeCode = s("ADMIN");
+    ASSERT_EQ(postReceiving(conn(), corrected, posting), ReceivingPostResult::Posted);
+    conn().execute(s("UPDATE tbInvRRHeader SET RRNumber = 'RR-9' WHERE RecordNumber = :r"),
+                   {{s("r"), corrected}});
+    const qint64 record = saveFullReport(s("RR-9"));
+    const struct {
+        const char *meanwhile;
+        const char *message;
+    } cases[] = {
+        {"UPDATE tbInvent SET OnHand = 0 WHERE ItemID = '1'",
+         "Correction quantity is greater than balance on hand."},
+        {"UPDATE tbInvRRHeader SET Status = 'P' WHERE RecordNumber = :r",
+         "The selected RR has already been posted."},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.message);
+        const QStringList before = stored(record);
+        frmPurchaseRecording w;
+        w.setProperty("RecordNumber", double(record));
+        w.setForPosting(true);
+        w.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(w.blnCorrection);
+        conn().execute(s(k.meanwhile), QString::fromLatin1(k.meanwhile).contains(s(":r"))
+                                           ? Params{{s("r"), record}}
+                                           : Params{});
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, s(k.message), Msg::programTitle());
+        w.cmdSave->click();
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_FALSE(w.IsSaved);
+        expectSameRows(before, stored(record));
+        w.close();
+    }
+}
+
 // The report's terms are no longer offered for new reports: saved unchanged, it keeps them.
 TEST_P(ReceivingReopenSave, TermsNoLongerOfferedAreKept)
 {

@@ -442,12 +442,14 @@ TEST_F(RRHeaderTest, AConversionHeldUpAfterThePostingIsToldAndOfferedAgain)
                   .toInt(),
               1);
 
-    w.cmdOptions[5]->click();
     w.chkIncludePostedRR->click();
-    for (int r = 1; r < w.grdRRList->Rows(); ++r)
-        if (w.grdRRList->TextMatrix(r, 0) == record)
-            w.grdRRList->setRow(r);
-    ASSERT_EQ(w.grdRRList->TextMatrix(w.grdRRList->Row(), 0), record);
+    const auto choose = [&] {
+        for (int r = 1; r < w.grdRRList->Rows(); ++r)
+            if (w.grdRRList->TextMatrix(r, 0) == record)
+                w.grdRRList->setRow(r);
+        ASSERT_EQ(w.grdRRList->TextMatrix(w.grdRRList->Row(), 0), record);
+    };
+    choose();
     {
         ScriptedMessages msgs;
         msgs.expect(MsgIcon::Exclamation, convert, Msg::programTitle(), MsgAnswer::Yes)
@@ -457,6 +459,7 @@ TEST_F(RRHeaderTest, AConversionHeldUpAfterThePostingIsToldAndOfferedAgain)
     }
     EXPECT_EQ(open(), 0);
     // Nothing is left to convert: POST says the report is posted.
+    choose();
     {
         ScriptedMessages msgs;
         msgs.expect(MsgIcon::Information, s("The selected RR has already been posted."),

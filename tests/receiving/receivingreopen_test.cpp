@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -167,9 +169,9 @@ TEST_P(ReceivingReopenSave, CorrectionSavedUnchangedKeepsEveryColumn)
     expectSameAfterReopenAndSave(record);
 }
 
-// A reopened correction whose save is refused (the stock has left meanwhile, or another
-// workstation posted it) shows the refusal as the window's message, not as an error of the
-// program, and stores nothing.
+// A reopened correction whose save is refused (another correction of the receipt took its
+// goods back meanwhile, or another workstation posted it) shows the refusal as the window's
+// message, not as an error of the program, and stores nothing.
 TEST_P(ReceivingReopenSave, RefusedCorrectionSaveShowsTheWindowsMessage)
 {
     const qint64 corrected = saveFullReport();
@@ -180,26 +182,30 @@ TEST_P(ReceivingReopenSave, RefusedCorrectionSaveShowsTheWindowsMessage)
                    {{s("r"), corrected}});
     const qint64 record = saveFullReport(s("RR-9"));
     const struct {
-        const char *meanwhile;
+        std::function<void()> meanwhile;
         const char *message;
     } cases[] = {
-        {"UPDATE tbInvent SET OnHand = 0 WHERE ItemID = '1'",
-         "Correction quantity is greater than balance on hand."},
-        {"UPDATE tbInvRRHeader SET Status = 'P' WHERE RecordNumber = :r",
+        {[&] {
+             ASSERT_EQ(postReceiving(conn(), saveFullReport(s("RR-9")), posting),
+                       ReceivingPostResult::Posted);
+         },
+         "Correction quantity is greater than quantity received."},
+        {[&] {
+             conn().execute(s("UPDATE tbInvRRHeader SET Status = 'P' WHERE RecordNumber = :r"),
+                            {{s("r"), record}});
+         },
          "The selected RR has already been posted."},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.message);
-        const QStringList before = stored(record);
         frmPurchaseRecording w;
         w.setProperty("RecordNumber", double(record));
         w.setForPosting(true);
         w.show();
         QApplication::processEvents();
         ASSERT_TRUE(w.blnCorrection);
-        conn().execute(s(k.meanwhile), QString::fromLatin1(k.meanwhile).contains(s(":r"))
-                                           ? Params{{s("r"), record}}
-                                           : Params{});
+        k.meanwhile();
+        const QStringList before = stored(record);
         ScriptedMessages messages;
         messages.expect(MsgIcon::Information, s(k.message), Msg::programTitle());
         w.cmdSave->click();

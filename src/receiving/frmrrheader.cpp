@@ -572,7 +572,11 @@ void frmRRHeader::ConvertPending(qint64 record)
         } catch (const AppError &e) {
             if (e.number() != AppError::ContentionNumber)
                 throw;
-            why = s("Another workstation was saving the same items at that moment.");
+            // SQLite locks the whole database: only PostgreSQL's conflict is about the items.
+            why = conn.isPostgres() ? s("Another workstation was saving the same items at that "
+                                        "moment.")
+                                    : s("The database was busy with other work for longer "
+                                        "than this workstation waits.");
         }
         Msg::information(s("The RR was posted, but ") + notDone +
                              s("; nothing of that was saved. ") + why +

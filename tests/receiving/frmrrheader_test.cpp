@@ -414,8 +414,11 @@ TEST_F(RRHeaderTest, AConversionHeldUpAfterThePostingIsToldAndOfferedAgain)
     const QString convert = s("Do you want to directly convert the delivery into pieces?");
     const QString notConverted =
         s("The RR was posted, but its items were not converted into pieces; nothing of that was "
-          "saved. Another workstation was saving the same items at that moment. Choose POST for "
-          "this RR again to do it.");
+          "saved. ") +
+        (conn().isPostgres()
+             ? s("Another workstation was saving the same items at that moment.")
+             : s("The database was busy with other work for longer than this workstation waits.")) +
+        s(" Choose POST for this RR again to do it.");
     frmRRHeader w;
     w.ShowForm(s("PU"), QIcon());
     w.grdRRList->setRow(2);

@@ -141,6 +141,20 @@ ReturnSaveResult saveReturn(Connection &conn, ReturnDocument &doc, bool drawCred
         return ReturnSaveResult::NumberTaken;
     ReturnDocument stored = doc;
     stored.TransNum = number;
+    // Dated when first saved, by the database's clock, unless the user picked the moment; a
+    // later save keeps the moment stored, so a return saved again unchanged stores what it did.
+    if (doc.TransDate.isValid())
+        stored.TransDate = StockLedger::moment(doc.TransDate);
+    else if (existing)
+        stored.TransDate = conn.scalar(s("SELECT TransDate FROM tbInvRRHeader WHERE "
+                                         "RecordNumber = :r"),
+                                       {{s("r"), record}})
+                               .toDateTime();
+    if (!stored.TransDate.isValid())
+        stored.TransDate = StockLedger::serverMoment(conn);
+    // The header first: the check below counts this return's lines by its header, as the
+    // posting will.
+    writeHeader(conn, stored, record, !existing);
     conn.execute(s("DELETE FROM tbInvRRDetails WHERE RecordNumber = :r"), {{s("r"), record}});
     for (const ReturnLine &l : doc.lines)
         if (!l.ItemID.trimmed().isEmpty())
@@ -156,18 +170,6 @@ ReturnSaveResult saveReturn(Connection &conn, ReturnDocument &doc, bool drawCred
             *refusal = message;
         return ReturnSaveResult::QuantityRefused;
     }
-    // Dated when first saved, by the database's clock, unless the user picked the moment; a
-    // later save keeps the moment stored, so a return saved again unchanged stores what it did.
-    if (doc.TransDate.isValid())
-        stored.TransDate = StockLedger::moment(doc.TransDate);
-    else if (existing)
-        stored.TransDate = conn.scalar(s("SELECT TransDate FROM tbInvRRHeader WHERE "
-                                         "RecordNumber = :r"),
-                                       {{s("r"), record}})
-                               .toDateTime();
-    if (!stored.TransDate.isValid())
-        stored.TransDate = StockLedger::serverMoment(conn);
-    writeHeader(conn, stored, record, !existing);
     const qint64 version = rowversion::read(conn, recordversions::receivingReport(record));
     tx.commit();
     doc.RecordNumber = record;

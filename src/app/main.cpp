@@ -4,6 +4,7 @@
 #include "core/modzevororoz.h"
 #include "core/programstate.h"
 #include "core/session.h"
+#include "platform/forms/databasewait.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/worktables.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
     const bool demoOption = options.isSet(demo);
 
     registerProgram();
+    DatabaseWait::showWaits();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

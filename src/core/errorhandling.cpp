@@ -1,6 +1,7 @@
 #include "core/errorhandling.h"
 
 #include "core/session.h"
+#include "platform/base/refusal.h"
 #include "platform/base/stalerecord.h"
 #include "platform/forms/messageservice.h"
 
@@ -29,11 +30,22 @@ namespace
 {
 
 // Not failures of the program: a record another workstation changed (the user reopens it and
-// enters the change again), or a save the database refused while another workstation was saving
-// the same things (the user tries again).
+// enters the change again), a save the database refused while another workstation was saving
+// the same things (the user tries again), or a rule the save is held to as it is stored.
 bool isRefusal(const AppError &e)
 {
-    return e.number() == StaleRecordError::Number || e.number() == AppError::ContentionNumber;
+    return e.number() == StaleRecordError::Number || e.number() == AppError::ContentionNumber ||
+           e.number() == Refusal::Number;
+}
+
+// The refusal's text as the window shows its own messages.
+void showRefusal(const AppError &e)
+{
+    const auto *refusal = dynamic_cast<const Refusal *>(&e);
+    if (refusal && !refusal->title().isEmpty())
+        Msg::information(e.text(), refusal->title());
+    else
+        Msg::information(e.text());
 }
 
 void rollBackSession()
@@ -56,7 +68,7 @@ bool runEvent(const QString &source, const std::function<void(Proc &)> &body)
             return false;
         }
         rollBackSession();
-        Msg::information(e.text());
+        showRefusal(e);
         return false;
     } catch (...) {
         ApplicationErrorBox(proc);
@@ -88,8 +100,8 @@ bool showErrorAndCarryOn(const std::function<void()> &body)
         body();
         return true;
     } catch (const AppError &e) {
-        if (e.number() == AppError::ContentionNumber)
-            Msg::information(e.text());
+        if (isRefusal(e))
+            showRefusal(e);
         else
             ShowErrorMessage(e.text());
         return false;

@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "core/userlog.h"
 #include "core/userrights.h"
+#include "platform/base/refusal.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
 #include "platform/db/connection.h"
@@ -416,8 +417,16 @@ void frmRRHeader::cmdOptions_Click(int index)
         case 3:
             if (!any)
                 return;
-            if (!GetRRStatus(record).isEmpty()) {
-                Msg::information(posted);
+            if (const QString status = GetRRStatus(record); !status.isEmpty()) {
+                // A posting whose conversions were held up left them open: POST offers them
+                // again.
+                if (receipts() && status == s("P") &&
+                    (hasOpenItemTransfers(conn, qint64(record)) ||
+                     hasOpenKitConversions(conn, qint64(record)))) {
+                    ConvertPending(qint64(record));
+                    LoadHeader();
+                } else
+                    Msg::information(posted);
                 return;
             }
             PostRR(record, number, supplier);
@@ -538,17 +547,7 @@ void frmRRHeader::PostRR(double recordNumber, const QString &documentNumber,
             return;
         }
         p.line(120);
-        if (hasOpenItemTransfers(conn, record) &&
-            (client("KPE") ||
-             Msg::yesNo(s("Do you want to directly convert the delivery into pieces?"), QString(),
-                        MsgIcon::Exclamation)) &&
-            convertReceivedItems(conn, record, session().employeeCode(), hospital().IsCanConvert) >
-                0)
-            Msg::information(s("Items transferred successfully!"), s("MESSAGE"));
-        if (hasOpenKitConversions(conn, record) &&
-            Msg::yesNo(s("Do you want to breakdown Kit into items?"), QString(),
-                       MsgIcon::Exclamation))
-            convertReceivedKits(conn, record, session().employeeCode(), hospital().IsCanConvert);
+        ConvertPending(record);
         if (triggersAllLocationPriceUpdate(conn, record))
             ShowMessage(s("This transaction triggered an UPDATE to Selling Prices on all "
                           "Locations."));
@@ -557,6 +556,46 @@ void frmRRHeader::PostRR(double recordNumber, const QString &documentNumber,
             PrintReport(SummaryCode, recordNumber, documentNumber, supplierId);
         handOver().NeedsRefresh = true;
     });
+}
+
+void frmRRHeader::ConvertPending(qint64 record)
+{
+    Connection &conn = session().connection();
+    // The report is posted whatever happens here: a conversion that cannot be saved now says
+    // so, and what is left open is offered again.
+    const auto convert = [&](const QString &notDone, const std::function<int()> &run) {
+        QString why;
+        try {
+            return run();
+        } catch (const Refusal &e) {
+            why = e.text();
+        } catch (const AppError &e) {
+            if (e.number() != AppError::ContentionNumber)
+                throw;
+            // SQLite locks the whole database: only PostgreSQL's conflict is about the items.
+            why = conn.isPostgres() ? s("Another workstation was saving the same items at that "
+                                        "moment.")
+                                    : s("The database was busy with other work for longer "
+                                        "than this workstation waits.");
+        }
+        Msg::information(s("The RR was posted, but ") + notDone +
+                             s("; nothing of that was saved. ") + why +
+                             s(" Choose POST for this RR again to do it."),
+                         s("MESSAGE"));
+        return 0;
+    };
+    const QString employee = session().employeeCode();
+    const bool isCanConvert = hospital().IsCanConvert;
+    if (hasOpenItemTransfers(conn, record) &&
+        (client("KPE") || Msg::yesNo(s("Do you want to directly convert the delivery into pieces?"),
+                                     QString(), MsgIcon::Exclamation)) &&
+        convert(s("its items were not converted into pieces"),
+                [&] { return convertReceivedItems(conn, record, employee, isCanConvert); }) > 0)
+        Msg::information(s("Items transferred successfully!"), s("MESSAGE"));
+    if (hasOpenKitConversions(conn, record) &&
+        Msg::yesNo(s("Do you want to breakdown Kit into items?"), QString(), MsgIcon::Exclamation))
+        convert(s("its kits were not broken down into items"),
+                [&] { return convertReceivedKits(conn, record, employee, isCanConvert); });
 }
 
 void frmRRHeader::PrintReport(const QString &summaryCode, double recordNumber,

@@ -58,6 +58,11 @@ private:
     bool receipts() const;
     QString current(int column) const;
     bool PostTransfers(double recordNumber);
+    // Offers the posted report's open conversions (items into pieces, kits into their items)
+    // and runs those the user accepts, each in its own transaction. One another workstation
+    // holds up, or that its rules refuse, is reported as not done and stays open for the next
+    // POST of the report.
+    void ConvertPending(qint64 record);
     ReceivingPostSettings postSettings(const QString &validateBy) const;
     void openEntry(double recordNumber);
     // The receiving entry window for a new report (0, modal) or a saved one (modeless).

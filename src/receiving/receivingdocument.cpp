@@ -4,6 +4,7 @@
 #include "core/recordversions.h"
 #include "kits/kits.h"
 #include "platform/base/apperror.h"
+#include "platform/base/refusal.h"
 #include "platform/base/rounding.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
@@ -34,7 +35,6 @@ constexpr qint64 kNumberingLock = 0x5A4552520017LL;
 // turns to the same generic plans after those anyway). Ends with the transaction.
 const QString kGenericPlans = s("set_config('plan_cache_mode', 'force_generic_plan', true)");
 
-const QString kSaveSource = s("prjStockroom.frmPurchaseRecording.SaveData");
 const QString kPostSource = s("prjStockroom.frmRRHeader.UpdateZevororoz");
 const QString kOverPending = s("Quantity exceeds Quantity Pending.");
 const QString kVouchered =
@@ -321,7 +321,7 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
                      const ReceivingSaveSettings &settings)
 {
     if (doc.TransType.trimmed().isEmpty())
-        throw AppError(AppError::ErrorBase, kSaveSource, s("Please select transaction type."));
+        throw Refusal(s("Please select transaction type."));
     if (!isNumber(doc.TransType))
         throw AppError(AppError::ReraiseNumber, s("cboTransType"),
                        s("Selected transaction type {%1} is invalid.").arg(doc.TransType));
@@ -329,10 +329,7 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
     qint64 record = doc.RecordNumber;
     QString status;
     // A posted report stays posted: its own refusal comes before the version's.
-    const auto posted = [&] {
-        return AppError(AppError::ErrorBase, kSaveSource,
-                        s("The selected RR has already been posted."));
-    };
+    const auto posted = [&] { return Refusal(s("The selected RR has already been posted.")); };
     if (record > 0 && !receivingStatus(conn, record).isEmpty())
         throw posted();
     if (record > 0)
@@ -348,12 +345,11 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         if (doc.CorrectionEntry) {
             rrNumber = doc.RRNumber.trimmed();
             if (doc.RRNumber.isEmpty())
-                throw AppError(AppError::ErrorBase, kSaveSource, s("RR Number is required."));
+                throw Refusal(s("RR Number is required."));
             oldRecord = correctedRecord(conn, rrNumber, doc.LocationID);
             if (oldRecord == 0)
-                throw AppError(AppError::ErrorBase, kSaveSource,
-                               s("RR Number %1 has no posted receiving report at this location.")
-                                   .arg(rrNumber));
+                throw Refusal(s("RR Number %1 has no posted receiving report at this location.")
+                                  .arg(rrNumber));
             if (!settings.Switch61)
                 transDate = StockLedger::serverMoment(conn);
         }
@@ -403,14 +399,13 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
                 correctionRefusal(conn, record, doc.TransNum, doc.RRNumber.trimmed(),
                                   doc.LocationID, settings.IsCanConvert);
             !message.isEmpty())
-            throw AppError(AppError::ErrorBase, kSaveSource, message);
+            throw Refusal(message);
         // The invoice list offers no report paid since; the accounts-payable side may have
         // given it a voucher while the correction was entered.
         if (const QString voucher = postedVoucher(conn, doc.TransNum, doc.SupplierID);
             !voucher.isEmpty())
-            throw AppError(AppError::ErrorBase, kSaveSource,
-                           s("Invoice has been processed with Accounts Payable voucher :  ") +
-                               voucher + s(". Cannot perform Correction Entry  "));
+            throw Refusal(s("Invoice has been processed with Accounts Payable voucher :  ") +
+                          voucher + s(". Cannot perform Correction Entry  "));
     }
     for (const ReceivingLine &l : kept)
         if (fromOrder(l))
@@ -425,7 +420,7 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         // Checked again now that the orders are locked: another workstation's receipt posted
         // since the window showed what was pending counts.
         if (!overPendingItem(conn, record, false).isEmpty())
-            throw AppError(AppError::ErrorBase, kSaveSource, kOverPending);
+            throw Refusal(kOverPending);
     }
     if (doc.CorrectionEntry && !settings.approvedBy.isEmpty())
         conn.execute(s("UPDATE tbInvRRHeader SET Approvedby = :by, ApprovedDate = :at "

@@ -123,9 +123,10 @@ struct ReceivingSaveSettings {
 // header is written, all lines and their transfer and kit requests are rewritten, and the order
 // lines are marked "X" (held), or "U" for lines removed. A correction entry takes as
 // OldRecordNumber the posted report (not itself a correction) of that RR number at the
-// location. Sets doc.RecordNumber and returns it. Throws AppError (with the check's text for
-// a missing or non-numeric purchase type, a correction without a corrected report, or a report
-// posted meanwhile) or DbError, leaving the database as it was; inside the caller's
+// location. Sets doc.RecordNumber and returns it. Throws Refusal with the window's message
+// (a missing purchase type, a correction without a corrected report or above what it may take
+// back, a report posted meanwhile, a quantity above what is pending), AppError for a
+// non-numeric purchase type, or DbError, leaving the database as it was; inside the caller's
 // transaction it takes no savepoint, and a failure leaves that transaction to be rolled back
 // (its commit is refused: JoinedTransaction).
 qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,

@@ -3,6 +3,7 @@
 #include "core/recordversions.h"
 #include "kits/kits.h"
 #include "platform/base/apperror.h"
+#include "platform/base/refusal.h"
 #include "platform/base/stalerecord.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
@@ -702,7 +703,7 @@ CorrectionResult correctWithdrawalLine(Connection &conn, qint64 recordNumber, in
             .toDouble();
     // Quantities are stored with four decimals.
     if (given > stillIssued - line.number(s("Quantity")) + 0.00005)
-        throw AppError(AppError::ErrorBase, kSource, Transfers::correctionExceedsIssued());
+        throw Refusal(Transfers::correctionExceedsIssued());
     const double before =
         conn.scalar(s("SELECT OnHand FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
                     {{s("l"), source}, {s("i"), item}}, 0.0)
@@ -714,9 +715,8 @@ CorrectionResult correctWithdrawalLine(Connection &conn, qint64 recordNumber, in
                  employeeCode, line.text(s("TargetLocationID")).trimmed()));
     // A line marked corrected whose stock stayed where it was could never be offered again.
     if (line.number(s("Quantity")) != 0 && posted.OnHand == before)
-        throw AppError(AppError::ErrorBase, kSource,
-                       s("The correction was not made: a count of the item at the location "
-                         "is dated after it."));
+        throw Refusal(s("The correction was not made: a count of the item at the location is "
+                        "dated after it."));
     conn.execute(s("UPDATE tbInvWithdrawDetails SET isWCItem = 1 WHERE RecordNumber = :r AND "
                    "LineNo = :l"),
                  key);

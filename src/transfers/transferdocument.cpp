@@ -3,6 +3,7 @@
 #include "core/procedures.h"
 #include "core/recordversions.h"
 #include "platform/base/apperror.h"
+#include "platform/base/refusal.h"
 #include "platform/base/stalerecord.h"
 #include "platform/db/connection.h"
 #include "stock/card/stockledger.h"
@@ -141,8 +142,7 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
     QString status;
     // A posted document stays posted: its own refusal comes before the version's.
     const auto posted = [] {
-        return AppError(AppError::ErrorBase, s("prjStockroom.frmTransferInOut.SaveData"),
-                        s("The transfer was posted meanwhile; it can no longer be changed."));
+        return Refusal(s("The transfer was posted meanwhile; it can no longer be changed."));
     };
     if (record > 0 && !conn.scalar(s("SELECT Status FROM tbInvWithdrawHeader WHERE "
                                      "RecordNumber = :r"),

@@ -901,8 +901,9 @@ TEST_F(ReturnWindowTest, ReturnsCountOnlyTheirOwnSuppliersDocuments)
 }
 
 // Item 3 came in 15 on INV-7 and an open payment request asks to pay its receipt. Returns of
-// part of it go; the one that would send the rest back is refused at its save and its posting,
-// naming the request, and posts once the request is posted. A correction is never held back.
+// part of it go; the one that would send the rest back is refused at its save (a new one's
+// first save included) and its posting, naming the request, and posts once the request is
+// posted. A correction is never held back.
 TEST_F(ReturnsTest, AFullReturnWaitsForTheOpenPaymentRequestOfItsInvoice)
 {
     const qint64 receipt = receive("INV-7", "3", 15);
@@ -947,6 +948,18 @@ TEST_F(ReturnsTest, AFullReturnWaitsForTheOpenPaymentRequestOfItsInvoice)
     ReturnDocument fix = document("CM-M", {line("3", 2, 90)});
     fix.CorrectionEntry = true;
     EXPECT_EQ(saveReturn(conn(), fix, false), ReturnSaveResult::Saved);
+
+    // A new return that sends the rest back is refused at its first save, as its posting would
+    // be, and nothing of it is stored.
+    const int stored = count("SELECT COUNT(*) FROM tbInvRRHeader WHERE SummaryCode = 'RS'");
+    ReturnDocument rest = document("CM-R", {line("3", 1, 90)});
+    message.clear();
+    EXPECT_EQ(saveReturn(conn(), rest, false, &message), ReturnSaveResult::QuantityRefused);
+    EXPECT_EQ(message, held);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRHeader WHERE SummaryCode = 'RS'"), stored);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRDetails WHERE RecordNumber NOT IN (SELECT "
+                    "RecordNumber FROM tbInvRRHeader)"),
+              0);
 
     conn().execute(s("UPDATE tbInvReqPaymentHeader SET Status = 'P'"));
     post(last.RecordNumber);

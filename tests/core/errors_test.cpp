@@ -1,4 +1,5 @@
 #include "core/errorhandling.h"
+#include "platform/base/refusal.h"
 #include "platform/db/connection.h"
 #include "support/scriptedmessages.h"
 
@@ -133,13 +134,23 @@ TEST(ErrorPatternsTest, SharedBoxesAndCarryOnPatterns)
 // codes of other failures, which keep the engine's text.
 TEST(ErrorPatternsTest, ContentionIsToldPlainlyWhateverTheEngineSaid)
 {
-    const QString plain = QStringLiteral("Another workstation was saving the same items at that "
-                                         "moment. Nothing was saved; please try again.");
+    const QString notSaved =
+        QStringLiteral(" The work under way was stopped and nothing of it was saved; please try "
+                       "again.");
+    // PostgreSQL's conflict is about records; SQLite's busy database need not be about items,
+    // nor about a save: each says what the program knows.
+    const QString records =
+        QStringLiteral("Another workstation was saving the same records at that moment.") +
+        notSaved;
+    const QString busy =
+        QStringLiteral("The database was busy with other work for longer than this "
+                       "workstation waits.") +
+        notSaved;
     const QString raw = QStringLiteral("ERROR:  deadlock detected DETAIL:  Process 4711 waits");
     for (const char *code : {"40P01", "40001", "5", "517"}) {
         const DbError e(raw, QString::fromLatin1(code));
         EXPECT_TRUE(e.isContention()) << code;
-        EXPECT_EQ(e.text(), plain) << code;
+        EXPECT_EQ(e.text(), QString::fromLatin1(code).size() == 5 ? records : busy) << code;
         EXPECT_EQ(e.code(), QString::fromLatin1(code));
     }
     for (const char *code : {"", "23505", "40002", "57014", "6", "19"}) {
@@ -154,8 +165,9 @@ TEST(ErrorPatternsTest, ContentionIsToldPlainlyWhateverTheEngineSaid)
 // information box, not as a failure of the program naming where it happened.
 TEST(ErrorPatternsTest, ContentionReachesTheUserAsAPlainMessage)
 {
-    const QString plain = QStringLiteral("Another workstation was saving the same items at that "
-                                         "moment. Nothing was saved; please try again.");
+    const QString plain = QStringLiteral("Another workstation was saving the same records at "
+                                         "that moment. The work under way was stopped and "
+                                         "nothing of it was saved; please try again.");
     const auto deadlock = [] {
         throw DbError(QStringLiteral("ERROR:  deadlock detected"), QStringLiteral("40P01"));
     };
@@ -170,4 +182,31 @@ TEST(ErrorPatternsTest, ContentionReachesTheUserAsAPlainMessage)
     EXPECT_FALSE(showErrorAndCarryOn(deadlock));
     EXPECT_FALSE(plainBoxAndCarryOn(deadlock));
     EXPECT_EQ(msgs.pending(), 0);
+}
+
+// A rule a save is held to as it is stored refuses it with the window's own message: through
+// every procedure it passes it reaches the clerk as that message, in the window's title, not
+// as an error of the program naming where it happened.
+TEST(ErrorPatternsTest, ARefusalReachesTheUserAsTheWindowsMessage)
+{
+    const QString text = QStringLiteral("Correction quantity is greater than balance on hand.");
+    const struct {
+        QString title;
+        QString shownTitle;
+    } cases[] = {
+        {QString(), QStringLiteral("Zevororoz")},
+        {QStringLiteral("MESSAGE"), QStringLiteral("MESSAGE")},
+    };
+    for (const auto &k : cases) {
+        const auto refuse = [&] { throw Refusal(text, k.title); };
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, text, k.shownTitle)
+            .expect(MsgIcon::Information, text, k.shownTitle);
+        EXPECT_FALSE(runEvent(QStringLiteral("prjStockroom.frmTest.cmdSave_Click"), [&](Proc &p) {
+            p.line(100);
+            windowProcedure(refuse);
+        }));
+        EXPECT_FALSE(showErrorAndCarryOn(refuse));
+        EXPECT_EQ(msgs.pending(), 0);
+    }
 }

@@ -1,13 +1,17 @@
 #include "platform/forms/backgroundwork.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/sqlitehandle.h"
+#include "platform/forms/databasewait.h"
 #include "support/testdatabase.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -459,6 +463,65 @@ TEST_F(BackgroundWorkTest, ClosingTheKeptConnectionLeavesNothingBehind)
     BackgroundWork::run(db.conn(), QStringLiteral("Second"), nameIt);
     EXPECT_NE(name, first);
     EXPECT_TRUE(QSqlDatabase::contains(name));
+}
+
+} // namespace
+
+namespace
+{
+
+// A window part that runs `painted` each time it is painted.
+class PaintProbe : public QWidget
+{
+public:
+    std::function<void()> painted;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (painted)
+            painted();
+    }
+};
+
+// A save on the GUI thread that waits for another connection's write lock shows that it waits
+// (the busy cursor, the main window's status text) while its windows are painted; both signs go
+// once it goes on. Here the other connection lets go when the window is painted during the wait.
+TEST_F(BackgroundWorkTest, AWaitForAnotherConnectionsLockIsShownWhileTheWindowsArePainted)
+{
+    if (db.conn().isPostgres())
+        GTEST_SKIP() << "PostgreSQL waits inside the server, on rows";
+    DatabaseWait::showWaits();
+    auto other = Connection::open(db.conn().setting());
+    other->BeginTrans();
+    other->execute(QStringLiteral("INSERT INTO tbScratch (Name, Qty) VALUES ('held', 1)"));
+    QMainWindow main;
+    main.statusBar();
+    auto *probe = new PaintProbe;
+    main.setCentralWidget(probe);
+    main.resize(400, 300);
+    main.show();
+    QApplication::processEvents();
+    QString status;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    bool saving = false;
+    probe->painted = [&] {
+        if (!saving || other->transactionDepth() == 0)
+            return;
+        status = main.statusBar()->currentMessage();
+        if (const QCursor *c = QApplication::overrideCursor())
+            cursor = c->shape();
+        other->RollbackTrans();
+    };
+    saving = true;
+    db.conn().execute(QStringLiteral("INSERT INTO tbScratch (Name, Qty) VALUES ('mine', 2)"));
+    sqlitedb::setWaitHook(nullptr);
+    EXPECT_EQ(other->transactionDepth(), 0);
+    EXPECT_EQ(status, DatabaseWait::waitingText());
+    EXPECT_EQ(cursor, Qt::WaitCursor);
+    EXPECT_TRUE(main.statusBar()->currentMessage().isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(rows(), 2);
 }
 
 } // namespace

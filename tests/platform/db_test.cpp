@@ -741,6 +741,50 @@ TEST_F(DbTest, AStatementRunsAsItsEngineReadsItOrIsRefused)
     EXPECT_EQ(columns.fields(), c().isPostgres() ? (QStringList{"x", "y"}) : (QStringList{"x"}));
 }
 
+// A placeholder given no value is refused by its name, before anything runs: the drivers would
+// bind NULL, so a misspelt name in an update would store NULL and report success. On SQLite,
+// which binds NULL for any parameter it reads, a statement without values is held to it too.
+// Each case runs twice, so that the kept statement is held to it as well.
+TEST_F(DbTest, APlaceholderGivenNoValueIsRefusedByItsName)
+{
+    c().execute(kInsert, row(QStringLiteral("keep"), 5));
+    struct Case {
+        const char *sql;
+        Params values;
+        const char *named;
+    };
+    const QList<Case> cases{
+        {"UPDATE tbScratch SET Qty = :qty WHERE Name = :n",
+         {{QStringLiteral("n"), QStringLiteral("keep")}, {QStringLiteral("q"), 7}},
+         ":qty"},
+        {"UPDATE tbScratch SET Qty = :q WHERE Name = :n OR Name = :other",
+         {{QStringLiteral("n"), QStringLiteral("keep")}, {QStringLiteral("q"), 7}},
+         ":other"},
+        {"UPDATE tbScratch SET Qty = :q WHERE Name = 'keep'", {}, ":q"},
+    };
+    for (const Case &k : cases) {
+        for (int run = 1; run <= 2; ++run) {
+            try {
+                c().execute(QString::fromLatin1(k.sql), k.values);
+                ADD_FAILURE() << k.sql << " ran, run " << run;
+            } catch (const DbError &e) {
+                // Without values PostgreSQL gets the text as it stands, and refuses it itself.
+                if (!k.values.isEmpty() || !c().isPostgres())
+                    EXPECT_TRUE(e.text().contains(QLatin1String(k.named)) &&
+                                e.text().contains(QLatin1String("given no value")))
+                        << k.sql << ": " << e.text().toStdString();
+            }
+            EXPECT_EQ(count(QStringLiteral("Qty = 5")), 1) << k.sql;
+        }
+    }
+    // A value its statement does not name is still taken: a save's statements share their values.
+    c().execute(QStringLiteral("UPDATE tbScratch SET Qty = :q WHERE Name = :n"),
+                {{QStringLiteral("n"), QStringLiteral("keep")},
+                 {QStringLiteral("q"), 7},
+                 {QStringLiteral("spare"), 1}});
+    EXPECT_EQ(count(QStringLiteral("Qty = 7")), 1);
+}
+
 // A session whose standard_conforming_strings was turned off after it opened (by a statement,
 // or a pooler handing it to another server session) reads the driver's quoting of a value
 // otherwise than the driver wrote it: a statement with values is refused, naming the setting,
@@ -1044,8 +1088,16 @@ TEST_F(DbTest, ServerSessionStartsWithTheProgramsSettings)
               QStringLiteral("30s"));
 }
 
-const QString kTryAgain = QStringLiteral("Another workstation was saving the same items at that "
-                                         "moment. Nothing was saved; please try again.");
+const QString kNotSaved = QStringLiteral(
+    " The work under way was stopped and nothing of it was saved; please try again.");
+// PostgreSQL names the records' conflict; SQLite, which locks the whole database, says it was
+// busy: neither speaks of items, which a save need not be about.
+const QString kTryAgain =
+    QStringLiteral("Another workstation was saving the same records at that moment.") + kNotSaved;
+const QString kBusy =
+    QStringLiteral(
+        "The database was busy with other work for longer than this workstation waits.") +
+    kNotSaved;
 
 // Two workstations each change two rows, in the opposite order: PostgreSQL ends one of the
 // transactions for the deadlock. That one hears it plainly and nothing of it stays; the
@@ -1110,7 +1162,7 @@ TEST_F(DbTest, AWriterStillBusyPastItsTimeoutIsToldPlainly)
         FAIL() << "the second writer was not refused";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.isContention());
-        EXPECT_EQ(e.text(), kTryAgain);
+        EXPECT_EQ(e.text(), kBusy);
     }
     held.commit();
     EXPECT_EQ(count(QStringLiteral("Name = 'refused'")), 0);

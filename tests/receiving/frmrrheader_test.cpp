@@ -6,6 +6,7 @@
 #include "platform/base/clock.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
+#include "platform/db/connection.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/reports/reportexport.h"
 #include "receiving/frmrradjust.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -348,6 +350,125 @@ TEST_F(RRHeaderTest, CorrectionFindsTheSupplierThroughTheLookup)
         EXPECT_EQ(w.txtSupplierName->text(), QLatin1String(k.name)) << k.typed;
     }
     ModalRunner::setHandler({});
+}
+
+// Answers as ScriptedMessages does, and runs a box's hook, by its text, when it comes.
+class HookedMessages : public ScriptedMessages
+{
+public:
+    explicit HookedMessages(QHash<QString, std::function<void()>> hooks) : m_hooks(std::move(hooks))
+    {
+    }
+    MsgAnswer respond(const MessageRequest &request) override
+    {
+        if (const auto hook = m_hooks.constFind(request.text); hook != m_hooks.cend())
+            (*hook)();
+        return ScriptedMessages::respond(request);
+    }
+
+private:
+    QHash<QString, std::function<void()>> m_hooks;
+};
+
+// A receipt posts while another workstation holds what its conversion into pieces needs: the
+// clerk hears that the receipt was posted and its items were not converted, the posting's
+// other steps go on, and the conversion row stays open. POST on the posted receipt offers the
+// conversion again, and it is done.
+TEST_F(RRHeaderTest, AConversionHeldUpAfterThePostingIsToldAndOfferedAgain)
+{
+    const QString record = QString::number(records[0]);
+    conn().execute(s("INSERT INTO tbinvItemTransfer (RecordNumber, SourceItem, ReceivingItem, "
+                     "SourceLocation, TargetLocationID, QtyTransferred, QtyReceived) VALUES (:r, "
+                     "'1', '2', '1', '1', 2, 20)"),
+                   {{s("r"), record}});
+    const auto open = [&] {
+        return conn()
+            .scalar(s("SELECT COUNT(*) FROM tbinvItemTransfer WHERE RecordNumber = :r AND Status "
+                      "IS NULL"),
+                    {{s("r"), record}})
+            .toInt();
+    };
+    auto other = Connection::open(conn().setting());
+    // The other workstation's hold: SQLite's write lock, which this one gives up waiting for at
+    // once; on PostgreSQL the failure the server reports for such a conflict.
+    const auto holdUp = [&] {
+        if (conn().isPostgres()) {
+            other->execute(s("CREATE FUNCTION zev_test_conflict() RETURNS trigger LANGUAGE plpgsql "
+                             "AS $$BEGIN RAISE EXCEPTION 'conflict' USING ERRCODE = "
+                             "'serialization_failure'; END$$"));
+            other->execute(s("CREATE TRIGGER zev_test_conflict BEFORE UPDATE ON tbinvItemTransfer "
+                             "FOR EACH ROW EXECUTE FUNCTION zev_test_conflict()"));
+        } else {
+            conn().setCommandTimeout(0);
+            other->BeginTrans();
+        }
+    };
+    const auto letGo = [&] {
+        if (conn().isPostgres())
+            other->execute(s("DROP FUNCTION zev_test_conflict() CASCADE"));
+        else {
+            other->RollbackTrans();
+            conn().setCommandTimeout(120);
+        }
+    };
+    const QString convert = s("Do you want to directly convert the delivery into pieces?");
+    const QString notConverted =
+        s("The RR was posted, but its items were not converted into pieces; nothing of that was "
+          "saved. ") +
+        (conn().isPostgres()
+             ? s("Another workstation was saving the same items at that moment.")
+             : s("The database was busy with other work for longer than this workstation waits.")) +
+        s(" Choose POST for this RR again to do it.");
+    frmRRHeader w;
+    w.ShowForm(s("PU"), QIcon());
+    w.grdRRList->setRow(2);
+    ASSERT_EQ(w.grdRRList->TextMatrix(2, 0), record);
+    {
+        HookedMessages msgs({{convert, holdUp}, {notConverted, letGo}});
+        msgs.expect(MsgIcon::Exclamation,
+                    s("Please make sure that all information in this transaction are correct "
+                      "before posting. You can no longer edit this transaction after it has been "
+                      "posted. Proceed ?"),
+                    Msg::programTitle(), MsgAnswer::Yes)
+            .expect(MsgIcon::Exclamation, convert, Msg::programTitle(), MsgAnswer::Yes)
+            .expect(MsgIcon::Information, notConverted, s("MESSAGE"))
+            .expect(MsgIcon::Question, s("Do you want to print Receiving Report?"),
+                    Msg::programTitle(), MsgAnswer::No);
+        w.cmdOptions[3]->click();
+        EXPECT_EQ(msgs.pending(), 0);
+    }
+    EXPECT_EQ(receivingStatus(conn(), records[0]), s("P"));
+    EXPECT_EQ(open(), 1);
+    EXPECT_EQ(conn()
+                  .scalar(s("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks = :t"),
+                          {{s("t"), s("Posted Purchase Recording. RR# : ") + record}})
+                  .toInt(),
+              1);
+
+    w.chkIncludePostedRR->click();
+    const auto choose = [&] {
+        for (int r = 1; r < w.grdRRList->Rows(); ++r)
+            if (w.grdRRList->TextMatrix(r, 0) == record)
+                w.grdRRList->setRow(r);
+        ASSERT_EQ(w.grdRRList->TextMatrix(w.grdRRList->Row(), 0), record);
+    };
+    choose();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Exclamation, convert, Msg::programTitle(), MsgAnswer::Yes)
+            .expect(MsgIcon::Information, s("Items transferred successfully!"), s("MESSAGE"));
+        w.cmdOptions[3]->click();
+        EXPECT_EQ(msgs.pending(), 0);
+    }
+    EXPECT_EQ(open(), 0);
+    // Nothing is left to convert: POST says the report is posted.
+    choose();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, s("The selected RR has already been posted."),
+                    Msg::programTitle());
+        w.cmdOptions[3]->click();
+    }
 }
 
 } // namespace

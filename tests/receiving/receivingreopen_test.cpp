@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -165,6 +167,53 @@ TEST_P(ReceivingReopenSave, CorrectionSavedUnchangedKeepsEveryColumn)
                   .toDouble(),
               -1.25);
     expectSameAfterReopenAndSave(record);
+}
+
+// A reopened correction whose save is refused (another correction of the receipt took its
+// goods back meanwhile, or another workstation posted it) shows the refusal as the window's
+// message, not as an error of the program, and stores nothing.
+TEST_P(ReceivingReopenSave, RefusedCorrectionSaveShowsTheWindowsMessage)
+{
+    const qint64 corrected = saveFullReport();
+    ReceivingPostSettings posting;
+    posting.EmployeeCode = s("ADMIN");
+    ASSERT_EQ(postReceiving(conn(), corrected, posting), ReceivingPostResult::Posted);
+    conn().execute(s("UPDATE tbInvRRHeader SET RRNumber = 'RR-9' WHERE RecordNumber = :r"),
+                   {{s("r"), corrected}});
+    const qint64 record = saveFullReport(s("RR-9"));
+    const struct {
+        std::function<void()> meanwhile;
+        const char *message;
+    } cases[] = {
+        {[&] {
+             ASSERT_EQ(postReceiving(conn(), saveFullReport(s("RR-9")), posting),
+                       ReceivingPostResult::Posted);
+         },
+         "Correction quantity is greater than quantity received."},
+        {[&] {
+             conn().execute(s("UPDATE tbInvRRHeader SET Status = 'P' WHERE RecordNumber = :r"),
+                            {{s("r"), record}});
+         },
+         "The selected RR has already been posted."},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.message);
+        frmPurchaseRecording w;
+        w.setProperty("RecordNumber", double(record));
+        w.setForPosting(true);
+        w.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(w.blnCorrection);
+        k.meanwhile();
+        const QStringList before = stored(record);
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, s(k.message), Msg::programTitle());
+        w.cmdSave->click();
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_FALSE(w.IsSaved);
+        expectSameRows(before, stored(record));
+        w.close();
+    }
 }
 
 // The report's terms are no longer offered for new reports: saved unchanged, it keeps them.

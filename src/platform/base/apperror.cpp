@@ -1,5 +1,6 @@
 #include "platform/base/apperror.h"
 
+#include "platform/base/refusal.h"
 #include "platform/base/stalerecord.h"
 
 #include <limits>
@@ -64,6 +65,8 @@ void Proc::reraise() const
     try {
         throw;
     } catch (const StaleRecordError &) {
+        throw;
+    } catch (const Refusal &) {
         throw;
     } catch (const AppError &e) {
         if (e.number() == AppError::ContentionNumber)

@@ -12,8 +12,8 @@ public:
     static constexpr qint32 ReraiseNumber = ErrorBase + 100;
     static constexpr qint32 ClassErrorNumber = ErrorBase + 9999;
     // A save the database refused because another workstation was saving the same things at
-    // that moment: nothing of it was written, and the same save may simply be tried again.
-    // Like StaleRecordError it is no failure of the program and passes Proc::reraise unchanged.
+    // that moment: nothing of the work under way was written, and it may be tried again. Like
+    // StaleRecordError it is no failure of the program and passes Proc::reraise unchanged.
     static constexpr qint32 ContentionNumber = ErrorBase + 121;
 
     AppError(qint32 number, QString source, QString text);

@@ -81,6 +81,27 @@ void sqliteAddMonths(sqlite3_context *ctx, int, sqlite3_value **argv)
 // Set by sqlitedb::GiveUpWaits on the thread that may give up.
 thread_local const std::atomic<bool> *tGiveUp = nullptr;
 
+std::atomic<sqlitedb::WaitHook> gWaitHook{nullptr};
+// Whether the statement this thread runs has told the hook of a wait.
+thread_local bool tWaitTold = false;
+
+// Tells the hook that the statement of this thread waits no more, once it has told of a wait.
+// A statement of another connection run meanwhile (by whatever the hook drew) has its own.
+struct WaitEnd {
+    const bool outer = tWaitTold;
+    WaitEnd() { tWaitTold = false; }
+    ~WaitEnd()
+    {
+        if (tWaitTold) {
+            if (const sqlitedb::WaitHook hook = gWaitHook.load())
+                hook(-1);
+        }
+        tWaitTold = outer;
+    }
+    WaitEnd(const WaitEnd &) = delete;
+    WaitEnd &operator=(const WaitEnd &) = delete;
+};
+
 // SQLite's own busy timeout sleeps on through an interrupt until the lock is free or the time
 // is up; this one waits alike (the same steps) but gives up when its thread is told to.
 int waitWhileBusy(void *data, int count)
@@ -98,6 +119,10 @@ int waitWhileBusy(void *data, int count)
     const qint64 waited = since.elapsed();
     if (waited >= limitMs)
         return 0;
+    if (const sqlitedb::WaitHook hook = gWaitHook.load()) {
+        tWaitTold = true;
+        hook(waited);
+    }
     sqlite3_sleep(int(qMin<qint64>(delay, limitMs - waited)));
     return giveUp && *giveUp ? 0 : 1;
 }
@@ -427,6 +452,11 @@ sqlitedb::GiveUpWaits::~GiveUpWaits()
     tGiveUp = nullptr;
 }
 
+void sqlitedb::setWaitHook(WaitHook hook)
+{
+    gWaitHook = hook;
+}
+
 void Connection::allowInterrupt()
 {
     if (m_engine == Engine::PostgreSQL && m_serverSession == 0)
@@ -542,12 +572,30 @@ bool contention(const QString &code)
 
 } // namespace
 
+namespace
+{
+
+// What the program knows of a contention: which engine said it, and that the work under way
+// then (the open transaction, rolled back whole) was not saved. A caller that committed part of
+// its work before says so itself.
+QString contentionText(const QString &code)
+{
+    const QString notSaved =
+        QStringLiteral(" The work under way was stopped and nothing of it was saved; please try "
+                       "again.");
+    if (code.size() == 5)
+        return QStringLiteral("Another workstation was saving the same records at that moment.") +
+               notSaved;
+    return QStringLiteral("The database was busy with other work for longer than this "
+                          "workstation waits.") +
+           notSaved;
+}
+
+} // namespace
+
 DbError::DbError(const QString &text, const QString &code)
     : AppError(contention(code) ? ContentionNumber : ErrorBase, QStringLiteral("Database"),
-               contention(code) ? QStringLiteral("Another workstation was saving the same items at "
-                                                 "that moment. Nothing was saved; please try "
-                                                 "again.")
-                                : text),
+               contention(code) ? contentionText(code) : text),
       m_code(code)
 {
 }
@@ -655,8 +703,10 @@ DbError misreadStatement(const QString &sql, const QString &why)
 // sees, and an apostrophe there would hide the placeholders after it. Once the comments are
 // gone, that scan and the engine part the text alike, except in the literals the scan cannot
 // read (see sqlread::read), which are refused when the driver scans the statement (it carries
-// `values`), as is, always, a literal or comment that does not end, and a value whose
-// placeholder the engine reads only in a comment.
+// `values`), as is, always, a literal or comment that does not end, a value whose placeholder
+// the engine reads only in a comment, and a placeholder given no value, for which the drivers
+// would bind NULL without a word (a misspelt name would store NULL). Without values only SQLite
+// binds NULL for it; PostgreSQL refuses the text itself.
 QString readStatement(const QString &sql, Connection::Engine engine, const Params *values)
 {
     const bool sqlite = engine == Connection::Engine::SQLite;
@@ -675,6 +725,17 @@ QString readStatement(const QString &sql, Connection::Engine engine, const Param
                                         "comment as %2 reads it")
                              .arg(it.key(), sqlite ? QStringLiteral("SQLite")
                                                    : QStringLiteral("PostgreSQL")));
+        }
+    }
+    if (values || sqlite) {
+        QStringList missing;
+        for (const QString &name : std::as_const(r.placeholders))
+            if (!values || !values->contains(name))
+                missing << name;
+        if (!missing.isEmpty()) {
+            missing.sort();
+            throw misreadStatement(
+                sql, QStringLiteral("its placeholder :%1 is given no value").arg(missing.first()));
         }
     }
     return std::move(r.text);
@@ -860,6 +921,7 @@ void Connection::run(const QString &sql, const Params &params,
 {
     ++m_statementsRun;
     Trace trace{sql, "once"};
+    WaitEnd waitEnd;
     refuseUnstorable(params);
     PGconn *const postgres = m_engine == Engine::PostgreSQL ? postgresHandle(m_db) : nullptr;
     if (postgres && !params.isEmpty())
@@ -896,8 +958,8 @@ void Connection::run(const QString &sql, const Params &params,
         return;
     }
 
-    // The names are part of the key, so a placeholder left unbound is never given the value
-    // of an earlier run.
+    // The names are part of the key: a statement is checked against the names it is given
+    // when it is prepared.
     QString key = sql;
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         key += QLatin1Char('\n') + it.key();

@@ -18,8 +18,8 @@
 // engine's own code when the driver gave one (SQLSTATE on PostgreSQL, the result code on SQLite).
 // A transaction the engine ended because another one held what it needed (a deadlock, a
 // serialization failure, SQLite still busy when the command timeout ran out) is numbered
-// ContentionNumber and says so plainly instead of the engine's text: the engine rolled it back
-// whole, and the user tries again.
+// ContentionNumber and says so plainly, in the engine's terms, instead of the engine's text: the
+// work under way is rolled back whole, and the user tries again.
 class DbError : public AppError
 {
 public:

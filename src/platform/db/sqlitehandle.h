@@ -3,6 +3,8 @@
 // What the SQLite side of a connection offers beyond SQL, kept out of connection.h: most of the
 // program includes that one and needs none of this.
 
+#include <QtGlobal>
+
 #include <atomic>
 
 struct sqlite3;
@@ -25,5 +27,12 @@ public:
     GiveUpWaits(const GiveUpWaits &) = delete;
     GiveUpWaits &operator=(const GiveUpWaits &) = delete;
 };
+
+// Told of a statement's wait for another connection's lock, on the thread that waits: at each
+// step of the wait (about every tenth of a second) with the milliseconds waited so far, and once
+// with -1 when the statement goes on or gives up after a wait. It must not run statements. One
+// for the program, set at its start; null for none.
+using WaitHook = void (*)(qint64 waitedMs);
+void setWaitHook(WaitHook hook);
 
 } // namespace sqlitedb

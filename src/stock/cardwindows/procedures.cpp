@@ -18,15 +18,15 @@ QDateTime dayStart(const QDate &day)
 }
 
 // The days from `start` to `end`, both whole, bound as the first moment of `start` and of the
-// day after `end`; the item only when one is given.
+// day after `end`, and the item.
 Params days(const QString &locationId, const QString &itemId, const QDate &start, const QDate &end)
 {
-    Params p{{QStringLiteral("location"), locationId.trimmed()},
-             {QStringLiteral("start"), dayStart(start)},
-             {QStringLiteral("until"), dayStart(end.addDays(1))}};
-    if (!itemId.isNull())
-        p.insert(QStringLiteral("item"), itemId);
-    return p;
+    // No item (a listing of every item, or a report run without one) is NULL, which no card
+    // row matches: a statement that names the item finds nothing then.
+    return {{QStringLiteral("location"), locationId.trimmed()},
+            {QStringLiteral("start"), dayStart(start)},
+            {QStringLiteral("until"), dayStart(end.addDays(1))},
+            {QStringLiteral("item"), itemId.isNull() ? QVariant() : QVariant(itemId)}};
 }
 
 QString movementName(const QString &code)

@@ -423,7 +423,8 @@ TEST_F(PurchaseRecordingTest, OneOrderIsTakenInWithOrWithoutItsLines)
                 g.TextMatrix(1, colNetCost),      g.TextMatrix(1, colVAT),
                 g.TextMatrix(1, colVatInclusive), g.TextMatrix(1, colRegularMark),
                 g.TextMatrix(1, colPONumber),     g.TextMatrix(1, colPORecordNum)};
-            EXPECT_EQ(first, (QStringList{s("1"), s("12.5"), s("10"), s("125"), s("12.5"), s("12"),
+            // The net cost of a piece shows in the window's cost format, its figure kept beside.
+            EXPECT_EQ(first, (QStringList{s("1"), s("12.5"), s("10"), s("125"), s("12.50"), s("12"),
                                           s("Y"), s("*"), s("PO-100"), QString::number(order)}));
             EXPECT_EQ(g.TextMatrix(2, colCode), s("2"));
             EXPECT_EQ(g.TextMatrix(2, colVatInclusive), QString());

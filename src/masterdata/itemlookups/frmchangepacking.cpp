@@ -87,8 +87,8 @@ frmChangePacking::frmChangePacking(QWidget *parent)
     setTabOrder(txtUnitCost, cmdApply);
     setTabOrder(cmdApply, cmdCancel);
 
-    // The packing is a whole number box; Enter stays the dialog's own.
-    EntryKeys::install(this);
+    // The packing is a whole number box; Enter stays the dialog's own, on its buttons too.
+    EntryKeys::install(txtPacking);
     EntryKeys::setEnterPassThrough(txtPacking);
     EntryKeys::setNumeric(txtPacking, true);
     txtPacking->installEventFilter(this);

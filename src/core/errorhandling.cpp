@@ -29,11 +29,12 @@ namespace
 {
 
 // Not failures of the program: a record another workstation changed (the user reopens it and
-// enters the change again), or a save the database refused while another workstation was saving
-// the same things (the user tries again).
+// enters the change again), a save the database refused while another workstation was saving
+// the same things (the user tries again), or a command the data's rules refuse.
 bool isRefusal(const AppError &e)
 {
-    return e.number() == StaleRecordError::Number || e.number() == AppError::ContentionNumber;
+    return e.number() == StaleRecordError::Number || e.number() == AppError::ContentionNumber ||
+           e.number() == AppError::RefusalNumber;
 }
 
 void rollBackSession()

@@ -66,7 +66,7 @@ void Proc::reraise() const
     } catch (const StaleRecordError &) {
         throw;
     } catch (const AppError &e) {
-        if (e.number() == AppError::ContentionNumber)
+        if (e.number() == AppError::ContentionNumber || e.number() == AppError::RefusalNumber)
             throw;
     } catch (...) {
     }

@@ -15,6 +15,9 @@ public:
     // that moment: nothing of it was written, and the same save may simply be tried again.
     // Like StaleRecordError it is no failure of the program and passes Proc::reraise unchanged.
     static constexpr qint32 ContentionNumber = ErrorBase + 121;
+    // A command the data's own rules refuse, its text the message for the user: nothing of it
+    // was written. Like ContentionNumber it passes Proc::reraise unchanged.
+    static constexpr qint32 RefusalNumber = ErrorBase + 122;
 
     AppError(qint32 number, QString source, QString text);
 

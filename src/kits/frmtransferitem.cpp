@@ -11,6 +11,7 @@
 #include "core/session.h"
 #include "kits/conversion.h"
 #include "masterdata/itemlocation/clsitem.h"
+#include "masterdata/items/clsitemmaster.h"
 #include "platform/controls/boxvalue.h"
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/datacombo.h"

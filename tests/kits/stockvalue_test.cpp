@@ -5,10 +5,13 @@
 #include "receiving/procedures.h"
 #include "receiving/receivingdocument.h"
 #include "reporting/engine/monitoring.h"
+#include "stock/card/stockledger.h"
 #include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
 
 #include <QMap>
+
+#include <utility>
 
 namespace
 {
@@ -46,10 +49,10 @@ protected:
             conn().execute(s("DELETE FROM ") + QLatin1String(table));
         conn().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :f"),
                        {{"f", isCanConvert ? 1 : 0}});
-        for (const auto &[item, cost] : QMap<QString, double>{
-                 {"901", 50}, {"902", 2}, {"903", 10}, {"911", 150}, {"912", 1.5}})
+        for (const auto &[item, cost] : {std::pair{"901", 50.0}, {"902", 2.0}, {"903", 10.0},
+                                         {"911", 150.0}, {"912", 1.5}})
             conn().execute(s("UPDATE tbInvMaster SET AverageCost = :c WHERE ItemID = :i"),
-                           {{"c", cost}, {"i", item}});
+                           {{"c", cost}, {"i", QLatin1String(item)}});
     }
     void held(const char *location, const char *item, double onHand, const QVariant &average)
     {
@@ -227,15 +230,18 @@ TEST_F(StockValueTest, NoRoadMakesOrLosesValue)
                 }
 
                 EXPECT_NEAR(outCost(road.source, road.item), leaving, 1e-6);
+                // Averages are kept to six places: a location's few hundred units may differ by
+                // what those hold, far below a cent.
+                constexpr double kKept = 1e-3;
                 const QMap<QString, double> after = values();
-                EXPECT_NEAR(total(after), total(before), 1e-6);
+                EXPECT_NEAR(total(after), total(before), kKept);
                 if (isCanConvert) {
                     // Each location is worth what it was, less what left it, plus what came.
                     QMap<QString, double> expected = before;
                     expected[QLatin1String(road.source)] -= road.moved * leaving;
                     expected[QLatin1String(road.target)] += road.moved * leaving;
                     for (const QString &location : expected.keys())
-                        EXPECT_NEAR(after.value(location), expected.value(location), 1e-6)
+                        EXPECT_NEAR(after.value(location), expected.value(location), kKept)
                             << location.toStdString();
                 }
             }

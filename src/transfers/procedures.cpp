@@ -295,10 +295,14 @@ void insertWithdrawalWD(Connection &conn, const QString &source, const QString &
                         const QString &userId, qint64 recordNumber, const QString &)
 {
     ensureItemsAt(conn, recordNumber, source, true, source, target);
-    for (Recordset line = linesToMove(conn, recordNumber, source, target); !line.isEOF();
-         line.MoveNext())
-        moveLine(conn, line, true, source, target, postingDate, documentNumber, userId,
-                 StockLedger::locationsKeepAverageCost(conn));
+    Recordset line = linesToMove(conn, recordNumber, source, target);
+    // Only a correction's lines come back into the source.
+    const bool foldBack =
+        std::any_of(line.rows().cbegin(), line.rows().cend(),
+                    [](const QVariantList &row) { return row.at(1).toDouble() < 0; }) &&
+        StockLedger::locationsKeepAverageCost(conn);
+    for (; !line.isEOF(); line.MoveNext())
+        moveLine(conn, line, true, source, target, postingDate, documentNumber, userId, foldBack);
 }
 
 void insertWithdrawalRT(Connection &conn, const QDateTime &postingDate, const QString &target,

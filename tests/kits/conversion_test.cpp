@@ -246,7 +246,8 @@ TEST_F(ConversionTest, TwoWorkstationsNeverShareAConversionNumber)
         },
         [&] { conn().CommitTrans(); });
     EXPECT_EQ(second, u"2");
-    EXPECT_EQ(cards("4", "914"), (QStringList{"WD 1 1 150 DocNum -2 2"}));
+    // The packs leave at what the room holds them at.
+    EXPECT_EQ(cards("4", "914"), (QStringList{"WD 1 1 15 DocNum -2 2"}));
 }
 
 // A receipt at the emergency room locks the pieces (912) and then the packs (914), in item

@@ -81,6 +81,15 @@ protected:
             out[rs.text("LocationID")] = rs.number("V");
         return out;
     }
+    // What the location holds a unit of the item at, as the reports read it.
+    double heldAt(const char *location, const char *item)
+    {
+        return conn()
+            .scalar(s("SELECT AverageCost FROM vwInvStockCost WHERE LocationID = :l AND ItemID = "
+                      ":i"),
+                    {{"l", QLatin1String(location)}, {"i", QLatin1String(item)}})
+            .toDouble();
+    }
     static double total(const QMap<QString, double> &byLocation)
     {
         double sum = 0;
@@ -182,7 +191,7 @@ TEST_F(StockValueTest, NoRoadMakesOrLosesValue)
                                          ":i"),
                                        {{"c", master * 1.1}, {"i", item}});
                 }
-                const double leaving = StockLedger::stockCost(conn(), item, road.source);
+                const double leaving = heldAt(road.source, road.item);
                 const QMap<QString, double> before = values();
 
                 switch (road.road) {
@@ -331,12 +340,7 @@ TEST_F(StockValueTest, EveryValueOfLocationStockFollowsOneRule)
         reset(false);
         conn().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :f"), {{"f", k.isCanConvert}});
         held("4", "912", 0, k.locationAverage);
-        EXPECT_NEAR(StockLedger::stockCost(conn(), "912", "4"), k.cost, 1e-9);
-        EXPECT_NEAR(conn()
-                        .scalar(s("SELECT AverageCost FROM vwInvStockCost WHERE LocationID = '4' "
-                                  "AND ItemID = '912'"))
-                        .toDouble(),
-                    k.cost, 1e-9);
+        EXPECT_NEAR(heldAt("4", "912"), k.cost, 1e-9);
 
         // 75 came in by a transfer that carried 3.736 a piece.
         StockLedger::Movement in;

@@ -56,8 +56,8 @@ void insertAdjustment(Connection &conn, const QString &locationId, const QString
     conn.execute(
         s("INSERT INTO tbInvAdjustment (LocationID, ItemID, TransNum, TransDate, OldBalance, "
           "NewBalance, AverageCost, CorrectionDate, UserID, ExpiryDate, Purpose) VALUES (:loc, "
-          ":item, :num, :t, :old, :new, (SELECT AverageCost FROM tbInvMaster WHERE ItemID = "
-          ":item), GETDATE(), :user, :expiry, :purpose)"),
+          ":item, :num, :t, :old, :new, %1, GETDATE(), :user, :expiry, :purpose)")
+            .arg(StockLedger::stockCostSql(s(":loc"), s(":item"))),
         {{s("loc"), locationId},
          {s("item"), itemId},
          {s("num"), transNum},
@@ -81,8 +81,8 @@ double wholePieces(double count)
     return std::round(count);
 }
 
-// The count's stock-card cost: the location's average cost, else the item's, else its list
-// cost.
+// The count's stock-card cost: what the location holds the item at (StockLedger::stockCost),
+// else its list cost.
 struct Costs {
     QVariant listCost;
     QVariant lineCost;
@@ -90,17 +90,15 @@ struct Costs {
 
 Costs countCosts(Connection &conn, const QString &locationId, const QString &itemId)
 {
-    const Recordset rs =
-        conn.query(s("SELECT A.ListCost, A.AverageCost AS ItemCost, B.AverageCost AS LocCost "
-                     "FROM tbInvMaster A LEFT JOIN tbInvent B ON A.ItemID = B.ItemID AND "
-                     "B.LocationID = :loc WHERE A.ItemID = :item"),
-                   key(locationId, itemId));
+    const Recordset rs = conn.query(s("SELECT A.ListCost, %1 AS StockCost FROM tbInvMaster A "
+                                      "WHERE A.ItemID = :item")
+                                        .arg(StockLedger::stockCostSql(s(":loc"), s(":item"))),
+                                    key(locationId, itemId));
     if (rs.isEOF())
         return {};
     const double list = rs.number(s("ListCost"));
-    const double item = rs.number(s("ItemCost"));
-    const double loc = rs.number(s("LocCost"));
-    return {list, loc != 0 ? loc : item != 0 ? item : list};
+    const double cost = rs.number(s("StockCost"));
+    return {list, cost != 0 ? cost : list};
 }
 
 // The location code as stored, for a code that lost its leading zeros on the way: callers by

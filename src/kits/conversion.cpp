@@ -30,13 +30,6 @@ QString wholeNumberValue(const Connection &conn)
                              : s("CAST(SequenceNumber AS INTEGER)");
 }
 
-double averageCost(Connection &conn, const QString &itemId)
-{
-    return conn
-        .scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"), {{s("i"), itemId}}, 0)
-        .toDouble();
-}
-
 } // namespace
 
 std::optional<MotherItem> loadMotherItem(Connection &conn, const QString &itemId)
@@ -147,18 +140,16 @@ void sp_Inv_Update_ItemToItemWithdrawal(Connection &conn, const ItemConversion &
 
     m.ItemID = c.SourceItemID;
     m.Quantity = StockLedger::storedQuantity(c.QtyTransferred);
-    m.AverageCost = c.SourceAverageCost;
+    const double cost = StockLedger::stockCost(conn, c.SourceItemID, c.LocationID);
+    m.AverageCost = cost;
     StockLedger::postTransferOut(conn, m);
 
-    // The goods keep the value they left the source with, in the target's unit, and fold into
-    // the target's average where locations keep their own.
+    // The goods keep the value they left the source with, in the target's unit.
     const double given = m.Quantity;
     m.ItemID = c.TargetItemID;
     m.Quantity = StockLedger::storedQuantity(c.QtyReceived);
-    m.AverageCost = StockLedger::convertedCost(c.SourceAverageCost, given, m.Quantity);
-    m.FoldsAverageCost = StockLedger::locationsKeepAverageCost(conn);
-    StockLedger::ensureStockRecord(conn, c.TargetItemID, c.LocationID, m.AverageCost);
-    StockLedger::postTransferIn(conn, m);
+    m.AverageCost = StockLedger::convertedCost(cost, given, m.Quantity);
+    StockLedger::postConvertedIn(conn, m, StockLedger::locationsKeepAverageCost(conn));
 }
 
 ConversionResult saveConversion(Connection &conn, const ConversionSave &save)
@@ -212,7 +203,6 @@ ConversionResult saveConversion(Connection &conn, const ConversionSave &save)
     c.LocationID = save.LocationID;
     // Without a moment of the user's own, the server's clock now that the source is locked.
     c.TransDate = save.TransDate.isValid() ? save.TransDate : StockLedger::serverMoment(conn);
-    c.SourceAverageCost = save.SourceAverageCost;
     c.UserID = save.UserID;
     c.SequenceNumber = number;
     if (mainConverted) {
@@ -220,7 +210,6 @@ ConversionResult saveConversion(Connection &conn, const ConversionSave &save)
         c.Reference = s("DocNum -") + number;
         c.QtyTransferred = save.Quantity;
         c.QtyReceived = save.Received;
-        c.TargetAverageCost = save.TargetAverageCost;
         sp_Inv_Update_ItemToItemWithdrawal(conn, c);
     }
     for (const ConversionSave::Child &child : children) {
@@ -228,7 +217,6 @@ ConversionResult saveConversion(Connection &conn, const ConversionSave &save)
         c.Reference = number;
         c.QtyTransferred = child.Quantity;
         c.QtyReceived = child.Received;
-        c.TargetAverageCost = averageCost(conn, child.ItemID);
         sp_Inv_Update_ItemToItemWithdrawal(conn, c);
     }
     tx.commit();

@@ -72,21 +72,17 @@ struct ItemConversion {
     // In source units out, in target units in.
     double QtyTransferred = 0;
     double QtyReceived = 0;
-    double SourceAverageCost = 0;
-    // The target's own cost, which callers still pass; the goods arrive at the source's value.
-    double TargetAverageCost = 0;
     QString UserID;
     // Written on both stock-card rows; none when empty.
     QString SequenceNumber;
 };
 
 // sp_Inv_Update_ItemToItemWithdrawal: takes the transferred quantity of the source out of the
-// location (transfer out, at the source's average cost) and brings the received quantity of the
-// target in (transfer in, carrying the same value in the target's unit, folded into the
-// target's average where locations keep their own), both to the ledger's four decimals, through
-// the stock ledger on the caller's transaction. A target without a record at the location gets
-// one first (StockLedger::ensureStockRecord). Without a TransDate both are dated by the
-// database's clock.
+// location (transfer out, at what the location holds it at, StockLedger::stockCost, read once
+// both items are locked) and brings the received quantity of the target in (transfer in,
+// carrying the same value in the target's unit, StockLedger::postConvertedIn), both to the
+// ledger's four decimals, through the stock ledger on the caller's transaction. Without a
+// TransDate both are dated by the database's clock.
 void sp_Inv_Update_ItemToItemWithdrawal(Connection &conn, const ItemConversion &c);
 
 // What one save of the conversion window converts.
@@ -102,8 +98,6 @@ struct ConversionSave {
     QString TargetItemID;
     double Quantity = 0;
     double Received = 0;
-    double SourceAverageCost = 0;
-    double TargetAverageCost = 0;
     // The ticked child rows with a quantity, in grid order.
     struct Child {
         QString ItemID;
@@ -129,6 +123,5 @@ struct ConversionResult {
 // should not be greater than On Hand.". A document number left as proposed is drawn again
 // inside the transaction, so two workstations never share one; the number goes into the
 // references ("DocNum -" and it for the main target, it alone for the children) and into the
-// rows' SequenceNumber. A child equal to the converted main target is not converted again; a
-// child's target cost is its item's average cost.
+// rows' SequenceNumber. A child equal to the converted main target is not converted again.
 ConversionResult saveConversion(Connection &conn, const ConversionSave &save);

@@ -290,8 +290,6 @@ void frmTransferItem::txtProdCode_Validate(bool &Cancel)
     if (txtProdCode->text().trimmed().isEmpty() && !SearchClicked) {
         for (QLineEdit *e : {txtProdName, txtItemID, txtItemName, txtOnhand2})
             e->clear();
-        SourceAverageCost = 0;
-        TargetAverageCost = 0;
         return;
     }
     QString code = txtProdCode->text().trimmed();
@@ -310,7 +308,6 @@ void frmTransferItem::txtProdCode_Validate(bool &Cancel)
     txtProdDesc->setText(item.ItemMaster().ItemDesc);
     showFigure(txtOnHand, item.OnHand);
     txtPacking->setText(QString::number(item.ItemMaster().Packing));
-    SourceAverageCost = item.ItemMaster().AverageCost;
     txtItemID->setText(item.Transcode);
     if (item.Transcode.trimmed().isEmpty()) {
         ShowMessage(QStringLiteral("No receiving item to transfer."));
@@ -343,7 +340,6 @@ void frmTransferItem::txtItemID_Validate(bool &Cancel)
                          item.ItemMaster().ItemDesc + QLatin1Char(')'));
     txtItemName->setCursorPosition(0);
     showFigure(txtOnhand2, item.OnHand);
-    TargetAverageCost = item.ItemMaster().AverageCost;
     txtPacking2->setText(QString::number(item.ItemMaster().Packing));
 }
 
@@ -553,8 +549,7 @@ void frmTransferItem::cmdOption0_Click()
     }
     if (!SaveStock(txtProdCode->text().trimmed(), txtItemID->text().trimmed(), cboLocation->Tag,
                    txtDocNum->text().trimmed(), QString(), std::nearbyint(q),
-                   BoxValue::number(txtReceive), SourceAverageCost, TargetAverageCost,
-                   session().employeeCode()))
+                   BoxValue::number(txtReceive), session().employeeCode()))
         return;
     Msg::information(QStringLiteral("Data was saved...  "), QStringLiteral("Message"));
     m_moment->refresh();
@@ -567,8 +562,7 @@ void frmTransferItem::cmdOption0_Click()
 
 bool frmTransferItem::SaveStock(const QString &source, const QString &target,
                                 const QString &location, const QString &docNum, const QString &,
-                                double quantity, double received, double sourceCost,
-                                double targetCost, const QString &user)
+                                double quantity, double received, const QString &user)
 {
     ConversionSave save;
     save.SourceItemID = source;
@@ -579,8 +573,6 @@ bool frmTransferItem::SaveStock(const QString &source, const QString &target,
     save.TransDate = m_moment->chosen();
     save.Quantity = quantity;
     save.Received = received;
-    save.SourceAverageCost = sourceCost;
-    save.TargetAverageCost = targetCost;
     save.UserID = user;
     save.AllowNoStock = hospital().InvSwitches.Switch86();
     if (hospital().InvSwitches.Switch98()) {
@@ -605,8 +597,6 @@ void frmTransferItem::clearEntries()
     for (QLineEdit *e : {txtDocNum, txtItemID, txtItemName, txtProdCode, txtProdDesc, txtProdName,
                          txtOnHand, txtOnhand2, txtPacking, txtPacking2, txtQuantity, txtReceive})
         e->clear();
-    SourceAverageCost = 0;
-    TargetAverageCost = 0;
 }
 
 void frmTransferItem::cmdOption2_Click()
@@ -724,16 +714,8 @@ void frmItemtoItemWithdrawal::cmdSave_Click()
     c.TransDate = m_moment->chosen();
     c.QtyTransferred = std::nearbyint(NumVal(txtQuantity->text()));
     c.QtyReceived = std::nearbyint(NumVal(txtReceive->text()));
-    c.SourceAverageCost = 0;
-    c.TargetAverageCost = 0;
     c.UserID = session().employeeCode();
     try {
-        clsItemMaster source, target;
-        source.ActiveConnection = target.ActiveConnection = &db();
-        if (source.loadItem(c.SourceItemID))
-            c.SourceAverageCost = source.AverageCost;
-        if (target.loadItem(c.TargetItemID))
-            c.TargetAverageCost = target.AverageCost;
         Transaction tx(db());
         sp_Inv_Update_ItemToItemWithdrawal(db(), c);
         tx.commit();

@@ -52,9 +52,6 @@ public:
     QPushButton *cmdOption2;
     // Set by a lookup button: the next validation of a code box searches with no text.
     bool SearchClicked = false;
-    // The item master's average costs of the items found; 0 after a clear.
-    double SourceAverageCost = 0;
-    double TargetAverageCost = 0;
 
     void Form_Load();
     void cboLocation_Change();
@@ -78,7 +75,7 @@ public:
     // Converts in one transaction; false when refused (the reason shown) or failed.
     bool SaveStock(const QString &source, const QString &target, const QString &location,
                    const QString &docNum, const QString &transDate, double quantity,
-                   double received, double sourceCost, double targetCost, const QString &user);
+                   double received, const QString &user);
 
     bool isTicked(int row) const;
     void setTicked(int row, bool ticked);

@@ -29,12 +29,12 @@ Recordset componentStock(Connection &conn, const QString &kitId, const QString &
                                  ":kit"),
                                {{s("kit"), kitId}});
     return conn.query(s("SELECT A.ItemID AS \"ItemID\", A.Quantity AS \"Quantity\", "
-                        "B.OnHand AS \"OnHand\", M.AverageCost AS \"AverageCost\", "
-                        "B.AverageCost AS \"LocationCost\", M.ListCost AS \"ListCost\" "
-                        "FROM tbInvKitItems A "
+                        "B.OnHand AS \"OnHand\", %1 AS \"StockCost\", M.ListCost AS "
+                        "\"ListCost\" FROM tbInvKitItems A "
                         "LEFT JOIN tbInvent B ON B.ItemID = A.ItemID AND B.LocationID = :loc "
                         "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID "
-                        "WHERE A.KitID = :kit AND A.Status = 0 ORDER BY A.ItemID"),
+                        "WHERE A.KitID = :kit AND A.Status = 0 ORDER BY A.ItemID")
+                          .arg(StockLedger::stockCostSql(s(":loc"), s("A.ItemID"))),
                       key);
 }
 
@@ -42,14 +42,6 @@ double perKit(const Recordset &row)
 {
     const double q = row.number(s("Quantity"));
     return q == 0 ? 1 : q;
-}
-
-// A component's unit cost at the location: where locations keep their own average, the
-// location's (none kept there yet: the master's).
-double componentCost(const Recordset &row, bool locationCosts)
-{
-    const double locationCost = row.number(s("LocationCost"));
-    return locationCosts && locationCost != 0 ? locationCost : row.number(s("AverageCost"));
 }
 
 std::optional<double> buildable(Recordset rows)
@@ -183,14 +175,14 @@ bool sp_inv_AssembleKit(Connection &conn, const QString &locationId, const QStri
     m.TransDate = StockLedger::serverMoment(conn);
     m.RefNum = s("Kit Assembly ") + kit;
     m.UserID = userId;
-    // Where locations keep their own average, the components leave at the location's (none
-    // kept there yet: the master's), so the location's value moves into the kits whole.
+    // The components leave at what the location holds them at, so the location's value moves
+    // into the kits whole.
     const bool locationCosts = StockLedger::locationsKeepAverageCost(conn);
     double value = 0;
     for (components.MoveFirst(); !components.isEOF(); components.MoveNext()) {
         m.ItemID = components.text(s("ItemID"));
         m.Quantity = Kits::componentQuantity(quantity, components.number(s("Quantity")));
-        m.AverageCost = componentCost(components, locationCosts);
+        m.AverageCost = components.number(s("StockCost"));
         value += m.Quantity * m.AverageCost.toDouble();
         StockLedger::postTransferOut(conn, m);
     }
@@ -216,29 +208,49 @@ double Kits::componentQuantity(double kits, double perKit)
     return StockLedger::storedQuantity(kits * (perKit == 0 ? 1 : perKit));
 }
 
+QList<double> Kits::spread(double value, const QList<std::pair<double, double>> &parts)
+{
+    double worth = 0, pieces = 0;
+    for (const auto &[quantity, cost] : parts) {
+        worth += quantity * cost;
+        pieces += quantity;
+    }
+    QList<double> out;
+    out.reserve(parts.size());
+    for (const auto &[quantity, cost] : parts)
+        out << (worth != 0 ? cost * value / worth : pieces != 0 ? value / pieces : 0.0);
+    return out;
+}
+
 QList<Kits::Part> Kits::breakdown(Connection &conn, const QString &kitId, const QString &locationId,
-                                  double kits, double value, bool locationCosts)
+                                  double kits, double value)
 {
     QList<Part> parts;
-    double worth = 0, pieces = 0;
-    QList<double> costs;
+    QList<std::pair<double, double>> worth;
     for (Recordset rs = componentStock(conn, kitId.trimmed(), locationId, false); !rs.isEOF();
          rs.MoveNext()) {
         Part part;
         part.ItemID = rs.text(s("ItemID"));
         part.quantity = componentQuantity(kits, rs.number(s("Quantity")));
         part.listCost = rs.number(s("ListCost"));
-        costs << componentCost(rs, locationCosts);
-        worth += part.quantity * costs.constLast();
-        pieces += part.quantity;
+        worth.append({part.quantity, rs.number(s("StockCost"))});
         parts << part;
     }
     // Each component keeps its share of what the kits were worth as they left.
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (worth != 0)
-            parts[i].cost = costs.at(i) * value / worth;
-        else if (pieces != 0)
-            parts[i].cost = value / pieces;
-    }
+    const QList<double> costs = spread(value, worth);
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        parts[i].cost = costs.at(i);
     return parts;
+}
+
+QString Kits::nothingToBreakInto(Connection &conn, const QString &kitItemId)
+{
+    const QString name = conn.scalar(s("SELECT TRIM(COALESCE(ItemName, '') || ' ' || "
+                                       "COALESCE(ItemDesc, '')) FROM tbInvMaster WHERE ItemID = "
+                                       ":i"),
+                                     {{s("i"), kitItemId}})
+                             .toString();
+    return s("Kit %1%2 has no active item to take its place, so it was not broken down. Nothing "
+             "of it was moved.")
+        .arg(kitItemId.trimmed(), name.isEmpty() ? QString() : s(" (%1)").arg(name));
 }

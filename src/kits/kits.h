@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // Kit types, their component items and kit assembly: the statements the kit windows run. Every
 // function throws DbError when the database fails.
@@ -76,10 +77,18 @@ struct Part {
 };
 
 // What `kits` kits of `kitId` break into at `locationId`: each active component, by code, with
-// componentQuantity of it. `value`, what the kits cost in all, goes with them, spread over the
-// components by what they are worth at the location (their average there where locations keep
-// their own, `locationCosts`, else the item master's), or by quantity when none has a cost.
+// componentQuantity of it. `value`, what the kits were worth in all as they left, goes with
+// them, spread over the components by what they are worth at the location
+// (StockLedger::stockCost). Empty when the kit has no active component: nothing can take its
+// place, and the kit is refused (nothingToBreakInto).
 QList<Part> breakdown(Connection &conn, const QString &kitId, const QString &locationId,
-                      double kits, double value, bool locationCosts);
+                      double kits, double value);
+
+// A unit cost per part (quantity, what a unit of it is worth) so that together they carry
+// `value`: shares by worth, or by quantity when none is worth anything.
+QList<double> spread(double value, const QList<std::pair<double, double>> &parts);
+
+// The refusal of breaking down kit item `kitItemId` into nothing, naming the kit.
+QString nothingToBreakInto(Connection &conn, const QString &kitItemId);
 
 } // namespace Kits

@@ -66,8 +66,8 @@ void registerKitsProcedures()
                                ic.TransDate = c.input(s("TransDate")).toDateTime();
                                ic.QtyTransferred = c.input(s("QtyTransferred"), 0).toDouble();
                                ic.QtyReceived = c.input(s("QtyReceived"), 0).toDouble();
-                               ic.SourceAverageCost = c.input(s("AveCostSource"), 0).toDouble();
-                               ic.TargetAverageCost = c.input(s("AveCostRec"), 0).toDouble();
+                               // The costs a caller passes are not taken: the goods
+                               // leave at what the location holds them at.
                                ic.UserID = c.text(s("UserID"));
                                sp_Inv_Update_ItemToItemWithdrawal(c.conn, ic);
                                return Recordset();

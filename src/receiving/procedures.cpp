@@ -238,7 +238,6 @@ QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordN
                                                 const QString &locationId, bool isCanConvert,
                                                 int decimals)
 {
-    const Params key{{s("r"), recordNumber}, {s("l"), locationId}};
     // The report's items with their pieces and costs, locked and read with their on hand and
     // cost in one statement.
     const auto lock = [&] {
@@ -254,16 +253,16 @@ QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordN
     const auto missing =
         std::count_if(items.cbegin(), items.cend(),
                       [](const StockLedger::ReceiptStock &item) { return !item.held; });
-    // An item the location never held gets its record (on hand 0), all such items in one
-    // statement. The report's items are grouped first: PostgreSQL then estimates the join
-    // without comparing both columns' most common values, which took milliseconds to plan.
-    // A record another workstation made meanwhile is read (and locked) again.
+    // An item the location never held gets its record (on hand 0) as every arrival makes it.
+    // The report's items are grouped first: PostgreSQL then estimates the join without
+    // comparing both columns' most common values, which took milliseconds to plan. A record
+    // another workstation made meanwhile is read (and locked) again.
     if (missing > 0 &&
-        conn.execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand) SELECT :l, "
-                       "d.ItemID, 0, 0 FROM (SELECT ItemID FROM tbInvRRDetails WHERE "
-                       "RecordNumber = :r GROUP BY ItemID) d WHERE NOT EXISTS (SELECT 1 FROM "
-                       "tbInvent i WHERE i.LocationID = :l AND i.ItemID = d.ItemID)"),
-                     key) < missing)
+        StockLedger::ensureStockRecords(conn, locationId,
+                                        s("SELECT ItemID, CAST(NULL AS NUMERIC) AS Cost FROM "
+                                          "tbInvRRDetails WHERE RecordNumber = :r GROUP BY "
+                                          "ItemID"),
+                                        {{s("r"), recordNumber}}) < missing)
         items = lock();
     QList<std::pair<QString, double>> out;
     out.reserve(items.size());

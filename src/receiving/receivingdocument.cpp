@@ -938,15 +938,22 @@ Recordset postedHeader(Connection &conn, qint64 recordNumber, const QString &sou
 
 // Locks the stock rows the conversions of the report move (each pair of location and item the
 // query `pairs` gives as L and It), before any moves: by location and then item, the order
-// transfers lock in, so that two postings that share items wait for each other instead of
-// deadlocking halfway. SQLite's transaction holds the write lock already.
+// transfers lock in, then the items' master rows by item, whose averages the goods may fold
+// into, so that two postings that share items wait for each other instead of deadlocking
+// halfway. SQLite's transaction holds the write lock already.
 void lockConvertedStock(Connection &conn, qint64 recordNumber, const QString &pairs)
 {
-    if (conn.isPostgres())
-        conn.query(s("SELECT I.LocationID, I.ItemID FROM tbInvent I JOIN (%1) p ON I.LocationID = "
-                     "p.L AND I.ItemID = p.It ORDER BY I.LocationID, I.ItemID FOR UPDATE OF I")
-                       .arg(pairs),
-                   {{s("r"), QString::number(recordNumber)}});
+    if (!conn.isPostgres())
+        return;
+    const Params key{{s("r"), QString::number(recordNumber)}};
+    conn.query(s("SELECT I.LocationID, I.ItemID FROM tbInvent I JOIN (%1) p ON I.LocationID = "
+                 "p.L AND I.ItemID = p.It ORDER BY I.LocationID, I.ItemID FOR UPDATE OF I")
+                   .arg(pairs),
+               key);
+    conn.query(s("SELECT M.ItemID FROM tbInvMaster M WHERE M.ItemID IN (SELECT p.It FROM (%1) p) "
+                 "ORDER BY M.ItemID FOR NO KEY UPDATE")
+                   .arg(pairs),
+               key);
 }
 
 } // namespace
@@ -984,10 +991,8 @@ int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &e
         const double given = isCanConvert ? row.at(4).toDouble() : pieces;
         auto out = conversionMovement(source, row.at(0).toString(), when, ref, given, employeeCode,
                                       target);
-        // The goods carry the cost the receipt just gave the item, in each side's unit.
-        const QVariant cost = conn.scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = "
-                                            ":item"),
-                                          {{s("item"), out.ItemID}});
+        // The goods carry what the location holds them at, in each side's unit.
+        const double cost = StockLedger::stockCost(conn, out.ItemID, source);
         out.AverageCost = cost;
         out.ListCost = row.at(7);
         StockLedger::postTransferOut(conn, out);
@@ -1000,9 +1005,7 @@ int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &e
         in.ListCost = row.at(6).isNull() || !isCanConvert
                           ? row.at(6)
                           : QVariant(row.at(6).toDouble() * row.at(8).toDouble());
-        in.FoldsAverageCost = isCanConvert;
-        StockLedger::ensureStockRecord(conn, in.ItemID, target, in.AverageCost);
-        StockLedger::postTransferIn(conn, in);
+        StockLedger::postConvertedIn(conn, in, isCanConvert);
         conn.execute(s("UPDATE tbinvItemTransfer SET Status = 'P' WHERE TRIM(RecordNumber) = :r "
                        "AND ReceivingItem = :item AND SourceItem = :src"),
                      {{s("r"), QString::number(recordNumber)},
@@ -1028,32 +1031,37 @@ int convertReceivedKits(Connection &conn, qint64 recordNumber, const QString &em
     const QDateTime when = StockLedger::serverMoment(conn);
     const QString ref = h.text(s("TransNum"));
     // A kit request's quantity counts its line's packs; the kit leaves as the receipt stocked it
-    // (as entered, or in pieces), at the cost the receipt just gave it, and its components take
+    // (as entered, or in pieces), at what the location holds it at, and its components take
     // what assembly gives one kit per kit that left, with the kit's value.
     const Recordset kits = conn.query(
         s("SELECT k.ItemID, k.LocationID, k.Quantity, k.Quantity * COALESCE(NULLIF((SELECT "
           "MAX(d.Packing) FROM tbInvRRDetails d WHERE d.RecordNumber = :n AND d.ItemID = "
-          "k.ItemID), 0), 1) AS Pieces, m.KitID, m.AverageCost FROM tbInvKitConvert k JOIN "
+          "k.ItemID), 0), 1) AS Pieces, m.KitID, %1 AS StockCost FROM tbInvKitConvert k JOIN "
           "tbInvMaster m ON m.ItemID = k.ItemID WHERE TRIM(k.RecordNumber) = :r AND k.Status IS "
-          "NULL ORDER BY k.ItemID"),
+          "NULL ORDER BY k.ItemID")
+            .arg(StockLedger::stockCostSql(s("k.LocationID"), s("k.ItemID"))),
         {{s("r"), QString::number(recordNumber)}, {s("n"), recordNumber}});
     int done = 0;
     for (int i = 0; i < kits.RecordCount(); ++i) {
         const QVariantList &kit = kits.rows().at(i);
         const QString loc = kit.at(1).toString();
         const double count = isCanConvert ? kit.at(2).toDouble() : kit.at(3).toDouble();
+        const double cost = kit.at(5).toDouble();
+        const QList<Kits::Part> parts =
+            Kits::breakdown(conn, kit.at(4).toString(), loc, count, count * cost);
+        // A kit nothing can take the place of stays on the shelf, its request open, and so
+        // does every other of this run.
+        if (parts.isEmpty())
+            throw Refusal(Kits::nothingToBreakInto(conn, kit.at(0).toString()));
         auto out =
             conversionMovement(loc, kit.at(0).toString(), when, ref, count, employeeCode, loc);
-        out.AverageCost = kit.at(5);
+        out.AverageCost = cost;
         StockLedger::postTransferOut(conn, out);
-        for (const Kits::Part &part : Kits::breakdown(conn, kit.at(4).toString(), loc, count,
-                                                      count * kit.at(5).toDouble(), isCanConvert)) {
+        for (const Kits::Part &part : parts) {
             auto in =
                 conversionMovement(loc, part.ItemID, when, ref, part.quantity, employeeCode, loc);
             in.AverageCost = part.cost;
-            in.FoldsAverageCost = isCanConvert;
-            StockLedger::ensureStockRecord(conn, part.ItemID, loc, in.AverageCost);
-            StockLedger::postTransferIn(conn, in);
+            StockLedger::postConvertedIn(conn, in, isCanConvert);
         }
         conn.execute(s("UPDATE tbInvKitConvert SET Status = 'P' WHERE TRIM(RecordNumber) = :r "
                        "AND ItemID = :item"),

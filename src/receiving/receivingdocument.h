@@ -220,15 +220,17 @@ bool hasOpenKitConversions(Connection &conn, qint64 recordNumber);
 
 // Converts the report's open item requests through the stock ledger in one transaction, dated
 // by the server's clock: the source item gives at the receiving location what the receipt
-// stocked (the line's quantity under `isCanConvert`, its pieces otherwise) and the receiving
-// item takes those pieces at the request's target in its own unit (pieces / its packing under
-// `isCanConvert`); each request becomes "P" with its movements. Returns the number converted.
-// Throws when a step fails; then nothing is converted.
+// stocked (the line's quantity under `isCanConvert`, its pieces otherwise), at what the
+// location holds it at, and the receiving item takes those pieces at the request's target in
+// its own unit (pieces / its packing under `isCanConvert`) with their value
+// (StockLedger::postConvertedIn); each request becomes "P" with its movements. Returns the
+// number converted. Throws when a step fails; then nothing is converted.
 int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &employeeCode,
                          bool isCanConvert);
 // Breaks the report's open kit requests into their items the same way (the kit gives what the
 // receipt stocked, its items take the kits' pieces x their quantities, in their own unit); a
-// request becomes "P" only with its conversion.
+// request becomes "P" only with its conversion. A kit without an active item is refused with
+// a Refusal naming it: then nothing is converted.
 int convertReceivedKits(Connection &conn, qint64 recordNumber, const QString &employeeCode,
                         bool isCanConvert);
 

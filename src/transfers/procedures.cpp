@@ -13,6 +13,8 @@
 #include "transfers/transferentry.h"
 #include "transfers/transferposting.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -55,29 +57,43 @@ const char *const kLinesToMove =
     "AND NOT EXISTS (SELECT 1 FROM tbInvWDKitItemTransfer K WHERE K.RecordNumber = "
     "D.RecordNumber AND K.LineNo = D.LineNo AND K.Status = 'P')";
 
-Recordset linesToMove(Connection &conn, qint64 recordNumber)
+// What a unit of a line's goods is worth where it leaves: `outOf` for a positive quantity,
+// `backOutOf` for a negative one (a correction entry), as SQL over the line D.
+QString leavingCostSql()
 {
-    return conn.query(s("SELECT D.ItemID, D.Quantity, D.UnitCost, D.AverageCost, D.ExpiryDate, "
-                        "D.LotNumber ") +
-                          s(kLinesToMove) + s(" ORDER BY D.LineNo"),
-                      {{s("r"), recordNumber}});
+    return s("CASE WHEN D.Quantity > 0 THEN %1 ELSE %2 END")
+        .arg(StockLedger::stockCostSql(s(":out"), s("D.ItemID")),
+             StockLedger::stockCostSql(s(":back"), s("D.ItemID")));
+}
+
+// The lines to move, each with LeavingCost: what a unit is worth where it leaves, read now
+// that the items are locked.
+Recordset linesToMove(Connection &conn, qint64 recordNumber, const QString &outOf,
+                      const QString &backOutOf)
+{
+    return conn.query(s("SELECT D.ItemID, D.Quantity, D.UnitCost, D.ExpiryDate, D.LotNumber, ") +
+                          leavingCostSql() + s(" AS LeavingCost ") + s(kLinesToMove) +
+                          s(" ORDER BY D.LineNo"),
+                      {{s("r"), recordNumber}, {s("out"), outOf}, {s("back"), backOutOf}});
 }
 
 // The items whose lines arrive at `location` (positive quantities, or negative ones on the way
-// back) get their record there, all in one statement, before any of them moves.
-void ensureItemsAt(Connection &conn, qint64 recordNumber, const QString &location, bool negative)
+// back) get their record there as every arrival makes it, before any of them moves; the
+// statement that finds them is one for the whole document.
+void ensureItemsAt(Connection &conn, qint64 recordNumber, const QString &location, bool negative,
+                   const QString &outOf, const QString &backOutOf)
 {
-    conn.execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus) "
-                   "SELECT DISTINCT :l, D.ItemID, 0 ") +
-                     s(kLinesToMove) + s(negative ? " AND D.Quantity < 0" : " AND D.Quantity > 0") +
-                     s(" AND NOT EXISTS (SELECT 1 FROM tbInvent I WHERE I.ItemID = D.ItemID AND "
-                       "I.LocationID = :l)"),
-                 {{s("r"), recordNumber}, {s("l"), location}});
+    StockLedger::ensureStockRecords(
+        conn, location,
+        s("SELECT D.ItemID, MAX(") + leavingCostSql() + s(") AS Cost ") + s(kLinesToMove) +
+            s(negative ? " AND D.Quantity < 0" : " AND D.Quantity > 0") + s(" GROUP BY D.ItemID"),
+        {{s("r"), recordNumber}, {s("out"), outOf}, {s("back"), backOutOf}});
 }
 
 // Moves one line: `out` true takes it out of `location`, false brings it in. A negative
-// quantity (a correction entry) moves the other way. With `foldCost` a line coming in folds its
-// average cost into the location's.
+// quantity (a correction entry) moves the other way. Either way the goods carry what they were
+// worth where they left; with `foldCost` a line coming in folds that into the location's
+// average.
 void moveLine(Connection &conn, const Recordset &line, bool out, const QString &location,
               const QString &other, const QDateTime &when, const QString &refNum,
               const QString &user, bool foldCost = false)
@@ -87,7 +103,7 @@ void moveLine(Connection &conn, const Recordset &line, bool out, const QString &
         return;
     auto m = movement(location, line.text(s("ItemID")), when, refNum, qAbs(qty), user, other);
     m.NetCost = line.number(s("UnitCost"));
-    m.AverageCost = line.number(s("AverageCost"));
+    m.AverageCost = line.number(s("LeavingCost"));
     m.Consumption_Date = line.date(s("ExpiryDate"));
     if (!line.text(s("LotNumber")).isEmpty())
         m.LotNumber = line.text(s("LotNumber"));
@@ -116,30 +132,35 @@ Recordset conversionRows(Connection &conn, const QString &table, qint64 recordNu
         {{s("r"), recordNumber}});
 }
 
-void markConversion(Connection &conn, const QString &table, const ConversionRow &row)
+// Marks the row posted, with the costs the goods moved at.
+void markConversion(Connection &conn, const QString &table, const ConversionRow &row,
+                    double sourceCost, double receivedCost)
 {
-    conn.execute(s("UPDATE %1 SET Status = 'P' WHERE RecordNumber = :r AND LineNo = :l "
-                   "AND ReceivingItem = :i")
+    conn.execute(s("UPDATE %1 SET Status = 'P', AveCostSource = :as, AveCostRec = :ar WHERE "
+                   "RecordNumber = :r AND LineNo = :l AND ReceivingItem = :i")
                      .arg(table),
-                 {{s("r"), row.DocumentNo}, {s("l"), row.LineNo}, {s("i"), row.ReceivingItem}});
+                 {{s("r"), row.DocumentNo},
+                  {s("l"), row.LineNo},
+                  {s("i"), row.ReceivingItem},
+                  {s("as"), sourceCost},
+                  {s("ar"), receivedCost}});
 }
 
-void receive(Connection &conn, const ConversionRow &row, const QString &refNum, bool foldCost)
+void receive(Connection &conn, const ConversionRow &row, const QString &refNum, bool foldCost,
+             double cost)
 {
     auto in = movement(row.TargetLocation, row.ReceivingItem, row.TransDate, refNum,
                        row.QtyReceived, row.UserID, row.SourceLocation);
-    in.AverageCost = row.AveCostRec;
+    in.AverageCost = cost;
     in.ListCost = row.ListCostRec;
-    in.FoldsAverageCost = foldCost;
-    StockLedger::ensureStockRecord(conn, row.ReceivingItem, row.TargetLocation, in.AverageCost);
-    StockLedger::postTransferIn(conn, in);
+    StockLedger::postConvertedIn(conn, in, foldCost);
 }
 
-void send(Connection &conn, const ConversionRow &row, const QString &refNum)
+void send(Connection &conn, const ConversionRow &row, const QString &refNum, double cost)
 {
     auto out = movement(row.SourceLocation, row.SourceItem, row.TransDate, refNum,
                         row.QtyTransferred, row.UserID, row.TargetLocation);
-    out.AverageCost = row.AveCostSource;
+    out.AverageCost = cost;
     out.ListCost = row.ListCostSource;
     StockLedger::postTransferOut(conn, out);
 }
@@ -207,15 +228,13 @@ void insertItemConversion(Connection &conn, const QString &itemId, const QString
     if (code.RecordCount() == 0)
         return;
     const QString receiving = code.text(s("ItemID"));
-    const Recordset items = conn.query(
-        s("SELECT ItemID, Packing, AverageCost, ListCost FROM tbInvMaster WHERE ItemID IN (:a, "
-          ":b)"),
-        {{s("a"), itemId}, {s("b"), receiving}});
+    const Recordset items =
+        conn.query(s("SELECT ItemID, Packing, ListCost FROM tbInvMaster WHERE ItemID IN (:a, :b)"),
+                   {{s("a"), itemId}, {s("b"), receiving}});
     double packing = 1, targetPacking = 1, aveSource = 0, listSource = 0, listRec = 0;
     for (Recordset rs = items; !rs.isEOF(); rs.MoveNext()) {
         if (rs.text(s("ItemID")).compare(itemId, Qt::CaseInsensitive) == 0) {
             packing = qMax<double>(1, rs.number(s("Packing"), 1));
-            aveSource = rs.number(s("AverageCost"));
             listSource = rs.number(s("ListCost"));
         }
         if (rs.text(s("ItemID")).compare(receiving, Qt::CaseInsensitive) == 0) {
@@ -224,7 +243,8 @@ void insertItemConversion(Connection &conn, const QString &itemId, const QString
         }
     }
     // The source gives the quantity in its own unit; its pieces arrive in the target's unit,
-    // carrying the source's cost.
+    // carrying the source's cost: as the source holds it now, read again at posting.
+    aveSource = StockLedger::stockCost(conn, itemId, source);
     const StockLedger::Conversion converted =
         StockLedger::convert(quantity, quantity * packing, targetPacking, aveSource);
     insertConversionRow(conn, s("tbInvWDItemTransfer"), recordNumber, lineNo, itemId, receiving,
@@ -232,23 +252,27 @@ void insertItemConversion(Connection &conn, const QString &itemId, const QString
                         converted.cost.toDouble(), listRec, userId);
 }
 
-void insertKitConversion(Connection &conn, const QString &itemId, const QString &source,
+bool insertKitConversion(Connection &conn, const QString &itemId, const QString &source,
                          const QString &target, qint64 recordNumber, double quantity,
                          const QString &userId, int lineNo)
 {
-    const Recordset kit = conn.query(s("SELECT KitID, AverageCost, ListCost FROM tbInvMaster "
+    const Recordset kit = conn.query(s("SELECT KitID, ListCost FROM tbInvMaster "
                                        "WHERE ItemID = :i AND KitID <> ''"),
                                      {{s("i"), itemId}});
     if (kit.isEOF())
-        return;
-    // The components take what assembly gives for the kits, and the kits' value with them.
-    const double aveSource = kit.number(s("AverageCost"));
-    for (const Kits::Part &part :
-         Kits::breakdown(conn, kit.text(s("KitID")), source, quantity, quantity * aveSource,
-                         StockLedger::locationsKeepAverageCost(conn)))
+        return true;
+    // The components take what assembly gives for the kits, and the kits' value with them (as
+    // the source holds them now, read again at posting).
+    const double aveSource = StockLedger::stockCost(conn, itemId, source);
+    const QList<Kits::Part> parts =
+        Kits::breakdown(conn, kit.text(s("KitID")), source, quantity, quantity * aveSource);
+    if (parts.isEmpty())
+        return false;
+    for (const Kits::Part &part : parts)
         insertConversionRow(conn, s("tbInvWDKitItemTransfer"), recordNumber, lineNo, itemId,
                             part.ItemID, source, target, quantity, part.quantity, aveSource,
                             kit.number(s("ListCost")), part.cost, part.listCost, userId);
+    return true;
 }
 
 void assignWDNumber(Connection &conn, qint64 recordNumber)
@@ -271,17 +295,24 @@ void insertWithdrawalWD(Connection &conn, const QString &source, const QString &
                         const QDateTime &postingDate, const QString &documentNumber,
                         const QString &userId, qint64 recordNumber, const QString &)
 {
-    ensureItemsAt(conn, recordNumber, source, true);
-    for (Recordset line = linesToMove(conn, recordNumber); !line.isEOF(); line.MoveNext())
-        moveLine(conn, line, true, source, target, postingDate, documentNumber, userId);
+    ensureItemsAt(conn, recordNumber, source, true, source, target);
+    Recordset line = linesToMove(conn, recordNumber, source, target);
+    // Only a correction's lines come back into the source.
+    const bool foldBack =
+        std::any_of(line.rows().cbegin(), line.rows().cend(),
+                    [](const QVariantList &row) { return row.at(1).toDouble() < 0; }) &&
+        StockLedger::locationsKeepAverageCost(conn);
+    for (; !line.isEOF(); line.MoveNext())
+        moveLine(conn, line, true, source, target, postingDate, documentNumber, userId, foldBack);
 }
 
 void insertWithdrawalRT(Connection &conn, const QDateTime &postingDate, const QString &target,
                         const QString &source, const QString &userId, const QString &documentNumber,
                         qint64 recordNumber, const QString &, bool foldAverageCost)
 {
-    ensureItemsAt(conn, recordNumber, target, false);
-    for (Recordset line = linesToMove(conn, recordNumber); !line.isEOF(); line.MoveNext())
+    ensureItemsAt(conn, recordNumber, target, false, source, target);
+    for (Recordset line = linesToMove(conn, recordNumber, source, target); !line.isEOF();
+         line.MoveNext())
         moveLine(conn, line, false, target, source, postingDate, documentNumber, userId,
                  foldAverageCost);
 }
@@ -328,23 +359,71 @@ ConversionRow conversionRowOf(const Recordset &rs)
 void postItemConversion(Connection &conn, const ConversionRow &row, bool foldAverageCost)
 {
     const QString refNum = documentNumberOf(conn, row.DocumentNo);
-    send(conn, row, refNum);
-    receive(conn, row, refNum, foldAverageCost);
-    markConversion(conn, s("tbInvWDItemTransfer"), row);
+    const double cost = StockLedger::stockCost(conn, row.SourceItem, row.SourceLocation);
+    const double received =
+        StockLedger::convertedCost(cost, row.QtyTransferred, row.QtyReceived).toDouble();
+    send(conn, row, refNum, cost);
+    receive(conn, row, refNum, foldAverageCost, received);
+    markConversion(conn, s("tbInvWDItemTransfer"), row, cost, received);
 }
 
 void postKitConversion(Connection &conn, const ConversionRow &row, bool foldAverageCost)
 {
     const QString refNum = documentNumberOf(conn, row.DocumentNo);
+    const Params key{{s("r"), row.DocumentNo}, {s("l"), row.LineNo}};
+    // The kit's line as it stands, with what a kit and each component are worth at the source
+    // now.
+    Params values = key;
+    values.insert(s("src"), row.SourceLocation);
+    values.insert(s("kit"), row.SourceItem);
+    const Recordset line = conn.query(
+        s("SELECT T.ReceivingItem, T.QtyReceived, T.Status, T.AveCostSource, T.AveCostRec, %1 AS "
+          "KitCost, %2 AS PartCost FROM tbInvWDKitItemTransfer T WHERE T.RecordNumber = :r AND "
+          "T.LineNo = :l ORDER BY T.ReceivingItem")
+            .arg(StockLedger::stockCostSql(s(":src"), s(":kit")),
+                 StockLedger::stockCostSql(s(":src"), s("T.ReceivingItem"))),
+        values);
+    const auto isSelf = [&row](const QVariantList &part) {
+        return part.at(0).toString().compare(row.ReceivingItem, Qt::CaseInsensitive) == 0;
+    };
     const bool kitMoved =
-        conn.query(s("SELECT 1 FROM tbInvWDKitItemTransfer WHERE RecordNumber = :r AND "
-                     "LineNo = :l AND Status = 'P'"),
-                   {{s("r"), row.DocumentNo}, {s("l"), row.LineNo}})
-            .RecordCount() > 0;
-    if (!kitMoved)
-        send(conn, row, refNum);
-    receive(conn, row, refNum, foldAverageCost);
-    markConversion(conn, s("tbInvWDKitItemTransfer"), row);
+        std::any_of(line.rows().cbegin(), line.rows().cend(), [](const QVariantList &part) {
+            return part.at(2).toString().trimmed() == s("P");
+        });
+    double kitCost = 0, received = 0;
+    if (kitMoved) {
+        // The kit left with the line's first component, which shared its value out among the
+        // line's rows.
+        for (const QVariantList &part : line.rows())
+            if (isSelf(part)) {
+                kitCost = part.at(3).toDouble();
+                received = part.at(4).toDouble();
+            }
+    } else {
+        QList<std::pair<double, double>> worth;
+        for (const QVariantList &part : line.rows()) {
+            kitCost = part.at(5).toDouble();
+            worth.append({part.at(1).toDouble(), part.at(6).toDouble()});
+        }
+        send(conn, row, refNum, kitCost);
+        const QList<double> costs = Kits::spread(row.QtyTransferred * kitCost, worth);
+        for (qsizetype i = 0; i < costs.size(); ++i) {
+            const QVariantList &part = line.rows().at(i);
+            if (isSelf(part)) {
+                received = costs.at(i);
+                continue;
+            }
+            Params share = key;
+            share.insert(s("i"), part.at(0));
+            share.insert(s("as"), kitCost);
+            share.insert(s("ar"), costs.at(i));
+            conn.execute(s("UPDATE tbInvWDKitItemTransfer SET AveCostSource = :as, AveCostRec = "
+                           ":ar WHERE RecordNumber = :r AND LineNo = :l AND ReceivingItem = :i"),
+                         share);
+        }
+    }
+    receive(conn, row, refNum, foldAverageCost, received);
+    markConversion(conn, s("tbInvWDKitItemTransfer"), row, kitCost, received);
 }
 
 Recordset transferCodeOf(Connection &conn, const QString &itemId, const QString &source,
@@ -428,29 +507,37 @@ void reversePostedTransaction(Connection &conn, qint64 recordNumber, const QStri
     // the reversal never precedes a movement it waited for.
     const QDateTime when = StockLedger::serverMoment(conn);
     const QString refNum = h.text(s("TransNum")).trimmed();
-    for (Recordset line = linesToMove(conn, recordNumber); !line.isEOF(); line.MoveNext()) {
-        moveLine(conn, line, true, to, from, when, refNum, userId);
-        moveLine(conn, line, false, from, to, when, refNum, userId);
+    // The goods go back at what the location they leave holds them at, and keep that value.
+    const bool locationCosts = StockLedger::locationsKeepAverageCost(conn);
+    for (Recordset line = linesToMove(conn, recordNumber, to, from); !line.isEOF();
+         line.MoveNext()) {
+        moveLine(conn, line, true, to, from, when, refNum, userId, locationCosts);
+        moveLine(conn, line, false, from, to, when, refNum, userId, locationCosts);
     }
     // Converted lines come back as they went: the pieces leave the target, the source item
-    // (a kit once per line) returns to the source.
+    // (a kit once per line) returns to the source with their value.
     for (const QString &table : {s("tbInvWDItemTransfer"), s("tbInvWDKitItemTransfer")}) {
-        Recordset rs = conn.query(
-            s("SELECT SourceItem, ReceivingItem, QtyTransferred, QtyReceived, LineNo FROM %1 "
-              "WHERE RecordNumber = :r AND Status = 'P' ORDER BY LineNo, ReceivingItem")
-                .arg(table),
-            {{s("r"), recordNumber}});
-        int lastLine = -1;
-        for (; !rs.isEOF(); rs.MoveNext()) {
-            StockLedger::postTransferOut(conn,
-                                         movement(to, rs.text(s("ReceivingItem")), when, refNum,
-                                                  rs.number(s("QtyReceived")), userId, from));
-            const int lineNo = int(rs.integer(s("LineNo")));
-            if (lineNo != lastLine)
-                StockLedger::postTransferIn(conn,
-                                            movement(from, rs.text(s("SourceItem")), when, refNum,
-                                                     rs.number(s("QtyTransferred")), userId, to));
-            lastLine = lineNo;
+        const Recordset rs = conn.query(
+            s("SELECT SourceItem, ReceivingItem, QtyTransferred, QtyReceived, LineNo, %2 AS Cost "
+              "FROM %1 WHERE RecordNumber = :r AND Status = 'P' ORDER BY LineNo, ReceivingItem")
+                .arg(table, StockLedger::stockCostSql(s(":to"), s("ReceivingItem"))),
+            {{s("r"), recordNumber}, {s("to"), to}});
+        double value = 0;
+        for (int i = 0; i < rs.RecordCount(); ++i) {
+            const QVariantList &row = rs.rows().at(i);
+            auto back = movement(to, row.at(1).toString(), when, refNum, row.at(3).toDouble(),
+                                 userId, from);
+            back.AverageCost = row.at(5).toDouble();
+            StockLedger::postTransferOut(conn, back);
+            value += row.at(3).toDouble() * row.at(5).toDouble();
+            // The line's last row brings the source item back.
+            if (i + 1 < rs.RecordCount() && rs.rows().at(i + 1).at(4) == row.at(4))
+                continue;
+            auto in = movement(from, row.at(0).toString(), when, refNum, row.at(2).toDouble(),
+                               userId, to);
+            in.AverageCost = StockLedger::convertedCost(value, 1, row.at(2).toDouble()).toDouble();
+            StockLedger::postConvertedIn(conn, in, locationCosts);
+            value = 0;
         }
     }
     conn.execute(s("UPDATE tbInvWithdrawHeader SET Status = 'R' WHERE RecordNumber = :r"),
@@ -850,17 +937,18 @@ void registerTransfersProcedures()
                                    c.input(s("LineNo"), 0).toInt());
                                return Recordset();
                            });
-    ProcedureRegistry::add(s("sp_inv_WDInsertKitConvert"),
-                           {s("@ItemID"), s("@LocationID"), s("@TargetLocationID"),
-                            s("@RecordNumber"), s("@Quantity"), s("@UserID"), s("@LineNo")},
-                           [=](ProcedureCall &c) {
-                               insertKitConversion(
-                                   c.conn, c.text(s("ItemID")), c.text(s("LocationID")),
-                                   c.text(s("TargetLocationID")), record(c, "RecordNumber"),
-                                   c.input(s("Quantity")).toDouble(), c.text(s("UserID")),
-                                   c.input(s("LineNo"), 0).toInt());
-                               return Recordset();
-                           });
+    ProcedureRegistry::add(
+        s("sp_inv_WDInsertKitConvert"),
+        {s("@ItemID"), s("@LocationID"), s("@TargetLocationID"), s("@RecordNumber"), s("@Quantity"),
+         s("@UserID"), s("@LineNo")},
+        [=](ProcedureCall &c) {
+            if (!insertKitConversion(c.conn, c.text(s("ItemID")), c.text(s("LocationID")),
+                                     c.text(s("TargetLocationID")), record(c, "RecordNumber"),
+                                     c.input(s("Quantity")).toDouble(), c.text(s("UserID")),
+                                     c.input(s("LineNo"), 0).toInt()))
+                throw Refusal(Kits::nothingToBreakInto(c.conn, c.text(s("ItemID"))));
+            return Recordset();
+        });
     ProcedureRegistry::add(
         s("sp_Inv_Insert_Withdrawal_WD"),
         {s("@LocationID"), s("@TargetLocationID"), s("@TransDate"), s("@DocumentNumber"),

@@ -28,8 +28,9 @@ void insertItemConversion(Connection &conn, const QString &itemId, const QString
                           qint64 recordNumber, double quantity, const QString &userId,
                           const QString &target, int lineNo = 0);
 // sp_inv_WDInsertKitConvert: one conversion row per active component of the kit, each
-// receiving the quantity times the component's quantity in the kit.
-void insertKitConversion(Connection &conn, const QString &itemId, const QString &source,
+// receiving the quantity times the component's quantity in the kit. False, and nothing
+// written, for a kit without an active component: nothing can take its place.
+bool insertKitConversion(Connection &conn, const QString &itemId, const QString &source,
                          const QString &target, qint64 recordNumber, double quantity,
                          const QString &userId, int lineNo = 0);
 
@@ -38,16 +39,20 @@ void insertKitConversion(Connection &conn, const QString &itemId, const QString 
 void assignWDNumber(Connection &conn, qint64 recordNumber);
 
 // sp_Inv_Insert_Withdrawal_WD: every line of the document out of the source ("WD" on the
-// source's card, the target as the other location), at the line's unit cost. Lines whose
+// source's card, the target as the other location), at the line's unit cost; the goods carry
+// what a unit is worth where they leave (StockLedger::stockCost, read under the posting's
+// locks), the value a line coming back folds into the source's average where locations keep
+// their own. Lines whose
 // conversion was posted moved with the conversion and are left out; `flag` "0" only tells
 // that tagged items were converted. Quantities stored negated (a correction entry) move back.
 void insertWithdrawalWD(Connection &conn, const QString &source, const QString &target,
                         const QDateTime &postingDate, const QString &documentNumber,
                         const QString &userId, qint64 recordNumber, const QString &flag);
 // sp_Inv_Insert_Withdrawal_RT: the same lines into the target ("RT"); an item the target has
-// no record of gets one. With `foldAverageCost` (a hospital that keeps each location's average
-// cost; the procedure reads IsCanConvert) each line's pieces at its average cost are folded into
-// the target's average as a receipt's are.
+// no record of gets one (StockLedger::ensureStockRecords). With `foldAverageCost` (a hospital
+// that keeps each location's average cost; the procedure reads IsCanConvert) each line's pieces,
+// at what they were worth where they left, are folded into the target's average as a receipt's
+// are.
 void insertWithdrawalRT(Connection &conn, const QDateTime &postingDate, const QString &target,
                         const QString &source, const QString &userId, const QString &documentNumber,
                         qint64 recordNumber, const QString &flag, bool foldAverageCost = false);
@@ -78,13 +83,16 @@ struct ConversionRow {
 };
 ConversionRow conversionRowOf(const Recordset &rs);
 
-// sp_Inv_WithdrawalPosting_Auto: the source item out of the source ("WD", QtyTransferred) and
-// the receiving item into the target ("RT", QtyReceived), under the document's number; marks
-// this row "P", so the transfer's own movements leave its line out. `foldAverageCost` as for
-// insertWithdrawalRT, for the receiving item at AveCostRec.
+// sp_Inv_WithdrawalPosting_Auto: the source item out of the source ("WD", QtyTransferred, at
+// what the source holds it at now) and the receiving item into the target ("RT", QtyReceived,
+// carrying that value, StockLedger::postConvertedIn with `foldAverageCost`), under the
+// document's number; marks this row "P" with the costs it moved at, so the transfer's own
+// movements leave its line out.
 void postItemConversion(Connection &conn, const ConversionRow &row, bool foldAverageCost = false);
 // sp_Inv_WithdrawalPosting_Auto_Kit: the component into the target ("RT"); the kit leaves the
-// source ("WD") with the first component of its line. Marks this row "P".
+// source ("WD", at what the source holds it at then) with the first component of its line,
+// whose rows then share the kits' value by what their components are worth at the source
+// (Kits::spread). Marks this row "P" with the costs it moved at.
 void postKitConversion(Connection &conn, const ConversionRow &row, bool foldAverageCost = false);
 
 // sp_Inv_GetTransCode_WPosting: ItemID, Item and Packing of the code the item arrives as at the

@@ -2,6 +2,7 @@
 
 #include "core/procedures.h"
 #include "core/recordversions.h"
+#include "kits/kits.h"
 #include "platform/base/apperror.h"
 #include "platform/base/refusal.h"
 #include "platform/base/stalerecord.h"
@@ -257,9 +258,11 @@ qint64 saveTransfer(Connection &conn, TransferDocument &doc, const TransferSaveS
         if (line.isTrans)
             insertItemConversion(conn, item, doc.LocationID, record, line.Quantity,
                                  settings.EmployeeCode, doc.TargetLocationID, lineNo);
-        if (line.isTransKit)
-            insertKitConversion(conn, item, doc.LocationID, doc.TargetLocationID, record,
-                                line.Quantity, settings.EmployeeCode, lineNo);
+        if (line.isTransKit &&
+            !insertKitConversion(conn, item, doc.LocationID, doc.TargetLocationID, record,
+                                 line.Quantity, settings.EmployeeCode, lineNo))
+            throw Transfers::TransferStockError(int(&line - doc.lines.constData()), false,
+                                                Kits::nothingToBreakInto(conn, item));
     }
     // What a correction gives back is checked again as stored, counting the corrections of the
     // same transfer saved or posted at other workstations since the line was picked.

@@ -85,8 +85,9 @@ namespace Transfers
 {
 
 // A save refused because the source's stock no longer covers a line, the target's plan no
-// longer holds it, or a correction entry's line gives back more than was issued or than the
-// target holds, as the window says it. Nothing of the document was written.
+// longer holds it, a correction entry's line gives back more than was issued or than the
+// target holds, or a kit tagged to arrive in pieces has no active item, as the window says it.
+// Nothing of the document was written.
 class TransferStockError : public std::exception
 {
 public:

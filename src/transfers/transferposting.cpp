@@ -265,6 +265,14 @@ void Transfers::lockTransferStock(Connection &conn, qint64 recordNumber, const Q
                  "tbInvWDKitItemTransfer K WHERE K.RecordNumber = :r) ORDER BY I.LocationID, "
                  "I.ItemID FOR UPDATE"),
                {{s("s"), source}, {s("t"), target}, {s("r"), recordNumber}});
+    // Converted goods may fold into their items' master averages: those rows next, by item.
+    conn.query(s("SELECT M.ItemID FROM tbInvMaster M WHERE M.ItemID IN (SELECT C.SourceItem FROM "
+                 "tbInvWDItemTransfer C WHERE C.RecordNumber = :r UNION SELECT C.ReceivingItem "
+                 "FROM tbInvWDItemTransfer C WHERE C.RecordNumber = :r UNION SELECT K.SourceItem "
+                 "FROM tbInvWDKitItemTransfer K WHERE K.RecordNumber = :r UNION SELECT "
+                 "K.ReceivingItem FROM tbInvWDKitItemTransfer K WHERE K.RecordNumber = :r) ORDER "
+                 "BY M.ItemID FOR NO KEY UPDATE"),
+               {{s("r"), recordNumber}});
 }
 
 bool verifyTransfer(Connection &conn, qint64 recordNumber, const QString &verifier,

@@ -93,8 +93,9 @@ int firstLineAboveIssued(Connection &conn, qint64 recordNumber, bool postedOnly)
 // Locks the stock at `source` and `target` of every item transfer `recordNumber` moves (its
 // lines' items and the items their conversions bring in) for the rest of the caller's
 // transaction, before any of it moves: by location and then item, the order every transfer
-// locks in, so that two that share items wait for each other instead of deadlocking halfway.
-// SQLite's transaction holds the write lock already.
+// locks in, so that two that share items wait for each other instead of deadlocking halfway;
+// then the master rows of the items its conversions give and take, by item, whose averages
+// the goods may fold into. SQLite's transaction holds the write lock already.
 void lockTransferStock(Connection &conn, qint64 recordNumber, const QString &source,
                        const QString &target);
 

@@ -515,6 +515,10 @@ TEST_F(AdjustmentSaveTest, CountProceduresFindTheLocationAndRefuseAMissingRow)
     c().execute(s("INSERT INTO tbInvLocation (LocationID, Location, Status) VALUES "
                   "('07', 'WARD', 'A')"));
     item(s("A2"), false);
+    // The ward keeps its own average, which values the count.
+    c().execute(s("INSERT INTO tbHospitalInfo (IsCanConvert) SELECT 1 WHERE NOT EXISTS (SELECT "
+                  "1 FROM tbHospitalInfo)"));
+    c().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = 1"));
     c().execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, AverageCost) "
                   "VALUES ('07', 'A2', 0, 2.5)"));
     Command(c(), s("sp_Inv_Adjust_Stockcard"))

@@ -56,8 +56,6 @@ protected:
         s.TargetItemID = QStringLiteral("912");
         s.Quantity = quantity;
         s.Received = received;
-        s.SourceAverageCost = 150;
-        s.TargetAverageCost = 1.5;
         s.UserID = QStringLiteral("ADMIN");
         return s;
     }
@@ -113,8 +111,6 @@ TEST_F(ConversionTest, ConversionMovesBothSidesThroughTheLedger)
     back.SourceItemID = QStringLiteral("912");
     back.TargetItemID = QStringLiteral("914");
     back.DocumentNumber = QStringLiteral("X-7");
-    back.SourceAverageCost = 1.5;
-    back.TargetAverageCost = 15;
     r = saveConversion(conn(), back);
     ASSERT_EQ(r.Refusal, QString());
     EXPECT_EQ(cards("4", "912").value(1), u"WD 10 210 1.5 DocNum -X-7 X-7");
@@ -250,7 +246,8 @@ TEST_F(ConversionTest, TwoWorkstationsNeverShareAConversionNumber)
         },
         [&] { conn().CommitTrans(); });
     EXPECT_EQ(second, u"2");
-    EXPECT_EQ(cards("4", "914"), (QStringList{"WD 1 1 150 DocNum -2 2"}));
+    // The packs leave at what the room holds them at.
+    EXPECT_EQ(cards("4", "914"), (QStringList{"WD 1 1 15 DocNum -2 2"}));
 }
 
 // A receipt at the emergency room locks the pieces (912) and then the packs (914), in item

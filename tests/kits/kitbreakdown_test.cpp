@@ -24,6 +24,13 @@ protected:
         conn().execute(QStringLiteral("UPDATE tbInvMaster SET MarkupIn = 20, MarkupOut = 30 "
                                       "WHERE ItemID = '902'"));
     }
+    // Where one average values the stock, a breakdown folds the parts' value into it: the
+    // pads' average is 2 again before each road.
+    void padsAt2()
+    {
+        conn().execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = 2 WHERE ItemID = "
+                                      "'902'"));
+    }
     // The pads' record the breakdown made at the location, which never held them: its average
     // is what their arrival brought, its mark-ups and prices the item's (2 at 20 and 30 %).
     void expectFirstRecord(const char *location)
@@ -94,6 +101,7 @@ TEST_F(KitBreakdownTest, EveryRoadBreaksAKitIntoWhatAssemblyTakes)
                 QStringLiteral("UPDATE tbInvMaster SET AverageCost = 50 WHERE ItemID = '901'"));
 
             // A posted receipt of one kit at location 2, broken down.
+            padsAt2();
             stock("2", "901", 1);
             conn().execute(
                 QStringLiteral("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
@@ -112,6 +120,7 @@ TEST_F(KitBreakdownTest, EveryRoadBreaksAKitIntoWhatAssemblyTakes)
             expectFirstRecord("2");
 
             // One kit tagged on a transfer from the warehouse to location 3.
+            padsAt2();
             stock("1", "901", 1);
             conn().execute(
                 QStringLiteral(

@@ -217,7 +217,8 @@ TEST(MonitoringPeriodTest, IsTheDaysOrMinutesChosen)
 
 // Every movement code once around a one-day period: the row at the day's first moment is a
 // movement of the day and not part of the opening balance, the last second counts, the next
-// day does not; counts and corrections change only the closing balance.
+// day does not; counts and corrections change only the closing balance. Whatever the period,
+// the stock is valued at what the location holds the item at.
 TEST_F(WorkTablesTest, MonitoringCountsEachCodeOfTheDaysChosen)
 {
     const QString key = QStringLiteral("RUN-A");
@@ -236,7 +237,7 @@ TEST_F(WorkTablesTest, MonitoringCountsEachCodeOfTheDaysChosen)
     MonitoringReport(db.conn(), minutes, key);
     EXPECT_EQ(rows("tbInvrptMonitor", key, monitorFields, "Location, ItemID").value(0),
               QStringLiteral("WARD ONE|I1|165.00|0.00|0.00|2.00|1.00|20.00|3.00|4.00|6.00|0.00|"
-                             "30.00|135.00|2.32|2029-01-31"));
+                             "30.00|135.00|2.35|2029-01-31"));
 
     // The day before ends with the second of the two rows written in its last second.
     MonitoringScope dayBefore = oneDay();
@@ -245,7 +246,7 @@ TEST_F(WorkTablesTest, MonitoringCountsEachCodeOfTheDaysChosen)
     MonitoringReport(db.conn(), dayBefore, key);
     EXPECT_EQ(rows("tbInvrptMonitor", key, monitorFields, "Location, ItemID"),
               (QStringList{QStringLiteral("WARD ONE|I1|100.00|60.00|0.00|0.00|0.00|0.00|10.00|"
-                                          "0.00|0.00|60.00|10.00|150.00|2.30|2028-06-30")}));
+                                          "0.00|0.00|60.00|10.00|150.00|2.35|2028-06-30")}));
 }
 
 // Every location, one classification, one sub-class, and the price of the socialized table.

@@ -904,6 +904,8 @@ TEST_F(TransferEntryTest, TheKitBoxLeavesTheButtonsWhereTheyAre)
 TEST_F(TransferEntryTest, ZeroCostAndKitLinesOnSave)
 {
     conn().execute(s("UPDATE tbInvMaster SET KitID = 'K1' WHERE ItemID = '5'"));
+    conn().execute(s("INSERT INTO tbInvKitItems (KitID, ItemID, Quantity, Status) VALUES "
+                     "('K1', '3', 1, 0)"));
     TransferDocument d;
     d.TransNum = s("W-3");
     d.LocationID = s("1");
@@ -954,7 +956,8 @@ TEST_F(TransferEntryTest, ZeroCostAndKitLinesOnSave)
 }
 
 // A line carries the item's average cost in full, not as the box rounds it to four decimals,
-// and a transfer in folds that figure into the target's own average cost.
+// and a transfer in folds what the goods were worth where they left into the target's own
+// average cost.
 TEST_F(TransferEntryTest, LineCarriesTheItemsAverageCostInFull)
 {
     conn().execute(s("UPDATE tbInvMaster SET AverageCost = 2.127273 WHERE ItemID = '3'"));
@@ -985,12 +988,13 @@ TEST_F(TransferEntryTest, LineCarriesTheItemsAverageCostInFull)
     TransferPostSettings p;
     p.EmployeeCode = s("ADMIN");
     p.IsCanConvert = true;
+    const double held = StockLedger::stockCost(conn(), s("3"), s("1"));
     ASSERT_EQ(postTransfer(conn(), record, p).result, PostResult::Posted);
     EXPECT_DOUBLE_EQ(conn()
                          .scalar(s("SELECT AverageCost FROM tbInvent WHERE LocationID = '3' AND "
                                    "ItemID = '3'"))
                          .toDouble(),
-                     2.127273);
+                     held);
 }
 
 // A line tagged to arrive as its transfer code shows what arrives, in the code's own unit: two

@@ -594,7 +594,8 @@ TEST_F(TransferTest, ConversionTakesTheSourcesUnitAndGivesTheCodesOwnUnit)
 
 // Where each location keeps its own average cost, a transfer in folds the value it brings into
 // the target's average as a receipt does; the source's stays. The pharmacy holds 250 at 2.14 and
-// the warehouse sends 30 at its 2.1162.
+// the warehouse sends 30 at its 2.11619, whatever figure the line was entered with; with one
+// average for all locations they go at the item's 3.
 TEST_F(TransferTest, TransferInFoldsItsValueIntoTheTargetsAverageCost)
 {
     const struct {
@@ -605,9 +606,10 @@ TEST_F(TransferTest, TransferInFoldsItsValueIntoTheTargetsAverageCost)
         bool countedAfter;
         double expected;
     } cases[] = {
-        {"stock at the target", true, 250, 2.14, false, (250 * 2.14 + 30 * 2.1162) / 280},
-        {"none at the target", true, 0, 2.14, false, 2.1162},
-        {"no average yet: the item's", true, 250, QVariant(), false, (250 * 3 + 30 * 2.1162) / 280},
+        {"stock at the target", true, 250, 2.14, false, (250 * 2.14 + 30 * 2.11619) / 280},
+        {"none at the target", true, 0, 2.14, false, 2.11619},
+        {"no average yet: the item's", true, 250, QVariant(), false,
+         (250 * 3 + 30 * 2.11619) / 280},
         {"a count that already holds it", true, 250, 2.14, true, 2.14},
         {"costs kept per item only", false, 250, 2.14, false, 2.14},
     };
@@ -639,6 +641,9 @@ TEST_F(TransferTest, TransferInFoldsItsValueIntoTheTargetsAverageCost)
         d.lines[0].AverageCost = 2.1162;
         auto p = posting();
         p.IsCanConvert = k.kept;
+        c().execute(s("INSERT INTO tbHospitalInfo (IsCanConvert) SELECT 0 WHERE NOT EXISTS "
+                      "(SELECT 1 FROM tbHospitalInfo)"));
+        c().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :f"), {{s("f"), k.kept ? 1 : 0}});
         ASSERT_EQ(postTransfer(c(), save(d), p).result, PostResult::Posted) << k.what;
         const auto average = [&](const char *loc) {
             return c()
@@ -651,7 +656,7 @@ TEST_F(TransferTest, TransferInFoldsItsValueIntoTheTargetsAverageCost)
         const Recordset rt = c().query(s("SELECT AverageCost, Balance FROM tbInvStockCard WHERE "
                                          "ItemID = :i AND SummaryCode = 'RT'"),
                                        {{s("i"), item}});
-        EXPECT_NEAR(rt.number(s("AverageCost")), 2.1162, 1e-9) << k.what;
+        EXPECT_NEAR(rt.number(s("AverageCost")), k.kept ? 2.11619 : 3, 1e-9) << k.what;
         // Dated before the count, the row leads up to it: the count holds it, and on hand stays.
         EXPECT_DOUBLE_EQ(rt.number(s("Balance")), k.onHand + 30) << k.what;
     }

@@ -16,7 +16,8 @@ Recordset searchItemInInvent(Connection &conn, const QString &itemId, const QStr
         QStringLiteral(
             "SELECT A.LocationID AS \"LocationID\", A.ItemID AS \"ItemID\", "
             "A.Markup_In AS \"Markup_In\", A.Markup_Out AS \"MarkUp_Out\", "
-            "COALESCE(A.OnHand, 0) * COALESCE(A.AverageCost, M.AverageCost, 0) AS \"NetAmount\", "
+            "COALESCE(A.OnHand, 0) * COALESCE((SELECT V.AverageCost FROM vwInvStockCost V WHERE "
+            "V.LocationID = A.LocationID AND V.ItemID = A.ItemID), 0) AS \"NetAmount\", "
             "A.OnHand AS \"OnHand\", M.KitID AS \"KitID\", 0 AS \"OnOrder\", "
             "A.SellingPriceIn AS \"SellingPriceIn\", A.SellingPriceOut AS \"SellingPriceOut\", "
             "A.ItemStatus AS \"ItemStatus\", A.MinStockLevel AS \"MinStockLevel\", "

@@ -64,7 +64,7 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
         "WHERE S.ItemID = I.ItemID AND S.LocationID = I.LocationID AND S.TransDate < :mon_from "
         "ORDER BY S.TransDate DESC, S.StockCardID DESC LIMIT 1)");
     // The period's rows numbered from the newest of each item and location: the newest one's
-    // balance and cost close the period, read in the same pass as the sums by code.
+    // balance closes the period, read in the same pass as the sums by code.
     const QString lastOf = QStringLiteral("MAX(CASE WHEN S.Newest = 1 THEN S.%1 END)");
     // A: the items with the period's sums by code, its closing row's values (for the items
     // that moved) and the key of their newest row before the period. B: that row's values,
@@ -73,7 +73,7 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
         QStringLiteral(
             "WITH A AS MATERIALIZED (SELECT I.ItemID, I.LocationID, I.OnHand, V.AverageCost, "
             "I.MaxStockLevel, I.MinStockLevel, I.ExpiryDate, I.SellingPriceOut, P.PU, P.RT, "
-            "P.RS, P.WD, P.PH, P.CS, P.PC, P.CC, P.LastConsumption, P.LastBalance, P.LastCost, "
+            "P.RS, P.WD, P.PH, P.CS, P.PC, P.CC, P.LastConsumption, P.LastBalance, "
             "P.ItemID AS MovedItemID, ") +
         opening +
         QStringLiteral(" AS OpeningID FROM tbInvent I JOIN vwInvStockCost V ON V.LocationID = "
@@ -84,10 +84,9 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
         QStringLiteral(", ") + sumOf("CS") + QStringLiteral(", ") + sumOf("PC") +
         QStringLiteral(", ") + sumOf("CC") +
         QStringLiteral(", MAX(S.Consumption_Date) AS LastConsumption, ") +
-        lastOf.arg(QLatin1String("Balance")) + QStringLiteral(" AS LastBalance, ") +
-        lastOf.arg(QLatin1String("AverageCost")) +
-        QStringLiteral(" AS LastCost FROM (SELECT S.ItemID, S.LocationID, S.SummaryCode, "
-                       "S.Quantity, S.Consumption_Date, S.Balance, S.AverageCost, "
+        lastOf.arg(QLatin1String("Balance")) +
+        QStringLiteral(" AS LastBalance FROM (SELECT S.ItemID, S.LocationID, S.SummaryCode, "
+                       "S.Quantity, S.Consumption_Date, S.Balance, "
                        "ROW_NUMBER() OVER (PARTITION BY S.ItemID, S.LocationID "
                        "ORDER BY S.TransDate DESC, S.StockCardID DESC) AS Newest "
                        "FROM tbInvStockCard S "
@@ -98,14 +97,13 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
         items +
         QStringLiteral(
             "), B AS MATERIALIZED (SELECT A.*, O.Balance AS OpeningBalance, "
-            "O.Consumption_Date AS OpeningExpiry, O.AverageCost AS OpeningCost FROM A "
+            "O.Consumption_Date AS OpeningExpiry FROM A "
             "LEFT JOIN tbInvStockCard O ON O.StockCardID = A.OpeningID "
             "WHERE A.OpeningID IS NOT NULL OR A.MovedItemID IS NOT NULL"
             ") SELECT * FROM ("
             "SELECT A.ItemID AS ItemID, COALESCE(M.ItemName, '') AS ItemName, "
             "COALESCE(M.ItemDesc, '') AS ItemDesc, COALESCE(M.Packing, 0) AS Packing, "
-            "COALESCE(CASE WHEN A.MovedItemID IS NULL THEN A.OpeningCost "
-            "ELSE A.LastCost END, A.AverageCost) AS ListCost, "
+            "A.AverageCost AS ListCost, "
             "CASE WHEN A.MovedItemID IS NULL THEN COALESCE(A.OpeningBalance, A.OnHand, 0) "
             "ELSE COALESCE(A.LastBalance, A.OnHand, 0) END AS OnHand, "
             "%1 + %2 AS QuantityIn, "

@@ -45,9 +45,9 @@ struct MonitoringSql {
 // One query (WITH ... SELECT, usable as a subquery) of the monitoring rows, one per active
 // item and location in scope that has a stock-card row before the period's end and is not all
 // zero (opening, movements, closing).
-// Columns: ItemID, ItemName, ItemDesc, Packing, ListCost (average cost of the newest row used,
-// else the one the location's stock is valued at; as stored: values are figured on it and
-// rounded where printed), OnHand (balance of that row, else the location's on hand),
+// Columns: ItemID, ItemName, ItemDesc, Packing, ListCost (what the location holds a unit of the
+// item at, vwInvStockCost, by which every value of its stock is figured; as stored: values are
+// figured on it and rounded where printed), OnHand (balance of that row, else the location's on hand),
 // QuantityIn (PU + RT), QuantityOut (RS + WD + PH + CS - PC - CC), ClassificationName,
 // MaxCon, MinCon, consumption_date (latest expiry on the rows used, else the location's),
 // Location, BB (balance of the newest row before the period), PU, RS, PH, PC, CS, CC, WD, RT

@@ -819,39 +819,120 @@ void copyMasterAverageCost(Connection &conn, const QString &itemsCondition, cons
 bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &locationId,
                        const QVariant &averageCost)
 {
-    const Params key{{p("loc"), locationId}, {p("item"), itemId}};
-    const Recordset item = conn.query(
-        QStringLiteral("SELECT M.ListCost, M.AverageCost, M.Packing, M.MarkupIn, M.MarkupOut, "
-                       "C.ClassificationType FROM tbInvMaster M LEFT JOIN tbInvClassification C "
-                       "ON C.ItemClassificationID = M.ItemClassificationID WHERE M.ItemID = :item "
-                       "AND NOT EXISTS (SELECT 1 FROM tbInvent WHERE LocationID = :loc AND ItemID "
-                       "= :item)"),
-        key);
-    // Held already, or no such item (the movement then refuses it).
-    if (item.isEOF())
-        return false;
+    return ensureStockRecords(conn, locationId,
+                              QStringLiteral("SELECT CAST(:eitem AS CITEXT) AS ItemID, "
+                                             "CAST(:ecost AS NUMERIC) AS Cost"),
+                              {{p("eitem"), itemId},
+                               {p("ecost"), averageCost.isNull() || !averageCost.isValid()
+                                                ? QVariant(QMetaType(QMetaType::Double))
+                                                : QVariant(averageCost.toDouble())}}) > 0;
+}
+
+int ensureStockRecords(Connection &conn, const QString &locationId, const QString &itemsSql,
+                       const Params &params)
+{
+    Params values = params;
+    values.insert(p("loc"), locationId);
+    // Held already, or no such item (the movement then refuses it), are left out.
+    const Recordset items = conn.query(
+        QStringLiteral("SELECT M.ItemID, M.ListCost, M.AverageCost, M.Packing, M.MarkupIn, "
+                       "M.MarkupOut, C.ClassificationType, N.Cost FROM (%1) N JOIN tbInvMaster "
+                       "M ON M.ItemID = N.ItemID LEFT JOIN tbInvClassification C ON "
+                       "C.ItemClassificationID = M.ItemClassificationID WHERE NOT EXISTS (SELECT "
+                       "1 FROM tbInvent I WHERE I.LocationID = :loc AND I.ItemID = M.ItemID) "
+                       "ORDER BY M.ItemID")
+            .arg(itemsSql),
+        values);
     const Hospital &h = hospital();
     const Workstation &ws = workstation();
-    const double basis = h.isListCost ? item.number(p("ListCost")) : item.number(p("AverageCost"));
-    const auto price = [&](const char *markup, double rounding, bool vat) {
-        return ComputeSellingPrice(basis, int(item.number(p("Packing"))),
-                                   item.number(QLatin1String(markup)), rounding, vat,
-                                   item.text(p("ClassificationType")));
-    };
-    Params values = key;
-    values.insert(p("avg"), averageCost.isNull() ? item.value(p("AverageCost")) : averageCost);
-    values.insert(p("pin"), price("MarkupIn", ws.InPatientRounding, h.VATSwitch119));
-    values.insert(p("pout"), price("MarkupOut", ws.OutPatientRounding, h.VATSwitch120));
-    // Another workstation's arrival may have made it meanwhile.
-    return conn.execute(
-               QStringLiteral(
-                   "INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand, AverageCost, "
-                   "Markup_In, Markup_Out, SellingPriceIn, SellingPriceOut, FixedPrice, "
-                   "FixedCharge, FixedEmp) SELECT :loc, M.ItemID, 0, 0, :avg, M.MarkupIn, "
-                   "M.MarkupOut, :pin, :pout, M.FixedPrice, M.FixedCharge, M.FixedEmp FROM "
-                   "tbInvMaster M WHERE M.ItemID = :item AND NOT EXISTS (SELECT 1 FROM tbInvent "
-                   "WHERE LocationID = :loc AND ItemID = :item)"),
-               values) > 0;
+    // One statement a few hundred records; a list of a few fixed lengths (the last record
+    // repeated, which UNION makes once) keeps the statements prepared once per session.
+    constexpr int kChunk = 256;
+    int made = 0;
+    for (int from = 0; from < items.RecordCount(); from += kChunk) {
+        const int count = std::min(kChunk, items.RecordCount() - from);
+        int padded = 1;
+        while (padded < count)
+            padded *= 2;
+        Params record{{p("loc"), locationId}};
+        QStringList rows;
+        for (int i = 0; i < padded; ++i) {
+            const QVariantList &row = items.rows().at(from + std::min(i, count - 1));
+            const double basis = h.isListCost ? row.at(1).toDouble() : row.at(2).toDouble();
+            const auto price = [&](int markup, double rounding, bool vat) {
+                return ComputeSellingPrice(basis, int(row.at(3).toDouble()),
+                                           row.at(markup).toDouble(), rounding, vat,
+                                           row.at(6).toString());
+            };
+            const QString n = QString::number(i);
+            record.insert(p("ri") + n, row.at(0));
+            record.insert(p("ra") + n, row.at(7).isNull() ? row.at(2) : row.at(7));
+            record.insert(p("rp") + n, price(4, ws.InPatientRounding, h.VATSwitch119));
+            record.insert(p("rq") + n, price(5, ws.OutPatientRounding, h.VATSwitch120));
+            rows << QStringLiteral("SELECT CAST(:ri%1 AS CITEXT) AS ItemID, CAST(:ra%1 AS NUMERIC) "
+                                   "AS AverageCost, CAST(:rp%1 AS NUMERIC) AS PriceIn, CAST(:rq%1 "
+                                   "AS NUMERIC) AS PriceOut")
+                        .arg(n);
+        }
+        // Another workstation's arrival may have made one meanwhile.
+        made += int(conn.execute(
+            QStringLiteral(
+                "INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand, AverageCost, "
+                "Markup_In, Markup_Out, SellingPriceIn, SellingPriceOut, FixedPrice, "
+                "FixedCharge, FixedEmp) SELECT :loc, M.ItemID, 0, 0, R.AverageCost, "
+                "M.MarkupIn, M.MarkupOut, R.PriceIn, R.PriceOut, M.FixedPrice, M.FixedCharge, "
+                "M.FixedEmp FROM (%1) R JOIN tbInvMaster M ON M.ItemID = R.ItemID WHERE NOT "
+                "EXISTS (SELECT 1 FROM tbInvent I WHERE I.LocationID = :loc AND I.ItemID = "
+                "M.ItemID)")
+                .arg(rows.join(QStringLiteral(" UNION "))),
+            record));
+    }
+    return made;
+}
+
+QString stockCostSql(const QString &locationSql, const QString &itemSql)
+{
+    return QStringLiteral("COALESCE((SELECT sc.AverageCost FROM vwInvStockCost sc WHERE "
+                          "sc.LocationID = %1 AND sc.ItemID = %2), (SELECT scm.AverageCost FROM "
+                          "tbInvMaster scm WHERE scm.ItemID = %2))")
+        .arg(locationSql, itemSql);
+}
+
+double stockCost(Connection &conn, const QString &itemId, const QString &locationId)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT ") + stockCostSql(p(":loc"), p(":item")),
+                {{p("loc"), locationId}, {p("item"), itemId}}, 0.0)
+        .toDouble();
+}
+
+Posted postConvertedIn(Connection &conn, Movement m, bool locationCosts)
+{
+    m.TransDate = moment(m.TransDate);
+    const double cost = m.AverageCost.isNull() ? 0.0 : m.AverageCost.toDouble();
+    ensureStockRecord(conn, m.ItemID, m.LocationID, cost);
+    m.FoldsAverageCost = locationCosts;
+    if (!locationCosts && !isAdsRow(m.isAds) && m.Quantity != 0) {
+        // One average values the item everywhere: the hospital's stock of it before the
+        // arrival and the goods' value make the new one, as a receipt folds its goods in.
+        const QString held =
+            QStringLiteral("(SELECT COALESCE(SUM(h.OnHand), 0) FROM tbInvent h WHERE h.ItemID = "
+                           ":item)");
+        conn.execute(
+            QStringLiteral("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, AverageCost = "
+                           "CASE WHEN %1 <= 0 THEN CAST(:cost AS NUMERIC) ELSE (%1 * "
+                           "COALESCE(AverageCost, 0) + CAST(:qty AS NUMERIC(19,4)) * CAST(:cost "
+                           "AS NUMERIC)) / (%1 + CAST(:qty AS NUMERIC(19,4))) END WHERE ItemID = "
+                           ":item AND NOT EXISTS (SELECT 1 FROM tbInvent c WHERE c.LocationID = "
+                           ":loc AND c.ItemID = :item AND c.LastZevororozCount > :t)")
+                .arg(held),
+            {{p("item"), m.ItemID},
+             {p("loc"), m.LocationID},
+             {p("t"), m.TransDate},
+             {p("qty"), m.Quantity},
+             {p("cost"), cost}});
+    }
+    return post(conn, Code::RT, m);
 }
 
 qint64 relabelReceipt(Connection &conn, qint64 rrecordNumber, const QString &refNum,

@@ -241,6 +241,30 @@ void copyMasterAverageCost(Connection &conn, const QString &itemsCondition, cons
 // hospital's and this workstation's settings.
 bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &locationId,
                        const QVariant &averageCost = QVariant());
+// The same for the items `itemsSql` gives (ItemID and Cost, the cost each brings or NULL; its
+// values in `params` besides :loc) arriving at the location: one statement finds those it does
+// not hold, and each of them gets its record as ensureStockRecord makes it. Returns how many
+// records it made.
+int ensureStockRecords(Connection &conn, const QString &locationId, const QString &itemsSql,
+                       const Params &params);
+
+// What a unit of an item's stock at a location is worth, the rule vwInvStockCost states: the
+// location's own average where locations keep their own (IsCanConvert not 0) and it holds one
+// (not null, not 0), else the item master's. `locationSql` and `itemSql` are SQL expressions
+// (parameters or columns); the item master's when the location holds no record of the item.
+QString stockCostSql(const QString &locationSql, const QString &itemSql);
+// What goods leaving the location are worth a unit, by that rule. Every movement out of a
+// location that another item or location takes in reads it here, inside its transaction once
+// the items are locked, never from a window's figure. 0 for an unknown item.
+double stockCost(Connection &conn, const QString &itemId, const QString &locationId);
+
+// Brings converted goods in (transfer in of `m`, its AverageCost what a unit of them was worth
+// as it left): gives the item its record at the location first (ensureStockRecord at that
+// cost), and folds their value into the average that values the item, so that they keep it:
+// the location's where locations keep their own (`locationCosts`), else the item master's over
+// the hospital's on hand of the item before they arrive. A movement the location's last count
+// already holds folds nothing. The item's rows are locked by the caller.
+Posted postConvertedIn(Connection &conn, Movement m, bool locationCosts);
 
 // Puts a posted receipt's corrected supplier document number and supplier on its rows (the
 // "PU" rows of that receiving report); balances and on hand stay. Returns the rows changed.

@@ -1,4 +1,5 @@
 #include "core/listfillers.h"
+#include "core/namesearch.h"
 #include "core/procedures.h"
 
 #include "platform/base/clock.h"
@@ -351,10 +352,11 @@ Recordset userList(Connection &conn, const QString &lastName)
             ? conn.query(QStringLiteral("SELECT EmployeeId, EmployeeName FROM "
                                         "PASSWORD.tbPasswordMain ORDER BY EmployeeName, EmployeeId"))
             : conn.query(QStringLiteral("SELECT EmployeeId, EmployeeName FROM "
-                                        "PASSWORD.tbPasswordMain "
-                                        "WHERE EmployeeName LIKE :name ESCAPE '\\' "
-                                        "ORDER BY EmployeeName, EmployeeId"),
-                         params({{"name", sqllike::literal(name) + QLatin1Char('%')}}));
+                                        "PASSWORD.tbPasswordMain WHERE ") +
+                             namesearch::condition(conn, QStringLiteral("EmployeeName"),
+                                                   QStringLiteral("name")) +
+                             QStringLiteral(" ORDER BY EmployeeName, EmployeeId"),
+                         params({{"name", namesearch::prefixPattern(conn, name)}}));
     return Recordset({QStringLiteral("Employee #"), QStringLiteral("Name")}, rs.rows());
 }
 

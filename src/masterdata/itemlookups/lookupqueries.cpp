@@ -1,5 +1,6 @@
 #include "masterdata/itemlookups/lookupqueries.h"
 
+#include "core/namesearch.h"
 #include "core/recordversions.h"
 #include "masterdata/codes/codetables.h"
 
@@ -48,8 +49,8 @@ Recordset numberedCodes(Connection &conn, const QString &select, const QString &
         if (code)
             params.insert(QStringLiteral("code"), *code);
     } else {
-        where = name + QStringLiteral(" LIKE :name ESCAPE '\\'");
-        params.insert(QStringLiteral("name"), likeContains(searchText.toUpper()));
+        where = namesearch::condition(conn, name, QStringLiteral("name"));
+        params.insert(QStringLiteral("name"), namesearch::containsPattern(conn, searchText));
     }
     return conn.query(select + QStringLiteral(" WHERE ") + where + kActive +
                           QStringLiteral(" ORDER BY ") + name,
@@ -61,10 +62,10 @@ Recordset reasons(Connection &conn, const QString &table, const QString &searchT
 {
     return conn.query(QStringLiteral("SELECT DISTINCT Purpose AS \"Code\", Purpose AS "
                                      "\"PurposeID\" FROM %1 WHERE Purpose IS NOT NULL AND "
-                                     "Purpose <> '' AND Purpose LIKE :text ESCAPE '\\' "
-                                     "ORDER BY Purpose")
-                          .arg(table),
-                      {{QStringLiteral("text"), likeContains(searchText.toUpper())}});
+                                     "Purpose <> '' AND %2 ORDER BY Purpose")
+                          .arg(table, namesearch::condition(conn, QStringLiteral("Purpose"),
+                                                            QStringLiteral("text"))),
+                      {{QStringLiteral("text"), namesearch::containsPattern(conn, searchText)}});
 }
 
 } // namespace
@@ -105,21 +106,23 @@ Recordset codeLookupRows(Connection &conn, int type, const QString &searchText)
     const QString text = searchText.trimmed().toUpper();
     switch (type) {
     case 1: {
-        Params params{{QStringLiteral("position"), text}};
+        Params params{{QStringLiteral("position"), namesearch::comparable(text)}};
         QString where;
         if (readsAsNumber(text)) {
             where = QStringLiteral("SupplierID = :code");
             params.insert(QStringLiteral("code"), text);
         } else {
-            where = QStringLiteral("SupplierName LIKE :name ESCAPE '\\'");
-            params.insert(QStringLiteral("name"), likeContains(text));
+            where = namesearch::condition(conn, QStringLiteral("SupplierName"),
+                                          QStringLiteral("name"));
+            params.insert(QStringLiteral("name"), namesearch::containsPattern(conn, text));
         }
         return conn.query(
             QStringLiteral(
                 "SELECT SupplierName || COALESCE(', ' || NULLIF(UPPER(Address1), ''), "
                 "'') AS \"Supplier\", SupplierID AS \"Code\" FROM tbInvSupplier WHERE ") +
                 where + kActive + QStringLiteral(" ORDER BY COALESCE(") +
-                textPosition(conn, QStringLiteral(":position"), QStringLiteral("SupplierName")) +
+                textPosition(conn, QStringLiteral(":position"),
+                             QStringLiteral("replace(SupplierName, , )")) +
                 QStringLiteral(", 0), SupplierName"),
             params);
     }
@@ -161,9 +164,10 @@ Recordset codeLookupRows(Connection &conn, int type, const QString &searchText)
             QStringLiteral("SELECT GenericName AS \"GenericName\", GenericID AS \"Code\", "
                            "Status AS \"Status\" FROM tbForGeneric WHERE Status = '0' AND ") +
                 (byCode ? QStringLiteral("GenericID = :text")
-                        : QStringLiteral("GenericName LIKE :text ESCAPE '\\'")) +
+                        : namesearch::condition(conn, QStringLiteral("GenericName"),
+                                                QStringLiteral("text"))) +
                 QStringLiteral(" ORDER BY GenericName, GenericID"),
-            {{QStringLiteral("text"), byCode ? text : likeContains(text)}});
+            {{QStringLiteral("text"), byCode ? text : namesearch::containsPattern(conn, text)}});
     }
     default:
         return {};

@@ -1,5 +1,6 @@
 #include "masterdata/locations/clssupplier.h"
 
+#include "core/namesearch.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
 #include "core/recordversions.h"
@@ -196,15 +197,17 @@ Recordset listSuppliers(Connection &conn, const CodeListFilter &filter)
         "A.Address1 AS \"Address1\", A.Address2 AS \"Address2\", A.Address3 AS \"Address3\", "
         "B.Terms AS \"Terms\" FROM tbInvSupplier A "
         "LEFT OUTER JOIN tbInvTerms B ON B.TermsID = A.TermsID "
-        "WHERE (A.SupplierName LIKE :name ESCAPE '\\' OR A.SupplierID LIKE :code ESCAPE '\\') ");
+        "WHERE (") + namesearch::condition(conn, QStringLiteral("A.SupplierName"),
+                                            QStringLiteral("name")) +
+        QStringLiteral(" OR A.SupplierID LIKE :code ESCAPE '\\') ");
     // A status other than "A" and "I" is in neither list.
     sql += filter.inactive ? QStringLiteral("AND (A.Status = 'I' OR A.Status IS NULL) ")
                            : QStringLiteral("AND A.Status = 'A' ");
     sql += QStringLiteral("ORDER BY ") +
            (filter.byName ? QStringLiteral("A.SupplierName, ") : QString()) +
            codeOrderTerms(conn, kSuppliers);
-    const QString pattern = likeContains(filter.search.toUpper());
-    return conn.query(sql, {{QStringLiteral("name"), pattern}, {QStringLiteral("code"), pattern}});
+    return conn.query(sql, {{QStringLiteral("name"), namesearch::containsPattern(conn, filter.search)},
+                            {QStringLiteral("code"), likeContains(filter.search.toUpper())}});
 }
 
 QString saveSupplier(clsSupplier &supplier, bool isNew)

@@ -111,7 +111,7 @@ bool ValidateLocation(Connection &conn, const QString &name, QString &code, bool
                 // A name written as typed comes before one that differs by an apostrophe.
                 QStringLiteral(" ORDER BY CASE WHEN Location = :typed THEN 0 ELSE 1 END, "
                                "LocationID LIMIT 1"),
-            {{QStringLiteral("name"), namesearch::exactPattern(conn, name)},
+            {{QStringLiteral("name"), namesearch::exactly(conn, name)},
              {QStringLiteral("typed"), name}});
         p.line(104);
         if (rs.isEOF()) {

@@ -31,20 +31,20 @@ QString condition(const Connection &conn, const QString &column, const QString &
     return QStringLiteral("%1 LIKE :%2 ESCAPE '\\'").arg(subject(conn, column), param);
 }
 
-QString exactPattern(const Connection &conn, const QString &typed)
+QString exactly(const Connection &conn, const QString &typed)
 {
     const QString literal = sqllike::literal(comparable(typed.trimmed()));
     return conn.isPostgres() ? literal.toLower() : literal;
 }
 
-QString prefixPattern(const Connection &conn, const QString &typed)
+QString beginning(const Connection &conn, const QString &typed)
 {
-    return exactPattern(conn, typed) + QLatin1Char('%');
+    return namesearch::exactly(conn, typed) + QLatin1Char('%');
 }
 
-QString containsPattern(const Connection &conn, const QString &typed)
+QString holding(const Connection &conn, const QString &typed)
 {
-    return QLatin1Char('%') + prefixPattern(conn, typed);
+    return QLatin1Char('%') + namesearch::beginning(conn, typed);
 }
 
 } // namespace namesearch

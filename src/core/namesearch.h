@@ -24,8 +24,8 @@ QString condition(const Connection &conn, const QString &column, const QString &
 QString subject(const Connection &conn, const QString &column);
 // The patterns condition() binds for the typed text (blanks around it ignored, wildcards taken
 // literally): the name holds it, begins with it, or is it.
-QString containsPattern(const Connection &conn, const QString &typed);
-QString prefixPattern(const Connection &conn, const QString &typed);
-QString exactPattern(const Connection &conn, const QString &typed);
+QString holding(const Connection &conn, const QString &typed);
+QString beginning(const Connection &conn, const QString &typed);
+QString exactly(const Connection &conn, const QString &typed);
 
 } // namespace namesearch

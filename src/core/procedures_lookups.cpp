@@ -356,7 +356,7 @@ Recordset userList(Connection &conn, const QString &lastName)
                              namesearch::condition(conn, QStringLiteral("EmployeeName"),
                                                    QStringLiteral("name")) +
                              QStringLiteral(" ORDER BY EmployeeName, EmployeeId"),
-                         params({{"name", namesearch::prefixPattern(conn, name)}}));
+                         params({{"name", namesearch::beginning(conn, name)}}));
     return Recordset({QStringLiteral("Employee #"), QStringLiteral("Name")}, rs.rows());
 }
 

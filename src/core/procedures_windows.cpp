@@ -30,7 +30,7 @@ Recordset employeesContaining(Connection &conn, const QString &searchText, bool 
                                   QStringLiteral("name")) +
             QStringLiteral(") ORDER BY LastName, FirstName, EmployeeID"),
         {{QStringLiteral("pattern"), containsPattern(searchText)},
-         {QStringLiteral("name"), namesearch::containsPattern(conn, searchText)}});
+         {QStringLiteral("name"), namesearch::holding(conn, searchText)}});
 }
 
 // Text arguments that stand for "no value" when empty.

@@ -78,7 +78,7 @@ Recordset listKitTypes(Connection &conn, const QString &search, bool inactive, b
                   namesearch::condition(conn, s("A.Kit"), s("pattern")) + s(" AND ");
     sql += inactive ? s("A.Active = 'I'") : s("(A.Active IS NULL OR A.Active <> 'I')");
     sql += byName ? s(" ORDER BY A.Kit, A.KitID") : s(" ORDER BY A.KitID");
-    return conn.query(sql, {{s("pattern"), namesearch::prefixPattern(conn, search)}});
+    return conn.query(sql, {{s("pattern"), namesearch::beginning(conn, search)}});
 }
 
 Recordset searchPackageItems(Connection &conn, const QString &text)
@@ -89,7 +89,7 @@ Recordset searchPackageItems(Connection &conn, const QString &text)
                           namesearch::condition(conn, s("A.ItemName"), s("pattern")) +
                           s(" AND B.ItemClassificationName = 'PACKAGE' ORDER BY A.ItemName, "
                             "A.ItemID"),
-                      {{s("pattern"), namesearch::containsPattern(conn, text)}});
+                      {{s("pattern"), namesearch::holding(conn, text)}});
 }
 
 Recordset sp_Inv_LoadKitItems(Connection &conn, const QString &kitId, bool inactive)

@@ -170,8 +170,8 @@ Recordset listCodes(Connection &conn, const CodeTable &t, const CodeListFilter &
         sql += QStringLiteral(" AND ") +
                namesearch::condition(conn, col(t.name), QStringLiteral("pattern"));
         params.insert(QStringLiteral("pattern"),
-                      filter.contains ? namesearch::containsPattern(conn, filter.search)
-                                      : namesearch::prefixPattern(conn, filter.search));
+                      filter.contains ? namesearch::holding(conn, filter.search)
+                                      : namesearch::beginning(conn, filter.search));
     }
     sql += QStringLiteral(" ORDER BY ") +
            (filter.byName ? col(t.name) + QStringLiteral(", ") + codeOrder(conn, t)
@@ -287,7 +287,7 @@ Recordset activeDivisions(Connection &conn, const QString &text, bool byCode)
                                             QStringLiteral("text"))) +
             QStringLiteral(" ORDER BY DivisionName, DivisionID"),
         {{QStringLiteral("text"),
-          byCode ? text.trimmed() : namesearch::prefixPattern(conn, text)}});
+          byCode ? text.trimmed() : namesearch::beginning(conn, text)}});
 }
 
 Recordset activeSections(Connection &conn, const QString &text, qint64 code)
@@ -297,7 +297,7 @@ Recordset activeSections(Connection &conn, const QString &text, qint64 code)
                        "\"isActive\" FROM tbInvSection WHERE isActive = 1 AND (") +
             namesearch::condition(conn, QStringLiteral("SectionName"), QStringLiteral("name")) +
             QStringLiteral(" OR ID = :code) ORDER BY SectionName, ID"),
-        {{QStringLiteral("name"), namesearch::prefixPattern(conn, text)},
+        {{QStringLiteral("name"), namesearch::beginning(conn, text)},
          {QStringLiteral("code"), code}});
 }
 
@@ -317,7 +317,7 @@ Recordset listPlanCodes(Connection &conn, const CodeTable &t, const QString &tex
     if (!text.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND ") +
                namesearch::condition(conn, col(t.name), QStringLiteral("pattern"));
-        params.insert(QStringLiteral("pattern"), namesearch::containsPattern(conn, text));
+        params.insert(QStringLiteral("pattern"), namesearch::holding(conn, text));
     }
     return conn.query(sql + QStringLiteral(" ORDER BY ") + col(t.key), params);
 }

@@ -50,7 +50,7 @@ Recordset numberedCodes(Connection &conn, const QString &select, const QString &
             params.insert(QStringLiteral("code"), *code);
     } else {
         where = namesearch::condition(conn, name, QStringLiteral("name"));
-        params.insert(QStringLiteral("name"), namesearch::containsPattern(conn, searchText));
+        params.insert(QStringLiteral("name"), namesearch::holding(conn, searchText));
     }
     return conn.query(select + QStringLiteral(" WHERE ") + where + kActive +
                           QStringLiteral(" ORDER BY ") + name,
@@ -65,7 +65,7 @@ Recordset reasons(Connection &conn, const QString &table, const QString &searchT
                                      "Purpose <> '' AND %2 ORDER BY Purpose")
                           .arg(table, namesearch::condition(conn, QStringLiteral("Purpose"),
                                                             QStringLiteral("text"))),
-                      {{QStringLiteral("text"), namesearch::containsPattern(conn, searchText)}});
+                      {{QStringLiteral("text"), namesearch::holding(conn, searchText)}});
 }
 
 } // namespace
@@ -114,7 +114,7 @@ Recordset codeLookupRows(Connection &conn, int type, const QString &searchText)
         } else {
             where = namesearch::condition(conn, QStringLiteral("SupplierName"),
                                           QStringLiteral("name"));
-            params.insert(QStringLiteral("name"), namesearch::containsPattern(conn, text));
+            params.insert(QStringLiteral("name"), namesearch::holding(conn, text));
         }
         return conn.query(
             QStringLiteral(
@@ -167,7 +167,7 @@ Recordset codeLookupRows(Connection &conn, int type, const QString &searchText)
                         : namesearch::condition(conn, QStringLiteral("GenericName"),
                                                 QStringLiteral("text"))) +
                 QStringLiteral(" ORDER BY GenericName, GenericID"),
-            {{QStringLiteral("text"), byCode ? text : namesearch::containsPattern(conn, text)}});
+            {{QStringLiteral("text"), byCode ? text : namesearch::holding(conn, text)}});
     }
     default:
         return {};

@@ -206,7 +206,7 @@ Recordset listSuppliers(Connection &conn, const CodeListFilter &filter)
     sql += QStringLiteral("ORDER BY ") +
            (filter.byName ? QStringLiteral("A.SupplierName, ") : QString()) +
            codeOrderTerms(conn, kSuppliers);
-    return conn.query(sql, {{QStringLiteral("name"), namesearch::containsPattern(conn, filter.search)},
+    return conn.query(sql, {{QStringLiteral("name"), namesearch::holding(conn, filter.search)},
                             {QStringLiteral("code"), likeContains(filter.search.toUpper())}});
 }
 

@@ -49,7 +49,7 @@ std::optional<SupplierChoice> SearchSupplier(Connection &conn, const QString &te
                                                         QStringLiteral("text"))) +
                        QStringLiteral(" ORDER BY SupplierName LIMIT 2"),
                    {{QStringLiteral("text"),
-                     numeric ? typed : namesearch::containsPattern(conn, typed)}});
+                     numeric ? typed : namesearch::holding(conn, typed)}});
     if (rs.RecordCount() == 1)
         return SupplierChoice{rs.text(QStringLiteral("SupplierID")),
                               rs.text(QStringLiteral("SupplierName"))};

@@ -122,7 +122,7 @@ Recordset codeLookupRows(Connection &conn, int type, const QString &searchText)
                 "'') AS \"Supplier\", SupplierID AS \"Code\" FROM tbInvSupplier WHERE ") +
                 where + kActive + QStringLiteral(" ORDER BY COALESCE(") +
                 textPosition(conn, QStringLiteral(":position"),
-                             QStringLiteral("replace(SupplierName, , )")) +
+                             QStringLiteral("replace(SupplierName, '''', '')")) +
                 QStringLiteral(", 0), SupplierName"),
             params);
     }
@@ -177,61 +177,55 @@ Recordset codeLookupRows(Connection &conn, int type, const QString &searchText)
 namespace
 {
 
-// The pattern prefixCondition binds to find the text anywhere; on PostgreSQL the trigram
-// indexes of the folded names serve it.
-QString containsPattern(const Connection &conn, const QString &text)
-{
-    return QLatin1Char('%') + prefixPattern(conn, text);
-}
-
 // The lookup's condition on item A: its name holds the text, or (`generic`) its generic
-// drug's name does, bound as :name and :generic. Each way of matching reads its own index and
-// each item found is read once: on SQLite by its row number from the trigram table (joining
-// back by code cost a second lookup per item, and an OR across the two ran the name search
-// twice); on PostgreSQL the two indexes' bitmaps are ORed (a join back from a list of codes
-// scanned the catalogue). A text shorter than a trigram, which most names hold, is tested on
-// each item as the catalogue is read once (gathering the row numbers of its matches first
-// read them twice).
+// drug's name does, bound as :name and :generic, apostrophes aside on both sides. Each way of
+// matching reads its own index and each item found is read once: on SQLite by its row number
+// from the trigram table (joining back by code cost a second lookup per item, and an OR across
+// the two ran the name search twice); on PostgreSQL the two indexes' bitmaps are ORed (a join
+// back from a list of codes scanned the catalogue). A text shorter than a trigram, which most
+// names hold, is tested on each item as the catalogue is read once (gathering the row numbers
+// of its matches first read them twice).
 QString itemNameCondition(const Connection &conn, const QString &text, bool generic, Params &params)
 {
+    const QString name = namesearch::condition(conn, QStringLiteral("A.ItemName"),
+                                               QStringLiteral("name"));
+    const QString genericName = namesearch::condition(conn, QStringLiteral("G.GenericName"),
+                                                      QStringLiteral("generic"));
+    const QString phrase = namesearch::comparable(text);
     QString condition;
     if (conn.isPostgres()) {
-        params.insert(QStringLiteral("name"), containsPattern(conn, text));
-        condition = prefixCondition(conn, QStringLiteral("A.ItemName"), QStringLiteral("name"));
+        params.insert(QStringLiteral("name"), namesearch::holding(conn, text));
+        condition = name;
         if (generic)
-            condition =
-                QLatin1Char('(') + condition +
-                QStringLiteral(" OR A.GenericID = ANY (ARRAY(SELECT GenericID FROM "
-                               "tbForGeneric G WHERE ") +
-                prefixCondition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic")) +
-                QStringLiteral(")))");
-    } else if (text.size() >= 3) {
-        QString phrase = text;
-        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        params.insert(QStringLiteral("name"), QLatin1Char('"') + phrase + QLatin1Char('"'));
+            condition = QLatin1Char('(') + condition +
+                        QStringLiteral(" OR A.GenericID = ANY (ARRAY(SELECT GenericID FROM "
+                                       "tbForGeneric G WHERE ") +
+                        genericName + QStringLiteral(")))");
+    } else if (phrase.size() >= 3) {
+        // The trigram table holds the names without their apostrophes.
+        QString quoted = phrase;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        params.insert(QStringLiteral("name"), QLatin1Char('"') + quoted + QLatin1Char('"'));
         QString rows = QStringLiteral("SELECT M.rowid FROM tbInvMasterNameSearch S "
                                       "JOIN tbInvMasterNameKey K ON K.SearchID = S.rowid "
                                       "JOIN tbInvMaster M ON M.ItemID = K.ItemID "
                                       "WHERE S.tbInvMasterNameSearch MATCH :name");
         if (generic)
-            rows +=
-                QStringLiteral(" UNION SELECT rowid FROM tbInvMaster WHERE GenericID IN "
-                               "(SELECT GenericID FROM tbForGeneric G WHERE ") +
-                prefixCondition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic")) +
-                QLatin1Char(')');
+            rows += QStringLiteral(" UNION SELECT rowid FROM tbInvMaster WHERE GenericID IN "
+                                   "(SELECT GenericID FROM tbForGeneric G WHERE ") +
+                    genericName + QLatin1Char(')');
         condition = QStringLiteral("A.rowid IN (") + rows + QLatin1Char(')');
     } else {
-        params.insert(QStringLiteral("name"), containsPattern(conn, text));
-        condition = prefixCondition(conn, QStringLiteral("A.ItemName"), QStringLiteral("name"));
+        params.insert(QStringLiteral("name"), namesearch::holding(conn, text));
+        condition = name;
         if (generic)
             condition =
                 QLatin1Char('(') + condition +
                 QStringLiteral(" OR A.GenericID IN (SELECT GenericID FROM tbForGeneric G WHERE ") +
-                prefixCondition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic")) +
-                QStringLiteral("))");
+                genericName + QStringLiteral("))");
     }
     if (generic)
-        params.insert(QStringLiteral("generic"), containsPattern(conn, text));
+        params.insert(QStringLiteral("generic"), namesearch::holding(conn, text));
     return condition;
 }
 
@@ -296,17 +290,20 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
         // Where the text stands in the name: found through the generic drug alone (0) first.
         const auto place = [&](const QString &column, const QString &name,
                                const QString &lastValue) {
-            const QString position = textPosition(conn, QStringLiteral(":in") + name, column);
+            // Counted in the name without its apostrophes, as it was found.
+            const QString position =
+                textPosition(conn, QStringLiteral(":in") + name,
+                             QStringLiteral("replace(%1, '''', '')").arg(column));
             pick += QStringLiteral(", COALESCE(%1, 0) AS %2Place").arg(position, name);
             places += name + QStringLiteral("Place, ");
-            params.insert(QStringLiteral("in") + name, text);
+            params.insert(QStringLiteral("in") + name, namesearch::comparable(text));
             rowKeys << QStringLiteral("COALESCE(%1, 0)").arg(position);
             if (after) {
                 afterKeys << QStringLiteral("COALESCE(%1, 0)")
                                  .arg(textPosition(conn, QStringLiteral(":again") + name,
                                                    QStringLiteral(":last") + name));
-                params.insert(QStringLiteral("again") + name, text);
-                params.insert(QStringLiteral("last") + name, lastValue);
+                params.insert(QStringLiteral("again") + name, namesearch::comparable(text));
+                params.insert(QStringLiteral("last") + name, namesearch::comparable(lastValue));
             }
         };
         place(QStringLiteral("A.ItemName"), QStringLiteral("Name"),

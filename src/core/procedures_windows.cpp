@@ -21,16 +21,16 @@ QString containsPattern(const QString &text)
 
 Recordset employeesContaining(Connection &conn, const QString &searchText, bool everyone)
 {
-    return conn.query(
-        QStringLiteral("SELECT EmployeeID AS \"Code\", ") + kFullName +
-            QStringLiteral(" AS \"Name\" FROM tbInvEmployee WHERE ") +
-            (everyone ? QString() : QStringLiteral("Active = 1 AND ")) +
-            QStringLiteral("(UPPER(EmployeeID) LIKE :pattern ESCAPE '\\' OR ") +
-            namesearch::condition(conn, QLatin1Char('(') + kFullName + QLatin1Char(')'),
-                                  QStringLiteral("name")) +
-            QStringLiteral(") ORDER BY LastName, FirstName, EmployeeID"),
-        {{QStringLiteral("pattern"), containsPattern(searchText)},
-         {QStringLiteral("name"), namesearch::holding(conn, searchText)}});
+    return conn.query(QStringLiteral("SELECT EmployeeID AS \"Code\", ") + kFullName +
+                          QStringLiteral(" AS \"Name\" FROM tbInvEmployee WHERE ") +
+                          (everyone ? QString() : QStringLiteral("Active = 1 AND ")) +
+                          QStringLiteral("(UPPER(EmployeeID) LIKE :pattern ESCAPE '\\' OR ") +
+                          namesearch::condition(conn,
+                                                QLatin1Char('(') + kFullName + QLatin1Char(')'),
+                                                QStringLiteral("name")) +
+                          QStringLiteral(") ORDER BY LastName, FirstName, EmployeeID"),
+                      {{QStringLiteral("pattern"), containsPattern(searchText)},
+                       {QStringLiteral("name"), namesearch::holding(conn, searchText)}});
 }
 
 // Text arguments that stand for "no value" when empty.

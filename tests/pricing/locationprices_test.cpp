@@ -238,8 +238,18 @@ TEST_F(LocationPricesTest, UpdateWaitsForAReceiptOfItsItemsInsteadOfDeadlocking)
         const char *column;
         double d, e;
     } cases[] = {
-        {PriceList::Regular, "L1", {{"L1", "D", "Y"}, {"L1", "E", "Y"}}, "SellingPriceIn", 12.5, 22},
-        {PriceList::Regular, "L1", {{"L1", "E", "Y"}, {"L1", "D", "Y"}}, "SellingPriceIn", 12.5, 22},
+        {PriceList::Regular,
+         "L1",
+         {{"L1", "D", "Y"}, {"L1", "E", "Y"}},
+         "SellingPriceIn",
+         12.5,
+         22},
+        {PriceList::Regular,
+         "L1",
+         {{"L1", "E", "Y"}, {"L1", "D", "Y"}},
+         "SellingPriceIn",
+         12.5,
+         22},
         {PriceList::HMO, "L2", {{"L1", "D", "Y"}, {"L1", "E", "Y"}}, "HMOMarkupInPrice", 15, 30},
         {PriceList::HMO, "L2", {{"L1", "E", "Y"}, {"L1", "D", "Y"}}, "HMOMarkupInPrice", 15, 30},
     };
@@ -250,9 +260,8 @@ TEST_F(LocationPricesTest, UpdateWaitsForAReceiptOfItsItemsInsteadOfDeadlocking)
                                       "HMOMarkupInPrice = 1"));
         computeSellingPrices(conn(), c.list, QStringLiteral("L1"));
         againstPostingInItemOrder(
-            db.setting(), conn(), receive(c.receivedAt, "D"), receive(c.receivedAt, "E"), [&] {
-                ASSERT_TRUE(updateSellingPrices(conn(), c.list, true, c.marks, "EMP1", "S1"));
-            });
+            db.setting(), conn(), receive(c.receivedAt, "D"), receive(c.receivedAt, "E"),
+            [&] { ASSERT_TRUE(updateSellingPrices(conn(), c.list, true, c.marks, "EMP1", "S1")); });
         for (const char *id : {"D", "E"})
             EXPECT_DOUBLE_EQ(price("OnHand", id, c.receivedAt), 1) << id;
         EXPECT_DOUBLE_EQ(price(c.column, "D", "L1"), c.d);

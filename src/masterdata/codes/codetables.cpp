@@ -169,9 +169,9 @@ Recordset listCodes(Connection &conn, const CodeTable &t, const CodeListFilter &
     if (!filter.search.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND ") +
                namesearch::condition(conn, col(t.name), QStringLiteral("pattern"));
-        params.insert(QStringLiteral("pattern"),
-                      filter.contains ? namesearch::holding(conn, filter.search)
-                                      : namesearch::beginning(conn, filter.search));
+        params.insert(QStringLiteral("pattern"), filter.contains
+                                                     ? namesearch::holding(conn, filter.search)
+                                                     : namesearch::beginning(conn, filter.search));
     }
     sql += QStringLiteral(" ORDER BY ") +
            (filter.byName ? col(t.name) + QStringLiteral(", ") + codeOrder(conn, t)
@@ -286,8 +286,7 @@ Recordset activeDivisions(Connection &conn, const QString &text, bool byCode)
                     : namesearch::condition(conn, QStringLiteral("DivisionName"),
                                             QStringLiteral("text"))) +
             QStringLiteral(" ORDER BY DivisionName, DivisionID"),
-        {{QStringLiteral("text"),
-          byCode ? text.trimmed() : namesearch::beginning(conn, text)}});
+        {{QStringLiteral("text"), byCode ? text.trimmed() : namesearch::beginning(conn, text)}});
 }
 
 Recordset activeSections(Connection &conn, const QString &text, qint64 code)

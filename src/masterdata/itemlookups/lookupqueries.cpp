@@ -112,8 +112,8 @@ Recordset codeLookupRows(Connection &conn, int type, const QString &searchText)
             where = QStringLiteral("SupplierID = :code");
             params.insert(QStringLiteral("code"), text);
         } else {
-            where = namesearch::condition(conn, QStringLiteral("SupplierName"),
-                                          QStringLiteral("name"));
+            where =
+                namesearch::condition(conn, QStringLiteral("SupplierName"), QStringLiteral("name"));
             params.insert(QStringLiteral("name"), namesearch::holding(conn, text));
         }
         return conn.query(
@@ -187,10 +187,10 @@ namespace
 // of its matches first read them twice).
 QString itemNameCondition(const Connection &conn, const QString &text, bool generic, Params &params)
 {
-    const QString name = namesearch::condition(conn, QStringLiteral("A.ItemName"),
-                                               QStringLiteral("name"));
-    const QString genericName = namesearch::condition(conn, QStringLiteral("G.GenericName"),
-                                                      QStringLiteral("generic"));
+    const QString name =
+        namesearch::condition(conn, QStringLiteral("A.ItemName"), QStringLiteral("name"));
+    const QString genericName =
+        namesearch::condition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic"));
     const QString phrase = namesearch::comparable(text);
     QString condition;
     if (conn.isPostgres()) {

@@ -1,8 +1,8 @@
 #include "masterdata/locations/clssupplier.h"
 
-#include "core/namesearch.h"
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
+#include "core/namesearch.h"
 #include "core/recordversions.h"
 #include "core/session.h"
 #include "core/userlog.h"
@@ -189,16 +189,17 @@ const clsTerms &clsSupplier::Terms()
 
 Recordset listSuppliers(Connection &conn, const CodeListFilter &filter)
 {
-    QString sql = QStringLiteral(
-        "SELECT A.SupplierID AS \"Code\", A.SupplierName AS \"Supplier Name/Description\", "
-        "CASE WHEN A.SupplierType = 'O' THEN 'Outside' WHEN A.SupplierType = 'M' "
-        "THEN 'Miscellaneous' ELSE 'Regular' END AS \"Supplier Type\", "
-        "CASE WHEN A.Status = 'I' THEN 'Inactive' ELSE 'Active' END AS \"STATUS\", "
-        "A.Address1 AS \"Address1\", A.Address2 AS \"Address2\", A.Address3 AS \"Address3\", "
-        "B.Terms AS \"Terms\" FROM tbInvSupplier A "
-        "LEFT OUTER JOIN tbInvTerms B ON B.TermsID = A.TermsID "
-        "WHERE (") + namesearch::condition(conn, QStringLiteral("A.SupplierName"),
-                                            QStringLiteral("name")) +
+    QString sql =
+        QStringLiteral(
+            "SELECT A.SupplierID AS \"Code\", A.SupplierName AS \"Supplier Name/Description\", "
+            "CASE WHEN A.SupplierType = 'O' THEN 'Outside' WHEN A.SupplierType = 'M' "
+            "THEN 'Miscellaneous' ELSE 'Regular' END AS \"Supplier Type\", "
+            "CASE WHEN A.Status = 'I' THEN 'Inactive' ELSE 'Active' END AS \"STATUS\", "
+            "A.Address1 AS \"Address1\", A.Address2 AS \"Address2\", A.Address3 AS \"Address3\", "
+            "B.Terms AS \"Terms\" FROM tbInvSupplier A "
+            "LEFT OUTER JOIN tbInvTerms B ON B.TermsID = A.TermsID "
+            "WHERE (") +
+        namesearch::condition(conn, QStringLiteral("A.SupplierName"), QStringLiteral("name")) +
         QStringLiteral(" OR A.SupplierID LIKE :code ESCAPE '\\') ");
     // A status other than "A" and "I" is in neither list.
     sql += filter.inactive ? QStringLiteral("AND (A.Status = 'I' OR A.Status IS NULL) ")

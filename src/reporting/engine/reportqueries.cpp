@@ -1,8 +1,8 @@
 #include "reporting/engine/reportqueries.h"
 
-#include "core/namesearch.h"
 #include "core/handover.h"
 #include "core/listfillers.h"
+#include "core/namesearch.h"
 #include "platform/db/connection.h"
 #include "platform/forms/windowregistry.h"
 
@@ -48,8 +48,7 @@ std::optional<SupplierChoice> SearchSupplier(Connection &conn, const QString &te
                                 : namesearch::condition(conn, QStringLiteral("SupplierName"),
                                                         QStringLiteral("text"))) +
                        QStringLiteral(" ORDER BY SupplierName LIMIT 2"),
-                   {{QStringLiteral("text"),
-                     numeric ? typed : namesearch::holding(conn, typed)}});
+                   {{QStringLiteral("text"), numeric ? typed : namesearch::holding(conn, typed)}});
     if (rs.RecordCount() == 1)
         return SupplierChoice{rs.text(QStringLiteral("SupplierID")),
                               rs.text(QStringLiteral("SupplierName"))};

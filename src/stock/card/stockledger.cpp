@@ -1119,9 +1119,9 @@ qint64 recomputeLocation(Connection &conn, const QString &locationId,
             stock.insert(id.toUpper(), ItemReplayed{id});
         }
         // Postings wait for the recomputation, so on hand ends as the cards say: PostgreSQL
-        // locks the rows, in item order as postings do, without writing new versions of them; on SQLite the transaction began
-        // with the write lock, and rewriting the rows to lock them would make the commit write
-        // them back.
+        // locks the rows, in item order as postings do, without writing new versions of them; on
+        // SQLite the transaction began with the write lock, and rewriting the rows to lock them
+        // would make the commit write them back.
         conn.forEachRow(
             QStringLiteral("SELECT i.ItemID, i.OnHand, %3 FROM tbInvent i WHERE i.LocationID = "
                            ":loc%1%2")

@@ -66,12 +66,8 @@ TEST_F(LocationRecordsTest, SupplierSearchesLeaveApostrophesAside)
         const char *typed;
         QStringList found;
     } cases[] = {
-        {"o'brien", {"1", "2"}},
-        {"obrien", {"1", "2"}},
-        {"'brien", {"1", "2", "3"}},
-        {"O'BRIEN M", {"2"}},
-        {"o''brien", {"1", "2"}},
-        {"o_brien", {}},
+        {"o'brien", {"1", "2"}}, {"obrien", {"1", "2"}},   {"'brien", {"1", "2", "3"}},
+        {"O'BRIEN M", {"2"}},    {"o''brien", {"1", "2"}}, {"o_brien", {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);

@@ -5,6 +5,7 @@
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/localsettings.h"
+#include "core/namesearch.h"
 #include "core/procedures.h"
 #include "core/session.h"
 #include "platform/controls/datacombo.h"
@@ -105,8 +106,13 @@ bool ValidateLocation(Connection &conn, const QString &name, QString &code, bool
         const Recordset rs = conn.query(
             QStringLiteral("SELECT LocationID, inventorytype, isWarehouse, isDispensingArea "
                            "FROM tbInvLocation WHERE ") +
-                kActive + QStringLiteral(" AND Location = :name ORDER BY LocationID LIMIT 1"),
-            {{QStringLiteral("name"), name}});
+                kActive + QStringLiteral(" AND ") +
+                namesearch::condition(conn, QStringLiteral("Location"), QStringLiteral("name")) +
+                // A name written as typed comes before one that differs by an apostrophe.
+                QStringLiteral(" ORDER BY CASE WHEN Location = :typed THEN 0 ELSE 1 END, "
+                               "LocationID LIMIT 1"),
+            {{QStringLiteral("name"), namesearch::exactly(conn, name)},
+             {QStringLiteral("typed"), name}});
         p.line(104);
         if (rs.isEOF()) {
             code.clear();

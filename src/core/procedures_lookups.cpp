@@ -1,4 +1,5 @@
 #include "core/listfillers.h"
+#include "core/namesearch.h"
 #include "core/procedures.h"
 
 #include "platform/base/clock.h"
@@ -347,14 +348,15 @@ Recordset userList(Connection &conn, const QString &lastName)
     // Every name is NOT NULL, so an empty search is every user. Without the LIKE, SQLite keeps
     // the statement: a LIKE's bound pattern makes it prepare the statement again at each run.
     const Recordset rs =
-        name.isEmpty()
-            ? conn.query(QStringLiteral("SELECT EmployeeId, EmployeeName FROM "
-                                        "PASSWORD.tbPasswordMain ORDER BY EmployeeName, EmployeeId"))
-            : conn.query(QStringLiteral("SELECT EmployeeId, EmployeeName FROM "
-                                        "PASSWORD.tbPasswordMain "
-                                        "WHERE EmployeeName LIKE :name ESCAPE '\\' "
-                                        "ORDER BY EmployeeName, EmployeeId"),
-                         params({{"name", sqllike::literal(name) + QLatin1Char('%')}}));
+        name.isEmpty() ? conn.query(QStringLiteral(
+                             "SELECT EmployeeId, EmployeeName FROM "
+                             "PASSWORD.tbPasswordMain ORDER BY EmployeeName, EmployeeId"))
+                       : conn.query(QStringLiteral("SELECT EmployeeId, EmployeeName FROM "
+                                                   "PASSWORD.tbPasswordMain WHERE ") +
+                                        namesearch::condition(conn, QStringLiteral("EmployeeName"),
+                                                              QStringLiteral("name")) +
+                                        QStringLiteral(" ORDER BY EmployeeName, EmployeeId"),
+                                    params({{"name", namesearch::beginning(conn, name)}}));
     return Recordset({QStringLiteral("Employee #"), QStringLiteral("Name")}, rs.rows());
 }
 

@@ -1,5 +1,7 @@
 #include "core/procedures.h"
 
+#include "core/namesearch.h"
+
 #include "platform/db/procedures.h"
 #include "platform/db/rowversion.h"
 #include "platform/login/passwords.h"
@@ -19,13 +21,16 @@ QString containsPattern(const QString &text)
 
 Recordset employeesContaining(Connection &conn, const QString &searchText, bool everyone)
 {
-    return conn.query(
-        QStringLiteral("SELECT EmployeeID AS \"Code\", ") + kFullName +
-            QStringLiteral(" AS \"Name\" FROM tbInvEmployee WHERE ") +
-            (everyone ? QString() : QStringLiteral("Active = 1 AND ")) +
-            QStringLiteral("(UPPER(EmployeeID) LIKE :pattern ESCAPE '\\' OR UPPER(") + kFullName +
-            QStringLiteral(") LIKE :pattern ESCAPE '\\') ORDER BY LastName, FirstName, EmployeeID"),
-        {{QStringLiteral("pattern"), containsPattern(searchText)}});
+    return conn.query(QStringLiteral("SELECT EmployeeID AS \"Code\", ") + kFullName +
+                          QStringLiteral(" AS \"Name\" FROM tbInvEmployee WHERE ") +
+                          (everyone ? QString() : QStringLiteral("Active = 1 AND ")) +
+                          QStringLiteral("(UPPER(EmployeeID) LIKE :pattern ESCAPE '\\' OR ") +
+                          namesearch::condition(conn,
+                                                QLatin1Char('(') + kFullName + QLatin1Char(')'),
+                                                QStringLiteral("name")) +
+                          QStringLiteral(") ORDER BY LastName, FirstName, EmployeeID"),
+                      {{QStringLiteral("pattern"), containsPattern(searchText)},
+                       {QStringLiteral("name"), namesearch::holding(conn, searchText)}});
 }
 
 // Text arguments that stand for "no value" when empty.

@@ -1,5 +1,6 @@
 #include "kits/kits.h"
 
+#include "core/namesearch.h"
 #include "core/recordversions.h"
 #include "masterdata/codes/codetables.h"
 #include "platform/base/apperror.h"
@@ -65,20 +66,22 @@ Recordset listKitTypes(Connection &conn, const QString &search, bool inactive, b
                     "CASE WHEN A.Active = 'I' THEN 'Inactive' ELSE 'Active' END AS \"Status\", "
                     "COALESCE(B.ItemID, '') AS \"MasterItemID\" FROM tbInvKit A "
                     "LEFT OUTER JOIN tbInvMaster B ON A.KitID = B.KitID "
-                    "WHERE A.Kit LIKE :pattern ESCAPE '\\' AND ");
+                    "WHERE ") +
+                  namesearch::condition(conn, s("A.Kit"), s("pattern")) + s(" AND ");
     sql += inactive ? s("A.Active = 'I'") : s("(A.Active IS NULL OR A.Active <> 'I')");
     sql += byName ? s(" ORDER BY A.Kit, A.KitID") : s(" ORDER BY A.KitID");
-    return conn.query(sql, {{s("pattern"), likePrefix(search.trimmed().toUpper())}});
+    return conn.query(sql, {{s("pattern"), namesearch::beginning(conn, search)}});
 }
 
 Recordset searchPackageItems(Connection &conn, const QString &text)
 {
     return conn.query(s("SELECT A.ItemID AS \"Code\", A.ItemName AS \"Description\" "
                         "FROM tbInvMaster A LEFT OUTER JOIN tbInvClassification B "
-                        "ON A.ItemClassificationID = B.ItemClassificationID "
-                        "WHERE A.ItemName LIKE :pattern ESCAPE '\\' "
-                        "AND B.ItemClassificationName = 'PACKAGE' ORDER BY A.ItemName, A.ItemID"),
-                      {{s("pattern"), likeContains(text)}});
+                        "ON A.ItemClassificationID = B.ItemClassificationID WHERE ") +
+                          namesearch::condition(conn, s("A.ItemName"), s("pattern")) +
+                          s(" AND B.ItemClassificationName = 'PACKAGE' ORDER BY A.ItemName, "
+                            "A.ItemID"),
+                      {{s("pattern"), namesearch::holding(conn, text)}});
 }
 
 Recordset sp_Inv_LoadKitItems(Connection &conn, const QString &kitId, bool inactive)

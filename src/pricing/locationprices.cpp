@@ -2,6 +2,7 @@
 
 #include "core/clsinvswitches.h"
 #include "core/hospital.h"
+#include "core/itemlocks.h"
 #include "core/numbers.h"
 #include "core/recordversions.h"
 #include "core/sellingprice.h"
@@ -55,20 +56,24 @@ QString markedProposal(const QString &updateType)
            updateType + QStringLiteral("'");
 }
 
-// Locks the items the session marked "Y" at their locations and refuses the update when one of
-// them changed since its proposal was computed (its price saved at another workstation, or
-// updated by a receipt or the item master): its new price would overwrite that change.
+// Locks the rows the update writes, the items the session marked "Y" at their locations (at
+// every location where the list's price is kept alike item-wide), in the order postings lock
+// items in, and refuses the update when one of them changed since its proposal was computed
+// (its price saved at another workstation, or updated by a receipt or the item master): its new
+// price would overwrite that change.
 void refuseChangedSinceProposed(Connection &conn, PriceList list, const QString &sessionKey)
 {
     const Params params{{QStringLiteral("kind"), qint16(list)},
                         {QStringLiteral("session"), sessionKey}};
     const QString marked = markedProposal(QStringLiteral("Y"));
-    conn.execute(QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion WHERE EXISTS "
-                                "(SELECT 1") +
-                     marked +
-                     QStringLiteral(" AND U.LocationID = tbInvent.LocationID AND U.ItemID = "
-                                    "tbInvent.ItemID)"),
-                 params);
+    itemlocks::lockAtLocations(
+        conn,
+        list == PriceList::Regular
+            ? QStringLiteral("SELECT U.LocationID, U.ItemID") + marked
+            : QStringLiteral("SELECT I.LocationID, I.ItemID FROM tbInvent I WHERE I.ItemID IN "
+                             "(SELECT U.ItemID") +
+                  marked + QStringLiteral(")"),
+        params);
     const Recordset changed =
         conn.query(QStringLiteral("SELECT U.LocationID, U.ItemID") +
                        QString(marked).replace(

@@ -6,6 +6,9 @@
 #include "support/corefixtures.h"
 #include "support/scriptedmessages.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 namespace
 {
 
@@ -194,6 +197,10 @@ TEST_F(LocationsTest, ValidationTurnsTheNameIntoItsCodeAndChecksTheInventoryType
         {"case of the name does not matter", "alpha", "A", true, false, "", true, "L1", true,
          false},
         {"apostrophe in the name", "O'HARA WARD", "A", true, false, "", true, "L7", true, false},
+        {"apostrophe typed without it", "ohara ward", "A", true, false, "", true, "L7", true,
+         false},
+        {"apostrophe typed where the name has none", "AL'PHA", "A", true, false, "", true, "L1",
+         true, false},
         {"both flags 0", "CHARLIE", "A", true, false, "", true, "L3", true, false},
         {"neither flag 0", "DELTA", "A", true, false, "", true, "L4", false, false},
         {"NULL flags are not 0", "GOLF", "A", true, false, "", true, "L8", false, false},
@@ -221,6 +228,35 @@ TEST_F(LocationsTest, ValidationTurnsTheNameIntoItsCodeAndChecksTheInventoryType
                   c.accepted);
         EXPECT_EQ(code, QLatin1String(c.codeOut));
         EXPECT_EQ(flag, c.flagOut);
+    }
+}
+
+// Typing into a list completes the first name that begins with the text typed, whether or
+// not either holds an apostrophe, and the list's check finds the location completed.
+TEST_F(LocationsTest, TypingIntoAListCompletesANameApostrophesAside)
+{
+    session().ZevororozTypeRights = QStringLiteral("A");
+    const struct {
+        const char *typed;
+        const char *shown;
+        const char *selected;
+        const char *tag;
+    } cases[] = {
+        {"OHARA", "O'HARA WARD", " WARD", "L7"},
+        {"o'hara w", "O'HARA WARD", "ARD", "L7"},
+        {"AL'P", "ALPHA", "HA", "L1"},
+        {"OX", "OX", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        DataCombo combo;
+        combo.setEditable(true);
+        LoadUserLocations(conn(), combo, false, false, false, false, false);
+        QTest::keyClicks(combo.lineEdit(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(combo.currentText(), QLatin1String(c.shown));
+        EXPECT_EQ(combo.lineEdit()->selectedText(), QLatin1String(c.selected));
+        ValidateLocationCombo(conn(), combo);
+        EXPECT_EQ(combo.Tag, QLatin1String(c.tag));
     }
 }
 

@@ -359,14 +359,17 @@ TEST_F(LookupsTest, KitsRoundsAndUsers)
 
     conn().execute(
         QStringLiteral("INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, EmployeeName) VALUES "
-                       "('Q1', 'QUIXOTE, ANA'), ('Q2', 'QUINTO, JOSE'), ('Q3', 'Q''UIRK, LEE')"));
+                       "('Q1', 'QUIXOTE, ANA'), ('Q2', 'QUINTO, JOSE'), ('Q3', 'Z''UIRK, LEE')"));
     struct Case {
         const char *search;
         QStringList ids;
     };
     for (const Case &c : QList<Case>{{"  quix ", {"Q1"}},
                                      {"QUI", {"Q2", "Q1"}},
-                                     {"Q'U", {"Q3"}},
+                                     // Apostrophes aside on both sides.
+                                     {"Z'U", {"Q3"}},
+                                     {"ZUI", {"Q3"}},
+                                     {"Q'UIN", {"Q2"}},
                                      {"_UI", {}},
                                      {"%", {}},
                                      {"NOBODY", {}}}) {

@@ -1412,6 +1412,20 @@ TEST(SchemaRunnerTest, SplitsStatementsWhereItsEngineEndsThem)
         {"X \"a;b\"; Y [c;d]", {"X \"a;b\"", "Y [c;d]"}, {"X \"a;b\"", "Y [c", "d]"}},
         // A dollar quote is PostgreSQL's alone: SQLite reads a string that does not end.
         {"CREATE FUNCTION f() AS $$a; 'b$$; Z", {}, {"CREATE FUNCTION f() AS $$a; 'b$$", "Z"}},
+        // A statement marked for one engine is read by that engine's rules on either.
+        {"POSTGRES_ONLY DO $$ BEGIN PERFORM 1; END $$; Z",
+         {"POSTGRES_ONLY DO $$ BEGIN PERFORM 1; END $$", "Z"},
+         {"POSTGRES_ONLY DO $$ BEGIN PERFORM 1; END $$", "Z"}},
+        {"A;\nPOSTGRES_ONLY DO $$ BEGIN -- don't\n PERFORM 1; END $$; Z",
+         {"A", "POSTGRES_ONLY DO $$ BEGIN -- don't\n PERFORM 1; END $$", "Z"},
+         {"A", "POSTGRES_ONLY DO $$ BEGIN -- don't\n PERFORM 1; END $$", "Z"}},
+        {"SQLITE_ONLY CREATE INDEX i ON x ([a;b]); Z",
+         {"SQLITE_ONLY CREATE INDEX i ON x ([a;b])", "Z"},
+         {"SQLITE_ONLY CREATE INDEX i ON x ([a;b])", "Z"}},
+        {"SQLITE_ONLY CREATE TRIGGER t AFTER INSERT ON x BEGIN /* a /* b */ DELETE FROM y; "
+         "END; Z",
+         {"SQLITE_ONLY CREATE TRIGGER t AFTER INSERT ON x BEGIN   DELETE FROM y; END", "Z"},
+         {"SQLITE_ONLY CREATE TRIGGER t AFTER INSERT ON x BEGIN   DELETE FROM y; END", "Z"}},
     };
     for (const Case &k : cases) {
         const QString script = QString::fromUtf8(k.script);

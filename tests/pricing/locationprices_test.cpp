@@ -2,7 +2,9 @@
 #include "core/sellingprice.h"
 #include "platform/db/procedures.h"
 #include "pricing/locationprices.h"
+#include "stock/card/stockledger.h"
 #include "support/loggedin.h"
+#include "support/secondsession.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +202,71 @@ TEST_F(LocationPricesTest, TwoConnectionsApplyOnlyTheirOwnMarks)
     EXPECT_DOUBLE_EQ(price("SellingPriceIn", "A", "L2"), 12.5);
     EXPECT_EQ(count(QStringLiteral("tbInvChangePrice WHERE UserID = 'EMP2'")), 1);
     EXPECT_EQ(count(QStringLiteral("tbInvChangePrice")), 2);
+}
+
+// A receipt at a location moves D's row there and locks D's master row to fold its cost in,
+// then does the same for E: the order postings lock in. A selling-price update of both items
+// saved meanwhile waits for it instead of deadlocking with it, whatever order the items were
+// marked and stored in, and both commit. An HMO price goes to the items' rows at every location,
+// so it meets a receipt at another location too.
+TEST_F(LocationPricesTest, UpdateWaitsForAReceiptOfItsItemsInsteadOfDeadlocking)
+{
+    if (!TestDatabase::onPostgres())
+        GTEST_SKIP() << "SQLite gives one writer the whole database";
+    // Stored last item first, so that a plan reading the rows as stored meets E first.
+    item("E", 20, 0, {"L1", "L2"}, 10, 10, 1, 1);
+    item("D", 10, 0, {"L1", "L2"}, 25, 30, 1, 1);
+    conn().execute(QStringLiteral("UPDATE tbInvent SET HMOMarkupIn = 50 WHERE ItemID IN ('D', "
+                                  "'E')"));
+    const auto receive = [](const char *location, const char *itemId) {
+        return [location, itemId](Connection &c) {
+            StockLedger::Movement m;
+            m.LocationID = QLatin1String(location);
+            m.ItemID = QLatin1String(itemId);
+            m.TransDate = QDateTime(QDate(2026, 12, 10), QTime(9, 30));
+            m.RefNum = QStringLiteral("RR-1");
+            m.Quantity = 1;
+            m.UserID = QStringLiteral("ADMIN");
+            StockLedger::postReceipt(c, m);
+            StockLedger::lockItems(c, m.LocationID, {m.ItemID});
+        };
+    };
+    const struct {
+        PriceList list;
+        const char *receivedAt;
+        QList<PriceMark> marks;
+        const char *column;
+        double d, e;
+    } cases[] = {
+        {PriceList::Regular,
+         "L1",
+         {{"L1", "D", "Y"}, {"L1", "E", "Y"}},
+         "SellingPriceIn",
+         12.5,
+         22},
+        {PriceList::Regular,
+         "L1",
+         {{"L1", "E", "Y"}, {"L1", "D", "Y"}},
+         "SellingPriceIn",
+         12.5,
+         22},
+        {PriceList::HMO, "L2", {{"L1", "D", "Y"}, {"L1", "E", "Y"}}, "HMOMarkupInPrice", 15, 30},
+        {PriceList::HMO, "L2", {{"L1", "E", "Y"}, {"L1", "D", "Y"}}, "HMOMarkupInPrice", 15, 30},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.list) << " received at " << c.receivedAt
+                                        << " first mark " << c.marks.first().itemId.toStdString());
+        conn().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 0, SellingPriceIn = 1, "
+                                      "HMOMarkupInPrice = 1"));
+        computeSellingPrices(conn(), c.list, QStringLiteral("L1"));
+        againstPostingInItemOrder(
+            db.setting(), conn(), receive(c.receivedAt, "D"), receive(c.receivedAt, "E"),
+            [&] { ASSERT_TRUE(updateSellingPrices(conn(), c.list, true, c.marks, "EMP1", "S1")); });
+        for (const char *id : {"D", "E"})
+            EXPECT_DOUBLE_EQ(price("OnHand", id, c.receivedAt), 1) << id;
+        EXPECT_DOUBLE_EQ(price(c.column, "D", "L1"), c.d);
+        EXPECT_DOUBLE_EQ(price(c.column, "E", "L1"), c.e);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "masterdata/codes/codetables.h"
 
+#include "core/namesearch.h"
+
 #include <optional>
 
 namespace CodeTables
@@ -165,9 +167,11 @@ Recordset listCodes(Connection &conn, const CodeTable &t, const CodeListFilter &
            activeCondition(t, filter.inactive);
     Params params;
     if (!filter.search.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND ") + col(t.name) + QStringLiteral(" LIKE :pattern ESCAPE '\\'");
-        params.insert(QStringLiteral("pattern"),
-                      filter.contains ? likeContains(filter.search) : likePrefix(filter.search));
+        sql += QStringLiteral(" AND ") +
+               namesearch::condition(conn, col(t.name), QStringLiteral("pattern"));
+        params.insert(QStringLiteral("pattern"), filter.contains
+                                                     ? namesearch::holding(conn, filter.search)
+                                                     : namesearch::beginning(conn, filter.search));
     }
     sql += QStringLiteral(" ORDER BY ") +
            (filter.byName ? col(t.name) + QStringLiteral(", ") + codeOrder(conn, t)
@@ -279,19 +283,21 @@ Recordset activeDivisions(Connection &conn, const QString &text, bool byCode)
         QStringLiteral("SELECT DivisionID AS \"DivisionID\", DivisionName AS \"DivisionName\", "
                        "Status AS \"Status\" FROM tbInvDivision WHERE Status = 'A' AND ") +
             (byCode ? QStringLiteral("DivisionID = :text")
-                    : QStringLiteral("DivisionName LIKE :text ESCAPE '\\'")) +
+                    : namesearch::condition(conn, QStringLiteral("DivisionName"),
+                                            QStringLiteral("text"))) +
             QStringLiteral(" ORDER BY DivisionName, DivisionID"),
-        {{QStringLiteral("text"), byCode ? text.trimmed() : likePrefix(text)}});
+        {{QStringLiteral("text"), byCode ? text.trimmed() : namesearch::beginning(conn, text)}});
 }
 
 Recordset activeSections(Connection &conn, const QString &text, qint64 code)
 {
     return conn.query(
         QStringLiteral("SELECT ID AS \"ID\", SectionName AS \"SectionName\", isActive AS "
-                       "\"isActive\" FROM tbInvSection WHERE isActive = 1 AND "
-                       "(SectionName LIKE :name ESCAPE '\\' OR ID = :code) "
-                       "ORDER BY SectionName, ID"),
-        {{QStringLiteral("name"), likePrefix(text)}, {QStringLiteral("code"), code}});
+                       "\"isActive\" FROM tbInvSection WHERE isActive = 1 AND (") +
+            namesearch::condition(conn, QStringLiteral("SectionName"), QStringLiteral("name")) +
+            QStringLiteral(" OR ID = :code) ORDER BY SectionName, ID"),
+        {{QStringLiteral("name"), namesearch::beginning(conn, text)},
+         {QStringLiteral("code"), code}});
 }
 
 Recordset activeSection(Connection &conn, qint64 code)
@@ -308,8 +314,9 @@ Recordset listPlanCodes(Connection &conn, const CodeTable &t, const QString &tex
                   activeCondition(t, inactive);
     Params params;
     if (!text.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND ") + col(t.name) + QStringLiteral(" LIKE :pattern ESCAPE '\\'");
-        params.insert(QStringLiteral("pattern"), likeContains(text));
+        sql += QStringLiteral(" AND ") +
+               namesearch::condition(conn, col(t.name), QStringLiteral("pattern"));
+        params.insert(QStringLiteral("pattern"), namesearch::holding(conn, text));
     }
     return conn.query(sql + QStringLiteral(" ORDER BY ") + col(t.key), params);
 }

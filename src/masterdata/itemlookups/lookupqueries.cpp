@@ -1,5 +1,6 @@
 #include "masterdata/itemlookups/lookupqueries.h"
 
+#include "core/namesearch.h"
 #include "core/recordversions.h"
 #include "masterdata/codes/codetables.h"
 
@@ -48,8 +49,8 @@ Recordset numberedCodes(Connection &conn, const QString &select, const QString &
         if (code)
             params.insert(QStringLiteral("code"), *code);
     } else {
-        where = name + QStringLiteral(" LIKE :name ESCAPE '\\'");
-        params.insert(QStringLiteral("name"), likeContains(searchText.toUpper()));
+        where = namesearch::condition(conn, name, QStringLiteral("name"));
+        params.insert(QStringLiteral("name"), namesearch::holding(conn, searchText));
     }
     return conn.query(select + QStringLiteral(" WHERE ") + where + kActive +
                           QStringLiteral(" ORDER BY ") + name,
@@ -61,10 +62,10 @@ Recordset reasons(Connection &conn, const QString &table, const QString &searchT
 {
     return conn.query(QStringLiteral("SELECT DISTINCT Purpose AS \"Code\", Purpose AS "
                                      "\"PurposeID\" FROM %1 WHERE Purpose IS NOT NULL AND "
-                                     "Purpose <> '' AND Purpose LIKE :text ESCAPE '\\' "
-                                     "ORDER BY Purpose")
-                          .arg(table),
-                      {{QStringLiteral("text"), likeContains(searchText.toUpper())}});
+                                     "Purpose <> '' AND %2 ORDER BY Purpose")
+                          .arg(table, namesearch::condition(conn, QStringLiteral("Purpose"),
+                                                            QStringLiteral("text"))),
+                      {{QStringLiteral("text"), namesearch::holding(conn, searchText)}});
 }
 
 } // namespace
@@ -105,21 +106,23 @@ Recordset codeLookupRows(Connection &conn, int type, const QString &searchText)
     const QString text = searchText.trimmed().toUpper();
     switch (type) {
     case 1: {
-        Params params{{QStringLiteral("position"), text}};
+        Params params{{QStringLiteral("position"), namesearch::comparable(text)}};
         QString where;
         if (readsAsNumber(text)) {
             where = QStringLiteral("SupplierID = :code");
             params.insert(QStringLiteral("code"), text);
         } else {
-            where = QStringLiteral("SupplierName LIKE :name ESCAPE '\\'");
-            params.insert(QStringLiteral("name"), likeContains(text));
+            where =
+                namesearch::condition(conn, QStringLiteral("SupplierName"), QStringLiteral("name"));
+            params.insert(QStringLiteral("name"), namesearch::holding(conn, text));
         }
         return conn.query(
             QStringLiteral(
                 "SELECT SupplierName || COALESCE(', ' || NULLIF(UPPER(Address1), ''), "
                 "'') AS \"Supplier\", SupplierID AS \"Code\" FROM tbInvSupplier WHERE ") +
                 where + kActive + QStringLiteral(" ORDER BY COALESCE(") +
-                textPosition(conn, QStringLiteral(":position"), QStringLiteral("SupplierName")) +
+                textPosition(conn, QStringLiteral(":position"),
+                             QStringLiteral("replace(SupplierName, '''', '')")) +
                 QStringLiteral(", 0), SupplierName"),
             params);
     }
@@ -161,9 +164,10 @@ Recordset codeLookupRows(Connection &conn, int type, const QString &searchText)
             QStringLiteral("SELECT GenericName AS \"GenericName\", GenericID AS \"Code\", "
                            "Status AS \"Status\" FROM tbForGeneric WHERE Status = '0' AND ") +
                 (byCode ? QStringLiteral("GenericID = :text")
-                        : QStringLiteral("GenericName LIKE :text ESCAPE '\\'")) +
+                        : namesearch::condition(conn, QStringLiteral("GenericName"),
+                                                QStringLiteral("text"))) +
                 QStringLiteral(" ORDER BY GenericName, GenericID"),
-            {{QStringLiteral("text"), byCode ? text : likeContains(text)}});
+            {{QStringLiteral("text"), byCode ? text : namesearch::holding(conn, text)}});
     }
     default:
         return {};
@@ -173,61 +177,55 @@ Recordset codeLookupRows(Connection &conn, int type, const QString &searchText)
 namespace
 {
 
-// The pattern prefixCondition binds to find the text anywhere; on PostgreSQL the trigram
-// indexes of the folded names serve it.
-QString containsPattern(const Connection &conn, const QString &text)
-{
-    return QLatin1Char('%') + prefixPattern(conn, text);
-}
-
 // The lookup's condition on item A: its name holds the text, or (`generic`) its generic
-// drug's name does, bound as :name and :generic. Each way of matching reads its own index and
-// each item found is read once: on SQLite by its row number from the trigram table (joining
-// back by code cost a second lookup per item, and an OR across the two ran the name search
-// twice); on PostgreSQL the two indexes' bitmaps are ORed (a join back from a list of codes
-// scanned the catalogue). A text shorter than a trigram, which most names hold, is tested on
-// each item as the catalogue is read once (gathering the row numbers of its matches first
-// read them twice).
+// drug's name does, bound as :name and :generic, apostrophes aside on both sides. Each way of
+// matching reads its own index and each item found is read once: on SQLite by its row number
+// from the trigram table (joining back by code cost a second lookup per item, and an OR across
+// the two ran the name search twice); on PostgreSQL the two indexes' bitmaps are ORed (a join
+// back from a list of codes scanned the catalogue). A text shorter than a trigram, which most
+// names hold, is tested on each item as the catalogue is read once (gathering the row numbers
+// of its matches first read them twice).
 QString itemNameCondition(const Connection &conn, const QString &text, bool generic, Params &params)
 {
+    const QString name =
+        namesearch::condition(conn, QStringLiteral("A.ItemName"), QStringLiteral("name"));
+    const QString genericName =
+        namesearch::condition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic"));
+    const QString phrase = namesearch::comparable(text);
     QString condition;
     if (conn.isPostgres()) {
-        params.insert(QStringLiteral("name"), containsPattern(conn, text));
-        condition = prefixCondition(conn, QStringLiteral("A.ItemName"), QStringLiteral("name"));
+        params.insert(QStringLiteral("name"), namesearch::holding(conn, text));
+        condition = name;
         if (generic)
-            condition =
-                QLatin1Char('(') + condition +
-                QStringLiteral(" OR A.GenericID = ANY (ARRAY(SELECT GenericID FROM "
-                               "tbForGeneric G WHERE ") +
-                prefixCondition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic")) +
-                QStringLiteral(")))");
-    } else if (text.size() >= 3) {
-        QString phrase = text;
-        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        params.insert(QStringLiteral("name"), QLatin1Char('"') + phrase + QLatin1Char('"'));
+            condition = QLatin1Char('(') + condition +
+                        QStringLiteral(" OR A.GenericID = ANY (ARRAY(SELECT GenericID FROM "
+                                       "tbForGeneric G WHERE ") +
+                        genericName + QStringLiteral(")))");
+    } else if (phrase.size() >= 3) {
+        // The trigram table holds the names without their apostrophes.
+        QString quoted = phrase;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        params.insert(QStringLiteral("name"), QLatin1Char('"') + quoted + QLatin1Char('"'));
         QString rows = QStringLiteral("SELECT M.rowid FROM tbInvMasterNameSearch S "
                                       "JOIN tbInvMasterNameKey K ON K.SearchID = S.rowid "
                                       "JOIN tbInvMaster M ON M.ItemID = K.ItemID "
                                       "WHERE S.tbInvMasterNameSearch MATCH :name");
         if (generic)
-            rows +=
-                QStringLiteral(" UNION SELECT rowid FROM tbInvMaster WHERE GenericID IN "
-                               "(SELECT GenericID FROM tbForGeneric G WHERE ") +
-                prefixCondition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic")) +
-                QLatin1Char(')');
+            rows += QStringLiteral(" UNION SELECT rowid FROM tbInvMaster WHERE GenericID IN "
+                                   "(SELECT GenericID FROM tbForGeneric G WHERE ") +
+                    genericName + QLatin1Char(')');
         condition = QStringLiteral("A.rowid IN (") + rows + QLatin1Char(')');
     } else {
-        params.insert(QStringLiteral("name"), containsPattern(conn, text));
-        condition = prefixCondition(conn, QStringLiteral("A.ItemName"), QStringLiteral("name"));
+        params.insert(QStringLiteral("name"), namesearch::holding(conn, text));
+        condition = name;
         if (generic)
             condition =
                 QLatin1Char('(') + condition +
                 QStringLiteral(" OR A.GenericID IN (SELECT GenericID FROM tbForGeneric G WHERE ") +
-                prefixCondition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic")) +
-                QStringLiteral("))");
+                genericName + QStringLiteral("))");
     }
     if (generic)
-        params.insert(QStringLiteral("generic"), containsPattern(conn, text));
+        params.insert(QStringLiteral("generic"), namesearch::holding(conn, text));
     return condition;
 }
 
@@ -292,17 +290,20 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
         // Where the text stands in the name: found through the generic drug alone (0) first.
         const auto place = [&](const QString &column, const QString &name,
                                const QString &lastValue) {
-            const QString position = textPosition(conn, QStringLiteral(":in") + name, column);
+            // Counted in the name without its apostrophes, as it was found.
+            const QString position =
+                textPosition(conn, QStringLiteral(":in") + name,
+                             QStringLiteral("replace(%1, '''', '')").arg(column));
             pick += QStringLiteral(", COALESCE(%1, 0) AS %2Place").arg(position, name);
             places += name + QStringLiteral("Place, ");
-            params.insert(QStringLiteral("in") + name, text);
+            params.insert(QStringLiteral("in") + name, namesearch::comparable(text));
             rowKeys << QStringLiteral("COALESCE(%1, 0)").arg(position);
             if (after) {
                 afterKeys << QStringLiteral("COALESCE(%1, 0)")
                                  .arg(textPosition(conn, QStringLiteral(":again") + name,
                                                    QStringLiteral(":last") + name));
-                params.insert(QStringLiteral("again") + name, text);
-                params.insert(QStringLiteral("last") + name, lastValue);
+                params.insert(QStringLiteral("again") + name, namesearch::comparable(text));
+                params.insert(QStringLiteral("last") + name, namesearch::comparable(lastValue));
             }
         };
         place(QStringLiteral("A.ItemName"), QStringLiteral("Name"),

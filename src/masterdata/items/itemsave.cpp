@@ -2,6 +2,7 @@
 
 #include "core/errorhandling.h"
 #include "core/hospital.h"
+#include "core/itemlocks.h"
 #include "core/lookups.h"
 #include "core/schemaprobes.h"
 #include "core/session.h"
@@ -56,6 +57,13 @@ QString saveItemMaster(clsItemMaster &item, const ItemSaveExtras &extras)
     bool isNew = false;
     try {
         Transaction tx(conn);
+        // The save writes the master row and then, for the prices set at the master, the item's
+        // row at every location: locked first in the order postings lock items in.
+        if (!item.ItemID.trimmed().isEmpty())
+            itemlocks::lockAtLocations(conn,
+                                       QStringLiteral("SELECT LocationID, ItemID FROM tbInvent "
+                                                      "WHERE ItemID = :id"),
+                                       {{QStringLiteral("id"), item.ItemID.trimmed()}});
         isNew = item.Save();
         const QString code = item.ItemID.trimmed();
         const Params byItem{{QStringLiteral("id"), code}};

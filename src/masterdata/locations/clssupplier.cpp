@@ -2,6 +2,7 @@
 
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
+#include "core/namesearch.h"
 #include "core/recordversions.h"
 #include "core/session.h"
 #include "core/userlog.h"
@@ -188,23 +189,26 @@ const clsTerms &clsSupplier::Terms()
 
 Recordset listSuppliers(Connection &conn, const CodeListFilter &filter)
 {
-    QString sql = QStringLiteral(
-        "SELECT A.SupplierID AS \"Code\", A.SupplierName AS \"Supplier Name/Description\", "
-        "CASE WHEN A.SupplierType = 'O' THEN 'Outside' WHEN A.SupplierType = 'M' "
-        "THEN 'Miscellaneous' ELSE 'Regular' END AS \"Supplier Type\", "
-        "CASE WHEN A.Status = 'I' THEN 'Inactive' ELSE 'Active' END AS \"STATUS\", "
-        "A.Address1 AS \"Address1\", A.Address2 AS \"Address2\", A.Address3 AS \"Address3\", "
-        "B.Terms AS \"Terms\" FROM tbInvSupplier A "
-        "LEFT OUTER JOIN tbInvTerms B ON B.TermsID = A.TermsID "
-        "WHERE (A.SupplierName LIKE :name ESCAPE '\\' OR A.SupplierID LIKE :code ESCAPE '\\') ");
+    QString sql =
+        QStringLiteral(
+            "SELECT A.SupplierID AS \"Code\", A.SupplierName AS \"Supplier Name/Description\", "
+            "CASE WHEN A.SupplierType = 'O' THEN 'Outside' WHEN A.SupplierType = 'M' "
+            "THEN 'Miscellaneous' ELSE 'Regular' END AS \"Supplier Type\", "
+            "CASE WHEN A.Status = 'I' THEN 'Inactive' ELSE 'Active' END AS \"STATUS\", "
+            "A.Address1 AS \"Address1\", A.Address2 AS \"Address2\", A.Address3 AS \"Address3\", "
+            "B.Terms AS \"Terms\" FROM tbInvSupplier A "
+            "LEFT OUTER JOIN tbInvTerms B ON B.TermsID = A.TermsID "
+            "WHERE (") +
+        namesearch::condition(conn, QStringLiteral("A.SupplierName"), QStringLiteral("name")) +
+        QStringLiteral(" OR A.SupplierID LIKE :code ESCAPE '\\') ");
     // A status other than "A" and "I" is in neither list.
     sql += filter.inactive ? QStringLiteral("AND (A.Status = 'I' OR A.Status IS NULL) ")
                            : QStringLiteral("AND A.Status = 'A' ");
     sql += QStringLiteral("ORDER BY ") +
            (filter.byName ? QStringLiteral("A.SupplierName, ") : QString()) +
            codeOrderTerms(conn, kSuppliers);
-    const QString pattern = likeContains(filter.search.toUpper());
-    return conn.query(sql, {{QStringLiteral("name"), pattern}, {QStringLiteral("code"), pattern}});
+    return conn.query(sql, {{QStringLiteral("name"), namesearch::holding(conn, filter.search)},
+                            {QStringLiteral("code"), likeContains(filter.search.toUpper())}});
 }
 
 QString saveSupplier(clsSupplier &supplier, bool isNew)

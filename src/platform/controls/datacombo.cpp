@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QLineEdit>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
@@ -53,6 +54,28 @@ public:
     }
 };
 
+bool isApostrophe(QChar c)
+{
+    return c == QLatin1Char('\'');
+}
+
+// Where in `name` the typed text ends when `name` begins with it, apostrophes (on either side)
+// and letter case aside; -1 when it does not begin with it.
+qsizetype typedEnd(const QString &name, const QString &typed)
+{
+    qsizetype at = 0;
+    for (const QChar c : typed) {
+        if (isApostrophe(c))
+            continue;
+        while (at < name.size() && isApostrophe(name.at(at)))
+            ++at;
+        if (at == name.size() || name.at(at).toCaseFolded() != c.toCaseFolded())
+            return -1;
+        ++at;
+    }
+    return at;
+}
+
 } // namespace
 
 DataCombo::DataCombo(QWidget *parent) : QComboBox(parent)
@@ -71,6 +94,7 @@ void DataCombo::setRowSource(const Recordset &rows, const QString &listField,
         addItem(rs.text(listField), rs.text(boundField));
     setCurrentIndex(-1);
     Tag = QStringLiteral("0");
+    completeOwn();
 }
 
 QString DataCombo::BoundText() const
@@ -87,4 +111,40 @@ void DataCombo::setBoundText(const QString &key)
         }
     }
     setCurrentIndex(-1);
+}
+
+void DataCombo::keyPressEvent(QKeyEvent *event)
+{
+    completeOwn();
+    QComboBox::keyPressEvent(event);
+}
+
+void DataCombo::completeOwn()
+{
+    if (m_ownCompletion || !isEditable() || !lineEdit())
+        return;
+    m_ownCompletion = true;
+    // Qt's completer compares characters exactly, apostrophes included.
+    setCompleter(nullptr);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &DataCombo::completeTyped);
+}
+
+void DataCombo::completeTyped(const QString &typed)
+{
+    // Only what the user adds is completed: a deletion keeps what is left.
+    const bool added = typed.size() > m_typed.size() && typed.startsWith(m_typed);
+    m_typed = typed;
+    if (!added || typed.isEmpty())
+        return;
+    for (int i = 0; i < count(); ++i) {
+        const QString name = itemText(i);
+        const qsizetype end = typedEnd(name, typed);
+        if (end < 0)
+            continue;
+        QLineEdit *edit = lineEdit();
+        edit->setText(name);
+        edit->setSelection(int(name.size()), int(end - name.size()));
+        m_typed = name.left(end);
+        return;
+    }
 }

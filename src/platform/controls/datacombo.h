@@ -21,4 +21,16 @@ public:
 
     // Free text the windows keep with the list (the code ValidateLocation returned).
     QString Tag;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Typing into an editable list completes the first row that begins with the typed text,
+    // apostrophes and letter case aside: an entry box drops a typed apostrophe, and rows stored
+    // before keep theirs.
+    void completeOwn();
+    void completeTyped(const QString &typed);
+    bool m_ownCompletion = false;
+    QString m_typed;
 };

@@ -12,6 +12,8 @@
 #include <QResource>
 #include <QSet>
 
+#include <optional>
+
 namespace
 {
 
@@ -169,48 +171,77 @@ bool endsWithEnd(const QString &statement)
     return re.match(statement).hasMatch();
 }
 
+const QString &postgresOnly()
+{
+    static const QString word = QStringLiteral("POSTGRES_ONLY");
+    return word;
+}
+
+const QString &sqliteOnly()
+{
+    static const QString word = QStringLiteral("SQLITE_ONLY");
+    return word;
+}
+
+// The engine a statement is marked for, by the word it begins with.
+std::optional<sqlread::Rules> markedRules(const QString &statement)
+{
+    const QString text = statement.trimmed();
+    if (text.startsWith(postgresOnly()))
+        return sqlread::Rules::PostgreSQL;
+    if (text.startsWith(sqliteOnly()))
+        return sqlread::Rules::SQLite;
+    return std::nullopt;
+}
+
 } // namespace
 
 QStringList SchemaRunner::splitStatements(const QString &script, Connection::Engine engine)
 {
-    // Read as the engine will read each statement, so that a semicolon in a literal or a
-    // comment never ends one.
-    const sqlread::Reading read =
-        sqlread::read(script,
-                      engine == Connection::Engine::PostgreSQL ? sqlread::Rules::PostgreSQL
-                                                               : sqlread::Rules::SQLite,
-                      false);
-    if (!read.misread.isEmpty())
-        throw DbError(QStringLiteral("The script is not run: %1.").arg(read.misread));
+    const sqlread::Rules running = engine == Connection::Engine::PostgreSQL
+                                       ? sqlread::Rules::PostgreSQL
+                                       : sqlread::Rules::SQLite;
     QStringList out;
-    qsizetype from = 0;
-    for (const qsizetype end : read.semicolons) {
-        const QString cur = read.text.mid(from, end - from);
+    QString cur;
+    std::optional<sqlread::Rules> rules;
+    for (qsizetype from = 0; from < script.size();) {
+        const QStringView rest = QStringView(script).sliced(from);
+        // Each statement is read as the engine it is marked for reads it, so that a semicolon
+        // in a literal or a comment never ends one, and one skipped here is not misread either.
+        sqlread::Reading read = sqlread::readStatement(rest, rules.value_or(running));
+        if (!rules) {
+            rules = markedRules(read.text).value_or(running);
+            if (*rules != running)
+                read = sqlread::readStatement(rest, *rules);
+        }
+        if (!read.misread.isEmpty())
+            throw DbError(QStringLiteral("The script is not run: %1.").arg(read.misread));
+        from += read.consumed;
+        cur += read.semicolons.isEmpty() ? read.text : read.text.first(read.semicolons.first());
         // A trigger's body holds statements of its own: it ends at its END.
-        if (isTrigger(cur) && !endsWithEnd(cur))
+        if (!read.semicolons.isEmpty() && isTrigger(cur) && !endsWithEnd(cur)) {
+            cur += QLatin1Char(';');
             continue;
+        }
         if (!cur.trimmed().isEmpty())
             out << cur.trimmed();
-        from = end + 1;
+        cur.clear();
+        rules.reset();
     }
-    if (const QString rest = read.text.mid(from).trimmed(); !rest.isEmpty())
-        out << rest;
+    if (!cur.trimmed().isEmpty())
+        out << cur.trimmed();
     return out;
 }
 
 void SchemaRunner::runScript(const QString &script)
 {
-    static const QString postgresOnly = QStringLiteral("POSTGRES_ONLY");
-    static const QString sqliteOnly = QStringLiteral("SQLITE_ONLY");
     for (QString stmt : splitStatements(translate(script), m_c.engine())) {
-        if (stmt.startsWith(postgresOnly)) {
-            if (!m_c.isPostgres())
+        if (const std::optional<sqlread::Rules> marked = markedRules(stmt)) {
+            if ((*marked == sqlread::Rules::PostgreSQL) != m_c.isPostgres())
                 continue;
-            stmt = stmt.mid(postgresOnly.size()).trimmed();
-        } else if (stmt.startsWith(sqliteOnly)) {
-            if (m_c.isPostgres())
-                continue;
-            stmt = stmt.mid(sqliteOnly.size()).trimmed();
+            stmt = stmt.mid((*marked == sqlread::Rules::PostgreSQL ? postgresOnly() : sqliteOnly())
+                                .size())
+                       .trimmed();
         }
         m_c.execute(stmt);
     }

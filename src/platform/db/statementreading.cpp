@@ -41,8 +41,14 @@ void notePlaceholders(QStringView comment, QSet<QString> &into)
 
 } // namespace
 
-sqlread::Reading sqlread::read(QStringView text, Rules rules, bool scanned)
+namespace
 {
+
+// Reads `text` by `rules`, all of it or, with `firstOnly`, up to its first statement's end.
+sqlread::Reading readText(QStringView text, sqlread::Rules rules, bool scanned, bool firstOnly)
+{
+    using sqlread::Reading;
+    using sqlread::Rules;
     const bool postgres = rules == Rules::PostgreSQL;
     const qsizetype n = text.size();
     Reading r;
@@ -183,12 +189,28 @@ sqlread::Reading sqlread::read(QStringView text, Rules rules, bool scanned)
             i = j;
             continue;
         }
-        if (ch == u';')
-            r.semicolons << r.text.size();
         r.text += ch;
         ++i;
+        if (ch == u';') {
+            r.semicolons << r.text.size() - 1;
+            if (firstOnly)
+                break;
+        }
     }
+    r.consumed = i;
     for (const QString &name : std::as_const(r.placeholders))
         r.commented.remove(name);
     return r;
+}
+
+} // namespace
+
+sqlread::Reading sqlread::read(QStringView text, Rules rules, bool scanned)
+{
+    return readText(text, rules, scanned, false);
+}
+
+sqlread::Reading sqlread::readStatement(QStringView text, Rules rules)
+{
+    return readText(text, rules, false, true);
 }

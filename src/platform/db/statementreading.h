@@ -23,6 +23,8 @@ struct Reading {
     QSet<QString> commented;
     // Positions in `text` of the semicolons outside literals and comments.
     QList<qsizetype> semicolons;
+    // How much of the text was read: all of it, but by readStatement.
+    qsizetype consumed = 0;
     // Why the text cannot be run as read (a literal or comment that does not end, or, when
     // `scanned`, a literal the drivers' scan would read otherwise); empty when it can.
     QString misread;
@@ -33,5 +35,8 @@ struct Reading {
 // block comments, and has E'...' strings and dollar quotes. `scanned`: the driver will scan the
 // text for placeholders (the statement carries values).
 Reading read(QStringView sql, Rules rules, bool scanned);
+// The same for the first statement of `sql` only: read up to its first semicolon outside
+// literals and comments, which ends it (all of `sql` when none does), not scanned.
+Reading readStatement(QStringView sql, Rules rules);
 
 } // namespace sqlread

@@ -2,6 +2,7 @@
 
 #include "core/handover.h"
 #include "core/listfillers.h"
+#include "core/namesearch.h"
 #include "platform/db/connection.h"
 #include "platform/forms/windowregistry.h"
 
@@ -39,16 +40,15 @@ std::optional<SupplierChoice> SearchSupplier(Connection &conn, const QString &te
     const QString typed = text.trimmed();
     bool numeric = false;
     typed.toDouble(&numeric);
-    const QString pattern = sqllike::literal(typed);
     // Two rows are enough to know that the typed text does not name one supplier.
     const Recordset rs =
         conn.query(QStringLiteral("SELECT SupplierID, SupplierName FROM tbInvSupplier "
                                   "WHERE (Status IS NULL OR Status <> 'I') AND ") +
                        (numeric ? QStringLiteral("SupplierID = :text")
-                                : QStringLiteral("SupplierName LIKE :text ESCAPE '\\'")) +
+                                : namesearch::condition(conn, QStringLiteral("SupplierName"),
+                                                        QStringLiteral("text"))) +
                        QStringLiteral(" ORDER BY SupplierName LIMIT 2"),
-                   {{QStringLiteral("text"),
-                     numeric ? typed : QStringLiteral("%") + pattern + QStringLiteral("%")}});
+                   {{QStringLiteral("text"), numeric ? typed : namesearch::holding(conn, typed)}});
     if (rs.RecordCount() == 1)
         return SupplierChoice{rs.text(QStringLiteral("SupplierID")),
                               rs.text(QStringLiteral("SupplierName"))};

@@ -1200,15 +1200,15 @@ qint64 recomputeLocation(Connection &conn, const QString &locationId,
             stock.insert(id.toUpper(), ItemReplayed{id});
         }
         // Postings wait for the recomputation, so on hand ends as the cards say: PostgreSQL
-        // locks the rows without writing new versions of them; on SQLite the transaction began
-        // with the write lock, and rewriting the rows to lock them would make the commit write
-        // them back.
+        // locks the rows, in item order as postings do, without writing new versions of them; on
+        // SQLite the transaction began with the write lock, and rewriting the rows to lock them
+        // would make the commit write them back.
         conn.forEachRow(
             QStringLiteral("SELECT i.ItemID, i.OnHand, %3 FROM tbInvent i WHERE i.LocationID = "
                            ":loc%1%2")
                 .arg(QString(itemCondition)
                          .replace(QStringLiteral(" AND ItemID"), QStringLiteral(" AND i.ItemID")),
-                     onePass ? QString() : QStringLiteral(" FOR UPDATE OF i"),
+                     onePass ? QString() : QStringLiteral(" ORDER BY i.ItemID FOR UPDATE OF i"),
                      cardlessCountSql(p("i"))),
             batch, [&stock](const QSqlQuery &q) {
                 const auto item = stock.find(q.value(0).toString().toUpper());

@@ -98,6 +98,10 @@ TEST_F(ItemLookupTest, SearchesCodesAndNamesHoldingTheText)
         {{.text = QStringLiteral("co-amox")}, {"12"}},
         {{.text = QStringLiteral("o'brien's 100%")}, {"15"}},
         {{.text = QStringLiteral("o'brien's 100_")}, {}},
+        // Apostrophes are left out on both sides, in a text short or long.
+        {{.text = QStringLiteral("obriens 100")}, {"15"}},
+        {{.text = QStringLiteral("O'B")}, {"15"}},
+        {{.text = QStringLiteral("co-amox'")}, {"12"}},
         {{.text = QStringLiteral("%")}, {"15"}},
         {{.text = QStringLiteral("amox"), .brand = false}, {"17", "11", "10", "13"}},
         {{.text = QStringLiteral("amox"), .locationId = QStringLiteral("1")}, {"17", "10"}},
@@ -142,6 +146,13 @@ TEST_F(ItemLookupTest, SearchFollowsChangedNames)
     EXPECT_EQ(named("zzq"), (QStringList{"25", "26"}));
     conn().execute(QStringLiteral("DELETE FROM tbInvMaster WHERE ItemID = '25'"));
     EXPECT_EQ(named("zzq"), QStringList{"26"});
+    // Searched without their apostrophes, whether typed with them or not.
+    conn().execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) "
+                                  "VALUES ('27', 'D''ZZQ DROPS', 0)"));
+    EXPECT_EQ(named("dzzq"), QStringList{"27"});
+    conn().execute(QStringLiteral("UPDATE tbInvMaster SET ItemName = 'SYRUP Z''ZQ' "
+                                  "WHERE ItemID = '26'"));
+    EXPECT_EQ(named("rup zz'q"), QStringList{"26"});
 }
 
 // One match is taken unseen, whether by code, name or generic; otherwise the user chooses and

@@ -4,8 +4,10 @@
 #include "masterdata/items/procedures.h"
 #include "platform/base/clock.h"
 #include "platform/db/procedures.h"
+#include "stock/card/stockledger.h"
 #include "support/corefixtures.h"
 #include "support/scriptedmessages.h"
+#include "support/secondsession.h"
 
 namespace
 {
@@ -257,6 +259,56 @@ TEST_F(ItemSaveTest, FixedPricesFollowTheMaster)
     saveItemMaster(*item, {});
     EXPECT_EQ(value("SELECT COUNT(*) FROM tbInvent WHERE ItemID = '1' AND FixedPrice = 0").toInt(),
               rows);
+}
+
+// A receipt moves the item's row at its location and then locks the item's master row to fold
+// its cost in: the order postings lock in. A fixed price saved at the master meanwhile goes to
+// the item's row at every location; it waits for the receipt instead of deadlocking with it,
+// whether the receipt's location comes first or last of the item's, and both commit.
+TEST_F(ItemSaveTest, FixedPriceSaveWaitsForAReceiptOfTheItemInsteadOfDeadlocking)
+{
+    if (!TestDatabase::onPostgres())
+        GTEST_SKIP() << "SQLite gives one writer the whole database";
+    QStringList locations;
+    for (Recordset rs = conn().query(QStringLiteral("SELECT LocationID FROM tbInvent WHERE "
+                                                    "ItemID = '1' ORDER BY LocationID"));
+         !rs.isEOF(); rs.MoveNext())
+        locations << rs.value(0).toString();
+    ASSERT_GE(locations.size(), 2);
+    ScriptedMessages msgs;
+    double price = 12;
+    for (const QString &at : {locations.first(), locations.last()}) {
+        SCOPED_TRACE(at.toStdString());
+        const Params here{{QStringLiteral("l"), at}};
+        const double before =
+            value("SELECT OnHand FROM tbInvent WHERE ItemID = '1' AND LocationID = :l", here)
+                .toDouble();
+        msgs.expect(MsgIcon::Information, "Item successfully updated.", "Zevororoz");
+        auto item = loaded("1");
+        item->FixedPrice = ++price;
+        againstPostingInItemOrder(
+            db.setting(), conn(),
+            [&](Connection &c) {
+                StockLedger::Movement m;
+                m.LocationID = at;
+                m.ItemID = QStringLiteral("1");
+                m.TransDate = kNow;
+                m.RefNum = QStringLiteral("RR-1");
+                m.Quantity = 1;
+                m.UserID = QStringLiteral("ADMIN");
+                StockLedger::postReceipt(c, m);
+            },
+            [&](Connection &c) { StockLedger::lockItems(c, at, {QStringLiteral("1")}); },
+            [&] { saveItemMaster(*item, {}); });
+        EXPECT_DOUBLE_EQ(
+            value("SELECT OnHand FROM tbInvent WHERE ItemID = '1' AND LocationID = :l", here)
+                .toDouble(),
+            before + 1);
+        EXPECT_EQ(value("SELECT COUNT(*) FROM tbInvent WHERE ItemID = '1' AND FixedPrice <> :p",
+                        {{QStringLiteral("p"), price}})
+                      .toInt(),
+                  0);
+    }
 }
 
 // Whatever the user types is searched as text: apostrophes and LIKE's wildcards find only

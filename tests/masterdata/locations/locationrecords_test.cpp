@@ -55,6 +55,33 @@ protected:
 
 } // namespace
 
+// A supplier typed O'Brien is stored without the apostrophe, one stored before keeps it; the
+// list's search and the supplier lookup find both whether or not the typed text holds one.
+TEST_F(LocationRecordsTest, SupplierSearchesLeaveApostrophesAside)
+{
+    conn().execute("INSERT INTO tbInvSupplier (SupplierID, SupplierName, Status) VALUES "
+                   "('1', 'OBRIEN PHARMA', 'A'), ('2', 'O''Brien Medical', 'A'), "
+                   "('3', 'BRIENZ SUPPLY', 'A')");
+    const struct {
+        const char *typed;
+        QStringList found;
+    } cases[] = {
+        {"o'brien", {"1", "2"}}, {"obrien", {"1", "2"}},   {"'brien", {"1", "2", "3"}},
+        {"O'BRIEN M", {"2"}},    {"o''brien", {"1", "2"}}, {"o_brien", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        CodeListFilter filter;
+        filter.search = QString::fromUtf8(c.typed);
+        filter.contains = true;
+        filter.byName = false;
+        QStringList codes;
+        for (Recordset rs = listSuppliers(conn(), filter); !rs.isEOF(); rs.MoveNext())
+            codes << rs.text(QStringLiteral("Code"));
+        EXPECT_EQ(codes, c.found);
+    }
+}
+
 // New codes are the highest whole number plus one, compared as numbers; a placeholder code is
 // saved as a new row and the record then holds the code written.
 TEST_F(LocationRecordsTest, LocationNumbering)

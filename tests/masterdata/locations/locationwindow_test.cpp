@@ -599,7 +599,7 @@ TEST_F(LocationWindowTest, SupplierNameThatReadsLikeSqlIsStoredAsTyped)
     EXPECT_EQ(stored, (QStringList{"ABBOTT", "LAB CORP", names[0], names[1]}));
     // The list shows them as stored, and its search finds each by its text up to the other
     // alphabets (which SQLite compares without folding their case), quotes and backslash
-    // included.
+    // included; apostrophes aside, the typed name and the pasted one find each other.
     search(w, QString());
     QStringList listed;
     for (int r = 1; r < w.grdListing->Rows(); ++r)
@@ -609,8 +609,10 @@ TEST_F(LocationWindowTest, SupplierNameThatReadsLikeSqlIsStoredAsTyped)
         << listed.join('|').toStdString();
     for (const QString &name : names) {
         search(w, name.left(name.indexOf(QStringLiteral("Ñ"))));
-        ASSERT_EQ(w.grdListing->Rows(), 2) << name.toStdString();
-        EXPECT_EQ(w.grdListing->TextMatrix(1, 1), name);
+        ASSERT_EQ(w.grdListing->Rows(), 3) << name.toStdString();
+        EXPECT_TRUE(w.grdListing->TextMatrix(1, 1) == name ||
+                    w.grdListing->TextMatrix(2, 1) == name)
+            << name.toStdString();
     }
 }
 

@@ -1,0 +1,26 @@
+#include "core/itemlocks.h"
+
+#include "platform/db/connection.h"
+
+namespace itemlocks
+{
+
+void lockAtLocations(Connection &conn, const QString &rowsSql, const QVariantMap &params)
+{
+    if (!conn.isPostgres())
+        return;
+    // The count ends only when every row of its item is locked, and the master's part names the
+    // count, so it runs after it: the locks follow the items' order whatever the plan.
+    conn.query(
+        QStringLiteral("SELECT d.ItemID FROM (SELECT DISTINCT r.ItemID FROM (%1) r ORDER BY "
+                       "r.ItemID) d CROSS JOIN LATERAL (SELECT COUNT(*) AS n FROM (SELECT 1 FROM "
+                       "tbInvent i WHERE i.ItemID = d.ItemID AND i.LocationID IN (SELECT "
+                       "r.LocationID FROM (%1) r WHERE r.ItemID = d.ItemID) ORDER BY i.LocationID "
+                       "FOR NO KEY UPDATE OF i) z) k LEFT JOIN LATERAL (SELECT 1 AS x FROM "
+                       "tbInvMaster m WHERE m.ItemID = d.ItemID AND k.n >= 0 FOR NO KEY UPDATE) c "
+                       "ON TRUE ORDER BY d.ItemID")
+            .arg(rowsSql),
+        params);
+}
+
+} // namespace itemlocks

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class Connection;
+
+// Names are searched with their apostrophes left out on both sides. An entry box drops the
+// apostrophe key, so a name typed O'Brien is stored OBRIEN, while a search box keeps it and
+// rows stored before keep theirs (St. Mary's): a name is found whether or not the typed text or
+// the stored name holds one. Letter case counts for nothing, as everywhere.
+namespace namesearch
+{
+
+// The text a name is compared in: without apostrophes.
+QString comparable(const QString &text);
+// Whether `name` begins with `typed`, apostrophes and letter case aside.
+bool startsWith(const QString &name, const QString &typed);
+
+// A condition true when the name in `column` matches the pattern bound as `param` (one of
+// the patterns below), apostrophes and letter case aside. On PostgreSQL a trigram index on
+// subject(column) serves it.
+QString condition(const Connection &conn, const QString &column, const QString &param);
+// The expression of `column` that condition() compares (and an index on PostgreSQL holds).
+QString subject(const Connection &conn, const QString &column);
+// The patterns condition() binds for the typed text (blanks around it ignored, wildcards taken
+// literally): the name holds it, begins with it, or is it.
+QString holding(const Connection &conn, const QString &typed);
+QString beginning(const Connection &conn, const QString &typed);
+QString exactly(const Connection &conn, const QString &typed);
+
+} // namespace namesearch

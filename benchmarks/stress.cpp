@@ -133,7 +133,8 @@ namespace
 {
 
 // A transfer between the two locations, saved then posted; each step logged once committed.
-// Each line carries its own average cost, which the target folds into its own.
+// Each line is saved with a cost of its own, which the posting disregards: the goods leave at
+// the source's average and the target folds that into its own.
 void transferRound(Connection &conn, std::mt19937_64 &rng, int items,
                    const std::function<void(const QString &)> &log)
 {
@@ -435,7 +436,8 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
     // its on hand at the receiving location: A' = T/Q when that is 0 or less, else
     // (H*A + T)/(H + Q), kept to the column's six decimals; the location's own average becomes
     // the item's. A transfer's lines fold the same way, one by one, into the target's own
-    // average (T the line's pieces at its cost, H the target's on hand), kept to six decimals
+    // average (T the line's pieces at the source's average as it stands then, whatever cost the
+    // line was saved with; H the target's on hand), kept to six decimals
     // on PostgreSQL only, as SQLite stores what it computes; the source's stays.
     QHash<QString, qint64> firstRow; // "T 12|S0001" -> first stock-card row
     const Recordset cards = conn.query(
@@ -495,9 +497,11 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
                     if (l.item != item)
                         continue;
                     onHand[item + QLatin1Char('|') + e.doc->location] -= l.quantity;
+                    const double leaving =
+                        locationCost.value(item + QLatin1Char('|') + e.doc->location);
                     double &a = locationCost[to];
                     a = StockLedger::movingAverageCost(onHand[to], a, l.quantity,
-                                                       l.quantity * l.cost);
+                                                       l.quantity * leaving);
                     if (conn.isPostgres())
                         a = sixDecimals(a);
                     onHand[to] += l.quantity;

@@ -122,7 +122,7 @@ AutoNetAmount AutoComputeNetAmount(double listCost, double quantity, double pack
         line, [](const QString &, const QString &) { return true; }, settings);
     AutoNetAmount out;
     out.TotalNet = net.TotalNet;
-    out.NetAmount = net.NetAmount ? NumVal(*net.NetAmount) : 0;
+    out.NetAmount = net.NetAmount ? net.NetAmountValue : 0;
     return out;
 }
 

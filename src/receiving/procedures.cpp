@@ -169,8 +169,8 @@ QString overPendingItem(Connection &conn, qint64 recordNumber, bool received)
     // correction (it gives back) and a line without an order line have nothing pending to keep.
     const QString own = reportQuantity("p");
     return conn
-        .scalar(s("SELECT p.ItemID FROM tbInvPODetails p WHERE ") + ofReport("p") +
-                    s(" AND ") + own + s(" > 0 AND COALESCE(p.QuantityRecv, 0)") +
+        .scalar(s("SELECT p.ItemID FROM tbInvPODetails p WHERE ") + ofReport("p") + s(" AND ") +
+                    own + s(" > 0 AND COALESCE(p.QuantityRecv, 0)") +
                     (received ? QString() : s(" + ") + own) +
                     s(" > COALESCE(p.Quantity, 0) + COALESCE(p.Free, 0) + 0.00005 AND NOT EXISTS "
                       "(SELECT 1 FROM tbInvRRHeader h WHERE h.RecordNumber = :r AND "
@@ -286,11 +286,8 @@ QString rrMasterCostsUpdate(const QList<std::pair<QString, double>> &costs, Para
 {
     // A few lengths of list (the last item repeated, which changes nothing twice) keep the
     // statements few, so each is prepared once per session.
-    qsizetype padded = 1;
-    while (padded < costs.size())
-        padded *= 2;
     QStringList rows;
-    for (qsizetype i = 0; i < padded; ++i) {
+    for (qsizetype i = 0, padded = paddedListLength(costs.size()); i < padded; ++i) {
         const auto &[item, cost] = costs.at(std::min(i, costs.size() - 1));
         params.insert(s("mi%1").arg(i), item);
         params.insert(s("mc%1").arg(i), cost);

@@ -283,6 +283,23 @@ QString prefixCondition(const Connection &c, const QString &column, const QStrin
     return QStringLiteral("%1 LIKE :%2 ESCAPE '\\'").arg(subject, param);
 }
 
+qsizetype paddedListLength(qsizetype count)
+{
+    qsizetype length = 1;
+    while (length < count)
+        length *= 2;
+    return length;
+}
+
+void forEachPaddedChunk(qsizetype total, qsizetype chunk,
+                        const std::function<void(qsizetype, qsizetype, qsizetype)> &fill)
+{
+    for (qsizetype from = 0; from < total; from += chunk) {
+        const qsizetype count = std::min(chunk, total - from);
+        fill(from, count, paddedListLength(count));
+    }
+}
+
 QString sqllike::literal(const QString &text)
 {
     QString escaped = text;

@@ -267,6 +267,15 @@ const QStringList &siblingDatabases();
 // SQLite too, whose NOCASE folds what lower() folds). Not for a sort an index should serve.
 QString foldedSortKey(const QString &expression);
 
+// A statement that names a list of values is prepared once for each length of list it is given.
+// Cut `total` entries into chunks of at most `chunk` and pad each to a power of two (the caller
+// repeats the chunk's last entry), so a few lengths serve every list: `fill(from, count,
+// length)` is called once per chunk.
+qsizetype paddedListLength(qsizetype count);
+void forEachPaddedChunk(
+    qsizetype total, qsizetype chunk,
+    const std::function<void(qsizetype from, qsizetype count, qsizetype length)> &fill);
+
 namespace sqllike
 {
 // `text` as a piece of a pattern for `LIKE :p ESCAPE '\'`: every character of it taken

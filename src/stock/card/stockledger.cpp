@@ -667,14 +667,7 @@ QList<double> receiptAverageCosts(Connection &conn, const QString &locationId,
     // Item codes compare without case, as their columns do.
     const auto key = [](const QString &item) { return item.toCaseFolded(); };
     QHash<QString, double> onHand, cost;
-    // A list of a few fixed lengths (the last code repeated) keeps the statements few, so each
-    // is prepared once per session.
-    constexpr qsizetype kChunk = 256;
-    for (qsizetype from = 0; from < items.size(); from += kChunk) {
-        const qsizetype count = std::min(kChunk, items.size() - from);
-        qsizetype padded = 1;
-        while (padded < count)
-            padded *= 2;
+    forEachPaddedChunk(items.size(), 256, [&](qsizetype from, qsizetype count, qsizetype padded) {
         Params params{{p("loc"), locationId}};
         QStringList marks;
         for (qsizetype i = 0; i < padded; ++i) {
@@ -712,7 +705,7 @@ QList<double> receiptAverageCosts(Connection &conn, const QString &locationId,
                                 cost.insert(item, q.value(2).toDouble());
                             });
         }
-    }
+    });
     QList<double> out;
     out.reserve(items.size());
     for (const ReceiptShare &item : items) {
@@ -845,48 +838,45 @@ int ensureStockRecords(Connection &conn, const QString &locationId, const QStrin
         values);
     const Hospital &h = hospital();
     const Workstation &ws = workstation();
-    // One statement a few hundred records; a list of a few fixed lengths (the last record
-    // repeated, which UNION makes once) keeps the statements prepared once per session.
-    constexpr int kChunk = 256;
+    // One statement a few hundred records; the last record repeated pads the list, and UNION
+    // makes it once.
     int made = 0;
-    for (int from = 0; from < items.RecordCount(); from += kChunk) {
-        const int count = std::min(kChunk, items.RecordCount() - from);
-        int padded = 1;
-        while (padded < count)
-            padded *= 2;
-        Params record{{p("loc"), locationId}};
-        QStringList rows;
-        for (int i = 0; i < padded; ++i) {
-            const QVariantList &row = items.rows().at(from + std::min(i, count - 1));
-            const double basis = h.isListCost ? row.at(1).toDouble() : row.at(2).toDouble();
-            const auto price = [&](int markup, double rounding, bool vat) {
-                return ComputeSellingPrice(basis, int(row.at(3).toDouble()),
-                                           row.at(markup).toDouble(), rounding, vat,
-                                           row.at(6).toString());
-            };
-            const QString n = QString::number(i);
-            record.insert(p("ri") + n, row.at(0));
-            record.insert(p("ra") + n, row.at(7).isNull() ? row.at(2) : row.at(7));
-            record.insert(p("rp") + n, price(4, ws.InPatientRounding, h.VATSwitch119));
-            record.insert(p("rq") + n, price(5, ws.OutPatientRounding, h.VATSwitch120));
-            rows << QStringLiteral("SELECT CAST(:ri%1 AS CITEXT) AS ItemID, CAST(:ra%1 AS NUMERIC) "
-                                   "AS AverageCost, CAST(:rp%1 AS NUMERIC) AS PriceIn, CAST(:rq%1 "
-                                   "AS NUMERIC) AS PriceOut")
-                        .arg(n);
-        }
-        // Another workstation's arrival may have made one meanwhile.
-        made += int(conn.execute(
-            QStringLiteral(
-                "INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand, AverageCost, "
-                "Markup_In, Markup_Out, SellingPriceIn, SellingPriceOut, FixedPrice, "
-                "FixedCharge, FixedEmp) SELECT :loc, M.ItemID, 0, 0, R.AverageCost, "
-                "M.MarkupIn, M.MarkupOut, R.PriceIn, R.PriceOut, M.FixedPrice, M.FixedCharge, "
-                "M.FixedEmp FROM (%1) R JOIN tbInvMaster M ON M.ItemID = R.ItemID WHERE NOT "
-                "EXISTS (SELECT 1 FROM tbInvent I WHERE I.LocationID = :loc AND I.ItemID = "
-                "M.ItemID)")
-                .arg(rows.join(QStringLiteral(" UNION "))),
-            record));
-    }
+    forEachPaddedChunk(
+        items.RecordCount(), 256, [&](qsizetype from, qsizetype count, qsizetype padded) {
+            Params record{{p("loc"), locationId}};
+            QStringList rows;
+            for (qsizetype i = 0; i < padded; ++i) {
+                const QVariantList &row = items.rows().at(from + std::min(i, count - 1));
+                const double basis = h.isListCost ? row.at(1).toDouble() : row.at(2).toDouble();
+                const auto price = [&](int markup, double rounding, bool vat) {
+                    return ComputeSellingPrice(basis, int(row.at(3).toDouble()),
+                                               row.at(markup).toDouble(), rounding, vat,
+                                               row.at(6).toString());
+                };
+                const QString n = QString::number(i);
+                record.insert(p("ri") + n, row.at(0));
+                record.insert(p("ra") + n, row.at(7).isNull() ? row.at(2) : row.at(7));
+                record.insert(p("rp") + n, price(4, ws.InPatientRounding, h.VATSwitch119));
+                record.insert(p("rq") + n, price(5, ws.OutPatientRounding, h.VATSwitch120));
+                rows << QStringLiteral(
+                            "SELECT CAST(:ri%1 AS CITEXT) AS ItemID, CAST(:ra%1 AS NUMERIC) "
+                            "AS AverageCost, CAST(:rp%1 AS NUMERIC) AS PriceIn, CAST(:rq%1 "
+                            "AS NUMERIC) AS PriceOut")
+                            .arg(n);
+            }
+            // Another workstation's arrival may have made one meanwhile.
+            made += int(conn.execute(
+                QStringLiteral(
+                    "INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand, AverageCost, "
+                    "Markup_In, Markup_Out, SellingPriceIn, SellingPriceOut, FixedPrice, "
+                    "FixedCharge, FixedEmp) SELECT :loc, M.ItemID, 0, 0, R.AverageCost, "
+                    "M.MarkupIn, M.MarkupOut, R.PriceIn, R.PriceOut, M.FixedPrice, M.FixedCharge, "
+                    "M.FixedEmp FROM (%1) R JOIN tbInvMaster M ON M.ItemID = R.ItemID WHERE NOT "
+                    "EXISTS (SELECT 1 FROM tbInvent I WHERE I.LocationID = :loc AND I.ItemID = "
+                    "M.ItemID)")
+                    .arg(rows.join(QStringLiteral(" UNION "))),
+                record));
+        });
     return made;
 }
 

@@ -236,7 +236,8 @@ void insertTransferRequest(Connection &conn, const QString &itemId, const QStrin
 
 QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordNumber,
                                                 const QString &locationId, bool isCanConvert,
-                                                int decimals)
+                                                int decimals,
+                                                QList<std::pair<QString, double>> *locationCosts)
 {
     // The report's items with their pieces and costs, locked and read with their on hand and
     // cost in one statement.
@@ -266,10 +267,15 @@ QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordN
         items = lock();
     QList<std::pair<QString, double>> out;
     out.reserve(items.size());
+    const auto fold = [&](const StockLedger::ReceiptStock &item, double heldAt) {
+        const double cost = StockLedger::movingAverageCost(item.onHand, heldAt, item.share.quantity,
+                                                           item.share.total);
+        return std::pair{item.share.ItemID, decimals >= 0 ? roundAway(cost, decimals) : cost};
+    };
     for (const StockLedger::ReceiptStock &item : items) {
-        const double cost = StockLedger::movingAverageCost(item.onHand, item.averageCost,
-                                                           item.share.quantity, item.share.total);
-        out.append({item.share.ItemID, decimals >= 0 ? roundAway(cost, decimals) : cost});
+        out.append(fold(item, item.averageCost));
+        if (locationCosts)
+            locationCosts->append(fold(item, item.locationCost));
     }
     return out;
 }

@@ -60,9 +60,11 @@ void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QStrin
                              bool isCanConvert, int decimals);
 // What updateMasterCostsFromRR stores, each item of the report once (ascending) with its new
 // cost; the items are locked and a missing record made as there, the costs left to the caller.
-QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordNumber,
-                                                const QString &locationId, bool isCanConvert,
-                                                int decimals);
+// With `locationCosts`, each item's new average at the location besides: its goods folded into
+// what the location holds it at (StockLedger::ReceiptStock::locationCost), rounded alike.
+QList<std::pair<QString, double>>
+rrMasterCosts(Connection &conn, qint64 recordNumber, const QString &locationId, bool isCanConvert,
+              int decimals, QList<std::pair<QString, double>> *locationCosts = nullptr);
 // PostgreSQL: an UPDATE storing `costs` (not empty) as the items' master AverageCost, returning
 // ItemID and the AverageCost stored, for a WITH clause; its parameters go into `params`.
 QString rrMasterCostsUpdate(const QList<std::pair<QString, double>> &costs, Params &params);

@@ -580,9 +580,15 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
 {
     const QString loc = h.text(s("LocationID"));
     // The cost: every item's lines folded into its moving average at once.
+    // Where locations keep their own average, the goods fold into what this location holds the
+    // item at, so that its stock is worth what it was plus what came in; the master's average
+    // is the prices' basis and moves as before. Switch 215 asks for the master's everywhere.
+    const bool ownAverage = st.IsCanConvert && !st.enableRRUpdateAvgCostAllLocation;
+    ItemCosts locationCosts;
     const ItemCosts costs =
         rrMasterCosts(conn, record, loc, st.IsCanConvert,
-                      !st.IsCanConvert && st.IsRRDecimal ? st.RRDecimalPoint : -1);
+                      !st.IsCanConvert && st.IsRRDecimal ? st.RRDecimalPoint : -1,
+                      ownAverage ? &locationCosts : nullptr);
     const QList<PostLine> lines = readLines(conn, record, &costs, st.IsCanConvert);
     QHash<QString, double> pieceCosts;
     for (const auto &[item, cost] : costs)
@@ -648,8 +654,10 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
                      key);
     const QString items =
         s("ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID)");
-    if (st.IsCanConvert)
-        StockLedger::copyMasterAverageCost(conn, items, key, st.enableRRUpdateAvgCostAllLocation);
+    if (ownAverage)
+        StockLedger::storeLocationAverageCosts(conn, loc, locationCosts);
+    else if (st.IsCanConvert)
+        StockLedger::copyMasterAverageCost(conn, items, key, true);
     if ((!st.IsCanConvert ||
          (!on(st, "114") && st.ClientName.compare(s("KRZWTF"), Qt::CaseInsensitive) != 0)) &&
         any([](const PostLine &l) { return l.expiryStored; }))

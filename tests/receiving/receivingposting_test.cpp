@@ -361,6 +361,54 @@ TEST_F(ReceivingTest, CorrectionTakesBackWhatTheReceiptStocked)
     }
 }
 
+// Where locations keep their own average, a receipt adds its goods' value to what the location
+// holds the item at: its stock is then worth what it was plus what came in, whatever the
+// master's average. Switch 215 asks for the master's figure at every location instead.
+TEST_F(ReceivingTest, AReceiptAddsItsValueToTheLocationsOwnAverage)
+{
+    c().execute(s("INSERT INTO tbHospitalInfo (Company, IsCanConvert) VALUES ('H', 1)"));
+    struct Case {
+        const char *name;
+        double kept; // A's average at 01 (0: none kept, the master's 5 values it)
+        bool allLocations;
+        double average01, average02;
+    } const cases[] = {
+        // 20 at 4 and 10 boxes for 600: (80 + 600) / 30.
+        {"own average apart from the master's", 4, false, 680.0 / 30, 7},
+        // 20 at 5 and 600: (100 + 600) / 30.
+        {"no average kept", 0, false, 700.0 / 30, 7},
+        {"the master's everywhere", 4, true, 700.0 / 30, 700.0 / 30},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        c().execute(s("DELETE FROM tbInvStockCard"));
+        c().execute(s("DELETE FROM tbInvRRDetails"));
+        c().execute(s("DELETE FROM tbInvRRHeader"));
+        c().execute(s("UPDATE tbInvMaster SET AverageCost = 5 WHERE ItemID = 'A'"));
+        c().execute(s("UPDATE tbInvent SET OnHand = 20, AverageCost = :a WHERE ItemID = 'A' AND "
+                      "LocationID = '01'"),
+                    {{s("a"), k.kept}});
+        c().execute(s("UPDATE tbInvent SET AverageCost = 7 WHERE ItemID = 'A' AND LocationID = "
+                      "'02'"));
+        ReceivingPostSettings p = posting();
+        p.IsCanConvert = true;
+        p.enableRRUpdateAvgCostAllLocation = k.allLocations;
+        ReceivingDocument d = receipt();
+        d.TransNum = s("INV-V");
+        d.lines = {line("A", "L1", 10, 12, 600)};
+        ASSERT_EQ(postReceiving(c(), save(d, true), p), ReceivingPostResult::Posted);
+        EXPECT_NEAR(stock("AverageCost", "A"), k.average01, 1e-9);
+        EXPECT_NEAR(stock("AverageCost", "A", "02"), k.average02, 1e-9);
+        // The master's average is the prices' basis and folds as before.
+        EXPECT_NEAR(master("AverageCost", "A").toDouble(), 700.0 / 30, 1e-9);
+        EXPECT_NEAR(c().scalar(s("SELECT i.OnHand * v.AverageCost FROM tbInvent i JOIN "
+                                 "vwInvStockCost v ON v.LocationID = i.LocationID AND v.ItemID = "
+                                 "i.ItemID WHERE i.ItemID = 'A' AND i.LocationID = '01'"))
+                        .toDouble(),
+                    30 * k.average01, 1e-6);
+    }
+}
+
 // A posting that fails at the price step (the room-class engine is not there) moves nothing:
 // no stock, no cost, no number, no status.
 TEST_F(ReceivingTest, PostingFailingAtThePriceStepPostsNothing)

@@ -728,9 +728,10 @@ QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId
         // names the row just locked, so it runs after it: the locks follow that order whatever
         // the plan.
         sql = QStringLiteral(
-                  "SELECT d.ItemID, d.Q, d.T, k.Held, k.OnHand, c.AverageCost FROM (%1 ORDER BY "
-                  "ItemID) d LEFT JOIN LATERAL (SELECT i.ItemID, 1 AS Held, COALESCE(i.OnHand, "
-                  "0) AS OnHand FROM tbInvent i WHERE i.LocationID = :loc AND i.ItemID = "
+                  "SELECT d.ItemID, d.Q, d.T, k.Held, k.OnHand, c.AverageCost, k.AverageCost "
+                  "FROM (%1 ORDER BY ItemID) d LEFT JOIN LATERAL (SELECT i.ItemID, 1 AS Held, "
+                  "COALESCE(i.OnHand, 0) AS OnHand, i.AverageCost FROM tbInvent i WHERE "
+                  "i.LocationID = :loc AND i.ItemID = "
                   "d.ItemID FOR NO KEY UPDATE) k ON TRUE LEFT JOIN LATERAL (SELECT "
                   "COALESCE(m.AverageCost, 0) AS AverageCost FROM tbInvMaster m WHERE m.ItemID = "
                   "COALESCE(k.ItemID, d.ItemID) FOR NO KEY UPDATE) c ON TRUE ORDER BY d.ItemID")
@@ -738,7 +739,8 @@ QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId
     } else {
         sql = QStringLiteral("SELECT d.ItemID, d.Q, d.T, CASE WHEN i.ItemID IS NULL THEN 0 ELSE 1 "
                              "END AS Held, COALESCE(i.OnHand, 0) AS OnHand, "
-                             "COALESCE(m.AverageCost, 0) AS AverageCost FROM (%1) d LEFT JOIN "
+                             "COALESCE(m.AverageCost, 0) AS AverageCost, i.AverageCost FROM (%1) "
+                             "d LEFT JOIN "
                              "tbInvent i ON i.LocationID = :loc AND i.ItemID = d.ItemID LEFT JOIN "
                              "tbInvMaster m ON m.ItemID = d.ItemID ORDER BY d.ItemID")
                   .arg(sharesSql);
@@ -750,6 +752,8 @@ QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId
         item.held = q.value(3).toInt() != 0;
         item.onHand = q.value(4).toDouble();
         item.averageCost = q.value(5).toDouble();
+        const double kept = q.value(6).toDouble();
+        item.locationCost = kept != 0 ? kept : item.averageCost;
         out << item;
     });
     return out;
@@ -807,6 +811,32 @@ void copyMasterAverageCost(Connection &conn, const QString &itemsCondition, cons
                      itemsCondition +
                      (allLocations ? QString() : QStringLiteral(" AND LocationID = :loc")),
                  params);
+}
+
+void storeLocationAverageCosts(Connection &conn, const QString &locationId,
+                               const QList<std::pair<QString, double>> &costs)
+{
+    forEachPaddedChunk(costs.size(), 256, [&](qsizetype from, qsizetype count, qsizetype padded) {
+        Params params{{p("loc"), locationId}};
+        QStringList rows, items;
+        for (qsizetype i = 0; i < padded; ++i) {
+            const auto &[item, cost] = costs.at(from + std::min(i, count - 1));
+            const QString n = QString::number(i);
+            params.insert(p("si") + n, item);
+            params.insert(p("sc") + n, cost);
+            items << p(":si") + n;
+            rows << QStringLiteral("SELECT CAST(:si%1 AS CITEXT) AS ItemID, CAST(:sc%1 AS NUMERIC) "
+                                   "AS Cost")
+                        .arg(n);
+        }
+        // UNION makes the repeated last row once, so each item finds one cost.
+        conn.execute(
+            QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost "
+                           "= (SELECT v.Cost FROM (%1) v WHERE v.ItemID = "
+                           "tbInvent.ItemID) WHERE LocationID = :loc AND ItemID IN (%2)")
+                .arg(rows.join(QStringLiteral(" UNION ")), items.join(QStringLiteral(", "))),
+            params);
+    });
 }
 
 bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &locationId,

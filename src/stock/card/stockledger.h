@@ -200,6 +200,9 @@ struct ReceiptStock {
     double onHand = 0;
     // The item master's AverageCost (null or no master row counts 0).
     double averageCost = 0;
+    // What the location holds a unit at, by vwInvStockCost's rule where locations keep their
+    // own average: its AverageCost, or the master's when it keeps none (null or 0).
+    double locationCost = 0;
 };
 // The items of a receipt at one location, in ascending item order, from `sharesSql`: a query
 // giving each item once as ItemID, Q (its pieces) and T (what they cost in all), with the
@@ -233,6 +236,10 @@ bool locationsKeepAverageCost(Connection &conn);
 // `allLocations`. Each changed row's version moves on.
 void copyMasterAverageCost(Connection &conn, const QString &itemsCondition, const Params &params,
                            bool allLocations = false);
+// Stores each item's average cost at the location (items it does not hold are left alone);
+// each changed row's version moves on.
+void storeLocationAverageCosts(Connection &conn, const QString &locationId,
+                               const QList<std::pair<QString, double>> &costs);
 
 // Gives the item its record at the location unless it has one (on hand 0); true when it made
 // one. A movement's first arrival passes the cost it brings, which becomes the record's average

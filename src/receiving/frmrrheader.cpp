@@ -11,9 +11,11 @@
 #include "core/userlog.h"
 #include "core/userrights.h"
 #include "platform/base/refusal.h"
+#include "platform/base/stalerecord.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
 #include "platform/db/connection.h"
+#include "platform/db/dberrorreason.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
@@ -547,11 +549,12 @@ void frmRRHeader::PostRR(double recordNumber, const QString &documentNumber,
             return;
         }
         p.line(120);
+        // The posting is committed: its log stands whatever the conversions after it do.
+        SaveUserLog(s("Posted Purchase Recording. RR# : ") + QString::number(record));
         ConvertPending(record);
         if (triggersAllLocationPriceUpdate(conn, record))
             ShowMessage(s("This transaction triggered an UPDATE to Selling Prices on all "
                           "Locations."));
-        SaveUserLog(s("Posted Purchase Recording. RR# : ") + QString::number(record));
         if (Msg::yesNo(s("Do you want to print Receiving Report?")))
             PrintReport(SummaryCode, recordNumber, documentNumber, supplierId);
         handOver().NeedsRefresh = true;
@@ -562,26 +565,39 @@ void frmRRHeader::ConvertPending(qint64 record)
 {
     Connection &conn = session().connection();
     // The report is posted whatever happens here: a conversion that cannot be saved now says
-    // so, and what is left open is offered again.
+    // so, and what is left open is offered again. An error of the program is still reported as
+    // one, once the clerk knows where the receipt stands.
     const auto convert = [&](const QString &notDone, const std::function<int()> &run) {
         QString why;
+        std::exception_ptr failure;
         try {
             return run();
-        } catch (const Refusal &e) {
-            why = e.text();
         } catch (const AppError &e) {
-            if (e.number() != AppError::ContentionNumber)
-                throw;
-            // SQLite locks the whole database: only PostgreSQL's conflict is about the items.
-            why = conn.isPostgres() ? s("Another workstation was saving the same items at that "
-                                        "moment.")
-                                    : s("The database was busy with other work for longer "
-                                        "than this workstation waits.");
+            if (e.number() == AppError::ContentionNumber) {
+                // SQLite locks the whole database: only PostgreSQL's conflict is about the
+                // items.
+                why = conn.isPostgres() ? s("Another workstation was saving the same items at "
+                                            "that moment.")
+                                        : s("The database was busy with other work for longer "
+                                            "than this workstation waits.");
+            } else if (e.number() == Refusal::Number || e.number() == StaleRecordError::Number) {
+                why = e.text();
+            } else if (const auto *db = dynamic_cast<const DbError *>(&e)) {
+                why = s("The database refused it (%1).").arg(dberror::reason(*db));
+            } else {
+                failure = std::current_exception();
+            }
+        } catch (...) {
+            failure = std::current_exception();
         }
+        if (failure)
+            why = s("An error of the program stopped it; it is reported next.");
         Msg::information(s("The RR was posted, but ") + notDone +
                              s("; nothing of that was saved. ") + why +
                              s(" Choose POST for this RR again to do it."),
                          s("MESSAGE"));
+        if (failure)
+            std::rethrow_exception(failure);
         return 0;
     };
     const QString employee = session().employeeCode();

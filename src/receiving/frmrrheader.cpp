@@ -1,6 +1,7 @@
 #include "receiving/frmrrheader.h"
 
 #include "core/clsinvswitches.h"
+#include "core/committedwork.h"
 #include "core/errorhandling.h"
 #include "core/frmdeletepassword.h"
 #include "core/handover.h"
@@ -11,11 +12,9 @@
 #include "core/userlog.h"
 #include "core/userrights.h"
 #include "platform/base/refusal.h"
-#include "platform/base/stalerecord.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/regional.h"
 #include "platform/db/connection.h"
-#include "platform/db/dberrorreason.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
@@ -565,40 +564,18 @@ void frmRRHeader::ConvertPending(qint64 record)
 {
     Connection &conn = session().connection();
     // The report is posted whatever happens here: a conversion that cannot be saved now says
-    // so, and what is left open is offered again. An error of the program is still reported as
-    // one, once the clerk knows where the receipt stands.
+    // so, and what is left open is offered again.
     const auto convert = [&](const QString &notDone, const std::function<int()> &run) {
-        QString why;
-        std::exception_ptr failure;
-        try {
-            return run();
-        } catch (const AppError &e) {
-            if (e.number() == AppError::ContentionNumber) {
-                // SQLite locks the whole database: only PostgreSQL's conflict is about the
-                // items.
-                why = conn.isPostgres() ? s("Another workstation was saving the same items at "
-                                            "that moment.")
-                                        : s("The database was busy with other work for longer "
-                                            "than this workstation waits.");
-            } else if (e.number() == Refusal::Number || e.number() == StaleRecordError::Number) {
-                why = e.text();
-            } else if (const auto *db = dynamic_cast<const DbError *>(&e)) {
-                why = s("The database refused it (%1).").arg(dberror::reason(*db));
-            } else {
-                failure = std::current_exception();
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure)
-            why = s("An error of the program stopped it; it is reported next.");
-        Msg::information(s("The RR was posted, but ") + notDone +
-                             s("; nothing of that was saved. ") + why +
-                             s(" Choose POST for this RR again to do it."),
-                         s("MESSAGE"));
-        if (failure)
-            std::rethrow_exception(failure);
-        return 0;
+        int done = 0;
+        committedwork::runAfter(
+            conn, s("items"), [&] { done = run(); },
+            [&](const QString &why) {
+                Msg::information(s("The RR was posted, but ") + notDone +
+                                     s("; nothing of that was saved. ") + why +
+                                     s(" Choose POST for this RR again to do it."),
+                                 s("MESSAGE"));
+            });
+        return done;
     };
     const QString employee = session().employeeCode();
     const bool isCanConvert = hospital().IsCanConvert;

@@ -621,13 +621,13 @@ TEST_F(RoomClassWindowsTest, APriceUpdateFailingAfterTheRatesAreSavedIsToldAndOf
     addRange(0, 200);
     const auto refuse = [this](bool on) {
         if (conn().isPostgres())
-            conn().execute(on ? QStringLiteral(
-                                    "CREATE FUNCTION zev_test_audit() RETURNS trigger LANGUAGE "
+            conn().execute(
+                on ? QStringLiteral("CREATE FUNCTION zev_test_audit() RETURNS trigger LANGUAGE "
                                     "plpgsql AS $$BEGIN RAISE EXCEPTION 'prices held for audit'; "
                                     "END$$; CREATE TRIGGER zev_test_audit BEFORE INSERT ON "
                                     "tbInvSocialize FOR EACH ROW EXECUTE FUNCTION "
                                     "zev_test_audit()")
-                              : QStringLiteral("DROP FUNCTION zev_test_audit() CASCADE"));
+                   : QStringLiteral("DROP FUNCTION zev_test_audit() CASCADE"));
         else
             conn().execute(on ? QStringLiteral("CREATE TRIGGER zev_test_audit BEFORE INSERT ON "
                                                "tbInvSocialize BEGIN SELECT RAISE(ABORT, 'prices "
@@ -656,8 +656,9 @@ TEST_F(RoomClassWindowsTest, APriceUpdateFailingAfterTheRatesAreSavedIsToldAndOf
                   title + QStringLiteral(": ") + saved +
                       QStringLiteral("nothing of that was saved. An error of the program stopped "
                                      "it; it is reported next. Choose SAVE again to do it."));
-        EXPECT_TRUE(failed.last().startsWith(QStringLiteral("Application Error: prices held for "
-                                                            "audit")))
+        // The error's report, in the engine's words.
+        EXPECT_TRUE(failed.last().startsWith(QStringLiteral("Application Error: ")) &&
+                    failed.last().contains(QStringLiteral("prices held for audit")))
             << failed.last().toStdString();
         EXPECT_EQ(count("tbInvSocialize"), 0);
         edit();

@@ -189,19 +189,13 @@ bool sp_inv_AssembleKit(Connection &conn, const QString &locationId, const QStri
         value += m.Quantity * m.AverageCost.toDouble();
         StockLedger::postTransferOut(conn, m);
     }
-    // The kits carry the value their components took out of stock, folded into the package
-    // item's cost as a receipt's goods are.
+    // The kits carry the value their components took out of stock, folded into the average
+    // that values the package item, as converted goods are.
     m.ItemID = package.text(s("ItemID"));
     m.Quantity = quantity;
-    const double cost =
-        StockLedger::receiptAverageCost(conn, m.ItemID, locationId, quantity, value);
-    StockLedger::storeAverageCost(conn, m.ItemID, cost);
-    if (locationCosts)
-        StockLedger::copyMasterAverageCost(conn, s("ItemID = :item"),
-                                           {{s("item"), m.ItemID}, {s("loc"), locationId}});
     m.NetCost = value / quantity;
-    m.AverageCost = cost;
-    StockLedger::postTransferIn(conn, m);
+    m.AverageCost = value / quantity;
+    StockLedger::postConvertedIn(conn, m, locationCosts);
     tx.commit();
     return true;
 }

@@ -50,9 +50,9 @@ std::optional<double> maxBuildableKits(Connection &conn, const QString &kitId,
 
 // sp_inv_AssembleKit: builds `quantity` kits of `kitId` at `locationId` on the caller's
 // transaction. Each active component leaves the location's stock (transfer out, its quantity per
-// kit times the kits, at its own average cost) and the kit's package item comes in (transfer in,
-// the kits, at the components' cost per kit, which moves the package item's average cost as a
-// receipt of that value would), all through the stock ledger under the reference
+// kit times the kits, at what the location holds it at) and the kit's package item comes in
+// (transfer in, the kits, at the components' value per kit, folded as converted goods are by
+// StockLedger::postConvertedIn), all through the stock ledger under the reference
 // "Kit Assembly <kit>", dated by the database's clock. The buildable count is read again after
 // the components' rows are locked: a quantity of 0 or less, or above it, moves nothing and answers
 // false (called by name, the procedure raises an error then). Throws AppError when the kit has no

@@ -1,5 +1,6 @@
 #include "pricing/frmsocializepricerange.h"
 
+#include "core/committedwork.h"
 #include "core/errorhandling.h"
 #include "core/numbers.h"
 #include "core/session.h"
@@ -236,10 +237,23 @@ void frmSocializePriceRange::cmdSave_Click()
         m_loadedVersion =
             saveRangeRates(session().connection(), PriceTableKind, qint64(Val(txtPriceID->text())),
                            rates, session().employeeCode(), m_loadedVersion);
-        const bool done =
-            !Msg::yesNo(QStringLiteral("Update prices on all ") + kindName() +
-                        QStringLiteral(" Pricing locations?")) ||
-            socializedPricing::updateOffWindow(session().connection(), 4, PriceTableKind, this);
+        bool done = !Msg::yesNo(QStringLiteral("Update prices on all ") + kindName() +
+                                QStringLiteral(" Pricing locations?"));
+        if (!done)
+            committedwork::runAfter(
+                session().connection(), QStringLiteral("prices"),
+                [&] {
+                    done = socializedPricing::updateOffWindow(session().connection(), 4,
+                                                              PriceTableKind, this);
+                },
+                [&](const QString &why) {
+                    Msg::information(
+                        QStringLiteral("The rates were saved, but the prices on the ") +
+                        kindName() +
+                        QStringLiteral(" Pricing locations were not updated; nothing "
+                                       "of that was saved. ") +
+                        why + QStringLiteral(" Choose SAVE again to do it."));
+                });
         if (done)
             Msg::information(QStringLiteral("DONE."));
         showList();

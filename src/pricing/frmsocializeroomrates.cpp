@@ -1,6 +1,7 @@
 #include "pricing/frmsocializeroomrates.h"
 
 #include "core/clientprofile.h"
+#include "core/committedwork.h"
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/numbers.h"
@@ -177,14 +178,31 @@ void frmSocializeRoomRates::cmdSave_Click()
             }
         }
         saveRoomClassRates(session().connection(), rates, m_hmo, session().employeeCode());
+        // The window holds the rates as stored now, so that SAVE again, after the update below
+        // was cancelled or failed, is not refused as another workstation's change.
+        Form_Load();
         const QString question =
             ClientProfile::current().roomRatesAskForPharmacyLocations()
                 ? QStringLiteral("Do you want to Update Selling Prices from all Pharma Priced "
                                  "locations?")
                 : QStringLiteral("Do you want to Update Selling Prices from all locations?");
-        if (Msg::yesNo(question) &&
-            !socializedPricing::updateOffWindow(session().connection(), 5, 0, this))
-            return;
+        if (Msg::yesNo(question)) {
+            bool updated = false;
+            const bool ran = committedwork::runAfter(
+                session().connection(), QStringLiteral("prices"),
+                [&] {
+                    updated =
+                        socializedPricing::updateOffWindow(session().connection(), 5, 0, this);
+                },
+                [](const QString &why) {
+                    Msg::information(QStringLiteral("The room rates were saved, but the selling "
+                                                    "prices were not updated; nothing of that "
+                                                    "was saved. ") +
+                                     why + QStringLiteral(" Choose SAVE again to do it."));
+                });
+            if (!ran || !updated)
+                return;
+        }
         Msg::information(QStringLiteral("DONE."));
         close();
     });

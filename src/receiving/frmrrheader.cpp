@@ -1,6 +1,7 @@
 #include "receiving/frmrrheader.h"
 
 #include "core/clsinvswitches.h"
+#include "core/committedwork.h"
 #include "core/errorhandling.h"
 #include "core/frmdeletepassword.h"
 #include "core/handover.h"
@@ -547,11 +548,12 @@ void frmRRHeader::PostRR(double recordNumber, const QString &documentNumber,
             return;
         }
         p.line(120);
+        // The posting is committed: its log stands whatever the conversions after it do.
+        SaveUserLog(s("Posted Purchase Recording. RR# : ") + QString::number(record));
         ConvertPending(record);
         if (triggersAllLocationPriceUpdate(conn, record))
             ShowMessage(s("This transaction triggered an UPDATE to Selling Prices on all "
                           "Locations."));
-        SaveUserLog(s("Posted Purchase Recording. RR# : ") + QString::number(record));
         if (Msg::yesNo(s("Do you want to print Receiving Report?")))
             PrintReport(SummaryCode, recordNumber, documentNumber, supplierId);
         handOver().NeedsRefresh = true;
@@ -564,25 +566,16 @@ void frmRRHeader::ConvertPending(qint64 record)
     // The report is posted whatever happens here: a conversion that cannot be saved now says
     // so, and what is left open is offered again.
     const auto convert = [&](const QString &notDone, const std::function<int()> &run) {
-        QString why;
-        try {
-            return run();
-        } catch (const Refusal &e) {
-            why = e.text();
-        } catch (const AppError &e) {
-            if (e.number() != AppError::ContentionNumber)
-                throw;
-            // SQLite locks the whole database: only PostgreSQL's conflict is about the items.
-            why = conn.isPostgres() ? s("Another workstation was saving the same items at that "
-                                        "moment.")
-                                    : s("The database was busy with other work for longer "
-                                        "than this workstation waits.");
-        }
-        Msg::information(s("The RR was posted, but ") + notDone +
-                             s("; nothing of that was saved. ") + why +
-                             s(" Choose POST for this RR again to do it."),
-                         s("MESSAGE"));
-        return 0;
+        int done = 0;
+        committedwork::runAfter(
+            conn, s("items"), [&] { done = run(); },
+            [&](const QString &why) {
+                Msg::information(s("The RR was posted, but ") + notDone +
+                                     s("; nothing of that was saved. ") + why +
+                                     s(" Choose POST for this RR again to do it."),
+                                 s("MESSAGE"));
+            });
+        return done;
     };
     const QString employee = session().employeeCode();
     const bool isCanConvert = hospital().IsCanConvert;

@@ -53,6 +53,16 @@ protected:
                     {{"i", QLatin1String(item)}})
             .toDouble();
     }
+    // What the location holds a unit of the item at: its own average where locations keep
+    // their own, the master's otherwise.
+    double heldAt(const char *location, const char *item)
+    {
+        return conn()
+            .scalar(QStringLiteral("SELECT AverageCost FROM vwInvStockCost WHERE LocationID = :l "
+                                   "AND ItemID = :i"),
+                    {{"l", QLatin1String(location)}, {"i", QLatin1String(item)}})
+            .toDouble();
+    }
 };
 
 } // namespace
@@ -181,8 +191,8 @@ TEST_F(KitAssemblyTest, MostKitsFollowTheScarcestComponent)
 }
 
 // An assembly writes a transfer-out card for every component at its average cost and a
-// transfer-in card for the package item at its new average, all dated by the database's clock;
-// fractional kits are accepted.
+// transfer-in card for the package item at the components' cost per kit, which the location's
+// average takes in, all dated by the database's clock; fractional kits are accepted.
 TEST_F(KitAssemblyTest, AssemblyMovesEveryComponentAndThePackageThroughTheLedger)
 {
     const QDateTime before = StockLedger::serverMoment(conn());
@@ -195,7 +205,8 @@ TEST_F(KitAssemblyTest, AssemblyMovesEveryComponentAndThePackageThroughTheLedger
     EXPECT_EQ(cards("4", "902"), (QStringList{"WD 3 4 2 Kit Assembly 1"}));
     EXPECT_EQ(cards("4", "903"), (QStringList{"WD 4.5 5.5 10 Kit Assembly 1"}));
     // One kit costs 2 x 2 + 3 x 10 = 34; (1 x 50 + 1.5 x 34) / 2.5 = 40.4.
-    EXPECT_EQ(cards("4", "901"), (QStringList{"RT 1.5 2.5 40.4 Kit Assembly 1"}));
+    EXPECT_EQ(cards("4", "901"), (QStringList{"RT 1.5 2.5 34 Kit Assembly 1"}));
+    EXPECT_NEAR(heldAt("4", "901"), 40.4, 1e-9);
     EXPECT_EQ(onHand("4", "902"), 4);
     EXPECT_EQ(onHand("4", "901"), 2.5);
     Recordset dates = conn().query(
@@ -242,7 +253,7 @@ TEST_F(KitAssemblyTest, AssemblyWaitsForAReceiptOfItsItemsInsteadOfDeadlocking)
 }
 
 // The value the components take out of stock is the value the kits bring in, whatever the
-// package item held before and at whatever cost.
+// package item held before and at whatever cost, under either setting.
 TEST_F(KitAssemblyTest, KitsComeInAtTheCostOfTheirComponents)
 {
     const struct {
@@ -253,33 +264,40 @@ TEST_F(KitAssemblyTest, KitsComeInAtTheCostOfTheirComponents)
         {"package held at another cost", 3, 50, 1, 46}, // (3 x 50 + 1 x 34) / 4
         {"new package item", 0, 0, 3, 34},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        clear({"tbInvKitItems", "tbInvent", "tbInvStockCard"});
-        conn().execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = :c WHERE ItemID = "
-                                      "'901'"),
-                       {{"c", c.packageCost}});
-        component("1", "902", 2);
-        component("1", "903", 3);
-        stock("4", "902", 10);
-        stock("4", "903", 10);
-        stock("4", "901", c.packageOnHand);
-        ASSERT_TRUE(sp_inv_AssembleKit(conn(), "4", "1", c.kits, "ADMIN"));
-        const double cost = averageCost("901");
-        EXPECT_NEAR(cost, c.expectedCost, 1e-9);
-        const double out =
-            conn()
-                .scalar(QStringLiteral("SELECT SUM(Quantity * AverageCost) FROM tbInvStockCard "
-                                       "WHERE SummaryCode = 'WD'"))
-                .toDouble();
-        const double in = onHand("4", "901") * cost - c.packageOnHand * c.packageCost;
-        EXPECT_NEAR(in, out, 1e-9);
+    for (const int isCanConvert : {1, 0}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, IsCanConvert %2")
+                             .arg(QLatin1String(c.name))
+                             .arg(isCanConvert)
+                             .toStdString());
+            clear({"tbInvKitItems", "tbInvent", "tbInvStockCard"});
+            conn().execute(QStringLiteral("UPDATE tbHospitalInfo SET IsCanConvert = :f"),
+                           {{"f", isCanConvert}});
+            conn().execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = :c WHERE ItemID "
+                                          "= '901'"),
+                           {{"c", c.packageCost}});
+            component("1", "902", 2);
+            component("1", "903", 3);
+            stock("4", "902", 10);
+            stock("4", "903", 10);
+            stock("4", "901", c.packageOnHand);
+            ASSERT_TRUE(sp_inv_AssembleKit(conn(), "4", "1", c.kits, "ADMIN"));
+            const double cost = heldAt("4", "901");
+            EXPECT_NEAR(cost, c.expectedCost, 1e-9);
+            const double out =
+                conn()
+                    .scalar(QStringLiteral("SELECT SUM(Quantity * AverageCost) FROM "
+                                           "tbInvStockCard WHERE SummaryCode = 'WD'"))
+                    .toDouble();
+            const double in = onHand("4", "901") * cost - c.packageOnHand * c.packageCost;
+            EXPECT_NEAR(in, out, 1e-9);
+        }
     }
 }
 
-// Where locations keep their own average cost, the kits come in at their location at the cost
-// the item master takes, as a receipt leaves it, and the components leave at the location's
-// averages; where they do not, the location's average is left alone.
+// Where locations keep their own average cost, the components leave at the location's averages
+// and the kits come in at their location at that value, the item master's average left alone;
+// where they do not, the master's takes it and the location's is left alone.
 TEST_F(KitAssemblyTest, KitsCarryTheirCostAtTheirLocation)
 {
     const struct {
@@ -291,8 +309,8 @@ TEST_F(KitAssemblyTest, KitsCarryTheirCostAtTheirLocation)
     } cases[] = {
         // A kit is 2 pads and 3 sutures: 2 x 2 + 3 x 10 at the masters' costs, 2 x 3 + 3 x 9 at
         // the location's.
-        {"locations keep costs, none kept yet", 1, 0, 0, 34, 34},
-        {"locations keep costs of their own", 1, 3, 9, 33, 33},
+        {"locations keep costs, none kept yet", 1, 0, 0, 0, 34},
+        {"locations keep costs of their own", 1, 3, 9, 0, 33},
         {"one average for all locations", 0, 3, 9, 34, 0},
     };
     for (const auto &c : cases) {

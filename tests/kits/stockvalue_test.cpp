@@ -1,5 +1,6 @@
 #include "adjustments/adjustmentsave.h"
 #include "kits/conversion.h"
+#include "kits/kits.h"
 #include "kits/kitsfixture.h"
 #include "platform/base/apperror.h"
 #include "receiving/procedures.h"
@@ -121,7 +122,15 @@ protected:
     }
 };
 
-enum class Road { Window, ReceiptItem, ReceiptKit, TransferItem, TransferKit, TransferLine };
+enum class Road {
+    Window,
+    ReceiptItem,
+    ReceiptKit,
+    Assembly,
+    TransferItem,
+    TransferKit,
+    TransferLine
+};
 
 } // namespace
 
@@ -141,6 +150,7 @@ TEST_F(StockValueTest, NoRoadMakesOrLosesValue)
         {"conversion window", Road::Window, "4", "4", "911", 1},
         {"receipt's convert item", Road::ReceiptItem, "4", "4", "911", 1},
         {"receipt's convert kit", Road::ReceiptKit, "4", "4", "901", 1},
+        {"kit assembly", Road::Assembly, "4", "4", "901", 1},
         {"transfer's tagged item", Road::TransferItem, "1", "3", "911", 1},
         {"transfer's tagged kit", Road::TransferKit, "1", "3", "901", 1},
         {"transfer line", Road::TransferLine, "1", "3", "911", 2},
@@ -155,7 +165,8 @@ TEST_F(StockValueTest, NoRoadMakesOrLosesValue)
                                  .toStdString());
                 reset(isCanConvert);
                 const QString item = QLatin1String(road.item);
-                const bool kit = road.road == Road::ReceiptKit || road.road == Road::TransferKit;
+                const bool kit = road.road == Road::ReceiptKit || road.road == Road::TransferKit ||
+                                 road.road == Road::Assembly;
                 const double master = kit ? 50 : 150;
                 // The room keeps boxes at 100 (kits at 40) where the hospital's is 150 (50).
                 held(road.source, road.item, 500, apart ? master * 2 / 3 : master);
@@ -163,6 +174,13 @@ TEST_F(StockValueTest, NoRoadMakesOrLosesValue)
                 held("2", "912", 30, 1.5);
                 held("4", "912", 20, 1.2);
                 conn().execute(s("UPDATE tbInvent SET TransCode = '912' WHERE ItemID = '911'"));
+                // The room's components, at its own averages or the hospital's, make the kits
+                // whose package item the warehouse holds too.
+                if (road.road == Road::Assembly) {
+                    setAverage("4", "902", apart ? 2.5 : 2);
+                    held("4", "903", 30, apart ? 9 : 10);
+                    held("1", "901", 100, master);
+                }
                 // The transfers are saved first; their source's average moves before posting.
                 switch (road.road) {
                 case Road::TransferItem:
@@ -191,7 +209,9 @@ TEST_F(StockValueTest, NoRoadMakesOrLosesValue)
                                          ":i"),
                                        {{"c", master * 1.1}, {"i", item}});
                 }
-                const double leaving = heldAt(road.source, road.item);
+                // What leaves: the kit assembly's components, every other road's item.
+                const char *out = road.road == Road::Assembly ? "903" : road.item;
+                const double leaving = heldAt(road.source, out);
                 const QMap<QString, double> before = values();
 
                 switch (road.road) {
@@ -222,6 +242,9 @@ TEST_F(StockValueTest, NoRoadMakesOrLosesValue)
                                      "LocationID, Quantity) VALUES ('1', '901', '4', 1)"));
                     ASSERT_EQ(convertReceivedKits(conn(), 1, "E2", isCanConvert), 1);
                     break;
+                case Road::Assembly:
+                    ASSERT_TRUE(sp_inv_AssembleKit(conn(), "4", "1", road.moved, "E2"));
+                    break;
                 case Road::TransferItem:
                     for (Recordset rs = itemConversionRows(conn(), 7); !rs.isEOF(); rs.MoveNext())
                         postItemConversion(conn(), conversionRowOf(rs), isCanConvert);
@@ -238,7 +261,7 @@ TEST_F(StockValueTest, NoRoadMakesOrLosesValue)
                 }
                 }
 
-                EXPECT_NEAR(outCost(road.source, road.item), leaving, 1e-6);
+                EXPECT_NEAR(outCost(road.source, out), leaving, 1e-6);
                 // Averages are kept to six places: a location's few hundred units may differ by
                 // what those hold, far below a cent.
                 constexpr double kKept = 1e-3;

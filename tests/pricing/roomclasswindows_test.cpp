@@ -610,3 +610,82 @@ TEST_F(RoomClassWindowsTest, SavesThatFailHalfWayLeaveTheRowsAsTheyWere)
 }
 
 } // namespace
+
+// The rates are saved, and the price update that follows in a transaction of its own fails:
+// the clerk hears that the rates were saved and the prices were not updated before the error is
+// reported, not a bare error nor a hold-up's "nothing was saved". SAVE then offers the update
+// again, and it is done.
+TEST_F(RoomClassWindowsTest, APriceUpdateFailingAfterTheRatesAreSavedIsToldAndOfferedAgain)
+{
+    setSwitch("223", true);
+    addRange(0, 200);
+    const auto refuse = [this](bool on) {
+        if (conn().isPostgres())
+            conn().execute(
+                on ? QStringLiteral("CREATE FUNCTION zev_test_audit() RETURNS trigger LANGUAGE "
+                                    "plpgsql AS $$BEGIN RAISE EXCEPTION 'prices held for audit'; "
+                                    "END$$; CREATE TRIGGER zev_test_audit BEFORE INSERT ON "
+                                    "tbInvSocialize FOR EACH ROW EXECUTE FUNCTION "
+                                    "zev_test_audit()")
+                   : QStringLiteral("DROP FUNCTION zev_test_audit() CASCADE"));
+        else
+            conn().execute(on ? QStringLiteral("CREATE TRIGGER zev_test_audit BEFORE INSERT ON "
+                                               "tbInvSocialize BEGIN SELECT RAISE(ABORT, 'prices "
+                                               "held for audit'); END")
+                              : QStringLiteral("DROP TRIGGER zev_test_audit"));
+    };
+    // Saves with every question answered Yes; the boxes shown, each "title: text".
+    const auto save = [](auto &window) {
+        RecordedMessages messages(MsgAnswer::Yes);
+        window.cmdSave_Click();
+        QStringList boxes;
+        for (const MessageRequest &box : messages.shown())
+            boxes << box.title + QStringLiteral(": ") + box.text;
+        return boxes;
+    };
+    const auto toldAndOfferedAgain = [&](auto &window, const QString &saved,
+                                         const std::function<void()> &edit) {
+        SCOPED_TRACE(saved.toStdString());
+        clear({"tbInvSocialize", "tbInvSocializePriceChangeLog"});
+        refuse(true);
+        edit();
+        const QStringList failed = save(window);
+        refuse(false);
+        ASSERT_GE(failed.size(), 2);
+        EXPECT_EQ(failed.at(failed.size() - 2),
+                  title + QStringLiteral(": ") + saved +
+                      QStringLiteral("nothing of that was saved. An error of the program stopped "
+                                     "it; it is reported next. Choose SAVE again to do it."));
+        // The error's report, in the engine's words.
+        EXPECT_TRUE(failed.last().startsWith(QStringLiteral("Application Error: ")) &&
+                    failed.last().contains(QStringLiteral("prices held for audit")))
+            << failed.last().toStdString();
+        EXPECT_EQ(count("tbInvSocialize"), 0);
+        edit();
+        EXPECT_EQ(save(window).last(), title + QStringLiteral(": ") + done);
+        EXPECT_GT(count("tbInvSocialize"), 0);
+    };
+
+    frmSocializeRoomRates rooms;
+    rooms.Form_Load();
+    toldAndOfferedAgain(rooms,
+                        QStringLiteral("The room rates were saved, but the selling prices were "
+                                       "not updated; "),
+                        [&] { rooms.grdRoomRates->setTextMatrix(1, 3, QStringLiteral("15")); });
+    EXPECT_EQ(number("SELECT RoomRateMarkUp FROM BUILD_FILE.TbCoRoomClass WHERE RoomClassID = "
+                     "'A'"),
+              15);
+
+    frmSocializePriceRange ranges;
+    ranges.PriceTableKind = 1;
+    ranges.Form_Load();
+    toldAndOfferedAgain(ranges,
+                        QStringLiteral("The rates were saved, but the prices on the Pharmacy "
+                                       "Pricing locations were not updated; "),
+                        [&] {
+                            ranges.grdListing->setRow(1);
+                            ranges.grdListing_DblClick();
+                            ranges.grdRoomRates->SetText(1, 3, QStringLiteral("10"));
+                        });
+    EXPECT_EQ(count("tbInvPriceRangeRatePH WHERE RoomRateMarkUp = 10"), 1);
+}

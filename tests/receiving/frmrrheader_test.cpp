@@ -471,4 +471,138 @@ TEST_F(RRHeaderTest, AConversionHeldUpAfterThePostingIsToldAndOfferedAgain)
     }
 }
 
+// Answers boxes in order, each by its icon, title and the beginning and end of its text (the
+// middle may carry an engine's own words), as the user would.
+class OutlinedMessages : public MessageResponder
+{
+public:
+    struct Box {
+        MsgIcon icon;
+        QString title, begins, ends;
+        MsgAnswer answer = MsgAnswer::Ok;
+    };
+    explicit OutlinedMessages(QList<Box> boxes)
+        : m_boxes(std::move(boxes)), m_previous(Msg::responder())
+    {
+        Msg::setResponder(this);
+    }
+    ~OutlinedMessages() override { Msg::setResponder(m_previous); }
+    MsgAnswer respond(const MessageRequest &request) override
+    {
+        shown << request.text;
+        if (m_boxes.isEmpty()) {
+            ADD_FAILURE() << "unexpected box: " << request.text.toStdString();
+            return MsgAnswer::Ok;
+        }
+        const Box box = m_boxes.takeFirst();
+        EXPECT_EQ(int(request.icon), int(box.icon)) << request.text.toStdString();
+        EXPECT_EQ(request.title.toStdString(), box.title.toStdString())
+            << request.text.toStdString();
+        EXPECT_TRUE(request.text.startsWith(box.begins) && request.text.endsWith(box.ends))
+            << request.text.toStdString();
+        return box.answer;
+    }
+    int pending() const { return int(m_boxes.size()); }
+    QStringList shown;
+
+private:
+    QList<Box> m_boxes;
+    MessageResponder *m_previous;
+};
+
+// A receipt posts and its conversion into pieces then fails for a reason that is neither a
+// hold-up nor a refusal: the database refuses a row, or a broken request names an item the
+// program cannot bring in. The clerk hears that the receipt was posted and its items were not
+// converted (an error of the program is then reported as one), the posting is in the user log
+// all the same, nothing of the conversion moved, and its request stays open.
+TEST_F(RRHeaderTest, AConversionFailingAfterThePostingIsToldAndThePostingLogged)
+{
+    const QString record = QString::number(records[0]);
+    const QString proceed =
+        s("Please make sure that all information in this transaction are correct before posting. "
+          "You can no longer edit this transaction after it has been posted. Proceed ?");
+    const QString notConverted =
+        s("The RR was posted, but its items were not converted into pieces; nothing of that was "
+          "saved. ");
+    const QString again = s(" Choose POST for this RR again to do it.");
+    const struct {
+        const char *what;
+        const char *receivingItem;
+        bool databaseRefuses;
+        QList<OutlinedMessages::Box> after;
+    } cases[] = {
+        {"the database refuses a row",
+         "2",
+         true,
+         {{MsgIcon::Information, s("MESSAGE"),
+           notConverted + s("The database refused it (broken conversion row"), s(").") + again},
+          {MsgIcon::Question, Msg::programTitle(), s("Do you want to print Receiving Report?"),
+           s("?"), MsgAnswer::No}}},
+        {"an item the program cannot bring in",
+         "999",
+         false,
+         {{MsgIcon::Information, s("MESSAGE"),
+           notConverted + s("An error of the program stopped it; it is reported next."), again},
+          {MsgIcon::Exclamation, s("Application Error"), s("Item 999 has no record at location 1."),
+           s("")}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        conn().execute(s("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"),
+                       {{s("r"), records[0]}});
+        for (const char *table : {"tbinvItemTransfer", "tbInvUserLog", "tbInvStockCard"})
+            conn().execute(s("DELETE FROM ") + QLatin1String(table));
+        conn().execute(s("INSERT INTO tbinvItemTransfer (RecordNumber, SourceItem, ReceivingItem, "
+                         "SourceLocation, TargetLocationID, QtyTransferred, QtyReceived) VALUES "
+                         "(:r, '1', :item, '1', '1', 2, 20)"),
+                       {{s("r"), record}, {s("item"), QLatin1String(c.receivingItem)}});
+        if (c.databaseRefuses) {
+            if (conn().isPostgres()) {
+                conn().execute(s("CREATE FUNCTION zev_test_broken() RETURNS trigger LANGUAGE "
+                                 "plpgsql AS $$BEGIN RAISE EXCEPTION 'broken conversion row'; "
+                                 "END$$"));
+                conn().execute(s("CREATE TRIGGER zev_test_broken BEFORE UPDATE ON "
+                                 "tbinvItemTransfer FOR EACH ROW EXECUTE FUNCTION "
+                                 "zev_test_broken()"));
+            } else {
+                conn().execute(s("CREATE TRIGGER zev_test_broken BEFORE UPDATE ON "
+                                 "tbinvItemTransfer BEGIN SELECT RAISE(ABORT, 'broken conversion "
+                                 "row'); END"));
+            }
+        }
+        frmRRHeader w;
+        w.ShowForm(s("PU"), QIcon());
+        for (int r = 1; r < w.grdRRList->Rows(); ++r)
+            if (w.grdRRList->TextMatrix(r, 0) == record)
+                w.grdRRList->setRow(r);
+        ASSERT_EQ(w.grdRRList->TextMatrix(w.grdRRList->Row(), 0), record);
+        {
+            QList<OutlinedMessages::Box> boxes{
+                {MsgIcon::Exclamation, Msg::programTitle(), proceed, proceed, MsgAnswer::Yes},
+                {MsgIcon::Exclamation, Msg::programTitle(),
+                 s("Do you want to directly convert the delivery into pieces?"), s("?"),
+                 MsgAnswer::Yes}};
+            boxes << c.after;
+            OutlinedMessages msgs(boxes);
+            w.cmdOptions[3]->click();
+            EXPECT_EQ(msgs.pending(), 0) << msgs.shown.join(s(" | ")).toStdString();
+        }
+        if (c.databaseRefuses)
+            conn().execute(conn().isPostgres() ? s("DROP FUNCTION zev_test_broken() CASCADE")
+                                               : s("DROP TRIGGER zev_test_broken"));
+        EXPECT_EQ(receivingStatus(conn(), records[0]), s("P"));
+        EXPECT_EQ(conn()
+                      .scalar(s("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks = :t"),
+                              {{s("t"), s("Posted Purchase Recording. RR# : ") + record}})
+                      .toInt(),
+                  1);
+        EXPECT_TRUE(hasOpenItemTransfers(conn(), records[0]));
+        EXPECT_EQ(conn()
+                      .scalar(s("SELECT COUNT(*) FROM tbInvStockCard WHERE SummaryCode IN ('WD', "
+                                "'RT')"))
+                      .toInt(),
+                  0);
+    }
+}
+
 } // namespace

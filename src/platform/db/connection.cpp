@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/dberrorreason.h"
 
 #include "platform/base/clock.h"
 #include "platform/db/sqlitehandle.h"
@@ -625,6 +626,14 @@ bool DbError::isPermissionDenied() const
     bool ok = false;
     const int primary = m_code.toInt(&ok) & 0xFF;
     return ok && (primary == SQLITE_PERM || primary == SQLITE_READONLY || primary == SQLITE_AUTH);
+}
+
+QString dberror::reason(const DbError &e)
+{
+    QString reason = e.text().section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (reason.startsWith(QLatin1String("ERROR:")))
+        reason = reason.mid(6).trimmed();
+    return reason;
 }
 
 namespace

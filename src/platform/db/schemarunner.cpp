@@ -1,6 +1,7 @@
 #include "platform/db/schemarunner.h"
 
 #include "platform/base/clock.h"
+#include "platform/db/dberrorreason.h"
 #include "platform/db/statementreading.h"
 
 #include <QCryptographicHash>
@@ -46,15 +47,6 @@ QDateTime appliedOn()
     QDateTime now = Clock::now();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     return now;
-}
-
-// The driver's first line without its "ERROR:" prefix, for a message a user reads.
-QString shortReason(const QString &driverText)
-{
-    QString reason = driverText.section(QLatin1Char('\n'), 0, 0).trimmed();
-    if (reason.startsWith(QLatin1String("ERROR:")))
-        reason = reason.mid(6).trimmed();
-    return reason;
 }
 
 } // namespace
@@ -416,7 +408,7 @@ int SchemaRunner::upgrade(const QString &folder, int upToNumber,
                 "change the tables (%3). An administrator whose database login may change the "
                 "tables must start the program once; after that this workstation starts as "
                 "usual.")
-                .arg(names.join(QStringLiteral(", ")), login, shortReason(e.text())),
+                .arg(names.join(QStringLiteral(", ")), login, dberror::reason(e)),
             e.code());
     }
     return count;

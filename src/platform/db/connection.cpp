@@ -5,6 +5,7 @@
 #include "platform/db/statementreading.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -14,13 +15,19 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <iterator>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace
 {
@@ -783,6 +790,115 @@ bool isQuery(const QString &sql)
            startsWithWord(sql, QLatin1StringView("WITH"));
 }
 
+// A plain SELECT reads what the rows hold and waits for no other session's row lock; one with a
+// locking clause (or any statement that writes) may.
+bool mayWaitForRows(const QString &sql)
+{
+    static const QRegularExpression locking(
+        QStringLiteral("\\bFOR\\s+(NO\\s+KEY\\s+)?(UPDATE|SHARE|KEY\\s+SHARE)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !startsWithWord(sql, QLatin1StringView("SELECT")) || locking.match(sql).hasMatch();
+}
+
+// The PostgreSQL driver waits for a statement's answer inside the server's client library,
+// with no step at which the wait can be told: a statement that waits for another session's row
+// lock (up to the lock timeout) would freeze the windows without a sign. On the application's
+// main thread, while a wait hook is set, such a statement runs on this helper thread instead,
+// and the main thread tells the hook of the wait at the steps SQLite's busy handler tells it,
+// then carries on with the answer as if it had run the statement itself. The main thread does
+// nothing with the connection meanwhile: it is never used by two threads at once.
+class WaitWatcher
+{
+public:
+    static WaitWatcher &instance()
+    {
+        static WaitWatcher watcher;
+        return watcher;
+    }
+
+    // Runs `exec` (the driver's execution of one statement) and gives its outcome. A statement
+    // run by whatever the hook drew while another waits runs at once, on this thread.
+    bool run(const std::function<bool()> &exec)
+    {
+        const sqlitedb::WaitHook hook = gWaitHook.load();
+        if (!hook || m_busy)
+            return exec();
+        m_busy = true;
+        std::unique_lock lock(m_mutex);
+        m_task = &exec;
+        m_done = false;
+        m_ready.notify_one();
+        QElapsedTimer since;
+        since.start();
+        while (!m_finished.wait_for(lock, std::chrono::milliseconds(kStepMs),
+                                    [this] { return m_done; })) {
+            lock.unlock();
+            if (const sqlitedb::WaitHook current = gWaitHook.load()) {
+                tWaitTold = true;
+                current(since.elapsed());
+            }
+            lock.lock();
+        }
+        m_busy = false;
+        return m_result;
+    }
+
+    ~WaitWatcher()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_ready.notify_one();
+        m_thread.join();
+    }
+
+private:
+    static constexpr int kStepMs = 100;
+
+    WaitWatcher()
+        : m_thread([this] {
+              std::unique_lock lock(m_mutex);
+              for (;;) {
+                  m_ready.wait(lock, [this] { return m_stop || m_task; });
+                  if (m_stop)
+                      return;
+                  const std::function<bool()> *task = std::exchange(m_task, nullptr);
+                  lock.unlock();
+                  const bool result = (*task)();
+                  lock.lock();
+                  m_result = result;
+                  m_done = true;
+                  m_finished.notify_one();
+              }
+          })
+    {
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::condition_variable m_finished;
+    const std::function<bool()> *m_task = nullptr;
+    bool m_done = false;
+    bool m_result = false;
+    bool m_stop = false;
+    // Touched by the main thread only.
+    bool m_busy = false;
+    std::thread m_thread;
+};
+
+// Runs the driver's execution of `sql`, watched for a wait on another session's rows where the
+// wait would otherwise go unseen.
+bool execWatched(PGconn *postgres, const QString &sql, const std::function<bool()> &exec)
+{
+    if (!postgres || !gWaitHook.load() || !mayWaitForRows(sql))
+        return exec();
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return exec();
+    return WaitWatcher::instance().run(exec);
+}
+
 // PostgreSQL's answers when a kept statement no longer fits the tables (its rows' shape
 // changed under it) or is gone from the session.
 bool isStaleStatement(const QSqlError &e)
@@ -941,7 +1057,7 @@ void Connection::run(const QString &sql, const Params &params,
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (params.isEmpty()) {
-            if (!q.exec(text))
+            if (!execWatched(postgres, sql, [&] { return q.exec(text); }))
                 throw failure(q.lastError());
             read(q);
             finishReading(q, postgres);
@@ -951,7 +1067,7 @@ void Connection::run(const QString &sql, const Params &params,
             throw failure(q.lastError());
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
-        if (!q.exec())
+        if (!execWatched(postgres, sql, [&] { return q.exec(); }))
             throw failure(q.lastError());
         read(q);
         finishReading(q, postgres);
@@ -973,7 +1089,7 @@ void Connection::run(const QString &sql, const Params &params,
         trace.how = fresh ? "prep" : "kept";
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
-        if (!q.exec()) {
+        if (!execWatched(postgres, sql, [&] { return q.exec(); })) {
             const QSqlError e = q.lastError();
             if (!fresh && isStaleStatement(e) && m_engine == Engine::PostgreSQL) {
                 forget(key);

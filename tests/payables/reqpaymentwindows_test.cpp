@@ -61,6 +61,16 @@ protected:
         w.show();
     }
 
+    // The only request there is: new, of supplier 1, for RR-0002, with its payee.
+    void openAlone(frmReqPaymentDetails &w)
+    {
+        conn().execute(u"DELETE FROM tbInvReqPaymentDetails"_s);
+        conn().execute(u"DELETE FROM tbInvReqPaymentHeader"_s);
+        openNew(w);
+        pick(w, u"RR-0002"_s);
+        w.txtPayee->setPlainText(u"LUZON PHARMA"_s);
+    }
+
     // Picks the invoice of `rr` in the invoice picker; a refused pick closes the picker.
     void pick(frmReqPaymentDetails &w, const QString &rr)
     {
@@ -272,12 +282,8 @@ TEST_F(RequestWindowsTest, PickedLinesAreStoredAndPrintedInTheWorkstationsForm)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString());
         QLocale::setDefault(c.locale);
-        conn().execute(u"DELETE FROM tbInvReqPaymentDetails"_s);
-        conn().execute(u"DELETE FROM tbInvReqPaymentHeader"_s);
         frmReqPaymentDetails w;
-        openNew(w);
-        pick(w, u"RR-0002"_s);
-        w.txtPayee->setPlainText(u"LUZON PHARMA"_s);
+        openAlone(w);
         std::shared_ptr<Report> printed;
         ModalRunner::setHandler([&printed](QDialog &) {
             printed = CurrentReport;
@@ -325,12 +331,8 @@ TEST_F(RequestWindowsTest, AmountDueTakesOnlyFiguresInTheWorkstationsForm)
         QLocale::setDefault(QLocale(QString::fromLatin1(name)));
         const QString p = QLocale().decimalPoint();
         const QString other = p == u"."_s ? u","_s : u"."_s;
-        conn().execute(u"DELETE FROM tbInvReqPaymentDetails"_s);
-        conn().execute(u"DELETE FROM tbInvReqPaymentHeader"_s);
         frmReqPaymentDetails w;
-        openNew(w);
-        pick(w, u"RR-0002"_s);
-        w.txtPayee->setPlainText(u"LUZON PHARMA"_s);
+        openAlone(w);
         QLineEdit *box = w.txtAmountDue;
         const QString held = box->text();
         for (const QString &pasted :

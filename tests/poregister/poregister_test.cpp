@@ -989,6 +989,7 @@ TEST_F(Register, MultiplePrintingTakesOnlyWholeOrderNumbers)
             }
         }
     }
+    snapshot(*m, QStringLiteral("frmMultiplePrinting"));
     m->close();
 }
 

@@ -508,11 +508,28 @@ TEST_F(BackgroundWorkTest, AWaitForAnotherConnectionsLockIsShownWhileTheWindowsA
                      {{QStringLiteral("q"), qty + 2}});
         conn.CommitTrans();
     };
+    // A save that locks many rows, the one held last: on PostgreSQL the first rows come before
+    // the wait, which then falls between two rows being read.
+    const auto readManyThenWrite = [&conn] {
+        conn.BeginTrans();
+        const Recordset held = conn.query(
+            QStringLiteral("SELECT Name, Qty FROM tbScratch ORDER BY Name DESC") +
+            (conn.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()));
+        EXPECT_EQ(held.RecordCount(), 2001);
+        conn.execute(QStringLiteral("UPDATE tbScratch SET Qty = Qty + 2 WHERE Name = 'A'"));
+        conn.CommitTrans();
+    };
+    conn.execute(QStringLiteral(
+        "INSERT INTO tbScratch (Name, Qty) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+        "FROM n WHERE i < 2000) SELECT 'B' || (10000 + i) || ' a name long enough that the rows "
+        "before the held one fill more than what the server keeps before it sends', 0 FROM n"));
     const struct {
         const char *save;
         std::function<void()> run;
         qint64 total;
-    } saves[] = {{"a write", write, 3}, {"a read under lock, then a write", readThenWrite, 5}};
+    } saves[] = {{"a write", write, 3},
+                 {"a read under lock, then a write", readThenWrite, 5},
+                 {"a read of many rows under lock, then a write", readManyThenWrite, 7}};
     for (const auto &save : saves) {
         SCOPED_TRACE(save.save);
         auto other = Connection::open(conn.setting());

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -802,11 +803,12 @@ bool mayWaitForRows(const QString &sql)
 
 // The PostgreSQL driver waits for a statement's answer inside the server's client library,
 // with no step at which the wait can be told: a statement that waits for another session's row
-// lock (up to the lock timeout) would freeze the windows without a sign. On the application's
-// main thread, while a wait hook is set, such a statement runs on this helper thread instead,
-// and the main thread tells the hook of the wait at the steps SQLite's busy handler tells it,
-// then carries on with the answer as if it had run the statement itself. The main thread does
-// nothing with the connection meanwhile: it is never used by two threads at once.
+// lock (up to the statement timeout) would freeze the windows without a sign. On the
+// application's main thread, while a wait hook is set, the driver's steps on such a statement
+// run on this helper thread instead, and the main thread tells the hook of the wait at the
+// steps SQLite's busy handler tells it, then carries on with the answer as if it had taken it
+// itself. The main thread does nothing with the connection meanwhile: it is never used by two
+// threads at once.
 class WaitWatcher
 {
 public:
@@ -887,16 +889,30 @@ private:
     std::thread m_thread;
 };
 
-// Runs the driver's execution of `sql`, watched for a wait on another session's rows where the
-// wait would otherwise go unseen.
-bool execWatched(PGconn *postgres, const QString &sql, const std::function<bool()> &exec)
+// Whether the driver's work on `sql` is watched for a wait on another session's rows: on
+// PostgreSQL, on the application's main thread, while a wait hook is set.
+bool watchesWaits(PGconn *postgres, const QString &sql)
 {
     if (!postgres || !gWaitHook.load() || !mayWaitForRows(sql))
-        return exec();
+        return false;
     const QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
-        return exec();
-    return WaitWatcher::instance().run(exec);
+    return app && QThread::currentThread() == app->thread();
+}
+
+// One step of the driver's work on a statement (its execution, a row, the rest of its answer),
+// each of which can wait for a row lock: watched, or run at once.
+bool driverStep(bool watched, const std::function<bool()> &step)
+{
+    return watched ? WaitWatcher::instance().run(step) : step();
+}
+
+// Set while this thread reads the rows of a watched statement: in single-row reading a later
+// row can wait for its lock after the first ones came.
+thread_local bool tRowsWatched = false;
+
+bool nextRow(QSqlQuery &q)
+{
+    return driverStep(tRowsWatched, [&q] { return q.next(); });
 }
 
 // PostgreSQL's answers when a kept statement no longer fits the tables (its rows' shape
@@ -1003,11 +1019,15 @@ QElapsedTimer &traceClock()
 // computing what was not read (a scalar's later rows) and fails the statement, and its
 // transaction, for them all the same: the rest of its answer is taken in first, which also
 // leaves the session idle.
-void finishReading(QSqlQuery &q, PGconn *postgres)
+void finishReading(QSqlQuery &q, PGconn *postgres, bool watched)
 {
     QSqlError failed = q.lastError();
     if (postgres) {
-        const QSqlError late = takeRestOfAnswer(postgres);
+        QSqlError late;
+        driverStep(watched, [&] {
+            late = takeRestOfAnswer(postgres);
+            return true;
+        });
         if (!failed.isValid())
             failed = late;
     }
@@ -1042,6 +1062,14 @@ void Connection::run(const QString &sql, const Params &params,
     PGconn *const postgres = m_engine == Engine::PostgreSQL ? postgresHandle(m_db) : nullptr;
     if (postgres && !params.isEmpty())
         refuseBackslashEscapes(postgres, sql);
+    const bool watched = watchesWaits(postgres, sql);
+    const auto readRows = [&](QSqlQuery &q) {
+        const bool outer = tRowsWatched;
+        tRowsWatched = watched;
+        const auto restore = qScopeGuard([outer] { tRowsWatched = outer; });
+        read(q);
+        finishReading(q, postgres, watched);
+    };
     // Every value goes to the driver as a parameter of a prepared statement; statements with
     // parameters (on SQLite every query) stay prepared for their next run.
     const bool schema = changesSchema(sql);
@@ -1057,20 +1085,18 @@ void Connection::run(const QString &sql, const Params &params,
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (params.isEmpty()) {
-            if (!execWatched(postgres, sql, [&] { return q.exec(text); }))
+            if (!driverStep(watched, [&] { return q.exec(text); }))
                 throw failure(q.lastError());
-            read(q);
-            finishReading(q, postgres);
+            readRows(q);
             return;
         }
         if (!q.prepare(text))
             throw failure(q.lastError());
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
-        if (!execWatched(postgres, sql, [&] { return q.exec(); }))
+        if (!driverStep(watched, [&] { return q.exec(); }))
             throw failure(q.lastError());
-        read(q);
-        finishReading(q, postgres);
+        readRows(q);
         return;
     }
 
@@ -1089,7 +1115,7 @@ void Connection::run(const QString &sql, const Params &params,
         trace.how = fresh ? "prep" : "kept";
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
-        if (!execWatched(postgres, sql, [&] { return q.exec(); })) {
+        if (!driverStep(watched, [&] { return q.exec(); })) {
             const QSqlError e = q.lastError();
             if (!fresh && isStaleStatement(e) && m_engine == Engine::PostgreSQL) {
                 forget(key);
@@ -1107,8 +1133,7 @@ void Connection::run(const QString &sql, const Params &params,
             // Releases the rows not read: on SQLite an unfinished statement holds its read lock.
             ~Finish() { q.finish(); }
         } finish{q};
-        read(q);
-        finishReading(q, postgres);
+        readRows(q);
         return;
     }
 }
@@ -1129,7 +1154,7 @@ Recordset Connection::query(const QString &sql, const Params &params)
         }
     }
     Recordset rs;
-    run(sql, params, [&rs](QSqlQuery &q) { rs = Recordset::fromQuery(q); });
+    run(sql, params, [&rs](QSqlQuery &q) { rs = Recordset::fromQuery(q, nextRow); });
     return rs;
 }
 
@@ -1137,7 +1162,7 @@ void Connection::forEachRow(const QString &sql, const Params &params,
                             const std::function<void(const QSqlQuery &)> &row)
 {
     run(sql, params, [&row](QSqlQuery &q) {
-        while (q.next())
+        while (nextRow(q))
             row(q);
     });
 }
@@ -1150,7 +1175,7 @@ qint64 Connection::execute(const QString &sql, const Params &params)
         changed = q.numRowsAffected();
         // SQLite computes a row when it is stepped to: one not stepped to could not fail.
         if (q.isSelect()) {
-            while (q.next()) {
+            while (nextRow(q)) {
             }
         }
     });
@@ -1161,7 +1186,7 @@ QVariant Connection::scalar(const QString &sql, const Params &params, const QVar
 {
     QVariant v;
     run(sql, params, [&v](QSqlQuery &q) {
-        if (q.next())
+        if (nextRow(q))
             v = q.value(0);
     });
     return v.isNull() ? def : v;
@@ -1174,7 +1199,7 @@ qint64 Connection::insertReturningKey(const QString &insertSql, const Params &pa
     bool found = false;
     qint64 key = 0;
     run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params, [&](QSqlQuery &q) {
-        found = q.next();
+        found = nextRow(q);
         if (found)
             key = q.value(0).toLongLong();
     });

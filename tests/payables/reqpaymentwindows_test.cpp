@@ -12,8 +12,8 @@
 #include "platform/forms/modalrunner.h"
 #include "platform/reports/reportexport.h"
 #include "reporting/engine/reportengine.h"
-#include "support/reportviewers.h"
 #include "support/recordedmessages.h"
+#include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
 
 #include <QCheckBox>
@@ -335,9 +335,8 @@ TEST_F(RequestWindowsTest, AmountDueTakesOnlyFiguresInTheWorkstationsForm)
         openAlone(w);
         QLineEdit *box = w.txtAmountDue;
         const QString held = box->text();
-        for (const QString &pasted :
-             {u"300"_s + other + u"25"_s, u"1"_s + other + u"234"_s + p + u"5"_s, u"-3"_s,
-              u"ABC"_s}) {
+        for (const QString &pasted : {u"300"_s + other + u"25"_s,
+                                      u"1"_s + other + u"234"_s + p + u"5"_s, u"-3"_s, u"ABC"_s}) {
             SCOPED_TRACE(pasted.toStdString());
             box->setFocus();
             box->selectAll();

@@ -512,9 +512,9 @@ TEST_F(BackgroundWorkTest, AWaitForAnotherConnectionsLockIsShownWhileTheWindowsA
     // the wait, which then falls between two rows being read.
     const auto readManyThenWrite = [&conn] {
         conn.BeginTrans();
-        const Recordset held = conn.query(
-            QStringLiteral("SELECT Name, Qty FROM tbScratch ORDER BY Name DESC") +
-            (conn.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()));
+        const Recordset held =
+            conn.query(QStringLiteral("SELECT Name, Qty FROM tbScratch ORDER BY Name DESC") +
+                       (conn.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()));
         EXPECT_EQ(held.RecordCount(), 2001);
         conn.execute(QStringLiteral("UPDATE tbScratch SET Qty = Qty + 2 WHERE Name = 'A'"));
         conn.CommitTrans();

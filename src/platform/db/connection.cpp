@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <iterator>
 #include <mutex>
+#include <poll.h>
 #include <thread>
 #include <utility>
 
@@ -206,10 +207,15 @@ QString firstWords(const QString &sql);
 // them the server's end of the statement), so that the session is idle: libpq learns a setting
 // the statement changed only from the report the server sends at the statement's end. Gives
 // the first failure found there, or none.
-QSqlError takeRestOfAnswer(PGconn *h)
+QSqlError takeRestOfAnswer(PGconn *h, const std::function<void()> &beforeEach = {})
 {
     QSqlError failed;
-    while (PGresult *r = PQgetResult(h)) {
+    for (;;) {
+        if (beforeEach)
+            beforeEach();
+        PGresult *r = PQgetResult(h);
+        if (!r)
+            break;
         if (!failed.isValid() && PQresultStatus(r) == PGRES_FATAL_ERROR) {
             const QString code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
             failed = QSqlError(QStringLiteral("QPSQL: Unable to get result"),
@@ -791,24 +797,37 @@ bool isQuery(const QString &sql)
            startsWithWord(sql, QLatin1StringView("WITH"));
 }
 
-// A plain SELECT reads what the rows hold and waits for no other session's row lock; one with a
-// locking clause (or any statement that writes) may.
+// A plain SELECT reads what the rows hold and waits for no other session's lock; one with a
+// locking clause or taking an advisory lock (or any statement that writes) may.
 bool mayWaitForRows(const QString &sql)
 {
     static const QRegularExpression locking(
-        QStringLiteral("\\bFOR\\s+(NO\\s+KEY\\s+)?(UPDATE|SHARE|KEY\\s+SHARE)\\b"),
+        QStringLiteral("\\bFOR\\s+(NO\\s+KEY\\s+)?(UPDATE|SHARE|KEY\\s+SHARE)\\b|"
+                       "\\bpg_advisory_"),
         QRegularExpression::CaseInsensitiveOption);
     return !startsWithWord(sql, QLatin1StringView("SELECT")) || locking.match(sql).hasMatch();
+}
+
+// The steps at which a wait is told, as SQLite's busy handler tells it.
+constexpr int kWaitStepMs = 100;
+
+// Tells the hook that this thread's statement has waited `waitedMs` so far.
+void tellWait(qint64 waitedMs)
+{
+    if (const sqlitedb::WaitHook hook = gWaitHook.load()) {
+        tWaitTold = true;
+        hook(waitedMs);
+    }
 }
 
 // The PostgreSQL driver waits for a statement's answer inside the server's client library,
 // with no step at which the wait can be told: a statement that waits for another session's row
 // lock (up to the statement timeout) would freeze the windows without a sign. On the
-// application's main thread, while a wait hook is set, the driver's steps on such a statement
-// run on this helper thread instead, and the main thread tells the hook of the wait at the
-// steps SQLite's busy handler tells it, then carries on with the answer as if it had taken it
-// itself. The main thread does nothing with the connection meanwhile: it is never used by two
-// threads at once.
+// application's main thread, while a wait hook is set, the driver runs such a statement on this
+// helper thread instead, and the main thread tells the hook of the wait at the steps SQLite's
+// busy handler tells it, then reads the answer as if it had run the statement itself (a later
+// row's wait is awaited on the socket: awaitAnswer). The main thread does nothing with the
+// connection meanwhile: it is never used by two threads at once.
 class WaitWatcher
 {
 public:
@@ -832,13 +851,10 @@ public:
         m_ready.notify_one();
         QElapsedTimer since;
         since.start();
-        while (!m_finished.wait_for(lock, std::chrono::milliseconds(kStepMs),
+        while (!m_finished.wait_for(lock, std::chrono::milliseconds(kWaitStepMs),
                                     [this] { return m_done; })) {
             lock.unlock();
-            if (const sqlitedb::WaitHook current = gWaitHook.load()) {
-                tWaitTold = true;
-                current(since.elapsed());
-            }
+            tellWait(since.elapsed());
             lock.lock();
         }
         m_busy = false;
@@ -856,8 +872,6 @@ public:
     }
 
 private:
-    static constexpr int kStepMs = 100;
-
     WaitWatcher()
         : m_thread([this] {
               std::unique_lock lock(m_mutex);
@@ -899,20 +913,30 @@ bool watchesWaits(PGconn *postgres, const QString &sql)
     return app && QThread::currentThread() == app->thread();
 }
 
-// One step of the driver's work on a statement (its execution, a row, the rest of its answer),
-// each of which can wait for a row lock: watched, or run at once.
-bool driverStep(bool watched, const std::function<bool()> &step)
-{
-    return watched ? WaitWatcher::instance().run(step) : step();
-}
-
-// Set while this thread reads the rows of a watched statement: in single-row reading a later
+// Set while this thread reads the answer of a watched statement: in single-row reading a later
 // row can wait for its lock after the first ones came.
-thread_local bool tRowsWatched = false;
+thread_local PGconn *tAnswerWatched = nullptr;
+
+// Waits until the driver can take the next part of the answer on `h` (a row, the statement's
+// end) without waiting in the client library, telling the hook of the wait meanwhile. A broken
+// connection ends the wait: the driver's read then reports it.
+void awaitAnswer(PGconn *h)
+{
+    QElapsedTimer since;
+    while (PQconsumeInput(h) == 1 && PQisBusy(h) == 1) {
+        if (!since.isValid())
+            since.start();
+        pollfd socket{PQsocket(h), POLLIN, 0};
+        if (::poll(&socket, 1, kWaitStepMs) == 0)
+            tellWait(since.elapsed());
+    }
+}
 
 bool nextRow(QSqlQuery &q)
 {
-    return driverStep(tRowsWatched, [&q] { return q.next(); });
+    if (PGconn *const h = tAnswerWatched)
+        awaitAnswer(h);
+    return q.next();
 }
 
 // PostgreSQL's answers when a kept statement no longer fits the tables (its rows' shape
@@ -1023,11 +1047,9 @@ void finishReading(QSqlQuery &q, PGconn *postgres, bool watched)
 {
     QSqlError failed = q.lastError();
     if (postgres) {
-        QSqlError late;
-        driverStep(watched, [&] {
-            late = takeRestOfAnswer(postgres);
-            return true;
-        });
+        const QSqlError late =
+            watched ? takeRestOfAnswer(postgres, [postgres] { awaitAnswer(postgres); })
+                    : takeRestOfAnswer(postgres);
         if (!failed.isValid())
             failed = late;
     }
@@ -1063,10 +1085,13 @@ void Connection::run(const QString &sql, const Params &params,
     if (postgres && !params.isEmpty())
         refuseBackslashEscapes(postgres, sql);
     const bool watched = watchesWaits(postgres, sql);
+    const auto driverStep = [watched](const std::function<bool()> &step) {
+        return watched ? WaitWatcher::instance().run(step) : step();
+    };
     const auto readRows = [&](QSqlQuery &q) {
-        const bool outer = tRowsWatched;
-        tRowsWatched = watched;
-        const auto restore = qScopeGuard([outer] { tRowsWatched = outer; });
+        PGconn *const outer = tAnswerWatched;
+        tAnswerWatched = watched ? postgres : nullptr;
+        const auto restore = qScopeGuard([outer] { tAnswerWatched = outer; });
         read(q);
         finishReading(q, postgres, watched);
     };
@@ -1085,7 +1110,7 @@ void Connection::run(const QString &sql, const Params &params,
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (params.isEmpty()) {
-            if (!driverStep(watched, [&] { return q.exec(text); }))
+            if (!driverStep([&] { return q.exec(text); }))
                 throw failure(q.lastError());
             readRows(q);
             return;
@@ -1094,7 +1119,7 @@ void Connection::run(const QString &sql, const Params &params,
             throw failure(q.lastError());
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
-        if (!driverStep(watched, [&] { return q.exec(); }))
+        if (!driverStep([&] { return q.exec(); }))
             throw failure(q.lastError());
         readRows(q);
         return;
@@ -1115,7 +1140,7 @@ void Connection::run(const QString &sql, const Params &params,
         trace.how = fresh ? "prep" : "kept";
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
-        if (!driverStep(watched, [&] { return q.exec(); })) {
+        if (!driverStep([&] { return q.exec(); })) {
             const QSqlError e = q.lastError();
             if (!fresh && isStaleStatement(e) && m_engine == Engine::PostgreSQL) {
                 forget(key);

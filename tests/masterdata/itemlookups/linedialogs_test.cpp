@@ -109,8 +109,11 @@ TEST_F(LineDialogsTest, NewPackingTakesWholeNumbersOnly)
         const char *kept;
         int messages;
     };
-    const Case cases[] = {{"2.5", false, "25", 1}, {"-4", false, "4", 1}, {"2.5", true, "10", 1},
-                          {"-4", true, "10", 1},   {"20", true, "20", 0}};
+    const Case cases[] = {{"2.5", false, "25", 1},
+                          {"-4", false, "4", 1},
+                          {"2.5", true, "10", 1},
+                          {"-4", true, "10", 1},
+                          {"20", true, "20", 0}};
     const QLocale before;
     const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
     ModalScript script([&](QDialog &dlg) {

@@ -486,8 +486,8 @@ protected:
 
 // A save on the GUI thread that waits for another connection's lock shows that it waits (the
 // busy cursor, the main window's status text) while its windows are painted; both signs go once
-// it goes on. Here the other connection holds the row the save writes (on SQLite, the database's
-// write lock) and lets go when the window is painted during the wait.
+// it goes on. Here the other connection holds the row the save writes and a key's lock (on
+// SQLite, the database's write lock) and lets go when the window is painted during the wait.
 TEST_F(BackgroundWorkTest, AWaitForAnotherConnectionsLockIsShownWhileTheWindowsArePainted)
 {
     DatabaseWait::showWaits();
@@ -519,6 +519,14 @@ TEST_F(BackgroundWorkTest, AWaitForAnotherConnectionsLockIsShownWhileTheWindowsA
         conn.execute(QStringLiteral("UPDATE tbScratch SET Qty = Qty + 2 WHERE Name = 'A'"));
         conn.CommitTrans();
     };
+    // A save that takes a key's lock first (PostgreSQL's advisory lock, as record saves do).
+    const auto lockKeyThenWrite = [&conn] {
+        conn.BeginTrans();
+        if (conn.isPostgres())
+            conn.execute(QStringLiteral("SELECT pg_advisory_xact_lock(4242)"));
+        conn.execute(QStringLiteral("UPDATE tbScratch SET Qty = Qty + 2 WHERE Name = 'A'"));
+        conn.CommitTrans();
+    };
     conn.execute(QStringLiteral(
         "INSERT INTO tbScratch (Name, Qty) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
         "FROM n WHERE i < 2000) SELECT 'B' || (10000 + i) || ' a name long enough that the rows "
@@ -529,12 +537,15 @@ TEST_F(BackgroundWorkTest, AWaitForAnotherConnectionsLockIsShownWhileTheWindowsA
         qint64 total;
     } saves[] = {{"a write", write, 3},
                  {"a read under lock, then a write", readThenWrite, 5},
-                 {"a read of many rows under lock, then a write", readManyThenWrite, 7}};
+                 {"a read of many rows under lock, then a write", readManyThenWrite, 7},
+                 {"a key's lock, then a write", lockKeyThenWrite, 9}};
     for (const auto &save : saves) {
         SCOPED_TRACE(save.save);
         auto other = Connection::open(conn.setting());
         other->BeginTrans();
         other->execute(QStringLiteral("UPDATE tbScratch SET Qty = Qty + 10 WHERE Name = 'A'"));
+        if (conn.isPostgres())
+            other->execute(QStringLiteral("SELECT pg_advisory_xact_lock(4242)"));
         QMainWindow main;
         main.statusBar();
         auto *probe = new PaintProbe;

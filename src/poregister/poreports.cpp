@@ -10,6 +10,7 @@
 #include "platform/controls/datebox.h"
 #include "platform/controls/regional.h"
 #include "platform/db/connection.h"
+#include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "platform/reports/reportexport.h"
@@ -318,9 +319,11 @@ frmMultiplePrinting::frmMultiplePrinting(QWidget *parent) : QDialog(parent)
     (new QHBoxLayout(location))->addWidget(cboLocation);
     auto *from = new QGroupBox(QStringLiteral("From"), this);
     txtFrom = new QLineEdit(from);
+    txtFrom->setObjectName(QStringLiteral("txtFrom"));
     (new QHBoxLayout(from))->addWidget(txtFrom);
     auto *to = new QGroupBox(QStringLiteral("To"), this);
     txtTo = new QLineEdit(to);
+    txtTo->setObjectName(QStringLiteral("txtTo"));
     (new QHBoxLayout(to))->addWidget(txtTo);
     CmdPrint = new QPushButton(QStringLiteral("Print"), this);
     auto *range = new QHBoxLayout;
@@ -330,12 +333,13 @@ frmMultiplePrinting::frmMultiplePrinting(QWidget *parent) : QDialog(parent)
     layout->addWidget(location);
     layout->addLayout(range);
     layout->addWidget(CmdPrint, 0, Qt::AlignRight);
-    for (QLineEdit *box : {txtFrom, txtTo})
-        connect(box, &QLineEdit::textChanged, this, [box](const QString &text) {
-            double v = 0;
-            if (!text.isEmpty() && !Regional::isNumber(text, &v))
-                box->clear();
-        });
+    // The order numbers are whole-number boxes, which refuse what they cannot take with a
+    // message as every number box does, rather than empty themselves; Enter stays the dialog's.
+    for (QLineEdit *box : {txtFrom, txtTo}) {
+        EntryKeys::install(box);
+        EntryKeys::setEnterPassThrough(box);
+        EntryKeys::setNumeric(box, true);
+    }
     connect(cboLocation, &QComboBox::currentTextChanged, this, [this] {
         if (m_loaded)
             validateCombo(*cboLocation);

@@ -12,14 +12,19 @@
 #include "platform/forms/modalrunner.h"
 #include "platform/reports/reportexport.h"
 #include "reporting/engine/reportengine.h"
+#include "support/recordedmessages.h"
 #include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +59,16 @@ protected:
         w.setgFlexRow(u"1"_s);
         w.RecordNumber = 0;
         w.show();
+    }
+
+    // The only request there is: new, of supplier 1, for RR-0002, with its payee.
+    void openAlone(frmReqPaymentDetails &w)
+    {
+        conn().execute(u"DELETE FROM tbInvReqPaymentDetails"_s);
+        conn().execute(u"DELETE FROM tbInvReqPaymentHeader"_s);
+        openNew(w);
+        pick(w, u"RR-0002"_s);
+        w.txtPayee->setPlainText(u"LUZON PHARMA"_s);
     }
 
     // Picks the invoice of `rr` in the invoice picker; a refused pick closes the picker.
@@ -267,12 +282,8 @@ TEST_F(RequestWindowsTest, PickedLinesAreStoredAndPrintedInTheWorkstationsForm)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString());
         QLocale::setDefault(c.locale);
-        conn().execute(u"DELETE FROM tbInvReqPaymentDetails"_s);
-        conn().execute(u"DELETE FROM tbInvReqPaymentHeader"_s);
         frmReqPaymentDetails w;
-        openNew(w);
-        pick(w, u"RR-0002"_s);
-        w.txtPayee->setPlainText(u"LUZON PHARMA"_s);
+        openAlone(w);
         std::shared_ptr<Report> printed;
         ModalRunner::setHandler([&printed](QDialog &) {
             printed = CurrentReport;
@@ -306,6 +317,51 @@ TEST_F(RequestWindowsTest, PickedLinesAreStoredAndPrintedInTheWorkstationsForm)
         w.close();
     }
     QLocale::setDefault(before);
+}
+
+// The amount due is a number box in the workstation's form: a pasted figure in the other form,
+// with grouping, a minus or letters is refused whole with the typing message, the box keeping
+// its figure; the amount typed in the workstation's form is stored as typed.
+TEST_F(RequestWindowsTest, AmountDueTakesOnlyFiguresInTheWorkstationsForm)
+{
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    for (const char *name : {"C", "de_DE"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        const QString p = QLocale().decimalPoint();
+        const QString other = p == u"."_s ? u","_s : u"."_s;
+        frmReqPaymentDetails w;
+        openAlone(w);
+        QLineEdit *box = w.txtAmountDue;
+        const QString held = box->text();
+        for (const QString &pasted : {u"300"_s + other + u"25"_s,
+                                      u"1"_s + other + u"234"_s + p + u"5"_s, u"-3"_s, u"ABC"_s}) {
+            SCOPED_TRACE(pasted.toStdString());
+            box->setFocus();
+            box->selectAll();
+            QGuiApplication::clipboard()->setText(pasted);
+            RecordedMessages messages;
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(box->text(), held);
+            EXPECT_EQ(messages.shown().size(), 1);
+        }
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, u"300"_s + p + u"25"_s);
+        EXPECT_EQ(box->text(), u"300"_s + p + u"25"_s);
+        {
+            ScriptedMessages msgs;
+            msgs.expect(MsgIcon::Information,
+                        u"Successfully saved. Do you want to print payment form?"_s, u"Message"_s,
+                        MsgAnswer::No);
+            w.cmdProcess->click();
+        }
+        const std::optional<RequestHeader> h = loadRequestHeader(conn(), w.RecordNumber);
+        ASSERT_TRUE(h);
+        EXPECT_DOUBLE_EQ(h->AmountDue.value_or(0), 300.25);
+        w.close();
+    }
 }
 
 // A posted request opens as stored, amount due included, and changes nothing.

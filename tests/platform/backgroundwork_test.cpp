@@ -484,44 +484,97 @@ protected:
     }
 };
 
-// A save on the GUI thread that waits for another connection's write lock shows that it waits
-// (the busy cursor, the main window's status text) while its windows are painted; both signs go
-// once it goes on. Here the other connection lets go when the window is painted during the wait.
+// A save on the GUI thread that waits for another connection's lock shows that it waits (the
+// busy cursor, the main window's status text) while its windows are painted; both signs go once
+// it goes on. Here the other connection holds the row the save writes and a key's lock (on
+// SQLite, the database's write lock) and lets go when the window is painted during the wait.
 TEST_F(BackgroundWorkTest, AWaitForAnotherConnectionsLockIsShownWhileTheWindowsArePainted)
 {
-    if (db.conn().isPostgres())
-        GTEST_SKIP() << "PostgreSQL waits inside the server, on rows";
     DatabaseWait::showWaits();
-    auto other = Connection::open(db.conn().setting());
-    other->BeginTrans();
-    other->execute(QStringLiteral("INSERT INTO tbScratch (Name, Qty) VALUES ('held', 1)"));
-    QMainWindow main;
-    main.statusBar();
-    auto *probe = new PaintProbe;
-    main.setCentralWidget(probe);
-    main.resize(400, 300);
-    main.show();
-    QApplication::processEvents();
-    QString status;
-    Qt::CursorShape cursor = Qt::ArrowCursor;
-    bool saving = false;
-    probe->painted = [&] {
-        if (!saving || other->transactionDepth() == 0)
-            return;
-        status = main.statusBar()->currentMessage();
-        if (const QCursor *c = QApplication::overrideCursor())
-            cursor = c->shape();
-        other->RollbackTrans();
+    // A wait that is never shown ends here instead of at the long default.
+    db.conn().setCommandTimeout(10);
+    Connection &conn = db.conn();
+    const auto write = [&conn] {
+        conn.execute(QStringLiteral("UPDATE tbScratch SET Qty = Qty + 2 WHERE Name = 'A'"));
     };
-    saving = true;
-    db.conn().execute(QStringLiteral("INSERT INTO tbScratch (Name, Qty) VALUES ('mine', 2)"));
+    // A save that reads the row under its lock first (on SQLite, its transaction's start waits).
+    const auto readThenWrite = [&conn] {
+        conn.BeginTrans();
+        const qint64 qty =
+            conn.scalar(QStringLiteral("SELECT Qty FROM tbScratch WHERE Name = 'A'") +
+                        (conn.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()))
+                .toLongLong();
+        conn.execute(QStringLiteral("UPDATE tbScratch SET Qty = :q WHERE Name = 'A'"),
+                     {{QStringLiteral("q"), qty + 2}});
+        conn.CommitTrans();
+    };
+    // A save that locks many rows, the one held last: on PostgreSQL the first rows come before
+    // the wait, which then falls between two rows being read.
+    const auto readManyThenWrite = [&conn] {
+        conn.BeginTrans();
+        const Recordset held =
+            conn.query(QStringLiteral("SELECT Name, Qty FROM tbScratch ORDER BY Name DESC") +
+                       (conn.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()));
+        EXPECT_EQ(held.RecordCount(), 2001);
+        conn.execute(QStringLiteral("UPDATE tbScratch SET Qty = Qty + 2 WHERE Name = 'A'"));
+        conn.CommitTrans();
+    };
+    // A save that takes a key's lock first (PostgreSQL's advisory lock, as record saves do).
+    const auto lockKeyThenWrite = [&conn] {
+        conn.BeginTrans();
+        if (conn.isPostgres())
+            conn.execute(QStringLiteral("SELECT pg_advisory_xact_lock(4242)"));
+        conn.execute(QStringLiteral("UPDATE tbScratch SET Qty = Qty + 2 WHERE Name = 'A'"));
+        conn.CommitTrans();
+    };
+    conn.execute(QStringLiteral(
+        "INSERT INTO tbScratch (Name, Qty) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+        "FROM n WHERE i < 2000) SELECT 'B' || (10000 + i) || ' a name long enough that the rows "
+        "before the held one fill more than what the server keeps before it sends', 0 FROM n"));
+    const struct {
+        const char *save;
+        std::function<void()> run;
+        qint64 total;
+    } saves[] = {{"a write", write, 3},
+                 {"a read under lock, then a write", readThenWrite, 5},
+                 {"a read of many rows under lock, then a write", readManyThenWrite, 7},
+                 {"a key's lock, then a write", lockKeyThenWrite, 9}};
+    for (const auto &save : saves) {
+        SCOPED_TRACE(save.save);
+        auto other = Connection::open(conn.setting());
+        other->BeginTrans();
+        other->execute(QStringLiteral("UPDATE tbScratch SET Qty = Qty + 10 WHERE Name = 'A'"));
+        if (conn.isPostgres())
+            other->execute(QStringLiteral("SELECT pg_advisory_xact_lock(4242)"));
+        QMainWindow main;
+        main.statusBar();
+        auto *probe = new PaintProbe;
+        main.setCentralWidget(probe);
+        main.resize(400, 300);
+        main.show();
+        QApplication::processEvents();
+        QString status;
+        Qt::CursorShape cursor = Qt::ArrowCursor;
+        bool saving = false;
+        probe->painted = [&] {
+            if (!saving || other->transactionDepth() == 0)
+                return;
+            status = main.statusBar()->currentMessage();
+            if (const QCursor *c = QApplication::overrideCursor())
+                cursor = c->shape();
+            other->RollbackTrans();
+        };
+        saving = true;
+        save.run();
+        saving = false;
+        EXPECT_EQ(other->transactionDepth(), 0);
+        EXPECT_EQ(status, DatabaseWait::waitingText());
+        EXPECT_EQ(cursor, Qt::WaitCursor);
+        EXPECT_TRUE(main.statusBar()->currentMessage().isEmpty());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(total(), save.total);
+    }
     sqlitedb::setWaitHook(nullptr);
-    EXPECT_EQ(other->transactionDepth(), 0);
-    EXPECT_EQ(status, DatabaseWait::waitingText());
-    EXPECT_EQ(cursor, Qt::WaitCursor);
-    EXPECT_TRUE(main.statusBar()->currentMessage().isEmpty());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(rows(), 2);
 }
 
 } // namespace

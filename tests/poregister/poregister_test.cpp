@@ -22,16 +22,21 @@
 #include "poregister/poreports.h"
 #include "poregister/procedures.h"
 #include "poregister/registration.h"
+#include "support/recordedmessages.h"
 #include "support/testdatabase.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -626,6 +631,63 @@ TEST_F(Register, MultiOrderPickerHandsOverTickedLines)
     EXPECT_EQ(ForPOItems().Count(), 2);
 }
 
+// Both order pickers show an order line's amount in the workstation's form, and the
+// multi-order picker hands over the figure it shows, not a reading of its text.
+TEST_F(Register, PickersShowAndHandOverAmountsInTheWorkstationsForm)
+{
+    const qint64 rec = order(QStringLiteral("A-U"), QStringLiteral("U"));
+    conn().execute(QStringLiteral("UPDATE tbInvPODetails SET UnitCost = 34.38, TotalCost = 34.38, "
+                                  "NetAmount = 34.38, Quantity = 1 WHERE RecordNumber = :r"),
+                   {{QStringLiteral("r"), rec}});
+    const QLocale before;
+    const auto restore = qScopeGuard([&] {
+        QLocale::setDefault(before);
+        ModalRunner::setHandler({});
+    });
+    const struct {
+        const char *locale;
+        const char *amount;
+    } cases[] = {{"C", "34.38"}, {"de_DE", "34,38"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        QString shown;
+        auto *single =
+            qobject_cast<frmListPO *>(WindowRegistry::instance(QStringLiteral("frmListPO")));
+        ModalRunner::setHandler([&](QDialog &dlg) {
+            dlg.show();
+            auto &p = static_cast<frmListPO &>(dlg);
+            if (QTreeWidgetItem *line = p.flexMSHDetails->topLevelItem(0))
+                shown = line->text(2);
+            p.cmdCancel->click();
+            return dlg.result();
+        });
+        single->SupplierID = QStringLiteral("1");
+        single->LocationID = QStringLiteral("2");
+        ModalRunner::exec(*single);
+        EXPECT_EQ(shown, QLatin1String(c.amount));
+
+        shown.clear();
+        ForPOItems().clear();
+        auto *multi = qobject_cast<frmListMultiPO *>(
+            WindowRegistry::instance(QStringLiteral("frmListMultiPO")));
+        ModalRunner::setHandler([&](QDialog &dlg) {
+            dlg.show();
+            auto &p = static_cast<frmListMultiPO &>(dlg);
+            shown = p.flexMSHDetails->TextMatrix(1, frmListMultiPO::ColAmount);
+            p.cmdOK_Click();
+            return dlg.result();
+        });
+        multi->SupplierID = QStringLiteral("1");
+        multi->LocationID = QStringLiteral("2");
+        ModalRunner::exec(*multi);
+        EXPECT_EQ(shown, QLatin1String(c.amount));
+        ASSERT_EQ(ForPOItems().Count(), 1);
+        EXPECT_DOUBLE_EQ(ForPOItems().Item(1).TotalCost, 34.38);
+        EXPECT_DOUBLE_EQ(ForPOItems().Item(1).UnitCost, 34.38);
+    }
+}
+
 // The picked-lines list: keys, positions and removal.
 TEST(ForPOCollection, KeysAndPositions)
 {
@@ -879,8 +941,55 @@ TEST_F(Register, ReportWindowsPrint)
     m = qobject_cast<frmMultiplePrinting *>(
         WindowRegistry::instance(QStringLiteral("frmMultiplePrinting")));
     m->show();
-    m->txtFrom->setText(QStringLiteral("A"));
-    EXPECT_TRUE(m->txtFrom->text().isEmpty());
+    m->close();
+}
+
+// The order numbers of Multiple Printing are whole-number boxes in the workstation's form: what
+// they cannot take is refused where it is typed or pasted, with the typing message, and the box
+// keeps what it held rather than emptying.
+TEST_F(Register, MultiplePrintingTakesOnlyWholeOrderNumbers)
+{
+    auto *m = qobject_cast<frmMultiplePrinting *>(
+        WindowRegistry::instance(QStringLiteral("frmMultiplePrinting")));
+    m->show();
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    struct Case {
+        const char *keys; // "." stands for the workstation's decimal separator
+        bool pasted;
+        const char *kept;
+        int messages;
+    };
+    const Case cases[] = {
+        {"1001", false, "1001", 0}, {"10A1", false, "101", 0}, {"1.5", false, "15", 1},
+        {"-3", false, "3", 1},      {"1.5", true, "7", 1},     {"1 001", true, "7", 1},
+        {"1001", true, "1001", 0},
+    };
+    for (const char *name : {"C", "de_DE"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        const QString point = QLocale().decimalPoint();
+        for (QLineEdit *box : {m->txtFrom, m->txtTo}) {
+            for (const Case &c : cases) {
+                const QString keys = QString::fromLatin1(c.keys).replace(u'.', point);
+                SCOPED_TRACE(std::string(name) + " " + box->objectName().toStdString() + ": " +
+                             keys.toStdString());
+                box->setText(c.pasted ? QStringLiteral("7") : QString());
+                box->setFocus();
+                box->selectAll();
+                RecordedMessages messages;
+                if (c.pasted) {
+                    QGuiApplication::clipboard()->setText(keys);
+                    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                } else {
+                    for (const QChar k : keys)
+                        QTest::keyClicks(box, QString(k));
+                }
+                EXPECT_EQ(box->text(), QString::fromLatin1(c.kept));
+                EXPECT_EQ(messages.shown().size(), c.messages);
+            }
+        }
+    }
+    snapshot(*m, QStringLiteral("frmMultiplePrinting"));
     m->close();
 }
 

@@ -12,14 +12,18 @@
 #include "pricing/registration.h"
 #include "support/corefixtures.h"
 #include "support/openwindow.h"
+#include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 #include "support/storedrows.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +76,21 @@ protected:
     QStringList stored(const QString &table, const QString &order)
     {
         return storedRows(conn(), u"SELECT * FROM %1 ORDER BY %2"_s.arg(table, order), {});
+    }
+    // Item I1's regular and HMO selling prices at PH in both room classes.
+    void insertSellingPrices()
+    {
+        for (const char *room : {"A", "B"})
+            conn().execute(
+                u"INSERT INTO tbInvSocialize (LocationID, ItemID, RoomClassID, ListCost, "
+                "AverageCost, RoomRate, RoomRate2, SellingPriceIn, SellingPriceOut) VALUES "
+                "('PH', 'I1', :r, 100.123456, 80.654321, 12.345678, 1.125, 112.486421, "
+                "1234.567891)"_s,
+                {{u"r"_s, QLatin1String(room)}});
+        conn().execute(u"INSERT INTO tbInvSocialize_HMO (LocationID, ItemID, RoomClassID, "
+                       "ListCost, AverageCost, RoomRate, SellingPriceIn, SellingPriceOut) VALUES "
+                       "('PH', 'I1', 'A', 100.123456, 80.654321, 0.125, 80.755138901, 90.5), "
+                       "('PH', 'I1', 'B', 100.123456, 80.654321, 7.5, 86.703395075, 95.123456)"_s);
     }
     // The number as the workstation writes it, as a user types it.
     static QString typed(double value) { return QLocale().toString(value, 'f', 2); }
@@ -167,16 +186,7 @@ TEST_P(PriceWindowReopenSave, RoomRatesSavedUnchangedKeepEveryColumn)
 
 TEST_P(PriceWindowReopenSave, ItemSellingPricesSavedUnchangedKeepEveryColumn)
 {
-    for (const char *room : {"A", "B"})
-        conn().execute(u"INSERT INTO tbInvSocialize (LocationID, ItemID, RoomClassID, ListCost, "
-                       "AverageCost, RoomRate, RoomRate2, SellingPriceIn, SellingPriceOut) VALUES "
-                       "('PH', 'I1', :r, 100.123456, 80.654321, 12.345678, 1.125, 112.486421, "
-                       "1234.567891)"_s,
-                       {{u"r"_s, QLatin1String(room)}});
-    conn().execute(u"INSERT INTO tbInvSocialize_HMO (LocationID, ItemID, RoomClassID, ListCost, "
-                   "AverageCost, RoomRate, SellingPriceIn, SellingPriceOut) VALUES ('PH', 'I1', "
-                   "'A', 100.123456, 80.654321, 0.125, 80.755138901, 90.5), ('PH', 'I1', 'B', "
-                   "100.123456, 80.654321, 7.5, 86.703395075, 95.123456)"_s);
+    insertSellingPrices();
     const auto rows = [this] {
         return stored(u"tbInvSocialize"_s, u"RoomClassID"_s) +
                stored(u"tbInvSocialize_HMO"_s, u"RoomClassID"_s);
@@ -216,6 +226,54 @@ TEST_P(PriceWindowReopenSave, ItemSellingPricesSavedUnchangedKeepEveryColumn)
     changed[1].replace(u"SELLINGPRICEOUT=1234.567891"_s, u"SELLINGPRICEOUT=1500.25"_s);
     changed[2].replace(u"SELLINGPRICEOUT=90.5"_s, u"SELLINGPRICEOUT=150.75"_s);
     expectSameRows(changed, rows());
+}
+
+// The HMO price box is a number box in the workstation's form: the price typed with its decimal
+// separator is stored as typed, and a pasted figure in the other form is refused with the
+// typing message, the box keeping what it held.
+TEST_P(PriceWindowReopenSave, HmoPriceTypedInTheWorkstationsFormIsStored)
+{
+    insertSellingPrices();
+    const QString p = QLocale().decimalPoint();
+    const QString other = p == u"."_s ? u","_s : u"."_s;
+    frmSocializeSellingPrices w;
+    w.LocationID = u"PH"_s;
+    w.ItemID = u"I1"_s;
+    w.Form_Load();
+    w.show();
+    w.tabSocialize->setCurrentIndex(w.tabSocialize->count() - 1);
+    FlexGrid &hmo = *w.grdHMORates;
+    hmo.setRow(1);
+    hmo.setCol(7);
+    w.grdHMORates_Click();
+    QLineEdit *box = w.txtEntry_2;
+    ASSERT_TRUE(box->isVisible());
+    box->setFocus();
+    box->selectAll();
+    const QString shown = box->text();
+    {
+        QGuiApplication::clipboard()->setText(u"150"_s + other + u"75"_s);
+        RecordedMessages messages;
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(box->text(), shown);
+    }
+    box->selectAll();
+    for (const QChar c : u"150"_s + p + u"75"_s)
+        QTest::keyClicks(box, QString(c));
+    EXPECT_EQ(box->text(), u"150"_s + p + u"75"_s);
+    w.txtEntry_2_Enter();
+    EXPECT_EQ(hmo.TextMatrix(1, 7), u"150"_s + p + u"75"_s);
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, u"DONE."_s, title);
+        w.cmdSave_HMO->click();
+    }
+    EXPECT_EQ(conn()
+                  .scalar(u"SELECT SellingPriceOut FROM tbInvSocialize_HMO WHERE RoomClassID = "
+                          "'A'"_s)
+                  .toDouble(),
+              150.75);
 }
 
 // The location price update writes the proposed price of the marked item and leaves every other

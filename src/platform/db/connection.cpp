@@ -6,22 +6,31 @@
 #include "platform/db/statementreading.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <iterator>
+#include <mutex>
+#include <poll.h>
+#include <thread>
+#include <utility>
 
 namespace
 {
@@ -199,10 +208,15 @@ QString firstWords(const QString &sql);
 // them the server's end of the statement), so that the session is idle: libpq learns a setting
 // the statement changed only from the report the server sends at the statement's end. Gives
 // the first failure found there, or none.
-QSqlError takeRestOfAnswer(PGconn *h)
+QSqlError takeRestOfAnswer(PGconn *h, const std::function<void()> &beforeEach = {})
 {
     QSqlError failed;
-    while (PGresult *r = PQgetResult(h)) {
+    for (;;) {
+        if (beforeEach)
+            beforeEach();
+        PGresult *r = PQgetResult(h);
+        if (!r)
+            break;
         if (!failed.isValid() && PQresultStatus(r) == PGRES_FATAL_ERROR) {
             const QString code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
             failed = QSqlError(QStringLiteral("QPSQL: Unable to get result"),
@@ -809,6 +823,148 @@ bool isQuery(const QString &sql)
            startsWithWord(sql, QLatin1StringView("WITH"));
 }
 
+// A plain SELECT reads what the rows hold and waits for no other session's lock; one with a
+// locking clause or taking an advisory lock (or any statement that writes) may.
+bool mayWaitForRows(const QString &sql)
+{
+    static const QRegularExpression locking(
+        QStringLiteral("\\bFOR\\s+(NO\\s+KEY\\s+)?(UPDATE|SHARE|KEY\\s+SHARE)\\b|"
+                       "\\bpg_advisory_"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !startsWithWord(sql, QLatin1StringView("SELECT")) || locking.match(sql).hasMatch();
+}
+
+// The steps at which a wait is told, as SQLite's busy handler tells it.
+constexpr int kWaitStepMs = 100;
+
+// Tells the hook that this thread's statement has waited `waitedMs` so far.
+void tellWait(qint64 waitedMs)
+{
+    if (const sqlitedb::WaitHook hook = gWaitHook.load()) {
+        tWaitTold = true;
+        hook(waitedMs);
+    }
+}
+
+// The PostgreSQL driver waits for a statement's answer inside the server's client library,
+// with no step at which the wait can be told: a statement that waits for another session's row
+// lock (up to the statement timeout) would freeze the windows without a sign. On the
+// application's main thread, while a wait hook is set, the driver runs such a statement on this
+// helper thread instead, and the main thread tells the hook of the wait at the steps SQLite's
+// busy handler tells it, then reads the answer as if it had run the statement itself (a later
+// row's wait is awaited on the socket: awaitAnswer). The main thread does nothing with the
+// connection meanwhile: it is never used by two threads at once.
+class WaitWatcher
+{
+public:
+    static WaitWatcher &instance()
+    {
+        static WaitWatcher watcher;
+        return watcher;
+    }
+
+    // Runs `exec` (the driver's execution of one statement) and gives its outcome. A statement
+    // run by whatever the hook drew while another waits runs at once, on this thread.
+    bool run(const std::function<bool()> &exec)
+    {
+        const sqlitedb::WaitHook hook = gWaitHook.load();
+        if (!hook || m_busy)
+            return exec();
+        m_busy = true;
+        std::unique_lock lock(m_mutex);
+        m_task = &exec;
+        m_done = false;
+        m_ready.notify_one();
+        QElapsedTimer since;
+        since.start();
+        while (!m_finished.wait_for(lock, std::chrono::milliseconds(kWaitStepMs),
+                                    [this] { return m_done; })) {
+            lock.unlock();
+            tellWait(since.elapsed());
+            lock.lock();
+        }
+        m_busy = false;
+        return m_result;
+    }
+
+    ~WaitWatcher()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_ready.notify_one();
+        m_thread.join();
+    }
+
+private:
+    WaitWatcher()
+        : m_thread([this] {
+              std::unique_lock lock(m_mutex);
+              for (;;) {
+                  m_ready.wait(lock, [this] { return m_stop || m_task; });
+                  if (m_stop)
+                      return;
+                  const std::function<bool()> *task = std::exchange(m_task, nullptr);
+                  lock.unlock();
+                  const bool result = (*task)();
+                  lock.lock();
+                  m_result = result;
+                  m_done = true;
+                  m_finished.notify_one();
+              }
+          })
+    {
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::condition_variable m_finished;
+    const std::function<bool()> *m_task = nullptr;
+    bool m_done = false;
+    bool m_result = false;
+    bool m_stop = false;
+    // Touched by the main thread only.
+    bool m_busy = false;
+    std::thread m_thread;
+};
+
+// Whether the driver's work on `sql` is watched for a wait on another session's rows: on
+// PostgreSQL, on the application's main thread, while a wait hook is set.
+bool watchesWaits(PGconn *postgres, const QString &sql)
+{
+    if (!postgres || !gWaitHook.load() || !mayWaitForRows(sql))
+        return false;
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Set while this thread reads the answer of a watched statement: in single-row reading a later
+// row can wait for its lock after the first ones came.
+thread_local PGconn *tAnswerWatched = nullptr;
+
+// Waits until the driver can take the next part of the answer on `h` (a row, the statement's
+// end) without waiting in the client library, telling the hook of the wait meanwhile. A broken
+// connection ends the wait: the driver's read then reports it.
+void awaitAnswer(PGconn *h)
+{
+    QElapsedTimer since;
+    while (PQconsumeInput(h) == 1 && PQisBusy(h) == 1) {
+        if (!since.isValid())
+            since.start();
+        pollfd socket{PQsocket(h), POLLIN, 0};
+        if (::poll(&socket, 1, kWaitStepMs) == 0)
+            tellWait(since.elapsed());
+    }
+}
+
+bool nextRow(QSqlQuery &q)
+{
+    if (PGconn *const h = tAnswerWatched)
+        awaitAnswer(h);
+    return q.next();
+}
+
 // PostgreSQL's answers when a kept statement no longer fits the tables (its rows' shape
 // changed under it) or is gone from the session.
 bool isStaleStatement(const QSqlError &e)
@@ -913,11 +1069,13 @@ QElapsedTimer &traceClock()
 // computing what was not read (a scalar's later rows) and fails the statement, and its
 // transaction, for them all the same: the rest of its answer is taken in first, which also
 // leaves the session idle.
-void finishReading(QSqlQuery &q, PGconn *postgres)
+void finishReading(QSqlQuery &q, PGconn *postgres, bool watched)
 {
     QSqlError failed = q.lastError();
     if (postgres) {
-        const QSqlError late = takeRestOfAnswer(postgres);
+        const QSqlError late =
+            watched ? takeRestOfAnswer(postgres, [postgres] { awaitAnswer(postgres); })
+                    : takeRestOfAnswer(postgres);
         if (!failed.isValid())
             failed = late;
     }
@@ -952,6 +1110,17 @@ void Connection::run(const QString &sql, const Params &params,
     PGconn *const postgres = m_engine == Engine::PostgreSQL ? postgresHandle(m_db) : nullptr;
     if (postgres && !params.isEmpty())
         refuseBackslashEscapes(postgres, sql);
+    const bool watched = watchesWaits(postgres, sql);
+    const auto driverStep = [watched](const std::function<bool()> &step) {
+        return watched ? WaitWatcher::instance().run(step) : step();
+    };
+    const auto readRows = [&](QSqlQuery &q) {
+        PGconn *const outer = tAnswerWatched;
+        tAnswerWatched = watched ? postgres : nullptr;
+        const auto restore = qScopeGuard([outer] { tAnswerWatched = outer; });
+        read(q);
+        finishReading(q, postgres, watched);
+    };
     // Every value goes to the driver as a parameter of a prepared statement; statements with
     // parameters (on SQLite every query) stay prepared for their next run.
     const bool schema = changesSchema(sql);
@@ -967,20 +1136,18 @@ void Connection::run(const QString &sql, const Params &params,
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (params.isEmpty()) {
-            if (!q.exec(text))
+            if (!driverStep([&] { return q.exec(text); }))
                 throw failure(q.lastError());
-            read(q);
-            finishReading(q, postgres);
+            readRows(q);
             return;
         }
         if (!q.prepare(text))
             throw failure(q.lastError());
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
-        if (!q.exec())
+        if (!driverStep([&] { return q.exec(); }))
             throw failure(q.lastError());
-        read(q);
-        finishReading(q, postgres);
+        readRows(q);
         return;
     }
 
@@ -999,7 +1166,7 @@ void Connection::run(const QString &sql, const Params &params,
         trace.how = fresh ? "prep" : "kept";
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
-        if (!q.exec()) {
+        if (!driverStep([&] { return q.exec(); })) {
             const QSqlError e = q.lastError();
             if (!fresh && isStaleStatement(e) && m_engine == Engine::PostgreSQL) {
                 forget(key);
@@ -1017,8 +1184,7 @@ void Connection::run(const QString &sql, const Params &params,
             // Releases the rows not read: on SQLite an unfinished statement holds its read lock.
             ~Finish() { q.finish(); }
         } finish{q};
-        read(q);
-        finishReading(q, postgres);
+        readRows(q);
         return;
     }
 }
@@ -1039,7 +1205,7 @@ Recordset Connection::query(const QString &sql, const Params &params)
         }
     }
     Recordset rs;
-    run(sql, params, [&rs](QSqlQuery &q) { rs = Recordset::fromQuery(q); });
+    run(sql, params, [&rs](QSqlQuery &q) { rs = Recordset::fromQuery(q, nextRow); });
     return rs;
 }
 
@@ -1047,7 +1213,7 @@ void Connection::forEachRow(const QString &sql, const Params &params,
                             const std::function<void(const QSqlQuery &)> &row)
 {
     run(sql, params, [&row](QSqlQuery &q) {
-        while (q.next())
+        while (nextRow(q))
             row(q);
     });
 }
@@ -1060,7 +1226,7 @@ qint64 Connection::execute(const QString &sql, const Params &params)
         changed = q.numRowsAffected();
         // SQLite computes a row when it is stepped to: one not stepped to could not fail.
         if (q.isSelect()) {
-            while (q.next()) {
+            while (nextRow(q)) {
             }
         }
     });
@@ -1071,7 +1237,7 @@ QVariant Connection::scalar(const QString &sql, const Params &params, const QVar
 {
     QVariant v;
     run(sql, params, [&v](QSqlQuery &q) {
-        if (q.next())
+        if (nextRow(q))
             v = q.value(0);
     });
     return v.isNull() ? def : v;
@@ -1084,7 +1250,7 @@ qint64 Connection::insertReturningKey(const QString &insertSql, const Params &pa
     bool found = false;
     qint64 key = 0;
     run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params, [&](QSqlQuery &q) {
-        found = q.next();
+        found = nextRow(q);
         if (found)
             key = q.value(0).toLongLong();
     });

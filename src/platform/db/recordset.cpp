@@ -7,7 +7,7 @@
 
 // Stops at the first row that fails, leaving the engine's word on the query for the caller to
 // raise (Connection does).
-Recordset Recordset::fromQuery(QSqlQuery &query)
+Recordset Recordset::fromQuery(QSqlQuery &query, bool (*next)(QSqlQuery &))
 {
     Recordset rs;
     const QSqlRecord rec = query.record();
@@ -16,7 +16,7 @@ Recordset Recordset::fromQuery(QSqlQuery &query)
     for (int i = 0; i < rs.m_fields.size(); ++i)
         rs.m_index.insert(rs.m_fields[i].toLower(), i);
     const int n = rec.count();
-    while (query.next()) {
+    while (next ? next(query) : query.next()) {
         QVariantList row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)

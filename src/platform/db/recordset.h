@@ -16,8 +16,9 @@ class Recordset
 {
 public:
     Recordset() = default;
-    // Reads every row of an executed query.
-    static Recordset fromQuery(QSqlQuery &query);
+    // Reads every row of an executed query; `next` steps to each row in place of the query's
+    // own next() when given.
+    static Recordset fromQuery(QSqlQuery &query, bool (*next)(QSqlQuery &) = nullptr);
     // Builds a result in code (procedures answer with these).
     Recordset(QStringList fields, QList<QVariantList> rows = {});
 

@@ -31,7 +31,8 @@ public:
 // Told of a statement's wait for another connection's lock, on the thread that waits: at each
 // step of the wait (about every tenth of a second) with the milliseconds waited so far, and once
 // with -1 when the statement goes on or gives up after a wait. It must not run statements. One
-// for the program, set at its start; null for none.
+// for the program, set at its start; null for none. On PostgreSQL the application's main thread
+// tells it alike of a statement's wait for another session's rows.
 using WaitHook = void (*)(qint64 waitedMs);
 void setWaitHook(WaitHook hook);
 

@@ -2,8 +2,12 @@
 #include "lookuptest.h"
 #include "masterdata/itemlookups/frmchangedesc.h"
 #include "masterdata/itemlookups/frmchangepacking.h"
+#include "support/recordedmessages.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextCursor>
 
 namespace
@@ -92,6 +96,56 @@ TEST_F(LineDialogsTest, PackingConvertsTheLineAndRefusesNoPacking)
               }),
               (QStringList{"applied", "20", "2", "200"}));
     hospital().IsCanConvert = kept;
+}
+
+// The new packing is a whole-number box in the workstation's form: a decimal mark or a minus,
+// typed or pasted, is refused with the typing message and the box keeps its figure; a paste
+// that fits goes in.
+TEST_F(LineDialogsTest, NewPackingTakesWholeNumbersOnly)
+{
+    struct Case {
+        const char *text; // "." stands for the workstation's decimal separator
+        bool pasted;
+        const char *kept;
+        int messages;
+    };
+    const Case cases[] = {{"2.5", false, "25", 1},
+                          {"-4", false, "4", 1},
+                          {"2.5", true, "10", 1},
+                          {"-4", true, "10", 1},
+                          {"20", true, "20", 0}};
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    ModalScript script([&](QDialog &dlg) {
+        auto &d = dynamic_cast<frmChangePacking &>(dlg);
+        for (const Case &c : cases) {
+            const QString text =
+                QString::fromLatin1(c.text).replace(u'.', QLocale().decimalPoint());
+            SCOPED_TRACE(QLocale().name().toStdString() + ": " + text.toStdString());
+            d.txtPacking->setText(QStringLiteral("10"));
+            d.txtPacking->setFocus();
+            d.txtPacking->selectAll();
+            RecordedMessages messages;
+            if (c.pasted) {
+                QGuiApplication::clipboard()->setText(text);
+                QTest::keyClick(d.txtPacking, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                for (const QChar k : text)
+                    QTest::keyClicks(d.txtPacking, QString(k));
+            }
+            EXPECT_EQ(d.txtPacking->text(), QLatin1String(c.kept));
+            EXPECT_EQ(messages.shown().size(), c.messages);
+        }
+        d.cmdCancel->click();
+    });
+    for (const char *name : {"C", "de_DE"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        auto &d = shared<frmChangePacking>("frmChangePacking");
+        d.Packing = 10;
+        d.Quantity = 5;
+        d.UnitCost = 100;
+        WindowRegistry::execModal(&d);
+    }
 }
 
 // "Add template" puts the headings in at the caret, over a selection, as often as pressed; OK

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 class Connection;
 
@@ -27,5 +28,14 @@ QString subject(const Connection &conn, const QString &column);
 QString holding(const Connection &conn, const QString &typed);
 QString beginning(const Connection &conn, const QString &typed);
 QString exactly(const Connection &conn, const QString &typed);
+
+// A condition true when the name in `column` begins with `typed` (its blanks as typed),
+// apostrophes and letter case aside, that an index of prefixSubject(column) answers as a range
+// among a hundred thousand names (SQLite's LIKE cannot use an index of an expression). Its
+// values go into `params` under names beginning with `param`.
+QString beginsWith(const Connection &conn, const QString &column, const QString &param,
+                   const QString &typed, QVariantMap &params);
+// The expression of `column` that beginsWith() compares and its index holds.
+QString prefixSubject(const Connection &conn, const QString &column);
 
 } // namespace namesearch

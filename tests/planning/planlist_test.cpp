@@ -7,6 +7,7 @@
 #include "planning/procedures.h"
 #include "platform/reports/reportexport.h"
 #include "support/scriptedmessages.h"
+#include "support/apostrophenames.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -294,6 +295,28 @@ TEST_F(PlanListTest, EditOpensAPostedPlanForViewingOnly)
 
 // The picker lists the location's items; the ticked ones become plan lines once each, with
 // their code, name and cost; Close hands over nothing.
+// The item picker finds an item by its name's beginning whether the typed text or the stored
+// name holds an apostrophe.
+TEST_F(PlanListTest, ItemPickerTakesApostrophesAside)
+{
+    using namespace apostrophenames;
+    for (const auto &[id, name] : {std::pair{"1", kWith}, std::pair{"2", kWithout}})
+        conn().execute(QStringLiteral("UPDATE tbInvMaster SET ItemName = :n WHERE ItemID = :i"),
+                       {{QStringLiteral("n"), name}, {QStringLiteral("i"), QLatin1String(id)}});
+    for (const Case &c : kCases) {
+        QStringList codes;
+        for (Recordset rs = listItems(conn(), QLatin1String(c.typed), QStringLiteral("2"));
+             !rs.isEOF(); rs.MoveNext())
+            codes << rs.text("ItemID");
+        QStringList expected;
+        if (c.findsWith)
+            expected << QStringLiteral("1");
+        if (c.findsWithout)
+            expected << QStringLiteral("2");
+        EXPECT_EQ(codes, expected) << c.typed;
+    }
+}
+
 TEST_F(PlanListTest, ItemPickerHandsItemsOverOnce)
 {
     Recordset items = listItems(conn(), QString(), QStringLiteral("2"));

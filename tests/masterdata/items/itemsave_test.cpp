@@ -369,7 +369,7 @@ TEST_F(ItemSaveTest, ListSearchTakesApostrophesAside)
 }
 
 // A search by a name's beginning on a large catalogue reads the item master through its
-// indexes, never the whole table.
+// indexes, never the whole table, apostrophes aside.
 TEST_F(ItemSaveTest, PrefixSearchOnALargeCatalogueUsesTheIndex)
 {
     if (conn().isPostgres()) {
@@ -416,6 +416,9 @@ TEST_F(ItemSaveTest, PrefixSearchOnALargeCatalogueUsesTheIndex)
         EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\bSCAN M\\b"))))
             << text.toStdString();
     }
+    // The name's beginning is read from the index of the names without their apostrophes.
+    EXPECT_TRUE(text.contains(QLatin1String("ix_tbInvMaster_ItemName_Bare"), Qt::CaseInsensitive))
+        << text.toStdString();
 
     QStringList codes;
     for (Recordset found = itemMasterList(conn(), f); !found.isEOF(); found.MoveNext())

@@ -17,6 +17,11 @@ bool startsWith(const QString &name, const QString &typed)
     return comparable(name).startsWith(comparable(typed), Qt::CaseInsensitive);
 }
 
+bool contains(const QString &name, const QString &typed)
+{
+    return comparable(name).contains(comparable(typed), Qt::CaseInsensitive);
+}
+
 QString subject(const Connection &conn, const QString &column)
 {
     // SQLite's LIKE folds letter case itself; a citext column loses its folding through

@@ -16,6 +16,8 @@ namespace namesearch
 QString comparable(const QString &text);
 // Whether `name` begins with `typed`, apostrophes and letter case aside.
 bool startsWith(const QString &name, const QString &typed);
+// Whether `name` holds `typed` anywhere, apostrophes and letter case aside.
+bool contains(const QString &name, const QString &typed);
 
 // A condition true when the name in `column` matches the pattern bound as `param` (one of
 // the patterns below), apostrophes and letter case aside. On PostgreSQL a trigram index on

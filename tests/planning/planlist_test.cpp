@@ -6,8 +6,8 @@
 #include "planning/frmappitems.h"
 #include "planning/procedures.h"
 #include "platform/reports/reportexport.h"
-#include "support/scriptedmessages.h"
 #include "support/apostrophenames.h"
+#include "support/scriptedmessages.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -295,8 +295,8 @@ TEST_F(PlanListTest, EditOpensAPostedPlanForViewingOnly)
 
 // The picker lists the location's items; the ticked ones become plan lines once each, with
 // their code, name and cost; Close hands over nothing.
-// The item picker finds an item by its name's beginning whether the typed text or the stored
-// name holds an apostrophe.
+// The item picker finds an item by its name's beginning, and its search box by any part of the
+// name, whether the typed text or the stored name holds an apostrophe.
 TEST_F(PlanListTest, ItemPickerTakesApostrophesAside)
 {
     using namespace apostrophenames;
@@ -314,6 +314,15 @@ TEST_F(PlanListTest, ItemPickerTakesApostrophesAside)
         if (c.findsWithout)
             expected << QStringLiteral("2");
         EXPECT_EQ(codes, expected) << c.typed;
+    }
+    frmAPPItems picker;
+    picker.LocationID = QStringLiteral("2");
+    picker.loadList();
+    FlexGrid &g = *picker.flexMSHList;
+    for (const Case &c : kCases) {
+        g.setRow(1);
+        picker.search(QLatin1String(c.typed));
+        EXPECT_EQ(g.TextMatrix(g.Row(), 1), QLatin1String(c.findsWith ? "1" : "2")) << c.typed;
     }
 }
 

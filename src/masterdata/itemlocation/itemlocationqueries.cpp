@@ -186,13 +186,16 @@ Recordset activeCabinets(Connection &conn)
 
 Recordset activeCabinetLines(Connection &conn, const QString &nameStart)
 {
+    Params params;
+    const QString name = namesearch::beginsWith(conn, QStringLiteral("CabinetLineName"),
+                                                QStringLiteral("prefix"), nameStart.trimmed(),
+                                                params);
     return conn.query(
         QStringLiteral("SELECT Code AS \"Code\", CabinetLineName AS \"CabinetLineName\" "
                        "FROM tbInvCabinet_Line WHERE Status = 'A' AND %1 "
                        "ORDER BY CabinetLineName")
-            .arg(
-                prefixCondition(conn, QStringLiteral("CabinetLineName"), QStringLiteral("prefix"))),
-        {{QStringLiteral("prefix"), prefixPattern(conn, nameStart)}});
+            .arg(name),
+        params);
 }
 
 } // namespace ItemLocation

@@ -54,3 +54,19 @@ TEST_F(LocationListTest, NameSearchesTakeApostrophesAside)
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.text(QStringLiteral("Code")), QStringLiteral("1"));
 }
+
+// The cabinet lines are found by their name's beginning so too.
+TEST_F(LocationListTest, CabinetLinesTakeApostrophesAside)
+{
+    using namespace apostrophenames;
+    conn().execute(QStringLiteral("INSERT INTO tbInvCabinet_Line (Code, CabinetLineName, Status) "
+                                  "VALUES ('L1', :with, 'A'), ('L2', :without, 'A')"),
+                   {{QStringLiteral("with"), kWith}, {QStringLiteral("without"), kWithout}});
+    for (const Case &c : kCases) {
+        QStringList names;
+        for (Recordset rs = ItemLocation::activeCabinetLines(conn(), QLatin1String(c.typed));
+             !rs.isEOF(); rs.MoveNext())
+            names << rs.text(QStringLiteral("CabinetLineName"));
+        EXPECT_EQ(names, expected(c)) << c.typed;
+    }
+}

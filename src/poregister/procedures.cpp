@@ -44,7 +44,8 @@ QString headerList(Connection &conn, int view, const POListFilter &f, Params &p)
         if (f.SearchType == 1) {
             where << QStringLiteral("(%1 OR %2)")
                          .arg(prefixCondition(conn, "h.SupplierID", "s1"),
-                              namesearch::beginsWith(conn, "s.SupplierName", "s2", text.trimmed(), p));
+                              namesearch::beginsWith(conn, "s.SupplierName", "s2", text.trimmed(),
+                                                     p));
         } else {
             // An order number is found by any part of it: users type its serial, which follows
             // the year ("00001" finds "2026-00001").

@@ -429,7 +429,7 @@ TEST_F(PlanEntryTest, SearchFindsTheFirstMatchingLineAndTheGrandTotalReadsGroupe
     FlexGrid &g = *w.grdDetails;
     g.setRows(7);
     const QStringList codes{"5", "12", "3", "", "7", "8"};
-    const QStringList descriptions{"VITAMIN B12 TABLET", "Abc Syrup", "CEFUROXIME VIAL", "",
+    const QStringList descriptions{"VITAMIN B12 TABLET", "Abc Syrup",  "CEFUROXIME VIAL", "",
                                    "O'BRIEN GAUZE",      "OBRIEN TAPE"};
     for (int r = 1; r <= 6; ++r) {
         g.setTextMatrix(r, 0, codes[r - 1]);
@@ -439,15 +439,14 @@ TEST_F(PlanEntryTest, SearchFindsTheFirstMatchingLineAndTheGrandTotalReadsGroupe
         const char *text;
         int row;
     };
-    for (const Case &c : QList<Case>{
-             {"aBC", 2},
-             {"3", 3},
-             {"12", 1},
-             {"vial", 3},
-             {"nothing like it", 3},
-             {"", 1},
-             {"obrien g", 5},
-             {"o'brien t", 6}}) {
+    for (const Case &c : QList<Case>{{"aBC", 2},
+                                     {"3", 3},
+                                     {"12", 1},
+                                     {"vial", 3},
+                                     {"nothing like it", 3},
+                                     {"", 1},
+                                     {"obrien g", 5},
+                                     {"o'brien t", 6}}) {
         SCOPED_TRACE(c.text);
         w.txtSearch->setText(QLatin1String(c.text));
         w.searchLines();

@@ -361,10 +361,9 @@ TEST_F(LedgerWindowsTest, InquiryTakesApostrophesAside)
     run("INSERT INTO tbInvent (LocationID, ItemID, OnHand) VALUES ('PL1', 'Q1', 1), "
         "('PL1', 'Q2', 1)");
     for (const Case &c : kCases) {
-        ProcedureCall call(conn(), {{ProcedureCall::key(QStringLiteral("@LocationID")),
-                                     QStringLiteral("PL1")},
-                                    {ProcedureCall::key(QStringLiteral("@SearchText")),
-                                     QLatin1String(c.typed)}});
+        ProcedureCall call(
+            conn(), {{ProcedureCall::key(QStringLiteral("@LocationID")), QStringLiteral("PL1")},
+                     {ProcedureCall::key(QStringLiteral("@SearchText")), QLatin1String(c.typed)}});
         QStringList names;
         for (Recordset rs = ProcedureRegistry::call(QStringLiteral("sp_Inv_InvQuery"), call);
              !rs.isEOF(); rs.MoveNext())

@@ -466,9 +466,8 @@ TEST_F(POEntryRules, RequisitionSuppliers)
             {{QStringLiteral("n"), name}, {QStringLiteral("i"), QLatin1String(id)}});
     for (const Case &c : kCases) {
         QStringList names;
-        for (Recordset rs = searchSupplierWithRequisition(conn(), QDate(2026, 3, 31),
-                                                          QStringLiteral("2"),
-                                                          QLatin1String(c.typed), true);
+        for (Recordset rs = searchSupplierWithRequisition(
+                 conn(), QDate(2026, 3, 31), QStringLiteral("2"), QLatin1String(c.typed), true);
              !rs.isEOF(); rs.MoveNext())
             names << rs.text(QStringLiteral("Supplier"));
         EXPECT_EQ(names, expected(c)) << c.typed;

@@ -18,11 +18,11 @@ struct Case {
 };
 
 inline constexpr Case kCases[] = {
-    {"o'brien", true, true},
-    {"OBRIEN", true, true},
-    {"obrien g", true, false},
-    {"o'brien t", false, true},
-    {"o'b", true, true},
+    {"o'brien", true, true},    // typed with: both, stored with and without
+    {"OBRIEN", true, true},     // typed without: both
+    {"obrien g", true, false},  // typed without, stored with
+    {"o'brien t", false, true}, // typed with, stored without
+    {"o'b", true, true},        // the apostrophe before the last letter typed
 };
 
 // The names of the two `c` must find, in the order of name.

@@ -187,9 +187,9 @@ Recordset activeCabinets(Connection &conn)
 Recordset activeCabinetLines(Connection &conn, const QString &nameStart)
 {
     Params params;
-    const QString name = namesearch::beginsWith(conn, QStringLiteral("CabinetLineName"),
-                                                QStringLiteral("prefix"), nameStart.trimmed(),
-                                                params);
+    const QString name =
+        namesearch::beginsWith(conn, QStringLiteral("CabinetLineName"), QStringLiteral("prefix"),
+                               nameStart.trimmed(), params);
     return conn.query(
         QStringLiteral("SELECT Code AS \"Code\", CabinetLineName AS \"CabinetLineName\" "
                        "FROM tbInvCabinet_Line WHERE Status = 'A' AND %1 "

@@ -23,7 +23,8 @@ TEST_F(LocationListTest, NameSearchesTakeApostrophesAside)
     for (const auto &[id, name] : {std::pair{"1", kWith}, std::pair{"2", kWithout}}) {
         const Params p{{QStringLiteral("n"), name}, {QStringLiteral("i"), QLatin1String(id)}};
         conn().execute(
-            QStringLiteral("UPDATE tbInvMaster SET ItemName = :n, SupplierID = :i WHERE ItemID = :i"),
+            QStringLiteral(
+                "UPDATE tbInvMaster SET ItemName = :n, SupplierID = :i WHERE ItemID = :i"),
             p);
         conn().execute(
             QStringLiteral("UPDATE tbInvSupplier SET SupplierName = :n WHERE SupplierID = :i"), p);

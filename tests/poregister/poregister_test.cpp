@@ -1,4 +1,5 @@
 #include "purchasing/pofixture.h"
+#include "support/apostrophenames.h"
 
 #include "core/handover.h"
 #include "core/hospital.h"
@@ -22,7 +23,6 @@
 #include "poregister/poreports.h"
 #include "poregister/procedures.h"
 #include "poregister/registration.h"
-#include "support/apostrophenames.h"
 #include "support/testdatabase.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 class Connection;
 
@@ -15,6 +16,8 @@ namespace namesearch
 QString comparable(const QString &text);
 // Whether `name` begins with `typed`, apostrophes and letter case aside.
 bool startsWith(const QString &name, const QString &typed);
+// Whether `name` holds `typed` anywhere, apostrophes and letter case aside.
+bool contains(const QString &name, const QString &typed);
 
 // A condition true when the name in `column` matches the pattern bound as `param` (one of
 // the patterns below), apostrophes and letter case aside. On PostgreSQL a trigram index on
@@ -27,5 +30,14 @@ QString subject(const Connection &conn, const QString &column);
 QString holding(const Connection &conn, const QString &typed);
 QString beginning(const Connection &conn, const QString &typed);
 QString exactly(const Connection &conn, const QString &typed);
+
+// A condition true when the name in `column` begins with `typed` (its blanks as typed),
+// apostrophes and letter case aside, that an index of prefixSubject(column) answers as a range
+// among a hundred thousand names (SQLite's LIKE cannot use an index of an expression). Its
+// values go into `params` under names beginning with `param`.
+QString beginsWith(const Connection &conn, const QString &column, const QString &param,
+                   const QString &typed, QVariantMap &params);
+// The expression of `column` that beginsWith() compares and its index holds.
+QString prefixSubject(const Connection &conn, const QString &column);
 
 } // namespace namesearch

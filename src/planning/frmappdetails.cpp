@@ -5,6 +5,7 @@
 #include "core/gridprocedures.h"
 #include "core/handover.h"
 #include "core/locationprocedures.h"
+#include "core/namesearch.h"
 #include "core/numbers.h"
 #include "core/sendkeys.h"
 #include "core/session.h"
@@ -486,7 +487,7 @@ void frmAPPDetails::searchLines()
     text.toDouble(&numeric);
     for (int r = 1; r < grid.Rows(); ++r) {
         const bool byCode = numeric && grid.TextMatrix(r, ItemCode) == text;
-        if (byCode || grid.TextMatrix(r, Description).toLower().contains(text.toLower())) {
+        if (byCode || namesearch::contains(grid.TextMatrix(r, Description), text)) {
             grid.setTopRow(r);
             grid.setRow(r);
             setRowBackColor(r, ColorNumber::Highlight);

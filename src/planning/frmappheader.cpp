@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/errorhandling.h"
 #include "core/handover.h"
+#include "core/namesearch.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
 #include "core/statuschecks.h"
@@ -233,9 +234,9 @@ void frmAPPHeader::LoadHeader()
 void frmAPPHeader::txtSearch_Change()
 {
     FlexGrid &grid = *grdHeader;
-    const QString text = txtSearch->text().toUpper();
+    const QString text = txtSearch->text();
     for (int r = 1; r < grid.Rows(); ++r) {
-        if (grid.TextMatrix(r, kLocationCol).toUpper().contains(text)) {
+        if (namesearch::contains(grid.TextMatrix(r, kLocationCol), text)) {
             grid.setTopRow(r);
             return;
         }

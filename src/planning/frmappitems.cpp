@@ -2,6 +2,7 @@
 
 #include "core/errorhandling.h"
 #include "core/gridprocedures.h"
+#include "core/namesearch.h"
 #include "core/numbers.h"
 #include "core/session.h"
 #include "planning/colgenericppmp.h"
@@ -202,7 +203,7 @@ void frmAPPItems::search(const QString &text)
     text.toDouble(&numeric);
     for (int r = 1; r < grid.Rows(); ++r) {
         const bool byCode = numeric && grid.TextMatrix(r, 1) == text;
-        if (byCode || grid.TextMatrix(r, 2).contains(text, Qt::CaseInsensitive)) {
+        if (byCode || namesearch::contains(grid.TextMatrix(r, 2), text)) {
             grid.setTopRow(r);
             grid.setRow(r);
             const int col = grid.Col();

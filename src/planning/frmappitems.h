@@ -38,7 +38,8 @@ public:
     // Lists the location's items. Throws on a database failure.
     void loadList();
     void ClearGrid();
-    // Finds the first row whose code is the (numeric) text or whose name contains it.
+    // Finds the first row whose code is the (numeric) text or whose name contains it,
+    // apostrophes aside.
     void search(const QString &text);
     // Ticks or unticks the current row.
     void flexMSHList_DblClick();

@@ -1,5 +1,7 @@
 #include "planning/procedures.h"
 
+#include "core/namesearch.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 
@@ -56,8 +58,8 @@ Recordset listItems(Connection &conn, const QString &search, const QString &loca
     QString filter;
     if (!search.trimmed().isEmpty()) {
         filter = QStringLiteral(" AND ") +
-                 prefixCondition(conn, QStringLiteral("m.ItemName"), QStringLiteral("name"));
-        params.insert(QStringLiteral("name"), prefixPattern(conn, search));
+                 namesearch::beginsWith(conn, QStringLiteral("m.ItemName"), QStringLiteral("name"),
+                                        search.trimmed(), params);
     }
     return conn.query(
         QStringLiteral("SELECT i.ItemID AS \"ItemID\", TRIM(COALESCE(m.ItemName, '') || ' ' || "

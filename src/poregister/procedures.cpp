@@ -2,6 +2,7 @@
 
 #include "poregister/reportprocedures.h"
 
+#include "core/namesearch.h"
 #include "core/numbers.h"
 #include "core/recordversions.h"
 #include "platform/db/connection.h"
@@ -41,22 +42,21 @@ QString headerList(Connection &conn, int view, const POListFilter &f, Params &p)
         const QString text = f.PONumber.left(kPOSearchSize);
         p[QStringLiteral("s1")] = prefixPattern(conn, text);
         if (f.SearchType == 1) {
-            p[QStringLiteral("s2")] = prefixPattern(conn, text);
             where << QStringLiteral("(%1 OR %2)")
                          .arg(prefixCondition(conn, "h.SupplierID", "s1"),
-                              prefixCondition(conn, "s.SupplierName", "s2"));
+                              namesearch::beginsWith(conn, "s.SupplierName", "s2", text.trimmed(),
+                                                     p));
         } else {
             // An order number is found by any part of it: users type its serial, which follows
             // the year ("00001" finds "2026-00001").
             p[QStringLiteral("s1")] = QLatin1Char('%') + prefixPattern(conn, text);
             p[QStringLiteral("s2")] = prefixPattern(conn, text);
-            p[QStringLiteral("s3")] = prefixPattern(conn, text);
             where << QStringLiteral("(%1 OR EXISTS (SELECT 1 FROM tbInvPODetails d LEFT JOIN "
                                     "tbInvMaster m ON m.ItemID = d.ItemID WHERE d.RecordNumber = "
                                     "h.RecordNumber AND (%2 OR %3)))")
                          .arg(prefixCondition(conn, "h.PONumber", "s1"),
                               prefixCondition(conn, "d.ItemID", "s2"),
-                              prefixCondition(conn, "m.ItemName", "s3"));
+                              namesearch::beginsWith(conn, "m.ItemName", "s3", text.trimmed(), p));
         }
         if (view == 6)
             where << open;
@@ -250,16 +250,16 @@ Recordset listPO(Connection &conn, const QString &supplierId, const QString &loc
 
 Recordset listPOSearch(Connection &conn, const QString &text)
 {
+    Params p{{QStringLiteral("a"), QLatin1Char('%') + prefixPattern(conn, text)}};
+    const QString name = namesearch::beginsWith(conn, "m.ItemName", "b", text.trimmed(), p);
     return conn.query(
         QStringLiteral("SELECT %1 FROM tbInvPOHeader h WHERE %2 AND (%3 OR EXISTS (SELECT 1 FROM "
                        "tbInvPODetails d JOIN tbInvMaster m ON m.ItemID = d.ItemID WHERE "
                        "d.RecordNumber = h.RecordNumber AND %4)) ORDER BY h.OrderDate, "
                        "h.RecordNumber")
             .arg(QLatin1String(kPickerColumns), QLatin1String(kWaiting),
-                 prefixCondition(conn, "h.PONumber", "a"),
-                 prefixCondition(conn, "m.ItemName", "b")),
-        {{QStringLiteral("a"), QLatin1Char('%') + prefixPattern(conn, text)},
-         {QStringLiteral("b"), prefixPattern(conn, text)}});
+                 prefixCondition(conn, "h.PONumber", "a"), name),
+        p);
 }
 
 Recordset listPODetails(Connection &conn, qint64 recordNumber, qint64 rrRecordNumber)
@@ -295,6 +295,12 @@ qint64 poRecordNumberOf(Connection &conn, const QString &poNumber)
 Recordset prQuery(Connection &conn, const QString &locationId, const QDate &start, const QDate &end,
                   const QString &search)
 {
+    Params p{{QStringLiteral("l"), locationId},
+             {QStringLiteral("s"), QDateTime(start, QTime(0, 0))},
+             {QStringLiteral("e"), QDateTime(end.addDays(1), QTime(0, 0))},
+             {QStringLiteral("a"), prefixPattern(conn, search)},
+             {QStringLiteral("b"), prefixPattern(conn, search)}};
+    const QString name = namesearch::beginsWith(conn, "m.ItemName", "c", search.trimmed(), p);
     return conn.query(
         QStringLiteral(
             "SELECT r.RIVNumber AS \"PR #\", COALESCE(m.ItemName, d.GenericName) AS \"Item "
@@ -314,13 +320,8 @@ Recordset prQuery(Connection &conn, const QString &locationId, const QDate &star
             "r.RIVDate >= :s AND r.RIVDate < :e AND (%1 OR %2 OR %3) ORDER BY r.RIVDate, "
             "r.RIVNumber, d.SequenceNumber")
             .arg(prefixCondition(conn, "r.RIVNumber", "a"), prefixCondition(conn, "d.ItemID", "b"),
-                 prefixCondition(conn, "m.ItemName", "c")),
-        {{QStringLiteral("l"), locationId},
-         {QStringLiteral("s"), QDateTime(start, QTime(0, 0))},
-         {QStringLiteral("e"), QDateTime(end.addDays(1), QTime(0, 0))},
-         {QStringLiteral("a"), prefixPattern(conn, search)},
-         {QStringLiteral("b"), prefixPattern(conn, search)},
-         {QStringLiteral("c"), prefixPattern(conn, search)}});
+                 name),
+        p);
 }
 
 void registerPORegisterProcedures()

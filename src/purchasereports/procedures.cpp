@@ -1,5 +1,6 @@
 #include "purchasereports/procedures.h"
 
+#include "core/namesearch.h"
 #include "inventoryreports/procedures.h"
 #include "platform/db/procedures.h"
 #include "purchasereports/sheetprocedures.h"
@@ -90,9 +91,10 @@ std::pair<QString, Params> purchasereports::inventoryInquiryStatement(const Conn
         "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = M.UnitOfMeasureID "
         "WHERE A.LocationID = :location");
     if (!conn.isPostgres()) {
-        sql += QStringLiteral(" AND (UPPER(M.ItemName) LIKE :pattern ESCAPE '\\' "
-                              "OR UPPER(A.ItemID) LIKE :pattern ESCAPE '\\') "
-                              "ORDER BY M.ItemName, A.ItemID LIMIT 1000");
+        sql += QStringLiteral(" AND (%1 OR UPPER(A.ItemID) LIKE :pattern ESCAPE '\\') "
+                              "ORDER BY M.ItemName, A.ItemID LIMIT 1000")
+                   .arg(namesearch::beginsWith(conn, QStringLiteral("M.ItemName"),
+                                               QStringLiteral("name"), text, params));
         params.insert(QStringLiteral("pattern"), prefixPattern(text));
         return {sql, params};
     }
@@ -105,8 +107,9 @@ std::pair<QString, Params> purchasereports::inventoryInquiryStatement(const Conn
     // took up to a second.
     if (text.isEmpty())
         return {sql + QStringLiteral(" ORDER BY M.ItemName, A.ItemID LIMIT 1000"), params};
-    sql += QStringLiteral(" AND (lower(CAST(M.ItemName AS TEXT)) ^@ :prefix "
-                          "OR lower(CAST(M.ItemID AS TEXT)) ^@ :prefix) ORDER BY ") +
+    sql += QStringLiteral(" AND (%1 OR lower(CAST(M.ItemID AS TEXT)) ^@ :prefix) ORDER BY ")
+               .arg(namesearch::beginsWith(conn, QStringLiteral("M.ItemName"),
+                                           QStringLiteral("name"), text, params)) +
            foldedSortKey(QStringLiteral("M.ItemName")) + QStringLiteral(", M.ItemID LIMIT 1000");
     params.insert(QStringLiteral("prefix"), text.toLower());
     return {sql, params};

@@ -1,5 +1,6 @@
 #include "purchasing/procedures.h"
 
+#include "core/namesearch.h"
 #include "core/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
@@ -361,19 +362,19 @@ Recordset searchSupplierWithRequisition(Connection &conn, const QDate &date,
 {
     const QString supplier =
         rivSupplier ? QStringLiteral("r.SupplierID") : QStringLiteral("m.SupplierID");
-    const QString pattern = prefixPattern(conn, search);
+    Params params{{QStringLiteral("p"), prefixPattern(conn, search)},
+                  {QStringLiteral("loc"), locationId},
+                  {QStringLiteral("to"), QDateTime(date.addDays(1), QTime(0, 0))}};
+    const QString name = namesearch::beginsWith(conn, QStringLiteral("s.SupplierName"),
+                                                QStringLiteral("name"), search.trimmed(), params);
     return conn.query(
         QStringLiteral("SELECT s.SupplierID AS Code, s.SupplierName AS Supplier FROM "
                        "tbInvSupplier s WHERE (") +
             prefixCondition(conn, QStringLiteral("s.SupplierID"), QStringLiteral("p")) +
-            QStringLiteral(" OR ") +
-            prefixCondition(conn, QStringLiteral("s.SupplierName"), QStringLiteral("p")) +
-            QStringLiteral(") AND EXISTS (SELECT 1") + kWaitingLines +
-            QStringLiteral(" AND r.RIVDate < :to AND ") + supplier +
+            QStringLiteral(" OR ") + name + QStringLiteral(") AND EXISTS (SELECT 1") +
+            kWaitingLines + QStringLiteral(" AND r.RIVDate < :to AND ") + supplier +
             QStringLiteral(" = s.SupplierID) ORDER BY s.SupplierName"),
-        {{QStringLiteral("p"), pattern},
-         {QStringLiteral("loc"), locationId},
-         {QStringLiteral("to"), QDateTime(date.addDays(1), QTime(0, 0))}});
+        params);
 }
 
 void registerPurchasingProcedures()

@@ -5,6 +5,7 @@
 #include "core/hospital.h"
 #include "core/locationprocedures.h"
 #include "core/lookups.h"
+#include "core/namesearch.h"
 #include "core/numbers.h"
 #include "core/procedures.h"
 #include "core/session.h"
@@ -941,10 +942,10 @@ void frmGLCode::Search()
         if (numeric)
             match = flexMSH->TextMatrix(i, C::ItemID).trimmed().left(n) == s;
         else if (m_xubw)
-            match = flexMSH->TextMatrix(i, C::Description).trimmed().left(n) == s;
+            match = namesearch::comparable(flexMSH->TextMatrix(i, C::Description).trimmed())
+                        .startsWith(namesearch::comparable(s));
         else
-            match =
-                flexMSH->TextMatrix(i, C::Description).trimmed().toUpper().contains(s.toUpper());
+            match = namesearch::contains(flexMSH->TextMatrix(i, C::Description), s);
         if (!match)
             continue;
         flexSubList->AddItem(flexMSH->TextMatrix(i, C::Description).trimmed() + u"\t"_s +

@@ -1,6 +1,7 @@
 #include "requisitions/frmrequestorderdetails.h"
 
 #include "core/errorhandling.h"
+#include "core/namesearch.h"
 #include "core/numbers.h"
 #include "core/session.h"
 #include "platform/controls/boxvalue.h"
@@ -191,10 +192,10 @@ bool frmRequestOrderDetails::eventFilter(QObject *watched, QEvent *event)
 void frmRequestOrderDetails::txtSearch_Enter()
 {
     FlexGrid &g = *grdDetails;
-    const QString text = txtSearch->text().toLower();
+    const QString text = txtSearch->text();
     for (int r = 1; r < g.Rows(); ++r) {
-        if (g.TextMatrix(r, 0).toLower().contains(text) ||
-            g.TextMatrix(r, 1).toLower().contains(text)) {
+        if (namesearch::contains(g.TextMatrix(r, 0), text) ||
+            namesearch::contains(g.TextMatrix(r, 1), text)) {
             g.setTopRow(r);
             g.setRow(r);
             for (int c = 0; c < g.Cols(); ++c) {

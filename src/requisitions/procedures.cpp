@@ -1,5 +1,6 @@
 #include "requisitions/procedures.h"
 
+#include "core/namesearch.h"
 #include "core/numbers.h"
 #include "core/procedures.h"
 #include "platform/db/connection.h"
@@ -378,7 +379,7 @@ Recordset loadRODetails(Connection &conn, const RODetailsQuery &q)
 {
     Params p{{QStringLiteral("loc"), q.LocationID},
              {QStringLiteral("own"), qint64(q.RecordNumber)},
-             {QStringLiteral("search"), q.Search.trimmed()}};
+             {QStringLiteral("search"), namesearch::comparable(q.Search.trimmed())}};
     QString types = QStringLiteral("COALESCE(a.ReqType, 0) NOT IN (1, 3)");
     if (!q.Type.isEmpty()) {
         types = QStringLiteral("COALESCE(a.ReqType, 0) = :type");
@@ -396,7 +397,7 @@ Recordset loadRODetails(Connection &conn, const RODetailsQuery &q)
             types + QStringLiteral(" AND ") + openLines(QStringLiteral(":own")) +
             QStringLiteral(" AND ") +
             textPosition(conn, QStringLiteral(":search"),
-                         QStringLiteral("COALESCE(m.ItemName, '')")) +
+                         namesearch::subject(conn, QStringLiteral("COALESCE(m.ItemName, '')"))) +
             QStringLiteral(" > 0 ORDER BY ") +
             (q.Sort == 0 ? QStringLiteral("a.DocumentNumber, m.ItemName")
                          : QStringLiteral("m.ItemName, a.DocumentNumber")),

@@ -421,16 +421,17 @@ TEST_F(PlanEntryTest, ClosingWithoutSavingAsks)
 }
 
 // Enter in the search box selects the first line whose code is the number typed or whose
-// description holds the text in any case, and marks it; no match changes nothing. The grand
-// total reads grouped costs and passes over blank and non-numeric ones.
+// description holds the text in any case, apostrophes aside, and marks it; no match changes
+// nothing. The grand total reads grouped costs and passes over blank and non-numeric ones.
 TEST_F(PlanEntryTest, SearchFindsTheFirstMatchingLineAndTheGrandTotalReadsGroupedCosts)
 {
     frmAPPDetails &w = entry();
     FlexGrid &g = *w.grdDetails;
-    g.setRows(5);
-    const QStringList codes{"5", "12", "3", ""};
-    const QStringList descriptions{"VITAMIN B12 TABLET", "Abc Syrup", "CEFUROXIME VIAL", ""};
-    for (int r = 1; r <= 4; ++r) {
+    g.setRows(7);
+    const QStringList codes{"5", "12", "3", "", "7", "8"};
+    const QStringList descriptions{"VITAMIN B12 TABLET", "Abc Syrup",  "CEFUROXIME VIAL", "",
+                                   "O'BRIEN GAUZE",      "OBRIEN TAPE"};
+    for (int r = 1; r <= 6; ++r) {
         g.setTextMatrix(r, 0, codes[r - 1]);
         g.setTextMatrix(r, 1, descriptions[r - 1]);
     }
@@ -438,8 +439,14 @@ TEST_F(PlanEntryTest, SearchFindsTheFirstMatchingLineAndTheGrandTotalReadsGroupe
         const char *text;
         int row;
     };
-    for (const Case &c : QList<Case>{
-             {"aBC", 2}, {"3", 3}, {"12", 1}, {"vial", 3}, {"nothing like it", 3}, {"", 1}}) {
+    for (const Case &c : QList<Case>{{"aBC", 2},
+                                     {"3", 3},
+                                     {"12", 1},
+                                     {"vial", 3},
+                                     {"nothing like it", 3},
+                                     {"", 1},
+                                     {"obrien g", 5},
+                                     {"o'brien t", 6}}) {
         SCOPED_TRACE(c.text);
         w.txtSearch->setText(QLatin1String(c.text));
         w.searchLines();

@@ -6,6 +6,7 @@
 #include "planning/frmappitems.h"
 #include "planning/procedures.h"
 #include "platform/reports/reportexport.h"
+#include "support/apostrophenames.h"
 #include "support/scriptedmessages.h"
 
 #include <QAbstractItemView>
@@ -294,6 +295,37 @@ TEST_F(PlanListTest, EditOpensAPostedPlanForViewingOnly)
 
 // The picker lists the location's items; the ticked ones become plan lines once each, with
 // their code, name and cost; Close hands over nothing.
+// The item picker finds an item by its name's beginning, and its search box by any part of the
+// name, whether the typed text or the stored name holds an apostrophe.
+TEST_F(PlanListTest, ItemPickerTakesApostrophesAside)
+{
+    using namespace apostrophenames;
+    for (const auto &[id, name] : {std::pair{"1", kWith}, std::pair{"2", kWithout}})
+        conn().execute(QStringLiteral("UPDATE tbInvMaster SET ItemName = :n WHERE ItemID = :i"),
+                       {{QStringLiteral("n"), name}, {QStringLiteral("i"), QLatin1String(id)}});
+    for (const Case &c : kCases) {
+        QStringList codes;
+        for (Recordset rs = listItems(conn(), QLatin1String(c.typed), QStringLiteral("2"));
+             !rs.isEOF(); rs.MoveNext())
+            codes << rs.text("ItemID");
+        QStringList expected;
+        if (c.findsWith)
+            expected << QStringLiteral("1");
+        if (c.findsWithout)
+            expected << QStringLiteral("2");
+        EXPECT_EQ(codes, expected) << c.typed;
+    }
+    frmAPPItems picker;
+    picker.LocationID = QStringLiteral("2");
+    picker.loadList();
+    FlexGrid &g = *picker.flexMSHList;
+    for (const Case &c : kCases) {
+        g.setRow(1);
+        picker.search(QLatin1String(c.typed));
+        EXPECT_EQ(g.TextMatrix(g.Row(), 1), QLatin1String(c.findsWith ? "1" : "2")) << c.typed;
+    }
+}
+
 TEST_F(PlanListTest, ItemPickerHandsItemsOverOnce)
 {
     Recordset items = listItems(conn(), QString(), QStringLiteral("2"));

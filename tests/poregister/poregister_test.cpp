@@ -1,4 +1,5 @@
 #include "purchasing/pofixture.h"
+#include "support/apostrophenames.h"
 
 #include "core/handover.h"
 #include "core/hospital.h"
@@ -206,6 +207,58 @@ TEST_F(Register, ViewsSelectTheirOrders)
     POListFilter byItem = all;
     byItem.PONumber = itemName.left(5);
     EXPECT_EQ(numbers(listPOHeader(conn(), 5, byItem)).size(), 6);
+}
+
+// The register's searches by an item's or a supplier's name find it whether the typed text or
+// the stored name holds an apostrophe: order A-U holds item 1 of supplier 1, B-U item 2 of
+// supplier 2, and each has its purchase request.
+TEST_F(Register, NameSearchesTakeApostrophesAside)
+{
+    using namespace apostrophenames;
+    const auto run = [this](const char *sql, const Params &p) {
+        conn().execute(QLatin1String(sql), p);
+    };
+    const qint64 second = order(QStringLiteral("B-U"), QStringLiteral("U"));
+    run("UPDATE tbInvPOHeader SET SupplierID = '2' WHERE RecordNumber = :r", {{"r", second}});
+    run("UPDATE tbInvPODetails SET ItemID = '2' WHERE RecordNumber = :r", {{"r", second}});
+    order(QStringLiteral("A-U"), QStringLiteral("U"));
+    for (const char *id : {"1", "2"}) {
+        const QString name = QLatin1String(id) == QLatin1String("1") ? kWith : kWithout;
+        run("UPDATE tbInvMaster SET ItemName = :n WHERE ItemID = :i", {{"n", name}, {"i", id}});
+        run("UPDATE tbInvSupplier SET SupplierName = :n WHERE SupplierID = :i",
+            {{"n", name}, {"i", id}});
+        const qint64 riv = 700 + QByteArray(id).toInt();
+        run("INSERT INTO tbInvRIVHeader (RecordNumber, RIVNumber, RIVDate, LocationID) VALUES "
+            "(:r, :n, :d, '2')",
+            {{"r", riv},
+             {"n", QStringLiteral("PR-") + QLatin1String(id)},
+             {"d", QDateTime(QDate(2026, 3, 1), QTime(10, 0))}});
+        run("INSERT INTO tbInvRIVDetails (RecordNumber, ItemID, Qty, UnitCost) VALUES "
+            "(:r, :i, 10, 12.5)",
+            {{"r", riv}, {"i", id}});
+    }
+    POListFilter all;
+    all.isPO = QStringLiteral("1");
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.typed);
+        QStringList orders, requests;
+        if (c.findsWith)
+            orders << QStringLiteral("A-U"), requests << QStringLiteral("PR-1");
+        if (c.findsWithout)
+            orders << QStringLiteral("B-U"), requests << QStringLiteral("PR-2");
+        POListFilter f = all;
+        f.PONumber = QLatin1String(c.typed);
+        EXPECT_EQ(numbers(listPOHeader(conn(), 5, f)), orders) << "by item";
+        f.SearchType = 1;
+        EXPECT_EQ(numbers(listPOHeader(conn(), 5, f)), orders) << "by supplier";
+        EXPECT_EQ(numbers(listPOSearch(conn(), QLatin1String(c.typed))), orders);
+        QStringList found;
+        for (Recordset rs = prQuery(conn(), QStringLiteral("2"), QDate(2026, 3, 1),
+                                    QDate(2026, 3, 1), QLatin1String(c.typed));
+             !rs.isEOF(); rs.MoveNext())
+            found << rs.text(QStringLiteral("PR #"));
+        EXPECT_EQ(found, requests);
+    }
 }
 
 // The window's views: opening, the view boxes, Enter in the search box and the reload after a

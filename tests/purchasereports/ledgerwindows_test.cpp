@@ -5,6 +5,7 @@
 #include "purchasereports/ledgerwindows.h"
 #include "purchasereports/procedures.h"
 #include "purchasereportstest.h"
+#include "support/apostrophenames.h"
 #include "support/storedcolumns.h"
 
 #include <QCheckBox>
@@ -347,6 +348,28 @@ TEST_F(LedgerWindowsTest, InquiryListsThePlainStatementsRows)
                                 QStringLiteral("PL1")}});
     EXPECT_EQ(ProcedureRegistry::call(QStringLiteral("sp_Inv_InvQuery"), all).RecordCount(),
               1000);
+}
+
+// The inquiry finds an item by its name's beginning whether the typed text or the stored name
+// holds an apostrophe.
+TEST_F(LedgerWindowsTest, InquiryTakesApostrophesAside)
+{
+    using namespace apostrophenames;
+    conn().execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, Packing) VALUES "
+                                  "('Q1', :with, 1), ('Q2', :without, 1)"),
+                   {{QStringLiteral("with"), kWith}, {QStringLiteral("without"), kWithout}});
+    run("INSERT INTO tbInvent (LocationID, ItemID, OnHand) VALUES ('PL1', 'Q1', 1), "
+        "('PL1', 'Q2', 1)");
+    for (const Case &c : kCases) {
+        ProcedureCall call(
+            conn(), {{ProcedureCall::key(QStringLiteral("@LocationID")), QStringLiteral("PL1")},
+                     {ProcedureCall::key(QStringLiteral("@SearchText")), QLatin1String(c.typed)}});
+        QStringList names;
+        for (Recordset rs = ProcedureRegistry::call(QStringLiteral("sp_Inv_InvQuery"), call);
+             !rs.isEOF(); rs.MoveNext())
+            names << rs.text(QStringLiteral("Item Name"));
+        EXPECT_EQ(names, expected(c)) << c.typed;
+    }
 }
 
 // PostgreSQL compares citext by folding both sides anew: a search that tested and sorted every

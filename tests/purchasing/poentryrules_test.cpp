@@ -4,6 +4,7 @@
 #include "orderlines/procedures.h"
 #include "platform/db/procedures.h"
 #include "purchasing/procedures.h"
+#include "support/apostrophenames.h"
 
 #include <gtest/gtest.h>
 
@@ -393,7 +394,7 @@ TEST_F(POEntryRules, SignatoriesAndLists)
 }
 
 // The suppliers with requisition lines waiting at a location, by month, and the search among
-// them.
+// them, which finds a name whether the typed text or the stored name holds an apostrophe.
 TEST_F(POEntryRules, RequisitionSuppliers)
 {
     clear({"tbInvRIVDetails", "tbInvRIVHeader"});
@@ -457,6 +458,20 @@ TEST_F(POEntryRules, RequisitionSuppliers)
                                             QString(), false)
                   .RecordCount(),
               0);
+
+    using namespace apostrophenames;
+    for (const auto &[id, name] : {std::pair{"1", kWith}, std::pair{"2", kWithout}})
+        conn().execute(
+            QStringLiteral("UPDATE tbInvSupplier SET SupplierName = :n WHERE SupplierID = :i"),
+            {{QStringLiteral("n"), name}, {QStringLiteral("i"), QLatin1String(id)}});
+    for (const Case &c : kCases) {
+        QStringList names;
+        for (Recordset rs = searchSupplierWithRequisition(
+                 conn(), QDate(2026, 3, 31), QStringLiteral("2"), QLatin1String(c.typed), true);
+             !rs.isEOF(); rs.MoveNext())
+            names << rs.text(QStringLiteral("Supplier"));
+        EXPECT_EQ(names, expected(c)) << c.typed;
+    }
 }
 
 } // namespace

@@ -162,14 +162,16 @@ TEST_F(ForOrderWindow, TicksAndFolders)
     EXPECT_EQ(w->ParentRow(2), 0);
 }
 
-// The default variant lists every hit, case-blind anywhere in the description, or by item
-// code prefix for digits (a barcode first becomes its item's code); a pick opens the folder,
-// brings the row up and toggles its tick.
+// The default variant lists every hit, case-blind anywhere in the description, apostrophes
+// aside, or by item code prefix for digits (a barcode first becomes its item's code); a pick
+// opens the folder, brings the row up and toggles its tick.
 TEST_F(ForOrderWindow, SearchHitListAndPick)
 {
     item(u"120"_s, u"COTTON BALLS"_s, u"G3"_s, 1, 0, 30);
     item(u"1234"_s, u"GAUZE PADS"_s, u"G3"_s, 1, 0, 30);
     item(u"99"_s, u"SYRINGE 5ML"_s, QString(), 1, 0, 30);
+    item(u"130"_s, u"O'BRIEN GAUZE"_s, u"G3"_s, 1, 0, 30);
+    item(u"131"_s, u"OBRIEN TAPE"_s, u"G3"_s, 1, 0, 30);
     conn().execute(u"UPDATE tbInvMaster SET Barcode = '4800001' WHERE ItemID = '99'"_s);
     auto w = open();
     const FlexGrid &g = *w->flexMSH;
@@ -181,6 +183,9 @@ TEST_F(ForOrderWindow, SearchHitListAndPick)
         {"12", {u"COTTON BALLS"_s, u"GAUZE PADS"_s}},
         {"4800001", {u"SYRINGE 5ML"_s}},
         {"NOTHING LIKE IT", {}},
+        {"o'brien", {u"O'BRIEN GAUZE"_s, u"OBRIEN TAPE"_s}},
+        {"obrien g", {u"O'BRIEN GAUZE"_s}},
+        {"o'brien t", {u"OBRIEN TAPE"_s}},
     };
     for (const auto &c : cases) {
         w->txtSearch->setText(QString::fromLatin1(c.text));
@@ -208,13 +213,18 @@ TEST_F(ForOrderWindow, SearchHitListAndPick)
     EXPECT_TRUE(w->cmdOrder->isEnabled());
 }
 
-// frmGLCode: the description begins with the text as typed; a code hit is picked at once.
+// frmGLCode: the description begins with the text as typed, apostrophes aside; a code hit is
+// picked at once.
 TEST_F(ForOrderWindow, SearchInTheXubwVariant)
 {
     item(u"120"_s, u"COTTON BALLS"_s, u"G3"_s, 1, 0, 30);
     item(u"1234"_s, u"GAUZE PADS"_s, u"G3"_s, 1, 0, 30);
+    item(u"130"_s, u"O'BRIEN GAUZE"_s, u"G3"_s, 1, 0, 30);
     auto w = open(true);
     w->txtSearch->setText(u"ASP"_s);
+    w->cmdSearch_Click();
+    EXPECT_EQ(w->flexSubList->Rows(), 1);
+    w->txtSearch->setText(u"OBRIEN"_s);
     w->cmdSearch_Click();
     EXPECT_EQ(w->flexSubList->Rows(), 1);
     w->txtSearch->setText(u"asp"_s);

@@ -10,6 +10,7 @@
 #include "requisitions/frmrivheader.h"
 #include "requisitions/frmropickers.h"
 #include "requisitions/procedures.h"
+#include "support/apostrophenames.h"
 #include "support/storedrows.h"
 
 #include <QLineEdit>
@@ -144,6 +145,31 @@ TEST_F(RequestOrderPickers, MarkedLinesComeIntoTheRequisition)
     const Recordset open = loadRODetails(conn(), q);
     ASSERT_EQ(open.RecordCount(), 1);
     EXPECT_EQ(open.text(QStringLiteral("ItemID")), QStringLiteral("2"));
+}
+
+// The picker's search finds a line by any part of its item's name, whether the typed text or the
+// stored name holds an apostrophe: item 1 is asked for twice, item 2 once.
+TEST_F(RequestOrderPickers, SearchTakesApostrophesAside)
+{
+    using namespace apostrophenames;
+    for (const auto &[id, name] : {std::pair{"1", kWith}, std::pair{"2", kWithout}})
+        conn().execute(QStringLiteral("UPDATE tbInvMaster SET ItemName = :n WHERE ItemID = :i"),
+                       {{QStringLiteral("n"), name}, {QStringLiteral("i"), QLatin1String(id)}});
+    for (const Case &c : kCases) {
+        RODetailsQuery q;
+        q.LocationID = QStringLiteral("1");
+        q.Search = QLatin1String(c.typed);
+        QStringList items;
+        for (Recordset rs = loadRODetails(conn(), q); !rs.isEOF(); rs.MoveNext())
+            items << rs.text(QStringLiteral("ItemID"));
+        items.sort();
+        QStringList expected;
+        if (c.findsWith)
+            expected << QStringLiteral("1") << QStringLiteral("1");
+        if (c.findsWithout)
+            expected << QStringLiteral("2");
+        EXPECT_EQ(items, expected) << c.typed;
+    }
 }
 
 // Without a plan that covers it, a line cannot be marked; single pick follows the same rule.

@@ -10,6 +10,7 @@
 #include "requisitions/frmrequestorderdetails.h"
 #include "requisitions/frmrequestorderheader.h"
 #include "requisitions/requestorders.h"
+#include "support/apostrophenames.h"
 #include "support/storedrows.h"
 
 #include <QDir>
@@ -298,6 +299,35 @@ TEST_F(RequestOrderWindows, EditingQuantities)
         d.cmdCancel->click();
     };
     select(w, QStringLiteral("RO7"));
+    w.cmdOptions[1]->click();
+}
+
+// The details' search goes to the first line whose code or name holds the text, whether the
+// typed text or the stored name holds an apostrophe.
+TEST_F(RequestOrderWindows, SearchTakesApostrophesAside)
+{
+    using namespace apostrophenames;
+    for (const auto &[id, name] : {std::pair{"2", kWith}, std::pair{"1", kWithout}}) {
+        conn().execute(QStringLiteral("UPDATE tbInvMaster SET ItemName = :n WHERE ItemID = :i"),
+                       {{QStringLiteral("n"), name}, {QStringLiteral("i"), QLatin1String(id)}});
+        addRequestOrder(QStringLiteral("RO7"), QLatin1String(id), 10, QStringLiteral("1"),
+                        QStringLiteral("5"), 0, QDate(2026, 12, 1), 0);
+    }
+    frmRequestOrderHeader &w = list(QDate(2026, 12, 1));
+    onDetails = [&](frmRequestOrderDetails &d) {
+        FlexGrid &g = *d.grdDetails;
+        ASSERT_EQ(g.Rows(), 3);
+        ASSERT_EQ(g.TextMatrix(1, 0), QStringLiteral("2"));
+        for (const Case &c : kCases) {
+            const int row = c.findsWith ? 1 : 2;
+            g.setRow(3 - row);
+            d.txtSearch->setText(QLatin1String(c.typed));
+            d.txtSearch_Enter();
+            EXPECT_EQ(g.Row(), row) << c.typed;
+        }
+        d.cmdCancel->click();
+    };
+    ASSERT_TRUE(select(w, QStringLiteral("RO7")));
     w.cmdOptions[1]->click();
 }
 

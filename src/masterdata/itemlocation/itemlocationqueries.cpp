@@ -1,5 +1,6 @@
 #include "masterdata/itemlocation/itemlocationqueries.h"
 
+#include "core/namesearch.h"
 #include "masterdata/itemlocation/entryrules.h"
 #include "platform/db/connection.h"
 
@@ -30,14 +31,13 @@ ListStatement locationItemStatement(Connection &conn, const LocationListFilter &
         "WHERE A.LocationID = :location ");
     Params params{{QStringLiteral("location"), filter.locationId}};
     const QString text = filter.searchText.trimmed();
-    params.insert(QStringLiteral("prefix"), prefixPattern(conn, text));
     switch (filter.sorting) {
     case 1:
-        sql +=
-            QStringLiteral("AND (%1 OR %2")
-                .arg(
-                    prefixCondition(conn, QStringLiteral("D.ItemName"), QStringLiteral("prefix")),
-                    prefixCondition(conn, QStringLiteral("D.BrandName"), QStringLiteral("prefix")));
+        sql += QStringLiteral("AND (%1 OR %2")
+                   .arg(namesearch::beginsWith(conn, QStringLiteral("D.ItemName"),
+                                               QStringLiteral("name"), text, params),
+                        namesearch::beginsWith(conn, QStringLiteral("D.BrandName"),
+                                               QStringLiteral("brand"), text, params));
         // A number may be an item code too.
         if (isNumericText(text)) {
             sql += QStringLiteral(" OR D.ItemID = :code");
@@ -46,14 +46,16 @@ ListStatement locationItemStatement(Connection &conn, const LocationListFilter &
         sql += QStringLiteral(") ");
         break;
     case 2:
-        sql += QStringLiteral("AND %1 ").arg(
-            prefixCondition(conn, QStringLiteral("B.SupplierName"), QStringLiteral("prefix")));
+        sql += QStringLiteral("AND %1 ").arg(namesearch::beginsWith(
+            conn, QStringLiteral("B.SupplierName"), QStringLiteral("name"), text, params));
         break;
     case 3:
+        params.insert(QStringLiteral("prefix"), prefixPattern(conn, text));
         sql += QStringLiteral("AND %1 ").arg(prefixCondition(
             conn, QStringLiteral("C.ItemClassificationName"), QStringLiteral("prefix")));
         break;
     default:
+        params.insert(QStringLiteral("prefix"), prefixPattern(conn, text));
         sql += QStringLiteral("AND %1 ").arg(
             prefixCondition(conn, QStringLiteral("D.ItemID"), QStringLiteral("prefix")));
         break;
@@ -184,13 +186,16 @@ Recordset activeCabinets(Connection &conn)
 
 Recordset activeCabinetLines(Connection &conn, const QString &nameStart)
 {
+    Params params;
+    const QString name =
+        namesearch::beginsWith(conn, QStringLiteral("CabinetLineName"), QStringLiteral("prefix"),
+                               nameStart.trimmed(), params);
     return conn.query(
         QStringLiteral("SELECT Code AS \"Code\", CabinetLineName AS \"CabinetLineName\" "
                        "FROM tbInvCabinet_Line WHERE Status = 'A' AND %1 "
                        "ORDER BY CabinetLineName")
-            .arg(
-                prefixCondition(conn, QStringLiteral("CabinetLineName"), QStringLiteral("prefix"))),
-        {{QStringLiteral("prefix"), prefixPattern(conn, nameStart)}});
+            .arg(name),
+        params);
 }
 
 } // namespace ItemLocation

@@ -1,5 +1,7 @@
 #include "masterdata/items/procedures.h"
 
+#include "core/namesearch.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 
@@ -30,11 +32,10 @@ ItemListQuery itemMasterListQuery(const Connection &conn, const ItemListFilter &
         sql += QStringLiteral(" AND M.IsMerovan = 1");
     const QString search = filter.searchText.trimmed();
     if (!search.isEmpty()) {
-        sql +=
-            QStringLiteral(" AND (M.ItemID = :code OR %1)")
-                .arg(prefixCondition(conn, QStringLiteral("M.ItemName"), QStringLiteral("prefix")));
+        sql += QStringLiteral(" AND (M.ItemID = :code OR %1)")
+                   .arg(namesearch::beginsWith(conn, QStringLiteral("M.ItemName"),
+                                               QStringLiteral("prefix"), search, params));
         params.insert(QStringLiteral("code"), search);
-        params.insert(QStringLiteral("prefix"), prefixPattern(conn, search));
     }
     sql += filter.byDescription ? QStringLiteral(" ORDER BY M.ItemName, M.ItemDesc, M.ItemID")
                                 : QStringLiteral(" ORDER BY M.ItemID");

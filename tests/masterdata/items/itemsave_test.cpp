@@ -5,6 +5,7 @@
 #include "platform/base/clock.h"
 #include "platform/db/procedures.h"
 #include "stock/card/stockledger.h"
+#include "support/apostrophenames.h"
 #include "support/corefixtures.h"
 #include "support/scriptedmessages.h"
 #include "support/secondsession.h"
@@ -347,8 +348,28 @@ TEST_F(ItemSaveTest, ListSearchTakesAnyText)
     EXPECT_EQ(rs.fields().value(0), "Code");
 }
 
+// A name typed with an apostrophe is stored without one, and rows stored before keep theirs:
+// the list finds a name by its beginning whether the typed text or the stored name holds one.
+TEST_F(ItemSaveTest, ListSearchTakesApostrophesAside)
+{
+    conn().execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) VALUES "
+                                  "('900', :with, 0), ('901', :without, 0)"),
+                   {{QStringLiteral("with"), apostrophenames::kWith},
+                    {QStringLiteral("without"), apostrophenames::kWithout}});
+    for (const apostrophenames::Case &c : apostrophenames::kCases) {
+        ItemListFilter f;
+        f.status = 0;
+        f.byDescription = true;
+        f.searchText = QLatin1String(c.typed);
+        QStringList names;
+        for (Recordset rs = itemMasterList(conn(), f); !rs.isEOF(); rs.MoveNext())
+            names << rs.text(QStringLiteral("Product Name"));
+        EXPECT_EQ(names, apostrophenames::expected(c)) << c.typed;
+    }
+}
+
 // A search by a name's beginning on a large catalogue reads the item master through its
-// indexes, never the whole table.
+// indexes, never the whole table, apostrophes aside.
 TEST_F(ItemSaveTest, PrefixSearchOnALargeCatalogueUsesTheIndex)
 {
     if (conn().isPostgres()) {
@@ -395,6 +416,9 @@ TEST_F(ItemSaveTest, PrefixSearchOnALargeCatalogueUsesTheIndex)
         EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\bSCAN M\\b"))))
             << text.toStdString();
     }
+    // The name's beginning is read from the index of the names without their apostrophes.
+    EXPECT_TRUE(text.contains(QLatin1String("ix_tbInvMaster_ItemName_Bare"), Qt::CaseInsensitive))
+        << text.toStdString();
 
     QStringList codes;
     for (Recordset found = itemMasterList(conn(), f); !found.isEOF(); found.MoveNext())

@@ -448,8 +448,8 @@ TEST_F(ItemWindowTest, ListsAPageAtATimeAndSearches)
     EXPECT_EQ(w.txtSearch->text(), "2");
 }
 
-// A name is searched as it is written: the list's search and the supplier code box, which looks
-// the name typed into it up, keep its apostrophe.
+// The list's search and the supplier code box, which looks the name typed into it up, keep the
+// typed apostrophe; the list finds a name whether or not either side holds one.
 TEST_F(ItemWindowTest, NamesWithAnApostropheAreFound)
 {
     exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) VALUES "
@@ -458,8 +458,9 @@ TEST_F(ItemWindowTest, NamesWithAnApostropheAreFound)
     QTest::keyClicks(w.txtSearch, "o'b");
     QTest::keyClick(w.txtSearch, Qt::Key_Return);
     EXPECT_EQ(w.txtSearch->text(), "O'B");
-    ASSERT_EQ(w.listedRows(), 1);
+    ASSERT_EQ(w.listedRows(), 2);
     EXPECT_EQ(w.grdListing->TextMatrix(1, 0), "OB1");
+    EXPECT_EQ(w.grdListing->TextMatrix(2, 0), "OB2");
 
     w.cmdOptions_Click(0);
     w.txtSupplierCode->setFocus();

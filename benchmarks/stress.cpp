@@ -210,7 +210,7 @@ void receiptRound(Connection &conn, std::mt19937_64 &rng, int items,
     });
     log(s("saved R %1 %2 %3").arg(record).arg(doc.LocationID, logged.join(QLatin1Char(' '))));
     ReceivingPostSettings post;
-    // Each location keeps its own average cost, which a receipt sets to the item's.
+    // Each location keeps its own average cost, which a receipt folds its goods into.
     post.IsCanConvert = true;
     post.EmployeeCode = s("STRESS");
     log(s("posting R %1").arg(record));
@@ -434,8 +434,8 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
     // The model: each item's movements in the order they reached its stock card, with the
     // quantities and costs of the log. Receipts fold into the item's moving average cost from
     // its on hand at the receiving location: A' = T/Q when that is 0 or less, else
-    // (H*A + T)/(H + Q), kept to the column's six decimals; the location's own average becomes
-    // the item's. A transfer's lines fold the same way, one by one, into the target's own
+    // (H*A + T)/(H + Q), kept to the column's six decimals; the location's own average folds
+    // the same way from its own A, kept to six decimals on PostgreSQL only. A transfer's lines fold the same way, one by one, into the target's own
     // average (T the line's pieces at the source's average as it stands then, whatever cost the
     // line was saved with; H the target's on hand), kept to six decimals
     // on PostgreSQL only, as SQLite stores what it computes; the source's stays.
@@ -517,10 +517,13 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
             const QString at = item + QLatin1Char('|') + e.doc->location;
             double &h = onHand[at];
             double &a = cost[item];
+            double &own = locationCost[at];
+            own = StockLedger::movingAverageCost(h, own != 0 ? own : a, q, t);
+            if (conn.isPostgres())
+                own = sixDecimals(own);
             a = sixDecimals(StockLedger::movingAverageCost(h, a, q, t));
             h += q;
             ++receipts[item];
-            locationCost[at] = a;
         }
     }
     for (const QVariantList &r : stock.rows()) {

@@ -366,6 +366,8 @@ TEST_F(ReceivingTest, CorrectionTakesBackWhatTheReceiptStocked)
 // master's average. Switch 215 asks for the master's figure at every location instead.
 TEST_F(ReceivingTest, AReceiptAddsItsValueToTheLocationsOwnAverage)
 {
+    // PostgreSQL keeps an average to six decimals.
+    constexpr double kSixPlaces = 1e-6;
     c().execute(s("INSERT INTO tbHospitalInfo (Company, IsCanConvert) VALUES ('H', 1)"));
     struct Case {
         const char *name;
@@ -397,15 +399,15 @@ TEST_F(ReceivingTest, AReceiptAddsItsValueToTheLocationsOwnAverage)
         d.TransNum = s("INV-V");
         d.lines = {line("A", "L1", 10, 12, 600)};
         ASSERT_EQ(postReceiving(c(), save(d, true), p), ReceivingPostResult::Posted);
-        EXPECT_NEAR(stock("AverageCost", "A"), k.average01, 1e-9);
-        EXPECT_NEAR(stock("AverageCost", "A", "02"), k.average02, 1e-9);
+        EXPECT_NEAR(stock("AverageCost", "A"), k.average01, kSixPlaces);
+        EXPECT_NEAR(stock("AverageCost", "A", "02"), k.average02, kSixPlaces);
         // The master's average is the prices' basis and folds as before.
-        EXPECT_NEAR(master("AverageCost", "A").toDouble(), 700.0 / 30, 1e-9);
+        EXPECT_NEAR(master("AverageCost", "A").toDouble(), 700.0 / 30, kSixPlaces);
         EXPECT_NEAR(c().scalar(s("SELECT i.OnHand * v.AverageCost FROM tbInvent i JOIN "
                                  "vwInvStockCost v ON v.LocationID = i.LocationID AND v.ItemID = "
                                  "i.ItemID WHERE i.ItemID = 'A' AND i.LocationID = '01'"))
                         .toDouble(),
-                    30 * k.average01, 1e-6);
+                    30 * k.average01, 30 * kSixPlaces);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/procedures.h"
 #include "mainwindow/procedures.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqlitehandle.h"
 #include "platform/settings/settingsstore.h"
 
 #include <QApplication>
@@ -127,6 +128,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("ZevororozBench"));
     QApplication::setApplicationName(QStringLiteral("zev-bench"));
+    // The program shows a wait for another workstation's lock (DatabaseWait); with this set the
+    // rows are measured as the program runs them, the wait watched.
+    if (qEnvironmentVariableIsSet("ZEV_BENCH_WAIT_HOOK"))
+        sqlitedb::setWaitHook([](qint64) {});
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral(
         "Measures each row (the program's way and a bare baseline, median of the runs) on "

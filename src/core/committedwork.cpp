@@ -18,12 +18,7 @@ bool committedwork::runAfter(Connection &conn, const QString &records,
         return true;
     } catch (const AppError &e) {
         if (e.number() == AppError::ContentionNumber) {
-            why = conn.isPostgres()
-                      ? QStringLiteral("Another workstation was saving the same %1 at that "
-                                       "moment.")
-                            .arg(records)
-                      : QStringLiteral("The database was busy with other work for longer than "
-                                       "this workstation waits.");
+            why = dberror::contentionReason(conn.isPostgres(), records);
         } else if (e.number() == Refusal::Number || e.number() == StaleRecordError::Number) {
             why = e.text();
         } else if (const auto *db = dynamic_cast<const DbError *>(&e)) {

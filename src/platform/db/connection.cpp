@@ -615,12 +615,7 @@ QString contentionText(const QString &code)
     const QString notSaved =
         QStringLiteral(" The work under way was stopped and nothing of it was saved; please try "
                        "again.");
-    if (code.size() == 5)
-        return QStringLiteral("Another workstation was saving the same records at that moment.") +
-               notSaved;
-    return QStringLiteral("The database was busy with other work for longer than this "
-                          "workstation waits.") +
-           notSaved;
+    return dberror::contentionReason(code.size() == 5, QStringLiteral("records")) + notSaved;
 }
 
 } // namespace
@@ -640,6 +635,14 @@ bool DbError::isPermissionDenied() const
     bool ok = false;
     const int primary = m_code.toInt(&ok) & 0xFF;
     return ok && (primary == SQLITE_PERM || primary == SQLITE_READONLY || primary == SQLITE_AUTH);
+}
+
+QString dberror::contentionReason(bool postgres, const QString &records)
+{
+    return postgres ? QStringLiteral("Another workstation was saving the same %1 at that moment.")
+                          .arg(records)
+                    : QStringLiteral("The database was busy with other work for longer than "
+                                     "this workstation waits.");
 }
 
 QString dberror::reason(const DbError &e)

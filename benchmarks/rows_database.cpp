@@ -177,9 +177,17 @@ QStringList storedReceipt(Connection &conn, const QString &item, const QString &
                    {QStringLiteral("item"), item},
                    {QStringLiteral("loc"), location}};
     QStringList out;
+    // The posting's moment is the database's clock, so both sides differ in it by the time
+    // between their runs: its day is compared.
+    const QString header =
+        QStringLiteral(
+            "SELECT RecordNumber, RRNumber, Status, %1, LocationID, SupplierID, "
+            "TransDate, TransNum, SummaryCode FROM tbInvRRHeader WHERE RecordNumber > :r")
+            .arg(conn.isPostgres() ? QStringLiteral("CAST(PostingDate AS DATE)")
+                                   : QStringLiteral("substr(PostingDate, 1, 10)"));
+    const QByteArray headerSql = header.toUtf8();
     for (const char *sql :
-         {"SELECT RecordNumber, RRNumber, Status, PostingDate, LocationID, SupplierID, TransDate, "
-          "TransNum, SummaryCode FROM tbInvRRHeader WHERE RecordNumber > :r",
+         {headerSql.constData(),
           "SELECT RecordNumber, ItemID, LotNumber, Quantity, Packing, NetCost, TotalNetCost, "
           "AverageCost FROM tbInvRRDetails WHERE RecordNumber > :r ORDER BY LotNumber",
           "SELECT LocationID, ItemID, TransDate, RefNum, SummaryCode, Quantity, Balance, UserID, "
@@ -300,11 +308,14 @@ Measured receiptAgainstBare(BenchContext &ctx)
                      "CAST(? AS NUMERIC)) / CAST(? AS NUMERIC) END, RowVersion = RowVersion + 1 "
                      "WHERE ItemID = ? RETURNING AverageCost",
                      c);
-    auto header = bare("INSERT INTO tbInvRRHeader (RecordNumber, RRNumber, Status, PostingDate, "
-                       "LocationID, SupplierID, TransDate, TransNum, SummaryCode, PU_ID) VALUES "
-                       "((SELECT COALESCE(MAX(RecordNumber), 0) + 1 FROM tbInvRRHeader), ?, 'P', "
-                       "?, ?, ?, ?, ?, 'PU', 1) RETURNING RecordNumber",
-                       c);
+    // Posted at the database's clock, as a posting is.
+    auto header = std::make_shared<BareQuery>(
+        c, QStringLiteral("INSERT INTO tbInvRRHeader (RecordNumber, RRNumber, Status, PostingDate, "
+                          "LocationID, SupplierID, TransDate, TransNum, SummaryCode, PU_ID) VALUES "
+                          "((SELECT COALESCE(MAX(RecordNumber), 0) + 1 FROM tbInvRRHeader), ?, "
+                          "'P', %1, ?, ?, ?, ?, 'PU', 1) RETURNING RecordNumber")
+               .arg(postgres ? QStringLiteral("CAST(clock_timestamp() AS TIMESTAMP(0))")
+                             : QStringLiteral("GETDATE()")));
     auto line = bare("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, Packing, "
                      "LotNumber, NetCost, TotalNetCost, AverageCost) VALUES (?, ?, ?, 1, ?, 0, "
                      "?, ?)",
@@ -327,7 +338,7 @@ Measured receiptAgainstBare(BenchContext &ctx)
         const double average =
             cost->value({held, total / quantity, held, total, held + quantity, item}).toDouble();
         const QString at = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        const qint64 record = header->value({number, at, location, supplier, at, ref}).toLongLong();
+        const qint64 record = header->value({number, location, supplier, at, ref}).toLongLong();
         double balance = held;
         for (const char *lot : kReceiptLots)
             line->rows(

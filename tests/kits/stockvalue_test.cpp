@@ -283,11 +283,16 @@ TEST_F(StockValueTest, NoRoadMakesOrLosesValue)
 
 // A kit with no active item, or with none at all, broken down after a receipt or tagged on a
 // transfer: refused with a message naming the kit, nothing moves, and the receipt's request
-// stays open.
+// stays open. A receipt asking for it to be broken down is refused when it is saved, and when
+// one saved before its items went inactive is posted: nothing of it is stored or moved.
 TEST_F(StockValueTest, AKitNothingCanReplaceIsRefusedOnEveryRoad)
 {
     const QString refusal = s("Kit 901 (DELIVERY SET STERILE) has no active item to take its "
                               "place, so it was not broken down. Nothing of it was moved.");
+    const QString atSave = s("Kit 901 (DELIVERY SET STERILE) has no active item to take its "
+                             "place, so it cannot be broken down into items. Clear \"Convert "
+                             "Kit\" on its line, or make one of its items active under Kit Items "
+                             "first.");
     for (const bool noneAtAll : {false, true}) {
         SCOPED_TRACE(noneAtAll ? "no item at all" : "every item inactive");
         reset(true);
@@ -337,6 +342,49 @@ TEST_F(StockValueTest, AKitNothingCanReplaceIsRefusedOnEveryRoad)
         EXPECT_EQ(said, refusal);
         EXPECT_EQ(line, 1);
         EXPECT_EQ(conn().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt(), 0);
+
+        ReceivingDocument receipt;
+        receipt.LocationID = s("4");
+        receipt.SupplierID = s("1");
+        receipt.TransDate = QDateTime(QDate(2026, 3, 1), QTime(8, 0));
+        receipt.TransNum = s("INV-K");
+        receipt.TransType = s("1");
+        ReceivingLine kitLine;
+        kitLine.ItemID = s("901");
+        kitLine.Quantity = 1;
+        kitLine.Packing = 1;
+        kitLine.NetCost = 50;
+        kitLine.TotalNetCost = 50;
+        kitLine.isConvertKit = true;
+        receipt.lines << kitLine;
+        ReceivingSaveSettings saving;
+        saving.EmployeeCode = s("E2");
+        said.clear();
+        try {
+            saveReceiving(conn(), receipt, saving);
+        } catch (const AppError &e) {
+            said = e.text();
+        }
+        EXPECT_EQ(said, atSave);
+        EXPECT_EQ(conn()
+                      .scalar(s("SELECT COUNT(*) FROM tbInvRRHeader WHERE TransNum = 'INV-K'"))
+                      .toInt(),
+                  0);
+
+        conn().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
+                         "SupplierID, TransDate, TransNum) VALUES (2, 'PU', '4', '1', :t, "
+                         "'INV-2')"),
+                       {{"t", QDateTime(QDate(2026, 3, 1), QTime(8, 0))}});
+        conn().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, Packing, "
+                         "NetCost, TotalNetCost, isConvertKit) VALUES (2, '901', 1, 1, 50, 50, "
+                         "1)"));
+        ReceivingPostSettings posting;
+        posting.EmployeeCode = s("E2");
+        said.clear();
+        EXPECT_EQ(postReceiving(conn(), 2, posting, &said), ReceivingPostResult::Refused);
+        EXPECT_EQ(said, atSave);
+        EXPECT_EQ(receivingStatus(conn(), 2), QString());
+        EXPECT_EQ(cardRows(), 0);
     }
 }
 

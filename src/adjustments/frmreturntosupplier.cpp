@@ -652,10 +652,9 @@ void frmReturnToSupplier::ComputeNetAmount()
     // A line keeps its VAT only while switch 114 or 115 is on; a total that took it otherwise
     // would count what is not stored with it, and change once the line is reopened.
     const bool vat = vatSwitches();
-    const double total = returnLineTotal(number(txtUnitCost->text()), number(txtWithdraw->text()),
-                                         number(txtDiscount->text()),
-                                         vat ? number(txtVAT->text()) : 0,
-                                         vat && chkVatInclusive->isChecked());
+    const double total = returnLineTotal(
+        number(txtUnitCost->text()), number(txtWithdraw->text()), number(txtDiscount->text()),
+        vat ? number(txtVAT->text()) : 0, vat && chkVatInclusive->isChecked());
     BoxValue::setNumber(txtTotalCost, total, totalText(total));
 }
 

@@ -251,7 +251,8 @@ QString kitLabel(Connection &conn, const QString &kitItemId)
                                        ":i"),
                                      {{s("i"), kitItemId}})
                              .toString();
-    return s("Kit %1%2").arg(kitItemId.trimmed(), name.isEmpty() ? QString() : s(" (%1)").arg(name));
+    return s("Kit %1%2")
+        .arg(kitItemId.trimmed(), name.isEmpty() ? QString() : s(" (%1)").arg(name));
 }
 
 } // namespace
@@ -265,10 +266,10 @@ QString Kits::nothingToBreakInto(Connection &conn, const QString &kitItemId)
 
 bool Kits::hasActivePart(Connection &conn, const QString &kitItemId)
 {
-    const QString kit = conn.scalar(s("SELECT KitID FROM tbInvMaster WHERE ItemID = :i"),
-                                    {{s("i"), kitItemId}})
-                            .toString()
-                            .trimmed();
+    const QString kit =
+        conn.scalar(s("SELECT KitID FROM tbInvMaster WHERE ItemID = :i"), {{s("i"), kitItemId}})
+            .toString()
+            .trimmed();
     return !kit.isEmpty() &&
            conn.scalar(s("SELECT COUNT(*) FROM (SELECT 1 FROM tbInvKitItems WHERE KitID = :kit "
                          "AND Status = 0 LIMIT 1) k"),

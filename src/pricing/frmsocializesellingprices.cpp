@@ -59,8 +59,7 @@ bool pricesValid(const FlexGrid &grid, int inCol, int nameCol)
     const auto text = [&](int r, int c) { return grid.TextMatrix(r, c); };
     for (int r = 1; r < grid.Rows(); ++r)
         for (int c : {inCol, inCol + 1})
-            if (priced(grid, r))
-            if (CellValue::number(grid, r, c) <= 0) {
+            if (priced(grid, r) && CellValue::number(grid, r, c) <= 0) {
                 Msg::information((c == inCol ? QStringLiteral("The selling price IN (")
                                              : QStringLiteral("The selling price OUT (")) +
                                  text(r, c) + QStringLiteral(") for ") + text(r, nameCol) +
@@ -320,12 +319,12 @@ void frmSocializeSellingPrices::cmdSave_Click()
         for (int r = 1; r < g.Rows(); ++r)
             if (priced(cells, r))
                 prices << RoomClassPrice{g.GetText(r, 1),
-                                     CellValue::number(cells, r, 3),
-                                     CellValue::number(cells, r, 4),
-                                     CellValue::number(cells, r, 5),
-                                     CellValue::number(cells, r, 6),
-                                     CellValue::number(cells, r, 7),
-                                     CellValue::number(cells, r, 8)};
+                                         CellValue::number(cells, r, 3),
+                                         CellValue::number(cells, r, 4),
+                                         CellValue::number(cells, r, 5),
+                                         CellValue::number(cells, r, 6),
+                                         CellValue::number(cells, r, 7),
+                                         CellValue::number(cells, r, 8)};
         m_regularVersion = saveRoomClassPrices(session().connection(), false, LocationID, ItemID,
                                                prices, session().employeeCode(), m_regularVersion);
         Msg::information(QStringLiteral("DONE."));

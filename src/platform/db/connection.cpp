@@ -595,7 +595,8 @@ bool contention(const QString &code, const QString &text)
 {
     // A wait for another session's row that the statement timeout cut short says where it
     // waited ("while updating tuple ..."); a timeout of any other work is no hold-up.
-    static const QRegularExpression rowWait(QStringLiteral("CONTEXT:\\s+while [^\\n]*tuple"));
+    static const QRegularExpression rowWait(
+        QStringLiteral("statement timeout\\s+CONTEXT:\\s+while [^\\n]*tuple"));
     // A SQLSTATE has five characters; SQLite's result codes have at most four digits.
     if (code.size() == 5)
         return code == QLatin1String("40P01")    // deadlock_detected

@@ -17,8 +17,7 @@
 // A database failure: the driver's text, numbered as the program's own errors. `code` is the
 // engine's own code when the driver gave one (SQLSTATE on PostgreSQL, the result code on SQLite).
 // A transaction the engine ended because another one held what it needed (a deadlock, a
-// serialization failure, a wait for another session's row given up at the lock or statement
-// timeout, SQLite still busy when the command timeout ran out) is numbered
+// serialization failure, SQLite still busy when the command timeout ran out) is numbered
 // ContentionNumber and says so plainly, in the engine's terms, instead of the engine's text: the
 // work under way is rolled back whole, and the user tries again.
 class DbError : public AppError

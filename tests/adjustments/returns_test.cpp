@@ -562,6 +562,8 @@ TEST_F(ReturnWindowTest, QuantityLimitedByWhatWasReceivedAndReturned)
     EXPECT_TRUE(w->txtUnitCost_Validate());
     EXPECT_EQ(w->txtUnitCost->text(), s("0.0000"));
     EXPECT_EQ(w->txtTotalCost->text(), s("0.00"));
+    // Lines that keep their VAT.
+    conn().execute(s("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('114', 1)"));
     struct Costing {
         const char *cost, *discount, *vat;
         bool inclusive;
@@ -1199,8 +1201,8 @@ TEST_F(ReturnWindowTest, OpenedFromTheReturnsListAndPosted)
                                          "SummaryCode = 'RS'"))
                                .toString();
     QStringList logged;
-    for (const QVariantList &row :
-         conn().query(s("SELECT Remarks FROM tbInvUserLog ORDER BY LogID")).rows())
+    const Recordset log = conn().query(s("SELECT Remarks FROM tbInvUserLog ORDER BY LogID"));
+    for (const QVariantList &row : log.rows())
         logged << row.at(0).toString();
     EXPECT_EQ(logged, QStringList({s("Open Return to Supplier"), s("Click New Return to Supplier"),
                                    s("Edited Return to Supplier.  Doc# : ") + record,

@@ -400,10 +400,13 @@ TEST_F(RoomClassWindowsTest, ItemPricesProposedCheckedAndSaved)
     // The last price typed and Enter: the grid control adds a row, which holds no room class
     // and is neither checked nor saved.
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     g.setRow(3);
     g.setCol(8);
-    g.ShowEntry(QStringLiteral("85.00"));
+    g.grdGrid->setFocus();
+    ASSERT_TRUE(g.txtEntry->hasFocus());
+    QTest::keyClicks(g.txtEntry, QStringLiteral("85"));
     QTest::keyClick(g.txtEntry, Qt::Key_Return);
     EXPECT_EQ(g.GetText(3, 8), u"85.00");
     EXPECT_EQ(g.Rows(), 5);

@@ -24,6 +24,7 @@
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
+#include "platform/controls/flexgrid.h"
 #include "platform/controls/maskedbox.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"

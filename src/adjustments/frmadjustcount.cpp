@@ -370,6 +370,9 @@ void frmAdjustCount::ClearEntries()
         txtDocNum->clear();
         txtChildCode->clear();
         txtChildName->clear();
+        // The dates are the saved item's; the next lookup shows its own item's.
+        txtLastZevororozCount->clear();
+        txtExpiration->setDate(QDate());
     }
     if (txtProdCode->isVisible() && txtProdCode->isEnabled())
         txtProdCode->setFocus();

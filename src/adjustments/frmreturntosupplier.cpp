@@ -434,6 +434,10 @@ void frmReturnToSupplier::Form_Load()
     lblReceived->clear();
     lblStockQty->clear();
     chkVatInclusive->setChecked(false);
+    // Nothing takes a VAT typed while the switches keep none.
+    const bool vat = vatSwitches();
+    chkVatInclusive->setEnabled(vat);
+    txtVAT->setEnabled(vat);
     txtInvNum->setReadOnly(false);
     txtProdCode->setReadOnly(false);
     cmdInvoice->setEnabled(true);
@@ -645,9 +649,12 @@ double frmReturnToSupplier::getReceivedQty()
 
 void frmReturnToSupplier::ComputeNetAmount()
 {
-    const double total = returnLineTotal(number(txtUnitCost->text()), number(txtWithdraw->text()),
-                                         number(txtDiscount->text()), number(txtVAT->text()),
-                                         chkVatInclusive->isChecked());
+    // A line keeps its VAT only while switch 114 or 115 is on; a total that took it otherwise
+    // would count what is not stored with it, and change once the line is reopened.
+    const bool vat = vatSwitches();
+    const double total = returnLineTotal(
+        number(txtUnitCost->text()), number(txtWithdraw->text()), number(txtDiscount->text()),
+        vat ? number(txtVAT->text()) : 0, vat && chkVatInclusive->isChecked());
     BoxValue::setNumber(txtTotalCost, total, totalText(total));
 }
 

@@ -167,6 +167,9 @@ void frmKitAssembly::txtProdCode_Validate(bool &Cancel)
     showNumber(txtMaxQTY, most.value_or(0));
     cmdOption[0]->setEnabled(most.has_value());
     SearchClicked = false;
+    // Save stays greyed for a kit that has nothing to assemble it from: the clerk hears why.
+    if (!most)
+        ShowMessage(Kits::noActivePart(db(), item.ItemID, false));
 }
 
 void frmKitAssembly::cmdOption_Click(int index)

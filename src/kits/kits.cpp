@@ -240,14 +240,49 @@ QList<Kits::Part> Kits::breakdown(Connection &conn, const QString &kitId, const 
     return parts;
 }
 
-QString Kits::nothingToBreakInto(Connection &conn, const QString &kitItemId)
+namespace
+{
+
+// "Kit <code> (<name>)", as the messages about a kit name it.
+QString kitLabel(Connection &conn, const QString &kitItemId)
 {
     const QString name = conn.scalar(s("SELECT TRIM(COALESCE(ItemName, '') || ' ' || "
                                        "COALESCE(ItemDesc, '')) FROM tbInvMaster WHERE ItemID = "
                                        ":i"),
                                      {{s("i"), kitItemId}})
                              .toString();
-    return s("Kit %1%2 has no active item to take its place, so it was not broken down. Nothing "
-             "of it was moved.")
+    return s("Kit %1%2")
         .arg(kitItemId.trimmed(), name.isEmpty() ? QString() : s(" (%1)").arg(name));
+}
+
+} // namespace
+
+QString Kits::nothingToBreakInto(Connection &conn, const QString &kitItemId)
+{
+    return kitLabel(conn, kitItemId) +
+           s(" has no active item to take its place, so it was not broken down. Nothing of it "
+             "was moved.");
+}
+
+bool Kits::hasActivePart(Connection &conn, const QString &kitItemId)
+{
+    const QString kit =
+        conn.scalar(s("SELECT KitID FROM tbInvMaster WHERE ItemID = :i"), {{s("i"), kitItemId}})
+            .toString()
+            .trimmed();
+    return !kit.isEmpty() &&
+           conn.scalar(s("SELECT COUNT(*) FROM (SELECT 1 FROM tbInvKitItems WHERE KitID = :kit "
+                         "AND Status = 0 LIMIT 1) k"),
+                       {{s("kit"), kit}}, 0)
+                   .toInt() > 0;
+}
+
+QString Kits::noActivePart(Connection &conn, const QString &kitItemId, bool breakdown)
+{
+    return kitLabel(conn, kitItemId) +
+           (breakdown ? s(" has no active item to take its place, so it cannot be broken down "
+                          "into items. Clear \"Convert Kit\" on its line, or make one of its "
+                          "items active under Kit Items first.")
+                      : s(" has no active item, so it cannot be assembled. Make one of its items "
+                          "active under Kit Items first."));
 }

@@ -91,4 +91,12 @@ QList<double> spread(double value, const QList<std::pair<double, double>> &parts
 // The refusal of breaking down kit item `kitItemId` into nothing, naming the kit.
 QString nothingToBreakInto(Connection &conn, const QString &kitItemId);
 
+// Whether kit item `kitItemId` (an item whose KitID names a kit) has an active component, so
+// that breaking it down gives something.
+bool hasActivePart(Connection &conn, const QString &kitItemId);
+
+// Why kit item `kitItemId`, which has no active component, cannot be saved to be broken down
+// (`breakdown`) or be assembled; naming the kit.
+QString noActivePart(Connection &conn, const QString &kitItemId, bool breakdown);
+
 } // namespace Kits

@@ -543,6 +543,12 @@ bool frmReqPaymentDetails::SaveRequest()
                                      "its goods went back to the supplier.")
                           .arg(result.conflict));
         return false;
+    case RequestSaveOutcome::ReturnOpen:
+        Msg::critical(QStringLiteral("error : RR/DR # %1 goes back to the supplier in full on "
+                                     "return Doc. # %2, which is not posted yet. Change or delete "
+                                     "that return before requesting payment for it.")
+                          .arg(result.conflict, result.openReturn));
+        return false;
     }
     return false;
 }

@@ -75,12 +75,30 @@ RequestStatusOutcome changeOpenRequest(Connection &conn, qint64 recordNumber,
     return RequestStatusOutcome::Done;
 }
 
+// The document number of a return to supplier not posted yet that, counted with the posted
+// ones, sends all of posted receipt `receipt` back; empty when there is none.
+QString openFullReturn(Connection &conn, qint64 receipt)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT r.TransNum FROM tbInvRRHeader h JOIN tbInvRRHeader r ON "
+                               "r.SummaryCode = 'RS' AND r.Status IS NULL AND r.DocNum = "
+                               "h.TransNum AND r.SupplierID = h.SupplierID AND r.LocationID = "
+                               "h.LocationID WHERE h.RecordNumber = :receipt AND NOT ") +
+                    Receiving::receiptNotAllReturned(QStringLiteral("r.RecordNumber")) +
+                    QStringLiteral(" ORDER BY r.RecordNumber LIMIT 1"),
+                {{QStringLiteral("receipt"), receipt}}, QString())
+        .toString()
+        .trimmed();
+}
+
 // The receiving report of the first line that names one of the supplier's posted receipts
-// which the invoice list no longer offers to the request; empty when there is none. The
-// receipts' items are locked at their locations first (returns lock them to post), so that the
-// answer holds until the save commits; SQLite's transaction holds the write lock already.
+// which the invoice list no longer offers to the request; empty when there is none. With
+// `fullReturn`, also of the first line whose receipt an open return sends back in full
+// (openFullReturn), whose number it takes. The receipts' items are locked at their locations
+// first (returns lock them to save and to post), so that the answer holds until the save
+// commits; SQLite's transaction holds the write lock already.
 QString firstUnpayableReceipt(Connection &conn, const QString &supplierId, qint64 request,
-                              const QList<RequestLine> &lines)
+                              const QList<RequestLine> &lines, QString *fullReturn = nullptr)
 {
     QSet<QString> named;
     for (const RequestLine &line : lines)
@@ -129,6 +147,13 @@ QString firstUnpayableReceipt(Connection &conn, const QString &supplierId, qint6
     for (const RequestLine &line : lines)
         if (receiptOf.contains(line.RRNumber) && !payable.contains(receiptOf.value(line.RRNumber)))
             return line.RRNumber;
+    if (fullReturn)
+        for (const RequestLine &line : lines)
+            if (receiptOf.contains(line.RRNumber)) {
+                *fullReturn = openFullReturn(conn, receiptOf.value(line.RRNumber));
+                if (!fullReturn->isEmpty())
+                    return line.RRNumber;
+            }
     return {};
 }
 
@@ -257,7 +282,14 @@ RequestSaveResult saveRequest(Connection &conn, const RequestHeader &header,
                         row.at(0).toString().toLongLong()};
     }
 
-    const QString unpayable = firstUnpayableReceipt(conn, header.SupplierID, number, lines);
+    QString fullReturn;
+    const QString unpayable =
+        firstUnpayableReceipt(conn, header.SupplierID, number, lines, &fullReturn);
+    if (!unpayable.isEmpty() && !fullReturn.isEmpty()) {
+        RequestSaveResult refused{RequestSaveOutcome::ReturnOpen, header.RecordNumber, unpayable};
+        refused.openReturn = fullReturn;
+        return refused;
+    }
     if (!unpayable.isEmpty())
         return {RequestSaveOutcome::NotPayable, header.RecordNumber, unpayable};
 

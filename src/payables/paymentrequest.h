@@ -67,6 +67,9 @@ enum class RequestSaveOutcome {
     // A line's receiving report is no longer one the invoice list offers (its goods all went
     // back to the supplier meanwhile); `conflict` names it.
     NotPayable,
+    // A return to supplier not posted yet sends all of a line's receiving report back
+    // (`conflict`); `openReturn` is the return's document number.
+    ReturnOpen,
 };
 struct RequestSaveResult {
     RequestSaveOutcome outcome = RequestSaveOutcome::Saved;
@@ -77,13 +80,15 @@ struct RequestSaveResult {
     qint64 conflictRequest = 0;
     // The version the save left, for the window's next save.
     qint64 savedVersion = 0;
+    QString openReturn;
 };
 // Writes the header and replaces every line in one transaction, the number of a new request
 // taken inside it under a lock on the numbering, so two workstations never store the same
 // number and a failure leaves the stored request as it was. `UserID` is written on each line.
 // Each line naming one of the supplier's posted receipts is checked again as the invoice list
 // selects them, with the receipts' stock locked so that no return posts meanwhile: a receipt
-// the list no longer offers refuses the save (NotPayable) and nothing is written.
+// the list no longer offers refuses the save (NotPayable), and so does one that an open return
+// sends back in full (ReturnOpen); nothing is written then.
 RequestSaveResult saveRequest(Connection &conn, const RequestHeader &header,
                               const QList<RequestLine> &lines, const QString &userId);
 

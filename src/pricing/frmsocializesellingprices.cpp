@@ -45,6 +45,13 @@ QString formatted(double value)
     return Regional::number(Round(value, 2), 2);
 }
 
+// A row of a room class. Enter on the last row of the grid control adds a row without one,
+// which is neither checked nor saved.
+bool priced(const FlexGrid &grid, int row)
+{
+    return !grid.TextMatrix(row, 1).isEmpty();
+}
+
 // The first row whose price is not above 0 is named; rows run top to bottom, in-patient before
 // out-patient.
 bool pricesValid(const FlexGrid &grid, int inCol, int nameCol)
@@ -52,7 +59,7 @@ bool pricesValid(const FlexGrid &grid, int inCol, int nameCol)
     const auto text = [&](int r, int c) { return grid.TextMatrix(r, c); };
     for (int r = 1; r < grid.Rows(); ++r)
         for (int c : {inCol, inCol + 1})
-            if (CellValue::number(grid, r, c) <= 0) {
+            if (priced(grid, r) && CellValue::number(grid, r, c) <= 0) {
                 Msg::information((c == inCol ? QStringLiteral("The selling price IN (")
                                              : QStringLiteral("The selling price OUT (")) +
                                  text(r, c) + QStringLiteral(") for ") + text(r, nameCol) +
@@ -310,13 +317,14 @@ void frmSocializeSellingPrices::cmdSave_Click()
         QList<RoomClassPrice> prices;
         const FlexGrid &cells = *g.grdGrid;
         for (int r = 1; r < g.Rows(); ++r)
-            prices << RoomClassPrice{g.GetText(r, 1),
-                                     CellValue::number(cells, r, 3),
-                                     CellValue::number(cells, r, 4),
-                                     CellValue::number(cells, r, 5),
-                                     CellValue::number(cells, r, 6),
-                                     CellValue::number(cells, r, 7),
-                                     CellValue::number(cells, r, 8)};
+            if (priced(cells, r))
+                prices << RoomClassPrice{g.GetText(r, 1),
+                                         CellValue::number(cells, r, 3),
+                                         CellValue::number(cells, r, 4),
+                                         CellValue::number(cells, r, 5),
+                                         CellValue::number(cells, r, 6),
+                                         CellValue::number(cells, r, 7),
+                                         CellValue::number(cells, r, 8)};
         m_regularVersion = saveRoomClassPrices(session().connection(), false, LocationID, ItemID,
                                                prices, session().employeeCode(), m_regularVersion);
         Msg::information(QStringLiteral("DONE."));

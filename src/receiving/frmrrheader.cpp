@@ -319,6 +319,13 @@ QString frmRRHeader::GetRRStatus(double recordNumber)
 
 void frmRRHeader::openEntry(double recordNumber)
 {
+    const QString number = QString::number(qint64(recordNumber));
+    if (receipts())
+        SaveUserLog(recordNumber == 0 ? s("Click New Purchase Recording")
+                                      : s("Click Edit Purchase Recording.  RR# : ") + number);
+    else
+        SaveUserLog(recordNumber == 0 ? s("Click New Return to Supplier")
+                                      : s("Click Edit Return to Supplier.  Doc# : ") + number);
     if (receipts()) {
         openReceipt(recordNumber);
         return;
@@ -336,9 +343,6 @@ void frmRRHeader::openEntry(double recordNumber)
 
 void frmRRHeader::openReceipt(double recordNumber)
 {
-    SaveUserLog(recordNumber == 0 ? s("Click New Purchase Recording")
-                                  : s("Click Edit Purchase Recording.  RR# : ") +
-                                        QString::number(qint64(recordNumber)));
     // The one entry window may still hold a report opened by EDIT: it comes forward as it is.
     // Handing it another report would keep the first one's lines on screen and save them into
     // the other.

@@ -300,6 +300,19 @@ void writeLines(Connection &conn, const ReceivingDocument &d, const QList<Receiv
     }
 }
 
+// The item of the first stored line of the report that asks for its kit to be broken down
+// although the kit has no active component to take its place; empty when there is none.
+QString kitWithoutParts(Connection &conn, qint64 record)
+{
+    for (Recordset rs = conn.query(s("SELECT DISTINCT ItemID FROM tbInvRRDetails WHERE "
+                                     "RecordNumber = :r AND isConvertKit = 1 ORDER BY ItemID"),
+                                   {{s("r"), record}});
+         !rs.isEOF(); rs.MoveNext())
+        if (!Kits::hasActivePart(conn, rs.text(s("ItemID"))))
+            return rs.text(s("ItemID"));
+    return {};
+}
+
 } // namespace
 
 bool lockReceiving(Connection &conn, qint64 recordNumber, QString *status)
@@ -391,6 +404,10 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         if (!l.deleted && !l.ItemID.trimmed().isEmpty())
             kept << l;
     writeLines(conn, doc, kept, record, settings);
+    // A kit nothing can take the place of would be refused after the posting, holding back the
+    // report's other kits.
+    if (const QString kit = kitWithoutParts(conn, record); !kit.isEmpty())
+        throw Refusal(Kits::noActivePart(conn, kit, true));
     if (doc.CorrectionEntry) {
         // Checked again under the items' locks, taken before the orders' as a posting takes
         // them.
@@ -782,6 +799,10 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     if (st.refuseVouchered &&
         !postedVoucher(conn, h.text(s("TransNum")), h.text(s("SupplierID"))).isEmpty())
         return refuse(kVouchered);
+    // A kit's components may have been made inactive since the report was saved.
+    if (const QString kit = kitWithoutParts(conn, recordNumber);
+        !kit.isEmpty() && h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0)
+        return refuse(Kits::noActivePart(conn, kit, true));
     const QDateTime now = StockLedger::serverMoment(conn);
     const QDateTime postingDate = on(st, "239") ? now : h.dateTime(s("TransDate"));
     const bool pharmaceutical = h.integer(s("isPharmaceutical")) == 1;
@@ -1107,8 +1128,15 @@ Recordset listReceivingReports(Connection &conn, const ReceivingListFilter &f)
         sql += s(" AND L.ZevororozType = :type");
         p.insert(s("type"), f.typeRights);
     }
-    sql += f.includePosted ? s(" AND (H.Status IS NULL OR H.Status = 'P')")
-                           : s(" AND H.Status IS NULL");
+    // A posted report whose conversions were held up stays listed until they are done: POST
+    // runs them, and nothing else reaches them. Few conversions are ever open, so they are read
+    // by their own index.
+    sql += f.includePosted
+               ? s(" AND (H.Status IS NULL OR H.Status = 'P')")
+               : s(" AND (H.Status IS NULL OR (H.Status = 'P' AND H.RecordNumber IN (SELECT "
+                   "CAST(TRIM(T.RecordNumber) AS BIGINT) FROM tbinvItemTransfer T WHERE T.Status "
+                   "IS NULL UNION SELECT CAST(TRIM(K.RecordNumber) AS BIGINT) FROM "
+                   "tbInvKitConvert K WHERE K.Status IS NULL)))");
     if (f.before != 0) {
         sql += s(" AND H.RecordNumber < :before");
         p.insert(s("before"), f.before);

@@ -252,7 +252,9 @@ struct ReceivingListFilter {
     int maxRows = 0;
 };
 
-// The list of receiving reports, newest first, one row per report with lines: RecordNumber,
+// The list of receiving reports, newest first, one row per report with lines (the open ones,
+// and the posted ones whose conversions are still open; with includePosted every posted one):
+// RecordNumber,
 // Location, SupplierName, "Doc. #", "Trans. Date", "Total Cost", SupplierID, PO, Remarks,
 // PORecordNumber, PU_ID, CorrectionEntry, "RR #".
 Recordset listReceivingReports(Connection &conn, const ReceivingListFilter &filter);

@@ -121,6 +121,9 @@ TEST_F(AdjustmentWindowTest, CountWindowChecksRoundsAndSaves)
     EXPECT_TRUE(w.txtProdCode->text().isEmpty());
     EXPECT_TRUE(w.txtDocNum->text().isEmpty());
     EXPECT_EQ(w.txtManualCount->text(), s("0"));
+    // The saved item's dates go with it.
+    EXPECT_TRUE(w.txtLastZevororozCount->text().isEmpty());
+    EXPECT_FALSE(w.txtExpiration->Date().isValid());
     {
         ScriptedMessages msgs;
         msgs.expect(MsgIcon::Question, s("Are you sure you want to exit w/o saving?"),

@@ -562,6 +562,8 @@ TEST_F(ReturnWindowTest, QuantityLimitedByWhatWasReceivedAndReturned)
     EXPECT_TRUE(w->txtUnitCost_Validate());
     EXPECT_EQ(w->txtUnitCost->text(), s("0.0000"));
     EXPECT_EQ(w->txtTotalCost->text(), s("0.00"));
+    // Lines that keep their VAT.
+    conn().execute(s("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('114', 1)"));
     struct Costing {
         const char *cost, *discount, *vat;
         bool inclusive;
@@ -1062,6 +1064,55 @@ TEST_F(ReturnWindowTest, ReopenedShowsTheAverageAsEnteredAndKeepsTypedRemarks)
     EXPECT_DOUBLE_EQ(back->lines[0].AverageCost, 2.142791);
 }
 
+// A line keeps its VAT only while switch 114 or 115 is on. Then the VAT counts in its total,
+// and OK on the line unchanged after the return is reopened keeps that total; otherwise the
+// VAT boxes take nothing and the total leaves the VAT out, reopened alike.
+TEST_F(ReturnWindowTest, ALineTotalCountsOnlyTheVatItKeeps)
+{
+    receive("INV-7", "3", 10);
+    const struct {
+        const char *switchOn;
+        const char *total;
+    } cases[] = {{nullptr, "4.8125"}, {"114", "5.4141"}, {"115", "5.4141"}};
+    int n = 0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.switchOn ? k.switchOn : "neither");
+        conn().execute(s("DELETE FROM tbInvSwitch WHERE IDKey IN ('114', '115')"));
+        if (k.switchOn)
+            conn().execute(s("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES (:k, 1)"),
+                           {{s("k"), s(k.switchOn)}});
+        frmReturnToSupplier entry;
+        entry.Form_Load();
+        entry.cboLocation->setBoundText(s("1"));
+        entry.cboLocation->Tag = s("1");
+        EXPECT_EQ(entry.txtVAT->isEnabled(), k.switchOn != nullptr);
+        EXPECT_EQ(entry.chkVatInclusive->isEnabled(), k.switchOn != nullptr);
+        entry.txtDocNum->setText(s("CM-V%1").arg(++n));
+        entry.txtSupplierCode->setText(s("1"));
+        entry.txtInvNum->setText(s("INV-7"));
+        entry.txtProdCode->setText(s("3"));
+        entry.LoadProductInfo();
+        entry.txtWithdraw->setText(s("2"));
+        entry.txtUnitCost->setText(s("2.40625"));
+        entry.txtVAT->setText(s("12.5"));
+        entry.ComputeNetAmount();
+        EXPECT_EQ(entry.txtTotalCost->text(), s(k.total));
+        entry.cmdOK_Click();
+        entry.cmdSave_Click();
+        ASSERT_TRUE(entry.IsSaved);
+
+        frmReturnToSupplier reopened;
+        reopened.setRecordNumber(double(entry.recordNumber()));
+        reopened.show();
+        reopened.grdDetails->setRow(1);
+        reopened.LoadToText();
+        reopened.ComputeNetAmount();
+        reopened.cmdOK_Click();
+        EXPECT_EQ(reopened.grdDetails->TextMatrix(1, 4), s(k.total));
+        reopened.close();
+    }
+}
+
 // From the returns list: NEW opens the window empty and a saved return appears; EDIT reopens
 // it whole; POST takes the goods out of the warehouse with "RS" stock-card lines.
 TEST_F(ReturnWindowTest, OpenedFromTheReturnsListAndPosted)
@@ -1144,6 +1195,20 @@ TEST_F(ReturnWindowTest, OpenedFromTheReturnsListAndPosted)
                          .toDouble(),
                      onHand - 4);
     EXPECT_EQ(list.grdRRList->Rows(), 1);
+    // Each command of the list leaves its line in the activity log, the window's own between.
+    const QString record = conn()
+                               .scalar(s("SELECT RecordNumber FROM tbInvRRHeader WHERE "
+                                         "SummaryCode = 'RS'"))
+                               .toString();
+    QStringList logged;
+    const Recordset log = conn().query(s("SELECT Remarks FROM tbInvUserLog ORDER BY LogID"));
+    for (const QVariantList &row : log.rows())
+        logged << row.at(0).toString();
+    EXPECT_EQ(logged, QStringList({s("Open Return to Supplier"), s("Click New Return to Supplier"),
+                                   s("Edited Return to Supplier.  Doc# : ") + record,
+                                   s("Click Edit Return to Supplier.  Doc# : ") + record,
+                                   s("Edited Return to Supplier.  Doc# : ") + record,
+                                   s("Posted Return to Supplier.  Doc# : ") + record}));
 }
 
 // The three picks through the invoice picker: without a supplier none opens; a receipt is

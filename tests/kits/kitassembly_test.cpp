@@ -475,10 +475,20 @@ TEST_F(KitAssemblyTest, WindowAssemblesWithinTheMostKits)
     EXPECT_EQ(w.txtMaxQTY->text(), u"2");
     EXPECT_EQ(onHand("4", "901"), 3);
 
-    // A kit item whose kit has no active component: "0" and Save disabled.
+    // A kit item whose kit has no active component: "0" and Save disabled, and the clerk hears
+    // why.
     clear({"tbInvKitItems"});
     w.txtProdCode->setText(QStringLiteral("901"));
-    w.txtProdCode_Validate(cancel);
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information,
+                        QStringLiteral("Kit 901 (DELIVERY SET STERILE) has no active item, so it "
+                                       "cannot be assembled. Make one of its items active under "
+                                       "Kit Items first."),
+                        kTitle);
+        w.txtProdCode_Validate(cancel);
+        EXPECT_EQ(messages.pending(), 0);
+    }
     EXPECT_EQ(w.txtMaxQTY->text(), u"0");
     EXPECT_FALSE(w.cmdOption[0]->isEnabled());
     w.close();

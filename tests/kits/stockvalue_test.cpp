@@ -50,8 +50,8 @@ protected:
             conn().execute(s("DELETE FROM ") + QLatin1String(table));
         conn().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :f"),
                        {{"f", isCanConvert ? 1 : 0}});
-        for (const auto &[item, cost] : {std::pair{"901", 50.0}, {"902", 2.0}, {"903", 10.0},
-                                         {"911", 150.0}, {"912", 1.5}})
+        for (const auto &[item, cost] :
+             {std::pair{"901", 50.0}, {"902", 2.0}, {"903", 10.0}, {"911", 150.0}, {"912", 1.5}})
             conn().execute(s("UPDATE tbInvMaster SET AverageCost = :c WHERE ItemID = :i"),
                            {{"c", cost}, {"i", QLatin1String(item)}});
     }
@@ -66,9 +66,10 @@ protected:
     }
     void setAverage(const char *location, const char *item, double average)
     {
-        conn().execute(s("UPDATE tbInvent SET AverageCost = :a WHERE LocationID = :l AND ItemID "
-                         "= :i"),
-                       {{"l", QLatin1String(location)}, {"i", QLatin1String(item)}, {"a", average}});
+        conn().execute(
+            s("UPDATE tbInvent SET AverageCost = :a WHERE LocationID = :l AND ItemID "
+              "= :i"),
+            {{"l", QLatin1String(location)}, {"i", QLatin1String(item)}, {"a", average}});
     }
     // What each location's stock is worth, on hand by the stock cost rule.
     QMap<QString, double> values()
@@ -283,11 +284,16 @@ TEST_F(StockValueTest, NoRoadMakesOrLosesValue)
 
 // A kit with no active item, or with none at all, broken down after a receipt or tagged on a
 // transfer: refused with a message naming the kit, nothing moves, and the receipt's request
-// stays open.
+// stays open. A receipt asking for it to be broken down is refused when it is saved, and when
+// one saved before its items went inactive is posted: nothing of it is stored or moved.
 TEST_F(StockValueTest, AKitNothingCanReplaceIsRefusedOnEveryRoad)
 {
     const QString refusal = s("Kit 901 (DELIVERY SET STERILE) has no active item to take its "
                               "place, so it was not broken down. Nothing of it was moved.");
+    const QString atSave = s("Kit 901 (DELIVERY SET STERILE) has no active item to take its "
+                             "place, so it cannot be broken down into items. Clear \"Convert "
+                             "Kit\" on its line, or make one of its items active under Kit Items "
+                             "first.");
     for (const bool noneAtAll : {false, true}) {
         SCOPED_TRACE(noneAtAll ? "no item at all" : "every item inactive");
         reset(true);
@@ -337,6 +343,48 @@ TEST_F(StockValueTest, AKitNothingCanReplaceIsRefusedOnEveryRoad)
         EXPECT_EQ(said, refusal);
         EXPECT_EQ(line, 1);
         EXPECT_EQ(conn().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawHeader")).toInt(), 0);
+
+        ReceivingDocument receipt;
+        receipt.LocationID = s("4");
+        receipt.SupplierID = s("1");
+        receipt.TransDate = QDateTime(QDate(2026, 3, 1), QTime(8, 0));
+        receipt.TransNum = s("INV-K");
+        receipt.TransType = s("1");
+        ReceivingLine kitLine;
+        kitLine.ItemID = s("901");
+        kitLine.Quantity = 1;
+        kitLine.Packing = 1;
+        kitLine.NetCost = 50;
+        kitLine.TotalNetCost = 50;
+        kitLine.isConvertKit = true;
+        receipt.lines << kitLine;
+        ReceivingSaveSettings saving;
+        saving.EmployeeCode = s("E2");
+        said.clear();
+        try {
+            saveReceiving(conn(), receipt, saving);
+        } catch (const AppError &e) {
+            said = e.text();
+        }
+        EXPECT_EQ(said, atSave);
+        EXPECT_EQ(
+            conn().scalar(s("SELECT COUNT(*) FROM tbInvRRHeader WHERE TransNum = 'INV-K'")).toInt(),
+            0);
+
+        conn().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
+                         "SupplierID, TransDate, TransNum) VALUES (2, 'PU', '4', '1', :t, "
+                         "'INV-2')"),
+                       {{"t", QDateTime(QDate(2026, 3, 1), QTime(8, 0))}});
+        conn().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, Packing, "
+                         "NetCost, TotalNetCost, isConvertKit) VALUES (2, '901', 1, 1, 50, 50, "
+                         "1)"));
+        ReceivingPostSettings posting;
+        posting.EmployeeCode = s("E2");
+        said.clear();
+        EXPECT_EQ(postReceiving(conn(), 2, posting, &said), ReceivingPostResult::Refused);
+        EXPECT_EQ(said, atSave);
+        EXPECT_EQ(receivingStatus(conn(), 2), QString());
+        EXPECT_EQ(cardRows(), 0);
     }
 }
 
@@ -352,10 +400,8 @@ TEST_F(StockValueTest, EveryValueOfLocationStockFollowsOneRule)
         QVariant locationAverage;
         double cost;
     } cases[] = {
-        {"own average kept", 1, 3.721067, 3.721067},
-        {"IsCanConvert 2", 2, 3.721067, 3.721067},
-        {"own average of 0", 1, 0.0, 1.5},
-        {"own average of none", 1, QVariant(), 1.5},
+        {"own average kept", 1, 3.721067, 3.721067}, {"IsCanConvert 2", 2, 3.721067, 3.721067},
+        {"own average of 0", 1, 0.0, 1.5},           {"own average of none", 1, QVariant(), 1.5},
         {"one average", 0, 3.721067, 1.5},
     };
     for (const auto &k : cases) {
@@ -422,9 +468,9 @@ TEST_F(StockValueTest, EveryFirstRecordIsMadeOneWay)
         conn().execute(s("UPDATE tbInvRRHeader SET LocationID = '3'"));
         rrMasterCosts(conn(), 1, "3", isCanConvert, -1);
 
-        const Recordset rs = conn().query(
-            s("SELECT ItemID, AverageCost, Markup_In, Markup_Out, SellingPriceIn, "
-              "SellingPriceOut FROM tbInvent WHERE LocationID = '3' ORDER BY ItemID"));
+        const Recordset rs =
+            conn().query(s("SELECT ItemID, AverageCost, Markup_In, Markup_Out, SellingPriceIn, "
+                           "SellingPriceOut FROM tbInvent WHERE LocationID = '3' ORDER BY ItemID"));
         ASSERT_EQ(rs.RecordCount(), 2);
         QStringList records;
         for (Recordset r = rs; !r.isEOF(); r.MoveNext())
@@ -437,7 +483,8 @@ TEST_F(StockValueTest, EveryFirstRecordIsMadeOneWay)
                            .arg(r.number("SellingPriceOut"));
         // The pads carry what the warehouse held them at where locations keep their own, the
         // hospital's otherwise; the sutures the hospital's.
-        EXPECT_EQ(records, (QStringList{isCanConvert ? "902 2.4 20 30 2.4 2.6" : "902 2 20 30 2.4 2.6",
-                                        "903 10 20 30 12 13"}));
+        EXPECT_EQ(records,
+                  (QStringList{isCanConvert ? "902 2.4 20 30 2.4 2.6" : "902 2 20 30 2.4 2.6",
+                               "903 10 20 30 12 13"}));
     }
 }

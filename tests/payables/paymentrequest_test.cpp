@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -253,6 +255,35 @@ TEST_F(RequestDocumentTest, AReceiptReturnedInFullMeanwhileIsNotRequested)
     EXPECT_EQ(saveRequest(conn(), again, {line("RR-0002", 250.5)}, u"ADMIN"_s).outcome,
               RequestSaveOutcome::NotPayable);
     EXPECT_EQ(loadRequestHeader(conn(), saved.RecordNumber)->Payee, u"LUZON PHARMA"_s);
+}
+
+// A return saved but not posted sends all of RR-0001's goods back: the request's save is
+// refused, naming the receipt and the return, and writes nothing; one that sends back part of
+// RR-0002 holds nothing back.
+TEST_F(RequestDocumentTest, AReceiptAnOpenReturnSendsBackInFullIsNotRequested)
+{
+    for (const auto &[record, invoice, quantity] :
+         {std::tuple{14, "INV-100", 1.0}, std::tuple{15, "INV-200", 0.5}}) {
+        conn().execute(u"INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
+                       "SupplierID, TransDate, TransNum, DocNum) VALUES (:r, 'RS', '1', '1', :d, "
+                       ":cm, :inv)"_s,
+                       {{u"r"_s, record},
+                        {u"d"_s, QDateTime(QDate(2026, 12, 12), QTime(9, 0))},
+                        {u"cm"_s, u"CM-%1"_s.arg(record)},
+                        {u"inv"_s, QLatin1String(invoice)}});
+        conn().execute(u"INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, "
+                       "TotalNetCost) VALUES (:r, '1', :q, 100, :t)"_s,
+                       {{u"r"_s, record}, {u"q"_s, quantity}, {u"t"_s, quantity * 100}});
+    }
+    const RequestSaveResult refused =
+        saveRequest(conn(), header(), {line("RR-0002", 250.5), line("RR-0001", 100)}, u"ADMIN"_s);
+    EXPECT_EQ(refused.outcome, RequestSaveOutcome::ReturnOpen);
+    EXPECT_EQ(refused.conflict, u"RR-0001 / 12/11/2026"_s);
+    EXPECT_EQ(refused.openReturn, u"CM-14"_s);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvReqPaymentHeader"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvReqPaymentDetails"), 0);
+    EXPECT_EQ(saveRequest(conn(), header(), {line("RR-0002", 250.5)}, u"ADMIN"_s).outcome,
+              RequestSaveOutcome::Saved);
 }
 
 // A posted return of `quantity` of item 1 to supplier 1 naming the invoice.

@@ -18,9 +18,11 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -470,6 +472,55 @@ TEST(MessageServiceTest, YesNoReturnsTheAnswer)
     EXPECT_FALSE(Msg::yesNo("Post now?", "Receiving", MsgIcon::Exclamation));
     ASSERT_EQ(script.shown().size(), 2);
     EXPECT_EQ(script.shown().at(0).buttons, MsgButtons::YesNo);
+}
+
+namespace
+{
+
+// Counts the paints of a window that come while no message box is on the screen.
+class PaintsWithoutABox : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            bool boxShown = false;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                boxShown = boxShown || (qobject_cast<QMessageBox *>(w) && w->isVisible());
+            if (!boxShown)
+                ++count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+// The answer is handed back only once the box is off the screen and the window under it is
+// drawn again: the caller's work may hold the program (a save waiting for the database)
+// without the answered box standing on the screen meanwhile.
+TEST(MessageServiceTest, AnAnsweredBoxIsGoneBeforeTheCallerGoesOn)
+{
+    QWidget main;
+    main.resize(400, 300);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    MessageResponder *responder = Msg::responder();
+    Msg::setResponder(nullptr);
+    const auto restore = qScopeGuard([responder] { Msg::setResponder(responder); });
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        box->button(QMessageBox::Yes)->click();
+    });
+    PaintsWithoutABox paints;
+    main.installEventFilter(&paints);
+    EXPECT_TRUE(Msg::yesNo(QStringLiteral("Save this count?")));
+    EXPECT_GT(paints.count, 0);
+    main.removeEventFilter(&paints);
 }
 
 TEST(ModalRunnerTest, HandlerReplacesTheModalLoopUntilRemoved)

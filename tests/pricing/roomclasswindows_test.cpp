@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 
 namespace
 {
@@ -396,7 +397,19 @@ TEST_F(RoomClassWindowsTest, ItemPricesProposedCheckedAndSaved)
                         title);
         w.cmdSave_Click();
     }
-    g.SetText(3, 8, QStringLiteral("85.00"));
+    // The last price typed and Enter: the grid control adds a row, which holds no room class
+    // and is neither checked nor saved.
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    g.setRow(3);
+    g.setCol(8);
+    g.grdGrid->setFocus();
+    ASSERT_TRUE(g.txtEntry->hasFocus());
+    QTest::keyClicks(g.txtEntry, QStringLiteral("85"));
+    QTest::keyClick(g.txtEntry, Qt::Key_Return);
+    EXPECT_EQ(g.GetText(3, 8), u"85.00");
+    EXPECT_EQ(g.Rows(), 5);
     {
         ScriptedMessages messages;
         messages.expect(MsgIcon::Information, done, title);

@@ -370,10 +370,11 @@ private:
     QHash<QString, std::function<void()>> m_hooks;
 };
 
-// A receipt posts while another workstation holds what its conversion into pieces needs: the
-// clerk hears that the receipt was posted and its items were not converted, the posting's
-// other steps go on, and the conversion row stays open. POST on the posted receipt offers the
-// conversion again, and it is done.
+// A receipt posts while another workstation holds what its conversion into pieces needs (on
+// PostgreSQL its row of the stock, until the statement timeout gives up): the clerk hears that
+// the receipt was posted and its items were not converted, worded as the hold-up it was, and
+// the posting's other steps go on; the conversion row stays open. The posted receipt stays in
+// the list, without any switch, until POST has run its conversion; then it leaves.
 TEST_F(RRHeaderTest, AConversionHeldUpAfterThePostingIsToldAndOfferedAgain)
 {
     const QString record = QString::number(records[0]);
@@ -390,26 +391,18 @@ TEST_F(RRHeaderTest, AConversionHeldUpAfterThePostingIsToldAndOfferedAgain)
     };
     auto other = Connection::open(conn().setting());
     // The other workstation's hold: SQLite's write lock, which this one gives up waiting for at
-    // once; on PostgreSQL the failure the server reports for such a conflict.
+    // once; on PostgreSQL the items' stock rows, which this one waits for until its statement
+    // timeout ends the wait.
     const auto holdUp = [&] {
-        if (conn().isPostgres()) {
-            other->execute(s("CREATE FUNCTION zev_test_conflict() RETURNS trigger LANGUAGE plpgsql "
-                             "AS $$BEGIN RAISE EXCEPTION 'conflict' USING ERRCODE = "
-                             "'serialization_failure'; END$$"));
-            other->execute(s("CREATE TRIGGER zev_test_conflict BEFORE UPDATE ON tbinvItemTransfer "
-                             "FOR EACH ROW EXECUTE FUNCTION zev_test_conflict()"));
-        } else {
-            conn().setCommandTimeout(0);
-            other->BeginTrans();
-        }
+        conn().setCommandTimeout(conn().isPostgres() ? 1 : 0);
+        other->BeginTrans();
+        if (conn().isPostgres())
+            other->query(s("SELECT ItemID FROM tbInvent WHERE LocationID = '1' AND ItemID IN "
+                           "('1', '2') FOR UPDATE"));
     };
     const auto letGo = [&] {
-        if (conn().isPostgres())
-            other->execute(s("DROP FUNCTION zev_test_conflict() CASCADE"));
-        else {
-            other->RollbackTrans();
-            conn().setCommandTimeout(120);
-        }
+        other->RollbackTrans();
+        conn().setCommandTimeout(120);
     };
     const QString convert = s("Do you want to directly convert the delivery into pieces?");
     const QString notConverted =
@@ -445,14 +438,15 @@ TEST_F(RRHeaderTest, AConversionHeldUpAfterThePostingIsToldAndOfferedAgain)
                   .toInt(),
               1);
 
-    w.chkIncludePostedRR->click();
-    const auto choose = [&] {
+    ASSERT_FALSE(w.chkIncludePostedRR->isVisibleTo(&w));
+    const auto listedRow = [&] {
         for (int r = 1; r < w.grdRRList->Rows(); ++r)
             if (w.grdRRList->TextMatrix(r, 0) == record)
-                w.grdRRList->setRow(r);
-        ASSERT_EQ(w.grdRRList->TextMatrix(w.grdRRList->Row(), 0), record);
+                return r;
+        return 0;
     };
-    choose();
+    ASSERT_GT(listedRow(), 0);
+    w.grdRRList->setRow(listedRow());
     {
         ScriptedMessages msgs;
         msgs.expect(MsgIcon::Exclamation, convert, Msg::programTitle(), MsgAnswer::Yes)
@@ -461,14 +455,8 @@ TEST_F(RRHeaderTest, AConversionHeldUpAfterThePostingIsToldAndOfferedAgain)
         EXPECT_EQ(msgs.pending(), 0);
     }
     EXPECT_EQ(open(), 0);
-    // Nothing is left to convert: POST says the report is posted.
-    choose();
-    {
-        ScriptedMessages msgs;
-        msgs.expect(MsgIcon::Information, s("The selected RR has already been posted."),
-                    Msg::programTitle());
-        w.cmdOptions[3]->click();
-    }
+    // Nothing is left to convert: the posted receipt leaves the list.
+    EXPECT_EQ(listedRow(), 0);
 }
 
 // Answers boxes in order, each by its icon, title and the beginning and end of its text (the

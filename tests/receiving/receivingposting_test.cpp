@@ -628,6 +628,10 @@ TEST_F(ReceivingTest, SaveRefusalsWriteNothing)
 // deleting removes everything and frees the order; a posted report is kept.
 TEST_F(ReceivingTest, ResaveAndDeleteReplaceRequests)
 {
+    // Item A is a kit of B.
+    c().execute(s("UPDATE tbInvMaster SET KitID = '1' WHERE ItemID = 'A'"));
+    c().execute(s("INSERT INTO tbInvKitItems (KitID, ItemID, Quantity, Status) VALUES ('1', 'B', "
+                  "1, 0)"));
     ReceivingDocument d = receipt();
     d.lines[0].isConvertKit = true;
     d.lines[1].isTrans = true;

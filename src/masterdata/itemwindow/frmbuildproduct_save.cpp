@@ -24,6 +24,7 @@
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
+#include "platform/controls/flexgrid.h"
 #include "platform/controls/maskedbox.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
@@ -428,5 +429,14 @@ void frmBuildProduct::writeItem(ItemSaveState &state)
     // A new item shows the code it was given, so that saving again updates it.
     txtCode->setText(item.ItemID);
     m_loadedVersion = item.RowVersion;
+    // The list comes back searched for the item saved and on its row, so that the details page
+    // and EDIT go on with it, not with whichever item the whole list begins with.
+    strSearchText = item.ItemID;
+    txtSearch->setText(item.ItemID);
     RefreshData();
+    for (int r = 1; r < grdListing->Rows(); ++r)
+        if (grdListing->TextMatrix(r, 0) == item.ItemID) {
+            grdListing->setRow(r);
+            strSelectedItemID = item.ItemID;
+        }
 }

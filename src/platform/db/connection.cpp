@@ -591,12 +591,18 @@ void Connection::rollbackAll()
 namespace
 {
 
-bool contention(const QString &code)
+bool contention(const QString &code, const QString &text)
 {
+    // A wait for another session's row that the statement timeout cut short says where it
+    // waited ("while updating tuple ..."); a timeout of any other work is no hold-up.
+    static const QRegularExpression rowWait(
+        QStringLiteral("statement timeout\\s+CONTEXT:\\s+while [^\\n]*tuple"));
     // A SQLSTATE has five characters; SQLite's result codes have at most four digits.
     if (code.size() == 5)
-        return code == QLatin1String("40P01")     // deadlock_detected
-               || code == QLatin1String("40001"); // serialization_failure
+        return code == QLatin1String("40P01")    // deadlock_detected
+               || code == QLatin1String("40001") // serialization_failure
+               || code == QLatin1String("55P03") // lock_not_available: the lock timeout
+               || (code == QLatin1String("57014") && rowWait.match(text).hasMatch());
     bool ok = false;
     const int primary = code.toInt(&ok) & 0xFF;
     return ok && primary == SQLITE_BUSY;
@@ -621,8 +627,8 @@ QString contentionText(const QString &code)
 } // namespace
 
 DbError::DbError(const QString &text, const QString &code)
-    : AppError(contention(code) ? ContentionNumber : ErrorBase, QStringLiteral("Database"),
-               contention(code) ? contentionText(code) : text),
+    : AppError(contention(code, text) ? ContentionNumber : ErrorBase, QStringLiteral("Database"),
+               contention(code, text) ? contentionText(code) : text),
       m_code(code)
 {
 }

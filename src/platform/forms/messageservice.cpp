@@ -25,6 +25,19 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Takes the answered box off the screen and draws the windows under it again before the
+// caller goes on: work that follows at once (a save that waits for the database) handles no
+// event, and the window system would show the box until it did.
+void clearAway(QMessageBox &box)
+{
+    box.hide();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->repaint();
+    // Hands the window system what was drawn; no click or key is taken meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace
 
 namespace Msg
@@ -59,6 +72,7 @@ MsgAnswer show(const QString &text, MsgIcon icon, MsgButtons buttons, const QStr
     }
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int r = box.exec();
+    clearAway(box);
     QApplication::restoreOverrideCursor();
     switch (r) {
     case QMessageBox::Yes:

@@ -323,6 +323,12 @@ TEST_F(ItemWindowTest, SavesANewItem)
     EXPECT_EQ(row.text("GLCode"), "1`2");
     EXPECT_EQ(row.text("MedicareType"), "1");
     EXPECT_EQ(row.text("ItemClassificationID"), "1");
+    // The list is on the new item, not on the first of the whole list: its details and EDIT
+    // show it.
+    EXPECT_EQ(w.grdListing->TextMatrix(w.grdListing->Row(), 0), next);
+    w.cmdOptions_Click(1);
+    EXPECT_EQ(w.txtCode->text(), next);
+    EXPECT_EQ(w.txtProductName->text(), "O'NEIL SYRUP");
 }
 
 // An item at locations asks before its changed prices are saved: the dialog shows the old and

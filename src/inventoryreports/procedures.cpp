@@ -128,7 +128,7 @@ void registerInventoryReportsProcedures()
         return call.conn.query(
             QStringLiteral("SELECT M.*, M.PH + M.CS - M.PC - M.CC AS NetSales, "
                            "M.QuantityOut * COALESCE(M.ListCost, 0) AS CostOfSales, "
-                           "M.BB * COALESCE(M.ListCost, 0) AS BeginningValue, "
+                           "M.BB * COALESCE(M.BeginningCost, 0) AS BeginningValue, "
                            "M.OnHand * COALESCE(M.ListCost, 0) AS EndingValue FROM (") +
                 m.sql +
                 QStringLiteral(") M ORDER BY M.Location, M.ClassificationName, M.ItemName, "
@@ -442,7 +442,7 @@ void registerInventoryReportsProcedures()
         const MonitoringSql m = monitoringSelect(monitoringScope(call));
         return call.conn.query(
             QStringLiteral("SELECT Q.Location, Q.ClassificationName, COUNT(*) AS Items, "
-                           "SUM(Q.BB * COALESCE(Q.ListCost, 0)) AS BeginningValue, "
+                           "SUM(Q.BB * COALESCE(Q.BeginningCost, 0)) AS BeginningValue, "
                            "SUM(Q.QuantityIn * COALESCE(Q.ListCost, 0)) AS ReceivedValue, "
                            "SUM(Q.QuantityOut * COALESCE(Q.ListCost, 0)) AS IssuedValue, "
                            "SUM(Q.OnHand * COALESCE(Q.ListCost, 0)) AS EndingValue FROM (") +
@@ -461,7 +461,7 @@ void registerInventoryReportsProcedures()
             const MonitoringSql m = monitoringSelect(scope);
             return call.conn.query(
                 QStringLiteral("SELECT Q.Location, COUNT(*) AS Items, "
-                               "SUM(Q.BB * COALESCE(Q.ListCost, 0)) AS BeginningValue, "
+                               "SUM(Q.BB * COALESCE(Q.BeginningCost, 0)) AS BeginningValue, "
                                "SUM(Q.QuantityIn * COALESCE(Q.ListCost, 0)) AS ReceivedValue, "
                                "SUM(Q.QuantityOut * COALESCE(Q.ListCost, 0)) AS IssuedValue, "
                                "SUM(Q.OnHand * COALESCE(Q.ListCost, 0)) AS EndingValue FROM (") +

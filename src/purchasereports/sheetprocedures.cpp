@@ -29,7 +29,7 @@ Recordset maiGraph(ProcedureCall &call)
     const MonitoringSql m = monitoringSelect(monthSoFar(call));
     const Recordset groups = call.conn.query(
         QStringLiteral("SELECT M.ClassificationName, COUNT(*) AS Items, "
-                       "SUM(M.BB * COALESCE(M.ListCost, 0)) AS BeginningValue, "
+                       "SUM(M.BB * COALESCE(M.BeginningCost, 0)) AS BeginningValue, "
                        "SUM(M.QuantityIn * COALESCE(M.ListCost, 0)) AS ReceivedValue, "
                        "SUM(M.QuantityOut * COALESCE(M.ListCost, 0)) AS IssuedValue, "
                        "SUM(M.OnHand * COALESCE(M.ListCost, 0)) AS EndingValue FROM (") +

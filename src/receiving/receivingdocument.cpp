@@ -753,14 +753,19 @@ void setVatFlags(Connection &conn, qint64 record, const char *itemFlag, const ch
 
 } // namespace
 
-void lockReportItems(Connection &conn, qint64 recordNumber, const QString &locationId)
+QDateTime lockReportItems(Connection &conn, qint64 recordNumber, const QString &locationId)
 {
     // SQLite's transaction holds the write lock already.
-    if (conn.isPostgres())
-        conn.execute(s("SELECT 1 FROM tbInvent WHERE LocationID = :loc AND ItemID IN (SELECT "
-                       "ItemID FROM tbInvRRDetails WHERE RecordNumber = :r) ORDER BY ItemID FOR "
-                       "NO KEY UPDATE"),
-                     {{s("loc"), locationId}, {s("r"), recordNumber}});
+    if (!conn.isPostgres())
+        return StockLedger::serverMoment(conn);
+    // The clock is read per row as each is locked: the latest reading follows every lock, and
+    // the posting's moment costs no statement of its own.
+    const QDateTime now = dbvalue::toDateTime(conn.scalar(
+        s("SELECT CAST(COALESCE(MAX(clock_timestamp()), clock_timestamp()) AS TIMESTAMP) FROM "
+          "(SELECT 1 FROM tbInvent WHERE LocationID = :loc AND ItemID IN (SELECT ItemID FROM "
+          "tbInvRRDetails WHERE RecordNumber = :r) ORDER BY ItemID FOR NO KEY UPDATE) locked"),
+        {{s("loc"), locationId}, {s("r"), recordNumber}}));
+    return now.isValid() ? StockLedger::moment(now) : StockLedger::serverMoment(conn);
 }
 
 ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
@@ -793,7 +798,7 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     // The server's moment, read once the report's items are locked at its location, so that no
     // movement this posting waited for is dated after it (SQLite's transaction holds the write
     // lock already). It dates the header's posting, and with switch 239 the stock card.
-    lockReportItems(conn, recordNumber, loc);
+    const QDateTime now = lockReportItems(conn, recordNumber, loc);
     // Vouchers are written by the accounts-payable side, which may have paid the document since
     // the list showed it.
     if (st.refuseVouchered &&
@@ -803,7 +808,6 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     if (const QString kit = kitWithoutParts(conn, recordNumber);
         !kit.isEmpty() && h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0)
         return refuse(Kits::noActivePart(conn, kit, true));
-    const QDateTime now = StockLedger::serverMoment(conn);
     const QDateTime postingDate = on(st, "239") ? now : h.dateTime(s("TransDate"));
     const bool pharmaceutical = h.integer(s("isPharmaceutical")) == 1;
     const bool vatable = h.integer(s("isVATABLE")) == 1;
@@ -833,13 +837,15 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
             cmd.Execute();
         }
         // A line names its order line, its order, or takes the report's.
-        if (h.value(s("PORecordNumber")).toLongLong() > 0 ||
-            any([](const PostLine &l) { return l.POSequenceNumber > 0 || l.PORecordNumber > 0; }))
+        const bool anyOrder =
+            h.value(s("PORecordNumber")).toLongLong() > 0 ||
+            any([](const PostLine &l) { return l.POSequenceNumber > 0 || l.PORecordNumber > 0; });
+        if (anyOrder)
             receiveOrderLines(conn, recordNumber);
         if (st.governmentRules)
             updatePPMPFromRR(conn, loc, recordNumber);
         // Another workstation's receipt of the same order lines posted meanwhile counts.
-        if (!overPendingItem(conn, recordNumber, true).isEmpty())
+        if (anyOrder && !overPendingItem(conn, recordNumber, true).isEmpty())
             return refuse(kOverPending);
     } else {
         if (const QString message = returnquantities::refusal(

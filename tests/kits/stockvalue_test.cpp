@@ -3,6 +3,7 @@
 #include "kits/kits.h"
 #include "kits/kitsfixture.h"
 #include "platform/base/apperror.h"
+#include "platform/base/clock.h"
 #include "receiving/procedures.h"
 #include "receiving/receivingdocument.h"
 #include "reporting/engine/monitoring.h"
@@ -446,6 +447,50 @@ TEST_F(StockValueTest, EveryValueOfLocationStockFollowsOneRule)
                         .toDouble(),
                     k.cost, 1e-9);
     }
+}
+
+// A past balance is valued at what the location held a unit at then: the period's opening at
+// the cost of the day it opened, its closing at the cost of the day it closed, whatever came in
+// since; a period still running is valued at today's.
+TEST_F(StockValueTest, APastPeriodIsValuedAtItsOwnAverages)
+{
+    reset(true);
+    held("3", "912", 0, QVariant());
+    const auto in = [this](int month, int day, double quantity, double cost) {
+        StockLedger::Movement m;
+        m.LocationID = s("3");
+        m.ItemID = s("912");
+        m.TransDate = QDateTime(QDate(2026, month, day), QTime(8, 0));
+        m.RefNum = QStringLiteral("7-%1%2").arg(month).arg(day);
+        m.Quantity = quantity;
+        m.AverageCost = cost;
+        StockLedger::postTransferIn(conn(), m);
+        return heldAt("3", "912");
+    };
+    const double opening = in(3, 1, 250, 2.14);
+    const double closing = in(3, 10, 50, 2.23);
+    const double today = in(4, 2, 100, 3);
+    ASSERT_NEAR(opening, 2.14, 1e-9);
+    ASSERT_GT(closing, opening);
+    ASSERT_GT(today, closing);
+
+    MonitoringScope scope;
+    scope.locationId = s("3");
+    scope.period = monitoringPeriod(QDateTime(QDate(2026, 3, 5), QTime(0, 0)),
+                                    QDateTime(QDate(2026, 3, 31), QTime(0, 0)), false);
+    Recordset rows = monitoringRows(conn(), scope);
+    ASSERT_EQ(rows.RecordCount(), 1);
+    EXPECT_NEAR(rows.number("BB"), 250, 1e-9);
+    EXPECT_NEAR(rows.number("BeginningValue"), 535.00, 1e-6);
+    EXPECT_NEAR(rows.number("ListCost"), closing, 1e-9);
+    EXPECT_NEAR(rows.number("EndingValue"), 300 * closing, 1e-6);
+
+    scope.period = monitoringPeriod(QDateTime(QDate(2026, 4, 1), QTime(0, 0)),
+                                    QDateTime(Clock::today(), QTime(0, 0)), false);
+    rows = monitoringRows(conn(), scope);
+    ASSERT_EQ(rows.RecordCount(), 1);
+    EXPECT_NEAR(rows.number("BeginningValue"), 300 * closing, 1e-6);
+    EXPECT_NEAR(rows.number("EndingValue"), 400 * today, 1e-6);
 }
 
 // An item arriving at a location that never held it, by a plain transfer line or by a

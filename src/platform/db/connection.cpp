@@ -549,8 +549,16 @@ void Connection::CommitTrans()
     if (m_spoiltDepth != 0 && m_depth == m_spoiltDepth)
         throw DbError(QStringLiteral("The transaction holds work that failed halfway; it must "
                                      "be rolled back."));
-    if (m_depth == 1)
+    if (m_depth == 1) {
+        // A task may gather work for another; each runs once.
+        while (!m_beforeCommit.empty()) {
+            std::vector<CommitWork> work;
+            work.swap(m_beforeCommit);
+            for (const CommitWork &w : work)
+                w.task(*this, w.values);
+        }
         execute(QStringLiteral("COMMIT"));
+    }
     else
         execute(QStringLiteral("RELEASE SAVEPOINT zev_sp%1").arg(m_depth - 1));
     --m_depth;
@@ -565,6 +573,7 @@ void Connection::RollbackTrans()
     if (m_depth < m_spoiltDepth)
         m_spoiltDepth = 0;
     if (m_depth == 0) {
+        m_beforeCommit.clear();
         execute(QStringLiteral("ROLLBACK"));
     } else {
         execute(QStringLiteral("ROLLBACK TO SAVEPOINT zev_sp%1").arg(m_depth));
@@ -578,9 +587,26 @@ void Connection::spoilTrans() noexcept
         m_spoiltDepth = m_depth;
 }
 
+void Connection::beforeCommit(const QString &key, const QVariant &value,
+                              const std::function<void(Connection &, const QVariantList &)> &task)
+{
+    if (m_depth == 0) {
+        task(*this, {value});
+        return;
+    }
+    for (CommitWork &w : m_beforeCommit) {
+        if (w.key == key) {
+            w.values << value;
+            return;
+        }
+    }
+    m_beforeCommit.push_back({key, {value}, task});
+}
+
 void Connection::rollbackAll()
 {
     forgetSchema();
+    m_beforeCommit.clear();
     m_spoiltDepth = 0;
     if (m_depth > 0) {
         m_depth = 0;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <vector>
 
 // A database failure: the driver's text, numbered as the program's own errors. `code` is the
 // engine's own code when the driver gave one (SQLSTATE on PostgreSQL, the result code on SQLite).
@@ -96,6 +97,12 @@ public:
     // Marks the open level as holding work left unfinished (JoinedTransaction): committing it
     // is refused with a DbError until it is rolled back.
     void spoilTrans() noexcept;
+    // Work a transaction gathers and does once, just before its outermost COMMIT: `task` is
+    // called then with every value added under `key` since the transaction began, so a
+    // document's many rows cost one statement. A rollback of the whole transaction forgets
+    // them; outside a transaction the task runs at once. A task that throws fails the commit.
+    void beforeCommit(const QString &key, const QVariant &value,
+                      const std::function<void(Connection &, const QVariantList &)> &task);
 
     // Runs a query and takes a static snapshot of its rows. Throws DbError.
     Recordset query(const QString &sql, const Params &params = {});
@@ -178,6 +185,13 @@ private:
     int m_depth = 0;
     // The outermost level spoilTrans() marked; 0 for none.
     int m_spoiltDepth = 0;
+    struct CommitWork {
+        QString key;
+        QVariantList values;
+        std::function<void(Connection &, const QVariantList &)> task;
+    };
+    // In the order their keys were first added.
+    std::vector<CommitWork> m_beforeCommit;
     qint64 m_statementsRun = 0;
     static constexpr int kDefaultCommandTimeout = 120;
     int m_timeoutSeconds = kDefaultCommandTimeout;

@@ -1,5 +1,7 @@
 #include "reporting/engine/monitoring.h"
 
+#include "platform/base/clock.h"
+
 #include <QTime>
 
 MonitoringPeriod monitoringPeriod(const QDateTime &start, const QDateTime &end, bool toTheMinute)
@@ -20,6 +22,9 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
     p.insert(QStringLiteral("mon_from"), scope.period.from);
     p.insert(QStringLiteral("mon_until"), scope.period.until);
     p.insert(QStringLiteral("mon_none"), QDate(1900, 1, 1));
+    // A period still running is valued at what the locations hold a unit at now; one that is
+    // over, at what they held it at when it ended, as the card's rows were stamped.
+    p.insert(QStringLiteral("mon_over"), scope.period.until <= Clock::now() ? 1 : 0);
 
     const bool oneLocation = !scope.locationId.isEmpty() && scope.locationId != QLatin1String("0");
     QString items = QStringLiteral("I.ItemID <> '' AND (I.ItemStatus = 0 OR I.ItemStatus IS NULL)");
@@ -85,8 +90,9 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
         QStringLiteral(", ") + sumOf("CC") +
         QStringLiteral(", MAX(S.Consumption_Date) AS LastConsumption, ") +
         lastOf.arg(QLatin1String("Balance")) +
-        QStringLiteral(" AS LastBalance FROM (SELECT S.ItemID, S.LocationID, S.SummaryCode, "
-                       "S.Quantity, S.Consumption_Date, S.Balance, "
+        QStringLiteral(" AS LastBalance, ") + lastOf.arg(QLatin1String("BalanceCost")) +
+        QStringLiteral(" AS LastCost FROM (SELECT S.ItemID, S.LocationID, S.SummaryCode, "
+                       "S.Quantity, S.Consumption_Date, S.Balance, S.BalanceCost, "
                        "ROW_NUMBER() OVER (PARTITION BY S.ItemID, S.LocationID "
                        "ORDER BY S.TransDate DESC, S.StockCardID DESC) AS Newest "
                        "FROM tbInvStockCard S "
@@ -97,13 +103,16 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
         items +
         QStringLiteral(
             "), B AS MATERIALIZED (SELECT A.*, O.Balance AS OpeningBalance, "
-            "O.Consumption_Date AS OpeningExpiry FROM A "
+            "O.Consumption_Date AS OpeningExpiry, O.BalanceCost AS OpeningCost, "
+            "CASE WHEN :mon_over = 1 THEN COALESCE(CASE WHEN A.MovedItemID IS NULL THEN "
+            "O.BalanceCost ELSE A.LastCost END, A.AverageCost) ELSE A.AverageCost END AS EndCost "
+            "FROM A "
             "LEFT JOIN tbInvStockCard O ON O.StockCardID = A.OpeningID "
             "WHERE A.OpeningID IS NOT NULL OR A.MovedItemID IS NOT NULL"
             ") SELECT * FROM ("
             "SELECT A.ItemID AS ItemID, COALESCE(M.ItemName, '') AS ItemName, "
             "COALESCE(M.ItemDesc, '') AS ItemDesc, COALESCE(M.Packing, 0) AS Packing, "
-            "A.AverageCost AS ListCost, "
+            "A.EndCost AS ListCost, COALESCE(A.OpeningCost, A.EndCost) AS BeginningCost, "
             "CASE WHEN A.MovedItemID IS NULL THEN COALESCE(A.OpeningBalance, A.OnHand, 0) "
             "ELSE COALESCE(A.LastBalance, A.OnHand, 0) END AS OnHand, "
             "%1 + %2 AS QuantityIn, "
@@ -142,7 +151,7 @@ Recordset monitoringRows(Connection &conn, const MonitoringScope &scope)
     return conn.query(
         QStringLiteral("SELECT M.*, M.PH + M.CS - M.PC - M.CC AS NetSales, "
                        "M.OnHand - M.BB - M.QuantityIn + M.QuantityOut AS Adjustments, "
-                       "M.BB * COALESCE(M.ListCost, 0) AS BeginningValue, "
+                       "M.BB * COALESCE(M.BeginningCost, 0) AS BeginningValue, "
                        "M.OnHand * COALESCE(M.ListCost, 0) AS EndingValue FROM (") +
             m.sql +
             QStringLiteral(") M ORDER BY M.Location, M.ClassificationName, M.ItemName, M.ItemID"),

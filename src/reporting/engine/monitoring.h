@@ -45,9 +45,11 @@ struct MonitoringSql {
 // One query (WITH ... SELECT, usable as a subquery) of the monitoring rows, one per active
 // item and location in scope that has a stock-card row before the period's end and is not all
 // zero (opening, movements, closing).
-// Columns: ItemID, ItemName, ItemDesc, Packing, ListCost (what the location holds a unit of the
-// item at, vwInvStockCost, by which every value of its stock is figured; as stored: values are
-// figured on it and rounded where printed), OnHand (balance of that row, else the location's on hand),
+// Columns: ItemID, ItemName, ItemDesc, Packing, ListCost (what the location held a unit of the
+// item at when the period ended: vwInvStockCost while it runs, else the cost stamped on the
+// item's last row by then, today's where the row has none; the period's values are figured on
+// it, as stored, and rounded where printed), BeginningCost (what it held a unit at when the
+// period began: the cost stamped on the newest row before it, else ListCost), OnHand (balance of that row, else the location's on hand),
 // QuantityIn (PU + RT), QuantityOut (RS + WD + PH + CS - PC - CC), ClassificationName,
 // MaxCon, MinCon, consumption_date (latest expiry on the rows used, else the location's),
 // Location, BB (balance of the newest row before the period), PU, RS, PH, PC, CS, CC, WD, RT
@@ -58,6 +60,6 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope);
 
 // The monitoring rows ordered by location, classification and item name, with the figures the
 // reports print besides: NetSales (PH + CS - PC - CC), Adjustments (what counts and
-// corrections changed: OnHand - BB - QuantityIn + QuantityOut), BeginningValue and
-// EndingValue (at ListCost). Throws DbError.
+// corrections changed: OnHand - BB - QuantityIn + QuantityOut), BeginningValue
+// (BB at BeginningCost) and EndingValue (at ListCost). Throws DbError.
 Recordset monitoringRows(Connection &conn, const MonitoringScope &scope);

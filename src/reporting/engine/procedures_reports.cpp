@@ -81,7 +81,7 @@ Recordset monitorWorkTableRows(Connection &conn, const QString &sessionKey, cons
             "COALESCE(W.OnHand, 0) - COALESCE(W.BB, 0) - COALESCE(W.QuantityIn, 0) "
             "+ COALESCE(W.QuantityOut, 0) AS Adjustments, "
             "COALESCE(W.ListCost, 0) AS ListCost, "
-            "COALESCE(W.BB, 0) * COALESCE(W.ListCost, 0) AS BeginningValue, "
+            "COALESCE(W.BB, 0) * COALESCE(W.BeginningCost, W.ListCost, 0) AS BeginningValue, "
             "COALESCE(W.OnHand, 0) * COALESCE(W.ListCost, 0) AS EndingValue, "
             "COALESCE(W.SellingPriceOut, 0) AS SellingPriceOut, W.MaxCon, W.MinCon, "
             "W.consumption_date FROM tbInvrptMonitor W WHERE W.SessionID = :session") +

@@ -451,6 +451,26 @@ void keepCardlessCount(Connection &conn, const Movement &m, const Stock &s,
     recompute(conn, m.ItemID, m.LocationID, s.lastCount);
 }
 
+// Stamps the rows a transaction wrote with what their location then holds a unit at, once its
+// averages have all moved (a receipt stores them after its lines): one statement per document.
+void stampBalanceCosts(Connection &conn, const QVariantList &ids)
+{
+    forEachPaddedChunk(ids.size(), 512, [&](qsizetype from, qsizetype count, qsizetype length) {
+        QStringList names;
+        Params params;
+        for (qsizetype i = 0; i < length; ++i) {
+            names << QStringLiteral(":c%1").arg(i);
+            params.insert(QStringLiteral("c%1").arg(i), ids.at(from + std::min(i, count - 1)));
+        }
+        conn.execute(QStringLiteral("UPDATE tbInvStockCard SET BalanceCost = (SELECT v.AverageCost "
+                                    "FROM vwInvStockCost v WHERE v.LocationID = "
+                                    "tbInvStockCard.LocationID AND v.ItemID = "
+                                    "tbInvStockCard.ItemID) WHERE StockCardID IN (%1)")
+                         .arg(names.join(QStringLiteral(", "))),
+                     params);
+    });
+}
+
 } // namespace
 
 const QList<Rule> &rules()
@@ -579,6 +599,9 @@ Posted post(Connection &conn, Code code, const Movement &movement)
                 keepCardlessCount(conn, m, s, &place);
         }
     }
+    if (out.StockCardID != 0)
+        conn.beforeCommit(QStringLiteral("StockLedger.BalanceCost"), out.StockCardID,
+                          stampBalanceCosts);
     if (own)
         own->commit();
     return out;

@@ -464,6 +464,7 @@ TEST_F(StockValueTest, APastPeriodIsValuedAtItsOwnAverages)
         m.RefNum = QStringLiteral("7-%1%2").arg(month).arg(day);
         m.Quantity = quantity;
         m.AverageCost = cost;
+        m.FoldsAverageCost = true;
         StockLedger::postTransferIn(conn(), m);
         return heldAt("3", "912");
     };

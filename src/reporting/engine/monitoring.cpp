@@ -78,7 +78,7 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
         QStringLiteral(
             "WITH A AS MATERIALIZED (SELECT I.ItemID, I.LocationID, I.OnHand, V.AverageCost, "
             "I.MaxStockLevel, I.MinStockLevel, I.ExpiryDate, I.SellingPriceOut, P.PU, P.RT, "
-            "P.RS, P.WD, P.PH, P.CS, P.PC, P.CC, P.LastConsumption, P.LastBalance, "
+            "P.RS, P.WD, P.PH, P.CS, P.PC, P.CC, P.LastConsumption, P.LastBalance, P.LastCost, "
             "P.ItemID AS MovedItemID, ") +
         opening +
         QStringLiteral(" AS OpeningID FROM tbInvent I JOIN vwInvStockCost V ON V.LocationID = "

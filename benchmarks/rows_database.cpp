@@ -532,7 +532,7 @@ QList<BenchRow> monitorRows()
                  QStringLiteral(
                      "WITH P AS (SELECT S.ItemID, S.LocationID, %1, MAX(S.Consumption_Date) AS "
                      "LastExpiry, MAX(CASE WHEN S.R = 1 THEN S.Balance END) AS LastBalance, "
-                     "MAX(CASE WHEN S.R = 1 THEN S.AverageCost END) AS LastCost FROM (SELECT "
+                     "MAX(CASE WHEN S.R = 1 THEN S.BalanceCost END) AS LastCost FROM (SELECT "
                      "S.*, ROW_NUMBER() OVER (PARTITION BY S.ItemID, S.LocationID ORDER BY "
                      "S.TransDate DESC, S.StockCardID DESC) AS R FROM tbInvStockCard S WHERE "
                      "S.TransDate >= ? AND S.TransDate < ?) S GROUP BY S.ItemID, S.LocationID), "
@@ -543,7 +543,7 @@ QList<BenchRow> monitorRows()
                      "FROM tbInvent I WHERE I.ItemID <> '' AND (I.ItemStatus = 0 OR "
                      "I.ItemStatus IS NULL)), "
                      "R AS (SELECT Q.ItemID, M.ItemName, M.ItemDesc, M.Packing, "
-                     "CASE WHEN P.ItemID IS NULL THEN O.AverageCost ELSE P.LastCost END AS Cost, "
+                     "CASE WHEN P.ItemID IS NULL THEN O.BalanceCost ELSE P.LastCost END AS Cost, "
                      "Q.AverageCost, CASE WHEN P.ItemID IS NULL THEN COALESCE(O.Balance, "
                      "Q.OnHand, 0) ELSE COALESCE(P.LastBalance, Q.OnHand, 0) END AS Closing, "
                      "CASE WHEN Q.OpeningID IS NULL THEN 0 ELSE COALESCE(O.Balance, Q.OnHand, 0) "

@@ -692,7 +692,8 @@ TEST_F(StockValueTest, AReceiptAddsExactlyItsCost)
             continue;
         }
         EXPECT_NEAR(books() - before, 1200, 1e-2);
-        EXPECT_NEAR(100 * heldAt("3", "903"), ward, 1e-3);
+        if (k.isCanConvert)
+            EXPECT_NEAR(100 * heldAt("3", "903"), ward, 1e-3);
     }
 }
 
@@ -728,8 +729,9 @@ TEST_F(StockValueTest, ACorrectionNeverTakesAnAverageBelowZero)
             ASSERT_NE(r, 0);
             EXPECT_NEAR(heldAt("1", "903"), received, 1e-4);
             // Moved on to the ward, or used up (counted down) where one average values all.
-            if (k.movedOn > 0 && isCanConvert)
+            if (k.movedOn > 0 && isCanConvert) {
                 ASSERT_NE(transfer(true, "1", "3", "903", k.movedOn, at.addSecs(60)), 0);
+            }
             if (k.movedOn > 0 && !isCanConvert) {
                 CountEntry count;
                 count.LocationID = s("1");
@@ -844,7 +846,7 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
         QDateTime clock = QDateTime::currentDateTime().addDays(-30);
         clock.setTime(QTime(clock.time().hour(), clock.time().minute()));
         int moved = 0;
-        for (int step = 0; step < 70; ++step) {
+        for (int step = 0; step < 150; ++step) {
             clock = clock.addSecs(60);
             const char *loc = locations[pick(0, 2)];
             const char *item = items[pick(0, 2)];

@@ -598,8 +598,9 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
     const QString loc = h.text(s("LocationID"));
     // The cost: every item's lines folded into its moving average at once.
     // Where locations keep their own average, the goods fold into what this location holds the
-    // item at, so that its stock is worth what it was plus what came in; the master's average
-    // is the prices' basis and moves as before. Switch 215 asks for the master's everywhere.
+    // item at, so that its stock is worth what it was plus what came in; the master's average,
+    // the prices' basis, folds them over the hospital's stock. Switch 215 asks for the master's
+    // everywhere.
     const bool ownAverage = st.IsCanConvert && !st.enableRRUpdateAvgCostAllLocation;
     ItemCosts locationCosts, leaving;
     const ItemCosts costs =

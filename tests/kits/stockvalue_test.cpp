@@ -893,6 +893,8 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                     continue;
                 const Posted &p = receipts[pick(0, int(receipts.size()) - 1)];
                 const double qty = pick(1, 5), at = heldAt(p.location, p.item);
+                if (onHand(p.location, p.item) < qty)
+                    continue;
                 what = s("return of %1 of receipt %2").arg(qty).arg(p.record);
                 if (const qint64 r =
                         giveBack(isCanConvert, p.location, p.item, qty, p.record, 0, clock)) {
@@ -922,7 +924,14 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                 count.ItemID = QLatin1String(item);
                 count.TransNum = s("C-%1").arg(step);
                 count.TransDate = clock;
-                count.ManualCount = std::max(0.0, onHandBefore + pick(-5, 5));
+                // Moves dated after the count (an assembly or a reversal, at the server's
+                // clock) stay on top of it: counted so that on hand stays at 0 or above, since
+                // stock below zero takes a receipt's own cost.
+                if (heldBefore == 0)
+                    continue;
+                const double at = StockLedger::balanceBefore(conn(), QLatin1String(item),
+                                                             QLatin1String(loc), clock);
+                count.ManualCount = std::max({0.0, at + pick(-5, 5), at - onHand(loc, item)});
                 count.UserID = s("E2");
                 what = s("count of %1 at %2").arg(QLatin1String(item), QLatin1String(loc));
                 if (saveCount(conn(), count).Saved)

@@ -315,7 +315,8 @@ TEST_F(ReceivingTest, ReceiptAndCorrectionMoveStockCostAndPrices)
     EXPECT_EQ(header(f, "OldRecordNumber").toLongLong(), r);
     EXPECT_EQ(header(f, "RRNumber"), s("RR-1"));
     ASSERT_EQ(postReceiving(c(), f, posting()), ReceivingPostResult::Posted);
-    EXPECT_EQ(card().last(), s("A PU -10 60 3.5 INV-1"));
+    // The row says what a piece that left was worth: 70 / 10.
+    EXPECT_EQ(card().last(), s("A PU -10 60 7 INV-1"));
     EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 3.5);
     EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 60);
     EXPECT_EQ(header(f, "RRNumber"), s("RR-1"));
@@ -678,7 +679,8 @@ TEST_F(ReceivingTest, ReturnTakesStockOut)
     c().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, Packing) "
                   "VALUES (5, 'A', 4, 6, 10), (5, 'B', 1, 10, 1)"));
     ASSERT_EQ(postReceiving(c(), 5, posting()), ReceivingPostResult::Posted);
-    EXPECT_EQ(card(), (QStringList{"A PU 20 20 0 INV-9", "B PU 1 1 0 INV-9", "A RS 4 16 0 CM-1"}));
+    // The returned pieces leave at what the location holds them at, the item's 5.
+    EXPECT_EQ(card(), (QStringList{"A PU 20 20 0 INV-9", "B PU 1 1 0 INV-9", "A RS 4 16 5 CM-1"}));
     EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 16);
     EXPECT_EQ(header(5, "RRNumber"), QString());
     EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 5);

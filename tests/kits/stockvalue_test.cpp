@@ -645,6 +645,125 @@ TEST_F(StockValueTest, EveryFirstRecordIsMadeOneWay)
     }
 }
 
+// Every document that moves stock, under either setting, with the ward holding the item at an
+// average of its own or at the master's: the hospital's stock changes by exactly what the
+// document brought in or took out, at what the location holds the goods at where they leave or
+// come back, and by nothing for a movement inside the hospital; no average goes below zero.
+TEST_F(StockValueTest, EveryDocumentChangesTheBooksByWhatItBrings)
+{
+    enum class Doc {
+        Receipt,
+        Correction,
+        Return,
+        ReturnCorrection,
+        Count,
+        CreditMemo,
+        Transfer,
+        WithdrawalCorrection,
+        Reversal
+    };
+    const struct {
+        const char *what;
+        Doc doc;
+    } docs[] = {
+        {"receipt", Doc::Receipt},   {"receipt's correction", Doc::Correction},
+        {"return", Doc::Return},     {"return's correction", Doc::ReturnCorrection},
+        {"count", Doc::Count},       {"credit memo", Doc::CreditMemo},
+        {"transfer", Doc::Transfer}, {"withdrawal correction", Doc::WithdrawalCorrection},
+        {"reversal", Doc::Reversal},
+    };
+    const QDateTime at(QDate(2026, 3, 1), QTime(8, 0));
+    for (const auto &d : docs) {
+        for (const bool isCanConvert : {true, false}) {
+            for (const bool wardOwn : {true, false}) {
+                SCOPED_TRACE(QStringLiteral("%1, IsCanConvert %2, the ward %3")
+                                 .arg(QLatin1String(d.what))
+                                 .arg(isCanConvert)
+                                 .arg(wardOwn ? "keeps its own" : "keeps none")
+                                 .toStdString());
+                reset(isCanConvert);
+                conn().execute(s("UPDATE tbInvMaster SET AverageCost = 5 WHERE ItemID = '903'"));
+                held("1", "903", 20, 4.0);
+                held("3", "903", 10, wardOwn ? 6.0 : 0.0);
+                // What the document works on, posted first.
+                qint64 invoice = 0, back = 0, moved = 0;
+                if (d.doc == Doc::Correction || d.doc == Doc::Return ||
+                    d.doc == Doc::ReturnCorrection) {
+                    ASSERT_NE(invoice = receive(isCanConvert, "1", "903", 10, 1, 300, 0, at), 0);
+                }
+                if (d.doc == Doc::ReturnCorrection) {
+                    ASSERT_NE(back =
+                                  giveBack(isCanConvert, "1", "903", 4, invoice, 0, at.addSecs(60)),
+                              0);
+                }
+                if (d.doc == Doc::WithdrawalCorrection || d.doc == Doc::Reversal) {
+                    ASSERT_NE(moved = transfer(isCanConvert, "1", "3", "903", 6, at), 0);
+                }
+                const double room = heldAt("1", "903");
+                const double before = books();
+                double expected = 0;
+                const QDateTime when = at.addSecs(120);
+                switch (d.doc) {
+                case Doc::Receipt:
+                    ASSERT_NE(receive(isCanConvert, "1", "903", 10, 1, 300, 0, when), 0);
+                    expected = 300;
+                    break;
+                case Doc::Correction:
+                    // 3 of the 10 at 30 go back: the room's average unfolds them.
+                    ASSERT_NE(receive(isCanConvert, "1", "903", 3, 1, 90, invoice, when), 0);
+                    expected = -90;
+                    break;
+                case Doc::Return:
+                    ASSERT_NE(giveBack(isCanConvert, "1", "903", 4, invoice, 0, when), 0);
+                    expected = -4 * room;
+                    break;
+                case Doc::ReturnCorrection:
+                    ASSERT_NE(giveBack(isCanConvert, "1", "903", 4, invoice, back, when), 0);
+                    expected = 4 * room;
+                    break;
+                case Doc::Count: {
+                    CountEntry count;
+                    count.LocationID = s("1");
+                    count.ItemID = s("903");
+                    count.TransNum = s("C-1");
+                    count.TransDate = when;
+                    count.ManualCount = 17;
+                    count.UserID = s("E2");
+                    ASSERT_TRUE(saveCount(conn(), count).Saved);
+                    expected = -3 * room;
+                    break;
+                }
+                case Doc::CreditMemo: {
+                    CreditMemoEntry memo;
+                    memo.LocationID = s("1");
+                    memo.ItemID = s("903");
+                    memo.TransNum = s("M-1");
+                    memo.TransDate = when;
+                    memo.Quantity = 5;
+                    memo.UserID = s("E2");
+                    ASSERT_TRUE(saveCreditMemo(conn(), memo).Saved);
+                    expected = 5 * room;
+                    break;
+                }
+                case Doc::Transfer:
+                    ASSERT_NE(transfer(isCanConvert, "1", "3", "903", 6, when), 0);
+                    break;
+                case Doc::WithdrawalCorrection:
+                    // The room is credited back; the ward keeps what it received.
+                    correctWithdrawalLine(conn(), moved, 1, s("E2"), when);
+                    expected = 6 * room;
+                    break;
+                case Doc::Reversal:
+                    reversePostedTransaction(conn(), moved, s("E2"), s("1"), s("3"));
+                    break;
+                }
+                EXPECT_NEAR(books() - before, expected, 1e-3);
+                EXPECT_GE(lowestAverage(), 0);
+            }
+        }
+    }
+}
+
 // A receipt adds to the hospital's stock exactly what it cost, under either setting, while the
 // ward holds the item with an average of its own or at the master's: the master's average folds
 // over the hospital's on hand, and a location valued at it keeps what it held the goods at.
@@ -692,8 +811,9 @@ TEST_F(StockValueTest, AReceiptAddsExactlyItsCost)
             continue;
         }
         EXPECT_NEAR(books() - before, 1200, 1e-2);
-        if (k.isCanConvert)
+        if (k.isCanConvert) {
             EXPECT_NEAR(100 * heldAt("3", "903"), ward, 1e-3);
+        }
     }
 }
 

@@ -303,10 +303,15 @@ Measured receiptAgainstBare(BenchContext &ctx)
     auto move = bare("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + ?, PriceStatusIn = 'N', "
                      "PriceStatusOut = 'N' WHERE LocationID = ? AND ItemID = ? RETURNING OnHand",
                      c);
-    auto cost = bare("UPDATE tbInvMaster SET AverageCost = CASE WHEN CAST(? AS NUMERIC) <= 0 THEN "
-                     "CAST(? AS NUMERIC) ELSE (CAST(? AS NUMERIC) * COALESCE(AverageCost, 0) + "
-                     "CAST(? AS NUMERIC)) / CAST(? AS NUMERIC) END, RowVersion = RowVersion + 1 "
-                     "WHERE ItemID = ? RETURNING AverageCost",
+    // The master's average values the hospital's stock, so it folds over every location's on
+    // hand (moved already by the receipt's quantity).
+    auto cost = bare("UPDATE tbInvMaster SET AverageCost = CASE WHEN (SELECT SUM(h.OnHand) FROM "
+                     "tbInvent h WHERE h.ItemID = tbInvMaster.ItemID) - CAST(? AS NUMERIC) <= 0 "
+                     "THEN CAST(? AS NUMERIC) ELSE (((SELECT SUM(h.OnHand) FROM tbInvent h WHERE "
+                     "h.ItemID = tbInvMaster.ItemID) - CAST(? AS NUMERIC)) * "
+                     "COALESCE(AverageCost, 0) + CAST(? AS NUMERIC)) / (SELECT SUM(h.OnHand) FROM "
+                     "tbInvent h WHERE h.ItemID = tbInvMaster.ItemID) END, RowVersion = "
+                     "RowVersion + 1 WHERE ItemID = ? RETURNING AverageCost",
                      c);
     // Posted at the database's clock, as a posting is.
     auto header = std::make_shared<BareQuery>(
@@ -336,7 +341,7 @@ Measured receiptAgainstBare(BenchContext &ctx)
         const double after = move->value({quantity, location, item}).toDouble();
         const double held = after - quantity;
         const double average =
-            cost->value({held, total / quantity, held, total, held + quantity, item}).toDouble();
+            cost->value({quantity, total / quantity, quantity, total, item}).toDouble();
         const QString at = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         const qint64 record = header->value({number, location, supplier, at, ref}).toLongLong();
         double balance = held;

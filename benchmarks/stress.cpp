@@ -433,12 +433,13 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
 
     // The model: each item's movements in the order they reached its stock card, with the
     // quantities and costs of the log. Receipts fold into the item's moving average cost from
-    // its on hand at the receiving location: A' = T/Q when that is 0 or less, else
+    // the hospital's on hand of it (every location's): A' = T/Q when that is 0 or less, else
     // (H*A + T)/(H + Q), kept to the column's six decimals; the location's own average folds
-    // the same way from its own A, kept to six decimals on PostgreSQL only. A transfer's lines fold the same way, one by one, into the target's own
-    // average (T the line's pieces at the source's average as it stands then, whatever cost the
-    // line was saved with; H the target's on hand), kept to six decimals
-    // on PostgreSQL only, as SQLite stores what it computes; the source's stays.
+    // the same way from its own A and on hand, kept to six decimals on PostgreSQL only. A
+    // transfer's lines fold the same way, one by one, into the target's own average (T the line's
+    // pieces at the source's average as it stands then, whatever cost the line was saved with; H
+    // the target's on hand), kept to six decimals on PostgreSQL only, as SQLite stores what it
+    // computes; the source's stays.
     QHash<QString, qint64> firstRow; // "T 12|S0001" -> first stock-card row
     const Recordset cards = conn.query(
         s("SELECT SummaryCode, RefNum, RRecordNumber, ItemID, MIN(StockCardID) FROM "
@@ -475,6 +476,7 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
     QHash<QString, double> cost;
     QHash<QString, int> receipts;
     QHash<QString, double> locationCost; // "item|location"
+    QHash<QString, double> hospital;     // item
     const auto sixDecimals = [](double v) { return std::round(v * 1e6) / 1e6; };
     const Recordset stock =
         conn.query(s("SELECT I.ItemID, I.LocationID, I.OnHand, M.AverageCost, I.AverageCost FROM "
@@ -485,6 +487,7 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
         locationCost.insert(r.at(0).toString() + QLatin1Char('|') + r.at(1).toString(),
                             kStressCost);
         cost.insert(r.at(0).toString(), kStressCost);
+        hospital[r.at(0).toString()] += kStressOnHand;
     }
     for (auto it = byItem.begin(); it != byItem.end(); ++it) {
         const QString &item = it.key();
@@ -518,11 +521,13 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
             double &h = onHand[at];
             double &a = cost[item];
             double &own = locationCost[at];
-            own = StockLedger::movingAverageCost(h, own != 0 ? own : a, q, t);
+            own = StockLedger::foldAverage(h, own != 0 ? own : a, q, t);
             if (conn.isPostgres())
                 own = sixDecimals(own);
-            a = sixDecimals(StockLedger::movingAverageCost(h, a, q, t));
+            double &all = hospital[item];
+            a = sixDecimals(StockLedger::foldAverage(all, a, q, t));
             h += q;
+            all += q;
             ++receipts[item];
         }
     }

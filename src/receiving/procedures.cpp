@@ -237,10 +237,11 @@ void insertTransferRequest(Connection &conn, const QString &itemId, const QStrin
 QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordNumber,
                                                 const QString &locationId, bool isCanConvert,
                                                 int decimals,
-                                                QList<std::pair<QString, double>> *locationCosts)
+                                                QList<std::pair<QString, double>> *locationCosts,
+                                                QList<std::pair<QString, double>> *leavingCosts)
 {
-    // The report's items with their pieces and costs, locked and read with their on hand and
-    // cost in one statement.
+    // The report's items with their pieces and costs, locked and read with their on hand, the
+    // hospital's and their cost in one statement.
     const auto lock = [&] {
         return StockLedger::lockReceiptStock(
             conn, locationId,
@@ -265,18 +266,37 @@ QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordN
                                           "ItemID"),
                                         {{s("r"), recordNumber}}) < missing)
         items = lock();
+    const auto rounded = [&](double cost) {
+        return decimals >= 0 ? roundAway(cost, decimals) : cost;
+    };
     QList<std::pair<QString, double>> out;
     out.reserve(items.size());
-    const auto fold = [&](const StockLedger::ReceiptStock &item, double heldAt) {
-        const double cost = StockLedger::movingAverageCost(item.onHand, heldAt, item.share.quantity,
-                                                           item.share.total);
-        return std::pair{item.share.ItemID, decimals >= 0 ? roundAway(cost, decimals) : cost};
-    };
+    bool keepValues = false;
     for (const StockLedger::ReceiptStock &item : items) {
-        out.append(fold(item, item.averageCost));
+        const auto &[id, q, t] = item.share;
+        // The master's average values the hospital's stock of the item, so it folds over all
+        // of it; a location's own over its own.
+        const double master =
+            rounded(StockLedger::foldAverage(item.hospitalOnHand, item.averageCost, q, t));
+        out.append({id, master});
+        keepValues = keepValues || (item.valuedAtMaster && master != item.averageCost);
         if (locationCosts)
-            locationCosts->append(fold(item, item.locationCost));
+            locationCosts->append(
+                {id, rounded(StockLedger::foldAverage(item.onHand, item.locationCost, q, t))});
+        if (leavingCosts)
+            leavingCosts->append(
+                {id,
+                 locationCosts
+                     ? StockLedger::foldLeavingCost(item.onHand, item.locationCost, q, t)
+                     : StockLedger::foldLeavingCost(item.hospitalOnHand, item.averageCost, q, t)});
     }
+    // Where locations keep their own average, those valued at the master's keep what they held
+    // the goods at when it moves.
+    if (isCanConvert && keepValues)
+        StockLedger::keepMasterAverageCost(conn,
+                                           s("ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE "
+                                             "RecordNumber = :r GROUP BY ItemID)"),
+                                           {{s("r"), recordNumber}});
     return out;
 }
 

@@ -598,18 +598,21 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
     const QString loc = h.text(s("LocationID"));
     // The cost: every item's lines folded into its moving average at once.
     // Where locations keep their own average, the goods fold into what this location holds the
-    // item at, so that its stock is worth what it was plus what came in; the master's average
-    // is the prices' basis and moves as before. Switch 215 asks for the master's everywhere.
+    // item at, so that its stock is worth what it was plus what came in; the master's average,
+    // the prices' basis, folds them over the hospital's stock. Switch 215 asks for the master's
+    // everywhere.
     const bool ownAverage = st.IsCanConvert && !st.enableRRUpdateAvgCostAllLocation;
-    ItemCosts locationCosts;
+    ItemCosts locationCosts, leaving;
     const ItemCosts costs =
         rrMasterCosts(conn, record, loc, st.IsCanConvert,
                       !st.IsCanConvert && st.IsRRDecimal ? st.RRDecimalPoint : -1,
-                      ownAverage ? &locationCosts : nullptr);
+                      ownAverage ? &locationCosts : nullptr, &leaving);
     const QList<PostLine> lines = readLines(conn, record, &costs, st.IsCanConvert);
-    QHash<QString, double> pieceCosts;
+    QHash<QString, double> pieceCosts, leavingCosts;
     for (const auto &[item, cost] : costs)
         pieceCosts.insert(item, cost);
+    for (const auto &[item, cost] : leaving)
+        leavingCosts.insert(item, cost);
 
     const QString ref = h.text(s("TransNum"));
     const QString supplier = h.text(s("SupplierID")).trimmed();
@@ -634,8 +637,13 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
         const auto [net, amount] = cardCosts(l, st, pharmaceutical, vatable);
         m.NetCost = net;
         m.Amount = amount;
-        // The line keeps its average per pack; a row counting pieces keeps the piece's.
-        m.AverageCost = st.IsCanConvert ? l.AverageCost : pieceCosts.value(l.ItemID, l.AverageCost);
+        // The line keeps its average per pack; a row counting pieces keeps the piece's. Goods
+        // taken back out say what a unit of them left at.
+        if (l.Quantity < 0)
+            m.AverageCost = leavingCosts.value(l.ItemID);
+        else
+            m.AverageCost =
+                st.IsCanConvert ? l.AverageCost : pieceCosts.value(l.ItemID, l.AverageCost);
         m.ListCost = l.rawListCost;
         m.Consumption_Date = l.ExpirationDate;
         m.LotNumber = l.LotNumber;
@@ -671,10 +679,21 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
                      key);
     const QString items =
         s("ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID)");
-    if (ownAverage)
+    if (ownAverage) {
         StockLedger::storeLocationAverageCosts(conn, loc, locationCosts);
-    else if (st.IsCanConvert)
+    } else if (st.IsCanConvert) {
         StockLedger::copyMasterAverageCost(conn, items, key, true);
+        // The one revaluation the hospital asks for: the log says what it set.
+        QStringList set;
+        for (const auto &[item, cost] : costs)
+            set << s("%1 at %2").arg(item.trimmed(), QString::number(cost, 'f', 6));
+        saveUserLogEntry(conn, {.EmployeeCode = st.EmployeeCode,
+                                .Module = s("Zevororoz"),
+                                .Remarks = s("Posted RR# %1: the average cost of every location "
+                                             "set to the item's (switch 215): %2")
+                                               .arg(record)
+                                               .arg(set.join(s(", ")))});
+    }
     if ((!st.IsCanConvert ||
          (!on(st, "114") && st.ClientName.compare(s("KRZWTF"), Qt::CaseInsensitive) != 0)) &&
         any([](const PostLine &l) { return l.expiryStored; }))
@@ -700,11 +719,14 @@ QList<PostLine> postReturnLines(Connection &conn, qint64 record, const Recordset
     const QString loc = h.text(s("LocationID"));
     const QList<PostLine> lines = readLines(conn, record);
     for (const PostLine &l : lines) {
-        // A returned item the location does not hold leaves no row.
-        if (conn.scalar(s("SELECT COUNT(*) FROM tbInvent WHERE LocationID = :loc AND ItemID = "
-                          ":item"),
-                        {{s("loc"), loc}, {s("item"), l.ItemID}}, 0)
-                .toInt() == 0)
+        // A returned item the location does not hold leaves no row. The goods leave (or a
+        // correction's come back) at what the location holds them at, read under the posting's
+        // lock.
+        const Recordset held = conn.query(s("SELECT COALESCE(AverageCost, 0) AS Cost FROM "
+                                            "vwInvStockCost WHERE LocationID = :loc AND ItemID = "
+                                            ":item"),
+                                          {{s("loc"), loc}, {s("item"), l.ItemID}});
+        if (held.isEOF())
             continue;
         StockLedger::Movement m;
         m.LocationID = loc;
@@ -724,7 +746,7 @@ QList<PostLine> postReturnLines(Connection &conn, qint64 record, const Recordset
         m.Packing = l.rawPacking.isNull() ? QVariant(1.0) : l.rawPacking;
         m.Consumption_Date = l.ExpirationDate;
         m.RRecordNumber = record;
-        m.AverageCost = l.AverageCost;
+        m.AverageCost = held.number(s("Cost"));
         m.ListCost = l.rawListCost;
         StockLedger::postReturnToSupplier(conn, m);
     }

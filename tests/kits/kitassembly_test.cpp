@@ -296,8 +296,9 @@ TEST_F(KitAssemblyTest, KitsComeInAtTheCostOfTheirComponents)
 }
 
 // Where locations keep their own average cost, the components leave at the location's averages
-// and the kits come in at their location at that value, the item master's average left alone;
-// where they do not, the master's takes it and the location's is left alone.
+// and the kits come in at their location at that value; under either setting the item master's
+// average, what the hospital holds the kits at, takes it (none held before: the kits' value),
+// and where one average values all the location's is left alone.
 TEST_F(KitAssemblyTest, KitsCarryTheirCostAtTheirLocation)
 {
     const struct {
@@ -309,8 +310,8 @@ TEST_F(KitAssemblyTest, KitsCarryTheirCostAtTheirLocation)
     } cases[] = {
         // A kit is 2 pads and 3 sutures: 2 x 2 + 3 x 10 at the masters' costs, 2 x 3 + 3 x 9 at
         // the location's.
-        {"locations keep costs, none kept yet", 1, 0, 0, 0, 34},
-        {"locations keep costs of their own", 1, 3, 9, 0, 33},
+        {"locations keep costs, none kept yet", 1, 0, 0, 34, 34},
+        {"locations keep costs of their own", 1, 3, 9, 33, 33},
         {"one average for all locations", 0, 3, 9, 34, 0},
     };
     for (const auto &c : cases) {

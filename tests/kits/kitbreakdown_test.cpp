@@ -32,7 +32,8 @@ protected:
                                       "'902'"));
     }
     // The pads' record the breakdown made at the location, which never held them: its average
-    // is what their arrival brought, its mark-ups and prices the item's (2 at 20 and 30 %).
+    // is what their arrival brought, its mark-ups the item's and its prices those they propose
+    // on the item's average with the arrival folded in (20 and 30 %, to the cent).
     void expectFirstRecord(const char *location)
     {
         const Recordset rs = conn().query(
@@ -46,8 +47,12 @@ protected:
         EXPECT_NEAR(rs.number("AverageCost"), rs.number("Brought"), 1e-6);
         EXPECT_EQ(rs.number("Markup_In"), 20);
         EXPECT_EQ(rs.number("Markup_Out"), 30);
-        EXPECT_NEAR(rs.number("SellingPriceIn"), 2.4, 1e-9);
-        EXPECT_NEAR(rs.number("SellingPriceOut"), 2.6, 1e-9);
+        const double average =
+            conn()
+                .scalar(QStringLiteral("SELECT AverageCost FROM tbInvMaster WHERE ItemID = '902'"))
+                .toDouble();
+        EXPECT_NEAR(rs.number("SellingPriceIn"), average * 1.2, 0.005 + 1e-9);
+        EXPECT_NEAR(rs.number("SellingPriceOut"), average * 1.3, 0.005 + 1e-9);
     }
     // The item's stock-card rows of the code at the location: item -> quantity, and the value
     // they carry (quantity x average cost) added up in `value`.

@@ -10,9 +10,12 @@
 #include "stock/card/stockledger.h"
 #include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
+#include "transfers/transferposting.h"
 
 #include <QMap>
 
+#include <algorithm>
+#include <random>
 #include <utility>
 
 namespace
@@ -116,6 +119,151 @@ protected:
                          "VALUES (1, :i, 1, :p)"),
                        {{"i", QLatin1String(item)}, {"p", packing}});
     }
+    // The hospital's value of every item: each location's on hand at what it holds it at.
+    double books()
+    {
+        return conn()
+            .scalar(s("SELECT COALESCE(SUM(COALESCE(i.OnHand, 0) * COALESCE(v.AverageCost, 0)), 0) "
+                      "FROM tbInvent i JOIN vwInvStockCost v ON v.LocationID = i.LocationID AND "
+                      "v.ItemID = i.ItemID"))
+            .toDouble();
+    }
+    double master(const char *item)
+    {
+        return conn()
+            .scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"),
+                    {{"i", QLatin1String(item)}})
+            .toDouble();
+    }
+    // The lowest average kept anywhere, the master's included.
+    double lowestAverage()
+    {
+        return conn()
+            .scalar(s("SELECT MIN(a) FROM (SELECT COALESCE(AverageCost, 0) AS a FROM tbInvent "
+                      "UNION ALL SELECT COALESCE(AverageCost, 0) FROM tbInvMaster) x"))
+            .toDouble();
+    }
+    // The cost on the newest card row of the item at the location.
+    double lastCardCost(const char *location, const char *item)
+    {
+        return conn()
+            .scalar(s("SELECT AverageCost FROM tbInvStockCard WHERE LocationID = :l AND ItemID = "
+                      ":i ORDER BY StockCardID DESC LIMIT 1"),
+                    {{"l", QLatin1String(location)}, {"i", QLatin1String(item)}}, -1)
+            .toDouble();
+    }
+    qint64 nextRecord(const char *table)
+    {
+        return conn()
+            .scalar(s("SELECT COALESCE(MAX(RecordNumber), 0) + 1 FROM ") + QLatin1String(table))
+            .toLongLong();
+    }
+    // A receipt (or with `corrects`, the correction of that posted receipt) of `quantity` units
+    // of `packing` pieces at `location` costing `total`, posted; its record number, 0 when the
+    // posting refused it.
+    qint64 receive(bool isCanConvert, const char *location, const char *item, double quantity,
+                   double packing, double total, qint64 corrects = 0,
+                   const QDateTime &when = QDateTime(QDate(2026, 3, 1), QTime(8, 0)),
+                   bool allLocations = false)
+    {
+        const qint64 r = nextRecord("tbInvRRHeader");
+        const QString number = corrects ? conn()
+                                              .scalar(s("SELECT TransNum FROM tbInvRRHeader WHERE "
+                                                        "RecordNumber = :r"),
+                                                      {{"r", corrects}})
+                                              .toString()
+                                        : s("INV-%1").arg(r);
+        conn().execute(
+            s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, SupplierID, "
+              "TransDate, TransNum, CorrectionEntry, RRNumber) VALUES (:r, 'PU', :l, '1', :t, "
+              ":n, :c, (SELECT RRNumber FROM tbInvRRHeader WHERE RecordNumber = :o))"),
+            {{"r", r},
+             {"l", QLatin1String(location)},
+             {"t", when},
+             {"n", number},
+             {"c", corrects ? 1 : 0},
+             {"o", corrects}});
+        const double sign = corrects ? -1 : 1;
+        conn().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, Packing, "
+                         "NetCost, TotalNetCost, AverageCost) VALUES (:r, :i, :q, :p, :n, :t, "
+                         "(SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i))"),
+                       {{"r", r},
+                        {"i", QLatin1String(item)},
+                        {"q", sign * quantity},
+                        {"p", packing},
+                        {"n", total / quantity},
+                        {"t", sign * total}});
+        ReceivingPostSettings st;
+        st.EmployeeCode = s("E2");
+        st.IsCanConvert = isCanConvert;
+        st.enableRRUpdateAvgCostAllLocation = allLocations;
+        QString refusal;
+        const ReceivingPostResult done = postReceiving(conn(), r, st, &refusal);
+        return done == ReceivingPostResult::Posted ? r : 0;
+    }
+    // A return to the supplier of goods `invoice` received (or with `corrects`, the correction
+    // of that posted return), posted; its record number, 0 when refused. The line carries the
+    // master's average, as the window shows it.
+    qint64 giveBack(bool isCanConvert, const char *location, const char *item, double quantity,
+                    qint64 invoice, qint64 corrects = 0,
+                    const QDateTime &when = QDateTime(QDate(2026, 3, 1), QTime(9, 0)))
+    {
+        const qint64 r = nextRecord("tbInvRRHeader");
+        conn().execute(
+            s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, SupplierID, "
+              "TransDate, DocNum, TransNum, CorrectionEntry) VALUES (:r, 'RS', :l, '1', :t, "
+              "(SELECT TransNum FROM tbInvRRHeader WHERE RecordNumber = :inv), :n, :c)"),
+            {{"r", r},
+             {"l", QLatin1String(location)},
+             {"t", when},
+             {"inv", invoice},
+             {"n", corrects ? conn()
+                                  .scalar(s("SELECT TransNum FROM tbInvRRHeader WHERE "
+                                            "RecordNumber = :o"),
+                                          {{"o", corrects}})
+                                  .toString()
+                            : s("CM-%1").arg(r)},
+             {"c", corrects ? 1 : 0}});
+        conn().execute(
+            s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, Packing, "
+              "NetCost, TotalNetCost, AverageCost) VALUES (:r, :i, :q, 1, 0, 0, "
+              "(SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i))"),
+            {{"r", r}, {"i", QLatin1String(item)}, {"q", (corrects ? -1 : 1) * quantity}});
+        ReceivingPostSettings st;
+        st.EmployeeCode = s("E2");
+        st.IsCanConvert = isCanConvert;
+        QString refusal;
+        return postReceiving(conn(), r, st, &refusal) == ReceivingPostResult::Posted ? r : 0;
+    }
+    // A transfer of `quantity` of the item, saved and posted; its record number, 0 when refused.
+    qint64 transfer(bool isCanConvert, const char *from, const char *to, const char *item,
+                    double quantity, const QDateTime &when, bool correction = false,
+                    const QString &number = s("NEW"))
+    {
+        TransferDocument doc;
+        doc.TransNum = number;
+        doc.LocationID = QLatin1String(from);
+        doc.TargetLocationID = QLatin1String(to);
+        doc.TransDate = when;
+        doc.CorrectionEntry = correction;
+        TransferLine line;
+        line.ItemID = QLatin1String(item);
+        line.Quantity = quantity;
+        line.UnitCost = line.AverageCost = master(item);
+        doc.lines = {line};
+        TransferSaveSettings saving;
+        saving.EmployeeCode = s("E2");
+        saving.today = when.date();
+        try {
+            const qint64 r = saveTransfer(conn(), doc, saving);
+            TransferPostSettings posting;
+            posting.EmployeeCode = s("E2");
+            posting.IsCanConvert = isCanConvert;
+            return postTransfer(conn(), r, posting).result == PostResult::Posted ? r : 0;
+        } catch (const Transfers::TransferStockError &) {
+            return 0;
+        }
+    }
     void transferHeader()
     {
         conn().execute(s("INSERT INTO tbInvWithdrawHeader (RecordNumber, TransNum, LocationID, "
@@ -159,12 +307,15 @@ TEST_F(StockValueTest, NoRoadMakesOrLosesValue)
     };
     for (const auto &road : roads) {
         for (const bool isCanConvert : {true, false}) {
-            for (const bool apart : {false, true}) {
-                SCOPED_TRACE(QStringLiteral("%1, IsCanConvert %2, source's average %3")
-                                 .arg(QLatin1String(road.what))
-                                 .arg(isCanConvert)
-                                 .arg(apart ? "apart" : "equal")
-                                 .toStdString());
+            for (const auto &[apart, otherOwn] :
+                 {std::pair{false, true}, {true, true}, {false, false}, {true, false}}) {
+                SCOPED_TRACE(
+                    QStringLiteral("%1, IsCanConvert %2, source's average %3, location "
+                                   "2 %4")
+                        .arg(QLatin1String(road.what))
+                        .arg(isCanConvert)
+                        .arg(apart ? "apart" : "equal", otherOwn ? "keeps its own" : "keeps none")
+                        .toStdString());
                 reset(isCanConvert);
                 const QString item = QLatin1String(road.item);
                 const bool kit = road.road == Road::ReceiptKit || road.road == Road::TransferKit ||
@@ -173,7 +324,12 @@ TEST_F(StockValueTest, NoRoadMakesOrLosesValue)
                 // The room keeps boxes at 100 (kits at 40) where the hospital's is 150 (50).
                 held(road.source, road.item, 500, apart ? master * 2 / 3 : master);
                 held("4", "902", 10, 2.5);
-                held("2", "912", 30, 1.5);
+                // Location 2 holds what every road brings in, at its own average or at the
+                // hospital's: an arrival elsewhere leaves it worth what it was.
+                held("2", "912", 30, otherOwn ? 1.6 : 0);
+                for (const auto &[other, cost] :
+                     {std::pair{"901", 45.0}, {"902", 2.2}, {"903", 9.0}})
+                    held("2", other, 7, otherOwn ? cost : 0);
                 held("4", "912", 20, 1.2);
                 conn().execute(s("UPDATE tbInvent SET TransCode = '912' WHERE ItemID = '911'"));
                 // The room's components, at its own averages or the hospital's, make the kits
@@ -532,5 +688,497 @@ TEST_F(StockValueTest, EveryFirstRecordIsMadeOneWay)
         EXPECT_EQ(records,
                   (QStringList{isCanConvert ? "902 2.4 20 30 2.4 2.6" : "902 2 20 30 2.4 2.6",
                                "903 10 20 30 12 13"}));
+    }
+}
+
+// Every document that moves stock, under either setting, with the ward holding the item at an
+// average of its own or at the master's: the hospital's stock changes by exactly what the
+// document brought in or took out, at what the location holds the goods at where they leave or
+// come back, and by nothing for a movement inside the hospital; no average goes below zero.
+TEST_F(StockValueTest, EveryDocumentChangesTheBooksByWhatItBrings)
+{
+    enum class Doc {
+        Receipt,
+        Correction,
+        Return,
+        ReturnCorrection,
+        Count,
+        CreditMemo,
+        Transfer,
+        WithdrawalCorrection,
+        Reversal
+    };
+    const struct {
+        const char *what;
+        Doc doc;
+    } docs[] = {
+        {"receipt", Doc::Receipt},   {"receipt's correction", Doc::Correction},
+        {"return", Doc::Return},     {"return's correction", Doc::ReturnCorrection},
+        {"count", Doc::Count},       {"credit memo", Doc::CreditMemo},
+        {"transfer", Doc::Transfer}, {"withdrawal correction", Doc::WithdrawalCorrection},
+        {"reversal", Doc::Reversal},
+    };
+    const QDateTime at(QDate(2026, 3, 1), QTime(8, 0));
+    for (const auto &d : docs) {
+        for (const bool isCanConvert : {true, false}) {
+            for (const bool wardOwn : {true, false}) {
+                SCOPED_TRACE(QStringLiteral("%1, IsCanConvert %2, the ward %3")
+                                 .arg(QLatin1String(d.what))
+                                 .arg(isCanConvert)
+                                 .arg(wardOwn ? "keeps its own" : "keeps none")
+                                 .toStdString());
+                reset(isCanConvert);
+                conn().execute(s("UPDATE tbInvMaster SET AverageCost = 5 WHERE ItemID = '903'"));
+                held("1", "903", 20, 4.0);
+                held("3", "903", 10, wardOwn ? 6.0 : 0.0);
+                // What the document works on, posted first.
+                qint64 invoice = 0, back = 0, moved = 0;
+                if (d.doc == Doc::Correction || d.doc == Doc::Return ||
+                    d.doc == Doc::ReturnCorrection) {
+                    ASSERT_NE(invoice = receive(isCanConvert, "1", "903", 10, 1, 300, 0, at), 0);
+                }
+                if (d.doc == Doc::ReturnCorrection) {
+                    ASSERT_NE(back =
+                                  giveBack(isCanConvert, "1", "903", 4, invoice, 0, at.addSecs(60)),
+                              0);
+                }
+                if (d.doc == Doc::WithdrawalCorrection || d.doc == Doc::Reversal) {
+                    ASSERT_NE(moved = transfer(isCanConvert, "1", "3", "903", 6, at), 0);
+                }
+                const double room = heldAt("1", "903");
+                const double before = books();
+                double expected = 0;
+                const QDateTime when = at.addSecs(120);
+                switch (d.doc) {
+                case Doc::Receipt:
+                    ASSERT_NE(receive(isCanConvert, "1", "903", 10, 1, 300, 0, when), 0);
+                    expected = 300;
+                    break;
+                case Doc::Correction:
+                    // 3 of the 10 at 30 go back: the room's average unfolds them.
+                    ASSERT_NE(receive(isCanConvert, "1", "903", 3, 1, 90, invoice, when), 0);
+                    expected = -90;
+                    break;
+                case Doc::Return:
+                    ASSERT_NE(giveBack(isCanConvert, "1", "903", 4, invoice, 0, when), 0);
+                    expected = -4 * room;
+                    break;
+                case Doc::ReturnCorrection:
+                    ASSERT_NE(giveBack(isCanConvert, "1", "903", 4, invoice, back, when), 0);
+                    expected = 4 * room;
+                    break;
+                case Doc::Count: {
+                    CountEntry count;
+                    count.LocationID = s("1");
+                    count.ItemID = s("903");
+                    count.TransNum = s("C-1");
+                    count.TransDate = when;
+                    count.ManualCount = 17;
+                    count.UserID = s("E2");
+                    ASSERT_TRUE(saveCount(conn(), count).Saved);
+                    expected = -3 * room;
+                    break;
+                }
+                case Doc::CreditMemo: {
+                    CreditMemoEntry memo;
+                    memo.LocationID = s("1");
+                    memo.ItemID = s("903");
+                    memo.TransNum = s("M-1");
+                    memo.TransDate = when;
+                    memo.Quantity = 5;
+                    memo.UserID = s("E2");
+                    ASSERT_TRUE(saveCreditMemo(conn(), memo).Saved);
+                    expected = 5 * room;
+                    break;
+                }
+                case Doc::Transfer:
+                    ASSERT_NE(transfer(isCanConvert, "1", "3", "903", 6, when), 0);
+                    break;
+                case Doc::WithdrawalCorrection:
+                    // The room is credited back; the ward keeps what it received.
+                    correctWithdrawalLine(conn(), moved, 1, s("E2"), when);
+                    expected = 6 * room;
+                    break;
+                case Doc::Reversal:
+                    reversePostedTransaction(conn(), moved, s("E2"), s("1"), s("3"));
+                    break;
+                }
+                EXPECT_NEAR(books() - before, expected, 1e-3);
+                EXPECT_GE(lowestAverage(), 0);
+            }
+        }
+    }
+}
+
+// A receipt adds to the hospital's stock exactly what it cost, under either setting, while the
+// ward holds the item with an average of its own or at the master's: the master's average folds
+// over the hospital's on hand, and a location valued at it keeps what it held the goods at.
+// Switch 215 revalues every location at the master's, and the posting's log says so.
+TEST_F(StockValueTest, AReceiptAddsExactlyItsCost)
+{
+    const struct {
+        const char *what;
+        bool isCanConvert;
+        QVariant wardAverage;
+        bool allLocations;
+        double master;
+    } cases[] = {
+        // 120 pieces at 5 and 120 for 1,200.00.
+        {"one average", false, QVariant(), false, 7.5},
+        // 120 units at 5 and 10 for 1,200.00.
+        {"ward at the master's", true, 0.0, false, 1800.0 / 130},
+        {"ward at the master's (none stored)", true, QVariant(), false, 1800.0 / 130},
+        {"ward at its own", true, 3.0, false, 1800.0 / 130},
+        {"switch 215", true, 3.0, true, 1800.0 / 130},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        reset(k.isCanConvert);
+        conn().execute(s("DELETE FROM tbInvUserLog"));
+        conn().execute(s("UPDATE tbInvMaster SET AverageCost = 5 WHERE ItemID = '903'"));
+        held("1", "903", 20, 5.0);
+        held("3", "903", 100, k.wardAverage);
+        const double ward = 100 * heldAt("3", "903");
+        const double before = books();
+
+        ASSERT_NE(receive(k.isCanConvert, "1", "903", 10, 12, 1200, 0,
+                          QDateTime(QDate(2026, 3, 1), QTime(8, 0)), k.allLocations),
+                  0);
+        EXPECT_NEAR(master("903"), k.master, 1e-4);
+        if (k.allLocations) {
+            // Every location at the master's.
+            EXPECT_NEAR(heldAt("3", "903"), k.master, 1e-4);
+            EXPECT_NEAR(books(), 130 * k.master, 1e-2);
+            EXPECT_EQ(conn()
+                          .scalar(s("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks LIKE "
+                                    "'%switch 215%' AND Remarks LIKE '%903 at 13.846154%'"))
+                          .toInt(),
+                      1);
+            continue;
+        }
+        EXPECT_NEAR(books() - before, 1200, 1e-2);
+        if (k.isCanConvert) {
+            EXPECT_NEAR(100 * heldAt("3", "903"), ward, 1e-3);
+        }
+    }
+}
+
+// A correction of a receipt whose goods are all still there gives the location and the master
+// their averages back. Where they moved on, no average goes below zero: what stays keeps the
+// average it is held at, the correction takes its goods out at it, says so on its card row, and
+// the hospital's stock loses exactly that.
+TEST_F(StockValueTest, ACorrectionNeverTakesAnAverageBelowZero)
+{
+    const QDateTime at(QDate(2026, 3, 1), QTime(8, 0));
+    for (const bool isCanConvert : {true, false}) {
+        SCOPED_TRACE(isCanConvert ? "IsCanConvert" : "one average");
+        // Setting on: the room keeps 20 at 4, the master 5; off: 20 pieces at 5.
+        const double own = isCanConvert ? 4 : 5;
+        const double perUnit = isCanConvert ? 120 : 10; // 10 boxes of 12 for 1,200.00
+        const double units = isCanConvert ? 10 : 120;
+        const double received = (20 * own + 1200) / (20 + units);
+        const struct {
+            const char *what;
+            double movedOn;
+            double card, left; // the correction's card cost; the room's stock after
+        } cases[] = {
+            {"all still there", 0, perUnit, 20},
+            {"all but two moved on", 18, received, 2},
+            {"all moved on", 20, received, 0},
+        };
+        for (const auto &k : cases) {
+            SCOPED_TRACE(k.what);
+            reset(isCanConvert);
+            conn().execute(s("UPDATE tbInvMaster SET AverageCost = 5 WHERE ItemID = '903'"));
+            held("1", "903", 20, own);
+            const qint64 r = receive(isCanConvert, "1", "903", 10, 12, 1200, 0, at);
+            ASSERT_NE(r, 0);
+            EXPECT_NEAR(heldAt("1", "903"), received, 1e-4);
+            // Moved on to the ward, or used up (counted down) where one average values all.
+            if (k.movedOn > 0 && isCanConvert) {
+                ASSERT_NE(transfer(true, "1", "3", "903", k.movedOn, at.addSecs(60)), 0);
+            }
+            if (k.movedOn > 0 && !isCanConvert) {
+                CountEntry count;
+                count.LocationID = s("1");
+                count.ItemID = s("903");
+                count.TransNum = s("C-1");
+                count.TransDate = at.addSecs(60);
+                count.ManualCount = 140 - k.movedOn;
+                count.UserID = s("E2");
+                ASSERT_TRUE(saveCount(conn(), count).Saved);
+            }
+            const double before = books();
+            const double roomBefore = heldAt("1", "903");
+            ASSERT_NE(receive(isCanConvert, "1", "903", 10, 12, 1200, r, at.addSecs(120)), 0);
+            EXPECT_NEAR(onHand("1", "903"), k.left, 1e-9);
+            EXPECT_GE(lowestAverage(), 0);
+            EXPECT_NEAR(lastCardCost("1", "903"), k.card, 1e-4);
+            if (k.movedOn == 0) {
+                EXPECT_NEAR(heldAt("1", "903"), own, 1e-4);
+                EXPECT_NEAR(master("903"), 5, 1e-4);
+            } else {
+                EXPECT_NEAR(heldAt("1", "903"), roomBefore, 1e-4);
+            }
+            EXPECT_NEAR(books() - before, -units * k.card, 1e-2);
+        }
+    }
+}
+
+// A return and its correction take the goods out (and back) at what the location holds them at,
+// read under the posting's lock, and their card rows say so, not the master's figure the window
+// showed.
+TEST_F(StockValueTest, AReturnCardsWhatLeft)
+{
+    for (const bool isCanConvert : {true, false}) {
+        SCOPED_TRACE(isCanConvert ? "IsCanConvert" : "one average");
+        reset(isCanConvert);
+        conn().execute(s("UPDATE tbInvMaster SET AverageCost = 5 WHERE ItemID = '903'"));
+        held("1", "903", 20, 4.0);
+        const qint64 invoice = receive(isCanConvert, "1", "903", 10, 1, 40);
+        ASSERT_NE(invoice, 0);
+        // Setting on: 30 at 4 in the room, the master at 4.6667; off: 30 pieces at 4.6667.
+        const double cost = heldAt("1", "903");
+        double before = books();
+        const qint64 back = giveBack(isCanConvert, "1", "903", 5, invoice);
+        ASSERT_NE(back, 0);
+        EXPECT_NEAR(lastCardCost("1", "903"), cost, 1e-6);
+        EXPECT_NEAR(books() - before, -5 * cost, 1e-3);
+        before = books();
+        ASSERT_NE(giveBack(isCanConvert, "1", "903", 2, invoice, back), 0);
+        EXPECT_NEAR(lastCardCost("1", "903"), cost, 1e-6);
+        EXPECT_NEAR(books() - before, 2 * cost, 1e-3);
+    }
+}
+
+// The master's average is what the hospital holds the item at under either setting: an
+// assembly folds its kits into it over the hospital's on hand (2 kits at 40 and 3 assembled at
+// 34 make 36.4), and a kit never received takes the assembled kits' value, not 0.
+TEST_F(StockValueTest, AnAssemblyMovesTheMastersAverage)
+{
+    for (const bool isCanConvert : {true, false}) {
+        for (const double kitsHeld : {2.0, 0.0}) {
+            SCOPED_TRACE(QStringLiteral("IsCanConvert %1, %2 kits held")
+                             .arg(isCanConvert)
+                             .arg(kitsHeld)
+                             .toStdString());
+            reset(isCanConvert);
+            conn().execute(s("UPDATE tbInvMaster SET AverageCost = :a WHERE ItemID = '901'"),
+                           {{"a", kitsHeld > 0 ? 40.0 : 0.0}});
+            held("4", "901", 0, kitsHeld > 0 ? 40.0 : 0.0);
+            held("1", "901", kitsHeld, kitsHeld > 0 ? 40.0 : 0.0);
+            // 2 pads at 2 and 3 sutures at 10 make a kit worth 34.
+            held("4", "902", 6, 2.0);
+            held("4", "903", 9, 10.0);
+            const double before = books();
+            ASSERT_TRUE(sp_inv_AssembleKit(conn(), "4", "1", 3, "E2"));
+            EXPECT_NEAR(master("901"), (kitsHeld * 40 + 3 * 34) / (kitsHeld + 3), 1e-6);
+            EXPECT_NEAR(books(), before, 1e-3);
+        }
+    }
+}
+
+// A seeded random sequence over every road, under either setting, with a location holding
+// items at the master's average: after each step the hospital's stock changed by exactly what
+// that document brought in or took out (nothing for a movement inside the hospital), and no
+// average is below zero.
+TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
+{
+    struct Posted {
+        qint64 record;
+        const char *location, *item;
+        double quantity, total;
+        bool corrected = false;
+    };
+    const char *const locations[] = {"1", "3", "4"};
+    const char *const items[] = {"902", "903", "911"};
+    for (const bool isCanConvert : {true, false}) {
+        SCOPED_TRACE(isCanConvert ? "IsCanConvert" : "one average");
+        reset(isCanConvert);
+        std::mt19937 random(isCanConvert ? 20261 : 20262);
+        const auto pick = [&random](int from, int to) {
+            return std::uniform_int_distribution<int>(from, to)(random);
+        };
+        // The ward holds pads and sutures at the master's, the others at their own.
+        held("1", "902", 40, 2.2);
+        held("3", "902", 30, 0.0);
+        held("3", "903", 25, QVariant());
+        held("4", "903", 12, 11.0);
+        held("4", "911", 4, 140.0);
+        held("4", "912", 50, 1.4);
+        held("4", "901", 1, 45.0);
+        QList<Posted> receipts, returns;
+        QList<std::pair<qint64, const char *>> transfers; // record, item
+        QDateTime clock = QDateTime::currentDateTime().addDays(-30);
+        clock.setTime(QTime(clock.time().hour(), clock.time().minute()));
+        int moved = 0;
+        for (int step = 0; step < 150; ++step) {
+            clock = clock.addSecs(60);
+            const char *loc = locations[pick(0, 2)];
+            const char *item = items[pick(0, 2)];
+            const double heldBefore = heldAt(loc, item);
+            const double onHandBefore = std::max(onHand(loc, item), 0.0);
+            const double before = books();
+            double expected = 0;
+            QString what;
+            switch (pick(0, 10)) {
+            case 0:
+            case 1: {
+                const double qty = pick(1, 12), total = qty * pick(50, 20000) / 100.0;
+                what = s("receipt of %1 %2 at %3 for %4").arg(qty).arg(item, loc).arg(total);
+                if (const qint64 r = receive(isCanConvert, loc, item, qty, 1, total, 0, clock)) {
+                    receipts << Posted{r, loc, item, qty, total};
+                    expected = total;
+                }
+                break;
+            }
+            case 2: {
+                if (receipts.isEmpty())
+                    continue;
+                Posted &p = receipts[pick(0, int(receipts.size()) - 1)];
+                if (p.corrected)
+                    continue;
+                const double qty = std::min(p.quantity, double(pick(1, 12)));
+                const double cost = p.total / p.quantity;
+                const double at = heldAt(p.location, p.item);
+                what = s("correction of %1 of receipt %2").arg(qty).arg(p.record);
+                if (receive(isCanConvert, p.location, p.item, qty, 1, qty * cost, p.record,
+                            clock)) {
+                    p.corrected = true;
+                    const double left = lastCardCost(p.location, p.item);
+                    // The goods' own cost where the average unfolds them, else what the
+                    // location held them at.
+                    EXPECT_TRUE(std::abs(left - cost) < 1e-4 || std::abs(left - at) < 1e-4)
+                        << what.toStdString() << ": " << left;
+                    expected = -qty * left;
+                }
+                break;
+            }
+            case 3: {
+                if (receipts.isEmpty())
+                    continue;
+                const Posted &p = receipts[pick(0, int(receipts.size()) - 1)];
+                const double qty = pick(1, 5), at = heldAt(p.location, p.item);
+                if (onHand(p.location, p.item) < qty)
+                    continue;
+                what = s("return of %1 of receipt %2").arg(qty).arg(p.record);
+                if (const qint64 r =
+                        giveBack(isCanConvert, p.location, p.item, qty, p.record, 0, clock)) {
+                    returns << Posted{r, p.location, p.item, qty, double(p.record)};
+                    expected = -qty * at;
+                }
+                break;
+            }
+            case 4: {
+                if (returns.isEmpty())
+                    continue;
+                Posted &p = returns[pick(0, int(returns.size()) - 1)];
+                if (p.corrected)
+                    continue;
+                const double at = heldAt(p.location, p.item);
+                what = s("correction of return %1").arg(p.record);
+                if (giveBack(isCanConvert, p.location, p.item, p.quantity, qint64(p.total),
+                             p.record, clock)) {
+                    p.corrected = true;
+                    expected = p.quantity * at;
+                }
+                break;
+            }
+            case 5: {
+                CountEntry count;
+                count.LocationID = QLatin1String(loc);
+                count.ItemID = QLatin1String(item);
+                count.TransNum = s("C-%1").arg(step);
+                count.TransDate = clock;
+                // Moves dated after the count (an assembly or a reversal, at the server's
+                // clock) stay on top of it: counted so that on hand stays at 0 or above, since
+                // stock below zero takes a receipt's own cost.
+                if (heldBefore == 0)
+                    continue;
+                const double at = StockLedger::balanceBefore(conn(), QLatin1String(item),
+                                                             QLatin1String(loc), clock);
+                count.ManualCount = std::max({0.0, at + pick(-5, 5), at - onHand(loc, item)});
+                count.UserID = s("E2");
+                what = s("count of %1 at %2").arg(QLatin1String(item), QLatin1String(loc));
+                if (saveCount(conn(), count).Saved)
+                    expected = (onHand(loc, item) - onHandBefore) * heldBefore;
+                break;
+            }
+            case 6: {
+                CreditMemoEntry memo;
+                memo.LocationID = QLatin1String(loc);
+                memo.ItemID = QLatin1String(item);
+                memo.TransNum = s("M-%1").arg(step);
+                memo.TransDate = clock;
+                memo.Quantity = pick(1, 6);
+                memo.UserID = s("E2");
+                what = s("credit memo of %1 at %2").arg(QLatin1String(item), QLatin1String(loc));
+                if (saveCreditMemo(conn(), memo).Saved)
+                    expected = memo.Quantity * heldBefore;
+                break;
+            }
+            case 7: {
+                const char *to = locations[pick(0, 2)];
+                const double qty = std::min(onHandBefore, double(pick(1, 8)));
+                if (qty <= 0 || QLatin1String(to) == QLatin1String(loc))
+                    continue;
+                what = s("transfer of %1 %2 from %3 to %4").arg(qty).arg(item, loc, to);
+                if (const qint64 r = transfer(isCanConvert, loc, to, item, qty, clock))
+                    transfers << std::pair{r, item};
+                break;
+            }
+            case 8: {
+                if (transfers.isEmpty())
+                    continue;
+                const auto [r, moving] = transfers.takeAt(pick(0, int(transfers.size()) - 1));
+                const Recordset h =
+                    conn().query(s("SELECT LocationID, TargetLocationID, (SELECT Quantity FROM "
+                                   "tbInvWithdrawDetails WHERE RecordNumber = :r) AS Q FROM "
+                                   "tbInvWithdrawHeader WHERE RecordNumber = :r"),
+                                 {{"r", r}});
+                const QByteArray from = h.text("LocationID").toLatin1(),
+                                 to = h.text("TargetLocationID").toLatin1();
+                const double qty = h.number("Q");
+                if (pick(0, 1) == 0) {
+                    // The source is credited back; the target keeps what it received.
+                    const double at = heldAt(from.constData(), moving);
+                    what = s("withdrawal correction of transfer %1").arg(r);
+                    correctWithdrawalLine(conn(), r, 1, s("E2"), clock);
+                    expected = qty * at;
+                } else if (onHand(to.constData(), moving) >= qty) {
+                    what = s("reversal of transfer %1").arg(r);
+                    reversePostedTransaction(conn(), r, s("E2"), QLatin1String(from),
+                                             QLatin1String(to));
+                }
+                break;
+            }
+            case 9: {
+                if (onHand("4", "911") < 1)
+                    continue;
+                ConversionSave save;
+                save.SourceItemID = s("911");
+                save.LocationID = s("4");
+                save.DocumentNumber = save.ProposedNumber = s("%1").arg(++moved);
+                save.TransDate = clock;
+                save.TargetItemID = s("912");
+                save.Quantity = 1;
+                save.Received = 100;
+                save.UserID = s("E2");
+                what = s("conversion of a box");
+                EXPECT_EQ(saveConversion(conn(), save).Refusal, QString());
+                break;
+            }
+            case 10:
+                what = s("assembly of a kit");
+                if (!sp_inv_AssembleKit(conn(), "4", "1", 1, "E2"))
+                    continue;
+                break;
+            }
+            SCOPED_TRACE(QStringLiteral("step %1: %2").arg(step).arg(what).toStdString());
+            EXPECT_NEAR(books() - before, expected, 5e-3);
+            EXPECT_GE(lowestAverage(), 0);
+            if (HasFailure())
+                return;
+        }
     }
 }

@@ -229,6 +229,34 @@ TEST(MovingAverageCost, FoldsTheReceiptIntoTheCostOnHand)
             << k.name;
 }
 
+// The books' fold: goods arriving fold in as the moving average does; goods taken back out
+// unfold only while what stays is worth more than nothing, else what stays keeps its average and
+// the goods leave at it; taking everything keeps the average; none is ever below zero.
+TEST(FoldAverage, NeverTakesAnAverageBelowZero)
+{
+    struct Case {
+        const char *name;
+        double onHand, average, quantity, total, expected, leftAt;
+    } cases[] = {
+        {"arrival", 20, 5, 50, 180, 4, 3.6},
+        {"arrival with nothing held", 0, 7, 50, 200, 4, 4},
+        {"correction with the goods still there", 40, 15, -10, -240, 12, 24},
+        {"correction unfolding", 30, 18, -10, -300, 12, 30},
+        {"correction that would go below zero", 12, 42, -10, -1200, 42, 42},
+        {"correction that would leave nothing's worth", 12, 10, -2, -120, 10, 10},
+        {"everything taken back", 10, 2, -10, -20, 2, 2},
+        {"more than held taken back", 5, 2, -10, -20, 2, 2},
+    };
+    for (const Case &k : cases) {
+        EXPECT_DOUBLE_EQ(StockLedger::foldAverage(k.onHand, k.average, k.quantity, k.total),
+                         k.expected)
+            << k.name;
+        EXPECT_DOUBLE_EQ(StockLedger::foldLeavingCost(k.onHand, k.average, k.quantity, k.total),
+                         k.leftAt)
+            << k.name;
+    }
+}
+
 // Selling prices at posting by the hospital's cost basis, conversion and rounding.
 TEST(RRSellingPrice, FollowsTheHospitalsVariant)
 {
@@ -315,7 +343,8 @@ TEST_F(ReceivingTest, ReceiptAndCorrectionMoveStockCostAndPrices)
     EXPECT_EQ(header(f, "OldRecordNumber").toLongLong(), r);
     EXPECT_EQ(header(f, "RRNumber"), s("RR-1"));
     ASSERT_EQ(postReceiving(c(), f, posting()), ReceivingPostResult::Posted);
-    EXPECT_EQ(card().last(), s("A PU -10 60 3.5 INV-1"));
+    // The row says what a piece that left was worth: 70 / 10.
+    EXPECT_EQ(card().last(), s("A PU -10 60 7 INV-1"));
     EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 3.5);
     EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 60);
     EXPECT_EQ(header(f, "RRNumber"), s("RR-1"));
@@ -678,7 +707,8 @@ TEST_F(ReceivingTest, ReturnTakesStockOut)
     c().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, Packing) "
                   "VALUES (5, 'A', 4, 6, 10), (5, 'B', 1, 10, 1)"));
     ASSERT_EQ(postReceiving(c(), 5, posting()), ReceivingPostResult::Posted);
-    EXPECT_EQ(card(), (QStringList{"A PU 20 20 0 INV-9", "B PU 1 1 0 INV-9", "A RS 4 16 0 CM-1"}));
+    // The returned pieces leave at what the location holds them at, the item's 5.
+    EXPECT_EQ(card(), (QStringList{"A PU 20 20 0 INV-9", "B PU 1 1 0 INV-9", "A RS 4 16 5 CM-1"}));
     EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 16);
     EXPECT_EQ(header(5, "RRNumber"), QString());
     EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 5);

@@ -159,7 +159,8 @@ class DealReceivedInFull : public ReceivingEntryTest, public ::testing::WithPara
 // An order of 20 with 2 free, taken into a report: its 22 units pass the quantity check with
 // and without receipts stocked as entered, whatever the packing (pending counts the order's
 // units, as the quantity box does), one more is refused once with the focus kept in the box,
-// and the posting puts 22 on hand at what was paid (20 units) spread over the 22.
+// and the posting puts 22 on hand at what was paid (20 units) spread over the 22, folded into
+// the hospital's stock of the item.
 TEST_P(DealReceivedInFull, AcceptedPostedAndOneMoreRefusedOnce)
 {
     const bool canConvert = GetParam();
@@ -199,9 +200,16 @@ TEST_P(DealReceivedInFull, AcceptedPostedAndOneMoreRefusedOnce)
         finishLine(w, s("22"));
         EXPECT_TRUE(w.IsSaved) << replies.texts.join(QLatin1Char('|')).toStdString();
     });
+    // The item's average values the hospital's stock of it, every location's: the 20 paid for
+    // fold into it.
+    const double held =
+        value(s("SELECT SUM(OnHand) FROM tbInvent WHERE ItemID = :i"), {{s("i"), kItem}})
+            .toDouble();
+    const double was = averageCost();
     post(record);
     EXPECT_DOUBLE_EQ(onHand(), 22);
-    EXPECT_NEAR(averageCost(), 20 * 5.0 / 22, 1e-6);
+    EXPECT_NEAR(averageCost(), held > 0 ? (held * was + 20 * 5.0) / (held + 22) : 20 * 5.0 / 22,
+                1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(CanConvert, DealReceivedInFull, ::testing::Bool());

@@ -678,6 +678,39 @@ double movingAverageCost(double onHand, double averageCost, double quantity, dou
     return (onHand * averageCost + total) / divisor(onHand + quantity);
 }
 
+namespace
+{
+
+// Whether foldAverage unfolds goods taken out from the average, and the average it gives.
+std::pair<bool, double> unfolded(double onHand, double averageCost, double quantity, double total)
+{
+    const double kept = std::max(averageCost, 0.0);
+    if (quantity > 0 && onHand <= 0)
+        return {true, total / quantity};
+    const double left = onHand + quantity;
+    if (left <= 0)
+        return {false, kept};
+    const double folded = (onHand * averageCost + total) / left;
+    // Goods still held are never valued at nothing, nor below it.
+    if (folded > 0 || (quantity >= 0 && folded == 0))
+        return {true, folded};
+    return {false, kept};
+}
+
+} // namespace
+
+double foldAverage(double onHand, double averageCost, double quantity, double total)
+{
+    return unfolded(onHand, averageCost, quantity, total).second;
+}
+
+double foldLeavingCost(double onHand, double averageCost, double quantity, double total)
+{
+    if (quantity != 0 && unfolded(onHand, averageCost, quantity, total).first)
+        return total / quantity;
+    return std::max(averageCost, 0.0);
+}
+
 double receiptAverageCost(Connection &conn, const QString &itemId, const QString &locationId,
                           double quantity, double total)
 {
@@ -741,32 +774,48 @@ QList<double> receiptAverageCosts(Connection &conn, const QString &locationId,
     return out;
 }
 
-QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId,
-                                     const QString &sharesSql, Params params)
+namespace
+{
+
+// The hospital's on hand of the item `item` names, and whether a location holds it without an
+// average of its own (1, else 0): two columns, each read through the item's index.
+QString hospitalStockSql(const QString &item)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(h.OnHand), 0) FROM tbInvent h WHERE h.ItemID = "
+                          "%1) AS HospitalOnHand, CASE WHEN EXISTS (SELECT 1 FROM tbInvent b "
+                          "WHERE b.ItemID = %1 AND COALESCE(b.AverageCost, 0) = 0 AND "
+                          "COALESCE(b.OnHand, 0) <> 0) THEN 1 ELSE 0 END AS Bare")
+        .arg(item);
+}
+
+QList<ReceiptStock> lockStockRows(Connection &conn, const QString &locationId,
+                                  const QString &sharesSql, Params params, bool hospitalStock)
 {
     params.insert(p("loc"), locationId);
+    const QString hospitalColumns =
+        hospitalStock ? hospitalStockSql(QStringLiteral("d.ItemID")) : QStringLiteral("0, 0");
     QString sql;
     if (conn.isPostgres()) {
         // Each lateral part runs once per item in the shares' order, and the master's part
         // names the row just locked, so it runs after it: the locks follow that order whatever
-        // the plan.
+        // the plan. The hospital's stock is read for each item once its rows are locked.
         sql = QStringLiteral(
-                  "SELECT d.ItemID, d.Q, d.T, k.Held, k.OnHand, c.AverageCost, k.AverageCost "
-                  "FROM (%1 ORDER BY ItemID) d LEFT JOIN LATERAL (SELECT i.ItemID, 1 AS Held, "
-                  "COALESCE(i.OnHand, 0) AS OnHand, i.AverageCost FROM tbInvent i WHERE "
-                  "i.LocationID = :loc AND i.ItemID = "
-                  "d.ItemID FOR NO KEY UPDATE) k ON TRUE LEFT JOIN LATERAL (SELECT "
+                  "SELECT d.ItemID, d.Q, d.T, k.Held, k.OnHand, c.AverageCost, k.AverageCost, "
+                  "%2 FROM (%1 ORDER BY ItemID) d LEFT JOIN LATERAL (SELECT "
+                  "i.ItemID, 1 AS Held, COALESCE(i.OnHand, 0) AS OnHand, i.AverageCost FROM "
+                  "tbInvent i WHERE i.LocationID = :loc AND i.ItemID = "
+                  "d.ItemID FOR NO KEY UPDATE) k ON TRUE LEFT JOIN LATERAL (SELECT m.ItemID, "
                   "COALESCE(m.AverageCost, 0) AS AverageCost FROM tbInvMaster m WHERE m.ItemID = "
                   "COALESCE(k.ItemID, d.ItemID) FOR NO KEY UPDATE) c ON TRUE ORDER BY d.ItemID")
-                  .arg(sharesSql);
+                  .arg(sharesSql, hospitalColumns);
     } else {
         sql = QStringLiteral("SELECT d.ItemID, d.Q, d.T, CASE WHEN i.ItemID IS NULL THEN 0 ELSE 1 "
                              "END AS Held, COALESCE(i.OnHand, 0) AS OnHand, "
-                             "COALESCE(m.AverageCost, 0) AS AverageCost, i.AverageCost FROM (%1) "
-                             "d LEFT JOIN "
+                             "COALESCE(m.AverageCost, 0) AS AverageCost, i.AverageCost, %2 FROM "
+                             "(%1) d LEFT JOIN "
                              "tbInvent i ON i.LocationID = :loc AND i.ItemID = d.ItemID LEFT JOIN "
                              "tbInvMaster m ON m.ItemID = d.ItemID ORDER BY d.ItemID")
-                  .arg(sharesSql);
+                  .arg(sharesSql, hospitalColumns);
     }
     QList<ReceiptStock> out;
     conn.forEachRow(sql, params, [&out](const QSqlQuery &q) {
@@ -777,9 +826,19 @@ QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId
         item.averageCost = q.value(5).toDouble();
         const double kept = q.value(6).toDouble();
         item.locationCost = kept != 0 ? kept : item.averageCost;
+        item.hospitalOnHand = q.value(7).toDouble();
+        item.valuedAtMaster = q.value(8).toInt() != 0;
         out << item;
     });
     return out;
+}
+
+} // namespace
+
+QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId,
+                                     const QString &sharesSql, Params params)
+{
+    return lockStockRows(conn, locationId, sharesSql, std::move(params), true);
 }
 
 void lockItems(Connection &conn, const QString &locationId, const QString &itemsSql,
@@ -787,9 +846,9 @@ void lockItems(Connection &conn, const QString &locationId, const QString &items
 {
     if (!conn.isPostgres())
         return;
-    lockReceiptStock(conn, locationId,
-                     QStringLiteral("SELECT x.ItemID, 0 AS Q, 0 AS T FROM (%1) x").arg(itemsSql),
-                     params);
+    lockStockRows(conn, locationId,
+                  QStringLiteral("SELECT x.ItemID, 0 AS Q, 0 AS T FROM (%1) x").arg(itemsSql),
+                  params, false);
 }
 
 void lockItems(Connection &conn, const QString &locationId, const QStringList &itemIds)
@@ -833,6 +892,16 @@ void copyMasterAverageCost(Connection &conn, const QString &itemsCondition, cons
                                 "tbInvent.ItemID) WHERE ") +
                      itemsCondition +
                      (allLocations ? QString() : QStringLiteral(" AND LocationID = :loc")),
+                 params);
+}
+
+void keepMasterAverageCost(Connection &conn, const QString &itemsCondition, const Params &params)
+{
+    conn.execute(QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost = "
+                                "(SELECT AverageCost FROM tbInvMaster m WHERE m.ItemID = "
+                                "tbInvent.ItemID) WHERE COALESCE(AverageCost, 0) = 0 AND "
+                                "COALESCE(OnHand, 0) <> 0 AND ") +
+                     itemsCondition,
                  params);
 }
 
@@ -953,10 +1022,15 @@ Posted postConvertedIn(Connection &conn, Movement m, bool locationCosts)
 {
     m.TransDate = moment(m.TransDate);
     const double cost = m.AverageCost.isNull() ? 0.0 : m.AverageCost.toDouble();
-    ensureStockRecord(conn, m.ItemID, m.LocationID, cost);
     m.FoldsAverageCost = locationCosts;
-    if (!locationCosts && !isAdsRow(m.isAds) && m.Quantity != 0) {
-        // One average values the item everywhere: the hospital's stock of it before the
+    // The master's moves first, so that a first record's proposed prices figure from it.
+    if (!isAdsRow(m.isAds) && m.Quantity > 0) {
+        const Params item{{p("item"), m.ItemID}};
+        // The locations valued at the master's keep what they held the item at, this one
+        // included: its fold starts from it.
+        if (locationCosts)
+            keepMasterAverageCost(conn, QStringLiteral("ItemID = :item"), item);
+        // The master's average is what the hospital holds the item at: its stock before the
         // arrival and the goods' value make the new one, as a receipt folds its goods in.
         const QString held =
             QStringLiteral("(SELECT COALESCE(SUM(h.OnHand), 0) FROM tbInvent h WHERE h.ItemID = "
@@ -975,6 +1049,7 @@ Posted postConvertedIn(Connection &conn, Movement m, bool locationCosts)
              {p("qty"), m.Quantity},
              {p("cost"), cost}});
     }
+    ensureStockRecord(conn, m.ItemID, m.LocationID, cost);
     return post(conn, Code::RT, m);
 }
 

@@ -172,6 +172,16 @@ QVariant convertedCost(const QVariant &cost, double given, double taken);
 // Corrections pass negative quantity and total, which take the goods back out.
 double movingAverageCost(double onHand, double averageCost, double quantity, double total);
 
+// The average after `quantity` units worth `total` in all join (or, negative, leave) `onHand`
+// units held at `averageCost`, never below zero. Goods arriving where nothing is held (0 or
+// less) bring their own unit cost. Taking everything out keeps the average. Goods taken back
+// out (a correction) unfold their value from it only while what stays is worth more than
+// nothing; otherwise what stays keeps the average and what left went at it (foldLeavingCost).
+double foldAverage(double onHand, double averageCost, double quantity, double total);
+// What a unit of `quantity` (negative: taken out) went at under foldAverage's rule: the goods'
+// own unit cost where the average unfolds them, else the average the stock is held at.
+double foldLeavingCost(double onHand, double averageCost, double quantity, double total);
+
 // The receipt's cost entry point: locks the item's row at the location and its item master row
 // for the rest of the caller's transaction, then returns movingAverageCost of the item's on
 // hand there (before the receipt moves it) and its master AverageCost as they stand now (null
@@ -203,14 +213,20 @@ struct ReceiptStock {
     // What the location holds a unit at, by vwInvStockCost's rule where locations keep their
     // own average: its AverageCost, or the master's when it keeps none (null or 0).
     double locationCost = 0;
+    // The hospital's on hand of the item, every location's summed: what the master's average
+    // values.
+    double hospitalOnHand = 0;
+    // Whether a location holds the item (on hand not 0) without an average of its own, valued
+    // at the master's.
+    bool valuedAtMaster = false;
 };
 // The items of a receipt at one location, in ascending item order, from `sharesSql`: a query
 // giving each item once as ItemID, Q (its pieces) and T (what they cost in all), with the
-// parameters `params` besides :loc. In one statement, each item's row at the location and then
-// its master row are locked for the rest of the caller's transaction (on PostgreSQL; SQLite's
-// transaction holds the write lock), item by item in ascending order, the order every posting
-// locks in, and read with the shares. An item the location does not hold has its master row
-// locked all the same.
+// parameters `params` besides :loc, with the hospital's on hand of each. In one statement, each
+// item's row at the location and then its master row are locked for the rest of the caller's
+// transaction (on PostgreSQL; SQLite's transaction holds the write lock), item by item in ascending
+// order, the order every posting locks in, and read with the shares. An item the location does not
+// hold has its master row locked all the same.
 QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId,
                                      const QString &sharesSql, Params params);
 // Locks the items at the location for the rest of the caller's transaction in the order every
@@ -236,6 +252,11 @@ bool locationsKeepAverageCost(Connection &conn);
 // `allLocations`. Each changed row's version moves on.
 void copyMasterAverageCost(Connection &conn, const QString &itemsCondition, const Params &params,
                            bool allLocations = false);
+// Where locations keep their own average: each location that holds one of the items
+// `itemsCondition` names (on hand not 0) without an average of its own takes the master's as
+// it stands, so that it keeps its value when the master's moves. Run it before the master's
+// moves.
+void keepMasterAverageCost(Connection &conn, const QString &itemsCondition, const Params &params);
 // Stores each item's average cost at the location (items it does not hold are left alone);
 // each changed row's version moves on.
 void storeLocationAverageCosts(Connection &conn, const QString &locationId,
@@ -268,8 +289,9 @@ double stockCost(Connection &conn, const QString &itemId, const QString &locatio
 // Brings converted goods in (transfer in of `m`, its AverageCost what a unit of them was worth
 // as it left): gives the item its record at the location first (ensureStockRecord at that
 // cost), and folds their value into the average that values the item, so that they keep it:
-// the location's where locations keep their own (`locationCosts`), else the item master's over
-// the hospital's on hand of the item before they arrive. A movement the location's last count
+// the location's where locations keep their own (`locationCosts`), and the item master's over
+// the hospital's on hand of the item before they arrive under either setting (the locations
+// valued at the master's keep what they held it at). A movement the location's last count
 // already holds folds nothing. The item's rows are locked by the caller.
 Posted postConvertedIn(Connection &conn, Movement m, bool locationCosts);
 

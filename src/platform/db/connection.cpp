@@ -987,6 +987,21 @@ DbError failure(const QSqlError &e)
     return DbError(e.text(), e.nativeErrorCode());
 }
 
+// The session was gone when `sql` ran. A commit whose answer was lost may have been carried
+// out by the server before it ended: only then is the outcome unknown.
+DbError lostSession(const QString &sql)
+{
+    const QString lost = QStringLiteral("The connection to the database was lost.");
+    if (startsWithWord(sql, QLatin1StringView("COMMIT")))
+        return DbError(lost + QStringLiteral(" Whether the work under way was saved cannot be "
+                                             "told here; please close the program, start it "
+                                             "again and look at what was saved."),
+                       QStringLiteral("08006"));
+    return DbError(lost + QStringLiteral(" The work under way was stopped and nothing of it was "
+                                         "saved; please close the program and start it again."),
+                   QStringLiteral("08006"));
+}
+
 } // namespace
 
 void Connection::refuseUnstorable(const Params &params) const
@@ -1111,6 +1126,38 @@ struct Trace {
 
 void Connection::run(const QString &sql, const Params &params,
                      const std::function<void(QSqlQuery &)> &read)
+{
+    // The driver closes a PostgreSQL session that the server ended: the statement that found
+    // it out names it in the server's words, and every one after it fails with no words at
+    // all. Either way the user hears what happened and what it means for the work under way.
+    try {
+        if (m_engine == Engine::PostgreSQL && !m_db.isOpen())
+            throw DbError(QString());
+        runStatement(sql, params, read);
+    } catch (const DbError &e) {
+        if (e.isContention() || !sessionLost(e.code()))
+            throw;
+        throw lostSession(sql);
+    }
+}
+
+bool Connection::sessionLost(const QString &code) const
+{
+    if (m_engine != Engine::PostgreSQL)
+        return false;
+    // The server's last word before it closes the session (an administrator's or a shutdown's
+    // end of it) comes while libpq still counts the connection good.
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+        code == QLatin1String("57P02") || code == QLatin1String("57P03"))
+        return true;
+    if (!m_db.isOpen())
+        return true;
+    PGconn *const h = postgresHandle(m_db);
+    return !h || PQstatus(h) == CONNECTION_BAD;
+}
+
+void Connection::runStatement(const QString &sql, const Params &params,
+                              const std::function<void(QSqlQuery &)> &read)
 {
     ++m_statementsRun;
     Trace trace{sql, "once"};

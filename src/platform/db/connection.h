@@ -19,7 +19,8 @@
 // A transaction the engine ended because another one held what it needed (a deadlock, a
 // serialization failure, SQLite still busy when the command timeout ran out) is numbered
 // ContentionNumber and says so plainly, in the engine's terms, instead of the engine's text: the
-// work under way is rolled back whole, and the user tries again.
+// work under way is rolled back whole, and the user tries again. A statement on a PostgreSQL
+// session the server ended says plainly that the connection was lost (code 08006).
 class DbError : public AppError
 {
 public:
@@ -153,6 +154,11 @@ private:
     // Runs the statement and hands its result to `read` before the statement is put back.
     void run(const QString &sql, const Params &params,
              const std::function<void(QSqlQuery &)> &read);
+    void runStatement(const QString &sql, const Params &params,
+                      const std::function<void(QSqlQuery &)> &read);
+    // Whether the server's session under this connection is gone, after a failure with the
+    // engine's `code` (always false on SQLite).
+    bool sessionLost(const QString &code) const;
     QSqlQuery &prepared(const QString &key, const QString &sql, bool &fresh);
     void forget(const QString &key);
     void forgetStatements();

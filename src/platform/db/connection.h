@@ -195,6 +195,9 @@ private:
     QHash<QString, bool> m_tablesSeen;
     QHash<QString, QStringList> m_columnsSeen;
     QHash<QString, Recordset> m_readAhead;
+    // The statement whose answer the application's main thread awaits while the wait is shown
+    // (watched): until it has been read, no other statement runs on this connection.
+    QString m_watchedStatement;
 };
 
 // Rolls back unless committed: the guard for writes that belong together.
@@ -270,7 +273,9 @@ const QStringList &siblingDatabases();
 // An ORDER BY key that puts case-insensitive text in the order its column compares it, as
 // plain text. PostgreSQL folds both sides of every citext comparison anew, which dominates
 // the sort of a long list; folded once per row, the same rows sort in the same order (on
-// SQLite too, whose NOCASE folds what lower() folds). Not for a sort an index should serve.
+// SQLite too, whose NOCASE folds the English letters as lower() does; the connection gives
+// SQLite a lower() and an upper() that fold every letter, as PostgreSQL's do). Not for a sort
+// an index should serve.
 QString foldedSortKey(const QString &expression);
 
 // A statement that names a list of values is prepared once for each length of list it is given.

@@ -171,8 +171,8 @@ TEST_F(TransferLocksTest, APriceUpdateAndATransferOfCrossedItemsBothCommit)
         {"the price update", "SELECT ItemID FROM tbInvMaster WHERE ItemID = 'X'"},
     };
     double moved = 0;
-    for (const auto &c_ : cases) {
-        SCOPED_TRACE(c_.first);
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.first);
         const qint64 record = saveTransfer("L1", "L2", {{"X", 5}, {"Y", 5}});
         moved += 5;
         c().execute(s("UPDATE tbInvent SET SellingPriceIn = 1"));
@@ -189,11 +189,11 @@ TEST_F(TransferLocksTest, APriceUpdateAndATransferOfCrossedItemsBothCommit)
                                      s("E3"), s("S3")))
                 throw AppError(AppError::ErrorBase, s("test"), s("no price was updated"));
         };
-        const bool transferFirst = c_.first == std::string("the transfer");
+        const bool transferFirst = k.first == std::string("the transfer");
         const std::unique_ptr<Connection> holder = Connection::open(db.setting());
         holder->BeginTrans();
         if (holder->isPostgres())
-            holder->query(s(c_.held) + s(" FOR UPDATE"));
+            holder->query(s(k.held) + s(" FOR UPDATE"));
         Workstation first(db.setting(), transferFirst ? posting(record) : update);
         first.waitUntilWaiting(c());
         Workstation second(db.setting(), transferFirst ? update : posting(record));
@@ -218,31 +218,31 @@ TEST_F(TransferLocksTest, TwoTransfersBringingAnItemToANewLocationBothPost)
         const char *item;
         bool kept;
     } cases[] = {{"X", true}, {"Y", false}};
-    for (const auto &c_ : cases) {
-        SCOPED_TRACE(c_.kept ? "the third keeps its record" : "the third gives it up");
-        const qint64 one = saveTransfer("L1", "L3", {{c_.item, 5}});
-        const qint64 two = saveTransfer("L2", "L3", {{c_.item, 7}});
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.kept ? "the third keeps its record" : "the third gives it up");
+        const qint64 one = saveTransfer("L1", "L3", {{k.item, 5}});
+        const qint64 two = saveTransfer("L2", "L3", {{k.item, 7}});
         const std::unique_ptr<Connection> maker = Connection::open(db.setting());
         maker->BeginTrans();
         maker->execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand) VALUES "
                          "('L3', :i, 0, 0)"),
-                       {{s("i"), s(c_.item)}});
+                       {{s("i"), s(k.item)}});
         Workstation first(db.setting(), posting(one));
         first.waitUntilWaiting(c());
         Workstation second(db.setting(), posting(two));
         second.waitUntilWaiting(c());
-        if (c_.kept)
+        if (k.kept)
             maker->CommitTrans();
         else
             maker->RollbackTrans();
         EXPECT_EQ(first.finish().toStdString(), "");
         EXPECT_EQ(second.finish().toStdString(), "");
-        EXPECT_DOUBLE_EQ(stock("OnHand", c_.item, "L3"), 12);
-        EXPECT_DOUBLE_EQ(stock("OnHand", c_.item, "L1"), 45);
-        EXPECT_DOUBLE_EQ(stock("OnHand", c_.item, "L2"), 43);
+        EXPECT_DOUBLE_EQ(stock("OnHand", k.item, "L3"), 12);
+        EXPECT_DOUBLE_EQ(stock("OnHand", k.item, "L1"), 45);
+        EXPECT_DOUBLE_EQ(stock("OnHand", k.item, "L2"), 43);
         EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvStockCard WHERE LocationID = 'L3' AND "
                                "ItemID = :i"),
-                             {{s("i"), s(c_.item)}})
+                             {{s("i"), s(k.item)}})
                       .toInt(),
                   2);
     }

@@ -24,11 +24,11 @@ bool contains(const QString &name, const QString &typed)
 
 QString subject(const Connection &conn, const QString &column)
 {
-    // SQLite's LIKE folds letter case itself; a citext column loses its folding through
-    // REPLACE, so PostgreSQL compares lower case.
+    // Both compare lower case: a citext column loses its folding through REPLACE, and SQLite's
+    // LIKE folds only the English letters (its connection's lower() folds them all).
     return conn.isPostgres()
                ? QStringLiteral("lower(replace(CAST(%1 AS TEXT), '''', ''))").arg(column)
-               : QStringLiteral("replace(%1, '''', '')").arg(column);
+               : QStringLiteral("lower(replace(%1, '''', ''))").arg(column);
 }
 
 QString condition(const Connection &conn, const QString &column, const QString &param)
@@ -36,10 +36,9 @@ QString condition(const Connection &conn, const QString &column, const QString &
     return QStringLiteral("%1 LIKE :%2 ESCAPE '\\'").arg(subject(conn, column), param);
 }
 
-QString exactly(const Connection &conn, const QString &typed)
+QString exactly(const Connection &, const QString &typed)
 {
-    const QString literal = sqllike::literal(comparable(typed.trimmed()));
-    return conn.isPostgres() ? literal.toLower() : literal;
+    return sqllike::literal(comparable(typed.trimmed())).toLower();
 }
 
 QString beginning(const Connection &conn, const QString &typed)
@@ -100,13 +99,38 @@ QString beginsWith(const Connection &conn, const QString &column, const QString 
         params.insert(param, text.toLower());
         return QStringLiteral("%1 ^@ :%2").arg(name, param);
     }
-    params.insert(param, text);
-    const QString above = nocaseSuccessor(text);
-    if (above.isEmpty())
-        return QStringLiteral("%1 >= :%2").arg(name, param);
-    const QString end = param + QStringLiteral("End");
-    params.insert(end, above);
-    return QStringLiteral("(%1 >= :%2 AND %1 < :%3)").arg(name, param, end);
+    // NOCASE folds the English letters only. Up to the first other letter that has a case the
+    // index answers the text as typed; from that letter on the name is compared folded, among
+    // the names the index gives for the letter in either case.
+    qsizetype plain = 0;
+    while (plain < text.size() && (text.at(plain).unicode() < 0x80 ||
+                                   text.at(plain).toLower() == text.at(plain).toUpper()))
+        ++plain;
+    QStringList prefixes{text};
+    if (plain < text.size()) {
+        const QString letter = text.mid(plain, text.at(plain).isHighSurrogate() ? 2 : 1);
+        prefixes = {text.left(plain) + letter.toLower(), text.left(plain) + letter.toUpper()};
+        prefixes.removeDuplicates();
+    }
+    QStringList ranges;
+    for (qsizetype i = 0; i < prefixes.size(); ++i) {
+        const QString from = i == 0 ? param : param + QString::number(i);
+        params.insert(from, prefixes.at(i));
+        const QString above = nocaseSuccessor(prefixes.at(i));
+        if (above.isEmpty()) {
+            ranges << QStringLiteral("%1 >= :%2").arg(name, from);
+            continue;
+        }
+        const QString end = from + QStringLiteral("End");
+        params.insert(end, above);
+        ranges << QStringLiteral("(%1 >= :%2 AND %1 < :%3)").arg(name, from, end);
+    }
+    if (plain == text.size())
+        return ranges.constFirst();
+    const QString folded = param + QStringLiteral("Folded");
+    params.insert(folded, sqllike::literal(text).toLower() + QLatin1Char('%'));
+    return QStringLiteral("((%1) AND %2 LIKE :%3 ESCAPE '\\')")
+        .arg(ranges.join(QStringLiteral(" OR ")), subject(conn, column), folded);
 }
 
 } // namespace namesearch

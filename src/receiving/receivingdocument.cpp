@@ -1,5 +1,6 @@
 #include "receiving/receivingdocument.h"
 
+#include "core/itemlocks.h"
 #include "core/procedures.h"
 #include "core/recordversions.h"
 #include "kits/kits.h"
@@ -994,23 +995,14 @@ Recordset postedHeader(Connection &conn, qint64 recordNumber, const QString &sou
 }
 
 // Locks the stock rows the conversions of the report move (each pair of location and item the
-// query `pairs` gives as L and It), before any moves: by location and then item, the order
-// transfers lock in, then the items' master rows by item, whose averages the goods may fold
-// into, so that two postings that share items wait for each other instead of deadlocking
-// halfway. SQLite's transaction holds the write lock already.
+// query `pairs` gives as L and It) and the items' master rows, whose averages the goods may fold
+// into, before any moves, in the order every posting locks items in, so that two postings that
+// share items wait for each other instead of deadlocking halfway.
 void lockConvertedStock(Connection &conn, qint64 recordNumber, const QString &pairs)
 {
-    if (!conn.isPostgres())
-        return;
-    const Params key{{s("r"), QString::number(recordNumber)}};
-    conn.query(s("SELECT I.LocationID, I.ItemID FROM tbInvent I JOIN (%1) p ON I.LocationID = "
-                 "p.L AND I.ItemID = p.It ORDER BY I.LocationID, I.ItemID FOR UPDATE OF I")
-                   .arg(pairs),
-               key);
-    conn.query(s("SELECT M.ItemID FROM tbInvMaster M WHERE M.ItemID IN (SELECT p.It FROM (%1) p) "
-                 "ORDER BY M.ItemID FOR NO KEY UPDATE")
-                   .arg(pairs),
-               key);
+    itemlocks::lockAtLocations(conn,
+                               s("SELECT p.L AS LocationID, p.It AS ItemID FROM (%1) p").arg(pairs),
+                               {{s("r"), QString::number(recordNumber)}});
 }
 
 } // namespace

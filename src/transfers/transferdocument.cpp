@@ -46,7 +46,7 @@ void claimRequest(Connection &conn, const QString &number)
 }
 
 // Locks the source's stock of the lines' items until the end of the save (with `withTarget`
-// the target's as well), in the order the posting locks them, so that what another workstation
+// the target's as well), item by item as every posting locks them, so that what another workstation
 // posts or saves there meanwhile waits or is counted. SQLite's transaction holds the write lock
 // already.
 void lockSourceStock(Connection &conn, const TransferDocument &doc, bool withTarget = false)
@@ -62,7 +62,7 @@ void lockSourceStock(Connection &conn, const TransferDocument &doc, bool withTar
         p.insert(name, line.ItemID.trimmed());
     }
     conn.query(s("SELECT ItemID FROM tbInvent WHERE LocationID IN (:l, :t) AND ItemID IN (%1) "
-                 "ORDER BY LocationID, ItemID FOR UPDATE")
+                 "ORDER BY ItemID, LocationID FOR UPDATE")
                    .arg(items.join(s(", "))),
                p);
 }

@@ -1,5 +1,7 @@
 #include "transfers/transferposting.h"
 
+#include "core/itemlocks.h"
+
 #include "core/procedures.h"
 #include "platform/db/connection.h"
 #include "stock/card/stockledger.h"
@@ -256,23 +258,18 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
 void Transfers::lockTransferStock(Connection &conn, qint64 recordNumber, const QString &source,
                                   const QString &target)
 {
-    if (!conn.isPostgres())
-        return;
-    conn.query(s("SELECT I.LocationID, I.ItemID FROM tbInvent I WHERE I.LocationID IN (:s, :t) "
-                 "AND I.ItemID IN (SELECT D.ItemID FROM tbInvWithdrawDetails D WHERE "
-                 "D.RecordNumber = :r UNION SELECT C.ReceivingItem FROM tbInvWDItemTransfer C "
-                 "WHERE C.RecordNumber = :r UNION SELECT K.ReceivingItem FROM "
-                 "tbInvWDKitItemTransfer K WHERE K.RecordNumber = :r) ORDER BY I.LocationID, "
-                 "I.ItemID FOR UPDATE"),
-               {{s("s"), source}, {s("t"), target}, {s("r"), recordNumber}});
-    // Converted goods may fold into their items' master averages: those rows next, by item.
-    conn.query(s("SELECT M.ItemID FROM tbInvMaster M WHERE M.ItemID IN (SELECT C.SourceItem FROM "
-                 "tbInvWDItemTransfer C WHERE C.RecordNumber = :r UNION SELECT C.ReceivingItem "
-                 "FROM tbInvWDItemTransfer C WHERE C.RecordNumber = :r UNION SELECT K.SourceItem "
-                 "FROM tbInvWDKitItemTransfer K WHERE K.RecordNumber = :r UNION SELECT "
-                 "K.ReceivingItem FROM tbInvWDKitItemTransfer K WHERE K.RecordNumber = :r) ORDER "
-                 "BY M.ItemID FOR NO KEY UPDATE"),
-               {{s("r"), recordNumber}});
+    // Every item the document moves or its conversions give and take, at both ends: each
+    // item's rows and then its master row, item by item, as every posting locks them.
+    itemlocks::lockAtLocations(
+        conn,
+        s("SELECT l.LocationID, x.ItemID FROM (SELECT CAST(:s AS CITEXT) AS LocationID UNION "
+          "SELECT CAST(:t AS CITEXT)) l CROSS JOIN (SELECT D.ItemID FROM tbInvWithdrawDetails D "
+          "WHERE D.RecordNumber = :r UNION SELECT C.SourceItem FROM tbInvWDItemTransfer C WHERE "
+          "C.RecordNumber = :r UNION SELECT C.ReceivingItem FROM tbInvWDItemTransfer C WHERE "
+          "C.RecordNumber = :r UNION SELECT K.SourceItem FROM tbInvWDKitItemTransfer K WHERE "
+          "K.RecordNumber = :r UNION SELECT K.ReceivingItem FROM tbInvWDKitItemTransfer K WHERE "
+          "K.RecordNumber = :r) x"),
+        {{s("s"), source}, {s("t"), target}, {s("r"), recordNumber}});
 }
 
 bool verifyTransfer(Connection &conn, qint64 recordNumber, const QString &verifier,

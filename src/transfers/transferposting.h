@@ -91,11 +91,12 @@ int firstLineAboveTargetStock(Connection &conn, qint64 recordNumber);
 int firstLineAboveIssued(Connection &conn, qint64 recordNumber, bool postedOnly);
 
 // Locks the stock at `source` and `target` of every item transfer `recordNumber` moves (its
-// lines' items and the items their conversions bring in) for the rest of the caller's
-// transaction, before any of it moves: by location and then item, the order every transfer
-// locks in, so that two that share items wait for each other instead of deadlocking halfway;
-// then the master rows of the items its conversions give and take, by item, whose averages
-// the goods may fold into. SQLite's transaction holds the write lock already.
+// lines' items and the items its conversions give and take) and their master rows, whose
+// averages the goods may fold into, for the rest of the caller's transaction, before any of it
+// moves: in the order every posting locks items in (itemlocks::lockAtLocations), so that it and
+// another posting or a price update of the same items wait for each other instead of
+// deadlocking halfway. Holding an item's master row, it is also the only posting making the
+// item's first record at either end. SQLite's transaction holds the write lock already.
 void lockTransferStock(Connection &conn, qint64 recordNumber, const QString &source,
                        const QString &target);
 

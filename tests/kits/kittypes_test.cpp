@@ -22,7 +22,7 @@ protected:
     {
         conn().execute(
             QStringLiteral("INSERT INTO tbInvKit (KitID, Kit, Active) VALUES (:c, :n, :a)"),
-            {{"c", QLatin1String(code)}, {"n", QLatin1String(name)}, {"a", active}});
+            {{"c", QLatin1String(code)}, {"n", QString::fromUtf8(name)}, {"a", active}});
     }
     QString kitOf(const char *item)
     {
@@ -136,6 +136,30 @@ TEST_F(KitTypesTest, ListFiltersByActivityAndNamePrefix)
     EXPECT_EQ(column(listKitTypes(conn(), QStringLiteral("D%"), true, true), "KitCode"),
               (QStringList{"10"}));
     EXPECT_TRUE(listKitTypes(conn(), QStringLiteral("D%"), false, true).isEOF());
+}
+
+// A name with letters beyond English ones is found in any case, on both engines, whether it is
+// stored in capitals or not.
+TEST_F(KitTypesTest, ANameIsFoundWhateverTheCaseOfItsAccentedLetters)
+{
+    addKit("1", "\u00c4RZTE SET");
+    addKit("2", "\u00c4rzte-Koffer");
+    addKit("3", "ARZTE BAG");
+    const struct {
+        const char *typed;
+        QStringList codes;
+    } cases[] = {
+        {"\u00e4rzte", {"1", "2"}}, {"\u00c4RZTE", {"1", "2"}}, {"\u00c4rzte", {"1", "2"}},
+        {"\u00e4rzte s", {"1"}},    {"arzte", {"3"}},
+    };
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        QStringList codes;
+        for (Recordset rs = listKitTypes(conn(), typed, false, false); !rs.isEOF(); rs.MoveNext())
+            codes << rs.text(QStringLiteral("KitCode"));
+        EXPECT_EQ(codes, c.codes);
+    }
 }
 
 // The window: a new kit type needs a package item and a name; the package search fills both,

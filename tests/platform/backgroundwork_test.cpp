@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -574,6 +575,75 @@ TEST_F(BackgroundWorkTest, AWaitForAnotherConnectionsLockIsShownWhileTheWindowsA
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(total(), save.total);
     }
+    sqlitedb::setWaitHook(nullptr);
+}
+
+// While a save's statement waits on the helper thread for another workstation's row, a window
+// painted meanwhile that asks the same connection is refused with a message naming the statement
+// waited for (the session answers one statement at a time: it would hang the program), while
+// another connection answers it. A click and a timer posted before the wait run only once the
+// save is done: the wait handles no event.
+TEST_F(BackgroundWorkTest, AStatementOnTheWaitingConnectionIsRefusedWhileItWaits)
+{
+    if (!db.conn().isPostgres())
+        GTEST_SKIP() << "SQLite waits on the statement's own thread, with no helper thread";
+    DatabaseWait::showWaits();
+    Connection &conn = db.conn();
+    conn.setCommandTimeout(10);
+    auto other = Connection::open(conn.setting());
+    other->BeginTrans();
+    other->execute(QStringLiteral("UPDATE tbScratch SET Qty = Qty + 10 WHERE Name = 'A'"));
+    const auto reader = Connection::open(conn.setting());
+    QMainWindow main;
+    auto *probe = new PaintProbe;
+    main.setCentralWidget(probe);
+    auto *button = new QPushButton(QStringLiteral("Go"), probe);
+    main.resize(400, 300);
+    main.show();
+    QApplication::processEvents();
+    QStringList happened;
+    QObject::connect(button, &QPushButton::clicked, [&] { happened << QStringLiteral("click"); });
+    QTimer::singleShot(0, &main, [&] { happened << QStringLiteral("timer"); });
+    const QPointF at(button->rect().center());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QApplication::postEvent(
+            button,
+            new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
+    QString refused;
+    QVariant answered;
+    bool saving = false;
+    probe->painted = [&] {
+        if (!saving || other->transactionDepth() == 0)
+            return;
+        try {
+            conn.scalar(QStringLiteral("SELECT 42"));
+            refused = QStringLiteral("(answered)");
+        } catch (const DbError &e) {
+            refused = e.text();
+        }
+        answered = reader->scalar(QStringLiteral("SELECT 42"));
+        happened << QStringLiteral("painted");
+        other->RollbackTrans();
+    };
+    saving = true;
+    conn.execute(QStringLiteral("UPDATE tbScratch SET Qty = Qty + 2 WHERE Name = 'A'"));
+    saving = false;
+    happened << QStringLiteral("saved");
+    QApplication::processEvents();
+    EXPECT_EQ(refused, QStringLiteral("The statement \"SELECT 42\" is not run: the connection is "
+                                      "still waiting for the database to answer \"UPDATE "
+                                      "tbScratch SET Qty = Qty + 2 WHERE Name = 'A'\"."));
+    EXPECT_EQ(answered.toInt(), 42);
+    ASSERT_EQ(happened.size(), 4) << happened.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(happened.mid(0, 2),
+              (QStringList{QStringLiteral("painted"), QStringLiteral("saved")}));
+    QStringList after = happened.mid(2);
+    after.sort();
+    EXPECT_EQ(after, (QStringList{QStringLiteral("click"), QStringLiteral("timer")}));
+    EXPECT_EQ(total(), 3);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT 42")).toInt(), 42);
     sqlitedb::setWaitHook(nullptr);
 }
 

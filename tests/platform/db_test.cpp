@@ -1145,6 +1145,62 @@ TEST_F(DbTest, ADeadlockEndsOneTransactionWholeAndIsToldPlainly)
     EXPECT_EQ(count(QStringLiteral("Qty = 2")), 2);
 }
 
+// The server ends the session (an administrator, a restart): the statement that finds it out
+// and every one after it say the connection was lost and what became of the work, never the
+// server's words nor nothing at all; a commit that met it cannot tell whether it was saved.
+TEST_F(DbTest, ASessionTheServerEndedIsToldAsALostConnection)
+{
+    if (!TestDatabase::onPostgres())
+        GTEST_SKIP() << "a SQLite file has no server session to lose";
+    const QString lost = QStringLiteral("The connection to the database was lost.");
+    const QString notSaved = lost + QStringLiteral(" The work under way was stopped and nothing "
+                                                   "of it was saved; please close the program "
+                                                   "and start it again.");
+    const QString unknown =
+        lost + QStringLiteral(" Whether the work under way was saved cannot be told here; please "
+                              "close the program, start it again and look at what was saved.");
+    const std::unique_ptr<Connection> admin = Connection::open(db.setting());
+    for (const bool atCommit : {false, true}) {
+        SCOPED_TRACE(atCommit ? "at the commit" : "at a statement");
+        const std::unique_ptr<Connection> conn = Connection::open(db.setting());
+        const qint64 session = conn->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        const auto end = [&] {
+            ASSERT_TRUE(admin
+                            ->scalar(QStringLiteral("SELECT pg_terminate_backend(:p, 10000)"),
+                                     {{QStringLiteral("p"), session}})
+                            .toBool());
+        };
+        QStringList told;
+        const auto note = [&told](const std::function<void()> &statement) {
+            try {
+                statement();
+                told << QStringLiteral("(ran)");
+            } catch (const DbError &e) {
+                EXPECT_FALSE(e.isContention());
+                told << e.text();
+            }
+        };
+        note([&] {
+            Transaction tx(*conn);
+            conn->execute(kInsert, row(QStringLiteral("lost")));
+            if (atCommit)
+                end();
+            else {
+                end();
+                conn->execute(kInsert, row(QStringLiteral("lost too")));
+            }
+            tx.commit();
+        });
+        note([&] { conn->execute(kInsert, row(QStringLiteral("after"))); });
+        note([&] { conn->BeginTrans(); });
+        EXPECT_EQ(told.join(QLatin1Char('|')).toStdString(),
+                  QStringList({atCommit ? unknown : notSaved, notSaved, notSaved})
+                      .join(QLatin1Char('|'))
+                      .toStdString());
+    }
+    EXPECT_EQ(count(), 0);
+}
+
 // On SQLite the second writer waits for the first one's lock; still busy when its timeout runs
 // out, it is refused plainly and nothing of it is written.
 TEST_F(DbTest, AWriterStillBusyPastItsTimeoutIsToldPlainly)

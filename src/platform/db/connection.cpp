@@ -137,6 +137,36 @@ int waitWhileBusy(void *data, int count)
     return giveUp && *giveUp ? 0 : 1;
 }
 
+// lower() and upper() on SQLite, which folds only the English letters itself: every letter, as
+// PostgreSQL folds them, so that a name found in one case on one engine is found on both. No
+// SQLite index holds either; a text of English letters alone is folded in place.
+template <bool Upper> void sqliteFoldCase(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    if (!text) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    QByteArray out(text, size);
+    bool plain = true;
+    for (char &c : out) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            plain = false;
+            break;
+        }
+        if (Upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z'))
+            c = char(Upper ? c - ('a' - 'A') : c + ('a' - 'A'));
+    }
+    if (!plain) {
+        const QString folded = QString::fromUtf8(text, size);
+        out = (Upper ? folded.toUpper() : folded.toLower()).toUtf8();
+    }
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 // Splits libpq "key=value key='quoted value'" text.
 QList<QPair<QString, QString>> parseKeywords(const QString &text)
 {
@@ -445,6 +475,10 @@ void Connection::prepareSession()
                                    nullptr, nullptr);
         sqlite3_create_function_v2(h, "ADD_MONTHS", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    sqliteAddMonths, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(h, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   sqliteFoldCase<false>, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(h, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   sqliteFoldCase<true>, nullptr, nullptr, nullptr);
         execute(QStringLiteral("PRAGMA foreign_keys = ON"));
         // A transaction that outgrows the page cache would write into the file before its
         // commit, and from then on keep every other connection from reading until it ends:
@@ -888,7 +922,8 @@ void tellWait(qint64 waitedMs)
 // helper thread instead, and the main thread tells the hook of the wait at the steps SQLite's
 // busy handler tells it, then reads the answer as if it had run the statement itself (a later
 // row's wait is awaited on the socket: awaitAnswer). The main thread does nothing with the
-// connection meanwhile: it is never used by two threads at once.
+// connection meanwhile (a statement on it from a window painted during the wait is refused):
+// it is never used by two threads at once.
 class WaitWatcher
 {
 public:
@@ -1011,6 +1046,21 @@ bool isStaleStatement(const QSqlError &e)
 DbError failure(const QSqlError &e)
 {
     return DbError(e.text(), e.nativeErrorCode());
+}
+
+// The session was gone when `sql` ran. A commit whose answer was lost may have been carried
+// out by the server before it ended: only then is the outcome unknown.
+DbError lostSession(const QString &sql)
+{
+    const QString lost = QStringLiteral("The connection to the database was lost.");
+    if (startsWithWord(sql, QLatin1StringView("COMMIT")))
+        return DbError(lost + QStringLiteral(" Whether the work under way was saved cannot be "
+                                             "told here; please close the program, start it "
+                                             "again and look at what was saved."),
+                       QStringLiteral("08006"));
+    return DbError(lost + QStringLiteral(" The work under way was stopped and nothing of it was "
+                                         "saved; please close the program and start it again."),
+                   QStringLiteral("08006"));
 }
 
 } // namespace
@@ -1138,6 +1188,44 @@ struct Trace {
 void Connection::run(const QString &sql, const Params &params,
                      const std::function<void(QSqlQuery &)> &read)
 {
+    // A window painted while this connection's statement waits on the helper thread must not
+    // send another on it: the session answers one at a time, and the program would hang.
+    if (!m_watchedStatement.isEmpty())
+        throw DbError(QStringLiteral("The statement \"%1\" is not run: the connection is still "
+                                     "waiting for the database to answer \"%2\".")
+                          .arg(firstWords(sql), firstWords(m_watchedStatement)));
+    // The driver closes a PostgreSQL session that the server ended: the statement that found
+    // it out names it in the server's words, and every one after it fails with no words at
+    // all. Either way the user hears what happened and what it means for the work under way.
+    try {
+        if (m_engine == Engine::PostgreSQL && !m_db.isOpen())
+            throw DbError(QString());
+        runStatement(sql, params, read);
+    } catch (const DbError &e) {
+        if (e.isContention() || !sessionLost(e.code()))
+            throw;
+        throw lostSession(sql);
+    }
+}
+
+bool Connection::sessionLost(const QString &code) const
+{
+    if (m_engine != Engine::PostgreSQL)
+        return false;
+    // The server's last word before it closes the session (an administrator's or a shutdown's
+    // end of it) comes while libpq still counts the connection good.
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+        code == QLatin1String("57P02") || code == QLatin1String("57P03"))
+        return true;
+    if (!m_db.isOpen())
+        return true;
+    PGconn *const h = postgresHandle(m_db);
+    return !h || PQstatus(h) == CONNECTION_BAD;
+}
+
+void Connection::runStatement(const QString &sql, const Params &params,
+                              const std::function<void(QSqlQuery &)> &read)
+{
     ++m_statementsRun;
     Trace trace{sql, "once"};
     WaitEnd waitEnd;
@@ -1146,6 +1234,12 @@ void Connection::run(const QString &sql, const Params &params,
     if (postgres && !params.isEmpty())
         refuseBackslashEscapes(postgres, sql);
     const bool watched = watchesWaits(postgres, sql);
+    if (watched)
+        m_watchedStatement = sql;
+    const auto unwatch = qScopeGuard([this, watched] {
+        if (watched)
+            m_watchedStatement.clear();
+    });
     const auto driverStep = [watched](const std::function<bool()> &step) {
         return watched ? WaitWatcher::instance().run(step) : step();
     };

@@ -20,7 +20,8 @@
 // A transaction the engine ended because another one held what it needed (a deadlock, a
 // serialization failure, SQLite still busy when the command timeout ran out) is numbered
 // ContentionNumber and says so plainly, in the engine's terms, instead of the engine's text: the
-// work under way is rolled back whole, and the user tries again.
+// work under way is rolled back whole, and the user tries again. A statement on a PostgreSQL
+// session the server ended says plainly that the connection was lost (code 08006).
 class DbError : public AppError
 {
 public:
@@ -160,6 +161,11 @@ private:
     // Runs the statement and hands its result to `read` before the statement is put back.
     void run(const QString &sql, const Params &params,
              const std::function<void(QSqlQuery &)> &read);
+    void runStatement(const QString &sql, const Params &params,
+                      const std::function<void(QSqlQuery &)> &read);
+    // Whether the server's session under this connection is gone, after a failure with the
+    // engine's `code` (always false on SQLite).
+    bool sessionLost(const QString &code) const;
     QSqlQuery &prepared(const QString &key, const QString &sql, bool &fresh);
     void forget(const QString &key);
     void forgetStatements();
@@ -203,6 +209,9 @@ private:
     QHash<QString, bool> m_tablesSeen;
     QHash<QString, QStringList> m_columnsSeen;
     QHash<QString, Recordset> m_readAhead;
+    // The statement whose answer the application's main thread awaits while the wait is shown
+    // (watched): until it has been read, no other statement runs on this connection.
+    QString m_watchedStatement;
 };
 
 // Rolls back unless committed: the guard for writes that belong together.
@@ -278,7 +287,9 @@ const QStringList &siblingDatabases();
 // An ORDER BY key that puts case-insensitive text in the order its column compares it, as
 // plain text. PostgreSQL folds both sides of every citext comparison anew, which dominates
 // the sort of a long list; folded once per row, the same rows sort in the same order (on
-// SQLite too, whose NOCASE folds what lower() folds). Not for a sort an index should serve.
+// SQLite too, whose NOCASE folds the English letters as lower() does; the connection gives
+// SQLite a lower() and an upper() that fold every letter, as PostgreSQL's do). Not for a sort
+// an index should serve.
 QString foldedSortKey(const QString &expression);
 
 // A statement that names a list of values is prepared once for each length of list it is given.

@@ -986,7 +986,9 @@ int ensureStockRecords(Connection &conn, const QString &locationId, const QStrin
                             "AS NUMERIC) AS PriceOut")
                             .arg(n);
             }
-            // Another workstation's arrival may have made one meanwhile.
+            // Another workstation's arrival may have made one meanwhile, or be making it now:
+            // its record stands, and this insert waits for its end rather than failing on it.
+            // (The WHERE also keeps SQLite from reading ON CONFLICT as the join's condition.)
             made += int(conn.execute(
                 QStringLiteral(
                     "INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand, AverageCost, "
@@ -995,7 +997,7 @@ int ensureStockRecords(Connection &conn, const QString &locationId, const QStrin
                     "M.MarkupIn, M.MarkupOut, R.PriceIn, R.PriceOut, M.FixedPrice, M.FixedCharge, "
                     "M.FixedEmp FROM (%1) R JOIN tbInvMaster M ON M.ItemID = R.ItemID WHERE NOT "
                     "EXISTS (SELECT 1 FROM tbInvent I WHERE I.LocationID = :loc AND I.ItemID = "
-                    "M.ItemID)")
+                    "M.ItemID) ORDER BY M.ItemID ON CONFLICT (LocationID, ItemID) DO NOTHING")
                     .arg(rows.join(QStringLiteral(" UNION "))),
                 record));
         });

@@ -272,7 +272,8 @@ bool ensureStockRecord(Connection &conn, const QString &itemId, const QString &l
 // The same for the items `itemsSql` gives (ItemID and Cost, the cost each brings or NULL; its
 // values in `params` besides :loc) arriving at the location: one statement finds those it does
 // not hold, and each of them gets its record as ensureStockRecord makes it. Returns how many
-// records it made.
+// records it made: one another workstation made at the same moment is kept as it made it
+// (after waiting for its end) and not counted.
 int ensureStockRecords(Connection &conn, const QString &locationId, const QString &itemsSql,
                        const Params &params);
 

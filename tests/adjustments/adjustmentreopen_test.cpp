@@ -64,7 +64,7 @@ protected:
         expectStoredRow(conn(),
                         s("SELECT * FROM tbInvStockCard WHERE StockCardID = (SELECT "
                           "MAX(StockCardID) FROM tbInvStockCard WHERE ItemID = :i)"),
-                        {{s("i"), s(item)}}, expected, {s("StockCardID"), s("PostingDate")});
+                        {{s("i"), s(item)}}, expected, {s("StockCardID"), s("PostingDate"), s("BalanceCost")});
     }
 
     // The transaction date is the control's own value; the expiry goes through the mask.

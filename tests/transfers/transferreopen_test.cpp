@@ -236,7 +236,7 @@ TEST_P(WithdrawalCorrectionReopenSave, CorrectionTypedIsStoredExactly)
                      {s("Balance"), onHand + 17.75},
                      {s("UserID"), s("ADMIN")},
                      {s("TargetLocationID"), s("3")}},
-                    {s("StockCardID"), s("PostingDate"), s("TransDate")});
+                    {s("StockCardID"), s("PostingDate"), s("TransDate"), s("BalanceCost")});
     // Dated as it is saved, by the server's clock, not when the window was opened.
     const QDateTime dated =
         conn()

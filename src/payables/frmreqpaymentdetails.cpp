@@ -186,7 +186,8 @@ frmReqPaymentDetails::frmReqPaymentDetails(QWidget *parent) : QDialog(parent)
         setTabOrder(order[i - 1], order[i]);
 
     EntryKeys::install(this);
-    EntryKeys::setNumeric(txtAmountDue);
+    // Money to its places: a key typed after the filled amount's cents is refused.
+    EntryKeys::setFigure(txtAmountDue, 2);
     txtPayee->installEventFilter(this);
     txtSpecial->installEventFilter(this);
 

@@ -134,6 +134,9 @@ void frmBuildProduct::connectEvents()
     EntryKeys::setNumeric(txtListCost);
     EntryKeys::setNumeric(txtHigh);
     EntryKeys::setNumeric(txtLow);
+    // Fixed prices are money, never below 0.
+    for (QLineEdit *box : {txtFixedPrice, txtFixedCharge, txtFixedEmp})
+        EntryKeys::setFigure(box, 2);
     txtQty->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), txtQty));
     // The details page previews every key: letters upper case, no apostrophe; its Enter is the

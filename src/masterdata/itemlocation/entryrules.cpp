@@ -31,9 +31,12 @@ namespace
 // The boxes' texts read as the workstation writes numbers.
 CostFigures figuresOf(const CostBasis &basis)
 {
-    return {basis.isListCost,           basis.canConvert,
-            basis.locationUsesListCost, numericValue(basis.listCost),
-            numericValue(basis.averageCost),  isNumericText(basis.packing) ? numericValue(basis.packing) : 0};
+    return {basis.isListCost,
+            basis.canConvert,
+            basis.locationUsesListCost,
+            numericValue(basis.listCost),
+            numericValue(basis.averageCost),
+            isNumericText(basis.packing) ? numericValue(basis.packing) : 0};
 }
 
 double listCostPerPiece(const CostFigures &f)

@@ -1425,9 +1425,10 @@ void frmBuildProductDept::markupCheck(bool inPatient, bool &Cancel)
     const Workstation &ws = workstation();
     const bool whole = IsSwitchOn(conn(), QStringLiteral("240"));
     (inPatient ? txtSellingPriceIn : txtSellingPriceOut)
-        ->setText(markupPriceText(
-            *cost, numericValue(box->text()), inPatient ? ws.InPatientRounding : ws.OutPatientRounding,
-            inPatient ? h.VATSwitch119 : h.VATSwitch120, ItemClassType, whole));
+        ->setText(markupPriceText(*cost, numericValue(box->text()),
+                                  inPatient ? ws.InPatientRounding : ws.OutPatientRounding,
+                                  inPatient ? h.VATSwitch119 : h.VATSwitch120, ItemClassType,
+                                  whole));
     if (inPatient && txtMarkupOut->isEnabled() && txtMarkupOut->isVisible())
         txtMarkupOut->setFocus();
 }

@@ -153,8 +153,8 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
     }
 
     // 5. No lower price.
-    if (sw.Switch82() &&
-        (numericValue(e.priceIn) < e.originalPriceIn || numericValue(e.priceOut) < e.originalPriceOut)) {
+    if (sw.Switch82() && (numericValue(e.priceIn) < e.originalPriceIn ||
+                          numericValue(e.priceOut) < e.originalPriceOut)) {
         ShowMessage(
             QStringLiteral("New selling price must be greater or equal to current selling price."));
         out.restorePrices = true;

@@ -239,10 +239,8 @@ frmBuildProductSupplierOnly::frmBuildProductSupplierOnly(QWidget *parent) : QDia
     connect(grdListing, &FlexGrid::KeyDown, this, &frmBuildProductSupplierOnly::grdListing_KeyDown);
     // Figures in the workstation's form only: a point under German would be read as grouping.
     for (QLineEdit *figure :
-         {txtPacking, txtMarkupIn, txtMarkupOut, txtListCost, txtAverageCost, txtDownTime}) {
+         {txtPacking, txtMarkupIn, txtMarkupOut, txtListCost, txtAverageCost, txtDownTime})
         EntryKeys::setNumeric(figure);
-        EntryKeys::install(figure);
-    }
     for (QLineEdit *text : {txtSearch, txtCode, txtGLCode, txtProductName, txtProductDesc,
                             txtSupplierCode, txtSupplierName, txtManufacturer, txtManufacturerName,
                             txtUOMCode, txtUOMDesc, txtBarCode, txtGenericName, txtGenericClass})

@@ -592,8 +592,8 @@ void ctlGrid::editorKeyPress(QKeyEvent *event)
         // The keys of number boxes: a mark that is not the workstation's decimal separator
         // would be read as grouping, and a minus dropped unseen would turn -3 into 3.
         QString refusal;
-        const QString kept = EntryKeys::numericKeys(textBesideSelection(txtEntry), QString(typed),
-                                                    false, &refusal);
+        const QString kept =
+            EntryKeys::numericKeys(textBesideSelection(txtEntry), QString(typed), false, &refusal);
         if (kept.isEmpty()) {
             if (!refusal.isEmpty())
                 Msg::information(refusal);

@@ -245,10 +245,9 @@ void GridEntry::placeEditor()
     const int col = grid->Col();
     // The editor holds what its column holds.
     const int input = m_input.value(col, InputText);
-    EntryKeys::declare(editor,
-                       input == InputText    ? EntryKeys::Holds::Text
-                       : input == InputWhole ? EntryKeys::Holds::WholeNumber
-                                             : EntryKeys::Holds::Figure);
+    EntryKeys::declare(editor, input == InputText    ? EntryKeys::Holds::Text
+                               : input == InputWhole ? EntryKeys::Holds::WholeNumber
+                                                     : EntryKeys::Holds::Figure);
     const QRect cell = row >= grid->FixedRows() && row < grid->Rows() && col < grid->Cols()
                            ? grid->cellRect(row, col).translated(grid->pos())
                            : QRect();

@@ -4,10 +4,10 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateTimeEdit>
-#include <QDoubleSpinBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -210,8 +210,12 @@ bool handleKeyPress(QWidget *w, QKeyEvent *ke, const Scope &scope)
     QString refusal;
     const QString text = filteredText(w, scope, typed, &refusal);
     if (numeric && !text.isEmpty()) {
-        const QString figure = EntryKeys::figureRefusal(
-            textAfterTyping(edit, text), EntryKeys::places(edit), EntryKeys::maximum(edit));
+        // A digit the box's length would drop unseen makes another figure.
+        const QString after = textAfterTyping(edit, text);
+        QString figure = after.size() > edit->maxLength()
+                             ? EntryKeys::tooLongMessage(edit->maxLength(), QStringLiteral("box"))
+                             : EntryKeys::figureRefusal(after, EntryKeys::places(edit),
+                                                        EntryKeys::maximum(edit));
         if (!figure.isEmpty()) {
             refuse(figure);
             return true;
@@ -252,6 +256,9 @@ void EntryKeys::install(QWidget *window)
 
 bool EntryKeys::isActive(const QWidget *widget)
 {
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget);
+        edit && edit->property(kNumeric).toInt() != 0)
+        return true;
     return widget && scopeOf(widget).active;
 }
 
@@ -342,9 +349,9 @@ QString EntryKeys::figureRefusal(const QString &text, int places, double maximum
     if (decimals > places) {
         if (places == 0)
             return QStringLiteral("Please enter a whole number.");
-        return places == 1 ? QStringLiteral("Please enter a figure with at most 1 decimal.")
-                           : QStringLiteral("Please enter a figure with at most %1 decimals.")
-                                 .arg(places);
+        return places == 1
+                   ? QStringLiteral("Please enter a figure with at most 1 decimal.")
+                   : QStringLiteral("Please enter a figure with at most %1 decimals.").arg(places);
     }
     QString plain = text;
     plain.replace(point, QLatin1Char('.'));
@@ -422,8 +429,8 @@ bool EntryKeys::pasteNumber(QLineEdit *edit, const QString &pasted, bool wholeNu
         Msg::information(tooLongMessage(length, place));
         return false;
     }
-    if (const QString figure = figureRefusal(textAfterTyping(edit, text), places(edit),
-                                             maximum(edit));
+    if (const QString figure =
+            figureRefusal(textAfterTyping(edit, text), places(edit), maximum(edit));
         !figure.isEmpty()) {
         Msg::information(figure);
         return false;
@@ -508,9 +515,14 @@ bool EntryKeys::eventFilter(QObject *watched, QEvent *event)
     const int numeric = numberBox ? numberBox->property(kNumeric).toInt() : 0;
     if (insertion && numeric == 0)
         return false;
-    const Scope scope = scopeOf(w);
-    if (!scope.active || scope.freeText)
-        return false;
+    Scope scope = scopeOf(w);
+    if (!scope.active || scope.freeText) {
+        if (numeric == 0)
+            return false;
+        // A number box takes only figures in any window; the window's other conventions stay
+        // its own.
+        scope = Scope{true, true, false, true};
+    }
     if (insertion)
         return pasteWithoutKeys(numberBox, event, [numberBox, numeric](const QString &text) {
             return pasteNumber(numberBox, text, numeric == 2);

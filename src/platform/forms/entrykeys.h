@@ -19,9 +19,10 @@ class QWidget;
 //   keypad's decimal key also enters. A decimal mark they cannot take (in a whole-number box, or
 //   the mark that is not the workstation's) is refused with a message rather than dropped
 //   unseen, since dropping it changes the figure; so is a minus sign, as no number box takes a
-//   negative. A text pasted or dropped into a number box (keys, context menu, middle click, drag
-//   and drop) is judged whole: taken as it is or refused with the message, the box keeping what
-//   it held, since keeping part of it would make another figure.
+//   negative. A key that would take the figure beyond the box's places, its maximum or its length
+//   is refused with a message too. A text pasted or dropped into a number box (keys, context menu,
+//   middle click, drag and drop) is judged whole: taken as it is or refused with the message, the
+//   box keeping what it held, since keeping part of it would make another figure.
 // The conventions cover every widget below the window, including those created later, and the
 // popups of its fields (completer and combo lists), but not dialogs opened from it.
 class EntryKeys : public QObject
@@ -30,7 +31,9 @@ class EntryKeys : public QObject
 public:
     // Switches the conventions on for the window and everything in it. Needs a QApplication.
     static void install(QWidget *window);
-    // True when the conventions apply to the widget (it or an ancestor has them installed).
+    // True when the conventions apply to the widget (it or an ancestor has them installed). A
+    // number box takes only figures in any window, its keys filtered whether or not its window
+    // has the conventions.
     static bool isActive(const QWidget *widget);
     // Enter reaches the widget (and its children) unchanged: search boxes, multi-line editors.
     static void setEnterPassThrough(QWidget *widget, bool passThrough = true);

@@ -114,6 +114,10 @@ frmKitAssembly::frmKitAssembly(QWidget *parent) : QDialog(parent)
                      [&](Proc &) { cboLocation_Validate(cancel); });
         return !cancel;
     });
+    // What its boxes hold, figures taking only the workstation's figures.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure, {"txtOnHand", "txtMaxQTY"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtProdName", "txtProdDesc", "txtKitID"});
 }
 
 void frmKitAssembly::showEvent(QShowEvent *event)

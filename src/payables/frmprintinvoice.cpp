@@ -204,6 +204,10 @@ frmPrintInvoice::frmPrintInvoice(QWidget *parent) : QDialog(parent)
     });
 
     Form_Load();
+    // What its boxes hold, figures taking only the workstation's figures.
+    EntryKeys::declareBoxes(
+        this, EntryKeys::Holds::Text,
+        {"txtSupplierName", "txtDocNum", "txtRRNo", "txtLot", "txtProdCode", "txtProdName"});
 }
 
 bool frmPrintInvoice::clientIs(const char *code) const

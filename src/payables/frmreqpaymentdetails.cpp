@@ -213,6 +213,12 @@ frmReqPaymentDetails::frmReqPaymentDetails(QWidget *parent) : QDialog(parent)
                     focusNextChild();
                 }));
     }
+    // What its boxes hold, figures taking only the workstation's figures.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure, {"txtTotal"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtRecordNumber", "txtTinNum", "txtReqByID", "txtRecomByID",
+                             "txtApprovedByID", "txtReceivedByID", "txtReqBy", "txtRecomBy",
+                             "txtApproveBy", "txtReceivedBy", "txtRFP"});
 }
 
 std::array<QLineEdit *, 4> frmReqPaymentDetails::idBoxes() const

@@ -96,6 +96,8 @@ frmPriceIncreaseProoflistFromMaster::frmPriceIncreaseProoflistFromMaster(QWidget
     EntryKeys::setSearchText(txtItemCode);
     txtItemCode->installEventFilter(this);
     connect(cmdSearch, &QPushButton::clicked, this, [this] { ValidateItem(); });
+    // What its boxes hold, figures taking only the workstation's figures.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtItemName"});
 }
 
 void frmPriceIncreaseProoflistFromMaster::showEvent(QShowEvent *event)

@@ -498,8 +498,9 @@ TEST_P(EntryNumbers, FigureBoxesRefuseWhatWouldStoreAnotherFigure)
         const bool refused = c.kept == c.held;
         EXPECT_EQ(messages.shown().size(), refused ? 1 : 0) << where;
         EXPECT_EQ(box->text(), c.kept) << where;
-        if (!refused)
+        if (!refused) {
             EXPECT_EQ(BoxValue::number(box), *workstationFigure(c.kept)) << where;
+        }
     }
 }
 

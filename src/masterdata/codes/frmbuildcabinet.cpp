@@ -1,5 +1,7 @@
 #include "masterdata/codes/frmbuildcabinet.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/reportfiles.h"
 #include "platform/controls/flexgrid.h"
@@ -112,6 +114,9 @@ frmBuildCabinet::frmBuildCabinet(QWidget *parent)
                     QStringLiteral("Build Cabinet"), QStringLiteral("Cabinet Name"),
                     QStringLiteral("rptCabinet.rpt"), parent)
 {
+    // What its boxes hold, figures taking only the workstation's figures.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtCode", "txtDescription", "txtSearch"});
 }
 
 frmBuildCabinetLine::frmBuildCabinetLine(QWidget *parent)
@@ -119,4 +124,7 @@ frmBuildCabinetLine::frmBuildCabinetLine(QWidget *parent)
                     QStringLiteral("Build Cabinet Line"), QStringLiteral("Cabinet Line Name"),
                     QStringLiteral("rptCabinetLine.rpt"), parent)
 {
+    // What its boxes hold, figures taking only the workstation's figures.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtCode", "txtDescription", "txtSearch"});
 }

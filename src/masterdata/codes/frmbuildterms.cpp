@@ -32,6 +32,9 @@ frmBuildTerms::frmBuildTerms(QWidget *parent) : CodeTableWindow(parent)
     grid->addWidget(txtNoDays, 2, 1);
     setTabOrder(txtDescription, txtNoDays);
     setTabOrder(txtNoDays, optStatus[0]);
+    // What its boxes hold, figures taking only the workstation's figures.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtCode", "txtDescription", "txtSearch"});
 }
 
 Recordset frmBuildTerms::listRows(const CodeListFilter &filter)
@@ -101,6 +104,9 @@ frmGroupType::frmGroupType(QWidget *parent) : CodeTableWindow(parent)
         cmdOptions[i]->setFlat(false);
     }
     cmdCancel->setText(QStringLiteral("&Cancel"));
+    // What its boxes hold, figures taking only the workstation's figures.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtCode", "txtDescription", "txtSearch"});
 }
 
 Recordset frmGroupType::listRows(const CodeListFilter &filter)

@@ -637,8 +637,42 @@ void frmBuildProductDept::buildDetails(QWidget *page)
     // Rows keep their heights at the top when the page has room to spare.
     g->setRowStretch(14, 1);
 
-    for (QLineEdit *box : {txtAverageCost})
+    // Figures take the workstation's form as typed; the checks on leaving keep their rounding.
+    for (QLineEdit *box : {txtPacking,
+                           txtListCost,
+                           txtAverageCost,
+                           txtOnHand,
+                           txtMarkupIn,
+                           txtMarkupOut,
+                           txtSellingPriceIn,
+                           txtSellingPriceOut,
+                           txtMinimumStockLevel,
+                           txtMaximumStockLevel,
+                           txtAverageConsumption,
+                           txtPPMP,
+                           txtFloor,
+                           txtCeiling,
+                           txtAdsStock,
+                           txtVAMarkUpIn,
+                           txtVAMarkUpOut,
+                           txtVAMarkUpInPrice,
+                           txtVAMarkUpOutPrice,
+                           txtHMOMarkUpIn,
+                           txtHMOMarkUpOut,
+                           txtHMOMarkUpInPrice,
+                           txtHMOMarkUpOutPrice,
+                           txtHMOMarkUp,
+                           txtCoPrice,
+                           txtLC,
+                           txtReserved,
+                           txtDamaged,
+                           txtExpired})
         EntryKeys::setNumeric(box);
+    for (QLineEdit *box :
+         {txtSearch, txtCode, txtProductName, txtProductDesc, txtSupplierName, txtManufacturer,
+          txtUOMDesc, txtProductClass, txtGLCode, txtRemarks, txtItemID, txtItemName, txtMotherCode,
+          txtMotherName, txtCabLineID, txtCabinetLineName})
+        EntryKeys::setText(box);
     EntryKeys::install(page);
     // Names typed here are looked up as written, O'BRIEN with its apostrophe.
     EntryKeys::setSearchText(txtCode);

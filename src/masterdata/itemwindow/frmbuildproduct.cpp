@@ -55,6 +55,24 @@ frmBuildProduct::frmBuildProduct(QWidget *parent) : QDialog(parent)
 {
     buildLayout();
     connectEvents();
+    // What its boxes hold, figures taking only the workstation's figures.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
+                            {"txtPacking", "txtDownTime", "txtMarkupIn", "txtMarkupOut",
+                             "txtAverageCost", "txtHMOMarkUpIn", "txtHMOMarkUpOut", "txtVAMarkUpIn",
+                             "txtVAMarkUpOut", "txtMWP", "txtMRP", "txtPPMPCost", "txtValue"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::WholeNumber, {"txtQty"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Date, {"txtDueDate"});
+    EntryKeys::declareBoxes(
+        this, EntryKeys::Holds::Text,
+        {"txtCode",        "txtOldItemID",    "txtGLCode",       "txtProductName",
+         "txtProductDesc", "txtBrandName",    "txtSupplierName", "txtManufacturerName",
+         "txtUOMCode",     "txtUOMDesc",      "txtGroupCode",    "txtGroupDescription",
+         "txtGenericName", "txtGenericClass", "txtDOHCode",      "txtIndication",
+         "txtRoute",       "txtDosage",       "txtSpecPrec",     "txtAdvReac",
+         "txtInteraction", "txtPreg",         "txtPrePostAdv",   "txtReconstitution",
+         "txtStability",   "txtStorage",      "txtPreparation",  "txtAdministration",
+         "txtMotherCode",  "txtMotherName",   "txtMDRP",         "txtBarCode",
+         "txtSearch"});
 }
 
 frmBuildProduct::~frmBuildProduct() = default;

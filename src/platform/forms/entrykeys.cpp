@@ -309,6 +309,28 @@ void EntryKeys::declare(QLineEdit *edit, Holds holds, int places, double maximum
     edit->setProperty(kMaximum, maximum);
 }
 
+void EntryKeys::declareBoxes(QWidget *window, Holds holds,
+                             std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        for (QLineEdit *box : window->findChildren<QLineEdit *>(QLatin1String(name))) {
+            switch (holds) {
+            case Holds::Figure:
+                setNumeric(box);
+                break;
+            case Holds::WholeNumber:
+                setNumeric(box, true);
+                break;
+            case Holds::Nothing:
+                break;
+            default:
+                declare(box, holds);
+                break;
+            }
+        }
+    }
+}
+
 EntryKeys::Holds EntryKeys::holds(const QLineEdit *edit)
 {
     if (const QVariant declared = edit->property(kHolds); declared.isValid())
@@ -320,8 +342,7 @@ EntryKeys::Holds EntryKeys::holds(const QLineEdit *edit)
         return Holds::Figure;
     if (qobject_cast<const QAbstractSpinBox *>(owner))
         return Holds::WholeNumber;
-    if (const auto *combo = qobject_cast<const QComboBox *>(owner);
-        combo && combo->lineEdit() == edit)
+    if (qobject_cast<const QComboBox *>(owner))
         return Holds::Text;
     // A box searched for, or kept as typed, holds its text.
     if (edit->property(kSearchText).toBool() || edit->property(kFreeText).toBool())

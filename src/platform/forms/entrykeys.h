@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <functional>
+#include <initializer_list>
 
 class QKeyEvent;
 class QLineEdit;
@@ -68,6 +69,10 @@ public:
     // filters them itself, carries its column's kind this way.
     static void declare(QLineEdit *edit, Holds holds, int places = AnyPlaces,
                         double maximum = FigureMaximum);
+    // Declares the boxes of `window` of these object names: figures and whole numbers become
+    // number boxes (setNumeric), texts and dates are marked as such.
+    static void declareBoxes(QWidget *window, Holds holds,
+                             std::initializer_list<const char *> names);
     // What the box holds: as declared; a spin or date box's own box as its owner; a combo box's
     // box a text.
     static Holds holds(const QLineEdit *edit);

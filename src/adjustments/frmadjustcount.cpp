@@ -217,7 +217,7 @@ frmAdjustCount::frmAdjustCount(Kind kind, QWidget *parent) : QWidget(parent), m_
     leave(txtManualCount, "txtManualCount_Validate", &frmAdjustCount::txtManualCount_Validate);
     txtManualCount->installEventFilter(this);
     txtExpiration->installEventFilter(this);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
                             {"txtOnHand", "txtManualCount", "txtLastZevororozCount"});
     EntryKeys::declareBoxes(

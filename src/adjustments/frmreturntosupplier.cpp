@@ -368,7 +368,7 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget *parent) : QDialog(parent)
     leave(txtProdCode, "txtProdCode_Validate", &frmReturnToSupplier::txtProdCode_Validate);
     leave(txtWithdraw, "txtWithdraw_Validate", &frmReturnToSupplier::txtWithdraw_Validate);
     leave(txtUnitCost, "txtUnitCost_Validate", &frmReturnToSupplier::txtUnitCost_Validate);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(
         this, EntryKeys::Holds::Figure,
         {"txtTotalCost", "txtOnhand", "txtListCost", "txtPacking", "txtAverageCost"});

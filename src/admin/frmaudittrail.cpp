@@ -151,7 +151,7 @@ frmAuditTrail::frmAuditTrail(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(cmdExit, &QPushButton::clicked, this, [this] {
         runEvent(kSource + QStringLiteral("cmdExit_Click"), [this](Proc &) { cmdExit_Click(); });
     });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 

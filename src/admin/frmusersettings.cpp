@@ -368,7 +368,7 @@ frmUserSettings::frmUserSettings(QWidget *parent)
     });
     connect(cmdSelectAll, &QPushButton::clicked, this, &frmUserSettings::cmdSelectAll_Click);
     connect(cmdClearAll, &QPushButton::clicked, this, &frmUserSettings::cmdClearAll_Click);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch", "txtPrefixPO"});
 }
 

@@ -54,7 +54,7 @@ frmDeletePassword::frmDeletePassword(QWidget *parent) : QDialog(parent)
     connect(txtUserID, &QLineEdit::returnPressed, this, [this] { txtPassword->setFocus(); });
     connect(txtPassword, &QLineEdit::returnPressed, this, &frmDeletePassword::cmdEnter_Click);
     connect(cmdEnter, &QPushButton::clicked, this, &frmDeletePassword::cmdEnter_Click);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtUserID", "txtPassword"});
 }
 

@@ -79,7 +79,7 @@ frmDispenser::frmDispenser(QWidget *parent) : QDialog(parent)
     connect(flexMSHList, &FlexGrid::KeyDown, this, &frmDispenser::flexMSHList_KeyDown);
     connect(cmdOK, &QPushButton::clicked, this, &frmDispenser::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmDispenser::cmdCancel_Click);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 

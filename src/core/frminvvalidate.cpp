@@ -64,7 +64,7 @@ frmInvValidate::frmInvValidate(QWidget *parent) : QDialog(parent)
     connect(txtPassword, &QLineEdit::returnPressed, this, &frmInvValidate::cmdSave_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmInvValidate::cmdSave_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmInvValidate::cmdExit_Click);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtEmplNo", "txtPassword"});
 }
 

@@ -375,7 +375,7 @@ frmOptions::frmOptions(QWidget *parent)
     connect(cmdSave, &QPushButton::clicked, this, &frmOptions::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
     new LeaveCheck(this, {cmdCancel}, [this](QWidget *left, QWidget *) { return fieldLeft(left); });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
                             {"txtMarkupOut", "txtMarkupIn", "txtRoundOutPatient",
                              "txtRoundInPatient", "txtDelivery", "txtSSL", "txtPostingDateInterval",

@@ -41,7 +41,7 @@ frmPassword::frmPassword(QWidget *parent) : QDialog(parent)
     connect(txtPassword, &QLineEdit::returnPressed, this, &frmPassword::cmdOK_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmPassword::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPassword::cmdCancel_Click);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtPassword"});
 }
 

@@ -208,7 +208,7 @@ frmMasterInvListDate::frmMasterInvListDate(QWidget *parent)
     new EnterStarts(txtSupplierCode, [this] { cmdSearchSupplier->click(); });
     new EnterStarts(txtUOMCode, [this] { cmdSearch->click(); });
     optSupplier->setChecked(true);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
                             {"txtSupplierCode", "txtSupplierName", "txtUOMCode", "txtUOMDesc"});
 }

@@ -188,7 +188,7 @@ frmReportRangeDate::frmReportRangeDate(QWidget *parent)
             &frmReportRangeDate::cboRounds_Change);
     connect(cmdOptions[0], &QPushButton::clicked, this, [this] { cmdOptions_Click(0); });
     connect(cmdOptions[1], &QPushButton::clicked, this, [this] { cmdOptions_Click(1); });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSuppID", "txtSuppName"});
 }
 

@@ -100,7 +100,7 @@ frmCriticalStock::frmCriticalStock(QWidget *parent)
             Msg::plain(currentErrorText());
         }
     });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierCode", "txtSupplierName"});
 }
 

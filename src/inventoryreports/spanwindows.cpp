@@ -508,7 +508,7 @@ frmMasterInvConsolidated::frmMasterInvConsolidated(QWidget *parent)
             !txtSuppID_Validate())
             txtSuppID->setFocus();
     });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSuppID", "txtSuppName"});
 }
 

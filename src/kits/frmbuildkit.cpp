@@ -106,7 +106,7 @@ frmBuildKit::frmBuildKit(QWidget *parent) : CodeTableWindow(parent)
     m_loadKit = new frmLoadKit(this);
     m_loadKit->setWindowFlag(Qt::Window);
     resize(760, 420);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
                             {"txtCode", "txtDescription", "txtItemCode", "txtSearch"});
 }

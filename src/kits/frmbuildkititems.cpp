@@ -198,7 +198,7 @@ frmBuildKitItems::frmBuildKitItems(QWidget *parent) : QDialog(parent)
         return old != txtCode || m_validating || txtCode->isReadOnly() || txtCode_Validate();
     });
     resize(860, 520);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure, {"txtPacking"});
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
                             {"txtProductName", "txtProductDesc", "txtSupplierName", "txtUOMDesc",

@@ -104,7 +104,7 @@ frmChildItems::frmChildItems(QWidget *parent) : QDialog(parent)
             event("cmdSave_Click", &frmChildItems::cmdSave_Click));
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     txtEntry->installEventFilter(this);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
                             {"txtItemID", "txtItemDesc", "txtMainChildID", "txtMainChildDesc"});
 }

@@ -114,7 +114,7 @@ frmKitAssembly::frmKitAssembly(QWidget *parent) : QDialog(parent)
                      [&](Proc &) { cboLocation_Validate(cancel); });
         return !cancel;
     });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure, {"txtOnHand", "txtMaxQTY"});
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
                             {"txtProdName", "txtProdDesc", "txtKitID"});

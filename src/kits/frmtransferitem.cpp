@@ -239,7 +239,7 @@ frmTransferItem::frmTransferItem(QWidget *parent) : QWidget(parent)
         return !cancel;
     });
     resize(760, 560);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
                             {"txtOnHand", "txtPacking", "txtOnhand2", "txtPacking2", "txtReceive"});
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
@@ -688,7 +688,7 @@ frmItemtoItemWithdrawal::frmItemtoItemWithdrawal(QWidget *parent) : QDialog(pare
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(cboLocation, &QComboBox::currentIndexChanged, this,
             [this] { cboLocation->Tag = cboLocation->BoundText(); });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure, {"txtOnHand"});
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
                             {"txtDocNum", "txtProdName", "txtItemName"});

@@ -243,7 +243,7 @@ frmListRIV::frmListRIV(QWidget *parent) : QDialog(parent)
     flexMSHDetails->editor->installEventFilter(this);
     dp->installEventFilter(this);
     connect(geList, &GridEntry::CmdButtonClick, this, [this] { geList_CmdButtonClick(); });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtOF", "txtOFLocation"});
 }
 

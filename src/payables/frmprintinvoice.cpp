@@ -204,7 +204,7 @@ frmPrintInvoice::frmPrintInvoice(QWidget *parent) : QDialog(parent)
     });
 
     Form_Load();
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(
         this, EntryKeys::Holds::Text,
         {"txtSupplierName", "txtDocNum", "txtRRNo", "txtLot", "txtProdCode", "txtProdName"});

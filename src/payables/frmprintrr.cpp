@@ -62,7 +62,7 @@ frmPrintRR::frmPrintRR(QWidget *parent) : QDialog(parent)
         if (!txtDocNum->hasFocus() && !txtDocNum_Validate())
             txtDocNum->setFocus();
     });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierName", "txtDocNum"});
 }
 

@@ -213,7 +213,7 @@ frmReqPaymentDetails::frmReqPaymentDetails(QWidget *parent) : QDialog(parent)
                     focusNextChild();
                 }));
     }
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure, {"txtTotal"});
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
                             {"txtRecordNumber", "txtTinNum", "txtReqByID", "txtRecomByID",

@@ -53,7 +53,7 @@ frmReqPaymentSupplier::frmReqPaymentSupplier(QWidget *parent) : QDialog(parent)
             txtSupplierCode->setFocus();
     });
     connect(txtSupplierCode, &QLineEdit::textEdited, txtSupplierName, &QLineEdit::clear);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierName"});
 }
 

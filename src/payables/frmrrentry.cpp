@@ -96,7 +96,7 @@ frmRREntry::frmRREntry(QWidget *parent) : QDialog(parent)
     layout->addLayout(lower);
     layout->addLayout(buttons);
     Form_Load();
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
 }
 
 void frmRREntry::Form_Load()

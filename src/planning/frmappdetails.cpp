@@ -271,7 +271,7 @@ frmAPPDetails::frmAPPDetails(QWidget *parent) : QDialog(parent)
     // Exit must always be able to close the window.
     new LeaveCheck(this, {cmdExit},
                    [this](QWidget *old, QWidget *now) { return fieldLeft(old, now); });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
                             {"txtQuarter_0", "txtMonth_0", "txtMonth_1", "txtMonth_2",
                              "txtQuarter_1", "txtMonth_3", "txtMonth_4", "txtMonth_5",

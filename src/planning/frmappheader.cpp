@@ -169,7 +169,7 @@ frmAPPHeader::frmAPPHeader(QWidget *parent) : QWidget(parent)
         runEvent(kSource + QStringLiteral("cmdConsolidate_Click"),
                  [this](Proc &) { cmdConsolidate_Click(); });
     });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 

@@ -114,7 +114,7 @@ frmAPPItems::frmAPPItems(QWidget *parent) : QDialog(parent)
         runEvent(kSource + QStringLiteral("cmdOK_Click"), [this](Proc &) { cmdOK_Click(); });
     });
     connect(cmdCancel, &QPushButton::clicked, this, &frmAPPItems::cmdCancel_Click);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 

@@ -127,7 +127,7 @@ frmListMultiPO::frmListMultiPO(QWidget *parent) : QDialog(parent)
         if (PONumber.isEmpty() && cmdOK->isEnabled())
             cmdOK_Click();
     });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 

@@ -232,7 +232,7 @@ frmPOHeader::frmPOHeader(QWidget *parent) : QWidget(parent)
             &frmPOHeader::grdPOList_ColumnClick);
     connect(cmdPrintMultiple, &QPushButton::clicked, this, &frmPOHeader::cmdPrintMultiple_Click);
     grdPOList->installEventFilter(this);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearchPO", "txtidentifier"});
 }
 

@@ -130,7 +130,7 @@ frmPRQuery::frmPRQuery(QWidget *parent) : QWidget(parent)
     connect(cmdPrint, &QPushButton::clicked, this, &frmPRQuery::cmdPrint_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     txtSearch->installEventFilter(this);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 

@@ -102,7 +102,7 @@ frmBuildPriceRange::frmBuildPriceRange(QWidget *parent) : QDialog(parent)
     connect(cmdSave, &QPushButton::clicked, this, &frmBuildPriceRange::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmBuildPriceRange::cmdCancel_Click);
     connect(grdListing, &FlexGrid::DblClick, this, &frmBuildPriceRange::grdListing_DblClick);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtID"});
 }
 

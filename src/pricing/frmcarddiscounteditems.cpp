@@ -224,7 +224,7 @@ frmCardDiscountedItems::frmCardDiscountedItems(QWidget *parent) : QDialog(parent
     connect(tabBuildFile, &QTabWidget::currentChanged, this, &frmCardDiscountedItems::SetTabMode);
     connect(cmdSave, &QPushButton::clicked, this, &frmCardDiscountedItems::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmCardDiscountedItems::cmdCancel_Click);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
                             {"txtPacking", "txtListCost", "txtAverageCost", "txtMonths",
                              "txtQuantity", "txtFixedPrice", "txtFDiscount", "txtSDiscount"});

@@ -96,7 +96,7 @@ frmPriceIncreaseProoflistFromMaster::frmPriceIncreaseProoflistFromMaster(QWidget
     EntryKeys::setSearchText(txtItemCode);
     txtItemCode->installEventFilter(this);
     connect(cmdSearch, &QPushButton::clicked, this, [this] { ValidateItem(); });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtItemName"});
 }
 

@@ -103,7 +103,7 @@ frmSocializePriceRange::frmSocializePriceRange(QWidget *parent) : QDialog(parent
     connect(cmdCancel, &QPushButton::clicked, this, &frmSocializePriceRange::cmdCancel_Click);
     connect(mnuBuildPriceRanges, &QAction::triggered, this,
             &frmSocializePriceRange::mnuBuildPriceRanges_Click);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure, {"txtMin", "txtMax"});
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtPriceID"});
 }

@@ -158,7 +158,7 @@ frmSocializeSellingPrices::frmSocializeSellingPrices(QWidget *parent) : QDialog(
     connect(cmdSave_HMO, &QPushButton::clicked, this,
             &frmSocializeSellingPrices::cmdSave_HMO_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSocializeSellingPrices::cmdCancel_Click);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure, {"txtListCost", "txtAverageCost"});
 }
 

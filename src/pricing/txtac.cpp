@@ -40,7 +40,7 @@ txtAC::txtAC(QWidget *parent) : QDialog(parent)
     layout->addRow(QStringLiteral("Quantity"), txtQuantity);
     layout->addRow(cmdCompute);
     connect(cmdCompute, &QPushButton::clicked, this, &txtAC::cmdCompute_Click);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
                             {"txtAverageCost", "txtOnHand", "txtNetCost", "txtQuantity"});
 }

@@ -83,7 +83,7 @@ frmDateRangePLXRZW::frmDateRangePLXRZW(QWidget *parent)
     });
     connect(cmdSearch, &QPushButton::clicked, this, &frmDateRangePLXRZW::cmdSearch_Click);
     txtSupplierCode->installEventFilter(this);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierCode", "txtSupplierName"});
 }
 

@@ -69,7 +69,7 @@ frmInvQuery::frmInvQuery(QWidget *parent) : QWidget(parent)
         txtSearch->setCursorPosition(at);
     });
     txtSearch->installEventFilter(this);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 

@@ -153,7 +153,7 @@ frmDateRange::frmDateRange(QWidget *parent)
     });
     txtSupplierCode->installEventFilter(this);
     // The button only stands beside the code: the lookup runs on Enter in the code box.
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierCode", "txtSupplierName"});
 }
 

@@ -136,7 +136,7 @@ frmPurchaseSubsidiarybyLocation::frmPurchaseSubsidiarybyLocation(QWidget *parent
                 return std::nullopt;
             return CodeLookupField::Found{found->SupplierID, found->SupplierName};
         });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierCode", "txtSupplierName"});
 }
 

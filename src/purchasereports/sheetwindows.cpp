@@ -123,7 +123,7 @@ frmPurchaseLedger_Supplier2::frmPurchaseLedger_Supplier2(QWidget *parent)
     v->addLayout(location);
     v->addWidget(Frame2);
     v->addLayout(buttonRow(cmdOptions));
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierCode", "txtSupplierName"});
 }
 
@@ -216,7 +216,7 @@ frmPurchaseLedger_Item2::frmPurchaseLedger_Item2(QWidget *parent)
         return old != txtItemCode || itemCodeLeft();
     });
     txtItemCode->installEventFilter(this);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtItemCode", "txtItemName"});
 }
 

@@ -150,7 +150,7 @@ frmPurchaseLedger_Supplier::frmPurchaseLedger_Supplier(QWidget *parent)
                 return std::nullopt;
             return CodeLookupField::Found{found->SupplierID, found->SupplierName};
         });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierCode", "txtSupplierName"});
 }
 
@@ -279,7 +279,7 @@ frmPurchaseLedger_Item::frmPurchaseLedger_Item(QWidget *parent)
                 return std::nullopt;
             return CodeLookupField::Found{master.ItemID, master.ItemName};
         });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtItemCode", "txtItemName"});
 }
 

@@ -64,7 +64,7 @@ frmApproved::frmApproved(QWidget *parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         runEvent(kSource + QStringLiteral("cmdOK_Click"), [this](Proc &) { cmdOK_Click(); });
     });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
                             {"txtByID_0", "txtByID_1", "txtByID_2", "txtByID_3", "txtByID_4"});
 }

@@ -481,7 +481,7 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
                                           .trimmed());
                 geFree->setEditText(item.ItemID);
             }));
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
                             {"txtPONumber", "txtRIV", "txtInvoice", "txtAssign", "txtOFNumber",
                              "txtDeliveryTerm", "txtPaymentTerm"});

@@ -174,7 +174,7 @@ frmInvoiceList::frmInvoiceList(QWidget *parent) : QDialog(parent)
                 [this] { SetGridSelectionColors(*flexInvDetails, false); });
     connect(flexMSHInvoice, &FlexGrid::DblClick, this, [this] { dblClick(false); });
     connect(flexInvDetails, &FlexGrid::DblClick, this, [this] { dblClick(true); });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearchInvoice", "txtRRNum"});
 }
 

@@ -192,7 +192,7 @@ frmPurchaseRecording::frmPurchaseRecording(QWidget *parent) : QDialog(parent)
     // EXIT never waits for a check.
     new LeaveCheck(this, {cmdExit},
                    [this](QWidget *old, QWidget *now) { return fieldLeft(old, now); });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
                             {"txtAverageCost", "txtOnhand", "txtPacking", "txtListCost"});
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,

@@ -79,7 +79,7 @@ frmRRList::frmRRList(QWidget *parent) : QDialog(parent)
         RecordNumber = 0;
         reject();
     });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtRRNumber"});
 }
 
@@ -213,7 +213,7 @@ frmRRAdjust::frmRRAdjust(QWidget *parent) : QDialog(parent)
         RecordNumber = 0;
         reject();
     });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
                             {"txtRRNum", "txtSupplierCode", "txtDocNum"});
 }

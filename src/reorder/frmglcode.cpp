@@ -334,7 +334,7 @@ frmGLCode::frmGLCode(bool xubwVariant, QWidget *parent) : QDialog(parent), m_xub
     ClearGrid();
     InitializeSubList();
     cmdOrder->setEnabled(false);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierCode", "txtSearch"});
 }
 

@@ -97,7 +97,7 @@ frmRequestOrderDetails::frmRequestOrderDetails(QWidget *parent) : QDialog(parent
         runEvent(kSource + QStringLiteral("cmdSave_Click"), [this](Proc &) { cmdSave_Click(); });
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure, {"txtGrandTotal"});
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtRONum"});
 }

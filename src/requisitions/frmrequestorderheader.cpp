@@ -123,7 +123,7 @@ frmRequestOrderHeader::frmRequestOrderHeader(QWidget *parent) : QDialog(parent)
         if (KeyAscii == KeyCodes::Return)
             edit();
     });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearchRIV"});
 }
 

@@ -393,7 +393,7 @@ frmRIVDetails::frmRIVDetails(QWidget *parent) : QDialog(parent)
         } catch (...) {
         }
     });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
                             {"txtRIV", "txtRemarks", "txtSupplierName", "txtTerms2"});
 }

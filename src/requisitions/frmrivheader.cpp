@@ -213,7 +213,7 @@ frmRIVHeader::frmRIVHeader(QWidget *parent) : QWidget(parent)
     });
     connect(cmdRequestOrder, &QPushButton::clicked, this,
             event("cmdRequestOrder_Click", [this] { cmdRequestOrder_Click(); }));
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearchRIV"});
 }
 

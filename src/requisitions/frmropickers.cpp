@@ -142,7 +142,7 @@ frmRODetails::frmRODetails(QWidget *parent) : QDialog(parent)
                 toggleMark();
         });
     });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 

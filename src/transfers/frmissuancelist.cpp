@@ -127,7 +127,7 @@ frmIssuanceList::frmIssuanceList(QWidget *parent) : QDialog(parent)
     connect(txtSearch, &QLineEdit::returnPressed, this, event("txtSearch_KeyPress", [this] {
                 LoadInvoiceList(LocationID, txtSearch->text().trimmed(), TargetLocationID);
             }));
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 

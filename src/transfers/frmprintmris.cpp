@@ -73,7 +73,7 @@ frmPrintMRIS::frmPrintMRIS(QWidget *parent) : QDialog(parent)
     connect(cmdInvoice, &QPushButton::clicked, this, &frmPrintMRIS::cmdInvoice_Click);
     new LeaveCheck(this, {cmdOptions[1]},
                    [this](QWidget *left, QWidget *) { return fieldLeft(left); });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
 }
 
 bool frmPrintMRIS::fieldLeft(QWidget *left)

@@ -115,7 +115,7 @@ frmProcessRequest::frmProcessRequest(QWidget *parent) : QDialog(parent)
                 accept();
             }));
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 

@@ -100,7 +100,7 @@ frmReverseTransaction::frmReverseTransaction(QWidget *parent) : QDialog(parent)
             &frmReverseTransaction::MSHPostedTransaction_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmReverseTransaction::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
 }
 
 void frmReverseTransaction::showEvent(QShowEvent *event)

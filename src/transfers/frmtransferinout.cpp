@@ -470,7 +470,7 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
                 cmdDelete_Click();
         });
     });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
                             {"txtPPMP", "txtTotalCost", "txtListCost", "txtPacking", "txtOnhand",
                              "txtAverageCost", "txtMin", "txtMax", "txtBlocked"});

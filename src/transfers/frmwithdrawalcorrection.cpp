@@ -105,7 +105,7 @@ frmWithdrawalCorrection::frmWithdrawalCorrection(QWidget *parent) : QDialog(pare
     connect(MSHFlexGrid2, &FlexGrid::Click, this, &frmWithdrawalCorrection::MSHFlexGrid2_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmWithdrawalCorrection::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmWithdrawalCorrection::cmdCancel_Click);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
 }
 
 void frmWithdrawalCorrection::showEvent(QShowEvent *event)

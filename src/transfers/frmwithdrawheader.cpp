@@ -159,7 +159,7 @@ frmWithdrawHeader::frmWithdrawHeader(QWidget *parent) : QWidget(parent)
             cmdOptions_Click(1);
     });
     connect(chkItemPost, &QCheckBox::clicked, this, &frmWithdrawHeader::chkItemPost_Click);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtWDSearch"});
 }
 

@@ -64,9 +64,6 @@ frmBuildAntibioticClassification::frmBuildAntibioticClassification(QWidget *pare
 
     connect(chkReturnPolicy, &QCheckBox::toggled, this,
             &frmBuildAntibioticClassification::chkReturnPolicy_Click);
-    // What its boxes hold, figures taking only the workstation's figures.
-    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
-                            {"txtCode", "txtDescription", "txtSearch"});
 }
 
 void frmBuildAntibioticClassification::showEvent(QShowEvent *event)

@@ -1,7 +1,5 @@
 #include "masterdata/codes/frmbuildcabinet.h"
 
-#include "platform/forms/entrykeys.h"
-
 #include "core/errorhandling.h"
 #include "core/reportfiles.h"
 #include "platform/controls/flexgrid.h"
@@ -114,9 +112,6 @@ frmBuildCabinet::frmBuildCabinet(QWidget *parent)
                     QStringLiteral("Build Cabinet"), QStringLiteral("Cabinet Name"),
                     QStringLiteral("rptCabinet.rpt"), parent)
 {
-    // What its boxes hold, figures taking only the workstation's figures.
-    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
-                            {"txtCode", "txtDescription", "txtSearch"});
 }
 
 frmBuildCabinetLine::frmBuildCabinetLine(QWidget *parent)
@@ -124,7 +119,4 @@ frmBuildCabinetLine::frmBuildCabinetLine(QWidget *parent)
                     QStringLiteral("Build Cabinet Line"), QStringLiteral("Cabinet Line Name"),
                     QStringLiteral("rptCabinetLine.rpt"), parent)
 {
-    // What its boxes hold, figures taking only the workstation's figures.
-    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
-                            {"txtCode", "txtDescription", "txtSearch"});
 }

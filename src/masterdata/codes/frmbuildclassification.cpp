@@ -1,7 +1,5 @@
 #include "masterdata/codes/frmbuildclassification.h"
 
-#include "platform/forms/entrykeys.h"
-
 #include "core/errorhandling.h"
 #include "masterdata/codes/clsitemclass.h"
 #include "masterdata/codes/coderecords.h"
@@ -68,9 +66,6 @@ frmBuildClassification::frmBuildClassification(QWidget *parent) : CodeTableWindo
     setTabOrder(optType[1], optStockType[0]);
     setTabOrder(optStockType[0], optStockType[1]);
     setTabOrder(optStockType[1], cmdSave);
-    // What its boxes hold, figures taking only the workstation's figures.
-    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
-                            {"txtCode", "txtDescription", "txtSearch"});
 }
 
 Recordset frmBuildClassification::listRows(const CodeListFilter &filter)
@@ -144,9 +139,6 @@ frmBuildSubClass::frmBuildSubClass(QWidget *parent) : CodeTableWindow(parent)
     guardEntries(CodeTables::SubClass, QStringLiteral("Sub classification"));
     setObjectName(QStringLiteral("frmBuildSubClass"));
     setWindowTitle(QStringLiteral("Build File (Sub Classification)"));
-    // What its boxes hold, figures taking only the workstation's figures.
-    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
-                            {"txtCode", "txtDescription", "txtSearch"});
 }
 
 Recordset frmBuildSubClass::listRows(const CodeListFilter &filter)

@@ -1,7 +1,5 @@
 #include "masterdata/codes/frmbuilddivision.h"
 
-#include "platform/forms/entrykeys.h"
-
 #include "masterdata/codes/coderecords.h"
 
 #include <QLabel>
@@ -15,9 +13,6 @@ frmBuildDivision::frmBuildDivision(QWidget *parent) : CodeTableWindow(parent)
     m_positionTwips = QPoint(100, 100);
     Label2[0]->setText(QStringLiteral("Division Code"));
     txtDescription->setMaxLength(50);
-    // What its boxes hold, figures taking only the workstation's figures.
-    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
-                            {"txtCode", "txtDescription", "txtSearch"});
 }
 
 Recordset frmBuildDivision::listRows(const CodeListFilter &filter)

@@ -1,7 +1,5 @@
 #include "masterdata/codes/frmbuildfile.h"
 
-#include "platform/forms/entrykeys.h"
-
 #include "core/errorhandling.h"
 #include "core/reportfiles.h"
 #include "platform/base/apperror.h"
@@ -43,9 +41,6 @@ frmBuildFile::frmBuildFile(QWidget *parent) : CodeTableWindow(parent)
     setObjectName(QStringLiteral("frmBuildFile"));
     m_newCodeText = QStringLiteral("0");
     m_positionTwips.reset();
-    // What its boxes hold, figures taking only the workstation's figures.
-    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
-                            {"txtCode", "txtDescription", "txtSearch"});
 }
 
 const CodeTable &frmBuildFile::table() const

@@ -32,9 +32,6 @@ frmBuildTerms::frmBuildTerms(QWidget *parent) : CodeTableWindow(parent)
     grid->addWidget(txtNoDays, 2, 1);
     setTabOrder(txtDescription, txtNoDays);
     setTabOrder(txtNoDays, optStatus[0]);
-    // What its boxes hold, figures taking only the workstation's figures.
-    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
-                            {"txtCode", "txtDescription", "txtSearch"});
 }
 
 Recordset frmBuildTerms::listRows(const CodeListFilter &filter)
@@ -104,9 +101,6 @@ frmGroupType::frmGroupType(QWidget *parent) : CodeTableWindow(parent)
         cmdOptions[i]->setFlat(false);
     }
     cmdCancel->setText(QStringLiteral("&Cancel"));
-    // What its boxes hold, figures taking only the workstation's figures.
-    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
-                            {"txtCode", "txtDescription", "txtSearch"});
 }
 
 Recordset frmGroupType::listRows(const CodeListFilter &filter)

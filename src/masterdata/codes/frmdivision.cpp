@@ -71,7 +71,7 @@ frmDivision::frmDivision(QWidget *parent) : QDialog(parent)
     connect(grdListing, &FlexGrid::KeyDown, this, &frmDivision::grdListing_KeyDown);
     connect(cmdSave, &QPushButton::clicked, this, &frmDivision::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmDivision::cmdCancel_Click);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 

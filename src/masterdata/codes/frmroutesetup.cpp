@@ -232,7 +232,7 @@ frmRouteSetup::frmRouteSetup(QWidget *parent)
     chkInactive->setVisible(false);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrder(txtRoute, chkActive);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtCode", "txtRoute"});
 }
 
@@ -249,7 +249,7 @@ frmRounds::frmRounds(QWidget *parent)
     grdRoute->setObjectName(QStringLiteral("grdRounds"));
     optShowInact->setObjectName(QStringLiteral("cboShowInact"));
     setTabOrder(txtCode, txtRoute);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtCode", "txtRound"});
 }
 

@@ -78,7 +78,7 @@ frmSectionLookUp::frmSectionLookUp(QWidget *parent) : QDialog(parent)
                  [this](Proc &) { LoadSectionList(); });
     });
     connect(fgGrid, &FlexGrid::DblClick, this, [this] { cmdOptions_Click(1); });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 

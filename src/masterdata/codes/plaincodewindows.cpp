@@ -1,7 +1,5 @@
 #include "masterdata/codes/plaincodewindows.h"
 
-#include "platform/forms/entrykeys.h"
-
 #include "core/errorhandling.h"
 #include "masterdata/codes/coderecords.h"
 
@@ -58,9 +56,6 @@ frmBuildCategory::frmBuildCategory(QWidget *parent) : CodeTableWindow(parent)
     guardEntries(CodeTables::Category, QStringLiteral("Category"));
     setObjectName(QStringLiteral("frmBuildCategory"));
     setWindowTitle(QStringLiteral("Build File (Category)"));
-    // What its boxes hold, figures taking only the workstation's figures.
-    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
-                            {"txtCode", "txtDescription", "txtSearch"});
 }
 
 Recordset frmBuildCategory::listRows(const CodeListFilter &filter)
@@ -96,9 +91,6 @@ frmBuildBusinessType::frmBuildBusinessType(QWidget *parent) : CodeTableWindow(pa
     guardEntries(CodeTables::BusinessType, QStringLiteral("Business type"));
     setObjectName(QStringLiteral("frmBuildBusinessType"));
     setWindowTitle(QStringLiteral("Build File (Business Type)"));
-    // What its boxes hold, figures taking only the workstation's figures.
-    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
-                            {"txtCode", "txtDescription", "txtSearch"});
 }
 
 Recordset frmBuildBusinessType::listRows(const CodeListFilter &filter)
@@ -127,9 +119,6 @@ frmBuildLocationType::frmBuildLocationType(QWidget *parent) : CodeTableWindow(pa
     guardEntries(CodeTables::LocationType, QStringLiteral("Location type"));
     setObjectName(QStringLiteral("frmBuildLocationType"));
     setWindowTitle(QStringLiteral("Build File (Location Type)"));
-    // What its boxes hold, figures taking only the workstation's figures.
-    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
-                            {"txtCode", "txtDescription", "txtSearch"});
 }
 
 Recordset frmBuildLocationType::listRows(const CodeListFilter &filter)
@@ -158,9 +147,6 @@ frmBuildPrescription::frmBuildPrescription(QWidget *parent) : CodeTableWindow(pa
     guardEntries(CodeTables::Prescription, QStringLiteral("Type of prescription"));
     setObjectName(QStringLiteral("frmBuildPrescription"));
     setWindowTitle(QStringLiteral("Type Of Prescription"));
-    // What its boxes hold, figures taking only the workstation's figures.
-    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
-                            {"txtCode", "txtDescription", "txtSearch"});
 }
 
 Recordset frmBuildPrescription::listRows(const CodeListFilter &filter)
@@ -188,9 +174,6 @@ frmBuildUnitOfMeasure::frmBuildUnitOfMeasure(QWidget *parent) : CodeTableWindow(
     guardEntries(CodeTables::UnitOfMeasure, QStringLiteral("Unit of measure"));
     setObjectName(QStringLiteral("frmBuildUnitOfMeasure"));
     setWindowTitle(QStringLiteral("Build File (Unit of Measure)"));
-    // What its boxes hold, figures taking only the workstation's figures.
-    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
-                            {"txtCode", "txtDescription", "txtSearch"});
 }
 
 Recordset frmBuildUnitOfMeasure::listRows(const CodeListFilter &filter)
@@ -222,9 +205,6 @@ frmCardType::frmCardType(QWidget *parent) : CodeTableWindow(parent)
     setWindowTitle(QStringLiteral("BUILD FILE (Card Type)"));
     m_printState = PrintState::Always;
     m_upperCaseSearch = false;
-    // What its boxes hold, figures taking only the workstation's figures.
-    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
-                            {"txtCode", "txtDescription", "txtSearch"});
 }
 
 Recordset frmCardType::listRows(const CodeListFilter &filter)

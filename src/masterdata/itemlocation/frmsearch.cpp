@@ -72,7 +72,7 @@ frmSearch::frmSearch(QWidget *parent) : QDialog(parent)
                  [&](Proc &) { cmdSelect_Click(); });
     });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 

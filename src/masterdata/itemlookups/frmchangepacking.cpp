@@ -94,7 +94,7 @@ frmChangePacking::frmChangePacking(QWidget *parent)
     txtPacking->installEventFilter(this);
     connect(cmdApply, &QPushButton::clicked, this, &frmChangePacking::cmdApply_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmChangePacking::cmdCancel_Click);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(
         this, EntryKeys::Holds::Figure,
         {"txtOldPacking", "txtOldQuantity", "txtOldUnitCost", "txtQuantity", "txtUnitCost"});

@@ -106,7 +106,7 @@ frmItemLookup::frmItemLookup(QWidget *parent) : QDialog(parent)
             runEvent(kSource + QStringLiteral("grdItemList_RowColChange"),
                      [this](Proc &) { readNextPage(); });
     });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtLocation", "txtSearch"});
 }
 

@@ -80,7 +80,7 @@ frmLookup::frmLookup(QWidget *parent) : QDialog(parent)
     txtSearch->installEventFilter(this);
     connect(grdLookup, &FlexGrid::DblClick, this, [this] { cmdOptions[1]->click(); });
     connect(grdLookup, &FlexGrid::KeyDown, this, &frmLookup::grdLookup_KeyDown);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 

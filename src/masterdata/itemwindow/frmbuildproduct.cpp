@@ -55,7 +55,7 @@ frmBuildProduct::frmBuildProduct(QWidget *parent) : QDialog(parent)
 {
     buildLayout();
     connectEvents();
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
                             {"txtPacking", "txtDownTime", "txtMarkupIn", "txtMarkupOut",
                              "txtAverageCost", "txtHMOMarkUpIn", "txtHMOMarkUpOut", "txtVAMarkUpIn",

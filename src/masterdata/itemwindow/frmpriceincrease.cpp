@@ -166,7 +166,7 @@ frmPriceIncrease::frmPriceIncrease(QWidget *parent) : QDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmPriceIncrease::cmdCancel_Click);
     // The boxes are filled before the show, so the load's visibility rules run now.
     Form_Load();
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
                             {"txtPrice_0",
                              "txtPrice_1",

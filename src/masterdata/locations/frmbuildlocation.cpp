@@ -312,7 +312,7 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
                                  chkRequestLocation};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
                             {"txtCode", "txtDescription", "txtDivision", "txtName", "txtPrefixPR",
                              "txtPrefixRR", "txtPrefixPO", "txtPrefixWD", "txtRespCode",

@@ -201,7 +201,7 @@ frmMonitor::frmMonitor(QWidget *parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmMonitor::cmdCancel_Click);
     new LeaveCheck(this, {cmdCancel},
                    [this](QWidget *left, QWidget *entered) { return fieldLeft(left, entered); });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierName"});
 }
 

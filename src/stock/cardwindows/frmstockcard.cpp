@@ -275,7 +275,7 @@ frmStockCard::frmStockCard(QWidget *parent) : QWidget(parent)
     });
     // A field checks itself when the focus moves on within the window.
     new LeaveCheck(this, {}, [this](QWidget *old, QWidget *now) { return fieldLeft(old, now); });
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
                             {"txtOnhand", "txtAveCost", "txtListCost", "txtAveCons",
                              "txtLastInvCount", "txtADS", "txtMinStockLevel", "txtDamaged",

@@ -157,7 +157,7 @@ frmStockCardSummary::frmStockCardSummary(QWidget *parent)
 
     connect(cmdPrint, &QPushButton::clicked, this, &frmStockCardSummary::cmdPrint_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmStockCardSummary::cmdClose_Click);
-    // What its boxes hold, figures taking only the workstation's figures.
+    // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
                             {"txtQuantity_0", "txtQuantity_1", "txtQuantity_2", "txtQuantity_3",
                              "txtQuantity_4", "txtQuantity_5", "txtQuantity_6", "txtQuantity_7",

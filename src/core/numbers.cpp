@@ -397,7 +397,9 @@ double shownNumber(const QString &text)
     // ("1,500" is 1.5 under German); the C form is for texts that form cannot read.
     bool ok = false;
     double v = here.toDouble(t, &ok);
-    if (ok && std::isfinite(v))
+    // No figure is written with a zero before its first grouping mark: "0.125" is the C form.
+    const QString unsigned_ = t.startsWith(u'-') || t.startsWith(u'+') ? t.mid(1) : t;
+    if (ok && std::isfinite(v) && !unsigned_.startsWith(u'0' + here.groupSeparator()))
         return v;
     v = QLocale::c().toDouble(t, &ok);
     if (ok && std::isfinite(v))

@@ -217,6 +217,12 @@ frmAdjustCount::frmAdjustCount(Kind kind, QWidget *parent) : QWidget(parent), m_
     leave(txtManualCount, "txtManualCount_Validate", &frmAdjustCount::txtManualCount_Validate);
     txtManualCount->installEventFilter(this);
     txtExpiration->installEventFilter(this);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
+                            {"txtOnHand", "txtManualCount", "txtLastZevororozCount"});
+    EntryKeys::declareBoxes(
+        this, EntryKeys::Holds::Text,
+        {"txtDocNum", "txtProdName", "txtProdDesc", "txtChildCode", "txtChildName"});
 }
 
 QString frmAdjustCount::source(const char *procedure) const

@@ -368,6 +368,13 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget *parent) : QDialog(parent)
     leave(txtProdCode, "txtProdCode_Validate", &frmReturnToSupplier::txtProdCode_Validate);
     leave(txtWithdraw, "txtWithdraw_Validate", &frmReturnToSupplier::txtWithdraw_Validate);
     leave(txtUnitCost, "txtUnitCost_Validate", &frmReturnToSupplier::txtUnitCost_Validate);
+    // What each box holds.
+    EntryKeys::declareBoxes(
+        this, EntryKeys::Holds::Figure,
+        {"txtTotalCost", "txtOnhand", "txtListCost", "txtPacking", "txtAverageCost"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtLineCounter", "txtTotalCounter", "txtDocNum", "txtSupplierName",
+                             "txtInvNum", "txtProdName", "txtLotNumber", "Text2"});
 }
 
 void frmReturnToSupplier::run(const char *procedure, const std::function<void()> &body)

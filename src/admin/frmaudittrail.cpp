@@ -1,5 +1,7 @@
 #include "admin/frmaudittrail.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "admin/procedures.h"
 #include "core/errorhandling.h"
 #include "core/hospital.h"
@@ -149,6 +151,8 @@ frmAuditTrail::frmAuditTrail(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(cmdExit, &QPushButton::clicked, this, [this] {
         runEvent(kSource + QStringLiteral("cmdExit_Click"), [this](Proc &) { cmdExit_Click(); });
     });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 
 void frmAuditTrail::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "admin/frmusersettings.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "admin/procedures.h"
 #include "core/clientprofile.h"
 #include "core/errorhandling.h"
@@ -366,6 +368,8 @@ frmUserSettings::frmUserSettings(QWidget *parent)
     });
     connect(cmdSelectAll, &QPushButton::clicked, this, &frmUserSettings::cmdSelectAll_Click);
     connect(cmdClearAll, &QPushButton::clicked, this, &frmUserSettings::cmdClearAll_Click);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch", "txtPrefixPO"});
 }
 
 void frmUserSettings::buildLocationPage()

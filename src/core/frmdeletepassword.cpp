@@ -1,5 +1,7 @@
 #include "core/frmdeletepassword.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/corewindows.h"
 #include "core/errorhandling.h"
 #include "core/session.h"
@@ -52,6 +54,8 @@ frmDeletePassword::frmDeletePassword(QWidget *parent) : QDialog(parent)
     connect(txtUserID, &QLineEdit::returnPressed, this, [this] { txtPassword->setFocus(); });
     connect(txtPassword, &QLineEdit::returnPressed, this, &frmDeletePassword::cmdEnter_Click);
     connect(cmdEnter, &QPushButton::clicked, this, &frmDeletePassword::cmdEnter_Click);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtUserID", "txtPassword"});
 }
 
 frmDeletePassword &frmDeletePassword::instance()

@@ -1,5 +1,7 @@
 #include "core/frmdispenser.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/clsemployee.h"
 #include "core/corewindows.h"
 #include "core/errorhandling.h"
@@ -77,6 +79,8 @@ frmDispenser::frmDispenser(QWidget *parent) : QDialog(parent)
     connect(flexMSHList, &FlexGrid::KeyDown, this, &frmDispenser::flexMSHList_KeyDown);
     connect(cmdOK, &QPushButton::clicked, this, &frmDispenser::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmDispenser::cmdCancel_Click);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 
 EmployeeLookUp lookUpEmployee(clsEmployee &employee, const QString &text)

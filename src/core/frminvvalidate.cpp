@@ -1,5 +1,7 @@
 #include "core/frminvvalidate.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/corewindows.h"
 #include "core/errorhandling.h"
 #include "core/session.h"
@@ -62,6 +64,8 @@ frmInvValidate::frmInvValidate(QWidget *parent) : QDialog(parent)
     connect(txtPassword, &QLineEdit::returnPressed, this, &frmInvValidate::cmdSave_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmInvValidate::cmdSave_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmInvValidate::cmdExit_Click);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtEmplNo", "txtPassword"});
 }
 
 frmInvValidate &frmInvValidate::instance()

@@ -375,6 +375,13 @@ frmOptions::frmOptions(QWidget *parent)
     connect(cmdSave, &QPushButton::clicked, this, &frmOptions::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
     new LeaveCheck(this, {cmdCancel}, [this](QWidget *left, QWidget *) { return fieldLeft(left); });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
+                            {"txtMarkupOut", "txtMarkupIn", "txtRoundOutPatient",
+                             "txtRoundInPatient", "txtDelivery", "txtSSL", "txtPostingDateInterval",
+                             "txtMEROVAN"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtLocalServer", "txtDOHUserName", "txtDOHPassword", "txtPDF"});
 }
 
 frmOptions &frmOptions::instance()

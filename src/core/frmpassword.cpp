@@ -1,5 +1,7 @@
 #include "core/frmpassword.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/corewindows.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
@@ -39,6 +41,8 @@ frmPassword::frmPassword(QWidget *parent) : QDialog(parent)
     connect(txtPassword, &QLineEdit::returnPressed, this, &frmPassword::cmdOK_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmPassword::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPassword::cmdCancel_Click);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtPassword"});
 }
 
 frmPassword &frmPassword::instance()

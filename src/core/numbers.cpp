@@ -393,20 +393,17 @@ double shownNumber(const QString &text)
 {
     const QString t = text.trimmed();
     const QLocale here;
-    // Under German "1.234" is 1234 and, in the C form the database writes, 1.234: a text read
-    // two ways is refused, as no figure.
-    bool hereOk = false;
-    bool cOk = false;
-    const double h = here.toDouble(t, &hereOk);
-    const double c = QLocale::c().toDouble(t, &cOk);
-    if (hereOk && cOk && h != c)
-        return 0;
-    if (hereOk && std::isfinite(h))
-        return h;
-    if (cOk && std::isfinite(c))
-        return c;
+    // The program writes the figures it shows in the workstation's form, so that form decides
+    // ("1,500" is 1.5 under German); the C form is for texts that form cannot read.
     bool ok = false;
-    double v = 0;
+    double v = here.toDouble(t, &ok);
+    // No figure is written with a zero before its first grouping mark: "0.125" is the C form.
+    const QString unsigned_ = t.startsWith(u'-') || t.startsWith(u'+') ? t.mid(1) : t;
+    if (ok && std::isfinite(v) && !unsigned_.startsWith(u'0' + here.groupSeparator()))
+        return v;
+    v = QLocale::c().toDouble(t, &ok);
+    if (ok && std::isfinite(v))
+        return v;
     // The longest start that reads as a figure: sign, digits and the workstation's marks.
     const QString point = here.decimalPoint();
     const QString group = here.groupSeparator();
@@ -422,11 +419,8 @@ double shownNumber(const QString &text)
         if (end < t.size() && t.at(end).isDigit())
             continue;
         v = here.toDouble(QStringView(t).left(end), &ok);
-        if (ok && std::isfinite(v)) {
-            bool inC = false;
-            const double cValue = QLocale::c().toDouble(QStringView(t).left(end), &inC);
-            return inC && cValue != v ? 0 : v;
-        }
+        if (ok && std::isfinite(v))
+            return v;
     }
     return 0;
 }

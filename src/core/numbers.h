@@ -100,11 +100,10 @@ namespace corenumbers
 QString editableNumber(double value);
 
 // A figure read back from a text the program showed or a user typed: the whole text in the
-// workstation's form (its decimal separator, its grouping), else in the C form; else the figure
-// it starts with, in the workstation's form ("12,5 PCS" is 12.5 under German, 12 under US
-// English); 0 when it starts with none, and 0 for a figure the two forms read differently
-// ("1.234" under German), which cannot be told apart. Where the program keeps the value beside
-// the text, read the value instead.
+// workstation's form (its decimal separator, its grouping: "1,500" is 1.5 and "1.234" is 1234
+// under German), else in the C form ("12.5"); else the figure it starts with, in the
+// workstation's form ("12,5 PCS" is 12.5 under German, 12 under US English); 0 when it starts
+// with none. Where the program keeps the value beside the text, read the value instead.
 double shownNumber(const QString &text);
 
 // An exact decimal number for price arithmetic: a double enters as the shortest decimal that

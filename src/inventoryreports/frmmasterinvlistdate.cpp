@@ -208,6 +208,9 @@ frmMasterInvListDate::frmMasterInvListDate(QWidget *parent)
     new EnterStarts(txtSupplierCode, [this] { cmdSearchSupplier->click(); });
     new EnterStarts(txtUOMCode, [this] { cmdSearch->click(); });
     optSupplier->setChecked(true);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtSupplierCode", "txtSupplierName", "txtUOMCode", "txtUOMDesc"});
 }
 
 void frmMasterInvListDate::Form_Load()

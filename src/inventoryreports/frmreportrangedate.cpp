@@ -188,6 +188,8 @@ frmReportRangeDate::frmReportRangeDate(QWidget *parent)
             &frmReportRangeDate::cboRounds_Change);
     connect(cmdOptions[0], &QPushButton::clicked, this, [this] { cmdOptions_Click(0); });
     connect(cmdOptions[1], &QPushButton::clicked, this, [this] { cmdOptions_Click(1); });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSuppID", "txtSuppName"});
 }
 
 void frmReportRangeDate::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "inventoryreports/simplewindows.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/listfillers.h"
 #include "core/reportenginestate.h"
@@ -98,6 +100,8 @@ frmCriticalStock::frmCriticalStock(QWidget *parent)
             Msg::plain(currentErrorText());
         }
     });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierCode", "txtSupplierName"});
 }
 
 void frmCriticalStock::Form_Load()

@@ -1,5 +1,7 @@
 #include "inventoryreports/spanwindows.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/reportenginestate.h"
@@ -506,6 +508,8 @@ frmMasterInvConsolidated::frmMasterInvConsolidated(QWidget *parent)
             !txtSuppID_Validate())
             txtSuppID->setFocus();
     });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSuppID", "txtSuppName"});
 }
 
 void frmMasterInvConsolidated::Form_Load()

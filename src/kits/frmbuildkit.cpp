@@ -106,6 +106,9 @@ frmBuildKit::frmBuildKit(QWidget *parent) : CodeTableWindow(parent)
     m_loadKit = new frmLoadKit(this);
     m_loadKit->setWindowFlag(Qt::Window);
     resize(760, 420);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtCode", "txtDescription", "txtItemCode", "txtSearch"});
 }
 
 Recordset frmBuildKit::listRows(const CodeListFilter &filter)

@@ -198,6 +198,11 @@ frmBuildKitItems::frmBuildKitItems(QWidget *parent) : QDialog(parent)
         return old != txtCode || m_validating || txtCode->isReadOnly() || txtCode_Validate();
     });
     resize(860, 520);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure, {"txtPacking"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtProductName", "txtProductDesc", "txtSupplierName", "txtUOMDesc",
+                             "txtProductClass", "txtManufacturer"});
 }
 
 void frmBuildKitItems::showEvent(QShowEvent *event)

@@ -104,6 +104,9 @@ frmChildItems::frmChildItems(QWidget *parent) : QDialog(parent)
             event("cmdSave_Click", &frmChildItems::cmdSave_Click));
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     txtEntry->installEventFilter(this);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtItemID", "txtItemDesc", "txtMainChildID", "txtMainChildDesc"});
 }
 
 void frmChildItems::showEvent(QShowEvent *event)

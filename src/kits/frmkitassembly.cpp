@@ -114,6 +114,10 @@ frmKitAssembly::frmKitAssembly(QWidget *parent) : QDialog(parent)
                      [&](Proc &) { cboLocation_Validate(cancel); });
         return !cancel;
     });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure, {"txtOnHand", "txtMaxQTY"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtProdName", "txtProdDesc", "txtKitID"});
 }
 
 void frmKitAssembly::showEvent(QShowEvent *event)

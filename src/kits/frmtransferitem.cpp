@@ -239,6 +239,11 @@ frmTransferItem::frmTransferItem(QWidget *parent) : QWidget(parent)
         return !cancel;
     });
     resize(760, 560);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
+                            {"txtOnHand", "txtPacking", "txtOnhand2", "txtPacking2", "txtReceive"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtDocNum", "txtProdName", "txtProdDesc", "txtItemName"});
 }
 
 void frmTransferItem::showEvent(QShowEvent *event)
@@ -683,6 +688,10 @@ frmItemtoItemWithdrawal::frmItemtoItemWithdrawal(QWidget *parent) : QDialog(pare
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(cboLocation, &QComboBox::currentIndexChanged, this,
             [this] { cboLocation->Tag = cboLocation->BoundText(); });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure, {"txtOnHand"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtDocNum", "txtProdName", "txtItemName"});
 }
 
 void frmItemtoItemWithdrawal::showEvent(QShowEvent *event)

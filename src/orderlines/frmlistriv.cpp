@@ -1,5 +1,7 @@
 #include "orderlines/frmlistriv.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/gridprocedures.h"
 #include "core/hospital.h"
@@ -241,6 +243,8 @@ frmListRIV::frmListRIV(QWidget *parent) : QDialog(parent)
     flexMSHDetails->editor->installEventFilter(this);
     dp->installEventFilter(this);
     connect(geList, &GridEntry::CmdButtonClick, this, [this] { geList_CmdButtonClick(); });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtOF", "txtOFLocation"});
 }
 
 bool frmListRIV::orderFormVariant()

@@ -204,6 +204,10 @@ frmPrintInvoice::frmPrintInvoice(QWidget *parent) : QDialog(parent)
     });
 
     Form_Load();
+    // What each box holds.
+    EntryKeys::declareBoxes(
+        this, EntryKeys::Holds::Text,
+        {"txtSupplierName", "txtDocNum", "txtRRNo", "txtLot", "txtProdCode", "txtProdName"});
 }
 
 bool frmPrintInvoice::clientIs(const char *code) const

@@ -62,6 +62,8 @@ frmPrintRR::frmPrintRR(QWidget *parent) : QDialog(parent)
         if (!txtDocNum->hasFocus() && !txtDocNum_Validate())
             txtDocNum->setFocus();
     });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierName", "txtDocNum"});
 }
 
 void frmPrintRR::setSummaryCode(const QString &code)

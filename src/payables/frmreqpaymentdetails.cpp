@@ -186,7 +186,8 @@ frmReqPaymentDetails::frmReqPaymentDetails(QWidget *parent) : QDialog(parent)
         setTabOrder(order[i - 1], order[i]);
 
     EntryKeys::install(this);
-    EntryKeys::setNumeric(txtAmountDue);
+    // Money to its places: a key typed after the filled amount's cents is refused.
+    EntryKeys::setFigure(txtAmountDue, 2);
     txtPayee->installEventFilter(this);
     txtSpecial->installEventFilter(this);
 
@@ -212,6 +213,12 @@ frmReqPaymentDetails::frmReqPaymentDetails(QWidget *parent) : QDialog(parent)
                     focusNextChild();
                 }));
     }
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure, {"txtTotal"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtRecordNumber", "txtTinNum", "txtReqByID", "txtRecomByID",
+                             "txtApprovedByID", "txtReceivedByID", "txtReqBy", "txtRecomBy",
+                             "txtApproveBy", "txtReceivedBy", "txtRFP"});
 }
 
 std::array<QLineEdit *, 4> frmReqPaymentDetails::idBoxes() const

@@ -53,6 +53,8 @@ frmReqPaymentSupplier::frmReqPaymentSupplier(QWidget *parent) : QDialog(parent)
             txtSupplierCode->setFocus();
     });
     connect(txtSupplierCode, &QLineEdit::textEdited, txtSupplierName, &QLineEdit::clear);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierName"});
 }
 
 bool frmReqPaymentSupplier::txtSupplierCode_Validate()

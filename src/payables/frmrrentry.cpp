@@ -1,5 +1,7 @@
 #include "payables/frmrrentry.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "platform/controls/datebox.h"
 #include "platform/controls/gridentry.h"
 
@@ -32,13 +34,27 @@ frmRREntry::frmRREntry(QWidget *parent) : QDialog(parent)
     Command1 = new QPushButton(QStringLiteral("..."), header);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setFixedWidth(28);
+    // What the boxes hold.
+    const auto declared = [](EntryKeys::Holds holds) {
+        return [holds](QLineEdit *box) {
+            if (holds == EntryKeys::Holds::Figure || holds == EntryKeys::Holds::WholeNumber)
+                EntryKeys::setNumeric(box, holds == EntryKeys::Holds::WholeNumber);
+            else
+                EntryKeys::declare(box, holds);
+            return box;
+        };
+    };
+    const auto text = declared(EntryKeys::Holds::Text);
+    const auto date = declared(EntryKeys::Holds::Date);
+    const auto figure = declared(EntryKeys::Holds::Figure);
+    const auto whole = declared(EntryKeys::Holds::WholeNumber);
     auto *supplierLine = new QHBoxLayout;
-    supplierLine->addWidget(new QLineEdit(header), 1);
+    supplierLine->addWidget(text(new QLineEdit(header)), 1);
     supplierLine->addWidget(Command1);
     headerLayout->addWidget(new QLabel(QStringLiteral("Supplier"), header), 0, 0);
     headerLayout->addLayout(supplierLine, 0, 1, 1, 3);
-    field(headerLayout, 1, 0, "PO No.", new QLineEdit(header));
-    field(headerLayout, 1, 2, "Invoice No.", new QLineEdit(header));
+    field(headerLayout, 1, 0, "PO No.", text(new QLineEdit(header)));
+    field(headerLayout, 1, 2, "Invoice No.", text(new QLineEdit(header)));
     field(headerLayout, 2, 0, "Invoice Date", DTPicker1[0]);
     field(headerLayout, 2, 2, "Due Date", DTPicker1[1]);
     field(headerLayout, 3, 0, "Terms", Combo1);
@@ -49,19 +65,19 @@ frmRREntry::frmRREntry(QWidget *parent) : QDialog(parent)
 
     auto *product = new QGroupBox(QStringLiteral("Product Information"), this);
     auto *productLayout = new QGridLayout(product);
-    field(productLayout, 0, 0, "Lot Number", new QLineEdit(product));
-    field(productLayout, 0, 2, "Expiry Date", new QLineEdit(product));
-    field(productLayout, 1, 0, "Discount", new QLineEdit(product));
+    field(productLayout, 0, 0, "Lot Number", text(new QLineEdit(product)));
+    field(productLayout, 0, 2, "Expiry Date", date(new QLineEdit(product)));
+    field(productLayout, 1, 0, "Discount", figure(new QLineEdit(product)));
     productLayout->addWidget(new QLabel(QStringLiteral("%"), product), 1, 2);
-    field(productLayout, 2, 0, "VAT", new QLineEdit(product));
+    field(productLayout, 2, 0, "VAT", figure(new QLineEdit(product)));
     productLayout->addWidget(new QLabel(QStringLiteral("%"), product), 2, 2);
-    field(productLayout, 3, 0, "Deal", new QLineEdit(product));
-    field(productLayout, 3, 2, "Back Order", new QLineEdit(product));
+    field(productLayout, 3, 0, "Deal", figure(new QLineEdit(product)));
+    field(productLayout, 3, 2, "Back Order", figure(new QLineEdit(product)));
 
     auto *totals = new QGroupBox(QStringLiteral("Totals"), this);
     auto *totalsLayout = new QGridLayout(totals);
-    field(totalsLayout, 0, 0, "Total Amount", new QLineEdit(totals));
-    field(totalsLayout, 1, 0, "No.of Items", new QLineEdit(totals));
+    field(totalsLayout, 0, 0, "Total Amount", figure(new QLineEdit(totals)));
+    field(totalsLayout, 1, 0, "No.of Items", whole(new QLineEdit(totals)));
 
     static const char *captions[] = {"&Save", "&Print && Save", "&Cancel"};
     auto *buttons = new QHBoxLayout;
@@ -80,6 +96,7 @@ frmRREntry::frmRREntry(QWidget *parent) : QDialog(parent)
     layout->addLayout(lower);
     layout->addLayout(buttons);
     Form_Load();
+    // What each box holds.
 }
 
 void frmRREntry::Form_Load()

@@ -1,5 +1,7 @@
 #include "planning/frmappdetails.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/dates.h"
 #include "core/errorhandling.h"
 #include "core/gridprocedures.h"
@@ -269,6 +271,15 @@ frmAPPDetails::frmAPPDetails(QWidget *parent) : QDialog(parent)
     // Exit must always be able to close the window.
     new LeaveCheck(this, {cmdExit},
                    [this](QWidget *old, QWidget *now) { return fieldLeft(old, now); });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
+                            {"txtQuarter_0", "txtMonth_0", "txtMonth_1", "txtMonth_2",
+                             "txtQuarter_1", "txtMonth_3", "txtMonth_4", "txtMonth_5",
+                             "txtQuarter_2", "txtMonth_6", "txtMonth_7", "txtMonth_8",
+                             "txtQuarter_3", "txtMonth_9", "txtMonth_10", "txtMonth_11",
+                             "txtTotalQuantity", "txtUnitCost", "txtTotalAmount"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtTotalCounter", "txtItemID", "txtItemDesc", "txtSearch"});
 }
 
 void frmAPPDetails::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "planning/frmappheader.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/dates.h"
 #include "core/errorhandling.h"
 #include "core/handover.h"
@@ -167,6 +169,8 @@ frmAPPHeader::frmAPPHeader(QWidget *parent) : QWidget(parent)
         runEvent(kSource + QStringLiteral("cmdConsolidate_Click"),
                  [this](Proc &) { cmdConsolidate_Click(); });
     });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 
 void frmAPPHeader::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "planning/frmappitems.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/gridprocedures.h"
 #include "core/namesearch.h"
@@ -112,6 +114,8 @@ frmAPPItems::frmAPPItems(QWidget *parent) : QDialog(parent)
         runEvent(kSource + QStringLiteral("cmdOK_Click"), [this](Proc &) { cmdOK_Click(); });
     });
     connect(cmdCancel, &QPushButton::clicked, this, &frmAPPItems::cmdCancel_Click);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 
 QPixmap frmAPPItems::uncheckedPicture()

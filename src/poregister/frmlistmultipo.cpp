@@ -1,5 +1,7 @@
 #include "poregister/frmlistmultipo.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/gridprocedures.h"
 #include "core/numbers.h"
@@ -125,6 +127,8 @@ frmListMultiPO::frmListMultiPO(QWidget *parent) : QDialog(parent)
         if (PONumber.isEmpty() && cmdOK->isEnabled())
             cmdOK_Click();
     });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 
 void frmListMultiPO::showEvent(QShowEvent *event)

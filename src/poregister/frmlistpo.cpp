@@ -1,5 +1,7 @@
 #include "poregister/frmlistpo.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/gridprocedures.h"
 #include "core/hospital.h"
@@ -144,6 +146,8 @@ frmListPO::frmListPO(QWidget *parent) : QDialog(parent)
         if (!PONumber.isEmpty() && cmdOK->isEnabled())
             cmdOK_Click();
     });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 
 void frmListPO::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "poregister/frmpoheader.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/handover.h"
 #include "core/hospital.h"
@@ -230,6 +232,8 @@ frmPOHeader::frmPOHeader(QWidget *parent) : QWidget(parent)
             &frmPOHeader::grdPOList_ColumnClick);
     connect(cmdPrintMultiple, &QPushButton::clicked, this, &frmPOHeader::cmdPrintMultiple_Click);
     grdPOList->installEventFilter(this);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearchPO", "txtidentifier"});
 }
 
 void frmPOHeader::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "poregister/frmprquery.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/gridprocedures.h"
 #include "core/hospital.h"
@@ -128,6 +130,8 @@ frmPRQuery::frmPRQuery(QWidget *parent) : QWidget(parent)
     connect(cmdPrint, &QPushButton::clicked, this, &frmPRQuery::cmdPrint_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     txtSearch->installEventFilter(this);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 
 void frmPRQuery::showEvent(QShowEvent *event)

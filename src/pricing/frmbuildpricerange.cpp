@@ -102,6 +102,8 @@ frmBuildPriceRange::frmBuildPriceRange(QWidget *parent) : QDialog(parent)
     connect(cmdSave, &QPushButton::clicked, this, &frmBuildPriceRange::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmBuildPriceRange::cmdCancel_Click);
     connect(grdListing, &FlexGrid::DblClick, this, &frmBuildPriceRange::grdListing_DblClick);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtID"});
 }
 
 void frmBuildPriceRange::ShowDialog(int paramItemType)

@@ -1,5 +1,7 @@
 #include "pricing/frmcarddiscounteditems.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/listfillers.h"
 #include "core/lookups.h"
@@ -222,6 +224,13 @@ frmCardDiscountedItems::frmCardDiscountedItems(QWidget *parent) : QDialog(parent
     connect(tabBuildFile, &QTabWidget::currentChanged, this, &frmCardDiscountedItems::SetTabMode);
     connect(cmdSave, &QPushButton::clicked, this, &frmCardDiscountedItems::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmCardDiscountedItems::cmdCancel_Click);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
+                            {"txtPacking", "txtListCost", "txtAverageCost", "txtMonths",
+                             "txtQuantity", "txtFixedPrice", "txtFDiscount", "txtSDiscount"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtCode", "txtProductName", "txtProductDesc", "txtSupplierName",
+                             "txtManufacturer", "txtUOMDesc", "txtProductClass", "txtSearch"});
 }
 
 void frmCardDiscountedItems::showEvent(QShowEvent *event)

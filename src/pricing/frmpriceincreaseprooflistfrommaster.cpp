@@ -96,6 +96,8 @@ frmPriceIncreaseProoflistFromMaster::frmPriceIncreaseProoflistFromMaster(QWidget
     EntryKeys::setSearchText(txtItemCode);
     txtItemCode->installEventFilter(this);
     connect(cmdSearch, &QPushButton::clicked, this, [this] { ValidateItem(); });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtItemName"});
 }
 
 void frmPriceIncreaseProoflistFromMaster::showEvent(QShowEvent *event)

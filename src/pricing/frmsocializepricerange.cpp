@@ -1,5 +1,7 @@
 #include "pricing/frmsocializepricerange.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/committedwork.h"
 #include "core/errorhandling.h"
 #include "core/numbers.h"
@@ -101,6 +103,9 @@ frmSocializePriceRange::frmSocializePriceRange(QWidget *parent) : QDialog(parent
     connect(cmdCancel, &QPushButton::clicked, this, &frmSocializePriceRange::cmdCancel_Click);
     connect(mnuBuildPriceRanges, &QAction::triggered, this,
             &frmSocializePriceRange::mnuBuildPriceRanges_Click);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure, {"txtMin", "txtMax"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtPriceID"});
 }
 
 void frmSocializePriceRange::ShowDialog(int paramItemType)

@@ -158,6 +158,8 @@ frmSocializeSellingPrices::frmSocializeSellingPrices(QWidget *parent) : QDialog(
     connect(cmdSave_HMO, &QPushButton::clicked, this,
             &frmSocializeSellingPrices::cmdSave_HMO_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSocializeSellingPrices::cmdCancel_Click);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure, {"txtListCost", "txtAverageCost"});
 }
 
 void frmSocializeSellingPrices::ShowDialog(const QString &paramLocationID,

@@ -1,5 +1,7 @@
 #include "pricing/txtac.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/numbers.h"
 #include "platform/forms/messageservice.h"
 
@@ -38,6 +40,9 @@ txtAC::txtAC(QWidget *parent) : QDialog(parent)
     layout->addRow(QStringLiteral("Quantity"), txtQuantity);
     layout->addRow(cmdCompute);
     connect(cmdCompute, &QPushButton::clicked, this, &txtAC::cmdCompute_Click);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
+                            {"txtAverageCost", "txtOnHand", "txtNetCost", "txtQuantity"});
 }
 
 void txtAC::cmdCompute_Click()

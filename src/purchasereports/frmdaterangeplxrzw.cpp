@@ -1,5 +1,7 @@
 #include "purchasereports/frmdaterangeplxrzw.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
 #include "core/listfillers.h"
@@ -81,6 +83,8 @@ frmDateRangePLXRZW::frmDateRangePLXRZW(QWidget *parent)
     });
     connect(cmdSearch, &QPushButton::clicked, this, &frmDateRangePLXRZW::cmdSearch_Click);
     txtSupplierCode->installEventFilter(this);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierCode", "txtSupplierName"});
 }
 
 void frmDateRangePLXRZW::Form_Load()

@@ -1,5 +1,7 @@
 #include "purchasereports/frminvquery.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/locationprocedures.h"
 #include "core/session.h"
@@ -67,6 +69,8 @@ frmInvQuery::frmInvQuery(QWidget *parent) : QWidget(parent)
         txtSearch->setCursorPosition(at);
     });
     txtSearch->installEventFilter(this);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 
 void frmInvQuery::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "purchasereports/ledgerwindows.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
 #include "core/hospital.h"
@@ -151,6 +153,8 @@ frmDateRange::frmDateRange(QWidget *parent)
     });
     txtSupplierCode->installEventFilter(this);
     // The button only stands beside the code: the lookup runs on Enter in the code box.
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierCode", "txtSupplierName"});
 }
 
 void frmDateRange::Form_Load()

@@ -1,5 +1,7 @@
 #include "purchasereports/perioddialogs.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/hospital.h"
 #include "core/listfillers.h"
 #include "core/session.h"
@@ -134,6 +136,8 @@ frmPurchaseSubsidiarybyLocation::frmPurchaseSubsidiarybyLocation(QWidget *parent
                 return std::nullopt;
             return CodeLookupField::Found{found->SupplierID, found->SupplierName};
         });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierCode", "txtSupplierName"});
 }
 
 int frmPurchaseSubsidiarybyLocation::ShowDialog(bool paramSelectOnly, bool paramEnableLocation,

@@ -1,5 +1,7 @@
 #include "purchasereports/sheetwindows.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "platform/controls/regional.h"
 #include "platform/forms/leavecheck.h"
 
@@ -121,6 +123,8 @@ frmPurchaseLedger_Supplier2::frmPurchaseLedger_Supplier2(QWidget *parent)
     v->addLayout(location);
     v->addWidget(Frame2);
     v->addLayout(buttonRow(cmdOptions));
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierCode", "txtSupplierName"});
 }
 
 void frmPurchaseLedger_Supplier2::Form_Load()
@@ -212,6 +216,8 @@ frmPurchaseLedger_Item2::frmPurchaseLedger_Item2(QWidget *parent)
         return old != txtItemCode || itemCodeLeft();
     });
     txtItemCode->installEventFilter(this);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtItemCode", "txtItemName"});
 }
 
 void frmPurchaseLedger_Item2::Form_Load()

@@ -1,5 +1,7 @@
 #include "purchasereports/supplierledgerwindows.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/clsinvswitches.h"
 #include "core/hospital.h"
 #include "core/listfillers.h"
@@ -148,6 +150,8 @@ frmPurchaseLedger_Supplier::frmPurchaseLedger_Supplier(QWidget *parent)
                 return std::nullopt;
             return CodeLookupField::Found{found->SupplierID, found->SupplierName};
         });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierCode", "txtSupplierName"});
 }
 
 void frmPurchaseLedger_Supplier::Form_Load()
@@ -275,6 +279,8 @@ frmPurchaseLedger_Item::frmPurchaseLedger_Item(QWidget *parent)
                 return std::nullopt;
             return CodeLookupField::Found{master.ItemID, master.ItemName};
         });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtItemCode", "txtItemName"});
 }
 
 void frmPurchaseLedger_Item::Form_Load()

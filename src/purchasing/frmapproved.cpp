@@ -1,5 +1,7 @@
 #include "purchasing/frmapproved.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/clsemployee.h"
 #include "core/errorhandling.h"
 #include "core/recordversions.h"
@@ -62,6 +64,9 @@ frmApproved::frmApproved(QWidget *parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         runEvent(kSource + QStringLiteral("cmdOK_Click"), [this](Proc &) { cmdOK_Click(); });
     });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtByID_0", "txtByID_1", "txtByID_2", "txtByID_3", "txtByID_4"});
 }
 
 frmApproved &frmApproved::instance()

@@ -481,6 +481,10 @@ frmPODetails::frmPODetails(QWidget *parent) : QDialog(parent)
                                           .trimmed());
                 geFree->setEditText(item.ItemID);
             }));
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtPONumber", "txtRIV", "txtInvoice", "txtAssign", "txtOFNumber",
+                             "txtDeliveryTerm", "txtPaymentTerm"});
 }
 
 bool frmPODetails::approvingOfficerLayout() const

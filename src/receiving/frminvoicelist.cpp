@@ -1,5 +1,7 @@
 #include "receiving/frminvoicelist.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/clsinvswitches.h"
 #include "core/errorhandling.h"
 #include "core/gridprocedures.h"
@@ -172,6 +174,8 @@ frmInvoiceList::frmInvoiceList(QWidget *parent) : QDialog(parent)
                 [this] { SetGridSelectionColors(*flexInvDetails, false); });
     connect(flexMSHInvoice, &FlexGrid::DblClick, this, [this] { dblClick(false); });
     connect(flexInvDetails, &FlexGrid::DblClick, this, [this] { dblClick(true); });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearchInvoice", "txtRRNum"});
 }
 
 frmInvoiceList &frmInvoiceList::shared()

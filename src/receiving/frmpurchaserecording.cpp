@@ -192,6 +192,17 @@ frmPurchaseRecording::frmPurchaseRecording(QWidget *parent) : QDialog(parent)
     // EXIT never waits for a check.
     new LeaveCheck(this, {cmdExit},
                    [this](QWidget *old, QWidget *now) { return fieldLeft(old, now); });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
+                            {"txtAverageCost", "txtOnhand", "txtPacking", "txtListCost"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtRRVat",        "txtMasterFileVat", "txtLineCounter",
+                             "txtTotalCounter", "txtSupplierName",  "txtDocNum",
+                             "txtPONumber",     "txtRIV",           "txtPurchaserName",
+                             "txtDeliveryNum",  "txtRemarks",       "txtRRNumber",
+                             "txtPermit",       "txtRemarks2",      "txtLotNumber",
+                             "txtPO",           "txtPONumberMulti", "txtInvoiceRecNum",
+                             "txtEmploID",      "txtProdName",      "txtUOM"});
 }
 
 frmPurchaseRecording::~frmPurchaseRecording() = default;

@@ -1,5 +1,7 @@
 #include "receiving/frmrradjust.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/listfillers.h"
 #include "core/locationprocedures.h"
@@ -42,8 +44,10 @@ frmRRList::frmRRList(QWidget *parent) : QDialog(parent)
     setObjectName(s("frmRRList"));
     setWindowTitle(s("RR List"));
     txtLocation = new QLineEdit(this);
+    EntryKeys::setText(txtLocation);
     txtLocation->setReadOnly(true);
     txtRRNumber = new QLineEdit(this);
+    EntryKeys::setText(txtRRNumber);
     txtRRNumber->setObjectName(s("txtRRNumber"));
     fgList = new FlexGrid(this);
     fgList->setObjectName(s("fgList"));
@@ -75,6 +79,8 @@ frmRRList::frmRRList(QWidget *parent) : QDialog(parent)
         RecordNumber = 0;
         reject();
     });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtRRNumber"});
 }
 
 void frmRRList::showEvent(QShowEvent *event)
@@ -135,8 +141,10 @@ frmRRAdjust::frmRRAdjust(QWidget *parent) : QDialog(parent)
     txtSupplierCode->setObjectName(s("txtSupplierCode"));
     cmdSearch = new QPushButton(s("..."), main);
     txtSupplierName = new QLineEdit(main);
+    EntryKeys::setText(txtSupplierName);
     txtSupplierName->setReadOnly(true);
     txtPONumber = new QLineEdit(main);
+    EntryKeys::setText(txtPONumber);
     txtPONumber->setReadOnly(true);
     txtDocNum = new QLineEdit(main);
     txtDocNum->setObjectName(s("txtDocNum"));
@@ -145,6 +153,7 @@ frmRRAdjust::frmRRAdjust(QWidget *parent) : QDialog(parent)
     dpInvoice->setDisplayFormat(Regional::dateFormat());
     dpInvoice->setCalendarPopup(true);
     txtRIV = new QLineEdit(main);
+    EntryKeys::setText(txtRIV);
     txtRIV->setReadOnly(true);
     cboTerms = new DataCombo(main);
     cboTerms->setObjectName(s("cboTerms"));
@@ -167,6 +176,7 @@ frmRRAdjust::frmRRAdjust(QWidget *parent) : QDialog(parent)
     fgList = new FlexGrid(this);
     fgList->setObjectName(s("fgList"));
     txtGrandTotal = new QLineEdit(this);
+    EntryKeys::setNumeric(txtGrandTotal);
     txtGrandTotal->setReadOnly(true);
     txtGrandTotal->setAlignment(Qt::AlignRight);
     cmdSave = new QPushButton(s("Save"), this);
@@ -203,6 +213,9 @@ frmRRAdjust::frmRRAdjust(QWidget *parent) : QDialog(parent)
         RecordNumber = 0;
         reject();
     });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtRRNum", "txtSupplierCode", "txtDocNum"});
 }
 
 void frmRRAdjust::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "reorder/frmglcode.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/colgeneric.h"
 #include "core/errorhandling.h"
 #include "core/hospital.h"
@@ -332,6 +334,8 @@ frmGLCode::frmGLCode(bool xubwVariant, QWidget *parent) : QDialog(parent), m_xub
     ClearGrid();
     InitializeSubList();
     cmdOrder->setEnabled(false);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierCode", "txtSearch"});
 }
 
 QString frmGLCode::source(const char *procedure) const

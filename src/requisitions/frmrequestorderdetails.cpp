@@ -97,6 +97,9 @@ frmRequestOrderDetails::frmRequestOrderDetails(QWidget *parent) : QDialog(parent
         runEvent(kSource + QStringLiteral("cmdSave_Click"), [this](Proc &) { cmdSave_Click(); });
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure, {"txtGrandTotal"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtRONum"});
 }
 
 void frmRequestOrderDetails::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "requisitions/frmrequestorderheader.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/session.h"
@@ -121,6 +123,8 @@ frmRequestOrderHeader::frmRequestOrderHeader(QWidget *parent) : QDialog(parent)
         if (KeyAscii == KeyCodes::Return)
             edit();
     });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearchRIV"});
 }
 
 void frmRequestOrderHeader::Form_Resize()

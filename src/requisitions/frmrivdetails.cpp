@@ -236,9 +236,13 @@ frmRIVDetails::frmRIVDetails(QWidget *parent) : QDialog(parent)
         approveLayout->addWidget(optApprove[i]);
     }
     txtStocksUsed = new QLineEdit(fraFigures);
+    EntryKeys::setNumeric(txtStocksUsed);
     txtInterval = new QLineEdit(fraFigures);
+    EntryKeys::setNumeric(txtInterval);
     txtConsumption = new QLineEdit(fraFigures);
+    EntryKeys::setNumeric(txtConsumption);
     txtReOrder = new QLineEdit(fraFigures);
+    EntryKeys::setNumeric(txtReOrder);
     auto *figures = new QGridLayout(fraFigures);
     figures->addWidget(fraApprove, 0, 0, 1, 2);
     const std::array<std::pair<const char *, QLineEdit *>, 4> boxes{
@@ -389,6 +393,9 @@ frmRIVDetails::frmRIVDetails(QWidget *parent) : QDialog(parent)
         } catch (...) {
         }
     });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtRIV", "txtRemarks", "txtSupplierName", "txtTerms2"});
 }
 
 void frmRIVDetails::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "requisitions/frmrivheader.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/numbers.h"
@@ -211,6 +213,8 @@ frmRIVHeader::frmRIVHeader(QWidget *parent) : QWidget(parent)
     });
     connect(cmdRequestOrder, &QPushButton::clicked, this,
             event("cmdRequestOrder_Click", [this] { cmdRequestOrder_Click(); }));
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearchRIV"});
 }
 
 void frmRIVHeader::showEvent(QShowEvent *event)

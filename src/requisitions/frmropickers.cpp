@@ -1,5 +1,7 @@
 #include "requisitions/frmropickers.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/numbers.h"
 #include "core/session.h"
@@ -140,6 +142,8 @@ frmRODetails::frmRODetails(QWidget *parent) : QDialog(parent)
                 toggleMark();
         });
     });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 
 void frmRODetails::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "transfers/frmissuancelist.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/gridprocedures.h"
 #include "core/numbers.h"
@@ -125,6 +127,8 @@ frmIssuanceList::frmIssuanceList(QWidget *parent) : QDialog(parent)
     connect(txtSearch, &QLineEdit::returnPressed, this, event("txtSearch_KeyPress", [this] {
                 LoadInvoiceList(LocationID, txtSearch->text().trimmed(), TargetLocationID);
             }));
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 
 void frmIssuanceList::showEvent(QShowEvent *event)

@@ -1,4 +1,6 @@
 #include "transfers/frmprintmris.h"
+
+#include "platform/forms/entrykeys.h"
 #include "platform/forms/leavecheck.h"
 
 #include "core/errorhandling.h"
@@ -35,6 +37,7 @@ frmPrintMRIS::frmPrintMRIS(QWidget *parent) : QDialog(parent)
     cboTargetLocation = new DataCombo(this);
     cboTargetLocation->setMinimumWidth(260);
     txtDocNum = new QLineEdit(this);
+    EntryKeys::setText(txtDocNum);
     cmdInvoice = new QPushButton(QStringLiteral("..."), this);
     cmdInvoice->setFocusPolicy(Qt::NoFocus);
     cmdInvoice->setAutoDefault(false);
@@ -70,6 +73,7 @@ frmPrintMRIS::frmPrintMRIS(QWidget *parent) : QDialog(parent)
     connect(cmdInvoice, &QPushButton::clicked, this, &frmPrintMRIS::cmdInvoice_Click);
     new LeaveCheck(this, {cmdOptions[1]},
                    [this](QWidget *left, QWidget *) { return fieldLeft(left); });
+    // What each box holds.
 }
 
 bool frmPrintMRIS::fieldLeft(QWidget *left)

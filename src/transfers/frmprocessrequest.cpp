@@ -1,5 +1,7 @@
 #include "transfers/frmprocessrequest.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/hospital.h"
 #include "core/session.h"
@@ -113,6 +115,8 @@ frmProcessRequest::frmProcessRequest(QWidget *parent) : QDialog(parent)
                 accept();
             }));
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 
 void frmProcessRequest::ShowRequest()

@@ -1,5 +1,7 @@
 #include "transfers/frmreversetransaction.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/locationprocedures.h"
 #include "core/session.h"
@@ -46,6 +48,7 @@ frmReverseTransaction::frmReverseTransaction(QWidget *parent) : QDialog(parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     txtSearch = new QLineEdit(this);
+    EntryKeys::setText(txtSearch);
     btnSearch = new QPushButton(QStringLiteral("S&earch"), this);
     optTransaction = new QRadioButton(QStringLiteral("Stock Transfer"), this);
     optTransaction->setChecked(true);
@@ -97,6 +100,7 @@ frmReverseTransaction::frmReverseTransaction(QWidget *parent) : QDialog(parent)
             &frmReverseTransaction::MSHPostedTransaction_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmReverseTransaction::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    // What each box holds.
 }
 
 void frmReverseTransaction::showEvent(QShowEvent *event)

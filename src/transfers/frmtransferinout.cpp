@@ -163,6 +163,7 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
     txtIRNUM->setReadOnly(true);
     txtIRNUM->setFocusPolicy(Qt::NoFocus);
     txtRequestNumber = new QLineEdit(Frame1);
+    EntryKeys::setText(txtRequestNumber);
     txtRequestNumber->setVisible(false);
     cmdReplenishAll = button("cmdReplenishAll", "Replenish All Below Stock Level");
     cmdReplenishAll->setVisible(false);
@@ -469,6 +470,13 @@ frmTransferInOut::frmTransferInOut(QWidget *parent) : QDialog(parent)
                 cmdDelete_Click();
         });
     });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
+                            {"txtPPMP", "txtTotalCost", "txtListCost", "txtPacking", "txtOnhand",
+                             "txtAverageCost", "txtMin", "txtMax", "txtBlocked"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtLineCounter", "txtTotalCounter", "txtDocNum", "txtIRNUM",
+                             "txtLotNumber", "txtItemRemarks", "txtProdName"});
 }
 
 void frmTransferInOut::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "transfers/frmwithdrawalcorrection.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/dates.h"
 #include "core/errorhandling.h"
 #include "core/locationprocedures.h"
@@ -56,6 +58,7 @@ frmWithdrawalCorrection::frmWithdrawalCorrection(QWidget *parent) : QDialog(pare
     }
     cmdSearch = new QPushButton(QStringLiteral("&Search"), this);
     txtDocNum = new QLineEdit(this);
+    EntryKeys::setText(txtDocNum);
     cmdSearchbyDoc = new QPushButton(QStringLiteral("&Search"), this);
     MSHFlexGrid1 = new FlexGrid(this);
     MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
@@ -102,6 +105,7 @@ frmWithdrawalCorrection::frmWithdrawalCorrection(QWidget *parent) : QDialog(pare
     connect(MSHFlexGrid2, &FlexGrid::Click, this, &frmWithdrawalCorrection::MSHFlexGrid2_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmWithdrawalCorrection::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmWithdrawalCorrection::cmdCancel_Click);
+    // What each box holds.
 }
 
 void frmWithdrawalCorrection::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "transfers/frmwithdrawheader.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/frmdeletepassword.h"
 #include "core/handover.h"
@@ -157,6 +159,8 @@ frmWithdrawHeader::frmWithdrawHeader(QWidget *parent) : QWidget(parent)
             cmdOptions_Click(1);
     });
     connect(chkItemPost, &QCheckBox::clicked, this, &frmWithdrawHeader::chkItemPost_Click);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtWDSearch"});
 }
 
 void frmWithdrawHeader::fillMainWindow()

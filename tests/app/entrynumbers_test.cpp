@@ -5,9 +5,12 @@
 #include "orderlines/frmlistriv.h"
 #include "platform/controls/boxvalue.h"
 #include "platform/controls/cellvalue.h"
+#include "platform/controls/ctlgrid.h"
 #include "platform/controls/gridentry.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/windowregistry.h"
+#include "pricing/frmsocializepricerange.h"
+#include "pricing/frmsocializesellingprices.h"
 #include "purchasing/frmpodetails.h"
 #include "purchasing/poentry.h"
 #include "requisitions/frmrivdetails.h"
@@ -17,14 +20,19 @@
 #include "support/recordedmessages.h"
 #include "support/storedrows.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
-
 #include <QLocale>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTest>
+#include <cmath>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +68,105 @@ protected:
             texts << m.text;
         return texts.join(u'|').toStdString();
     }
+    // The case table of figures typed and pasted: the workstation's decimal separator and the
+    // other mark, a grouping mark, a minus (hyphen and typographic), letters, and a figure far
+    // beyond anything a box holds.
+    static QStringList figureCases()
+    {
+        return {u"1,5"_s,     u"12,5"_s,  u"7.5"_s,
+                u"1.234,5"_s, u"1.234"_s, u"-3"_s,
+                u"\u22123"_s, u"12abc"_s, u"12345678901234567890"_s};
+    }
+    // The key of a character as the keyboard sends it; a character no key names (the
+    // typographic minus) comes by its text alone.
+    static void sendKey(QWidget *target, QChar c, Qt::KeyboardModifiers mods = {})
+    {
+        int key = Qt::Key_unknown;
+        if (c.isDigit())
+            key = Qt::Key_0 + c.digitValue();
+        else if (c == u'.')
+            key = Qt::Key_Period;
+        else if (c == u',')
+            key = Qt::Key_Comma;
+        else if (c == u'-')
+            key = Qt::Key_Minus;
+        else if (c.unicode() < 128 && c.isLetter())
+            key = Qt::Key_A + (c.toUpper().unicode() - u'A');
+        QKeyEvent press(QEvent::KeyPress, key, mods, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, mods, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
+    // A figure as this workstation writes it for entry: its decimal separator, no grouping.
+    static std::optional<double> workstationFigure(const QString &text)
+    {
+        QLocale here;
+        here.setNumberOptions(QLocale::RejectGroupSeparator);
+        bool ok = false;
+        const double v = here.toDouble(text, &ok);
+        return ok ? std::optional<double>(v) : std::nullopt;
+    }
+    // Types the case into the box a key at a time, as a user would, stopping at the first key
+    // refused with a message; then pastes it whole into the emptied box. `clear` empties the
+    // box; `number` reads the figure it holds. Returns what is wrong, empty when nothing is:
+    // a key refused must leave the box as it was and say why (a letter aside, which no figure
+    // box takes); a paste goes in whole or not at all; what the box takes reads in the
+    // workstation's form, within the box's places and maximum, as the figure it holds.
+    static QString figureFault(QLineEdit *box, QWidget *target, const QString &keys,
+                               const std::function<void()> &clear,
+                               const std::function<double()> &number)
+    {
+        const int places = EntryKeys::places(box);
+        const double maximum = EntryKeys::maximum(box);
+        const auto wrongFigure = [&](const QString &taken) -> QString {
+            if (taken.isEmpty())
+                return {};
+            const std::optional<double> v = workstationFigure(taken);
+            if (!v)
+                return u"holds \"%1\", no figure in the workstation's form"_s.arg(taken);
+            if (std::fabs(*v) > maximum)
+                return u"holds %1, above its maximum %2"_s.arg(taken).arg(maximum, 0, 'f', 0);
+            const qsizetype at = taken.indexOf(QLocale().decimalPoint());
+            if (at >= 0 && taken.size() - at - 1 > places)
+                return u"holds %1, beyond its %2 places"_s.arg(taken).arg(places);
+            if (number() != *v)
+                return u"shows %1 but holds %2"_s.arg(taken).arg(number(), 0, 'g', 17);
+            return {};
+        };
+        clear();
+        {
+            RecordedMessages messages;
+            QString taken;
+            for (const QChar c : keys) {
+                const QString before = box->text();
+                sendKey(target, c);
+                if (!messages.shown().isEmpty()) {
+                    if (box->text() != before)
+                        return u"typed: took \"%1\" with the message \"%2\""_s.arg(c).arg(
+                            messages.shown().first().text);
+                    break;
+                }
+                if (box->text() == before && !c.isLetter())
+                    return u"typed: dropped \"%1\" without a word"_s.arg(c);
+            }
+            if (const QString wrong = wrongFigure(box->text()); !wrong.isEmpty())
+                return u"typed: "_s + wrong;
+        }
+        clear();
+        QGuiApplication::clipboard()->setText(keys);
+        RecordedMessages messages;
+        sendKey(target, u'v', Qt::ControlModifier);
+        if (!messages.shown().isEmpty())
+            return box->text().isEmpty()
+                       ? QString()
+                       : u"pasted: refused, yet the box holds \"%1\""_s.arg(box->text());
+        if (box->text() != keys)
+            return u"pasted: took part of it, \"%1\""_s.arg(box->text());
+        if (const QString wrong = wrongFigure(box->text()); !wrong.isEmpty())
+            return u"pasted: "_s + wrong;
+        return {};
+    }
+
     // The box and the frames around it enabled and editable, as the window makes them for
     // entry; the box empty.
     static void makeTypeable(QLineEdit *box, QWidget *window)
@@ -216,6 +323,20 @@ TEST_P(EntryNumbers, EveryEntryGridsNumberColumnTakesTheWorkstationsDecimalSepar
                 ASSERT_EQ(g->Col(), col) << where.toStdString();
                 EXPECT_EQ(typeKeys(g->editor, u"ab12"_s), std::string()) << where.toStdString();
                 EXPECT_EQ(g->TextMatrix(1, col), u"12"_s) << where.toStdString();
+                // The case table, typed and pasted into the emptied cell.
+                const auto clear = [g, col] {
+                    g->setTextMatrix(1, col, QString());
+                    g->setEditText(QString());
+                };
+                for (const QString &keys : figureCases()) {
+                    const QString fault = figureFault(g->editor, g->editor, keys, clear, [g, col] {
+                        return CellValue::number(*g->grid, 1, col);
+                    });
+                    EXPECT_EQ(fault.toStdString(), std::string())
+                        << where.toStdString() << " \"" << keys.toStdString() << '"';
+                }
+                clear();
+                EXPECT_EQ(typeKeys(g->editor, u"ab12"_s), std::string()) << where.toStdString();
                 if (whole) {
                     EXPECT_EQ(typeKeys(g->editor, point()), wholeOnly.toStdString())
                         << where.toStdString();
@@ -305,6 +426,179 @@ TEST_P(EntryNumbers, MultiLineBoxesKeepTypedTextInOrderUpToTheirLimit)
         }
     }
     EXPECT_EQ(limited, limits.size());
+}
+
+// Boxes that stored another figure than the one typed: a minus taken into a fixed price, a
+// point read as grouping or as the decimal separator by turns, a pasted figure no column holds,
+// a key typed after an amount's cents. Each is refused with a message and the box keeps what it
+// held; the workstation's own figure goes in.
+TEST_P(EntryNumbers, FigureBoxesRefuseWhatWouldStoreAnotherFigure)
+{
+    const QString p = point();
+    const QString twenty = u"12345678901234567890"_s;
+    const struct {
+        const char *window, *box;
+        QString held, typed;
+        bool paste;
+        QString kept; // what the box holds afterwards; `held` when refused
+    } cases[] = {
+        {"frmBuildProduct", "txtFixedCharge", {}, u"-3"_s, false, {}},
+        {"frmBuildProduct", "txtFixedCharge", {}, u"-3"_s, true, {}},
+        {"frmBuildProduct", "txtFixedPrice", {}, u"\u22123"_s, true, {}},
+        {"frmBuildProduct",
+         "txtFixedCharge",
+         {},
+         u"3"_s + p + u"25"_s,
+         false,
+         u"3"_s + p + u"25"_s},
+        {"frmBuildProductSupplierOnly",
+         "txtListCost",
+         {},
+         u"1"_s + otherMark() + u"250"_s,
+         true,
+         {}},
+        {"frmBuildProductSupplierOnly",
+         "txtListCost",
+         {},
+         u"1"_s + p + u"25"_s,
+         true,
+         u"1"_s + p + u"25"_s},
+        {"frmBuildProductSupplierOnly", "txtPacking", {}, u"1"_s + otherMark() + u"5"_s, true, {}},
+        {"frmBuildPriceRange", "txtMax", {}, twenty, true, {}},
+        {"frmPurchaseRecording", "txtWithdraw", {}, twenty, true, {}},
+        {"frmPurchaseRecording", "txtWithdraw", u"9999999999"_s, u"9"_s, false, u"9999999999"_s},
+        {"frmReqPaymentDetails", "txtAmountDue", u"45"_s + p + u"00"_s, u"45"_s, false,
+         u"45"_s + p + u"00"_s},
+        {"frmReqPaymentDetails", "txtAmountDue", u"45"_s + p + u"0"_s, u"5"_s, false,
+         u"45"_s + p + u"05"_s},
+    };
+    for (const auto &c : cases) {
+        const std::string where = std::string(c.window) + '.' + c.box + " \"" +
+                                  c.typed.toStdString() + (c.paste ? "\" pasted" : "\" typed");
+        QWidget *w = WindowRegistry::instance(QLatin1String(c.window));
+        ASSERT_TRUE(w) << where;
+        auto *box = w->findChild<QLineEdit *>(QLatin1String(c.box));
+        ASSERT_TRUE(box) << where;
+        makeTypeable(box, w);
+        const QSignalBlocker quiet(box);
+        box->setText(c.held);
+        box->end(false);
+        RecordedMessages messages;
+        if (c.paste) {
+            QGuiApplication::clipboard()->setText(c.typed);
+            sendKey(box, u'v', Qt::ControlModifier);
+        } else {
+            // A user told why a key was refused types no further.
+            for (const QChar ch : c.typed) {
+                sendKey(box, ch);
+                if (!messages.shown().isEmpty())
+                    break;
+            }
+        }
+        const bool refused = c.kept == c.held;
+        EXPECT_EQ(messages.shown().size(), refused ? 1 : 0) << where;
+        EXPECT_EQ(box->text(), c.kept) << where;
+        if (!refused) {
+            EXPECT_EQ(BoxValue::number(box), *workstationFigure(c.kept)) << where;
+        }
+    }
+}
+
+// Every box of every registered window declares what it holds, and every figure box takes the
+// case table typed or pasted only as this workstation writes figures: a key or a paste that
+// would make another figure is refused whole with a message.
+TEST_P(EntryNumbers, EveryBoxDeclaresWhatItHoldsAndFigureBoxesTakeOnlyFigures)
+{
+    QStringList undeclared;
+    QStringList faults;
+    int figureBoxes = 0;
+    for (const QString &name : WindowRegistry::names()) {
+        QWidget *w = WindowRegistry::instance(name);
+        ASSERT_TRUE(w) << name.toStdString();
+        for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+            const QString where =
+                name + u'.' +
+                (box->objectName().isEmpty() ? box->parentWidget()->objectName() + u"/(unnamed)"_s
+                                             : box->objectName());
+            const EntryKeys::Holds holds = EntryKeys::holds(box);
+            if (holds == EntryKeys::Holds::Nothing) {
+                undeclared << where;
+                continue;
+            }
+            // Grid editors are judged with their columns, spin boxes by their own validators.
+            QWidget *owner = box->parentWidget();
+            if (qobject_cast<GridEntry *>(owner) || qobject_cast<ctlGrid *>(owner) ||
+                qobject_cast<QAbstractSpinBox *>(owner))
+                continue;
+            if (holds != EntryKeys::Holds::Figure && holds != EntryKeys::Holds::WholeNumber)
+                continue;
+            ++figureBoxes;
+            makeTypeable(box, w);
+            const QSignalBlocker quiet(box);
+            for (const QString &keys : figureCases()) {
+                const QString fault = figureFault(
+                    box, box, keys, [box] { box->clear(); },
+                    [box] { return BoxValue::number(box); });
+                if (!fault.isEmpty())
+                    faults << where + u" \""_s + keys + u"\" "_s + fault;
+            }
+        }
+    }
+    EXPECT_EQ(undeclared.join(u'\n').toStdString(), std::string()) << "boxes that declare nothing";
+    EXPECT_EQ(faults.join(u'\n').toStdString(), std::string());
+    EXPECT_GT(figureBoxes, 30);
+}
+
+// The number columns of the editable grids whose cells the windows write in the workstation's
+// form take the case table as the figure boxes do.
+TEST_P(EntryNumbers, EditableGridsNumberColumnsTakeOnlyFigures)
+{
+    const struct {
+        const char *window;
+        std::function<void(QWidget *)> prepare;
+    } setups[] = {
+        {"frmSocializeSellingPrices",
+         [](QWidget *w) { qobject_cast<frmSocializeSellingPrices *>(w)->InitGrdRates(true); }},
+        {"frmSocializePriceRange",
+         [](QWidget *w) { qobject_cast<frmSocializePriceRange *>(w)->InitGrdRoomRates(); }},
+    };
+    QStringList faults;
+    int columns = 0;
+    for (const auto &setup : setups) {
+        QWidget *w = WindowRegistry::instance(QLatin1String(setup.window));
+        ASSERT_TRUE(w) << setup.window;
+        setup.prepare(w);
+        for (ctlGrid *g : w->findChildren<ctlGrid *>()) {
+            // The window has no document for its handlers to work on.
+            const QSignalBlocker quiet(g);
+            for (QWidget *p = g; p && p != w; p = p->parentWidget())
+                p->setEnabled(true);
+            for (int col = 1; col < g->Cols(); ++col) {
+                g->setRows(std::max(g->Rows(), 2));
+                g->setRow(1);
+                g->setCol(col);
+                g->ShowEntry();
+                if (!g->txtEntry->isVisibleTo(g))
+                    continue; // a locked column
+                const EntryKeys::Holds holds = EntryKeys::holds(g->txtEntry);
+                if (holds != EntryKeys::Holds::Figure)
+                    continue;
+                ++columns;
+                const QString where = u"%1.%2 column %3"_s.arg(QLatin1String(setup.window))
+                                          .arg(g->objectName())
+                                          .arg(col);
+                for (const QString &keys : figureCases()) {
+                    const QString fault = figureFault(
+                        g->txtEntry, g->txtEntry, keys, [g] { g->txtEntry->clear(); },
+                        [g] { return workstationFigure(g->TextEntry()).value_or(0); });
+                    if (!fault.isEmpty())
+                        faults << where + u" \""_s + keys + u"\" "_s + fault;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(faults.join(u'\n').toStdString(), std::string());
+    EXPECT_EQ(columns, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, EntryNumbers, ::testing::Values("C", "de_DE"));

@@ -160,21 +160,22 @@ TEST(NumberProceduresTest, NumValReadsNumbersUnderTheRegionalSettings)
     EXPECT_EQ(NumVal(QStringLiteral("1.234,5")), 1234.5);
 }
 
-// A figure shown in the workstation's form reads back as that figure; a text in the C form (as
-// the database gives numbers) still reads, and a figure with words after it reads as its start.
-// A text the two forms read as different figures is no figure.
+// A figure shown in the workstation's form reads back as that figure, three decimals included
+// ("1,500" is 1.5 under German, as the program writes it there); a text that form cannot read
+// still reads in the C form, and a figure with words after it reads as its start.
 TEST(NumberProceduresTest, ShownNumberReadsTheWorkstationsFormFirst)
 {
     struct Case {
         const char *text;
         double us, german;
     };
-    // "1.234" and "100.000" read two ways under German (1234 or 1.234): refused, not guessed.
     const Case cases[] = {
-        {"12,5", 12, 12.5},          {"12.5", 12.5, 12.5}, {"1,250.75", 1250.75, 1250.75},
-        {"1.250,75", 1.25, 1250.75}, {" -3 ", -3, -3},     {"12,5 PCS", 12, 12.5},
-        {"1,2345", 1, 1.2345},       {"PCS", 0, 0},        {"", 0, 0},
-        {"1.234", 1.234, 0},         {"100.000", 100, 0},  {"1.234 PCS", 1.234, 0},
+        {"12,5", 12, 12.5},          {"12.5", 12.5, 12.5},    {"1,250.75", 1250.75, 1250.75},
+        {"1.250,75", 1.25, 1250.75}, {" -3 ", -3, -3},        {"12,5 PCS", 12, 12.5},
+        {"1,2345", 1, 1.2345},       {"PCS", 0, 0},           {"", 0, 0},
+        {"0,125", 125, 0.125},       {"1,500", 1500, 1.5},    {"-1,500", -1500, -1.5},
+        {"1,500 PCS", 1500, 1.5},    {"1.234", 1.234, 1234},  {"100.000", 100, 100000},
+        {"1.234 PCS", 1.234, 1234},  {"0.125", 0.125, 0.125},
     };
     for (const Case &c : cases) {
         {

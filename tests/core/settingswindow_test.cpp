@@ -374,7 +374,11 @@ TEST_F(SettingsWindowTest, ARefusedFieldKeepsTheFocusAndBlocksSaveButNotCancel)
     open();
     const QString markupOut = w.txtMarkupOut->text();
     w.txtMarkupIn->setFocus();
+    // A number box drops typed letters; a text that is no number can still be put there.
+    const QString markupIn = w.txtMarkupIn->text();
     QTest::keyClicks(w.txtMarkupIn, QStringLiteral("abc"));
+    EXPECT_EQ(w.txtMarkupIn->text(), markupIn);
+    w.txtMarkupIn->setText(QStringLiteral("ABC"));
     {
         ScriptedMessages messages;
         messages.expect(MsgIcon::Critical, QStringLiteral("Invalid entry..."), kTitle);

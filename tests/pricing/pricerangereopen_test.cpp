@@ -118,7 +118,10 @@ TEST_P(PriceRangeReopenSave, RatesTypedInTheWorkstationsFormAreStored)
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     ctlGrid &g = *w.grdRoomRates;
-    const QLocale locale;
+    // As the workstation writes a figure for entry: its decimal separator, no grouping marks,
+    // which a number column refuses.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
     const QString rate = locale.toString(1234.25, 'f', 2);
     const QString rate2 = u"12"_s + locale.decimalPoint() + u"5"_s;
     for (const auto &[col, typed] : {std::pair{3, rate}, std::pair{4, rate2}}) {

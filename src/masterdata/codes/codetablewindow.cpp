@@ -114,6 +114,8 @@ CodeTableWindow::CodeTableWindow(QWidget *parent) : QDialog(parent)
     txtCode->setReadOnly(true);
     txtCode->setMaximumWidth(120);
     txtDescription = named(new QLineEdit(fraEdit), QStringLiteral("txtDescription"));
+    for (QLineEdit *box : {txtSearch, txtCode, txtDescription})
+        EntryKeys::setText(box);
     txtDescription->setMaxLength(30);
     optStatus[0] =
         named(new QRadioButton(QStringLiteral("Active"), fraEdit), QStringLiteral("optStatus_0"));

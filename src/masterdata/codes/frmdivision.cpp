@@ -1,5 +1,7 @@
 #include "masterdata/codes/frmdivision.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/session.h"
 #include "masterdata/codes/codetables.h"
@@ -69,6 +71,8 @@ frmDivision::frmDivision(QWidget *parent) : QDialog(parent)
     connect(grdListing, &FlexGrid::KeyDown, this, &frmDivision::grdListing_KeyDown);
     connect(cmdSave, &QPushButton::clicked, this, &frmDivision::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmDivision::cmdCancel_Click);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 
 void frmDivision::ask(QObject *requester, Delivery deliver)

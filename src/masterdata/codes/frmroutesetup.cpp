@@ -1,5 +1,7 @@
 #include "masterdata/codes/frmroutesetup.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/gridprocedures.h"
 #include "core/session.h"
@@ -230,6 +232,8 @@ frmRouteSetup::frmRouteSetup(QWidget *parent)
     chkInactive->setVisible(false);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrder(txtRoute, chkActive);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtCode", "txtRoute"});
 }
 
 Recordset frmRouteSetup::listRows(bool active)
@@ -245,6 +249,8 @@ frmRounds::frmRounds(QWidget *parent)
     grdRoute->setObjectName(QStringLiteral("grdRounds"));
     optShowInact->setObjectName(QStringLiteral("cboShowInact"));
     setTabOrder(txtCode, txtRoute);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtCode", "txtRound"});
 }
 
 Recordset frmRounds::listRows(bool active)

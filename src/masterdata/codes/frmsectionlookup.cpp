@@ -1,5 +1,7 @@
 #include "masterdata/codes/frmsectionlookup.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/numbers.h"
 #include "core/session.h"
@@ -76,6 +78,8 @@ frmSectionLookUp::frmSectionLookUp(QWidget *parent) : QDialog(parent)
                  [this](Proc &) { LoadSectionList(); });
     });
     connect(fgGrid, &FlexGrid::DblClick, this, [this] { cmdOptions_Click(1); });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 
 bool frmSectionLookUp::preSearch()

@@ -19,7 +19,7 @@ std::optional<QString> wholeStockLevel(const QString &text)
         return text;
     if (!isNumericText(text))
         return std::nullopt;
-    const double v = NumVal(text);
+    const double v = numericValue(text);
     if (v < 0)
         return QStringLiteral("0");
     return Format(v, QStringLiteral("########0"));
@@ -31,9 +31,12 @@ namespace
 // The boxes' texts read as the workstation writes numbers.
 CostFigures figuresOf(const CostBasis &basis)
 {
-    return {basis.isListCost,           basis.canConvert,
-            basis.locationUsesListCost, NumVal(basis.listCost),
-            NumVal(basis.averageCost),  isNumericText(basis.packing) ? NumVal(basis.packing) : 0};
+    return {basis.isListCost,
+            basis.canConvert,
+            basis.locationUsesListCost,
+            numericValue(basis.listCost),
+            numericValue(basis.averageCost),
+            isNumericText(basis.packing) ? numericValue(basis.packing) : 0};
 }
 
 double listCostPerPiece(const CostFigures &f)

@@ -637,8 +637,42 @@ void frmBuildProductDept::buildDetails(QWidget *page)
     // Rows keep their heights at the top when the page has room to spare.
     g->setRowStretch(14, 1);
 
-    for (QLineEdit *box : {txtAverageCost})
+    // Figures take the workstation's form as typed; the checks on leaving keep their rounding.
+    for (QLineEdit *box : {txtPacking,
+                           txtListCost,
+                           txtAverageCost,
+                           txtOnHand,
+                           txtMarkupIn,
+                           txtMarkupOut,
+                           txtSellingPriceIn,
+                           txtSellingPriceOut,
+                           txtMinimumStockLevel,
+                           txtMaximumStockLevel,
+                           txtAverageConsumption,
+                           txtPPMP,
+                           txtFloor,
+                           txtCeiling,
+                           txtAdsStock,
+                           txtVAMarkUpIn,
+                           txtVAMarkUpOut,
+                           txtVAMarkUpInPrice,
+                           txtVAMarkUpOutPrice,
+                           txtHMOMarkUpIn,
+                           txtHMOMarkUpOut,
+                           txtHMOMarkUpInPrice,
+                           txtHMOMarkUpOutPrice,
+                           txtHMOMarkUp,
+                           txtCoPrice,
+                           txtLC,
+                           txtReserved,
+                           txtDamaged,
+                           txtExpired})
         EntryKeys::setNumeric(box);
+    for (QLineEdit *box :
+         {txtSearch, txtCode, txtProductName, txtProductDesc, txtSupplierName, txtManufacturer,
+          txtUOMDesc, txtProductClass, txtGLCode, txtRemarks, txtItemID, txtItemName, txtMotherCode,
+          txtMotherName, txtCabLineID, txtCabinetLineName})
+        EntryKeys::setText(box);
     EntryKeys::install(page);
     // Names typed here are looked up as written, O'BRIEN with its apostrophe.
     EntryKeys::setSearchText(txtCode);
@@ -1391,7 +1425,7 @@ void frmBuildProductDept::txtPPMP_Validate(bool &Cancel)
 
 void frmBuildProductDept::txtMarkup_Change(QLineEdit *box)
 {
-    const bool same = NumVal(box->property("Tag")) == NumVal(box->text());
+    const bool same = NumVal(box->property("Tag")) == numericValue(box->text());
     QPalette pal = box->palette();
     pal.setColor(QPalette::Base,
                  ColorNumber::toColor(same ? ColorNumber::Window : ColorNumber::InfoBackground));
@@ -1411,7 +1445,7 @@ void frmBuildProductDept::markupCheck(bool inPatient, bool &Cancel)
         Cancel = true;
         return;
     }
-    const double typed = NumVal(box->text());
+    const double typed = numericValue(box->text());
     box->setText(typed < 0 ? QStringLiteral("0") : Format(typed, QStringLiteral("#####0.00000")));
     const Hospital &h = hospital();
     CostBasis basis{
@@ -1425,9 +1459,10 @@ void frmBuildProductDept::markupCheck(bool inPatient, bool &Cancel)
     const Workstation &ws = workstation();
     const bool whole = IsSwitchOn(conn(), QStringLiteral("240"));
     (inPatient ? txtSellingPriceIn : txtSellingPriceOut)
-        ->setText(markupPriceText(
-            *cost, NumVal(box->text()), inPatient ? ws.InPatientRounding : ws.OutPatientRounding,
-            inPatient ? h.VATSwitch119 : h.VATSwitch120, ItemClassType, whole));
+        ->setText(markupPriceText(*cost, numericValue(box->text()),
+                                  inPatient ? ws.InPatientRounding : ws.OutPatientRounding,
+                                  inPatient ? h.VATSwitch119 : h.VATSwitch120, ItemClassType,
+                                  whole));
     if (inPatient && txtMarkupOut->isEnabled() && txtMarkupOut->isVisible())
         txtMarkupOut->setFocus();
 }
@@ -1447,18 +1482,18 @@ void frmBuildProductDept::specialMarkupCheck(QLineEdit *box, QLineEdit *priceBox
 {
     if (pubKeyAscii != 13 || box->text().isEmpty())
         return;
-    if (!isNumericText(box->text()) || NumVal(box->text()) <= 0) {
+    if (!isNumericText(box->text()) || numericValue(box->text()) <= 0) {
         Msg::critical(message, QString());
         box->clear();
         box->setFocus();
         Cancel = true;
         return;
     }
-    box->setText(Format(NumVal(box->text()), QStringLiteral("#####0.00000")));
+    box->setText(Format(numericValue(box->text()), QStringLiteral("#####0.00000")));
     const Hospital &h = hospital();
     const CostBasis basis{h.isListCost,        h.IsCanConvert,         false,
                           txtListCost->text(), txtAverageCost->text(), txtPacking->text()};
-    const double price = ComputeSellingPrice(specialMarkupCost(basis), 0, NumVal(box->text()),
+    const double price = ComputeSellingPrice(specialMarkupCost(basis), 0, numericValue(box->text()),
                                              workstation().InPatientRounding, false, ItemClassType);
     priceBox->setText(Format(price, QStringLiteral("##########0.00000")));
     if (next->isEnabled() && next != box)
@@ -1499,7 +1534,7 @@ void frmBuildProductDept::priceCheck(QLineEdit *box, const QString &message, con
         Cancel = true;
         return;
     }
-    const double v = NumVal(box->text());
+    const double v = numericValue(box->text());
     box->setText(v < 0 ? QStringLiteral("0") : Format(v, pattern));
 }
 
@@ -1530,7 +1565,7 @@ void frmBuildProductDept::txtAverageCost_Validate(bool &Cancel)
         Cancel = true;
         return;
     }
-    const double v = NumVal(txtAverageCost->text());
+    const double v = numericValue(txtAverageCost->text());
     txtAverageCost->setText(v < 0 ? QStringLiteral("0") : FormatFiveDecimals(v));
 }
 
@@ -1543,7 +1578,7 @@ void frmBuildProductDept::txtLC_Validate(bool &Cancel)
         Cancel = true;
         return;
     }
-    const double v = NumVal(txtLC->text());
+    const double v = numericValue(txtLC->text());
     txtLC->setText(v < 0 ? QStringLiteral("0") : Format(v, QStringLiteral("#######0.0000")));
     const Recordset rs = searchItemInInvent(conn(), txtCode->text(), cboLocation->Tag);
     // An item not yet saved at the location has no company price to show.

@@ -1,5 +1,7 @@
 #include "masterdata/itemlocation/frmsearch.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/session.h"
 #include "masterdata/itemlocation/itemlocationqueries.h"
@@ -70,6 +72,8 @@ frmSearch::frmSearch(QWidget *parent) : QDialog(parent)
                  [&](Proc &) { cmdSelect_Click(); });
     });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 
 void frmSearch::showEvent(QShowEvent *event)

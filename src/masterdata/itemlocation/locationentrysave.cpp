@@ -27,7 +27,7 @@ namespace
 // number pictures round); an empty box is 0.
 double rounded(const QString &text, int decimals)
 {
-    const double v = NumVal(text);
+    const double v = numericValue(text);
     const double scale = std::pow(10.0, decimals);
     return std::round(QString::number(v * scale, 'g', 15).toDouble()) / scale;
 }
@@ -133,12 +133,12 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
         const double limit = mrp > 0 ? mrp : mwp;
         const QString name = mrp > 0 ? QStringLiteral("MRP") : QStringLiteral("MWP");
         if (limit > 0) {
-            if (NumVal(e.priceIn) > limit) {
+            if (numericValue(e.priceIn) > limit) {
                 ShowMessage(QStringLiteral("Selling Price In is Greater than ") + name);
                 out.focus = EntryField::PriceIn;
                 return out;
             }
-            if (NumVal(e.priceOut) > limit) {
+            if (numericValue(e.priceOut) > limit) {
                 ShowMessage(QStringLiteral("Selling Price Out is greater than ") + name);
                 out.focus = EntryField::PriceOut;
                 return out;
@@ -147,14 +147,14 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
     }
 
     // 4. The ceiling above the floor.
-    if (e.floorOn && e.ceilingOn && NumVal(e.floor) >= NumVal(e.ceiling)) {
+    if (e.floorOn && e.ceilingOn && numericValue(e.floor) >= numericValue(e.ceiling)) {
         ShowMessage(QStringLiteral("Ceiling value must not be less than or equal to Floor."));
         return out;
     }
 
     // 5. No lower price.
-    if (sw.Switch82() &&
-        (NumVal(e.priceIn) < e.originalPriceIn || NumVal(e.priceOut) < e.originalPriceOut)) {
+    if (sw.Switch82() && (numericValue(e.priceIn) < e.originalPriceIn ||
+                          numericValue(e.priceOut) < e.originalPriceOut)) {
         ShowMessage(
             QStringLiteral("New selling price must be greater or equal to current selling price."));
         out.restorePrices = true;
@@ -216,10 +216,10 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
             {QStringLiteral("glCode"), e.glCode.trimmed()},
             {QStringLiteral("isFloor"), bit(e.floorOn)},
             {QStringLiteral("isCeiling"), bit(e.ceilingOn)},
-            {QStringLiteral("floor"), NumVal(e.floor)},
-            {QStringLiteral("ceiling"), NumVal(e.ceiling)},
+            {QStringLiteral("floor"), numericValue(e.floor)},
+            {QStringLiteral("ceiling"), numericValue(e.ceiling)},
             {QStringLiteral("isADS"), bit(e.adsOn)},
-            {QStringLiteral("ads"), NumVal(e.adsStock)},
+            {QStringLiteral("ads"), numericValue(e.adsStock)},
             {QStringLiteral("transCode"), e.transCode.trimmed()},
             {QStringLiteral("convenience"), bit(e.convenience)},
             {QStringLiteral("withVat"), bit(e.addVat)},
@@ -230,7 +230,7 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
         // Client GHWZ keeps the location's own list cost where others keep the maximum level.
         const QString lastColumn =
             ghwz ? QStringLiteral("ListCost") : QStringLiteral("MaxStockLevel");
-        p.insert(QStringLiteral("last"), ghwz ? QVariant(NumVal(e.companyListCost))
+        p.insert(QStringLiteral("last"), ghwz ? QVariant(numericValue(e.companyListCost))
                                               : QVariant(figure(Figure::MaxStock, e.maxStock, 0)));
         // The prices as they stood, so that a save that changes none records no price change.
         const Recordset before =
@@ -310,7 +310,7 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
                          q);
         } else if (sw.IsGovernment()) {
             Params q = row;
-            q.insert(QStringLiteral("ppmp"), NumVal(e.ppmp));
+            q.insert(QStringLiteral("ppmp"), numericValue(e.ppmp));
             conn.execute(QStringLiteral("UPDATE tbInvent SET PPMP = :ppmp") + where, q);
         } else if (isClient("KPE")) {
             Params q = row;
@@ -346,10 +346,10 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
         PriceChange change;
         change.itemId = e.itemCode;
         change.locationId = e.locationId;
-        change.listCost = NumVal(e.listCost);
-        change.packing = qint32(NumVal(e.packing));
+        change.listCost = numericValue(e.listCost);
+        change.packing = qint32(numericValue(e.packing));
         const auto asTyped = [&e](Figure f, const QString &text) {
-            return asLoaded(e, f, text).value_or(NumVal(text));
+            return asLoaded(e, f, text).value_or(numericValue(text));
         };
         change.averageCost = asTyped(Figure::AverageCost, e.averageCost);
         change.markupOut = asTyped(Figure::MarkupOut, e.markupOut);

@@ -17,6 +17,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/keycodes.h"
 #include "platform/controls/searchbox.h"
+#include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/windowregistry.h"
@@ -236,6 +237,14 @@ frmBuildProductSupplierOnly::frmBuildProductSupplierOnly(QWidget *parent) : QDia
     });
     connect(grdListing, &FlexGrid::DblClick, this, [this] { cmdOptions_Click(1); });
     connect(grdListing, &FlexGrid::KeyDown, this, &frmBuildProductSupplierOnly::grdListing_KeyDown);
+    // Figures in the workstation's form only: a point under German would be read as grouping.
+    for (QLineEdit *figure :
+         {txtPacking, txtMarkupIn, txtMarkupOut, txtListCost, txtAverageCost, txtDownTime})
+        EntryKeys::setNumeric(figure);
+    for (QLineEdit *text : {txtSearch, txtCode, txtGLCode, txtProductName, txtProductDesc,
+                            txtSupplierCode, txtSupplierName, txtManufacturer, txtManufacturerName,
+                            txtUOMCode, txtUOMDesc, txtBarCode, txtGenericName, txtGenericClass})
+        EntryKeys::setText(text);
     typeInCapitals(txtSearch);
     txtSearch->installEventFilter(this);
     fraEdit->installEventFilter(this);

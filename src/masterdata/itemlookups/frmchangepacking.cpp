@@ -94,6 +94,10 @@ frmChangePacking::frmChangePacking(QWidget *parent)
     txtPacking->installEventFilter(this);
     connect(cmdApply, &QPushButton::clicked, this, &frmChangePacking::cmdApply_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmChangePacking::cmdCancel_Click);
+    // What each box holds.
+    EntryKeys::declareBoxes(
+        this, EntryKeys::Holds::Figure,
+        {"txtOldPacking", "txtOldQuantity", "txtOldUnitCost", "txtQuantity", "txtUnitCost"});
 }
 
 void frmChangePacking::showEvent(QShowEvent *event)

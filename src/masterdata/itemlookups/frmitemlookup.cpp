@@ -1,5 +1,7 @@
 #include "masterdata/itemlookups/frmitemlookup.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/handover.h"
 #include "core/hospital.h"
@@ -104,6 +106,8 @@ frmItemLookup::frmItemLookup(QWidget *parent) : QDialog(parent)
             runEvent(kSource + QStringLiteral("grdItemList_RowColChange"),
                      [this](Proc &) { readNextPage(); });
     });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtLocation", "txtSearch"});
 }
 
 Connection &frmItemLookup::conn() const

@@ -1,5 +1,7 @@
 #include "masterdata/itemlookups/frmlookup.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/handover.h"
 #include "core/session.h"
@@ -78,6 +80,8 @@ frmLookup::frmLookup(QWidget *parent) : QDialog(parent)
     txtSearch->installEventFilter(this);
     connect(grdLookup, &FlexGrid::DblClick, this, [this] { cmdOptions[1]->click(); });
     connect(grdLookup, &FlexGrid::KeyDown, this, &frmLookup::grdLookup_KeyDown);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});
 }
 
 void frmLookup::Form_Load()

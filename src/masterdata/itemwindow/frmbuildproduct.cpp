@@ -55,6 +55,24 @@ frmBuildProduct::frmBuildProduct(QWidget *parent) : QDialog(parent)
 {
     buildLayout();
     connectEvents();
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
+                            {"txtPacking", "txtDownTime", "txtMarkupIn", "txtMarkupOut",
+                             "txtAverageCost", "txtHMOMarkUpIn", "txtHMOMarkUpOut", "txtVAMarkUpIn",
+                             "txtVAMarkUpOut", "txtMWP", "txtMRP", "txtPPMPCost", "txtValue"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::WholeNumber, {"txtQty"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Date, {"txtDueDate"});
+    EntryKeys::declareBoxes(
+        this, EntryKeys::Holds::Text,
+        {"txtCode",        "txtOldItemID",    "txtGLCode",       "txtProductName",
+         "txtProductDesc", "txtBrandName",    "txtSupplierName", "txtManufacturerName",
+         "txtUOMCode",     "txtUOMDesc",      "txtGroupCode",    "txtGroupDescription",
+         "txtGenericName", "txtGenericClass", "txtDOHCode",      "txtIndication",
+         "txtRoute",       "txtDosage",       "txtSpecPrec",     "txtAdvReac",
+         "txtInteraction", "txtPreg",         "txtPrePostAdv",   "txtReconstitution",
+         "txtStability",   "txtStorage",      "txtPreparation",  "txtAdministration",
+         "txtMotherCode",  "txtMotherName",   "txtMDRP",         "txtBarCode",
+         "txtSearch"});
 }
 
 frmBuildProduct::~frmBuildProduct() = default;
@@ -134,6 +152,9 @@ void frmBuildProduct::connectEvents()
     EntryKeys::setNumeric(txtListCost);
     EntryKeys::setNumeric(txtHigh);
     EntryKeys::setNumeric(txtLow);
+    // Fixed prices are money, never below 0.
+    for (QLineEdit *box : {txtFixedPrice, txtFixedCharge, txtFixedEmp})
+        EntryKeys::setFigure(box, 2);
     txtQty->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), txtQty));
     // The details page previews every key: letters upper case, no apostrophe; its Enter is the

@@ -1,5 +1,7 @@
 #include "masterdata/itemwindow/frmpriceincrease.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/clientprofile.h"
 #include "core/hospital.h"
 
@@ -164,6 +166,38 @@ frmPriceIncrease::frmPriceIncrease(QWidget *parent) : QDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmPriceIncrease::cmdCancel_Click);
     // The boxes are filled before the show, so the load's visibility rules run now.
     Form_Load();
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
+                            {"txtPrice_0",
+                             "txtPrice_1",
+                             "txtPrice_2",
+                             "txtPrice_3",
+                             "txtPrice_4",
+                             "txtPrice_5",
+                             "txtPrice_6",
+                             "txtPrice_7",
+                             "txtPrice_8",
+                             "txtPrice_9",
+                             "txtPrice_10",
+                             "txtPrice_11",
+                             "txtOldListCost",
+                             "txtNewListCost",
+                             "txtOldVAMarkUpIn",
+                             "txtOldVAMarkUpOut",
+                             "txtOldVAMarkUpInPrice",
+                             "txtOldVAMarkUpOutPrice",
+                             "txtNewVAMarkUpIn",
+                             "txtNewVAMarkUpOut",
+                             "txtNewVAMarkUpInPrice",
+                             "txtNewVAMarkUpOutPrice",
+                             "txtOldHMOMarkUpIn",
+                             "txtOldHMOMarkUpOut",
+                             "txtOldHMOMarkUpInPrice",
+                             "txtOldHMOMarkUpOutPrice",
+                             "txtNewHMOMarkUpIn",
+                             "txtNewHMOMarkUpOut",
+                             "txtNewHMOMarkUpInPrice",
+                             "txtNewHMOMarkUpOutPrice"});
 }
 
 void frmPriceIncrease::Form_Load()

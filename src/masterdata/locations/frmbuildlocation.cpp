@@ -312,6 +312,11 @@ frmBuildLocation::frmBuildLocation(QWidget *parent) : CodeTableWindow(parent)
                                  chkRequestLocation};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtCode", "txtDescription", "txtDivision", "txtName", "txtPrefixPR",
+                             "txtPrefixRR", "txtPrefixPO", "txtPrefixWD", "txtRespCode",
+                             "txtRespAcronym", "txtReq", "txtSectionID", "txtSearch"});
 }
 
 void frmBuildLocation::readSetUp()

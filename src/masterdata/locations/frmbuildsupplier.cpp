@@ -161,6 +161,12 @@ frmBuildSupplier::frmBuildSupplier(QWidget *parent) : CodeTableWindow(parent)
                                  cmdCancel};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtCode", "txtDescription", "txtContact", "txtAddress1",
+                             "txtAddress2", "txtAddress3", "txtTelNum", "txtTermCode",
+                             "txtTermDesc", "txtTIN", "txtDOHSupplierCode", "txtPDEA", "txtRemarks",
+                             "txtSearch"});
 }
 
 void frmBuildSupplier::readSetUp()

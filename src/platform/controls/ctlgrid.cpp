@@ -32,7 +32,18 @@ QString textBesideSelection(const QLineEdit *entry)
     return kept;
 }
 
-// Whether a column of filter 2 to 4 takes the character after `kept`. The entry is stored as the
+// The entry's text once `typed` replaces its selection or goes in at its cursor.
+QString entryAfter(const QLineEdit *entry, const QString &typed)
+{
+    QString after = entry->text();
+    if (entry->hasSelectedText())
+        after.replace(entry->selectionStart(), entry->selectedText().size(), typed);
+    else
+        after.insert(entry->cursorPosition(), typed);
+    return after;
+}
+
+// Whether a column of filter 2 or 4 takes the character after `kept`. The entry is stored as the
 // workstation reads numbers (storedText), so its decimal separator and digit grouping are typed
 // as the workstation writes them; one decimal separator at most.
 bool filteredKeyTaken(QChar typed, const QString &kept, int filter)
@@ -125,6 +136,7 @@ ctlGrid::ctlGrid(QWidget *parent) : QWidget(parent)
     grdGrid = new FlexGrid(this);
     auto *entry = new CtlGridEntryBox(this);
     txtEntry = entry;
+    declareEntry(0);
     cmdEntry = new QPushButton(QStringLiteral("..."), this);
     txtEntry->hide();
     cmdEntry->hide();
@@ -310,6 +322,17 @@ void ctlGrid::SetColumnFilter(int intCol, qint32 intFilter)
 {
     checkIndex(m_filter.size(), intCol);
     m_filter[intCol] = intFilter;
+    if (intCol == grdGrid->Col())
+        declareEntry(intCol);
+}
+
+void ctlGrid::declareEntry(int col)
+{
+    // The column's filter says what its cells hold; a number column rounds what it stores.
+    const int filter = filterOf(col);
+    EntryKeys::declare(txtEntry, filter == 2 || filter == 3 ? EntryKeys::Holds::Figure
+                                 : filter == 4              ? EntryKeys::Holds::Date
+                                                            : EntryKeys::Holds::Text);
 }
 
 void ctlGrid::ValidateBlank(int intCol, bool blnAllow)
@@ -436,6 +459,7 @@ void ctlGrid::ShowEntry(const QString &strShowText)
         grdGrid->view()->scrollTo(grdGrid->view()->model()->index(row, col));
 
     txtEntry->setFont(grdGrid->font());
+    declareEntry(col);
     const QRect cell = grdGrid->cellRect(row, col).translated(grdGrid->pos());
     if (flagOf(m_browse, col)) {
         const int buttonWidth = cmdEntry->width();
@@ -564,7 +588,26 @@ void ctlGrid::editorKeyPress(QKeyEvent *event)
         event->setAccepted(replaced.isAccepted());
         return;
     }
-    if (filter >= 2 && filter <= 4) {
+    if (filter == 3) {
+        // The keys of number boxes: a mark that is not the workstation's decimal separator
+        // would be read as grouping, and a minus dropped unseen would turn -3 into 3.
+        QString refusal;
+        const QString kept =
+            EntryKeys::numericKeys(textBesideSelection(txtEntry), QString(typed), false, &refusal);
+        if (kept.isEmpty()) {
+            if (!refusal.isEmpty())
+                Msg::information(refusal);
+            event->accept();
+            return;
+        }
+        if (const QString tooLarge = EntryKeys::figureRefusal(
+                entryAfter(txtEntry, kept), EntryKeys::AnyPlaces, EntryKeys::FigureMaximum);
+            !tooLarge.isEmpty()) {
+            Msg::information(tooLarge);
+            event->accept();
+            return;
+        }
+    } else if (filter == 2 || filter == 4) {
         // A point that replaces the selected one is the only point the entry will hold.
         if (!filteredKeyTaken(typed, textBesideSelection(txtEntry), filter)) {
             // A minus dropped unseen would turn -3 into 3.
@@ -583,6 +626,21 @@ bool ctlGrid::pasteIntoNumber(const QString &pasted)
     // A copied cell brings its line end along; blanks around a figure are no part of it.
     const QString text = pasted.trimmed();
     QString kept = textBesideSelection(txtEntry);
+    if (filter == 3) {
+        QString refusal;
+        if (EntryKeys::numericKeys(kept, text, false, &refusal) != text)
+            refusal = refusal.isEmpty() ? QStringLiteral("Please enter a number.") : refusal;
+        else
+            refusal = EntryKeys::figureRefusal(entryAfter(txtEntry, text), EntryKeys::AnyPlaces,
+                                               EntryKeys::FigureMaximum);
+        if (!refusal.isEmpty()) {
+            // Part of a figure would be another figure: the entry keeps what it held.
+            Msg::information(refusal);
+            return false;
+        }
+        txtEntry->insert(text);
+        return true;
+    }
     for (const QChar c : text) {
         if (!filteredKeyTaken(c, kept, filter)) {
             // Part of a figure would be another figure: the entry keeps what it held.

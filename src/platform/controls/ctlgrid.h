@@ -16,7 +16,9 @@ class QPushButton;
 // Filter codes of a column: 0 accepts everything as typed; 1 turns typed letters to upper case;
 // 2 takes "1234567890.+-" and the regional decimal and group separators, with one decimal
 // separator at most, and stores a number rounded to two places (halves to even) in the regional
-// number format; 3 as 2 without "-", which it refuses with a message; 4 takes "1234567890/" and
+// number format; 3 stores as 2 but takes the keys of number boxes (EntryKeys::numericKeys): the
+// digits and the workstation's decimal separator, refusing a minus and the other decimal mark
+// with a message, up to EntryKeys::FigureMaximum; 4 takes "1234567890/" and
 // stores a date in the regional short date. Space and control characters always pass. A text
 // pasted or dropped into a number column goes in whole when its characters could be typed
 // there, else it is refused with a message and the entry keeps what it held.
@@ -139,6 +141,8 @@ private:
     void setEditorShown(bool shown);
     bool focusInside() const;
     QString storedText(const QString &text, int col) const;
+    // The editor declares what the column's cells hold.
+    void declareEntry(int col);
     int filterOf(int col) const;
     bool flagOf(const QList<bool> &flags, int col) const;
     static void checkIndex(qsizetype size, int index);

@@ -194,6 +194,7 @@ void GridEntry::SetColumnButton(int col, int kind)
 void GridEntry::SetColumnInput(int col, int kind)
 {
     m_input[col] = kind;
+    placeEditor();
 }
 
 void GridEntry::SetColumnSearch(int col, bool search)
@@ -242,6 +243,11 @@ void GridEntry::placeEditor()
 {
     const int row = grid->Row();
     const int col = grid->Col();
+    // The editor holds what its column holds.
+    const int input = m_input.value(col, InputText);
+    EntryKeys::declare(editor, input == InputText    ? EntryKeys::Holds::Text
+                               : input == InputWhole ? EntryKeys::Holds::WholeNumber
+                                                     : EntryKeys::Holds::Figure);
     const QRect cell = row >= grid->FixedRows() && row < grid->Rows() && col < grid->Cols()
                            ? grid->cellRect(row, col).translated(grid->pos())
                            : QRect();
@@ -258,7 +264,7 @@ void GridEntry::placeEditor()
     editor->setReadOnly(ColumnLocked(col));
     EntryKeys::setSearchText(editor, m_search.value(col, false));
     // Numbers are not cut short quietly: refuseLongNumber speaks for their columns.
-    const bool number = m_input.value(col, InputText) != InputText;
+    const bool number = input != InputText;
     editor->setMaxLength(m_maxLength.value(col) > 0 && !number ? m_maxLength.value(col) : 32767);
     // A locked cell is read, not typed into: a text longer than the cell shows its start.
     if (ColumnLocked(col))
@@ -476,7 +482,16 @@ bool GridEntry::editorKey(QKeyEvent *event)
     after.replace(editor->selectionStart() < 0 ? editor->cursorPosition()
                                                : editor->selectionStart(),
                   editor->selectedText().size(), typed);
-    return refuseLongNumber(m_input.value(current, InputText), m_maxLength.value(current), after);
+    if (refuseLongNumber(m_input.value(current, InputText), m_maxLength.value(current), after))
+        return true;
+    if (m_input.value(current, InputText) == InputText)
+        return false;
+    const QString refusal =
+        EntryKeys::figureRefusal(after, EntryKeys::places(editor), EntryKeys::maximum(editor));
+    if (refusal.isEmpty())
+        return false;
+    Msg::information(refusal);
+    return true;
 }
 
 bool GridEntry::eventFilter(QObject *watched, QEvent *event)

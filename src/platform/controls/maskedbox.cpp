@@ -1,5 +1,6 @@
 #include "platform/controls/maskedbox.h"
 
+#include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
 
 #include <QAbstractButton>
@@ -106,6 +107,7 @@ QString MaskedBox::ClipText() const
 void MaskedBox::setDateFormat(const QString &format)
 {
     m_dateFormat = format;
+    EntryKeys::setDate(this);
     QString mask;
     for (const QChar c : format)
         mask += QStringLiteral("dMy").contains(c) ? QLatin1Char('#') : c;

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -16,6 +18,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/forms/messageservice.h"
 
@@ -28,6 +33,9 @@ const char *const kPassThrough = "zevEnterPassThrough";
 const char *const kFreeText = "zevFreeText";
 const char *const kSearchText = "zevSearchText";
 const char *const kNumeric = "zevNumeric"; // 1: decimal, 2: whole numbers
+const char *const kHolds = "zevHolds";
+const char *const kPlaces = "zevPlaces";
+const char *const kMaximum = "zevMaximum";
 
 struct Scope {
     bool active = false;
@@ -94,6 +102,23 @@ QChar decimalPoint()
 bool isDecimalMark(QChar c)
 {
     return c == QLatin1Char('.') || c == QLatin1Char(',') || c == decimalPoint();
+}
+
+// The hyphen and the typographic minus a pasted figure may bring.
+bool isMinus(QChar c)
+{
+    return c == QLatin1Char('-') || c == QChar(0x2212);
+}
+
+// The box's text once `typed` replaces its selection or goes in at its cursor.
+QString textAfterTyping(const QLineEdit *edit, const QString &typed)
+{
+    QString after = edit->text();
+    if (edit->hasSelectedText())
+        after.replace(edit->selectionStart(), edit->selectedText().size(), typed);
+    else
+        after.insert(edit->cursorPosition(), typed);
+    return after;
 }
 
 // What the widget should receive in place of the typed text.
@@ -184,6 +209,18 @@ bool handleKeyPress(QWidget *w, QKeyEvent *ke, const Scope &scope)
 
     QString refusal;
     const QString text = filteredText(w, scope, typed, &refusal);
+    if (numeric && !text.isEmpty()) {
+        // A digit the box's length would drop unseen makes another figure.
+        const QString after = textAfterTyping(edit, text);
+        QString figure = after.size() > edit->maxLength()
+                             ? EntryKeys::tooLongMessage(edit->maxLength(), QStringLiteral("box"))
+                             : EntryKeys::figureRefusal(after, EntryKeys::places(edit),
+                                                        EntryKeys::maximum(edit));
+        if (!figure.isEmpty()) {
+            refuse(figure);
+            return true;
+        }
+    }
     if (text == typed && text == ke->text())
         return false;
     if (text.isEmpty()) {
@@ -219,6 +256,9 @@ void EntryKeys::install(QWidget *window)
 
 bool EntryKeys::isActive(const QWidget *widget)
 {
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget);
+        edit && edit->property(kNumeric).toInt() != 0)
+        return true;
     return widget && scopeOf(widget).active;
 }
 
@@ -239,7 +279,111 @@ void EntryKeys::setSearchText(QWidget *widget, bool search)
 
 void EntryKeys::setNumeric(QLineEdit *edit, bool wholeNumbers)
 {
-    edit->setProperty(kNumeric, wholeNumbers ? 2 : 1);
+    setFigure(edit, wholeNumbers ? 0 : AnyPlaces, wholeNumbers ? WholeMaximum : FigureMaximum);
+}
+
+void EntryKeys::setFigure(QLineEdit *edit, int places, double maximum)
+{
+    edit->setProperty(kNumeric, places == 0 ? 2 : 1);
+    declare(edit, places == 0 ? Holds::WholeNumber : Holds::Figure, places, maximum);
+}
+
+void EntryKeys::setText(QLineEdit *edit)
+{
+    declare(edit, Holds::Text);
+}
+
+void EntryKeys::setDate(QLineEdit *edit)
+{
+    declare(edit, Holds::Date);
+}
+
+void EntryKeys::declare(QLineEdit *edit, Holds holds, int places, double maximum)
+{
+    edit->setProperty(kHolds, int(holds));
+    if (holds == Holds::WholeNumber) {
+        places = 0;
+        maximum = std::min(maximum, WholeMaximum);
+    }
+    edit->setProperty(kPlaces, places);
+    edit->setProperty(kMaximum, maximum);
+}
+
+void EntryKeys::declareBoxes(QWidget *window, Holds holds,
+                             std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        for (QLineEdit *box : window->findChildren<QLineEdit *>(QLatin1String(name))) {
+            switch (holds) {
+            case Holds::Figure:
+                setNumeric(box);
+                break;
+            case Holds::WholeNumber:
+                setNumeric(box, true);
+                break;
+            case Holds::Nothing:
+                break;
+            default:
+                declare(box, holds);
+                break;
+            }
+        }
+    }
+}
+
+EntryKeys::Holds EntryKeys::holds(const QLineEdit *edit)
+{
+    if (const QVariant declared = edit->property(kHolds); declared.isValid())
+        return Holds(declared.toInt());
+    const QWidget *owner = edit->parentWidget();
+    if (qobject_cast<const QDateTimeEdit *>(owner))
+        return Holds::Date;
+    if (qobject_cast<const QDoubleSpinBox *>(owner))
+        return Holds::Figure;
+    if (qobject_cast<const QAbstractSpinBox *>(owner))
+        return Holds::WholeNumber;
+    if (qobject_cast<const QComboBox *>(owner))
+        return Holds::Text;
+    // A box searched for, or kept as typed, holds its text.
+    if (edit->property(kSearchText).toBool() || edit->property(kFreeText).toBool())
+        return Holds::Text;
+    return Holds::Nothing;
+}
+
+int EntryKeys::places(const QLineEdit *edit)
+{
+    const QVariant places = edit->property(kPlaces);
+    return places.isValid() ? places.toInt() : AnyPlaces;
+}
+
+double EntryKeys::maximum(const QLineEdit *edit)
+{
+    const QVariant maximum = edit->property(kMaximum);
+    return maximum.isValid() ? maximum.toDouble() : FigureMaximum;
+}
+
+QString EntryKeys::figureRefusal(const QString &text, int places, double maximum)
+{
+    const QChar point = decimalPoint();
+    const qsizetype at = text.indexOf(point);
+    const qsizetype decimals = at < 0 ? 0 : text.size() - at - 1;
+    if (decimals > places) {
+        if (places == 0)
+            return QStringLiteral("Please enter a whole number.");
+        return places == 1
+                   ? QStringLiteral("Please enter a figure with at most 1 decimal.")
+                   : QStringLiteral("Please enter a figure with at most %1 decimals.").arg(places);
+    }
+    QString plain = text;
+    plain.replace(point, QLatin1Char('.'));
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    if (ok && std::fabs(value) > maximum) {
+        QLocale here;
+        return QStringLiteral("The number is too large: it can be at most %1.")
+            .arg(here.toString(maximum, 'f', 0));
+    }
+    return {};
 }
 
 QString EntryKeys::numericKeys(const QString &present, const QString &typed, bool wholeNumbers,
@@ -250,7 +394,7 @@ QString EntryKeys::numericKeys(const QString &present, const QString &typed, boo
     for (const QChar c : typed) {
         if (ValidateNumericKey(present + kept, c.unicode(), wholeNumbers) != 0) {
             kept.append(c);
-        } else if (refusal && refusal->isEmpty() && c == QLatin1Char('-')) {
+        } else if (refusal && refusal->isEmpty() && isMinus(c)) {
             // No number box takes a negative; a minus dropped unseen would turn -3 into 3.
             *refusal = QStringLiteral("Please enter a number that is not negative.");
         } else if (refusal && refusal->isEmpty() && isDecimalMark(c)) {
@@ -304,6 +448,12 @@ bool EntryKeys::pasteNumber(QLineEdit *edit, const QString &pasted, bool wholeNu
     const int length = maxLength > 0 ? maxLength : edit->maxLength();
     if (present.size() + text.size() > length) {
         Msg::information(tooLongMessage(length, place));
+        return false;
+    }
+    if (const QString figure =
+            figureRefusal(textAfterTyping(edit, text), places(edit), maximum(edit));
+        !figure.isEmpty()) {
+        Msg::information(figure);
         return false;
     }
     edit->insert(text);
@@ -386,9 +536,14 @@ bool EntryKeys::eventFilter(QObject *watched, QEvent *event)
     const int numeric = numberBox ? numberBox->property(kNumeric).toInt() : 0;
     if (insertion && numeric == 0)
         return false;
-    const Scope scope = scopeOf(w);
-    if (!scope.active || scope.freeText)
-        return false;
+    Scope scope = scopeOf(w);
+    if (!scope.active || scope.freeText) {
+        if (numeric == 0)
+            return false;
+        // A number box takes only figures in any window; the window's other conventions stay
+        // its own.
+        scope = Scope{true, true, false, true};
+    }
     if (insertion)
         return pasteWithoutKeys(numberBox, event, [numberBox, numeric](const QString &text) {
             return pasteNumber(numberBox, text, numeric == 2);

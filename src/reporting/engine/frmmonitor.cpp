@@ -201,6 +201,8 @@ frmMonitor::frmMonitor(QWidget *parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmMonitor::cmdCancel_Click);
     new LeaveCheck(this, {cmdCancel},
                    [this](QWidget *left, QWidget *entered) { return fieldLeft(left, entered); });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSupplierName"});
 }
 
 void frmMonitor::showEvent(QShowEvent *event)

@@ -275,6 +275,13 @@ frmStockCard::frmStockCard(QWidget *parent) : QWidget(parent)
     });
     // A field checks itself when the focus moves on within the window.
     new LeaveCheck(this, {}, [this](QWidget *old, QWidget *now) { return fieldLeft(old, now); });
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
+                            {"txtOnhand", "txtAveCost", "txtListCost", "txtAveCons",
+                             "txtLastInvCount", "txtADS", "txtMinStockLevel", "txtDamaged",
+                             "txtExpired", "txtReserved"});
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Text,
+                            {"txtProdName", "txtUOM", "txtSapWarehouse"});
 }
 
 void frmStockCard::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "stock/cardwindows/frmstockcardsummary.h"
 
+#include "platform/forms/entrykeys.h"
+
 #include "core/errorhandling.h"
 #include "core/numbers.h"
 #include "core/reportfiles.h"
@@ -62,6 +64,8 @@ QLineEdit *lockedBox(QWidget *parent, const QString &name)
 QWidget *placeholder(QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
+    // Never shown, it holds no figure.
+    EntryKeys::setText(box);
     QSizePolicy policy = box->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     box->setSizePolicy(policy);
@@ -153,6 +157,13 @@ frmStockCardSummary::frmStockCardSummary(QWidget *parent)
 
     connect(cmdPrint, &QPushButton::clicked, this, &frmStockCardSummary::cmdPrint_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmStockCardSummary::cmdClose_Click);
+    // What each box holds.
+    EntryKeys::declareBoxes(this, EntryKeys::Holds::Figure,
+                            {"txtQuantity_0", "txtQuantity_1", "txtQuantity_2", "txtQuantity_3",
+                             "txtQuantity_4", "txtQuantity_5", "txtQuantity_6", "txtQuantity_7",
+                             "txtCost_0",     "txtCost_1",     "txtCost_2",     "txtCost_3",
+                             "txtCost_4",     "txtCost_5",     "txtCost_6",     "txtCost_7",
+                             "txtSales_0",    "txtSales_1",    "txtSales_2",    "txtSales_3"});
 }
 
 void frmStockCardSummary::showEvent(QShowEvent *event)

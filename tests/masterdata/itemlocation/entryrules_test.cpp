@@ -2,6 +2,8 @@
 #include "masterdata/itemlocation/entryrules.h"
 #include "support/corefixtures.h"
 
+#include <QLocale>
+
 namespace
 {
 
@@ -88,4 +90,14 @@ TEST_F(EntryRulesTest, WholeNumbersAndStockLevels)
         EXPECT_EQ(wholeStockLevel(QLatin1String(text)), QLatin1String(expected)) << text;
     for (const char *text : {"12A", "A", "1..2"})
         EXPECT_FALSE(wholeStockLevel(QLatin1String(text))) << text;
+
+    // Under German the level is read as the box and the save read it: typed with the comma, or
+    // as the program writes a figure for editing; never a figure read as 0.
+    const QLocale old;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    for (auto [text, expected] :
+         {std::pair{"7,5", "8"}, {"7.5", "8"}, {"2,4", "2"}, {"12", "12"}, {"-3", "0"}})
+        EXPECT_EQ(wholeStockLevel(QLatin1String(text)), QLatin1String(expected)) << text;
+    EXPECT_FALSE(wholeStockLevel(QStringLiteral("12A")));
+    QLocale::setDefault(old);
 }

@@ -776,9 +776,15 @@ void setVatFlags(Connection &conn, qint64 record, const char *itemFlag, const ch
 
 } // namespace
 
-QDateTime lockReportItems(Connection &conn, qint64 recordNumber, const QString &locationId)
+void lockReportItems(Connection &conn, qint64 recordNumber, const QString &locationId)
 {
     // SQLite's transaction holds the write lock already.
+    if (conn.isPostgres())
+        lockReportItemsAt(conn, recordNumber, locationId);
+}
+
+QDateTime lockReportItemsAt(Connection &conn, qint64 recordNumber, const QString &locationId)
+{
     if (!conn.isPostgres())
         return StockLedger::serverMoment(conn);
     // The clock is read per row as each is locked: the latest reading follows every lock, and
@@ -821,7 +827,7 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     // The server's moment, read once the report's items are locked at its location, so that no
     // movement this posting waited for is dated after it (SQLite's transaction holds the write
     // lock already). It dates the header's posting, and with switch 239 the stock card.
-    const QDateTime now = lockReportItems(conn, recordNumber, loc);
+    const QDateTime now = lockReportItemsAt(conn, recordNumber, loc);
     // Vouchers are written by the accounts-payable side, which may have paid the document since
     // the list showed it.
     if (st.refuseVouchered &&

@@ -592,8 +592,7 @@ void Connection::CommitTrans()
                 w.task(*this, w.values);
         }
         execute(QStringLiteral("COMMIT"));
-    }
-    else
+    } else
         execute(QStringLiteral("RELEASE SAVEPOINT zev_sp%1").arg(m_depth - 1));
     --m_depth;
 }

@@ -89,8 +89,8 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
         QStringLiteral(", ") + sumOf("CS") + QStringLiteral(", ") + sumOf("PC") +
         QStringLiteral(", ") + sumOf("CC") +
         QStringLiteral(", MAX(S.Consumption_Date) AS LastConsumption, ") +
-        lastOf.arg(QLatin1String("Balance")) +
-        QStringLiteral(" AS LastBalance, ") + lastOf.arg(QLatin1String("BalanceCost")) +
+        lastOf.arg(QLatin1String("Balance")) + QStringLiteral(" AS LastBalance, ") +
+        lastOf.arg(QLatin1String("BalanceCost")) +
         QStringLiteral(" AS LastCost FROM (SELECT S.ItemID, S.LocationID, S.SummaryCode, "
                        "S.Quantity, S.Consumption_Date, S.Balance, S.BalanceCost, "
                        "ROW_NUMBER() OVER (PARTITION BY S.ItemID, S.LocationID "

@@ -90,10 +90,24 @@ void ensureItemsAt(Connection &conn, qint64 recordNumber, const QString &locatio
         {{s("r"), recordNumber}, {s("out"), outOf}, {s("back"), backOutOf}});
 }
 
+// Locks the records of the document's items at `location` for the rest of the transaction, as
+// every posting locks them. The posting's own locks came before ensureItemsAt, which may have
+// found a record another workstation made meanwhile; with every record locked, each line then
+// moves its stock and writes its card row in one statement.
+void lockItemsAt(Connection &conn, qint64 recordNumber, const QString &location)
+{
+    if (!conn.isPostgres())
+        return;
+    conn.scalar(s("SELECT COUNT(*) FROM (SELECT 1 FROM tbInvent I WHERE I.LocationID = :loc AND "
+                  "I.ItemID IN (SELECT D.ItemID ") +
+                    s(kLinesToMove) + s(") ORDER BY I.ItemID FOR NO KEY UPDATE) z"),
+                {{s("r"), recordNumber}, {s("loc"), location}});
+}
+
 // Moves one line: `out` true takes it out of `location`, false brings it in. A negative
 // quantity (a correction entry) moves the other way. Either way the goods carry what they were
 // worth where they left; with `foldCost` a line coming in folds that into the location's
-// average.
+// average. The line's records at both ends are locked already.
 void moveLine(Connection &conn, const Recordset &line, bool out, const QString &location,
               const QString &other, const QDateTime &when, const QString &refNum,
               const QString &user, bool foldCost = false)
@@ -107,6 +121,7 @@ void moveLine(Connection &conn, const Recordset &line, bool out, const QString &
     m.Consumption_Date = line.date(s("ExpiryDate"));
     if (!line.text(s("LotNumber")).isEmpty())
         m.LotNumber = line.text(s("LotNumber"));
+    m.ItemLocked = true;
     // ensureItemsAt gave every arriving item its record.
     if (out == (qty > 0)) {
         StockLedger::postTransferOut(conn, m);
@@ -296,6 +311,7 @@ void insertWithdrawalWD(Connection &conn, const QString &source, const QString &
                         const QString &userId, qint64 recordNumber, const QString &)
 {
     ensureItemsAt(conn, recordNumber, source, true, source, target);
+    lockItemsAt(conn, recordNumber, source);
     Recordset line = linesToMove(conn, recordNumber, source, target);
     // Only a correction's lines come back into the source.
     const bool foldBack =
@@ -311,6 +327,7 @@ void insertWithdrawalRT(Connection &conn, const QDateTime &postingDate, const QS
                         qint64 recordNumber, const QString &, bool foldAverageCost)
 {
     ensureItemsAt(conn, recordNumber, target, false, source, target);
+    lockItemsAt(conn, recordNumber, target);
     for (Recordset line = linesToMove(conn, recordNumber, source, target); !line.isEOF();
          line.MoveNext())
         moveLine(conn, line, false, target, source, postingDate, documentNumber, userId,

@@ -143,6 +143,28 @@ protected:
                       "UNION ALL SELECT COALESCE(AverageCost, 0) FROM tbInvMaster) x"))
             .toDouble();
     }
+    // The card rows after `after` whose BalanceCost is not what their location holds a unit at
+    // now, as "location item balanceCost cost".
+    QStringList unstamped(qint64 after)
+    {
+        QStringList out;
+        const Recordset rs = conn().query(
+            s("SELECT c.LocationID, c.ItemID, c.BalanceCost, v.AverageCost FROM tbInvStockCard c "
+              "JOIN vwInvStockCost v ON v.LocationID = c.LocationID AND v.ItemID = c.ItemID "
+              "WHERE c.StockCardID > :id AND (c.BalanceCost IS NULL OR ABS(c.BalanceCost - "
+              "COALESCE(v.AverageCost, 0)) > 1e-6)"),
+            {{"id", after}});
+        for (int i = 0; i < rs.RecordCount(); ++i)
+            out << rs.rows().at(i).at(0).toString() + QLatin1Char(' ') +
+                       rs.rows().at(i).at(1).toString() + QLatin1Char(' ') +
+                       rs.rows().at(i).at(2).toString() + QLatin1Char(' ') +
+                       rs.rows().at(i).at(3).toString();
+        return out;
+    }
+    qint64 lastCardRow()
+    {
+        return conn().scalar(s("SELECT COALESCE(MAX(StockCardID), 0) FROM tbInvStockCard")).toLongLong();
+    }
     // The cost on the newest card row of the item at the location.
     double lastCardCost(const char *location, const char *item)
     {
@@ -980,8 +1002,9 @@ TEST_F(StockValueTest, AnAssemblyMovesTheMastersAverage)
 
 // A seeded random sequence over every road, under either setting, with a location holding
 // items at the master's average: after each step the hospital's stock changed by exactly what
-// that document brought in or took out (nothing for a movement inside the hospital), and no
-// average is below zero.
+// that document brought in or took out (nothing for a movement inside the hospital), no
+// average is below zero, and every card row it wrote carries what its location then held a unit
+// at.
 TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
 {
     struct Posted {
@@ -1019,6 +1042,7 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
             const double heldBefore = heldAt(loc, item);
             const double onHandBefore = std::max(onHand(loc, item), 0.0);
             const double before = books();
+            const qint64 lastRow = lastCardRow();
             double expected = 0;
             QString what;
             switch (pick(0, 10)) {
@@ -1177,6 +1201,9 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
             SCOPED_TRACE(QStringLiteral("step %1: %2").arg(step).arg(what).toStdString());
             EXPECT_NEAR(books() - before, expected, 5e-3);
             EXPECT_GE(lowestAverage(), 0);
+            // Every row the document wrote is valued as its location held the goods once it
+            // was done.
+            EXPECT_EQ(unstamped(lastRow), QStringList());
             if (HasFailure())
                 return;
         }

@@ -455,8 +455,9 @@ TEST_F(TransferTest, PostingFailingHalfWayMovesNothing)
 }
 
 // A posting's cost per line is a constant, whatever the document's length, and no more than
-// the bare writes of a line: a stock-card row and an on-hand change at each end. Items new to
-// the target get their records without a statement per line.
+// the bare writes of a line: a stock-card row and an on-hand change at each end, in one
+// statement per end on PostgreSQL once the records are locked. Items new to the target get
+// their records without a statement per line.
 TEST_F(TransferTest, PostingIssuesTheSameFewStatementsPerLine)
 {
     const auto statements = [this](QList<TransferLine> lines) {
@@ -468,7 +469,7 @@ TEST_F(TransferTest, PostingIssuesTheSameFewStatementsPerLine)
     // A1 has a record at the target, B2 and K1 do not.
     const qint64 one = statements({line("B2", 1)});
     const qint64 four = statements({line("A1", 1), line("B2", 1), line("K1", 1), line("A1", 1)});
-    EXPECT_EQ(four - one, 3 * 4);
+    EXPECT_EQ(four - one, 3 * (c().isPostgres() ? 2 : 4));
     EXPECT_DOUBLE_EQ(onHand("K1", "05"), 1);
 }
 

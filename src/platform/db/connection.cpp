@@ -914,6 +914,16 @@ void tellWait(qint64 waitedMs)
     }
 }
 
+// One step of a wait kept awake: tells the processor so, without a call into the system.
+inline void pauseCpu()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 // The PostgreSQL driver waits for a statement's answer inside the server's client library,
 // with no step at which the wait can be told: a statement that waits for another session's row
 // lock (up to the statement timeout) would freeze the windows without a sign. On the
@@ -940,17 +950,22 @@ public:
         if (!hook || m_busy)
             return exec();
         m_busy = true;
-        std::unique_lock lock(m_mutex);
-        m_task = &exec;
-        m_done = false;
+        m_done.store(false, std::memory_order_relaxed);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_task.store(&exec, std::memory_order_release);
+        }
         m_ready.notify_one();
-        QElapsedTimer since;
-        since.start();
-        while (!m_finished.wait_for(lock, std::chrono::milliseconds(kWaitStepMs),
-                                    [this] { return m_done; })) {
-            lock.unlock();
-            tellWait(since.elapsed());
-            lock.lock();
+        if (!awaitAwake([this] { return m_done.load(std::memory_order_acquire); })) {
+            std::unique_lock lock(m_mutex);
+            QElapsedTimer since;
+            since.start();
+            while (!m_finished.wait_for(lock, std::chrono::milliseconds(kWaitStepMs),
+                                        [this] { return m_done.load(); })) {
+                lock.unlock();
+                tellWait(since.elapsed());
+                lock.lock();
+            }
         }
         m_busy = false;
         return m_result;
@@ -967,19 +982,46 @@ public:
     }
 
 private:
+    // A posting sends thousands of statements that each answer within a fraction of a
+    // millisecond, with little work between them: waiting for the other thread awake this long
+    // spares each of them the two thread wake-ups a sleeping hand-over costs.
+    static constexpr auto kAwake = std::chrono::microseconds(500);
+
+    // Whether `check` came true within the awake wait.
+    template <typename Check>
+    static bool awaitAwake(const Check &check)
+    {
+        const auto until = std::chrono::steady_clock::now() + kAwake;
+        do {
+            for (int i = 0; i < 64; ++i) {
+                if (check())
+                    return true;
+                pauseCpu();
+            }
+        } while (std::chrono::steady_clock::now() < until);
+        return check();
+    }
+
     WaitWatcher()
         : m_thread([this] {
-              std::unique_lock lock(m_mutex);
               for (;;) {
-                  m_ready.wait(lock, [this] { return m_stop || m_task; });
-                  if (m_stop)
-                      return;
-                  const std::function<bool()> *task = std::exchange(m_task, nullptr);
-                  lock.unlock();
-                  const bool result = (*task)();
-                  lock.lock();
-                  m_result = result;
-                  m_done = true;
+                  const std::function<bool()> *task = nullptr;
+                  const auto take = [this, &task] {
+                      task = m_task.exchange(nullptr, std::memory_order_acq_rel);
+                      return task != nullptr;
+                  };
+                  if (!awaitAwake(take)) {
+                      std::unique_lock lock(m_mutex);
+                      m_ready.wait(lock, [this, &take] { return m_stop || take(); });
+                      if (!task)
+                          return;
+                  }
+                  m_result = (*task)();
+                  {
+                      // Under the lock, so that a main thread about to sleep cannot miss it.
+                      const std::lock_guard lock(m_mutex);
+                      m_done.store(true, std::memory_order_release);
+                  }
                   m_finished.notify_one();
               }
           })
@@ -989,8 +1031,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::condition_variable m_finished;
-    const std::function<bool()> *m_task = nullptr;
-    bool m_done = false;
+    std::atomic<const std::function<bool()> *> m_task{nullptr};
+    std::atomic<bool> m_done{false};
+    // Written by the helper before m_done is set, read by the main thread after it is seen.
     bool m_result = false;
     bool m_stop = false;
     // Touched by the main thread only.
@@ -1017,13 +1060,19 @@ thread_local PGconn *tAnswerWatched = nullptr;
 // connection ends the wait: the driver's read then reports it.
 void awaitAnswer(PGconn *h)
 {
+    // What the client library holds already is looked at first: most rows have come with the
+    // one before them, and each look at the socket is a call into the system.
     QElapsedTimer since;
-    while (PQconsumeInput(h) == 1 && PQisBusy(h) == 1) {
+    while (PQisBusy(h) == 1) {
         if (!since.isValid())
             since.start();
         pollfd socket{PQsocket(h), POLLIN, 0};
-        if (::poll(&socket, 1, kWaitStepMs) == 0)
+        if (::poll(&socket, 1, kWaitStepMs) == 0) {
             tellWait(since.elapsed());
+            continue;
+        }
+        if (PQconsumeInput(h) != 1)
+            return;
     }
 }
 

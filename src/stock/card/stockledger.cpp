@@ -166,7 +166,7 @@ QString movementSql(const Movement &m)
     return QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + CASE WHEN "
                           "LastZevororozCount > :t THEN 0 ELSE CAST(:change AS NUMERIC(19,4)) "
                           "END%1 WHERE LocationID = :loc AND ItemID = :item RETURNING OnHand, "
-                          "LastZevororozCount")
+                          "LastZevororozCount, AverageCost")
         .arg(also);
 }
 
@@ -205,15 +205,17 @@ struct Written {
     bool later = false;
 };
 
-// The INSERT of a movement's row and the values it takes, its balance :bal.
+// The INSERT of a movement's row and the values it takes, its balance :bal and its first
+// BalanceCost %1: what the location most likely holds a unit at once the posting is done, so
+// that the stamp at commit (stampBalanceCosts) rewrites few rows.
 const QString kRowInsert = QStringLiteral(
     "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
     "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, AverageCost, "
     "ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, RRecordNumber, "
-    "SequenceNumber) ");
+    "SequenceNumber, BalanceCost) ");
 const QString kRowValues =
     QStringLiteral(":loc, :item, :t, :ref, :code, 'P', :qty, :bal, :user, :target, :net, :amount, "
-                   ":avg, :list, :expiry, :lot, :packing, :ads, :vat, :rr, :seq");
+                   ":avg, :list, :expiry, :lot, :packing, :ads, :vat, :rr, :seq, %1");
 
 Params rowParams(const Rule &r, const Movement &m)
 {
@@ -238,16 +240,48 @@ Params rowParams(const Rule &r, const Movement &m)
             {p("seq"), orNull(m.SequenceNumber)}};
 }
 
+// Stamps the rows a transaction wrote with what their location then holds a unit at, once its
+// averages have all moved (a receipt stores them after its lines): one statement per document,
+// which writes only the rows whose cost moved since they were written.
+void stampBalanceCosts(Connection &conn, const QVariantList &ids)
+{
+    forEachPaddedChunk(ids.size(), 512, [&](qsizetype from, qsizetype count, qsizetype length) {
+        QStringList names;
+        Params params;
+        for (qsizetype i = 0; i < length; ++i) {
+            names << QStringLiteral(":c%1").arg(i);
+            params.insert(QStringLiteral("c%1").arg(i), ids.at(from + std::min(i, count - 1)));
+        }
+        const QString cost = QStringLiteral(
+            "(SELECT v.AverageCost FROM vwInvStockCost v WHERE v.LocationID = "
+            "tbInvStockCard.LocationID AND v.ItemID = tbInvStockCard.ItemID)");
+        conn.execute(QStringLiteral("UPDATE tbInvStockCard SET BalanceCost = %1 WHERE StockCardID "
+                                    "IN (%2) AND BalanceCost IS DISTINCT FROM %1")
+                         .arg(cost, names.join(QStringLiteral(", "))),
+                     params);
+    });
+}
+
+// Every row is stamped when its transaction commits.
+Written written(Connection &conn, const Recordset &rs)
+{
+    const qint64 id = rs.value(p("StockCardID")).toLongLong();
+    conn.beforeCommit(QStringLiteral("StockLedger.BalanceCost"), id, stampBalanceCosts);
+    return {id, rs.value(p("Later")).toInt() != 0};
+}
+
 Written insertRow(Connection &conn, const Rule &r, const Movement &m, double balance)
 {
     Params values = rowParams(r, m);
     values.insert(p("bal"), balance);
-    const Recordset rs = conn.query(kRowInsert + QStringLiteral("VALUES (") + kRowValues +
+    // A movement out leaves its location's cost as it was, and the row carries that cost.
+    const Recordset rs = conn.query(kRowInsert + QStringLiteral("VALUES (") +
+                                        kRowValues.arg(QStringLiteral(":avg")) +
                                         QStringLiteral(") RETURNING StockCardID, ") + kLaterRowsSql,
                                     values);
     if (rs.isEOF())
         throw DbError(QStringLiteral("The new row's key was not returned."));
-    return {rs.value(p("StockCardID")).toLongLong(), rs.value(p("Later")).toInt() != 0};
+    return written(conn, rs);
 }
 
 void setBalance(Connection &conn, const QVariant &stockCardId, double balance)
@@ -263,7 +297,9 @@ std::pair<Stock, Written> applyMovementWithRow(Connection &conn, const Rule &r, 
 {
     Params values = rowParams(r, m);
     values.insert(movementParams(m, change));
-    QString balanced = kRowValues;
+    // A location that keeps its own average holds the goods at what the movement folded.
+    QString balanced = kRowValues.arg(
+        foldsCost(m) ? QStringLiteral("COALESCE(NULLIF(AverageCost, 0), :avg)") : QStringLiteral(":avg"));
     balanced.replace(QStringLiteral(":bal"), QStringLiteral("OnHand"));
     // Without a record nothing moves, so no row is written either.
     const Recordset rs = conn.query(
@@ -275,8 +311,7 @@ std::pair<Stock, Written> applyMovementWithRow(Connection &conn, const Rule &r, 
         values);
     if (rs.isEOF())
         throw noRecord(m.ItemID, m.LocationID);
-    return {{rs.number(p("OnHand")), rs.dateTime(p("LastZevororozCount"))},
-            {rs.value(p("StockCardID")).toLongLong(), rs.value(p("Later")).toInt() != 0}};
+    return {{rs.number(p("OnHand")), rs.dateTime(p("LastZevororozCount"))}, written(conn, rs)};
 }
 
 // Where a movement dated `t` falls on the card: the running balance the rows up to it leave
@@ -451,26 +486,6 @@ void keepCardlessCount(Connection &conn, const Movement &m, const Stock &s,
     recompute(conn, m.ItemID, m.LocationID, s.lastCount);
 }
 
-// Stamps the rows a transaction wrote with what their location then holds a unit at, once its
-// averages have all moved (a receipt stores them after its lines): one statement per document.
-void stampBalanceCosts(Connection &conn, const QVariantList &ids)
-{
-    forEachPaddedChunk(ids.size(), 512, [&](qsizetype from, qsizetype count, qsizetype length) {
-        QStringList names;
-        Params params;
-        for (qsizetype i = 0; i < length; ++i) {
-            names << QStringLiteral(":c%1").arg(i);
-            params.insert(QStringLiteral("c%1").arg(i), ids.at(from + std::min(i, count - 1)));
-        }
-        conn.execute(QStringLiteral("UPDATE tbInvStockCard SET BalanceCost = (SELECT v.AverageCost "
-                                    "FROM vwInvStockCost v WHERE v.LocationID = "
-                                    "tbInvStockCard.LocationID AND v.ItemID = "
-                                    "tbInvStockCard.ItemID) WHERE StockCardID IN (%1)")
-                         .arg(names.join(QStringLiteral(", "))),
-                     params);
-    });
-}
-
 } // namespace
 
 const QList<Rule> &rules()
@@ -599,9 +614,6 @@ Posted post(Connection &conn, Code code, const Movement &movement)
                 keepCardlessCount(conn, m, s, &place);
         }
     }
-    if (out.StockCardID != 0)
-        conn.beforeCommit(QStringLiteral("StockLedger.BalanceCost"), out.StockCardID,
-                          stampBalanceCosts);
     if (own)
         own->commit();
     return out;

@@ -655,8 +655,9 @@ TEST_P(OtherWorkstationSaves, WhatTheOtherWorkstationLeftStays)
                                                     QRegularExpression::CaseInsensitiveOption));
         EXPECT_TRUE(successes.isEmpty()) << successes.join(u'|').toStdString();
         EXPECT_EQ(conn().transactionDepth(), 0);
-        if (GetParam() == Elsewhere::Deleted)
+        if (GetParam() == Elsewhere::Deleted) {
             EXPECT_TRUE(left.isEmpty());
+        }
         expectSameRows(left, stored(c, key));
     }
 }

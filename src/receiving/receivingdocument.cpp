@@ -407,7 +407,10 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
     writeLines(conn, doc, kept, record, settings);
     // A kit nothing can take the place of would be refused after the posting, holding back the
     // report's other kits.
-    if (const QString kit = kitWithoutParts(conn, record); !kit.isEmpty())
+    const bool convertsKits = std::any_of(kept.cbegin(), kept.cend(),
+                                          [](const ReceivingLine &l) { return l.isConvertKit; });
+    if (const QString kit = convertsKits ? kitWithoutParts(conn, record) : QString();
+        !kit.isEmpty())
         throw Refusal(Kits::noActivePart(conn, kit, true));
     if (doc.CorrectionEntry) {
         // Checked again under the items' locks, taken before the orders' as a posting takes
@@ -810,7 +813,9 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
           "TransDate, SummaryCode, CorrectionEntry, TransNum, DocNum, RRNumber, "
           "SupplierID, PORecordNumber, (SELECT l.isPharmaceutical FROM tbInvLocation l WHERE "
           "l.LocationID = tbInvRRHeader.LocationID) AS isPharmaceutical, (SELECT l.isVATABLE "
-          "FROM tbInvLocation l WHERE l.LocationID = tbInvRRHeader.LocationID) AS isVATABLE") +
+          "FROM tbInvLocation l WHERE l.LocationID = tbInvRRHeader.LocationID) AS isVATABLE, "
+          "CASE WHEN EXISTS (SELECT 1 FROM tbInvRRDetails d WHERE d.RecordNumber = "
+          "tbInvRRHeader.RecordNumber AND d.isConvertKit = 1) THEN 1 ELSE 0 END AS ConvertsKits") +
             (conn.isPostgres() ? s(", ") + kGenericPlans : QString()),
         {{s("r"), recordNumber}});
     if (h.isEOF() || !h.text(s("Status")).trimmed().isEmpty()) {
@@ -834,7 +839,9 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
         !postedVoucher(conn, h.text(s("TransNum")), h.text(s("SupplierID"))).isEmpty())
         return refuse(kVouchered);
     // A kit's components may have been made inactive since the report was saved.
-    if (const QString kit = kitWithoutParts(conn, recordNumber);
+    if (const QString kit = h.integer(s("ConvertsKits")) != 0
+                                ? kitWithoutParts(conn, recordNumber)
+                                : QString();
         !kit.isEmpty() && h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0)
         return refuse(Kits::noActivePart(conn, kit, true));
     const QDateTime postingDate = on(st, "239") ? now : h.dateTime(s("TransDate"));

@@ -612,11 +612,13 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
                       !st.IsCanConvert && st.IsRRDecimal ? st.RRDecimalPoint : -1,
                       ownAverage ? &locationCosts : nullptr, &leaving);
     const QList<PostLine> lines = readLines(conn, record, &costs, st.IsCanConvert);
-    QHash<QString, double> pieceCosts, leavingCosts;
+    QHash<QString, double> pieceCosts, leavingCosts, heldCosts;
     for (const auto &[item, cost] : costs)
         pieceCosts.insert(item, cost);
     for (const auto &[item, cost] : leaving)
         leavingCosts.insert(item, cost);
+    for (const auto &[item, cost] : locationCosts)
+        heldCosts.insert(item, cost);
 
     const QString ref = h.text(s("TransNum"));
     const QString supplier = h.text(s("SupplierID")).trimmed();
@@ -663,6 +665,9 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
         m.SetsPriceStatus = true;
         // Locked before the server's moment was read.
         m.ItemLocked = true;
+        // What the location holds the item at once the averages below are stored.
+        const double held = heldCosts.value(l.ItemID);
+        m.ExpectedCost = held != 0 ? held : pieceCosts.value(l.ItemID);
         StockLedger::postReceipt(conn, m);
     }
 
@@ -839,9 +844,8 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
         !postedVoucher(conn, h.text(s("TransNum")), h.text(s("SupplierID"))).isEmpty())
         return refuse(kVouchered);
     // A kit's components may have been made inactive since the report was saved.
-    if (const QString kit = h.integer(s("ConvertsKits")) != 0
-                                ? kitWithoutParts(conn, recordNumber)
-                                : QString();
+    if (const QString kit =
+            h.integer(s("ConvertsKits")) != 0 ? kitWithoutParts(conn, recordNumber) : QString();
         !kit.isEmpty() && h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0)
         return refuse(Kits::noActivePart(conn, kit, true));
     const QDateTime postingDate = on(st, "239") ? now : h.dateTime(s("TransDate"));

@@ -163,7 +163,9 @@ protected:
     }
     qint64 lastCardRow()
     {
-        return conn().scalar(s("SELECT COALESCE(MAX(StockCardID), 0) FROM tbInvStockCard")).toLongLong();
+        return conn()
+            .scalar(s("SELECT COALESCE(MAX(StockCardID), 0) FROM tbInvStockCard"))
+            .toLongLong();
     }
     // The cost on the newest card row of the item at the location.
     double lastCardCost(const char *location, const char *item)

@@ -279,10 +279,11 @@ TEST_F(BalanceWindowsTest, PerLocationRunTakesOnlyThePickedLocation)
     EXPECT_TRUE(w.EndTime.isValid());
     const QStringList now = snapshot();
     for (int i = 0; i < now.size(); ++i) {
-        if (now[i].startsWith(QLatin1String("2/")))
+        if (now[i].startsWith(QLatin1String("2/"))) {
             EXPECT_EQ(now[i], posted[i]);
-        else if (now[i].startsWith(QLatin1String("1/")))
+        } else if (now[i].startsWith(QLatin1String("1/"))) {
             EXPECT_TRUE(now[i].endsWith(QLatin1String(" 999"))) << now[i].toStdString();
+        }
     }
 }
 
@@ -314,9 +315,11 @@ TEST_F(BalanceWindowsTest, RecomputeWindowRebuildsOneLocationAfterTheWarning)
     EXPECT_EQ(msgs.pending(), 0);
     EXPECT_FALSE(w.isVisible());
     const QStringList now = snapshot();
-    for (int i = 0; i < now.size(); ++i)
-        if (now[i].startsWith(QLatin1String("2/")))
+    for (int i = 0; i < now.size(); ++i) {
+        if (now[i].startsWith(QLatin1String("2/"))) {
             EXPECT_EQ(now[i], posted[i]);
+        }
+    }
 }
 
 // The recomputation commits chunk by chunk, as the batch update does. While a later chunk is

@@ -35,8 +35,8 @@
 #include "workflowfixture.h"
 
 #include <QCheckBox>
-#include <QTabWidget>
 #include <QRegularExpression>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -244,7 +244,8 @@ std::vector<SavingWindow> OtherWorkstationSaves::windows()
          },
          [this](const QVariant &k, const std::function<void()> &meanwhile) {
              auto &w = shown<frmPurchaseRecording>(
-                 "frmPurchaseRecording", {{s("RecordNumber"), k.toDouble()}, {s("ForPosting"), true}});
+                 "frmPurchaseRecording",
+                 {{s("RecordNumber"), k.toDouble()}, {s("ForPosting"), true}});
              meanwhile();
              click(w.cmdSave);
              EXPECT_FALSE(w.IsSaved);
@@ -421,9 +422,7 @@ std::vector<SavingWindow> OtherWorkstationSaves::windows()
          "DocumentNumber",
          "Remarks = 'OTHER'"},
         {"frmBuildProductDept",
-         [this] {
-             return value(s("SELECT MIN(ItemID) FROM tbInvent WHERE LocationID = '5'"));
-         },
+         [this] { return value(s("SELECT MIN(ItemID) FROM tbInvent WHERE LocationID = '5'")); },
          [this](const QVariant &k, const std::function<void()> &meanwhile) {
              auto &w = openRegisteredWindow<frmBuildProductDept>(s("frmBuildProductDept"), conn());
              for (int i = 0; i < w.cboLocation->count() && w.cboLocation->Tag != s("5"); ++i)
@@ -438,7 +437,8 @@ std::vector<SavingWindow> OtherWorkstationSaves::windows()
          "ItemID",
          "Remarks = 'OTHER'",
          "LocationID = '5'"},
-        {"frmCardDiscountedItems", [] { return QVariant(s("3")); },
+        {"frmCardDiscountedItems",
+         [] { return QVariant(s("3")); },
          [this](const QVariant &k, const std::function<void()> &meanwhile) {
              auto &w =
                  openRegisteredWindow<frmCardDiscountedItems>(s("frmCardDiscountedItems"), conn());
@@ -486,7 +486,8 @@ std::vector<SavingWindow> OtherWorkstationSaves::windows()
          "ItemID",
          "Quantity = 7",
          "KitID = 'K9'"},
-        {"frmBuildProduct", [] { return QVariant(s("3")); },
+        {"frmBuildProduct",
+         [] { return QVariant(s("3")); },
          [this](const QVariant &k, const std::function<void()> &meanwhile) {
              auto &w = openRegisteredWindow<frmBuildProduct>(s("frmBuildProduct"), conn());
              w.txtSearch->setText(k.toString());
@@ -501,7 +502,8 @@ std::vector<SavingWindow> OtherWorkstationSaves::windows()
          {s("tbInvMaster")},
          "ItemID",
          "ItemDesc = 'OTHER'"},
-        {"frmBuildSupplier", [] { return QVariant(s("1")); },
+        {"frmBuildSupplier",
+         [] { return QVariant(s("1")); },
          [this](const QVariant &k, const std::function<void()> &meanwhile) {
              auto &w = editing<CodeTableWindow>("frmBuildSupplier", k.toString());
              meanwhile();
@@ -511,7 +513,8 @@ std::vector<SavingWindow> OtherWorkstationSaves::windows()
          {s("tbInvSupplier")},
          "SupplierID",
          "TelNum = 'OTHER'"},
-        {"frmBuildLocation", [] { return QVariant(s("2")); },
+        {"frmBuildLocation",
+         [] { return QVariant(s("2")); },
          [this](const QVariant &k, const std::function<void()> &meanwhile) {
              auto &w = editing<CodeTableWindow>("frmBuildLocation", k.toString());
              meanwhile();
@@ -650,9 +653,8 @@ TEST_P(OtherWorkstationSaves, WhatTheOtherWorkstationLeftStays)
         });
         const QStringList refusals = replies.texts.filter(kRefused);
         EXPECT_EQ(refusals.size(), 1) << replies.texts.join(u'|').toStdString();
-        const QStringList successes =
-            replies.texts.filter(QRegularExpression(s("success|^saved"),
-                                                    QRegularExpression::CaseInsensitiveOption));
+        const QStringList successes = replies.texts.filter(
+            QRegularExpression(s("success|^saved"), QRegularExpression::CaseInsensitiveOption));
         EXPECT_TRUE(successes.isEmpty()) << successes.join(u'|').toStdString();
         EXPECT_EQ(conn().transactionDepth(), 0);
         if (GetParam() == Elsewhere::Deleted) {

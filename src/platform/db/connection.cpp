@@ -988,8 +988,7 @@ private:
     static constexpr auto kAwake = std::chrono::microseconds(500);
 
     // Whether `check` came true within the awake wait.
-    template <typename Check>
-    static bool awaitAwake(const Check &check)
+    template <typename Check> static bool awaitAwake(const Check &check)
     {
         const auto until = std::chrono::steady_clock::now() + kAwake;
         do {

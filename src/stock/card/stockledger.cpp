@@ -207,7 +207,8 @@ struct Written {
 
 // The INSERT of a movement's row and the values it takes, its balance :bal and its first
 // BalanceCost %1: what the location most likely holds a unit at once the posting is done, so
-// that the stamp at commit (stampBalanceCosts) rewrites few rows.
+// that the stamp at commit (stampBalanceCosts) rewrites few rows. A movement out leaves its
+// location's cost as it was, and its row carries that cost.
 const QString kRowInsert = QStringLiteral(
     "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
     "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, AverageCost, "
@@ -237,7 +238,8 @@ Params rowParams(const Rule &r, const Movement &m)
             {p("ads"), orNull(m.isAds)},
             {p("vat"), orNull(m.VAT)},
             {p("rr"), orNull(m.RRecordNumber)},
-            {p("seq"), orNull(m.SequenceNumber)}};
+            {p("seq"), orNull(m.SequenceNumber)},
+            {p("bc"), m.ExpectedCost.isNull() ? orNull(m.AverageCost) : m.ExpectedCost}};
 }
 
 // Stamps the rows a transaction wrote with what their location then holds a unit at, once its
@@ -252,9 +254,9 @@ void stampBalanceCosts(Connection &conn, const QVariantList &ids)
             names << QStringLiteral(":c%1").arg(i);
             params.insert(QStringLiteral("c%1").arg(i), ids.at(from + std::min(i, count - 1)));
         }
-        const QString cost = QStringLiteral(
-            "(SELECT v.AverageCost FROM vwInvStockCost v WHERE v.LocationID = "
-            "tbInvStockCard.LocationID AND v.ItemID = tbInvStockCard.ItemID)");
+        const QString cost =
+            QStringLiteral("(SELECT v.AverageCost FROM vwInvStockCost v WHERE v.LocationID = "
+                           "tbInvStockCard.LocationID AND v.ItemID = tbInvStockCard.ItemID)");
         conn.execute(QStringLiteral("UPDATE tbInvStockCard SET BalanceCost = %1 WHERE StockCardID "
                                     "IN (%2) AND BalanceCost IS DISTINCT FROM %1")
                          .arg(cost, names.join(QStringLiteral(", "))),
@@ -274,11 +276,10 @@ Written insertRow(Connection &conn, const Rule &r, const Movement &m, double bal
 {
     Params values = rowParams(r, m);
     values.insert(p("bal"), balance);
-    // A movement out leaves its location's cost as it was, and the row carries that cost.
-    const Recordset rs = conn.query(kRowInsert + QStringLiteral("VALUES (") +
-                                        kRowValues.arg(QStringLiteral(":avg")) +
-                                        QStringLiteral(") RETURNING StockCardID, ") + kLaterRowsSql,
-                                    values);
+    const Recordset rs =
+        conn.query(kRowInsert + QStringLiteral("VALUES (") + kRowValues.arg(QStringLiteral(":bc")) +
+                       QStringLiteral(") RETURNING StockCardID, ") + kLaterRowsSql,
+                   values);
     if (rs.isEOF())
         throw DbError(QStringLiteral("The new row's key was not returned."));
     return written(conn, rs);
@@ -298,8 +299,9 @@ std::pair<Stock, Written> applyMovementWithRow(Connection &conn, const Rule &r, 
     Params values = rowParams(r, m);
     values.insert(movementParams(m, change));
     // A location that keeps its own average holds the goods at what the movement folded.
-    QString balanced = kRowValues.arg(
-        foldsCost(m) ? QStringLiteral("COALESCE(NULLIF(AverageCost, 0), :avg)") : QStringLiteral(":avg"));
+    QString balanced =
+        kRowValues.arg(foldsCost(m) ? QStringLiteral("COALESCE(NULLIF(AverageCost, 0), :bc)")
+                                    : QStringLiteral(":bc"));
     balanced.replace(QStringLiteral(":bal"), QStringLiteral("OnHand"));
     // Without a record nothing moves, so no row is written either.
     const Recordset rs = conn.query(

@@ -112,6 +112,11 @@ struct Movement {
     // The caller locked the item's row at the location in an earlier statement of its
     // transaction: on PostgreSQL on hand then moves and the row is written in one statement.
     bool ItemLocked = false;
+    // What the location will hold a unit at once the caller's transaction is done, where the
+    // caller knows it (a receipt stores its averages after its lines). The row's BalanceCost
+    // starts from it (null: from AverageCost) and the stamp at commit corrects it if the
+    // location's cost ends elsewhere, so it only spares that stamp its writes.
+    QVariant ExpectedCost;
 };
 
 // What a posting wrote.

@@ -166,6 +166,18 @@ QStringList comparableRows(const Recordset &rs, const QStringList &columns)
     return comparableRows(picked);
 }
 
+std::function<void()> shareMasterAverage(Connection &conn)
+{
+    const QVariant was =
+        conn.scalar(QStringLiteral("SELECT MAX(IsCanConvert) FROM tbHospitalInfo"));
+    conn.execute(QStringLiteral("UPDATE tbHospitalInfo SET IsCanConvert = 0"));
+    Connection *c = &conn;
+    return [c, was] {
+        c->execute(QStringLiteral("UPDATE tbHospitalInfo SET IsCanConvert = :v"),
+                   {{QStringLiteral("v"), was}});
+    };
+}
+
 bool sameRows(const char *row, const QStringList &program, const QStringList &baseline)
 {
     if (program == baseline)

@@ -74,6 +74,11 @@ QStringList comparableRows(const Recordset &rs, const QStringList &columns);
 // Prints the first difference between a row's two answers to stderr; false when they differ.
 bool sameRows(const char *row, const QStringList &program, const QStringList &baseline);
 
+// The bench's receipts post with locations sharing the master's average, as their baselines
+// write them; the program reads the same setting from the hospital. Sets the data set's
+// hospital so until the returned function puts it back.
+std::function<void()> shareMasterAverage(Connection &conn);
+
 // A list against one bare query for the same rows, which both must give: the program's columns
 // named in `columns` against the bare query's first as many, in the same order (or, with
 // `anyOrder`, as the same set: a baseline that reads rows by their keys need not sort them as

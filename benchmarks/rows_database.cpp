@@ -357,12 +357,19 @@ Measured receiptAgainstBare(BenchContext &ctx)
     };
 
     // Both sides must store the same, or the ratio compares different work.
-    program();
-    const QStringList programStored = storedReceipt(c, item, location, records, cards);
-    undo();
-    baseline();
-    const QStringList bareStored = storedReceipt(c, item, location, records, cards);
-    undo();
+    const auto restore = shareMasterAverage(c);
+    QStringList programStored, bareStored;
+    try {
+        program();
+        programStored = storedReceipt(c, item, location, records, cards);
+        undo();
+        baseline();
+        bareStored = storedReceipt(c, item, location, records, cards);
+        undo();
+    } catch (...) {
+        restore();
+        throw;
+    }
     if (programStored != bareStored)
         std::fprintf(stderr, "\nzev-bench: the receipt stores\n  %s\nits baseline\n  %s\n",
                      qPrintable(programStored.join(QStringLiteral("\n  "))),
@@ -378,6 +385,7 @@ Measured receiptAgainstBare(BenchContext &ctx)
         undo();
         return ms;
     };
+    m.cleanup = restore;
     return m;
 }
 

@@ -517,7 +517,7 @@ SavedReceipt saveReceiptOf(Connection &conn, const QString &supplier, QList<Rece
     r.ref = doc.TransNum;
     for (const ReceivingLine &line : lines) {
         r.items << line.ItemID;
-        r.lines << ReceiptLine{line.ItemID, line.Quantity, line.Packing, line.NetCost,
+        r.lines << ReceiptLine{line.ItemID, line.Quantity, double(line.Packing), line.NetCost,
                                line.ListCost};
         r.costs << conn.scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"),
                                {{s("i"), line.ItemID}});
@@ -733,31 +733,38 @@ std::function<void()> bareReceiptPost(Connection *conn, std::shared_ptr<SavedRec
     const QString movedSql = s("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + ?, "
                                "PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE LocationID = ? "
                                "AND ItemID = ? RETURNING OnHand");
-    // The values are bound as doubles, so SQLite divides them as such.
-    const QString costSql = s("UPDATE tbInvMaster SET AverageCost = CASE WHEN ? <= 0 THEN ? / ? "
-                              "ELSE (? * COALESCE(AverageCost, 0) + ?) / ? END WHERE ItemID = ? "
-                              "RETURNING AverageCost");
+    // The master's average values the hospital's stock, so it folds over every location's on
+    // hand (moved already by the line's pieces). The values are bound as doubles, so SQLite
+    // divides them as such.
+    const QString hospital =
+        s("(SELECT SUM(h.OnHand) FROM tbInvent h WHERE h.ItemID = tbInvMaster.ItemID)");
+    const QString costSql = s("UPDATE tbInvMaster SET AverageCost = CASE WHEN %1 - ? <= 0 THEN ? "
+                              "/ ? ELSE ((%1 - ?) * COALESCE(AverageCost, 0) + ?) / %1 END WHERE "
+                              "ItemID = ? RETURNING AverageCost")
+                                .arg(hospital);
     const QString cardColumns =
         s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
           "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, AverageCost, "
           "ListCost, Packing, RRecordNumber) ");
     std::shared_ptr<BareQuery> line, moved, cost, card;
     if (postgres)
-        // Values: pieces, location, item; pieces, total, pieces, pieces, total, item; then the
-        // card row's.
-        line = bare(
-            s("WITH moved AS (UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + "
-              "CAST(? AS NUMERIC), PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE "
-              "LocationID = ? AND ItemID = ? RETURNING OnHand), costed AS (UPDATE "
-              "tbInvMaster m SET AverageCost = CASE WHEN moved.OnHand - CAST(? AS NUMERIC) "
-              "<= 0 THEN CAST(? AS NUMERIC) / CAST(? AS NUMERIC) ELSE ((moved.OnHand - "
-              "CAST(? AS NUMERIC)) * COALESCE(m.AverageCost, 0) + CAST(? AS NUMERIC)) / "
-              "moved.OnHand END FROM moved WHERE m.ItemID = ? RETURNING m.AverageCost) ") +
-            cardColumns +
-            s("SELECT ?, ?, CAST(? AS TIMESTAMP), ?, 'PU', 'P', CAST(? AS NUMERIC), "
-              "moved.OnHand, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC), "
-              "costed.AverageCost, CAST(? AS NUMERIC), CAST(? AS INTEGER), CAST(? AS INTEGER) "
-              "FROM moved, costed"));
+        // Values: pieces, location, item; total, pieces, total, pieces, item; then the card
+        // row's. The hospital's on hand is read before this statement moves the line's pieces.
+        line =
+            bare(s("WITH moved AS (UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + "
+                   "CAST(? AS NUMERIC), PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE "
+                   "LocationID = ? AND ItemID = ? RETURNING OnHand), held AS (SELECT "
+                   "COALESCE(SUM(h.OnHand), 0) AS OnHand FROM tbInvent h WHERE h.ItemID = "
+                   "CAST(? AS CITEXT)), costed AS (UPDATE "
+                   "tbInvMaster m SET AverageCost = CASE WHEN held.OnHand <= 0 THEN CAST(? AS "
+                   "NUMERIC) / CAST(? AS NUMERIC) ELSE (held.OnHand * COALESCE(m.AverageCost, 0) "
+                   "+ CAST(? AS NUMERIC)) / (held.OnHand + CAST(? AS NUMERIC)) END FROM moved, "
+                   "held WHERE m.ItemID = ? RETURNING m.AverageCost) ") +
+                 cardColumns +
+                 s("SELECT ?, ?, CAST(? AS TIMESTAMP), ?, 'PU', 'P', CAST(? AS NUMERIC), "
+                   "moved.OnHand, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC), "
+                   "costed.AverageCost, CAST(? AS NUMERIC), CAST(? AS INTEGER), CAST(? AS INTEGER) "
+                   "FROM moved, costed"));
     else {
         moved = bare(movedSql);
         cost = bare(costSql);
@@ -797,15 +804,14 @@ std::function<void()> bareReceiptPost(Connection *conn, std::shared_ptr<SavedRec
             const double pieces = l.boxes * l.packing;
             const double total = l.boxes * l.net;
             if (line) {
-                line->rows({pieces,    kSource, l.item,     pieces,      total,  pieces,
-                            pieces,    total,   l.item,     kSource,     l.item, at,
-                            r->ref,    pieces,  s("ADMIN"), r->supplier, l.net,  total,
-                            l.list,    l.packing, r->record});
+                line->rows({pieces, kSource,   l.item,     l.item,      total,  pieces,
+                            total,  pieces,    l.item,     kSource,     l.item, at,
+                            r->ref, pieces,    s("ADMIN"), r->supplier, l.net,  total,
+                            l.list, l.packing, r->record});
                 continue;
             }
             const double after = moved->value({pieces, kSource, l.item}).toDouble();
-            const double held = after - pieces;
-            const QVariant average = cost->value({held, total, pieces, held, total, after, l.item});
+            const QVariant average = cost->value({pieces, total, pieces, pieces, total, l.item});
             card->rows({kSource, l.item, at, r->ref, pieces, after, s("ADMIN"), r->supplier, l.net,
                         total, average, l.list, l.packing, r->record});
         }
@@ -843,19 +849,29 @@ Measured receiptAgainstBareWrites(BenchContext &ctx, const ReceiptSaver &save, i
     Measured m;
     m.program = [conn, r] { return postReceiptOnce(*conn, *r); };
     m.baseline = bareReceiptWrites(conn, r);
-    m.cleanup = [conn, r] { dropReceipt(*conn, *r); };
+    const auto restore = shareMasterAverage(*conn);
+    m.cleanup = [conn, r, restore] {
+        restore();
+        dropReceipt(*conn, *r);
+    };
     // Both sides must store the same: each side's run read before it is undone.
     QStringList stored[2];
-    for (int side = 0; side < 2; ++side) {
-        const qint64 before = lastCard(*conn);
-        Transaction tx(*conn);
-        if (side == 0) {
-            if (postReceiving(*conn, r->record, receiptSettings()) != ReceivingPostResult::Posted)
-                throw DbError(s("the bench's receiving report was not posted"));
-        } else {
-            bareReceiptPost(conn, r)();
+    try {
+        for (int side = 0; side < 2; ++side) {
+            const qint64 before = lastCard(*conn);
+            Transaction tx(*conn);
+            if (side == 0) {
+                if (postReceiving(*conn, r->record, receiptSettings()) !=
+                    ReceivingPostResult::Posted)
+                    throw DbError(s("the bench's receiving report was not posted"));
+            } else {
+                bareReceiptPost(conn, r)();
+            }
+            stored[side] = storedReceipt(*conn, *r, before);
         }
-        stored[side] = storedReceipt(*conn, *r, before);
+    } catch (...) {
+        restore();
+        throw;
     }
     sameRows("the receiving report's posting", stored[0], stored[1]);
     if (r->items.size() != lines)

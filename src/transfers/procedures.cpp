@@ -77,22 +77,9 @@ Recordset linesToMove(Connection &conn, qint64 recordNumber, const QString &outO
                       {{s("r"), recordNumber}, {s("out"), outOf}, {s("back"), backOutOf}});
 }
 
-// The items whose lines arrive at `location` (positive quantities, or negative ones on the way
-// back) get their record there as every arrival makes it, before any of them moves; the
-// statement that finds them is one for the whole document.
-void ensureItemsAt(Connection &conn, qint64 recordNumber, const QString &location, bool negative,
-                   const QString &outOf, const QString &backOutOf)
-{
-    StockLedger::ensureStockRecords(
-        conn, location,
-        s("SELECT D.ItemID, MAX(") + leavingCostSql() + s(") AS Cost ") + s(kLinesToMove) +
-            s(negative ? " AND D.Quantity < 0" : " AND D.Quantity > 0") + s(" GROUP BY D.ItemID"),
-        {{s("r"), recordNumber}, {s("out"), outOf}, {s("back"), backOutOf}});
-}
-
 // Locks the records of the document's items at `location` for the rest of the transaction, as
-// every posting locks them. The posting's own locks came before ensureItemsAt, which may have
-// found a record another workstation made meanwhile; with every record locked, each line then
+// every posting locks them. The posting's own locks came before the first records were made,
+// and another workstation may have made one meanwhile; with every record locked, each line then
 // moves its stock and writes its card row in one statement.
 void lockItemsAt(Connection &conn, qint64 recordNumber, const QString &location)
 {
@@ -102,6 +89,21 @@ void lockItemsAt(Connection &conn, qint64 recordNumber, const QString &location)
                   "I.ItemID IN (SELECT D.ItemID ") +
                     s(kLinesToMove) + s(") ORDER BY I.ItemID FOR NO KEY UPDATE) z"),
                 {{s("r"), recordNumber}, {s("loc"), location}});
+}
+
+// The items whose lines arrive at `location` (positive quantities, or negative ones on the way
+// back) get their record there as every arrival makes it, before any of them moves; the
+// statement that finds them is one for the whole document. The document's records there are
+// then locked.
+void ensureItemsAt(Connection &conn, qint64 recordNumber, const QString &location, bool negative,
+                   const QString &outOf, const QString &backOutOf)
+{
+    StockLedger::ensureStockRecords(
+        conn, location,
+        s("SELECT D.ItemID, MAX(") + leavingCostSql() + s(") AS Cost ") + s(kLinesToMove) +
+            s(negative ? " AND D.Quantity < 0" : " AND D.Quantity > 0") + s(" GROUP BY D.ItemID"),
+        {{s("r"), recordNumber}, {s("out"), outOf}, {s("back"), backOutOf}});
+    lockItemsAt(conn, recordNumber, location);
 }
 
 // Moves one line: `out` true takes it out of `location`, false brings it in. A negative
@@ -311,7 +313,6 @@ void insertWithdrawalWD(Connection &conn, const QString &source, const QString &
                         const QString &userId, qint64 recordNumber, const QString &)
 {
     ensureItemsAt(conn, recordNumber, source, true, source, target);
-    lockItemsAt(conn, recordNumber, source);
     Recordset line = linesToMove(conn, recordNumber, source, target);
     // Only a correction's lines come back into the source.
     const bool foldBack =
@@ -327,7 +328,6 @@ void insertWithdrawalRT(Connection &conn, const QDateTime &postingDate, const QS
                         qint64 recordNumber, const QString &, bool foldAverageCost)
 {
     ensureItemsAt(conn, recordNumber, target, false, source, target);
-    lockItemsAt(conn, recordNumber, target);
     for (Recordset line = linesToMove(conn, recordNumber, source, target); !line.isEOF();
          line.MoveNext())
         moveLine(conn, line, false, target, source, postingDate, documentNumber, userId,

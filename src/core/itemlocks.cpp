@@ -5,22 +5,25 @@
 namespace itemlocks
 {
 
-void lockAtLocations(Connection &conn, const QString &rowsSql, const QVariantMap &params)
+QDateTime lockAtLocations(Connection &conn, const QString &rowsSql, const QVariantMap &params)
 {
     if (!conn.isPostgres())
-        return;
+        return {};
     // The count ends only when every row of its item is locked, and the master's part names the
-    // count, so it runs after it: the locks follow the items' order whatever the plan.
-    conn.query(
-        QStringLiteral("SELECT d.ItemID FROM (SELECT DISTINCT r.ItemID FROM (%1) r ORDER BY "
-                       "r.ItemID) d CROSS JOIN LATERAL (SELECT COUNT(*) AS n FROM (SELECT 1 FROM "
-                       "tbInvent i WHERE i.ItemID = d.ItemID AND i.LocationID IN (SELECT "
-                       "r.LocationID FROM (%1) r WHERE r.ItemID = d.ItemID) ORDER BY i.LocationID "
-                       "FOR NO KEY UPDATE OF i) z) k LEFT JOIN LATERAL (SELECT 1 AS x FROM "
-                       "tbInvMaster m WHERE m.ItemID = d.ItemID AND k.n >= 0 FOR NO KEY UPDATE) c "
-                       "ON TRUE ORDER BY d.ItemID")
+    // count, so it runs after it: the locks follow the items' order whatever the plan. The
+    // clock is read as each item's locks are held; the latest reading follows them all.
+    return dbvalue::toDateTime(conn.scalar(
+        QStringLiteral(
+            "SELECT CAST(COALESCE(MAX(clock_timestamp()), clock_timestamp()) AS "
+            "TIMESTAMP) FROM (SELECT d.ItemID FROM (SELECT DISTINCT r.ItemID FROM (%1) r ORDER BY "
+            "r.ItemID) d CROSS JOIN LATERAL (SELECT COUNT(*) AS n FROM (SELECT 1 FROM "
+            "tbInvent i WHERE i.ItemID = d.ItemID AND i.LocationID IN (SELECT "
+            "r.LocationID FROM (%1) r WHERE r.ItemID = d.ItemID) ORDER BY i.LocationID "
+            "FOR NO KEY UPDATE OF i) z) k LEFT JOIN LATERAL (SELECT 1 AS x FROM "
+            "tbInvMaster m WHERE m.ItemID = d.ItemID AND k.n >= 0 FOR NO KEY UPDATE) c "
+            "ON TRUE ORDER BY d.ItemID) locked")
             .arg(rowsSql),
-        params);
+        params));
 }
 
 } // namespace itemlocks

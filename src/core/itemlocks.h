@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QVariantMap>
 
@@ -15,7 +16,9 @@ namespace itemlocks
 // with the parameters `params`; an item's master row is locked even where none of its rows
 // exists. A flow that writes several items, or one item at several locations, takes this before
 // it writes any, so that it and a posting of the same items wait for each other instead of
-// deadlocking. On SQLite the transaction's write lock serves and nothing runs.
-void lockAtLocations(Connection &conn, const QString &rowsSql, const QVariantMap &params);
+// deadlocking. Returns the server's clock read once the last lock is held (invalid when
+// nothing ran), which no posting this one waited for is dated after. On SQLite the
+// transaction's write lock serves and nothing runs.
+QDateTime lockAtLocations(Connection &conn, const QString &rowsSql, const QVariantMap &params);
 
 } // namespace itemlocks

@@ -788,22 +788,43 @@ void lockReportItems(Connection &conn, qint64 recordNumber, const QString &locat
 {
     // SQLite's transaction holds the write lock already.
     if (conn.isPostgres())
-        lockReportItemsAt(conn, recordNumber, locationId);
+        conn.query(s("SELECT ItemID FROM tbInvent WHERE LocationID = :loc AND ItemID IN (SELECT "
+                     "ItemID FROM tbInvRRDetails WHERE RecordNumber = :r) ORDER BY ItemID FOR NO "
+                     "KEY UPDATE"),
+                   {{s("loc"), locationId}, {s("r"), recordNumber}});
 }
 
-QDateTime lockReportItemsAt(Connection &conn, qint64 recordNumber, const QString &locationId)
+namespace
+{
+
+// Locks every row the posting of the report will write, item by item as every posting locks
+// them (itemlocks): the item's row at the location; its rows elsewhere where the posting writes
+// them too (switch 215's copy of the master's average, the locations valued at the master's
+// keeping what they held it at when it moves, a price update at every location); then its
+// master row. Gives the database's moment read once they are held, which no movement the
+// posting waited for is dated after (SQLite's transaction holds the write lock already).
+QDateTime lockPostedItems(Connection &conn, qint64 recordNumber, const QString &locationId,
+                          const ReceivingPostSettings &st, bool receipt)
 {
     if (!conn.isPostgres())
         return StockLedger::serverMoment(conn);
-    // The clock is read per row as each is locked: the latest reading follows every lock, and
-    // the posting's moment costs no statement of its own.
-    const QDateTime now = dbvalue::toDateTime(conn.scalar(
-        s("SELECT CAST(COALESCE(MAX(clock_timestamp()), clock_timestamp()) AS TIMESTAMP) FROM "
-          "(SELECT 1 FROM tbInvent WHERE LocationID = :loc AND ItemID IN (SELECT ItemID FROM "
-          "tbInvRRDetails WHERE RecordNumber = :r) ORDER BY ItemID FOR NO KEY UPDATE) locked"),
-        {{s("loc"), locationId}, {s("r"), recordNumber}}));
+    const QString items = s("SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r");
+    QString rows = s("SELECT CAST(:loc AS CITEXT) AS LocationID, ItemID FROM tbInvRRDetails "
+                     "WHERE RecordNumber = :r UNION ") +
+                   StockLedger::masterValuedRowsSql(items);
+    if (receipt && st.IsCanConvert && st.enableRRUpdateAvgCostAllLocation)
+        rows += s(" UNION SELECT LocationID, ItemID FROM tbInvent WHERE ItemID IN (%1)").arg(items);
+    if (receipt)
+        rows += s(" UNION SELECT i.LocationID, i.ItemID FROM tbInvent i WHERE i.ItemID IN (SELECT "
+                  "ItemID FROM tbInvRRDetails WHERE RecordNumber = :r AND isUpdateAllLoc = 'Y') "
+                  "AND NOT EXISTS (SELECT 1 FROM tbInvLocation l WHERE l.LocationID = "
+                  "i.LocationID AND COALESCE(l.ExcludePriceUpdate, 0) <> 0)");
+    const QDateTime now =
+        itemlocks::lockAtLocations(conn, rows, {{s("loc"), locationId}, {s("r"), recordNumber}});
     return now.isValid() ? StockLedger::moment(now) : StockLedger::serverMoment(conn);
 }
+
+} // namespace
 
 ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
                                   const ReceivingPostSettings &st, QString *refusal)
@@ -834,10 +855,12 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
             *refusal = message;
         return ReceivingPostResult::Refused;
     };
-    // The server's moment, read once the report's items are locked at its location, so that no
-    // movement this posting waited for is dated after it (SQLite's transaction holds the write
-    // lock already). It dates the header's posting, and with switch 239 the stock card.
-    const QDateTime now = lockReportItemsAt(conn, recordNumber, loc);
+    // The server's moment, read once the report's items are locked, so that no movement this
+    // posting waited for is dated after it. It dates the header's posting, and with switch 239
+    // the stock card.
+    const QDateTime now =
+        lockPostedItems(conn, recordNumber, loc, st,
+                        h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0);
     // Vouchers are written by the accounts-payable side, which may have paid the document since
     // the list showed it.
     if (st.refuseVouchered &&
@@ -1017,9 +1040,12 @@ Recordset postedHeader(Connection &conn, qint64 recordNumber, const QString &sou
 // share items wait for each other instead of deadlocking halfway.
 void lockConvertedStock(Connection &conn, qint64 recordNumber, const QString &pairs)
 {
-    itemlocks::lockAtLocations(conn,
-                               s("SELECT p.L AS LocationID, p.It AS ItemID FROM (%1) p").arg(pairs),
-                               {{s("r"), QString::number(recordNumber)}});
+    // The locations valued at a master's average keep it when the goods move it.
+    itemlocks::lockAtLocations(
+        conn,
+        s("SELECT p.L AS LocationID, p.It AS ItemID FROM (%1) p UNION ").arg(pairs) +
+            StockLedger::masterValuedRowsSql(s("SELECT q.It FROM (%1) q").arg(pairs)),
+        {{s("r"), QString::number(recordNumber)}});
 }
 
 } // namespace

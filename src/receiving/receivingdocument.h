@@ -203,9 +203,6 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
 // holds the write lock already), in item order as every posting takes them, so that checks
 // read next count what other workstations posted meanwhile.
 void lockReportItems(Connection &conn, qint64 recordNumber, const QString &locationId);
-// The same, giving the database's moment read once they are locked (StockLedger::serverMoment),
-// which no movement the posting waited for is dated after: on PostgreSQL in the same statement.
-QDateTime lockReportItemsAt(Connection &conn, qint64 recordNumber, const QString &locationId);
 
 // The report's lines whose additional discount differs from their order line's (matched by
 // order, item and sequence), as item codes; empty when none or without an order.

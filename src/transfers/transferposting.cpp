@@ -260,6 +260,8 @@ void Transfers::lockTransferStock(Connection &conn, qint64 recordNumber, const Q
 {
     // Every item the document moves or its conversions give and take, at both ends: each
     // item's rows and then its master row, item by item, as every posting locks them.
+    // What the conversions bring in may move its master's average: the locations valued at it
+    // keep what they held it at, so their rows are written too.
     itemlocks::lockAtLocations(
         conn,
         s("SELECT l.LocationID, x.ItemID FROM (SELECT CAST(:s AS CITEXT) AS LocationID UNION "
@@ -268,7 +270,11 @@ void Transfers::lockTransferStock(Connection &conn, qint64 recordNumber, const Q
           "C.RecordNumber = :r UNION SELECT C.ReceivingItem FROM tbInvWDItemTransfer C WHERE "
           "C.RecordNumber = :r UNION SELECT K.SourceItem FROM tbInvWDKitItemTransfer K WHERE "
           "K.RecordNumber = :r UNION SELECT K.ReceivingItem FROM tbInvWDKitItemTransfer K WHERE "
-          "K.RecordNumber = :r) x"),
+          "K.RecordNumber = :r) x UNION ") +
+            StockLedger::masterValuedRowsSql(
+                s("SELECT C.ReceivingItem FROM tbInvWDItemTransfer C WHERE C.RecordNumber = :r "
+                  "UNION SELECT K.ReceivingItem FROM tbInvWDKitItemTransfer K WHERE "
+                  "K.RecordNumber = :r")),
         {{s("s"), source}, {s("t"), target}, {s("r"), recordNumber}});
 }
 

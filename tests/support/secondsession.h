@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 
+#include <gtest/gtest.h>
+
+#include <atomic>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <latch>
 #include <memory>
 #include <stdexcept>
@@ -83,3 +88,69 @@ void againstPostingInItemOrder(const QString &setting, Connection &conn, First &
     if (failure)
         std::rethrow_exception(failure);
 }
+
+// Another workstation: `work` runs on a connection of its own on its own thread, and what it
+// throws is kept as its text.
+class OtherWorkstation
+{
+public:
+    OtherWorkstation(const QString &setting, std::function<void(Connection &)> work)
+        : m_thread([this, setting, work = std::move(work)] {
+              std::unique_ptr<Connection> conn;
+              try {
+                  conn = Connection::open(setting);
+                  conn->setCommandTimeout(30);
+                  if (conn->isPostgres())
+                      m_session =
+                          conn->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+              } catch (const AppError &e) {
+                  m_failure = e.text();
+              }
+              m_opened.count_down();
+              if (!conn)
+                  return;
+              try {
+                  work(*conn);
+              } catch (const AppError &e) {
+                  m_failure = e.text();
+              }
+          })
+    {
+        m_opened.wait();
+    }
+    ~OtherWorkstation()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // Returns once the workstation waits for a lock another one holds. SQLite shows no waits:
+    // there a while is given for it to reach the lock.
+    void waitUntilWaiting(Connection &watcher)
+    {
+        if (!watcher.isPostgres()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        while (watcher
+                   .scalar(QStringLiteral(
+                               "SELECT COUNT(*) FROM pg_locks WHERE pid = :p AND NOT granted"),
+                           {{QStringLiteral("p"), m_session.load()}})
+                   .toInt() == 0) {
+            ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20))
+                << "the workstation never waited: " << m_failure.toStdString();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    QString finish()
+    {
+        m_thread.join();
+        return m_failure;
+    }
+
+private:
+    std::latch m_opened{1};
+    std::atomic<qint64> m_session{0};
+    QString m_failure;
+    std::thread m_thread;
+};

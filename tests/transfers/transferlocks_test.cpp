@@ -1,18 +1,15 @@
 #include "platform/db/connection.h"
 #include "pricing/locationprices.h"
 #include "stock/card/stockledger.h"
+#include "support/secondsession.h"
 #include "support/testdatabase.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferposting.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
-#include <latch>
 #include <memory>
-#include <thread>
 
 namespace
 {
@@ -21,70 +18,6 @@ QString s(const char *text)
 {
     return QString::fromLatin1(text);
 }
-
-// Another workstation: `work` runs on a connection of its own on its own thread, and what it
-// throws is kept as its text.
-class Workstation
-{
-public:
-    Workstation(const QString &setting, std::function<void(Connection &)> work)
-        : m_thread([this, setting, work = std::move(work)] {
-              std::unique_ptr<Connection> conn;
-              try {
-                  conn = Connection::open(setting);
-                  conn->setCommandTimeout(30);
-                  if (conn->isPostgres())
-                      m_session = conn->scalar(s("SELECT pg_backend_pid()")).toLongLong();
-              } catch (const AppError &e) {
-                  m_failure = e.text();
-              }
-              m_opened.count_down();
-              if (!conn)
-                  return;
-              try {
-                  work(*conn);
-              } catch (const AppError &e) {
-                  m_failure = e.text();
-              }
-          })
-    {
-        m_opened.wait();
-    }
-    ~Workstation()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    // Returns once the workstation waits for a lock another one holds. SQLite shows no waits:
-    // there a while is given for it to reach the lock.
-    void waitUntilWaiting(Connection &watcher)
-    {
-        if (!watcher.isPostgres()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            return;
-        }
-        const auto start = std::chrono::steady_clock::now();
-        while (watcher
-                   .scalar(s("SELECT COUNT(*) FROM pg_locks WHERE pid = :p AND NOT granted"),
-                           {{s("p"), m_session.load()}})
-                   .toInt() == 0) {
-            ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20))
-                << "the workstation never waited: " << m_failure.toStdString();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    QString finish()
-    {
-        m_thread.join();
-        return m_failure;
-    }
-
-private:
-    std::latch m_opened{1};
-    std::atomic<qint64> m_session{0};
-    QString m_failure;
-    std::thread m_thread;
-};
 
 // Locations L1, L2 and L3; items X and Y, 50 of each at L1 and at L2, and never at L3.
 class TransferLocksTest : public ::testing::Test
@@ -194,9 +127,9 @@ TEST_F(TransferLocksTest, APriceUpdateAndATransferOfCrossedItemsBothCommit)
         holder->BeginTrans();
         if (holder->isPostgres())
             holder->query(s(k.held) + s(" FOR UPDATE"));
-        Workstation first(db.setting(), transferFirst ? posting(record) : update);
+        OtherWorkstation first(db.setting(), transferFirst ? posting(record) : update);
         first.waitUntilWaiting(c());
-        Workstation second(db.setting(), transferFirst ? update : posting(record));
+        OtherWorkstation second(db.setting(), transferFirst ? update : posting(record));
         second.waitUntilWaiting(c());
         holder->RollbackTrans();
         EXPECT_EQ(first.finish().toStdString(), "");
@@ -227,9 +160,9 @@ TEST_F(TransferLocksTest, TwoTransfersBringingAnItemToANewLocationBothPost)
         maker->execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand) VALUES "
                          "('L3', :i, 0, 0)"),
                        {{s("i"), s(k.item)}});
-        Workstation first(db.setting(), posting(one));
+        OtherWorkstation first(db.setting(), posting(one));
         first.waitUntilWaiting(c());
-        Workstation second(db.setting(), posting(two));
+        OtherWorkstation second(db.setting(), posting(two));
         second.waitUntilWaiting(c());
         if (k.kept)
             maker->CommitTrans();

@@ -1,6 +1,7 @@
 #include "stock/card/stockledger.h"
 
 #include "core/hospital.h"
+#include "core/itemlocks.h"
 #include "core/localsettings.h"
 #include "core/sellingprice.h"
 #include "platform/base/apperror.h"
@@ -746,35 +747,21 @@ QList<double> receiptAverageCosts(Connection &conn, const QString &locationId,
             params.insert(name, items.at(from + std::min(i, count - 1)).ItemID);
         }
         const QString in = marks.join(QStringLiteral(", "));
-        const auto read = [&](const QString &sql, QHash<QString, double> &into) {
-            conn.forEachRow(sql, params, [&](const QSqlQuery &q) {
-                into.insert(key(q.value(0).toString()), q.value(1).toDouble());
-            });
-        };
-        if (conn.isPostgres()) {
-            // Locked as the statements that change them will lock them, in the items' order.
-            read(QStringLiteral("SELECT ItemID, COALESCE(OnHand, 0) FROM tbInvent WHERE "
-                                "LocationID = :loc AND ItemID IN (%1) ORDER BY ItemID FOR NO KEY "
-                                "UPDATE")
-                     .arg(in),
-                 onHand);
-            read(QStringLiteral("SELECT ItemID, COALESCE(AverageCost, 0) FROM tbInvMaster WHERE "
-                                "ItemID IN (%1) ORDER BY ItemID FOR NO KEY UPDATE")
-                     .arg(in),
-                 cost);
-        } else {
-            // SQLite's transaction holds the database's write lock from its start.
-            conn.forEachRow(QStringLiteral("SELECT i.ItemID, COALESCE(i.OnHand, 0), (SELECT "
-                                           "COALESCE(m.AverageCost, 0) FROM tbInvMaster m WHERE "
-                                           "m.ItemID = i.ItemID) FROM tbInvent i WHERE "
-                                           "i.LocationID = :loc AND i.ItemID IN (%1)")
-                                .arg(in),
-                            params, [&](const QSqlQuery &q) {
-                                const QString item = key(q.value(0).toString());
-                                onHand.insert(item, q.value(1).toDouble());
-                                cost.insert(item, q.value(2).toDouble());
-                            });
-        }
+        // Locked in the order every posting locks items in, and read once they are held
+        // (SQLite's transaction holds the database's write lock from its start).
+        lockItems(conn, locationId,
+                  QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE ItemID IN (%1)").arg(in),
+                  params);
+        conn.forEachRow(QStringLiteral("SELECT i.ItemID, COALESCE(i.OnHand, 0), (SELECT "
+                                       "COALESCE(m.AverageCost, 0) FROM tbInvMaster m WHERE "
+                                       "m.ItemID = i.ItemID) FROM tbInvent i WHERE "
+                                       "i.LocationID = :loc AND i.ItemID IN (%1)")
+                            .arg(in),
+                        params, [&](const QSqlQuery &q) {
+                            const QString item = key(q.value(0).toString());
+                            onHand.insert(item, q.value(1).toDouble());
+                            cost.insert(item, q.value(2).toDouble());
+                        });
     });
     QList<double> out;
     out.reserve(items.size());
@@ -802,49 +789,12 @@ QString hospitalStockSql(const QString &item)
         .arg(item);
 }
 
-QList<ReceiptStock> lockStockRows(Connection &conn, const QString &locationId,
-                                  const QString &sharesSql, Params params, bool hospitalStock)
+// Whether a location's row holds the item (on hand not 0) without an average of its own, valued
+// at the master's where locations keep their own, as an SQL condition over `alias`'s columns.
+QString valuedAtMasterSql(const QString &alias)
 {
-    params.insert(p("loc"), locationId);
-    const QString hospitalColumns =
-        hospitalStock ? hospitalStockSql(QStringLiteral("d.ItemID")) : QStringLiteral("0, 0");
-    QString sql;
-    if (conn.isPostgres()) {
-        // Each lateral part runs once per item in the shares' order, and the master's part
-        // names the row just locked, so it runs after it: the locks follow that order whatever
-        // the plan. The hospital's stock is read for each item once its rows are locked.
-        sql = QStringLiteral(
-                  "SELECT d.ItemID, d.Q, d.T, k.Held, k.OnHand, c.AverageCost, k.AverageCost, "
-                  "%2 FROM (%1 ORDER BY ItemID) d LEFT JOIN LATERAL (SELECT "
-                  "i.ItemID, 1 AS Held, COALESCE(i.OnHand, 0) AS OnHand, i.AverageCost FROM "
-                  "tbInvent i WHERE i.LocationID = :loc AND i.ItemID = "
-                  "d.ItemID FOR NO KEY UPDATE) k ON TRUE LEFT JOIN LATERAL (SELECT m.ItemID, "
-                  "COALESCE(m.AverageCost, 0) AS AverageCost FROM tbInvMaster m WHERE m.ItemID = "
-                  "COALESCE(k.ItemID, d.ItemID) FOR NO KEY UPDATE) c ON TRUE ORDER BY d.ItemID")
-                  .arg(sharesSql, hospitalColumns);
-    } else {
-        sql = QStringLiteral("SELECT d.ItemID, d.Q, d.T, CASE WHEN i.ItemID IS NULL THEN 0 ELSE 1 "
-                             "END AS Held, COALESCE(i.OnHand, 0) AS OnHand, "
-                             "COALESCE(m.AverageCost, 0) AS AverageCost, i.AverageCost, %2 FROM "
-                             "(%1) d LEFT JOIN "
-                             "tbInvent i ON i.LocationID = :loc AND i.ItemID = d.ItemID LEFT JOIN "
-                             "tbInvMaster m ON m.ItemID = d.ItemID ORDER BY d.ItemID")
-                  .arg(sharesSql, hospitalColumns);
-    }
-    QList<ReceiptStock> out;
-    conn.forEachRow(sql, params, [&out](const QSqlQuery &q) {
-        ReceiptStock item;
-        item.share = {q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble()};
-        item.held = q.value(3).toInt() != 0;
-        item.onHand = q.value(4).toDouble();
-        item.averageCost = q.value(5).toDouble();
-        const double kept = q.value(6).toDouble();
-        item.locationCost = kept != 0 ? kept : item.averageCost;
-        item.hospitalOnHand = q.value(7).toDouble();
-        item.valuedAtMaster = q.value(8).toInt() != 0;
-        out << item;
-    });
-    return out;
+    return QStringLiteral("COALESCE(%1.AverageCost, 0) = 0 AND COALESCE(%1.OnHand, 0) <> 0")
+        .arg(alias);
 }
 
 } // namespace
@@ -852,7 +802,33 @@ QList<ReceiptStock> lockStockRows(Connection &conn, const QString &locationId,
 QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId,
                                      const QString &sharesSql, Params params)
 {
-    return lockStockRows(conn, locationId, sharesSql, std::move(params), true);
+    params.insert(p("loc"), locationId);
+    // A statement that waits for a lock sees the locked rows as the posting it waited for left
+    // them, but every other row as they stood when it began: the hospital's stock is read by a
+    // statement of its own once the locks are held, so that a fold never misses what another
+    // workstation's posting moved at another location.
+    lockItems(conn, locationId, sharesSql, params);
+    QList<ReceiptStock> out;
+    conn.forEachRow(
+        QStringLiteral("SELECT d.ItemID, d.Q, d.T, CASE WHEN i.ItemID IS NULL THEN 0 ELSE 1 END "
+                       "AS Held, COALESCE(i.OnHand, 0) AS OnHand, COALESCE(m.AverageCost, 0) AS "
+                       "AverageCost, i.AverageCost, %2 FROM (%1) d LEFT JOIN tbInvent i ON "
+                       "i.LocationID = :loc AND i.ItemID = d.ItemID LEFT JOIN tbInvMaster m ON "
+                       "m.ItemID = d.ItemID ORDER BY d.ItemID")
+            .arg(sharesSql, hospitalStockSql(QStringLiteral("d.ItemID"))),
+        params, [&out](const QSqlQuery &q) {
+            ReceiptStock item;
+            item.share = {q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble()};
+            item.held = q.value(3).toInt() != 0;
+            item.onHand = q.value(4).toDouble();
+            item.averageCost = q.value(5).toDouble();
+            const double kept = q.value(6).toDouble();
+            item.locationCost = kept != 0 ? kept : item.averageCost;
+            item.hospitalOnHand = q.value(7).toDouble();
+            item.valuedAtMaster = q.value(8).toInt() != 0;
+            out << item;
+        });
+    return out;
 }
 
 void lockItems(Connection &conn, const QString &locationId, const QString &itemsSql,
@@ -860,9 +836,15 @@ void lockItems(Connection &conn, const QString &locationId, const QString &items
 {
     if (!conn.isPostgres())
         return;
-    lockStockRows(conn, locationId,
-                  QStringLiteral("SELECT x.ItemID, 0 AS Q, 0 AS T FROM (%1) x").arg(itemsSql),
-                  params, false);
+    Params values = params;
+    values.insert(p("loc"), locationId);
+    const QString items = QStringLiteral("SELECT x.ItemID FROM (%1) x").arg(itemsSql);
+    itemlocks::lockAtLocations(conn,
+                               QStringLiteral("SELECT CAST(:loc AS CITEXT) AS LocationID, y.ItemID "
+                                              "FROM (%1) y UNION ")
+                                       .arg(items) +
+                                   masterValuedRowsSql(items),
+                               values);
 }
 
 void lockItems(Connection &conn, const QString &locationId, const QStringList &itemIds)
@@ -913,10 +895,18 @@ void keepMasterAverageCost(Connection &conn, const QString &itemsCondition, cons
 {
     conn.execute(QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost = "
                                 "(SELECT AverageCost FROM tbInvMaster m WHERE m.ItemID = "
-                                "tbInvent.ItemID) WHERE COALESCE(AverageCost, 0) = 0 AND "
-                                "COALESCE(OnHand, 0) <> 0 AND ") +
+                                "tbInvent.ItemID) WHERE ") +
+                     valuedAtMasterSql(QStringLiteral("tbInvent")) + QStringLiteral(" AND ") +
                      itemsCondition,
                  params);
+}
+
+QString masterValuedRowsSql(const QString &itemsSql)
+{
+    return QStringLiteral("SELECT v.LocationID, v.ItemID FROM tbInvent v WHERE v.ItemID IN (%1) "
+                          "AND %2 AND EXISTS (SELECT 1 FROM tbHospitalInfo h WHERE "
+                          "h.IsCanConvert <> 0)")
+        .arg(itemsSql, valuedAtMasterSql(QStringLiteral("v")));
 }
 
 void storeLocationAverageCosts(Connection &conn, const QString &locationId,

@@ -201,9 +201,9 @@ struct ReceiptShare {
     double quantity = 0;
     double total = 0;
 };
-// receiptAverageCost for several items received at one location, each item once: their rows at
-// the location are locked first, then their master rows, each set in ascending item order, by a
-// statement per set rather than two per item. Returns the costs in the order of `items`.
+// receiptAverageCost for several items received at one location, each item once: locked as
+// lockItems locks them and then read, by a statement each rather than two per item. Returns the
+// costs in the order of `items`.
 QList<double> receiptAverageCosts(Connection &conn, const QString &locationId,
                                   const QList<ReceiptShare> &items);
 
@@ -227,16 +227,15 @@ struct ReceiptStock {
 };
 // The items of a receipt at one location, in ascending item order, from `sharesSql`: a query
 // giving each item once as ItemID, Q (its pieces) and T (what they cost in all), with the
-// parameters `params` besides :loc, with the hospital's on hand of each. In one statement, each
-// item's row at the location and then its master row are locked for the rest of the caller's
-// transaction (on PostgreSQL; SQLite's transaction holds the write lock), item by item in ascending
-// order, the order every posting locks in, and read with the shares. An item the location does not
-// hold has its master row locked all the same.
+// parameters `params` besides :loc, with the hospital's on hand of each. The items are locked
+// first as lockItems locks them, for the rest of the caller's transaction; what a fold needs is
+// read by a later statement, once they are held.
 QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId,
                                      const QString &sharesSql, Params params);
 // Locks the items at the location for the rest of the caller's transaction in the order every
-// posting locks in, as lockReceiptStock does: each item's row at the location, then its master
-// row, item by item in ascending order, in one statement. A flow that moves several items
+// posting locks in (itemlocks::lockAtLocations): each item's row at the location and its rows
+// that keepMasterAverageCost may write (masterValuedRowsSql), then its master row, item by item
+// in ascending order, in one statement. A flow that moves several items
 // takes this before it moves any, so that it and a posting of the same items wait for each
 // other instead of deadlocking. `itemsSql` is a query giving each item as ItemID, with the
 // parameters `params` besides :loc; an item the location does not hold has its master row locked
@@ -262,6 +261,11 @@ void copyMasterAverageCost(Connection &conn, const QString &itemsCondition, cons
 // it stands, so that it keeps its value when the master's moves. Run it before the master's
 // moves.
 void keepMasterAverageCost(Connection &conn, const QString &itemsCondition, const Params &params);
+// The rows keepMasterAverageCost may write of the items `itemsSql` gives (as ItemID), as
+// LocationID, ItemID: where the hospital's locations keep their own average, those that hold an
+// item without one. A posting that may move an item's master average locks them with the item's
+// other rows (itemlocks), before its master row.
+QString masterValuedRowsSql(const QString &itemsSql);
 // Stores each item's average cost at the location (items it does not hold are left alone);
 // each changed row's version moves on.
 void storeLocationAverageCosts(Connection &conn, const QString &locationId,

@@ -1,0 +1,285 @@
+#include "platform/db/connection.h"
+#include "pricing/locationprices.h"
+#include "receiving/receivingdocument.h"
+#include "stock/card/stockledger.h"
+#include "support/secondsession.h"
+#include "support/testdatabase.h"
+#include "transfers/transferdocument.h"
+#include "transfers/transferposting.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// A receipt posted at one workstation while others post the same items: the store "L1", the
+// ward "L2" and a clinic "L3"; items X and Y at 5 (the master's average), 20 of each at the
+// store and at the ward, none at the clinic.
+class ReceivingLocksTest : public ::testing::Test
+{
+protected:
+    ReceivingLocksTest() : db(TestDatabase::SchemaOnly)
+    {
+        c().execute(s("INSERT INTO tbInvLocation (LocationID, Location, Status, RRPrefix, "
+                      "WDCounter) VALUES ('L1', 'STORE', 'A', 'RA-', 0), ('L2', 'WARD', 'A', "
+                      "'RB-', 0), ('L3', 'CLINIC', 'A', 'RC-', 0)"));
+        c().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, Packing, AverageCost, "
+                      "ListCost) VALUES ('X', 'ITEM X', 'X', 1, 5, 5), ('Y', 'ITEM Y', 'Y', 1, 5, "
+                      "5)"));
+        c().execute(s("INSERT INTO tbHospitalInfo (Company, IsCanConvert) VALUES ('H', 0)"));
+        for (const char *location : {"L1", "L2", "L3"})
+            for (const char *item : {"X", "Y"})
+                c().execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand, "
+                              "Markup_In, Markup_Out) VALUES (:l, :i, 0, 20, 25, 25)"),
+                            {{s("l"), s(location)}, {s("i"), s(item)}});
+        start(false);
+    }
+    Connection &c() { return db.conn(); }
+
+    // Starts again from 20 of each item at the store and at the ward, none at the clinic, at
+    // the master's 5; with `isCanConvert` the locations keep their own average, each holding
+    // its stock at `average` (null: valued at the master's).
+    void start(bool isCanConvert, const QVariant &average = QVariant())
+    {
+        c().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :f"),
+                    {{s("f"), isCanConvert ? 1 : 0}});
+        c().execute(s("UPDATE tbInvMaster SET AverageCost = 5"));
+        c().execute(s("UPDATE tbInvent SET OnHand = CASE WHEN LocationID = 'L3' THEN 0 ELSE 20 "
+                      "END, AverageCost = :a"),
+                    {{s("a"), average}});
+    }
+    // A receipt of `lines` (item, quantity, what they cost in all) at `location`, saved.
+    qint64 saveReceipt(const char *location,
+                       const QList<std::tuple<const char *, double, double>> &lines)
+    {
+        const qint64 r =
+            c().scalar(s("SELECT COALESCE(MAX(RecordNumber), 0) + 1 FROM tbInvRRHeader"))
+                .toLongLong();
+        c().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
+                      "SupplierID, TransDate, TransNum) VALUES (:r, 'PU', :l, '1', :t, :n)"),
+                    {{s("r"), r},
+                     {s("l"), s(location)},
+                     {s("t"), QDateTime(QDate(2026, 3, 2), QTime(9, 0))},
+                     {s("n"), s("INV-%1").arg(r)}});
+        for (const auto &[item, quantity, total] : lines)
+            c().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, Packing, "
+                          "NetCost, TotalNetCost, AverageCost) VALUES (:r, :i, :q, 1, :n, :t, 5)"),
+                        {{s("r"), r},
+                         {s("i"), s(item)},
+                         {s("q"), quantity},
+                         {s("n"), total / quantity},
+                         {s("t"), total}});
+        return r;
+    }
+    static std::function<void(Connection &)> receiving(qint64 record, bool isCanConvert,
+                                                       bool allLocations = false)
+    {
+        return [=](Connection &conn) {
+            ReceivingPostSettings st;
+            st.EmployeeCode = s("E2");
+            st.IsCanConvert = isCanConvert;
+            st.enableRRUpdateAvgCostAllLocation = allLocations;
+            QString refusal;
+            if (postReceiving(conn, record, st, &refusal) != ReceivingPostResult::Posted)
+                throw AppError(AppError::ErrorBase, s("test"),
+                               s("the receipt was not posted: ") + refusal);
+        };
+    }
+    qint64 saveTransfer(const char *from, const char *to, const char *item, double quantity)
+    {
+        TransferDocument d;
+        d.TransNum = s("NEW");
+        d.LocationID = s(from);
+        d.TargetLocationID = s(to);
+        d.TransDate = QDateTime(QDate(2026, 3, 7), QTime(14, 5));
+        TransferLine l;
+        l.ItemID = s(item);
+        l.Quantity = quantity;
+        l.UnitCost = l.AverageCost = 1;
+        d.lines << l;
+        TransferSaveSettings settings;
+        settings.EmployeeCode = s("E1");
+        settings.today = QDate(2026, 3, 7);
+        return ::saveTransfer(c(), d, settings);
+    }
+    static std::function<void(Connection &)> transferring(qint64 record, bool isCanConvert)
+    {
+        return [=](Connection &conn) {
+            TransferPostSettings p;
+            p.EmployeeCode = s("E3");
+            p.IsCanConvert = isCanConvert;
+            if (postTransfer(conn, record, p).result != PostResult::Posted)
+                throw AppError(AppError::ErrorBase, s("test"), s("the transfer was not posted"));
+        };
+    }
+    // A third workstation holds `row` (a query of one row) until `release`; the first flow
+    // comes while it holds it and waits, the second comes once the first waits. Both must end
+    // without a failure.
+    void bothCommit(const char *row, const std::function<void(Connection &)> &first,
+                    const std::function<void(Connection &)> &second)
+    {
+        const std::unique_ptr<Connection> holder = Connection::open(db.setting());
+        holder->BeginTrans();
+        holder->query(s(row) + s(" FOR UPDATE"));
+        OtherWorkstation one(db.setting(), first);
+        one.waitUntilWaiting(c());
+        OtherWorkstation two(db.setting(), second);
+        two.waitUntilWaiting(c());
+        holder->RollbackTrans();
+        EXPECT_EQ(one.finish().toStdString(), "");
+        EXPECT_EQ(two.finish().toStdString(), "");
+    }
+    // The hospital's value of the item: each location's on hand at what it holds it at.
+    double books(const char *item)
+    {
+        return c()
+            .scalar(s("SELECT SUM(COALESCE(i.OnHand, 0) * COALESCE(v.AverageCost, 0)) FROM "
+                      "tbInvent i JOIN vwInvStockCost v ON v.LocationID = i.LocationID AND "
+                      "v.ItemID = i.ItemID WHERE i.ItemID = :i"),
+                    {{s("i"), s(item)}})
+            .toDouble();
+    }
+    double hospitalOnHand(const char *item)
+    {
+        return c()
+            .scalar(s("SELECT SUM(COALESCE(OnHand, 0)) FROM tbInvent WHERE ItemID = :i"),
+                    {{s("i"), s(item)}})
+            .toDouble();
+    }
+    double master(const char *item)
+    {
+        return c()
+            .scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"), {{s("i"), s(item)}})
+            .toDouble();
+    }
+    double onHand(const char *location, const char *item)
+    {
+        return c()
+            .scalar(s("SELECT OnHand FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
+                    {{s("l"), s(location)}, {s("i"), s(item)}}, -1.0)
+            .toDouble();
+    }
+
+    TestDatabase db;
+};
+
+// Two receipts of one item at two locations wait for its master row, which a third workstation
+// holds: the second to get it folds its goods over the hospital's stock as the first left it,
+// so the books grow by exactly what both brought, under either setting, and the master's
+// average is the hospital's value over its on hand.
+TEST_F(ReceivingLocksTest, TwoReceiptsOfOneItemAtOnceBothCount)
+{
+    if (!c().isPostgres())
+        GTEST_SKIP() << "SQLite's transaction holds the whole database";
+    for (const bool isCanConvert : {false, true}) {
+        SCOPED_TRACE(isCanConvert ? "locations keep their own" : "one average");
+        start(isCanConvert, isCanConvert ? QVariant(5.0) : QVariant());
+        const double before = books("X");
+        const double held = hospitalOnHand("X");
+        bothCommit("SELECT ItemID FROM tbInvMaster WHERE ItemID = 'X'",
+                   receiving(saveReceipt("L2", {{"X", 10, 1000}}), isCanConvert),
+                   receiving(saveReceipt("L1", {{"X", 10, 100}}), isCanConvert));
+        EXPECT_NEAR(books("X") - before, 1100, 1e-3);
+        EXPECT_DOUBLE_EQ(hospitalOnHand("X"), held + 20);
+        EXPECT_NEAR(master("X"), books("X") / hospitalOnHand("X"), 1e-3);
+    }
+}
+
+// A receipt of X and Y at the store and a price update marked X at the clinic and Y at the
+// store lock what the other needs. Both lock item by item, each item's rows and then its master
+// row, so in whichever order they come the second waits for the first and both commit. The
+// third workstation holds a row that keeps both under way until it lets go.
+TEST_F(ReceivingLocksTest, AReceiptAndAPriceUpdateOfCrossedItemsBothCommit)
+{
+    if (!c().isPostgres())
+        GTEST_SKIP() << "SQLite's transaction holds the whole database";
+    const struct {
+        bool receiptFirst;
+        const char *held;
+    } cases[] = {
+        {false, "SELECT ItemID FROM tbInvMaster WHERE ItemID = 'X'"},
+        {true, "SELECT ItemID FROM tbInvent WHERE LocationID = 'L1' AND ItemID = 'Y'"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.receiptFirst ? "the receipt first" : "the price update first");
+        start(false);
+        const qint64 record = saveReceipt("L1", {{"X", 5, 50}, {"Y", 5, 50}});
+        c().execute(s("DELETE FROM tbInvProposedPrice"));
+        c().execute(
+            s("INSERT INTO tbInvProposedPrice (PriceKind, LocationID, ItemID, NewPriceIn, "
+              "NewPriceOut, BasisVersion) SELECT :k, LocationID, ItemID, 77, 88, RowVersion "
+              "FROM tbInvent WHERE (LocationID = 'L3' AND ItemID = 'X') OR (LocationID = "
+              "'L1' AND ItemID = 'Y')"),
+            {{s("k"), qint16(PriceList::Regular)}});
+        const auto update = [](Connection &conn) {
+            if (!updateSellingPrices(conn, PriceList::Regular, true,
+                                     {{s("L3"), s("X"), s("Y")}, {s("L1"), s("Y"), s("Y")}},
+                                     s("E3"), s("S3")))
+                throw AppError(AppError::ErrorBase, s("test"), s("no price was updated"));
+        };
+        const auto receipt = receiving(record, false);
+        if (k.receiptFirst)
+            bothCommit(k.held, receipt, update);
+        else
+            bothCommit(k.held, update, receipt);
+        EXPECT_DOUBLE_EQ(onHand("L1", "X"), 25);
+        EXPECT_DOUBLE_EQ(onHand("L1", "Y"), 25);
+        EXPECT_DOUBLE_EQ(c().scalar(s("SELECT SellingPriceIn FROM tbInvent WHERE LocationID = "
+                                      "'L3' AND ItemID = 'X'"))
+                             .toDouble(),
+                         77);
+    }
+}
+
+// A receipt at the store writes the item's rows at other locations: switch 215 sets every
+// location's average to the master's, and where locations keep their own those valued at the
+// master's keep what they held the item at when it moves. A transfer of the item from the ward
+// to the clinic locks those rows: in whichever order the two come, the second waits for the
+// first and both commit, and the books grow by what the receipt brought.
+TEST_F(ReceivingLocksTest, AReceiptAndATransferBetweenTwoOtherLocationsBothCommit)
+{
+    if (!c().isPostgres())
+        GTEST_SKIP() << "SQLite's transaction holds the whole database";
+    const struct {
+        const char *name;
+        bool allLocations;
+        bool receiptFirst;
+        const char *held;
+    } cases[] = {
+        {"switch 215, the receipt first", true, true,
+         "SELECT ItemID FROM tbInvMaster WHERE ItemID = 'X'"},
+        {"switch 215, the transfer first", true, false,
+         "SELECT ItemID FROM tbInvent WHERE LocationID = 'L3' AND ItemID = 'X'"},
+        {"valued at the master's, the receipt first", false, true,
+         "SELECT ItemID FROM tbInvMaster WHERE ItemID = 'X'"},
+        {"valued at the master's, the transfer first", false, false,
+         "SELECT ItemID FROM tbInvent WHERE LocationID = 'L3' AND ItemID = 'X'"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        // The ward holds its stock at the master's; the store at its own.
+        start(true);
+        c().execute(s("UPDATE tbInvent SET AverageCost = 5 WHERE LocationID = 'L1'"));
+        const double before = books("X");
+        const auto receipt = receiving(saveReceipt("L1", {{"X", 10, 1000}}), true, k.allLocations);
+        const auto transfer = transferring(saveTransfer("L2", "L3", "X", 2), true);
+        if (k.receiptFirst)
+            bothCommit(k.held, receipt, transfer);
+        else
+            bothCommit(k.held, transfer, receipt);
+        EXPECT_DOUBLE_EQ(onHand("L3", "X"), 2);
+        EXPECT_DOUBLE_EQ(onHand("L1", "X"), 30);
+        if (!k.allLocations)
+            EXPECT_NEAR(books("X") - before, 1000, 1e-3);
+    }
+}
+
+} // namespace

@@ -1,3 +1,4 @@
+#include "kits/conversion.h"
 #include "platform/db/connection.h"
 #include "pricing/locationprices.h"
 #include "receiving/receivingdocument.h"
@@ -239,46 +240,67 @@ TEST_F(ReceivingLocksTest, AReceiptAndAPriceUpdateOfCrossedItemsBothCommit)
     }
 }
 
-// A receipt at the store writes the item's rows at other locations: switch 215 sets every
-// location's average to the master's, and where locations keep their own those valued at the
-// master's keep what they held the item at when it moves. A transfer of the item from the ward
-// to the clinic locks those rows: in whichever order the two come, the second waits for the
-// first and both commit, and the books grow by what the receipt brought.
-TEST_F(ReceivingLocksTest, AReceiptAndATransferBetweenTwoOtherLocationsBothCommit)
+// A receipt or a conversion into an item at the store writes the item's rows at other
+// locations: switch 215 sets every location's average to the master's, and where locations
+// keep their own those valued at the master's keep what they held the item at when it moves. A
+// transfer of the item from the ward to the clinic locks those rows: in whichever order the two
+// come, the second waits for the first and both commit, and the books grow by what came in.
+TEST_F(ReceivingLocksTest, APostingIntoTheMasterAndATransferBetweenTwoOtherLocationsBothCommit)
 {
     if (!c().isPostgres())
         GTEST_SKIP() << "SQLite's transaction holds the whole database";
+    enum Flow { Switch215, Receipt, Conversion };
+    const char *const master = "SELECT ItemID FROM tbInvMaster WHERE ItemID = 'X'";
+    const char *const clinic =
+        "SELECT ItemID FROM tbInvent WHERE LocationID = 'L3' AND ItemID = 'X'";
     const struct {
         const char *name;
-        bool allLocations;
-        bool receiptFirst;
+        Flow flow;
+        bool postingFirst;
         const char *held;
+        double brought;
+        double atStore;
     } cases[] = {
-        {"switch 215, the receipt first", true, true,
-         "SELECT ItemID FROM tbInvMaster WHERE ItemID = 'X'"},
-        {"switch 215, the transfer first", true, false,
-         "SELECT ItemID FROM tbInvent WHERE LocationID = 'L3' AND ItemID = 'X'"},
-        {"valued at the master's, the receipt first", false, true,
-         "SELECT ItemID FROM tbInvMaster WHERE ItemID = 'X'"},
-        {"valued at the master's, the transfer first", false, false,
-         "SELECT ItemID FROM tbInvent WHERE LocationID = 'L3' AND ItemID = 'X'"},
+        {"switch 215, the receipt first", Switch215, true, master, 0, 30},
+        {"switch 215, the transfer first", Switch215, false, clinic, 0, 30},
+        {"a receipt, the receipt first", Receipt, true, master, 1000, 30},
+        {"a receipt, the transfer first", Receipt, false, clinic, 1000, 30},
+        {"a conversion, the conversion first", Conversion, true, master, 0, 22},
+        {"a conversion, the transfer first", Conversion, false, clinic, 0, 22},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
         // The ward holds its stock at the master's; the store at its own.
         start(true);
         c().execute(s("UPDATE tbInvent SET AverageCost = 5 WHERE LocationID = 'L1'"));
-        const double before = books("X");
-        const auto receipt = receiving(saveReceipt("L1", {{"X", 10, 1000}}), true, k.allLocations);
-        const auto transfer = transferring(saveTransfer("L2", "L3", "X", 2), true);
-        if (k.receiptFirst)
-            bothCommit(k.held, receipt, transfer);
+        const double before = books("X") + books("Y");
+        std::function<void(Connection &)> posting;
+        if (k.flow == Conversion)
+            posting = [](Connection &conn) {
+                ItemConversion one;
+                one.SourceItemID = s("Y");
+                one.TargetItemID = s("X");
+                one.LocationID = s("L1");
+                one.Reference = s("DocNum -1");
+                one.QtyTransferred = 2;
+                one.QtyReceived = 2;
+                one.UserID = s("E2");
+                Transaction tx(conn);
+                sp_Inv_Update_ItemToItemWithdrawal(conn, one);
+                tx.commit();
+            };
         else
-            bothCommit(k.held, transfer, receipt);
+            posting = receiving(saveReceipt("L1", {{"X", 10, 1000}}), true, k.flow == Switch215);
+        const auto transfer = transferring(saveTransfer("L2", "L3", "X", 2), true);
+        if (k.postingFirst)
+            bothCommit(k.held, posting, transfer);
+        else
+            bothCommit(k.held, transfer, posting);
         EXPECT_DOUBLE_EQ(onHand("L3", "X"), 2);
-        EXPECT_DOUBLE_EQ(onHand("L1", "X"), 30);
-        if (!k.allLocations)
-            EXPECT_NEAR(books("X") - before, 1000, 1e-3);
+        EXPECT_DOUBLE_EQ(onHand("L1", "X"), k.atStore);
+        // Switch 215 revalues the hospital's stock, as it is asked to.
+        if (k.flow != Switch215)
+            EXPECT_NEAR(books("X") + books("Y") - before, k.brought, 1e-3);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/base/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "platform/db/sqlitehandle.h"
 #include "receiving/receivingdocument.h"
 #include "reporting/engine/monitoring.h"
 #include "stock/card/stockledger.h"
@@ -13,6 +14,7 @@
 #include <QDate>
 
 #include <cstdio>
+#include <ctime>
 #include <iterator>
 
 namespace
@@ -414,6 +416,40 @@ QList<BenchRow> alertRows()
 QList<BenchRow> queryRows()
 {
     return {
+        // What a short statement costs the processor (both of the program's threads) when the
+        // main thread watches it for a wait on another session's rows, against the same
+        // statements unwatched: the milliseconds of processor time for 20,000 of them.
+        {QStringLiteral("20,000 short statements watched, processor ms (vs unwatched)"),
+         [](BenchContext &ctx) {
+             Measured m;
+             if (!ctx.conn.isPostgres()) {
+                 m.skipped = QStringLiteral("only PostgreSQL's waits are watched");
+                 return m;
+             }
+             const QString location =
+                 ctx.conn.scalar(QStringLiteral("SELECT MIN(LocationID) FROM tbInvLocation"))
+                     .toString();
+             Connection *conn = &ctx.conn;
+             const auto statements = [conn, location](bool watched) {
+                 sqlitedb::setWaitHook(watched ? +[](qint64) {} : nullptr);
+                 timespec start{}, end{};
+                 Transaction tx(*conn);
+                 clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+                 for (int i = 0; i < 20000; ++i)
+                     conn->execute(QStringLiteral("UPDATE tbInvLocation SET RRCounter = "
+                                                  "RRCounter WHERE LocationID = :l"),
+                                   {{QStringLiteral("l"), location}});
+                 clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+                 // As the bench was started: watched when asked for.
+                 sqlitedb::setWaitHook(
+                     qEnvironmentVariableIsSet("ZEV_BENCH_WAIT_HOOK") ? +[](qint64) {} : nullptr);
+                 return double(end.tv_sec - start.tv_sec) * 1e3 +
+                        double(end.tv_nsec - start.tv_nsec) / 1e6;
+             };
+             m.program = [statements] { return statements(true); };
+             m.baseline = [statements] { return statements(false); };
+             return m;
+         }},
         {QStringLiteral("consignment by patient, a month (vs bare query)"),
          [](BenchContext &ctx) {
              const QDate first = serverToday(ctx.conn).addMonths(-1);

@@ -1,3 +1,4 @@
+#include "adjustments/adjustmentsave.h"
 #include "kits/conversion.h"
 #include "platform/db/connection.h"
 #include "pricing/locationprices.h"
@@ -10,8 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
+#include <thread>
+#include <tuple>
 
 namespace
 {
@@ -45,39 +52,45 @@ protected:
     }
     Connection &c() { return db.conn(); }
 
-    // Starts again from 20 of each item at the store and at the ward, none at the clinic, at
-    // the master's 5; with `isCanConvert` the locations keep their own average, each holding
-    // its stock at `average` (null: valued at the master's).
-    void start(bool isCanConvert, const QVariant &average = QVariant())
+    // Starts again from `held` (20) of each item at the store and at the ward, none at the
+    // clinic, at the master's 5; with `isCanConvert` the locations keep their own average, each
+    // holding its stock at `average` (null: valued at the master's).
+    void start(bool isCanConvert, const QVariant &average = QVariant(), double held = 20)
     {
         c().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :f"),
                     {{s("f"), isCanConvert ? 1 : 0}});
         c().execute(s("UPDATE tbInvMaster SET AverageCost = 5"));
-        c().execute(s("UPDATE tbInvent SET OnHand = CASE WHEN LocationID = 'L3' THEN 0 ELSE 20 "
+        c().execute(s("UPDATE tbInvent SET OnHand = CASE WHEN LocationID = 'L3' THEN 0 ELSE :q "
                       "END, AverageCost = :a"),
-                    {{s("a"), average}});
+                    {{s("a"), average}, {s("q"), held}});
     }
     // A receipt of `lines` (item, quantity, what they cost in all) at `location`, saved.
     qint64 saveReceipt(const char *location,
                        const QList<std::tuple<const char *, double, double>> &lines)
     {
-        const qint64 r =
-            c().scalar(s("SELECT COALESCE(MAX(RecordNumber), 0) + 1 FROM tbInvRRHeader"))
-                .toLongLong();
-        c().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
-                      "SupplierID, TransDate, TransNum) VALUES (:r, 'PU', :l, '1', :t, :n)"),
-                    {{s("r"), r},
-                     {s("l"), s(location)},
-                     {s("t"), QDateTime(QDate(2026, 3, 2), QTime(9, 0))},
-                     {s("n"), s("INV-%1").arg(r)}});
+        return saveReceipt(c(),
+                           c().scalar(s("SELECT COALESCE(MAX(RecordNumber), 0) + 1 FROM "
+                                        "tbInvRRHeader"))
+                               .toLongLong(),
+                           location, lines);
+    }
+    static qint64 saveReceipt(Connection &conn, qint64 r, const char *location,
+                              const QList<std::tuple<const char *, double, double>> &lines)
+    {
+        conn.execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
+                       "SupplierID, TransDate, TransNum) VALUES (:r, 'PU', :l, '1', :t, :n)"),
+                     {{s("r"), r},
+                      {s("l"), s(location)},
+                      {s("t"), QDateTime(QDate(2026, 3, 2), QTime(9, 0))},
+                      {s("n"), s("INV-%1").arg(r)}});
         for (const auto &[item, quantity, total] : lines)
-            c().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, Packing, "
-                          "NetCost, TotalNetCost, AverageCost) VALUES (:r, :i, :q, 1, :n, :t, 5)"),
-                        {{s("r"), r},
-                         {s("i"), s(item)},
-                         {s("q"), quantity},
-                         {s("n"), total / quantity},
-                         {s("t"), total}});
+            conn.execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, Packing, "
+                           "NetCost, TotalNetCost, AverageCost) VALUES (:r, :i, :q, 1, :n, :t, 5)"),
+                         {{s("r"), r},
+                          {s("i"), s(item)},
+                          {s("q"), quantity},
+                          {s("n"), total / quantity},
+                          {s("t"), total}});
         return r;
     }
     static std::function<void(Connection &)> receiving(qint64 record, bool isCanConvert,
@@ -88,6 +101,9 @@ protected:
             st.EmployeeCode = s("E2");
             st.IsCanConvert = isCanConvert;
             st.enableRRUpdateAvgCostAllLocation = allLocations;
+            // Carded at the posting's moment (switch 239), as the counts and the transfers are:
+            // a receipt dated before a count it came after would be held by that count.
+            st.switches.insert(s("239"));
             QString refusal;
             if (postReceiving(conn, record, st, &refusal) != ReceivingPostResult::Posted)
                 throw AppError(AppError::ErrorBase, s("test"),
@@ -96,11 +112,15 @@ protected:
     }
     qint64 saveTransfer(const char *from, const char *to, const char *item, double quantity)
     {
+        return saveTransfer(c(), from, to, item, quantity);
+    }
+    static qint64 saveTransfer(Connection &conn, const char *from, const char *to, const char *item,
+                               double quantity)
+    {
         TransferDocument d;
         d.TransNum = s("NEW");
         d.LocationID = s(from);
         d.TargetLocationID = s(to);
-        d.TransDate = QDateTime(QDate(2026, 3, 7), QTime(14, 5));
         TransferLine l;
         l.ItemID = s(item);
         l.Quantity = quantity;
@@ -109,7 +129,7 @@ protected:
         TransferSaveSettings settings;
         settings.EmployeeCode = s("E1");
         settings.today = QDate(2026, 3, 7);
-        return ::saveTransfer(c(), d, settings);
+        return ::saveTransfer(conn, d, settings);
     }
     static std::function<void(Connection &)> transferring(qint64 record, bool isCanConvert)
     {
@@ -301,6 +321,115 @@ TEST_F(ReceivingLocksTest, APostingIntoTheMasterAndATransferBetweenTwoOtherLocat
         // Switch 215 revalues the hospital's stock, as it is asked to.
         if (k.flow != Switch215)
             EXPECT_NEAR(books("X") + books("Y") - before, k.brought, 1e-3);
+    }
+}
+
+// Two workstations post receipts, counts and transfers of the same two items at the three
+// locations at once, each a seeded sequence of its own. Whoever waits for whom, the hospital's
+// value changes by exactly what the documents brought (a receipt its cost, a count its
+// difference at what its location held the item at), no average goes below zero, and each
+// master's average is the hospital's value of the item over its on hand.
+TEST_F(ReceivingLocksTest, TwoWorkstationsPostingTheSameItemsKeepTheBooks)
+{
+    if (!c().isPostgres())
+        GTEST_SKIP() << "SQLite's transaction holds the whole database";
+    const char *const locations[] = {"L1", "L2", "L3"};
+    const char *const items[] = {"X", "Y"};
+    for (const bool isCanConvert : {false, true}) {
+        SCOPED_TRACE(isCanConvert ? "locations keep their own" : "one average");
+        // Enough stock at the store and the ward that no transfer takes either below zero.
+        start(isCanConvert, isCanConvert ? QVariant(5.0) : QVariant(), 200);
+        const double before = books("X") + books("Y");
+        struct Station {
+            double brought = 0;
+            QString failure;
+        } stations[2];
+        std::thread threads[2];
+        for (int w = 0; w < 2; ++w)
+            threads[w] = std::thread([&, w] {
+                Station &me = stations[w];
+                QString doing;
+                try {
+                    const std::unique_ptr<Connection> conn = Connection::open(db.setting());
+                    conn->setCommandTimeout(30);
+                    std::mt19937 random(isCanConvert ? 5101 + w : 7301 + w);
+                    const auto pick = [&random](int from, int to) {
+                        return std::uniform_int_distribution<int>(from, to)(random);
+                    };
+                    for (int step = 0; step < 40; ++step) {
+                        const char *loc = locations[pick(0, 2)];
+                        const char *item = items[pick(0, 1)];
+                        switch (pick(0, 2)) {
+                        case 0: {
+                            // One item, or both, at a cost of their own.
+                            QList<std::tuple<const char *, double, double>> lines;
+                            for (const char *each : items)
+                                if (each == item || pick(0, 1) == 0) {
+                                    const double qty = pick(1, 12);
+                                    lines.append({each, qty, qty * pick(100, 2000) / 100.0});
+                                    me.brought += std::get<2>(lines.last());
+                                }
+                            const qint64 record = (isCanConvert ? 20000 : 10000) + w * 1000 + step;
+                            doing = s("receipt %1 at %2").arg(record).arg(s(loc));
+                            receiving(saveReceipt(*conn, record, loc, lines), isCanConvert)(*conn);
+                            break;
+                        }
+                        case 1: {
+                            // What the count brings is read under the item's lock, as the count
+                            // itself reads it.
+                            doing = s("count of %1 at %2").arg(s(item), s(loc));
+                            Transaction tx(*conn);
+                            StockLedger::lockItems(*conn, s(loc), {s(item)});
+                            const Recordset held = conn->query(
+                                s("SELECT COALESCE(i.OnHand, 0) AS OnHand, v.AverageCost FROM "
+                                  "tbInvent i JOIN vwInvStockCost v ON v.LocationID = "
+                                  "i.LocationID AND v.ItemID = i.ItemID WHERE i.LocationID = :l "
+                                  "AND i.ItemID = :i"),
+                                {{s("l"), s(loc)}, {s("i"), s(item)}});
+                            CountEntry count;
+                            count.LocationID = s(loc);
+                            count.ItemID = s(item);
+                            count.TransNum = s("C-%1-%2").arg(w).arg(step);
+                            count.ManualCount =
+                                std::max(0.0, held.number(s("OnHand")) + pick(-3, 3));
+                            count.UserID = s("E4");
+                            if (!saveCount(*conn, count).Saved)
+                                throw AppError(AppError::ErrorBase, s("test"), s("not saved"));
+                            tx.commit();
+                            me.brought += (count.ManualCount - held.number(s("OnHand"))) *
+                                          held.number(s("AverageCost"));
+                            break;
+                        }
+                        default: {
+                            const char *from = locations[pick(0, 1)];
+                            const char *to = locations[(pick(1, 2) + (from == locations[1])) % 3];
+                            doing = s("transfer of %1 from %2 to %3").arg(s(item), s(from), s(to));
+                            transferring(saveTransfer(*conn, from, to, item, pick(1, 3)),
+                                         isCanConvert)(*conn);
+                            break;
+                        }
+                        }
+                    }
+                } catch (const AppError &e) {
+                    me.failure = doing + s(": ") + e.text();
+                }
+            });
+        for (std::thread &thread : threads)
+            thread.join();
+        EXPECT_EQ(stations[0].failure.toStdString(), "");
+        EXPECT_EQ(stations[1].failure.toStdString(), "");
+        EXPECT_NEAR(books("X") + books("Y") - before, stations[0].brought + stations[1].brought,
+                    1e-2);
+        // Where locations keep their own average, a count at one moves the hospital's value
+        // without the master's following it yet.
+        if (!isCanConvert)
+            for (const char *item : items)
+                EXPECT_NEAR(master(item), books(item) / hospitalOnHand(item), 1e-4) << item;
+        EXPECT_GE(c().scalar(s("SELECT MIN(a) FROM (SELECT COALESCE(AverageCost, 0) AS a FROM "
+                               "tbInvent UNION ALL SELECT COALESCE(AverageCost, 0) FROM "
+                               "tbInvMaster) x"))
+                      .toDouble(),
+                  0);
     }
 }
 

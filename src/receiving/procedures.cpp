@@ -236,7 +236,6 @@ void insertTransferRequest(Connection &conn, const QString &itemId, const QStrin
 
 QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordNumber,
                                                 const QString &locationId, bool isCanConvert,
-                                                int decimals,
                                                 QList<std::pair<QString, double>> *locationCosts,
                                                 QList<std::pair<QString, double>> *leavingCosts)
 {
@@ -266,29 +265,37 @@ QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordN
                                           "ItemID"),
                                         {{s("r"), recordNumber}}) < missing)
         items = lock();
-    const auto rounded = [&](double cost) {
-        return decimals >= 0 ? roundAway(cost, decimals) : cost;
-    };
+    // Where locations keep their own average the hospital's value is theirs, read once the
+    // items are locked; otherwise it is its on hand at the master's.
+    const QHash<QString, StockLedger::HospitalStock> hospital =
+        isCanConvert ? StockLedger::hospitalStock(conn,
+                                                  s("SELECT ItemID FROM tbInvRRDetails WHERE "
+                                                    "RecordNumber = :r GROUP BY ItemID"),
+                                                  {{s("r"), recordNumber}})
+                     : QHash<QString, StockLedger::HospitalStock>();
     QList<std::pair<QString, double>> out;
     out.reserve(items.size());
     bool keepValues = false;
     for (const StockLedger::ReceiptStock &item : items) {
         const auto &[id, q, t] = item.share;
-        // The master's average values the hospital's stock of the item, so it folds over all
-        // of it; a location's own over its own.
-        const double master =
-            rounded(StockLedger::foldAverage(item.hospitalOnHand, item.averageCost, q, t));
+        const StockLedger::HospitalStock stock =
+            isCanConvert ? hospital.value(id.toCaseFolded())
+                         : StockLedger::HospitalStock{item.hospitalOnHand * item.averageCost,
+                                                      item.hospitalOnHand, item.averageCost};
+        // The master's average is what the hospital holds the item at: its value after the
+        // goods came over its on hand; a location's own folds them over its own stock.
+        const double master = StockLedger::masterAverage(stock, item.onHand, item.locationCost,
+                                                         locationCosts != nullptr, q, t);
         out.append({id, master});
         keepValues = keepValues || (item.valuedAtMaster && master != item.averageCost);
         if (locationCosts)
             locationCosts->append(
-                {id, rounded(StockLedger::foldAverage(item.onHand, item.locationCost, q, t))});
+                {id, StockLedger::foldAverage(item.onHand, item.locationCost, q, t)});
         if (leavingCosts)
             leavingCosts->append(
-                {id,
-                 locationCosts
-                     ? StockLedger::foldLeavingCost(item.onHand, item.locationCost, q, t)
-                     : StockLedger::foldLeavingCost(item.hospitalOnHand, item.averageCost, q, t)});
+                {id, locationCosts
+                         ? StockLedger::foldLeavingCost(item.onHand, item.locationCost, q, t)
+                         : StockLedger::foldLeavingCost(stock.onHand, stock.master, q, t)});
     }
     // Where locations keep their own average, those valued at the master's keep what they held
     // the goods at when it moves.
@@ -301,10 +308,9 @@ QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordN
 }
 
 void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QString &locationId,
-                             bool isCanConvert, int decimals)
+                             bool isCanConvert)
 {
-    for (const auto &[item, cost] :
-         rrMasterCosts(conn, recordNumber, locationId, isCanConvert, decimals))
+    for (const auto &[item, cost] : rrMasterCosts(conn, recordNumber, locationId, isCanConvert))
         StockLedger::storeAverageCost(conn, item, cost);
 }
 
@@ -606,23 +612,18 @@ void registerReceivingProcedures()
                                assignRRNumber(call.conn, record(call), call.text(loc));
                                return Recordset();
                            });
-    const auto masterCost = [=](bool convert, bool rounded) {
+    const auto masterCost = [=](bool convert) {
         return [=](ProcedureCall &call) {
-            // The hospital's decimals, as the program reads them at its start.
-            const int decimals =
-                rounded
-                    ? call.conn.scalar(s("SELECT MAX(RRDecimalPoint) FROM tbHospitalInfo"), {}, 0)
-                          .toInt()
-                    : -1;
-            updateMasterCostsFromRR(call.conn, record(call), call.text(loc).trimmed(), convert,
-                                    decimals);
+            updateMasterCostsFromRR(call.conn, record(call), call.text(loc).trimmed(), convert);
             return Recordset();
         };
     };
-    ProcedureRegistry::add(s("sp_Update_tbinvMaster_RR"), {r, loc}, masterCost(true, false));
-    ProcedureRegistry::add(s("sp_Update_tbinvMaster_RR_New"), {r, loc}, masterCost(false, false));
+    ProcedureRegistry::add(s("sp_Update_tbinvMaster_RR"), {r, loc}, masterCost(true));
+    ProcedureRegistry::add(s("sp_Update_tbinvMaster_RR_New"), {r, loc}, masterCost(false));
+    // The hospital's decimal point rounds what a receiving line shows and prints, never the
+    // average it stores.
     ProcedureRegistry::add(s("sp_Update_tbinvMaster_RR_New_WithDecimalPoint"), {r, loc},
-                           masterCost(false, true));
+                           masterCost(false));
     ProcedureRegistry::add(s("sp_inv_InsertTransfer"),
                            {s("ItemID"), loc, r, s("Quantity"), s("ListCost"), s("UnitCost"),
                             s("UserID"), s("TargetLocation")},

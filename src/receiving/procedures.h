@@ -52,23 +52,25 @@ void insertTransferRequest(Connection &conn, const QString &itemId, const QStrin
                            const QString &target);
 
 // sp_Update_tbinvMaster_RR (IsCanConvert: quantities as they stand), _New (x Packing) and
-// _New_WithDecimalPoint (x Packing, rounded to `decimals` when that is 0 or more): each item of
-// the report folded into its master AverageCost (StockLedger::foldAverage) over the hospital's
-// on hand of the item, read with its locked rows, from all its lines at once. An item the location
-// never held gets its record first.
+// _New_WithDecimalPoint (the same: the decimal point rounds what a line shows, never an
+// average): each item of the report's master AverageCost becomes what the hospital holds it at
+// once the goods came (StockLedger::masterAverage), from the hospital's value of the item, read
+// with its locked rows, and all its lines at once. An item the location never held gets its
+// record first.
 void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QString &locationId,
-                             bool isCanConvert, int decimals);
+                             bool isCanConvert);
 // What updateMasterCostsFromRR stores, each item of the report once (ascending) with its new
 // cost; the items are locked and a missing record made as there, the costs left to the caller.
 // With `locationCosts`, each item's new average at the location besides: its goods folded into
-// what the location holds it at (StockLedger::ReceiptStock::locationCost), rounded alike.
+// what the location holds it at (StockLedger::ReceiptStock::locationCost), and the master's
+// the hospital's value after over its on hand.
 // With `leavingCosts`, what a unit a correction takes out leaves at (StockLedger::
 // foldLeavingCost): at the location's average with `locationCosts`, else the master's.
 // Under `isCanConvert` the locations that hold an item at the master's average take it as it
 // stands before the master's moves, so that they keep their value.
 QList<std::pair<QString, double>>
 rrMasterCosts(Connection &conn, qint64 recordNumber, const QString &locationId, bool isCanConvert,
-              int decimals, QList<std::pair<QString, double>> *locationCosts = nullptr,
+              QList<std::pair<QString, double>> *locationCosts = nullptr,
               QList<std::pair<QString, double>> *leavingCosts = nullptr);
 // PostgreSQL: an UPDATE storing `costs` (not empty) as the items' master AverageCost, returning
 // ItemID and the AverageCost stored, for a WITH clause; its parameters go into `params`.

@@ -607,10 +607,8 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
     // everywhere.
     const bool ownAverage = st.IsCanConvert && !st.enableRRUpdateAvgCostAllLocation;
     ItemCosts locationCosts, leaving;
-    const ItemCosts costs =
-        rrMasterCosts(conn, record, loc, st.IsCanConvert,
-                      !st.IsCanConvert && st.IsRRDecimal ? st.RRDecimalPoint : -1,
-                      ownAverage ? &locationCosts : nullptr, &leaving);
+    const ItemCosts costs = rrMasterCosts(conn, record, loc, st.IsCanConvert,
+                                          ownAverage ? &locationCosts : nullptr, &leaving);
     const QList<PostLine> lines = readLines(conn, record, &costs, st.IsCanConvert);
     QHash<QString, double> pieceCosts, leavingCosts, heldCosts;
     for (const auto &[item, cost] : costs)

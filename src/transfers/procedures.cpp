@@ -124,6 +124,7 @@ void moveLine(Connection &conn, const Recordset &line, bool out, const QString &
     if (!line.text(s("LotNumber")).isEmpty())
         m.LotNumber = line.text(s("LotNumber"));
     m.ItemLocked = true;
+    m.WithinHospital = true;
     // ensureItemsAt gave every arriving item its record.
     if (out == (qty > 0)) {
         StockLedger::postTransferOut(conn, m);

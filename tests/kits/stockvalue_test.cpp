@@ -128,6 +128,28 @@ protected:
                       "v.ItemID = i.ItemID"))
             .toDouble();
     }
+    // The items (of `items`, or all) whose master's average is not the hospital's value over
+    // its on hand, where both are above zero, as "item master hospital's".
+    QStringList masterApart(const QStringList &items = {})
+    {
+        QStringList out;
+        const Recordset rs = conn().query(
+            s("SELECT m.ItemID, m.AverageCost, SUM(COALESCE(i.OnHand, 0) * COALESCE(v.AverageCost, "
+              "0)) AS V, SUM(COALESCE(i.OnHand, 0)) AS H FROM tbInvMaster m JOIN tbInvent i ON "
+              "i.ItemID = m.ItemID JOIN vwInvStockCost v ON v.LocationID = i.LocationID AND "
+              "v.ItemID = i.ItemID GROUP BY m.ItemID, m.AverageCost ORDER BY m.ItemID"));
+        for (const QVariantList &row : rs.rows()) {
+            const double value = row.at(2).toDouble(), onHand = row.at(3).toDouble();
+            if ((!items.isEmpty() && !items.contains(row.at(0).toString())) || onHand <= 0 ||
+                value <= 0 || std::abs(row.at(1).toDouble() - value / onHand) <= 1e-5)
+                continue;
+            out << s("%1 %2 %3")
+                       .arg(row.at(0).toString())
+                       .arg(row.at(1).toDouble())
+                       .arg(value / onHand);
+        }
+        return out;
+    }
     double master(const char *item)
     {
         return conn()
@@ -449,6 +471,12 @@ TEST_F(StockValueTest, NoRoadMakesOrLosesValue)
                 constexpr double kKept = 1e-3;
                 const QMap<QString, double> after = values();
                 EXPECT_NEAR(total(after), total(before), kKept);
+                // What left and what came are held at the hospital's value over its on hand.
+                if (road.road != Road::TransferLine) {
+                    EXPECT_EQ(masterApart(kit ? QStringList{"901", "902", "903"}
+                                              : QStringList{"911", "912"}),
+                              QStringList());
+                }
                 if (isCanConvert) {
                     // Each location is worth what it was, less what left it, plus what came.
                     QMap<QString, double> expected = before;
@@ -692,7 +720,7 @@ TEST_F(StockValueTest, EveryFirstRecordIsMadeOneWay)
         // A receipt's record as the posting makes it, for an item the ward never held.
         postedReceipt("903", 12);
         conn().execute(s("UPDATE tbInvRRHeader SET LocationID = '3'"));
-        rrMasterCosts(conn(), 1, "3", isCanConvert, -1);
+        rrMasterCosts(conn(), 1, "3", isCanConvert);
 
         const Recordset rs =
             conn().query(s("SELECT ItemID, AverageCost, Markup_In, Markup_Out, SellingPriceIn, "
@@ -723,6 +751,8 @@ TEST_F(StockValueTest, EveryDocumentChangesTheBooksByWhatItBrings)
 {
     enum class Doc {
         Receipt,
+        ReceiptBelowZero,
+        TransferBelowZero,
         Correction,
         Return,
         ReturnCorrection,
@@ -736,10 +766,16 @@ TEST_F(StockValueTest, EveryDocumentChangesTheBooksByWhatItBrings)
         const char *what;
         Doc doc;
     } docs[] = {
-        {"receipt", Doc::Receipt},   {"receipt's correction", Doc::Correction},
-        {"return", Doc::Return},     {"return's correction", Doc::ReturnCorrection},
-        {"count", Doc::Count},       {"credit memo", Doc::CreditMemo},
-        {"transfer", Doc::Transfer}, {"withdrawal correction", Doc::WithdrawalCorrection},
+        {"receipt", Doc::Receipt},
+        {"receipt onto stock below zero", Doc::ReceiptBelowZero},
+        {"transfer into stock below zero", Doc::TransferBelowZero},
+        {"receipt's correction", Doc::Correction},
+        {"return", Doc::Return},
+        {"return's correction", Doc::ReturnCorrection},
+        {"count", Doc::Count},
+        {"credit memo", Doc::CreditMemo},
+        {"transfer", Doc::Transfer},
+        {"withdrawal correction", Doc::WithdrawalCorrection},
         {"reversal", Doc::Reversal},
     };
     const QDateTime at(QDate(2026, 3, 1), QTime(8, 0));
@@ -769,7 +805,15 @@ TEST_F(StockValueTest, EveryDocumentChangesTheBooksByWhatItBrings)
                 if (d.doc == Doc::WithdrawalCorrection || d.doc == Doc::Reversal) {
                     ASSERT_NE(moved = transfer(isCanConvert, "1", "3", "903", 6, at), 0);
                 }
-                const double room = heldAt("1", "903");
+                // Units issued before any came: the room owes 5 and the ward nothing, or the
+                // ward owes 4.
+                if (d.doc == Doc::ReceiptBelowZero)
+                    conn().execute(s("UPDATE tbInvent SET OnHand = CASE WHEN LocationID = '1' "
+                                     "THEN -5 ELSE 0 END WHERE ItemID = '903'"));
+                if (d.doc == Doc::TransferBelowZero)
+                    conn().execute(s("UPDATE tbInvent SET OnHand = -4 WHERE ItemID = '903' AND "
+                                     "LocationID = '3'"));
+                const double room = heldAt("1", "903"), ward = heldAt("3", "903");
                 const double before = books();
                 double expected = 0;
                 const QDateTime when = at.addSecs(120);
@@ -777,6 +821,19 @@ TEST_F(StockValueTest, EveryDocumentChangesTheBooksByWhatItBrings)
                 case Doc::Receipt:
                     ASSERT_NE(receive(isCanConvert, "1", "903", 10, 1, 300, 0, when), 0);
                     expected = 300;
+                    break;
+                case Doc::ReceiptBelowZero:
+                    // The goods' own 30 a unit settles the 5 owed, issued at the old average
+                    // (the room's own, or the hospital's, which owes them all).
+                    ASSERT_NE(receive(isCanConvert, "1", "903", 10, 1, 300, 0, when), 0);
+                    expected = 300 + 5 * (room - 30);
+                    EXPECT_NEAR(heldAt("1", "903"), 30, 1e-6);
+                    break;
+                case Doc::TransferBelowZero:
+                    // The ward's 4 owed are settled at the room's cost; with one average for
+                    // the hospital nothing moves its value.
+                    ASSERT_NE(transfer(isCanConvert, "1", "3", "903", 6, when), 0);
+                    expected = isCanConvert ? 4 * (ward - room) : 0;
                     break;
                 case Doc::Correction:
                     // 3 of the 10 at 30 go back: the room's average unfolds them.
@@ -829,15 +886,20 @@ TEST_F(StockValueTest, EveryDocumentChangesTheBooksByWhatItBrings)
                 }
                 EXPECT_NEAR(books() - before, expected, 1e-3);
                 EXPECT_GE(lowestAverage(), 0);
+                // A move inside the hospital changes neither its value nor its on hand.
+                if (d.doc != Doc::Transfer && d.doc != Doc::Reversal) {
+                    EXPECT_EQ(masterApart(), QStringList());
+                }
             }
         }
     }
 }
 
 // A receipt adds to the hospital's stock exactly what it cost, under either setting, while the
-// ward holds the item with an average of its own or at the master's: the master's average folds
-// over the hospital's on hand, and a location valued at it keeps what it held the goods at.
-// Switch 215 revalues every location at the master's, and the posting's log says so.
+// ward holds the item with an average of its own or at the master's: the master's average is the
+// hospital's value over its on hand (130 units worth 1,600.00 with the ward at its own 3, not
+// 1,800.00 counted at the master's old 5), and a location valued at it keeps what it held the
+// goods at. Switch 215 revalues every location at the master's, and the posting's log says so.
 TEST_F(StockValueTest, AReceiptAddsExactlyItsCost)
 {
     const struct {
@@ -852,8 +914,8 @@ TEST_F(StockValueTest, AReceiptAddsExactlyItsCost)
         // 120 units at 5 and 10 for 1,200.00.
         {"ward at the master's", true, 0.0, false, 1800.0 / 130},
         {"ward at the master's (none stored)", true, QVariant(), false, 1800.0 / 130},
-        {"ward at its own", true, 3.0, false, 1800.0 / 130},
-        {"switch 215", true, 3.0, true, 1800.0 / 130},
+        {"ward at its own", true, 3.0, false, 1600.0 / 130},
+        {"switch 215", true, 3.0, true, 1600.0 / 130},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
@@ -869,19 +931,16 @@ TEST_F(StockValueTest, AReceiptAddsExactlyItsCost)
                           QDateTime(QDate(2026, 3, 1), QTime(8, 0)), k.allLocations),
                   0);
         EXPECT_NEAR(master("903"), k.master, 1e-4);
+        EXPECT_NEAR(books() - before, 1200, 1e-2);
         if (k.allLocations) {
             // Every location at the master's.
             EXPECT_NEAR(heldAt("3", "903"), k.master, 1e-4);
-            EXPECT_NEAR(books(), 130 * k.master, 1e-2);
             EXPECT_EQ(conn()
                           .scalar(s("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks LIKE "
-                                    "'%switch 215%' AND Remarks LIKE '%903 at 13.846154%'"))
+                                    "'%switch 215%' AND Remarks LIKE '%903 at 12.307692%'"))
                           .toInt(),
                       1);
-            continue;
-        }
-        EXPECT_NEAR(books() - before, 1200, 1e-2);
-        if (k.isCanConvert) {
+        } else if (k.isCanConvert) {
             EXPECT_NEAR(100 * heldAt("3", "903"), ward, 1e-3);
         }
     }
@@ -939,8 +998,9 @@ TEST_F(StockValueTest, ACorrectionNeverTakesAnAverageBelowZero)
             EXPECT_GE(lowestAverage(), 0);
             EXPECT_NEAR(lastCardCost("1", "903"), k.card, 1e-4);
             if (k.movedOn == 0) {
+                // The room's 20 are all the hospital holds.
                 EXPECT_NEAR(heldAt("1", "903"), own, 1e-4);
-                EXPECT_NEAR(master("903"), 5, 1e-4);
+                EXPECT_NEAR(master("903"), own, 1e-4);
             } else {
                 EXPECT_NEAR(heldAt("1", "903"), roomBefore, 1e-4);
             }

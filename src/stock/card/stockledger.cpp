@@ -158,12 +158,14 @@ QString movementSql(const Movement &m)
     // The right-hand sides read the row as it was before this statement: OnHand is the stock
     // the cost is folded into.
     if (foldsCost(m))
-        also += QStringLiteral(
-            ", AverageCost = CASE WHEN LastZevororozCount > :t THEN AverageCost WHEN "
-            "COALESCE(OnHand, 0) <= 0 THEN CAST(:cost AS NUMERIC) ELSE (OnHand * "
-            "COALESCE(NULLIF(AverageCost, 0), (SELECT m.AverageCost FROM tbInvMaster m WHERE "
-            "m.ItemID = tbInvent.ItemID), 0) + CAST(:change AS NUMERIC(19,4)) * CAST(:cost AS "
-            "NUMERIC)) / (OnHand + CAST(:change AS NUMERIC(19,4))) END");
+        also += QStringLiteral(", AverageCost = CASE WHEN LastZevororozCount > :t THEN "
+                               "AverageCost ELSE %1 END")
+                    .arg(foldAverageSql(
+                        QStringLiteral("COALESCE(OnHand, 0)"),
+                        QStringLiteral("COALESCE(NULLIF(AverageCost, 0), (SELECT m.AverageCost "
+                                       "FROM tbInvMaster m WHERE m.ItemID = tbInvent.ItemID), 0)"),
+                        QStringLiteral("CAST(:change AS NUMERIC(19,4))"),
+                        QStringLiteral("CAST(:change AS NUMERIC(19,4)) * CAST(:cost AS NUMERIC)")));
     return QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + CASE WHEN "
                           "LastZevororozCount > :t THEN 0 ELSE CAST(:change AS NUMERIC(19,4)) "
                           "END%1 WHERE LocationID = :loc AND ItemID = :item RETURNING OnHand, "
@@ -571,6 +573,7 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             keepCardlessCount(conn, m, s);
         out.Balance = m.Quantity;
         out.OnHand = s.onHand;
+        settleMasterAverage(conn, m.ItemID);
         if (!beforeCount(s, m.TransDate)) {
             const Recordset after = conn.query(
                 effectSumSql(),
@@ -604,6 +607,12 @@ Posted post(Connection &conn, Code code, const Movement &movement)
         out.OnHand = s.onHand;
         out.StockCardID = row.stockCardId;
         out.Balance = out.OnHand;
+        // A receipt and a converted arrival give the master its average themselves; a move
+        // inside the hospital leaves its value as it was, unless it settles units owed below
+        // zero at the target.
+        if (code != Code::PU && !m.ConvertedIn &&
+            (!m.WithinHospital || (r.effect == Effect::Adds && s.onHand - change <= 0)))
+            settleMasterAverage(conn, m.ItemID);
         // Written with the on hand it leaves, which is its balance unless rows follow it or
         // the last count holds it.
         if (row.later || (row.stockCardId != 0 && beforeCount(s, m.TransDate))) {
@@ -724,6 +733,125 @@ double foldLeavingCost(double onHand, double averageCost, double quantity, doubl
     if (quantity != 0 && unfolded(onHand, averageCost, quantity, total).first)
         return total / quantity;
     return std::max(averageCost, 0.0);
+}
+
+QString foldAverageSql(const QString &onHand, const QString &averageCost, const QString &quantity,
+                       const QString &total)
+{
+    // unfolded()'s steps, in its order.
+    const QString kept = QStringLiteral("CASE WHEN %1 > 0 THEN %1 ELSE 0 END").arg(averageCost);
+    const QString value = QStringLiteral("(%1 * %2 + %3)").arg(onHand, averageCost, total);
+    const QString left = QStringLiteral("(%1 + %2)").arg(onHand, quantity);
+    return QStringLiteral("CASE WHEN %1 > 0 AND %2 <= 0 THEN %3 / %1 WHEN %4 <= 0 THEN %5 WHEN "
+                          "%6 / %4 > 0 OR (%1 >= 0 AND %6 = 0) THEN %6 / %4 ELSE %5 END")
+        .arg(quantity, onHand, total, left, kept, value);
+}
+
+double hospitalAverage(double value, double onHand, double otherwise)
+{
+    return onHand > 0 && value > 0 ? value / onHand : otherwise;
+}
+
+double masterAverage(const HospitalStock &hospital, double onHand, double held, bool locationCosts,
+                     double quantity, double total)
+{
+    // The hospital's stock as one, held at its value over its on hand.
+    const double folded = foldAverage(
+        hospital.onHand, hospitalAverage(hospital.value, hospital.onHand, hospital.master),
+        quantity, total);
+    if (!locationCosts)
+        return folded;
+    // The location's stock changes value by what its own fold gives, settling units owed
+    // below zero at its old average included.
+    const double value = hospital.value - onHand * held +
+                         (onHand + quantity) * foldAverage(onHand, held, quantity, total);
+    return hospitalAverage(value, hospital.onHand + quantity, folded);
+}
+
+QString hospitalValueSql(const QString &itemSql)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(COALESCE(hv.OnHand, 0) * COALESCE(hc.AverageCost, "
+                          "0)), 0) FROM tbInvent hv JOIN vwInvStockCost hc ON hc.LocationID = "
+                          "hv.LocationID AND hc.ItemID = hv.ItemID WHERE hv.ItemID = %1)")
+        .arg(itemSql);
+}
+
+QString hospitalOnHandSql(const QString &itemSql)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(ho.OnHand), 0) FROM tbInvent ho WHERE ho.ItemID "
+                          "= %1)")
+        .arg(itemSql);
+}
+
+QHash<QString, HospitalStock> hospitalStock(Connection &conn, const QString &itemsSql,
+                                            const Params &params)
+{
+    QHash<QString, HospitalStock> out;
+    conn.forEachRow(
+        QStringLiteral("SELECT x.ItemID, %1, %2, (SELECT COALESCE(m.AverageCost, 0) FROM "
+                       "tbInvMaster m WHERE m.ItemID = x.ItemID) FROM (%3) x")
+            .arg(hospitalValueSql(QStringLiteral("x.ItemID")),
+                 hospitalOnHandSql(QStringLiteral("x.ItemID")), itemsSql),
+        params, [&out](const QSqlQuery &q) {
+            out.insert(q.value(0).toString().toCaseFolded(),
+                       {q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()});
+        });
+    return out;
+}
+
+namespace
+{
+
+// Where locations keep their own average, the master's of each item a document moved becomes
+// the hospital's value over its on hand (both above zero), the locations valued at the master's
+// keeping what they held the item at: two statements per document, at its commit, which write
+// only the items whose average moved.
+void settleMasterAverages(Connection &conn, const QVariantList &items)
+{
+    if (!locationsKeepAverageCost(conn))
+        return;
+    forEachPaddedChunk(items.size(), 256, [&](qsizetype from, qsizetype count, qsizetype padded) {
+        Params params;
+        QStringList names;
+        for (qsizetype i = 0; i < padded; ++i) {
+            names << QStringLiteral(":sm%1").arg(i);
+            params.insert(QStringLiteral("sm%1").arg(i), items.at(from + std::min(i, count - 1)));
+        }
+        const QString in = names.join(QStringLiteral(", "));
+        // The hospital's value and on hand of master row `m`'s item, and whether its average
+        // moves: by more than its column's last place holds.
+        const auto value = [](const QString &m) {
+            return hospitalValueSql(m + QStringLiteral(".ItemID"));
+        };
+        const auto onHand = [](const QString &m) {
+            return hospitalOnHandSql(m + QStringLiteral(".ItemID"));
+        };
+        const auto moves = [&](const QString &m) {
+            return QStringLiteral("%1 > 0 AND %2 > 0 AND ABS(COALESCE(%3.AverageCost, 0) - %1 * "
+                                  "1.0 / %2) > 0.0000005")
+                .arg(value(m), onHand(m), m);
+        };
+        conn.execute(QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost "
+                                    "= (SELECT m.AverageCost FROM tbInvMaster m WHERE m.ItemID = "
+                                    "tbInvent.ItemID) WHERE ItemID IN (%1) AND "
+                                    "COALESCE(AverageCost, 0) = 0 AND COALESCE(OnHand, 0) <> 0 "
+                                    "AND EXISTS (SELECT 1 FROM tbInvMaster m WHERE m.ItemID = "
+                                    "tbInvent.ItemID AND %2)")
+                         .arg(in, moves(QStringLiteral("m"))),
+                     params);
+        const QString master = QStringLiteral("tbInvMaster");
+        conn.execute(QStringLiteral("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, "
+                                    "AverageCost = %1 * 1.0 / %2 WHERE ItemID IN (%3) AND %4")
+                         .arg(value(master), onHand(master), in, moves(master)),
+                     params);
+    });
+}
+
+} // namespace
+
+void settleMasterAverage(Connection &conn, const QString &itemId)
+{
+    conn.beforeCommit(QStringLiteral("StockLedger.MasterAverage"), itemId, settleMasterAverages);
 }
 
 double receiptAverageCost(Connection &conn, const QString &itemId, const QString &locationId,
@@ -1029,31 +1157,32 @@ Posted postConvertedIn(Connection &conn, Movement m, bool locationCosts)
     m.TransDate = moment(m.TransDate);
     const double cost = m.AverageCost.isNull() ? 0.0 : m.AverageCost.toDouble();
     m.FoldsAverageCost = locationCosts;
+    m.ConvertedIn = true;
     // The master's moves first, so that a first record's proposed prices figure from it.
     if (!isAdsRow(m.isAds) && m.Quantity > 0) {
-        const Params item{{p("item"), m.ItemID}};
+        const Params item{{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("t"), m.TransDate}};
         // The locations valued at the master's keep what they held the item at, this one
         // included: its fold starts from it.
         if (locationCosts)
             keepMasterAverageCost(conn, QStringLiteral("ItemID = :item"), item);
-        // The master's average is what the hospital holds the item at: its stock before the
-        // arrival and the goods' value make the new one, as a receipt folds its goods in.
-        const QString held =
-            QStringLiteral("(SELECT COALESCE(SUM(h.OnHand), 0) FROM tbInvent h WHERE h.ItemID = "
-                           ":item)");
-        conn.execute(
-            QStringLiteral("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, AverageCost = "
-                           "CASE WHEN %1 <= 0 THEN CAST(:cost AS NUMERIC) ELSE (%1 * "
-                           "COALESCE(AverageCost, 0) + CAST(:qty AS NUMERIC(19,4)) * CAST(:cost "
-                           "AS NUMERIC)) / (%1 + CAST(:qty AS NUMERIC(19,4))) END WHERE ItemID = "
-                           ":item AND NOT EXISTS (SELECT 1 FROM tbInvent c WHERE c.LocationID = "
-                           ":loc AND c.ItemID = :item AND c.LastZevororozCount > :t)")
-                .arg(held),
-            {{p("item"), m.ItemID},
-             {p("loc"), m.LocationID},
-             {p("t"), m.TransDate},
-             {p("qty"), m.Quantity},
-             {p("cost"), cost}});
+        // A movement the location's last count holds folds nothing.
+        const Recordset at = conn.query(
+            QStringLiteral("SELECT COALESCE(i.OnHand, 0), %1, %2, %3, COALESCE(x.AverageCost, 0) "
+                           "FROM tbInvMaster x LEFT JOIN tbInvent i ON i.LocationID = :loc AND "
+                           "i.ItemID = x.ItemID WHERE x.ItemID = :item AND NOT EXISTS (SELECT 1 "
+                           "FROM tbInvent c WHERE c.LocationID = :loc AND c.ItemID = :item AND "
+                           "c.LastZevororozCount > :t)")
+                .arg(stockCostSql(p(":loc"), p(":item")), hospitalValueSql(p("x.ItemID")),
+                     hospitalOnHandSql(p("x.ItemID"))),
+            item);
+        if (!at.isEOF()) {
+            const QVariantList &row = at.rows().constFirst();
+            const HospitalStock hospital{row.at(2).toDouble(), row.at(3).toDouble(),
+                                         row.at(4).toDouble()};
+            storeAverageCost(conn, m.ItemID,
+                             masterAverage(hospital, row.at(0).toDouble(), row.at(1).toDouble(),
+                                           locationCosts, m.Quantity, m.Quantity * cost));
+        }
     }
     ensureStockRecord(conn, m.ItemID, m.LocationID, cost);
     return post(conn, Code::RT, m);

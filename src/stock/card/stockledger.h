@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -117,6 +118,12 @@ struct Movement {
     // starts from it (null: from AverageCost) and the stamp at commit corrects it if the
     // location's cost ends elsewhere, so it only spares that stamp its writes.
     QVariant ExpectedCost;
+    // One half of a move of the item between two locations, which leaves the hospital's value
+    // as it was: the master's average is not settled for it (settleMasterAverage), unless it
+    // arrives onto stock at or below zero, which it settles at its own cost.
+    bool WithinHospital = false;
+    // Set by postConvertedIn, which gives the master its average itself.
+    bool ConvertedIn = false;
 };
 
 // What a posting wrote.
@@ -186,6 +193,43 @@ double foldAverage(double onHand, double averageCost, double quantity, double to
 // What a unit of `quantity` (negative: taken out) went at under foldAverage's rule: the goods'
 // own unit cost where the average unfolds them, else the average the stock is held at.
 double foldLeavingCost(double onHand, double averageCost, double quantity, double total);
+
+// foldAverage as an SQL expression over the four SQL expressions given (each may be named more
+// than once), for a fold that runs inside a statement.
+QString foldAverageSql(const QString &onHand, const QString &averageCost, const QString &quantity,
+                       const QString &total);
+
+// The hospital's stock of an item: its value (each location's on hand at what it holds a unit
+// at, by vwInvStockCost's rule), its on hand and the item master's AverageCost.
+struct HospitalStock {
+    double value = 0;
+    double onHand = 0;
+    double master = 0;
+};
+// What the hospital holds an item at: its value over its on hand where both are above zero,
+// else `otherwise`.
+double hospitalAverage(double value, double onHand, double otherwise);
+// The item master's average once `quantity` units worth `total` fold into (negative: leave) a
+// location holding `onHand` at `held`, the hospital's stock before being `hospital`. Where
+// locations keep their own (`locationCosts`) the location's average folds them (foldAverage)
+// and the master's is the hospital's value after over its on hand after; otherwise the
+// hospital's stock is one, held at hospitalAverage, and they fold into it. Either way computed
+// from the hospital's value, never from its on hand at the master's old average.
+double masterAverage(const HospitalStock &hospital, double onHand, double held, bool locationCosts,
+                     double quantity, double total);
+// The hospital's value and on hand of an item as SQL expressions, `itemSql` naming the item.
+QString hospitalValueSql(const QString &itemSql);
+QString hospitalOnHandSql(const QString &itemSql);
+// The hospital's stock of the items `itemsSql` gives (a query with an ItemID column, its
+// values in `params`), keyed by the item in folded case. Read it once the items are locked.
+QHash<QString, HospitalStock> hospitalStock(Connection &conn, const QString &itemsSql,
+                                            const Params &params);
+// Where locations keep their own average (read at commit), the item master's average of the
+// item becomes the hospital's value over its on hand when the caller's transaction commits,
+// the locations valued at the master's keeping what they held it at, one statement for all the
+// items a document moved. post() asks it for every movement but a receipt's, a converted
+// arrival's and a move inside the hospital.
+void settleMasterAverage(Connection &conn, const QString &itemId);
 
 // The receipt's cost entry point: locks the item's row at the location and its item master row
 // for the rest of the caller's transaction, then returns movingAverageCost of the item's on

@@ -1,6 +1,7 @@
 #include "kits/kits.h"
 #include "kits/kitsfixture.h"
 #include "receiving/receivingdocument.h"
+#include "stock/card/stockledger.h"
 #include "transfers/procedures.h"
 
 #include <QMap>
@@ -133,12 +134,16 @@ TEST_F(KitBreakdownTest, EveryRoadBreaksAKitIntoWhatAssemblyTakes)
                     "TargetLocationID, TransDate) VALUES (7, '7-1', '1', '3', :t)"),
                 {{"t", QDateTime(QDate(2026, 3, 1), QTime(8, 0))}});
             insertKitConversion(conn(), "901", "1", "3", 7, 1, "E2", 1);
+            // The warehouse holds its kit at the master's, which the broken-down kit's
+            // document made what the hospital holds kits at.
+            const double leaving =
+                StockLedger::stockCost(conn(), QStringLiteral("901"), QStringLiteral("1"));
             for (Recordset rs = kitConversionRows(conn(), 7); !rs.isEOF(); rs.MoveNext())
                 postKitConversion(conn(), conversionRowOf(rs), isCanConvert);
             kitValue = partsValue = 0;
             EXPECT_EQ(moved("1", "WD", &kitValue), (QMap<QString, double>{{"901", 1}}));
             EXPECT_EQ(moved("3", "RT", &partsValue), oneKit);
-            EXPECT_NEAR(kitValue, 50, 1e-6);
+            EXPECT_NEAR(kitValue, leaving, 1e-6);
             EXPECT_NEAR(partsValue, kitValue, 1e-4);
             expectFirstRecord("3");
         }

@@ -129,8 +129,8 @@ protected:
             .toDouble();
     }
     // The items (of `items`, or all) whose master's average is not the hospital's value over
-    // its on hand, where both are above zero, as "item master hospital's".
-    QStringList masterApart(const QStringList &items = {})
+    // its on hand, where both are above zero, as "item master hospital's", joined by "; ".
+    std::string masterApart(const QStringList &items = {})
     {
         QStringList out;
         const Recordset rs = conn().query(
@@ -148,7 +148,25 @@ protected:
                        .arg(row.at(1).toDouble())
                        .arg(value / onHand);
         }
-        return out;
+        return out.join(QStringLiteral("; ")).toStdString();
+    }
+    // The hospital's on hand of the item, and its value (each location's on hand at what it
+    // holds the item at).
+    double hospitalOnHand(const char *item)
+    {
+        return conn()
+            .scalar(s("SELECT COALESCE(SUM(OnHand), 0) FROM tbInvent WHERE ItemID = :i"),
+                    {{"i", QLatin1String(item)}})
+            .toDouble();
+    }
+    double hospitalValue(const char *item)
+    {
+        return conn()
+            .scalar(s("SELECT COALESCE(SUM(COALESCE(i.OnHand, 0) * COALESCE(v.AverageCost, 0)), 0) "
+                      "FROM tbInvent i JOIN vwInvStockCost v ON v.LocationID = i.LocationID AND "
+                      "v.ItemID = i.ItemID WHERE i.ItemID = :i"),
+                    {{"i", QLatin1String(item)}})
+            .toDouble();
     }
     double master(const char *item)
     {
@@ -243,6 +261,8 @@ protected:
         st.EmployeeCode = s("E2");
         st.IsCanConvert = isCanConvert;
         st.enableRRUpdateAvgCostAllLocation = allLocations;
+        st.IsRRDecimal = rrDecimals >= 0;
+        st.RRDecimalPoint = std::max(rrDecimals, 0);
         QString refusal;
         const ReceivingPostResult done = postReceiving(conn(), r, st, &refusal);
         return done == ReceivingPostResult::Posted ? r : 0;
@@ -310,6 +330,8 @@ protected:
             return 0;
         }
     }
+    // The receiving setting that rounds costs to that many decimals; below 0, off.
+    int rrDecimals = -1;
     void transferHeader()
     {
         conn().execute(s("INSERT INTO tbInvWithdrawHeader (RecordNumber, TransNum, LocationID, "
@@ -475,7 +497,7 @@ TEST_F(StockValueTest, NoRoadMakesOrLosesValue)
                 if (road.road != Road::TransferLine) {
                     EXPECT_EQ(masterApart(kit ? QStringList{"901", "902", "903"}
                                               : QStringList{"911", "912"}),
-                              QStringList());
+                              "");
                 }
                 if (isCanConvert) {
                     // Each location is worth what it was, less what left it, plus what came.
@@ -888,7 +910,7 @@ TEST_F(StockValueTest, EveryDocumentChangesTheBooksByWhatItBrings)
                 EXPECT_GE(lowestAverage(), 0);
                 // A move inside the hospital changes neither its value nor its on hand.
                 if (d.doc != Doc::Transfer && d.doc != Doc::Reversal) {
-                    EXPECT_EQ(masterApart(), QStringList());
+                    EXPECT_EQ(masterApart(), "");
                 }
             }
         }
@@ -943,6 +965,34 @@ TEST_F(StockValueTest, AReceiptAddsExactlyItsCost)
         } else if (k.isCanConvert) {
             EXPECT_NEAR(100 * heldAt("3", "903"), ward, 1e-3);
         }
+    }
+}
+
+// The receiving decimal point rounds what a line shows and prints, never a stored average:
+// receipts of a few units onto 8,000 held at 5.00 each move the master's average by less than
+// the rounding step, and each still adds exactly its cost to the hospital's stock.
+TEST_F(StockValueTest, TheDecimalPointRoundsNoAverage)
+{
+    for (const bool isCanConvert : {false, true}) {
+        SCOPED_TRACE(isCanConvert ? "IsCanConvert" : "one average");
+        reset(isCanConvert);
+        conn().execute(s("UPDATE tbInvMaster SET AverageCost = 5 WHERE ItemID = '903'"));
+        held("1", "903", 8000, 5.0);
+        rrDecimals = 2;
+        std::mt19937 random(2026);
+        const double before = books();
+        double received = 0;
+        for (int i = 0; i < 30; ++i) {
+            const double qty = std::uniform_int_distribution<int>(1, 7)(random);
+            const double total = qty * std::uniform_int_distribution<int>(500, 900)(random) / 100.0;
+            ASSERT_NE(receive(isCanConvert, "1", "903", qty, 1, total), 0);
+            received += total;
+        }
+        rrDecimals = -1;
+        // Each average is kept to its column's six places: each receipt may leave the 8,000
+        // and more units half a unit of the last place apart, some hundredths in all.
+        EXPECT_NEAR(books() - before, received, 30 * 8200 * 5e-7);
+        EXPECT_EQ(masterApart(), "");
     }
 }
 
@@ -1062,17 +1112,21 @@ TEST_F(StockValueTest, AnAssemblyMovesTheMastersAverage)
     }
 }
 
-// A seeded random sequence over every road, under either setting, with a location holding
-// items at the master's average: after each step the hospital's stock changed by exactly what
-// that document brought in or took out (nothing for a movement inside the hospital), no
-// average is below zero, and every card row it wrote carries what its location then held a unit
-// at.
+// A seeded random sequence over every road, under either setting, with switch 215, the decimal
+// point, packs of several pieces, stock below zero (switch 110 off), corrections and returns of
+// goods that moved on, counts and credit memos at locations with and without their own
+// average, transfers and reversals, conversions, assembly and the balance recomputation: after
+// each step the hospital's stock changed by exactly what that document brought in or took out
+// (nothing for a movement inside the hospital), plus, for goods arriving onto stock at or
+// below zero, the units owed settled at the goods' cost; no average is below zero; the master's
+// average is the hospital's value over its on hand; and every card row it wrote carries what
+// its location then held a unit at.
 TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
 {
     struct Posted {
         qint64 record;
         const char *location, *item;
-        double quantity, total;
+        double quantity, total, packing = 1;
         bool corrected = false;
     };
     const char *const locations[] = {"1", "3", "4"};
@@ -1084,7 +1138,8 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
         const auto pick = [&random](int from, int to) {
             return std::uniform_int_distribution<int>(from, to)(random);
         };
-        // The ward holds pads and sutures at the master's, the others at their own.
+        // The ward holds pads and sutures at the master's, the others at their own; each
+        // master is what the hospital holds its item at.
         held("1", "902", 40, 2.2);
         held("3", "902", 30, 0.0);
         held("3", "903", 25, QVariant());
@@ -1092,30 +1147,85 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
         held("4", "911", 4, 140.0);
         held("4", "912", 50, 1.4);
         held("4", "901", 1, 45.0);
+        if (isCanConvert)
+            conn().execute(s("UPDATE tbInvMaster SET AverageCost = (SELECT SUM(1.0 * OnHand * "
+                             "AverageCost) / SUM(OnHand) FROM tbInvent i WHERE i.ItemID = "
+                             "tbInvMaster.ItemID AND i.AverageCost > 0) WHERE ItemID IN (SELECT "
+                             "ItemID FROM tbInvent)"));
+        ASSERT_EQ(masterApart(), "");
+        // Where stock of the item is counted at the location (each its own, or the hospital's
+        // as one), and what it is held at there: what an arrival's goods settle units owed at.
+        const auto onHandAt = [&](const char *loc, const char *item) {
+            const double q = onHand(loc, item);
+            return q == -999 ? 0.0 : q;
+        };
+        const auto owed = [&](const char *loc, const char *item) {
+            if (isCanConvert)
+                return std::pair{onHandAt(loc, item), heldAt(loc, item)};
+            return std::pair{hospitalOnHand(item), master(item)};
+        };
+        const auto settled = [](std::pair<double, double> before, double unitCost) {
+            return before.first < 0 ? -before.first * (before.second - unitCost) : 0.0;
+        };
         QList<Posted> receipts, returns;
         QList<std::pair<qint64, const char *>> transfers; // record, item
         QDateTime clock = QDateTime::currentDateTime().addDays(-30);
         clock.setTime(QTime(clock.time().hour(), clock.time().minute()));
+        // Opening balances, taken over with the count they came from, which a recomputation
+        // keeps.
+        conn().execute(s("UPDATE tbInvent SET LastZevororozCount = :t"), {{"t", clock}});
         int moved = 0;
         for (int step = 0; step < 150; ++step) {
             clock = clock.addSecs(60);
             const char *loc = locations[pick(0, 2)];
             const char *item = items[pick(0, 2)];
+            // Half the steps work on stock below zero where there is some.
+            if (const Recordset owing =
+                    conn().query(s("SELECT LocationID, ItemID FROM tbInvent WHERE OnHand < 0 "
+                                   "ORDER BY LocationID, ItemID"));
+                !owing.isEOF() && pick(0, 1) == 0) {
+                for (const char *l : locations)
+                    if (owing.text("LocationID") == QLatin1String(l))
+                        loc = l;
+                for (const char *i : items)
+                    if (owing.text("ItemID") == QLatin1String(i))
+                        item = i;
+            }
             const double heldBefore = heldAt(loc, item);
-            const double onHandBefore = std::max(onHand(loc, item), 0.0);
+            const double onHandBefore = onHandAt(loc, item);
             const double before = books();
             const qint64 lastRow = lastCardRow();
             double expected = 0;
             QString what;
-            switch (pick(0, 10)) {
+            switch (pick(0, 12)) {
             case 0:
             case 1: {
                 const double qty = pick(1, 12), total = qty * pick(50, 20000) / 100.0;
-                what = s("receipt of %1 %2 at %3 for %4").arg(qty).arg(item, loc).arg(total);
-                if (const qint64 r = receive(isCanConvert, loc, item, qty, 1, total, 0, clock)) {
-                    receipts << Posted{r, loc, item, qty, total};
-                    expected = total;
+                const double packing = pick(0, 2) == 0 ? 12 : 1;
+                // The pieces the stock counts.
+                const double pieces = isCanConvert ? qty : qty * packing;
+                const bool allLocations = isCanConvert && pick(0, 9) == 0;
+                rrDecimals = pick(0, 2) == 0 ? 2 : -1;
+                std::pair<double, double> stock = owed(loc, item);
+                if (allLocations) {
+                    // Switch 215: the hospital's stock is one, held at its value.
+                    const double h = hospitalOnHand(item);
+                    stock = {h, h != 0 ? hospitalValue(item) / h : master(item)};
                 }
+                what = s("receipt of %1 %2 of %3 at %4 for %5%6%7")
+                           .arg(qty)
+                           .arg(item)
+                           .arg(packing)
+                           .arg(loc)
+                           .arg(total)
+                           .arg(allLocations ? ", switch 215" : "",
+                                rrDecimals >= 0 ? ", decimal point" : "");
+                if (const qint64 r = receive(isCanConvert, loc, item, qty, packing, total, 0, clock,
+                                             allLocations)) {
+                    receipts << Posted{r, loc, item, qty, total, packing};
+                    expected = total + settled(stock, total / pieces);
+                }
+                rrDecimals = -1;
                 break;
             }
             case 2: {
@@ -1125,28 +1235,29 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                 if (p.corrected)
                     continue;
                 const double qty = std::min(p.quantity, double(pick(1, 12)));
-                const double cost = p.total / p.quantity;
+                const double pieces = isCanConvert ? qty : qty * p.packing;
+                const double cost = p.total / p.quantity / (isCanConvert ? 1 : p.packing);
                 const double at = heldAt(p.location, p.item);
                 what = s("correction of %1 of receipt %2").arg(qty).arg(p.record);
-                if (receive(isCanConvert, p.location, p.item, qty, 1, qty * cost, p.record,
-                            clock)) {
+                if (receive(isCanConvert, p.location, p.item, qty, p.packing,
+                            qty * p.total / p.quantity, p.record, clock)) {
                     p.corrected = true;
                     const double left = lastCardCost(p.location, p.item);
                     // The goods' own cost where the average unfolds them, else what the
                     // location held them at.
                     EXPECT_TRUE(std::abs(left - cost) < 1e-4 || std::abs(left - at) < 1e-4)
                         << what.toStdString() << ": " << left;
-                    expected = -qty * left;
+                    expected = -pieces * left;
                 }
                 break;
             }
             case 3: {
                 if (receipts.isEmpty())
                     continue;
+                // Goods that may have moved on: a return the location's stock cannot cover
+                // is refused.
                 const Posted &p = receipts[pick(0, int(receipts.size()) - 1)];
                 const double qty = pick(1, 5), at = heldAt(p.location, p.item);
-                if (onHand(p.location, p.item) < qty)
-                    continue;
                 what = s("return of %1 of receipt %2").arg(qty).arg(p.record);
                 if (const qint64 r =
                         giveBack(isCanConvert, p.location, p.item, qty, p.record, 0, clock)) {
@@ -1176,14 +1287,13 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                 count.ItemID = QLatin1String(item);
                 count.TransNum = s("C-%1").arg(step);
                 count.TransDate = clock;
-                // Moves dated after the count (an assembly or a reversal, at the server's
-                // clock) stay on top of it: counted so that on hand stays at 0 or above, since
-                // stock below zero takes a receipt's own cost.
                 if (heldBefore == 0)
                     continue;
+                // Moves dated after the count (an assembly or a reversal, at the server's
+                // clock) stay on top of it.
                 const double at = StockLedger::balanceBefore(conn(), QLatin1String(item),
                                                              QLatin1String(loc), clock);
-                count.ManualCount = std::max({0.0, at + pick(-5, 5), at - onHand(loc, item)});
+                count.ManualCount = std::max(0.0, at + pick(-5, 5));
                 count.UserID = s("E2");
                 what = s("count of %1 at %2").arg(QLatin1String(item), QLatin1String(loc));
                 if (saveCount(conn(), count).Saved)
@@ -1203,14 +1313,23 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                     expected = memo.Quantity * heldBefore;
                 break;
             }
-            case 7: {
+            case 7:
+            case 12: {
+                // Switch 110 off: a transfer may take the source below zero.
                 const char *to = locations[pick(0, 2)];
-                const double qty = std::min(onHandBefore, double(pick(1, 8)));
-                if (qty <= 0 || QLatin1String(to) == QLatin1String(loc))
+                // Half of them take more than the source holds.
+                const double qty =
+                    pick(0, 1) == 0 ? pick(1, 8) : std::max(1.0, onHandBefore + pick(1, 6));
+                // Goods leave only a location that keeps a record of the item.
+                if (QLatin1String(to) == QLatin1String(loc) || onHand(loc, item) == -999)
                     continue;
+                const std::pair<double, double> target{onHandAt(to, item), heldAt(to, item)};
                 what = s("transfer of %1 %2 from %3 to %4").arg(qty).arg(item, loc, to);
-                if (const qint64 r = transfer(isCanConvert, loc, to, item, qty, clock))
+                if (const qint64 r = transfer(isCanConvert, loc, to, item, qty, clock)) {
                     transfers << std::pair{r, item};
+                    if (isCanConvert)
+                        expected = settled(target, heldBefore);
+                }
                 break;
             }
             case 8: {
@@ -1231,16 +1350,25 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                     what = s("withdrawal correction of transfer %1").arg(r);
                     correctWithdrawalLine(conn(), r, 1, s("E2"), clock);
                     expected = qty * at;
-                } else if (onHand(to.constData(), moving) >= qty) {
+                } else {
+                    // The goods go back at what the target holds them at, settling what the
+                    // source owes.
+                    const std::pair<double, double> source{onHandAt(from.constData(), moving),
+                                                           heldAt(from.constData(), moving)};
+                    const double at = heldAt(to.constData(), moving);
                     what = s("reversal of transfer %1").arg(r);
                     reversePostedTransaction(conn(), r, s("E2"), QLatin1String(from),
                                              QLatin1String(to));
+                    if (isCanConvert)
+                        expected = settled(source, at);
                 }
                 break;
             }
             case 9: {
                 if (onHand("4", "911") < 1)
                     continue;
+                const double box = heldAt("4", "911");
+                const std::pair<double, double> pieces = owed("4", "912");
                 ConversionSave save;
                 save.SourceItemID = s("911");
                 save.LocationID = s("4");
@@ -1252,17 +1380,28 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                 save.UserID = s("E2");
                 what = s("conversion of a box");
                 EXPECT_EQ(saveConversion(conn(), save).Refusal, QString());
+                expected = settled(pieces, box / 100);
                 break;
             }
-            case 10:
+            case 10: {
+                const std::pair<double, double> kits = owed("4", "901");
+                const double kit = 2 * heldAt("4", "902") + 3 * heldAt("4", "903");
                 what = s("assembly of a kit");
-                if (!sp_inv_AssembleKit(conn(), "4", "1", 1, "E2"))
+                if (onHand("4", "902") < 2 || onHand("4", "903") < 3 ||
+                    !sp_inv_AssembleKit(conn(), "4", "1", 1, "E2"))
                     continue;
+                expected = settled(kits, kit);
+                break;
+            }
+            case 11:
+                what = s("recomputation of %1").arg(QLatin1String(loc));
+                EXPECT_EQ(StockLedger::recomputeLocation(conn(), QLatin1String(loc)), 0);
                 break;
             }
             SCOPED_TRACE(QStringLiteral("step %1: %2").arg(step).arg(what).toStdString());
             EXPECT_NEAR(books() - before, expected, 5e-3);
             EXPECT_GE(lowestAverage(), 0);
+            EXPECT_EQ(masterApart(), "");
             // Every row the document wrote is valued as its location held the goods once it
             // was done.
             EXPECT_EQ(unstamped(lastRow), QStringList());

@@ -408,7 +408,8 @@ TEST_F(ReceivingTest, AReceiptAddsItsValueToTheLocationsOwnAverage)
         {"own average apart from the master's", 4, false, 680.0 / 30, 7},
         // 20 at 5 and 600: (100 + 600) / 30.
         {"no average kept", 0, false, 700.0 / 30, 7},
-        {"the master's everywhere", 4, true, 700.0 / 30, 700.0 / 30},
+        // The hospital's 20 at 4 and 600, every location at it.
+        {"the master's everywhere", 4, true, 680.0 / 30, 680.0 / 30},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -430,8 +431,9 @@ TEST_F(ReceivingTest, AReceiptAddsItsValueToTheLocationsOwnAverage)
         ASSERT_EQ(postReceiving(c(), save(d, true), p), ReceivingPostResult::Posted);
         EXPECT_NEAR(stock("AverageCost", "A"), k.average01, kSixPlaces);
         EXPECT_NEAR(stock("AverageCost", "A", "02"), k.average02, kSixPlaces);
-        // The master's average is the prices' basis and folds as before.
-        EXPECT_NEAR(master("AverageCost", "A").toDouble(), 700.0 / 30, kSixPlaces);
+        // The master's average, the prices' basis, is what the hospital holds the item at: the
+        // store holds all of it.
+        EXPECT_NEAR(master("AverageCost", "A").toDouble(), k.average01, kSixPlaces);
         EXPECT_NEAR(c().scalar(s("SELECT i.OnHand * v.AverageCost FROM tbInvent i JOIN "
                                  "vwInvStockCost v ON v.LocationID = i.LocationID AND v.ItemID = "
                                  "i.ItemID WHERE i.ItemID = 'A' AND i.LocationID = '01'"))
@@ -1080,8 +1082,9 @@ namespace
 {
 
 // The item-master cost procedures by their names: per piece (x packing), per purchase unit
-// under conversion, and rounded to the hospital's decimals. 20 on hand at 5 plus 3 boxes of 10
-// for 100.10: 200.10 / 50 = 4.002, or 200.10 / 23 = 8.7 counting boxes.
+// under conversion, and with the hospital's decimals, which round what a line shows and not the
+// average stored. 20 on hand at 5 plus 3 boxes of 10 for 100.10: 200.10 / 50 = 4.002, or
+// 200.10 / 23 = 8.7 counting boxes.
 TEST_F(ReceivingTest, MasterCostProceduresFollowTheirVariant)
 {
     c().execute(s("INSERT INTO tbHospitalInfo (Company, RRDecimalPoint) VALUES ('H', 2)"));
@@ -1093,7 +1096,7 @@ TEST_F(ReceivingTest, MasterCostProceduresFollowTheirVariant)
         double expected;
     } cases[] = {
         {"sp_Update_tbinvMaster_RR_New", 4.002},
-        {"sp_Update_tbinvMaster_RR_New_WithDecimalPoint", 4},
+        {"sp_Update_tbinvMaster_RR_New_WithDecimalPoint", 4.002},
         {"sp_Update_tbinvMaster_RR", 8.7},
     };
     for (const Case &k : cases) {

@@ -1,6 +1,7 @@
 #include "platform/base/apperror.h"
 #include "platform/controls/ctlgrid.h"
 #include "platform/controls/flexgrid.h"
+#include "support/menupaste.h"
 #include "support/recordedmessages.h"
 
 #include <QAbstractItemView>
@@ -231,6 +232,37 @@ TEST_F(CtlGridTest, APastedTextGoesIntoANumberColumnWholeOrNotAtAll)
             shown << m.text;
         EXPECT_EQ(shown.join(QLatin1Char('|')), c.message) << c.pasted;
         EXPECT_EQ(grid->TextEntry(), QLatin1String(c.entry)) << c.pasted;
+        press(Qt::Key_Escape);
+    }
+}
+
+// The same through the entry's context menu: the entry keeps what it held, the menu is not
+// deleted under its own click, and the message comes once it is gone.
+TEST_F(CtlGridTest, ARefusedPasteThroughTheContextMenuLeavesTheEntryAndTheMenu)
+{
+    struct Case {
+        int filter;
+        const char *pasted;
+        QString message;
+    };
+    const Case cases[] = {
+        {3, "-4", QStringLiteral("Please enter a number that is not negative.")},
+        {3, "7,5", QStringLiteral("Please use \".\" as the decimal separator.")},
+        {2, "12x", QStringLiteral("Please enter a number.")},
+    };
+    startEditing();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pasted);
+        grid->SetColumnFilter(Code, c.filter);
+        clickCell(1, Code);
+        ASSERT_TRUE(editorIsOpen());
+        grid->txtEntry->setText(QStringLiteral("3"));
+        grid->txtEntry->selectAll();
+        const MenuPaste pasted = pasteThroughContextMenu(grid->txtEntry, QLatin1String(c.pasted));
+        ASSERT_TRUE(pasted.menuOpened);
+        EXPECT_TRUE(pasted.menuOutlivedItsClick);
+        EXPECT_EQ(pasted.shown, QStringList{c.message});
+        EXPECT_EQ(grid->TextEntry(), QStringLiteral("3"));
         press(Qt::Key_Escape);
     }
 }

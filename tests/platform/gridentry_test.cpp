@@ -2,6 +2,7 @@
 #include "platform/controls/gridentry.h"
 #include "platform/controls/keycodes.h"
 #include "platform/forms/entrykeys.h"
+#include "support/menupaste.h"
 #include "support/recordedmessages.h"
 #include "support/scriptedmessages.h"
 
@@ -223,7 +224,8 @@ TEST_P(GridEntryNumbers, NumberColumnsTakeTheWorkstationsDecimalSeparator)
 // The step buttons read and write the cell's number in the workstation's form.
 // A text pasted or dropped into a number box or a number cell goes in whole, or is refused whole
 // with the message typing would give and the box keeps what it held: keeping part of "7,5"
-// would make 75 of it. Keys, the context menu and a drop all take that way.
+// would make 75 of it. Keys, the context menu and a drop all take that way, and a box's
+// message never ends the program under the menu it came from.
 TEST_P(GridEntryNumbers, PastedFiguresGoInWholeOrNotAtAll)
 {
     const QString p = QLocale().decimalPoint();
@@ -275,7 +277,7 @@ TEST_P(GridEntryNumbers, PastedFiguresGoInWholeOrNotAtAll)
     };
     const QString seven = QStringLiteral("7") + p + QStringLiteral("5");
     const QString notNegative = QStringLiteral("Please enter a number that is not negative.");
-    const Pasted texts[] = {
+    const Pasted pastes[] = {
         {seven, seven, {}, {}, wholeOnly},
         {QStringLiteral("7") + o + QStringLiteral("5"),
          {},
@@ -287,26 +289,27 @@ TEST_P(GridEntryNumbers, PastedFiguresGoInWholeOrNotAtAll)
         // A copied cell's line end is no part of the figure.
         {QStringLiteral(" 42\n"), QStringLiteral("42"), {}, QStringLiteral("42"), {}},
     };
-    const auto keys = [](QLineEdit *edit, const QString &text) {
+    const auto texts = [](const RecordedMessages &messages) {
+        QStringList shown;
+        for (const MessageRequest &m : messages.shown())
+            shown << m.text;
+        return shown;
+    };
+    const auto keys = [texts](QLineEdit *edit, const QString &text) {
+        RecordedMessages messages;
         QGuiApplication::clipboard()->setText(text);
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        return texts(messages);
     };
+    // Through the menu itself, with the real boxes: a box runs the event loop under the menu.
     const auto contextMenu = [](QLineEdit *edit, const QString &text) {
-        QGuiApplication::clipboard()->setText(text);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
-                                edit->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(edit, &event);
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        QAction *paste = nullptr;
-        for (QAction *action : menu->actions())
-            if (action->text().startsWith(QLineEdit::tr("&Paste")))
-                paste = action;
-        ASSERT_NE(paste, nullptr);
-        menu->close();
-        paste->trigger();
+        const MenuPaste pasted = pasteThroughContextMenu(edit, text);
+        EXPECT_TRUE(pasted.menuOpened);
+        EXPECT_TRUE(pasted.menuOutlivedItsClick);
+        return pasted.shown;
     };
-    const auto drop = [](QLineEdit *edit, const QString &text) {
+    const auto drop = [texts](QLineEdit *edit, const QString &text) {
+        RecordedMessages messages;
         QMimeData data;
         data.setText(text);
         const QPoint end(edit->width() - 2, 2);
@@ -314,20 +317,19 @@ TEST_P(GridEntryNumbers, PastedFiguresGoInWholeOrNotAtAll)
         QApplication::sendEvent(edit, &enter);
         QDropEvent event(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(edit, &event);
+        // The refusal is told once the drop is over.
+        QCoreApplication::processEvents();
+        return texts(messages);
     };
-    const std::pair<const char *, std::function<void(QLineEdit *, const QString &)>> ways[] = {
-        {"Ctrl+V", keys}, {"context menu", contextMenu}, {"drop", drop}};
+    const std::pair<const char *, std::function<QStringList(QLineEdit *, const QString &)>> ways[] =
+        {{"Ctrl+V", keys}, {"context menu", contextMenu}, {"drop", drop}};
     for (const auto &[way, paste] : ways) {
         for (const Target &t : targets) {
-            for (const Pasted &c : texts) {
+            for (const Pasted &c : pastes) {
                 SCOPED_TRACE(std::string(way) + ", " + t.name + ": " + c.text.toStdString());
                 QLineEdit *edit = t.open();
                 edit->selectAll();
-                RecordedMessages messages;
-                paste(edit, c.text);
-                QStringList shown;
-                for (const MessageRequest &m : messages.shown())
-                    shown << m.text;
+                const QStringList shown = paste(edit, c.text);
                 const QString taken = t.whole ? c.wholeTaken : c.decimalTaken;
                 // A paste replaces the selection; a drop goes in where it falls, at the end.
                 const QString dropped = QStringLiteral("3") + taken;

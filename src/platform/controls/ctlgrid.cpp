@@ -102,7 +102,7 @@ protected:
         const int filter = m_owner->filterOf(m_owner->grdGrid->Col());
         return (filter == 2 || filter == 3) &&
                EntryKeys::pasteWithoutKeys(this, event, [this](const QString &text) {
-                   return m_owner->pasteIntoNumber(text);
+                   return m_owner->insertIntoNumber(text);
                });
     }
 
@@ -622,10 +622,19 @@ void ctlGrid::editorKeyPress(QKeyEvent *event)
 
 bool ctlGrid::pasteIntoNumber(const QString &pasted)
 {
+    const QString refusal = insertIntoNumber(pasted);
+    if (!refusal.isEmpty())
+        Msg::information(refusal);
+    return refusal.isEmpty();
+}
+
+QString ctlGrid::insertIntoNumber(const QString &pasted)
+{
     const int filter = filterOf(grdGrid->Col());
     // A copied cell brings its line end along; blanks around a figure are no part of it.
     const QString text = pasted.trimmed();
     QString kept = textBesideSelection(txtEntry);
+    // Part of a figure would be another figure: the entry keeps what it held.
     if (filter == 3) {
         QString refusal;
         if (EntryKeys::numericKeys(kept, text, false, &refusal) != text)
@@ -633,26 +642,18 @@ bool ctlGrid::pasteIntoNumber(const QString &pasted)
         else
             refusal = EntryKeys::figureRefusal(entryAfter(txtEntry, text), EntryKeys::AnyPlaces,
                                                EntryKeys::FigureMaximum);
-        if (!refusal.isEmpty()) {
-            // Part of a figure would be another figure: the entry keeps what it held.
-            Msg::information(refusal);
-            return false;
-        }
+        if (!refusal.isEmpty())
+            return refusal;
         txtEntry->insert(text);
-        return true;
+        return {};
     }
     for (const QChar c : text) {
-        if (!filteredKeyTaken(c, kept, filter)) {
-            // Part of a figure would be another figure: the entry keeps what it held.
-            Msg::information(filter == 3 && c == QLatin1Char('-')
-                                 ? QStringLiteral("Please enter a number that is not negative.")
-                                 : QStringLiteral("Please enter a number."));
-            return false;
-        }
+        if (!filteredKeyTaken(c, kept, filter))
+            return QStringLiteral("Please enter a number.");
         kept += c;
     }
     txtEntry->insert(text);
-    return true;
+    return {};
 }
 
 void ctlGrid::editorLostFocus(Qt::FocusReason reason)

@@ -130,6 +130,8 @@ private:
     // A text pasted or dropped into a number column: inserted when every character of it could
     // be typed there, else refused whole with a message. True when it went in.
     bool pasteIntoNumber(const QString &pasted);
+    // The same without showing why: the message, empty when the text went in.
+    QString insertIntoNumber(const QString &pasted);
     void editorGotFocus();
     void editorLostFocus(Qt::FocusReason reason);
     void gridClick();

@@ -501,8 +501,9 @@ bool GridEntry::eventFilter(QObject *watched, QEvent *event)
     const int input = m_input.value(grid->Col(), InputText);
     if (watched == editor && input != InputText && !ColumnLocked(grid->Col()) &&
         EntryKeys::pasteWithoutKeys(editor, event, [this, input](const QString &text) {
-            return EntryKeys::pasteNumber(editor, text, input == InputWhole,
-                                          m_maxLength.value(grid->Col()), QStringLiteral("column"));
+            return EntryKeys::insertNumber(editor, text, input == InputWhole,
+                                           m_maxLength.value(grid->Col()),
+                                           QStringLiteral("column"));
         }))
         return true;
     // The editor covers the current cell, so a double click on the cell lands on it.

@@ -163,6 +163,20 @@ void refuse(const QString &refusal)
         Msg::information(refusal);
 }
 
+// Inserts a text that came without keys, or says why not once the event that brought it is
+// over: a message box runs the event loop, which would delete a closing menu or end a drag
+// under the handler that is still using it. The box is the guard: gone, nothing is said.
+bool takeWithoutKeys(QLineEdit *edit, const QString &text,
+                     const std::function<QString(const QString &)> &insert)
+{
+    const QString refusal = insert(text);
+    if (refusal.isEmpty())
+        return true;
+    QMetaObject::invokeMethod(
+        edit, [refusal] { Msg::information(refusal); }, Qt::QueuedConnection);
+    return false;
+}
+
 bool handleKeyPress(QWidget *w, QKeyEvent *ke, const Scope &scope)
 {
     if (isEnter(ke)) {
@@ -431,6 +445,14 @@ int ValidateNumericKey(const QString &text, int keyCode, bool wholeNumbers)
 bool EntryKeys::pasteNumber(QLineEdit *edit, const QString &pasted, bool wholeNumbers,
                             int maxLength, const QString &place)
 {
+    const QString refusal = insertNumber(edit, pasted, wholeNumbers, maxLength, place);
+    refuse(refusal);
+    return refusal.isEmpty();
+}
+
+QString EntryKeys::insertNumber(QLineEdit *edit, const QString &pasted, bool wholeNumbers,
+                                int maxLength, const QString &place)
+{
     // A copied cell brings its line end along; blanks around a figure are no part of it.
     const QString text = pasted.trimmed();
     QString present = edit->text();
@@ -441,23 +463,17 @@ bool EntryKeys::pasteNumber(QLineEdit *edit, const QString &pasted, bool wholeNu
         if (refusal.isEmpty())
             refusal = wholeNumbers ? QStringLiteral("Please enter a whole number.")
                                    : QStringLiteral("Please enter a number.");
-        Msg::information(refusal);
-        return false;
+        return refusal;
     }
     // QLineEdit::insert would keep what fits and drop the rest: another figure.
     const int length = maxLength > 0 ? maxLength : edit->maxLength();
-    if (present.size() + text.size() > length) {
-        Msg::information(tooLongMessage(length, place));
-        return false;
-    }
-    if (const QString figure =
-            figureRefusal(textAfterTyping(edit, text), places(edit), maximum(edit));
-        !figure.isEmpty()) {
-        Msg::information(figure);
-        return false;
-    }
+    if (present.size() + text.size() > length)
+        return tooLongMessage(length, place);
+    if (QString figure = figureRefusal(textAfterTyping(edit, text), places(edit), maximum(edit));
+        !figure.isEmpty())
+        return figure;
     edit->insert(text);
-    return true;
+    return {};
 }
 
 QString EntryKeys::tooLongMessage(int length, const QString &place)
@@ -468,7 +484,7 @@ QString EntryKeys::tooLongMessage(int length, const QString &place)
 }
 
 bool EntryKeys::pasteWithoutKeys(QLineEdit *edit, QEvent *event,
-                                 const std::function<bool(const QString &)> &paste)
+                                 const std::function<QString(const QString &)> &insert)
 {
     switch (event->type()) {
     case QEvent::Drop: {
@@ -479,7 +495,7 @@ bool EntryKeys::pasteWithoutKeys(QLineEdit *edit, QEvent *event,
         const int at = edit->cursorPositionAt(drop->position().toPoint());
         edit->deselect();
         edit->setCursorPosition(at);
-        if (paste(drop->mimeData()->text()))
+        if (takeWithoutKeys(edit, drop->mimeData()->text(), insert))
             drop->acceptProposedAction();
         else
             drop->ignore();
@@ -491,8 +507,13 @@ bool EntryKeys::pasteWithoutKeys(QLineEdit *edit, QEvent *event,
             return false;
         if (QAction *pasteAction = pasteActionOf(menu)) {
             QObject::disconnect(pasteAction, &QAction::triggered, nullptr, nullptr);
-            QObject::connect(pasteAction, &QAction::triggered, edit,
-                             [paste] { paste(QGuiApplication::clipboard()->text()); });
+            // The menu is closing while its action runs and goes once the event loop turns: the
+            // paste, its message and whatever the window does on the text it changes wait till
+            // then.
+            QObject::connect(
+                pasteAction, &QAction::triggered, edit,
+                [insert] { refuse(insert(QGuiApplication::clipboard()->text())); },
+                Qt::QueuedConnection);
         }
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
@@ -506,7 +527,7 @@ bool EntryKeys::pasteWithoutKeys(QLineEdit *edit, QEvent *event,
             return false;
         edit->deselect();
         edit->setCursorPosition(edit->cursorPositionAt(mouse->position().toPoint()));
-        paste(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        takeWithoutKeys(edit, QGuiApplication::clipboard()->text(QClipboard::Selection), insert);
         return true;
     }
     default:
@@ -546,7 +567,7 @@ bool EntryKeys::eventFilter(QObject *watched, QEvent *event)
     }
     if (insertion)
         return pasteWithoutKeys(numberBox, event, [numberBox, numeric](const QString &text) {
-            return pasteNumber(numberBox, text, numeric == 2);
+            return insertNumber(numberBox, text, numeric == 2);
         });
 
     if (type == QEvent::KeyPress)

@@ -100,14 +100,18 @@ public:
     // and leaves the box as it was. True when it went in.
     static bool pasteNumber(QLineEdit *edit, const QString &pasted, bool wholeNumbers,
                             int maxLength = 0, const QString &place = QStringLiteral("box"));
+    // The same without showing why: the message, empty when the text went in.
+    static QString insertNumber(QLineEdit *edit, const QString &pasted, bool wholeNumbers,
+                                int maxLength = 0, const QString &place = QStringLiteral("box"));
     // Why a figure longer than its box's (or column's: `place`) `length` is refused.
     static QString tooLongMessage(int length, const QString &place);
     // The ways text reaches a box without keys (a drop from elsewhere, the context menu's Paste,
-    // the middle button's paste of the selection) made to go through `paste`, which inserts the
-    // text or refuses it and says whether it went in. True when the event was handled here and
-    // must go no further.
+    // the middle button's paste of the selection) made to go through `insert`, which inserts the
+    // text or gives why not. Why not is shown once the event is over, the box keeping what it
+    // held; the context menu's Paste waits until its menu has gone. True when the event was
+    // handled here and must go no further.
     static bool pasteWithoutKeys(QLineEdit *edit, QEvent *event,
-                                 const std::function<bool(const QString &)> &paste);
+                                 const std::function<QString(const QString &)> &insert);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

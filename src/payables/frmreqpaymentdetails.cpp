@@ -540,21 +540,22 @@ bool frmReqPaymentDetails::SaveRequest()
                                         "edited."),
                          QStringLiteral("MESSAGE"));
         return false;
+    // A refusal is the save's answer, not a failure: a plain message.
     case RequestSaveOutcome::AlreadyRequested:
-        Msg::critical(QStringLiteral("error : RR/DR # %1 is already in Request For Payment # %2.")
-                          .arg(result.conflict)
-                          .arg(result.conflictRequest));
+        Msg::information(QStringLiteral("RR/DR # %1 is already in Request For Payment # %2.")
+                             .arg(result.conflict)
+                             .arg(result.conflictRequest),
+                         QStringLiteral("MESSAGE"));
         return false;
     case RequestSaveOutcome::NotPayable:
-        Msg::critical(QStringLiteral("error : RR/DR # %1 can no longer be requested for payment: "
-                                     "its goods went back to the supplier.")
-                          .arg(result.conflict));
+        Msg::information(QStringLiteral("RR/DR # %1 can no longer be requested for payment: its "
+                                        "goods went back to the supplier.")
+                             .arg(result.conflict),
+                         QStringLiteral("MESSAGE"));
         return false;
     case RequestSaveOutcome::ReturnOpen:
-        Msg::critical(QStringLiteral("error : RR/DR # %1 goes back to the supplier in full on "
-                                     "return Doc. # %2, which is not posted yet. Change or delete "
-                                     "that return before requesting payment for it.")
-                          .arg(result.conflict, result.openReturn));
+        Msg::information(payables::openReturnsMessage(result.conflict, result.openReturn),
+                         QStringLiteral("MESSAGE"));
         return false;
     }
     return false;

@@ -214,7 +214,9 @@ bool frmReqPaymentHeader::PostRequest(const QString &recordNumber)
                         QString(), MsgIcon::Exclamation))
             return;
         QString unpayable;
-        switch (postRequest(session().connection(), recordNumber.toLongLong(), &unpayable)) {
+        QString openReturns;
+        switch (postRequest(session().connection(), recordNumber.toLongLong(), &unpayable,
+                            &openReturns)) {
         case RequestStatusOutcome::Done:
             posted = true;
             break;
@@ -223,6 +225,10 @@ bool frmReqPaymentHeader::PostRequest(const QString &recordNumber)
                                             "back to the supplier. Take it off the request "
                                             "before posting.")
                                  .arg(unpayable),
+                             QStringLiteral("MESSAGE"));
+            break;
+        case RequestStatusOutcome::ReturnOpen:
+            Msg::information(payables::openReturnsMessage(unpayable, openReturns),
                              QStringLiteral("MESSAGE"));
             break;
         case RequestStatusOutcome::Posted:

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 #include <functional>
@@ -55,7 +56,7 @@ std::optional<QString> storedStatus(Connection &conn, qint64 recordNumber)
 RequestStatusOutcome changeOpenRequest(Connection &conn, qint64 recordNumber,
                                        const QString &headerStatement,
                                        const std::function<void()> &andThen = {},
-                                       const std::function<bool()> &allowed = {})
+                                       const std::function<RequestStatusOutcome()> &allowed = {})
 {
     Transaction tx(conn);
     if (!rowversion::touch(conn, recordversions::paymentRequest(QString::number(recordNumber))))
@@ -65,8 +66,9 @@ RequestStatusOutcome changeOpenRequest(Connection &conn, qint64 recordNumber,
         return RequestStatusOutcome::Missing;
     if (*status == QLatin1String("P"))
         return RequestStatusOutcome::Posted;
-    if (allowed && !allowed())
-        return RequestStatusOutcome::NotPayable;
+    if (allowed)
+        if (const RequestStatusOutcome refused = allowed(); refused != RequestStatusOutcome::Done)
+            return refused;
     if (conn.execute(headerStatement + QStringLiteral(" AND ") + kOpen, record(recordNumber)) != 1)
         return RequestStatusOutcome::Posted;
     if (andThen)
@@ -75,26 +77,30 @@ RequestStatusOutcome changeOpenRequest(Connection &conn, qint64 recordNumber,
     return RequestStatusOutcome::Done;
 }
 
-// The document number of a return to supplier not posted yet that, counted with the posted
-// ones, sends all of posted receipt `receipt` back; empty when there is none.
-QString openFullReturn(Connection &conn, qint64 receipt)
+// The document numbers of the returns to supplier not posted yet of posted receipt `receipt`
+// when they, counted together with the posted ones, send all of it back ("CM-1, CM-2"); empty
+// when there are none or they leave some of it: half of a receipt on each of two open returns is
+// all of it once both post.
+QString openFullReturns(Connection &conn, qint64 receipt)
 {
-    return conn
-        .scalar(QStringLiteral("SELECT r.TransNum FROM tbInvRRHeader h JOIN tbInvRRHeader r ON "
-                               "r.SummaryCode = 'RS' AND r.Status IS NULL AND r.DocNum = "
-                               "h.TransNum AND r.SupplierID = h.SupplierID AND r.LocationID = "
-                               "h.LocationID WHERE h.RecordNumber = :receipt AND NOT ") +
-                    Receiving::receiptNotAllReturned(QStringLiteral("r.RecordNumber")) +
-                    QStringLiteral(" ORDER BY r.RecordNumber LIMIT 1"),
-                {{QStringLiteral("receipt"), receipt}}, QString())
-        .toString()
-        .trimmed();
+    const Recordset rs = conn.query(
+        QStringLiteral("SELECT r.TransNum FROM tbInvRRHeader h JOIN tbInvRRHeader r ON "
+                       "r.SummaryCode = 'RS' AND r.Status IS NULL AND r.DocNum = h.TransNum AND "
+                       "r.SupplierID = h.SupplierID AND r.LocationID = h.LocationID WHERE "
+                       "h.RecordNumber = :receipt AND NOT ") +
+            Receiving::receiptNotAllReturnedOnAnyReturn() +
+            QStringLiteral(" ORDER BY r.RecordNumber"),
+        {{QStringLiteral("receipt"), receipt}});
+    QStringList numbers;
+    for (const QVariantList &row : rs.rows())
+        numbers << row.at(0).toString().trimmed();
+    return numbers.join(QStringLiteral(", "));
 }
 
 // The receiving report of the first line that names one of the supplier's posted receipts
 // which the invoice list no longer offers to the request; empty when there is none. With
-// `fullReturn`, also of the first line whose receipt an open return sends back in full
-// (openFullReturn), whose number it takes. The receipts' items are locked at their locations
+// `fullReturn`, also of the first line whose receipt the open returns send back in full
+// (openFullReturns), whose numbers it takes. The receipts' items are locked at their locations
 // first (returns lock them to save and to post), so that the answer holds until the save
 // commits; SQLite's transaction holds the write lock already.
 QString firstUnpayableReceipt(Connection &conn, const QString &supplierId, qint64 request,
@@ -150,7 +156,7 @@ QString firstUnpayableReceipt(Connection &conn, const QString &supplierId, qint6
     if (fullReturn)
         for (const RequestLine &line : lines)
             if (receiptOf.contains(line.RRNumber)) {
-                *fullReturn = openFullReturn(conn, receiptOf.value(line.RRNumber));
+                *fullReturn = openFullReturns(conn, receiptOf.value(line.RRNumber));
                 if (!fullReturn->isEmpty())
                     return line.RRNumber;
             }
@@ -167,6 +173,19 @@ QString documentText(const QString &number, const QString &date)
 bool payables::namesDocument(const QString &text, const QString &number, const QDate &date)
 {
     return documenttext::names(text, number, date);
+}
+
+QString payables::openReturnsMessage(const QString &rr, const QString &openReturns)
+{
+    if (openReturns.contains(QLatin1Char(',')))
+        return QStringLiteral("RR/DR # %1 goes back to the supplier in full on returns Doc. # %2, "
+                              "which are not posted yet. Change or delete those returns before "
+                              "requesting payment for it.")
+            .arg(rr, openReturns);
+    return QStringLiteral("RR/DR # %1 goes back to the supplier in full on return Doc. # %2, "
+                          "which is not posted yet. Change or delete that return before "
+                          "requesting payment for it.")
+        .arg(rr, openReturns);
 }
 
 bool payables::sameDocument(const QString &a, const QString &b)
@@ -375,20 +394,28 @@ Recordset listRequests(Connection &conn, bool posted)
     return out;
 }
 
-RequestStatusOutcome postRequest(Connection &conn, qint64 recordNumber, QString *unpayable)
+RequestStatusOutcome postRequest(Connection &conn, qint64 recordNumber, QString *unpayable,
+                                 QString *openReturns)
 {
-    // A return may have sent a receipt's goods all back since the request was saved.
+    // A return may have sent a receipt's goods all back since the request was saved, or returns
+    // not posted yet may send them all back together.
     const auto payable = [&] {
         const Recordset h = conn.query(QStringLiteral("SELECT SupplierID FROM "
                                                       "tbInvReqPaymentHeader WHERE RecordNumber "
                                                       "= :record"),
                                        record(recordNumber));
+        QString fullReturn;
         const QString rr =
             firstUnpayableReceipt(conn, h.text(QStringLiteral("SupplierID")), recordNumber,
-                                  loadRequestLines(conn, recordNumber));
+                                  loadRequestLines(conn, recordNumber), &fullReturn);
         if (unpayable)
             *unpayable = rr;
-        return rr.isEmpty();
+        if (openReturns)
+            *openReturns = fullReturn;
+        if (rr.isEmpty())
+            return RequestStatusOutcome::Done;
+        return fullReturn.isEmpty() ? RequestStatusOutcome::NotPayable
+                                    : RequestStatusOutcome::ReturnOpen;
     };
     return changeOpenRequest(
         conn, recordNumber,

@@ -67,8 +67,9 @@ enum class RequestSaveOutcome {
     // A line's receiving report is no longer one the invoice list offers (its goods all went
     // back to the supplier meanwhile); `conflict` names it.
     NotPayable,
-    // A return to supplier not posted yet sends all of a line's receiving report back
-    // (`conflict`); `openReturn` is the return's document number.
+    // Returns to supplier not posted yet send all of a line's receiving report back, counted
+    // together with the posted ones (`conflict`); `openReturn` gives their document numbers
+    // ("CM-1, CM-2").
     ReturnOpen,
 };
 struct RequestSaveResult {
@@ -87,8 +88,8 @@ struct RequestSaveResult {
 // number and a failure leaves the stored request as it was. `UserID` is written on each line.
 // Each line naming one of the supplier's posted receipts is checked again as the invoice list
 // selects them, with the receipts' stock locked so that no return posts meanwhile: a receipt
-// the list no longer offers refuses the save (NotPayable), and so does one that an open return
-// sends back in full (ReturnOpen); nothing is written then.
+// the list no longer offers refuses the save (NotPayable), and so does one that the open
+// returns, with the posted ones, send back in full (ReturnOpen); nothing is written then.
 RequestSaveResult saveRequest(Connection &conn, const RequestHeader &header,
                               const QList<RequestLine> &lines, const QString &userId);
 
@@ -113,11 +114,15 @@ enum class RequestStatusOutcome {
     // A line names one of the supplier's posted receipts that the invoice list no longer
     // offers (its goods all went back to the supplier); nothing was written.
     NotPayable,
+    // Returns not posted yet send all of a line's receipt back, counted with the posted ones;
+    // nothing was written.
+    ReturnOpen,
 };
-// Posts the request unless a line's receipt can no longer be paid for (checked as the save
-// checks it, under the same locks): then `unpayable` names that line's receiving report.
+// Posts the request unless a line's receipt can no longer be paid for or the open returns send
+// it all back (checked as the save checks it, under the same locks): then `unpayable` names that
+// line's receiving report and `openReturns` the returns' document numbers.
 RequestStatusOutcome postRequest(Connection &conn, qint64 recordNumber,
-                                 QString *unpayable = nullptr);
+                                 QString *unpayable = nullptr, QString *openReturns = nullptr);
 // Removes the header and its lines together, unless the request is posted.
 RequestStatusOutcome deleteRequest(Connection &conn, qint64 recordNumber);
 
@@ -136,6 +141,9 @@ QString documentText(const QString &number, const QString &date);
 
 namespace payables
 {
+// The windows' message when returns not posted yet (`openReturns`, "CM-1, CM-2") send all of
+// the receipt of `rr` back.
+QString openReturnsMessage(const QString &rr, const QString &openReturns);
 // Whether a line's document text names document `number` of `date`, whichever workstation's
 // date form the text was written in (month first, day first or ISO).
 bool namesDocument(const QString &text, const QString &number, const QDate &date);

@@ -52,18 +52,15 @@ Recordset withDates(const Recordset &rs)
     return Recordset(rs.fields(), rows);
 }
 
-} // namespace
-
-QString Receiving::receiptNotAllReturned(const QString &alsoReturn)
+// An SQL condition on a receipt's header `h`: some item of it has not all gone back on the
+// returns that `counted` (a condition on their header `rh`) takes. Returns take out what the
+// card shows: pieces, where receipts stock units x packing. An item's several lines (its lots)
+// count together.
+QString notAllReturned(const QString &counted)
 {
-    // Returns take out what the card shows: pieces, where receipts stock units x packing. An
-    // item's several lines (its lots) count together.
     const QString stocked = hospital().IsCanConvert
                                 ? s("pd.Quantity")
                                 : s("pd.Quantity * COALESCE(NULLIF(pd.Packing, 0), 1)");
-    const QString counted = alsoReturn.isEmpty()
-                                ? s("rh.Status = 'P'")
-                                : s("(rh.Status = 'P' OR rh.RecordNumber = %1)").arg(alsoReturn);
     return s("EXISTS (SELECT 1 FROM tbInvRRDetails d WHERE d.RecordNumber = h.RecordNumber AND "
              "(SELECT SUM(%1) FROM tbInvRRDetails pd WHERE pd.RecordNumber = h.RecordNumber AND "
              "pd.ItemID = d.ItemID) > (SELECT COALESCE(SUM(rd.Quantity), 0) FROM "
@@ -72,6 +69,20 @@ QString Receiving::receiptNotAllReturned(const QString &alsoReturn)
              "rh.SupplierID = h.SupplierID AND rh.LocationID = h.LocationID AND rd.ItemID = "
              "d.ItemID))")
         .arg(stocked, counted);
+}
+
+} // namespace
+
+QString Receiving::receiptNotAllReturned(const QString &alsoReturn)
+{
+    return notAllReturned(alsoReturn.isEmpty()
+                              ? s("rh.Status = 'P'")
+                              : s("(rh.Status = 'P' OR rh.RecordNumber = %1)").arg(alsoReturn));
+}
+
+QString Receiving::receiptNotAllReturnedOnAnyReturn()
+{
+    return notAllReturned(s("1 = 1"));
 }
 
 Recordset invoiceListBasedOnSupplier(Connection &conn, const QString &supplierId,

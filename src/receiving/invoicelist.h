@@ -19,6 +19,9 @@ namespace Receiving
 // the unit the stock counts. `alsoReturn`, a parameter's mark (":ret"), counts that return as
 // posted too.
 QString receiptNotAllReturned(const QString &alsoReturn = {});
+// The same counting every return of the receipt, saved or posted, together: what all of them
+// would leave once posted.
+QString receiptNotAllReturnedOnAnyReturn();
 } // namespace Receiving
 
 // sp_Inv_InvoiceListBasedOnSupplier: the supplier's posted documents of the summary code, newest

@@ -76,16 +76,18 @@ double returnquantities::returnedUnderCreditMemo(Connection &conn, const QString
         .toDouble();
 }
 
-QString returnquantities::requestPayingFor(Connection &conn, qint64 recordNumber,
-                                           const QString &invoiceNumber, const QString &supplierId,
-                                           const QString &locationId)
+returnquantities::PayingRequest returnquantities::requestPayingFor(Connection &conn,
+                                                                   qint64 recordNumber,
+                                                                   const QString &invoiceNumber,
+                                                                   const QString &supplierId,
+                                                                   const QString &locationId)
 {
     const QString supplier = supplierId.trimmed();
     const Params p{{s("inv"), invoiceNumber.trimmed()},
                    {s("sup"), supplier},
                    {s("loc"), locationId},
                    {s("ret"), recordNumber}};
-    qint64 holding = 0;
+    PayingRequest holding;
     for (Recordset rs = conn.query(
              s("SELECT h.RRNumber, h.TransDate FROM tbInvRRHeader h WHERE h.SummaryCode = 'PU' "
                "AND h.Status = 'P' AND COALESCE(h.CorrectionEntry, 0) = 0 AND h.TransNum = :inv "
@@ -98,21 +100,23 @@ QString returnquantities::requestPayingFor(Connection &conn, qint64 recordNumber
         // A line names its receipt as the invoice picker of the workstation that picked it
         // wrote it, so the date is compared as a day, not as a text.
         const Recordset lines = conn.query(
-            s("SELECT r.RecordNumber, d.RRNumber FROM tbInvReqPaymentDetails d JOIN "
+            s("SELECT r.RecordNumber, d.RRNumber, r.Status FROM tbInvReqPaymentDetails d JOIN "
               "tbInvReqPaymentHeader r ON r.RecordNumber = d.RecordNumber WHERE (d.RRNumber = "
-              ":rr OR d.RRNumber LIKE :same ESCAPE '\\') AND r.SupplierID = :sup AND "
-              "(r.Status IS NULL OR r.Status <> 'P')"),
+              ":rr OR d.RRNumber LIKE :same ESCAPE '\\') AND r.SupplierID = :sup"),
             {{s("rr"), number},
              {s("same"), sqllike::literal(number) + s(" / %")},
              {s("sup"), supplier}});
+        // A posted request is named before an open one: it cannot be taken off.
         for (const QVariantList &line : lines.rows()) {
             const qint64 request = line.at(0).toLongLong();
+            const bool posted = line.at(2).toString().trimmed() == QLatin1String("P");
             if (documenttext::names(line.at(1).toString(), number, date) &&
-                (holding == 0 || request < holding))
-                holding = request;
+                (holding.number.isEmpty() || posted > holding.posted ||
+                 (posted == holding.posted && request < holding.number.toLongLong())))
+                holding = {QString::number(request), posted};
         }
     }
-    return holding == 0 ? QString() : QString::number(holding);
+    return holding;
 }
 
 QString returnquantities::refusal(Connection &conn, qint64 recordNumber,
@@ -143,12 +147,16 @@ QString returnquantities::refusal(Connection &conn, qint64 recordNumber,
     }
     if (correction)
         return {};
-    // Finance must not be asked to pay for goods that all went back.
-    if (const QString request =
-            requestPayingFor(conn, recordNumber, invoiceNumber, supplierId, locationId);
-        !request.isEmpty())
-        return s("Invoice %1 is on payment request %2, which is not posted yet. Take the invoice "
-                 "off the request before returning all its goods.")
-            .arg(invoiceNumber.trimmed(), request);
-    return {};
+    // Finance must not be asked to pay, nor have paid, for goods that all went back.
+    const PayingRequest request =
+        requestPayingFor(conn, recordNumber, invoiceNumber, supplierId, locationId);
+    if (request.number.isEmpty())
+        return {};
+    if (request.posted)
+        return s("Invoice %1 is on payment request %2, which is posted. Its goods cannot all be "
+                 "returned.")
+            .arg(invoiceNumber.trimmed(), request.number);
+    return s("Invoice %1 is on payment request %2, which is not posted yet. Take the invoice "
+             "off the request before returning all its goods.")
+        .arg(invoiceNumber.trimmed(), request.number);
 }

@@ -904,8 +904,9 @@ TEST_F(ReturnWindowTest, ReturnsCountOnlyTheirOwnSuppliersDocuments)
 
 // Item 3 came in 15 on INV-7 and an open payment request asks to pay its receipt. Returns of
 // part of it go; the one that would send the rest back is refused at its save (a new one's
-// first save included) and its posting, naming the request, and posts once the request is
-// posted. A correction is never held back.
+// first save included) and its posting, naming the request. Once the request is posted the
+// receipt is paid for: the rest stays refused, the message saying so. A correction is never
+// held back.
 TEST_F(ReturnsTest, AFullReturnWaitsForTheOpenPaymentRequestOfItsInvoice)
 {
     const qint64 receipt = receive("INV-7", "3", 15);
@@ -964,7 +965,15 @@ TEST_F(ReturnsTest, AFullReturnWaitsForTheOpenPaymentRequestOfItsInvoice)
               0);
 
     conn().execute(s("UPDATE tbInvReqPaymentHeader SET Status = 'P'"));
-    post(last.RecordNumber);
+    const QString paid = s("Invoice INV-7 is on payment request 7, which is posted. Its goods "
+                           "cannot all be returned.");
+    message.clear();
+    EXPECT_EQ(postReceiving(conn(), last.RecordNumber, p, &message), ReceivingPostResult::Refused);
+    EXPECT_EQ(message, paid);
+    EXPECT_EQ(receivingStatus(conn(), last.RecordNumber), QString());
+    message.clear();
+    EXPECT_EQ(saveReturn(conn(), rest, false, &message), ReturnSaveResult::QuantityRefused);
+    EXPECT_EQ(message, paid);
 }
 
 // The save's checks in order, then a save: the credit memo number of another open return is

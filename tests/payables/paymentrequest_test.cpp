@@ -286,6 +286,92 @@ TEST_F(RequestDocumentTest, AReceiptAnOpenReturnSendsBackInFullIsNotRequested)
               RequestSaveOutcome::Saved);
 }
 
+// Returns of RR-0001 (one unit of INV-100) count together, open and posted: two open returns
+// of half of it each send it all back once both post, so a request for it is refused at its
+// save and, saved before they came, at its posting, naming them; nothing is written then.
+// What they leave of it stays payable.
+TEST_F(RequestDocumentTest, AllTheReturnsOfAReceiptCountTogetherAgainstItsRequest)
+{
+    struct Return {
+        double quantity;
+        bool posted;
+    };
+    struct Case {
+        const char *name;
+        QList<Return> returns; // CM-21, CM-22, ...
+        RequestSaveOutcome saved;
+        RequestStatusOutcome posted;
+        QString openReturns;
+    };
+    const Case cases[] = {
+        {"two open halves",
+         {{0.5, false}, {0.5, false}},
+         RequestSaveOutcome::ReturnOpen,
+         RequestStatusOutcome::ReturnOpen,
+         u"CM-21, CM-22"_s},
+        {"a posted half and an open one",
+         {{0.5, true}, {0.5, false}},
+         RequestSaveOutcome::ReturnOpen,
+         RequestStatusOutcome::ReturnOpen,
+         u"CM-22"_s},
+        {"one open half",
+         {{0.5, false}},
+         RequestSaveOutcome::Saved,
+         RequestStatusOutcome::Done,
+         {}},
+        {"two posted halves",
+         {{0.5, true}, {0.5, true}},
+         RequestSaveOutcome::NotPayable,
+         RequestStatusOutcome::NotPayable,
+         {}},
+    };
+    const auto clear = [this] {
+        conn().execute(u"DELETE FROM tbInvReqPaymentDetails"_s);
+        conn().execute(u"DELETE FROM tbInvReqPaymentHeader"_s);
+        conn().execute(u"DELETE FROM tbInvRRDetails WHERE RecordNumber > 20"_s);
+        conn().execute(u"DELETE FROM tbInvRRHeader WHERE RecordNumber > 20"_s);
+    };
+    const auto addReturns = [this](const QList<Return> &returns) {
+        qint64 record = 20;
+        for (const Return &r : returns) {
+            conn().execute(u"INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
+                           "SupplierID, TransDate, TransNum, DocNum, Status) VALUES (:r, 'RS', "
+                           "'1', '1', :d, :cm, 'INV-100', :status)"_s,
+                           {{u"r"_s, ++record},
+                            {u"d"_s, QDateTime(QDate(2026, 12, 12), QTime(9, 0))},
+                            {u"cm"_s, u"CM-%1"_s.arg(record)},
+                            {u"status"_s, r.posted ? QVariant(u"P"_s) : QVariant()}});
+            conn().execute(u"INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, "
+                           "NetCost, TotalNetCost) VALUES (:r, '1', :q, 100, :t)"_s,
+                           {{u"r"_s, record}, {u"q"_s, r.quantity}, {u"t"_s, r.quantity * 100}});
+        }
+    };
+    const QList<RequestLine> lines{line("RR-0002", 250.5), line("RR-0001", 100)};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        addReturns(c.returns);
+        const RequestSaveResult saved = saveRequest(conn(), header(), lines, u"ADMIN"_s);
+        EXPECT_EQ(saved.outcome, c.saved);
+        EXPECT_EQ(saved.openReturn, c.openReturns);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvReqPaymentHeader"),
+                  c.saved == RequestSaveOutcome::Saved ? 1 : 0);
+
+        // The same returns saved after the request.
+        clear();
+        const RequestSaveResult first = saveRequest(conn(), header(), lines, u"ADMIN"_s);
+        ASSERT_EQ(first.outcome, RequestSaveOutcome::Saved);
+        addReturns(c.returns);
+        QString unpayable, openReturns;
+        EXPECT_EQ(postRequest(conn(), first.RecordNumber, &unpayable, &openReturns), c.posted);
+        EXPECT_EQ(openReturns, c.openReturns);
+        EXPECT_EQ(unpayable,
+                  c.posted == RequestStatusOutcome::Done ? QString() : u"RR-0001 / 12/11/2026"_s);
+        EXPECT_EQ(loadRequestHeader(conn(), first.RecordNumber)->Status,
+                  c.posted == RequestStatusOutcome::Done ? u"P"_s : QString());
+    }
+}
+
 // A posted return of `quantity` of item 1 to supplier 1 naming the invoice.
 void addPostedReturn(Connection &conn, qint64 record, const char *invoice, double quantity)
 {

@@ -262,6 +262,65 @@ TEST_F(RequestWindowsTest, SaveStoresTheRequestAndPrintsIt)
     exportPdf(*printed, u"" ZEV_RENDERED_DIR "/Report_RequestForPayment.pdf"_s);
 }
 
+// A save the stored requests and returns refuse is told in a plain message, not as an error:
+// another workstation's request took the receipt meanwhile, or returns not posted yet send it
+// all back. Nothing is stored and the window stays open.
+TEST_F(RequestWindowsTest, ARefusedSaveIsAPlainMessage)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> meanwhile;
+        QString message;
+    };
+    const Case cases[] = {
+        {"requested elsewhere",
+         [this] {
+             std::unique_ptr<Connection> other = Connection::open(db.setting());
+             ASSERT_EQ(saveRequest(*other, header(), {line("RR-0001", 100)}, u"ADMIN"_s).outcome,
+                       RequestSaveOutcome::Saved);
+         },
+         u"RR/DR # RR-0001 / 12/11/2026 is already in Request For Payment # 1."_s},
+        {"returned on open returns",
+         [this] {
+             for (const qint64 record : {21, 22}) {
+                 conn().execute(u"INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, "
+                                "LocationID, SupplierID, TransDate, TransNum, DocNum) VALUES (:r, "
+                                "'RS', '1', '1', :d, :cm, 'INV-100')"_s,
+                                {{u"r"_s, record},
+                                 {u"d"_s, QDateTime(QDate(2026, 12, 12), QTime(9, 0))},
+                                 {u"cm"_s, u"CM-%1"_s.arg(record)}});
+                 conn().execute(u"INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, "
+                                "NetCost, TotalNetCost) VALUES (:r, '1', 0.5, 100, 50)"_s,
+                                {{u"r"_s, record}});
+             }
+         },
+         u"RR/DR # RR-0001 / 12/11/2026 goes back to the supplier in full on returns Doc. # "
+         "CM-21, CM-22, which are not posted yet. Change or delete those returns before "
+         "requesting payment for it."_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        conn().execute(u"DELETE FROM tbInvReqPaymentDetails"_s);
+        conn().execute(u"DELETE FROM tbInvReqPaymentHeader"_s);
+        conn().execute(u"DELETE FROM tbInvRRDetails WHERE RecordNumber > 20"_s);
+        conn().execute(u"DELETE FROM tbInvRRHeader WHERE RecordNumber > 20"_s);
+        frmReqPaymentDetails w;
+        openNew(w);
+        pick(w, u"RR-0001"_s);
+        ASSERT_EQ(keys(w), QStringList{u"RR-0001 / 12/11/2026"_s});
+        c.meanwhile();
+        {
+            ScriptedMessages msgs;
+            msgs.expect(MsgIcon::Information, c.message, u"MESSAGE"_s);
+            w.cmdProcess->click();
+        }
+        EXPECT_NE(w.result(), int(QDialog::Accepted));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvReqPaymentHeader"),
+                  std::string(c.name) == "requested elsewhere" ? 1 : 0);
+    }
+}
+
 // What the picker shows, what the request stores and what its form prints are written as the
 // workstation writes dates and figures.
 TEST_F(RequestWindowsTest, PickedLinesAreStoredAndPrintedInTheWorkstationsForm)

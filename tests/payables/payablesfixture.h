@@ -82,4 +82,34 @@ protected:
     }
 
     qint64 count(const char *sql) { return conn().scalar(QLatin1String(sql)).toLongLong(); }
+
+    // A return to supplier 1 of `quantity` of item 1 naming the invoice, credit memo "CM-<record>",
+    // saved or posted.
+    void addReturn(qint64 record, const char *invoice, double quantity, bool posted)
+    {
+        conn().execute(
+            QStringLiteral("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
+                           "SupplierID, TransDate, TransNum, DocNum, Status) VALUES (:r, 'RS', "
+                           "'1', '1', :d, :cm, :inv, :status)"),
+            {{QStringLiteral("r"), record},
+             {QStringLiteral("d"), QDateTime(QDate(2026, 12, 12), QTime(9, 0))},
+             {QStringLiteral("cm"), QStringLiteral("CM-%1").arg(record)},
+             {QStringLiteral("inv"), QLatin1String(invoice)},
+             {QStringLiteral("status"), posted ? QVariant(QStringLiteral("P")) : QVariant()}});
+        conn().execute(QStringLiteral("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, "
+                                      "Quantity, NetCost, TotalNetCost) VALUES (:r, '1', :q, 100, "
+                                      ":t)"),
+                       {{QStringLiteral("r"), record},
+                        {QStringLiteral("q"), quantity},
+                        {QStringLiteral("t"), quantity * 100}});
+    }
+
+    // Takes every request and every document above record 20 away.
+    void clearRequestsAndLaterDocuments()
+    {
+        conn().execute(QStringLiteral("DELETE FROM tbInvReqPaymentDetails"));
+        conn().execute(QStringLiteral("DELETE FROM tbInvReqPaymentHeader"));
+        conn().execute(QStringLiteral("DELETE FROM tbInvRRDetails WHERE RecordNumber > 20"));
+        conn().execute(QStringLiteral("DELETE FROM tbInvRRHeader WHERE RecordNumber > 20"));
+    }
 };

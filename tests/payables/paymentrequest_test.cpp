@@ -325,31 +325,15 @@ TEST_F(RequestDocumentTest, AllTheReturnsOfAReceiptCountTogetherAgainstItsReques
          RequestStatusOutcome::NotPayable,
          {}},
     };
-    const auto clear = [this] {
-        conn().execute(u"DELETE FROM tbInvReqPaymentDetails"_s);
-        conn().execute(u"DELETE FROM tbInvReqPaymentHeader"_s);
-        conn().execute(u"DELETE FROM tbInvRRDetails WHERE RecordNumber > 20"_s);
-        conn().execute(u"DELETE FROM tbInvRRHeader WHERE RecordNumber > 20"_s);
-    };
     const auto addReturns = [this](const QList<Return> &returns) {
         qint64 record = 20;
-        for (const Return &r : returns) {
-            conn().execute(u"INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
-                           "SupplierID, TransDate, TransNum, DocNum, Status) VALUES (:r, 'RS', "
-                           "'1', '1', :d, :cm, 'INV-100', :status)"_s,
-                           {{u"r"_s, ++record},
-                            {u"d"_s, QDateTime(QDate(2026, 12, 12), QTime(9, 0))},
-                            {u"cm"_s, u"CM-%1"_s.arg(record)},
-                            {u"status"_s, r.posted ? QVariant(u"P"_s) : QVariant()}});
-            conn().execute(u"INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, "
-                           "NetCost, TotalNetCost) VALUES (:r, '1', :q, 100, :t)"_s,
-                           {{u"r"_s, record}, {u"q"_s, r.quantity}, {u"t"_s, r.quantity * 100}});
-        }
+        for (const Return &r : returns)
+            addReturn(++record, "INV-100", r.quantity, r.posted);
     };
     const QList<RequestLine> lines{line("RR-0002", 250.5), line("RR-0001", 100)};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        clear();
+        clearRequestsAndLaterDocuments();
         addReturns(c.returns);
         const RequestSaveResult saved = saveRequest(conn(), header(), lines, u"ADMIN"_s);
         EXPECT_EQ(saved.outcome, c.saved);
@@ -358,7 +342,7 @@ TEST_F(RequestDocumentTest, AllTheReturnsOfAReceiptCountTogetherAgainstItsReques
                   c.saved == RequestSaveOutcome::Saved ? 1 : 0);
 
         // The same returns saved after the request.
-        clear();
+        clearRequestsAndLaterDocuments();
         const RequestSaveResult first = saveRequest(conn(), header(), lines, u"ADMIN"_s);
         ASSERT_EQ(first.outcome, RequestSaveOutcome::Saved);
         addReturns(c.returns);

@@ -282,17 +282,8 @@ TEST_F(RequestWindowsTest, ARefusedSaveIsAPlainMessage)
          u"RR/DR # RR-0001 / 12/11/2026 is already in Request For Payment # 1."_s},
         {"returned on open returns",
          [this] {
-             for (const qint64 record : {21, 22}) {
-                 conn().execute(u"INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, "
-                                "LocationID, SupplierID, TransDate, TransNum, DocNum) VALUES (:r, "
-                                "'RS', '1', '1', :d, :cm, 'INV-100')"_s,
-                                {{u"r"_s, record},
-                                 {u"d"_s, QDateTime(QDate(2026, 12, 12), QTime(9, 0))},
-                                 {u"cm"_s, u"CM-%1"_s.arg(record)}});
-                 conn().execute(u"INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, "
-                                "NetCost, TotalNetCost) VALUES (:r, '1', 0.5, 100, 50)"_s,
-                                {{u"r"_s, record}});
-             }
+             addReturn(21, "INV-100", 0.5, false);
+             addReturn(22, "INV-100", 0.5, false);
          },
          u"RR/DR # RR-0001 / 12/11/2026 goes back to the supplier in full on returns Doc. # "
          "CM-21, CM-22, which are not posted yet. Change or delete those returns before "
@@ -300,10 +291,7 @@ TEST_F(RequestWindowsTest, ARefusedSaveIsAPlainMessage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        conn().execute(u"DELETE FROM tbInvReqPaymentDetails"_s);
-        conn().execute(u"DELETE FROM tbInvReqPaymentHeader"_s);
-        conn().execute(u"DELETE FROM tbInvRRDetails WHERE RecordNumber > 20"_s);
-        conn().execute(u"DELETE FROM tbInvRRHeader WHERE RecordNumber > 20"_s);
+        clearRequestsAndLaterDocuments();
         frmReqPaymentDetails w;
         openNew(w);
         pick(w, u"RR-0001"_s);

@@ -127,9 +127,7 @@ void registerInventoryReportsProcedures()
         const MonitoringSql m = monitoringSelect(monitoringScope(call));
         return call.conn.query(
             QStringLiteral("SELECT M.*, M.PH + M.CS - M.PC - M.CC AS NetSales, "
-                           "M.QuantityOut * COALESCE(M.ListCost, 0) AS CostOfSales, "
-                           "M.BB * COALESCE(M.BeginningCost, 0) AS BeginningValue, "
-                           "M.OnHand * COALESCE(M.ListCost, 0) AS EndingValue FROM (") +
+                           "M.IssuedValue AS CostOfSales FROM (") +
                 m.sql +
                 QStringLiteral(") M ORDER BY M.Location, M.ClassificationName, M.ItemName, "
                                "M.ItemID"),
@@ -441,12 +439,8 @@ void registerInventoryReportsProcedures()
     add("sp_Inv_RptMonitoringSummary", {}, [](ProcedureCall &call) {
         const MonitoringSql m = monitoringSelect(monitoringScope(call));
         return call.conn.query(
-            QStringLiteral("SELECT Q.Location, Q.ClassificationName, COUNT(*) AS Items, "
-                           "SUM(Q.BB * COALESCE(Q.BeginningCost, 0)) AS BeginningValue, "
-                           "SUM(Q.QuantityIn * COALESCE(Q.ListCost, 0)) AS ReceivedValue, "
-                           "SUM(Q.QuantityOut * COALESCE(Q.ListCost, 0)) AS IssuedValue, "
-                           "SUM(Q.OnHand * COALESCE(Q.ListCost, 0)) AS EndingValue FROM (") +
-                m.sql +
+            QStringLiteral("SELECT Q.Location, Q.ClassificationName, COUNT(*) AS Items, ") +
+                monitoringValueSums(QStringLiteral("Q")) + QStringLiteral(" FROM (") + m.sql +
                 QStringLiteral(") Q GROUP BY Q.Location, Q.ClassificationName "
                                "ORDER BY Q.Location, Q.ClassificationName"),
             m.params);
@@ -460,12 +454,9 @@ void registerInventoryReportsProcedures()
                 QDateTime(dayOf(call, "@UntilDate").addDays(-1), QTime(0, 0)), false);
             const MonitoringSql m = monitoringSelect(scope);
             return call.conn.query(
-                QStringLiteral("SELECT Q.Location, COUNT(*) AS Items, "
-                               "SUM(Q.BB * COALESCE(Q.BeginningCost, 0)) AS BeginningValue, "
-                               "SUM(Q.QuantityIn * COALESCE(Q.ListCost, 0)) AS ReceivedValue, "
-                               "SUM(Q.QuantityOut * COALESCE(Q.ListCost, 0)) AS IssuedValue, "
-                               "SUM(Q.OnHand * COALESCE(Q.ListCost, 0)) AS EndingValue FROM (") +
-                    m.sql + QStringLiteral(") Q GROUP BY Q.Location ORDER BY Q.Location"),
+                QStringLiteral("SELECT Q.Location, COUNT(*) AS Items, ") +
+                    monitoringValueSums(QStringLiteral("Q")) + QStringLiteral(" FROM (") + m.sql +
+                    QStringLiteral(") Q GROUP BY Q.Location ORDER BY Q.Location"),
                 m.params);
         });
 }

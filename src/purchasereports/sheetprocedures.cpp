@@ -27,16 +27,13 @@ MonitoringScope monthSoFar(const ProcedureCall &call)
 Recordset maiGraph(ProcedureCall &call)
 {
     const MonitoringSql m = monitoringSelect(monthSoFar(call));
-    const Recordset groups = call.conn.query(
-        QStringLiteral("SELECT M.ClassificationName, COUNT(*) AS Items, "
-                       "SUM(M.BB * COALESCE(M.BeginningCost, 0)) AS BeginningValue, "
-                       "SUM(M.QuantityIn * COALESCE(M.ListCost, 0)) AS ReceivedValue, "
-                       "SUM(M.QuantityOut * COALESCE(M.ListCost, 0)) AS IssuedValue, "
-                       "SUM(M.OnHand * COALESCE(M.ListCost, 0)) AS EndingValue FROM (") +
-            m.sql + QStringLiteral(") M GROUP BY M.ClassificationName ORDER BY 1"),
-        m.params);
-    // EndingValue, by its place in the statement above.
-    const int ending = 5;
+    const Recordset groups =
+        call.conn.query(QStringLiteral("SELECT M.ClassificationName, COUNT(*) AS Items, ") +
+                            monitoringValueSums(QStringLiteral("M")) + QStringLiteral(" FROM (") +
+                            m.sql + QStringLiteral(") M GROUP BY M.ClassificationName ORDER BY 1"),
+                        m.params);
+    // The last of the monitoring's values, by its place in the statement above.
+    const qsizetype ending = groups.fields().size() - 1;
     double largest = 0;
     for (const QVariantList &row : groups.rows())
         largest = std::max(largest, row.at(ending).toDouble());

@@ -289,10 +289,10 @@ TEST_F(MasterListWindowTest, SummaryPerLocationOffersItsExportsOnce)
     EXPECT_EQ(CurrentReport->parameterField(0).currentValue(), QDate(2026, 10, 1));
     EXPECT_EQ(CurrentReport->parameterField(1).currentValue(), QDate(2026, 11, 1));
     EXPECT_FALSE(reportEngine().ExportReport);
-    EXPECT_FALSE(
-        detailLines(*CurrentReport)
-            .filter(QRegularExpression("^RECEIVING WARD\\|2\\|200.00\\|0.00\\|150.00\\|50.00$"))
-            .isEmpty())
+    EXPECT_FALSE(detailLines(*CurrentReport)
+                     .filter(QRegularExpression(
+                         "^RECEIVING WARD\\|2\\|200.00\\|0.00\\|150.00\\|0.00\\|0.00\\|50.00$"))
+                     .isEmpty())
         << detailLines(*CurrentReport).join('\n').toStdString();
     keepPdf(*CurrentReport, QStringLiteral("ReportSummaryPerLocation"));
 

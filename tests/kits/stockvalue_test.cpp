@@ -183,7 +183,8 @@ protected:
                       "UNION ALL SELECT COALESCE(AverageCost, 0) FROM tbInvMaster) x"))
             .toDouble();
     }
-    // The card rows after `after` whose BalanceCost is not what their location holds a unit at
+    // The card rows after `after` that nothing on the card follows (at their location, or
+    // anywhere with one average) whose BalanceCost is not what their location holds a unit at
     // now, as "location item balanceCost cost".
     QStringList unstamped(qint64 after)
     {
@@ -192,7 +193,10 @@ protected:
             s("SELECT c.LocationID, c.ItemID, c.BalanceCost, v.AverageCost FROM tbInvStockCard c "
               "JOIN vwInvStockCost v ON v.LocationID = c.LocationID AND v.ItemID = c.ItemID "
               "WHERE c.StockCardID > :id AND (c.BalanceCost IS NULL OR ABS(c.BalanceCost - "
-              "COALESCE(v.AverageCost, 0)) > 1e-6)"),
+              "COALESCE(v.AverageCost, 0)) > 1e-6) AND NOT EXISTS (SELECT 1 FROM "
+              "tbInvStockCard l WHERE l.ItemID = c.ItemID AND l.TransDate > c.TransDate AND "
+              "(l.LocationID = c.LocationID OR NOT EXISTS (SELECT 1 FROM tbHospitalInfo h "
+              "WHERE h.IsCanConvert <> 0)))"),
             {{"id", after}});
         for (int i = 0; i < rs.RecordCount(); ++i)
             out << rs.rows().at(i).at(0).toString() + QLatin1Char(' ') +
@@ -658,7 +662,7 @@ TEST_F(StockValueTest, EveryValueOfLocationStockFollowsOneRule)
         const Recordset rows = monitoringRows(conn(), scope);
         ASSERT_EQ(rows.RecordCount(), 1);
         EXPECT_NEAR(rows.number("ListCost"), k.cost, 1e-9);
-        EXPECT_NEAR(rows.number("EndingValue"), 75 * k.cost, 1e-6);
+        EXPECT_NEAR(rows.number("EndingValue"), 75 * k.cost, 0.005);
 
         // Counted 80.
         CountEntry count;
@@ -1402,8 +1406,9 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
             EXPECT_NEAR(books() - before, expected, 5e-3);
             EXPECT_GE(lowestAverage(), 0);
             EXPECT_EQ(masterApart(), "");
-            // Every row the document wrote is valued as its location held the goods once it
-            // was done.
+            // Every row the document wrote that nothing on the card follows is valued as its
+            // location held the goods once it was done; one dated before others keeps what was
+            // held on its date.
             EXPECT_EQ(unstamped(lastRow), QStringList());
             if (HasFailure())
                 return;

@@ -222,8 +222,8 @@ TEST_F(SheetWindowsTest, EachReportTypePrintsTheLocationsRows)
          nullptr,
          "rpMAIReport_Graph.rpt",
          {"PL1", name, address, "MARIA SANTOS"},
-         {"MEDICAL SUPPLIES|1|0.00|30.00|15.00|15.00|\u2588\u2588\u2588",
-          "MEDICINES|1|200.00|100.00|60.00|240.00|" + QString(40, QChar(0x2588))}},
+         {"MEDICAL SUPPLIES|1|0.00|30.00|15.00|0.00|0.00|15.00|\u2588\u2588\u2588",
+          "MEDICINES|1|200.00|100.00|60.00|0.00|0.00|240.00|" + QString(40, QChar(0x2588))}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);

@@ -147,10 +147,11 @@ TEST_F(MonitoringReportsTest, EachReportShowsItsRowsAndTotals)
 
     const QStringList monitorDetails{
         QStringLiteral("T1|ALPHA TABLET|10 MG|100|50|0|50|0|30|35|65|(10)|75|2.00|200.00|"
-                       "150.00"),
+                       "100.00|130.00|(20.00)|0.00|150.00"),
         QStringLiteral("T2|BETA SYRUP|60 ML|500|200|0|200|0|100|0|100|0|600|5.00|2,500.00|"
-                       "3,000.00"),
-        QStringLiteral("T3|GAMMA GLOVES|LARGE|10|0|0|0|0|0|0|0|0|10|1.00|10.00|10.00")};
+                       "1,000.00|500.00|0.00|0.00|3,000.00"),
+        QStringLiteral("T3|GAMMA GLOVES|LARGE|10|0|0|0|0|0|0|0|0|10|1.00|10.00|0.00|0.00|0.00|"
+                       "0.00|10.00")};
     struct Case {
         const char *sample;
         const char *file;
@@ -167,10 +168,10 @@ TEST_F(MonitoringReportsTest, EachReportShowsItsRowsAndTotals)
          {ward, QStringLiteral("01-Oct-2026  to 31-Oct-2026")},
          {},
          monitorDetails,
-         {QStringLiteral("Total TEST MEDICINES|2,700.00|3,150.00"),
-          QStringLiteral("Total TEST SUPPLIES|10.00|10.00"),
-          QStringLiteral("Total RECEIVING WARD|2,710.00|3,160.00")},
-         {QStringLiteral("GRAND TOTAL|2,710.00|3,160.00")},
+         {QStringLiteral("Total TEST MEDICINES|2,700.00|1,100.00|630.00|(20.00)|0.00|3,150.00"),
+          QStringLiteral("Total TEST SUPPLIES|10.00|0.00|0.00|0.00|0.00|10.00"),
+          QStringLiteral("Total RECEIVING WARD|2,710.00|1,100.00|630.00|(20.00)|0.00|3,160.00")},
+         {QStringLiteral("GRAND TOTAL|2,710.00|1,100.00|630.00|(20.00)|0.00|3,160.00")},
          QStringLiteral("For the period 01-Oct-2026  to 31-Oct-2026")},
         {"rptMonitor-XRTV",
          "XRTV/rptMonitor.rpt",
@@ -178,10 +179,11 @@ TEST_F(MonitoringReportsTest, EachReportShowsItsRowsAndTotals)
           QStringLiteral("Y")},
          {},
          monitorDetails.mid(0, 2),
-         {QStringLiteral("Total ANALGESICS AND ANTIPYRETICS|200.00|150.00"),
-          QStringLiteral("Total ANTI-INFECTIVES|2,500.00|3,000.00"),
-          QStringLiteral("Total RECEIVING WARD|2,700.00|3,150.00")},
-         {QStringLiteral("GRAND TOTAL|2,700.00|3,150.00")},
+         {QStringLiteral(
+              "Total ANALGESICS AND ANTIPYRETICS|200.00|100.00|130.00|(20.00)|0.00|150.00"),
+          QStringLiteral("Total ANTI-INFECTIVES|2,500.00|1,000.00|500.00|0.00|0.00|3,000.00"),
+          QStringLiteral("Total RECEIVING WARD|2,700.00|1,100.00|630.00|(20.00)|0.00|3,150.00")},
+         {QStringLiteral("GRAND TOTAL|2,700.00|1,100.00|630.00|(20.00)|0.00|3,150.00")},
          QStringLiteral("Sub-class: *")},
         {"rptMonitor-WFKX",
          "WFKX/rptMonitor.rpt",
@@ -189,9 +191,9 @@ TEST_F(MonitoringReportsTest, EachReportShowsItsRowsAndTotals)
           QStringLiteral("11/01/2026")},
          {},
          monitorDetails.mid(0, 2),
-         {QStringLiteral("Total TEST MEDICINES|2,700.00|3,150.00"),
-          QStringLiteral("Total RECEIVING WARD|2,700.00|3,150.00")},
-         {QStringLiteral("GRAND TOTAL|2,700.00|3,150.00")},
+         {QStringLiteral("Total TEST MEDICINES|2,700.00|1,100.00|630.00|(20.00)|0.00|3,150.00"),
+          QStringLiteral("Total RECEIVING WARD|2,700.00|1,100.00|630.00|(20.00)|0.00|3,150.00")},
+         {QStringLiteral("GRAND TOTAL|2,700.00|1,100.00|630.00|(20.00)|0.00|3,150.00")},
          QStringLiteral("For the period 10/01/2026 to 10/31/2026")},
         {"ZevororozMonitoring",
          "ZevororozMonitoring.rpt",
@@ -207,8 +209,8 @@ TEST_F(MonitoringReportsTest, EachReportShowsItsRowsAndTotals)
           {QStringLiteral("@ISALLCLASS"), QStringLiteral("Y")},
           {QStringLiteral("@CLASSIFICATIONID"), QStringLiteral("TC2")}},
          monitorDetails.mid(0, 2),
-         {QStringLiteral("Total TEST MEDICINES|2,700.00|3,150.00")},
-         {QStringLiteral("GRAND TOTAL|2,700.00|3,150.00")},
+         {QStringLiteral("Total TEST MEDICINES|2,700.00|1,100.00|630.00|(20.00)|0.00|3,150.00")},
+         {QStringLiteral("GRAND TOTAL|2,700.00|1,100.00|630.00|(20.00)|0.00|3,150.00")},
          QStringLiteral("For the period 10/01/2026 to 10/31/2026")},
         {"ZevororozReport",
          "ZevororozReport.rpt",

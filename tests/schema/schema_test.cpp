@@ -122,3 +122,48 @@ TEST(SchemaTest, UpgradeFromTheFirstVersionKeepsTheRows)
         EXPECT_EQ(runner.upgrade(QStringLiteral(":/schema")), 0);
     }
 }
+
+// The card rows of a database made before they carried a stamp take one from their own
+// figures when it is upgraded: the average they were written at, else their net cost; a row
+// with neither stays without (the reports value it at today's average), and a stamp kept stays.
+TEST(SchemaTest, UpgradeStampsTheCardRowsWrittenBeforeTheirStamp)
+{
+    TestDatabase db(TestDatabase::Empty);
+    SchemaRunner runner(db.conn());
+    runner.upgrade(QStringLiteral(":/schema"), 80);
+    const struct {
+        const char *code;
+        QVariant averageCost;
+        QVariant netCost;
+        QVariant stamp;
+        QVariant expected;
+    } cases[] = {
+        {"AD", 2.14, QVariant(), QVariant(), 2.14},
+        {"PU", 0.0, 3.5, QVariant(), 3.5},
+        {"PH", QVariant(), QVariant(), QVariant(), QVariant()},
+        {"WD", 4.38, 4.0, 9.0, 9.0},
+    };
+    int n = 0;
+    for (const auto &k : cases)
+        db.conn().execute(
+            QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, "
+                           "SummaryCode, Quantity, Balance, AverageCost, NetCost, BalanceCost) "
+                           "VALUES ('1', :i, :t, :c, 1, 1, :a, :n, :b)"),
+            {{QStringLiteral("i"), QString::number(++n)},
+             {QStringLiteral("t"), QDateTime(QDate(2026, 1, n), QTime(8, 0))},
+             {QStringLiteral("c"), QLatin1String(k.code)},
+             {QStringLiteral("a"), k.averageCost},
+             {QStringLiteral("n"), k.netCost},
+             {QStringLiteral("b"), k.stamp}});
+    EXPECT_GT(runner.upgrade(QStringLiteral(":/schema")), 0);
+    n = 0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.code);
+        const QVariant stamp = db.conn().scalar(
+            QStringLiteral("SELECT BalanceCost FROM tbInvStockCard WHERE ItemID = :i"),
+            {{QStringLiteral("i"), QString::number(++n)}});
+        EXPECT_EQ(stamp.isNull(), k.expected.isNull());
+        if (!k.expected.isNull())
+            EXPECT_NEAR(stamp.toDouble(), k.expected.toDouble(), 1e-9);
+    }
+}

@@ -62,23 +62,63 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
     const auto moved = [](const char *code) {
         return QStringLiteral("COALESCE(A.%1, 0)").arg(QLatin1String(code));
     };
+    const auto money = [](const QString &value) {
+        return QStringLiteral("ROUND(CAST(%1 AS NUMERIC), 2)").arg(value);
+    };
     // The key of the item's newest stock-card row at the location before the period, through
     // the index on item, location, date and key: one descent per item, no sort.
     const QString opening = QStringLiteral(
         "(SELECT S.StockCardID FROM tbInvStockCard S "
         "WHERE S.ItemID = I.ItemID AND S.LocationID = I.LocationID AND S.TransDate < :mon_from "
         "ORDER BY S.TransDate DESC, S.StockCardID DESC LIMIT 1)");
+    // With one average for the hospital a unit held anywhere is worth the master's average of
+    // the day, which the item's newest row by then at any location carries in its stamp: one
+    // descent of the item and date index. Where locations keep their own, the location's row.
+    const QString ownAverages =
+        QStringLiteral("EXISTS (SELECT 1 FROM tbHospitalInfo H WHERE H.IsCanConvert <> 0)");
+    const QString heldAnywhere =
+        QStringLiteral("(SELECT S.BalanceCost FROM tbInvStockCard S WHERE S.ItemID = A.ItemID AND "
+                       "S.TransDate < %1 ORDER BY S.TransDate DESC, S.StockCardID DESC LIMIT 1)");
     // The period's rows numbered from the newest of each item and location: the newest one's
-    // balance closes the period, read in the same pass as the sums by code.
+    // balance closes the period, read in the same pass as the sums by code; each row sees the
+    // balance the one before it left, so a count's change is its balance less that.
     const QString lastOf = QStringLiteral("MAX(CASE WHEN S.Newest = 1 THEN S.%1 END)");
+    const QString newestFirst = QStringLiteral(
+        "OVER (PARTITION BY S.ItemID, S.LocationID ORDER BY S.TransDate DESC, S.StockCardID DESC)");
+    // A unit that moved is worth its row's cost (a receipt's line, what goods left or arrived
+    // at), a row without one its stamp; a receipt's goods are worth what the line cost.
+    const QString rowCost = QStringLiteral("COALESCE(NULLIF(S.AverageCost, 0), S.BalanceCost, 0)");
+    const QString valueIn =
+        QStringLiteral("CASE WHEN S.SummaryCode = 'PU' AND S.Quantity >= 0 AND S.Amount IS NOT "
+                       "NULL THEN S.Amount WHEN S.SummaryCode IN ('PU', 'RT') THEN S.Quantity * "
+                       "%1 ELSE 0 END")
+            .arg(rowCost);
+    const QString valueOut =
+        QStringLiteral("CASE WHEN S.SummaryCode IN ('RS', 'WD', 'PH', 'CS') THEN S.Quantity * %1 "
+                       "WHEN S.SummaryCode IN ('PC', 'CC') THEN -S.Quantity * %1 ELSE 0 END")
+            .arg(rowCost);
+    // Counts and corrections change the stock at what the location holds it at (the stamp);
+    // the period's first count is set against the opening balance, found later.
+    const QString heldCost = QStringLiteral("COALESCE(S.BalanceCost, S.AverageCost, 0)");
+    const QString valueAdjusted =
+        QStringLiteral(
+            "SUM(CASE WHEN S.SummaryCode = 'AD' AND S.PriorBalance IS NOT NULL THEN "
+            "(S.Balance - S.PriorBalance) * %1 WHEN S.SummaryCode IN ('CM', 'WR') THEN "
+            "S.Quantity * %1 ELSE 0 END) AS ValueAdjusted, MAX(CASE WHEN "
+            "S.SummaryCode = 'AD' AND S.PriorBalance IS NULL THEN S.Balance END) AS "
+            "FirstCount, MAX(CASE WHEN S.SummaryCode = 'AD' AND S.PriorBalance IS NULL THEN "
+            "%1 END) AS FirstCountCost")
+            .arg(heldCost);
     // A: the items with the period's sums by code, its closing row's values (for the items
     // that moved) and the key of their newest row before the period. B: that row's values,
-    // found once by its key. Items without either row are left out.
+    // found once by its key, and the costs that value the opening and the closing. Items
+    // without either row are left out.
     out.sql =
         QStringLiteral(
             "WITH A AS MATERIALIZED (SELECT I.ItemID, I.LocationID, I.OnHand, V.AverageCost, "
             "I.MaxStockLevel, I.MinStockLevel, I.ExpiryDate, I.SellingPriceOut, P.PU, P.RT, "
             "P.RS, P.WD, P.PH, P.CS, P.PC, P.CC, P.LastConsumption, P.LastBalance, P.LastCost, "
+            "P.ValueIn, P.ValueOut, P.ValueAdjusted, P.FirstCount, P.FirstCountCost, "
             "P.ItemID AS MovedItemID, ") +
         opening +
         QStringLiteral(" AS OpeningID FROM tbInvent I JOIN vwInvStockCost V ON V.LocationID = "
@@ -91,11 +131,14 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
         QStringLiteral(", MAX(S.Consumption_Date) AS LastConsumption, ") +
         lastOf.arg(QLatin1String("Balance")) + QStringLiteral(" AS LastBalance, ") +
         lastOf.arg(QLatin1String("BalanceCost")) +
-        QStringLiteral(" AS LastCost FROM (SELECT S.ItemID, S.LocationID, S.SummaryCode, "
-                       "S.Quantity, S.Consumption_Date, S.Balance, S.BalanceCost, "
-                       "ROW_NUMBER() OVER (PARTITION BY S.ItemID, S.LocationID "
-                       "ORDER BY S.TransDate DESC, S.StockCardID DESC) AS Newest "
-                       "FROM tbInvStockCard S "
+        QStringLiteral(" AS LastCost, SUM(S.ValueIn) AS ValueIn, SUM(S.ValueOut) AS ValueOut, ") +
+        valueAdjusted +
+        QStringLiteral(" FROM (SELECT S.ItemID, S.LocationID, S.SummaryCode, S.Quantity, "
+                       "S.Consumption_Date, S.Balance, S.BalanceCost, S.AverageCost, ") +
+        valueIn + QStringLiteral(" AS ValueIn, ") + valueOut +
+        QStringLiteral(" AS ValueOut, ROW_NUMBER() ") + newestFirst +
+        QStringLiteral(" AS Newest, LEAD(S.Balance) ") + newestFirst +
+        QStringLiteral(" AS PriorBalance FROM tbInvStockCard S "
                        "WHERE S.TransDate >= :mon_from AND S.TransDate < :mon_until") +
         cardLocation +
         QStringLiteral(") S GROUP BY S.ItemID, S.LocationID) P "
@@ -103,18 +146,28 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
         items +
         QStringLiteral(
             "), B AS MATERIALIZED (SELECT A.*, O.Balance AS OpeningBalance, "
-            "O.Consumption_Date AS OpeningExpiry, O.BalanceCost AS OpeningCost, "
-            "CASE WHEN :mon_over = 1 THEN COALESCE(CASE WHEN A.MovedItemID IS NULL THEN "
-            "O.BalanceCost ELSE A.LastCost END, A.AverageCost) ELSE A.AverageCost END AS EndCost "
+            "O.Consumption_Date AS OpeningExpiry, CASE WHEN %1 THEN O.BalanceCost "
+            "WHEN A.OpeningID IS NOT NULL THEN %2 END AS OpeningCost, "
+            "CASE WHEN :mon_over = 1 THEN COALESCE(CASE WHEN NOT %1 THEN %3 "
+            "WHEN A.MovedItemID IS NULL THEN O.BalanceCost ELSE A.LastCost END, A.AverageCost) "
+            "ELSE A.AverageCost END AS EndCost "
             "FROM A "
             "LEFT JOIN tbInvStockCard O ON O.StockCardID = A.OpeningID "
             "WHERE A.OpeningID IS NOT NULL OR A.MovedItemID IS NOT NULL"
-            ") SELECT * FROM ("
+            "), C AS (SELECT B.*, COALESCE(B.OpeningCost, B.EndCost) AS BeginningCost, "
+            "CASE WHEN B.OpeningID IS NULL THEN 0 ELSE COALESCE(B.OpeningBalance, B.OnHand, 0) "
+            "END AS OpeningQuantity, CASE WHEN B.MovedItemID IS NULL THEN "
+            "COALESCE(B.OpeningBalance, B.OnHand, 0) ELSE COALESCE(B.LastBalance, B.OnHand, 0) "
+            "END AS ClosingQuantity FROM B")
+            .arg(ownAverages, heldAnywhere.arg(QStringLiteral(":mon_from")),
+                 heldAnywhere.arg(QStringLiteral(":mon_until"))) +
+        QStringLiteral(
+            ") SELECT X.*, ROUND(CAST(X.EndingValue - X.BeginningValue - X.ReceivedValue + "
+            "X.IssuedValue - X.AdjustedValue AS NUMERIC), 2) AS RevaluedValue FROM ("
             "SELECT A.ItemID AS ItemID, COALESCE(M.ItemName, '') AS ItemName, "
             "COALESCE(M.ItemDesc, '') AS ItemDesc, COALESCE(M.Packing, 0) AS Packing, "
-            "A.EndCost AS ListCost, COALESCE(A.OpeningCost, A.EndCost) AS BeginningCost, "
-            "CASE WHEN A.MovedItemID IS NULL THEN COALESCE(A.OpeningBalance, A.OnHand, 0) "
-            "ELSE COALESCE(A.LastBalance, A.OnHand, 0) END AS OnHand, "
+            "A.EndCost AS ListCost, A.BeginningCost AS BeginningCost, "
+            "A.ClosingQuantity AS OnHand, "
             "%1 + %2 AS QuantityIn, "
             "%3 + %4 + %5 + %6 - %7 - %8 AS QuantityOut, "
             "COALESCE(D.ItemClassificationName, '') AS ClassificationName, "
@@ -125,19 +178,27 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
             "ELSE A.OpeningExpiry END, :mon_none), "
             "NULLIF(A.ExpiryDate, :mon_none)) AS consumption_date, "
             "COALESCE(L.Location, '') AS Location, "
-            "CASE WHEN A.OpeningID IS NULL THEN 0 "
-            "ELSE COALESCE(A.OpeningBalance, A.OnHand, 0) END AS BB, "
+            "A.OpeningQuantity AS BB, "
             "%1 AS PU, %3 AS RS, %5 AS PH, %7 AS PC, %6 AS CS, %8 AS CC, %4 AS WD, %2 AS RT, "
             "ROUND(%9, 2) AS SellingPriceOut, "
             "COALESCE(SC.SubClassID, '') AS SubClassID, "
-            "COALESCE(SC.SubClassDesc, '') AS SubClassDesc, A.LocationID AS LocationID "
-            "FROM B A "
+            "COALESCE(SC.SubClassDesc, '') AS SubClassDesc, A.LocationID AS LocationID, ")
+            .arg(moved("PU"), moved("RT"), moved("RS"), moved("WD"), moved("PH"), moved("CS"),
+                 moved("PC"), moved("CC"), price) +
+        money(QStringLiteral("A.OpeningQuantity * COALESCE(A.BeginningCost, 0)")) +
+        QStringLiteral(" AS BeginningValue, ") + money(QStringLiteral("COALESCE(A.ValueIn, 0)")) +
+        QStringLiteral(" AS ReceivedValue, ") + money(QStringLiteral("COALESCE(A.ValueOut, 0)")) +
+        QStringLiteral(" AS IssuedValue, ") +
+        money(QStringLiteral("COALESCE(A.ValueAdjusted, 0) + COALESCE((A.FirstCount - "
+                             "COALESCE(A.OpeningBalance, 0)) * A.FirstCountCost, 0)")) +
+        QStringLiteral(" AS AdjustedValue, ") +
+        money(QStringLiteral("A.ClosingQuantity * COALESCE(A.EndCost, 0)")) +
+        QStringLiteral(
+            " AS EndingValue FROM C A "
             "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID "
             "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = M.ItemClassificationID "
             "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
-            "LEFT JOIN tbInvSubClass SC ON SC.SubClassID = M.SubClass")
-            .arg(moved("PU"), moved("RT"), moved("RS"), moved("WD"), moved("PH"), moved("CS"),
-                 moved("PC"), moved("CC"), price) +
+            "LEFT JOIN tbInvSubClass SC ON SC.SubClassID = M.SubClass") +
         (scope.excludeIdle ? QStringLiteral(" WHERE A.MovedItemID IS NOT NULL") : QString()) +
         QStringLiteral(") X WHERE NOT (X.BB = 0 AND X.PU = 0 AND X.RS = 0 AND X.PH = 0 "
                        "AND X.PC = 0 AND X.CS = 0 AND X.CC = 0 AND X.WD = 0 AND X.RT = 0 "
@@ -145,14 +206,21 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
     return out;
 }
 
+QString monitoringValueSums(const QString &alias)
+{
+    QStringList sums;
+    for (const char *name : {"BeginningValue", "ReceivedValue", "IssuedValue", "AdjustedValue",
+                             "RevaluedValue", "EndingValue"})
+        sums << QStringLiteral("SUM(%1.%2) AS %2").arg(alias, QLatin1String(name));
+    return sums.join(QStringLiteral(", "));
+}
+
 Recordset monitoringRows(Connection &conn, const MonitoringScope &scope)
 {
     const MonitoringSql m = monitoringSelect(scope);
     return conn.query(
         QStringLiteral("SELECT M.*, M.PH + M.CS - M.PC - M.CC AS NetSales, "
-                       "M.OnHand - M.BB - M.QuantityIn + M.QuantityOut AS Adjustments, "
-                       "M.BB * COALESCE(M.BeginningCost, 0) AS BeginningValue, "
-                       "M.OnHand * COALESCE(M.ListCost, 0) AS EndingValue FROM (") +
+                       "M.OnHand - M.BB - M.QuantityIn + M.QuantityOut AS Adjustments FROM (") +
             m.sql +
             QStringLiteral(") M ORDER BY M.Location, M.ClassificationName, M.ItemName, M.ItemID"),
         m.params);

@@ -47,19 +47,27 @@ struct MonitoringSql {
 // zero (opening, movements, closing).
 // Columns: ItemID, ItemName, ItemDesc, Packing, ListCost (what the location held a unit of the
 // item at when the period ended: vwInvStockCost while it runs, else the cost stamped on the
-// item's last row by then, today's where the row has none; the period's values are figured on
-// it, as stored, and rounded where printed), BeginningCost (what it held a unit at when the
-// period began: the cost stamped on the newest row before it, else ListCost), OnHand (balance of that row, else the location's on hand),
+// last row by then, the location's where locations keep their own average, the item's at any
+// location with one average for the hospital; today's where the row has none), BeginningCost
+// (the same when the period began), OnHand (the closing balance, else the location's on hand),
 // QuantityIn (PU + RT), QuantityOut (RS + WD + PH + CS - PC - CC), ClassificationName,
 // MaxCon, MinCon, consumption_date (latest expiry on the rows used, else the location's),
 // Location, BB (balance of the newest row before the period), PU, RS, PH, PC, CS, CC, WD, RT
-// (the period's sums by code), SellingPriceOut, SubClassID, SubClassDesc, LocationID.
+// (the period's sums by code), SellingPriceOut, SubClassID, SubClassDesc, LocationID, and the
+// values, to the centavo, which foot: BeginningValue (BB at BeginningCost) + ReceivedValue (PU
+// and RT at what they came in at) - IssuedValue (the out codes less credit memos, at what they
+// left at) + AdjustedValue (counts and corrections at what the location held) + RevaluedValue
+// (what moved the cost of stock that stayed: another location's receipt under one average, a
+// revaluation) = EndingValue (OnHand at ListCost).
 // A row stamped at the period's first moment is a movement of the period, not part of BB.
 // Parameter names start with "mon_".
 MonitoringSql monitoringSelect(const MonitoringScope &scope);
 
+// The monitoring's values summed over a group of its rows aliased `alias`, under the same
+// names (EndingValue last), each row's footing kept in the sums.
+QString monitoringValueSums(const QString &alias);
+
 // The monitoring rows ordered by location, classification and item name, with the figures the
 // reports print besides: NetSales (PH + CS - PC - CC), Adjustments (what counts and
-// corrections changed: OnHand - BB - QuantityIn + QuantityOut), BeginningValue
-// (BB at BeginningCost) and EndingValue (at ListCost). Throws DbError.
+// corrections changed: OnHand - BB - QuantityIn + QuantityOut). Throws DbError.
 Recordset monitoringRows(Connection &conn, const MonitoringScope &scope);

@@ -81,8 +81,12 @@ Recordset monitorWorkTableRows(Connection &conn, const QString &sessionKey, cons
             "COALESCE(W.OnHand, 0) - COALESCE(W.BB, 0) - COALESCE(W.QuantityIn, 0) "
             "+ COALESCE(W.QuantityOut, 0) AS Adjustments, "
             "COALESCE(W.ListCost, 0) AS ListCost, "
-            "COALESCE(W.BB, 0) * COALESCE(W.BeginningCost, W.ListCost, 0) AS BeginningValue, "
-            "COALESCE(W.OnHand, 0) * COALESCE(W.ListCost, 0) AS EndingValue, "
+            "COALESCE(W.BeginningValue, 0) AS BeginningValue, "
+            "COALESCE(W.ReceivedValue, 0) AS ReceivedValue, "
+            "COALESCE(W.IssuedValue, 0) AS IssuedValue, "
+            "COALESCE(W.AdjustedValue, 0) AS AdjustedValue, "
+            "COALESCE(W.RevaluedValue, 0) AS RevaluedValue, "
+            "COALESCE(W.EndingValue, 0) AS EndingValue, "
             "COALESCE(W.SellingPriceOut, 0) AS SellingPriceOut, W.MaxCon, W.MinCon, "
             "W.consumption_date FROM tbInvrptMonitor W WHERE W.SessionID = :session") +
             where + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", W.ItemName, W.ItemID"),

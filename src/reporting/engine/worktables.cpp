@@ -228,7 +228,9 @@ void MonitoringReport(Connection &conn, const MonitoringScope &scope, const QStr
             static const QString columns = QStringLiteral(
                 "ItemID, ItemName, ItemDesc, Packing, ListCost, OnHand, QuantityIn, QuantityOut, "
                 "ClassificationName, MaxCon, MinCon, consumption_date, Location, BB, PU, RS, PH, "
-                "PC, CS, CC, WD, RT, SellingPriceOut, SubClassID, SubClassDesc, BeginningCost");
+                "PC, CS, CC, WD, RT, SellingPriceOut, SubClassID, SubClassDesc, BeginningCost, "
+                "BeginningValue, ReceivedValue, IssuedValue, AdjustedValue, RevaluedValue, "
+                "EndingValue");
             conn.execute(QStringLiteral("INSERT INTO tbInvrptMonitor (SessionID, ") + columns +
                              QStringLiteral(") SELECT :session, ") + columns +
                              QStringLiteral(" FROM (") + m.sql + QStringLiteral(") W"),

@@ -245,11 +245,42 @@ Params rowParams(const Rule &r, const Movement &m)
             {p("bc"), m.ExpectedCost.isNull() ? orNull(m.AverageCost) : m.ExpectedCost}};
 }
 
-// Stamps the rows a transaction wrote with what their location then holds a unit at, once its
-// averages have all moved (a receipt stores them after its lines): one statement per document,
-// which writes only the rows whose cost moved since they were written.
+// What the row's location held a unit at on the row's date, as an SQL expression over
+// tbInvStockCard's columns. A row dated before others is stamped as its predecessor was: what
+// was held then, never an average that moved since. Where locations keep their own average that
+// is the location's card; with one average for the hospital, the item's at any location. A row
+// that nothing follows holds what the location holds now.
+QString balanceCostSql()
+{
+    const auto heldThen = [](bool atLocation) {
+        const auto sameLocation = [atLocation](char alias) {
+            return atLocation ? QStringLiteral(" AND %1.LocationID = tbInvStockCard.LocationID")
+                                    .arg(QLatin1Char(alias))
+                              : QString();
+        };
+        return QStringLiteral(
+                   "CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard l WHERE l.ItemID = "
+                   "tbInvStockCard.ItemID%1 AND l.TransDate > tbInvStockCard.TransDate) THEN "
+                   "(SELECT b.BalanceCost FROM tbInvStockCard b WHERE b.ItemID = "
+                   "tbInvStockCard.ItemID%2 AND b.TransDate <= tbInvStockCard.TransDate AND "
+                   "(b.TransDate < tbInvStockCard.TransDate OR b.StockCardID < "
+                   "tbInvStockCard.StockCardID) ORDER BY b.TransDate DESC, b.StockCardID DESC "
+                   "LIMIT 1) END")
+            .arg(sameLocation('l'), sameLocation('b'));
+    };
+    return QStringLiteral(
+               "COALESCE(CASE WHEN EXISTS (SELECT 1 FROM tbHospitalInfo h WHERE h.IsCanConvert "
+               "<> 0) THEN %1 ELSE %2 END, (SELECT v.AverageCost FROM vwInvStockCost v WHERE "
+               "v.LocationID = tbInvStockCard.LocationID AND v.ItemID = tbInvStockCard.ItemID))")
+        .arg(heldThen(true), heldThen(false));
+}
+
+// Stamps the rows a transaction wrote with what their location held a unit at on their date,
+// once its averages have all moved (a receipt stores them after its lines): one statement per
+// document, which writes only the rows whose cost moved since they were written.
 void stampBalanceCosts(Connection &conn, const QVariantList &ids)
 {
+    const QString cost = balanceCostSql();
     forEachPaddedChunk(ids.size(), 512, [&](qsizetype from, qsizetype count, qsizetype length) {
         QStringList names;
         Params params;
@@ -257,9 +288,6 @@ void stampBalanceCosts(Connection &conn, const QVariantList &ids)
             names << QStringLiteral(":c%1").arg(i);
             params.insert(QStringLiteral("c%1").arg(i), ids.at(from + std::min(i, count - 1)));
         }
-        const QString cost =
-            QStringLiteral("(SELECT v.AverageCost FROM vwInvStockCost v WHERE v.LocationID = "
-                           "tbInvStockCard.LocationID AND v.ItemID = tbInvStockCard.ItemID)");
         conn.execute(QStringLiteral("UPDATE tbInvStockCard SET BalanceCost = %1 WHERE StockCardID "
                                     "IN (%2) AND BalanceCost IS DISTINCT FROM %1")
                          .arg(cost, names.join(QStringLiteral(", "))),

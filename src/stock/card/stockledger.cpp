@@ -832,7 +832,7 @@ namespace
 
 // Where locations keep their own average, the master's of each item a document moved becomes
 // the hospital's value over its on hand (both above zero), the locations valued at the master's
-// keeping what they held the item at: two statements per document, at its commit, which write
+// keeping what they held the item at: a few statements per document, at its commit, which write
 // only the items whose average moved.
 void settleMasterAverages(Connection &conn, const QVariantList &items)
 {
@@ -846,6 +846,14 @@ void settleMasterAverages(Connection &conn, const QVariantList &items)
             params.insert(QStringLiteral("sm%1").arg(i), items.at(from + std::min(i, count - 1)));
         }
         const QString in = names.join(QStringLiteral(", "));
+        // The master rows first, in item order: the statements below then start once another
+        // workstation's posting of the items has committed, and read what it left (SQLite's
+        // transaction holds the write lock).
+        if (conn.isPostgres())
+            conn.execute(QStringLiteral("SELECT 1 FROM tbInvMaster WHERE ItemID IN (%1) ORDER BY "
+                                        "ItemID FOR NO KEY UPDATE")
+                             .arg(in),
+                         params);
         // The hospital's value and on hand of master row `m`'s item, and whether its average
         // moves: by more than its column's last place holds.
         const auto value = [](const QString &m) {

@@ -1059,6 +1059,7 @@ TEST_F(StockValueTest, ACorrectionNeverTakesAnAverageBelowZero)
                 EXPECT_NEAR(heldAt("1", "903"), roomBefore, 1e-4);
             }
             EXPECT_NEAR(books() - before, -units * k.card, 1e-2);
+            EXPECT_EQ(masterApart(), "");
         }
     }
 }
@@ -1075,7 +1076,8 @@ TEST_F(StockValueTest, AReturnCardsWhatLeft)
         held("1", "903", 20, 4.0);
         const qint64 invoice = receive(isCanConvert, "1", "903", 10, 1, 40);
         ASSERT_NE(invoice, 0);
-        // Setting on: 30 at 4 in the room, the master at 4.6667; off: 30 pieces at 4.6667.
+        // Setting on: 30 at 4 in the room, all the hospital holds, and the master at 4 with it;
+        // off: 30 pieces at 4.6667.
         const double cost = heldAt("1", "903");
         double before = books();
         const qint64 back = giveBack(isCanConvert, "1", "903", 5, invoice);
@@ -1086,6 +1088,7 @@ TEST_F(StockValueTest, AReturnCardsWhatLeft)
         ASSERT_NE(giveBack(isCanConvert, "1", "903", 2, invoice, back), 0);
         EXPECT_NEAR(lastCardCost("1", "903"), cost, 1e-6);
         EXPECT_NEAR(books() - before, 2 * cost, 1e-3);
+        EXPECT_EQ(masterApart(), "");
     }
 }
 

@@ -279,7 +279,8 @@ TEST_F(PastPeriodTest, ADocumentDatedIntoAClosedPeriodLeavesItsValue)
 }
 
 // Every row of every report built on the monitoring foots, each movement at what it moved at:
-// beginning + received - issued + adjusted + revalued = ending. Where locations keep their own
+// beginning + received - issued + adjusted + revalued = ending (what an ADS line brought is
+// taken back as adjusted, as its quantity is). Where locations keep their own
 // average nothing is revalued; with one average a receipt at the ward revalues the store's
 // stock, and the report says by how much (the hospital's revaluations add up to nothing); a
 // revaluation of every location (switch 215) shows at the location that did not move.
@@ -306,6 +307,13 @@ TEST_F(PastPeriodTest, EveryReportOnTheMonitoringFoots)
         setting(k.own);
         receive("01", on(2, 1), 100, 10);
         receive("01", on(3, 3), 50, 16);
+        // A line of the ADS stock: carded and summed with the purchases, on hand untouched.
+        StockLedger::Movement ads = movement("01", on(3, 4), 7);
+        ads.NetCost = 20;
+        ads.Amount = 140;
+        ads.AverageCost = heldAt("01");
+        ads.isAds = 1;
+        StockLedger::postReceipt(conn(), ads);
         transfer(on(3, 5), 30);
         sale(StockLedger::Code::PH, on(3, 8), 20);
         sale(StockLedger::Code::PC, on(3, 9), 5);
@@ -332,7 +340,7 @@ TEST_F(PastPeriodTest, EveryReportOnTheMonitoringFoots)
         const Row store = row(scope(), "01");
         if (!k.own)
             EXPECT_GT(std::fabs(store["RevaluedValue"]), 1);
-        EXPECT_NEAR(store["ReceivedValue"], 800.00, 0.005);
+        EXPECT_NEAR(store["ReceivedValue"], 940.00, 0.005);
 
         const QVariantMap period{{s("@StartDate"), s("03/01/2026")},
                                  {s("@EndDate"), s("03/31/2026")},

@@ -98,11 +98,14 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
                        "WHEN S.SummaryCode IN ('PC', 'CC') THEN -S.Quantity * %1 ELSE 0 END")
             .arg(rowCost);
     // Counts and corrections change the stock at what the location holds it at (the stamp);
-    // the period's first count is set against the opening balance, found later.
+    // the period's first count is set against the opening balance, found later. A row of the
+    // ADS stock counts in its code's sum but moves nothing, so what it brought or took is taken
+    // back here, as the adjusted quantity takes it back.
     const QString heldCost = QStringLiteral("COALESCE(S.BalanceCost, S.AverageCost, 0)");
     const QString valueAdjusted =
         QStringLiteral(
-            "SUM(CASE WHEN S.SummaryCode = 'AD' AND S.PriorBalance IS NOT NULL THEN "
+            "SUM(CASE WHEN S.isAds = 1 THEN S.ValueOut - S.ValueIn "
+            "WHEN S.SummaryCode = 'AD' AND S.PriorBalance IS NOT NULL THEN "
             "(S.Balance - S.PriorBalance) * %1 WHEN S.SummaryCode IN ('CM', 'WR') THEN "
             "S.Quantity * %1 ELSE 0 END) AS ValueAdjusted, MAX(CASE WHEN "
             "S.SummaryCode = 'AD' AND S.PriorBalance IS NULL THEN S.Balance END) AS "
@@ -134,7 +137,7 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
         QStringLiteral(" AS LastCost, SUM(S.ValueIn) AS ValueIn, SUM(S.ValueOut) AS ValueOut, ") +
         valueAdjusted +
         QStringLiteral(" FROM (SELECT S.ItemID, S.LocationID, S.SummaryCode, S.Quantity, "
-                       "S.Consumption_Date, S.Balance, S.BalanceCost, S.AverageCost, ") +
+                       "S.Consumption_Date, S.Balance, S.BalanceCost, S.AverageCost, S.isAds, ") +
         valueIn + QStringLiteral(" AS ValueIn, ") + valueOut +
         QStringLiteral(" AS ValueOut, ROW_NUMBER() ") + newestFirst +
         QStringLiteral(" AS Newest, LEAD(S.Balance) ") + newestFirst +

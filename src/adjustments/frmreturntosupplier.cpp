@@ -333,9 +333,17 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget *parent) : QDialog(parent)
     connect(cmdDelete, &QPushButton::clicked, this, &frmReturnToSupplier::cmdDelete_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmReturnToSupplier::cmdSave_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmReturnToSupplier::cmdExit_Click);
-    // Any change of the line enables OK again.
-    for (QLineEdit *e : {txtProdCode, txtWithdraw, txtUnitCost})
+    // Any change of the line enables OK again; its total follows every figure it is made of,
+    // whichever was typed last.
+    for (QLineEdit *e : {txtProdCode, txtWithdraw, txtUnitCost, txtDiscount, txtFixedDiscount,
+                         txtVAT, txtLotNumber})
         connect(e, &QLineEdit::textEdited, this, [this] { cmdOK->setEnabled(true); });
+    for (QLineEdit *e : {txtWithdraw, txtUnitCost, txtDiscount, txtVAT})
+        connect(e, &QLineEdit::textEdited, this, &frmReturnToSupplier::ComputeNetAmount);
+    connect(chkVatInclusive, &QCheckBox::toggled, this, [this] {
+        cmdOK->setEnabled(true);
+        ComputeNetAmount();
+    });
     connect(txtExpiration, &QDateEdit::dateChanged, this, [this] { cmdOK->setEnabled(true); });
     connect(grdDetails, &FlexGrid::DblClick, this, &frmReturnToSupplier::grdDetails_DblClick);
     connect(grdDetails, &FlexGrid::KeyPress, this, [this](int &key) {
@@ -979,6 +987,8 @@ void frmReturnToSupplier::cmdOK_Click()
             fail(s("Correction exceeds actual returned quantity!"), kHey, txtWithdraw);
             return;
         }
+        // What the line stores is made of what its boxes hold now.
+        ComputeNetAmount();
         const int row = grdDetails->Row();
         const bool vat = vatSwitches();
         fillRow(row, {code, txtProdName->text(), txtUnitCost->text(), txtWithdraw->text(),

@@ -594,10 +594,12 @@ std::pair<double, double> cardCosts(const PostLine &l, const ReceivingPostSettin
     return {l.GrossAmount / divisor, l.TotalGrossAmount / divisor};
 }
 
-// Posts a receipt's lines and hands them back as posting read them.
+// Posts a receipt's lines and hands them back as posting read them. Switch 215's revaluation
+// leaves in `revaluation` what it set, for the log once the report has its RR number.
 QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordset &h,
                                  const ReceivingPostSettings &st, const QDateTime &postingDate,
-                                 const QDateTime &now, bool pharmaceutical, bool vatable)
+                                 const QDateTime &now, bool pharmaceutical, bool vatable,
+                                 QString *revaluation)
 {
     const QString loc = h.text(s("LocationID"));
     // The cost: every item's lines folded into its moving average at once.
@@ -694,12 +696,7 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
         QStringList set;
         for (const auto &[item, cost] : costs)
             set << s("%1 at %2").arg(item.trimmed(), QString::number(cost, 'f', 6));
-        saveUserLogEntry(conn, {.EmployeeCode = st.EmployeeCode,
-                                .Module = s("Zevororoz"),
-                                .Remarks = s("Posted RR# %1: the average cost of every location "
-                                             "set to the item's (switch 215): %2")
-                                               .arg(record)
-                                               .arg(set.join(s(", ")))});
+        *revaluation = set.join(s(", "));
     }
     if ((!st.IsCanConvert ||
          (!on(st, "114") && st.ClientName.compare(s("KRZWTF"), Qt::CaseInsensitive) != 0)) &&
@@ -884,9 +881,10 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
             !message.isEmpty())
             return refuse(message);
     }
+    QString revaluation;
     if (receipt) {
-        lines =
-            postReceiptLines(conn, recordNumber, h, st, postingDate, now, pharmaceutical, vatable);
+        lines = postReceiptLines(conn, recordNumber, h, st, postingDate, now, pharmaceutical,
+                                 vatable, &revaluation);
         // Prices follow only the lines that ask for it.
         if (any([](const PostLine &l) { return l.updateAllLocations; })) {
             logPriceChangesFromRR(conn, recordNumber, st);
@@ -934,6 +932,19 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     // counter locked last, after the items.
     writeRRHeader(conn, recordNumber, set, done,
                   receipt && h.integer(s("CorrectionEntry")) == 0 ? loc : QString());
+    // The log names the report as its users know it, by the RR number it has now.
+    if (!revaluation.isEmpty())
+        saveUserLogEntry(
+            conn, {.EmployeeCode = st.EmployeeCode,
+                   .Module = s("Zevororoz"),
+                   .Remarks = s("Posted RR# %1: the average cost of every location set to the "
+                                "item's (switch 215): %2")
+                                  .arg(conn.scalar(s("SELECT RRNumber FROM tbInvRRHeader WHERE "
+                                                     "RecordNumber = :r"),
+                                                   key)
+                                           .toString()
+                                           .trimmed(),
+                                       revaluation)});
     // A VAT-inclusive list cost above the net cost comes down to it.
     if (st.ClientName.compare(s("JWY"), Qt::CaseInsensitive) != 0 &&
         any([](const PostLine &l) { return l.vatInclusive && l.VAT > 0; }))

@@ -1245,6 +1245,8 @@ void frmTransferInOut::cmdOK_Click()
 void frmTransferInOut::acceptLine()
 {
     const int current = grdDetails->Row();
+    // What the line stores is made of what its boxes hold now, whichever was typed last.
+    ShowTotal();
     const auto number = [](const QLineEdit *box) { return BoxValue::number(box); };
     AddDataToGrid(current, txtProdCode->text(), txtProdName->text(), number(txtWithdraw),
                   number(txtUnitCost), number(txtTotalCost), optConsumed[0]->isChecked(),

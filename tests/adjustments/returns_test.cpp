@@ -1122,6 +1122,61 @@ TEST_F(ReturnWindowTest, ALineTotalCountsOnlyTheVatItKeeps)
     }
 }
 
+// A line's total is made of every figure of it, whichever was typed last: 2 at 2,20 less 12,5 %
+// shows and stores 3,85 when the discount comes after the quantity as when it comes before.
+TEST_F(ReturnWindowTest, ALineTotalTakesEveryBoxWhicheverWasTypedLast)
+{
+    receive("INV-7", "3", 10);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    using Typed = std::pair<QLineEdit * frmReturnToSupplier::*, const char *>;
+    const Typed quantity{&frmReturnToSupplier::txtWithdraw, "2"};
+    const Typed cost{&frmReturnToSupplier::txtUnitCost, "2,2"};
+    const Typed discount{&frmReturnToSupplier::txtDiscount, "12,5"};
+    const struct {
+        const char *name;
+        QList<Typed> typed;
+    } cases[] = {{"discount last", {quantity, cost, discount}},
+                 {"discount first", {discount, quantity, cost}},
+                 {"quantity last", {cost, discount, quantity}}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // No box: the figures are all taken.
+        ScriptedMessages none;
+        frmReturnToSupplier entry;
+        entry.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&entry));
+        entry.cboLocation->setBoundText(s("1"));
+        entry.cboLocation->Tag = s("1");
+        // The line's figures are typed once its item is in, as the item's box leaves it.
+        entry.txtWithdraw->setFocus();
+        entry.txtDocNum->setText(s("CM-D%1").arg(++n));
+        entry.txtSupplierCode->setText(s("1"));
+        entry.txtInvNum->setText(s("INV-7"));
+        entry.txtProdCode->setText(s("3"));
+        entry.LoadProductInfo();
+        for (const auto &[box, text] : c.typed) {
+            (entry.*box)->setFocus();
+            (entry.*box)->selectAll();
+            QTest::keyClicks(entry.*box, s(text));
+        }
+        EXPECT_EQ(entry.txtTotalCost->text(), s("3,85"));
+        entry.cmdOK->click();
+        EXPECT_EQ(entry.grdDetails->TextMatrix(1, 4), s("3,85"));
+        entry.cmdSave_Click();
+        ASSERT_TRUE(entry.IsSaved);
+        EXPECT_DOUBLE_EQ(conn()
+                             .scalar(s("SELECT TotalNetCost FROM tbInvRRDetails WHERE "
+                                       "RecordNumber = :r"),
+                                     {{s("r"), qint64(entry.recordNumber())}})
+                             .toDouble(),
+                         3.85);
+        entry.close();
+    }
+}
+
 // From the returns list: NEW opens the window empty and a saved return appears; EDIT reopens
 // it whole; POST takes the goods out of the warehouse with "RS" stock-card lines.
 TEST_F(ReturnWindowTest, OpenedFromTheReturnsListAndPosted)
@@ -1392,7 +1447,8 @@ TEST_P(ReturnReopenSave, LineTakenAgainUnchangedKeepsItsFigures)
     receive("INV-7", "3", 2000);
     conn().execute(s("UPDATE tbInvMaster SET AverageCost = 1234.5678 WHERE ItemID = '3'"));
     ReturnLine a = line("3", 1500, 1234.5);
-    a.TotalNetCost = 1851750;
+    // Less its 2.5 % discount, as the window makes it.
+    a.TotalNetCost = 1805456.25;
     a.AverageCost = 1234.5678;
     a.ListCost = 1250.256789;
     a.Discount = 2.5;

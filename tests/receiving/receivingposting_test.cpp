@@ -428,7 +428,14 @@ TEST_F(ReceivingTest, AReceiptAddsItsValueToTheLocationsOwnAverage)
         ReceivingDocument d = receipt();
         d.TransNum = s("INV-V");
         d.lines = {line("A", "L1", 10, 12, 600)};
-        ASSERT_EQ(postReceiving(c(), save(d, true), p), ReceivingPostResult::Posted);
+        const qint64 r = save(d, true);
+        c().execute(s("DELETE FROM tbInvUserLog"));
+        ASSERT_EQ(postReceiving(c(), r, p), ReceivingPostResult::Posted);
+        // The revaluation's log line names the report as its users know it, by its RR number.
+        EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks LIKE :t"),
+                             {{s("t"), s("Posted RR# %1: %").arg(header(r, "RRNumber"))}})
+                      .toInt(),
+                  k.allLocations ? 1 : 0);
         EXPECT_NEAR(stock("AverageCost", "A"), k.average01, kSixPlaces);
         EXPECT_NEAR(stock("AverageCost", "A", "02"), k.average02, kSixPlaces);
         // The master's average, the prices' basis, is what the hospital holds the item at: the

@@ -1,5 +1,6 @@
 #include "core/corewindows.h"
 
+#include "core/errorhandling.h"
 #include "core/frmanimate.h"
 #include "core/frmdeletepassword.h"
 #include "core/frmdispenser.h"
@@ -11,6 +12,7 @@
 
 void registerCoreWindows()
 {
+    WindowRegistry::setShowGuard(windowMayOpen);
     // The pickers, the supervisor checks and the settings are held by reference through their
     // instance() for the run, and clear themselves at every show.
     constexpr auto run = WindowRegistry::Lifetime::Run;

@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "platform/base/refusal.h"
 #include "platform/base/stalerecord.h"
+#include "platform/db/connection.h"
 #include "platform/forms/messageservice.h"
 
 void ShowMessage(const QString &text)
@@ -18,8 +19,57 @@ void ShowErrorMessage(const QString &text)
         QStringLiteral("Zevororoz"));
 }
 
+namespace
+{
+
+// Once the session's database connection is lost every statement fails the same way, and the
+// user has been asked to start the program again: the loss is told once, in its own words,
+// never as a failure of whatever ran into it. True when the connection is lost.
+bool lostConnectionTold()
+{
+    if (!session().CurrentUser || !session().CurrentUser->SQLConnection())
+        return false;
+    Connection &conn = session().connection();
+    if (!conn.isLost())
+        return false;
+    if (conn.firstToTellLoss()) {
+        const QString lost = QStringLiteral("The connection to the database was lost.");
+        const QString text = currentErrorText();
+        const qsizetype at = text.indexOf(lost);
+        Msg::exclamation(at < 0 ? lost + QStringLiteral(" The work under way was stopped and "
+                                                        "nothing of it was saved; please close "
+                                                        "the program and start it again.")
+                                : text.mid(at).section(QLatin1Char('\n'), 0, 0).trimmed());
+    }
+    return true;
+}
+
+} // namespace
+
+bool windowMayOpen()
+{
+    if (!session().CurrentUser || !session().CurrentUser->SQLConnection())
+        return true;
+    Connection &conn = session().connection();
+    // A session the server ended is found out by a statement only: one asks before a window
+    // loads on it, so that nothing opens empty.
+    if (!conn.isLost() && conn.isPostgres()) {
+        try {
+            conn.scalar(QStringLiteral("SELECT 1"));
+        } catch (const AppError &) {
+            lostConnectionTold();
+        }
+    }
+    if (!conn.isLost())
+        return true;
+    lostConnectionTold();
+    return false;
+}
+
 void ApplicationErrorBox(const Proc &proc)
 {
+    if (lostConnectionTold())
+        return;
     const QString text = proc.chainedText(currentErrorText());
     if (session().CurrentUser && session().CurrentUser->SQLConnection())
         session().connection().rollbackAll();
@@ -100,13 +150,16 @@ bool showErrorAndCarryOn(const std::function<void()> &body)
         body();
         return true;
     } catch (const AppError &e) {
+        if (lostConnectionTold())
+            return false;
         if (isRefusal(e))
             showRefusal(e);
         else
             ShowErrorMessage(e.text());
         return false;
     } catch (...) {
-        ShowErrorMessage(currentErrorText());
+        if (!lostConnectionTold())
+            ShowErrorMessage(currentErrorText());
         return false;
     }
 }
@@ -117,7 +170,8 @@ bool plainBoxAndCarryOn(const std::function<void()> &body)
         body();
         return true;
     } catch (...) {
-        Msg::plain(currentErrorText());
+        if (!lostConnectionTold())
+            Msg::plain(currentErrorText());
         return false;
     }
 }

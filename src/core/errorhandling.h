@@ -16,6 +16,11 @@ void ShowErrorMessage(const QString &text);
 // abandoned, but the program keeps running: ending it would lose the user's other open work.
 void ApplicationErrorBox(const Proc &proc);
 
+// False when the session's database connection is lost (a statement found the server's session
+// gone, or, on PostgreSQL, one asked now finds it): no window opens on it. The loss is told
+// once, there or wherever a failure first met it; the failures after it are not shown.
+bool windowMayOpen();
+
 // Runs an event procedure under that handling: returns false when it failed. A record changed
 // at another workstation (StaleRecordError) is not a failure of the program: its text is shown
 // in an information box instead, after the same roll-back.

@@ -1251,6 +1251,7 @@ void Connection::run(const QString &sql, const Params &params,
     } catch (const DbError &e) {
         if (e.isContention() || !sessionLost(e.code()))
             throw;
+        m_lost = true;
         throw lostSession(sql);
     }
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // A database failure: the driver's text, numbered as the program's own errors. `code` is the
@@ -63,6 +64,12 @@ public:
 
     Engine engine() const { return m_engine; }
     bool isPostgres() const { return m_engine == Engine::PostgreSQL; }
+    // True once a statement found the server's session under this connection gone: every
+    // statement after it fails the same way.
+    bool isLost() const { return m_lost; }
+    // True the first time it is asked once the connection is lost: whoever asks tells the user,
+    // once for the connection.
+    bool firstToTellLoss() { return m_lost && !std::exchange(m_lossTold, true); }
     QSqlDatabase &database() { return m_db; }
     // SQLite: the folder of the main file. Empty on PostgreSQL.
     QString folder() const { return m_folder; }
@@ -212,6 +219,8 @@ private:
     // The statement whose answer the application's main thread awaits while the wait is shown
     // (watched): until it has been read, no other statement runs on this connection.
     QString m_watchedStatement;
+    bool m_lost = false;
+    bool m_lossTold = false;
 };
 
 // Rolls back unless committed: the guard for writes that belong together.

@@ -44,12 +44,18 @@ struct Registry {
     QHash<QString, QVariantMap> kept;
     QPointer<QMdiArea> area;
     Keeper keeper;
+    std::function<bool()> showGuard;
 };
 
 Registry &reg()
 {
     static Registry r;
     return r;
+}
+
+bool mayShow()
+{
+    return !reg().showGuard || reg().showGuard();
 }
 
 QString key(const QString &name)
@@ -376,8 +382,15 @@ QMdiSubWindow *childFrame(QWidget *window)
     return qobject_cast<QMdiSubWindow *>(parent);
 }
 
+void setShowGuard(std::function<bool()> guard)
+{
+    reg().showGuard = std::move(guard);
+}
+
 QMdiSubWindow *showChild(QWidget *window)
 {
+    if (!mayShow())
+        return nullptr;
     QMdiArea *area = mdiArea();
     if (!area) {
         showModeless(window);
@@ -473,6 +486,8 @@ void fitOnDesktop(QWidget &window)
 
 void showModeless(QWidget *window)
 {
+    if (!mayShow())
+        return;
     fitOnDesktop(*window);
     window->show();
     window->raise();
@@ -504,6 +519,8 @@ int execModal(QWidget *window)
         showModeless(dialog);
         return -1;
     }
+    if (!mayShow())
+        return QDialog::Rejected;
     return ModalRunner::exec(*dialog);
 }
 

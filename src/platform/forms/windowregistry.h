@@ -70,6 +70,11 @@ void reset();
 void setMdiArea(QMdiArea *area);
 QMdiArea *mdiArea();
 
+// Asked before showChild, showModeless, show and execModal show a window: false keeps it from
+// showing (the guard says why). The program keeps windows from opening on a lost database
+// connection.
+void setShowGuard(std::function<bool()> guard);
+
 // Shows a window modeless inside the multiple-document area (its frame is made on the first
 // show and goes with the window; a borderless window gets a borderless frame), brings it to the
 // front and activates it. Without an area it opens as a top-level window. Returns the frame, or

@@ -565,7 +565,7 @@ bool frmGraphCons::cmdOK_Click()
         DownTime = BoxValue::number(txtMonths);
         StartDate = dpStart->Value().toString(kDateText);
         EndDate = dpEnd->Value().toString(kDateText);
-        Free = qint16(std::clamp(Round(Val(txtFree->text())), 0.0, 32767.0));
+        Free = qint16(std::clamp(Round(BoxValue::number(txtFree)), 0.0, 32767.0));
         MinStockOrAvg = optMinStock->isChecked();
         HaveEntry = m_figures.forOrderPieces > 0;
         done = true;
@@ -696,11 +696,11 @@ void frmGraphCons::geFree_DownClick()
 
 void frmGraphCons::udFree_UpClick()
 {
-    txtFree->setText(plain(Val(txtFree->text()) + 1));
+    txtFree->setText(plain(BoxValue::number(txtFree) + 1));
 }
 
 void frmGraphCons::udFree_DownClick()
 {
-    const double n = Val(txtFree->text());
+    const double n = BoxValue::number(txtFree);
     txtFree->setText(n == 0 ? QString() : plain(n - 1));
 }

@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "core/reportfiles.h"
 #include "core/session.h"
+#include "platform/controls/boxvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/regional.h"
@@ -365,8 +366,8 @@ void frmMultiplePrinting::CmdPrint_Click()
     runEvent(QStringLiteral("prjStockroom.frmMultiplePrinting.CmdPrint_Click"), [this](Proc &p) {
         p.line(100);
         printed.clear();
-        const qint64 first = qRound64(Val(txtFrom->text()));
-        const qint64 last = qRound64(Val(txtTo->text()));
+        const qint64 first = qRound64(BoxValue::number(txtFrom));
+        const qint64 last = qRound64(BoxValue::number(txtTo));
         Connection &conn = session().connection();
         for (qint64 n = first; n <= last; ++n) {
             const qint64 record = poRecordNumberOf(conn, QString::number(n));

@@ -1,12 +1,12 @@
 #include "pricing/txtac.h"
 
+#include "platform/controls/boxvalue.h"
 #include "platform/forms/entrykeys.h"
-
-#include "core/numbers.h"
 #include "platform/forms/messageservice.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 std::optional<double> averageCostAfterReceipt(double averageCost, double onHand, double netCost,
@@ -47,9 +47,10 @@ txtAC::txtAC(QWidget *parent) : QDialog(parent)
 
 void txtAC::cmdCompute_Click()
 {
+    // The figures as the boxes take them, in the workstation's form.
     const std::optional<double> cost =
-        averageCostAfterReceipt(Val(txtAverageCost->text()), Val(txtOnHand->text()),
-                                Val(txtNetCost->text()), Val(txtQuantity->text()));
+        averageCostAfterReceipt(BoxValue::number(txtAverageCost), BoxValue::number(txtOnHand),
+                                BoxValue::number(txtNetCost), BoxValue::number(txtQuantity));
     // Nothing on hand and nothing received has no average.
-    Msg::plain(cost ? QString::number(*cost, 'g', 15) : QStringLiteral("Division by zero"));
+    Msg::plain(cost ? QLocale().toString(*cost, 'g', 15) : QStringLiteral("Division by zero"));
 }

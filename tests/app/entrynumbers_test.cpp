@@ -23,11 +23,16 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTest>
 #include <cmath>
@@ -547,6 +552,48 @@ TEST_P(EntryNumbers, EveryBoxDeclaresWhatItHoldsAndFigureBoxesTakeOnlyFigures)
     EXPECT_EQ(undeclared.join(u'\n').toStdString(), std::string()) << "boxes that declare nothing";
     EXPECT_EQ(faults.join(u'\n').toStdString(), std::string());
     EXPECT_GT(figureBoxes, 30);
+}
+
+// What a window reads of a figure box is the figure the box took: its value (BoxValue::number),
+// or its text read in the workstation's form. A figure box's text read with Val or as a C-form
+// number turns "2,5" into 2 under German, so no window's source reads one of the registered
+// windows' figure boxes so.
+TEST_P(EntryNumbers, NoWindowReadsAFigureBoxsTextAnotherWayThanTheBoxTakesIt)
+{
+    QSet<QString> figureBoxes;
+    for (const QString &name : WindowRegistry::names()) {
+        QWidget *w = WindowRegistry::instance(name);
+        ASSERT_TRUE(w) << name.toStdString();
+        for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+            const EntryKeys::Holds holds = EntryKeys::holds(box);
+            if (!box->objectName().isEmpty() &&
+                (holds == EntryKeys::Holds::Figure || holds == EntryKeys::Holds::WholeNumber))
+                figureBoxes.insert(box->objectName());
+        }
+    }
+    ASSERT_GT(figureBoxes.size(), 30);
+    // Val(box->text()), box->text().toDouble() and the like, trimmed or not.
+    const QRegularExpression read(
+        uR"(\bVal\(\s*(\w+)->text\(\)|(\w+)->text\(\)(?:\.trimmed\(\))?\.to(?:Double|Float|Int|LongLong)\()"_s);
+    QStringList faults;
+    QDirIterator files(u"" ZEV_SOURCE_DIR "/src"_s, {u"*.cpp"_s}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        for (int n = 0; n < lines.size(); ++n)
+            for (auto it = read.globalMatch(lines[n]); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const QString box = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+                if (figureBoxes.contains(box))
+                    faults << u"%1:%2 %3"_s.arg(path.mid(path.indexOf(u"/src/"_s) + 1))
+                                  .arg(n + 1)
+                                  .arg(box);
+            }
+    }
+    EXPECT_EQ(faults.join(u'\n').toStdString(), std::string());
 }
 
 // The number columns of the editable grids whose cells the windows write in the workstation's

@@ -28,6 +28,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace
@@ -252,22 +253,36 @@ TEST_F(PriceListWindowsTest, PreviousCostsHandBackTheChosenCost)
     EXPECT_DOUBLE_EQ(w->ListCost, 1250);
 }
 
+// The calculator reads its figures as its boxes take them, in the workstation's form, and shows
+// the cost so: under German "2,5" is two and a half, not 2.
 TEST_F(PriceListWindowsTest, AverageCostCalculatorShowsTheCostAfterAReceipt)
 {
-    auto *w = qobject_cast<txtAC *>(WindowRegistry::instance(u"txtAC"_qs));
-    ASSERT_TRUE(w);
-    struct Case {
-        const char *ac, *onHand, *netCost, *quantity, *shown;
-    };
-    for (const Case &c : {Case{"10", "30", "500", "20", "16"}, Case{"2.5", "0", "12", "4", "3"},
-                          Case{"", "", "5", "", "Division by zero"}}) {
-        w->txtAverageCost->setText(QLatin1String(c.ac));
-        w->txtOnHand->setText(QLatin1String(c.onHand));
-        w->txtNetCost->setText(QLatin1String(c.netCost));
-        w->txtQuantity->setText(QLatin1String(c.quantity));
-        ScriptedMessages messages;
-        messages.expect(MsgIcon::None, QLatin1String(c.shown), title);
-        w->cmdCompute_Click();
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    for (const char *locale : {"C", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        QLocale::setDefault(QLocale(QLatin1String(locale)));
+        const QString p = QLocale().decimalPoint();
+        const auto figure = [&p](const char *text) {
+            return QString::fromLatin1(text).replace(u'.', p);
+        };
+        auto *w = qobject_cast<txtAC *>(WindowRegistry::instance(u"txtAC"_qs));
+        ASSERT_TRUE(w);
+        struct Case {
+            const char *ac, *onHand, *netCost, *quantity, *shown;
+        };
+        for (const Case &c :
+             {Case{"10", "30", "500", "20", "16"}, Case{"2.5", "0", "12", "4", "3"},
+              Case{"2.5", "10", "25", "10", "2.5"}, Case{"", "", "5", "", "Division by zero"}}) {
+            w->txtAverageCost->setText(figure(c.ac));
+            w->txtOnHand->setText(figure(c.onHand));
+            w->txtNetCost->setText(figure(c.netCost));
+            w->txtQuantity->setText(figure(c.quantity));
+            ScriptedMessages messages;
+            messages.expect(MsgIcon::None, figure(c.shown), title);
+            w->cmdCompute_Click();
+        }
+        w->close();
     }
 }
 
@@ -379,9 +394,9 @@ TEST_F(PriceListWindowsTest, DiscountedItemOpenedShowsItsOwnItemsAverageCost)
     const QMap<QString, QString> costs{{QStringLiteral("1"), QStringLiteral("12.125")},
                                        {QStringLiteral("2"), QStringLiteral("7.5")}};
     for (auto it = costs.begin(); it != costs.end(); ++it)
-        conn().execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = :c WHERE ItemID = :i"),
-                       {{QStringLiteral("c"), it.value().toDouble()},
-                        {QStringLiteral("i"), it.key()}});
+        conn().execute(
+            QStringLiteral("UPDATE tbInvMaster SET AverageCost = :c WHERE ItemID = :i"),
+            {{QStringLiteral("c"), it.value().toDouble()}, {QStringLiteral("i"), it.key()}});
     auto *w = qobject_cast<frmCardDiscountedItems *>(
         WindowRegistry::instance(u"frmCardDiscountedItems"_qs));
     w->show();

@@ -1,6 +1,7 @@
 #include "masterdata/codes/frmbuildterms.h"
 
 #include "masterdata/codes/coderecords.h"
+#include "platform/controls/boxvalue.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/messageservice.h"
 
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <cmath>
 
 frmBuildTerms::frmBuildTerms(QWidget *parent) : CodeTableWindow(parent)
 {
@@ -57,7 +60,7 @@ QString frmBuildTerms::writeEntry(const CodeEntry &entry)
     r.Code = entry.code.toInt();
     r.Description = entry.description.trimmed();
     r.Status = entry.status;
-    r.NumberOfDays = qint16(txtNoDays->text().trimmed().toInt());
+    r.NumberOfDays = qint16(BoxValue::number(txtNoDays));
     r.Update();
     return QString::number(r.Code);
 }
@@ -72,9 +75,9 @@ bool frmBuildTerms::checkEntry()
 {
     if (!CodeTableWindow::checkEntry())
         return false;
-    bool ok = false;
-    txtNoDays->text().trimmed().toInt(&ok);
-    if (ok)
+    // The days as the box took them: a whole number.
+    if (const std::optional<double> days = BoxValue::typed(txtNoDays->text().trimmed());
+        days && *days == std::floor(*days))
         return true;
     Msg::critical(QStringLiteral("Invalid Number of Days..."));
     txtNoDays->setFocus();

@@ -1,6 +1,7 @@
 #include "core/hospital.h"
 #include "core/localsettings.h"
 #include "core/session.h"
+#include "platform/controls/cellvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
@@ -269,6 +270,19 @@ TEST_F(TransferEntryTest, KeyboardTransferIsSavedAndPosted)
     EXPECT_DOUBLE_EQ(onHand("4", "1"), warehouse4 - 12);
     EXPECT_DOUBLE_EQ(onHand("3", "3"), 5);
     EXPECT_EQ(list.grdHeader->Rows(), 1);
+}
+
+// A line's total is made of its quantity and cost as the boxes hold them at OK, whichever was
+// typed last and whether or not its box was left: OK by its key leaves no box.
+TEST_F(TransferEntryTest, ALineStoresTheTotalOfItsBoxesAtOK)
+{
+    frmTransferInOut w;
+    w.show();
+    chooseLocations(w);
+    // The total box still shows what an earlier figure made.
+    fillLine(w, "3", "2", "95.0000");
+    w.cmdOK_Click();
+    EXPECT_DOUBLE_EQ(CellValue::number(*w.grdDetails, 1, frmTransferInOut::colTotalCost), 190);
 }
 
 // The line checks refuse in their order, each with its own words, and leave the grid alone.

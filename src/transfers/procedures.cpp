@@ -91,17 +91,16 @@ void lockItemsAt(Connection &conn, qint64 recordNumber, const QString &location)
                 {{s("r"), recordNumber}, {s("loc"), location}});
 }
 
-// The items whose lines arrive at `location` (positive quantities, or negative ones on the way
-// back) get their record there as every arrival makes it, before any of them moves; the
-// statement that finds them is one for the whole document. The document's records there are
-// then locked.
-void ensureItemsAt(Connection &conn, qint64 recordNumber, const QString &location, bool negative,
-                   const QString &outOf, const QString &backOutOf)
+// The items whose lines `lines` picks get their record at `location` as every arrival makes
+// it, before any of them moves; the statement that finds them is one for the whole document.
+// The document's records there are then locked.
+void ensureItemsAt(Connection &conn, qint64 recordNumber, const QString &location,
+                   const char *lines, const QString &outOf, const QString &backOutOf)
 {
     StockLedger::ensureStockRecords(
         conn, location,
         s("SELECT D.ItemID, MAX(") + leavingCostSql() + s(") AS Cost ") + s(kLinesToMove) +
-            s(negative ? " AND D.Quantity < 0" : " AND D.Quantity > 0") + s(" GROUP BY D.ItemID"),
+            s(lines) + s(" GROUP BY D.ItemID"),
         {{s("r"), recordNumber}, {s("out"), outOf}, {s("back"), backOutOf}});
     lockItemsAt(conn, recordNumber, location);
 }
@@ -125,7 +124,7 @@ void moveLine(Connection &conn, const Recordset &line, bool out, const QString &
         m.LotNumber = line.text(s("LotNumber"));
     m.ItemLocked = true;
     m.WithinHospital = true;
-    // ensureItemsAt gave every arriving item its record.
+    // ensureItemsAt gave every item its record at both ends.
     if (out == (qty > 0)) {
         StockLedger::postTransferOut(conn, m);
     } else {
@@ -313,7 +312,9 @@ void insertWithdrawalWD(Connection &conn, const QString &source, const QString &
                         const QDateTime &postingDate, const QString &documentNumber,
                         const QString &userId, qint64 recordNumber, const QString &)
 {
-    ensureItemsAt(conn, recordNumber, source, true, source, target);
+    // Stock may go below zero where the source holds no record of an item yet: it gets one
+    // at what the hospital holds the item at, as the goods coming back to it do.
+    ensureItemsAt(conn, recordNumber, source, "", source, target);
     Recordset line = linesToMove(conn, recordNumber, source, target);
     // Only a correction's lines come back into the source.
     const bool foldBack =
@@ -328,7 +329,7 @@ void insertWithdrawalRT(Connection &conn, const QDateTime &postingDate, const QS
                         const QString &source, const QString &userId, const QString &documentNumber,
                         qint64 recordNumber, const QString &, bool foldAverageCost)
 {
-    ensureItemsAt(conn, recordNumber, target, false, source, target);
+    ensureItemsAt(conn, recordNumber, target, " AND D.Quantity > 0", source, target);
     for (Recordset line = linesToMove(conn, recordNumber, source, target); !line.isEOF();
          line.MoveNext())
         moveLine(conn, line, false, target, source, postingDate, documentNumber, userId,

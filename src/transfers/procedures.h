@@ -45,6 +45,7 @@ void assignWDNumber(Connection &conn, qint64 recordNumber);
 // their own. Lines whose
 // conversion was posted moved with the conversion and are left out; `flag` "0" only tells
 // that tagged items were converted. Quantities stored negated (a correction entry) move back.
+// An item the source has no record of gets one, and its stock there goes below zero.
 void insertWithdrawalWD(Connection &conn, const QString &source, const QString &target,
                         const QDateTime &postingDate, const QString &documentNumber,
                         const QString &userId, qint64 recordNumber, const QString &flag);

@@ -67,7 +67,7 @@ QString firstLineAboveOnHand(Connection &conn, qint64 recordNumber)
         s("SELECT D.Quantity AS Qty, COALESCE(C.OnHand, 0) AS OnHand, M.ItemName AS Item "
           "FROM tbInvWithdrawHeader A "
           "JOIN tbInvWithdrawDetails D ON D.RecordNumber = A.RecordNumber "
-          "JOIN tbInvent C ON C.ItemID = D.ItemID AND C.LocationID = A.LocationID "
+          "LEFT JOIN tbInvent C ON C.ItemID = D.ItemID AND C.LocationID = A.LocationID "
           "JOIN tbInvMaster M ON M.ItemID = D.ItemID "
           "WHERE A.RecordNumber = :r AND COALESCE(D.Quantity, 0) > COALESCE(C.OnHand, 0) "
           "ORDER BY D.LineNo"),

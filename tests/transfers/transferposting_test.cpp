@@ -402,6 +402,42 @@ TEST_F(TransferTest, StockTakenElsewhereRefusesTheSaveAndThePosting)
     EXPECT_EQ(header(mine, "TransNum"), s("NEW"));
 }
 
+// An item the source holds no record of (the entry window lets it through when a quantity
+// above the stock is only a question): with the on-hand check at posting it is refused by the
+// item's name and nothing moves; without it the source gets its record and goes below zero by
+// what left, at what the hospital holds the item at, and the target takes it in.
+TEST_F(TransferTest, ItemTheSourceHasNoRecordOf)
+{
+    for (const bool checkOnHand : {true, false}) {
+        SCOPED_TRACE(checkOnHand ? "on-hand checked" : "not checked");
+        for (const char *table : {"tbInvWithdrawDetails", "tbInvWithdrawHeader", "tbInvStockCard"})
+            c().execute(s("DELETE FROM %1").arg(s(table)));
+        c().execute(s("DELETE FROM tbInvent WHERE ItemID = 'P1'"));
+        const qint64 record = save(document({line("B2", 5, 3), line("P1", 3, 0.8)}));
+        auto p = posting();
+        p.checkOnHand = checkOnHand;
+        const PostOutcome out = postTransfer(c(), record, p);
+        if (checkOnHand) {
+            EXPECT_EQ(out.result, PostResult::AboveOnHand);
+            EXPECT_EQ(out.item, s("PIECE ONE"));
+            EXPECT_EQ(card(), QStringList());
+            EXPECT_DOUBLE_EQ(onHand("P1", "19"), -1);
+            EXPECT_EQ(header(record, "Status"), QString());
+            continue;
+        }
+        ASSERT_EQ(out.result, PostResult::Posted);
+        EXPECT_EQ(card(), (QStringList{"19 B2 WD 5 45 1-19 05", "19 P1 WD 3 -3 1-19 05",
+                                       "05 B2 RT 5 5 1-19 19", "05 P1 RT 3 3 1-19 19"}));
+        EXPECT_DOUBLE_EQ(onHand("P1", "19"), -3);
+        EXPECT_DOUBLE_EQ(onHand("P1", "05"), 3);
+        EXPECT_NEAR(c().scalar(s("SELECT SUM(OnHand * AverageCost) FROM tbInvent WHERE ItemID = "
+                                 "'P1'"))
+                        .toDouble(),
+                    0, 1e-9);
+        EXPECT_EQ(header(record, "Status"), s("P"));
+    }
+}
+
 TEST(TransferRules, PostingDateAndNumber)
 {
     for (const char *n : {"NEW", "new", "New", " nEw "})
@@ -431,8 +467,8 @@ TEST_F(TransferTest, MarkOnlyMovesNothing)
 // number, movements and status all stay as they were, and the document is still open.
 TEST_F(TransferTest, PostingFailingHalfWayMovesNothing)
 {
-    // The third item has no record at the source, so its withdrawal fails.
-    c().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName) VALUES ('X9', 'NOWHERE')"));
+    // The third item is no item of the master (deleted since the save, say), so its
+    // withdrawal fails.
     TransferDocument d = document({line("A1", 10), line("B2", 5), line("X9", 1), line("A1", 2)});
     d.lines[3].isTrans = true;
     const qint64 r = save(d);

@@ -239,10 +239,10 @@ QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordN
                                                 QList<std::pair<QString, double>> *locationCosts,
                                                 QList<std::pair<QString, double>> *leavingCosts)
 {
-    // The report's items with their pieces and costs, locked and read with their on hand, the
-    // hospital's and their cost in one statement.
+    // The report's items with their pieces and costs, read with their on hand, the hospital's
+    // and their cost in one statement, under the caller's locks.
     const auto lock = [&] {
-        return StockLedger::lockReceiptStock(
+        return StockLedger::readReceiptStock(
             conn, locationId,
             s("SELECT ItemID, SUM(%1) AS Q, SUM(COALESCE(TotalNetCost, 0)) AS T FROM "
               "tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID")
@@ -310,6 +310,10 @@ QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordN
 void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QString &locationId,
                              bool isCanConvert)
 {
+    StockLedger::lockItems(conn, locationId,
+                           s("SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r GROUP BY "
+                             "ItemID"),
+                           {{s("r"), recordNumber}});
     for (const auto &[item, cost] : rrMasterCosts(conn, recordNumber, locationId, isCanConvert))
         StockLedger::storeAverageCost(conn, item, cost);
 }
@@ -391,10 +395,13 @@ QString assignRRNumber(Connection &conn, qint64 recordNumber, const QString &loc
 
 QString rrAverageCostUpdate(bool isCanConvert, const QString &costs)
 {
-    return s("UPDATE tbInvRRDetails SET AverageCost = COALESCE((SELECT AverageCost FROM "
-             "%2 m WHERE m.ItemID = tbInvRRDetails.ItemID), 0) * %1 "
-             "WHERE RecordNumber = :r")
-        .arg(isCanConvert ? s("1") : s("COALESCE(NULLIF(Packing, 0), 1)"), costs);
+    // Each item's cost found once by a join: a lookup per line would scan a WITH query's rows
+    // for every line.
+    return s("UPDATE tbInvRRDetails SET AverageCost = COALESCE(x.Cost, 0) * %1 FROM (SELECT "
+             "i.ItemID AS Item, m.AverageCost AS Cost FROM (SELECT DISTINCT ItemID FROM "
+             "tbInvRRDetails WHERE RecordNumber = :r) i LEFT JOIN %2 m ON m.ItemID = i.ItemID) x "
+             "WHERE tbInvRRDetails.RecordNumber = :r AND tbInvRRDetails.ItemID = x.Item")
+        .arg(isCanConvert ? s("1") : s("COALESCE(NULLIF(tbInvRRDetails.Packing, 0), 1)"), costs);
 }
 
 void updateRRAverageCost(Connection &conn, qint64 recordNumber, bool isCanConvert)

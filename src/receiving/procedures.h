@@ -60,7 +60,8 @@ void insertTransferRequest(Connection &conn, const QString &itemId, const QStrin
 void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QString &locationId,
                              bool isCanConvert);
 // What updateMasterCostsFromRR stores, each item of the report once (ascending) with its new
-// cost; the items are locked and a missing record made as there, the costs left to the caller.
+// cost, read under the caller's locks of the items (as updateMasterCostsFromRR or the posting
+// takes them); a missing record is made as there, the costs left to the caller.
 // With `locationCosts`, each item's new average at the location besides: its goods folded into
 // what the location holds it at (StockLedger::ReceiptStock::locationCost), and the master's
 // the hospital's value after over its on hand.

@@ -22,14 +22,16 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <iterator>
-#include <mutex>
 #include <poll.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace
@@ -933,6 +935,12 @@ inline void pauseCpu()
 // row's wait is awaited on the socket: awaitAnswer). The main thread does nothing with the
 // connection meanwhile (a statement on it from a window painted during the wait is refused):
 // it is never used by two threads at once.
+//
+// A posting sends thousands of statements that each answer within a fraction of a millisecond.
+// Neither thread spins through a statement: the main thread sleeps on the session's socket as
+// the driver would, so the server's answer wakes it and the helper at once, and it waits awake
+// only while the helper reads that answer; the helper waits awake for the next statement only
+// about as long as the main thread takes between two of a posting's, then sleeps.
 class WaitWatcher
 {
 public:
@@ -942,57 +950,46 @@ public:
         return watcher;
     }
 
-    // Runs `exec` (the driver's execution of one statement) and gives its outcome. A statement
-    // run by whatever the hook drew while another waits runs at once, on this thread.
-    bool run(const std::function<bool()> &exec)
+    // Runs `exec` (the driver's execution of one statement on the session whose socket is
+    // `socket`) and gives its outcome. A statement run by whatever the hook drew while another
+    // waits runs at once, on this thread.
+    bool run(const std::function<bool()> &exec, int socket)
     {
-        const sqlitedb::WaitHook hook = gWaitHook.load();
-        if (!hook || m_busy)
+        if (!gWaitHook.load() || m_busy || m_wake[0] < 0)
             return exec();
         m_busy = true;
         m_done.store(false, std::memory_order_relaxed);
-        {
-            const std::lock_guard lock(m_mutex);
-            m_task.store(&exec, std::memory_order_release);
-        }
-        m_ready.notify_one();
-        if (!awaitAwake([this] { return m_done.load(std::memory_order_acquire); })) {
-            std::unique_lock lock(m_mutex);
-            QElapsedTimer since;
-            since.start();
-            while (!m_finished.wait_for(lock, std::chrono::milliseconds(kWaitStepMs),
-                                        [this] { return m_done.load(); })) {
-                lock.unlock();
-                tellWait(since.elapsed());
-                lock.lock();
-            }
-        }
+        m_task.store(&exec, std::memory_order_release);
+        m_tasks.fetch_add(1, std::memory_order_seq_cst);
+        if (m_helperAsleep.load(std::memory_order_seq_cst))
+            m_tasks.notify_one();
+        awaitDone(socket);
         m_busy = false;
         return m_result;
     }
 
     ~WaitWatcher()
     {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_ready.notify_one();
-        m_thread.join();
+        m_stop.store(true);
+        m_tasks.fetch_add(1);
+        m_tasks.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        for (const int fd : m_wake)
+            if (fd >= 0)
+                ::close(fd);
     }
 
 private:
-    // A posting sends thousands of statements that each answer within a fraction of a
-    // millisecond, with little work between them: waiting for the other thread awake this long
-    // spares each of them the two thread wake-ups a sleeping hand-over costs.
-    static constexpr auto kAwake = std::chrono::microseconds(500);
+    // How long the helper waits awake for the next statement, and the main thread for the
+    // helper to read an answer that came: each is a few of a posting's statements' own work.
+    static constexpr auto kAwake = std::chrono::microseconds(20);
 
-    // Whether `check` came true within the awake wait.
     template <typename Check> static bool awaitAwake(const Check &check)
     {
         const auto until = std::chrono::steady_clock::now() + kAwake;
         do {
-            for (int i = 0; i < 64; ++i) {
+            for (int i = 0; i < 16; ++i) {
                 if (check())
                     return true;
                 pauseCpu();
@@ -1001,42 +998,99 @@ private:
         return check();
     }
 
-    WaitWatcher()
-        : m_thread([this] {
-              for (;;) {
-                  const std::function<bool()> *task = nullptr;
-                  const auto take = [this, &task] {
-                      task = m_task.exchange(nullptr, std::memory_order_acq_rel);
-                      return task != nullptr;
-                  };
-                  if (!awaitAwake(take)) {
-                      std::unique_lock lock(m_mutex);
-                      m_ready.wait(lock, [this, &take] { return m_stop || take(); });
-                      if (!task)
-                          return;
-                  }
-                  m_result = (*task)();
-                  {
-                      // Under the lock, so that a main thread about to sleep cannot miss it.
-                      const std::lock_guard lock(m_mutex);
-                      m_done.store(true, std::memory_order_release);
-                  }
-                  m_finished.notify_one();
-              }
-          })
+    bool done() const { return m_done.load(std::memory_order_acquire); }
+
+    // Sleeps until the helper is done: on the session's socket, which the answer wakes, and on
+    // the pipe the helper writes to when it finds this thread asleep; tells the hook of the wait
+    // at its steps meanwhile.
+    void awaitDone(int socket)
     {
+        QElapsedTimer since;
+        since.start();
+        while (!done()) {
+            m_mainAsleep.store(true, std::memory_order_seq_cst);
+            if (m_done.load(std::memory_order_seq_cst)) {
+                m_mainAsleep.store(false, std::memory_order_relaxed);
+                break;
+            }
+            pollfd fds[2]{{m_wake[0], POLLIN, 0}, {socket, POLLIN, 0}};
+            const int ready = ::poll(fds, socket >= 0 ? 2 : 1, kWaitStepMs);
+            m_mainAsleep.store(false, std::memory_order_relaxed);
+            if (ready == 0) {
+                tellWait(since.elapsed());
+                continue;
+            }
+            if (fds[0].revents != 0) {
+                char drained[16];
+                while (::read(m_wake[0], drained, sizeof drained) > 0) {
+                }
+            }
+            // The answer came: the helper is reading it.
+            if (fds[1].revents != 0)
+                awaitAwake([this] { return done(); });
+        }
     }
 
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::condition_variable m_finished;
+    // The helper's loop: each statement as it comes, waiting awake a moment for the next.
+    void serve()
+    {
+        // Every statement is handed over after the thread was made, with m_tasks at 0.
+        std::uint32_t seen = 0;
+        for (;;) {
+            const auto take = [this, &seen] {
+                const std::uint32_t now = m_tasks.load(std::memory_order_seq_cst);
+                if (now == seen)
+                    return false;
+                seen = now;
+                return true;
+            };
+            if (!awaitAwake(take)) {
+                m_helperAsleep.store(true, std::memory_order_seq_cst);
+                while (!take())
+                    m_tasks.wait(seen, std::memory_order_seq_cst);
+                m_helperAsleep.store(false, std::memory_order_relaxed);
+            }
+            if (m_stop.load())
+                return;
+            const std::function<bool()> *task = m_task.exchange(nullptr);
+            if (!task)
+                continue;
+            m_result = (*task)();
+            m_done.store(true, std::memory_order_seq_cst);
+            // A main thread that saw the helper busy and went to sleep is woken; one still
+            // awake sees m_done.
+            if (m_mainAsleep.load(std::memory_order_seq_cst)) {
+                const char one = 1;
+                [[maybe_unused]] const auto written = ::write(m_wake[1], &one, 1);
+            }
+        }
+    }
+
+    WaitWatcher()
+    {
+        if (::pipe(m_wake) != 0) {
+            m_wake[0] = m_wake[1] = -1;
+            return;
+        }
+        for (const int fd : m_wake)
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        m_thread = std::thread([this] { serve(); });
+    }
+
     std::atomic<const std::function<bool()> *> m_task{nullptr};
+    // Moves on with every statement handed over; the helper sleeps on it.
+    std::atomic<std::uint32_t> m_tasks{0};
     std::atomic<bool> m_done{false};
+    std::atomic<bool> m_helperAsleep{false};
+    std::atomic<bool> m_mainAsleep{false};
+    std::atomic<bool> m_stop{false};
     // Written by the helper before m_done is set, read by the main thread after it is seen.
     bool m_result = false;
-    bool m_stop = false;
     // Touched by the main thread only.
     bool m_busy = false;
+    // The pipe on which the helper wakes a sleeping main thread; -1 when none could be made
+    // (statements then run unwatched).
+    int m_wake[2]{-1, -1};
     std::thread m_thread;
 };
 
@@ -1288,8 +1342,8 @@ void Connection::runStatement(const QString &sql, const Params &params,
         if (watched)
             m_watchedStatement.clear();
     });
-    const auto driverStep = [watched](const std::function<bool()> &step) {
-        return watched ? WaitWatcher::instance().run(step) : step();
+    const auto driverStep = [watched, postgres](const std::function<bool()> &step) {
+        return watched ? WaitWatcher::instance().run(step, PQsocket(postgres)) : step();
     };
     const auto readRows = [&](QSqlQuery &q) {
         PGconn *const outer = tAnswerWatched;

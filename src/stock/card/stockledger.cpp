@@ -964,14 +964,20 @@ QString valuedAtMasterSql(const QString &alias)
 } // namespace
 
 QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId,
-                                     const QString &sharesSql, Params params)
+                                     const QString &sharesSql, const Params &params)
 {
-    params.insert(p("loc"), locationId);
     // A statement that waits for a lock sees the locked rows as the posting it waited for left
     // them, but every other row as they stood when it began: the hospital's stock is read by a
     // statement of its own once the locks are held, so that a fold never misses what another
     // workstation's posting moved at another location.
     lockItems(conn, locationId, sharesSql, params);
+    return readReceiptStock(conn, locationId, sharesSql, params);
+}
+
+QList<ReceiptStock> readReceiptStock(Connection &conn, const QString &locationId,
+                                     const QString &sharesSql, Params params)
+{
+    params.insert(p("loc"), locationId);
     QList<ReceiptStock> out;
     conn.forEachRow(
         QStringLiteral("SELECT d.ItemID, d.Q, d.T, CASE WHEN i.ItemID IS NULL THEN 0 ELSE 1 END "

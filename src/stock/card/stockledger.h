@@ -275,6 +275,10 @@ struct ReceiptStock {
 // first as lockItems locks them, for the rest of the caller's transaction; what a fold needs is
 // read by a later statement, once they are held.
 QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId,
+                                     const QString &sharesSql, const Params &params);
+// The same read, without the locks: for a caller that holds them already (lockItems, or
+// itemlocks::lockAtLocations with every row its posting writes).
+QList<ReceiptStock> readReceiptStock(Connection &conn, const QString &locationId,
                                      const QString &sharesSql, Params params);
 // Locks the items at the location for the rest of the caller's transaction in the order every
 // posting locks in (itemlocks::lockAtLocations): each item's row at the location and its rows

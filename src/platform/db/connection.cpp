@@ -1000,13 +1000,15 @@ private:
 
     bool done() const { return m_done.load(std::memory_order_acquire); }
 
-    // Sleeps until the helper is done: on the session's socket, which the answer wakes, and on
-    // the pipe the helper writes to when it finds this thread asleep; tells the hook of the wait
-    // at its steps meanwhile.
+    // Sleeps until the helper is done: on the session's socket until the answer comes (it wakes
+    // this thread and the helper at once), waiting awake a moment then for the helper to read
+    // it, and on the pipe the helper writes to when it finds this thread asleep; tells the hook
+    // of the wait at its steps meanwhile.
     void awaitDone(int socket)
     {
         QElapsedTimer since;
         since.start();
+        bool answered = socket < 0;
         while (!done()) {
             m_mainAsleep.store(true, std::memory_order_seq_cst);
             if (m_done.load(std::memory_order_seq_cst)) {
@@ -1014,7 +1016,7 @@ private:
                 break;
             }
             pollfd fds[2]{{m_wake[0], POLLIN, 0}, {socket, POLLIN, 0}};
-            const int ready = ::poll(fds, socket >= 0 ? 2 : 1, kWaitStepMs);
+            const int ready = ::poll(fds, answered ? 1 : 2, kWaitStepMs);
             m_mainAsleep.store(false, std::memory_order_relaxed);
             if (ready == 0) {
                 tellWait(since.elapsed());
@@ -1025,9 +1027,12 @@ private:
                 while (::read(m_wake[0], drained, sizeof drained) > 0) {
                 }
             }
-            // The answer came: the helper is reading it.
-            if (fds[1].revents != 0)
+            // The answer came: the helper is reading it. The socket stays readable until it
+            // has, so the pipe alone wakes this thread from here on.
+            if (!answered && fds[1].revents != 0) {
+                answered = true;
                 awaitAwake([this] { return done(); });
+            }
         }
     }
 

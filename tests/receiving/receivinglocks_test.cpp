@@ -420,11 +420,8 @@ TEST_F(ReceivingLocksTest, TwoWorkstationsPostingTheSameItemsKeepTheBooks)
         EXPECT_EQ(stations[1].failure.toStdString(), "");
         EXPECT_NEAR(books("X") + books("Y") - before, stations[0].brought + stations[1].brought,
                     1e-2);
-        // Where locations keep their own average, a count at one moves the hospital's value
-        // without the master's following it yet.
-        if (!isCanConvert)
-            for (const char *item : items)
-                EXPECT_NEAR(master(item), books(item) / hospitalOnHand(item), 1e-4) << item;
+        for (const char *item : items)
+            EXPECT_NEAR(master(item), books(item) / hospitalOnHand(item), 1e-4) << item;
         EXPECT_GE(c().scalar(s("SELECT MIN(a) FROM (SELECT COALESCE(AverageCost, 0) AS a FROM "
                                "tbInvent UNION ALL SELECT COALESCE(AverageCost, 0) FROM "
                                "tbInvMaster) x"))

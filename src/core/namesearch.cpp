@@ -1,5 +1,6 @@
 #include "core/namesearch.h"
 
+#include "platform/base/textcase.h"
 #include "platform/db/connection.h"
 
 namespace namesearch
@@ -12,20 +13,26 @@ QString comparable(const QString &text)
     return out;
 }
 
+QString folded(const QString &text)
+{
+    return textcase::lower(comparable(text));
+}
+
 bool startsWith(const QString &name, const QString &typed)
 {
-    return comparable(name).startsWith(comparable(typed), Qt::CaseInsensitive);
+    return folded(name).startsWith(folded(typed));
 }
 
 bool contains(const QString &name, const QString &typed)
 {
-    return comparable(name).contains(comparable(typed), Qt::CaseInsensitive);
+    return folded(name).contains(folded(typed));
 }
 
 QString subject(const Connection &conn, const QString &column)
 {
     // Both compare lower case: a citext column loses its folding through REPLACE, and SQLite's
-    // LIKE folds only the English letters (its connection's lower() folds them all).
+    // LIKE folds only the English letters (its connection's lower() folds them all, as
+    // folded() does the typed text).
     return conn.isPostgres()
                ? QStringLiteral("lower(replace(CAST(%1 AS TEXT), '''', ''))").arg(column)
                : QStringLiteral("lower(replace(%1, '''', ''))").arg(column);
@@ -38,7 +45,7 @@ QString condition(const Connection &conn, const QString &column, const QString &
 
 QString exactly(const Connection &, const QString &typed)
 {
-    return sqllike::literal(comparable(typed.trimmed())).toLower();
+    return sqllike::literal(folded(typed.trimmed()));
 }
 
 QString beginning(const Connection &conn, const QString &typed)
@@ -54,23 +61,16 @@ QString holding(const Connection &conn, const QString &typed)
 namespace
 {
 
-// The least text above every text that begins with `prefix`, as SQLite's NOCASE orders them
-// (English letters folded to lower case, the rest by code point); empty when there is none.
-QString nocaseSuccessor(const QString &prefix)
+// The least text above every text that begins with `prefix`, by code point (as SQLite compares
+// texts byte by byte in UTF-8); empty when there is none.
+QString successor(const QString &prefix)
 {
     QList<uint> points = prefix.toUcs4();
-    for (uint &c : points) {
-        if (c >= 'A' && c <= 'Z')
-            c += 'a' - 'A';
-    }
     while (!points.isEmpty()) {
         uint &last = points.last();
         if (last < 0x10FFFF) {
             ++last;
-            // No folded text holds a capital, so the next above '@' is '['.
-            if (last >= 'A' && last <= 'Z')
-                last = '[';
-            else if (last >= 0xD800 && last <= 0xDFFF)
+            if (last >= 0xD800 && last <= 0xDFFF)
                 last = 0xE000;
             return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()),
                                      points.size());
@@ -84,53 +84,26 @@ QString nocaseSuccessor(const QString &prefix)
 
 QString prefixSubject(const Connection &conn, const QString &column)
 {
-    return conn.isPostgres() ? subject(conn, column)
-                             : QStringLiteral("replace(%1, '''', '') COLLATE NOCASE").arg(column);
+    return subject(conn, column);
 }
 
 QString beginsWith(const Connection &conn, const QString &column, const QString &param,
                    const QString &typed, QVariantMap &params)
 {
-    const QString text = comparable(typed);
+    const QString text = folded(typed);
     const QString name = prefixSubject(conn, column);
+    params.insert(param, text);
     if (conn.isPostgres()) {
         // A pattern-operator index answers ^@ as a range; LIKE could be taken by a trigram
         // index, which rechecks many more rows for a beginning.
-        params.insert(param, text.toLower());
         return QStringLiteral("%1 ^@ :%2").arg(name, param);
     }
-    // NOCASE folds the English letters only. Up to the first other letter that has a case the
-    // index answers the text as typed; from that letter on the name is compared folded, among
-    // the names the index gives for the letter in either case.
-    qsizetype plain = 0;
-    while (plain < text.size() && (text.at(plain).unicode() < 0x80 ||
-                                   text.at(plain).toLower() == text.at(plain).toUpper()))
-        ++plain;
-    QStringList prefixes{text};
-    if (plain < text.size()) {
-        const QString letter = text.mid(plain, text.at(plain).isHighSurrogate() ? 2 : 1);
-        prefixes = {text.left(plain) + letter.toLower(), text.left(plain) + letter.toUpper()};
-        prefixes.removeDuplicates();
-    }
-    QStringList ranges;
-    for (qsizetype i = 0; i < prefixes.size(); ++i) {
-        const QString from = i == 0 ? param : param + QString::number(i);
-        params.insert(from, prefixes.at(i));
-        const QString above = nocaseSuccessor(prefixes.at(i));
-        if (above.isEmpty()) {
-            ranges << QStringLiteral("%1 >= :%2").arg(name, from);
-            continue;
-        }
-        const QString end = from + QStringLiteral("End");
-        params.insert(end, above);
-        ranges << QStringLiteral("(%1 >= :%2 AND %1 < :%3)").arg(name, from, end);
-    }
-    if (plain == text.size())
-        return ranges.constFirst();
-    const QString folded = param + QStringLiteral("Folded");
-    params.insert(folded, sqllike::literal(text).toLower() + QLatin1Char('%'));
-    return QStringLiteral("((%1) AND %2 LIKE :%3 ESCAPE '\\')")
-        .arg(ranges.join(QStringLiteral(" OR ")), subject(conn, column), folded);
+    const QString above = successor(text);
+    if (above.isEmpty())
+        return QStringLiteral("%1 >= :%2").arg(name, param);
+    const QString end = param + QStringLiteral("End");
+    params.insert(end, above);
+    return QStringLiteral("(%1 >= :%2 AND %1 < :%3)").arg(name, param, end);
 }
 
 } // namespace namesearch

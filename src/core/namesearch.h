@@ -14,6 +14,9 @@ namespace namesearch
 
 // The text a name is compared in: without apostrophes.
 QString comparable(const QString &text);
+// comparable() in lower case, each letter folded to one (the Turkish İ to i, ẞ to ß), as both
+// engines fold the names they compare.
+QString folded(const QString &text);
 // Whether `name` begins with `typed`, apostrophes and letter case aside.
 bool startsWith(const QString &name, const QString &typed);
 // Whether `name` holds `typed` anywhere, apostrophes and letter case aside.

@@ -79,8 +79,61 @@ TEST_F(NameSearchTest, AccentedLettersAreFoundInEitherCase)
                                           params);
                  !rs.isEOF(); rs.MoveNext())
                 plan += rs.text(QStringLiteral("detail")) + QLatin1Char('\n');
-            EXPECT_TRUE(plan.contains(QStringLiteral("ix_tbInvMaster_ItemName_Bare")))
+            EXPECT_TRUE(plan.contains(QStringLiteral("ix_tbInvMaster_ItemName_Folded")))
                 << plan.toStdString();
         }
+    }
+}
+
+// Each letter folds to one letter, the same way for the typed text and the names, in the
+// windows and on both engines: the Turkish capital İ is found as i (Qt's own lower case makes
+// it two characters), ẞ as ß, the dotless ı only as itself, and ss is not ß.
+TEST_F(NameSearchTest, EveryLetterFoldsToOneAlikeOnBothEngines)
+{
+    c().execute(QStringLiteral("DELETE FROM tbInvMaster"));
+    const char *names[] = {"STRA\u00dfENSCHUH",   "STRA\u1e9eE SET", "\u0130STANBUL SALVE",
+                           "ISPAGHULA",           "\u0131SI PAD",    "istem kit",
+                           "K\u0130T \u0130STEM", "PLAIN KIT"};
+    int code = 0;
+    for (const char *name : names)
+        c().execute(
+            QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName) VALUES (:i, :n)"),
+            {{QStringLiteral("i"), QString::number(++code)}, {QStringLiteral("n"), u(name)}});
+    const struct {
+        const char *typed;
+        QStringList beginning, holding;
+    } cases[] = {
+        {"stra\u00df", {"1", "2"}, {"1", "2"}},
+        {"STRA\u1e9eE", {"1", "2"}, {"1", "2"}},
+        {"\u1e9e", {}, {"1", "2"}},
+        {"strass", {}, {}},
+        {"ist", {"3", "6"}, {"3", "6", "7"}},
+        {"\u0130ST", {"3", "6"}, {"3", "6", "7"}},
+        {"IS", {"3", "4", "6"}, {"3", "4", "6", "7"}},
+        {"\u0131s", {"5"}, {"5"}},
+        {"kit", {"7"}, {"6", "7", "8"}},
+        {"K\u0130T", {"7"}, {"6", "7", "8"}},
+    };
+    for (const auto &k : cases) {
+        const QString typed = u(k.typed);
+        SCOPED_TRACE(typed.toStdString());
+        QVariantMap params;
+        EXPECT_EQ(found(namesearch::beginsWith(c(), QStringLiteral("m.ItemName"),
+                                               QStringLiteral("b"), typed, params),
+                        params),
+                  k.beginning);
+        EXPECT_EQ(
+            found(namesearch::condition(c(), QStringLiteral("m.ItemName"), QStringLiteral("h")),
+                  {{QStringLiteral("h"), namesearch::holding(c(), typed)}}),
+            k.holding);
+        QStringList beginning, holding;
+        for (int i = 0; i < code; ++i) {
+            if (namesearch::startsWith(u(names[i]), typed))
+                beginning << QString::number(i + 1);
+            if (namesearch::contains(u(names[i]), typed))
+                holding << QString::number(i + 1);
+        }
+        EXPECT_EQ(beginning, k.beginning);
+        EXPECT_EQ(holding, k.holding);
     }
 }

@@ -3,6 +3,7 @@
 #include "core/namesearch.h"
 #include "core/recordversions.h"
 #include "masterdata/codes/codetables.h"
+#include "platform/base/textcase.h"
 
 #include <QLocale>
 
@@ -103,7 +104,7 @@ QString codeLookupCaption(int type)
 
 Recordset codeLookupRows(Connection &conn, int type, const QString &searchText)
 {
-    const QString text = searchText.trimmed().toUpper();
+    const QString text = textcase::upper(searchText.trimmed());
     switch (type) {
     case 1: {
         Params params{{QStringLiteral("position"), namesearch::comparable(text)}};
@@ -191,7 +192,7 @@ QString itemNameCondition(const Connection &conn, const QString &text, bool gene
         namesearch::condition(conn, QStringLiteral("A.ItemName"), QStringLiteral("name"));
     const QString genericName =
         namesearch::condition(conn, QStringLiteral("G.GenericName"), QStringLiteral("generic"));
-    const QString phrase = namesearch::comparable(text);
+    const QString phrase = namesearch::folded(text);
     QString condition;
     if (conn.isPostgres()) {
         params.insert(QStringLiteral("name"), namesearch::holding(conn, text));
@@ -202,14 +203,18 @@ QString itemNameCondition(const Connection &conn, const QString &text, bool gene
                                        "tbForGeneric G WHERE ") +
                         genericName + QStringLiteral(")))");
     } else if (phrase.size() >= 3) {
-        // The trigram table holds the names without their apostrophes.
+        // The trigram table holds the names folded and without their apostrophes. Its own
+        // folding goes further (a long s as s), so the names it gives are compared again.
         QString quoted = phrase;
         quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         params.insert(QStringLiteral("name"), QLatin1Char('"') + quoted + QLatin1Char('"'));
-        QString rows = QStringLiteral("SELECT M.rowid FROM tbInvMasterNameSearch S "
-                                      "JOIN tbInvMasterNameKey K ON K.SearchID = S.rowid "
-                                      "JOIN tbInvMaster M ON M.ItemID = K.ItemID "
-                                      "WHERE S.tbInvMasterNameSearch MATCH :name");
+        params.insert(QStringLiteral("held"), namesearch::holding(conn, text));
+        QString rows =
+            QStringLiteral("SELECT M.rowid FROM tbInvMasterNameSearch S "
+                           "JOIN tbInvMasterNameKey K ON K.SearchID = S.rowid "
+                           "JOIN tbInvMaster M ON M.ItemID = K.ItemID "
+                           "WHERE S.tbInvMasterNameSearch MATCH :name AND ") +
+            namesearch::condition(conn, QStringLiteral("M.ItemName"), QStringLiteral("held"));
         if (generic)
             rows += QStringLiteral(" UNION SELECT rowid FROM tbInvMaster WHERE GenericID IN "
                                    "(SELECT GenericID FROM tbForGeneric G WHERE ") +
@@ -337,8 +342,7 @@ LookupStatement itemSearchStatement(const Connection &conn, const ItemSearch &se
     }
     pick += QStringLiteral(" WHERE (A.ItemStatus IS NULL OR A.ItemStatus = 0)");
     if (byName)
-        pick +=
-            QStringLiteral(" AND ") + itemNameCondition(conn, text.toUpper(), search.brand, params);
+        pick += QStringLiteral(" AND ") + itemNameCondition(conn, text, search.brand, params);
     if (atLocation)
         pick += QStringLiteral(" AND (D.ItemStatus IS NULL OR D.ItemStatus = 0)");
     if (search.isKit)
@@ -424,7 +428,7 @@ LookupStatement itemSupplierStatement(const Connection &conn, const ItemSupplier
     } else if (text.isEmpty()) {
         sql += QStringLiteral("A.ItemName IS NOT NULL");
     } else {
-        sql += itemNameCondition(conn, text.toUpper(), false, params);
+        sql += itemNameCondition(conn, text, false, params);
     }
     sql += search.inactive ? QStringLiteral(" AND A.ItemStatus = 1")
                            : QStringLiteral(" AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)");

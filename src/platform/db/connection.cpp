@@ -2,6 +2,7 @@
 #include "platform/db/dberrorreason.h"
 
 #include "platform/base/clock.h"
+#include "platform/base/textcase.h"
 #include "platform/db/sqlitehandle.h"
 #include "platform/db/statementreading.h"
 
@@ -139,9 +140,10 @@ int waitWhileBusy(void *data, int count)
     return giveUp && *giveUp ? 0 : 1;
 }
 
-// lower() and upper() on SQLite, which folds only the English letters itself: every letter, as
-// PostgreSQL folds them, so that a name found in one case on one engine is found on both. No
-// SQLite index holds either; a text of English letters alone is folded in place.
+// lower() and upper() on SQLite, which folds only the English letters itself: every letter, one
+// for one, as PostgreSQL folds them, so that a name found in one case on one engine is found on
+// both. The name searches' index and trigram table hold lower(); a text of English letters
+// alone is folded in place.
 template <bool Upper> void sqliteFoldCase(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
@@ -164,7 +166,7 @@ template <bool Upper> void sqliteFoldCase(sqlite3_context *ctx, int, sqlite3_val
     }
     if (!plain) {
         const QString folded = QString::fromUtf8(text, size);
-        out = (Upper ? folded.toUpper() : folded.toLower()).toUtf8();
+        out = (Upper ? textcase::upper(folded) : textcase::lower(folded)).toUtf8();
     }
     sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
@@ -361,7 +363,7 @@ QString prefixPattern(const Connection &c, const QString &text)
     QString escaped = sqllike::literal(text.trimmed());
     // SQLite's LIKE folds the English letters itself; lower() on PostgreSQL folds them all.
     if (c.isPostgres())
-        escaped = escaped.toLower();
+        escaped = textcase::lower(escaped);
     return escaped + QLatin1Char('%');
 }
 
@@ -477,10 +479,11 @@ void Connection::prepareSession()
                                    nullptr, nullptr);
         sqlite3_create_function_v2(h, "ADD_MONTHS", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    sqliteAddMonths, nullptr, nullptr, nullptr);
-        sqlite3_create_function_v2(h, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   sqliteFoldCase<false>, nullptr, nullptr, nullptr);
-        sqlite3_create_function_v2(h, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   sqliteFoldCase<true>, nullptr, nullptr, nullptr);
+        constexpr int kFold = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+        sqlite3_create_function_v2(h, "lower", 1, kFold, nullptr, sqliteFoldCase<false>, nullptr,
+                                   nullptr, nullptr);
+        sqlite3_create_function_v2(h, "upper", 1, kFold, nullptr, sqliteFoldCase<true>, nullptr,
+                                   nullptr, nullptr);
         execute(QStringLiteral("PRAGMA foreign_keys = ON"));
         // A transaction that outgrows the page cache would write into the file before its
         // commit, and from then on keep every other connection from reading until it ends:

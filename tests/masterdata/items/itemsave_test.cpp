@@ -417,7 +417,7 @@ TEST_F(ItemSaveTest, PrefixSearchOnALargeCatalogueUsesTheIndex)
             << text.toStdString();
     }
     // The name's beginning is read from the index of the names without their apostrophes.
-    EXPECT_TRUE(text.contains(QLatin1String("ix_tbInvMaster_ItemName_Bare"), Qt::CaseInsensitive))
+    EXPECT_TRUE(text.contains(QLatin1String("ix_tbInvMaster_ItemName_Folded"), Qt::CaseInsensitive))
         << text.toStdString();
 
     QStringList codes;

@@ -155,6 +155,42 @@ TEST_F(ItemLookupTest, SearchFollowsChangedNames)
     EXPECT_EQ(named("rup zz'q"), QStringList{"26"});
 }
 
+// The lookup folds each letter to one, alike for the typed text and the names and on both
+// engines, whatever index answers it: the Turkish capital İ is found as i, ẞ as ß, ss is not ß,
+// and a long s (which the trigram table folds as s) only as itself.
+TEST_F(ItemLookupTest, FindsNamesFoldedLetterForLetter)
+{
+    clear({"tbInvMaster"});
+    const auto add = [&](const char *code, const char *name) {
+        conn().execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) "
+                                      "VALUES (:c, :n, 0)"),
+                       {{QStringLiteral("c"), QString::fromLatin1(code)},
+                        {QStringLiteral("n"), QString::fromUtf8(name)}});
+    };
+    add("1", "\u0130STANBUL SALVE");
+    add("2", "KIT \u0130STEM");
+    add("3", "FU\u00dfBAD");
+    add("4", "WIRKSTOFF");
+    add("5", "MASSBAND");
+    add("6", "PLAIN");
+    conn().execute(QStringLiteral("UPDATE tbInvMaster SET ItemName = :n WHERE ItemID = '6'"),
+                   {{QStringLiteral("n"), QString::fromUtf8("GRO\u1e9eE BINDE")}});
+    const struct {
+        const char *typed;
+        const char *found;
+    } cases[] = {
+        {"istanbul", "1"},  {"\u0130STEM", "2"},  {"ISTE", "2"},         {"stem", "2"},
+        {"fu\u00df", "3"},  {"FU\u1e9eBAD", "3"}, {"fuss", ""},          {"gro\u00dfe", "6"},
+        {"\u00dfe b", "6"}, {"\u017ftoff", ""},   {"\u0131stanbul", ""}, {"assb", "5"},
+    };
+    for (const auto &k : cases) {
+        const QString typed = QString::fromUtf8(k.typed);
+        EXPECT_EQ(found({.text = typed, .brand = false}).join(QLatin1Char(' ')),
+                  QString::fromLatin1(k.found))
+            << typed.toStdString();
+    }
+}
+
 // One match is taken unseen, whether by code, name or generic; otherwise the user chooses and
 // only the caller hears of it (the code, and the kit code of the row); closing hands back
 // nothing. The kit and supplier filters end with the opening that asked for them.

@@ -890,55 +890,6 @@ void settleMasterAverage(Connection &conn, const QString &itemId)
     conn.beforeCommit(QStringLiteral("StockLedger.MasterAverage"), itemId, settleMasterAverages);
 }
 
-double receiptAverageCost(Connection &conn, const QString &itemId, const QString &locationId,
-                          double quantity, double total)
-{
-    return receiptAverageCosts(conn, locationId, {{itemId, quantity, total}}).constFirst();
-}
-
-QList<double> receiptAverageCosts(Connection &conn, const QString &locationId,
-                                  const QList<ReceiptShare> &items)
-{
-    // Item codes compare without case, as their columns do.
-    const auto key = [](const QString &item) { return item.toCaseFolded(); };
-    QHash<QString, double> onHand, cost;
-    forEachPaddedChunk(items.size(), 256, [&](qsizetype from, qsizetype count, qsizetype padded) {
-        Params params{{p("loc"), locationId}};
-        QStringList marks;
-        for (qsizetype i = 0; i < padded; ++i) {
-            const QString name = QStringLiteral("i%1").arg(i);
-            marks << QLatin1Char(':') + name;
-            params.insert(name, items.at(from + std::min(i, count - 1)).ItemID);
-        }
-        const QString in = marks.join(QStringLiteral(", "));
-        // Locked in the order every posting locks items in, and read once they are held
-        // (SQLite's transaction holds the database's write lock from its start).
-        lockItems(conn, locationId,
-                  QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE ItemID IN (%1)").arg(in),
-                  params);
-        conn.forEachRow(QStringLiteral("SELECT i.ItemID, COALESCE(i.OnHand, 0), (SELECT "
-                                       "COALESCE(m.AverageCost, 0) FROM tbInvMaster m WHERE "
-                                       "m.ItemID = i.ItemID) FROM tbInvent i WHERE "
-                                       "i.LocationID = :loc AND i.ItemID IN (%1)")
-                            .arg(in),
-                        params, [&](const QSqlQuery &q) {
-                            const QString item = key(q.value(0).toString());
-                            onHand.insert(item, q.value(1).toDouble());
-                            cost.insert(item, q.value(2).toDouble());
-                        });
-    });
-    QList<double> out;
-    out.reserve(items.size());
-    for (const ReceiptShare &item : items) {
-        const auto held = onHand.constFind(key(item.ItemID));
-        if (held == onHand.cend())
-            throw noRecord(item.ItemID, locationId);
-        out << movingAverageCost(*held, cost.value(key(item.ItemID), 0.0), item.quantity,
-                                 item.total);
-    }
-    return out;
-}
-
 namespace
 {
 
@@ -962,17 +913,6 @@ QString valuedAtMasterSql(const QString &alias)
 }
 
 } // namespace
-
-QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId,
-                                     const QString &sharesSql, const Params &params)
-{
-    // A statement that waits for a lock sees the locked rows as the posting it waited for left
-    // them, but every other row as they stood when it began: the hospital's stock is read by a
-    // statement of its own once the locks are held, so that a fold never misses what another
-    // workstation's posting moved at another location.
-    lockItems(conn, locationId, sharesSql, params);
-    return readReceiptStock(conn, locationId, sharesSql, params);
-}
 
 QList<ReceiptStock> readReceiptStock(Connection &conn, const QString &locationId,
                                      const QString &sharesSql, Params params)

@@ -231,27 +231,13 @@ QHash<QString, HospitalStock> hospitalStock(Connection &conn, const QString &ite
 // arrival's and a move inside the hospital.
 void settleMasterAverage(Connection &conn, const QString &itemId);
 
-// The receipt's cost entry point: locks the item's row at the location and its item master row
-// for the rest of the caller's transaction, then returns movingAverageCost of the item's on
-// hand there (before the receipt moves it) and its master AverageCost as they stand now (null
-// counts 0). Writes nothing; the caller stores the cost before it posts the receipt's rows.
-// Throws AppError when the item has no record at the location.
-double receiptAverageCost(Connection &conn, const QString &itemId, const QString &locationId,
-                          double quantity, double total);
-
 // One item's share of a receipt: its pieces and what they cost in all.
 struct ReceiptShare {
     QString ItemID;
     double quantity = 0;
     double total = 0;
 };
-// receiptAverageCost for several items received at one location, each item once: locked as
-// lockItems locks them and then read, by a statement each rather than two per item. Returns the
-// costs in the order of `items`.
-QList<double> receiptAverageCosts(Connection &conn, const QString &locationId,
-                                  const QList<ReceiptShare> &items);
-
-// An item of a receipt as lockReceiptStock reads it.
+// An item of a receipt as readReceiptStock reads it.
 struct ReceiptStock {
     ReceiptShare share;
     // Whether the item has a record at the location; on hand is 0 when it has none.
@@ -271,13 +257,9 @@ struct ReceiptStock {
 };
 // The items of a receipt at one location, in ascending item order, from `sharesSql`: a query
 // giving each item once as ItemID, Q (its pieces) and T (what they cost in all), with the
-// parameters `params` besides :loc, with the hospital's on hand of each. The items are locked
-// first as lockItems locks them, for the rest of the caller's transaction; what a fold needs is
-// read by a later statement, once they are held.
-QList<ReceiptStock> lockReceiptStock(Connection &conn, const QString &locationId,
-                                     const QString &sharesSql, const Params &params);
-// The same read, without the locks: for a caller that holds them already (lockItems, or
-// itemlocks::lockAtLocations with every row its posting writes).
+// parameters `params` besides :loc, with the hospital's on hand of each. Takes no lock: the
+// caller holds them already (lockItems, or itemlocks::lockAtLocations with every row its posting
+// writes), so that what a fold needs is read by a statement that starts once they are held.
 QList<ReceiptStock> readReceiptStock(Connection &conn, const QString &locationId,
                                      const QString &sharesSql, Params params);
 // Locks the items at the location for the rest of the caller's transaction in the order every

@@ -1,5 +1,6 @@
 #include "platform/controls/searchbox.h"
 
+#include "platform/base/textcase.h"
 #include "platform/controls/keycodes.h"
 
 #include <QAbstractButton>
@@ -9,10 +10,12 @@ void typeInCapitals(QLineEdit *box, std::function<bool()> when)
 {
     QObject::connect(box, &QLineEdit::textEdited, box,
                      [box, when = std::move(when)](const QString &text) {
-                         if ((when && !when()) || text == text.toUpper())
+                         // One capital for one letter: ß stays ß, as the searches fold it.
+                         const QString upper = textcase::upper(text);
+                         if ((when && !when()) || text == upper)
                              return;
                          const int cursor = box->cursorPosition();
-                         box->setText(text.toUpper());
+                         box->setText(upper);
                          box->setCursorPosition(cursor);
                      });
 }

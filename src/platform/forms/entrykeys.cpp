@@ -1,4 +1,5 @@
 #include "platform/forms/entrykeys.h"
+#include "platform/base/textcase.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -128,8 +129,9 @@ QString filteredText(QWidget *w, const Scope &scope, const QString &typed,
     QString text = typed;
     if (!scope.searchText)
         text.remove(QLatin1Char('\''));
+    // One capital for one letter: ß stays ß, as the searches fold it.
     if (!isButton(w))
-        text = text.toUpper();
+        text = textcase::upper(text);
 
     auto *edit = qobject_cast<QLineEdit *>(w);
     const int numeric = edit ? edit->property(kNumeric).toInt() : 0;

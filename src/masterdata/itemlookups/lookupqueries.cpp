@@ -203,18 +203,15 @@ QString itemNameCondition(const Connection &conn, const QString &text, bool gene
                                        "tbForGeneric G WHERE ") +
                         genericName + QStringLiteral(")))");
     } else if (phrase.size() >= 3) {
-        // The trigram table holds the names folded and without their apostrophes. Its own
-        // folding goes further (a long s as s), so the names it gives are compared again.
+        // The trigram table holds the names folded and without their apostrophes, and compares
+        // them as it holds them.
         QString quoted = phrase;
         quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         params.insert(QStringLiteral("name"), QLatin1Char('"') + quoted + QLatin1Char('"'));
-        params.insert(QStringLiteral("held"), namesearch::holding(conn, text));
-        QString rows =
-            QStringLiteral("SELECT M.rowid FROM tbInvMasterNameSearch S "
-                           "JOIN tbInvMasterNameKey K ON K.SearchID = S.rowid "
-                           "JOIN tbInvMaster M ON M.ItemID = K.ItemID "
-                           "WHERE S.tbInvMasterNameSearch MATCH :name AND ") +
-            namesearch::condition(conn, QStringLiteral("M.ItemName"), QStringLiteral("held"));
+        QString rows = QStringLiteral("SELECT M.rowid FROM tbInvMasterNameSearch S "
+                                      "JOIN tbInvMasterNameKey K ON K.SearchID = S.rowid "
+                                      "JOIN tbInvMaster M ON M.ItemID = K.ItemID "
+                                      "WHERE S.tbInvMasterNameSearch MATCH :name");
         if (generic)
             rows += QStringLiteral(" UNION SELECT rowid FROM tbInvMaster WHERE GenericID IN "
                                    "(SELECT GenericID FROM tbForGeneric G WHERE ") +

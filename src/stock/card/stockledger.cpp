@@ -867,14 +867,11 @@ void settleMasterAverages(Connection &conn, const QVariantList &items)
                                   "1.0 / %2) > 0.0000005")
                 .arg(value(m), onHand(m), m);
         };
-        conn.execute(QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost "
-                                    "= (SELECT m.AverageCost FROM tbInvMaster m WHERE m.ItemID = "
-                                    "tbInvent.ItemID) WHERE ItemID IN (%1) AND "
-                                    "COALESCE(AverageCost, 0) = 0 AND COALESCE(OnHand, 0) <> 0 "
-                                    "AND EXISTS (SELECT 1 FROM tbInvMaster m WHERE m.ItemID = "
-                                    "tbInvent.ItemID AND %2)")
-                         .arg(in, moves(QStringLiteral("m"))),
-                     params);
+        keepMasterAverageCost(conn,
+                              QStringLiteral("ItemID IN (%1) AND EXISTS (SELECT 1 FROM tbInvMaster "
+                                             "m WHERE m.ItemID = tbInvent.ItemID AND %2)")
+                                  .arg(in, moves(QStringLiteral("m"))),
+                              params);
         const QString master = QStringLiteral("tbInvMaster");
         conn.execute(QStringLiteral("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, "
                                     "AverageCost = %1 * 1.0 / %2 WHERE ItemID IN (%3) AND %4")
@@ -893,23 +890,22 @@ void settleMasterAverage(Connection &conn, const QString &itemId)
 namespace
 {
 
-// The hospital's on hand of the item `item` names, and whether a location holds it without an
-// average of its own (1, else 0): two columns, each read through the item's index.
-QString hospitalStockSql(const QString &item)
-{
-    return QStringLiteral("(SELECT COALESCE(SUM(h.OnHand), 0) FROM tbInvent h WHERE h.ItemID = "
-                          "%1) AS HospitalOnHand, CASE WHEN EXISTS (SELECT 1 FROM tbInvent b "
-                          "WHERE b.ItemID = %1 AND COALESCE(b.AverageCost, 0) = 0 AND "
-                          "COALESCE(b.OnHand, 0) <> 0) THEN 1 ELSE 0 END AS Bare")
-        .arg(item);
-}
-
 // Whether a location's row holds the item (on hand not 0) without an average of its own, valued
 // at the master's where locations keep their own, as an SQL condition over `alias`'s columns.
 QString valuedAtMasterSql(const QString &alias)
 {
     return QStringLiteral("COALESCE(%1.AverageCost, 0) = 0 AND COALESCE(%1.OnHand, 0) <> 0")
         .arg(alias);
+}
+
+// The hospital's on hand of the item `item` names, and whether a location holds it without an
+// average of its own (1, else 0): two columns, each read through the item's index.
+QString hospitalStockSql(const QString &item)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(h.OnHand), 0) FROM tbInvent h WHERE h.ItemID = "
+                          "%1) AS HospitalOnHand, CASE WHEN EXISTS (SELECT 1 FROM tbInvent b "
+                          "WHERE b.ItemID = %1 AND %2) THEN 1 ELSE 0 END AS Bare")
+        .arg(item, valuedAtMasterSql(QStringLiteral("b")));
 }
 
 } // namespace

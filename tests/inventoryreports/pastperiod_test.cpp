@@ -90,7 +90,7 @@ protected:
             const double held = number("SELECT SUM(OnHand) FROM tbInvent WHERE ItemID = 'P1'");
             const double average =
                 number("SELECT AverageCost FROM tbInvMaster WHERE ItemID = 'P1'");
-            m.AverageCost = (held * average + quantity * cost) / (held + quantity);
+            m.AverageCost = StockLedger::foldAverage(held, average, quantity, quantity * cost);
             run("UPDATE tbInvMaster SET AverageCost = :a WHERE ItemID = 'P1'",
                 {{s("a"), m.AverageCost}});
         }
@@ -110,10 +110,12 @@ protected:
         StockLedger::Movement out = movement("01", when, quantity);
         out.AverageCost = heldAt("01");
         out.TargetLocationID = s("02");
+        out.WithinHospital = true;
         StockLedger::postTransferOut(conn(), out);
         StockLedger::Movement in = movement("02", when, quantity);
         in.AverageCost = out.AverageCost;
         in.TargetLocationID = s("01");
+        in.WithinHospital = true;
         in.FoldsAverageCost = ownAverages;
         StockLedger::postTransferIn(conn(), in);
         t.commit();
@@ -275,6 +277,73 @@ TEST_F(PastPeriodTest, ADocumentDatedIntoAClosedPeriodLeavesItsValue)
         EXPECT_NEAR(store["EndingValue"], 200.00, 0.005);
         EXPECT_NEAR(number("SELECT BalanceCost FROM tbInvStockCard WHERE SummaryCode = 'AD'"), 10,
                     1e-9);
+    }
+}
+
+// Goods brought in by a document dated back into a closed month, entered after the averages
+// moved, are in that month's close: the location held its units then at the fold of what it had
+// and what came (with one average, the hospital's stock then; onto stock at or below zero, the
+// goods' own cost), and so did the rows after it that month. A transfer in brings the goods at
+// what the store held them at then; with one average it moves no average.
+TEST_F(PastPeriodTest, AnArrivalDatedIntoAClosedPeriodClosesItWithItsValue)
+{
+    const FixedClock clock(on(4, 15));
+    enum class Arrival { Receipt, ReceiptInTwoLots, Transfer };
+    const struct {
+        const char *what;
+        bool own;
+        Arrival arrival;
+        // Sold at the store on 5 March before the arrival, and what arrived on 10 March.
+        double soldFirst, quantity, cost;
+        // March's End Values.
+        double store, ward;
+    } cases[] = {
+        {"own averages, receipt", true, Arrival::Receipt, 0, 10, 40, 500.00, 400.00},
+        {"one average, receipt", false, Arrival::Receipt, 0, 10, 40, 625.00, 250.00},
+        {"own averages, receipt in two lots", true, Arrival::ReceiptInTwoLots, 0, 10, 40, 500.00,
+         400.00},
+        {"one average, receipt in two lots", false, Arrival::ReceiptInTwoLots, 0, 10, 40, 625.00,
+         250.00},
+        {"own averages, transfer in", true, Arrival::Transfer, 0, 10, 0, 50.00, 500.00},
+        {"one average, transfer in", false, Arrival::Transfer, 0, 10, 0, 100.00, 400.00},
+        {"own averages, receipt onto stock below zero", true, Arrival::Receipt, 40, 30, 30, 150.00,
+         400.00},
+        {"one average, receipt onto stock below zero", false, Arrival::Receipt, 40, 30, 30, 150.00,
+         300.00},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        run("DELETE FROM tbInvStockCard");
+        run("UPDATE tbInvent SET OnHand = 0, AverageCost = NULL, LastZevororozCount = NULL");
+        run("UPDATE tbInvMaster SET AverageCost = 0");
+        setting(k.own);
+        receive("01", on(3, 1), 20, 10);
+        receive("02", on(3, 2), 10, 40);
+        if (k.soldFirst > 0)
+            sale(StockLedger::Code::PH, on(3, 5), k.soldFirst);
+        sale(StockLedger::Code::PH, on(3, 25), 5);
+        receive("01", on(4, 2), 10, 100);
+        receive("02", on(4, 2), 10, 100);
+        switch (k.arrival) {
+        case Arrival::Receipt:
+            receive("01", on(3, 10), k.quantity, k.cost);
+            break;
+        case Arrival::ReceiptInTwoLots: {
+            // The same goods in one document: 4 at 25 and 6 at 50.
+            Transaction t(conn());
+            receive("01", on(3, 10), 4, 25);
+            receive("01", on(3, 10), 6, 50);
+            t.commit();
+            break;
+        }
+        case Arrival::Transfer:
+            transfer(on(3, 28), k.quantity);
+            break;
+        }
+        for (Recordset rs = monitoringRows(conn(), scope()); !rs.isEOF(); rs.MoveNext())
+            expectFoots(rs, s("monitoring ") + rs.text(s("LocationID")));
+        EXPECT_NEAR(row(scope(), "01")["EndingValue"], k.store, 0.005);
+        EXPECT_NEAR(row(scope(), "02")["EndingValue"], k.ward, 0.005);
     }
 }
 

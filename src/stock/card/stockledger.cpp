@@ -173,12 +173,47 @@ QString movementSql(const Movement &m)
         .arg(also);
 }
 
-// Whether the card holds rows of the item dated after :t: one step of the item's index. Asked
-// by a statement that starts once the item's row is locked, it sees every row a posting it
-// waited for wrote (on PostgreSQL a statement sees what was committed when it began).
-const QString kLaterRowsSql = QStringLiteral(
-    "CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard l WHERE l.ItemID = :item AND l.LocationID = "
-    ":loc AND l.TransDate > :t) THEN 1 ELSE 0 END AS Later");
+// Where the hospital's locations keep their own average, as an SQL condition.
+const QString kOwnAveragesSql =
+    QStringLiteral("EXISTS (SELECT 1 FROM tbHospitalInfo h WHERE h.IsCanConvert <> 0)");
+
+// Whether the card holds rows of the item dated after `moment`, at `location` or, where that is
+// empty, at any location (each an SQL expression): one step of an index of the item.
+QString laterRowsSql(const QString &item, const QString &location, const QString &moment)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM tbInvStockCard l WHERE l.ItemID = %1%2 AND "
+                          "l.TransDate > %3)")
+        .arg(item,
+             location.isEmpty() ? QString() : QStringLiteral(" AND l.LocationID = ") + location,
+             moment);
+}
+
+// The stamp of the item's newest row before the row dated `moment` whose key is `id` (rows of
+// one moment in the order they were written), at `location` or, where that is empty, at any
+// location: one step of an index of the item.
+QString stampBeforeSql(const QString &item, const QString &location, const QString &moment,
+                       const QString &id)
+{
+    return QStringLiteral("(SELECT sb.BalanceCost FROM tbInvStockCard sb WHERE sb.ItemID = %1%2 "
+                          "AND sb.TransDate <= %3 AND (sb.TransDate < %3 OR sb.StockCardID < %4) "
+                          "ORDER BY sb.TransDate DESC, sb.StockCardID DESC LIMIT 1)")
+        .arg(item,
+             location.isEmpty() ? QString() : QStringLiteral(" AND sb.LocationID = ") + location,
+             moment, id);
+}
+
+// Columns Later, whether the card holds rows of the item at the location dated after :t, and
+// Valued: 1 where locations keep their own average, else 2 when rows of the item anywhere are
+// dated after :t, else 0. Asked by a statement that starts once the item's row is locked, they
+// see every row a posting it waited for wrote (on PostgreSQL a statement sees what was
+// committed when it began).
+QString laterColumnsSql()
+{
+    return QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END AS Later, CASE WHEN %2 THEN 1 WHEN %3 "
+                          "THEN 2 ELSE 0 END AS Valued")
+        .arg(laterRowsSql(p(":item"), p(":loc"), p(":t")), kOwnAveragesSql,
+             laterRowsSql(p(":item"), QString(), p(":t")));
+}
 
 Params movementParams(const Movement &m, double change)
 {
@@ -201,11 +236,17 @@ Stock applyMovement(Connection &conn, const Movement &m, double change)
     return {rs.number(p("OnHand")), rs.dateTime(p("LastZevororozCount"))};
 }
 
+// What a row's stamp is read from: what its location holds a unit at once the posting is done,
+// or, for a row dated before others (at its location where locations keep their own average,
+// anywhere with one for the hospital), what was held then.
+enum class Dated { Present, PastAtLocation, PastAnywhere };
+
 // A movement's row as written.
 struct Written {
     qint64 stockCardId = 0;
-    // Whether the card has rows dated after it.
+    // Whether the card has rows dated after it at its location.
     bool later = false;
+    Dated dated = Dated::Present;
 };
 
 // The INSERT of a movement's row and the values it takes, its balance :bal and its first
@@ -252,27 +293,15 @@ Params rowParams(const Rule &r, const Movement &m)
 // that nothing follows holds what the location holds now.
 QString balanceCostSql()
 {
-    const auto heldThen = [](bool atLocation) {
-        const auto sameLocation = [atLocation](char alias) {
-            return atLocation ? QStringLiteral(" AND %1.LocationID = tbInvStockCard.LocationID")
-                                    .arg(QLatin1Char(alias))
-                              : QString();
-        };
-        return QStringLiteral(
-                   "CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard l WHERE l.ItemID = "
-                   "tbInvStockCard.ItemID%1 AND l.TransDate > tbInvStockCard.TransDate) THEN "
-                   "(SELECT b.BalanceCost FROM tbInvStockCard b WHERE b.ItemID = "
-                   "tbInvStockCard.ItemID%2 AND b.TransDate <= tbInvStockCard.TransDate AND "
-                   "(b.TransDate < tbInvStockCard.TransDate OR b.StockCardID < "
-                   "tbInvStockCard.StockCardID) ORDER BY b.TransDate DESC, b.StockCardID DESC "
-                   "LIMIT 1) END")
-            .arg(sameLocation('l'), sameLocation('b'));
+    const QString item = p("tbInvStockCard.ItemID"), moment = p("tbInvStockCard.TransDate");
+    const auto heldThen = [&](const QString &location) {
+        return QStringLiteral("CASE WHEN %1 THEN %2 END")
+            .arg(laterRowsSql(item, location, moment),
+                 stampBeforeSql(item, location, moment, p("tbInvStockCard.StockCardID")));
     };
-    return QStringLiteral(
-               "COALESCE(CASE WHEN EXISTS (SELECT 1 FROM tbHospitalInfo h WHERE h.IsCanConvert "
-               "<> 0) THEN %1 ELSE %2 END, (SELECT v.AverageCost FROM vwInvStockCost v WHERE "
-               "v.LocationID = tbInvStockCard.LocationID AND v.ItemID = tbInvStockCard.ItemID))")
-        .arg(heldThen(true), heldThen(false));
+    const QString here = p("tbInvStockCard.LocationID");
+    return QStringLiteral("COALESCE(CASE WHEN %1 THEN %2 ELSE %3 END, %4)")
+        .arg(kOwnAveragesSql, heldThen(here), heldThen(QString()), stockCostSql(here, item));
 }
 
 // Stamps the rows a transaction wrote with what their location held a unit at on their date,
@@ -295,12 +324,21 @@ void stampBalanceCosts(Connection &conn, const QVariantList &ids)
     });
 }
 
-// Every row is stamped when its transaction commits.
+// A row of the present is stamped when its transaction commits; one dated before others by
+// its posting (stampPastRow), in the order the rows are written, so that each reads the stamps
+// before it as they stand.
 Written written(Connection &conn, const Recordset &rs)
 {
-    const qint64 id = rs.value(p("StockCardID")).toLongLong();
-    conn.beforeCommit(QStringLiteral("StockLedger.BalanceCost"), id, stampBalanceCosts);
-    return {id, rs.value(p("Later")).toInt() != 0};
+    Written out{rs.value(p("StockCardID")).toLongLong(), rs.value(p("Later")).toInt() != 0};
+    const int valued = rs.value(p("Valued")).toInt();
+    if (valued == 1 && out.later)
+        out.dated = Dated::PastAtLocation;
+    else if (valued == 2)
+        out.dated = Dated::PastAnywhere;
+    else
+        conn.beforeCommit(QStringLiteral("StockLedger.BalanceCost"), out.stockCardId,
+                          stampBalanceCosts);
+    return out;
 }
 
 Written insertRow(Connection &conn, const Rule &r, const Movement &m, double balance)
@@ -309,7 +347,7 @@ Written insertRow(Connection &conn, const Rule &r, const Movement &m, double bal
     values.insert(p("bal"), balance);
     const Recordset rs =
         conn.query(kRowInsert + QStringLiteral("VALUES (") + kRowValues.arg(QStringLiteral(":bc")) +
-                       QStringLiteral(") RETURNING StockCardID, ") + kLaterRowsSql,
+                       QStringLiteral(") RETURNING StockCardID, ") + laterColumnsSql(),
                    values);
     if (rs.isEOF())
         throw DbError(QStringLiteral("The new row's key was not returned."));
@@ -320,6 +358,102 @@ void setBalance(Connection &conn, const QVariant &stockCardId, double balance)
 {
     conn.execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = :bal WHERE StockCardID = :id"),
                  {{p("bal"), balance}, {p("id"), stockCardId}});
+}
+
+// What goods arriving by a movement brought in all, where its posting folds them into the
+// average that values them (the location's where locations keep their own, `atLocation`, else
+// the master's): a receipt's amount, a converted arrival's or a folded transfer's units at their
+// cost. None where the posting folds nothing: goods taken back out, a line of the ADS stock, a
+// move inside the hospital under one average.
+std::optional<double> foldedValue(Code code, const Movement &m, bool atLocation)
+{
+    if (rule(code).effect != Effect::Adds || m.Quantity <= 0 || isAdsRow(m.isAds) ||
+        (code != Code::PU && !(atLocation ? m.FoldsAverageCost : m.ConvertedIn)))
+        return std::nullopt;
+    const auto known = [](const QVariant &v) { return v.isValid() && !v.isNull(); };
+    if (code == Code::PU && known(m.Amount))
+        return m.Amount.toDouble();
+    if (code == Code::PU && known(m.NetCost))
+        return m.Quantity * m.NetCost.toDouble();
+    if (known(m.AverageCost))
+        return m.Quantity * m.AverageCost.toDouble();
+    return std::nullopt;
+}
+
+// Writes the balance of a movement's row dated before others and stamps it with what its
+// location held a unit at then: the stamp of the row before it (at the location where locations
+// keep their own average, anywhere with one for the hospital). Goods its posting folded into that
+// average fold into it at its date instead, by foldAverage's rule: over what was held just before
+// them (the location's balance, or the hospital's: each location's last balance by then), at the
+// stamp before, with what they brought (a move inside the hospital at what its source held a
+// unit at then). The rows after it that carried the stamp before, up to the first that carries
+// another (the next fold), then held their units at its stamp and take it; the rows after that
+// keep theirs. A few statements of the item's indexes, whatever the card's length before.
+void stampPastRow(Connection &conn, Code code, const Movement &m, const Written &row,
+                  double balance)
+{
+    const bool atLocation = row.dated == Dated::PastAtLocation;
+    const QString location = atLocation ? p(":loc") : QString();
+    const QString before = stampBeforeSql(p(":item"), location, p(":t"), p(":id"));
+    Params values{{p("item"), m.ItemID},
+                  {p("loc"), m.LocationID},
+                  {p("t"), m.TransDate},
+                  {p("id"), row.stockCardId},
+                  {p("bal"), balance}};
+    QString cost =
+        QStringLiteral("COALESCE(%1, %2)").arg(before, stockCostSql(p(":loc"), p(":item")));
+    const std::optional<double> value = foldedValue(code, m, atLocation);
+    if (value) {
+        values.insert(p("q"), m.Quantity);
+        values.insert(p("v"), *value);
+        QString held = p("CAST(:bal AS NUMERIC) - CAST(:q AS NUMERIC)");
+        if (!atLocation)
+            held +=
+                p(" + (SELECT COALESCE(SUM(z.Balance), 0) FROM (SELECT (SELECT hb.Balance FROM "
+                  "tbInvStockCard hb WHERE hb.ItemID = :item AND hb.LocationID = hi.LocationID "
+                  "AND hb.TransDate <= :t AND (hb.TransDate < :t OR hb.StockCardID < :id) ORDER "
+                  "BY hb.TransDate DESC, hb.StockCardID DESC LIMIT 1) AS Balance FROM tbInvent "
+                  "hi WHERE hi.ItemID = :item AND hi.LocationID <> :loc) z)");
+        QString brought = p("CAST(:v AS NUMERIC)");
+        if (m.WithinHospital) {
+            values.insert(p("source"), m.TargetLocationID);
+            brought =
+                QStringLiteral("COALESCE(CAST(:q AS NUMERIC) * %1, %2)")
+                    .arg(stampBeforeSql(p(":item"), p(":source"), p(":t"), p(":id")), brought);
+        }
+        cost = QStringLiteral("(SELECT %1 FROM (SELECT %2 AS H, %3 AS C, %4 AS V) x)")
+                   .arg(foldAverageSql(p("x.H"), p("x.C"), p("CAST(:q AS NUMERIC)"), p("x.V")),
+                        held, cost, brought);
+    }
+    conn.execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = :bal, BalanceCost = %1 WHERE "
+                                "StockCardID = :id")
+                     .arg(cost),
+                 values);
+    if (!value)
+        return;
+    const auto after = [&location](const char *alias) {
+        return QStringLiteral("%1.ItemID = :item%2 AND %1.TransDate >= :t AND (%1.TransDate > :t "
+                              "OR %1.StockCardID > :id)")
+            .arg(QLatin1String(alias),
+                 location.isEmpty()
+                     ? QString()
+                     : QStringLiteral(" AND %1.LocationID = :loc").arg(QLatin1String(alias)));
+    };
+    const QString stamped =
+        p("(SELECT n.BalanceCost FROM tbInvStockCard n WHERE n.StockCardID = :id)");
+    const QString next = QStringLiteral("(SELECT d.StockCardID FROM tbInvStockCard d WHERE %1 AND "
+                                        "(d.BalanceCost IS NULL OR d.BalanceCost <> %2) ORDER BY "
+                                        "d.TransDate, d.StockCardID LIMIT 1)")
+                             .arg(after("d"), before);
+    const QString nextAt =
+        QStringLiteral("(SELECT f.TransDate FROM tbInvStockCard f WHERE f.StockCardID = %1)")
+            .arg(next);
+    conn.execute(QStringLiteral("UPDATE tbInvStockCard SET BalanceCost = %1 WHERE %2 AND "
+                                "BalanceCost = %3 AND BalanceCost <> %1 AND (%4 IS NULL OR "
+                                "tbInvStockCard.TransDate < %5 OR (tbInvStockCard.TransDate = %5 "
+                                "AND tbInvStockCard.StockCardID < %4))")
+                     .arg(stamped, after("tbInvStockCard"), before, next, nextAt),
+                 values);
 }
 
 // PostgreSQL, the item's row locked already: applyMovement and insertRow in one statement, the
@@ -340,7 +474,7 @@ std::pair<Stock, Written> applyMovementWithRow(Connection &conn, const Rule &r, 
             kRowInsert + QStringLiteral("SELECT ") + balanced +
             QStringLiteral(" FROM moved RETURNING StockCardID) SELECT written.StockCardID, "
                            "moved.OnHand, moved.LastZevororozCount, ") +
-            kLaterRowsSql + QStringLiteral(" FROM written, moved"),
+            laterColumnsSql() + QStringLiteral(" FROM written, moved"),
         values);
     if (rs.isEOF())
         throw noRecord(m.ItemID, m.LocationID);
@@ -515,7 +649,9 @@ void keepCardlessCount(Connection &conn, const Movement &m, const Stock &s,
     count.TransDate = s.lastCount;
     count.UserID = m.UserID;
     count.Quantity = s.onHand - moved.value(1).toDouble();
-    insertRow(conn, rule(Code::AD), count, count.Quantity);
+    if (const Written row = insertRow(conn, rule(Code::AD), count, count.Quantity);
+        row.dated != Dated::Present)
+        stampPastRow(conn, Code::AD, count, row, count.Quantity);
     recompute(conn, m.ItemID, m.LocationID, s.lastCount);
 }
 
@@ -612,6 +748,8 @@ Posted post(Connection &conn, Code code, const Movement &movement)
         if (m.CardRow) {
             const Written row = insertRow(conn, r, m, out.Balance);
             out.StockCardID = row.stockCardId;
+            if (row.dated != Dated::Present)
+                stampPastRow(conn, code, m, row, out.Balance);
             std::optional<Place> place;
             if (row.later) {
                 place = placeOnCard(conn, m, row.stockCardId);
@@ -648,10 +786,15 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             countCardless(conn, m, s, beforeCount(s, m.TransDate) ? s.onHand : s.onHand - change,
                           place);
             out.Balance = place.before + change;
-            setBalance(conn, row.stockCardId, out.Balance);
+            if (row.dated == Dated::Present)
+                setBalance(conn, row.stockCardId, out.Balance);
+            else
+                stampPastRow(conn, code, m, row, out.Balance);
             shiftLaterRows(conn, m, place, change);
             if (beforeCount(s, m.TransDate))
                 keepCardlessCount(conn, m, s, &place);
+        } else if (row.dated != Dated::Present) {
+            stampPastRow(conn, code, m, row, out.Balance);
         }
     }
     if (own)

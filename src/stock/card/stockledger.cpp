@@ -287,10 +287,11 @@ Params rowParams(const Rule &r, const Movement &m)
 }
 
 // What the row's location held a unit at on the row's date, as an SQL expression over
-// tbInvStockCard's columns. A row dated before others is stamped as its predecessor was: what
-// was held then, never an average that moved since. Where locations keep their own average that
-// is the location's card; with one average for the hospital, the item's at any location. A row
-// that nothing follows holds what the location holds now.
+// tbInvStockCard's columns, for a row that nothing followed when it was written: it holds what
+// the location holds now. One that a later row of its own transaction came to follow is
+// stamped as its predecessor was: what was held then, never an average that moved since. Where
+// locations keep their own average that is the location's card; with one average for the
+// hospital, the item's at any location.
 QString balanceCostSql()
 {
     const QString item = p("tbInvStockCard.ItemID"), moment = p("tbInvStockCard.TransDate");
@@ -304,9 +305,9 @@ QString balanceCostSql()
         .arg(kOwnAveragesSql, heldThen(here), heldThen(QString()), stockCostSql(here, item));
 }
 
-// Stamps the rows a transaction wrote with what their location held a unit at on their date,
-// once its averages have all moved (a receipt stores them after its lines): one statement per
-// document, which writes only the rows whose cost moved since they were written.
+// Stamps the rows of the present a transaction wrote with what their location held a unit at
+// on their date, once its averages have all moved (a receipt stores them after its lines): one
+// statement per document, which writes only the rows whose cost moved since they were written.
 void stampBalanceCosts(Connection &conn, const QVariantList &ids)
 {
     const QString cost = balanceCostSql();

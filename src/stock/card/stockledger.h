@@ -142,7 +142,11 @@ struct Posted {
 // takes the balance of its place, and the rows after it up to the next count move with it. A
 // last count the card holds no row of starts the balances anew at its moment all the same; a
 // count after it writes that count's row first, and a row dated before it writes it after, so
-// the card's newest row is on hand.
+// the card's newest row is on hand. Each row carries what its location held a unit at on its
+// date (BalanceCost): a row that nothing follows, what it holds once the transaction commits; a
+// row dated before others, what was held then, the goods of an arrival its posting folds
+// folded in over what was held just before them, and the rows after it that held the cost
+// before, up to the next that holds another, take the new one.
 // Throws AppError when the item has no record at the location, DbError when the database fails;
 // the caller's transaction then decides.
 Posted postReceipt(Connection &conn, const Movement &m);          // PU

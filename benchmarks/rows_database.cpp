@@ -193,8 +193,8 @@ QStringList storedReceipt(Connection &conn, const QString &item, const QString &
           "SELECT RecordNumber, ItemID, LotNumber, Quantity, Packing, NetCost, TotalNetCost, "
           "AverageCost FROM tbInvRRDetails WHERE RecordNumber > :r ORDER BY LotNumber",
           "SELECT LocationID, ItemID, TransDate, RefNum, SummaryCode, Quantity, Balance, UserID, "
-          "TargetLocationID, NetCost, Amount, AverageCost, LotNumber, RRecordNumber FROM "
-          "tbInvStockCard WHERE StockCardID > :c ORDER BY StockCardID",
+          "TargetLocationID, NetCost, Amount, AverageCost, LotNumber, RRecordNumber, BalanceCost "
+          "FROM tbInvStockCard WHERE StockCardID > :c ORDER BY StockCardID",
           "SELECT OnHand, PriceStatusIn, PriceStatusOut FROM tbInvent WHERE LocationID = :loc "
           "AND ItemID = :item",
           "SELECT AverageCost FROM tbInvMaster WHERE ItemID = :item",
@@ -293,7 +293,9 @@ Measured receiptAgainstBare(BenchContext &ctx)
     // Well-written bare statements for the same stored result, safe against a concurrent
     // posting: the numbering's lock on PostgreSQL (SQLite's transaction holds the write lock),
     // the counter drawn by the statement that locks it, on hand moved and read by one, the
-    // item's cost folded by one, then the report, its lines and the card's rows.
+    // item's master row locked and then its cost folded by one that starts after the lock (on
+    // PostgreSQL a statement that waits for a row still reads the other locations' on hand as
+    // they stood when it began), then the report, its lines and the card's rows.
     const auto bare = [](const char *sql, Connection &on) {
         return std::make_shared<BareQuery>(on, QLatin1String(sql));
     };
@@ -305,6 +307,9 @@ Measured receiptAgainstBare(BenchContext &ctx)
     auto move = bare("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + ?, PriceStatusIn = 'N', "
                      "PriceStatusOut = 'N' WHERE LocationID = ? AND ItemID = ? RETURNING OnHand",
                      c);
+    auto masterLock = postgres
+                          ? bare("SELECT 1 FROM tbInvMaster WHERE ItemID = ? FOR NO KEY UPDATE", c)
+                          : nullptr;
     // The master's average values the hospital's stock, so it folds over every location's on
     // hand (moved already by the receipt's quantity).
     auto cost = bare("UPDATE tbInvMaster SET AverageCost = CASE WHEN (SELECT SUM(h.OnHand) FROM "
@@ -329,8 +334,8 @@ Measured receiptAgainstBare(BenchContext &ctx)
                      c);
     auto card = bare("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, "
                      "SummaryCode, ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, "
-                     "Amount, AverageCost, LotNumber, Packing, RRecordNumber) VALUES (?, ?, ?, ?, "
-                     "'PU', 'P', ?, ?, ?, ?, 0, ?, ?, ?, 1, ?)",
+                     "Amount, AverageCost, LotNumber, Packing, RRecordNumber, BalanceCost) VALUES "
+                     "(?, ?, ?, ?, 'PU', 'P', ?, ?, ?, ?, 0, ?, ?, ?, 1, ?, ?)",
                      c);
     const auto baseline = [=] {
         Transaction tx(*conn);
@@ -342,6 +347,8 @@ Measured receiptAgainstBare(BenchContext &ctx)
         const double total = kReceiptTotal * int(std::size(kReceiptLots));
         const double after = move->value({quantity, location, item}).toDouble();
         const double held = after - quantity;
+        if (masterLock)
+            masterLock->rows({item});
         const double average =
             cost->value({quantity, total / quantity, quantity, total, item}).toDouble();
         const QString at = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -353,7 +360,7 @@ Measured receiptAgainstBare(BenchContext &ctx)
         for (const char *lot : kReceiptLots) {
             balance += kReceiptQuantity;
             card->rows({location, item, at, ref, kReceiptQuantity, balance, kUser, supplier,
-                        kReceiptTotal, average, QLatin1String(lot), record});
+                        kReceiptTotal, average, QLatin1String(lot), record, average});
         }
         tx.commit();
     };

@@ -13,8 +13,7 @@ Recordset Recordset::fromQuery(QSqlQuery &query, bool (*next)(QSqlQuery &))
     const QSqlRecord rec = query.record();
     for (int i = 0; i < rec.count(); ++i)
         rs.m_fields << rec.fieldName(i);
-    for (int i = 0; i < rs.m_fields.size(); ++i)
-        rs.m_index.insert(rs.m_fields[i].toLower(), i);
+    rs.indexFields();
     const int n = rec.count();
     while (next ? next(query) : query.next()) {
         QVariantList row;
@@ -29,13 +28,29 @@ Recordset Recordset::fromQuery(QSqlQuery &query, bool (*next)(QSqlQuery &))
 Recordset::Recordset(QStringList fields, QList<QVariantList> rows)
     : m_fields(std::move(fields)), m_rows(std::move(rows))
 {
+    indexFields();
+}
+
+// A few fields are found by comparing their names, which costs no copy of the name asked for;
+// many, through the index. Either way a name given twice finds its last column.
+constexpr qsizetype kFieldsCompared = 24;
+
+void Recordset::indexFields()
+{
+    if (m_fields.size() <= kFieldsCompared)
+        return;
     for (int i = 0; i < m_fields.size(); ++i)
         m_index.insert(m_fields[i].toLower(), i);
 }
 
 int Recordset::indexOf(const QString &name) const
 {
-    return m_index.value(name.toLower(), -1);
+    if (m_fields.size() > kFieldsCompared)
+        return m_index.value(name.toLower(), -1);
+    for (auto i = m_fields.size() - 1; i >= 0; --i)
+        if (m_fields[i].compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
 }
 
 const QVariantList &Recordset::current() const

@@ -58,9 +58,10 @@ public:
 
 private:
     const QVariantList &current() const;
+    void indexFields();
 
     QStringList m_fields;
-    QHash<QString, int> m_index; // lower-case name -> column
+    QHash<QString, int> m_index; // lower-case name -> column, for many fields
     QList<QVariantList> m_rows;
     int m_pos = 0;
 };

@@ -325,10 +325,11 @@ void stampBalanceCosts(Connection &conn, const QVariantList &ids)
     });
 }
 
-// A row of the present is stamped when its transaction commits; one dated before others by
-// its posting (stampPastRow), in the order the rows are written, so that each reads the stamps
-// before it as they stand.
-Written written(Connection &conn, const Recordset &rs)
+// A row of the present is stamped when its transaction commits, unless its movement knew what
+// its location holds a unit at once the posting is done (it was written with that); one dated
+// before others by its posting (stampPastRow), in the order the rows are written, so that each
+// reads the stamps before it as they stand.
+Written written(Connection &conn, const Recordset &rs, const Movement &m)
 {
     Written out{rs.value(p("StockCardID")).toLongLong(), rs.value(p("Later")).toInt() != 0};
     const int valued = rs.value(p("Valued")).toInt();
@@ -336,7 +337,7 @@ Written written(Connection &conn, const Recordset &rs)
         out.dated = Dated::PastAtLocation;
     else if (valued == 2)
         out.dated = Dated::PastAnywhere;
-    else
+    else if (m.ExpectedCost.isNull())
         conn.beforeCommit(QStringLiteral("StockLedger.BalanceCost"), out.stockCardId,
                           stampBalanceCosts);
     return out;
@@ -352,7 +353,7 @@ Written insertRow(Connection &conn, const Rule &r, const Movement &m, double bal
                    values);
     if (rs.isEOF())
         throw DbError(QStringLiteral("The new row's key was not returned."));
-    return written(conn, rs);
+    return written(conn, rs, m);
 }
 
 void setBalance(Connection &conn, const QVariant &stockCardId, double balance)
@@ -479,7 +480,7 @@ std::pair<Stock, Written> applyMovementWithRow(Connection &conn, const Rule &r, 
         values);
     if (rs.isEOF())
         throw noRecord(m.ItemID, m.LocationID);
-    return {{rs.number(p("OnHand")), rs.dateTime(p("LastZevororozCount"))}, written(conn, rs)};
+    return {{rs.number(p("OnHand")), rs.dateTime(p("LastZevororozCount"))}, written(conn, rs, m)};
 }
 
 // Where a movement dated `t` falls on the card: the running balance the rows up to it leave

@@ -113,10 +113,11 @@ struct Movement {
     // The caller locked the item's row at the location in an earlier statement of its
     // transaction: on PostgreSQL on hand then moves and the row is written in one statement.
     bool ItemLocked = false;
-    // What the location will hold a unit at once the caller's transaction is done, where the
-    // caller knows it (a receipt stores its averages after its lines). The row's BalanceCost
-    // starts from it (null: from AverageCost) and the stamp at commit corrects it if the
-    // location's cost ends elsewhere, so it only spares that stamp its writes.
+    // What the location holds a unit at once the caller's posting is done, where the caller
+    // knows it for certain (a receipt computes its averages before its lines and stores them
+    // after): a row that nothing on the card follows is stamped with it (BalanceCost) as it is
+    // written. Null: the row starts from AverageCost and is stamped with its location's cost
+    // when the transaction commits.
     QVariant ExpectedCost;
     // One half of a move of the item between two locations, which leaves the hospital's value
     // as it was: the master's average is not settled for it (settleMasterAverage), unless it

@@ -375,9 +375,22 @@ ConversionRow conversionRowOf(const Recordset &rs)
     return r;
 }
 
+namespace
+{
+
+// A source that holds no record of the converted item (dropped since the save) gets one at
+// what the hospital holds the item at, and its stock goes below zero, as a line's does.
+void ensureSourceRecord(Connection &conn, const ConversionRow &row)
+{
+    StockLedger::ensureStockRecord(conn, row.SourceItem, row.SourceLocation);
+}
+
+} // namespace
+
 void postItemConversion(Connection &conn, const ConversionRow &row, bool foldAverageCost)
 {
     const QString refNum = documentNumberOf(conn, row.DocumentNo);
+    ensureSourceRecord(conn, row);
     const double cost = StockLedger::stockCost(conn, row.SourceItem, row.SourceLocation);
     const double received =
         StockLedger::convertedCost(cost, row.QtyTransferred, row.QtyReceived).toDouble();
@@ -389,6 +402,7 @@ void postItemConversion(Connection &conn, const ConversionRow &row, bool foldAve
 void postKitConversion(Connection &conn, const ConversionRow &row, bool foldAverageCost)
 {
     const QString refNum = documentNumberOf(conn, row.DocumentNo);
+    ensureSourceRecord(conn, row);
     const Params key{{s("r"), row.DocumentNo}, {s("l"), row.LineNo}};
     // The kit's line as it stands, with what a kit and each component are worth at the source
     // now.

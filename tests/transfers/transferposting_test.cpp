@@ -589,6 +589,30 @@ TEST_F(TransferTest, ConversionsMoveSourceOutAndPiecesIn)
     EXPECT_EQ(tagStatuses("tbInvWDKitItemTransfer"), (QStringList{"C1 4 P", "C2 6 P"}));
 }
 
+// A tagged line or kit whose item the source holds no record of (dropped since the save) posts
+// as an untagged line does: the source gets its record and goes below zero.
+TEST_F(TransferTest, AConversionOutOfASourceWithoutTheItemsRecordTakesItBelowZero)
+{
+    const struct {
+        const char *item;
+        bool kit;
+    } cases[] = {{"A1", false}, {"K1", true}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.item);
+        TransferDocument d = document({line(k.item, 2)});
+        d.lines[0].isTrans = !k.kit;
+        d.lines[0].isTransKit = k.kit;
+        const qint64 r = save(d);
+        c().execute(s("DELETE FROM tbInvent WHERE LocationID = '19' AND ItemID = :i"),
+                    {{s("i"), s(k.item)}});
+        auto p = posting();
+        p.convertItems = true;
+        p.convertKits = true;
+        EXPECT_EQ(postTransfer(c(), r, p).result, PostResult::Posted);
+        EXPECT_DOUBLE_EQ(onHand(k.item, "19"), -2);
+    }
+}
+
 // A tagged box leaves the source in its own unit and arrives in the code's own unit: two boxes
 // of 12 are 24 pieces, 4 packs of 6 or 24 of 1, at the box's cost per unit of the code. Both
 // cards end at their on hand.

@@ -202,17 +202,18 @@ QString stampBeforeSql(const QString &item, const QString &location, const QStri
              moment, id);
 }
 
-// Columns Later, whether the card holds rows of the item at the location dated after :t, and
-// Valued: 1 where locations keep their own average, else 2 when rows of the item anywhere are
-// dated after :t, else 0. Asked by a statement that starts once the item's row is locked, they
-// see every row a posting it waited for wrote (on PostgreSQL a statement sees what was
-// committed when it began).
-QString laterColumnsSql()
+// Column Later: whether the card holds rows of the item dated after :t at the location (1),
+// plus 2 where, with one average for the hospital, it holds some anywhere (the row is stamped
+// from the rows before it). One step of the item's index when nothing follows, as in date
+// order. Asked by a statement that starts once the item's row is locked, it sees every row a
+// posting it waited for wrote (on PostgreSQL a statement sees what was committed when it
+// began).
+QString laterColumnSql()
 {
-    return QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END AS Later, CASE WHEN %2 THEN 1 WHEN %3 "
-                          "THEN 2 ELSE 0 END AS Valued")
-        .arg(laterRowsSql(p(":item"), p(":loc"), p(":t")), kOwnAveragesSql,
-             laterRowsSql(p(":item"), QString(), p(":t")));
+    const QString here = laterRowsSql(p(":item"), p(":loc"), p(":t"));
+    return QStringLiteral("CASE WHEN NOT %1 THEN 0 WHEN %2 THEN CASE WHEN %3 THEN 1 ELSE 0 END "
+                          "WHEN %3 THEN 3 ELSE 2 END AS Later")
+        .arg(laterRowsSql(p(":item"), QString(), p(":t")), kOwnAveragesSql, here);
 }
 
 Params movementParams(const Movement &m, double change)
@@ -331,12 +332,12 @@ void stampBalanceCosts(Connection &conn, const QVariantList &ids)
 // reads the stamps before it as they stand.
 Written written(Connection &conn, const Recordset &rs, const Movement &m)
 {
-    Written out{rs.value(p("StockCardID")).toLongLong(), rs.value(p("Later")).toInt() != 0};
-    const int valued = rs.value(p("Valued")).toInt();
-    if (valued == 1 && out.later)
-        out.dated = Dated::PastAtLocation;
-    else if (valued == 2)
+    const int later = rs.value(p("Later")).toInt();
+    Written out{rs.value(p("StockCardID")).toLongLong(), (later & 1) != 0};
+    if (later & 2)
         out.dated = Dated::PastAnywhere;
+    else if (later & 1)
+        out.dated = Dated::PastAtLocation;
     else if (m.ExpectedCost.isNull())
         conn.beforeCommit(QStringLiteral("StockLedger.BalanceCost"), out.stockCardId,
                           stampBalanceCosts);
@@ -349,7 +350,7 @@ Written insertRow(Connection &conn, const Rule &r, const Movement &m, double bal
     values.insert(p("bal"), balance);
     const Recordset rs =
         conn.query(kRowInsert + QStringLiteral("VALUES (") + kRowValues.arg(QStringLiteral(":bc")) +
-                       QStringLiteral(") RETURNING StockCardID, ") + laterColumnsSql(),
+                       QStringLiteral(") RETURNING StockCardID, ") + laterColumnSql(),
                    values);
     if (rs.isEOF())
         throw DbError(QStringLiteral("The new row's key was not returned."));
@@ -476,7 +477,7 @@ std::pair<Stock, Written> applyMovementWithRow(Connection &conn, const Rule &r, 
             kRowInsert + QStringLiteral("SELECT ") + balanced +
             QStringLiteral(" FROM moved RETURNING StockCardID) SELECT written.StockCardID, "
                            "moved.OnHand, moved.LastZevororozCount, ") +
-            laterColumnsSql() + QStringLiteral(" FROM written, moved"),
+            laterColumnSql() + QStringLiteral(" FROM written, moved"),
         values);
     if (rs.isEOF())
         throw noRecord(m.ItemID, m.LocationID);

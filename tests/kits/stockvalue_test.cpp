@@ -728,6 +728,54 @@ TEST_F(StockValueTest, APastPeriodIsValuedAtItsOwnAverages)
     EXPECT_NEAR(rows.number("EndingValue"), 400 * today, 1e-6);
 }
 
+// A receipt or a transfer dated back into March and posted after April's receipts moved the
+// averages closes March with its goods, through the postings themselves: the receipt at the
+// fold of what was held then (the location's, or with one average the hospital's) and what it
+// cost, the transfer at what the emergency room held the pieces at then (with one average
+// nothing moves). Every row of the monitoring foots.
+TEST_F(StockValueTest, AnArrivalPostedIntoAClosedMonthIsInItsClose)
+{
+    const auto on = [](int month, int day) {
+        return QDateTime(QDate(2026, month, day), QTime(8, 0));
+    };
+    const struct {
+        const char *what;
+        bool isCanConvert, transfer;
+        // March's End Values at the emergency room and at the ward.
+        double room, ward;
+    } cases[] = {
+        {"own averages, receipt", true, false, 600.00, 400.00},
+        {"one average, receipt", false, false, 750.00, 250.00},
+        {"own averages, transfer", true, true, 100.00, 500.00},
+        {"one average, transfer", false, true, 200.00, 400.00},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        reset(k.isCanConvert);
+        ASSERT_NE(receive(k.isCanConvert, "4", "912", 20, 1, 200, 0, on(3, 1)), 0);
+        ASSERT_NE(receive(k.isCanConvert, "3", "912", 10, 1, 400, 0, on(3, 2)), 0);
+        ASSERT_NE(receive(k.isCanConvert, "4", "912", 10, 1, 1000, 0, on(4, 2)), 0);
+        ASSERT_NE(receive(k.isCanConvert, "3", "912", 10, 1, 1000, 0, on(4, 2)), 0);
+        if (k.transfer)
+            ASSERT_NE(transfer(k.isCanConvert, "4", "3", "912", 10, on(3, 28)), 0);
+        else
+            ASSERT_NE(receive(k.isCanConvert, "4", "912", 10, 1, 400, 0, on(3, 10)), 0);
+        MonitoringScope march;
+        march.period = monitoringPeriod(on(3, 1), on(3, 31), false);
+        QMap<QString, double> ending;
+        for (Recordset rs = monitoringRows(conn(), march); !rs.isEOF(); rs.MoveNext()) {
+            EXPECT_NEAR(rs.number("BeginningValue") + rs.number("ReceivedValue") -
+                            rs.number("IssuedValue") + rs.number("AdjustedValue") +
+                            rs.number("RevaluedValue"),
+                        rs.number("EndingValue"), 0.005);
+            if (rs.text("ItemID") == s("912"))
+                ending[rs.text("LocationID")] = rs.number("EndingValue");
+        }
+        EXPECT_NEAR(ending.value(s("4")), k.room, 0.005);
+        EXPECT_NEAR(ending.value(s("3")), k.ward, 0.005);
+    }
+}
+
 // An item arriving at a location that never held it, by a plain transfer line or by a
 // receipt: its record there takes its average, mark-ups and prices, as a converted item's does.
 TEST_F(StockValueTest, EveryFirstRecordIsMadeOneWay)

@@ -631,6 +631,8 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
     const bool cardedAtReportDate =
         st.ClientName.compare(s("KJWZQ"), Qt::CaseInsensitive) == 0 && loc.trimmed() == s("18");
     const QDateTime cardDate = cardedAtReportDate ? h.dateTime(s("TransDate")) : postingDate;
+    // The lines come by item: an item's lots are posted together.
+    QList<StockLedger::Movement> lots;
     for (const PostLine &l : lines) {
         StockLedger::Movement m;
         m.LocationID = loc;
@@ -668,8 +670,14 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
         // What the location holds the item at once the averages below are stored.
         const double held = heldCosts.value(l.ItemID);
         m.ExpectedCost = held != 0 ? held : pieceCosts.value(l.ItemID);
-        StockLedger::postReceipt(conn, m);
+        if (!lots.isEmpty() && lots.constLast().ItemID != m.ItemID) {
+            StockLedger::postReceipts(conn, lots);
+            lots.clear();
+        }
+        lots << m;
     }
+    if (!lots.isEmpty())
+        StockLedger::postReceipts(conn, lots);
 
     const Params key{{s("r"), record}, {s("loc"), loc}};
     const QString pieces =

@@ -495,6 +495,19 @@ TEST_F(ReceivingTest, PostingIssuesTheSameFewStatementsPerLine)
     EXPECT_EQ(four - one, 3 * (c().isPostgres() ? 1 : 3));
     EXPECT_DOUBLE_EQ(stock("OnHand", "E"), 1);
     EXPECT_DOUBLE_EQ(master("AverageCost", "D").toDouble(), 1);
+    // An item's further lots move its stock with its first on PostgreSQL; each still has its
+    // row, in the lots' order, with the balance it leaves.
+    const qint64 single = statements({line("C", "L0", 1, 1, 2)});
+    const qint64 lots =
+        statements({line("C", "L1", 2, 1, 4), line("C", "L2", 3, 1, 6), line("C", "L3", 4, 1, 8)});
+    EXPECT_EQ(lots - single, 2 * (c().isPostgres() ? 0 : 2));
+    const Recordset rows = c().query(s("SELECT LotNumber, Balance FROM tbInvStockCard WHERE "
+                                       "ItemID = 'C' ORDER BY StockCardID"));
+    QStringList balances;
+    for (const QVariantList &row : rows.rows())
+        balances << row.at(0).toString() + QLatin1Char(' ') + QString::number(row.at(1).toDouble());
+    EXPECT_EQ(balances, (QStringList{" 1", "L0 2", "L1 4", "L2 7", "L3 11"}));
+    EXPECT_DOUBLE_EQ(stock("OnHand", "C"), 11);
 }
 
 // On PostgreSQL saving and posting ask for the server's generic plans for their own

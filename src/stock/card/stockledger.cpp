@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -150,7 +151,7 @@ bool foldsCost(const Movement &m)
     return m.FoldsAverageCost && !isAdsRow(m.isAds);
 }
 
-QString movementSql(const Movement &m)
+QString movementSql(const Movement &m, const QString &onlyIf = QString())
 {
     QString also;
     if (m.SetsPriceStatus)
@@ -168,9 +169,9 @@ QString movementSql(const Movement &m)
                         QStringLiteral("CAST(:change AS NUMERIC(19,4)) * CAST(:cost AS NUMERIC)")));
     return QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + CASE WHEN "
                           "LastZevororozCount > :t THEN 0 ELSE CAST(:change AS NUMERIC(19,4)) "
-                          "END%1 WHERE LocationID = :loc AND ItemID = :item RETURNING OnHand, "
+                          "END%1 WHERE LocationID = :loc AND ItemID = :item%2 RETURNING OnHand, "
                           "LastZevororozCount, AverageCost")
-        .arg(also);
+        .arg(also, onlyIf.isEmpty() ? QString() : QStringLiteral(" AND ") + onlyIf);
 }
 
 // Where the hospital's locations keep their own average, as an SQL condition.
@@ -808,6 +809,84 @@ Posted post(Connection &conn, Code code, const Movement &movement)
 Posted postReceipt(Connection &conn, const Movement &m)
 {
     return post(conn, Code::PU, m);
+}
+
+namespace
+{
+
+// PostgreSQL, the item's row locked already: the lots of one item a receipt brings to a
+// location at one moment move its stock once and write their rows in one statement, in their
+// order, each with the balance it leaves. Only where nothing follows them on the item's card
+// and no count after them holds them, so that no row needs more than its insert; elsewhere
+// nothing is done and false is returned.
+bool postLotsAtOnce(Connection &conn, const QList<Movement> &lots)
+{
+    const Rule &r = rule(Code::PU);
+    const Movement &first = lots.constFirst();
+    double total = 0;
+    for (const Movement &m : lots)
+        total += m.Quantity;
+    Params values = movementParams(first, total);
+    QString sql = QStringLiteral("WITH moved AS (") +
+                  movementSql(first, QStringLiteral("NOT COALESCE(LastZevororozCount > :t, FALSE) "
+                                                    "AND NOT %1")
+                                         .arg(laterRowsSql(p(":item"), QString(), p(":t")))) +
+                  QStringLiteral(")");
+    static const QRegularExpression name(QStringLiteral(":(\\w+)"));
+    QStringList ids;
+    double after = total;
+    for (qsizetype k = 0; k < lots.size(); ++k) {
+        const QString suffix = QStringLiteral("_%1").arg(k);
+        const Params row = rowParams(r, lots.at(k));
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            values.insert(it.key() + suffix, it.value());
+        after -= lots.at(k).Quantity;
+        values.insert(p("after") + suffix, after);
+        QString rowValues = kRowValues.arg(p(":bc"));
+        rowValues.replace(p(":bal"), p("moved.OnHand - CAST(:after AS NUMERIC(19,4))"));
+        rowValues.replace(name, QStringLiteral(":\\1") + suffix);
+        // Each insert follows the one before, so that the rows' keys keep the lots' order.
+        sql += QStringLiteral(", w%1 AS (").arg(k) + kRowInsert + QStringLiteral("SELECT ") +
+               rowValues + QStringLiteral(" FROM moved") +
+               (k > 0 ? QStringLiteral(", w%1").arg(k - 1) : QString()) +
+               QStringLiteral(" RETURNING StockCardID)");
+        ids << QStringLiteral("w%1.StockCardID").arg(k);
+    }
+    QStringList from;
+    for (qsizetype k = 0; k < lots.size(); ++k)
+        from << QStringLiteral("w%1").arg(k);
+    const Recordset rs =
+        conn.query(sql + QStringLiteral(" SELECT ") + ids.join(QStringLiteral(", ")) +
+                       QStringLiteral(" FROM ") + from.join(QStringLiteral(", ")),
+                   values);
+    if (rs.isEOF())
+        return false;
+    for (qsizetype k = 0; k < lots.size(); ++k)
+        if (lots.at(k).ExpectedCost.isNull())
+            conn.beforeCommit(QStringLiteral("StockLedger.BalanceCost"),
+                              rs.value(int(k)).toLongLong(), stampBalanceCosts);
+    return true;
+}
+
+} // namespace
+
+void postReceipts(Connection &conn, QList<Movement> lots)
+{
+    for (Movement &m : lots)
+        m.TransDate = moment(m.TransDate);
+    const auto together = [&lots](const Movement &m) {
+        const Movement &first = lots.constFirst();
+        return m.CardRow && m.ItemLocked && !isAdsRow(m.isAds) && !foldsCost(m) && m.Quantity > 0 &&
+               m.TransDate.isValid() && m.TransDate == first.TransDate &&
+               m.SetsPriceStatus == first.SetsPriceStatus &&
+               m.ItemID.compare(first.ItemID, Qt::CaseInsensitive) == 0 &&
+               m.LocationID.compare(first.LocationID, Qt::CaseInsensitive) == 0;
+    };
+    if (lots.size() > 1 && conn.isPostgres() && conn.transactionDepth() > 0 &&
+        std::all_of(lots.cbegin(), lots.cend(), together) && postLotsAtOnce(conn, lots))
+        return;
+    for (const Movement &m : lots)
+        post(conn, Code::PU, m);
 }
 Posted postTransferIn(Connection &conn, const Movement &m)
 {

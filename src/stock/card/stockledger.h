@@ -150,7 +150,10 @@ struct Posted {
 // before, up to the next that holds another, take the new one.
 // Throws AppError when the item has no record at the location, DbError when the database fails;
 // the caller's transaction then decides.
-Posted postReceipt(Connection &conn, const Movement &m);          // PU
+Posted postReceipt(Connection &conn, const Movement &m); // PU
+// The lots of a receipt, one after the other as postReceipt posts each; the lots of one item at
+// one location and moment move its stock once where nothing follows them on the card.
+void postReceipts(Connection &conn, QList<Movement> lots);
 Posted postTransferIn(Connection &conn, const Movement &m);       // RT
 Posted postTransferOut(Connection &conn, const Movement &m);      // WD
 Posted postReturnToSupplier(Connection &conn, const Movement &m); // RS

@@ -20,5 +20,8 @@ namespace itemlocks
 // nothing ran), which no posting this one waited for is dated after. On SQLite the
 // transaction's write lock serves and nothing runs.
 QDateTime lockAtLocations(Connection &conn, const QString &rowsSql, const QVariantMap &params);
+// The PostgreSQL query lockAtLocations runs: one row and column, the clock read once the last
+// lock is held. A statement that must lock as a part of its work takes it as a subquery.
+QString lockAtLocationsSql(const QString &rowsSql);
 
 } // namespace itemlocks

@@ -800,31 +800,26 @@ void lockReportItems(Connection &conn, qint64 recordNumber, const QString &locat
 namespace
 {
 
-// Locks every row the posting of the report will write, item by item as every posting locks
-// them (itemlocks): the item's row at the location; its rows elsewhere where the posting writes
-// them too (switch 215's copy of the master's average, the locations valued at the master's
-// keeping what they held it at when it moves, a price update at every location); then its
-// master row. Gives the database's moment read once they are held, which no movement the
-// posting waited for is dated after (SQLite's transaction holds the write lock already).
-QDateTime lockPostedItems(Connection &conn, qint64 recordNumber, const QString &locationId,
-                          const ReceivingPostSettings &st, bool receipt)
+// Every row the posting of the report :r will write, as LocationID, ItemID, for a statement
+// whose h is the report's header: the item's row at the location; its rows elsewhere where the
+// posting writes them too (switch 215's copy of the master's average, the locations valued at
+// the master's keeping what they held it at when it moves, a price update at every location).
+QString postedItemRows(const ReceivingPostSettings &st)
 {
-    if (!conn.isPostgres())
-        return StockLedger::serverMoment(conn);
     const QString items = s("SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r");
-    QString rows = s("SELECT CAST(:loc AS CITEXT) AS LocationID, ItemID FROM tbInvRRDetails "
-                     "WHERE RecordNumber = :r UNION ") +
+    const QString receipt = s("UPPER(h.SummaryCode) = 'PU'");
+    QString rows = s("SELECT h.LocationID, ItemID FROM tbInvRRDetails WHERE RecordNumber = :r "
+                     "UNION ") +
                    StockLedger::masterValuedRowsSql(items);
-    if (receipt && st.IsCanConvert && st.enableRRUpdateAvgCostAllLocation)
-        rows += s(" UNION SELECT LocationID, ItemID FROM tbInvent WHERE ItemID IN (%1)").arg(items);
-    if (receipt)
-        rows += s(" UNION SELECT i.LocationID, i.ItemID FROM tbInvent i WHERE i.ItemID IN (SELECT "
-                  "ItemID FROM tbInvRRDetails WHERE RecordNumber = :r AND isUpdateAllLoc = 'Y') "
-                  "AND NOT EXISTS (SELECT 1 FROM tbInvLocation l WHERE l.LocationID = "
-                  "i.LocationID AND COALESCE(l.ExcludePriceUpdate, 0) <> 0)");
-    const QDateTime now =
-        itemlocks::lockAtLocations(conn, rows, {{s("loc"), locationId}, {s("r"), recordNumber}});
-    return now.isValid() ? StockLedger::moment(now) : StockLedger::serverMoment(conn);
+    if (st.IsCanConvert && st.enableRRUpdateAvgCostAllLocation)
+        rows += s(" UNION SELECT LocationID, ItemID FROM tbInvent WHERE %1 AND ItemID IN (%2)")
+                    .arg(receipt, items);
+    rows += s(" UNION SELECT i.LocationID, i.ItemID FROM tbInvent i WHERE %1 AND i.ItemID IN "
+              "(SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r AND isUpdateAllLoc = "
+              "'Y') AND NOT EXISTS (SELECT 1 FROM tbInvLocation l WHERE l.LocationID = "
+              "i.LocationID AND COALESCE(l.ExcludePriceUpdate, 0) <> 0)")
+                .arg(receipt);
+    return rows;
 }
 
 } // namespace
@@ -835,8 +830,11 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     JoinedTransaction tx(conn);
     // One statement locks the report as lockReceiving does (its version moves, so a save loaded
     // before refuses) and reads what posting needs of it and of its location. A posted one
-    // keeps its version: nothing is done to it.
-    const Recordset h = conn.query(
+    // keeps its version: nothing is done to it. On PostgreSQL the same statement then locks
+    // every row an unposted one's posting writes, item by item as every posting locks them,
+    // and reads the database's moment once they are held (LockedAt), which no movement the
+    // posting waited for is dated after; SQLite's transaction holds the write lock already.
+    QString header =
         s("UPDATE tbInvRRHeader SET RowVersion = RowVersion + CASE WHEN TRIM(COALESCE(Status, "
           "'')) = '' THEN 1 ELSE 0 END WHERE RecordNumber = :r RETURNING Status, LocationID, "
           "TransDate, SummaryCode, CorrectionEntry, TransNum, DocNum, RRNumber, "
@@ -844,9 +842,15 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
           "l.LocationID = tbInvRRHeader.LocationID) AS isPharmaceutical, (SELECT l.isVATABLE "
           "FROM tbInvLocation l WHERE l.LocationID = tbInvRRHeader.LocationID) AS isVATABLE, "
           "CASE WHEN EXISTS (SELECT 1 FROM tbInvRRDetails d WHERE d.RecordNumber = "
-          "tbInvRRHeader.RecordNumber AND d.isConvertKit = 1) THEN 1 ELSE 0 END AS ConvertsKits") +
-            (conn.isPostgres() ? s(", ") + kGenericPlans : QString()),
-        {{s("r"), recordNumber}});
+          "tbInvRRHeader.RecordNumber AND d.isConvertKit = 1) THEN 1 ELSE 0 END AS ConvertsKits");
+    if (conn.isPostgres())
+        header = s("WITH h AS (%1, %2) SELECT h.Status, h.LocationID, h.TransDate, "
+                   "h.SummaryCode, h.CorrectionEntry, h.TransNum, h.DocNum, h.RRNumber, "
+                   "h.SupplierID, h.PORecordNumber, h.isPharmaceutical, h.isVATABLE, "
+                   "h.ConvertsKits, CASE WHEN TRIM(COALESCE(h.Status, '')) = '' THEN (%3) END AS "
+                   "LockedAt FROM h")
+                     .arg(header, kGenericPlans, itemlocks::lockAtLocationsSql(postedItemRows(st)));
+    const Recordset h = conn.query(header, {{s("r"), recordNumber}});
     if (h.isEOF() || !h.text(s("Status")).trimmed().isEmpty()) {
         tx.commit();
         return h.isEOF() ? ReceivingPostResult::NotFound : ReceivingPostResult::AlreadyPosted;
@@ -861,9 +865,9 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     // The server's moment, read once the report's items are locked, so that no movement this
     // posting waited for is dated after it. It dates the header's posting, and with switch 239
     // the stock card.
+    const QDateTime locked = conn.isPostgres() ? h.dateTime(s("LockedAt")) : QDateTime();
     const QDateTime now =
-        lockPostedItems(conn, recordNumber, loc, st,
-                        h.text(s("SummaryCode")).compare(s("PU"), Qt::CaseInsensitive) == 0);
+        locked.isValid() ? StockLedger::moment(locked) : StockLedger::serverMoment(conn);
     // Vouchers are written by the accounts-payable side, which may have paid the document since
     // the list showed it.
     if (st.refuseVouchered &&

@@ -3,12 +3,15 @@
 #include "platform/reports/reportexpression.h"
 #include "platform/reports/reportformat.h"
 #include "platform/reports/reportoutput.h"
+#include "platform/reports/reportpainter.h"
 #include "platform/reports/reportparser.h"
 #include "support/testdatabase.h"
 #include "zipentries.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -678,6 +681,110 @@ TEST(ReportFilesTest, ColumnHeadingsFitTheirColumns)
     }
     EXPECT_GT(files, 100);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Keeps each text a painter draws with the font it was drawn in, at 72 dots an inch (a point
+// a dot), as a PDF page would show it.
+class TextRecorder : public QPaintDevice
+{
+public:
+    struct Drawn {
+        QString text;
+        QFont font;
+    };
+    QList<Drawn> drawn;
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight:
+            return 1000;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 353;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 72;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 1;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(TextRecorder &owner) : m_owner(owner) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override
+        {
+            m_owner.drawn.append({item.text(), item.font()});
+        }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        TextRecorder &m_owner;
+    };
+    mutable Engine m_engine{*this};
+};
+
+// A total wider than its column ("46,525…" under a Beg. Value of 8 units) is drawn whole,
+// smaller, within the column; a name too long for its column is still cut there.
+TEST(ReportPainterTest, AFigureTooWideForItsColumnIsDrawnWholeAndSmaller)
+{
+    const struct {
+        const char *text;
+        TextStyle style;
+        bool whole;
+    } cases[] = {
+        {"297,393.40", TextStyle::Bold, true},
+        {"(21,623.50)", TextStyle::Normal, true},
+        {"1.234.567,89", TextStyle::Bold, true},
+        {"CENTRAL SUPPLY WAREHOUSE", TextStyle::Normal, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        PaginatedReport report;
+        report.pageSize = QSizeF(842, 595);
+        report.fontSize = 7;
+        PageItem item;
+        item.rect = QRectF(100, 100, 34, 10);
+        item.text = QString::fromUtf8(c.text);
+        item.align = Qt::AlignRight;
+        item.style = c.style;
+        report.pages.append(ReportPage{{item}});
+
+        TextRecorder device;
+        QPainter painter(&device);
+        paintReportPage(painter, report, 0, 1);
+        painter.end();
+
+        ASSERT_EQ(device.drawn.size(), 1);
+        const auto &drawn = device.drawn.first();
+        if (!c.whole) {
+            EXPECT_NE(drawn.text, item.text);
+            continue;
+        }
+        EXPECT_EQ(drawn.text, item.text);
+        EXPECT_LT(drawn.font.pointSizeF(), reportFont(c.style, 7).pointSizeF());
+        EXPECT_LE(QFontMetricsF(drawn.font, &device).horizontalAdvance(drawn.text),
+                  item.rect.width());
+    }
 }
 
 TEST_F(ReportRuntimeTest, GroupsBreakPagesAndStayTogetherWhereTheyFit)

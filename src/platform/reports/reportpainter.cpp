@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -46,6 +47,23 @@ void drawBarcode(QPainter &painter, const QRectF &box, const QString &value)
         at += elements.at(i);
     }
     painter.fillPath(bars, Qt::black);
+}
+
+// How small a figure too wide for its column may be drawn, against its style's size; only
+// beyond that is it cut.
+constexpr double kSmallestFigure = 0.5;
+
+// A number as a report prints it (digits, grouping and decimal marks, signs, brackets, a
+// percent): no letter in it.
+bool isFigure(const QString &text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isLetter())
+            return false;
+        digit = digit || c.isDigit();
+    }
+    return digit;
 }
 
 } // namespace
@@ -116,9 +134,29 @@ void paintReportPage(QPainter &painter, const PaginatedReport &report, int page,
                                  item.lines.at(k));
             continue;
         }
+        const QFontMetricsF &fm = found->second.second;
+        const double wide = fm.horizontalAdvance(item.text);
+        if (wide > r.width() && isFigure(item.text)) {
+            // A cut figure is a lost one (a total read as "46,525…"): it is drawn smaller.
+            // Glyphs keep whole device units at small sizes, so the first guess may not fit.
+            const QFont &font = found->second.first;
+            QFont smaller = font;
+            for (double f = std::max(kSmallestFigure, r.width() / wide);; f *= 0.95) {
+                smaller.setPointSizeF(font.pointSizeF() * std::max(kSmallestFigure, f));
+                if (f <= kSmallestFigure ||
+                    QFontMetricsF(smaller, painter.device()).horizontalAdvance(item.text) <=
+                        r.width())
+                    break;
+            }
+            painter.setFont(smaller);
+            painter.drawText(r, int(item.align | Qt::AlignVCenter) | Qt::TextSingleLine,
+                             QFontMetricsF(smaller, painter.device())
+                                 .elidedText(item.text, Qt::ElideRight, r.width()));
+            painter.setFont(font);
+            continue;
+        }
         // Text that does not fit its column is cut with an ellipsis rather than running into
         // the next one.
-        const QFontMetricsF &fm = found->second.second;
         const QString shown = fm.elidedText(item.text, Qt::ElideRight, r.width());
         painter.drawText(r, int(item.align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
     }

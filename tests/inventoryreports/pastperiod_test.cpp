@@ -347,6 +347,45 @@ TEST_F(PastPeriodTest, AnArrivalDatedIntoAClosedPeriodClosesItWithItsValue)
     }
 }
 
+// A receipt later in the closed month folded its goods over what was held before the goods
+// dated back arrived; it folds them over what was held with them, at the same cost as the stamp
+// before (which hid it) or another, and the month closes at that.
+TEST_F(PastPeriodTest, ALaterReceiptOfTheClosedMonthFoldsOverTheGoodsDatedBack)
+{
+    const FixedClock clock(on(4, 15));
+    const struct {
+        const char *what;
+        bool own;
+        // What arrived at the store on 20 March, at a unit cost, and March's End Values.
+        double laterCost, store, ward;
+    } cases[] = {
+        // (20 x 10 + 400) / 30 = 20, then (30 x 20 + 10 x 10) / 40 = 17.5: 35 x 17.5.
+        {"own averages, later receipt at the stamp before", true, 10, 612.50, 400.00},
+        {"own averages, later receipt at another cost", true, 25, 743.75, 400.00},
+        // The hospital's 30 at 20, then (30 x 20 + 400) / 40 = 25, then (40 x 25 + 100) / 50.
+        {"one average, later receipt at another cost", false, 10, 770.00, 220.00},
+        {"one average, later receipt at the new stamp", false, 25, 875.00, 250.00},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        run("DELETE FROM tbInvStockCard");
+        run("UPDATE tbInvent SET OnHand = 0, AverageCost = NULL, LastZevororozCount = NULL");
+        run("UPDATE tbInvMaster SET AverageCost = 0");
+        setting(k.own);
+        receive("01", on(3, 1), 20, 10);
+        receive("02", on(3, 2), 10, 40);
+        receive("01", on(3, 20), 10, k.laterCost);
+        sale(StockLedger::Code::PH, on(3, 25), 5);
+        receive("01", on(4, 2), 10, 100);
+        receive("02", on(4, 2), 10, 100);
+        receive("01", on(3, 10), 10, 40);
+        for (Recordset rs = monitoringRows(conn(), scope()); !rs.isEOF(); rs.MoveNext())
+            expectFoots(rs, s("monitoring ") + rs.text(s("LocationID")));
+        EXPECT_NEAR(row(scope(), "01")["EndingValue"], k.store, 0.005);
+        EXPECT_NEAR(row(scope(), "02")["EndingValue"], k.ward, 0.005);
+    }
+}
+
 // Every row of every report built on the monitoring foots, each movement at what it moved at:
 // beginning + received - issued + adjusted + revalued = ending (what an ADS line brought is
 // taken back as adjusted, as its quantity is). Where locations keep their own

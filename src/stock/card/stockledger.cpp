@@ -384,16 +384,110 @@ std::optional<double> foldedValue(Code code, const Movement &m, bool atLocation)
     return std::nullopt;
 }
 
+// The rows after a row dated before others whose goods it folded held the stamp before it; they
+// take its new one, up to the next row that folded goods of its own. A later receipt folded its
+// goods over the old stamp, so it folds them again over the new one, and the rows after it take
+// that in turn, until a fold comes out as it stood (or another kind of fold, whose stamp differs,
+// is reached: it and the rows after it keep theirs). One stretch and one fold per statement,
+// each through the item's index.
+void restampAfter(Connection &conn, const Movement &m, const Written &row)
+{
+    const bool atLocation = row.dated == Dated::PastAtLocation;
+    const auto after = [atLocation](const char *alias) {
+        return QStringLiteral("%1.ItemID = :item AND %1.TransDate >= :t AND (%1.TransDate > :t OR "
+                              "%1.StockCardID > :id)%2")
+            .arg(QLatin1String(alias),
+                 atLocation ? QStringLiteral(" AND %1.LocationID = :loc").arg(QLatin1String(alias))
+                            : QString());
+    };
+    // A receipt's goods, as the posting folded them.
+    const QString receiptGoods =
+        p("d.SummaryCode = 'PU' AND d.Quantity > 0 AND COALESCE(d.isAds, 0) = 0");
+    Params at{{p("item"), m.ItemID},
+              {p("loc"), m.LocationID},
+              {p("t"), m.TransDate},
+              {p("id"), row.stockCardId}};
+    QVariant old = conn.scalar(
+        QStringLiteral("SELECT %1")
+            .arg(stampBeforeSql(p(":item"), atLocation ? p(":loc") : QString(), p(":t"), p(":id"))),
+        at);
+    double stamp =
+        conn.scalar(p("SELECT BalanceCost FROM tbInvStockCard WHERE StockCardID = :id"), at)
+            .toDouble();
+    const auto same = [](double a, double b) { return std::abs(a - b) < 5e-7; };
+    for (;;) {
+        if (old.isNull())
+            return;
+        Params stretch = at;
+        stretch.insert(p("old"), old);
+        const Recordset next = conn.query(
+            QStringLiteral(
+                "SELECT d.StockCardID, d.TransDate, d.LocationID, d.Quantity, d.Balance, "
+                "d.BalanceCost, CASE WHEN %2 THEN COALESCE(d.Amount, d.Quantity * "
+                "d.NetCost) END AS Brought FROM tbInvStockCard d WHERE %1 AND "
+                "(d.BalanceCost IS NULL OR d.BalanceCost <> :old OR %2) ORDER BY "
+                "d.TransDate, d.StockCardID LIMIT 1")
+                .arg(after("d"), receiptGoods),
+            stretch);
+        stretch.insert(p("new"), stamp);
+        QString until;
+        if (!next.isEOF()) {
+            stretch.insert(p("nt"), next.value(p("TransDate")));
+            stretch.insert(p("nid"), next.value(p("StockCardID")));
+            until = p(" AND (TransDate < :nt OR (TransDate = :nt AND StockCardID < :nid))");
+        }
+        conn.execute(QStringLiteral("UPDATE tbInvStockCard SET BalanceCost = :new WHERE %1 AND "
+                                    "BalanceCost = :old%2")
+                         .arg(after("tbInvStockCard"), until),
+                     stretch);
+        if (next.isEOF() || next.isNull(p("Brought")))
+            return;
+        // What was held just before the receipt: its location's, or with one average the
+        // hospital's, each other location's last balance by then.
+        const Params fold{{p("item"), m.ItemID},
+                          {p("loc"), next.value(p("LocationID"))},
+                          {p("t"), next.value(p("TransDate"))},
+                          {p("id"), next.value(p("StockCardID"))}};
+        double held = next.number(p("Balance")) - next.number(p("Quantity"));
+        if (!atLocation)
+            held +=
+                conn.scalar(p("SELECT COALESCE(SUM(z.Balance), 0) FROM (SELECT (SELECT hb.Balance "
+                              "FROM tbInvStockCard hb WHERE hb.ItemID = :item AND hb.LocationID = "
+                              "hi.LocationID AND hb.TransDate <= :t AND (hb.TransDate < :t OR "
+                              "hb.StockCardID < :id) ORDER BY hb.TransDate DESC, hb.StockCardID "
+                              "DESC LIMIT 1) AS Balance FROM tbInvent hi WHERE hi.ItemID = :item "
+                              "AND hi.LocationID <> :loc) z"),
+                            fold)
+                    .toDouble();
+        const double folded =
+            foldAverage(held, stamp, next.number(p("Quantity")), next.number(p("Brought")));
+        const double was = next.number(p("BalanceCost"));
+        if (same(folded, was))
+            return;
+        Params refold = fold;
+        refold.insert(p("c"), folded);
+        conn.execute(p("UPDATE tbInvStockCard SET BalanceCost = :c WHERE StockCardID = :id"),
+                     refold);
+        old = next.value(p("BalanceCost"));
+        stamp =
+            conn.scalar(p("SELECT BalanceCost FROM tbInvStockCard WHERE StockCardID = :id"), refold)
+                .toDouble();
+        at = fold;
+        if (atLocation)
+            at.insert(p("loc"), m.LocationID);
+    }
+}
+
 // Writes the balance of a movement's row dated before others and stamps it with what its
 // location held a unit at then: the stamp of the row before it (at the location where locations
 // keep their own average, anywhere with one for the hospital). Goods its posting folded into that
 // average fold into it at its date instead, by foldAverage's rule: over what was held just before
 // them (the location's balance, or the hospital's: each location's last balance by then), at the
 // stamp before, with what they brought (a move inside the hospital at what its source held a
-// unit at then). The rows after it that carried the stamp before, up to the first that carries
-// another (the next fold), then held their units at its stamp and take it; the rows after that
-// keep theirs. A few statements of the item's indexes, whatever the card's length before.
-void stampPastRow(Connection &conn, Code code, const Movement &m, const Written &row,
+// unit at then). True when it folded goods: the rows after it then take its stamp
+// (restampAfter, once their balances hold them). A few statements of the item's indexes,
+// whatever the card's length before.
+bool stampPastRow(Connection &conn, Code code, const Movement &m, const Written &row,
                   double balance)
 {
     const bool atLocation = row.dated == Dated::PastAtLocation;
@@ -433,31 +527,7 @@ void stampPastRow(Connection &conn, Code code, const Movement &m, const Written 
                                 "StockCardID = :id")
                      .arg(cost),
                  values);
-    if (!value)
-        return;
-    const auto after = [&location](const char *alias) {
-        return QStringLiteral("%1.ItemID = :item%2 AND %1.TransDate >= :t AND (%1.TransDate > :t "
-                              "OR %1.StockCardID > :id)")
-            .arg(QLatin1String(alias),
-                 location.isEmpty()
-                     ? QString()
-                     : QStringLiteral(" AND %1.LocationID = :loc").arg(QLatin1String(alias)));
-    };
-    const QString stamped =
-        p("(SELECT n.BalanceCost FROM tbInvStockCard n WHERE n.StockCardID = :id)");
-    const QString next = QStringLiteral("(SELECT d.StockCardID FROM tbInvStockCard d WHERE %1 AND "
-                                        "(d.BalanceCost IS NULL OR d.BalanceCost <> %2) ORDER BY "
-                                        "d.TransDate, d.StockCardID LIMIT 1)")
-                             .arg(after("d"), before);
-    const QString nextAt =
-        QStringLiteral("(SELECT f.TransDate FROM tbInvStockCard f WHERE f.StockCardID = %1)")
-            .arg(next);
-    conn.execute(QStringLiteral("UPDATE tbInvStockCard SET BalanceCost = %1 WHERE %2 AND "
-                                "BalanceCost = %3 AND BalanceCost <> %1 AND (%4 IS NULL OR "
-                                "tbInvStockCard.TransDate < %5 OR (tbInvStockCard.TransDate = %5 "
-                                "AND tbInvStockCard.StockCardID < %4))")
-                     .arg(stamped, after("tbInvStockCard"), before, next, nextAt),
-                 values);
+    return value.has_value();
 }
 
 // PostgreSQL, the item's row locked already: applyMovement and insertRow in one statement, the
@@ -790,15 +860,18 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             countCardless(conn, m, s, beforeCount(s, m.TransDate) ? s.onHand : s.onHand - change,
                           place);
             out.Balance = place.before + change;
+            const bool folded =
+                row.dated != Dated::Present && stampPastRow(conn, code, m, row, out.Balance);
             if (row.dated == Dated::Present)
                 setBalance(conn, row.stockCardId, out.Balance);
-            else
-                stampPastRow(conn, code, m, row, out.Balance);
             shiftLaterRows(conn, m, place, change);
+            if (folded)
+                restampAfter(conn, m, row);
             if (beforeCount(s, m.TransDate))
                 keepCardlessCount(conn, m, s, &place);
         } else if (row.dated != Dated::Present) {
-            stampPastRow(conn, code, m, row, out.Balance);
+            if (stampPastRow(conn, code, m, row, out.Balance))
+                restampAfter(conn, m, row);
         }
     }
     if (own)

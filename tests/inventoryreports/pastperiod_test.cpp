@@ -36,6 +36,23 @@ MonitoringPeriod march()
     return monitoringPeriod(on(3, 1, 0), on(3, 31, 0), false);
 }
 
+double value(const Recordset &rs, const char *field)
+{
+    return rs.number(QLatin1String(field));
+}
+
+// Beginning + received - issued + adjusted + revalued = ending, to the centavo.
+void expectFoots(const Recordset &rs, const QString &what)
+{
+    const double sum = value(rs, "BeginningValue") + value(rs, "ReceivedValue") -
+                       value(rs, "IssuedValue") + value(rs, "AdjustedValue") +
+                       value(rs, "RevaluedValue");
+    EXPECT_NEAR(sum, value(rs, "EndingValue"), 0.005)
+        << what.toStdString() << ": " << value(rs, "BeginningValue") << " + "
+        << value(rs, "ReceivedValue") << " - " << value(rs, "IssuedValue") << " + "
+        << value(rs, "AdjustedValue") << " + " << value(rs, "RevaluedValue");
+}
+
 // One probe item, P1, kept at a store ("01") and a ward ("02"), moved through the stock
 // ledger as the postings move it, under either setting of IsCanConvert.
 class PastPeriodTest : public LoggedInTest
@@ -64,6 +81,22 @@ protected:
     {
         ownAverages = own;
         run("UPDATE tbHospitalInfo SET IsCanConvert = :f", {{s("f"), own ? 1 : 0}});
+    }
+    // Every row of the monitoring foots, and the store and the ward close at these values.
+    void expectMarchCloses(double store, double ward)
+    {
+        for (Recordset rs = monitoringRows(conn(), scope()); !rs.isEOF(); rs.MoveNext())
+            expectFoots(rs, s("monitoring ") + rs.text(s("LocationID")));
+        EXPECT_NEAR(row(scope(), "01")["EndingValue"], store, 0.005);
+        EXPECT_NEAR(row(scope(), "02")["EndingValue"], ward, 0.005);
+    }
+    // An empty card, no stock, no count and no average, under the setting `own`.
+    void afresh(bool own)
+    {
+        run("DELETE FROM tbInvStockCard");
+        run("UPDATE tbInvent SET OnHand = 0, AverageCost = NULL, LastZevororozCount = NULL");
+        run("UPDATE tbInvMaster SET AverageCost = 0");
+        setting(own);
     }
     StockLedger::Movement movement(const char *location, const QDateTime &when, double quantity)
     {
@@ -168,23 +201,6 @@ protected:
     bool ownAverages = true;
 };
 
-double value(const Recordset &rs, const char *field)
-{
-    return rs.number(QLatin1String(field));
-}
-
-// Beginning + received - issued + adjusted + revalued = ending, to the centavo.
-void expectFoots(const Recordset &rs, const QString &what)
-{
-    const double sum = value(rs, "BeginningValue") + value(rs, "ReceivedValue") -
-                       value(rs, "IssuedValue") + value(rs, "AdjustedValue") +
-                       value(rs, "RevaluedValue");
-    EXPECT_NEAR(sum, value(rs, "EndingValue"), 0.005)
-        << what.toStdString() << ": " << value(rs, "BeginningValue") << " + "
-        << value(rs, "ReceivedValue") << " - " << value(rs, "IssuedValue") << " + "
-        << value(rs, "AdjustedValue") << " + " << value(rs, "RevaluedValue");
-}
-
 } // namespace
 
 // Every card row of a new demo database carries what its location held a unit at, so a past
@@ -262,10 +278,7 @@ TEST_F(PastPeriodTest, ADocumentDatedIntoAClosedPeriodLeavesItsValue)
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
-        run("DELETE FROM tbInvStockCard");
-        run("UPDATE tbInvent SET OnHand = 0, AverageCost = NULL, LastZevororozCount = NULL");
-        run("UPDATE tbInvMaster SET AverageCost = 0");
-        setting(k.own);
+        afresh(k.own);
         receive("01", on(3, 1), 20, 10);
         ASSERT_NEAR(row(scope("01"), "01")["EndingValue"], 200.00, 0.005);
         receive(k.movedAt, on(4, 2), 10, 100);
@@ -313,10 +326,7 @@ TEST_F(PastPeriodTest, AnArrivalDatedIntoAClosedPeriodClosesItWithItsValue)
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
-        run("DELETE FROM tbInvStockCard");
-        run("UPDATE tbInvent SET OnHand = 0, AverageCost = NULL, LastZevororozCount = NULL");
-        run("UPDATE tbInvMaster SET AverageCost = 0");
-        setting(k.own);
+        afresh(k.own);
         receive("01", on(3, 1), 20, 10);
         receive("02", on(3, 2), 10, 40);
         if (k.soldFirst > 0)
@@ -340,10 +350,7 @@ TEST_F(PastPeriodTest, AnArrivalDatedIntoAClosedPeriodClosesItWithItsValue)
             transfer(on(3, 28), k.quantity);
             break;
         }
-        for (Recordset rs = monitoringRows(conn(), scope()); !rs.isEOF(); rs.MoveNext())
-            expectFoots(rs, s("monitoring ") + rs.text(s("LocationID")));
-        EXPECT_NEAR(row(scope(), "01")["EndingValue"], k.store, 0.005);
-        EXPECT_NEAR(row(scope(), "02")["EndingValue"], k.ward, 0.005);
+        expectMarchCloses(k.store, k.ward);
     }
 }
 
@@ -368,10 +375,7 @@ TEST_F(PastPeriodTest, ALaterReceiptOfTheClosedMonthFoldsOverTheGoodsDatedBack)
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
-        run("DELETE FROM tbInvStockCard");
-        run("UPDATE tbInvent SET OnHand = 0, AverageCost = NULL, LastZevororozCount = NULL");
-        run("UPDATE tbInvMaster SET AverageCost = 0");
-        setting(k.own);
+        afresh(k.own);
         receive("01", on(3, 1), 20, 10);
         receive("02", on(3, 2), 10, 40);
         receive("01", on(3, 20), 10, k.laterCost);
@@ -379,10 +383,7 @@ TEST_F(PastPeriodTest, ALaterReceiptOfTheClosedMonthFoldsOverTheGoodsDatedBack)
         receive("01", on(4, 2), 10, 100);
         receive("02", on(4, 2), 10, 100);
         receive("01", on(3, 10), 10, 40);
-        for (Recordset rs = monitoringRows(conn(), scope()); !rs.isEOF(); rs.MoveNext())
-            expectFoots(rs, s("monitoring ") + rs.text(s("LocationID")));
-        EXPECT_NEAR(row(scope(), "01")["EndingValue"], k.store, 0.005);
-        EXPECT_NEAR(row(scope(), "02")["EndingValue"], k.ward, 0.005);
+        expectMarchCloses(k.store, k.ward);
     }
 }
 
@@ -409,10 +410,7 @@ TEST_F(PastPeriodTest, EveryReportOnTheMonitoringFoots)
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
         const FixedClock clock(k.today);
-        run("DELETE FROM tbInvStockCard");
-        run("UPDATE tbInvent SET OnHand = 0, AverageCost = NULL, LastZevororozCount = NULL");
-        run("UPDATE tbInvMaster SET AverageCost = 0");
-        setting(k.own);
+        afresh(k.own);
         receive("01", on(2, 1), 100, 10);
         receive("01", on(3, 3), 50, 16);
         // A line of the ADS stock: carded and summed with the purchases, on hand untouched.

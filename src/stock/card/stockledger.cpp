@@ -384,6 +384,17 @@ std::optional<double> foldedValue(Code code, const Movement &m, bool atLocation)
     return std::nullopt;
 }
 
+// What the item's other locations held just before the row :id at :loc dated :t, as an SQL
+// expression: each one's last card balance by then.
+QString heldElsewhereSql()
+{
+    return p("(SELECT COALESCE(SUM(z.Balance), 0) FROM (SELECT (SELECT hb.Balance FROM "
+             "tbInvStockCard hb WHERE hb.ItemID = :item AND hb.LocationID = hi.LocationID AND "
+             "hb.TransDate <= :t AND (hb.TransDate < :t OR hb.StockCardID < :id) ORDER BY "
+             "hb.TransDate DESC, hb.StockCardID DESC LIMIT 1) AS Balance FROM tbInvent hi WHERE "
+             "hi.ItemID = :item AND hi.LocationID <> :loc) z)");
+}
+
 // The rows after a row dated before others whose goods it folded held the stamp before it; they
 // take its new one, up to the next row that folded goods of its own. A later receipt folded its
 // goods over the old stamp, so it folds them again over the new one, and the rows after it take
@@ -451,14 +462,7 @@ void restampAfter(Connection &conn, const Movement &m, const Written &row)
         double held = next.number(p("Balance")) - next.number(p("Quantity"));
         if (!atLocation)
             held +=
-                conn.scalar(p("SELECT COALESCE(SUM(z.Balance), 0) FROM (SELECT (SELECT hb.Balance "
-                              "FROM tbInvStockCard hb WHERE hb.ItemID = :item AND hb.LocationID = "
-                              "hi.LocationID AND hb.TransDate <= :t AND (hb.TransDate < :t OR "
-                              "hb.StockCardID < :id) ORDER BY hb.TransDate DESC, hb.StockCardID "
-                              "DESC LIMIT 1) AS Balance FROM tbInvent hi WHERE hi.ItemID = :item "
-                              "AND hi.LocationID <> :loc) z"),
-                            fold)
-                    .toDouble();
+                conn.scalar(QStringLiteral("SELECT %1").arg(heldElsewhereSql()), fold).toDouble();
         const double folded =
             foldAverage(held, stamp, next.number(p("Quantity")), next.number(p("Brought")));
         const double was = next.number(p("BalanceCost"));
@@ -506,12 +510,7 @@ bool stampPastRow(Connection &conn, Code code, const Movement &m, const Written 
         values.insert(p("v"), *value);
         QString held = p("CAST(:bal AS NUMERIC) - CAST(:q AS NUMERIC)");
         if (!atLocation)
-            held +=
-                p(" + (SELECT COALESCE(SUM(z.Balance), 0) FROM (SELECT (SELECT hb.Balance FROM "
-                  "tbInvStockCard hb WHERE hb.ItemID = :item AND hb.LocationID = hi.LocationID "
-                  "AND hb.TransDate <= :t AND (hb.TransDate < :t OR hb.StockCardID < :id) ORDER "
-                  "BY hb.TransDate DESC, hb.StockCardID DESC LIMIT 1) AS Balance FROM tbInvent "
-                  "hi WHERE hi.ItemID = :item AND hi.LocationID <> :loc) z)");
+            held += QStringLiteral(" + %1").arg(heldElsewhereSql());
         QString brought = p("CAST(:v AS NUMERIC)");
         if (m.WithinHospital) {
             values.insert(p("source"), m.TargetLocationID);

@@ -354,10 +354,11 @@ TEST_F(PastPeriodTest, AnArrivalDatedIntoAClosedPeriodClosesItWithItsValue)
     }
 }
 
-// A receipt later in the closed month folded its goods over what was held before the goods
-// dated back arrived; it folds them over what was held with them, at the same cost as the stamp
-// before (which hid it) or another, and the month closes at that.
-TEST_F(PastPeriodTest, ALaterReceiptOfTheClosedMonthFoldsOverTheGoodsDatedBack)
+// A receipt (or, where locations keep their own average, a transfer in) later in the closed month
+// folded its goods over what was held before the goods dated back arrived; it folds them over what
+// was held with them, at the same cost as the stamp before (which hid it) or another, and the month
+// closes at that.
+TEST_F(PastPeriodTest, ALaterFoldOfTheClosedMonthFoldsOverTheGoodsDatedBack)
 {
     const FixedClock clock(on(4, 15));
     const struct {
@@ -385,6 +386,17 @@ TEST_F(PastPeriodTest, ALaterReceiptOfTheClosedMonthFoldsOverTheGoodsDatedBack)
         receive("01", on(3, 10), 10, 40);
         expectMarchCloses(k.store, k.ward);
     }
+    // Where locations keep their own, a transfer in folds too: the ward's 10 at 40 with 10 at
+    // 100 dated back is 20 at 70, and the store's 10 at 10 then (20 x 70 + 100) / 30 = 50.
+    SCOPED_TRACE("own averages, later transfer in");
+    afresh(true);
+    receive("01", on(3, 1), 20, 10);
+    receive("02", on(3, 2), 10, 40);
+    transfer(on(3, 28), 10);
+    receive("01", on(4, 2), 10, 100);
+    receive("02", on(4, 2), 10, 100);
+    receive("02", on(3, 10), 10, 100);
+    expectMarchCloses(100.00, 1500.00);
 }
 
 // Every row of every report built on the monitoring foots, each movement at what it moved at:

@@ -396,11 +396,11 @@ QString heldElsewhereSql()
 }
 
 // The rows after a row dated before others whose goods it folded held the stamp before it; they
-// take its new one, up to the next row that folded goods of its own. A later receipt folded its
-// goods over the old stamp, so it folds them again over the new one, and the rows after it take
-// that in turn, until a fold comes out as it stood (or another kind of fold, whose stamp differs,
-// is reached: it and the rows after it keep theirs). One stretch and one fold per statement,
-// each through the item's index.
+// take its new one, up to the next row that folded goods of its own. A later fold (below) folded
+// its goods over the old stamp, so it folds them again over the new one, and the rows after it
+// take that in turn, until a fold comes out as it stood (with one average a converted arrival,
+// whose stamp differs, and the rows after it keep theirs: the card does not tell it from a plain
+// transfer). One stretch and one fold per statement, each through the item's index.
 void restampAfter(Connection &conn, const Movement &m, const Written &row)
 {
     const bool atLocation = row.dated == Dated::PastAtLocation;
@@ -411,9 +411,14 @@ void restampAfter(Connection &conn, const Movement &m, const Written &row)
                  atLocation ? QStringLiteral(" AND %1.LocationID = :loc").arg(QLatin1String(alias))
                             : QString());
     };
-    // A receipt's goods, as the posting folded them.
-    const QString receiptGoods =
-        p("d.SummaryCode = 'PU' AND d.Quantity > 0 AND COALESCE(d.isAds, 0) = 0");
+    // Goods a later posting folded, and what they brought: a receipt's; where locations keep
+    // their own average also a transfer in's or a converted arrival's, at the cost they came at.
+    const QString folds =
+        atLocation
+            ? p("d.Quantity > 0 AND COALESCE(d.isAds, 0) = 0 AND d.SummaryCode IN ('PU', 'RT')")
+            : p("d.Quantity > 0 AND COALESCE(d.isAds, 0) = 0 AND d.SummaryCode = 'PU'");
+    const QString brought = p("CASE WHEN d.SummaryCode = 'PU' THEN COALESCE(d.Amount, "
+                              "d.Quantity * d.NetCost) ELSE d.Quantity * d.AverageCost END");
     Params at{{p("item"), m.ItemID},
               {p("loc"), m.LocationID},
               {p("t"), m.TransDate},
@@ -434,11 +439,10 @@ void restampAfter(Connection &conn, const Movement &m, const Written &row)
         const Recordset next = conn.query(
             QStringLiteral(
                 "SELECT d.StockCardID, d.TransDate, d.LocationID, d.Quantity, d.Balance, "
-                "d.BalanceCost, CASE WHEN %2 THEN COALESCE(d.Amount, d.Quantity * "
-                "d.NetCost) END AS Brought FROM tbInvStockCard d WHERE %1 AND "
-                "(d.BalanceCost IS NULL OR d.BalanceCost <> :old OR %2) ORDER BY "
+                "d.BalanceCost, CASE WHEN %2 THEN %3 END AS Brought FROM tbInvStockCard d "
+                "WHERE %1 AND (d.BalanceCost IS NULL OR d.BalanceCost <> :old OR %2) ORDER BY "
                 "d.TransDate, d.StockCardID LIMIT 1")
-                .arg(after("d"), receiptGoods),
+                .arg(after("d"), folds, brought),
             stretch);
         stretch.insert(p("new"), stamp);
         QString until;

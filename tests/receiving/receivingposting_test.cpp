@@ -508,6 +508,7 @@ TEST_F(ReceivingTest, PostingIssuesTheSameFewStatementsPerLine)
         balances << row.at(0).toString() + QLatin1Char(' ') + QString::number(row.at(1).toDouble());
     EXPECT_EQ(balances, (QStringList{" 1", "L0 2", "L1 4", "L2 7", "L3 11"}));
     EXPECT_DOUBLE_EQ(stock("OnHand", "C"), 11);
+    EXPECT_EQ(StockLedger::recompute(c(), s("C"), s("01")), 0);
 }
 
 // On PostgreSQL saving and posting ask for the server's generic plans for their own
